@@ -1,0 +1,27 @@
+# Every outside library the project links, found once here so that modules only name targets.
+find_package(Threads REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network SerialPort Sql Concurrent Test)
+find_package(Qt6 QUIET OPTIONAL_COMPONENTS Charts Svg)
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(LibArchive REQUIRED)
+find_package(X11 REQUIRED)
+
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
+    libavformat libavcodec libavutil libavfilter libavdevice libswscale libswresample)
+pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(PCAP REQUIRED IMPORTED_TARGET libpcap)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+
+if(KAV_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(KAV_BUILD_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,57 @@
+#include "platform/win/qt_prompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+namespace kav::win {
+namespace {
+
+// Clicks `button` on the first message box that appears.
+void AnswerNextBox(QMessageBox::StandardButton button, std::atomic<bool>& sawBoxOnUiThread) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, button, &sawBoxOnUiThread] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                sawBoxOnUiThread = box->thread() == qApp->thread();
+                box->button(button)->click();
+                timer->deleteLater();
+                return;
+            }
+        }
+    });
+    timer->start(5);
+}
+
+TEST(QtPrompter, AskedFromAWorkerTheBoxShowsOnTheUiThread) {
+    QtPrompter prompter;
+    std::atomic<bool> onUi{false};
+    AnswerNextBox(QMessageBox::Yes, onUi);
+    std::atomic<int> answer{0};
+    std::thread worker([&] {
+        answer = static_cast<int>(prompter.Ask({"Switch the device kind?", "Tunora", PromptButtons::YesNo,
+                                                PromptIcon::Question}));
+    });
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answer == 0 && std::chrono::steady_clock::now() < limit) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(answer.load(), static_cast<int>(PromptResult::Yes));
+    EXPECT_TRUE(onUi.load());
+}
+
+TEST(QtPrompter, AskedOnTheUiThread) {
+    QtPrompter prompter;
+    std::atomic<bool> onUi{false};
+    AnswerNextBox(QMessageBox::Cancel, onUi);
+    EXPECT_EQ(prompter.Ask({"Retry?", "", PromptButtons::RetryCancel, PromptIcon::Warning}), PromptResult::Cancel);
+    EXPECT_TRUE(onUi.load());
+}
+
+}  // namespace
+}  // namespace kav::win
