@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IniIntegerValue,
                                            IntegerCase{"$FF", 255}, IntegerCase{"0xFFFFFFFF", -1},
                                            IntegerCase{"", 77}, IntegerCase{"abc", 77}, IntegerCase{"12abc", 77},
                                            IntegerCase{"1.5", 77}, IntegerCase{"0x", 77},
-                                           IntegerCase{"99999999999", 77}, IntegerCase{"\"15\"", 15}));
+                                           IntegerCase{"99999999999", 77}, IntegerCase{"\"15\"", 15}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(IniFile, DamagedValuesReadAsDefaults) {
     IniFile ini("");
