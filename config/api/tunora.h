@@ -14,6 +14,7 @@
  *   numbers, readings and brightness lists are 8-bit characters (UTF-8).
  * - Text in: a zero-terminated UTF-8 string.
  * - Window handles are the host's window handle values (kav::win::WindowHandle).
+ * - Serial ports are named by their device paths ("/dev/ttyUSB0").
  */
 #include <stdint.h>
 #ifndef __cplusplus
@@ -87,9 +88,11 @@ TUNORA_EXPORT void CloseAllForm(void);
 TUNORA_EXPORT int32_t Send_SearchController(char* reserved, int32_t ignored, int32_t* mode, int32_t* vsm);
 TUNORA_EXPORT int32_t Send_Txc_SearchController(int32_t force, int32_t* vsm);
 TUNORA_EXPORT int32_t Send_Nic_SearchController(int32_t force);
-/* Mode 1 (network adapter): the adapter identifier goes into `adapter`, `comPort` is untouched.
- * Modes 0 and 2: `comPort` receives the serial port number, the text is untouched. */
-TUNORA_EXPORT void GetTxcInfo(int32_t* mode, int32_t* comPort, char16_t* adapter, int32_t adapterCapacity,
+/* `mode` receives the TunoraTransportMode. Mode 1 (network adapter): the adapter identifier goes into
+ * `adapter`; the serial port text is untouched. Modes 0 and 2: the serial port's device path
+ * ("/dev/ttyUSB0") goes into `serialPort`; the adapter text is untouched. */
+TUNORA_EXPORT void GetTxcInfo(int32_t* mode, char* serialPort, int32_t serialPortCapacity,
+                              int32_t* serialPortLength, char16_t* adapter, int32_t adapterCapacity,
                               int32_t* adapterLength);
 TUNORA_EXPORT int32_t GetScreen_Parameters_ModifyStatus(void);
 TUNORA_EXPORT int32_t SetScreen_Parameters_Flash(void);
