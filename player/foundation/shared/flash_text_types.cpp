@@ -1,0 +1,90 @@
+#include "player/foundation/shared/flash_text_types.h"
+
+#include <array>
+
+namespace kav::foundation {
+namespace {
+
+constexpr std::array<std::string_view, 73> kFlashEffectNames = {
+    "FW_3d",
+    "FW_spirals",
+    "FW_nimbus",
+    "FW_radiation",
+    "FW_rebound",
+    "FW_pour appear under",
+    "FW_whereabouts",
+    "FW_fallen star",
+    "FW_snow",
+    "FW_stretch",
+    "FW_done",
+    "FW_optical scanning",
+    "FW_announcement",
+    "FW_aeparation",
+    "FW_half turn appear to fade",
+    "FW_stacked like emergent",
+    "FW_right",
+    "FW_blowing upward",
+    "FW_downward blowing",
+    "FW_downward scan",
+    "FW_drag left",
+    "FW_vertical merger",
+    "FW_explode",
+    "FW_rainbow",
+    "FW_thriller",
+    "FW_castle",
+    "FW_magnetic rotary",
+    "FW_spring",
+    "FW_fade",
+    "FW_reverse",
+    "FW_domino",
+    "FW_flip show",
+    "FW_wind",
+    "FW_floating",
+    "FW_scroll",
+    "FW_rolling stone",
+    "FW_scroll shadow",
+    "FW_waves",
+    "FW_rock",
+    "FW_flame",
+    "FW_laser",
+    "FW_somersault rotation",
+    "FW_falling",
+    "FW_neon lights",
+    "FW_run into ran",
+    "FW_bottle",
+    "FW_frog",
+    "FW_sharpen",
+    "FW_flash lamp",
+    "FW_flashing",
+    "FW_ray",
+    "FW_lamp",
+    "FW_leave",
+    "FW_random bounce",
+    "FW_random zoom",
+    "FW_random vibration",
+    "FW_jump",
+    "FW_radio waves",
+    "FW_extinguish lights",
+    "FW_a spark",
+    "FW_rotation appear",
+    "FW_rotational appear mobile",
+    "FW_cycle",
+    "FW_smokescreen",
+    "FW_swing",
+    "FW_shadow",
+    "FW_shadow explosion",
+    "FW_wings folded",
+    "FW_bomb",
+    "FW_foleing show",
+    "FW_vibration",
+    "FW_shaft rotation",
+    "FW_hit",
+};
+
+}  // namespace
+
+std::span<const std::string_view> FlashEffectNames() {
+    return kFlashEffectNames;
+}
+
+}  // namespace kav::foundation
