@@ -1,0 +1,120 @@
+#include "config/link/frame/phy1_packet.h"
+
+#include <algorithm>
+
+namespace kav::link {
+
+TPhy1Packet::TPhy1Packet() {
+    SetVersion(kPhy1Version);
+}
+
+void TPhy1Packet::SetDst_addr(uint16_t value) {
+    FDst_addr = value;
+    FFrame[0] = static_cast<uint8_t>(value & 0xFF);
+    FFrame[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void TPhy1Packet::SetSrc_addr(uint16_t value) {
+    FSrc_addr = value;
+    FFrame[2] = static_cast<uint8_t>(value & 0xFF);
+    FFrame[3] = static_cast<uint8_t>(value >> 8);
+}
+
+void TPhy1Packet::SetVersion(uint8_t value) {
+    FVersion = value;
+    FFrame[4] = value;
+}
+
+void TPhy1Packet::SetSeq_Num(uint8_t value) {
+    FSeq_Num = value;
+    FFrame[5] = value;
+}
+
+void TPhy1Packet::SetController_Class(uint8_t value) {
+    FController_Class = value;
+    FFrame[6] = value;
+}
+
+void TPhy1Packet::SetReserved0(uint8_t value) {
+    FReserved0 = value;
+    FFrame[7] = value;
+}
+
+void TPhy1Packet::SetReserved1(uint8_t value) {
+    FReserved1 = value;
+    FFrame[8] = value;
+}
+
+void TPhy1Packet::SetCommand(uint8_t value) {
+    FCommand = value;
+    FFrame[9] = value;
+}
+
+bool TPhy1Packet::SetData(std::span<const uint8_t> data) {
+    if (data.size() > kPhy1MaxDataLen) return false;
+    std::copy(data.begin(), data.end(), FData.begin());
+    FDataLen = static_cast<uint16_t>(data.size());
+    return true;
+}
+
+void TPhy1Packet::Create_Frame() {
+    std::copy_n(FData.begin(), FDataLen, FFrame.begin() + kPhy1HeaderSize);
+    FFrameLen = static_cast<uint16_t>(FDataLen + kPhy1HeaderSize);
+    Get_Crc();
+    FFrame[FFrameLen] = FCrc;
+    ++FFrameLen;
+}
+
+uint8_t TPhy1Packet::Get_Crc() {
+    FCrc = XorBytes(Frame());
+    return FCrc;
+}
+
+Phy1LoadResult TPhy1Packet::Get_Phy1Packet(std::span<const uint8_t> bytes) {
+    Phy1LoadResult result = Phy1LoadResult::kOk;
+    if (bytes.size() < kPhy1MinFrameLen) {
+        result = Phy1LoadResult::kTooShort;
+    } else if (bytes.size() > kPhy1BufferSize) {
+        result = Phy1LoadResult::kTooLong;
+    } else if (XorBytes(bytes.first(bytes.size() - 1)) != bytes.back()) {
+        result = Phy1LoadResult::kBadCheck;
+    }
+    if (result != Phy1LoadResult::kOk) {
+        FFrameLen = 0;
+        FDataLen = 0;
+        return result;
+    }
+    std::copy(bytes.begin(), bytes.end(), FFrame.begin());
+    FFrameLen = static_cast<uint16_t>(bytes.size());
+    FDataLen = static_cast<uint16_t>(bytes.size() - kPhy1MinFrameLen);
+    std::copy_n(bytes.begin() + kPhy1HeaderSize, FDataLen, FData.begin());
+    FCrc = bytes.back();
+    FDst_addr = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    FSrc_addr = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
+    FVersion = bytes[4];
+    FSeq_Num = bytes[5];
+    FController_Class = bytes[6];
+    FReserved0 = bytes[7];
+    FReserved1 = bytes[8];
+    FCommand = bytes[9];
+    return result;
+}
+
+uint8_t XorBytes(std::span<const uint8_t> bytes) {
+    uint8_t x = 0;
+    for (uint8_t b : bytes)
+        x ^= b;
+    return x;
+}
+
+uint16_t PackPhy1Frame(TPhy1Packet& packet, std::span<const uint8_t> data) {
+    if (!packet.SetData(data)) return 0;
+    packet.Create_Frame();
+    return packet.FrameLen();
+}
+
+Phy1LoadResult UnpackPhy1Frame(TPhy1Packet& packet, std::span<const uint8_t> bytes) {
+    return packet.Get_Phy1Packet(bytes);
+}
+
+}  // namespace kav::link

@@ -1,0 +1,159 @@
+#include "config/link/frame/serial_framing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kav::link {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ToBytes(std::span<const uint8_t> s) {
+    return {s.begin(), s.end()};
+}
+
+struct EscapeCase {
+    const char* name;
+    Bytes frame;
+    Bytes wire;
+};
+
+class EscapeTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeTest, EscapesAndUnescapesBack) {
+    const auto& c = GetParam();
+    const auto wire = EscapeSerialFrame(c.frame);
+    EXPECT_EQ(wire, c.wire);
+    EXPECT_LE(wire.size(), 2 * c.frame.size() + 4);
+    EXPECT_EQ(UnescapeSerialBytes(wire), c.frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeTest,
+    ::testing::Values(
+        EscapeCase{"Documented",
+                   {0x01, 0xA5, 0x5A, 0x02},
+                   {0xA5, 0xA5, 0xA5, 0x01, 0xA6, 0x02, 0x5B, 0x02, 0x02, 0x5A}},
+        EscapeCase{"EscapeBytesThemselves", {0xA6, 0x5B}, {0xA5, 0xA5, 0xA5, 0xA6, 0x01, 0x5B, 0x01, 0x5A}},
+        EscapeCase{"Plain", {0x00, 0x10, 0xFF}, {0xA5, 0xA5, 0xA5, 0x00, 0x10, 0xFF, 0x5A}},
+        EscapeCase{"AllSpecial",
+                   {0xA5, 0xA6, 0x5A, 0x5B},
+                   {0xA5, 0xA5, 0xA5, 0xA6, 0x02, 0xA6, 0x01, 0x5B, 0x02, 0x5B, 0x01, 0x5A}},
+        EscapeCase{"Empty", {}, {0xA5, 0xA5, 0xA5, 0x5A}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UnescapeCase {
+    const char* name;
+    Bytes wire;
+    Bytes plain;
+};
+
+class UnescapeTest : public ::testing::TestWithParam<UnescapeCase> {};
+
+TEST_P(UnescapeTest, FollowsTheEscapeRules) {
+    EXPECT_EQ(UnescapeSerialBytes(GetParam().wire), GetParam().plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnescapeTest,
+    ::testing::Values(UnescapeCase{"EscapeWithOtherByteIsDropped", {0x01, 0xA6, 0x07, 0x02}, {0x01, 0x02}},
+                      UnescapeCase{"TrailingEscapeIsKept", {0x01, 0x5B}, {0x01, 0x5B}},
+                      UnescapeCase{
+                          "DelimitersAnywhereAreSkipped", {0xA5, 0x01, 0x5A, 0x02, 0xA5}, {0x01, 0x02}},
+                      UnescapeCase{"EscapeBeforeDelimiterDropsBoth", {0x5B, 0xA5, 0x03}, {0x03}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+Bytes ReplyFrame() {
+    TPhy1Packet p;
+    p.SetDst_addr(0xF010);
+    p.SetSrc_addr(0xF000);
+    p.SetSeq_Num(0x11);
+    p.SetCommand(0xA5);  // needs escaping on the wire
+    PackPhy1Frame(p, Bytes{0x00, 0x5A, 0x5B});
+    return ToBytes(p.Frame());
+}
+
+TEST(SerialFramingTest, UnescapeSerialFrameLoadsReply) {
+    const auto wire = EscapeSerialFrame(ReplyFrame());
+    TPhy1Packet reply;
+    ASSERT_EQ(UnescapeSerialFrame(wire, reply), Phy1LoadResult::kOk);
+    EXPECT_EQ(reply.Command(), 0xA5);
+    EXPECT_EQ(ToBytes(reply.Data()), (Bytes{0x00, 0x5A, 0x5B}));
+}
+
+TEST(SerialFramingTest, ShortReplyLeavesNoData) {
+    TPhy1Packet reply;
+    PackPhy1Frame(reply, Bytes{1, 2});
+    const Bytes nine = {0xA5, 0xA5, 0xA5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x5A};
+    EXPECT_EQ(UnescapeSerialFrame(nine, reply), Phy1LoadResult::kTooShort);
+    EXPECT_EQ(reply.DataLen(), 0);
+}
+
+TEST(SerialFramingTest, CorruptReplyIsReportedAsBadCheck) {
+    auto frame = ReplyFrame();
+    frame[10] ^= 0x40;
+    TPhy1Packet reply;
+    EXPECT_EQ(UnescapeSerialFrame(EscapeSerialFrame(frame), reply), Phy1LoadResult::kBadCheck);
+    EXPECT_EQ(reply.DataLen(), 0);
+}
+
+TEST(FrameAssemblerTest, GarbageBeforeLeadInIsDropped) {
+    const auto wire = EscapeSerialFrame(ReplyFrame());
+    Bytes stream = {0x12, 0x34, 0x5B};
+    stream.insert(stream.end(), wire.begin(), wire.end());
+    stream.push_back(0x99);  // after the end: ignored
+    FrameAssembler a;
+    ASSERT_TRUE(a.Feed(stream));
+    ASSERT_TRUE(a.Ended());
+    // From the last A5 of the lead-in through the end byte.
+    EXPECT_EQ(ToBytes(a.Frame()), Bytes(wire.begin() + 2, wire.end()));
+    TPhy1Packet reply;
+    EXPECT_EQ(UnescapeSerialFrame(a.Frame(), reply), Phy1LoadResult::kOk);
+}
+
+TEST(FrameAssemblerTest, ReplySplitOverSeveralReadsIsReassembled) {
+    const auto wire = EscapeSerialFrame(ReplyFrame());
+    for (std::size_t piece = 1; piece <= 5; ++piece) {
+        FrameAssembler a;
+        std::size_t fed = 0;
+        bool ended = false;
+        while (fed < wire.size()) {
+            const std::size_t n = std::min(piece, wire.size() - fed);
+            ended = a.Feed(std::span(wire).subspan(fed, n));
+            fed += n;
+            if (ended) break;
+        }
+        ASSERT_TRUE(ended) << "piece " << piece;
+        EXPECT_EQ(fed, wire.size());
+        TPhy1Packet reply;
+        EXPECT_EQ(UnescapeSerialFrame(a.Frame(), reply), Phy1LoadResult::kOk) << "piece " << piece;
+    }
+}
+
+TEST(FrameAssemblerTest, NoFrameUntilEndByte) {
+    FrameAssembler a;
+    const Bytes partial = {0xA5, 0xA5, 0x01, 0x02};
+    EXPECT_FALSE(a.Feed(partial));
+    EXPECT_TRUE(a.Frame().empty());
+    const Bytes restart = {0xA5, 0x03, 0x5A};
+    EXPECT_TRUE(a.Feed(restart));
+    EXPECT_EQ(ToBytes(a.Frame()), restart);
+}
+
+TEST(FrameAssemblerTest, OverflowCountsAsNoReply) {
+    FrameAssembler a;
+    Bytes huge(kReplyAssemblyCapacity, 0x01);
+    huge.front() = 0xA5;
+    EXPECT_FALSE(a.Feed(huge));
+    const Bytes more = {0x02, 0x5A};
+    EXPECT_TRUE(a.Feed(more));
+    EXPECT_TRUE(a.Overflowed());
+    EXPECT_FALSE(a.Ended());
+    EXPECT_TRUE(a.Frame().empty());
+    a.Reset();
+    EXPECT_FALSE(a.Overflowed());
+}
+
+}  // namespace
+}  // namespace kav::link
