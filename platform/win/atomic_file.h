@@ -9,13 +9,13 @@
 namespace kav::win {
 
 class AtomicFileWriter {
-public:
+  public:
     // Opens a temporary file beside `target`. Throws std::system_error when it cannot.
-    explicit AtomicFileWriter(std::filesystem::path target, std::filesystem::perms mode =
-                                                                std::filesystem::perms::owner_read |
-                                                                std::filesystem::perms::owner_write |
-                                                                std::filesystem::perms::group_read |
-                                                                std::filesystem::perms::others_read);
+    explicit AtomicFileWriter(std::filesystem::path target,
+                              std::filesystem::perms mode = std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_write |
+                                                            std::filesystem::perms::group_read |
+                                                            std::filesystem::perms::others_read);
     // Without Commit(), the temporary file is removed and the target is left as it was.
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -28,7 +28,7 @@ public:
 
     const std::filesystem::path& temporaryPath() const { return tempPath_; }
 
-private:
+  private:
     std::filesystem::path target_;
     std::filesystem::path tempPath_;
     int fd_ = -1;

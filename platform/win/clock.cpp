@@ -6,7 +6,7 @@ namespace kav::win {
 namespace {
 
 class RealClock final : public Clock {
-public:
+  public:
     WallTime Now() const override { return std::chrono::system_clock::now(); }
     std::chrono::steady_clock::time_point Steady() const override { return std::chrono::steady_clock::now(); }
 
@@ -111,7 +111,8 @@ bool Event::IsSet() const {
 
 bool Event::Wait(Clock::Duration timeout, std::stop_token stop) {
     std::unique_lock lock(mutex_);
-    bool signalled = clock_.WaitFor(lock, cv_, timeout, [this] { return set_; }, stop);
+    bool signalled = clock_.WaitFor(
+        lock, cv_, timeout, [this] { return set_; }, stop);
     if (signalled && !manualReset_) set_ = false;
     return signalled;
 }

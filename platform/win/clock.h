@@ -11,7 +11,7 @@
 namespace kav::win {
 
 class Clock {
-public:
+  public:
     using WallTime = std::chrono::system_clock::time_point;
     using Duration = std::chrono::nanoseconds;
 
@@ -29,8 +29,8 @@ public:
 
     // Waits on `cv` (with `lock` held) until `ready()` is true, `timeout` passes or `stop` is requested.
     // Returns ready()'s last value.
-    virtual bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv, Duration timeout,
-                         const std::function<bool()>& ready, std::stop_token stop = {}) = 0;
+    virtual bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv,
+                         Duration timeout, const std::function<bool()>& ready, std::stop_token stop = {}) = 0;
 };
 
 // The real clock, shared by the whole program.
@@ -39,7 +39,7 @@ Clock& SystemClock();
 // A test clock: time stands still until advanced; a sleep or a wait that would time out advances the
 // clock by its duration and returns at once.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(WallTime start = WallTime{} + std::chrono::hours(24 * 365 * 50));
 
     WallTime Now() const override;
@@ -53,7 +53,7 @@ public:
     // Total time that sleeps and waits have advanced the clock by.
     Duration slept() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     WallTime wall_;
     std::chrono::steady_clock::time_point steady_{};
@@ -63,7 +63,7 @@ private:
 // A waitable event like the Windows one: manual-reset events stay set until Reset(); auto-reset
 // events release one waiter and clear themselves.
 class Event {
-public:
+  public:
     explicit Event(bool manualReset = false, bool initiallySet = false, Clock& clock = SystemClock());
 
     void Set();
@@ -74,7 +74,7 @@ public:
     // Waits without a time-out until set or stopped.
     bool Wait(std::stop_token stop);
 
-private:
+  private:
     Clock& clock_;
     bool manualReset_;
     mutable std::mutex mutex_;

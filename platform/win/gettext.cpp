@@ -29,6 +29,8 @@ void SetTranslationLanguage(std::string_view locale) {
     }
 }
 
-std::string Translate(const char* msgid) { return gettext(msgid); }
+std::string Translate(const char* msgid) {
+    return gettext(msgid);
+}
 
 }  // namespace kav::win

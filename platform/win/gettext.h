@@ -17,6 +17,8 @@ void SetTranslationLanguage(std::string_view locale);
 std::string Translate(const char* msgid);
 
 // Shorthand used at every user-visible text.
-inline std::string _(const char* msgid) { return Translate(msgid); }
+inline std::string _(const char* msgid) {
+    return Translate(msgid);
+}
 
 }  // namespace kav::win

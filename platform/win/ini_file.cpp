@@ -27,7 +27,9 @@ std::string_view Unquote(std::string_view s) {
     return s;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string FormatFloat(double value) {
     if (std::isnan(value)) return "NAN";
@@ -125,8 +127,8 @@ void IniFile::LoadText(std::string_view text) {
         if (trimmed.empty()) continue;
         if (trimmed.front() == '[') {
             auto close = trimmed.find(']');
-            std::string name(Trim(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos
-                                                                                    : close - 1)));
+            std::string name(Trim(
+                trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
             current = FindSection(name);
             if (current == nullptr) {
                 sections_.push_back(Section{name, {}});
@@ -143,8 +145,10 @@ void IniFile::LoadText(std::string_view text) {
         std::string key(Trim(trimmed.substr(0, eq)));
         if (key.empty()) continue;
         bool duplicate = false;
-        for (const auto& e : target.entries) duplicate = duplicate || (!e.key.empty() && EqualsNoCase(e.key, key));
-        if (!duplicate) target.entries.push_back(Entry{key, std::string(Unquote(Trim(trimmed.substr(eq + 1))))});
+        for (const auto& e : target.entries)
+            duplicate = duplicate || (!e.key.empty() && EqualsNoCase(e.key, key));
+        if (!duplicate)
+            target.entries.push_back(Entry{key, std::string(Unquote(Trim(trimmed.substr(eq + 1))))});
     }
     if (!preamble.entries.empty()) sections_.insert(sections_.begin(), std::move(preamble));
     modified_ = false;
@@ -257,7 +261,8 @@ void IniFile::WriteFloat(std::string_view section, std::string_view key, double 
     WriteString(section, key, FormatFloat(value));
 }
 
-std::string IniFile::ReadStringWriteBack(std::string_view section, std::string_view key, std::string_view def) {
+std::string IniFile::ReadStringWriteBack(std::string_view section, std::string_view key,
+                                         std::string_view def) {
     std::lock_guard lock(mutex_);
     if (auto v = Find(section, key)) return *v;
     WriteLocked(section, key, def);
@@ -300,7 +305,8 @@ std::vector<std::string> IniFile::ReadSections() const {
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
     std::vector<std::string> keys;
-    for (auto& [k, v] : ReadSectionValues(section)) keys.push_back(k);
+    for (auto& [k, v] : ReadSectionValues(section))
+        keys.push_back(k);
     return keys;
 }
 

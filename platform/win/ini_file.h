@@ -16,7 +16,7 @@
 namespace kav::win {
 
 class IniFile {
-public:
+  public:
     // Reads `file` when it exists; a missing or unreadable file starts empty.
     explicit IniFile(std::filesystem::path file);
     // Writes pending changes; errors are swallowed here, call UpdateFile() to see them.
@@ -67,7 +67,7 @@ public:
     // Integer parsing with the profile rules ("12", "-3", "0x1F", "$1F"); nullopt when not an integer.
     static std::optional<int64_t> ParseInteger(std::string_view text);
 
-private:
+  private:
     struct Entry {
         std::string key;  // empty for a comment or other line kept as it stands
         std::string value;

@@ -75,7 +75,9 @@ MessageWindow::~MessageWindow() {
     impl_->receiver.reset();
 }
 
-WindowHandle MessageWindow::handle() const { return impl_->handle; }
+WindowHandle MessageWindow::handle() const {
+    return impl_->handle;
+}
 
 void MessageWindow::Bind(uint32_t message, MessageHandler handler) {
     std::lock_guard lock(impl_->handlersMutex);
@@ -99,9 +101,13 @@ void MessageWindow::SetTimer(uint32_t id, std::chrono::milliseconds interval) {
     timer->start(static_cast<int>(interval.count()));
 }
 
-void MessageWindow::KillTimer(uint32_t id) { impl_->timers.erase(id); }
+void MessageWindow::KillTimer(uint32_t id) {
+    impl_->timers.erase(id);
+}
 
-QObject* MessageWindow::qobject() const { return impl_->receiver.get(); }
+QObject* MessageWindow::qobject() const {
+    return impl_->receiver.get();
+}
 
 namespace {
 
@@ -174,6 +180,8 @@ LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam
     return state->result;
 }
 
-bool IsWindow(WindowHandle window) { return Lookup(window) != nullptr; }
+bool IsWindow(WindowHandle window) {
+    return Lookup(window) != nullptr;
+}
 
 }  // namespace kav::win

@@ -24,7 +24,7 @@ inline constexpr uint32_t WM_CLOSE = 0x0010;
 inline constexpr uint32_t WM_USER = 0x0400;
 
 class MessageWindow {
-public:
+  public:
     MessageWindow();
     // Unregisters the handle; messages still queued for it are dropped, blocked senders get 0.
     ~MessageWindow();
@@ -47,7 +47,7 @@ public:
 
     struct Impl;  // shared with the message functions
 
-private:
+  private:
     std::shared_ptr<Impl> impl_;
 };
 

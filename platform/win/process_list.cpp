@@ -20,11 +20,13 @@ std::string ProcessName(const std::filesystem::path& dir) {
     std::string cmdline = ReadAll(dir / "cmdline");
     std::string argv0 = cmdline.substr(0, cmdline.find('\0'));
     if (!argv0.empty()) {
-        auto slash = argv0.find_last_of('/');
+        auto slash =
+            argv0.find_last_of("/\\");  // Windows programs under a compatibility layer show backslashes
         return slash == std::string::npos ? argv0 : argv0.substr(slash + 1);
     }
     std::string comm = ReadAll(dir / "comm");
-    while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\r')) comm.pop_back();
+    while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\r'))
+        comm.pop_back();
     return comm;
 }
 
@@ -39,6 +41,8 @@ std::vector<ProcessInfo> ListProcesses(const std::filesystem::path& procRoot) {
         ProcessInfo info;
         info.pid = static_cast<pid_t>(std::stol(name));
         info.name = ProcessName(entry.path());
+        std::error_code linkError;
+        info.exePath = std::filesystem::read_symlink(entry.path() / "exe", linkError);
         struct stat st {};
         if (::stat(entry.path().c_str(), &st) == 0) info.uid = st.st_uid;
         if (!info.name.empty()) list.push_back(std::move(info));
@@ -54,6 +58,8 @@ std::vector<ProcessInfo> FindProcessesByName(std::string_view name, const std::f
     return found;
 }
 
-bool TerminateProcess(pid_t pid) { return pid > 0 && ::kill(pid, SIGTERM) == 0; }
+bool TerminateProcess(pid_t pid) {
+    return pid > 0 && ::kill(pid, SIGTERM) == 0;
+}
 
 }  // namespace kav::win

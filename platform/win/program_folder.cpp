@@ -51,7 +51,8 @@ std::filesystem::path WorkFolder(std::string_view name) {
 }
 
 void EnsureWorkFolders(std::span<const std::string_view> names) {
-    for (auto name : names) WorkFolder(name);
+    for (auto name : names)
+        WorkFolder(name);
 }
 
 }  // namespace kav::win

@@ -4,12 +4,16 @@ namespace kav::win {
 
 PromptResult DefaultAnswer(PromptButtons buttons) {
     switch (buttons) {
-        case PromptButtons::Ok: return PromptResult::Ok;
+        case PromptButtons::Ok:
+            return PromptResult::Ok;
         case PromptButtons::OkCancel:
         case PromptButtons::YesNoCancel:
-        case PromptButtons::RetryCancel: return PromptResult::Cancel;
-        case PromptButtons::YesNo: return PromptResult::No;
-        case PromptButtons::AbortRetryIgnore: return PromptResult::Abort;
+        case PromptButtons::RetryCancel:
+            return PromptResult::Cancel;
+        case PromptButtons::YesNo:
+            return PromptResult::No;
+        case PromptButtons::AbortRetryIgnore:
+            return PromptResult::Abort;
     }
     return PromptResult::Cancel;
 }

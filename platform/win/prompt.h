@@ -21,7 +21,7 @@ struct PromptRequest {
 };
 
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
     // Shows the request and waits for the answer.
     virtual PromptResult Ask(const PromptRequest& request) = 0;
@@ -47,12 +47,12 @@ PromptResult DefaultAnswer(PromptButtons buttons);
 // Answers with queued results in order (the default answer once the queue is empty) and records every
 // request, so tests can check what the user was asked.
 class ScriptedPrompter final : public Prompter {
-public:
+  public:
     void Queue(PromptResult answer);
     PromptResult Ask(const PromptRequest& request) override;
     std::vector<PromptRequest> asked() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::deque<PromptResult> answers_;
     std::vector<PromptRequest> asked_;

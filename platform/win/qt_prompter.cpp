@@ -9,37 +9,56 @@ namespace {
 
 QMessageBox::StandardButtons ToButtons(PromptButtons buttons) {
     switch (buttons) {
-        case PromptButtons::Ok: return QMessageBox::Ok;
-        case PromptButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case PromptButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case PromptButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case PromptButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-        case PromptButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        case PromptButtons::Ok:
+            return QMessageBox::Ok;
+        case PromptButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case PromptButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case PromptButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case PromptButtons::RetryCancel:
+            return QMessageBox::Retry | QMessageBox::Cancel;
+        case PromptButtons::AbortRetryIgnore:
+            return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
 
 QMessageBox::Icon ToIcon(PromptIcon icon) {
     switch (icon) {
-        case PromptIcon::None: return QMessageBox::NoIcon;
-        case PromptIcon::Information: return QMessageBox::Information;
-        case PromptIcon::Warning: return QMessageBox::Warning;
-        case PromptIcon::Error: return QMessageBox::Critical;
-        case PromptIcon::Question: return QMessageBox::Question;
+        case PromptIcon::None:
+            return QMessageBox::NoIcon;
+        case PromptIcon::Information:
+            return QMessageBox::Information;
+        case PromptIcon::Warning:
+            return QMessageBox::Warning;
+        case PromptIcon::Error:
+            return QMessageBox::Critical;
+        case PromptIcon::Question:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
 
 PromptResult FromButton(int button, PromptButtons buttons) {
     switch (button) {
-        case QMessageBox::Ok: return PromptResult::Ok;
-        case QMessageBox::Cancel: return PromptResult::Cancel;
-        case QMessageBox::Yes: return PromptResult::Yes;
-        case QMessageBox::No: return PromptResult::No;
-        case QMessageBox::Retry: return PromptResult::Retry;
-        case QMessageBox::Abort: return PromptResult::Abort;
-        case QMessageBox::Ignore: return PromptResult::Ignore;
-        default: return DefaultAnswer(buttons);
+        case QMessageBox::Ok:
+            return PromptResult::Ok;
+        case QMessageBox::Cancel:
+            return PromptResult::Cancel;
+        case QMessageBox::Yes:
+            return PromptResult::Yes;
+        case QMessageBox::No:
+            return PromptResult::No;
+        case QMessageBox::Retry:
+            return PromptResult::Retry;
+        case QMessageBox::Abort:
+            return PromptResult::Abort;
+        case QMessageBox::Ignore:
+            return PromptResult::Ignore;
+        default:
+            return DefaultAnswer(buttons);
     }
 }
 
@@ -56,7 +75,8 @@ PromptResult QtPrompter::Ask(const PromptRequest& request) {
     QObject* ui = qApp;
     if (ui == nullptr || QThread::currentThread() == ui->thread()) return show();
     PromptResult result = DefaultAnswer(request.buttons);
-    QMetaObject::invokeMethod(ui, [&] { result = show(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        ui, [&] { result = show(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 

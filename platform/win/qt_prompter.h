@@ -8,12 +8,12 @@ class QWidget;
 namespace kav::win {
 
 class QtPrompter final : public Prompter {
-public:
+  public:
     // `parent` (may be null) owns the boxes; it must live on the UI thread.
     explicit QtPrompter(QWidget* parent = nullptr);
     PromptResult Ask(const PromptRequest& request) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

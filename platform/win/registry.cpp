@@ -11,7 +11,9 @@ Registry::Registry(std::filesystem::path file) : ini_(std::make_unique<IniFile>(
 
 Registry::~Registry() = default;
 
-bool Registry::KeyExists(std::string_view key) const { return ini_->SectionExists(key); }
+bool Registry::KeyExists(std::string_view key) const {
+    return ini_->SectionExists(key);
+}
 
 bool Registry::ValueExists(std::string_view key, std::string_view name) const {
     return ini_->ValueExists(key, name);
@@ -25,7 +27,9 @@ int32_t Registry::ReadInteger(std::string_view key, std::string_view name, int32
     return ini_->ReadInteger(key, name, def);
 }
 
-std::vector<std::string> Registry::ValueNames(std::string_view key) const { return ini_->ReadSection(key); }
+std::vector<std::string> Registry::ValueNames(std::string_view key) const {
+    return ini_->ReadSection(key);
+}
 
 void Registry::WriteString(std::string_view key, std::string_view name, std::string_view value) {
     ini_->WriteString(key, name, value);

@@ -14,7 +14,7 @@ namespace kav::win {
 class IniFile;
 
 class Registry {
-public:
+  public:
     // Uses <program folder>/registry.ini unless another file is given.
     Registry();
     explicit Registry(std::filesystem::path file);
@@ -31,7 +31,7 @@ public:
     void DeleteValue(std::string_view key, std::string_view name);
     void DeleteKey(std::string_view key);
 
-private:
+  private:
     std::unique_ptr<IniFile> ini_;
 };
 

@@ -15,7 +15,8 @@ using kav::testing::WriteFileText;
 
 size_t FilesIn(const std::filesystem::path& dir) {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++n;
     return n;
 }
 
@@ -58,7 +59,8 @@ TEST(AtomicFile, MissingFolderIsAnError) {
 TEST(AtomicFile, ModeIsApplied) {
     TempDir dir;
     {
-        AtomicFileWriter writer(dir / "key", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        AtomicFileWriter writer(dir / "key",
+                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         writer.Write(std::string_view("secret"));
         writer.Commit();
     }

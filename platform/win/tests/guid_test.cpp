@@ -21,10 +21,11 @@ TEST(Guid, NewTextHasRegistryFormAndDoesNotRepeat) {
 
 TEST(Guid, CheckRefusesAnythingElse) {
     EXPECT_TRUE(IsGuidText("{0A1B2C3D-4E5F-6789-abcd-ef0123456789}"));
-    for (const char* bad : {"", "{}", "0A1B2C3D-4E5F-6789-ABCD-EF0123456789",
-                            "{0A1B2C3D-4E5F-6789-ABCD-EF012345678}", "{0A1B2C3D-4E5F-6789-ABCD-EF01234567890}",
-                            "{0A1B2C3D_4E5F-6789-ABCD-EF0123456789}", "{0A1B2C3D-4E5F-6789-ABCD-EF012345678G}",
-                            "{../../../etc/passwd-0000-0000-00000000}", "{0A1B2C3D-4E5F-6789-ABCD-EF0123456789}x"}) {
+    for (const char* bad :
+         {"", "{}", "0A1B2C3D-4E5F-6789-ABCD-EF0123456789", "{0A1B2C3D-4E5F-6789-ABCD-EF012345678}",
+          "{0A1B2C3D-4E5F-6789-ABCD-EF01234567890}", "{0A1B2C3D_4E5F-6789-ABCD-EF0123456789}",
+          "{0A1B2C3D-4E5F-6789-ABCD-EF012345678G}", "{../../../etc/passwd-0000-0000-00000000}",
+          "{0A1B2C3D-4E5F-6789-ABCD-EF0123456789}x"}) {
         EXPECT_FALSE(IsGuidText(bad)) << bad;
     }
 }

@@ -61,9 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Table, IniIntegerValue,
                          ::testing::Values(IntegerCase{"42", 42}, IntegerCase{"-7", -7}, IntegerCase{"+5", 5},
                                            IntegerCase{"0x1F", 31}, IntegerCase{"0X1f", 31},
                                            IntegerCase{"$FF", 255}, IntegerCase{"0xFFFFFFFF", -1},
-                                           IntegerCase{"", 77}, IntegerCase{"abc", 77}, IntegerCase{"12abc", 77},
-                                           IntegerCase{"1.5", 77}, IntegerCase{"0x", 77},
-                                           IntegerCase{"99999999999", 77}, IntegerCase{"\"15\"", 15}),
+                                           IntegerCase{"", 77}, IntegerCase{"abc", 77},
+                                           IntegerCase{"12abc", 77}, IntegerCase{"1.5", 77},
+                                           IntegerCase{"0x", 77}, IntegerCase{"99999999999", 77},
+                                           IntegerCase{"\"15\"", 15}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(IniFile, DamagedValuesReadAsDefaults) {

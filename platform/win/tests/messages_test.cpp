@@ -30,7 +30,7 @@ bool PumpUntil(Pred done) {
 
 // A second thread with a Qt event loop, to own windows in tests.
 class OwnerThread {
-public:
+  public:
     OwnerThread() {
         context_.moveToThread(&thread_);
         thread_.start();
@@ -40,12 +40,16 @@ public:
         thread_.wait();
     }
     template <typename F>
-    void Run(F f) { QMetaObject::invokeMethod(&context_, f, Qt::BlockingQueuedConnection); }
+    void Run(F f) {
+        QMetaObject::invokeMethod(&context_, f, Qt::BlockingQueuedConnection);
+    }
     template <typename F>
-    void Queue(F f) { QMetaObject::invokeMethod(&context_, f, Qt::QueuedConnection); }
+    void Queue(F f) {
+        QMetaObject::invokeMethod(&context_, f, Qt::QueuedConnection);
+    }
     QThread* thread() { return &thread_; }
 
-private:
+  private:
     QThread thread_;
     QObject context_;
 };
@@ -65,7 +69,8 @@ TEST(Messages, PostKeepsOrderAcrossThreads) {
         std::vector<std::jthread> senders;
         for (int s = 0; s < kSenders; ++s) {
             senders.emplace_back([&, s] {
-                for (int i = 0; i < kEach; ++i) ASSERT_TRUE(PostMessage(window.handle(), WM_USER + 1, s, i));
+                for (int i = 0; i < kEach; ++i)
+                    ASSERT_TRUE(PostMessage(window.handle(), WM_USER + 1, s, i));
             });
         }
     }

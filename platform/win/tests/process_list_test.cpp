@@ -28,7 +28,8 @@ TEST(ProcessList, MatchesExactNamesOnly) {
     WriteFileText(proc / "uptime", "1 1");
     auto found = FindProcessesByName("LedTool", proc.path());
     std::vector<pid_t> pids;
-    for (auto& p : found) pids.push_back(p.pid);
+    for (auto& p : found)
+        pids.push_back(p.pid);
     std::sort(pids.begin(), pids.end());
     EXPECT_EQ(pids, (std::vector<pid_t>{10, 12}));
     EXPECT_EQ(ListProcesses(proc.path()).size(), 4u);

@@ -28,7 +28,8 @@ TEST(ProgramFolder, EnvironmentPointsItAndWorkFoldersAreCreated) {
     EXPECT_EQ(ProgramFolder(), home.path());
     const std::string_view names[] = {"Log", "lib", "Project", "temp", "caches", "package"};
     EnsureWorkFolders(names);
-    for (auto name : names) EXPECT_TRUE(std::filesystem::is_directory(home / name)) << name;
+    for (auto name : names)
+        EXPECT_TRUE(std::filesystem::is_directory(home / name)) << name;
     EXPECT_EQ(WorkFolder("Config"), home / "Config");
     EXPECT_FALSE(ExecutablePath().empty());
 }

@@ -10,7 +10,8 @@ TEST(ScriptedPrompter, AnswersInOrderThenWithTheDefaultAndRecordsRequests) {
     prompter.Queue(PromptResult::Yes);
     EXPECT_TRUE(prompter.Confirm("Close the first instance?", "Kavrinova"));
     EXPECT_FALSE(prompter.Confirm("Again?"));
-    EXPECT_EQ(prompter.Ask({"Retry?", "", PromptButtons::RetryCancel, PromptIcon::Warning}), PromptResult::Cancel);
+    EXPECT_EQ(prompter.Ask({"Retry?", "", PromptButtons::RetryCancel, PromptIcon::Warning}),
+              PromptResult::Cancel);
     auto asked = prompter.asked();
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0].text, "Close the first instance?");

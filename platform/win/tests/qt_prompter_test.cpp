@@ -35,11 +35,12 @@ TEST(QtPrompter, AskedFromAWorkerTheBoxShowsOnTheUiThread) {
     AnswerNextBox(QMessageBox::Yes, onUi);
     std::atomic<int> answer{0};
     std::thread worker([&] {
-        answer = static_cast<int>(prompter.Ask({"Switch the device kind?", "Tunora", PromptButtons::YesNo,
-                                                PromptIcon::Question}));
+        answer = static_cast<int>(
+            prompter.Ask({"Switch the device kind?", "Tunora", PromptButtons::YesNo, PromptIcon::Question}));
     });
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (answer == 0 && std::chrono::steady_clock::now() < limit) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (answer == 0 && std::chrono::steady_clock::now() < limit)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
     EXPECT_EQ(answer.load(), static_cast<int>(PromptResult::Yes));
     EXPECT_TRUE(onUi.load());
@@ -49,7 +50,8 @@ TEST(QtPrompter, AskedOnTheUiThread) {
     QtPrompter prompter;
     std::atomic<bool> onUi{false};
     AnswerNextBox(QMessageBox::Cancel, onUi);
-    EXPECT_EQ(prompter.Ask({"Retry?", "", PromptButtons::RetryCancel, PromptIcon::Warning}), PromptResult::Cancel);
+    EXPECT_EQ(prompter.Ask({"Retry?", "", PromptButtons::RetryCancel, PromptIcon::Warning}),
+              PromptResult::Cancel);
     EXPECT_TRUE(onUi.load());
 }
 
