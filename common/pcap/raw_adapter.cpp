@@ -1,0 +1,59 @@
+#include "common/pcap/raw_adapter.h"
+
+#include <utility>
+
+namespace kav::common {
+
+RawAdapter::RawAdapter(RawAdapter&& other) noexcept
+    : api_(std::exchange(other.api_, nullptr)), handle_(std::exchange(other.handle_, nullptr)) {}
+
+RawAdapter& RawAdapter::operator=(RawAdapter&& other) noexcept {
+    if (this != &other) {
+        Close();
+        api_ = std::exchange(other.api_, nullptr);
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+void RawAdapter::Close() {
+    if (handle_ != nullptr && api_ != nullptr && api_->pcap_close != nullptr) api_->pcap_close(handle_);
+    handle_ = nullptr;
+}
+
+namespace {
+
+constexpr int kSnapshotLength = 65536;
+constexpr int kReadTimeoutMs = 1;
+
+// Linux sizes the kernel buffer between creating and activating the handle.
+pcap_t* OpenStepwise(const PcapApi& api, const std::string& deviceName, char* error) {
+    pcap_t* handle = api.pcap_create(deviceName.c_str(), error);
+    if (handle == nullptr) return nullptr;
+    api.pcap_set_snaplen(handle, kSnapshotLength);
+    api.pcap_set_promisc(handle, 1);
+    api.pcap_set_timeout(handle, kReadTimeoutMs);
+    api.pcap_set_buffer_size(handle, kRawAdapterBufferBytes);
+    if (api.pcap_activate(handle) < 0) {
+        api.pcap_close(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+}  // namespace
+
+RawAdapter OpenRawAdapter(const PcapApi& api, const std::string& deviceName) {
+    char error[PCAP_ERRBUF_SIZE] = {};
+    if (api.pcap_close == nullptr || deviceName.empty()) return {};
+    if (api.pcap_create && api.pcap_set_snaplen && api.pcap_set_promisc && api.pcap_set_timeout &&
+        api.pcap_set_buffer_size && api.pcap_activate) {
+        return RawAdapter(api, OpenStepwise(api, deviceName, error));
+    }
+    if (api.pcap_open_live == nullptr) return {};
+    pcap_t* handle = api.pcap_open_live(deviceName.c_str(), kSnapshotLength, 1, kReadTimeoutMs, error);
+    if (handle != nullptr && api.pcap_setbuff != nullptr) api.pcap_setbuff(handle, kRawAdapterBufferBytes);
+    return RawAdapter(api, handle);
+}
+
+}  // namespace kav::common
