@@ -1,0 +1,125 @@
+#pragma once
+// The effect library: pixel programs written in C++, registered under their effect names with the
+// parameters they declare. A software device creates its effects from one library.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/d3d/texture.h"
+#include "platform/d3d/types.h"
+
+namespace kav::d3d {
+
+// A colour with premultiplied alpha, channels 0..1.
+struct Color {
+    float r = 0;
+    float g = 0;
+    float b = 0;
+    float a = 0;
+
+    friend Color operator*(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
+    friend Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
+};
+
+inline Color Lerp(Color from, Color to, float t) {
+    return from * (1 - t) + to * t;
+}
+
+// Every parameter an effect may declare, with the value it has until set.
+enum class Param {
+    BaseTex,         // "base_Tex": incoming picture of a transition
+    BaseTexa,        // "base_Texa": incoming picture of a movement
+    BaseTexb,        // "base_Texb": outgoing picture
+    BaseTexc,        // "base_Texc": mask page of base_Texa
+    BaseTexd,        // "base_Texd": mask page of base_Texb
+    BaseTexcolor,    // "base_Texcolor": colour picture
+    MaskInput,       // "mask_Input": mask picture
+    Progress,        // "Progress": percent (transitions) or pixels (movements)
+    ProgressB,       // "Progress_b"
+    NumberOfBlinds,  // "NumberOfBlinds"
+    Alpha,           // "Alpha": opacity of the output
+    PlayLength,      // "PlayLength": pixels of one movement step
+    UseAlphaTexa,    // "fUseAlphaTexa"
+    UseAlphaTexb,    // "fUseAlphaTexb"
+    NumberOfW,       // "NumberOfW"
+    NumberOfH,       // "NumberOfH"
+    PageChange,      // "Pagechange"
+    Count
+};
+
+enum class ParamType { Texture, Float, Int, Bool };
+
+std::string_view ParamName(Param p);
+ParamType ParamTypeOf(Param p);
+
+// Samples a texture with the device's sampler states; transparent black for a missing texture.
+class Sampler {
+  public:
+    virtual ~Sampler() = default;
+    virtual Color Sample(const Texture* texture, float u, float v) const = 0;
+};
+
+// The values of one effect's parameters as its pixel program reads them.
+struct EffectValues {
+    std::array<std::shared_ptr<Texture>, 7> textures{};
+    float progress = 0;
+    float progressB = 0;
+    int numberOfBlinds = 5;
+    float alpha = 1;
+    int playLength = 0;
+    bool useAlphaTexa = false;
+    bool useAlphaTexb = false;
+    float numberOfW = 0;
+    float numberOfH = 0;
+    float pageChange = 0;
+
+    const Texture* texture(Param p) const { return textures[static_cast<size_t>(p)].get(); }
+};
+
+// What a pixel program sees for one pixel: the interpolated texture coordinates (0..1 over the
+// quad), the sampler and the parameter values.
+struct PixelInput {
+    float u;
+    float v;
+    const EffectValues& values;
+    const Sampler& sampler;
+
+    Color Sample(Param p, float su, float sv) const { return sampler.Sample(values.texture(p), su, sv); }
+    Color Sample(Param p) const { return Sample(p, u, v); }
+};
+
+using PixelProgram = std::function<Color(const PixelInput&)>;
+
+struct EffectDefinition {
+    std::string name;
+    std::vector<Param> params;
+    PixelProgram program;
+};
+
+inline constexpr std::string_view kTechniqueName = "Screen_AlignedQuad";
+
+class EffectLibrary {
+  public:
+    // Registers (or replaces) an effect.
+    void Add(EffectDefinition definition);
+    // Null when the library has no effect of that name (names compare without case).
+    const EffectDefinition* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
+
+    // The library of every effect the player names, built once.
+    static const EffectLibrary& Builtin();
+
+  private:
+    std::map<std::string, EffectDefinition> effects_;
+};
+
+// Registers the transition, movement, page and stereo effects (effects/ folder).
+void RegisterTransitionEffects(EffectLibrary& library);
+void RegisterMovementEffects(EffectLibrary& library);
+void RegisterStereoEffects(EffectLibrary& library);
+
+}  // namespace kav::d3d

@@ -1,0 +1,75 @@
+// Continuous movements and the page effect. "base_Texb" (the picture moving out) is shifted by
+// "Progress" whole pixels out of "PlayLength" and "base_Texa" (moving in) adjoins it. The colourful
+// forms colour the text that the mask pages "base_Texc" and "base_Texd" mark with "base_Texcolor".
+#include <string>
+
+#include "platform/d3d/effect_library.h"
+#include "platform/d3d/effects/effect_math.h"
+
+namespace kav::d3d {
+
+namespace {
+
+const std::vector<Param> kMovementParams = {Param::BaseTexa, Param::BaseTexb,  Param::PlayLength,
+                                            Param::Progress, Param::ProgressB, Param::Alpha};
+const std::vector<Param> kColourfulParams = {Param::BaseTexc, Param::BaseTexd, Param::BaseTexcolor};
+
+enum class Move { Left, Right, Up, Down };
+
+// The picture and its mask page (when colourful) that cover one pixel.
+Color MovedPixel(const PixelInput& in, Move move, bool colourful) {
+    const int length = in.values.playLength;
+    const float shift = length > 0 ? in.values.progress / static_cast<float>(length) : 0.0f;
+    const bool horizontal = move == Move::Left || move == Move::Right;
+    const float along = horizontal ? in.u : in.v;
+    const bool forward = move == Move::Left || move == Move::Up;
+    float pos = forward ? along + shift : along - shift;
+    Param page = Param::BaseTexb;
+    Param mask = Param::BaseTexd;
+    if (pos >= 1) {
+        pos -= 1;
+        page = Param::BaseTexa;
+        mask = Param::BaseTexc;
+    } else if (pos < 0) {
+        pos += 1;
+        page = Param::BaseTexa;
+        mask = Param::BaseTexc;
+    }
+    const float u = horizontal ? pos : in.u;
+    const float v = horizontal ? in.v : pos;
+    const Color c = in.Sample(page, u, v);
+    if (!colourful) return c;
+    const float k = in.Sample(mask, u, v).a;
+    return Lerp(c, in.Sample(Param::BaseTexcolor) * c.a, k);
+}
+
+void AddMovement(EffectLibrary& library, const std::string& name, Move move) {
+    library.Add({name, kMovementParams,
+                 [move](const PixelInput& in) { return MovedPixel(in, move, false) * in.values.alpha; }});
+    std::vector<Param> params = kMovementParams;
+    params.insert(params.end(), kColourfulParams.begin(), kColourfulParams.end());
+    library.Add({name + "_Colorbk", params,
+                 [move](const PixelInput& in) { return MovedPixel(in, move, true) * in.values.alpha; }});
+}
+
+}  // namespace
+
+void RegisterMovementEffects(EffectLibrary& library) {
+    AddMovement(library, "Continuous_left", Move::Left);
+    AddMovement(library, "Continuous_right", Move::Right);
+    AddMovement(library, "Continuous_upward", Move::Up);
+    AddMovement(library, "Continuous_downward", Move::Down);
+
+    // The page effect shows "base_Texa" whole.
+    library.Add({"static_art", kMovementParams,
+                 [](const PixelInput& in) { return in.Sample(Param::BaseTexa) * in.values.alpha; }});
+    std::vector<Param> params = kMovementParams;
+    params.insert(params.end(), kColourfulParams.begin(), kColourfulParams.end());
+    library.Add({"static_art_colorbk", params, [](const PixelInput& in) {
+                     const Color c = in.Sample(Param::BaseTexa);
+                     const float k = in.Sample(Param::BaseTexc).a;
+                     return Lerp(c, in.Sample(Param::BaseTexcolor) * c.a, k) * in.values.alpha;
+                 }});
+}
+
+}  // namespace kav::d3d

@@ -1,0 +1,333 @@
+// Transitions between two pictures: "base_Tex" comes in over "base_Texb" as "Progress" runs from 0
+// to 100. At 0 every effect shows the outgoing picture and at 100 the incoming one. A direction
+// suffix names the side the incoming picture enters from.
+#include <array>
+#include <string>
+
+#include "platform/d3d/effect_library.h"
+#include "platform/d3d/effects/effect_math.h"
+
+namespace kav::d3d {
+
+namespace {
+
+using effects::Clamp01;
+using effects::Fract;
+using effects::Incoming;
+using effects::Out;
+using effects::Outgoing;
+using effects::Progress01;
+
+enum class Side { Left, Right, Top, Bottom };
+
+// Coordinates turned so that the incoming picture always enters at along = 0.
+struct Axis {
+    Side side;
+    float Along(float u, float v) const {
+        switch (side) {
+            case Side::Left:
+                return u;
+            case Side::Right:
+                return 1 - u;
+            case Side::Top:
+                return v;
+            case Side::Bottom:
+                return 1 - v;
+        }
+        return u;
+    }
+    float Across(float u, float v) const { return side == Side::Left || side == Side::Right ? v : u; }
+    std::pair<float, float> Uv(float along, float across) const {
+        switch (side) {
+            case Side::Left:
+                return {along, across};
+            case Side::Right:
+                return {1 - along, across};
+            case Side::Top:
+                return {across, along};
+            case Side::Bottom:
+                return {across, 1 - along};
+        }
+        return {along, across};
+    }
+};
+
+Color SampleA(const PixelInput& in, const Axis& ax, float along, float across) {
+    const auto [u, v] = ax.Uv(along, across);
+    return Incoming(in, u, v);
+}
+Color SampleB(const PixelInput& in, const Axis& ax, float along, float across) {
+    const auto [u, v] = ax.Uv(along, across);
+    return Outgoing(in, u, v);
+}
+
+Color Darken(Color c, float k) {
+    return Color{c.r * k, c.g * k, c.b * k, c.a};
+}
+
+const std::vector<Param> kTransitionParams = {Param::BaseTex, Param::BaseTexb, Param::Progress, Param::Alpha,
+                                              Param::UseAlphaTexb};
+
+void AddTransition(EffectLibrary& library, std::string name, PixelProgram program,
+                   std::vector<Param> extra = {}) {
+    std::vector<Param> params = kTransitionParams;
+    params.insert(params.end(), extra.begin(), extra.end());
+    library.Add(EffectDefinition{std::move(name), std::move(params), std::move(program)});
+}
+
+struct Directed {
+    const char* suffix;
+    Side side;
+};
+constexpr std::array<Directed, 4> kSides = {
+    Directed{"left", Side::Left}, {"right", Side::Right}, {"up", Side::Top}, {"down", Side::Bottom}};
+
+// Directional families, one pixel program per side.
+using AxisProgram = Color (*)(const PixelInput&, const Axis&, float along, float across, float t);
+
+Color Wipe(const PixelInput& in, const Axis&, float along, float, float t) {
+    return along < t ? Incoming(in) : Outgoing(in);
+}
+
+Color Slide(const PixelInput& in, const Axis& ax, float along, float across, float t) {
+    return along < t ? SampleA(in, ax, along + 1 - t, across) : Outgoing(in);
+}
+
+Color Push(const PixelInput& in, const Axis& ax, float along, float across, float t) {
+    return along < t ? SampleA(in, ax, along + 1 - t, across) : SampleB(in, ax, along - t, across);
+}
+
+Color Expand(const PixelInput& in, const Axis& ax, float along, float across, float t) {
+    return along < t ? SampleA(in, ax, along / t, across) : Outgoing(in);
+}
+
+Color Blinds(const PixelInput& in, const Axis&, float along, float, float t) {
+    const int n = std::max(1, in.values.numberOfBlinds);
+    return Fract(along * static_cast<float>(n)) < t ? Incoming(in) : Outgoing(in);
+}
+
+Color Drip(const PixelInput& in, const Axis&, float along, float across, float t) {
+    const float lag = 0.3f * effects::Hash01(static_cast<int>(across * 32.0f));
+    return along < t * 1.3f - lag ? Incoming(in) : Outgoing(in);
+}
+
+// A door hinged at the entering side swings open towards the viewer.
+Color Door(const PixelInput& in, const Axis& ax, float along, float across, float t) {
+    if (along < t) {
+        const float s = along / t;
+        const float h = 1 - 0.3f * (1 - t) * s;
+        const float c = (across - 0.5f) / h + 0.5f;
+        if (c >= 0 && c <= 1) return SampleA(in, ax, s, c);
+    }
+    return Outgoing(in);
+}
+
+// Two faces of a turning cube: the incoming face grows while the outgoing one shrinks.
+Color Cube(const PixelInput& in, const Axis& ax, float along, float across, float t) {
+    const bool incoming = along < t;
+    const float width = incoming ? t : 1 - t;
+    const float s = incoming ? along / t : (along - t) / (1 - t);
+    const float h = 0.8f + 0.2f * width;
+    const float c = (across - 0.5f) / h + 0.5f;
+    if (c < 0 || c > 1) return Color{};
+    return incoming ? SampleA(in, ax, s, c) : SampleB(in, ax, s, c);
+}
+
+// The incoming page unrolls; a shaded band at its edge shows the roll.
+Color Roll(const PixelInput& in, const Axis& ax, float along, float across, float t) {
+    if (along < t) return Incoming(in);
+    const float band = 0.08f * std::sin(std::numbers::pi_v<float> * t);
+    if (along < t + band) return Darken(SampleA(in, ax, Clamp01(2 * t - along), across), 0.7f);
+    return Outgoing(in);
+}
+
+void AddDirected(EffectLibrary& library, const std::string& prefix, AxisProgram program,
+                 std::vector<Param> extra = {}) {
+    for (const Directed& d : kSides) {
+        const Axis axis{d.side};
+        AddTransition(
+            library, prefix + d.suffix,
+            [axis, program](const PixelInput& in) {
+                const float t = Progress01(in);
+                if (t <= 0) return Out(in, Outgoing(in));
+                if (t >= 1) return Out(in, Incoming(in));
+                return Out(in, program(in, axis, axis.Along(in.u, in.v), axis.Across(in.u, in.v), t));
+            },
+            extra);
+    }
+}
+
+// Programs that read only the progress and the position.
+using PlainProgram = std::function<Color(const PixelInput&, float t)>;
+
+void AddPlain(EffectLibrary& library, std::string name, PlainProgram program, std::vector<Param> extra = {}) {
+    AddTransition(
+        library, std::move(name),
+        [program = std::move(program)](const PixelInput& in) {
+            const float t = Progress01(in);
+            if (t <= 0) return Out(in, Outgoing(in));
+            if (t >= 1) return Out(in, Incoming(in));
+            return Out(in, program(in, t));
+        },
+        std::move(extra));
+}
+
+PlainProgram Reveal(std::function<bool(float u, float v, float t)> incoming) {
+    return [incoming = std::move(incoming)](const PixelInput& in, float t) {
+        return incoming(in.u, in.v, t) ? Incoming(in) : Outgoing(in);
+    };
+}
+
+float Distance(float u, float v, float cu, float cv) {
+    return std::hypot(u - cu, v - cv);
+}
+
+// Grey value of the mask picture at a pixel (0 black .. 1 white).
+float MaskValue(const PixelInput& in) {
+    const Color m = in.Sample(Param::MaskInput);
+    return m.a > 0 ? Clamp01(m.r / m.a) : 0.0f;
+}
+
+void AddMask(EffectLibrary& library, std::string name, bool darkFirst, bool soft) {
+    AddPlain(library, std::move(name),
+             [darkFirst, soft](const PixelInput& in, float t) {
+                 float m = MaskValue(in);
+                 if (!darkFirst) m = 1 - m;
+                 if (!soft) return m < t ? Incoming(in) : Outgoing(in);
+                 constexpr float kEdge = 0.2f;
+                 return Lerp(Outgoing(in), Incoming(in), Clamp01((t * (1 + kEdge) - m) / kEdge));
+             },
+             {Param::MaskInput});
+}
+
+}  // namespace
+
+void RegisterTransitionEffects(EffectLibrary& library) {
+    AddMask(library, "mask_alpha_bw", true, false);
+    AddMask(library, "mask_alpha_wb", false, false);
+    AddMask(library, "mask_alpha_wb_alpha", false, true);
+    AddMask(library, "mask_alpha_bw_alpha", true, true);
+
+    AddDirected(library, "cube_", Cube);
+    AddDirected(library, "door_", Door);
+    AddDirected(library, "roll_", Roll);
+    AddDirected(library, "drip_", Drip);
+    AddDirected(library, "expand_", Expand);
+    AddDirected(library, "wipe_", Wipe);
+    AddDirected(library, "blinds_", Blinds, {Param::NumberOfBlinds});
+    AddDirected(library, "silde_", Slide);
+    AddDirected(library, "push_", Push);
+
+    // Two doors open from the middle and fold towards both edges.
+    AddPlain(library, "door_lr", [](const PixelInput& in, float t) {
+        const float half = 0.5f * (1 - t);
+        const float c = (in.v - 0.5f) / (1 - 0.3f * t) + 0.5f;
+        if (in.u < half && c >= 0 && c <= 1) return Outgoing(in, in.u / (1 - t), c);
+        if (in.u >= 1 - half && c >= 0 && c <= 1) return Outgoing(in, 1 - (1 - in.u) / (1 - t), c);
+        return Incoming(in);
+    });
+    AddPlain(library, "door_ud", [](const PixelInput& in, float t) {
+        const float half = 0.5f * (1 - t);
+        const float c = (in.u - 0.5f) / (1 - 0.3f * t) + 0.5f;
+        if (in.v < half && c >= 0 && c <= 1) return Outgoing(in, c, in.v / (1 - t));
+        if (in.v >= 1 - half && c >= 0 && c <= 1) return Outgoing(in, c, 1 - (1 - in.v) / (1 - t));
+        return Incoming(in);
+    });
+    // The incoming picture grows from the right (or bottom) edge and squeezes the outgoing one away.
+    AddPlain(library, "expand_in_right", [](const PixelInput& in, float t) {
+        return in.u < 1 - t ? Outgoing(in, in.u / (1 - t), in.v) : Incoming(in, (in.u - (1 - t)) / t, in.v);
+    });
+    AddPlain(library, "expand_in_down", [](const PixelInput& in, float t) {
+        return in.v < 1 - t ? Outgoing(in, in.u, in.v / (1 - t)) : Incoming(in, in.u, (in.v - (1 - t)) / t);
+    });
+
+    AddPlain(library, "circlestretch", [](const PixelInput& in, float t) {
+        if (Distance(in.u, in.v, 0.5f, 0.5f) / std::numbers::sqrt2_v<float> * 2 >= t) return Outgoing(in);
+        const float s = 2 - t;
+        return Incoming(in, 0.5f + (in.u - 0.5f) * s, 0.5f + (in.v - 0.5f) * s);
+    });
+    AddPlain(library, "ripple", [](const PixelInput& in, float t) {
+        const float d = Distance(in.u, in.v, 0.5f, 0.5f);
+        const float amount =
+            0.03f * std::sin(std::numbers::pi_v<float> * t) * std::sin(d * 60.0f - t * 20.0f);
+        const float k = d > 0 ? (d + amount) / d : 1.0f;
+        const float u = 0.5f + (in.u - 0.5f) * k;
+        const float v = 0.5f + (in.v - 0.5f) * k;
+        return Lerp(Outgoing(in, u, v), Incoming(in, u, v), t);
+    });
+    AddPlain(library, "wave", [](const PixelInput& in, float t) {
+        const float shift =
+            0.05f * std::sin(std::numbers::pi_v<float> * t) * std::sin(in.v * 25.0f + t * 10.0f);
+        return Lerp(Outgoing(in, in.u + shift, in.v), Incoming(in, in.u + shift, in.v), t);
+    });
+    AddPlain(library, "radialblur", [](const PixelInput& in, float t) {
+        const float strength = 0.15f * std::sin(std::numbers::pi_v<float> * t);
+        constexpr int kTaps = 8;
+        Color sum;
+        for (int i = 0; i < kTaps; ++i) {
+            const float k = 1 - strength * static_cast<float>(i) / kTaps;
+            const float u = 0.5f + (in.u - 0.5f) * k;
+            const float v = 0.5f + (in.v - 0.5f) * k;
+            sum = sum + Lerp(Outgoing(in, u, v), Incoming(in, u, v), t) * (1.0f / kTaps);
+        }
+        return sum;
+    });
+
+    // Squares of a grid open from their centres, or close in from their edges.
+    AddPlain(library, "checkerboard_in",
+             [](const PixelInput& in, float t) {
+                 const float n = static_cast<float>(std::max(1, in.values.numberOfBlinds));
+                 const float d = std::max(std::abs(Fract(in.u * n) - 0.5f), std::abs(Fract(in.v * n) - 0.5f));
+                 return d < 0.5f * t ? Incoming(in) : Outgoing(in);
+             },
+             {Param::NumberOfBlinds});
+    AddPlain(library, "checkerboard_out",
+             [](const PixelInput& in, float t) {
+                 const float n = static_cast<float>(std::max(1, in.values.numberOfBlinds));
+                 const float d = std::max(std::abs(Fract(in.u * n) - 0.5f), std::abs(Fract(in.v * n) - 0.5f));
+                 return d >= 0.5f * (1 - t) ? Incoming(in) : Outgoing(in);
+             },
+             {Param::NumberOfBlinds});
+
+    const float centreReach = std::numbers::sqrt2_v<float> / 2;
+    AddPlain(library, "circle_in",
+             Reveal([=](float u, float v, float t) { return Distance(u, v, 0.5f, 0.5f) / centreReach < t; }));
+    AddPlain(library, "circle_out", Reveal([=](float u, float v, float t) {
+                 return Distance(u, v, 0.5f, 0.5f) / centreReach >= 1 - t;
+             }));
+    const float cornerReach = std::numbers::sqrt2_v<float>;
+    struct Corner {
+        const char* name;
+        float u;
+        float v;
+    };
+    for (const Corner c : {Corner{"circle_leftup", 0, 0}, Corner{"circle_leftdown", 0, 1},
+                           Corner{"circle_rightup", 1, 0}, Corner{"circle_rightdown", 1, 1}}) {
+        AddPlain(library, c.name, Reveal([=](float u, float v, float t) {
+                     return Distance(u, v, c.u, c.v) / cornerReach < t;
+                 }));
+    }
+
+    // A diagonal edge sweeps from a corner; the "_p" forms slide the picture in from that corner.
+    for (const Corner c : {Corner{"diagonal_leftup", 0, 0}, Corner{"diagonal_rightdown", 1, 1},
+                           Corner{"diagonal_leftdown", 0, 1}, Corner{"diagonal_rightup", 1, 0}}) {
+        AddPlain(library, c.name, Reveal([=](float u, float v, float t) {
+                     return (std::abs(u - c.u) + std::abs(v - c.v)) / 2 < t;
+                 }));
+        AddPlain(library, std::string(c.name) + "_p", [=](const PixelInput& in, float t) {
+            const float du = std::abs(in.u - c.u);
+            const float dv = std::abs(in.v - c.v);
+            if (du >= t || dv >= t) return Outgoing(in);
+            const float su = c.u == 0 ? in.u + 1 - t : in.u - (1 - t);
+            const float sv = c.v == 0 ? in.v + 1 - t : in.v - (1 - t);
+            return Incoming(in, su, sv);
+        });
+    }
+
+    AddPlain(library, "fade",
+             [](const PixelInput& in, float t) { return Lerp(Outgoing(in), Incoming(in), t); });
+    // Direct show: the incoming picture at once.
+    AddTransition(library, "static", [](const PixelInput& in) { return Out(in, Incoming(in)); });
+}
+
+}  // namespace kav::d3d

@@ -1,0 +1,45 @@
+#pragma once
+// Conversions between stored pixels (premultiplied 0xAARRGGBB) and colours, and texture sampling.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/d3d/effect_library.h"
+#include "platform/d3d/texture.h"
+
+namespace kav::d3d {
+
+inline Color Unpack(uint32_t p) {
+    constexpr float k = 1.0f / 255.0f;
+    return {static_cast<float>((p >> 16) & 0xFF) * k, static_cast<float>((p >> 8) & 0xFF) * k,
+            static_cast<float>(p & 0xFF) * k, static_cast<float>(p >> 24) * k};
+}
+
+inline uint32_t ToByte(float x) {
+    const float v = std::nearbyint(std::clamp(x, 0.0f, 1.0f) * 255.0f);
+    return static_cast<uint32_t>(v);
+}
+
+inline uint32_t Pack(Color c) {
+    return Argb(ToByte(c.a), ToByte(c.r), ToByte(c.g), ToByte(c.b));
+}
+
+// A straight 0xAARRGGBB colour as stored premultiplied.
+uint32_t PremultiplyArgb(uint32_t straight);
+// A stored premultiplied pixel back to straight 0xAARRGGBB (rounded).
+uint32_t UnpremultiplyArgb(uint32_t premultiplied);
+
+// Samples with the given filter and addressing; opaque alpha for X8R8G8B8 textures.
+class TextureSampler final : public Sampler {
+  public:
+    TextureSampler(TextureFilter filter, TextureAddress addressU, TextureAddress addressV)
+        : filter_(filter), addressU_(addressU), addressV_(addressV) {}
+    Color Sample(const Texture* texture, float u, float v) const override;
+
+  private:
+    TextureFilter filter_;
+    TextureAddress addressU_;
+    TextureAddress addressV_;
+};
+
+}  // namespace kav::d3d

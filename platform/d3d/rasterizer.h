@@ -1,0 +1,132 @@
+#pragma once
+// Triangle set-up and pixel coverage of the software device. Pixel centres lie on whole
+// coordinates; a pixel on an edge belongs to the triangle whose inside lies below or to the right of
+// it, so that two triangles sharing an edge never both draw a pixel and a quad from (x0, y0) to
+// (x1, y1) covers exactly the columns x0 .. x1 - 1 and rows y0 .. y1 - 1.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/d3d/effect_library.h"
+#include "platform/d3d/pixel.h"
+#include "platform/d3d/surface.h"
+
+namespace kav::d3d {
+
+struct RasterVertex {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    float rhw = 1;
+    uint32_t diffuse = 0xFFFFFFFFu;
+    float u = 0;
+    float v = 0;
+};
+
+enum class BlendMode { Replace, Over, Add };
+
+// Interpolation of the vertex attributes over one triangle.
+struct Interpolant {
+    double a0 = 0;
+    double ax = 0;
+    double ay = 0;
+    float At(double x, double y) const { return static_cast<float>(a0 + ax * x + ay * y); }
+};
+
+namespace detail {
+
+inline Interpolant Plane(const RasterVertex& p0, const RasterVertex& p1, const RasterVertex& p2, float f0,
+                         float f1, float f2) {
+    const double x1 = p1.x - p0.x, y1 = p1.y - p0.y, x2 = p2.x - p0.x, y2 = p2.y - p0.y;
+    const double det = x1 * y2 - x2 * y1;
+    const double d1 = f1 - f0, d2 = f2 - f0;
+    Interpolant i;
+    i.ax = (d1 * y2 - d2 * y1) / det;
+    i.ay = (x1 * d2 - x2 * d1) / det;
+    i.a0 = f0 - i.ax * p0.x - i.ay * p0.y;
+    return i;
+}
+
+inline float Channel(uint32_t c, int shift) {
+    return static_cast<float>((c >> shift) & 0xFF) / 255.0f;
+}
+
+inline void BlendInto(uint32_t& dst, Color c, BlendMode mode, bool opaqueTarget) {
+    Color out = c;
+    if (mode == BlendMode::Over) {
+        out = c + Unpack(dst) * (1.0f - c.a);
+    } else if (mode == BlendMode::Add) {
+        out = c + Unpack(dst);
+    }
+    uint32_t p = Pack(out);
+    if (opaqueTarget) p |= 0xFF000000u;
+    dst = p;
+}
+
+}  // namespace detail
+
+// Draws one triangle into `target` (locked by the caller). `shade(u, v, diffuse)` answers the
+// premultiplied colour of a pixel from its texture coordinates and straight diffuse colour.
+template <class Shade>
+void RasterizeTriangle(Surface& target, RasterVertex p0, RasterVertex p1, RasterVertex p2, BlendMode blend,
+                       Shade&& shade) {
+    const double area = (static_cast<double>(p1.x) - p0.x) * (static_cast<double>(p2.y) - p0.y) -
+                        (static_cast<double>(p1.y) - p0.y) * (static_cast<double>(p2.x) - p0.x);
+    if (area == 0 || !std::isfinite(area)) return;
+    if (area < 0) std::swap(p1, p2);
+    const RasterVertex* v[3] = {&p0, &p1, &p2};
+
+    const Interpolant iu = detail::Plane(p0, p1, p2, p0.u, p1.u, p2.u);
+    const Interpolant iv = detail::Plane(p0, p1, p2, p0.v, p1.v, p2.v);
+    Interpolant ic[4];
+    const int shifts[4] = {24, 16, 8, 0};
+    for (int k = 0; k < 4; ++k) {
+        ic[k] = detail::Plane(p0, p1, p2, detail::Channel(p0.diffuse, shifts[k]),
+                              detail::Channel(p1.diffuse, shifts[k]), detail::Channel(p2.diffuse, shifts[k]));
+    }
+    const bool flatColour = p0.diffuse == p1.diffuse && p1.diffuse == p2.diffuse;
+    const Color flat{detail::Channel(p0.diffuse, 16), detail::Channel(p0.diffuse, 8),
+                     detail::Channel(p0.diffuse, 0), detail::Channel(p0.diffuse, 24)};
+
+    const double minY = std::min({p0.y, p1.y, p2.y});
+    const double maxY = std::max({p0.y, p1.y, p2.y});
+    const int yStart = std::max(0, static_cast<int>(std::ceil(minY)));
+    const int yEnd = std::min(target.height() - 1, static_cast<int>(std::floor(maxY)));
+    const bool opaqueTarget = target.format() == Format::X8R8G8B8;
+
+    for (int y = yStart; y <= yEnd; ++y) {
+        double xLow = 0;
+        double xHigh = target.width() - 1;
+        bool empty = false;
+        for (int e = 0; e < 3 && !empty; ++e) {
+            const RasterVertex& a = *v[e];
+            const RasterVertex& b = *v[(e + 1) % 3];
+            const double dx = static_cast<double>(b.x) - a.x;
+            const double dy = static_cast<double>(b.y) - a.y;
+            // Inside when dx * (y - a.y) - dy * (x - a.x) > 0; a pixel on the edge counts when the
+            // inward normal (-dy, dx) points down, or right on a vertical edge.
+            const bool inclusive = dx > 0 || (dx == 0 && -dy > 0);
+            const double c = dx * (y - a.y);
+            if (dy == 0) {
+                if (c < 0 || (c == 0 && !inclusive)) empty = true;
+                continue;
+            }
+            const double t = a.x + c / dy;  // where the edge crosses this row
+            if (dy < 0) {
+                // -dy * (x - a.x) > -c  =>  x > t
+                xLow = std::max(xLow, inclusive ? std::ceil(t) : std::floor(t) + 1);
+            } else {
+                xHigh = std::min(xHigh, inclusive ? std::floor(t) : std::ceil(t) - 1);
+            }
+        }
+        if (empty || xLow > xHigh) continue;
+        uint32_t* row = target.Row(y);
+        for (int x = static_cast<int>(xLow); x <= static_cast<int>(xHigh); ++x) {
+            const Color diffuse =
+                flatColour ? flat : Color{ic[1].At(x, y), ic[2].At(x, y), ic[3].At(x, y), ic[0].At(x, y)};
+            detail::BlendInto(row[x], shade(iu.At(x, y), iv.At(x, y), diffuse), blend, opaqueTarget);
+        }
+    }
+}
+
+}  // namespace kav::d3d

@@ -1,0 +1,553 @@
+#include "platform/d3d/software_device.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/d3d/pixel.h"
+#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/software_effect.h"
+
+namespace kav::d3d {
+
+class SoftwareDevice::Chain final : public SwapChain {
+  public:
+    Chain(SoftwareDevice& device, PresentParameters params) : device_(device), params_(std::move(params)) {}
+
+    std::shared_ptr<Surface> GetBackBuffer() override {
+        std::lock_guard lock(device_.mutex_);
+        if (backBuffer_ && !device_.UsableLocked(Pool::Default, backBuffer_->generation())) return nullptr;
+        return backBuffer_;
+    }
+
+    HResult Present() override {
+        std::lock_guard lock(device_.mutex_);
+        if (device_.state_ != State::Ok) return kDeviceLost;
+        if (!backBuffer_ || !device_.UsableLocked(Pool::Default, backBuffer_->generation()))
+            return kInvalidCall;
+        if (params_.presenter) {
+            std::lock_guard surfaceLock(backBuffer_->mutex());
+            params_.presenter->Present(*backBuffer_);
+        }
+        return kOk;
+    }
+
+    const PresentParameters& parameters() const override { return params_; }
+
+    void Rebuild(uint64_t generation) {
+        backBuffer_ = std::make_shared<Surface>(params_.backBufferWidth, params_.backBufferHeight,
+                                                params_.backBufferFormat, Pool::Default, kUsageRenderTarget,
+                                                generation);
+    }
+
+  private:
+    SoftwareDevice& device_;
+    PresentParameters params_;
+    std::shared_ptr<Surface> backBuffer_;
+};
+
+namespace {
+
+bool ValidArgbFormat(Format f) {
+    return f == Format::A8R8G8B8 || f == Format::X8R8G8B8;
+}
+
+size_t StrideOf(uint32_t fvf) {
+    size_t stride = 0;
+    if (fvf & kFvfXyzRhw) stride += 16;
+    if (fvf & kFvfDiffuse) stride += 4;
+    if (fvf & kFvfTex1) stride += 8;
+    return stride;
+}
+
+RasterVertex DecodeVertex(const std::byte* p, uint32_t fvf) {
+    RasterVertex v;
+    std::memcpy(&v.x, p, 4);
+    std::memcpy(&v.y, p + 4, 4);
+    std::memcpy(&v.z, p + 8, 4);
+    std::memcpy(&v.rhw, p + 12, 4);
+    size_t at = 16;
+    if (fvf & kFvfDiffuse) {
+        std::memcpy(&v.diffuse, p + at, 4);
+        at += 4;
+    }
+    if (fvf & kFvfTex1) {
+        std::memcpy(&v.u, p + at, 4);
+        std::memcpy(&v.v, p + at + 4, 4);
+    }
+    return v;
+}
+
+// Straight ARGB of one YV12 sample (BT.601, limited range).
+uint32_t Yv12ToArgb(const Surface& s, int x, int y) {
+    const auto bytes = s.bytes();
+    const int pitch = s.pitch();
+    const int h = s.height();
+    const int cp = pitch / 2;
+    const size_t vStart = static_cast<size_t>(h) * pitch;
+    const size_t uStart = vStart + static_cast<size_t>(h / 2) * cp;
+    const int yy = bytes[static_cast<size_t>(y) * pitch + x];
+    const size_t ci = static_cast<size_t>(std::min(y / 2, h / 2 - 1)) * cp + std::min(x / 2, cp - 1);
+    const int vv = h >= 2 ? bytes[vStart + ci] : 128;
+    const int uu = h >= 2 ? bytes[uStart + ci] : 128;
+    const double c = 1.164383 * (yy - 16);
+    auto clamp = [](double d) {
+        return static_cast<uint32_t>(std::clamp(static_cast<int>(d + 0.5), 0, 255));
+    };
+    return Argb(255, clamp(c + 1.596027 * (vv - 128)),
+                clamp(c - 0.391762 * (uu - 128) - 0.812968 * (vv - 128)), clamp(c + 2.017232 * (uu - 128)));
+}
+
+// The premultiplied pixels of a source rectangle, converted from YV12 when needed.
+std::vector<uint32_t> ReadRect(const Surface& s, const Rect& r) {
+    std::vector<uint32_t> out(static_cast<size_t>(r.Width()) * r.Height());
+    for (int y = 0; y < r.Height(); ++y) {
+        for (int x = 0; x < r.Width(); ++x) {
+            uint32_t p;
+            if (s.format() == Format::YV12) {
+                p = Yv12ToArgb(s, r.left + x, r.top + y);
+            } else {
+                p = s.Row(r.top + y)[r.left + x];
+                if (s.format() == Format::X8R8G8B8) p |= 0xFF000000u;
+            }
+            out[static_cast<size_t>(y) * r.Width() + x] = p;
+        }
+    }
+    return out;
+}
+
+bool Inside(const Rect& r, const Surface& s) {
+    return !r.Empty() && r.left >= 0 && r.top >= 0 && r.right <= s.width() && r.bottom <= s.height();
+}
+
+}  // namespace
+
+std::shared_ptr<SoftwareDevice> SoftwareDevice::Create(const PresentParameters& params,
+                                                       const EffectLibrary& effects) {
+    if (params.backBufferWidth <= 0 || params.backBufferHeight <= 0 ||
+        !ValidArgbFormat(params.backBufferFormat)) {
+        return nullptr;
+    }
+    auto device = std::make_shared<SoftwareDevice>(effects);
+    std::lock_guard lock(device->mutex_);
+    device->MakeSwapChainLocked(params, device->implicitChain_);
+    device->renderTarget_ = device->implicitChain_->GetBackBuffer();
+    return device;
+}
+
+SoftwareDevice::SoftwareDevice(const EffectLibrary& effects) : effects_(effects) {}
+
+bool SoftwareDevice::UsableLocked(Pool pool, uint64_t generation) const {
+    return pool != Pool::Default || (state_ == State::Ok && generation == generation_);
+}
+
+bool SoftwareDevice::IsCurrent(Pool pool, uint64_t generation) const {
+    std::lock_guard lock(mutex_);
+    return UsableLocked(pool, generation);
+}
+
+HResult SoftwareDevice::MakeSwapChainLocked(const PresentParameters& params, std::shared_ptr<Chain>& out) {
+    out = std::make_shared<Chain>(*this, params);
+    out->Rebuild(generation_);
+    return kOk;
+}
+
+HResult SoftwareDevice::CreateTexture(int width, int height, uint32_t usage, Format format, Pool pool,
+                                      std::shared_ptr<Texture>& out) {
+    out.reset();
+    if (width <= 0 || height <= 0 || !ValidArgbFormat(format)) return kInvalidCall;
+    if ((usage & kUsageRenderTarget) && pool != Pool::Default) return kInvalidCall;
+    std::lock_guard lock(mutex_);
+    if (pool == Pool::Default && state_ != State::Ok) return kDeviceLost;
+    out =
+        std::make_shared<Texture>(std::make_shared<Surface>(width, height, format, pool, usage, generation_));
+    return kOk;
+}
+
+HResult SoftwareDevice::CreateOffscreenPlainSurface(int width, int height, Format format, Pool pool,
+                                                    std::shared_ptr<Surface>& out) {
+    out.reset();
+    if (width <= 0 || height <= 0 || format == Format::Unknown || pool == Pool::Managed) return kInvalidCall;
+    if (format == Format::YV12 && (width % 2 != 0 || height % 2 != 0)) return kInvalidCall;
+    std::lock_guard lock(mutex_);
+    if (pool == Pool::Default && state_ != State::Ok) return kDeviceLost;
+    out = std::make_shared<Surface>(width, height, format, pool, kUsageNone, generation_);
+    return kOk;
+}
+
+HResult SoftwareDevice::CreateVertexBuffer(size_t length, uint32_t usage, uint32_t fvf, Pool pool,
+                                           std::shared_ptr<VertexBuffer>& out) {
+    out.reset();
+    if (length == 0) return kInvalidCall;
+    std::lock_guard lock(mutex_);
+    if (pool == Pool::Default && state_ != State::Ok) return kDeviceLost;
+    out = std::make_shared<VertexBuffer>(length, usage, fvf, pool, generation_);
+    return kOk;
+}
+
+HResult SoftwareDevice::CreateAdditionalSwapChain(const PresentParameters& params,
+                                                  std::shared_ptr<SwapChain>& out) {
+    out.reset();
+    if (params.backBufferWidth <= 0 || params.backBufferHeight <= 0 ||
+        !ValidArgbFormat(params.backBufferFormat)) {
+        return kInvalidCall;
+    }
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ok) return kDeviceLost;
+    std::shared_ptr<Chain> chain;
+    MakeSwapChainLocked(params, chain);
+    out = chain;
+    return kOk;
+}
+
+HResult SoftwareDevice::CreateEffect(std::string_view name, std::shared_ptr<Effect>& out) {
+    out.reset();
+    const EffectDefinition* definition = effects_.Find(name);
+    if (definition == nullptr) return kNotFound;
+    out = std::make_shared<SoftwareEffect>(weak_from_this(), *definition);
+    return kOk;
+}
+
+std::shared_ptr<Surface> SoftwareDevice::GetBackBuffer() {
+    return implicitChain_->GetBackBuffer();
+}
+
+HResult SoftwareDevice::Present() {
+    return implicitChain_->Present();
+}
+
+void SoftwareDevice::SetRenderStates(const RenderStates& states) {
+    std::lock_guard lock(mutex_);
+    states_ = states;
+}
+
+RenderStates SoftwareDevice::GetRenderStates() const {
+    std::lock_guard lock(mutex_);
+    return states_;
+}
+
+HResult SoftwareDevice::SetRenderTarget(std::shared_ptr<Surface> target) {
+    if (!target || !(target->usage() & kUsageRenderTarget) || !ValidArgbFormat(target->format())) {
+        return kInvalidCall;
+    }
+    std::lock_guard lock(mutex_);
+    if (!UsableLocked(target->pool(), target->generation())) return kInvalidCall;
+    renderTarget_ = std::move(target);
+    return kOk;
+}
+
+std::shared_ptr<Surface> SoftwareDevice::GetRenderTarget() const {
+    std::lock_guard lock(mutex_);
+    return renderTarget_;
+}
+
+HResult SoftwareDevice::SetTexture(std::shared_ptr<Texture> texture) {
+    std::lock_guard lock(mutex_);
+    texture_ = std::move(texture);
+    return kOk;
+}
+
+HResult SoftwareDevice::SetStreamSource(std::shared_ptr<VertexBuffer> buffer, uint32_t offset,
+                                        uint32_t stride) {
+    std::lock_guard lock(mutex_);
+    stream_ = std::move(buffer);
+    streamOffset_ = offset;
+    streamStride_ = stride;
+    return kOk;
+}
+
+HResult SoftwareDevice::SetFVF(uint32_t fvf) {
+    if (!(fvf & kFvfXyzRhw)) return kInvalidCall;
+    std::lock_guard lock(mutex_);
+    fvf_ = fvf;
+    return kOk;
+}
+
+HResult SoftwareDevice::BeginScene() {
+    std::lock_guard lock(mutex_);
+    if (inScene_) return kInvalidCall;
+    inScene_ = true;
+    return kOk;
+}
+
+HResult SoftwareDevice::EndScene() {
+    std::lock_guard lock(mutex_);
+    if (!inScene_) return kInvalidCall;
+    inScene_ = false;
+    return kOk;
+}
+
+void SoftwareDevice::SetActiveEffect(const SoftwareEffect* effect) {
+    std::lock_guard lock(mutex_);
+    activeEffect_ = effect;
+}
+
+HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ok) return kDeviceLost;
+    if (!stream_ || !renderTarget_ || primitiveCount == 0) return kInvalidCall;
+    if (!UsableLocked(stream_->pool(), stream_->generation()) ||
+        !UsableLocked(renderTarget_->pool(), renderTarget_->generation())) {
+        return kInvalidCall;
+    }
+    const size_t stride = StrideOf(fvf_);
+    if (stride == 0 || streamStride_ != stride) return kInvalidCall;
+    const uint32_t vertexCount =
+        type == PrimitiveType::TriangleList ? primitiveCount * 3 : primitiveCount + 2;
+    const std::vector<std::byte> bytes = stream_->Read();
+    const size_t first = streamOffset_ + static_cast<size_t>(startVertex) * stride;
+    if (first + static_cast<size_t>(vertexCount) * stride > bytes.size()) return kInvalidCall;
+    std::vector<RasterVertex> vertices(vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        vertices[i] = DecodeVertex(bytes.data() + first + i * stride, fvf_);
+
+    std::shared_ptr<Texture> texture = (fvf_ & kFvfTex1) ? texture_ : nullptr;
+    if (texture && (!UsableLocked(texture->pool(), texture->surface().generation()) ||
+                    texture->format() == Format::YV12)) {
+        return kInvalidCall;
+    }
+    const RenderStates& st = states_;
+    BlendMode blend = BlendMode::Replace;
+    if (st.alphaBlend) {
+        if (st.destBlend == Blend::InvSrcAlpha &&
+            (st.srcBlend == Blend::SrcAlpha || st.srcBlend == Blend::One)) {
+            blend = BlendMode::Over;
+        } else if (st.srcBlend == Blend::One && st.destBlend == Blend::One) {
+            blend = BlendMode::Add;
+        }
+    }
+    const TextureSampler sampler(st.magFilter, st.addressU, st.addressV);
+    const SoftwareEffect* effect = activeEffect_;
+
+    // Lock the target and the source picture together (one lock when they are the same surface).
+    Surface& target = *renderTarget_;
+    std::unique_lock<std::mutex> targetLock(target.mutex(), std::defer_lock);
+    std::unique_lock<std::mutex> textureLock;
+    if (texture && &texture->surface() != &target) {
+        textureLock = std::unique_lock<std::mutex>(texture->surface().mutex(), std::defer_lock);
+        std::lock(targetLock, textureLock);
+    } else {
+        targetLock.lock();
+    }
+
+    auto fixedStage = [&](float u, float v, const Color& d) -> Color {
+        if (!texture) return Color{d.r * d.a, d.g * d.a, d.b * d.a, d.a};
+        const Color t = sampler.Sample(texture.get(), u, v);
+        const float inv = t.a > 0 ? 1.0f / t.a : 0.0f;
+        const Color ts{t.r * inv, t.g * inv, t.b * inv, t.a};
+        Color rgb;
+        switch (st.colorOp) {
+            case TextureOp::SelectArg1:
+                rgb = ts;
+                break;
+            case TextureOp::SelectArg2:
+                rgb = d;
+                break;
+            case TextureOp::Modulate:
+                rgb = Color{ts.r * d.r, ts.g * d.g, ts.b * d.b, 0};
+                break;
+        }
+        float a = t.a;
+        switch (st.alphaOp) {
+            case TextureOp::SelectArg1:
+                a = t.a;
+                break;
+            case TextureOp::SelectArg2:
+                a = d.a;
+                break;
+            case TextureOp::Modulate:
+                a = t.a * d.a;
+                break;
+        }
+        return Color{rgb.r * a, rgb.g * a, rgb.b * a, a};
+    };
+    auto shade = [&](float u, float v, const Color& d) -> Color {
+        if (effect != nullptr) return effect->Shade(u, v, sampler);
+        return fixedStage(u, v, d);
+    };
+
+    for (uint32_t i = 0; i < primitiveCount; ++i) {
+        const RasterVertex* a = &vertices[0];
+        const RasterVertex* b = a;
+        const RasterVertex* c = a;
+        switch (type) {
+            case PrimitiveType::TriangleList:
+                a = &vertices[3 * i];
+                b = &vertices[3 * i + 1];
+                c = &vertices[3 * i + 2];
+                break;
+            case PrimitiveType::TriangleStrip:
+                a = &vertices[i];
+                b = &vertices[i + 1];
+                c = &vertices[i + 2];
+                break;
+            case PrimitiveType::TriangleFan:
+                a = &vertices[0];
+                b = &vertices[i + 1];
+                c = &vertices[i + 2];
+                break;
+        }
+        RasterizeTriangle(target, *a, *b, *c, blend, shade);
+        ++triangles_;
+    }
+    return kOk;
+}
+
+HResult SoftwareDevice::Clear(std::span<const Rect> rects, uint32_t color) {
+    std::shared_ptr<Surface> target;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Ok) return kDeviceLost;
+        if (!renderTarget_ || !UsableLocked(renderTarget_->pool(), renderTarget_->generation()))
+            return kInvalidCall;
+        target = renderTarget_;
+    }
+    if (rects.empty()) return ColorFill(*target, nullptr, color);
+    for (const Rect& r : rects) {
+        Rect clipped{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, target->width()),
+                     std::min(r.bottom, target->height())};
+        if (!clipped.Empty()) ColorFill(*target, &clipped, color);
+    }
+    return kOk;
+}
+
+HResult SoftwareDevice::ColorFill(Surface& surface, const Rect* rect, uint32_t color) {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Ok) return kDeviceLost;
+        if (!UsableLocked(surface.pool(), surface.generation())) return kInvalidCall;
+    }
+    if (!ValidArgbFormat(surface.format())) return kInvalidCall;
+    const Rect r = rect ? *rect : Rect{0, 0, surface.width(), surface.height()};
+    if (!Inside(r, surface)) return kInvalidCall;
+    uint32_t p = PremultiplyArgb(color);
+    if (surface.format() == Format::X8R8G8B8) p = color | 0xFF000000u;
+    std::lock_guard surfaceLock(surface.mutex());
+    for (int y = r.top; y < r.bottom; ++y)
+        std::fill(surface.Row(y) + r.left, surface.Row(y) + r.right, p);
+    return kOk;
+}
+
+HResult SoftwareDevice::StretchRect(Surface& source, const Rect* sourceRect, Surface& dest,
+                                    const Rect* destRect, TextureFilter filter) {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Ok) return kDeviceLost;
+        if (!UsableLocked(source.pool(), source.generation()) ||
+            !UsableLocked(dest.pool(), dest.generation())) {
+            return kInvalidCall;
+        }
+    }
+    if (!ValidArgbFormat(dest.format()) || source.format() == Format::Unknown) return kInvalidCall;
+    const Rect sr = sourceRect ? *sourceRect : Rect{0, 0, source.width(), source.height()};
+    const Rect dr = destRect ? *destRect : Rect{0, 0, dest.width(), dest.height()};
+    if (!Inside(sr, source) || !Inside(dr, dest)) return kInvalidCall;
+
+    std::vector<uint32_t> pixels;
+    {
+        std::lock_guard sourceLock(source.mutex());
+        pixels = ReadRect(source, sr);
+    }
+    const int sw = sr.Width();
+    const int sh = sr.Height();
+    const int dw = dr.Width();
+    const int dh = dr.Height();
+    auto at = [&](int x, int y) {
+        return pixels[static_cast<size_t>(std::clamp(y, 0, sh - 1)) * sw + std::clamp(x, 0, sw - 1)];
+    };
+    const bool opaque = dest.format() == Format::X8R8G8B8;
+    std::lock_guard destLock(dest.mutex());
+    for (int y = 0; y < dh; ++y) {
+        uint32_t* row = dest.Row(dr.top + y) + dr.left;
+        const double fy = (y + 0.5) * sh / dh - 0.5;
+        for (int x = 0; x < dw; ++x) {
+            const double fx = (x + 0.5) * sw / dw - 0.5;
+            uint32_t p;
+            if (filter != TextureFilter::Linear || (sw == dw && sh == dh)) {
+                p = at(static_cast<int>((x + 0.5) * sw / dw), static_cast<int>((y + 0.5) * sh / dh));
+            } else {
+                const int x0 = static_cast<int>(std::floor(fx));
+                const int y0 = static_cast<int>(std::floor(fy));
+                const float ax = static_cast<float>(fx - x0);
+                const float ay = static_cast<float>(fy - y0);
+                p = Pack(Lerp(Lerp(Unpack(at(x0, y0)), Unpack(at(x0 + 1, y0)), ax),
+                              Lerp(Unpack(at(x0, y0 + 1)), Unpack(at(x0 + 1, y0 + 1)), ax), ay));
+            }
+            row[x] = opaque ? (p | 0xFF000000u) : p;
+        }
+    }
+    return kOk;
+}
+
+HResult SoftwareDevice::GetRenderTargetData(Surface& renderTarget, Surface& dest) {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Ok) return kDeviceLost;
+        if (!UsableLocked(renderTarget.pool(), renderTarget.generation())) return kInvalidCall;
+    }
+    if (!(renderTarget.usage() & kUsageRenderTarget) || dest.pool() != Pool::SystemMem ||
+        renderTarget.width() != dest.width() || renderTarget.height() != dest.height() ||
+        !ValidArgbFormat(dest.format())) {
+        return kInvalidCall;
+    }
+    std::vector<uint32_t> pixels;
+    {
+        std::lock_guard sourceLock(renderTarget.mutex());
+        pixels = ReadRect(renderTarget, Rect{0, 0, renderTarget.width(), renderTarget.height()});
+    }
+    std::lock_guard destLock(dest.mutex());
+    for (int y = 0; y < dest.height(); ++y) {
+        std::memcpy(dest.Row(y), pixels.data() + static_cast<size_t>(y) * dest.width(),
+                    static_cast<size_t>(dest.width()) * 4);
+    }
+    return kOk;
+}
+
+HResult SoftwareDevice::TestCooperativeLevel() const {
+    std::lock_guard lock(mutex_);
+    switch (state_) {
+        case State::Ok:
+            return kOk;
+        case State::Lost:
+            return kDeviceLost;
+        case State::NotReset:
+            return kDeviceNotReset;
+    }
+    return kOk;
+}
+
+HResult SoftwareDevice::Reset(const PresentParameters& params) {
+    if (params.backBufferWidth <= 0 || params.backBufferHeight <= 0 ||
+        !ValidArgbFormat(params.backBufferFormat)) {
+        return kInvalidCall;
+    }
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Lost) return kDeviceLost;
+    ++generation_;
+    state_ = State::Ok;
+    states_ = RenderStates{};
+    texture_.reset();
+    stream_.reset();
+    activeEffect_ = nullptr;
+    inScene_ = false;
+    MakeSwapChainLocked(params, implicitChain_);
+    renderTarget_ = implicitChain_->GetBackBuffer();
+    return kOk;
+}
+
+void SoftwareDevice::RaiseDeviceLost(bool resettable) {
+    std::lock_guard lock(mutex_);
+    state_ = resettable ? State::NotReset : State::Lost;
+}
+
+void SoftwareDevice::MakeResettable() {
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Lost) state_ = State::NotReset;
+}
+
+uint64_t SoftwareDevice::TrianglesDrawn() const {
+    std::lock_guard lock(mutex_);
+    return triangles_;
+}
+
+}  // namespace kav::d3d

@@ -1,0 +1,91 @@
+#pragma once
+// The software device: draws pre-transformed triangles into premultiplied ARGB32 surfaces on the
+// CPU. Its effects come from an effect library of C++ pixel programs. Tests can raise device loss.
+#include <memory>
+#include <mutex>
+
+#include "platform/d3d/device.h"
+#include "platform/d3d/effect_library.h"
+
+namespace kav::d3d {
+
+class SoftwareEffect;
+
+class SoftwareDevice final : public Device, public std::enable_shared_from_this<SoftwareDevice> {
+  public:
+    // A device whose implicit swap chain has the given back buffer. Null for an empty back buffer.
+    static std::shared_ptr<SoftwareDevice> Create(const PresentParameters& params,
+                                                  const EffectLibrary& effects = EffectLibrary::Builtin());
+
+    HResult CreateTexture(int width, int height, uint32_t usage, Format format, Pool pool,
+                          std::shared_ptr<Texture>& out) override;
+    HResult CreateOffscreenPlainSurface(int width, int height, Format format, Pool pool,
+                                        std::shared_ptr<Surface>& out) override;
+    HResult CreateVertexBuffer(size_t length, uint32_t usage, uint32_t fvf, Pool pool,
+                               std::shared_ptr<VertexBuffer>& out) override;
+    HResult CreateAdditionalSwapChain(const PresentParameters& params,
+                                      std::shared_ptr<SwapChain>& out) override;
+    HResult CreateEffect(std::string_view name, std::shared_ptr<Effect>& out) override;
+
+    std::shared_ptr<Surface> GetBackBuffer() override;
+    HResult Present() override;
+
+    void SetRenderStates(const RenderStates& states) override;
+    RenderStates GetRenderStates() const override;
+    HResult SetRenderTarget(std::shared_ptr<Surface> target) override;
+    std::shared_ptr<Surface> GetRenderTarget() const override;
+    HResult SetTexture(std::shared_ptr<Texture> texture) override;
+    HResult SetStreamSource(std::shared_ptr<VertexBuffer> buffer, uint32_t offset, uint32_t stride) override;
+    HResult SetFVF(uint32_t fvf) override;
+
+    HResult BeginScene() override;
+    HResult EndScene() override;
+    HResult DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
+    HResult Clear(std::span<const Rect> rects, uint32_t color) override;
+    HResult ColorFill(Surface& surface, const Rect* rect, uint32_t color) override;
+    HResult StretchRect(Surface& source, const Rect* sourceRect, Surface& dest, const Rect* destRect,
+                        TextureFilter filter) override;
+    HResult GetRenderTargetData(Surface& renderTarget, Surface& dest) override;
+
+    HResult TestCooperativeLevel() const override;
+    HResult Reset(const PresentParameters& params) override;
+
+    // Test hooks: the device becomes lost (kDeviceLost); `resettable` makes it answer kDeviceNotReset
+    // at once, as when the screen is back; MakeResettable does that later.
+    void RaiseDeviceLost(bool resettable = true);
+    void MakeResettable();
+    // Number of triangles drawn since creation (covered or not).
+    uint64_t TrianglesDrawn() const;
+
+    // Used by effects: the pixel program that replaces the fixed texture stage while a pass runs.
+    void SetActiveEffect(const SoftwareEffect* effect);
+    // True when a default-pool object of this generation is still usable.
+    bool IsCurrent(Pool pool, uint64_t generation) const;
+
+    explicit SoftwareDevice(const EffectLibrary& effects);
+
+  private:
+    enum class State { Ok, Lost, NotReset };
+    class Chain;
+
+    bool UsableLocked(Pool pool, uint64_t generation) const;
+    HResult MakeSwapChainLocked(const PresentParameters& params, std::shared_ptr<Chain>& out);
+
+    const EffectLibrary& effects_;
+    mutable std::recursive_mutex mutex_;
+    State state_ = State::Ok;
+    uint64_t generation_ = 1;
+    RenderStates states_;
+    std::shared_ptr<Chain> implicitChain_;
+    std::shared_ptr<Surface> renderTarget_;
+    std::shared_ptr<Texture> texture_;
+    std::shared_ptr<VertexBuffer> stream_;
+    uint32_t streamOffset_ = 0;
+    uint32_t streamStride_ = 0;
+    uint32_t fvf_ = 0;
+    const SoftwareEffect* activeEffect_ = nullptr;
+    bool inScene_ = false;
+    uint64_t triangles_ = 0;
+};
+
+}  // namespace kav::d3d

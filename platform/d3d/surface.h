@@ -1,0 +1,83 @@
+#pragma once
+// A surface: one picture in device memory, guarded by its own lock so that any thread may draw
+// into it while another thread draws with it.
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "platform/d3d/types.h"
+
+namespace kav::d3d {
+
+class Surface;
+
+// A locked rectangle of a surface: the surface's lock is held while this object lives.
+class LockedRect {
+  public:
+    LockedRect() = default;
+    LockedRect(std::unique_lock<std::mutex> lock, uint8_t* bits, int pitch)
+        : lock_(std::move(lock)), bits_(bits), pitch_(pitch) {}
+
+    // Null when the lock failed.
+    uint8_t* bits() const { return bits_; }
+    int pitch() const { return pitch_; }
+    explicit operator bool() const { return bits_ != nullptr; }
+    uint32_t* Row(int y) const {
+        return reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y) * pitch_);
+    }
+    void Unlock() {
+        bits_ = nullptr;
+        if (lock_.owns_lock()) lock_.unlock();
+    }
+
+  private:
+    std::unique_lock<std::mutex> lock_;
+    uint8_t* bits_ = nullptr;
+    int pitch_ = 0;
+};
+
+class Surface {
+  public:
+    Surface(int width, int height, Format format, Pool pool, uint32_t usage, uint64_t generation);
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Format format() const { return format_; }
+    Pool pool() const { return pool_; }
+    uint32_t usage() const { return usage_; }
+    // Bytes per row: 4 x width for ARGB formats, width for the luma plane of YV12.
+    int pitch() const { return pitch_; }
+    uint64_t generation() const { return generation_; }
+
+    // Locks the whole surface (rect null) or one rectangle of an ARGB surface. An empty LockedRect when
+    // the rectangle is outside the surface.
+    LockedRect Lock(const Rect* rect = nullptr);
+
+    // The lock and the raw bytes, for the device's own drawing.
+    std::mutex& mutex() { return mutex_; }
+    std::span<uint8_t> bytes() { return data_; }
+    std::span<const uint8_t> bytes() const { return data_; }
+    uint32_t* Row(int y) {
+        return reinterpret_cast<uint32_t*>(data_.data() + static_cast<size_t>(y) * pitch_);
+    }
+    const uint32_t* Row(int y) const {
+        return reinterpret_cast<const uint32_t*>(data_.data() + static_cast<size_t>(y) * pitch_);
+    }
+
+  private:
+    int width_;
+    int height_;
+    Format format_;
+    Pool pool_;
+    uint32_t usage_;
+    uint64_t generation_;
+    int pitch_;
+    std::mutex mutex_;
+    std::vector<uint8_t> data_;
+};
+
+}  // namespace kav::d3d

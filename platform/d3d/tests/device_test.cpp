@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/d3d/tests/scene.h"
+
+namespace kav::d3d {
+namespace {
+
+using namespace testing;
+
+struct CoverCase {
+    Rect rect;
+};
+
+class QuadCoverage : public ::testing::TestWithParam<CoverCase> {};
+
+// A quad covers exactly the columns left .. right - 1 and rows top .. bottom - 1, and pixel i of the
+// quad shows texel i.
+TEST_P(QuadCoverage, CoversExactlyItsRectangleTexelForTexel) {
+    const Rect r = GetParam().rect;
+    auto device = MakeDevice(12, 10);
+    const QImage picture = CoordinateImage(r.Width(), r.Height(), 1);
+    auto texture = TextureOf(*device, picture);
+    auto vb = MakeBuffer(*device, TexturedQuad(r.left, r.top, r.right, r.bottom, 0xFFFF0000u));
+    ASSERT_EQ(DrawQuad(*device, vb, texture), kOk);
+    auto target = device->GetRenderTarget();
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            const uint32_t expected = inside ? picture.pixel(x - r.left, y - r.top) : 0u;
+            ASSERT_EQ(Pixel(*target, x, y), expected) << "pixel " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, QuadCoverage,
+                         ::testing::Values(CoverCase{{0, 0, 12, 10}}, CoverCase{{2, 3, 9, 7}},
+                                           CoverCase{{5, 5, 6, 6}}, CoverCase{{0, 4, 12, 5}},
+                                           CoverCase{{7, 0, 8, 10}}));
+
+struct BlendCase {
+    uint32_t texel;       // straight ARGB of the picture
+    uint32_t diffuse;     // vertex colour
+    uint32_t background;  // straight ARGB cleared before
+    uint32_t expected;    // stored premultiplied pixel
+};
+
+class FixedPipeline : public ::testing::TestWithParam<BlendCase> {};
+
+// Colour from the texture, alpha texture x diffuse, blended source-over onto the target.
+TEST_P(FixedPipeline, BlendsTextureAlphaTimesVertexAlpha) {
+    const BlendCase c = GetParam();
+    auto device = MakeDevice(4, 4);
+    ASSERT_EQ(device->Clear({}, c.background), kOk);
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(c.texel);
+    auto vb = MakeBuffer(*device, TexturedQuad(0, 0, 4, 4, c.diffuse));
+    ASSERT_EQ(DrawQuad(*device, vb, TextureOf(*device, picture)), kOk);
+    EXPECT_EQ(Pixel(*device->GetRenderTarget(), 2, 2), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedPipeline,
+    ::testing::Values(BlendCase{0xFFFF0000u, 0xFFFF0000u, 0x00000000u, 0xFFFF0000u},
+                      // half-alpha vertex over transparent: premultiplied red 128, alpha 128
+                      BlendCase{0xFFFF0000u, 0x80FF0000u, 0x00000000u, 0x80800000u},
+                      // over opaque blue: 128 red, 127 blue left
+                      BlendCase{0xFFFF0000u, 0x80FF0000u, 0xFF0000FFu, 0xFF80007Fu},
+                      // the diffuse colour does not tint the texture
+                      BlendCase{0xFF00FF00u, 0xFFFF0000u, 0xFF000000u, 0xFF00FF00u},
+                      // a transparent texel leaves the target
+                      BlendCase{0x00000000u, 0xFFFF0000u, 0xFF102030u, 0xFF102030u},
+                      // a zero vertex alpha draws nothing
+                      BlendCase{0xFFFFFFFFu, 0x00FF0000u, 0xFF102030u, 0xFF102030u}));
+
+TEST(SoftwareDevice, WithoutTextureDrawsTheDiffuseColour) {
+    auto device = MakeDevice(4, 4);
+    auto vb = MakeBuffer(*device, TexturedQuad(0, 0, 4, 4, 0xFF00FF00u));
+    ASSERT_EQ(DrawQuad(*device, vb, nullptr), kOk);
+    EXPECT_EQ(Pixel(*device->GetRenderTarget(), 1, 1), 0xFF00FF00u);
+}
+
+TEST(SoftwareDevice, RenderTargetTextureCanBeDrawnAgain) {
+    auto device = MakeDevice(8, 8);
+    std::shared_ptr<Texture> area;
+    ASSERT_EQ(device->CreateTexture(4, 4, kUsageRenderTarget, Format::A8R8G8B8, Pool::Default, area), kOk);
+    auto backBuffer = device->GetRenderTarget();
+    ASSERT_EQ(device->SetRenderTarget(area->GetSurfaceLevel()), kOk);
+    ASSERT_EQ(device->Clear({}, 0xFF0000FFu), kOk);
+    ASSERT_EQ(device->SetRenderTarget(backBuffer), kOk);
+    auto vb = MakeBuffer(*device, TexturedQuad(4, 4, 8, 8, 0xFFFFFFFFu));
+    ASSERT_EQ(DrawQuad(*device, vb, area), kOk);
+    EXPECT_EQ(Pixel(*backBuffer, 5, 5), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(*backBuffer, 3, 3), 0u);
+}
+
+TEST(SoftwareDevice, RejectsBadDrawCalls) {
+    auto device = MakeDevice(4, 4);
+    auto vb = MakeBuffer(*device, TexturedQuad(0, 0, 4, 4, 0xFFFFFFFFu));
+    device->SetStreamSource(vb, 0, 28);
+    device->SetFVF(kFvfTexturedQuad);
+    EXPECT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 3), kInvalidCall);  // needs 5 vertices
+    device->SetStreamSource(vb, 0, 20);
+    EXPECT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kInvalidCall);  // wrong stride
+    device->SetStreamSource(nullptr, 0, 28);
+    EXPECT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kInvalidCall);
+}
+
+TEST(SoftwareDevice, PresentsTheBackBufferIntoAnImage) {
+    auto presenter = std::make_shared<ImagePresenter>();
+    PresentParameters p{6, 4, Format::X8R8G8B8, presenter};
+    auto device = SoftwareDevice::Create(p);
+    ASSERT_TRUE(device);
+    ASSERT_EQ(device->Clear({}, 0xFF112233u), kOk);
+    const Rect corner{0, 0, 2, 2};
+    ASSERT_EQ(device->Clear(std::span(&corner, 1), 0xFFFFFFFFu), kOk);
+    ASSERT_EQ(device->Present(), kOk);
+    const QImage frame = presenter->LastFrame();
+    ASSERT_EQ(frame.size(), QSize(6, 4));
+    EXPECT_EQ(frame.pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(frame.pixel(2, 2), 0xFF112233u);
+    EXPECT_EQ(presenter->PresentCount(), 1);
+}
+
+TEST(SoftwareDevice, AdditionalSwapChainPresentsItsOwnBackBuffer) {
+    auto device = MakeDevice(4, 4);
+    auto presenter = std::make_shared<ImagePresenter>();
+    std::shared_ptr<SwapChain> chain;
+    ASSERT_EQ(device->CreateAdditionalSwapChain({3, 2, Format::X8R8G8B8, presenter}, chain), kOk);
+    ASSERT_EQ(device->SetRenderTarget(chain->GetBackBuffer()), kOk);
+    ASSERT_EQ(device->Clear({}, 0xFF00FF00u), kOk);
+    ASSERT_EQ(chain->Present(), kOk);
+    EXPECT_EQ(presenter->LastFrame().pixel(2, 1), 0xFF00FF00u);
+}
+
+// Loader threads write into textures under each texture's own lock while the render thread draws
+// them; every frame sees a whole picture, never half of one.
+TEST(SoftwareDevice, TexturesFilledOnOtherThreadsAreDrawnWhole) {
+    auto device = MakeDevice(8, 8);
+    std::shared_ptr<Texture> texture;
+    ASSERT_EQ(device->CreateTexture(8, 8, kUsageNone, Format::A8R8G8B8, Pool::Managed, texture), kOk);
+    auto vb = MakeBuffer(*device, TexturedQuad(0, 0, 8, 8, 0xFFFFFFFFu));
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        uint32_t colours[2] = {0xFFFF0000u, 0xFF0000FFu};
+        for (int i = 0; !stop; ++i) {
+            LockedRect locked = texture->Lock();
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x)
+                    locked.Row(y)[x] = colours[i % 2];
+            }
+        }
+    });
+    auto target = device->GetRenderTarget();
+    for (int frame = 0; frame < 200; ++frame) {
+        ASSERT_EQ(DrawQuad(*device, vb, texture), kOk);
+        const uint32_t first = Pixel(*target, 0, 0);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(Pixel(*target, x, y), first);
+        }
+    }
+    stop = true;
+    writer.join();
+}
+
+}  // namespace
+}  // namespace kav::d3d

@@ -1,0 +1,88 @@
+#pragma once
+// Test helpers: a small software device and quads in the layers' vertex layout.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <QImage>
+
+#include "platform/d3d/d3dx.h"
+#include "platform/d3d/software_device.h"
+
+namespace kav::d3d::testing {
+
+struct QuadVertex {
+    float x, y, z, rhw;
+    uint32_t diffuse;
+    float u, v;
+};
+static_assert(sizeof(QuadVertex) == 28);
+
+// The layers' textured quad over (x0, y0) - (x1, y1) with the half-texel shift.
+inline std::vector<QuadVertex> TexturedQuad(float x0, float y0, float x1, float y1, uint32_t diffuse) {
+    const float w = x1 - x0;
+    const float h = y1 - y0;
+    return {{x0, y0, 0.5f, 1, diffuse, 0.5f / w, 0.5f / h},
+            {x1, y0, 0.5f, 1, diffuse, 1 + 0.5f / w, 0.5f / h},
+            {x1, y1, 0.5f, 1, diffuse, 1 + 0.5f / w, 1 + 0.5f / h},
+            {x0, y1, 0.5f, 1, diffuse, 0.5f / w, 1 + 0.5f / h}};
+}
+
+inline std::shared_ptr<VertexBuffer> MakeBuffer(Device& device, const std::vector<QuadVertex>& vertices) {
+    std::shared_ptr<VertexBuffer> vb;
+    device.CreateVertexBuffer(vertices.size() * sizeof(QuadVertex), kUsageWriteOnly, kFvfTexturedQuad,
+                              Pool::Default, vb);
+    vb->Fill(std::as_bytes(std::span(vertices)));
+    return vb;
+}
+
+inline std::shared_ptr<SoftwareDevice> MakeDevice(int w, int h) {
+    PresentParameters p;
+    p.backBufferWidth = w;
+    p.backBufferHeight = h;
+    p.backBufferFormat = Format::A8R8G8B8;
+    auto device = SoftwareDevice::Create(p);
+    device->SetRenderStates(RenderStates::Player());
+    return device;
+}
+
+inline std::shared_ptr<Texture> TextureOf(Device& device, const QImage& image) {
+    std::shared_ptr<Texture> t;
+    CreateTextureFromImage(device, image, Pool::Managed, t);
+    return t;
+}
+
+// Draws a textured fan quad with the current states; the result of the draw call.
+inline HResult DrawQuad(Device& device, const std::shared_ptr<VertexBuffer>& vb,
+                        const std::shared_ptr<Texture>& texture) {
+    device.SetTexture(texture);
+    device.SetStreamSource(vb, 0, sizeof(QuadVertex));
+    device.SetFVF(kFvfTexturedQuad);
+    const HResult hr = device.DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
+    device.SetTexture(nullptr);
+    return hr;
+}
+
+inline uint32_t Pixel(Surface& s, int x, int y) {
+    std::lock_guard lock(s.mutex());
+    return s.Row(y)[x];
+}
+
+// An image whose every pixel tells its own column and row (opaque).
+inline QImage CoordinateImage(int w, int h, int seed) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            image.setPixel(x, y, qRgba(x * 8 + seed, y * 8 + seed, seed * 3 % 256, 255));
+        }
+    }
+    return image;
+}
+
+inline QImage SolidImage(int w, int h, QRgb colour) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+}  // namespace kav::d3d::testing
