@@ -1,0 +1,35 @@
+#pragma once
+// Creates elements by type string. Element kinds live in their own modules and register their type
+// strings here at start-up ("text" -> the text kind, "picture" -> the picture kind, ...). Look-ups are
+// exact and case-sensitive.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/model/core/element.h"
+
+namespace kav::model {
+
+class ElementFactory {
+  public:
+    using Creator = std::function<std::unique_ptr<TElement>()>;
+
+    // Registers (or replaces) the creator of one type string.
+    void Register(std::string typeString, Creator creator);
+    bool Knows(std::string_view typeString) const;
+    // A new element of the kind, or nullptr for a type string that no kind registered.
+    std::unique_ptr<TElement> Create(std::string_view typeString) const;
+    std::vector<std::string> TypeStrings() const;
+
+  private:
+    std::map<std::string, Creator, std::less<>> creators_;
+};
+
+// The program's factory, which the element kinds register into at start-up and play areas use unless
+// they are given another.
+ElementFactory& ProgramElementFactory();
+
+}  // namespace kav::model

@@ -1,0 +1,47 @@
+#pragma once
+// Object texts of the project file: values written as the project format fixes them (integers and
+// colours in decimal, truth values as -1 and 0, texts escaped to plain ASCII), and typed readers
+// that give 0, false or the empty text for a missing key.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace kav::model {
+
+using Json = nlohmann::ordered_json;
+
+// Escapes `text` (UTF-8) as the body of a JSON string: quotation mark and backslash get a backslash,
+// control characters their escape sequences, and every character above code 126 becomes \uXXXX with
+// upper-case hexadecimal digits (characters beyond the basic plane as a surrogate pair). Bytes that are
+// not valid UTF-8 are written as \uFFFD.
+std::string EscapeJsonText(std::string_view text);
+
+// Builds one object text with no white space: {"key":value,...}.
+class JsonObjectWriter {
+  public:
+    JsonObjectWriter& Int(std::string_view key, int64_t value);
+    JsonObjectWriter& Truth(std::string_view key, bool value);
+    JsonObjectWriter& Text(std::string_view key, std::string_view value);
+    // A value that is already JSON text (an array or object built elsewhere).
+    JsonObjectWriter& Raw(std::string_view key, std::string_view jsonValue);
+
+    // The finished object text.
+    std::string Finish() const { return text_ + "}"; }
+
+  private:
+    void Key(std::string_view key);
+
+    std::string text_ = "{";
+    bool first_ = true;
+};
+
+// Readers of a parsed object. A missing key, or a value of another type, reads as 0, false or "".
+int32_t ReadInt(const Json& object, std::string_view key, int32_t missing = 0);
+// A truth value is true for any non-zero number and for JSON true.
+bool ReadTruth(const Json& object, std::string_view key, bool missing = false);
+std::string ReadText(const Json& object, std::string_view key, std::string_view missing = {});
+bool HasKey(const Json& object, std::string_view key);
+
+}  // namespace kav::model
