@@ -1,0 +1,76 @@
+#pragma once
+// Operator-level operations on the controllers through the configuration library. Each one turns the
+// library's result into one translated line of text for the status bar and the log.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "player/foundation/binding/host_state.h"
+#include "player/foundation/binding/tunora_entry_points.h"
+
+namespace kav::foundation {
+
+// One timed brightness slot of the settings: `TimeLightCheck`k, `TimeLight`k ("hh:mm") and
+// `TimeLightValue`k.
+struct TimedBrightnessSlot {
+    bool enabled = false;
+    std::string time;
+    std::int32_t level = 0;
+};
+
+struct TemperatureTexts {
+    std::string a0, b0, a1, b1;
+};
+
+struct HumidityTexts {
+    std::string h0, h1;
+};
+
+struct OperatorEnvironment {
+    std::function<void(const std::string&)> log;
+    // Device path of the first present USB serial adapter with the given hardware identifier, or
+    // empty when there is none.
+    std::function<std::string(const std::string& hardwareId)> findUsbSerialPort;
+};
+
+// The text every operation gives when the configuration library is not loaded.
+std::string LibraryMissingText();
+// Result texts of the library's controller results.
+std::string BrightnessResultText(std::int32_t result);
+std::string LabelledResultText(const std::string& label, std::int32_t result);
+std::string SearchResultText(bool sendCard, std::int32_t result);
+// "Software Power Off", "Timing Power On" and so on.
+std::string PowerLabel(std::int32_t mode, std::int32_t value);
+
+class OperatorOperations {
+  public:
+    // `tunora` is the bound library, or null when it is not loaded.
+    OperatorOperations(const TunoraEntryPoints* tunora, HostState& host, OperatorEnvironment environment);
+
+    std::string GetSendCardLinkText();
+    std::string SendAutoBrightness(std::span<const std::int32_t, 16> lightAuto);
+    std::string SendTimedBrightness(std::span<const TimedBrightnessSlot, 4> timedSlots);
+    std::string SendManualBrightness(std::int32_t level);
+    std::string SendCurrentBrightness(std::int32_t level);
+    std::string SendCurrentTime();
+    // Runs the screen power switch on an operator thread and waits for it; true on success.
+    bool RunScreenPowerOperation(std::int32_t mode, std::int32_t value, std::string& text);
+    std::string FindSendCard(std::int32_t mode);
+    std::string FindReceiveCard(std::int32_t mode);
+    TemperatureTexts ReadTemperatureTexts();
+    HumidityTexts ReadHumidityTexts();
+
+  private:
+    bool Loaded() const { return tunora_ != nullptr; }
+    std::string NotConnectedText() const;
+    std::string Finish(std::string text);  // logs and returns
+    std::string SendBrightness();
+
+    const TunoraEntryPoints* tunora_;
+    HostState& host_;
+    OperatorEnvironment environment_;
+};
+
+}  // namespace kav::foundation
