@@ -1,0 +1,42 @@
+#pragma once
+// The raw-Ethernet link to receiving cards behind a gigabit network card, through libpcap.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "config/link/frame/phy1_packet.h"
+#include "config/link/settings/link_settings.h"
+#include "config/link/transport/exchange_context.h"
+#include "config/model/common/send_result.h"
+
+struct pcap;
+
+namespace kav::link {
+
+inline constexpr uint32_t kPcapPollMs = 10;
+inline constexpr int kPcapSnapLength = 65536;
+inline constexpr int kPcapReadTimeoutMs = 1;
+inline constexpr int kPcapBufferSize = 107520;
+inline constexpr const char* kPcapFilter = "ether proto 0xfe21";
+inline constexpr uint32_t kPcapFilterNetmask = 0xFFFFFF;
+
+// Opens the adapter named by AdapterID (promiscuous, snapshot 65536, 1 ms read time-out, kernel buffer
+// 107520 bytes) and sets the filter; 1 when both worked, else 0 (and no handle is kept).
+int OpenPcapLink(TPcap& pcap);
+// Closes the capture handle when one is open; true.
+bool ClosePcapLink(TPcap& pcap);
+
+// Sends one raw frame through the handle; false when the capture library refuses it.
+bool SendPcapFrame(pcap* handle, std::span<const uint8_t> frame);
+
+// Captures the first reply to `address` in up to timeoutMs / pollMs rounds; empty when none came or
+// the exchange was interrupted. Throws std::system_error when capturing fails.
+std::vector<uint8_t> ReadPcapReply(pcap* handle, uint32_t timeoutMs, uint32_t pollMs, uint16_t address,
+                                   const ExchangeContext& ctx);
+
+// One exchange on the raw-Ethernet link. An interruption ends it whatever its priority.
+cfg::TSendResult PcapExchange(TCommunication& link, TPhy1Packet& packet, std::span<const uint8_t> data,
+                              TPhy1Packet& reply, uint16_t expectedSrc, bool checkSrc, uint8_t& status,
+                              bool staleRetry, const ExchangeContext& ctx);
+
+}  // namespace kav::link

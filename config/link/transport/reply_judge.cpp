@@ -1,0 +1,33 @@
+#include "config/link/transport/reply_judge.h"
+
+#include <chrono>
+
+namespace kav::link {
+
+cfg::TSendResult JudgeReply(const TPhy1Packet& request, const TPhy1Packet& reply, Phy1LoadResult load,
+                            uint16_t expectedSrc, bool checkSrc) {
+    if (load == Phy1LoadResult::kBadCheck || load == Phy1LoadResult::kTooLong) return cfg::seAnswerError;
+    if (load != Phy1LoadResult::kOk || reply.DataLen() == 0) return cfg::SeNoAnswer;
+    if (reply.Seq_Num() != request.Seq_Num()) return cfg::seSequenceNumberError;
+    if (checkSrc && reply.Src_addr() != expectedSrc) return cfg::seSrcAddrError;
+    if (reply.Version() != request.Version()) return cfg::seVersionError;
+    if (reply.Command() != request.Command()) return cfg::seCommandGroupError;
+    return cfg::seOK;
+}
+
+cfg::TSendResult ReadAndJudgeReply(const ReplyReader& read, const TPhy1Packet& request, TPhy1Packet& reply,
+                                   uint16_t expectedSrc, bool checkSrc, bool staleRetry, uint32_t staleWaitMs,
+                                   win::Clock& clock, uint8_t& status) {
+    Phy1LoadResult load = read(reply);
+    if (load == Phy1LoadResult::kOk && reply.DataLen() > 0) status = reply.StatusByte();
+    cfg::TSendResult result = JudgeReply(request, reply, load, expectedSrc, checkSrc);
+    if (result == cfg::seSequenceNumberError && staleRetry) {
+        clock.SleepFor(std::chrono::milliseconds(staleWaitMs));
+        load = read(reply);
+        if (load == Phy1LoadResult::kOk && reply.DataLen() > 0) status = reply.StatusByte();
+        result = JudgeReply(request, reply, load, expectedSrc, checkSrc);
+    }
+    return result;
+}
+
+}  // namespace kav::link
