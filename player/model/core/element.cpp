@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/win/guid.h"
+#include "player/model/core/unique_id.h"
 
 namespace kav::model {
 
-TElement::TElement() : Funiqulid(kav::win::NewGuidText()) {}
+TElement::TElement() : Funiqulid(NewUniqueId()) {}
 
 void TElement::Open() {
     if (State != 1 && State != 5) Close();

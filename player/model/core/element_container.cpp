@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/win/guid.h"
 #include "platform/win/ini_file.h"
 #include "player/model/core/project_json.h"
+#include "player/model/core/unique_id.h"
 
 namespace kav::model {
 
@@ -26,7 +26,7 @@ TElementContainer::TElementContainer(std::string EType, int32_t Index, int32_t C
       FChildIndex(ChildIndex),
       FParentPlay(std::move(ParentPlay)),
       FParentPlayuniqulid(std::move(ParentPlayuniid)),
-      FECuniqulid(kav::win::NewGuidText()) {}
+      FECuniqulid(NewUniqueId()) {}
 
 TElement* TElementContainer::Place(int index, const std::string& sName, std::string_view ElementType,
                                    const std::string& Parentuid, const std::string& Currentuid) {

@@ -5,11 +5,11 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/win/guid.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/picture_fit.h"
 #include "player/model/core/project_json.h"
 #include "player/model/core/textures.h"
+#include "player/model/core/unique_id.h"
 
 namespace kav::model {
 namespace {
@@ -37,7 +37,7 @@ bool IsBackgroundPictureFile(const std::string& file) {
 }  // namespace
 
 TPlayD3DBillList::TPlayD3DBillList(std::string sName, int32_t PKind, const kav::win::Clock& clock)
-    : FPlayKind(PKind), FPlayName(std::move(sName)), FPlayUniqustr(kav::win::NewGuidText()) {
+    : FPlayKind(PKind), FPlayName(std::move(sName)), FPlayUniqustr(NewUniqueId()) {
     const std::tm now = LocalTime(clock);
     fyear_Period_startyear = fyear_Period_endyear = now.tm_year + 1900;
     fyear_Period_startmonth = fyear_Period_endmonth = now.tm_mon + 1;
