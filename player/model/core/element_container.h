@@ -48,6 +48,11 @@ class TElementContainer {
     // Position of the first entry with `id` (compared without regard to case), or -1.
     int IndexOfId(std::string_view id) const;
 
+    // An area has nothing of its own to play, save or delete; its elements do that.
+    void Play() {}
+    void SaveElementres(const std::string& /*id*/) {}
+    void deleteElementres(const std::string& /*id*/) {}
+
     // Draws the area's name label into pngstream().
     void createareapng();
 
