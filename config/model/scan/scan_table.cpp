@@ -6,14 +6,13 @@
 #include <string>
 
 #include "config/model/common/enums.h"
+#include "config/model/common/numbers.h"
 
 namespace kav::cfg {
 namespace {
 
-// Half-up rounding: truncate toward zero, plus one when the fraction is 0.5 or more.
 std::int64_t R(double x) {
-    const auto whole = static_cast<std::int64_t>(x);
-    return x - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+    return RoundHalfUp(x);
 }
 
 // count(a): the planes below a shown once each, plus the repeats of the planes a .. bits-1.
