@@ -1,0 +1,398 @@
+// Raw-Ethernet and video-processor network exchanges with a peer in a network namespace of the test.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <pcap/pcap.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <thread>
+
+#include "config/link/frame/raw_ethernet_framing.h"
+#include "config/link/frame/serial_framing.h"
+#include "config/link/transport/net_transport.h"
+#include "config/link/transport/network_adapters.h"
+#include "config/link/transport/pcap_transport.h"
+#include "config/link/transport/tests/netns_fixture.h"
+#include "config/link/transport/tests/peer_clock.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::link {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using std::chrono::steady_clock;
+
+class NetnsTransportTest : public testing::NetnsTest {};
+
+TPhy1Packet Request(uint16_t dst, uint8_t controllerClass, uint8_t seq, uint8_t command) {
+    TPhy1Packet p;
+    p.SetDst_addr(dst);
+    p.SetSrc_addr(kPcAddress);
+    p.SetController_Class(controllerClass);
+    p.SetSeq_Num(seq);
+    p.SetCommand(command);
+    return p;
+}
+
+Bytes ReplyFrame(uint16_t dst, uint16_t src, uint8_t seq, uint8_t command, const Bytes& data,
+                 uint8_t controllerClass = 1) {
+    TPhy1Packet p;
+    p.SetDst_addr(dst);
+    p.SetSrc_addr(src);
+    p.SetSeq_Num(seq);
+    p.SetCommand(command);
+    p.SetController_Class(controllerClass);
+    PackPhy1Frame(p, data);
+    return {p.Frame().begin(), p.Frame().end()};
+}
+
+// Captures the first frame of the controller EtherType on the handle (peer side, bounded real wait).
+Bytes CaptureRequest(pcap* handle) {
+    const auto deadline = steady_clock::now() + std::chrono::seconds(5);
+    while (steady_clock::now() < deadline) {
+        pcap_pkthdr* header = nullptr;
+        const u_char* bytes = nullptr;
+        const int got = pcap_next_ex(handle, &header, &bytes);
+        if (got < 0) break;
+        if (got == 1 && header->caplen > 14 && bytes[12] == 0xFE && bytes[13] == 0x21) {
+            return {bytes, bytes + header->caplen};
+        }
+        if (got == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {};
+}
+
+struct RawCase {
+    std::size_t dataLength;
+    std::size_t wireLength;
+};
+
+TEST_F(NetnsTransportTest, RawEthernetExchangePutsExactBytesOnTheWire) {
+    for (const RawCase c : {RawCase{9, 80}, RawCase{89, 116}}) {
+        SCOPED_TRACE(c.dataLength);
+        TCommunication link;
+        link.Tx_Mode = cfg::Nic_Mode;
+        link.tagPcap.AdapterID = kPcInterface;
+        ASSERT_EQ(OpenPcapLink(link.tagPcap), 1);
+
+        Bytes data(c.dataLength);
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<uint8_t>(0xA0 + i);
+        TPhy1Packet expected = Request(0x1003, 1, 0x44, 0x60);
+        PackPhy1Frame(expected, data);
+        const Bytes expectedWire = WrapPcapFrame(expected.Frame());
+        ASSERT_EQ(expectedWire.size(), c.wireLength);
+
+        testing::PeerClock clock;
+        Bytes captured;
+        std::thread peer = StartPeer([&] {
+            TPcap device;
+            device.AdapterID = kDeviceInterface;
+            if (OpenPcapLink(device) != 1) {
+                clock.Open();
+                return;
+            }
+            clock.Release();  // the peer listens: the exchange may send
+            captured = CaptureRequest(device.Pcap.get());
+            // First a reply meant for another PC address, then the right one.
+            SendPcapFrame(device.Pcap.get(),
+                          WrapPcapFrame(ReplyFrame(0xF011, 0x1003, 0x44, 0x60, {0x00, 0x01})));
+            SendPcapFrame(device.Pcap.get(),
+                          WrapPcapFrame(ReplyFrame(0xF010, 0x1003, 0x44, 0x60, {0x00, 0x77})));
+            // The capture library hands packets over once its 1 ms read time-out has passed; the
+            // exchange's own polls then run in virtual time.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            clock.Open();
+        });
+        // Wait until the peer's capture is open before the request goes out.
+        clock.SleepFor(std::chrono::milliseconds(0));
+        TPhy1Packet packet = Request(0x1003, 1, 0x44, 0x60);
+        TPhy1Packet reply;
+        uint8_t status = 0xEE;
+        ExchangeContext ctx{clock};
+        const auto result = PcapExchange(link, packet, data, reply, 0x1003, true, status, false, ctx);
+        peer.join();
+        EXPECT_EQ(captured, expectedWire);
+        EXPECT_EQ(result, cfg::seOK);
+        EXPECT_EQ(status, 0x00);
+        EXPECT_EQ(Bytes(reply.Data().begin(), reply.Data().end()), (Bytes{0x00, 0x77}));
+        EXPECT_TRUE(ClosePcapLink(link.tagPcap));
+        EXPECT_EQ(link.tagPcap.Pcap, nullptr);
+    }
+}
+
+TEST_F(NetnsTransportTest, RawEthernetSilenceAndMissingHandle) {
+    TCommunication link;
+    win::ManualClock clock;
+    ExchangeContext ctx{clock};
+    TPhy1Packet packet = Request(0x0001, 1, 0x10, 0x60);
+    TPhy1Packet reply;
+    uint8_t status = 0;
+    EXPECT_EQ(PcapExchange(link, packet, {}, reply, 1, true, status, false, ctx), cfg::seNoneSerialProt);
+    link.tagPcap.AdapterID = kPcInterface;
+    ASSERT_EQ(OpenPcapLink(link.tagPcap), 1);
+    EXPECT_EQ(PcapExchange(link, packet, {}, reply, 1, true, status, false, ctx), cfg::SeNoAnswer);
+    EXPECT_EQ(clock.slept(), std::chrono::milliseconds(800));
+    std::atomic<bool> interrupt = true;
+    ExchangeContext interrupted{clock, &interrupt};
+    EXPECT_EQ(PcapExchange(link, packet, {}, reply, 1, true, status, false, interrupted), cfg::seSendError);
+    TPcap missing;
+    missing.AdapterID = "kvnone0";
+    EXPECT_EQ(OpenPcapLink(missing), 0);
+    EXPECT_EQ(missing.Pcap, nullptr);
+}
+
+TEST_F(NetnsTransportTest, AdaptersOfTheNamespace) {
+    const auto adapters = ListAdapterInfos();
+    const auto it = std::find_if(adapters.begin(), adapters.end(),
+                                 [](const TAdapterInfo& a) { return a.AdapterName == kPcInterface; });
+    ASSERT_NE(it, adapters.end());
+    EXPECT_EQ(it->IPAddress, testing::NetnsTest::kPcIp);
+    EXPECT_EQ(it->Index, static_cast<uint32_t>(it - adapters.begin() + 1));
+    EXPECT_EQ(GetAdapterIPAddress(kPcInterface), testing::NetnsTest::kPcIp);
+    EXPECT_EQ(GetAdapterIPAddress("\\Decive\\NPF_kvpc0"), "");  // callers strip the old prefix
+    EXPECT_EQ(GetAdapterIPAddress(AdapterNameFromDevice("\\Decive\\NPF_kvpc0")), testing::NetnsTest::kPcIp);
+    EXPECT_EQ(GetAdapterIPAddress("kvnone0"), "");
+
+    // Wired and wireless as the sysfs tree tells them; only interfaces the system reports are kept.
+    kav::testing::TempDir sys;
+    for (const char* name : {kPcInterface, "kvwlan0", "kvgone0"}) {
+        std::filesystem::create_directories(sys / name);
+        kav::testing::WriteFileText(sys / name / "type", "1\n");
+    }
+    std::vector<std::string> descriptions = {"kept"};
+    std::vector<std::string> devices = {"kept"};
+    ListWiredNetworkCards(descriptions, devices, sys.path());
+    EXPECT_EQ(devices, (std::vector<std::string>{"kept", kPcInterface}));
+    EXPECT_EQ(descriptions, (std::vector<std::string>{"kept", kPcInterface}));
+    std::filesystem::create_directories(sys / kPcInterface / "wireless");
+    devices.clear();
+    descriptions.clear();
+    ListWiredNetworkCards(descriptions, devices, sys.path());
+    EXPECT_TRUE(devices.empty());
+}
+
+// The device side of the video-processor tests: a UDP socket on port 5008.
+UniqueFd BindUdp(uint16_t port) {
+    UniqueFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(port);
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) return {};
+    return fd;
+}
+
+// Receives one datagram (peer side, bounded real wait) and the sender's address.
+Bytes ReceiveFrom(int fd, sockaddr_in& from) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 5000) <= 0) return {};
+    Bytes buffer(4096);
+    socklen_t length = sizeof from;
+    const ssize_t n =
+        ::recvfrom(fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+    buffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return buffer;
+}
+
+Bytes SearchReplyData(uint8_t lastIp, const std::string& barCode) {
+    Bytes fields = {static_cast<uint8_t>(barCode.size())};
+    fields.insert(fields.end(), barCode.begin(), barCode.end());
+    const Bytes rest = {0x02, 0x00, 0x00, 0x00, 0x00, lastIp, 10, 77,  0,    lastIp,
+                        255,  255,  255,  0,    10,   77,     0,  254, 0x90, 0x13};
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    Bytes data(4 + fields.size());
+    data[1] = 3;
+    data[2] = static_cast<uint8_t>(fields.size());
+    std::copy(fields.begin(), fields.end(), data.begin() + 4);
+    return data;
+}
+
+TEST_F(NetnsTransportTest, UdpSearchAnsweredByThreeProcessors) {
+    TCommunication link;
+    link.Tx_Mode = cfg::QIV_Mode;
+    link.QIV_Comm_Mode = cfg::Net_connect;
+    link.tagNetwork.AdapterID = kPcInterface;
+    link.tagNetwork.Network_Mode = cfg::Net_connect_AP;
+    testing::PeerClock clock;
+    ASSERT_TRUE(OpenQIVNetLink(link.tagNetwork, clock));
+
+    TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x05, 0);
+    const Bytes requestData = {0x00};
+    TPhy1Packet expected = Request(kVideoProcessorAddress, 8, 0x05, kNetSearchCommand);
+    PackPhy1Frame(expected, requestData);
+    const Bytes expectedWire = EscapeSerialFrame(expected.Frame());
+
+    Bytes received;
+    sockaddr_in sender{};
+    UniqueFd device;
+    std::atomic<bool> listening = false;
+    std::thread peer = StartPeer([&] {
+        device = BindUdp(kNetDevicePort);
+        listening = true;
+        clock.Release();
+        received = ReceiveFrom(device.get(), sender);
+        const auto answer = [&](const Bytes& frame) {
+            const Bytes wire = EscapeSerialFrame(frame);
+            ::sendto(device.get(), wire.data(), wire.size(), 0, reinterpret_cast<sockaddr*>(&sender),
+                     sizeof sender);
+        };
+        answer(ReplyFrame(kPcAddress, kVideoProcessorAddress, 0x05, kNetSearchCommand,
+                          SearchReplyData(11, ""), 8));
+        answer(ReplyFrame(kPcAddress, kVideoProcessorAddress, 0x05, kNetSearchCommand,
+                          SearchReplyData(12, "QIV0000000000012"), 8));
+        Bytes refused = SearchReplyData(99, "");
+        refused[0] = 1;  // status: not accepted
+        answer(ReplyFrame(kPcAddress, kVideoProcessorAddress, 0x05, kNetSearchCommand, refused, 8));
+        answer(ReplyFrame(kPcAddress, kVideoProcessorAddress, 0x05, kNetSearchCommand,
+                          SearchReplyData(13, "QIV0000000000013XYZ"), 8));
+        // Let the datagrams arrive before the search's sleeps pass at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        clock.Open();
+    });
+    clock.SleepFor(std::chrono::milliseconds(0));  // until the device listens
+    ASSERT_TRUE(listening);
+    std::vector<tag_Net_SearchInfo> results;
+    ExchangeContext ctx{clock};
+    const auto result = SearchQIVNetDevices(link, packet, requestData, kNetSearchCommand, results, true, ctx);
+    peer.join();
+
+    EXPECT_EQ(received, expectedWire);
+    EXPECT_EQ(ntohs(sender.sin_port), kNetLocalPort);
+    EXPECT_EQ(result, cfg::seOK);
+    ASSERT_EQ(results.size(), 3u);
+    const std::string ips[] = {"10.77.0.11", "10.77.0.12", "10.77.0.13"};
+    const std::string barCodes[] = {"", "QIV0000000000012", "QIV0000000000013"};
+    const std::string macs[] = {"02-00-00-00-00-0B", "02-00-00-00-00-0C", "02-00-00-00-00-0D"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(results[i].szRead_Network_IP, ips[i]);
+        EXPECT_EQ(results[i].szRead_BarCode, barCodes[i]);
+        EXPECT_EQ(results[i].szRead_Network_Mac, macs[i]);
+        EXPECT_EQ(results[i].szRead_Network_Subnet, "255.255.255.0");
+        EXPECT_EQ(results[i].szRead_Network_Gateway, "10.77.0.254");
+        EXPECT_EQ(results[i].nRead_Network_Port, 5008);
+        EXPECT_EQ(results[i].ReadPHY1Header.Src_addr(), kVideoProcessorAddress);
+    }
+    EXPECT_TRUE(CloseQIVNetLink(link.tagNetwork));
+    EXPECT_FALSE(link.tagNetwork.Network_Skt.valid());
+}
+
+TEST_F(NetnsTransportTest, UdpSearchWithoutAnswer) {
+    TCommunication link;
+    link.QIV_Comm_Mode = cfg::Net_connect;
+    link.tagNetwork.AdapterID = kPcInterface;
+    win::ManualClock clock;
+    ASSERT_TRUE(OpenQIVNetLink(link.tagNetwork, clock));
+    TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x06, 0);
+    std::vector<tag_Net_SearchInfo> results;
+    ExchangeContext ctx{clock};
+    EXPECT_EQ(SearchQIVNetDevices(link, packet, Bytes{0x00}, kNetSearchCommand, results, true, ctx),
+              cfg::SeNoAnswer);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(clock.slept(), std::chrono::milliseconds(800));
+}
+
+TEST_F(NetnsTransportTest, OpenFailsWithoutAdapterAddress) {
+    TNetwork network;
+    network.AdapterID = "kvnone0";
+    win::ManualClock clock;
+    EXPECT_FALSE(OpenQIVNetLink(network, clock));
+    network.AdapterID = "lo";
+    network.Network_Mode = static_cast<cfg::Net_Mode>(7);
+    EXPECT_FALSE(OpenQIVNetLink(network, clock));
+    // No listener on the device: the connection is refused.
+    network.AdapterID = kPcInterface;
+    network.Network_Mode = cfg::Net_connect_STA;
+    network.Network_IP = kDeviceIp;
+    network.Network_Port = 5999;
+    EXPECT_FALSE(OpenQIVNetLink(network, win::SystemClock()));  // the refusal arrives at once
+}
+
+TEST_F(NetnsTransportTest, TcpExchangeWithVideoProcessor) {
+    std::atomic<bool> listening = false;
+    testing::PeerClock clock;
+    Bytes received;
+    std::thread peer = StartPeer([&] {
+        UniqueFd server(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        const int on = 1;
+        ::setsockopt(server.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(kNetDevicePort);
+        ::bind(server.get(), reinterpret_cast<sockaddr*>(&any), sizeof any);
+        ::listen(server.get(), 1);
+        listening = true;
+        clock.Release();
+        pollfd p{server.get(), POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) return clock.Open();
+        UniqueFd connection(::accept(server.get(), nullptr, nullptr));
+        FrameAssembler request;
+        while (!request.Ended()) {
+            pollfd q{connection.get(), POLLIN, 0};
+            if (::poll(&q, 1, 5000) <= 0) break;
+            uint8_t buffer[512];
+            const ssize_t n = ::recv(connection.get(), buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.Feed(std::span<const uint8_t>(buffer, static_cast<std::size_t>(n)));
+        }
+        received.assign(request.Frame().begin(), request.Frame().end());
+        // The reply in two segments with noise before the lead-in.
+        Bytes wire = {0x00, 0x13};
+        const Bytes framed =
+            EscapeSerialFrame(ReplyFrame(kPcAddress, kVideoProcessorAddress, 0x21, 0x30, {0x00, 0xA5}, 8));
+        wire.insert(wire.end(), framed.begin(), framed.end());
+        clock.WaitUntilSleeping();
+        ::send(connection.get(), wire.data(), 6, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        clock.Release();
+        clock.WaitUntilSleeping();
+        ::send(connection.get(), wire.data() + 6, wire.size() - 6, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        clock.Open();
+    });
+    clock.SleepFor(std::chrono::milliseconds(0));  // until the device listens
+    ASSERT_TRUE(listening);
+
+    TCommunication link;
+    link.QIV_Comm_Mode = cfg::Net_connect;
+    link.tagNetwork.AdapterID = kPcInterface;
+    link.tagNetwork.Network_Mode = cfg::Net_connect_STA;
+    link.tagNetwork.Network_IP = kDeviceIp;
+    link.tagNetwork.nSendUnit = 5;
+    // The connection completes at once on the veth pair.
+    ASSERT_TRUE(OpenQIVNetLink(link.tagNetwork, win::SystemClock()));
+    TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x21, 0x30);
+    const Bytes data = {0x5A, 0x01};
+    TPhy1Packet reply;
+    uint8_t status = 0xEE;
+    ExchangeContext ctx{clock};
+    const auto result = ExchangeQIVNetFrame(link, packet, data, reply, kVideoProcessorAddress, true, status,
+                                            true, false, ctx);
+    peer.join();
+    TPhy1Packet expected = Request(kVideoProcessorAddress, 8, 0x21, 0x30);
+    PackPhy1Frame(expected, data);
+    const Bytes expectedWire = EscapeSerialFrame(expected.Frame());
+    EXPECT_EQ(received, Bytes(expectedWire.begin() + 2, expectedWire.end()));  // from the last lead-in byte
+    EXPECT_EQ(result, cfg::seOK);
+    EXPECT_EQ(status, 0x00);
+    EXPECT_EQ(Bytes(reply.Data().begin(), reply.Data().end()), (Bytes{0x00, 0xA5}));
+}
+
+TEST_F(NetnsTransportTest, NetExchangeWithoutSocket) {
+    TCommunication link;
+    win::ManualClock clock;
+    ExchangeContext ctx{clock};
+    TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x21, 0x30);
+    TPhy1Packet reply;
+    uint8_t status = 0;
+    for (const auto mode : {cfg::Serial_connect, cfg::Net_connect, cfg::WIFI_connect}) {
+        link.QIV_Comm_Mode = mode;
+        EXPECT_EQ(ExchangeQIVNetFrame(link, packet, {}, reply, 0, false, status, true, false, ctx),
+                  cfg::seSendError);
+    }
+}
+
+}  // namespace
+}  // namespace kav::link
