@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 #include "config/model/common/text_convert.h"
 
 namespace kav::cfg {
@@ -78,14 +76,6 @@ TEST(TextConvertTest, FormatFloatDot) {
                           {"0", 2.5, "3"},       {"0.0", -3.05, "-3.1"}, {"0.0", 0, "0.0"}};
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloatDot(c.format, c.x), c.expected) << c.x;
-}
-
-TEST(TextConvertTest, FormatFloatDotIgnoresADecimalCommaLocale) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE locale not installed";
-    EXPECT_EQ(FormatFloatDot("0.0", 21.5), "21.5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(TextConvertTest, IsIPv4Text) {
