@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
+#include "config/model/catalogs/controller_catalog.h"
+#include "config/model/catalogs/library_catalogs.h"
 #include "config/model/screen/format_text.h"
 #include "platform/win/gettext.h"
 
@@ -96,6 +99,18 @@ std::vector<MenuItemData> BuildTxcPortMenu(const TTx& tx, const PortCountLookup&
         }
     }
     return items;
+}
+
+std::optional<int> CataloguePortCount(std::uint16_t controlType) {
+    auto& catalogs = LibraryCatalogs();
+    std::lock_guard lock(catalogs.mutex);
+    const TControllerMatch match = FindControllerByType(catalogs.controllers.list, controlType);
+    if (!match.controller) return std::nullopt;
+    return static_cast<int>(ReadControllerAttr(match.controller, "Port_Count"));
+}
+
+std::vector<MenuItemData> BuildTxcPortMenu(const TTx& tx) {
+    return BuildTxcPortMenu(tx, CataloguePortCount);
 }
 
 }  // namespace kav::cfg

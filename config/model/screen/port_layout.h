@@ -31,5 +31,10 @@ using PortCountLookup = std::function<std::optional<int>(std::uint16_t controlTy
 
 // "Txc<b>_Port<d>" items for every port of every sending card (Sync_Mode and QIV_Mode only).
 std::vector<MenuItemData> BuildTxcPortMenu(const TTx& tx, const PortCountLookup& portCount);
+// The same with the port counts ("Port_Count", default 4) of the library's controller catalog.
+std::vector<MenuItemData> BuildTxcPortMenu(const TTx& tx);
+
+// "Port_Count" of a model in the library's controller catalog; nullopt for a model not in it.
+std::optional<int> CataloguePortCount(std::uint16_t controlType);
 
 }  // namespace kav::cfg

@@ -1,7 +1,11 @@
 #include "config/model/screen/screen.h"
 
 #include <algorithm>
+#include <mutex>
 
+#include "config/model/catalogs/chip_catalog.h"
+#include "config/model/catalogs/library_catalogs.h"
+#include "config/model/catalogs/xml_attr.h"
 #include "config/model/common/shared_data.h"
 #include "config/model/common/text_convert.h"
 #include "config/model/scan/scan_library.h"
@@ -31,8 +35,13 @@ struct ChipRegisterInfo {
     pugi::xml_node node;
 };
 
-ChipRegisterInfo LookUpChip(std::uint32_t /*id*/, std::uint32_t /*sub*/, std::uint32_t /*ord*/) {
-    return {};
+ChipRegisterInfo LookUpChip(std::uint32_t id, std::uint32_t sub, std::uint32_t ord) {
+    auto& catalogs = LibraryCatalogs();
+    std::lock_guard lock(catalogs.mutex);
+    const TChipMatch match = FindChipType(catalogs.chips.list, id, sub, ord);
+    if (!match.chip) return {};
+    return {static_cast<int>(ReadXmlIntAttr(match.chip, "Pwm_Mode", 0)),
+            static_cast<std::uint32_t>(ReadXmlIntAttr(match.chip, "Max_ChnCount", 32)), match.chip};
 }
 
 }  // namespace
