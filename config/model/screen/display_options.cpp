@@ -32,11 +32,10 @@ NoSignalOption GetNoSignalOption(std::span<const std::int32_t> values, int high,
     return NoSignalOptions[0];
 }
 
-std::vector<std::string> NoSignalComboItems(std::span<const std::int32_t> values, int high) {
-    std::vector<std::string> items;
+void FillNoSignalCombo(std::span<const std::int32_t> values, int high, std::vector<std::string>& combo) {
+    combo.clear();
     for (int i = 0; i <= high; ++i)
-        items.push_back(win::_(std::string(GetNoSignalOption(values, high, i).Text).c_str()));
-    return items;
+        combo.push_back(win::_(std::string(GetNoSignalOption(values, high, i).Text).c_str()));
 }
 
 int NoSignalIndex(std::span<const std::int32_t> values, int high, const TTx& tx, int screenIndex) {
@@ -67,11 +66,10 @@ const RxcBrand* FindRxcBrand(std::uint32_t code, int* position) {
     return nullptr;
 }
 
-std::vector<std::string> ListChExControllers() {
-    std::vector<std::string> names;
+void ListChExControllers(std::vector<std::string>& strings) {
+    strings.clear();
     for (const auto& model : ChExControllers)
-        names.push_back(win::_(std::string(model.Name).c_str()));
-    return names;
+        strings.push_back(win::_(std::string(model.Name).c_str()));
 }
 
 int ChExControllerIndexByOutputs(std::uint32_t channels) {

@@ -46,8 +46,8 @@ inline constexpr std::array<NoSignalOption, 2> NoSignalOptions = {{{"Last frame"
 
 // The option whose value equals values[position] (position within 0 .. high), else "Last frame".
 NoSignalOption GetNoSignalOption(std::span<const std::int32_t> values, int high, int position);
-// The translated texts of positions 0 .. high, as the combo lists them.
-std::vector<std::string> NoSignalComboItems(std::span<const std::int32_t> values, int high);
+// Clears the combo's item list and adds the translated texts of positions 0 .. high.
+void FillNoSignalCombo(std::span<const std::int32_t> values, int high, std::vector<std::string>& combo);
 // Position of the screen's no-signal value (NoSignal_HR with high refresh, else NoSignal) among the
 // non-negative values; when absent the screen takes the value at position 0 and 0 is returned.
 int NoSignalIndex(std::span<const std::int32_t> values, int high, const TTx& tx, int screenIndex);
@@ -80,8 +80,8 @@ inline constexpr std::array<ChExController, 4> ChExControllers = {{
     {3, "QY-R20X", 32, 16, 2, false},
 }};
 
-// The four translated names in order.
-std::vector<std::string> ListChExControllers();
+// Clears the list and adds the four translated names in order.
+void ListChExControllers(std::vector<std::string>& strings);
 // Position of the model with that channel count, else of the default model (2).
 int ChExControllerIndexByOutputs(std::uint32_t channels);
 // Position of a code; 0 when absent.

@@ -63,7 +63,9 @@ TEST(DisplayOptions, NoSignalOptionsAndComboTexts) {
     EXPECT_EQ(GetNoSignalOption(values, 2, 1).Text, "Last frame");
     EXPECT_EQ(GetNoSignalOption(values, 2, 2).Text, "Last frame");
     EXPECT_EQ(GetNoSignalOption(values, 0, 1).Text, "Last frame") << "beyond high";
-    EXPECT_EQ(NoSignalComboItems(values, 1), (std::vector<std::string>{"Black screen", "Last frame"}));
+    std::vector<std::string> combo{"stale"};
+    FillNoSignalCombo(values, 1, combo);
+    EXPECT_EQ(combo, (std::vector<std::string>{"Black screen", "Last frame"}));
 }
 
 TEST(DisplayOptions, Brands) {
@@ -91,7 +93,9 @@ TEST(DisplayOptions, ChannelExpansionModels) {
         EXPECT_EQ(ChExControllerIndex(code), index) << code;
     EXPECT_EQ(GetChExController(9).Name, "QY-R20");
     EXPECT_EQ(GetChExController(3).Outputs, 16u);
-    EXPECT_EQ(ListChExControllers(), (std::vector<std::string>{"QY-R20", "QY-R20S", "QY-R", "QY-R20X"}));
+    std::vector<std::string> names{"stale"};
+    ListChExControllers(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"QY-R20", "QY-R20S", "QY-R", "QY-R20X"}));
 }
 
 }  // namespace
