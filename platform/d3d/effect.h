@@ -13,6 +13,9 @@ namespace kav::d3d {
 
 using ParamHandle = std::optional<int>;
 
+// The one technique every effect offers.
+inline constexpr std::string_view kTechniqueName = "Screen_AlignedQuad";
+
 class Effect {
   public:
     virtual ~Effect() = default;

@@ -100,8 +100,6 @@ struct EffectDefinition {
     PixelProgram program;
 };
 
-inline constexpr std::string_view kTechniqueName = "Screen_AlignedQuad";
-
 class EffectLibrary {
   public:
     // Registers (or replaces) an effect.

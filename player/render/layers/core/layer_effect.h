@@ -1,0 +1,54 @@
+#pragma once
+// The effect of a picture layer and its parameter handles, with the two ways of loading it: a
+// transition between two pictures, or a movement of pictures.
+#include <mutex>
+#include <string>
+
+#include "player/render/layers/core/layer_types.h"
+
+namespace kav::layers {
+
+class TLayerEffect {
+  public:
+    // Text that names the layer kind in the log lines ("BmpMutil", "BmpMutilVti", ...).
+    explicit TLayerEffect(std::string logName = "BmpMutil") : m_logname(std::move(logName)) {}
+
+    // Loads the transition effect `m_fxname` under `lock`: technique "Screen_AlignedQuad", the
+    // parameter handles, "NumberOfBlinds" 5, "Alpha" := alpha, "fUseAlphaTexb" := showAlpha_b,
+    // "PlayLength" 192 and, when it takes one, the mask picture `m_ResMaskfile`. On failure
+    // `g_shader_error` is set and no effect is kept. True when loaded.
+    bool load_transitions(kav::d3d::Device& device, std::mutex& lock, float alpha, bool showAlpha_b);
+
+    // Loads the movement effect `m_fxname` under `lock`: "PlayLength" := playLength, "Alpha" := 1.
+    bool load_transitions_scroll(kav::d3d::Device& device, std::mutex& lock, int playLength);
+
+    void Release();
+    void OnLostDevice();
+    void OnResetDevice();
+
+    std::string m_fxname;
+    std::string m_ResMaskfile;
+    std::string m_logname;
+
+    std::shared_ptr<kav::d3d::Effect> g_pEffect;
+    bool g_hTechniqueRenderScene = false;
+    kav::d3d::ParamHandle BaseTexturehandel1;  // incoming picture ("base_Tex" or "base_Texa")
+    kav::d3d::ParamHandle BaseTexturehandel2;  // outgoing picture ("base_Texb")
+    kav::d3d::ParamHandle BaseTexturemask;     // "mask_Input"
+    kav::d3d::ParamHandle ProgressHandle;
+    kav::d3d::ParamHandle ProgressBHandle;
+    kav::d3d::ParamHandle NumberOfBlinds;
+    kav::d3d::ParamHandle AlphaHandle;
+    kav::d3d::ParamHandle PlayLength;
+    kav::d3d::ParamHandle UseAlpha_a;
+    kav::d3d::ParamHandle UseAlpha_b;
+    TexturePtr m_pTexture_mask;
+
+    bool m_error = false;
+    bool g_shader_error = false;
+
+  private:
+    void ClearHandles();
+};
+
+}  // namespace kav::layers
