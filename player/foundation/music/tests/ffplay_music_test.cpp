@@ -48,12 +48,12 @@ class MusicTest : public ::testing::Test {
 };
 
 TEST_F(MusicTest, ToneEndsAndReportsOnceWithTheStyleValue) {
-    auto file = MakeTone(dir_, 0.5);
+    auto file = MakeTone(dir_, 1.0);
     TffplayMusic music(3, window_.handle());
     music.SetMusicfilename(file.string());
     ASSERT_TRUE(music.musicplay());
     EXPECT_TRUE(music.playing());
-    EXPECT_NEAR(music.duration(), 500000, 50000);
+    EXPECT_NEAR(music.duration(), 1000000, 50000);
     ASSERT_TRUE(PumpUntil([&] { return !ended_.empty(); }, 10s));
     PumpUntil([] { return false; }, 200ms);  // nothing more may arrive
     ASSERT_EQ(ended_.size(), 1u);
