@@ -119,6 +119,7 @@ TEST(PickTransition, FollowsEffectAndDirectionRules) {
 }
 
 TEST(PickTransition, MaskTransitionWithRealRandomnessNeverPicksItsLastDirection) {
+    LoadTransitionList();
     std::set<std::string> masks;
     std::set<std::string> fx;
     for (int i = 0; i < 2000; ++i) {
