@@ -212,12 +212,14 @@ cfg::TSendResult ExchangeQIVNetFrame(TCommunication& link, TPhy1Packet& packet, 
     if (!route) return cfg::seSendError;
     try {
         if (PackPhy1Frame(packet, data) == 0) return cfg::seSendError;
-        const auto wire = EscapeSerialFrame(packet.Frame());
+        const auto wire = EscapeNetFrame(packet.Frame());
+        if (ctx.qivTrafficLog) ctx.qivTrafficLog(wire, true);
         if (!SendUnits(route->fd, route->broadcast, wire, route->unit, route->unitSleep, ctx))
             return cfg::seSendError;
         const ReplyReader read = [&](TPhy1Packet& into) {
-            return UnescapeSerialFrame(
-                ReadNetReply(route->fd, link.nReadWaitTimeOut, kNetPollMs, interruptible, ctx), into);
+            const auto bytes = ReadNetReply(route->fd, link.nReadWaitTimeOut, kNetPollMs, interruptible, ctx);
+            if (ctx.qivTrafficLog && !bytes.empty()) ctx.qivTrafficLog(bytes, false);
+            return UnescapeNetFrame(bytes, into);
         };
         return ReadAndJudgeReply(read, packet, reply, expectedSrc, checkSrc, staleRetry,
                                  link.nReadWaitTimeOut, ctx.clock, status);
@@ -253,7 +255,8 @@ cfg::TSendResult SearchQIVNetDevices(TCommunication& link, TPhy1Packet& packet, 
     try {
         packet.SetCommand(command);
         if (PackPhy1Frame(packet, data) == 0) return cfg::seSendError;
-        const auto wire = EscapeSerialFrame(packet.Frame());
+        const auto wire = EscapeNetFrame(packet.Frame());
+        if (ctx.qivTrafficLog) ctx.qivTrafficLog(wire, true);
         if (!SendUnits(route->fd, route->broadcast, wire, route->unit, route->unitSleep, ctx))
             return cfg::seSendError;
         if (link.QIV_Comm_Mode == cfg::WIFI_connect)
@@ -270,7 +273,8 @@ cfg::TSendResult SearchQIVNetDevices(TCommunication& link, TPhy1Packet& packet, 
             FrameAssembler assembler;
             assembler.Feed(received.pReadData);
             TPhy1Packet working;
-            const auto load = UnescapeSerialFrame(assembler.Frame(), working);
+            if (ctx.qivTrafficLog) ctx.qivTrafficLog(assembler.Frame(), false);
+            const auto load = UnescapeNetFrame(assembler.Frame(), working);
             if (load != Phy1LoadResult::kOk || working.DataLen() == 0) {
                 last = cfg::seAnswerError;
             } else if (working.Version() != packet.Version()) {

@@ -8,6 +8,7 @@
 
 #include "config/link/frame/net_search_reply.h"
 #include "config/link/frame/phy1_packet.h"
+#include "config/link/frame/serial_framing.h"
 #include "config/link/settings/link_settings.h"
 #include "config/link/transport/exchange_context.h"
 #include "config/model/common/send_result.h"
@@ -20,6 +21,14 @@ inline constexpr const char* kNetBroadcastAddress = "255.255.255.255";
 inline constexpr uint32_t kNetPollMs = 10;
 inline constexpr uint32_t kNetConnectWaitMs = 2000;
 inline constexpr std::size_t kNetReceiveSize = 4096;
+
+// The serial framing, carried in the socket stream or datagrams.
+inline std::vector<uint8_t> EscapeNetFrame(std::span<const uint8_t> frame) {
+    return EscapeSerialFrame(frame);
+}
+inline Phy1LoadResult UnescapeNetFrame(std::span<const uint8_t> bytes, TPhy1Packet& reply) {
+    return UnescapeSerialFrame(bytes, reply);
+}
 
 // LAN link: UDP broadcast from the adapter's address and port 9998 (Net_connect_AP), or a TCP
 // connection from the adapter's address to Network_IP:Network_Port (Net_connect_STA). The adapter

@@ -72,6 +72,7 @@ cfg::TSendResult PcapExchange(TCommunication& link, TPhy1Packet& packet, std::sp
     if (handle == nullptr) return cfg::seNoneSerialProt;
     try {
         if (PackPhy1Frame(packet, data) == 0) return cfg::seSendError;
+        LogRequestToConsole(ctx, packet);
         if (!SendPcapFrame(handle, WrapPcapFrame(packet.Frame()))) {
             throw std::system_error(EIO, std::generic_category(), pcap_geterr(handle));
         }
@@ -80,8 +81,10 @@ cfg::TSendResult PcapExchange(TCommunication& link, TPhy1Packet& packet, std::sp
             return UnwrapPcapFrame(ReadPcapReply(handle, link.nReadWaitTimeOut, kPcapPollMs, address, ctx),
                                    into);
         };
-        return ReadAndJudgeReply(read, packet, reply, expectedSrc, checkSrc, staleRetry,
-                                 link.nReadWaitTimeOut, ctx.clock, status);
+        const auto result = ReadAndJudgeReply(read, packet, reply, expectedSrc, checkSrc, staleRetry,
+                                              link.nReadWaitTimeOut, ctx.clock, status);
+        LogReplyToConsole(ctx, reply);
+        return result;
     } catch (const std::exception&) {
         return cfg::seOpenCommError;
     }

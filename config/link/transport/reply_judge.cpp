@@ -31,3 +31,20 @@ cfg::TSendResult ReadAndJudgeReply(const ReplyReader& read, const TPhy1Packet& r
 }
 
 }  // namespace kav::link
+
+namespace kav::link {
+
+void LogRequestToConsole(const ExchangeContext& ctx, const TPhy1Packet& request) {
+    if (ctx.rawConsoleLog) cfg::LogHexLine(ctx.rawConsoleLog, request.Frame(), request.FrameLen(), true);
+}
+
+void LogReplyToConsole(const ExchangeContext& ctx, const TPhy1Packet& reply) {
+    if (!ctx.rawConsoleLog) return;
+    if (reply.FrameLen() > 0) {
+        cfg::LogHexLine(ctx.rawConsoleLog, reply.Frame(), reply.FrameLen(), false);
+    } else {
+        cfg::LogTextLine(ctx.rawConsoleLog, "No Answer;", 0, false);
+    }
+}
+
+}  // namespace kav::link

@@ -26,3 +26,12 @@ cfg::TSendResult ReadAndJudgeReply(const ReplyReader& read, const TPhy1Packet& r
                                    win::Clock& clock, uint8_t& status);
 
 }  // namespace kav::link
+
+namespace kav::link {
+
+// Logs a request frame to the raw-command console when it is open.
+void LogRequestToConsole(const ExchangeContext& ctx, const TPhy1Packet& request);
+// Logs the reply frame, or "No Answer;" when none came, to the raw-command console when it is open.
+void LogReplyToConsole(const ExchangeContext& ctx, const TPhy1Packet& reply);
+
+}  // namespace kav::link

@@ -94,7 +94,9 @@ cfg::TSendResult SerialExchange(TCommunication& link, TPhy1Packet& packet, std::
     if (!SerialDeviceConnected(port.ComPort)) return cfg::seNoneSerialProt;
     try {
         if (PackPhy1Frame(packet, data) == 0) return cfg::seSendError;
+        LogRequestToConsole(ctx, packet);
         const auto wire = EscapeSerialFrame(packet.Frame());
+        if (ctx.qivTrafficLog) ctx.qivTrafficLog(wire, true);
         const std::size_t unit = port.nSendUnit == 0 ? wire.size() : port.nSendUnit;
         for (std::size_t offset = 0; offset < wire.size(); offset += unit) {
             if (interruptible && ctx.InterruptRaised()) return cfg::seSendError;
@@ -107,10 +109,13 @@ cfg::TSendResult SerialExchange(TCommunication& link, TPhy1Packet& packet, std::
         const ReplyReader read = [&](TPhy1Packet& into) {
             const auto bytes =
                 ReadSerialReply(port.ComPort, link.nReadWaitTimeOut, kSerialPollMs, interruptible, ctx);
+            if (ctx.qivTrafficLog && !bytes.empty()) ctx.qivTrafficLog(bytes, false);
             return UnescapeSerialFrame(bytes, into);
         };
-        return ReadAndJudgeReply(read, packet, reply, expectedSrc, checkSrc, staleRetry,
-                                 link.nReadWaitTimeOut, ctx.clock, status);
+        const auto result = ReadAndJudgeReply(read, packet, reply, expectedSrc, checkSrc, staleRetry,
+                                              link.nReadWaitTimeOut, ctx.clock, status);
+        LogReplyToConsole(ctx, reply);
+        return result;
     } catch (const std::exception&) {
         return cfg::seOpenCommError;
     }

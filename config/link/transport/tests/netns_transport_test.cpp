@@ -253,7 +253,7 @@ TEST_F(NetnsTransportTest, UdpSearchAnsweredByThreeProcessors) {
         clock.Open();
     });
     clock.SleepFor(std::chrono::milliseconds(0));  // until the device listens
-    ASSERT_TRUE(listening);
+    EXPECT_TRUE(listening);
     std::vector<tag_Net_SearchInfo> results;
     ExchangeContext ctx{clock};
     const auto result = SearchQIVNetDevices(link, packet, requestData, kNetSearchCommand, results, true, ctx);
@@ -353,7 +353,7 @@ TEST_F(NetnsTransportTest, TcpExchangeWithVideoProcessor) {
         clock.Open();
     });
     clock.SleepFor(std::chrono::milliseconds(0));  // until the device listens
-    ASSERT_TRUE(listening);
+    EXPECT_TRUE(listening);
 
     TCommunication link;
     link.QIV_Comm_Mode = cfg::Net_connect;
@@ -362,7 +362,7 @@ TEST_F(NetnsTransportTest, TcpExchangeWithVideoProcessor) {
     link.tagNetwork.Network_IP = kDeviceIp;
     link.tagNetwork.nSendUnit = 5;
     // The connection completes at once on the veth pair.
-    ASSERT_TRUE(OpenQIVNetLink(link.tagNetwork, win::SystemClock()));
+    EXPECT_TRUE(OpenQIVNetLink(link.tagNetwork, win::SystemClock()));
     TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x21, 0x30);
     const Bytes data = {0x5A, 0x01};
     TPhy1Packet reply;
@@ -378,6 +378,76 @@ TEST_F(NetnsTransportTest, TcpExchangeWithVideoProcessor) {
     EXPECT_EQ(result, cfg::seOK);
     EXPECT_EQ(status, 0x00);
     EXPECT_EQ(Bytes(reply.Data().begin(), reply.Data().end()), (Bytes{0x00, 0xA5}));
+}
+
+TEST_F(NetnsTransportTest, WifiLinkConnectsToStationOrAccessPoint) {
+    std::atomic<bool> listening = false;
+    std::atomic<bool> done = false;
+    Bytes searchSeen;
+    std::thread peer = StartPeer([&] {
+        UniqueFd ap(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        UniqueFd sta(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        for (const auto& [fd, port] : {std::pair{ap.get(), 6001}, std::pair{sta.get(), 6002}}) {
+            sockaddr_in any{};
+            any.sin_family = AF_INET;
+            any.sin_port = htons(static_cast<uint16_t>(port));
+            ::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any);
+            ::listen(fd, 2);
+        }
+        listening = true;
+        // Take the station connection and read what the WiFi search sends on it.
+        pollfd p{sta.get(), POLLIN, 0};
+        if (::poll(&p, 1, 5000) > 0) {
+            UniqueFd connection(::accept(sta.get(), nullptr, nullptr));
+            FrameAssembler request;
+            while (!request.Ended()) {
+                pollfd q{connection.get(), POLLIN, 0};
+                if (::poll(&q, 1, 5000) <= 0) break;
+                uint8_t buffer[512];
+                const ssize_t n = ::recv(connection.get(), buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.Feed(std::span<const uint8_t>(buffer, static_cast<std::size_t>(n)));
+            }
+            searchSeen.assign(request.Frame().begin(), request.Frame().end());
+        }
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    while (!listening)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    TCommunication link;
+    link.QIV_Comm_Mode = cfg::WIFI_connect;
+    TWireless& wifi = link.tagWireless;
+    wifi.AdapterID = kPcInterface;
+    wifi.Wireless_Mode = cfg::Net_connect_AP;
+    wifi.Wireless_AP_IP = kDeviceIp;
+    wifi.Wireless_AP_Port = 6001;
+    wifi.Wireless_STA_IP = kDeviceIp;
+    wifi.Wireless_STA_Port = 5999;  // nobody listens
+    EXPECT_TRUE(OpenQIVWifiLink(wifi, win::SystemClock()));
+    wifi.Wireless_Mode = cfg::Net_connect_STA;
+    EXPECT_FALSE(OpenQIVWifiLink(wifi, win::SystemClock()));
+    EXPECT_FALSE(wifi.Wireless_Skt.valid());
+    wifi.Wireless_STA_Port = 6002;
+    EXPECT_TRUE(OpenQIVWifiLink(wifi, win::SystemClock()));
+
+    // A search over WiFi sends its request but gathers no answers.
+    win::ManualClock clock;
+    ExchangeContext ctx{clock};
+    TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x07, 0);
+    std::vector<tag_Net_SearchInfo> results;
+    EXPECT_EQ(SearchQIVNetDevices(link, packet, Bytes{0x00}, kNetSearchCommand, results, true, ctx),
+              cfg::seSendError);
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(CloseQIVWifiLink(wifi));
+    EXPECT_FALSE(wifi.Wireless_Skt.valid());
+    done = true;
+    peer.join();
+    TPhy1Packet expected = Request(kVideoProcessorAddress, 8, 0x07, kNetSearchCommand);
+    PackPhy1Frame(expected, Bytes{0x00});
+    const Bytes wire = EscapeSerialFrame(expected.Frame());
+    EXPECT_EQ(searchSeen, Bytes(wire.begin() + 2, wire.end()));
 }
 
 TEST_F(NetnsTransportTest, NetExchangeWithoutSocket) {

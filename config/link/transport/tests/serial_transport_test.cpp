@@ -242,6 +242,8 @@ TEST_F(SerialTransportTest, StaleReplyIsSkippedOnceWhenAsked) {
         pty_.Answer(Reply());
         clock.Open();
     });
+    std::vector<std::string> consoleLines;
+    ctx.rawConsoleLog = [&](const std::string& line) { consoleLines.push_back(line); };
     TPhy1Packet reply;
     uint8_t status = 0xEE;
     const auto result =
@@ -250,6 +252,10 @@ TEST_F(SerialTransportTest, StaleReplyIsSkippedOnceWhenAsked) {
     EXPECT_EQ(result, cfg::seOK);
     EXPECT_EQ(status, 0x00);
     EXPECT_EQ(reply.Seq_Num(), 0x37);
+    // The reply that was taken is the one logged as received.
+    const auto received = cfg::HexLogLines(reply.Frame(), reply.FrameLen(), false);
+    ASSERT_GE(consoleLines.size(), received.size());
+    EXPECT_EQ(std::vector<std::string>(consoleLines.end() - received.size(), consoleLines.end()), received);
 }
 
 TEST_F(SerialTransportTest, SilentPeerIsNoAnswerAfterReadWait) {
@@ -257,7 +263,13 @@ TEST_F(SerialTransportTest, SilentPeerIsNoAnswerAfterReadWait) {
     link_.tagSerialPort.nSendUnit = 4;
     link_.tagSerialPort.nUnitSleepValue = 3;
     win::ManualClock clock;
+    std::vector<std::string> consoleLines;
+    std::vector<std::pair<Bytes, bool>> traffic;
     ExchangeContext ctx{clock};
+    ctx.rawConsoleLog = [&](const std::string& line) { consoleLines.push_back(line); };
+    ctx.qivTrafficLog = [&](std::span<const uint8_t> bytes, bool sent) {
+        traffic.emplace_back(Bytes(bytes.begin(), bytes.end()), sent);
+    };
     TPhy1Packet packet = Request();
     TPhy1Packet reply;
     uint8_t status = 0xEE;
@@ -269,6 +281,14 @@ TEST_F(SerialTransportTest, SilentPeerIsNoAnswerAfterReadWait) {
     PackPhy1Frame(expected, kRequestData);
     const Bytes wire = EscapeSerialFrame(expected.Frame());
     EXPECT_EQ(pty_.Drain(), wire);
+    // The consoles saw the request, and the raw-command console the missing answer.
+    auto lines = cfg::HexLogLines(expected.Frame(), expected.FrameLen(), true);
+    const auto noAnswer = cfg::TextLogLines("No Answer;", 0, false);
+    lines.insert(lines.end(), noAnswer.begin(), noAnswer.end());
+    EXPECT_EQ(consoleLines, lines);
+    ASSERT_EQ(traffic.size(), 1u);
+    EXPECT_EQ(traffic[0].first, wire);
+    EXPECT_TRUE(traffic[0].second);
     // Unit sleeps between the units, then 160 polls of 5 ms.
     const auto units = (wire.size() + 3) / 4;
     EXPECT_EQ(clock.slept(), std::chrono::milliseconds(3 * (units - 1) + 800));
@@ -311,6 +331,14 @@ TEST_F(SerialTransportTest, VideoProcessorPortInQivModeAndConsole) {
     EXPECT_EQ(SerialExchange(link_, packet, kRequestData, reply, kSendDeviceAddress, true, status, true,
                              false, ctx),
               cfg::SeNoAnswer);
+}
+
+TEST_F(SerialTransportTest, UsablePortsLeaveOutPortsThatCannotBeOpened) {
+    fs::create_directories(dir_ / "sys" / "ttyGONE" / "device");  // listed, but no device node
+    win::ManualClock clock;
+    EXPECT_EQ(ListUsableComPorts(false, "", clock, dir_ / "sys", dir_ / "dev"),
+              std::vector<std::string>{pty_.devicePath()});
+    EXPECT_EQ(pty_.Drain(), (Bytes{0x01, 0x02, 0xFE, 0xFF}));
 }
 
 // The probe: a port that echoes is left out, and so is one that cannot be opened.
