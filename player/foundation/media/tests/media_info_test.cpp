@@ -20,35 +20,49 @@
 namespace kav::foundation {
 namespace {
 
-// Tiny clips made with the ffmpeg command line once for the whole suite.
+// Tiny clips made with the ffmpeg command line when a test first asks for them (each test may run
+// in a process of its own, so only the clips it uses are made).
 class MediaClips : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        dir_ = std::make_unique<kav::testing::TempDir>();
-        const QStringList red = {"-f", "lavfi", "-i", "color=c=red:size=32x16:rate=25/2"};
-        const QStringList test = {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25"};
-        const QStringList tone = {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.4"};
-        Make("ntsc.mp4", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=30000/1001", "-f", "lavfi", "-i",
-                          "sine=frequency=440:duration=0.4", "-t", "0.4", "-c:v", "mpeg4", "-c:a", "aac"});
-        Make("half.mp4", red + QStringList{"-t", "1", "-c:v", "mpeg4"});
-        Make("audio.m4a", tone + QStringList{"-c:a", "aac"});
-        Make("two.mp4", test + QStringList{"-f", "lavfi", "-i", "color=c=blue:size=32x16:rate=10", "-map",
-                                           "0:v", "-map", "1:v", "-t", "0.4", "-c:v", "mpeg4"});
-        Make("raw.m4v", test + QStringList{"-t", "0.4", "-c:v", "mpeg4", "-f", "m4v"});
-        Make("fast.mp4", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=120", "-t", "0.1", "-c:v", "mpeg4"});
-        Make("plain.mp4", test + QStringList{"-t", "0.2", "-c:v", "mpeg4"});
-        Make("rotated.mp4", {"-i", Path("plain.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90"});
-    }
+    static void SetUpTestSuite() { dir_ = std::make_unique<kav::testing::TempDir>(); }
     static void TearDownTestSuite() { dir_.reset(); }
 
-    static QString Path(const char* name) { return QString::fromStdString((*dir_ / name).string()); }
-    static std::string File(const std::string& name) { return (*dir_ / name).string(); }
+    // The path of clip `name`, made first when it is not there yet.
+    static std::string File(const std::string& name) {
+        const auto path = *dir_ / name;
+        if (!std::filesystem::exists(path)) Make(name);
+        return path.string();
+    }
 
-    static void Make(const char* name, QStringList arguments) {
-        arguments.prepend("error");
-        arguments.prepend("-loglevel");
-        arguments.prepend("-y");
-        arguments << Path(name);
+    static QStringList Recipe(const std::string& name) {
+        const QStringList red = {"-f", "lavfi", "-i", "color=c=red:size=32x16:rate=25/2"};
+        const QStringList test = {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25"};
+        if (name == "ntsc.mp4")
+            return {"-f",   "lavfi", "-i",   "testsrc=size=64x48:rate=30000/1001",
+                    "-f",   "lavfi", "-i",   "sine=frequency=440:duration=0.4",
+                    "-t",   "0.4",   "-c:v", "mpeg4",
+                    "-c:a", "aac"};
+        if (name == "half.mp4") return red + QStringList{"-t", "1", "-c:v", "mpeg4"};
+        if (name == "audio.m4a")
+            return {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.4", "-c:a", "aac"};
+        if (name == "two.mp4")
+            return test + QStringList{"-f",   "lavfi", "-i",   "color=c=blue:size=32x16:rate=10",
+                                      "-map", "0:v",   "-map", "1:v",
+                                      "-t",   "0.4",   "-c:v", "mpeg4"};
+        if (name == "raw.m4v") return test + QStringList{"-t", "0.4", "-c:v", "mpeg4", "-f", "m4v"};
+        if (name == "fast.mp4")
+            return {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=120", "-t", "0.1", "-c:v", "mpeg4"};
+        if (name == "plain.mp4") return test + QStringList{"-t", "0.2", "-c:v", "mpeg4"};
+        if (name == "rotated.mp4")
+            return {"-i",       QString::fromStdString(File("plain.mp4")), "-c", "copy", "-metadata:s:v:0",
+                    "rotate=90"};
+        ADD_FAILURE() << "no recipe for " << name;
+        return {};
+    }
+
+    static void Make(const std::string& name) {
+        QStringList arguments = QStringList{"-y", "-loglevel", "error"} + Recipe(name);
+        arguments << QString::fromStdString((*dir_ / name).string());
         QProcess ffmpeg;
         ffmpeg.start("/usr/bin/ffmpeg", arguments);
         ASSERT_TRUE(ffmpeg.waitForFinished(60000)) << name;
@@ -56,7 +70,7 @@ class MediaClips : public ::testing::Test {
     }
 
     static int64_t SizeOf(const std::string& name) {
-        return static_cast<int64_t>(std::filesystem::file_size(*dir_ / name));
+        return static_cast<int64_t>(std::filesystem::file_size(File(name)));
     }
 
     static inline std::unique_ptr<kav::testing::TempDir> dir_;
@@ -82,6 +96,10 @@ struct ClipCase {
     Expect firstFrame;  // GetVideoInfoAndFirstFrame
     QSize picture;      // of the first frame; empty when there is none
 };
+
+void PrintTo(const ClipCase& c, std::ostream* out) {
+    *out << c.clip;
+}
 
 void Check(const Out_mediaInfo& info, const Expect& e, int64_t fileSize, int64_t unknownDuration,
            const std::string& what) {
@@ -179,7 +197,7 @@ TEST_F(MediaClips, FirstFrameHoldsThePicture) {
 
 TEST_F(MediaClips, SourcesThatDoNotOpenLeaveTheRecordUntouched) {
     kav::testing::WriteFileText(*dir_ / "junk.mp4", "definitely not a media file");
-    for (const std::string& source : {File("missing.mp4"), File("junk.mp4")}) {
+    for (const std::string& source : {(*dir_ / "missing.mp4").string(), (*dir_ / "junk.mp4").string()}) {
         Out_mediaInfo info = Stale();
         EXPECT_FALSE(GetMediaFileInfo(source, info)) << source;
         EXPECT_EQ(info, Stale()) << source;
