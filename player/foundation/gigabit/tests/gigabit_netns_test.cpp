@@ -1,0 +1,209 @@
+// The gigabit output on a real adapter: a veth pair between two network namespaces that the test makes,
+// the sender on one end and a capture on the other. Nothing touches the machine's own interfaces.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pcap/pcap.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "common/pcap/pcap_api.h"
+#include "player/foundation/binding/window_messages.h"
+#include "player/foundation/gigabit/gigabit_sender.h"
+
+namespace kav::foundation {
+namespace {
+
+bool HaveIpTool() {
+    for (const char* path : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"}) {
+        if (std::filesystem::exists(path)) return true;
+    }
+    return false;
+}
+
+int Run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+// Two namespaces joined by a veth pair, removed again however the test ends.
+class NamespacePair {
+  public:
+    NamespacePair()
+        : suffix_(std::to_string(::getpid())),
+          sender_("kavtx" + suffix_),
+          receiver_("kavrx" + suffix_),
+          senderLink_("kvtx" + suffix_),
+          receiverLink_("kvrx" + suffix_) {
+        Remove();
+        ok_ = Run("ip netns add " + sender_) == 0 && Run("ip netns add " + receiver_) == 0 &&
+              Run("ip link add " + senderLink_ + " netns " + sender_ + " type veth peer name " +
+                  receiverLink_ + " netns " + receiver_) == 0 &&
+              Run("ip -n " + sender_ + " link set " + senderLink_ + " up") == 0 &&
+              Run("ip -n " + receiver_ + " link set " + receiverLink_ + " up") == 0;
+    }
+    ~NamespacePair() { Remove(); }
+
+    bool ok() const { return ok_; }
+    const std::string& sender() const { return sender_; }
+    const std::string& receiver() const { return receiver_; }
+    const std::string& senderLink() const { return senderLink_; }
+    const std::string& receiverLink() const { return receiverLink_; }
+
+  private:
+    void Remove() {
+        Run("ip netns del " + sender_);
+        Run("ip netns del " + receiver_);
+    }
+    std::string suffix_, sender_, receiver_, senderLink_, receiverLink_;
+    bool ok_ = false;
+};
+
+// Runs `work` on a thread that has entered the named namespace; sockets it opens stay in there.
+bool InNamespace(const std::string& name, const std::function<void()>& work) {
+    bool entered = false;
+    std::thread thread([&] {
+        const int fd = ::open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        entered = ::setns(fd, CLONE_NEWNET) == 0;
+        ::close(fd);
+        if (entered) work();
+    });
+    thread.join();
+    return entered;
+}
+
+std::uint8_t PixelByte(std::size_t x, std::size_t y, std::size_t c) {
+    return static_cast<std::uint8_t>((x * 3 + y * 5 + c * 77 + (x >> 8) * 11) & 0xFF);
+}
+
+// What the card must receive for one 1920 × 1080 screen at packets of at most 1500 bytes: 1081 rows of
+// four packets (492, 492, 492 and 444 pixels), the last row black, numbered 0 to 4323, then the sync.
+std::vector<std::vector<std::uint8_t>> ExpectedCycle(std::uint8_t screen) {
+    const std::vector<std::uint8_t> head = {0xFF, 0xFF, 0x11, 0x22, 0x33, 0x44,
+                                            0x55, 0x66, 0x77, 0x88, 0x99, 0xAA};
+    const std::pair<int, int> runs[] = {{0, 492}, {492, 984}, {984, 1476}, {1476, 1920}};
+    std::vector<std::vector<std::uint8_t>> frames;
+    unsigned number = 0;
+    for (int y = 0; y <= 1080; ++y) {
+        for (auto [first, end] : runs) {
+            std::vector<std::uint8_t> packet = head;
+            const unsigned fields[] = {number++, static_cast<unsigned>(y), static_cast<unsigned>(first),
+                                       static_cast<unsigned>(end)};
+            packet.push_back(0xFE);
+            packet.push_back(0x12);
+            for (unsigned field : fields) {
+                packet.push_back(static_cast<std::uint8_t>(field & 0xFF));
+                packet.push_back(static_cast<std::uint8_t>(field >> 8));
+            }
+            packet.push_back(screen);
+            packet.push_back(0);
+            for (int x = first; x < end; ++x)
+                for (std::size_t c = 0; c < 3; ++c)
+                    packet.push_back(y == 1080 ? 0 : PixelByte(x, y, c));
+            frames.push_back(std::move(packet));
+        }
+    }
+    std::vector<std::uint8_t> sync = head;
+    sync.insert(sync.end(), {0xFE, 0x13, 0x01});
+    sync.resize(78, 0);
+    frames.push_back(sync);
+    return frames;
+}
+
+TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make network namespaces";
+    if (!HaveIpTool()) GTEST_SKIP() << "needs the ip tool";
+    ASSERT_TRUE(common::LoadWinPcap());
+
+    NamespacePair namespaces;
+    ASSERT_TRUE(namespaces.ok()) << "could not make the namespaces and the veth pair";
+
+    // The capture on the receiving end, opened inside its namespace.
+    pcap_t* capture = nullptr;
+    ASSERT_TRUE(InNamespace(namespaces.receiver(), [&] {
+        char error[PCAP_ERRBUF_SIZE] = {};
+        capture = pcap_create(namespaces.receiverLink().c_str(), error);
+        if (capture == nullptr) return;
+        pcap_set_snaplen(capture, 2048);  // small slots, so that the ring holds a whole cycle
+        pcap_set_immediate_mode(capture, 1);
+        pcap_set_timeout(capture, 1000);
+        pcap_set_buffer_size(capture, 64 << 20);
+        if (pcap_activate(capture) < 0) {
+            pcap_close(capture);
+            capture = nullptr;
+            return;
+        }
+        bpf_program filter{};
+        if (pcap_compile(capture, &filter, "ether proto 0xfe12 or ether proto 0xfe13 or ether proto 0xfe14",
+                         1, PCAP_NETMASK_UNKNOWN) == 0) {
+            pcap_setfilter(capture, &filter);
+            pcap_freecode(&filter);
+        }
+    }));
+    ASSERT_NE(capture, nullptr);
+    std::unique_ptr<pcap_t, decltype(&pcap_close)> captureOwner(capture, &pcap_close);
+
+    HostState host;
+    host.connected = true;
+    win::MessageWindow mainWindow;
+    PcapGigabitTransport transport(common::BoundPcap());
+    GigabitSender sender(host, transport, mainWindow.handle());
+    int framesSent = 0;
+    mainWindow.Bind(kGigabitFrameSentMessage, [&](win::WParam, win::LParam) {
+        ++framesSent;
+        sender.OpenNextCycle();
+        return win::LResult{0};
+    });
+
+    const std::vector<GigabitScreenSize> screens = {{1920, 1080}};
+    bool started = false;
+    ASSERT_TRUE(InNamespace(namespaces.sender(),
+                            [&] { started = sender.Start(namespaces.senderLink(), screens, 1500, 64); }));
+    ASSERT_TRUE(started);
+
+    std::vector<std::uint8_t> frame(1920 * 1080 * 3);
+    for (std::size_t y = 0; y < 1080; ++y)
+        for (std::size_t x = 0; x < 1920; ++x)
+            for (std::size_t c = 0; c < 3; ++c)
+                frame[(y * 1920 + x) * 3 + c] = PixelByte(x, y, c);
+    ASSERT_TRUE(sender.PutGigabitScreenFrame(0, frame));
+    while (framesSent < 1)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    sender.Stop();
+
+    std::vector<std::vector<std::uint8_t>> expected = ExpectedCycle(0);
+    std::vector<std::uint8_t> reset = {0xFF, 0xFF, 0x11, 0x22, 0x33, 0x44, 0x55,
+                                       0x66, 0x77, 0x88, 0x99, 0xAA, 0xFE, 0x14};
+    reset.resize(78, 0);
+    expected.insert(expected.begin(), reset);
+
+    // Everything was handed to the adapter before 2056 was posted, and a veth delivers while it sends:
+    // what has not arrived by now never will.
+    char error[PCAP_ERRBUF_SIZE] = {};
+    ASSERT_EQ(pcap_setnonblock(capture, 1, error), 0) << error;
+    std::vector<std::vector<std::uint8_t>> received;
+    while (received.size() < expected.size()) {
+        pcap_pkthdr* header = nullptr;
+        const u_char* data = nullptr;
+        if (pcap_next_ex(capture, &header, &data) != 1) break;
+        received.emplace_back(data, data + header->caplen);
+        EXPECT_EQ(header->caplen, header->len);
+    }
+    pcap_stat stats{};
+    ASSERT_EQ(pcap_stats(capture, &stats), 0);
+    EXPECT_EQ(stats.ps_drop, 0u);
+
+    ASSERT_EQ(received.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(received[i], expected[i]) << "frame " << i;
+    }
+}
+
+}  // namespace
+}  // namespace kav::foundation
