@@ -65,34 +65,48 @@ inline void BlendInto(uint32_t& dst, Color c, BlendMode mode, bool opaqueTarget)
 
 }  // namespace detail
 
-// Draws one triangle into `target` (locked by the caller). `shade(u, v, diffuse)` answers the
-// premultiplied colour of a pixel from its texture coordinates and straight diffuse colour.
-template <class Shade>
-void RasterizeTriangle(Surface& target, RasterVertex p0, RasterVertex p1, RasterVertex p2, BlendMode blend,
-                       Shade&& shade) {
+// The attribute planes of one triangle.
+struct TriangleSetup {
+    Interpolant u;
+    Interpolant v;
+    Interpolant colour[4];  // a, r, g, b of the straight diffuse colour, 0..1
+    bool flatColour = false;
+    Color flat;  // straight diffuse colour when flatColour
+    Color DiffuseAt(int x, int y) const {
+        return flatColour
+                   ? flat
+                   : Color{colour[1].At(x, y), colour[2].At(x, y), colour[3].At(x, y), colour[0].At(x, y)};
+    }
+};
+
+// Calls `span(y, x0, x1, setup)` for every row of `target` the triangle covers, with the covered
+// columns x0 .. x1 (inclusive).
+template <class Span>
+void RasterizeTriangle(const Surface& target, RasterVertex p0, RasterVertex p1, RasterVertex p2,
+                       Span&& span) {
     const double area = (static_cast<double>(p1.x) - p0.x) * (static_cast<double>(p2.y) - p0.y) -
                         (static_cast<double>(p1.y) - p0.y) * (static_cast<double>(p2.x) - p0.x);
     if (area == 0 || !std::isfinite(area)) return;
     if (area < 0) std::swap(p1, p2);
     const RasterVertex* v[3] = {&p0, &p1, &p2};
 
-    const Interpolant iu = detail::Plane(p0, p1, p2, p0.u, p1.u, p2.u);
-    const Interpolant iv = detail::Plane(p0, p1, p2, p0.v, p1.v, p2.v);
-    Interpolant ic[4];
+    TriangleSetup setup;
+    setup.u = detail::Plane(p0, p1, p2, p0.u, p1.u, p2.u);
+    setup.v = detail::Plane(p0, p1, p2, p0.v, p1.v, p2.v);
     const int shifts[4] = {24, 16, 8, 0};
     for (int k = 0; k < 4; ++k) {
-        ic[k] = detail::Plane(p0, p1, p2, detail::Channel(p0.diffuse, shifts[k]),
-                              detail::Channel(p1.diffuse, shifts[k]), detail::Channel(p2.diffuse, shifts[k]));
+        setup.colour[k] =
+            detail::Plane(p0, p1, p2, detail::Channel(p0.diffuse, shifts[k]),
+                          detail::Channel(p1.diffuse, shifts[k]), detail::Channel(p2.diffuse, shifts[k]));
     }
-    const bool flatColour = p0.diffuse == p1.diffuse && p1.diffuse == p2.diffuse;
-    const Color flat{detail::Channel(p0.diffuse, 16), detail::Channel(p0.diffuse, 8),
-                     detail::Channel(p0.diffuse, 0), detail::Channel(p0.diffuse, 24)};
+    setup.flatColour = p0.diffuse == p1.diffuse && p1.diffuse == p2.diffuse;
+    setup.flat = Color{detail::Channel(p0.diffuse, 16), detail::Channel(p0.diffuse, 8),
+                       detail::Channel(p0.diffuse, 0), detail::Channel(p0.diffuse, 24)};
 
     const double minY = std::min({p0.y, p1.y, p2.y});
     const double maxY = std::max({p0.y, p1.y, p2.y});
     const int yStart = std::max(0, static_cast<int>(std::ceil(minY)));
     const int yEnd = std::min(target.height() - 1, static_cast<int>(std::floor(maxY)));
-    const bool opaqueTarget = target.format() == Format::X8R8G8B8;
 
     for (int y = yStart; y <= yEnd; ++y) {
         double xLow = 0;
@@ -104,7 +118,7 @@ void RasterizeTriangle(Surface& target, RasterVertex p0, RasterVertex p1, Raster
             const double dx = static_cast<double>(b.x) - a.x;
             const double dy = static_cast<double>(b.y) - a.y;
             // Inside when dx * (y - a.y) - dy * (x - a.x) > 0; a pixel on the edge counts when the
-            // inward normal (-dy, dx) points down, or right on a vertical edge.
+            // inward normal (-dy, dx) points down, or right on a horizontal normal.
             const bool inclusive = dx > 0 || (dx == 0 && -dy > 0);
             const double c = dx * (y - a.y);
             if (dy == 0) {
@@ -113,19 +127,13 @@ void RasterizeTriangle(Surface& target, RasterVertex p0, RasterVertex p1, Raster
             }
             const double t = a.x + c / dy;  // where the edge crosses this row
             if (dy < 0) {
-                // -dy * (x - a.x) > -c  =>  x > t
                 xLow = std::max(xLow, inclusive ? std::ceil(t) : std::floor(t) + 1);
             } else {
                 xHigh = std::min(xHigh, inclusive ? std::floor(t) : std::ceil(t) - 1);
             }
         }
         if (empty || xLow > xHigh) continue;
-        uint32_t* row = target.Row(y);
-        for (int x = static_cast<int>(xLow); x <= static_cast<int>(xHigh); ++x) {
-            const Color diffuse =
-                flatColour ? flat : Color{ic[1].At(x, y), ic[2].At(x, y), ic[3].At(x, y), ic[0].At(x, y)};
-            detail::BlendInto(row[x], shade(iu.At(x, y), iv.At(x, y), diffuse), blend, opaqueTarget);
-        }
+        span(y, static_cast<int>(xLow), static_cast<int>(xHigh), setup);
     }
 }
 

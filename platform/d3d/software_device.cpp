@@ -116,6 +116,56 @@ std::vector<uint32_t> ReadRect(const Surface& s, const Rect& r) {
     return out;
 }
 
+int AddressIndex(int i, int size, TextureAddress mode) {
+    if (mode == TextureAddress::Clamp) return std::clamp(i, 0, size - 1);
+    const int m = i % size;
+    return m < 0 ? m + size : m;
+}
+
+// Every channel of a pixel times k / 255, rounded; two channels at a time.
+inline uint32_t ScalePixel(uint32_t p, uint32_t k) {
+    uint32_t rb = (p & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// A premultiplied pixel laid over another: no channel can pass 255.
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+    const uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0 && src == 0) return dst;
+    return src + ScalePixel(dst, 255 - sa);
+}
+
+// One row of texels drawn one to one: premultiplied texel scaled by the vertex alpha, then copied or
+// laid over the target.
+void FixedSpan(uint32_t* row, int x0, int x1, const Surface& src, int texelOffsetX, int texelY,
+               uint32_t alpha, TextureAddress addressU, TextureAddress addressV, bool over,
+               bool opaqueTarget) {
+    const int w = src.width();
+    const uint32_t* texels = src.Row(AddressIndex(texelY, src.height(), addressV));
+    const uint32_t forceAlpha = src.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    const uint32_t targetAlpha = opaqueTarget ? 0xFF000000u : 0u;
+    auto one = [&](uint32_t t, uint32_t& d) {
+        t |= forceAlpha;
+        if (alpha != 255) t = ScalePixel(t, alpha);
+        d = (over ? Over(t, d) : t) | targetAlpha;
+    };
+    // Columns whose texel lies inside the texture need no addressing.
+    const int inLow = std::max(x0, -texelOffsetX);
+    const int inHigh = std::min(x1, w - 1 - texelOffsetX);
+    for (int x = x0; x <= x1 && x < inLow; ++x)
+        one(texels[AddressIndex(x + texelOffsetX, w, addressU)], row[x]);
+    const uint32_t* t = texels + texelOffsetX;
+    for (int x = std::max(x0, inLow); x <= inHigh; ++x)
+        one(t[x], row[x]);
+    for (int x = std::max(x0, inHigh + 1); x <= x1; ++x) {
+        one(texels[AddressIndex(x + texelOffsetX, w, addressU)], row[x]);
+    }
+}
+
 bool Inside(const Rect& r, const Surface& s) {
     return !r.Empty() && r.left >= 0 && r.top >= 0 && r.right <= s.width() && r.bottom <= s.height();
 }
@@ -283,7 +333,7 @@ void SoftwareDevice::SetActiveEffect(const SoftwareEffect* effect) {
 }
 
 HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (state_ != State::Ok) return kDeviceLost;
     if (!stream_ || !renderTarget_ || primitiveCount == 0) return kInvalidCall;
     if (!UsableLocked(stream_->pool(), stream_->generation()) ||
@@ -306,7 +356,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
                     texture->format() == Format::YV12)) {
         return kInvalidCall;
     }
-    const RenderStates& st = states_;
+    const RenderStates st = states_;
     BlendMode blend = BlendMode::Replace;
     if (st.alphaBlend) {
         if (st.destBlend == Blend::InvSrcAlpha &&
@@ -319,8 +369,13 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const TextureSampler sampler(st.magFilter, st.addressU, st.addressV);
     const SoftwareEffect* effect = activeEffect_;
 
-    // Lock the target and the source picture together (one lock when they are the same surface).
-    Surface& target = *renderTarget_;
+    // The device's own lock is not held while drawing, so that other threads may create resources
+    // or lock surfaces meanwhile; the target and the picture are locked together (one lock when they
+    // are the same surface).
+    const std::shared_ptr<Surface> targetRef = renderTarget_;
+    triangles_ += primitiveCount;
+    lock.unlock();
+    Surface& target = *targetRef;
     std::unique_lock<std::mutex> targetLock(target.mutex(), std::defer_lock);
     std::unique_lock<std::mutex> textureLock;
     if (texture && &texture->surface() != &target) {
@@ -365,6 +420,33 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
         if (effect != nullptr) return effect->Shade(u, v, sampler);
         return fixedStage(u, v, d);
     };
+    const bool opaqueTarget = target.format() == Format::X8R8G8B8;
+    // The layers' usual case has its own integer path: texels drawn one to one, colour from the
+    // texture and alpha texture x diffuse, one diffuse colour.
+    const bool fastStage = effect == nullptr && texture && st.colorOp == TextureOp::SelectArg1 &&
+                           st.alphaOp == TextureOp::Modulate && blend != BlendMode::Add;
+
+    auto span = [&](int y, int x0, int x1, const TriangleSetup& setup) {
+        uint32_t* row = target.Row(y);
+        if (fastStage && setup.flatColour) {
+            const Surface& src = texture->surface();
+            const double tw = src.width(), th = src.height();
+            const double ox = setup.u.a0 * tw - 0.5, oy = setup.v.At(0, y) * th - 0.5;
+            const bool exact = std::abs(setup.u.ax * tw - 1) < 1e-6 && std::abs(setup.v.ax) < 1e-9 &&
+                               std::abs(setup.u.ay) < 1e-9 && std::abs(ox - std::nearbyint(ox)) < 1e-3 &&
+                               std::abs(oy - std::nearbyint(oy)) < 1e-3;
+            if (exact) {
+                FixedSpan(row, x0, x1, src, static_cast<int>(std::nearbyint(ox)),
+                          static_cast<int>(std::nearbyint(oy)), ToByte(setup.flat.a), st.addressU,
+                          st.addressV, blend == BlendMode::Over, opaqueTarget);
+                return;
+            }
+        }
+        for (int x = x0; x <= x1; ++x) {
+            detail::BlendInto(row[x], shade(setup.u.At(x, y), setup.v.At(x, y), setup.DiffuseAt(x, y)), blend,
+                              opaqueTarget);
+        }
+    };
 
     for (uint32_t i = 0; i < primitiveCount; ++i) {
         const RasterVertex* a = &vertices[0];
@@ -387,8 +469,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
                 c = &vertices[i + 2];
                 break;
         }
-        RasterizeTriangle(target, *a, *b, *c, blend, shade);
-        ++triangles_;
+        RasterizeTriangle(target, *a, *b, *c, span);
     }
     return kOk;
 }

@@ -48,16 +48,19 @@ struct BlendCase {
 
 class FixedPipeline : public ::testing::TestWithParam<BlendCase> {};
 
-// Colour from the texture, alpha texture x diffuse, blended source-over onto the target.
+// Colour from the texture, alpha texture x diffuse, blended source-over onto the target; the same
+// whether texels map one to one or are scaled.
 TEST_P(FixedPipeline, BlendsTextureAlphaTimesVertexAlpha) {
     const BlendCase c = GetParam();
-    auto device = MakeDevice(4, 4);
-    ASSERT_EQ(device->Clear({}, c.background), kOk);
-    QImage picture(4, 4, QImage::Format_ARGB32);
-    picture.fill(c.texel);
-    auto vb = MakeBuffer(*device, TexturedQuad(0, 0, 4, 4, c.diffuse));
-    ASSERT_EQ(DrawQuad(*device, vb, TextureOf(*device, picture)), kOk);
-    EXPECT_EQ(Pixel(*device->GetRenderTarget(), 2, 2), c.expected);
+    for (int textureSize : {4, 2, 3}) {
+        auto device = MakeDevice(4, 4);
+        ASSERT_EQ(device->Clear({}, c.background), kOk);
+        QImage picture(textureSize, textureSize, QImage::Format_ARGB32);
+        picture.fill(c.texel);
+        auto vb = MakeBuffer(*device, TexturedQuad(0, 0, 4, 4, c.diffuse));
+        ASSERT_EQ(DrawQuad(*device, vb, TextureOf(*device, picture)), kOk);
+        EXPECT_EQ(Pixel(*device->GetRenderTarget(), 2, 2), c.expected) << "texture size " << textureSize;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,7 +4,9 @@
 
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
+#include "platform/win/resources.h"
 #include "player/render/layers/core/layer_effect.h"
 #include "player/render/layers/core/tests/layer_scene.h"
 
@@ -105,6 +107,37 @@ TEST(LayerEffect, ScrollEffectGetsItsPlayLength) {
     effect.OnResetDevice();
     EXPECT_EQ(effect.g_pEffect->Begin(&passes), d3d::kOk);
     effect.g_pEffect->End();
+}
+
+}  // namespace
+}  // namespace kav::layers
+
+namespace kav::layers {
+namespace {
+
+// Every effect the built-in transition list names loads, with its technique and picture handles.
+TEST(LayerEffect, EveryEffectOfTheTransitionListLoads) {
+    const auto text = kav::win::LoadResourceText("transitionlist", "file");
+    ASSERT_TRUE(text);
+    const auto list = nlohmann::json::parse(text->starts_with("\xEF\xBB\xBF") ? text->substr(3) : *text);
+    auto device = testing::PlayerDevice(4, 4);
+    std::mutex lock;
+    int checked = 0;
+    for (const auto& entry : list.at("TransitionDirection")) {
+        for (const auto& direction : entry.at("Direction")) {
+            TLayerEffect effect;
+            effect.m_fxname = direction.at("FxName").get<std::string>();
+            const bool movement = effect.m_fxname.starts_with("Continuous_");
+            const bool loaded = movement ? effect.load_transitions_scroll(*device, lock, 64)
+                                         : effect.load_transitions(*device, lock, 1.0f, false);
+            EXPECT_TRUE(loaded) << effect.m_fxname;
+            EXPECT_TRUE(effect.g_hTechniqueRenderScene) << effect.m_fxname;
+            EXPECT_TRUE(effect.BaseTexturehandel1 && effect.BaseTexturehandel2 && effect.ProgressHandle)
+                << effect.m_fxname;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 60);
 }
 
 }  // namespace

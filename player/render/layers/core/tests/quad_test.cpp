@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "player/render/layers/core/gdi_picture.h"
+#include "player/render/layers/core/layer_texture.h"
 #include "player/render/layers/core/quad.h"
 #include "player/render/layers/core/static_picture_layer.h"
 #include "player/render/layers/core/tests/layer_scene.h"
@@ -86,6 +88,26 @@ TEST(QuadBuffer, StaticLayerKeepsTheSameBytes) {
     layer.Initialize();
     ASSERT_TRUE(layer.vertex_buffer());
     EXPECT_EQ(layer.vertex_buffer()->Read(), ExpectedQuadBytes(10, 20, 110, 70, 0xFFFF0000u));
+}
+
+}  // namespace
+}  // namespace kav::layers
+
+namespace kav::layers {
+namespace {
+
+TEST(LayerTexture, OwnSizeOrLayerSize) {
+    auto device = testing::PlayerDevice(4, 4);
+    const QByteArray png = EncodePng(testing::Solid(3, 2, 0xFF00FF00u));
+    const TexturePtr own = TextureFromPicture(*device, png);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->width(), 3);
+    EXPECT_EQ(own->height(), 2);
+    const TexturePtr layerSized = TextureFromPicture(*device, png, 5, 4);
+    ASSERT_TRUE(layerSized);
+    EXPECT_EQ(layerSized->width(), 5);
+    EXPECT_EQ(layerSized->format(), d3d::Format::A8R8G8B8);
+    EXPECT_FALSE(TextureFromPicture(*device, QByteArray("junk")));
 }
 
 }  // namespace
