@@ -1,0 +1,99 @@
+#include "player/foundation/settings/splitter_file.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/win/ini_file.h"
+#include "platform/win/program_folder.h"
+
+namespace kav::foundation {
+namespace {
+
+// More split areas than this in one section are taken as damage.
+constexpr int32_t kMaxSplitAreas = 1024;
+
+std::string Section(size_t i) {
+    return "Spl_WndRect" + std::to_string(i);
+}
+std::string AreaKey(int n, const char* suffix) {
+    return std::to_string(n) + "_Spl_Area_" + suffix;
+}
+
+WinRect ReadRect(const kav::win::IniFile& ini, const std::string& section, int n, const char* x,
+                 const char* y, const char* w, const char* h) {
+    const int32_t left = ini.ReadInteger(section, AreaKey(n, x), 0);
+    const int32_t top = ini.ReadInteger(section, AreaKey(n, y), 0);
+    return {left, top, left + ini.ReadInteger(section, AreaKey(n, w), 0),
+            top + ini.ReadInteger(section, AreaKey(n, h), 0)};
+}
+
+void WriteRect(kav::win::IniFile& ini, const std::string& section, int n, const WinRect& r, const char* x,
+               const char* y, const char* w, const char* h) {
+    ini.WriteInteger(section, AreaKey(n, x), r.left);
+    ini.WriteInteger(section, AreaKey(n, y), r.top);
+    ini.WriteInteger(section, AreaKey(n, w), r.width());
+    ini.WriteInteger(section, AreaKey(n, h), r.height());
+}
+
+}  // namespace
+
+std::filesystem::path SplitterFilePath() {
+    return kav::win::ProgramFolder() / "LEDSplitterConfig.ini";
+}
+
+void ResetSplitTable(std::vector<TScreenSplitShow>& table, const std::vector<screenlist>& screens) {
+    table.assign(screens.size(), TScreenSplitShow{});
+    for (size_t i = 0; i < screens.size(); ++i) {
+        table[i].screenw = screens[i].iwidth;
+        table[i].screenh = screens[i].iheight;
+    }
+}
+
+void LoadSplitterSettings(std::vector<TScreenSplitShow>& table, const std::vector<screenlist>& screens,
+                          const std::filesystem::path& file) {
+    ResetSplitTable(table, screens);
+    kav::win::IniFile ini(file);
+    for (size_t i = 0; i < table.size(); ++i) {
+        const std::string section = Section(i);
+        TScreenSplitShow& e = table[i];
+        if (!ini.SectionExists(section)) {
+            ini.WriteInteger(section, "Height", e.screenh);
+            ini.WriteInteger(section, "Width", e.screenw);
+            ini.WriteInteger(section, "Spl_Count", 0);
+            ini.WriteInteger(section, "Spl_Mode", 0);
+            ini.WriteBool(section, "Spl_Active", false);
+            continue;
+        }
+        e.splitcount = std::clamp(ini.ReadInteger(section, "Spl_Count", 0), 0, kMaxSplitAreas);
+        e.screenw = ini.ReadInteger(section, "Width", 256);
+        e.screenh = ini.ReadInteger(section, "Height", 256);
+        e.splitmode = ini.ReadInteger(section, "Spl_Mode", 0);
+        e.splitactive = ini.ReadBool(section, "Spl_Active", false);
+        for (int n = 0; n < e.splitcount; ++n) {
+            e.splitarea.push_back({ReadRect(ini, section, n, "sx", "sy", "sw", "sh"),
+                                   ReadRect(ini, section, n, "dx", "dy", "dw", "dh")});
+        }
+    }
+    ini.UpdateFile();
+}
+
+void SaveSplitterSettings(const std::vector<TScreenSplitShow>& table, const std::filesystem::path& file) {
+    kav::win::IniFile ini(file);
+    for (size_t i = 0; i < table.size(); ++i) {
+        const std::string section = Section(i);
+        const TScreenSplitShow& e = table[i];
+        const int count = std::min<int>(e.splitcount, static_cast<int>(e.splitarea.size()));
+        ini.WriteInteger(section, "Height", e.screenh);
+        ini.WriteInteger(section, "Width", e.screenw);
+        ini.WriteInteger(section, "Spl_Count", count);
+        ini.WriteBool(section, "Spl_Active", e.splitactive);
+        for (int n = 0; n < count; ++n) {
+            WriteRect(ini, section, n, e.splitarea[static_cast<size_t>(n)].source_rect, "sx", "sy", "sw",
+                      "sh");
+            WriteRect(ini, section, n, e.splitarea[static_cast<size_t>(n)].dest_rect, "dx", "dy", "dw", "dh");
+        }
+    }
+    ini.UpdateFile();
+}
+
+}  // namespace kav::foundation
