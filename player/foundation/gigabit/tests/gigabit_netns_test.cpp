@@ -1,82 +1,19 @@
 // The gigabit output on a real adapter: a veth pair between two network namespaces that the test makes,
 // the sender on one end and a capture on the other. Nothing touches the machine's own interfaces.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pcap/pcap.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "common/pcap/pcap_api.h"
 #include "player/foundation/binding/window_messages.h"
 #include "player/foundation/gigabit/gigabit_sender.h"
+#include "player/foundation/gigabit/tests/veth_namespaces.h"
 
 namespace kav::foundation {
 namespace {
-
-bool HaveIpTool() {
-    for (const char* path : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"}) {
-        if (std::filesystem::exists(path)) return true;
-    }
-    return false;
-}
-
-int Run(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
-// Two namespaces joined by a veth pair, removed again however the test ends.
-class NamespacePair {
-  public:
-    NamespacePair()
-        : suffix_(std::to_string(::getpid())),
-          sender_("kavtx" + suffix_),
-          receiver_("kavrx" + suffix_),
-          senderLink_("kvtx" + suffix_),
-          receiverLink_("kvrx" + suffix_) {
-        Remove();
-        ok_ = Run("ip netns add " + sender_) == 0 && Run("ip netns add " + receiver_) == 0 &&
-              Run("ip link add " + senderLink_ + " netns " + sender_ + " type veth peer name " +
-                  receiverLink_ + " netns " + receiver_) == 0 &&
-              Run("ip -n " + sender_ + " link set " + senderLink_ + " up") == 0 &&
-              Run("ip -n " + receiver_ + " link set " + receiverLink_ + " up") == 0;
-    }
-    ~NamespacePair() { Remove(); }
-
-    bool ok() const { return ok_; }
-    const std::string& sender() const { return sender_; }
-    const std::string& receiver() const { return receiver_; }
-    const std::string& senderLink() const { return senderLink_; }
-    const std::string& receiverLink() const { return receiverLink_; }
-
-  private:
-    void Remove() {
-        Run("ip netns del " + sender_);
-        Run("ip netns del " + receiver_);
-    }
-    std::string suffix_, sender_, receiver_, senderLink_, receiverLink_;
-    bool ok_ = false;
-};
-
-// Runs `work` on a thread that has entered the named namespace; sockets it opens stay in there.
-bool InNamespace(const std::string& name, const std::function<void()>& work) {
-    bool entered = false;
-    std::thread thread([&] {
-        const int fd = ::open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        entered = ::setns(fd, CLONE_NEWNET) == 0;
-        ::close(fd);
-        if (entered) work();
-    });
-    thread.join();
-    return entered;
-}
 
 std::uint8_t PixelByte(std::size_t x, std::size_t y, std::size_t c) {
     return static_cast<std::uint8_t>((x * 3 + y * 5 + c * 77 + (x >> 8) * 11) & 0xFF);
@@ -118,15 +55,15 @@ std::vector<std::vector<std::uint8_t>> ExpectedCycle(std::uint8_t screen) {
 
 TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make network namespaces";
-    if (!HaveIpTool()) GTEST_SKIP() << "needs the ip tool";
+    if (!testing_support::HaveIpTool()) GTEST_SKIP() << "needs the ip tool";
     ASSERT_TRUE(common::LoadWinPcap());
 
-    NamespacePair namespaces;
+    testing_support::NamespacePair namespaces;
     ASSERT_TRUE(namespaces.ok()) << "could not make the namespaces and the veth pair";
 
     // The capture on the receiving end, opened inside its namespace.
     pcap_t* capture = nullptr;
-    ASSERT_TRUE(InNamespace(namespaces.receiver(), [&] {
+    ASSERT_TRUE(testing_support::InNamespace(namespaces.receiver(), [&] {
         char error[PCAP_ERRBUF_SIZE] = {};
         capture = pcap_create(namespaces.receiverLink().c_str(), error);
         if (capture == nullptr) return;
@@ -163,8 +100,8 @@ TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
 
     const std::vector<GigabitScreenSize> screens = {{1920, 1080}};
     bool started = false;
-    ASSERT_TRUE(InNamespace(namespaces.sender(),
-                            [&] { started = sender.Start(namespaces.senderLink(), screens, 1500, 64); }));
+    ASSERT_TRUE(testing_support::InNamespace(
+        namespaces.sender(), [&] { started = sender.Start(namespaces.senderLink(), screens, 1500, 64); }));
     ASSERT_TRUE(started);
 
     std::vector<std::uint8_t> frame(1920 * 1080 * 3);
