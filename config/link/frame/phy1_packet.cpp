@@ -1,6 +1,7 @@
 #include "config/link/frame/phy1_packet.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kav::link {
 
@@ -84,19 +85,20 @@ Phy1LoadResult TPhy1Packet::Get_Phy1Packet(std::span<const uint8_t> bytes) {
         FDataLen = 0;
         return result;
     }
-    std::copy(bytes.begin(), bytes.end(), FFrame.begin());
+    // The bytes may be this packet's own frame: move, do not copy.
+    std::memmove(FFrame.data(), bytes.data(), bytes.size());
     FFrameLen = static_cast<uint16_t>(bytes.size());
     FDataLen = static_cast<uint16_t>(bytes.size() - kPhy1MinFrameLen);
-    std::copy_n(bytes.begin() + kPhy1HeaderSize, FDataLen, FData.begin());
-    FCrc = bytes.back();
-    FDst_addr = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-    FSrc_addr = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
-    FVersion = bytes[4];
-    FSeq_Num = bytes[5];
-    FController_Class = bytes[6];
-    FReserved0 = bytes[7];
-    FReserved1 = bytes[8];
-    FCommand = bytes[9];
+    std::copy_n(FFrame.begin() + kPhy1HeaderSize, FDataLen, FData.begin());
+    FCrc = FFrame[FFrameLen - 1];
+    FDst_addr = static_cast<uint16_t>(FFrame[0] | (FFrame[1] << 8));
+    FSrc_addr = static_cast<uint16_t>(FFrame[2] | (FFrame[3] << 8));
+    FVersion = FFrame[4];
+    FSeq_Num = FFrame[5];
+    FController_Class = FFrame[6];
+    FReserved0 = FFrame[7];
+    FReserved1 = FFrame[8];
+    FCommand = FFrame[9];
     return result;
 }
 
