@@ -140,8 +140,6 @@ TEST_P(MediaInfoTest, FirstFrameMatchesTheClip) {
     }
 }
 
-constexpr Expect kNone{0, 0, 0, false, true, false, false, 0};
-
 INSTANTIATE_TEST_SUITE_P(
     Clips, MediaInfoTest,
     ::testing::Values(

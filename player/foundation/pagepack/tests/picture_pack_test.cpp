@@ -86,7 +86,6 @@ TEST(PicturePack, RotationTurnsThePictureAndExchangesTheHeadSize) {
     for (const Case& c : cases) {
         const Out_picfileInfo info{c.areaW, c.areaH, 0, c.rotate, 2, dir / ("r" + std::to_string(c.rotate))};
         PictureFileToPagePack(file, info);
-        TinerFile_head head;
         auto reader = PagePackReader::Open(info.outfile);
         ASSERT_TRUE(reader.has_value());
         EXPECT_EQ(reader->head().Width, c.headW) << c.rotate;
