@@ -279,6 +279,60 @@ TEST_F(NetnsTransportTest, UdpSearchAnsweredByThreeProcessors) {
     EXPECT_FALSE(link.tagNetwork.Network_Skt.valid());
 }
 
+TEST_F(NetnsTransportTest, UdpExchangeInUnitsWithVideoProcessor) {
+    TCommunication link;
+    link.QIV_Comm_Mode = cfg::Net_connect;
+    link.tagNetwork.AdapterID = kPcInterface;
+    link.tagNetwork.nSendUnit = 8;  // each unit one datagram
+    testing::PeerClock clock;
+    ASSERT_TRUE(OpenQIVNetLink(link.tagNetwork, clock));
+    const Bytes data = {0xA5, 0x10, 0x20};
+    TPhy1Packet expected = Request(kVideoProcessorAddress, 8, 0x09, 0x31);
+    PackPhy1Frame(expected, data);
+    const Bytes expectedWire = EscapeSerialFrame(expected.Frame());
+
+    std::vector<Bytes> datagrams;
+    std::atomic<bool> listening = false;
+    std::thread peer = StartPeer([&] {
+        UniqueFd device = BindUdp(kNetDevicePort);
+        listening = true;
+        clock.Release();
+        sockaddr_in sender{};
+        std::size_t total = 0;
+        while (total < expectedWire.size()) {
+            Bytes d = ReceiveFrom(device.get(), sender);
+            if (d.empty()) break;
+            total += d.size();
+            datagrams.push_back(std::move(d));
+        }
+        const Bytes wire =
+            EscapeSerialFrame(ReplyFrame(kPcAddress, kVideoProcessorAddress, 0x09, 0x31, {0x00, 0x5A}, 8));
+        ::sendto(device.get(), wire.data(), wire.size(), 0, reinterpret_cast<sockaddr*>(&sender),
+                 sizeof sender);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        clock.Open();
+    });
+    clock.SleepFor(std::chrono::milliseconds(0));  // until the device listens
+    EXPECT_TRUE(listening);
+    TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x09, 0x31);
+    TPhy1Packet reply;
+    uint8_t status = 0xEE;
+    ExchangeContext ctx{clock};
+    const auto result = ExchangeQIVNetFrame(link, packet, data, reply, kVideoProcessorAddress, true, status,
+                                            true, false, ctx);
+    peer.join();
+    ASSERT_EQ(datagrams.size(), (expectedWire.size() + 7) / 8);
+    Bytes joined;
+    for (const auto& d : datagrams) {
+        EXPECT_LE(d.size(), 8u);
+        joined.insert(joined.end(), d.begin(), d.end());
+    }
+    EXPECT_EQ(joined, expectedWire);
+    EXPECT_EQ(result, cfg::seOK);
+    EXPECT_EQ(status, 0x00);
+    EXPECT_EQ(Bytes(reply.Data().begin(), reply.Data().end()), (Bytes{0x00, 0x5A}));
+}
+
 TEST_F(NetnsTransportTest, UdpSearchWithoutAnswer) {
     TCommunication link;
     link.QIV_Comm_Mode = cfg::Net_connect;
