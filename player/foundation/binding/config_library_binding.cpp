@@ -50,7 +50,10 @@ void ConfigLibraryBinding::Log(const std::string& text) const {
 bool ConfigLibraryBinding::Load(Library library) {
     const LibraryFile& file = FileOf(library);
     const std::filesystem::path path = options_.programFolder / file.file;
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The libraries stay mapped until the process ends: the configuration library's worker thread
+    // outlives its host's objects. Only the test-pattern library is really unloaded, on request.
+    const int flags = RTLD_NOW | RTLD_LOCAL | (library == Library::Probix ? 0 : RTLD_NODELETE);
+    void* handle = ::dlopen(path.c_str(), flags);
     if (handle == nullptr) return false;
     handles_[Index(library)] = handle;
     for (std::string_view entry : file.entryPoints) {

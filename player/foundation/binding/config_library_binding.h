@@ -28,7 +28,8 @@ struct BindingOptions {
 class ConfigLibraryBinding {
   public:
     ConfigLibraryBinding(BindingOptions options, HostState& host);
-    // Unloads every library still loaded, the last loaded first.
+    // Releases the libraries, the last loaded first; all but Probix stay mapped until the process ends,
+    // and their callbacks no longer reach this object.
     ~ConfigLibraryBinding();
     ConfigLibraryBinding(const ConfigLibraryBinding&) = delete;
     ConfigLibraryBinding& operator=(const ConfigLibraryBinding&) = delete;

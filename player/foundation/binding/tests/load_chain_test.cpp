@@ -19,6 +19,10 @@ struct ChainCase {
     bool startupContinues;
 };
 
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::set<Library> AllBut(std::initializer_list<Library> except) {
     std::set<Library> all = AllLibraries();
     for (Library library : except)

@@ -260,6 +260,10 @@ struct LinkCase {
     std::string usbType;
 };
 
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LinkTextTest : public OperationsFixture, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(LinkTextTest, DescribesTheCurrentLink) {

@@ -22,6 +22,10 @@ struct PlanCase {
     std::vector<ScreenExpectation> expected;
 };
 
+void PrintTo(const PlanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GigabitSendPlanTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(GigabitSendPlanTest, PlansEveryScreenWithOneBlackRowMore) {

@@ -135,6 +135,10 @@ struct BadFrameCase {
     std::ptrdiff_t sizeChange;
 };
 
+void PrintTo(const BadFrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GigabitBadFrameTest : public GigabitSenderFixture,
                             public ::testing::WithParamInterface<BadFrameCase> {};
 

@@ -59,6 +59,10 @@ struct LookupCase {
     std::string expected;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FindUsbSerialComPortTest : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(FindUsbSerialComPortTest, FindsTheFirstPresentAdapterOfTheKind) {
