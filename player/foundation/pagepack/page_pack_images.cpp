@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,8 @@ bool LoadPageImage(const std::filesystem::path& path, int64_t page, const char* 
     std::vector<std::byte> bytes;
     if (!LoadPackPageStream(path, page, bytes)) return false;
     target = QImage();
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw PagePackError("page " + std::to_string(page) + " of " + path.string() + " is too large to decode");
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
                             format))
