@@ -81,6 +81,11 @@ std::filesystem::path DayFileSink::FileName() {
 }
 
 std::filesystem::path DayFileSink::DayFileName(std::chrono::system_clock::time_point time) {
+    std::lock_guard lock(mutex_);
+    return DayFileNameLocked(time);
+}
+
+std::filesystem::path DayFileSink::DayFileNameLocked(std::chrono::system_clock::time_point time) const {
     char date[16];
     std::snprintf(date, sizeof date, "%08d", LocalDateNumber(time));
     return Folder() / (programName_ + "_" + date + ".log");
@@ -96,7 +101,7 @@ std::filesystem::path DayFileSink::Folder() const {
 }
 
 void DayFileSink::SwitchToCurrentDayFile() {
-    const std::filesystem::path day = DayFileName(clock_.Now());
+    const std::filesystem::path day = DayFileNameLocked(clock_.Now());
     if (fd_ >= 0 && FFileName == day) return;
     CloseFile();
     OpenFile(day);

@@ -41,6 +41,7 @@ class DayFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 
   private:
     std::filesystem::path Folder() const;
+    std::filesystem::path DayFileNameLocked(std::chrono::system_clock::time_point time) const;
     void SwitchToCurrentDayFile();
     void OpenFile(const std::filesystem::path& file);
     void CloseFile();

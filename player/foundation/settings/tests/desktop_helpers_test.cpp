@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "player/foundation/settings/display_caps.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::foundation {
@@ -91,6 +92,15 @@ TEST(DesktopHelpers, FontTextHeightGrowsWithTheFont) {
     EXPECT_GE(h12, 12);
     EXPECT_GE(h40, 40);
     EXPECT_GT(h40, h12 * 2);
+}
+
+TEST(DesktopHelpers, DisplayCapsComeFromThePrimaryScreen) {
+    KavrinovaSettings s;
+    ReadDisplayCaps(s);
+    EXPECT_EQ(s.displayCaps.maxTextureWidth, kDeviceMaxTextureSize);
+    EXPECT_EQ(s.displayCaps.maxTextureHeight, kDeviceMaxTextureSize);
+    EXPECT_GT(s.displayCaps.framePeriodMs, 0);
+    EXPECT_NE(s.displayCaps.displayFormat, 0);
 }
 
 }  // namespace

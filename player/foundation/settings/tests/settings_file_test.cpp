@@ -170,6 +170,12 @@ TEST_F(SettingsFileTest, AMissingKeyGetsItsDefaultAndAStoredValueIsKept) {
     EXPECT_EQ(s.TimeLight[2], "16:30");
     EXPECT_EQ(Read("LightSettings", "TimeLight2"), "16:30");
     EXPECT_EQ(s.TimeLight[1], "17:15");
+    s.TimeLight[2] = "17:15";
+    SaveLightSchedule(s, file);
+    KavrinovaSettings again;
+    again.displayCaps = store.displayCaps;
+    LoadGlobalSettings(again, file);
+    EXPECT_EQ(again.TimeLight[2], "17:15");
     EXPECT_EQ(s.gStaticTime, 30);
     EXPECT_EQ(Read("Settings", "gStaticTime"), "not a number")
         << "a damaged value is read as the default, not replaced";
