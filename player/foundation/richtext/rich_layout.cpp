@@ -102,6 +102,9 @@ RichLayout FormatReportPages(RichDocument& document, int32_t pageWidth, int32_t 
         }
     }
     if (document.IsEmpty()) result.DrawItems.clear();
+    result.drawWidth = pageWidth;
+    for (const LinePiece& piece : result.DrawItems)
+        result.drawWidth = std::max(result.drawWidth, piece.left + piece.width);
     std::stable_sort(lines.begin(), lines.end(),
                      [](const LineExtent& a, const LineExtent& b) { return a.top < b.top; });
 
@@ -134,7 +137,7 @@ void DrawPage(const RichDocument& document, const RichLayout& layout, size_t pag
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.translate(at.x() - shift, at.y() - p.StartY);
-    const QRectF clip(shift, p.StartY, layout.pageWidth, rows);
+    const QRectF clip(shift, p.StartY, layout.drawWidth - shift, rows);
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = clip;

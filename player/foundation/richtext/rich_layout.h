@@ -36,6 +36,8 @@ struct RichPage {
 
 struct RichLayout {
     int32_t pageWidth = 0;
+    // Width that drawing covers: the page width, or more where a line that must not wrap is longer.
+    int32_t drawWidth = 0;
     int32_t maxPageHeight = 0;
     std::vector<LinePiece> DrawItems;
     std::vector<RichPage> pages;  // at least one
@@ -63,7 +65,7 @@ inline constexpr int32_t kOneTallPage = 0x0FFFFFFF;
 RichLayout FormatReportPages(RichDocument& document, int32_t pageWidth, int32_t maxPageHeight);
 
 // Draws page `page` (0-based) with its top-left at `at`, at most `height` rows of it, clipped to
-// the page width. With `fromFirstPiece` the page is shifted left so that its first piece starts at
+// the draw width. With `fromFirstPiece` the page is shifted left so that its first piece starts at
 // `at.x()` (one-line strips, where alignment inside the page must not move the line). Text is
 // drawn without antialiasing.
 void DrawPage(const RichDocument& document, const RichLayout& layout, size_t page, QPainter& painter,

@@ -26,6 +26,16 @@ void ChangeCharFormats(QTextDocument& doc, const std::function<void(QTextCharFor
         cursor.setPosition(block.position());
         QTextCharFormat blockFormat = block.charFormat();
         change(blockFormat);
+        // The first paragraph of a table cell carries the cell's own format (its colour) in the
+        // same place: that stays as it is.
+        if (const QTextTable* table = cursor.currentTable();
+            table && table->cellAt(block.position()).firstPosition() == block.position()) {
+            const QTextCharFormat cellFormat = block.charFormat();
+            if (cellFormat.hasProperty(QTextFormat::BackgroundBrush))
+                blockFormat.setBackground(cellFormat.background());
+            else
+                blockFormat.clearBackground();
+        }
         cursor.setBlockCharFormat(blockFormat);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
