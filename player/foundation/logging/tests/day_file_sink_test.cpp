@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <regex>
 
+#include "platform/win/program_folder.h"
 #include "platform/win/resources.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/logging/tests/local_time.h"
@@ -52,6 +53,17 @@ TEST(DailyLog, EventsOfTwoDaysGoToTwoFilesNamedByDate) {
               "2024.03.06 00:00:00.250 WARN - after midnight\n"
               "2024.03.06 00:00:00.250 ERROR - second of the day\n");
     ShutdownLogging();
+}
+
+TEST(DailyLog, ProgramLoggerWritesIntoTheLogFolderBesideTheProgram) {
+    kav::testing::TempProgramFolder home;
+    kav::win::ManualClock clock(LocalTimePoint(2026, 2, 28, 8, 30));
+    auto logger = ConfigureLogging(clock);
+    logger->info("settings read");
+    const auto file = home / "Log" / (kav::win::ExecutablePath().stem().string() + "_20260228.log");
+    EXPECT_EQ(ReadFileText(file), "2026.02.28 08:30:00.000 INFO - settings read\n");
+    ShutdownLogging();
+    EXPECT_NE(ProgramLogger(), logger);
 }
 
 TEST(DailyLog, AppendKeepsTheDaysFileAndOtherwiseItStartsEmpty) {
