@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/rowpacket/row_packet.h"
+#include "common/rowpacket/row_sender.h"
 
 namespace kav::common {
 namespace {
@@ -116,6 +117,14 @@ TEST(QueueRowFrameNumberingTest, RefusesAPictureSmallerThanItsPlan) {
     SendQueue queue(static_cast<std::size_t>(plan.gibit_SqueueLen));
     const std::vector<std::uint8_t> picture(4 * 2 * 3 - 1);
     EXPECT_THROW(QueueRowFrame(queue, plan, picture, 64, 0), std::invalid_argument);
+}
+
+TEST(RowSenderTest, NothingIsSentOnAClosedAdapter) {
+    const RowPacketPlan plan = PlanRowPackets(4, 1, 1500, 64);
+    const std::vector<std::uint8_t> picture(12, 1);
+    RawAdapter closed;
+    EXPECT_EQ(SendRowFrame(closed, plan, picture, 64, 0), 0u);
+    EXPECT_EQ(SendResetFrame(closed, plan), 0u);
 }
 
 }  // namespace

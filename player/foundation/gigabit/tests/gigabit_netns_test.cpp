@@ -1,16 +1,15 @@
 // The gigabit output on a real adapter: a veth pair between two network namespaces that the test makes,
 // the sender on one end and a capture on the other. Nothing touches the machine's own interfaces.
 #include <gtest/gtest.h>
-#include <pcap/pcap.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <string>
 
 #include "common/pcap/pcap_api.h"
+#include "common/pcap/tests/peer_capture.h"
 #include "player/foundation/binding/window_messages.h"
 #include "player/foundation/gigabit/gigabit_sender.h"
-#include "player/foundation/gigabit/tests/veth_namespaces.h"
 
 namespace kav::foundation {
 namespace {
@@ -55,36 +54,14 @@ std::vector<std::vector<std::uint8_t>> ExpectedCycle(std::uint8_t screen) {
 
 TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make network namespaces";
-    if (!testing_support::HaveIpTool()) GTEST_SKIP() << "needs the ip tool";
+    if (!common::testing_support::HaveIpTool()) GTEST_SKIP() << "needs the ip tool";
     ASSERT_TRUE(common::LoadWinPcap());
 
-    testing_support::NamespacePair namespaces;
+    common::testing_support::NamespacePair namespaces;
     ASSERT_TRUE(namespaces.ok()) << "could not make the namespaces and the veth pair";
 
-    // The capture on the receiving end, opened inside its namespace.
-    pcap_t* capture = nullptr;
-    ASSERT_TRUE(testing_support::InNamespace(namespaces.receiver(), [&] {
-        char error[PCAP_ERRBUF_SIZE] = {};
-        capture = pcap_create(namespaces.receiverLink().c_str(), error);
-        if (capture == nullptr) return;
-        pcap_set_snaplen(capture, 2048);  // small slots, so that the ring holds a whole cycle
-        pcap_set_immediate_mode(capture, 1);
-        pcap_set_timeout(capture, 1000);
-        pcap_set_buffer_size(capture, 64 << 20);
-        if (pcap_activate(capture) < 0) {
-            pcap_close(capture);
-            capture = nullptr;
-            return;
-        }
-        bpf_program filter{};
-        if (pcap_compile(capture, &filter, "ether proto 0xfe12 or ether proto 0xfe13 or ether proto 0xfe14",
-                         1, PCAP_NETMASK_UNKNOWN) == 0) {
-            pcap_setfilter(capture, &filter);
-            pcap_freecode(&filter);
-        }
-    }));
-    ASSERT_NE(capture, nullptr);
-    std::unique_ptr<pcap_t, decltype(&pcap_close)> captureOwner(capture, &pcap_close);
+    common::testing_support::PeerCapture capture(namespaces.receiver(), namespaces.receiverLink());
+    ASSERT_TRUE(capture.ok());
 
     HostState host;
     host.connected = true;
@@ -100,7 +77,7 @@ TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
 
     const std::vector<GigabitScreenSize> screens = {{1920, 1080}};
     bool started = false;
-    ASSERT_TRUE(testing_support::InNamespace(
+    ASSERT_TRUE(common::testing_support::InNamespace(
         namespaces.sender(), [&] { started = sender.Start(namespaces.senderLink(), screens, 1500, 64); }));
     ASSERT_TRUE(started);
 
@@ -120,21 +97,9 @@ TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
     reset.resize(78, 0);
     expected.insert(expected.begin(), reset);
 
-    // Everything was handed to the adapter before 2056 was posted, and a veth delivers while it sends:
-    // what has not arrived by now never will.
-    char error[PCAP_ERRBUF_SIZE] = {};
-    ASSERT_EQ(pcap_setnonblock(capture, 1, error), 0) << error;
-    std::vector<std::vector<std::uint8_t>> received;
-    while (received.size() < expected.size()) {
-        pcap_pkthdr* header = nullptr;
-        const u_char* data = nullptr;
-        if (pcap_next_ex(capture, &header, &data) != 1) break;
-        received.emplace_back(data, data + header->caplen);
-        EXPECT_EQ(header->caplen, header->len);
-    }
-    pcap_stat stats{};
-    ASSERT_EQ(pcap_stats(capture, &stats), 0);
-    EXPECT_EQ(stats.ps_drop, 0u);
+    // Everything was handed to the adapter before 2056 was posted.
+    const std::vector<std::vector<std::uint8_t>> received = capture.Drain(expected.size() + 1);
+    EXPECT_EQ(capture.Drops(), 0u);
 
     ASSERT_EQ(received.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace kav::foundation::testing_support {
+namespace kav::common::testing_support {
 
 inline bool HaveIpTool() {
     for (const char* path : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"}) {
@@ -71,4 +71,4 @@ inline bool InNamespace(const std::string& name, const std::function<void()>& wo
     return entered;
 }
 
-}  // namespace kav::foundation::testing_support
+}  // namespace kav::common::testing_support
