@@ -63,6 +63,7 @@ std::string PasswordSealer::Seal(std::string_view clear) const {
 std::optional<std::string> PasswordSealer::Open(std::string_view stored) const {
     if (!IsSealed(stored)) return std::string(stored);
     stored.remove_prefix(kPrefix.size());
+    if (stored.empty()) return std::nullopt;
     std::vector<uint8_t> box(stored.size());
     size_t length = 0;
     if (sodium_base642bin(box.data(), box.size(), stored.data(), stored.size(), nullptr, &length, nullptr,
