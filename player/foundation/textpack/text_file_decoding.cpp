@@ -27,7 +27,11 @@ struct IconvCloser {
 }  // namespace
 
 QString DecodeAnsi(const QByteArray& bytes) {
-    iconv_t cd = iconv_open("UTF-16LE", kAnsiCodePage);
+    return DecodeCodePage(bytes, kAnsiCodePage);
+}
+
+QString DecodeCodePage(const QByteArray& bytes, const char* codePage) {
+    iconv_t cd = iconv_open("UTF-16LE", codePage);
     if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
     const std::unique_ptr<void, IconvCloser> closer(cd);
     std::vector<char> out(static_cast<size_t>(bytes.size()) * 2 + 4);

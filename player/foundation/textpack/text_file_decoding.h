@@ -27,6 +27,9 @@ DecodedText DecodeTextBytes(const QByteArray& bytes);
 
 // Bytes in the legacy code page as text; bytes that do not decode become U+FFFD.
 QString DecodeAnsi(const QByteArray& bytes);
+// Bytes in the named code page (an iconv name such as "CP1252" or "GBK") as text; bytes that do
+// not decode become U+FFFD; an unknown code page reads the bytes as Latin-1.
+QString DecodeCodePage(const QByteArray& bytes, const char* codePage);
 
 // UTF-16 text as 16-bit units: a first unit FEFF is skipped; a first unit FFFE swaps every unit up
 // to the first zero unit and is then skipped; without a mark the units are little-endian. The text

@@ -1,0 +1,73 @@
+#include "player/foundation/import/rtf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "player/foundation/richtext/rich_document.h"
+
+namespace kav::foundation {
+namespace {
+
+QTextCharFormat FormatOf(const RichDocument& doc, const QString& text) {
+    for (QTextBlock block = doc.document().begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(text)) return it.fragment().charFormat();
+    ADD_FAILURE() << "no run with " << text.toStdString();
+    return {};
+}
+
+TEST(RtfReader, ReadsTextAndParagraphs) {
+    struct Case {
+        const char* rtf;
+        QString text;  // plain text: paragraphs and line breaks as "\n"
+        int paragraphs = 1;
+    };
+    const Case cases[] = {
+        {R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Hello\par World})", "Hello\nWorld", 2},
+        {R"({\rtf1 a\line b\tab c})", "a\nb\tc", 1},
+        {R"({\rtf1 caf\'e9})", QString::fromUtf8("caf\xC3\xA9")},
+        {R"({\rtf1\ansi\ansicpg936 \'c4\'e3\'ba\'c3})", QString::fromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD")},
+        {R"({\rtf1\uc1 \u20320?\u22909?!})", QString::fromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD!")},
+        {R"({\rtf1 {\*\generator Writer;}{\info{\title T}}{\pict\pngblip 0011}x\{y\}\\})", "x{y}\\"},
+        {R"({\rtf1{\header head}body})", "body"},
+    };
+    for (const Case& c : cases) {
+        RichDocument doc;
+        ASSERT_TRUE(ReadRtf(QByteArray(c.rtf), doc)) << c.rtf;
+        EXPECT_EQ(doc.document().toPlainText(), c.text) << c.rtf;
+        EXPECT_EQ(doc.document().blockCount(), c.paragraphs) << c.rtf;
+    }
+}
+
+TEST(RtfReader, ReadsCharacterAndParagraphFormats) {
+    RichDocument doc;
+    ASSERT_TRUE(ReadRtf(
+        QByteArray(
+            R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Courier New;}}{\colortbl;\red255\green0\blue0;\red0\green0\blue255;})"
+            R"(\pard\qc\f1\fs40 {\b bold}{\i italic}{\ul under}\cf1 red\cf0 auto\highlight2 marked\par)"
+            R"(\pard\qr right})"),
+        doc));
+    EXPECT_EQ(FormatOf(doc, "bold").fontWeight(), QFont::Bold);
+    EXPECT_NE(FormatOf(doc, "italic").fontWeight(), QFont::Bold);
+    EXPECT_TRUE(FormatOf(doc, "italic").fontItalic());
+    EXPECT_TRUE(FormatOf(doc, "under").fontUnderline());
+    EXPECT_FALSE(FormatOf(doc, "red").fontUnderline());
+    EXPECT_EQ(FormatOf(doc, "red").foreground().color(), QColor(255, 0, 0));
+    EXPECT_FALSE(FormatOf(doc, "auto").hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(FormatOf(doc, "marked").background().color(), QColor(0, 0, 255));
+    EXPECT_EQ(FormatOf(doc, "bold").fontPointSize(), 20);
+    EXPECT_EQ(FormatOf(doc, "bold").fontFamilies().toStringList(), QStringList{"Courier New"});
+    EXPECT_EQ(doc.document().begin().blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(doc.document().begin().next().blockFormat().alignment(), Qt::AlignRight);
+}
+
+TEST(RtfReader, RejectsOtherFiles) {
+    RichDocument doc;
+    EXPECT_FALSE(ReadRtf(QByteArray("plain text"), doc));
+    EXPECT_FALSE(ReadRtfFile("/nonexistent/file.rtf", doc));
+}
+
+}  // namespace
+}  // namespace kav::foundation
