@@ -1,0 +1,74 @@
+#include "config/model/registers/current_gain_model.h"
+
+#include "config/model/common/numbers.h"
+#include "config/model/registers/library_tx.h"
+#include "config/model/registers/register_timing.h"
+#include "config/model/tables/scan_description.h"
+
+namespace kav::cfg {
+
+tag_PWMMode6_Accelerate TPWM_CurrentGainModel::Get_Accelerate(TRxc_DPARA& rxc_dpara) const {
+    return LookUpAccelerate<tag_PWMMode6_Accelerate>(kCurrentGainAccelerate,
+                                                     kCurrentGainAccelerate.size() - 1, rxc_dpara);
+}
+
+std::uint32_t TPWM_CurrentGainModel::Rxc_PWM_Count() const {
+    return PwmCount(Owner(), ScreenScanFigures(Owner()));
+}
+
+std::uint32_t TPWM_CurrentGainModel::Wri_Reg_Time() const {
+    const double t =
+        RegisterWriteTime(Rxc_PWM_Count(), OwnerDpara().Freq_L_HR, OwnerDpara().Freq_H_HR, WriteFactor());
+    return static_cast<std::uint32_t>(RoundHalfUp(t));
+}
+
+std::uint32_t TPWM_CurrentGainModel::Line_ScanTime() const {
+    return LineScanTimeA(Get_Accelerate(OwnerDpara()).F, GClk_LevelL, GClk_LevelH);
+}
+
+std::uint32_t TPWM_CurrentGainModel::Scan_Sessions() const {
+    const std::uint32_t R = LibraryFrameRate();
+    return ScanSessions(FrameBudget(R, kCurrentGainBudgetFactor), R, Wri_Reg_Time(), 0.0, Line_ScanTime(),
+                        BlankingTime(OwnerDpara().Blanking, GClk_LevelL, GClk_LevelH), Owner().Scan);
+}
+
+std::uint32_t TPWM_CurrentGainModel::Visual_RefreshRate() const {
+    return LibraryFrameRate() * Scan_Sessions();
+}
+
+std::uint32_t TPWM_CurrentGainModel::GrayScale() const {
+    return GrayScaleDepth(Scan_Sessions(), Get_Accelerate(OwnerDpara()).GCLKCycles);
+}
+
+double TPWM_CurrentGainModel::Brightness() const {
+    const std::uint32_t R = LibraryFrameRate();
+    return BrightnessPercent(Line_ScanTime(), Owner().Scan, Scan_Sessions(),
+                             FrameBudget(R, kCurrentGainBudgetFactor), R);
+}
+
+bool& TPWM_CurrentGainModel::GainReset(int colour) {
+    return colour == RegRed ? Gain_Reset_R : colour == RegGreen ? Gain_Reset_G : Gain_Reset_B;
+}
+
+bool TPWM_CurrentGainModel::GainReset(int colour) const {
+    return colour == RegRed ? Gain_Reset_R : colour == RegGreen ? Gain_Reset_G : Gain_Reset_B;
+}
+
+void PutCurrentGainWords(std::span<std::uint8_t> block, int colour, std::uint16_t base, std::uint8_t gain,
+                         bool gainReset, std::int64_t gainMax) {
+    const auto working = static_cast<std::uint16_t>(base + (gain & 0x3F));
+    const auto preset = static_cast<std::uint16_t>(base + (gainReset ? 0 : (gainMax & 0x3F)));
+    PutWord(block, RegisterWordOffset(1, colour), working);
+    PutWord(block, RegisterWordOffset(0, colour), preset);
+}
+
+bool GainResetFromPreset(std::span<const std::uint8_t> block, int colour, std::int64_t gainMax) {
+    return (GetWord(block, RegisterWordOffset(0, colour)) & 0x3F) != gainMax;
+}
+
+std::uint16_t ScanField(const ScanJson& scan, int shift, std::uint16_t mask) {
+    const std::int64_t rows = ScanMparaInt(scan, "Scan", 0);
+    return static_cast<std::uint16_t>(((rows - 1) << shift) & mask);
+}
+
+}  // namespace kav::cfg
