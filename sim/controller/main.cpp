@@ -1,0 +1,117 @@
+// kav-controller-sim: simulated sending devices, receiving cards and multi-function cards answering the
+// controller frame on a pseudo-terminal and, when asked, on a UDP port.
+//
+//   kav-controller-sim [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor]
+//                      [--udp ADDRESS:PORT] [--drop RATE] [--corrupt RATE] [--delay MS] [--seed N]
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "sim/controller/sim_controller.h"
+#include "sim/controller/sim_serial.h"
+#include "sim/controller/sim_udp.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+
+void OnSignal(int) {
+    gStop = 1;
+}
+
+int Usage(const char* program) {
+    std::cerr << "usage: " << program
+              << " [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor]"
+                 " [--udp ADDRESS:PORT] [--drop RATE] [--corrupt RATE] [--delay MS] [--seed N]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace kav::sim;
+    int devices = 1, cards = 4, mfcs = 1, ports = 4, delayMs = 0;
+    unsigned seed = 1;
+    double drop = 0, corrupt = 0;
+    bool videoProcessor = false;
+    std::optional<std::string> udp;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto next = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        std::optional<std::string> value;
+        if (arg == "--video-processor") {
+            videoProcessor = true;
+            continue;
+        }
+        if (!(value = next())) return Usage(argv[0]);
+        try {
+            if (arg == "--devices")
+                devices = std::stoi(*value);
+            else if (arg == "--cards")
+                cards = std::stoi(*value);
+            else if (arg == "--mfcs")
+                mfcs = std::stoi(*value);
+            else if (arg == "--ports")
+                ports = std::stoi(*value);
+            else if (arg == "--udp")
+                udp = *value;
+            else if (arg == "--drop")
+                drop = std::stod(*value);
+            else if (arg == "--corrupt")
+                corrupt = std::stod(*value);
+            else if (arg == "--delay")
+                delayMs = std::stoi(*value);
+            else if (arg == "--seed")
+                seed = static_cast<unsigned>(std::stoul(*value));
+            else
+                return Usage(argv[0]);
+        } catch (const std::exception&) {
+            return Usage(argv[0]);
+        }
+    }
+    if (devices < 1 || devices > 8 || ports < 1 || ports > 4 || cards < 0 || cards > 4094 || mfcs < 0 ||
+        mfcs > 4094 || drop < 0 || corrupt < 0 || drop + corrupt > 1 || delayMs < 0) {
+        return Usage(argv[0]);
+    }
+
+    SimConfig config;
+    config.sendDevices.assign(static_cast<std::size_t>(devices), SimSendDeviceConfig{});
+    for (auto& device : config.sendDevices) {
+        device.ports.assign(static_cast<std::size_t>(ports),
+                            SimPortConfig{static_cast<uint16_t>(cards), static_cast<uint16_t>(mfcs)});
+    }
+    config.videoProcessor = videoProcessor;
+    SimController controller(config);
+    controller.SetRandomFaults(drop, corrupt, seed);
+    controller.SetReplyDelay(std::chrono::milliseconds(delayMs));
+
+    try {
+        SimSerialEndpoint serial(controller);
+        std::unique_ptr<SimUdpEndpoint> udpEndpoint;
+        if (udp) {
+            const auto colon = udp->rfind(':');
+            if (colon == std::string::npos) return Usage(argv[0]);
+            udpEndpoint = std::make_unique<SimUdpEndpoint>(
+                controller, udp->substr(0, colon), static_cast<uint16_t>(std::stoi(udp->substr(colon + 1))));
+            std::cout << "udp " << udp->substr(0, colon) << ":" << udpEndpoint->Port() << "\n";
+        }
+        std::cout << "serial " << serial.DevicePath() << "\n" << std::flush;
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        while (!gStop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::cout << "requests " << controller.RequestCount() << ", dropped " << controller.DroppedCount()
+                  << ", corrupted " << controller.CorruptedCount() << "\n";
+    } catch (const std::exception& error) {
+        std::cerr << "kav-controller-sim: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

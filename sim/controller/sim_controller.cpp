@@ -1,0 +1,325 @@
+#include "sim/controller/sim_controller.h"
+
+#include <algorithm>
+
+#include "config/link/frame/phy1_packet.h"
+
+namespace kav::sim {
+namespace {
+
+constexpr uint16_t kSendDeviceBase = 0xF000;
+constexpr uint16_t kVideoProcessorAddress = 0xF100;
+constexpr uint16_t kMfcBase = 0x4000;
+constexpr uint16_t kPortBlock = 0x1000;
+constexpr uint16_t kAllCards = 0x0FFE;
+constexpr uint16_t kAllCardsFast = 0x0FFF;
+constexpr uint8_t kAccepted = 0;
+constexpr uint8_t kRefused = 1;
+
+uint32_t Le32(std::span<const uint8_t> d) {
+    return d[0] | (d[1] << 8) | (d[2] << 16) | (static_cast<uint32_t>(d[3]) << 24);
+}
+uint16_t Le16(std::span<const uint8_t> d) {
+    return static_cast<uint16_t>(d[0] | (d[1] << 8));
+}
+
+std::vector<uint8_t> BuildReply(const link::TPhy1Packet& request, uint16_t src, uint8_t controllerClass,
+                                std::span<const uint8_t> data, uint8_t seq) {
+    link::TPhy1Packet reply;
+    reply.SetDst_addr(request.Src_addr());
+    reply.SetSrc_addr(src);
+    reply.SetSeq_Num(seq);
+    reply.SetController_Class(controllerClass);
+    reply.SetCommand(request.Command());
+    link::PackPhy1Frame(reply, data);
+    const auto frame = reply.Frame();
+    return {frame.begin(), frame.end()};
+}
+
+}  // namespace
+
+SimController::SimController(const SimConfig& config) {
+    for (std::size_t d = 0; d < config.sendDevices.size(); ++d) {
+        Device device;
+        device.card = std::make_unique<SimCard>(static_cast<uint16_t>(kSendDeviceBase + d), kClassSendCard);
+        const auto& ports = config.sendDevices[d].ports;
+        for (std::size_t p = 0; p < ports.size(); ++p) {
+            Port port;
+            port.startAddress = static_cast<uint16_t>(p * kPortBlock);
+            for (uint16_t c = 0; c < ports[p].receivingCards; ++c)
+                port.receiving.push_back(std::make_unique<SimCard>(
+                    static_cast<uint16_t>(port.startAddress + c), kClassReceivingCard));
+            for (uint16_t c = 0; c < ports[p].multiFunctionCards; ++c)
+                port.multiFunction.push_back(std::make_unique<SimCard>(
+                    static_cast<uint16_t>(kMfcBase + port.startAddress + c), kClassMultiFunction));
+            device.ports.push_back(std::move(port));
+        }
+        devices_.push_back(std::move(device));
+    }
+    if (config.videoProcessor)
+        videoProcessor_ = std::make_unique<SimCard>(kVideoProcessorAddress, kClassVideoProcessor);
+}
+
+std::vector<SimCard*> SimController::Targets(uint16_t dst, SimCard*& answering) {
+    answering = nullptr;
+    if (dst == kVideoProcessorAddress) {
+        answering = videoProcessor_.get();
+        return answering ? std::vector<SimCard*>{answering} : std::vector<SimCard*>{};
+    }
+    if (dst >= kSendDeviceBase && dst < kSendDeviceBase + 8) {
+        const std::size_t index = dst == kSendDeviceBase ? selected_ : dst - kSendDeviceBase;
+        if (index >= devices_.size()) return {};
+        answering = devices_[index].card.get();
+        return {answering};
+    }
+    if (selected_ >= devices_.size()) return {};
+    Device& device = devices_[selected_];
+    const bool mfc = dst >= kMfcBase && dst < kMfcBase + 4 * kPortBlock;
+    const uint16_t local = mfc ? static_cast<uint16_t>(dst - kMfcBase) : dst;
+    const std::size_t portIndex = local / kPortBlock;
+    if (portIndex >= device.ports.size()) return {};
+    Port& port = device.ports[portIndex];
+    const uint16_t number = static_cast<uint16_t>(local - port.startAddress);
+    auto& chain = mfc ? port.multiFunction : port.receiving;
+    if (!mfc && (number == kAllCards || number == kAllCardsFast)) {
+        // A broadcast reaches every card of the port; the last card answers.
+        std::vector<SimCard*> all;
+        for (auto& card : port.receiving)
+            all.push_back(card.get());
+        if (!all.empty()) answering = all.back();
+        return all;
+    }
+    if (number >= chain.size()) return {};
+    answering = chain[number].get();
+    return {answering};
+}
+
+std::vector<uint8_t> SimController::Execute(SimCard& card, uint8_t command, std::span<const uint8_t> data) {
+    if (auto it = handlers_.find(command); it != handlers_.end()) return it->second(card, data);
+    switch (command) {
+        case 0xA0: {  // control write: register, mask, flag, value
+            if (data.size() < 4) return {kRefused};
+            uint8_t& reg = card.registers[data[0]];
+            reg = static_cast<uint8_t>((reg & ~data[1]) | (data[3] & data[1]));
+            if (card.controllerClass == kClassSendCard && data[0] == 1 && data[1] == 0xF0) {
+                const std::size_t index = (data[3] >> 4) & 0x07;
+                if (index < devices_.size()) selected_ = index;
+            }
+            return {kAccepted};
+        }
+        case 0xA1:  // status read
+            if (data.empty()) return {kRefused};
+            return {kAccepted, card.registers[data[0]]};
+        case 0x60:    // memory write
+        case 0x71: {  // flash write
+            if (data.size() < 8 || Le16(data.subspan(4)) != data.size() - 8) return {kRefused};
+            (command == 0x60 ? card.memory : card.flash).Write(Le32(data), data.subspan(8));
+            return {kAccepted};
+        }
+        case 0x61:    // memory read
+        case 0x72: {  // flash read
+            if (data.size() < 8) return {kRefused};
+            const auto bytes =
+                (command == 0x61 ? card.memory : card.flash).Read(Le32(data), Le16(data.subspan(4)));
+            std::vector<uint8_t> reply{kAccepted};
+            reply.insert(reply.end(), bytes.begin(), bytes.end());
+            return reply;
+        }
+        case 0x70: {  // flash erase: address, size code
+            if (data.size() < 5) return {kRefused};
+            uint32_t size = 0;
+            switch (data[4]) {
+                case 1:
+                    size = 4096;
+                    break;
+                case 2:
+                    size = 32768;
+                    break;
+                case 4:
+                    size = 65536;
+                    break;
+                default:
+                    return {kRefused};
+            }
+            card.flash.Fill(Le32(data), size);
+            card.erases.emplace_back(Le32(data), data[4]);
+            return {kAccepted};
+        }
+        case 0x80:
+        case 0x81:
+            if (data.size() < 1) return {kRefused};
+            (command == 0x80 ? card.reloadedBlocks : card.savedBlocks).push_back(data[0]);
+            return {kAccepted};
+        case 0x84:
+            card.restarts.emplace_back(data.begin(), data.end());
+            return {kAccepted};
+        default:
+            return {kRefused};
+    }
+}
+
+SimFault SimController::NextFault() {
+    if (!queued_.empty()) {
+        const SimFault fault = queued_.front();
+        queued_.pop_front();
+        return fault;
+    }
+    if (standing_ != SimFault::None) return standing_;
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    const double x = draw(random_);
+    if (x < dropRate_) return SimFault::Drop;
+    if (x < dropRate_ + corruptRate_) return SimFault::Corrupt;
+    return SimFault::None;
+}
+
+std::vector<std::vector<uint8_t>> SimController::Handle(std::span<const uint8_t> frame) {
+    std::lock_guard lock(mutex_);
+    link::TPhy1Packet request;
+    if (request.Get_Phy1Packet(frame) != link::Phy1LoadResult::kOk) return {};
+    SimRequest logged{request.Dst_addr(),
+                      request.Controller_Class(),
+                      request.Command(),
+                      request.Seq_Num(),
+                      {request.Data().begin(), request.Data().end()},
+                      {}};
+    if (clock_ != nullptr) logged.at = clock_->Steady();
+    requests_.push_back(std::move(logged));
+
+    SimCard* answering = nullptr;
+    const auto targets = Targets(request.Dst_addr(), answering);
+    if (targets.empty() || answering == nullptr) return {};
+    std::vector<uint8_t> data;
+    for (SimCard* card : targets) {
+        auto result = Execute(*card, request.Command(), request.Data());
+        if (card == answering) data = std::move(result);
+    }
+
+    uint16_t src = answering->address;
+    uint8_t seq = request.Seq_Num();
+    const SimFault fault = NextFault();
+    switch (fault) {
+        case SimFault::Drop:
+            ++dropped_;
+            return {};
+        case SimFault::WrongSequence:
+            seq = static_cast<uint8_t>(seq + 1);
+            break;
+        case SimFault::WrongSource:
+            src = static_cast<uint16_t>(src + 1);
+            break;
+        case SimFault::Refuse:
+            data.assign(1, kRefused);
+            break;
+        case SimFault::NoData:
+            data.clear();
+            break;
+        default:
+            break;
+    }
+    auto reply = BuildReply(request, src, answering->controllerClass, data, seq);
+    if (fault == SimFault::WrongVersion) {
+        reply[4] ^= 0x01;
+        reply.back() ^= 0x01;
+    } else if (fault == SimFault::WrongCommand) {
+        reply[9] ^= 0x01;
+        reply.back() ^= 0x01;
+    } else if (fault == SimFault::Corrupt) {
+        ++corrupted_;
+        reply[reply.size() / 2] ^= 0x10;
+    }
+    if (fault == SimFault::StaleFirst) {
+        return {BuildReply(request, src, answering->controllerClass, data, static_cast<uint8_t>(seq - 1)),
+                reply};
+    }
+    return {reply};
+}
+
+void SimController::SetRandomFaults(double dropRate, double corruptRate, uint32_t seed) {
+    std::lock_guard lock(mutex_);
+    dropRate_ = dropRate;
+    corruptRate_ = corruptRate;
+    random_.seed(seed);
+}
+
+void SimController::QueueFault(SimFault fault, int count) {
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < count; ++i)
+        queued_.push_back(fault);
+}
+
+void SimController::SetStandingFault(SimFault fault) {
+    std::lock_guard lock(mutex_);
+    standing_ = fault;
+}
+
+void SimController::SetReplyDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    delay_ = delay;
+}
+
+std::chrono::milliseconds SimController::ReplyDelay() const {
+    std::lock_guard lock(mutex_);
+    return delay_;
+}
+
+void SimController::AttachClock(const win::Clock* clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = clock;
+}
+
+void SimController::SetCommandHandler(uint8_t command, SimCommandHandler handler) {
+    std::lock_guard lock(mutex_);
+    handlers_[command] = std::move(handler);
+}
+
+SimCard* SimController::SendDevice(std::size_t index) {
+    return index < devices_.size() ? devices_[index].card.get() : nullptr;
+}
+
+SimCard* SimController::ReceivingCard(std::size_t device, std::size_t port, std::size_t card) {
+    if (device >= devices_.size() || port >= devices_[device].ports.size()) return nullptr;
+    auto& chain = devices_[device].ports[port].receiving;
+    return card < chain.size() ? chain[card].get() : nullptr;
+}
+
+SimCard* SimController::MultiFunctionCard(std::size_t device, std::size_t port, std::size_t card) {
+    if (device >= devices_.size() || port >= devices_[device].ports.size()) return nullptr;
+    auto& chain = devices_[device].ports[port].multiFunction;
+    return card < chain.size() ? chain[card].get() : nullptr;
+}
+
+SimCard* SimController::VideoProcessor() {
+    return videoProcessor_.get();
+}
+
+std::size_t SimController::SelectedDevice() const {
+    std::lock_guard lock(mutex_);
+    return selected_;
+}
+
+std::vector<SimRequest> SimController::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::size_t SimController::RequestCount() const {
+    std::lock_guard lock(mutex_);
+    return requests_.size();
+}
+
+void SimController::ClearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+std::size_t SimController::DroppedCount() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+std::size_t SimController::CorruptedCount() const {
+    std::lock_guard lock(mutex_);
+    return corrupted_;
+}
+
+}  // namespace kav::sim

@@ -1,0 +1,138 @@
+#pragma once
+// A simulated controller system as the PC sees it: sending devices (a chain, reached at 0xF000 through
+// the selected route or directly at 0xF000 + i), each with its output ports and on every port a chain
+// of receiving cards and multi-function cards; optionally a video processor at 0xF100. It takes one
+// request frame (unescaped) and gives the reply frame, with switches that drop, corrupt, delay or
+// falsify replies.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "platform/win/clock.h"
+#include "sim/controller/sim_card.h"
+
+namespace kav::sim {
+
+struct SimPortConfig {
+    uint16_t receivingCards = 0;
+    uint16_t multiFunctionCards = 0;
+};
+
+struct SimSendDeviceConfig {
+    std::vector<SimPortConfig> ports = std::vector<SimPortConfig>(4);
+};
+
+struct SimConfig {
+    std::vector<SimSendDeviceConfig> sendDevices = std::vector<SimSendDeviceConfig>(1);
+    bool videoProcessor = false;
+};
+
+// What happens to one reply.
+enum class SimFault {
+    None,
+    Drop,           // no reply
+    Corrupt,        // one bit of the reply flipped after its check byte was made
+    WrongSequence,  // the sequence number is off by one
+    WrongSource,    // the reply comes from another address
+    WrongVersion,
+    WrongCommand,
+    Refuse,      // status byte 1
+    NoData,      // a reply without data
+    StaleFirst,  // a reply with the previous sequence number comes first, then the right one
+};
+
+struct SimRequest {
+    uint16_t dst = 0;
+    uint8_t controllerClass = 0;
+    uint8_t command = 0;
+    uint8_t seq = 0;
+    std::vector<uint8_t> data;
+    std::chrono::steady_clock::time_point at{};  // on the attached clock, when one is attached
+};
+
+// Answers one command for a card: the reply data, status byte first.
+using SimCommandHandler = std::function<std::vector<uint8_t>(SimCard& card, std::span<const uint8_t> data)>;
+
+class SimController {
+  public:
+    explicit SimController(const SimConfig& config = {});
+
+    // The reply frames (unescaped) to one request frame; none when it is not for us or is dropped.
+    std::vector<std::vector<uint8_t>> Handle(std::span<const uint8_t> frame);
+
+    // Random faults for every reply, drawn from a seeded generator.
+    void SetRandomFaults(double dropRate, double corruptRate, uint32_t seed = 1);
+    // Faults for the next replies, in order (taking precedence over the random ones).
+    void QueueFault(SimFault fault, int count = 1);
+    // Every reply gets this fault until cleared with SimFault::None.
+    void SetStandingFault(SimFault fault);
+    // Real time to wait before each reply (a device's own time).
+    void SetReplyDelay(std::chrono::milliseconds delay);
+    std::chrono::milliseconds ReplyDelay() const;
+    // Stamps each request with the time of this clock.
+    void AttachClock(const win::Clock* clock);
+    // Commands beyond the built-in ones, for every card.
+    void SetCommandHandler(uint8_t command, SimCommandHandler handler);
+
+    // Cards: nullptr when there is none at the address (device index for sending devices).
+    SimCard* SendDevice(std::size_t index);
+    SimCard* ReceivingCard(std::size_t device, std::size_t port, std::size_t card);  // card from 0
+    SimCard* MultiFunctionCard(std::size_t device, std::size_t port, std::size_t card);
+    SimCard* VideoProcessor();
+    std::size_t SelectedDevice() const;
+
+    // Runs `f` with the controller's state locked (the endpoints' threads use it too).
+    template <typename F>
+    auto Locked(F&& f) {
+        std::lock_guard lock(mutex_);
+        return f();
+    }
+
+    std::vector<SimRequest> Requests() const;
+    std::size_t RequestCount() const;
+    void ClearRequests();
+    std::size_t DroppedCount() const;
+    std::size_t CorruptedCount() const;
+
+  private:
+    struct Port {
+        uint16_t startAddress = 0;
+        std::vector<std::unique_ptr<SimCard>> receiving;
+        std::vector<std::unique_ptr<SimCard>> multiFunction;
+    };
+    struct Device {
+        std::unique_ptr<SimCard> card;
+        std::vector<Port> ports;
+    };
+
+    // The cards a destination reaches and the one that answers.
+    std::vector<SimCard*> Targets(uint16_t dst, SimCard*& answering);
+    std::vector<uint8_t> Execute(SimCard& card, uint8_t command, std::span<const uint8_t> data);
+    SimFault NextFault();
+
+    mutable std::mutex mutex_;
+    std::vector<Device> devices_;
+    std::unique_ptr<SimCard> videoProcessor_;
+    std::size_t selected_ = 0;
+    std::map<uint8_t, SimCommandHandler> handlers_;
+    std::deque<SimFault> queued_;
+    SimFault standing_ = SimFault::None;
+    double dropRate_ = 0;
+    double corruptRate_ = 0;
+    std::mt19937 random_{1};
+    std::chrono::milliseconds delay_{0};
+    const win::Clock* clock_ = nullptr;
+    std::vector<SimRequest> requests_;
+    std::size_t dropped_ = 0;
+    std::size_t corrupted_ = 0;
+};
+
+}  // namespace kav::sim
