@@ -194,7 +194,8 @@ std::vector<std::vector<uint8_t>> SimController::Handle(std::span<const uint8_t>
         if (card == answering) data = std::move(result);
     }
 
-    uint16_t src = answering->address;
+    // The selected sending device answers as 0xF000, the address it was reached at.
+    uint16_t src = request.Dst_addr() == kSendDeviceBase ? kSendDeviceBase : answering->address;
     uint8_t seq = request.Seq_Num();
     const SimFault fault = NextFault();
     switch (fault) {
