@@ -2,6 +2,10 @@
 // Creates the register model of a PWM mode for a screen. Each built mode registers one creator in
 // the mode table (pwm_model_factory.cpp); a mode without a creator yields no model, so callers keep
 // the screen without one.
+//
+// A further mode is a class deriving from TPWM_Model (modes with the visual-refresh timing of the
+// current-gain chips can reuse register_timing.h and acceleration.h), its Build and Parse routines
+// over byte spans (register_block.h), and one line in the mode table.
 #include <cstdint>
 #include <memory>
 #include <span>
