@@ -1,0 +1,70 @@
+#pragma once
+// The timer element ("timer"): the time left until a target moment, or since it, with an optional
+// caption, drawn as a PNG with alpha into Pngstream each time a caller asks (about once a second
+// while playing). The area controller draws the element's background itself.
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <string>
+
+#include "platform/win/clock.h"
+#include "player/model/clock/element_font.h"
+#include "player/model/core/element.h"
+#include "player/model/core/element_background.h"
+#include "player/model/core/element_factory.h"
+#include "player/model/timer/timer_text.h"
+
+namespace kav::model {
+
+class TMTimer : public TElement {
+  public:
+    explicit TMTimer(const kav::win::Clock& clock = kav::win::SystemClock());
+
+    void Play() override {}
+    QImage GetBitmap(bool onplay) override;
+    void SaveElement(std::string& jsonstr) override;
+    void SaveElement_compare(std::string& jsonstr) override;
+    void ReadElement(const Json& json) override;
+
+    // Draws the timer into Pngshowimage and Pngstream. Throws TimerFormatError for a target that is
+    // not a date and time, leaving the previous picture.
+    void getpngbitmap();
+    const QByteArray& Pngstream() const { return fpngstream; }
+    const QImage& Pngshowimage() const { return fpngshowimage; }
+    const QImage& TextBitmap() const { return FTextBitmap; }
+
+    // The timer text for the clock's current time.
+    std::string FormatTimerText() const;
+    // The picture's size: the element less twice its border, exchanged for rotations 2 and 3.
+    QSize InnerSize() const;
+
+    ElementBackground FBackground;
+    std::string FConstText;
+    int32_t FConstTextcolor = 0x0000FF;
+    int32_t FShowalign = 1;
+    ElementFont FMFont;
+    std::string FArriveDate = "2020-01-01";
+    std::string FArriveTime = "01:01:01";
+    bool FShowtxt = false;
+    bool FShowMultLine = true;
+    bool FShowMinus = true;
+    std::string FFormatStr;
+    bool FUseTimer = false;
+    // Parts shown, units and lengths.
+    TimerTextSettings FText;
+    bool fplaying = false;
+
+  private:
+    std::string ObjectText(bool compare) const;
+    void DrawTimerText();
+
+    const kav::win::Clock& clock_;
+    QImage FTextBitmap;
+    QImage fpngshowimage;
+    QByteArray fpngstream;
+};
+
+// Registers the kind under its type string "timer".
+void RegisterTimerKind(ElementFactory& factory);
+
+}  // namespace kav::model
