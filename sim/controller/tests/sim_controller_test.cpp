@@ -1,1 +1,203 @@
+#include "sim/controller/sim_controller.h"
+
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "config/link/frame/phy1_packet.h"
+#include "config/link/frame/serial_framing.h"
+#include "sim/controller/sim_udp.h"
+
+namespace kav::sim {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Request(uint16_t dst, uint8_t command, const Bytes& data, uint8_t seq = 0x21, uint8_t cls = 1) {
+    link::TPhy1Packet p;
+    p.SetDst_addr(dst);
+    p.SetSrc_addr(0xF010);
+    p.SetSeq_Num(seq);
+    p.SetController_Class(cls);
+    p.SetCommand(command);
+    link::PackPhy1Frame(p, data);
+    return {p.Frame().begin(), p.Frame().end()};
+}
+
+link::TPhy1Packet Load(const Bytes& frame) {
+    link::TPhy1Packet p;
+    EXPECT_EQ(p.Get_Phy1Packet(frame), link::Phy1LoadResult::kOk);
+    return p;
+}
+
+SimConfig TwoDevices() {
+    SimConfig config;
+    config.sendDevices.resize(2);
+    config.sendDevices[0].ports[0] = {4, 2};
+    config.sendDevices[0].ports[1] = {3, 0};
+    config.videoProcessor = true;
+    return config;
+}
+
+TEST(SimControllerTest, AddressesReachTheirCardsAndBroadcastsAnswerFromTheLast) {
+    const struct {
+        uint16_t dst;
+        bool answered;
+        uint16_t src;
+        uint8_t cls;
+    } cases[] = {
+        {0xF000, true, 0xF000, 0}, {0xF001, true, 0xF001, 0}, {0xF002, false, 0, 0},
+        {0x0002, true, 0x0002, 1}, {0x0FFE, true, 0x0003, 1}, {0x1FFF, true, 0x1002, 1},
+        {0x0004, false, 0, 0},     {0x4001, true, 0x4001, 3}, {0x5000, false, 0, 0},
+        {0xF100, true, 0xF100, 8}, {0x2000, false, 0, 0},
+    };
+    SimController controller(TwoDevices());
+    for (const auto& c : cases) {
+        const auto replies = controller.Handle(Request(c.dst, 0xA1, {0}));
+        ASSERT_EQ(replies.size(), c.answered ? 1u : 0u) << std::hex << c.dst;
+        if (!c.answered) continue;
+        const auto reply = Load(replies[0]);
+        EXPECT_EQ(reply.Src_addr(), c.src) << std::hex << c.dst;
+        EXPECT_EQ(reply.Dst_addr(), 0xF010);
+        EXPECT_EQ(reply.Seq_Num(), 0x21);
+        EXPECT_EQ(reply.Controller_Class(), c.cls);
+        EXPECT_EQ(reply.Command(), 0xA1);
+        EXPECT_EQ(reply.Data()[0], 0) << "accepted";
+    }
+    EXPECT_EQ(controller.RequestCount(), std::size(cases));
+}
+
+TEST(SimControllerTest, BroadcastWritesEveryCardOfThePort) {
+    SimController controller(TwoDevices());
+    controller.Handle(Request(0x0FFE, 0xA0, {9, 0xFF, 0, 0x33}));
+    for (std::size_t card = 0; card < 4; ++card)
+        EXPECT_EQ(controller.ReceivingCard(0, 0, card)->registers[9], 0x33);
+    EXPECT_EQ(controller.ReceivingCard(0, 1, 0)->registers[9], 0);
+}
+
+TEST(SimControllerTest, MemoryFlashAndBlockCommands) {
+    SimController controller(TwoDevices());
+    SimCard& card = *controller.ReceivingCard(0, 0, 1);
+    const Bytes write = {0x10, 0, 0, 0, 5, 0, 0, 0, 1, 2, 3, 4, 5};  // address block and payload
+    const auto ack = Load(controller.Handle(Request(0x0001, 0x60, write))[0]);
+    EXPECT_EQ(ack.DataLen(), 1);
+    const auto read = Load(controller.Handle(Request(0x0001, 0x61, {0x10, 0, 0, 0, 5, 0, 0, 0}))[0]);
+    EXPECT_EQ(Bytes(read.Data().begin(), read.Data().end()), (Bytes{0, 1, 2, 3, 4, 5}));
+
+    card.flash.Write(0x3000, Bytes(8, 0x00));
+    controller.Handle(Request(0x0001, 0x70, {0x00, 0x30, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(card.flash.Read(0x3000, 8), Bytes(8, 0xFF));
+    EXPECT_EQ(card.erases, (std::vector<std::pair<uint32_t, uint8_t>>{{0x3000, 1}}));
+    const auto badErase = Load(controller.Handle(Request(0x0001, 0x70, {0, 0, 0, 0, 3, 0, 0, 0}))[0]);
+    EXPECT_EQ(badErase.Data()[0], 1) << "unknown size code refused";
+
+    controller.Handle(Request(0x0001, 0x81, {2, 0}));
+    controller.Handle(Request(0x0001, 0x80, {0x80, 0}));
+    controller.Handle(Request(0x0001, 0x84, {3}));
+    EXPECT_EQ(card.savedBlocks, Bytes{2});
+    EXPECT_EQ(card.reloadedBlocks, Bytes{0x80});
+    EXPECT_EQ(card.restarts, std::vector<Bytes>{{3}});
+    const auto unknown = Load(controller.Handle(Request(0x0001, 0x33, {}))[0]);
+    EXPECT_EQ(unknown.Data()[0], 1);
+    const auto shortWrite = Load(controller.Handle(Request(0x0001, 0x60, {0, 0, 0, 0, 9, 0, 0, 0, 1}))[0]);
+    EXPECT_EQ(shortWrite.Data()[0], 1) << "length field and data disagree";
+}
+
+TEST(SimControllerTest, FaultsChangeTheReply) {
+    SimController controller(TwoDevices());
+    const Bytes request = Request(0xF000, 0xA1, {0}, 0x40, 0);
+    controller.QueueFault(SimFault::Drop);
+    EXPECT_TRUE(controller.Handle(request).empty());
+    EXPECT_EQ(controller.DroppedCount(), 1u);
+
+    controller.QueueFault(SimFault::Corrupt);
+    link::TPhy1Packet damaged;
+    EXPECT_EQ(damaged.Get_Phy1Packet(controller.Handle(request)[0]), link::Phy1LoadResult::kBadCheck);
+
+    const struct {
+        SimFault fault;
+        uint8_t seq;
+        uint16_t src;
+        uint8_t version, command;
+        std::size_t dataLen;
+        uint8_t status;
+    } cases[] = {
+        {SimFault::WrongSequence, 0x41, 0xF000, 0x10, 0xA1, 2, 0},
+        {SimFault::WrongSource, 0x40, 0xF001, 0x10, 0xA1, 2, 0},
+        {SimFault::WrongVersion, 0x40, 0xF000, 0x11, 0xA1, 2, 0},
+        {SimFault::WrongCommand, 0x40, 0xF000, 0x10, 0xA0, 2, 0},
+        {SimFault::Refuse, 0x40, 0xF000, 0x10, 0xA1, 1, 1},
+        {SimFault::NoData, 0x40, 0xF000, 0x10, 0xA1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        controller.QueueFault(c.fault);
+        const auto replies = controller.Handle(request);
+        ASSERT_EQ(replies.size(), 1u);
+        const auto reply = Load(replies[0]);
+        EXPECT_EQ(reply.Seq_Num(), c.seq);
+        EXPECT_EQ(reply.Src_addr(), c.src);
+        EXPECT_EQ(reply.Version(), c.version);
+        EXPECT_EQ(reply.Command(), c.command);
+        EXPECT_EQ(reply.DataLen(), c.dataLen);
+        if (c.dataLen > 0) {
+            EXPECT_EQ(reply.Data()[0], c.status);
+        }
+    }
+    controller.QueueFault(SimFault::StaleFirst);
+    const auto both = controller.Handle(request);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(Load(both[0]).Seq_Num(), 0x3F);
+    EXPECT_EQ(Load(both[1]).Seq_Num(), 0x40);
+}
+
+TEST(SimControllerTest, RandomFaultRatesAreKeptAndRepeatable) {
+    const auto run = [](uint32_t seed) {
+        SimController controller(TwoDevices());
+        controller.SetRandomFaults(0.10, 0.05, seed);
+        std::vector<bool> answered;
+        for (int i = 0; i < 4000; ++i)
+            answered.push_back(!controller.Handle(Request(0x0001, 0xA1, {0})).empty());
+        return std::make_tuple(controller.DroppedCount(), controller.CorruptedCount(), answered);
+    };
+    const auto [dropped, corrupted, answered] = run(7);
+    EXPECT_NEAR(static_cast<double>(dropped), 400, 80);
+    EXPECT_NEAR(static_cast<double>(corrupted), 200, 60);
+    EXPECT_EQ(std::get<2>(run(7)), answered) << "the same seed gives the same faults";
+}
+
+TEST(SimUdpEndpointTest, AnswersFramedRequestsOnLoopback) {
+    SimController controller(TwoDevices());
+    SimUdpEndpoint endpoint(controller, "127.0.0.1", 0);
+    ASSERT_NE(endpoint.Port(), 0);
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(endpoint.Port());
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    // A request split over two datagrams, as the link sends it in units.
+    const auto wire = link::EscapeSerialFrame(Request(0xF100, 0xA1, {0}, 0x22, 8));
+    const std::size_t half = wire.size() / 2;
+    ::sendto(fd, wire.data(), half, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::sendto(fd, wire.data() + half, wire.size() - half, 0, reinterpret_cast<const sockaddr*>(&to),
+             sizeof to);
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1);
+    uint8_t buffer[512];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    ::close(fd);
+    ASSERT_GT(n, 0);
+    link::TPhy1Packet reply;
+    ASSERT_EQ(link::UnescapeSerialFrame(std::span<const uint8_t>(buffer, static_cast<std::size_t>(n)), reply),
+              link::Phy1LoadResult::kOk);
+    EXPECT_EQ(reply.Src_addr(), 0xF100);
+    EXPECT_EQ(reply.Seq_Num(), 0x22);
+}
+
+}  // namespace
+}  // namespace kav::sim
