@@ -1,5 +1,6 @@
 #include "player/foundation/richtext/rich_styles.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -10,7 +11,9 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "player/foundation/richtext/rich_document.h"
 
@@ -159,6 +162,87 @@ void PrepareTableMaskCells(RichDocument& mask) {
                 format.clearBackground();
             cell.setFormat(format);
         }
+    }
+}
+
+bool StandsUprightInVerticalText(char32_t ch) {
+    struct Range {
+        char32_t first, last;
+    };
+    static constexpr Range kUpright[] = {
+        {0x1100, 0x11FF},   // hangul jamo
+        {0x2E80, 0x303F},   // CJK radicals, punctuation
+        {0x3040, 0x31FF},   // kana, bopomofo
+        {0x3200, 0x4DBF},   // enclosed CJK, extension A
+        {0x4E00, 0x9FFF},   // unified ideographs
+        {0xA960, 0xA97F},   // hangul jamo extended
+        {0xAC00, 0xD7AF},   // hangul syllables
+        {0xF900, 0xFAFF},   // compatibility ideographs
+        {0xFE30, 0xFE4F},   // compatibility forms
+        {0xFF00, 0xFF60},   // full-width forms
+        {0xFFE0, 0xFFE6},   // full-width signs
+        {0x20000, 0x3FFFF}  // supplementary ideographs
+    };
+    for (const Range& range : kUpright)
+        if (ch >= range.first && ch <= range.last) return true;
+    return false;
+}
+
+void SetVerticalFontVariants(RichDocument& document) {
+    QTextDocument& doc = document.document();
+    struct Upright {
+        int position;
+        QString text;
+        QTextCharFormat format;
+    };
+    std::vector<Upright> found;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.charFormat().isImageFormat()) continue;
+            const QString text = fragment.text();
+            for (qsizetype i = 0; i < text.size();) {
+                const bool pair =
+                    text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+                const char32_t ch = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+                const qsizetype length = pair ? 2 : 1;
+                if (StandsUprightInVerticalText(ch))
+                    found.push_back({fragment.position() + static_cast<int>(i), text.mid(i, length),
+                                     fragment.charFormat()});
+                i += length;
+            }
+        }
+    }
+    QTextCursor cursor(&doc);
+    int serial = 0;
+    // From the end, so that earlier positions stay valid.
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        QFont font = it->format.font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        const QFontMetrics metrics(font);
+        const int advance = std::max(1, metrics.horizontalAdvance(it->text));
+        QImage glyph(advance, std::max(1, metrics.height()), QImage::Format_ARGB32);
+        glyph.fill(Qt::transparent);
+        {
+            QPainter painter(&glyph);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(it->format.hasProperty(QTextFormat::ForegroundBrush)
+                               ? it->format.foreground().color()
+                               : QColor(Qt::black));
+            painter.drawText(QPoint(0, metrics.ascent()), it->text);
+        }
+        const QImage turned = glyph.transformed(QTransform().rotate(-90));
+        const QString name = QStringLiteral("vglyph:%1").arg(++serial);
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), turned);
+        QTextImageFormat image;
+        image.merge(it->format);
+        image.setName(name);
+        image.setWidth(turned.width());
+        image.setHeight(turned.height());
+        cursor.setPosition(it->position);
+        cursor.setPosition(it->position + static_cast<int>(it->text.size()), QTextCursor::KeepAnchor);
+        cursor.insertImage(image);
     }
 }
 

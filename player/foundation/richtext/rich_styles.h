@@ -29,6 +29,15 @@ void PrepareTableMaskStyles(RichDocument& colour, RichDocument& mask);
 // than black becomes white and black cells lose their colour, so coloured cells are opaque.
 void PrepareTableMaskCells(RichDocument& mask);
 
+// The vertical variant of every font: characters of the scripts that stand upright in vertical
+// lines (CJK ideographs, kana, hangul, full-width forms) become pictures of their glyph turned a
+// quarter counter-clockwise, in the character's font and colour. A line laid out this way, stored
+// sideways and turned a quarter clockwise when shown, shows them upright; other characters lie
+// along the line as usual.
+void SetVerticalFontVariants(RichDocument& document);
+// True for the characters SetVerticalFontVariants stands upright.
+bool StandsUprightInVerticalText(char32_t ch);
+
 // Text without a colour of its own (drawn in the default text colour) or in black becomes white,
 // so that it shows on black pages.
 void WhitenDarkTextStyles(RichDocument& document);

@@ -127,6 +127,8 @@ void LayoutVerticalLinePack(Out_innertxtfileInfo& info, RichDocument& colour, Ri
     const int32_t W = page.width;
     const int32_t H = page.height;
     const bool paged = info.runstyle < 25;
+    SetVerticalFontVariants(colour);
+    SetVerticalFontVariants(mask);
     SingleLineMeasure m;
     int32_t R = 0;
     int32_t realwh = 0;

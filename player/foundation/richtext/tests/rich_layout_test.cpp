@@ -167,3 +167,49 @@ TEST(RichLayout, TableWidthIsItsLaidOutWidth) {
 
 }  // namespace
 }  // namespace kav::foundation
+
+namespace kav::foundation {
+namespace {
+
+TEST(RichStyles, VerticalVariantsStandCjkUpright) {
+    const QString text = QString::fromUtf8(
+        "ab\xE4\xB8\xAD"
+        "c\xE3\x81\x82");  // "ab中cあ"
+    RichDocument doc;
+    QTextCharFormat format;
+    format.setFont(testing::DejaVuFont(16));
+    format.setForeground(Qt::white);
+    doc.AddParagraph(text, format, QTextBlockFormat());
+    SetVerticalFontVariants(doc);
+    EXPECT_EQ(doc.document().toPlainText(), QStringLiteral("ab") + QChar(QChar::ObjectReplacementCharacter) +
+                                                QStringLiteral("c") +
+                                                QChar(QChar::ObjectReplacementCharacter));
+    const QFontMetrics metrics(testing::DejaVuFont(16));
+    int images = 0;
+    for (auto it = doc.document().begin().begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (!f.isImageFormat()) continue;
+        ++images;
+        // Turned a quarter: as wide as the line is high, as high as the glyph's advance.
+        EXPECT_EQ(f.toImageFormat().width(), metrics.height());
+        const QString glyph =
+            images == 1 ? QString::fromUtf8("\xE4\xB8\xAD") : QString::fromUtf8("\xE3\x81\x82");
+        EXPECT_EQ(f.toImageFormat().height(), metrics.horizontalAdvance(glyph));
+    }
+    EXPECT_EQ(images, 2);
+    SetParagraphsNoWrap(doc);
+    const RichLayout layout = FormatReportPages(doc, 400, kOneTallPage);
+    ASSERT_EQ(layout.DrawItems.size(), 1u);
+    EXPECT_NEAR(layout.DrawItems[0].width, metrics.horizontalAdvance("abc") + 2 * metrics.height(), 2);
+}
+
+TEST(RichStyles, UprightCharacters) {
+    const std::pair<char32_t, bool> cases[] = {{U'a', false},         {U'1', false},     {U'\u4E2D', true},
+                                               {U'\u3042', true},     {U'\uAC00', true}, {U'\uFF21', true},
+                                               {U'\U00020000', true}, {U'\u00E9', false}};
+    for (const auto& [ch, upright] : cases)
+        EXPECT_EQ(StandsUprightInVerticalText(ch), upright) << static_cast<uint32_t>(ch);
+}
+
+}  // namespace
+}  // namespace kav::foundation
