@@ -15,6 +15,12 @@ extern char** environ;
 namespace kav::foundation {
 namespace {
 
+// Tool names unique to this test process, so that tests running side by side never see (or end)
+// each other's sleepers.
+std::string Unique(const std::string& name) {
+    return std::to_string(getpid()) + "_" + name;
+}
+
 // A running copy of `sleep` under another file name, ended and reaped when the object goes.
 class NamedSleeper {
   public:
@@ -65,28 +71,30 @@ class NamedSleeper {
 
 TEST(Processes, FindByNameOrFullPathIgnoringCase) {
     kav::testing::TempDir dir;
-    NamedSleeper tool(dir, "BrightAdjustTool.exe");
-    EXPECT_EQ(FindProcessIdByName("brightadjusttool.EXE"), tool.pid());
-    EXPECT_EQ(FindProcessIdByName((dir / "BrightAdjustTool.exe").string()), tool.pid());
+    NamedSleeper tool(dir, Unique("BrightAdjustTool.exe"));
+    EXPECT_EQ(FindProcessIdByName(Unique("brightadjusttool.EXE")), tool.pid());
+    EXPECT_EQ(FindProcessIdByName((dir / Unique("BrightAdjustTool.exe")).string()), tool.pid());
     EXPECT_EQ(FindProcessIdByName("NoSuchTool.exe"), 0);
 }
 
 TEST(Processes, KillByNameUsesTheFileNamePartOnly) {
     kav::testing::TempDir dir;
-    NamedSleeper tool(dir, "MarsServerProvider.exe");
-    NamedSleeper other(dir, "MarsServerProviderHelper.exe");
+    NamedSleeper tool(dir, Unique("MarsServerProvider.exe"));
+    NamedSleeper other(dir, Unique("MarsServerProviderHelper.exe"));
     EXPECT_FALSE(KillProcessByName("C:\\Program Files\\Nothing.exe"));
-    EXPECT_TRUE(KillProcessByName("C:\\Program Files\\Mars\\MarsServerProvider.exe"));
+    EXPECT_TRUE(KillProcessByName("C:\\Program Files\\Mars\\" + Unique("MarsServerProvider.exe")));
     EXPECT_EQ(tool.EndedBySignal(), SIGTERM);
     EXPECT_TRUE(other.Running());
 }
 
 TEST(Processes, ConflictingToolWithoutVisibleWindowKeepsRunning) {
     kav::testing::TempDir dir;
-    NamedSleeper hidden(dir, "NovaSoftwareDog.exe");
-    NamedSleeper shown(dir, "BrightAdjustTool.exe");
+    NamedSleeper hidden(dir, Unique("NovaSoftwareDog.exe"));
+    NamedSleeper shown(dir, Unique("BrightAdjustTool.exe"));
     std::vector<pid_t> asked;
-    EndConflictingProcesses(kDefaultConflictingProcesses, [&](pid_t pid) {
+    std::vector<std::string> names;
+    for (const auto& name : kDefaultConflictingProcesses) names.push_back(Unique(name));
+    EndConflictingProcesses(names, [&](pid_t pid) {
         asked.push_back(pid);
         return pid == shown.pid();
     });
