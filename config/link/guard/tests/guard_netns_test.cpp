@@ -12,6 +12,7 @@
 #include "config/link/transport/tests/netns_fixture.h"
 #include "sim/controller/scaled_clock.h"
 #include "sim/controller/sim_controller.h"
+#include "sim/controller/sim_raw_ethernet.h"
 #include "sim/controller/sim_udp.h"
 
 namespace kav::link {
@@ -72,6 +73,63 @@ TEST_F(GuardNetnsTest, VideoProcessorOverUdpWithAttemptsAndIntervals) {
     EXPECT_EQ(controller.RequestCount(), 7u);
 
     guard.CloseLink(link, true);
+    done = true;
+    peer.join();
+}
+
+TEST_F(GuardNetnsTest, ReceivingCardsOverRawEthernetWithLeadFrames) {
+    sim::SimConfig config;
+    config.sendDevices[0].ports[0] = {3, 0};
+    sim::SimController controller(config);
+    std::promise<bool> listening;
+    std::atomic<bool> done = false;
+    std::atomic<std::size_t> leadFrames = 0;
+    std::thread peer = StartPeer([&] {
+        try {
+            sim::SimRawEthernetEndpoint endpoint(controller, kDeviceInterface);
+            listening.set_value(true);
+            while (!done) {
+                leadFrames = endpoint.LeadFrames();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        } catch (const std::exception&) {
+            listening.set_value(false);
+        }
+    });
+    auto started = listening.get_future();
+    ASSERT_EQ(started.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_TRUE(started.get());
+
+    sim::ScaledClock clock;
+    TLinkGuard guard(clock);
+    TCommunication link;
+    link.Tx_Mode = cfg::Nic_Mode;
+    link.tagPcap.AdapterID = kPcInterface;
+    ASSERT_TRUE(guard.OpenLink(link));
+    TPhy1Packet packet;
+    packet.SetSrc_addr(kPcAddress);
+    packet.SetDst_addr(0x0002);
+    packet.SetController_Class(1);
+    const auto write = [&](bool interruptible) {
+        TPhy1Packet reply;
+        uint8_t status = 0xEE;
+        return guard.SendWithRetry(link, packet, 0x0002, true, 0xA0, std::vector<uint8_t>{6, 0xFF, 0, 0x77},
+                                   reply, status, interruptible, false, 3, true);
+    };
+    controller.QueueFault(sim::SimFault::Drop, 2);
+    EXPECT_EQ(write(true), cfg::seOK);
+    EXPECT_EQ(controller.RequestCount(), 3u);
+    EXPECT_EQ(controller.Locked([&] { return controller.ReceivingCard(0, 0, 2)->registers[6]; }), 0x77);
+
+    guard.LinkInterruptRequested = true;
+    EXPECT_EQ(write(false), cfg::seSendError) << "raw Ethernet gives up whatever the exchange's priority";
+    EXPECT_EQ(controller.RequestCount(), 3u);
+    guard.CloseLink(link, true);
+    // One lead frame before each attempt (the last one may still be on its way).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (leadFrames < 3 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    EXPECT_EQ(leadFrames, 3u);
     done = true;
     peer.join();
 }
