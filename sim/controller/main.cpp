@@ -2,7 +2,11 @@
 // controller frame on a pseudo-terminal and, when asked, on a UDP port.
 //
 //   kav-controller-sim [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor]
-//                      [--udp ADDRESS:PORT] [--drop RATE] [--corrupt RATE] [--delay MS] [--seed N]
+//                      [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree DIR]
+//                      [--drop RATE] [--corrupt RATE] [--delay MS] [--seed N]
+//
+// --device-tree makes DIR/sys and DIR/dev list the pseudo-terminal as serial port "ttySIM0", for a link
+// whose port listing is pointed there.
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +16,7 @@
 #include <thread>
 
 #include "sim/controller/sim_controller.h"
+#include "sim/controller/sim_raw_ethernet.h"
 #include "sim/controller/sim_serial.h"
 #include "sim/controller/sim_udp.h"
 
@@ -26,7 +31,8 @@ void OnSignal(int) {
 int Usage(const char* program) {
     std::cerr << "usage: " << program
               << " [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor]"
-                 " [--udp ADDRESS:PORT] [--drop RATE] [--corrupt RATE] [--delay MS] [--seed N]\n";
+                 " [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree DIR] [--drop RATE] [--corrupt RATE]"
+                 " [--delay MS] [--seed N]\n";
     return 2;
 }
 
@@ -39,6 +45,8 @@ int main(int argc, char** argv) {
     double drop = 0, corrupt = 0;
     bool videoProcessor = false;
     std::optional<std::string> udp;
+    std::optional<std::string> raw;
+    std::optional<std::string> deviceTree;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto next = [&]() -> std::optional<std::string> {
@@ -62,6 +70,10 @@ int main(int argc, char** argv) {
                 ports = std::stoi(*value);
             else if (arg == "--udp")
                 udp = *value;
+            else if (arg == "--raw")
+                raw = *value;
+            else if (arg == "--device-tree")
+                deviceTree = *value;
             else if (arg == "--drop")
                 drop = std::stod(*value);
             else if (arg == "--corrupt")
@@ -102,7 +114,17 @@ int main(int argc, char** argv) {
                 controller, udp->substr(0, colon), static_cast<uint16_t>(std::stoi(udp->substr(colon + 1))));
             std::cout << "udp " << udp->substr(0, colon) << ":" << udpEndpoint->Port() << "\n";
         }
-        std::cout << "serial " << serial.DevicePath() << "\n" << std::flush;
+        std::unique_ptr<SimRawEthernetEndpoint> rawEndpoint;
+        if (raw) {
+            rawEndpoint = std::make_unique<SimRawEthernetEndpoint>(controller, *raw);
+            std::cout << "raw " << *raw << "\n";
+        }
+        std::cout << "serial " << serial.DevicePath() << "\n";
+        if (deviceTree) {
+            std::cout << "port " << MakeSerialDeviceTree(*deviceTree, "ttySIM0", serial.DevicePath()).string()
+                      << "\n";
+        }
+        std::cout << std::flush;
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         while (!gStop)
