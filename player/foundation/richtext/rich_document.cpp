@@ -68,7 +68,12 @@ bool RichDocument::LoadHtmlFile(const std::filesystem::path& path) {
         Clear();
         return false;
     }
-    SetHtml(QString::fromUtf8(file.readAll()));
+    const QString html = QString::fromUtf8(file.readAll());
+    if (!Qt::mightBeRichText(html)) {  // not a document of ours (an old binary one, say)
+        Clear();
+        return false;
+    }
+    SetHtml(html);
     return true;
 }
 

@@ -35,8 +35,8 @@ class RichDocument {
     QColor pageColor() const { return pageColor_; }
     void setPageColor(QColor colour) { pageColor_ = colour; }
 
-    // Replaces the content with the HTML file. A missing or unreadable file leaves the document
-    // empty and gives false.
+    // Replaces the content with the HTML file. A missing or unreadable file, or one that holds no
+    // HTML, leaves the document empty and gives false.
     bool LoadHtmlFile(const std::filesystem::path& path);
     // Writes the document as HTML (UTF-8), atomically. Throws std::system_error on failure.
     void SaveHtmlFile(const std::filesystem::path& path) const;

@@ -92,11 +92,14 @@ TEST(RichDocument, PictureSurvivesHtml) {
     EXPECT_TRUE(blue);
 }
 
-TEST(RichDocument, MissingFileGivesEmptyDocument) {
+TEST(RichDocument, MissingOrForeignFileGivesEmptyDocument) {
     kav::testing::TempDir dir;
-    RichDocument doc = MixedDocument();
-    EXPECT_FALSE(doc.LoadHtmlFile(dir.path() / "none.orvf"));
-    EXPECT_TRUE(doc.IsEmpty());
+    kav::testing::WriteFileText(dir.path() / "binary.orvf", std::string("-8 1 0\n\x01\x02 old document", 22));
+    for (const char* name : {"none.orvf", "binary.orvf"}) {
+        RichDocument doc = MixedDocument();
+        EXPECT_FALSE(doc.LoadHtmlFile(dir.path() / name)) << name;
+        EXPECT_TRUE(doc.IsEmpty()) << name;
+    }
 }
 
 TEST(RichDocument, CloneIsIndependent) {

@@ -94,6 +94,19 @@ TEST(SingleLinePack, HorizontalSlices) {
     }
 }
 
+TEST(SingleLinePack, UnknownStyleIsASingleLine) {
+    kav::testing::TempDir dir;
+    const RichDocument doc = testing::PictureParagraphs({{100, 20, Qt::red}, {150, 30, Qt::green}});
+    Out_innertxtfileInfo one{128, 40, 1, 0, 0, 1, 0, dir.path() / "one.txspic", 0, false};
+    Out_innertxtfileInfo five = one;
+    five.style = 5;
+    five.outfile = dir.path() / "five.txspic";
+    RichDocToPagePack(doc, one);
+    RichDocToPagePack(doc, five);
+    EXPECT_EQ(five.pagecount, 2);
+    EXPECT_EQ(kav::testing::ReadFileText(one.outfile), kav::testing::ReadFileText(five.outfile));
+}
+
 TEST(SingleLinePack, LinesFollowEachOtherWithTheirColours) {
     kav::testing::TempDir dir;
     Out_innertxtfileInfo info{128, 40, 1, 0, 0, 1, 0, dir.path() / "a.txspic", 0, false};
