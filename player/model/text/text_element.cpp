@@ -1,0 +1,146 @@
+#include "player/model/text/text_element.h"
+
+#include "player/foundation/pagepack/page_pack_images.h"
+#include "player/foundation/richtext/rich_document.h"
+#include "player/foundation/textpack/report_bitmaps.h"
+#include "player/foundation/textpack/rich_doc_pack.h"
+#include "player/model/core/project_json.h"
+#include "player/model/core/side_files.h"
+
+namespace kav::model {
+
+TMText::TMText(PagePackBuilder builder) : builder_(std::move(builder)) {
+    ElementType = "text";
+    FSpeed = 2;
+    FInterval = 10;
+}
+
+TMText::~TMText() {
+    Close();
+}
+
+void TMText::Edit() {
+    TElement::Edit();
+    CurrentTop = 0;
+}
+
+std::filesystem::path TMText::PackPath() const {
+    return CacheSideFile(Funiqulid, kTextPackExtension);
+}
+
+void TMText::SetTextBitmap(QImage value) {
+    std::lock_guard lock(canvasLock_);
+    FTextBitmap = std::move(value);
+}
+
+void TMText::getpngbitmap() {
+    const int32_t W = FWidth, H = FHeight, b = FBorderWith;
+    const std::filesystem::path pack = PackPath();
+    if (!PackFitsElement(pack, W, H, b, FTextRotate)) {
+        kav::foundation::Out_innertxtfileInfo info;
+        info.outfile = pack;
+        info.w = W;
+        info.h = H;
+        info.Rotate = FTextRotate;
+        info.position = FPosition;
+        info.borderwidth = b;
+        info.runstyle = FStunt;
+        info.style = 0;
+        try {
+            builder_(FRealFileName, info);
+            FDocCount = static_cast<int32_t>(info.pagecount);
+        } catch (const std::exception&) {
+            // No inner size or an unwritable cache: the previous page stays in use.
+        }
+    }
+    try {
+        QImage page;
+        if (kav::foundation::ReadPackPagePng(pack, 1, page)) FShowedPng = page;
+    } catch (const std::exception&) {
+        // A damaged pack: the previous page stays in use.
+    }
+    SetGDIPictureModepng(FShowedPng, W, H);
+}
+
+void TMText::SetGDIPictureModepng(const QImage& png, int32_t width, int32_t height) {
+    fpngstream = PlacePageImage(png, width, height, FBorderWith, FTextRotate);
+}
+
+void TMText::SetGDIPictureMode(const QImage& bitmap, int32_t width, int32_t height) {
+    fpngstream = ComposeElementPng(bitmap, width, height, FBorderWith, FTextRotate, FBackground);
+}
+
+void TMText::showselectindexbmp(int32_t /*index*/) {
+    kav::foundation::RichDocument report;
+    report.setPageColor(Qt::black);
+    report.LoadHtmlFile(FRealFileName);
+    QImage page;
+    try {
+        page = kav::foundation::ReportFirstPageToBitmapEx(FWidth, FHeight, FBorderWith, report, FPosition,
+                                                          FTextRotate);
+    } catch (const std::invalid_argument&) {
+        // No inner size: nothing to show.
+    }
+    SetTextBitmap(std::move(page));
+}
+
+QImage TMText::GetBitmap(bool onplay) {
+    const QSize inner = InnerPageSize(FWidth, FHeight, FBorderWith, FTextRotate);
+    std::lock_guard lock(canvasLock_);
+    int32_t y = 0;
+    if (onplay) {
+        y = FCurShowedBmpH;
+        FCurShowedBmpH += inner.height();
+        if (FTextBitmap.height() < FCurShowedBmpH + inner.height()) FPicEnd = true;
+    }
+    FShowedBmp = BitmapWindow(FTextBitmap, QRect(0, y, inner.width(), inner.height()));
+    return FShowedBmp;
+}
+
+std::string TMText::ObjectText(bool compare) const {
+    JsonObjectWriter w;
+    w.Text("Element_uniquid", compare ? std::string() : Funiqulid)
+        .Text("Element_Parent_Uniqulid", compare ? std::string() : Fparentuniqulid)
+        .Text("Element_Name", FFileName)
+        .Text("Element_RealName", FRealFileName);
+    WriteBackgroundBlock(w, FBackground);
+    WriteEffectBlock(w, *this, FPosition);
+    return w.Finish();
+}
+
+void TMText::SaveElement(std::string& jsonstr) {
+    jsonstr = ObjectText(false);
+}
+
+void TMText::SaveElement_compare(std::string& jsonstr) {
+    jsonstr = ObjectText(true);
+}
+
+void TMText::ReadElement(const Json& json) {
+    ReadIdentityBlock(json, *this);
+    FRealFileName = ReadText(json, "Element_RealName");
+    ReadBackgroundBlock(json, FBackground);
+    FStunt = ReadInt(json, "Element_Stunt");
+    FDirection = ReadInt(json, "Element_Direction");
+    FSpeed = ReadInt(json, "Element_Speed");
+    FPosition = ReadInt(json, "Element_Position", 1);
+    FInterval = ReadInt(json, "Element_Interval");
+}
+
+void TMText::SaveElementres(const std::string& id) {
+    SaveKindSideFile(id, Funiqulid, kTextPackExtension);
+}
+
+void TMText::ReadElementres(const std::string& id) {
+    RestoreKindSideFile(id, Funiqulid, kTextPackExtension);
+}
+
+void TMText::deleteElementres(const std::string& id) {
+    DeleteKindSideFile(id, Funiqulid, kTextPackExtension);
+}
+
+void RegisterTextKind(ElementFactory& factory) {
+    factory.Register("text", [] { return std::make_unique<TMText>(); });
+}
+
+}  // namespace kav::model

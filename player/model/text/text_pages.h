@@ -1,0 +1,52 @@
+#pragma once
+// What the page-packed text kinds (multi-line text, single-line text, cell tables) share: the inner
+// size of their pages, the test whether a cached pack still fits the element, placing a page inside
+// the border as the element's PNG, windows of a bitmap for the editor frames, and their side files.
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kav::foundation {
+struct Out_innertxtfileInfo;
+}
+
+namespace kav::model {
+
+// Writes a page pack from a rich-text side file; RichDocToPagePack unless a caller gives another.
+using PagePackBuilder =
+    std::function<void(const std::filesystem::path& document, kav::foundation::Out_innertxtfileInfo& info)>;
+
+PagePackBuilder DefaultPagePackBuilder();
+
+// (W - 2b) x (H - 2b), exchanged for rotation codes 2 and 3.
+QSize InnerPageSize(int32_t W, int32_t H, int32_t b, int32_t rotate);
+
+// True when the pack at `pack` exists, its head can be read and it records the inner size
+// (W - 2b) x (H - 2b) in the area's orientation, border `b` and rotation `rotate`.
+bool PackFitsElement(const std::filesystem::path& pack, int32_t W, int32_t H, int32_t b, int32_t rotate);
+
+// A W x H transparent picture with `page` turned by `rotate` (a quarter turn clockwise first when
+// `vertical`) and stretched into the rectangle inside the border, as PNG. The page keeps its own
+// alpha. A null page gives the transparent picture alone.
+QByteArray PlacePageImage(const QImage& page, int32_t W, int32_t H, int32_t b, int32_t rotate,
+                          bool vertical = false);
+
+// A window.width() x window.height() bitmap holding the pixels of `source` inside `window`, black
+// where the source has none.
+QImage BitmapWindow(const QImage& source, const QRect& window);
+
+// Side files of a kind whose working copy is `extension` in the cache folder. Errors are not
+// reported: a copy that fails leaves the target as it was.
+// Copies the working copy into project `projectId`'s folder when it exists.
+void SaveKindSideFile(std::string_view projectId, std::string_view elementId, std::string_view extension);
+// Copies the saved copy over the working copy only when both exist and their MD5 digests differ.
+void RestoreKindSideFile(std::string_view projectId, std::string_view elementId, std::string_view extension);
+// Deletes the working copy only when `projectId` is empty.
+void DeleteKindSideFile(std::string_view projectId, std::string_view elementId, std::string_view extension);
+
+}  // namespace kav::model
