@@ -110,7 +110,7 @@ void TMInfo::TextToBmphor(int32_t Width, int32_t Height, RichDocument& ARVReport
     bmpHeight = lh;
     QImage strip;
     if (L > 0 && lh > 0) {
-        const RichLayout layout = FormatReportPages(ARVReport, R, lh);
+        const RichLayout layout = FormatReportPages(ARVReport, R, kOneLinePerPage);
         strip = Blank(static_cast<int32_t>(L), lh, ARVReport.pageColor());
         QPainter painter(&strip);
         for (size_t p = 0; p < layout.pages.size(); ++p)
@@ -167,7 +167,7 @@ QImage TMInfo::RichsingleTextToBmp(int32_t Width, int32_t Height, int32_t fborde
     realh = lh;
     QImage result = Blank(inner.width, inner.height, ARVReport.pageColor());
     if (L <= 0 || lh <= 0) return result;
-    const RichLayout layout = FormatReportPages(ARVReport, inner.width, lh);
+    const RichLayout layout = FormatReportPages(ARVReport, inner.width, kOneLinePerPage);
     QPainter painter(&result);
     for (size_t p = 0; p < layout.pages.size(); ++p) {
         const int64_t x = layout.PieceWidthBefore(p);

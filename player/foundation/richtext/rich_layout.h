@@ -57,6 +57,9 @@ struct RichLayout {
 
 // A page height that never breaks: the document laid out as one tall page.
 inline constexpr int32_t kOneTallPage = 0x0FFFFFFF;
+// A page height that gives every line a page of its own, however low its neighbours are (the
+// one-line strips, where each line follows the previous one along the strip).
+inline constexpr int32_t kOneLinePerPage = 1;
 
 // Lays `document` out at `pageWidth` and breaks it into pages at line boundaries: a page takes lines
 // while they end within `maxPageHeight` of its top. Page content height: the document height when

@@ -42,10 +42,9 @@ QImage Strip(PageSize inner, RichDocument& report, int32_t alignment) {
     SetParagraphsNoWrap(report);
     const RichLayout measure = FormatReportPages(report, inner.width, inner.height);
     const int64_t S = measure.TotalPieceWidth();
-    const int32_t M = measure.TallestPiece();
     if (S <= 0) return {};
     if (S > 0x7FFFFFFF) throw std::length_error("text line too long to render");
-    const RichLayout lines = FormatReportPages(report, inner.width, M);
+    const RichLayout lines = FormatReportPages(report, inner.width, kOneLinePerPage);
     QImage strip(static_cast<int>(S), inner.height, QImage::Format_RGB32);
     strip.fill(report.pageColor());
     QPainter painter(&strip);

@@ -89,8 +89,8 @@ void LayoutHorizontalLinePack(Out_innertxtfileInfo& info, RichDocument& colour, 
         const SingleLineMeasure m = MeasureSingleLineReport(colour, page.width, page.height);
         const int32_t R = ToPixels(m.R);
         const int32_t L = ToPixels(m.L);
-        const RichLayout colourLayout = FormatReportPages(colour, R, m.lh);
-        const RichLayout maskLayout = FormatReportPages(mask, R, m.lh);
+        const RichLayout colourLayout = FormatReportPages(colour, R, kOneLinePerPage);
+        const RichLayout maskLayout = FormatReportPages(mask, R, kOneLinePerPage);
         auto place = [&](size_t p) -> std::optional<LinePlacement> {
             if (p >= colourLayout.pages.size()) return std::nullopt;
             const auto top = AlignedTop(info.position, page.height, colourLayout.pages[p].contentHeight);
@@ -141,8 +141,8 @@ void LayoutVerticalLinePack(Out_innertxtfileInfo& info, RichDocument& colour, Ri
             SetParagraphAlignment(mask, alignments[info.position]);
         }
         m = MeasureSingleLineReport(colour, H, W);
-        colourLayout = FormatReportPages(colour, H, m.lh);
-        maskLayout = FormatReportPages(mask, H, m.lh);
+        colourLayout = FormatReportPages(colour, H, kOneLinePerPage);
+        maskLayout = FormatReportPages(mask, H, kOneLinePerPage);
         R = ToPixels(static_cast<int64_t>(colourLayout.pages.size()) * H);
         realwh = R;
     } else {
@@ -151,8 +151,8 @@ void LayoutVerticalLinePack(Out_innertxtfileInfo& info, RichDocument& colour, Ri
         m = MeasureSingleLineReport(colour, H, W);
         R = ToPixels(m.R);
         realwh = ToPixels(m.L);
-        colourLayout = FormatReportPages(colour, R, m.lh);
-        maskLayout = FormatReportPages(mask, R, m.lh);
+        colourLayout = FormatReportPages(colour, R, kOneLinePerPage);
+        maskLayout = FormatReportPages(mask, R, kOneLinePerPage);
     }
     auto place = [&](size_t p) -> std::optional<LinePlacement> {
         if (p >= colourLayout.pages.size()) return std::nullopt;

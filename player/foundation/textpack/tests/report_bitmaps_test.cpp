@@ -98,6 +98,18 @@ TEST(ReportBitmaps, StripPutsLinesSideBySide) {
     EXPECT_EQ(ReportToStripBitmap(132, 64, 2, bottom, 0, 2).height(), 128);  // sideways: inner width
 }
 
+TEST(ReportBitmaps, LowLinesEachKeepTheirPlaceInTheStrip) {
+    // Two 8-high lines would fit together in the 20-high tallest line; each still follows the one
+    // before it along the strip.
+    RichDocument doc =
+        testing::PictureParagraphs({{100, 20, Qt::red}, {50, 8, Qt::green}, {30, 8, Qt::blue}});
+    const QImage strip = ReportToStripBitmap(128, 40, 0, doc, 1, 0);
+    ASSERT_EQ(strip.size(), QSize(180, 40));
+    EXPECT_EQ(strip.pixel(120, 20), qRgb(0, 255, 0));
+    EXPECT_EQ(strip.pixel(160, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(Ink(strip.copy(150, 0, 30, 40)), QRect(0, 16, 30, 8));
+}
+
 TEST(ReportBitmaps, EmptyDocumentGivesNoStrip) {
     RichDocument doc;
     EXPECT_TRUE(ReportToStripBitmap(100, 40, 0, doc, 1, 0).isNull());
