@@ -1,0 +1,129 @@
+// Decoding a one-second full-HD H.264 clip through the video texture (player thread, YV12 upload and
+// the device's conversion and scaling into the area's texture), against the ffmpeg command line
+// decoding the same clip to the null muxer. Each run reports the CPU seconds it used as its time.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/d3d/software_device.h"
+#include "platform/win/clock.h"
+#include "player/render/D3D-playcontrol/video/video_texture.h"
+
+namespace kav::playcontrol {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kFrames = 25;
+
+// Runs a program with arguments and waits for it; false when it did not exit with 0.
+bool Run(const std::vector<std::string>& arguments) {
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (const auto& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The clip, made once per process in a temporary folder.
+const std::string& Clip() {
+    static const std::string path = [] {
+        char pattern[] = "/tmp/kav-video-bench-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        if (dir == nullptr) throw std::runtime_error("no temporary folder");
+        std::string file = std::string(dir) + "/full-hd.mp4";
+        const std::string source =
+            "testsrc2=size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ":rate=25";
+        if (!Run({"/usr/bin/ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i", source, "-frames:v",
+                  std::to_string(kFrames), "-c:v", "libx264", "-pix_fmt", "yuv420p", file})) {
+            throw std::runtime_error("ffmpeg could not make the clip");
+        }
+        return file;
+    }();
+    return path;
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_VideoTexture(benchmark::State& state) {
+    const std::string clip = Clip();
+    // A manual clock lets the player decode as fast as it can instead of at 25 pictures a second.
+    kav::win::ManualClock clock;
+    auto device = kav::d3d::SoftwareDevice::Create(
+        kav::d3d::PresentParameters{kWidth, kHeight, kav::d3d::Format::X8R8G8B8, nullptr});
+    for (auto _ : state) {
+        const double before = ProcessCpuSeconds();
+        TVideoTextureFFmpeg texture(clock, {});
+        sffmpegMovieInfo info;
+        info.d3dd = device;
+        info.cx = kWidth;
+        info.cy = kHeight;
+        texture.Create(info);
+        texture.Initialize();
+        if (texture.OpenMovie(clip, nullptr)) {
+            state.SkipWithError("the clip did not open");
+            return;
+        }
+        texture.resumemovie();
+        while (!texture.HandleEvents())
+            std::this_thread::sleep_for(1ms);
+        texture.StopMovie();
+        texture.Destroy();
+        state.SetIterationTime(ProcessCpuSeconds() - before);
+    }
+    state.counters["frames"] = kFrames;
+}
+BENCHMARK(BM_VideoTexture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ffmpeg -i clip -f null -, with its own thread choice (arg 0) or one thread (arg 1).
+void BM_FfmpegNull(benchmark::State& state) {
+    const std::string clip = Clip();
+    std::vector<std::string> arguments = {"/usr/bin/ffmpeg", "-loglevel", "error"};
+    if (state.range(0) == 1) arguments.insert(arguments.end(), {"-threads", "1"});
+    arguments.insert(arguments.end(), {"-i", clip, "-f", "null", "-"});
+    for (auto _ : state) {
+        const double before = ChildrenCpuSeconds();
+        if (!Run(arguments)) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+        state.SetIterationTime(ChildrenCpuSeconds() - before);
+    }
+    state.counters["frames"] = kFrames;
+}
+BENCHMARK(BM_FfmpegNull)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace kav::playcontrol
