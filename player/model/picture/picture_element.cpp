@@ -3,16 +3,23 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <algorithm>
 #include <cmath>
 #include <system_error>
 
 #include "common/md5/md5.h"
+#include "player/foundation/import/excel_sheets.h"
+#include "player/foundation/import/text_file_pack.h"
+#include "player/foundation/import/word_file_pack.h"
+#include "player/foundation/lists/word_converters.h"
 #include "player/foundation/media/media_info.h"
 #include "player/foundation/pagepack/gif_info.h"
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/pagepack/page_pack_reader.h"
 #include "player/foundation/pagepack/picture_pack.h"
+#include "player/foundation/richtext/rich_document.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/image_helpers.h"
 #include "player/model/core/picture_fit.h"
@@ -273,6 +280,64 @@ void TMPicText::ReadPicText() {
     FOriginalPic = out;
 }
 
+void TMPicText::updatertfdoccolor(QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            const QTextCharFormat format = fragment.charFormat();
+            const bool dark = !format.hasProperty(QTextFormat::ForegroundBrush) ||
+                              format.foreground().style() == Qt::NoBrush ||
+                              (format.foreground().color().rgb() & 0xFFFFFF) == 0;
+            if (!dark) continue;
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            QTextCharFormat white;
+            white.setForeground(Qt::white);
+            cursor.mergeCharFormat(white);
+        }
+    }
+}
+
+void TMPicText::ReadWordFile() {
+    kav::foundation::RichDocument report;
+    report.setPageColor(Qt::black);
+    const std::string extension =
+        QString::fromStdString(fs::path(FRealFileName).extension().string()).toUpper().toStdString();
+    bool loaded = false;
+    if (extension == ".DOC" || extension == ".DOCX") {
+        const auto converters = kav::foundation::ImportConverters();
+        loaded = kav::foundation::LoadWordDocument(FRealFileName, 0, converters, report).loaded;
+    }
+    updatertfdoccolor(report.document());
+    if (!loaded) {
+        report.Clear();
+        QTextCharFormat format;
+        format.setFontFamilies({QStringLiteral("Tahoma")});
+        format.setFontPointSize(12);
+        format.setForeground(Qt::white);
+        report.AddParagraph(QStringLiteral("error open"), format, QTextBlockFormat());
+    }
+    try {
+        FShowedPic = kav::foundation::ReportFirstPageToBitmap(FWidth, FHeight, Border(), report);
+    } catch (const std::invalid_argument&) {
+        FShowedPic = BlackBitmap(FWidth, FHeight);
+    }
+}
+
+void TMPicText::ReadExcelFile(kav::win::Prompter& prompter,
+                              const kav::foundation::OfficeConversion& converter) {
+    const QString extension = QString::fromStdString(fs::path(FileName()).extension().string()).toLower();
+    if (extension != QStringLiteral(".xls")) {
+        prompter.Warn("不能识别的文件格式!");
+        return;
+    }
+    FOriginalPic = QImage();
+    const auto sheet = kav::foundation::ExcelSheetsToBitmaps(FileName(), PicFileCount, converter, prompter);
+    if (sheet) FOriginalPic = *sheet;
+}
+
 void TMPicText::getpngbitmap() {
     if (FRealFileName.empty()) return;
     FOriginalPic = BlackBitmap(FWidth, FHeight);
@@ -340,8 +405,32 @@ void TMPicText::getpngbitmap() {
             break;
         }
         case kPicTextFile: {
-            // Text-file packs are written by the text import; an up-to-date pack is shown.
-            if (PackNeedsRender(packHead(), W - 2 * b, H - 2 * b, b, FAreaRotate, std::nullopt)) break;
+            if (PackNeedsRender(packHead(), W - 2 * b, H - 2 * b, b, FAreaRotate, std::nullopt)) {
+                kav::foundation::Out_txtfileInfo info;
+                info.w = W;
+                info.h = H;
+                info.borderwidth = b;
+                info.Rotate = FAreaRotate;
+                info.position = FPosition;
+                info.runstyle = Stunt();
+                info.outfile = cache;
+                info.Txt_Bold = FTxt_Bold;
+                info.Txt_Italic = FTxt_Italic;
+                info.Txt_Underline = FTxt_Underline;
+                info.Txt_Aligment = FTxt_Aligment;
+                info.Txt_Fontname = FTxt_Fontname;
+                info.Txt_Fontsize = FTxt_Fontsize;
+                info.Txt_FontColor = FTxt_FontColor;
+                info.Txt_single = FTxt_single;
+                try {
+                    if (kav::foundation::TextFileToPagePack(FRealFileName, info)) {
+                        FDocCount = static_cast<int32_t>(info.pagecount);
+                    }
+                } catch (const std::exception&) {
+                    // An unreadable file leaves the previous preview.
+                    break;
+                }
+            }
             QImage page;
             if (kav::foundation::LoadPackPageBitmap(cache, 1, page)) {
                 FShowedPic = page;
@@ -351,8 +440,24 @@ void TMPicText::getpngbitmap() {
         }
         case kPicRtf:
         case kPicWord: {
-            // Document packs are written by the document import; an up-to-date pack is shown.
-            if (PackNeedsRender(packHead(), W - 2 * b, H - 2 * b, b, FAreaRotate, std::nullopt)) break;
+            if (PackNeedsRender(packHead(), W - 2 * b, H - 2 * b, b, FAreaRotate, std::nullopt)) {
+                kav::foundation::Out_docfileInfo info;
+                info.w = W;
+                info.h = H;
+                info.borderwidth = b;
+                info.Rotate = FAreaRotate;
+                info.position = FPosition;
+                info.style = FFileStyle == kPicRtf ? 1 : 0;
+                info.runstyle = Stunt();
+                info.outfile = cache;
+                try {
+                    if (kav::foundation::WordFileToPagePack(FRealFileName, info)) {
+                        FDocCount = static_cast<int32_t>(info.pagecount);
+                    }
+                } catch (const std::exception&) {
+                    break;
+                }
+            }
             QImage page;
             if (kav::foundation::LoadPackPagePng(cache, 1, page)) SetGDITextModepng(page, 0, W, H);
             break;

@@ -5,12 +5,15 @@
 // composes its editor preview as PNG in Pngstream.
 #include <QByteArray>
 #include <QImage>
+#include <QTextDocument>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/win/prompt.h"
+#include "player/foundation/import/office_conversion.h"
 #include "player/foundation/pagepack/page_pack_format.h"
 #include "player/model/core/element.h"
 #include "player/model/core/element_factory.h"
@@ -64,6 +67,14 @@ class TMPicText : public TElement {
     void SetGDITextModepng(const QImage& content, int mode, int width, int height);
     // Loads the picture file of style 1 (JPEG or Windows bitmap) into OriginalPic.
     void ReadPicText();
+    // Imports the Word document (".doc", ".docx") and puts its first page, white text on black,
+    // into ShowedPic; a document that cannot be imported shows "error open".
+    void ReadWordFile();
+    // Loads the first sheet of the ".xls" workbook named by FileName into OriginalPic and sets
+    // PicFileCount; any other extension is refused with a message.
+    void ReadExcelFile(kav::win::Prompter& prompter, const kav::foundation::OfficeConversion& converter);
+    // Turns every black or system-coloured text of the document white.
+    static void updatertfdoccolor(QTextDocument& document);
 
     // Draws `bitmap` stretched over a width x height picture and saves it as PNG to `file`.
     static void SaveFramePng(const QImage& bitmap, int width, const std::filesystem::path& file, int height);

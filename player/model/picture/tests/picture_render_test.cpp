@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include "player/foundation/pagepack/page_pack_reader.h"
 #include "player/model/picture/picture_element.h"
@@ -183,6 +185,42 @@ TEST_F(PictureRender, StreamUrlShowsItsName) {
     EXPECT_EQ(image.pixel(95, 55), qRgba(255, 0, 0, 255));
 }
 
+TEST_F(PictureRender, TextFilePackIsKeptWhenOnlyTheTransitionChanges) {
+    const fs::path source = media_ / "notes.txt";
+    kav::testing::WriteFileText(source, "Hello\nworld");
+    element_.FFileStyle = 2;
+    element_.FRealFileName = source.string();
+    element_.FTxt_FontColor = 0xFFFFFF;
+    element_.FBkColor = 0xFF0000;
+    element_.getpngbitmap();
+    ASSERT_TRUE(fs::exists(element_.CacheFile()));
+    EXPECT_GE(element_.FDocCount, 1);
+    const std::string first = kav::testing::ReadFileText(element_.CacheFile());
+    const QImage preview = Preview(element_);
+    EXPECT_EQ(preview.pixel(99, 59), qRgba(0, 0, 255, 255));  // background colour where no text is
+
+    kav::testing::WriteFileText(source, "Something else entirely, and longer");
+    element_.SetStunt(5);
+    element_.getpngbitmap();
+    EXPECT_EQ(kav::testing::ReadFileText(element_.CacheFile()), first);
+
+    element_.SetHeight(61);
+    element_.getpngbitmap();
+    EXPECT_NE(kav::testing::ReadFileText(element_.CacheFile()), first);
+}
+
+TEST_F(PictureRender, RtfDocumentBecomesADocumentPack) {
+    const fs::path source = media_ / "letter.rtf";
+    kav::testing::WriteFileText(source, "{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Hello\\par}");
+    element_.FFileStyle = 3;
+    element_.FRealFileName = source.string();
+    element_.getpngbitmap();
+    ASSERT_TRUE(fs::exists(element_.CacheFile()));
+    EXPECT_EQ(element_.CacheFile().extension(), ".wpic");
+    EXPECT_GE(element_.FDocCount, 1);
+    EXPECT_FALSE(element_.Pngstream().isEmpty());
+}
+
 TEST_F(PictureRender, NoSourceLeavesThePreview) {
     element_.FFileStyle = 1;
     element_.getpngbitmap();
@@ -202,6 +240,74 @@ TEST_F(PictureRender, GetBitmapStepsThroughTheTextBitmap) {
     QImage second = element_.GetBitmap(true);
     EXPECT_EQ(second.pixel(0, 10), qRgb(255, 255, 255));
     EXPECT_TRUE(element_.PicEnd());  // 150 < 120 + 60
+}
+
+}  // namespace
+}  // namespace kav::model
+
+namespace kav::model {
+namespace {
+
+TEST(PictureWord, DocumentThatCannotBeImportedShowsErrorOpen) {
+    kav::testing::TempProgramFolder home;
+    kav::testing::TempDir media;
+    TMPicText element;
+    element.SetWidth(120);
+    element.SetHeight(40);
+    element.FFileStyle = 11;
+    element.FRealFileName = (media / "missing.docx").string();
+    element.ReadWordFile();
+    const QImage page = element.ShowedPic();
+    ASSERT_FALSE(page.isNull());
+    int white = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            white += (page.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+    EXPECT_GT(white, 10);
+}
+
+TEST(PictureWord, DarkTextTurnsWhite) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat black;
+    black.setForeground(Qt::black);
+    cursor.insertText("dark", black);
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    cursor.insertText("red", red);
+    cursor.insertText("plain", QTextCharFormat());
+    TMPicText::updatertfdoccolor(document);
+    std::vector<QColor> colours;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it)
+        colours.push_back(it.fragment().charFormat().foreground().color());
+    ASSERT_EQ(colours.size(), 3u);
+    EXPECT_EQ(colours[0], QColor(Qt::white));
+    EXPECT_EQ(colours[1], QColor(Qt::red));
+    EXPECT_EQ(colours[2], QColor(Qt::white));
+}
+
+}  // namespace
+}  // namespace kav::model
+
+namespace kav::model {
+namespace {
+
+TEST(PictureExcel, OnlyXlsWorkbooksAreRead) {
+    kav::testing::TempProgramFolder home;
+    TMPicText element;
+    element.SetFileName("/data/sheet.xlsx");
+    kav::win::ScriptedPrompter prompter;
+    element.ReadExcelFile(prompter, kav::foundation::OfficeConversion{});
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].text, "不能识别的文件格式!");
+    EXPECT_EQ(element.PicFileCount, 1);
+
+    // An ".xls" file without a converter installed is told by the import, and nothing is loaded.
+    element.SetFileName("/data/sheet.XLS");
+    element.ReadExcelFile(prompter, kav::foundation::OfficeConversion{});
+    ASSERT_EQ(prompter.asked().size(), 2u);
+    EXPECT_NE(prompter.asked()[1].text, "不能识别的文件格式!");
+    EXPECT_TRUE(element.OriginalPic().isNull());
 }
 
 }  // namespace
