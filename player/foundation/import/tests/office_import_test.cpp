@@ -64,8 +64,21 @@ TEST(OfficeImport, WorkbookSheetsBecomeBitmaps) {
     if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     kav::testing::TempProgramFolder program;
     kav::testing::TempDir dir;
-    WriteBytes(dir.path() / "Book.csv", "Name,Count\nApples,3\nPears,5\n");
-    const ConversionResult made = ConvertOfficeFile(OfficeConversion{soffice}, dir.path() / "Book.csv",
+    // A flat OpenDocument spreadsheet of two sheets, turned into a workbook by LibreOffice.
+    WriteBytes(dir.path() / "Book.fods", R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet>
+<table:table table:name="Fruit"><table:table-row><table:table-cell><text:p>Apples</text:p></table:table-cell>
+<table:table-cell><text:p>3</text:p></table:table-cell></table:table-row></table:table>
+<table:table table:name="Veg"><table:table-row><table:table-cell><text:p>Leeks</text:p></table:table-cell>
+</table:table-row><table:table-row><table:table-cell><text:p>Beans</text:p></table:table-cell></table:table-row>
+</table:table>
+</office:spreadsheet></office:body></office:document>
+)");
+    const ConversionResult made = ConvertOfficeFile(OfficeConversion{soffice}, dir.path() / "Book.fods",
                                                     dir.path(), "xlsx:Calc MS Excel 2007 XML", ".xlsx");
     ASSERT_EQ(made.status, ConversionStatus::Done) << made.message;
     win::ScriptedPrompter prompter;
@@ -73,10 +86,14 @@ TEST(OfficeImport, WorkbookSheetsBecomeBitmaps) {
     const std::optional<QImage> first =
         ExcelSheetsToBitmaps(made.output, count, OfficeConversion{soffice}, prompter);
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, 2);
     EXPECT_GT(first->width(), 20);
-    EXPECT_GT(first->height(), 20);
+    EXPECT_GT(first->height(), 10);
     EXPECT_TRUE(std::filesystem::exists(program.path() / "Book_1.bmp"));
+    const QImage second(QString::fromStdString((program.path() / "Book_2.bmp").string()));
+    ASSERT_FALSE(second.isNull());
+    EXPECT_GT(second.height(), first->height());  // the second sheet has two rows
+    EXPECT_FALSE(std::filesystem::exists(program.path() / "Book_3.bmp"));
     EXPECT_TRUE(prompter.asked().empty());
 }
 
