@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "player/model/lunar/solar_terms.h"
 
 namespace kav::model {
@@ -103,6 +106,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TermCase{2023, 23, QDate(2023, 12, 22)}, TermCase{2025, 0, QDate(2025, 1, 5)},
                       TermCase{2025, 1, QDate(2025, 1, 20)}, TermCase{2025, 5, QDate(2025, 3, 20)},
                       TermCase{2000, 5, QDate(2000, 3, 20)}));
+
+// The year table and the computed terms come from different sources; they must agree that each
+// major term falls in the month it names (雨水 in the first month ... 冬至 in the eleventh, 大寒 in
+// the twelfth), except in the few years whose months hold two major terms, where the accepted
+// calendar moves the numbering.
+TEST(TableAndTerms, MajorTermsFallInTheirMonths) {
+    const std::vector<std::string> exceptions = {"1985-01-20", "1985-02-19", "2033-09-23", "2033-10-23",
+                                                 "2033-11-22", "2034-02-18", "2053-01-19", "2053-02-18"};
+    std::vector<std::string> mismatches;
+    for (int year = 1901; year <= 2099; ++year) {
+        for (int n = 1; n < 24; n += 2) {
+            const QDate date = SolarTermDate(year, n);
+            LunarDate lunar;
+            ASSERT_TRUE(SolarToLunar(date, lunar));
+            const int expected = n == 1 ? 12 : (n - 3) / 2 + 1;
+            if (lunar.month != expected || lunar.leap)
+                mismatches.push_back(date.toString(Qt::ISODate).toStdString());
+        }
+    }
+    EXPECT_EQ(mismatches, exceptions);
+}
 
 TEST(SolarTerms, NamesInTheOrderFromSpringsBeginning) {
     EXPECT_EQ(SolarTermName(0), "立春");
