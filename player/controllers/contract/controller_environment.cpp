@@ -1,0 +1,44 @@
+#include "player/controllers/contract/controller_environment.h"
+
+#include <spdlog/logger.h>
+#include <QCoreApplication>
+#include <QThread>
+
+#include "player/foundation/logging/configure_logging.h"
+#include "player/foundation/settings/settings_store.h"
+#include "player/model/core/app_context.h"
+
+namespace kav::controllers {
+
+bool ControllerEnvironment::StopFlagSet(int32_t formid) const {
+    return stopFlags && stopFlags->IsSet(formid);
+}
+
+void ControllerEnvironment::Log(std::string_view text) const {
+    if (logInfo) logInfo(text);
+}
+
+void ControllerEnvironment::PumpMessages() const {
+    if (processMessages) processMessages();
+}
+
+ControllerEnvironment ProgramControllerEnvironment() {
+    static const auto videoLock = std::make_shared<std::mutex>();
+    ControllerEnvironment env;
+    env.clock = &kav::win::SystemClock();
+    env.stopFlags = &gPlayStopFlags();
+    env.logInfo = [](std::string_view text) { kav::foundation::ProgramLogger()->info("{}", text); };
+    env.processMessages = [] {
+        // Only the thread that owns the application's events may pump them.
+        auto* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread()) QCoreApplication::processEvents();
+    };
+    const auto& settings = kav::foundation::GlobalSettings();
+    env.areaNullTime = settings.AreaNullTime;
+    env.videoLoadBefore = settings.Videoloadbefore;
+    env.cacheFolder = kav::model::CurrentAppContext().CacheFolderPath();
+    env.videoLock = videoLock;
+    return env;
+}
+
+}  // namespace kav::controllers
