@@ -425,7 +425,7 @@ TexturePtr TVideoTextureFFmpeg::GetCurtexture() {
         if (FvertexBuffer) FvertexBuffer->Fill(std::as_bytes(std::span(m_Vdef)));
         return m_stereo.RenderOutput(*m_pd3dDevice, FvertexBuffer, m_aspect_ratio, m_arearect, m_3Ddestrect);
     }
-    return m_start_play ? m_videotexture : original_Texture;
+    return m_start_play ? m_videotexture : m_original_Texture;
 }
 
 HResult TVideoTextureFFmpeg::shazzam_DrawScene() {
@@ -433,14 +433,23 @@ HResult TVideoTextureFFmpeg::shazzam_DrawScene() {
     if (!FvertexBuffer) return kInvalidCall;
     Device& device = *m_pd3dDevice;
     FvertexBuffer->Fill(std::as_bytes(std::span(m_Vdef)));
+    // The texture references are taken under the lock (a device reset may replace them); the
+    // pictures themselves are guarded by their surfaces' locks while they are drawn.
+    TexturePtr video;
+    TexturePtr initial;
+    {
+        std::lock_guard lock(FObjectLock);
+        video = m_videotexture;
+        initial = m_original_Texture;
+    }
     // Without a transition effect the video comes in at once.
     if (!g_pEffect) TranstionsComplete = true;
-    if (TranstionsComplete) return kav::layers::DrawTexturedQuad(device, FvertexBuffer, m_videotexture);
+    if (TranstionsComplete) return kav::layers::DrawTexturedQuad(device, FvertexBuffer, video);
     m_progress = std::min(m_progress, 100.0f);
     Effect& effect = *g_pEffect;
     if (ProgressHandle) effect.SetFloat(ProgressHandle, static_cast<float>(static_cast<int>(m_progress)));
-    if (BaseTexturehandel1) effect.SetTexture(BaseTexturehandel1, m_videotexture);
-    if (BaseTexturehandel2) effect.SetTexture(BaseTexturehandel2, original_Texture);
+    if (BaseTexturehandel1) effect.SetTexture(BaseTexturehandel1, video);
+    if (BaseTexturehandel2) effect.SetTexture(BaseTexturehandel2, initial);
     if (BaseTexturemask) effect.SetTexture(BaseTexturemask, m_pTexture_mask);
     RenderStates states = device.GetRenderStates();
     states.addressU = states.addressV = TextureAddress::Clamp;
@@ -508,7 +517,7 @@ void TVideoTextureFFmpeg::ondevicelost() {
     m_videotmptexture.reset();
     m_tmptexture.reset();
     m_SurfaceRender.reset();
-    original_Texture.reset();
+    m_original_Texture.reset();
     if (g_pEffect) g_pEffect->OnLostDevice();
     if (m_stereo.m_stereo3d) m_stereo.ondevicelost();
 }
@@ -534,7 +543,7 @@ void TVideoTextureFFmpeg::Destroy() {
     FvertexBuffer.reset();
     g_pEffect.reset();
     m_pTexture_mask.reset();
-    original_Texture.reset();
+    m_original_Texture.reset();
     m_stereo.free3Deffect();
     m_stereo.ondevicelost();
 }

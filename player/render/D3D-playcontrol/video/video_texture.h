@@ -128,8 +128,16 @@ class TVideoTextureFFmpeg {
     // Published properties written by the controller.
     std::atomic<bool> TranstionsComplete{false};
     std::atomic<bool> Loadeffectfile_finish{false};
-    TexturePtr original_Texture;  // what the area showed before this video
-    float runspeed = 1.0f;        // transition progress per draw is runspeed / 2
+    // What the area showed before this video (set when the controller starts it).
+    TexturePtr original_Texture() {
+        std::lock_guard lock(FObjectLock);
+        return m_original_Texture;
+    }
+    void set_original_Texture(TexturePtr texture) {
+        std::lock_guard lock(FObjectLock);
+        m_original_Texture = std::move(texture);
+    }
+    float runspeed = 1.0f;  // transition progress per draw is runspeed / 2
     std::atomic<bool> pause{false};
     std::atomic<bool> loop{false};
     bool aspect_ratio() const { return m_aspect_ratio; }
@@ -239,6 +247,7 @@ class TVideoTextureFFmpeg {
     kav::d3d::ParamHandle BaseTexturehandel1, BaseTexturehandel2, BaseTexturemask, ProgressHandle,
         NumberOfBlinds, AlphaHandle, UseAlpha_a, UseAlpha_b;
     TexturePtr m_pTexture_mask;
+    TexturePtr m_original_Texture;
     float m_progress = 0;
 
     TStereoOutput m_stereo;

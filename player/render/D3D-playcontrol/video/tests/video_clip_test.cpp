@@ -138,7 +138,7 @@ TEST_F(VideoClipTest, OddWidthShowsNoAlignmentColumnsAndNothingBeforeTheResume) 
         info.aspect_ratio = aspect;
         texture.Create(info);
         texture.Initialize();
-        texture.original_Texture = original_;
+        texture.set_original_Texture(original_);
         ASSERT_FALSE(texture.OpenMovie(File("odd.mp4"), nullptr));
         EXPECT_EQ(texture.PlayState(), 1);
         EXPECT_EQ(texture.videowidth(), 70);

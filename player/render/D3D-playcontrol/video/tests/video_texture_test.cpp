@@ -205,5 +205,27 @@ TEST_F(VideoTextureTest, StereoVideoMakesItsOutputAtCreation) {
     EXPECT_EQ(texture.GetCurtexture(), texture.stereo().video_3DTexture());
 }
 
+TEST_F(VideoTextureTest, DeviceResetRemakesTheWorkResources) {
+    TVideoTextureFFmpeg texture(clock_, {});
+    texture.Create(Info(40, 30));
+    texture.Initialize();
+    int32_t sw = 0, sh = 0;
+    texture.OnPlayerFileOpen(1000000, 70, 48, sw, sh);
+    const auto buffer = texture.vertexBuffer();
+    texture.ondevicelost();
+    EXPECT_EQ(texture.videotexture(), nullptr);
+    EXPECT_EQ(texture.SurfaceRender(), nullptr);
+    device_->RaiseDeviceLost();
+    ASSERT_EQ(device_->Reset(PresentParameters{64, 64, Format::X8R8G8B8, nullptr}), kOk);
+    texture.ondevicereset();
+    ASSERT_TRUE(texture.videotexture());
+    EXPECT_EQ(texture.videotexture()->width(), 40);
+    ASSERT_TRUE(texture.SurfaceRender());
+    EXPECT_EQ(texture.SurfaceRender()->width(), 80);
+    EXPECT_EQ(texture.tmptexture()->height(), 48);
+    EXPECT_EQ(texture.vertexBuffer(), buffer);
+    EXPECT_EQ(texture.shazzam_DrawScene(), kOk);
+}
+
 }  // namespace
 }  // namespace kav::playcontrol
