@@ -1,0 +1,182 @@
+#include "player/model/cell/cell_element.h"
+
+#include <QPainter>
+
+#include "player/foundation/pagepack/page_pack_images.h"
+#include "player/foundation/richtext/rich_document.h"
+#include "player/foundation/textpack/report_bitmaps.h"
+#include "player/foundation/textpack/rich_doc_pack.h"
+#include "player/model/core/colors.h"
+#include "player/model/core/image_helpers.h"
+#include "player/model/core/project_json.h"
+#include "player/model/core/side_files.h"
+
+namespace kav::model {
+
+TMCell::TMCell(PagePackBuilder builder) : builder_(std::move(builder)) {
+    ElementType = "cell";
+    FInterval = 10;
+    FShowedPic = QImage(FWidth, FHeight, QImage::Format_RGB32);
+    FShowedPic.fill(Qt::black);
+}
+
+TMCell::~TMCell() {
+    Close();
+}
+
+std::filesystem::path TMCell::PackPath() const {
+    return CacheSideFile(Funiqulid, kCellPackExtension);
+}
+
+void TMCell::SetTextBitmap(QImage value) {
+    std::lock_guard lock(canvasLock_);
+    FTextBitmap = std::move(value);
+}
+
+void TMCell::SetShowedPic(QImage value) {
+    std::lock_guard lock(canvasLock_);
+    FShowedPic = std::move(value);
+}
+
+void TMCell::getpngbitmap_new() {
+    std::error_code error;
+    if (FRealFileName.empty() || !std::filesystem::is_regular_file(FRealFileName, error)) return;
+    const int32_t W = FWidth, H = FHeight, b = FBorderWith;
+    const QSize inner = InnerPageSize(W, H, b, FRotate);
+    {
+        std::lock_guard lock(canvasLock_);
+        FShowedPic = QImage(std::max(1, inner.width()), std::max(1, inner.height()), QImage::Format_RGB32);
+        FShowedPic.fill(Qt::black);
+    }
+    const std::filesystem::path pack = PackPath();
+    if (!PackFitsElement(pack, W, H, b, FRotate)) {
+        kav::foundation::Out_innertxtfileInfo info;
+        info.outfile = pack;
+        info.w = W;
+        info.h = H;
+        info.Rotate = FRotate;
+        info.position = FPosition;
+        info.borderwidth = b;
+        info.runstyle = FStunt;
+        info.style = 2;
+        try {
+            builder_(FRealFileName, info);
+            FDocCount = static_cast<int32_t>(info.pagecount);
+        } catch (const std::exception&) {
+            // No inner size or an unwritable cache: the previous page stays in use.
+        }
+    }
+    try {
+        QImage page;
+        if (kav::foundation::ReadPackPagePng(pack, 1, page)) FShowedPng = page;
+    } catch (const std::exception&) {
+        // A damaged pack: the previous page stays in use.
+    }
+    SetGDIPictureModepng(FShowedPng, W, H);
+}
+
+void TMCell::getpngbitmap() {
+    const QSize inner = InnerPageSize(FWidth, FHeight, FBorderWith, FRotate);
+    QImage content;
+    {
+        std::lock_guard lock(canvasLock_);
+        FShowedPic = QImage(std::max(1, inner.width()), std::max(1, inner.height()), QImage::Format_RGB32);
+        FShowedPic.fill(Qt::black);
+        content = FTextBitmap;
+    }
+    SetGDIPictureMode(content, FWidth, FHeight);
+}
+
+void TMCell::SetGDIPictureMode(const QImage& bitmap, int32_t width, int32_t height) {
+    fpngstream = ComposeElementPng(bitmap, width, height, FBorderWith, FRotate, FBackground);
+}
+
+void TMCell::SetGDIPictureModepng(const QImage& png, int32_t width, int32_t height) {
+    fpngstream = PlacePageImage(png, width, height, FBorderWith, FRotate);
+}
+
+void TMCell::showselectindexbmp(int32_t /*index*/) {
+    kav::foundation::RichDocument report;
+    report.setPageColor(Qt::black);
+    report.LoadHtmlFile(FRealFileName);
+    QImage page;
+    try {
+        page = kav::foundation::TableReportPageToBitmap(FWidth, FHeight, FBorderWith, report, FPosition,
+                                                        FRotate);
+    } catch (const std::invalid_argument&) {
+        // No inner size: nothing to show.
+    }
+    SetTextBitmap(std::move(page));
+}
+
+QImage TMCell::GetBitmap(bool onplay) {
+    const QSize inner = InnerPageSize(FWidth, FHeight, FBorderWith, FRotate);
+    std::lock_guard lock(canvasLock_);
+    if (onplay) {
+        const int32_t y = FCurShowedBmpH;
+        FCurShowedBmpH += inner.height();
+        if (FTextBitmap.height() < FCurShowedBmpH + inner.height()) FPicEnd = true;
+        FShowedPic = BitmapWindow(FTextBitmap, QRect(0, y, inner.width(), inner.height()));
+        return FShowedPic;
+    }
+    const QImage window = BitmapWindow(FTextBitmap, QRect(0, 0, inner.width(), inner.height()));
+    QImage full(std::max(1, FWidth), std::max(1, FHeight), QImage::Format_RGB32);
+    full.fill(ColorFromBgr(FBackground.FBkColor));
+    QPainter painter(&full);
+    painter.drawImage(FBorderWith, FBorderWith, KeyOutBlack(window));
+    painter.end();
+    FShowedPic = full;
+    return FShowedPic;
+}
+
+std::string TMCell::ObjectText(bool compare) const {
+    JsonObjectWriter w;
+    w.Text("Element_uniquid", compare ? std::string() : Funiqulid)
+        .Text("Element_Parent_Uniqulid", compare ? std::string() : Fparentuniqulid)
+        .Text("Element_Name", FFileName)
+        .Text("Element_RealName", FRealFileName);
+    WriteBackgroundBlock(w, FBackground);
+    w.Int("Element_Stunt", FStunt)
+        .Int("Element_Direction", FDirection)
+        .Int("Element_Speed", FCellSpeed)
+        .Int("Element_Position", FPosition)
+        .Int("Element_Interval", FInterval);
+    return w.Finish();
+}
+
+void TMCell::SaveElement(std::string& jsonstr) {
+    jsonstr = ObjectText(false);
+}
+
+void TMCell::SaveElement_compare(std::string& jsonstr) {
+    jsonstr = ObjectText(true);
+}
+
+void TMCell::ReadElement(const Json& json) {
+    ReadIdentityBlock(json, *this);
+    FRealFileName = ReadText(json, "Element_RealName");
+    ReadBackgroundBlock(json, FBackground);
+    FStunt = ReadInt(json, "Element_Stunt");
+    FDirection = ReadInt(json, "Element_Direction");
+    FCellSpeed = ReadInt(json, "Element_Speed");
+    FPosition = ReadInt(json, "Element_Position", 1);
+    FInterval = ReadInt(json, "Element_Interval");
+}
+
+void TMCell::SaveElementres(const std::string& id) {
+    SaveKindSideFile(id, Funiqulid, kCellPackExtension);
+}
+
+void TMCell::ReadElementres(const std::string& id) {
+    RestoreKindSideFile(id, Funiqulid, kCellPackExtension);
+}
+
+void TMCell::deleteElementres(const std::string& id) {
+    DeleteKindSideFile(id, Funiqulid, kCellPackExtension);
+}
+
+void RegisterCellKind(ElementFactory& factory) {
+    factory.Register("cell", [] { return std::make_unique<TMCell>(); });
+}
+
+}  // namespace kav::model
