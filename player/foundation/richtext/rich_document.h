@@ -25,7 +25,8 @@ class RichDocument {
     RichDocument(const RichDocument&) = delete;
     RichDocument& operator=(const RichDocument&) = delete;
 
-    // An independent copy: content, formats, pictures and page colour.
+    // An independent copy of all that the HTML form holds (text, formats, pictures, tables) and the
+    // page colour.
     RichDocument Clone() const;
 
     QTextDocument& document() { return *document_; }
