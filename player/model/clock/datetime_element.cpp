@@ -113,6 +113,12 @@ QByteArray TMDateTimeN::GetBitmapSteam() {
     return bytes;
 }
 
+void TMDateTimeN::SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmpheight) {
+    FPngstream = ComposeElementPng(Filebmp, BmpWidth, Bmpheight, FBorderWith, FRotate, FBackground);
+    QImage loaded;
+    if (loaded.loadFromData(FPngstream, "PNG")) FPngshowimage = loaded;
+}
+
 void TMDateTimeN::Finish(const QImage& colour, const QImage& mask) {
     FPngshowimage = MaskCreatePNG(colour, mask);
     FPngstream = PngBytes(FPngshowimage);

@@ -36,6 +36,9 @@ class TMDateTimeN : public TElement {
     // both as they were. Throws std::out_of_range for a template or list index the catalog lacks,
     // leaving the previous picture.
     void getpngbitmap(bool onplay);
+    // Lays `Filebmp` over the element's background (texture, gradient, picture or colour) into
+    // Pngstream and Pngshowimage. The clock's own drawing does not use it.
+    void SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmpheight);
     // Draws, then gives ShowedBitmap as a bitmap file.
     QByteArray GetBitmapSteam();
 

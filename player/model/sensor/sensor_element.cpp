@@ -104,6 +104,12 @@ QImage TMSensorTH::GetBitmap(bool onplay) {
     return FShowedBitmap;
 }
 
+void TMSensorTH::SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmpheight) {
+    fpngstream = ComposeElementPng(Filebmp, BmpWidth, Bmpheight, FBorderWith, FRotate, FBackground);
+    QImage loaded;
+    if (loaded.loadFromData(fpngstream, "PNG")) fpngshowimage = loaded;
+}
+
 void TMSensorTH::Draw() {
     const bool temperature = FDisplayMode == 0;
     const SensorTexts texts = readings_ ? readings_() : SensorTexts{};

@@ -54,6 +54,9 @@ class TMSensorTH : public TElement {
     const QImage& Pngshowimage() const { return fpngshowimage; }
     const QImage& ShowedBitmap() const { return FShowedBitmap; }
     QSize InnerSize() const;
+    // Lays `Filebmp` over the element's background into Pngstream, turned by the element's
+    // rotation; Pngshowimage is loaded from it when it can be. The sensor's own drawing does not use it.
+    void SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmpheight);
 
     int32_t FDisplayMode = 0;
     int32_t FvarMode = 0;

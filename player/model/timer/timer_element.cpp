@@ -42,6 +42,12 @@ QImage TMTimer::GetBitmap(bool onplay) {
     return FTextBitmap;
 }
 
+void TMTimer::SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmpheight) {
+    fpngstream = ComposeElementPng(Filebmp, BmpWidth, Bmpheight, FBorderWith, FRotate, FBackground);
+    QImage loaded;
+    if (loaded.loadFromData(fpngstream, "PNG")) fpngshowimage = loaded;
+}
+
 void TMTimer::DrawTimerText() {
     const std::string text = FormatTimerText();
     const QSize size = InnerSize();

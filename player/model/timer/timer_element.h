@@ -33,6 +33,9 @@ class TMTimer : public TElement {
     const QImage& Pngshowimage() const { return fpngshowimage; }
     const QImage& TextBitmap() const { return FTextBitmap; }
 
+    // Lays `Filebmp` over the element's background into Pngstream, turned by the element's
+    // rotation; Pngshowimage is loaded from it when it can be. The timer's own drawing does not use it.
+    void SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmpheight);
     // The timer text for the clock's current time.
     std::string FormatTimerText() const;
     // The picture's size: the element less twice its border, exchanged for rotations 2 and 3.

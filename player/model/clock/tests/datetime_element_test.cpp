@@ -309,6 +309,23 @@ TEST_F(ClockElement, LunarModeDrawsItsShownItems) {
     EXPECT_GT(withAll.height(), 40);  // three lines of text
 }
 
+TEST_F(ClockElement, BackgroundCompositingLaysTheContentOverTheBackground) {
+    element_.SetWidth(40);
+    element_.SetHeight(20);
+    element_.FBackground.FBkground = true;
+    element_.FBackground.FBkShowMode = kBackgroundColour;
+    element_.FBackground.FBkColor = 0xFF0000;  // blue
+    QImage content(40, 20, QImage::Format_RGB32);
+    content.fill(Qt::black);
+    content.setPixel(5, 5, qRgb(255, 255, 255));
+    element_.SetGDIPictureMode(content, 40, 20);
+    EXPECT_EQ(element_.Pngstream(), ComposeElementPng(content, 40, 20, 0, 0, element_.FBackground));
+    EXPECT_EQ(element_.Pngshowimage().convertToFormat(QImage::Format_ARGB32).pixel(5, 5),
+              qRgba(255, 255, 255, 255));
+    EXPECT_EQ(element_.Pngshowimage().convertToFormat(QImage::Format_ARGB32).pixel(20, 10),
+              qRgba(0, 0, 255, 255));
+}
+
 TEST(ClockKind, RegistersDatetime) {
     ElementFactory factory;
     RegisterClockKind(factory);

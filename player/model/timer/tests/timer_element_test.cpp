@@ -135,6 +135,18 @@ TEST_F(TimerElement, MissingKeysReadAsOff) {
     EXPECT_TRUE(timer_.FText.showAdd);
 }
 
+TEST_F(TimerElement, BackgroundCompositingUsesTheElementsRotation) {
+    timer_.SetWidth(40);
+    timer_.SetHeight(20);
+    timer_.SetRotate(2);
+    timer_.FBackground.FBkShowMode = kBackgroundColour;
+    QImage content(20, 40, QImage::Format_RGB32);
+    content.fill(Qt::white);
+    timer_.SetGDIPictureMode(content, 40, 20);
+    EXPECT_EQ(timer_.Pngstream(), ComposeElementPng(content, 40, 20, 0, 2, timer_.FBackground));
+    EXPECT_FALSE(timer_.Pngshowimage().isNull());
+}
+
 TEST(TimerKind, RegistersTimer) {
     ElementFactory factory;
     RegisterTimerKind(factory);
