@@ -16,6 +16,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace kav::playcontrol {
@@ -106,6 +107,7 @@ struct TFXPlayer::Media {
     std::unique_ptr<SwrContext, SwrCloser> resampler;
     SDL_AudioDeviceID device = 0;
     bool audioStarted = false;
+    int64_t audioEndPts = -1;  // where the queued sound ends, microseconds
 
     ~Media() {
         if (device != 0) SDL_CloseAudioDevice(device);
@@ -270,6 +272,17 @@ struct TFXPlayer::Media {
         SDL_MixAudioFormat(mixed.data(), reinterpret_cast<const Uint8*>(out.data()), AUDIO_F32SYS, bytes,
                            std::clamp(volume, 0, SDL_MIX_MAXVOLUME));
         SDL_QueueAudio(device, mixed.data(), bytes);
+        const int64_t pts = PtsOf(*frame, audioStream);
+        if (pts >= 0) audioEndPts = pts + static_cast<int64_t>(got) * 1000000 / kAudioRate;
+    }
+
+    // The position of the sound the device is playing now, in microseconds; nothing while no sound
+    // is queued (then the pictures keep their own time).
+    std::optional<int64_t> AudioClock() const {
+        if (device == 0 || audioEndPts < 0) return std::nullopt;
+        const Uint32 queued = SDL_GetQueuedAudioSize(device);
+        if (queued == 0) return std::nullopt;
+        return audioEndPts - static_cast<int64_t>(queued) * 1000000 / (kAudioRate * kAudioFrameBytes);
     }
 
     // Microseconds from the input's start of a frame's timestamp.
@@ -430,12 +443,21 @@ void TFXPlayer::Run(std::stop_token stop, std::string fileName) {
                 anchor = clock_.Steady();
                 anchorPts = pts;
             }
-            const auto due = anchor + std::chrono::microseconds(pts - anchorPts);
+            const bool followSound = SyncType == stAudio && media->device != 0;
             while (!stop.stop_requested() && !seekPending_ && !paused_) {
                 const auto now = clock_.Steady();
-                if (now >= due) break;
+                kav::win::Clock::Duration wait{};
+                if (const auto heard = followSound ? media->AudioClock() : std::nullopt) {
+                    // The picture follows the sound; its own time continues from there if the sound stops.
+                    anchor = now;
+                    anchorPts = *heard;
+                    wait = std::chrono::microseconds(pts - *heard);
+                } else {
+                    wait = anchor + std::chrono::microseconds(pts - anchorPts) - now;
+                }
+                if (wait <= kav::win::Clock::Duration::zero()) break;
                 lock.unlock();
-                clock_.SleepFor(std::min<kav::win::Clock::Duration>(due - now, 20ms), stop);
+                clock_.SleepFor(std::min<kav::win::Clock::Duration>(wait, 20ms), stop);
                 lock.lock();
             }
             if (stop.stop_requested() || seekPending_) return false;
@@ -473,6 +495,7 @@ void TFXPlayer::Run(std::stop_token stop, std::string fileName) {
                 avcodec_flush_buffers(media->video.get());
                 if (media->audio) avcodec_flush_buffers(media->audio.get());
                 if (media->device != 0) SDL_ClearQueuedAudio(media->device);
+                media->audioEndPts = -1;
                 media->graph.reset();
                 inputEnded = false;
                 dropBefore = target;

@@ -1,7 +1,8 @@
 #pragma once
 // The media player behind a video texture: opens a file or stream address with FFmpeg on its own
 // thread, decodes the video to planar 4:2:0 pictures of the size reported at open (a stream that
-// changes size mid-file is rescaled to it), times them on the injected clock, plays the sound through
+// changes size mid-file is rescaled to it), times them on the injected clock (or, with stAudio, by the
+// sound the device is playing while there is any), plays the sound through
 // SDL audio and reports through its events, all raised on its own thread.
 #include <atomic>
 #include <condition_variable>

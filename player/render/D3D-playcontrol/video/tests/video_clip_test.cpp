@@ -288,6 +288,10 @@ TEST_F(VideoClipTest, UnreachableFileAndSilentStreamFailToOpen) {
         EXPECT_TRUE(texture.OpenMovie(source, nullptr)) << source;
         EXPECT_TRUE(texture.FFPlayer_error());
         EXPECT_EQ(texture.PlayState(), -1);
+        ASSERT_TRUE(texture.player());
+        // The silent stream was given up by the time-out, not refused.
+        EXPECT_EQ(texture.player()->LastErrMsg().find("exit") != std::string::npos, stream)
+            << texture.player()->LastErrMsg();
         texture.StopMovie();
     }
     close(server);
