@@ -1,0 +1,120 @@
+#include "player/model/database/database_element.h"
+
+#include "player/foundation/settings/password_seal.h"
+#include "player/model/core/project_json.h"
+#include "player/model/text/plain_json_text.h"
+
+namespace kav::model {
+
+TMDatabase::TMDatabase(std::optional<std::filesystem::path> keyFile) : keyFile_(std::move(keyFile)) {
+    ElementType = "database";
+    FDirection = 0;
+    FSpeed = 2;
+    FInterval = 10;
+}
+
+std::filesystem::path TMDatabase::KeyFile() const {
+    return keyFile_ ? *keyFile_ : kav::foundation::DefaultPasswordKeyFile();
+}
+
+QImage TMDatabase::GetBitmap(bool /*onplay*/) {
+    return {};
+}
+
+void TMDatabase::getpngbitmap_new() {
+    std::error_code error;
+    if (FRealFileName.empty() || !std::filesystem::is_regular_file(FRealFileName, error)) return;
+    int32_t w = FWidth, h = FHeight;
+    if (FBorderWith > 0) {
+        w -= 2 * FBorderWith;
+        h -= 2 * FBorderWith;
+    }
+    if (FRotate == 2 || FRotate == 3) std::swap(w, h);
+    FShowedPic = QImage(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+    FShowedPic.fill(Qt::black);
+    SetGDIPictureMode(FShowedPic, FWidth, FHeight);
+}
+
+void TMDatabase::SetGDIPictureMode(const QImage& Filebmp, int32_t BmpWidth, int32_t Bmpheight) {
+    fpngstream = ComposeElementPng(Filebmp, BmpWidth, Bmpheight, FBorderWith, FRotate, FBackground);
+}
+
+std::string TMDatabase::StoredPassword() {
+    if (FPassword.empty()) return {};
+    if (sealed_.empty() || sealedFor_ != FPassword) {
+        const kav::foundation::PasswordSealer sealer(KeyFile());
+        sealed_ = sealer.Seal(FPassword);
+        sealedFor_ = FPassword;
+    }
+    return sealed_;
+}
+
+std::string TMDatabase::ObjectText(bool compare) {
+    JsonObjectWriter w;
+    WriteIdentityBlock(w, *this, compare);
+    w.Text("Element_RealName", FRealFileName)
+        .Int("Element_Style", FDbSourceType)
+        .Raw("Element_DB_ProviderName", PlainJsonString(FProviderName))
+        .Text("Element_DB_Server", FServer)
+        .Text("Element_DB_Username", FUsername)
+        .Text("Element_DB_Password", StoredPassword())
+        .Text("Element_DB_Database", FDatabase)
+        .Int("Element_DB_Port", FPort);
+    WriteBackgroundBlock(w, FBackground);
+    WriteEffectBlock(w, *this, FPosition);
+    return w.Finish();
+}
+
+void TMDatabase::SaveElement(std::string& jsonstr) {
+    jsonstr = ObjectText(false);
+}
+
+void TMDatabase::SaveElement_compare(std::string& jsonstr) {
+    jsonstr = ObjectText(true);
+}
+
+void TMDatabase::ReadElement(const Json& json) {
+    FDbSourceType = ReadInt(json, "Element_Style");
+    ReadIdentityBlock(json, *this);
+    ReadBackgroundBlock(json, FBackground);
+    FRealFileName = ReadText(json, "Element_RealName");
+    FStunt = ReadInt(json, "Element_Stunt");
+    FDirection = ReadInt(json, "Element_Direction");
+    FInterval = ReadInt(json, "Element_Interval");
+    FSpeed = ReadInt(json, "Element_Speed");
+    FPosition = ReadInt(json, "Element_Position", 1);
+    FProviderName = ReadText(json, "Element_DB_ProviderName");
+    FServer = ReadText(json, "Element_DB_Server");
+    FUsername = ReadText(json, "Element_DB_Username");
+    FDatabase = ReadText(json, "Element_DB_Database");
+    FPort = ReadInt(json, "Element_DB_Port");
+
+    const std::string stored = ReadText(json, "Element_DB_Password");
+    FPasswordUnreadable = false;
+    sealed_.clear();
+    sealedFor_.clear();
+    if (!kav::foundation::PasswordSealer::IsSealed(stored)) {
+        FPassword = stored;  // an older project's clear value; sealed when the project is saved again
+        return;
+    }
+    std::optional<std::string> clear;
+    try {
+        clear = kav::foundation::PasswordSealer(KeyFile()).Open(stored);
+    } catch (const std::exception&) {
+        // No usable key file: the password cannot be opened.
+    }
+    if (clear) {
+        FPassword = *clear;
+        sealed_ = stored;
+        sealedFor_ = *clear;
+    } else {
+        FPassword.clear();
+        FPasswordUnreadable = true;
+    }
+}
+
+void RegisterDatabaseKind(ElementFactory& factory) {
+    factory.Register("database", [] { return std::make_unique<TMDatabase>(); });
+}
+
+}  // namespace kav::model
