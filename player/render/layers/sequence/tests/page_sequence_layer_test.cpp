@@ -2,6 +2,7 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -482,6 +483,71 @@ TEST(PageSequenceLayer, DeviceLossStopsDrawingUntilReset) {
     layer.ondevicereset();
     EXPECT_EQ(layer.shazzam_effect_all(), 0);
     EXPECT_EQ(layer.progress(), 25.0);
+}
+
+}  // namespace
+}  // namespace kav::layers
+
+namespace kav::layers {
+namespace {
+
+using namespace testing;
+using kav::testing::TempDir;
+
+TEST(PageSequenceLayer, LongPackPlaysWhileItsLaterPagesLoad) {
+    TempDir dir;
+    const auto file = dir.path() / "pages.txfpic";
+    WritePack(file, SolidPages(40, 32, 32));
+    auto device = PlayerDevice(32, 32);
+    TVD3D_FrameBmpMutil layer;
+    layer.Create({device, 0, 0, 32, 32, kNoColorKey, 0, 1.0f});
+    layer.Initialize();
+    layer.set_runstunt(11);
+    layer.set_runspeed(100);
+    layer.set_runinterval(0);
+    layer.set_FileName(file);
+    layer.set_fxname("fade");
+    layer.startaddbmpstream();
+    std::atomic<bool> loaded{false};
+    std::thread loader([&] {
+        layer.Convertpnglistfile();
+        loaded = true;
+    });
+    while (!layer.startplay())
+        std::this_thread::yield();
+    // Playing is allowed once page index 11 is in; the first twelve pages are there.
+    for (int i = 0; i <= 11; ++i)
+        EXPECT_NE(layer.page(i), nullptr) << "page " << i;
+    int frames = 0;
+    while (!loaded) {
+        EXPECT_EQ(layer.shazzam_effect_all(), 0);
+        ++frames;
+    }
+    loader.join();
+    layer.finishaddbmpstream();
+    for (int i = 0; i < 40; ++i)
+        EXPECT_NE(layer.page(i), nullptr);
+    EXPECT_FALSE(layer.TranstionsComplete());
+}
+
+TEST(PageSequenceLayer, DeviceResetUsesTheKeptQuad) {
+    TempDir dir;
+    const auto file = dir.path() / "pages.tpic";
+    WritePack(file, SolidPages(1, 8, 8));
+    auto device = PlayerDevice(16, 16);
+    TVD3D_FrameBmpMutil layer;
+    layer.Create({device, 0, 0, 8, 8, kNoColorKey, 0, 1.0f});
+    layer.Initialize();
+    Load(layer, file, 11, 100, 0, false, "fade");
+    layer.ondevicelost();
+    layer.set_x(8);
+    layer.set_cx(16);  // not applied: no Initialize
+    layer.ondevicereset();
+    for (int i = 0; i < 5; ++i)
+        layer.shazzam_effect_all();
+    const QImage frame = Frame(*device);
+    EXPECT_EQ(frame.pixel(2, 2), PageColour(0));
+    EXPECT_EQ(qAlpha(frame.pixel(12, 2)), 0);
 }
 
 }  // namespace
