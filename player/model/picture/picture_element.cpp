@@ -367,7 +367,13 @@ void TMPicText::getpngbitmap() {
                 info.Rotate = FAreaRotate;
                 info.effect = FEffection;
                 info.outfile = cache;
-                kav::foundation::PictureFileToPagePack(FRealFileName, info);
+                try {
+                    kav::foundation::PictureFileToPagePack(FRealFileName, info);
+                } catch (const std::exception&) {
+                    // A file that is no picture previews like a missing one.
+                    SetGDIPictureMode(fs::path(), kFitAspect, W, H);
+                    break;
+                }
             }
             std::vector<std::byte> page;
             if (kav::foundation::LoadPackPageStream(cache, 1, page)) {

@@ -94,6 +94,18 @@ TEST_F(PictureRender, PicturePackIsReusedUntilTheAreaOrFitChanges) {
     EXPECT_EQ(head.effect, 1);
 }
 
+TEST_F(PictureRender, FileThatIsNoPictureShowsError) {
+    const fs::path source = media_ / "broken.png";
+    kav::testing::WriteFileText(source, "not a picture");
+    element_.FFileStyle = 1;
+    element_.FRealFileName = source.string();
+    element_.FBkColor = 0x00FF00;
+    element_.getpngbitmap();
+    const QImage image = Preview(element_);
+    EXPECT_EQ(image.pixel(90, 50), qRgba(0, 255, 0, 255));
+    EXPECT_FALSE(fs::exists(element_.CacheFile()));
+}
+
 TEST_F(PictureRender, MissingSourceShowsError) {
     element_.FFileStyle = 1;
     element_.FRealFileName = (media_ / "gone.jpg").string();
