@@ -34,8 +34,22 @@ class VideoClipTest : public ::testing::Test {
     }
     static QStringList Recipe(const std::string& name) {
         if (name == "odd.mp4")
-            return {"-f",      "lavfi",    "-i",     "color=c=white:size=70x48:rate=25", "-t", "0.4", "-c:v",
-                    "libx264", "-pix_fmt", "yuv420p"};
+            return {"-f",
+                    "lavfi",
+                    "-i",
+                    "color=c=red:size=35x48:rate=25,format=rgb24",
+                    "-f",
+                    "lavfi",
+                    "-i",
+                    "color=c=blue:size=35x48:rate=25,format=rgb24",
+                    "-filter_complex",
+                    "[0:v][1:v]hstack",
+                    "-t",
+                    "0.4",
+                    "-c:v",
+                    "libx264",
+                    "-pix_fmt",
+                    "yuv420p"};
         if (name == "sbs.mp4")
             return {"-f",
                     "lavfi",
@@ -149,10 +163,14 @@ TEST_F(VideoClipTest, OddWidthShowsNoAlignmentColumnsAndNothingBeforeTheResume) 
         ASSERT_TRUE(Eventually([&] { return texture.start_play(); }));
         ASSERT_EQ(texture.GetCurtexture(), texture.videotexture());
         ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
+        // Red left half, blue right half on every row: rows are read at their line size, the planes
+        // are in their places and the columns past the picture never show.
         const auto pixels = Pixels(texture.videotexture());
         for (size_t i = 0; i < pixels.size(); ++i) {
-            ASSERT_TRUE(Near(pixels[i], 0xFFFFFF)) << "aspect " << aspect << " pixel " << i % 70 << ","
-                                                   << i / 70 << " is " << std::hex << pixels[i];
+            const size_t x = i % 70;
+            if (x >= 30 && x < 40) continue;  // the edge between the halves is blended
+            ASSERT_TRUE(Near(pixels[i], x < 30 ? 0xFF0000 : 0x0000FF, 40))
+                << "aspect " << aspect << " pixel " << x << "," << i / 70 << " is " << std::hex << pixels[i];
         }
         texture.StopMovie();
         EXPECT_FALSE(texture.FFPlayerrun());
