@@ -12,6 +12,7 @@
 #include "player/render/layers/core/layer_texture.h"
 #include "player/render/layers/core/quad.h"
 #include "player/render/layers/sequence/error_picture.h"
+#include "player/render/layers/sequence/rotated_bitmap.h"
 
 namespace kav::layers {
 
@@ -44,6 +45,20 @@ QImage DecodePicture(const std::vector<std::byte>& bytes) {
 }
 
 }  // namespace
+
+QByteArray TVD3D_FrameBmpMutil::TurnPageOntoArea(const QImage& page, int b_Alpha, int B_Width, int B_height) {
+    if (page.isNull() || B_Width <= 0 || B_height <= 0) return {};
+    const QImage turned = page.transformed(QTransform().rotate(90));
+    QImage target(B_Width, B_height, QImage::Format_ARGB32_Premultiplied);
+    target.fill(0u);
+    {
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(AlphaFactor(b_Alpha));
+        painter.drawImage(QRect(0, 0, B_Width, B_height), turned);
+    }
+    return EncodePng(target);
+}
 
 TVD3D_FrameBmpMutil::TVD3D_FrameBmpMutil(Kind kind)
     : m_kind(kind), m_effect(kind == Kind::Pages ? "BmpMutil" : "BmpMutilVti") {}
@@ -167,7 +182,7 @@ void TVD3D_FrameBmpMutil::makescroll_lasttexture() {
         // Laid on its side and turned back: always keyed out, so a finished scroll leaves the area empty.
         QImage side(std::max(m_realheight, 1), std::max(m_realwidth, 1), QImage::Format_RGB32);
         side.fill(0xFF000000u);
-        black = side.transformed(QTransform().rotate(90));
+        black = CreateRotatedBitmap(side, -90, 0);
     }
     const QByteArray png = ComposeGenerated(black);
     if (m_pd3dDevice) m_BMP_Texture_scrolllast = TextureFromPicture(*m_pd3dDevice, png);
@@ -214,10 +229,9 @@ void TVD3D_FrameBmpMutil::LoadPages(bool turn) {
         TexturePtr texture;
         if (m_pd3dDevice && !bytes.empty()) {
             if (turn) {
-                const QImage side = DecodePicture(bytes).transformed(QTransform().rotate(90));
-                texture =
-                    TextureFromPicture(*m_pd3dDevice, StretchPicture(side, m_realwidth, m_realheight, false),
-                                       m_realwidth, m_realheight);
+                texture = TextureFromPicture(
+                    *m_pd3dDevice, TurnPageOntoArea(DecodePicture(bytes), 100, m_realwidth, m_realheight),
+                    m_realwidth, m_realheight);
             } else {
                 texture = TextureFromPicture(
                     *m_pd3dDevice, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),

@@ -137,6 +137,9 @@ class TVD3D_FrameBmpMutil {
     // Error page as page 0 when the file cannot be read.
     void ErrorPage();
     QByteArray ComposeGenerated(const QImage& source) const;
+    // A page stored on its side turned 90 degrees clockwise and stretched over a transparent
+    // B_Width x B_height picture at b_Alpha percent; PNG bytes, empty when the page cannot be read.
+    static QByteArray TurnPageOntoArea(const QImage& page, int b_Alpha, int B_Width, int B_height);
     void SetPage(int32_t i, TexturePtr texture);
 
     int shazzam_effect();

@@ -17,6 +17,13 @@ class TVD3D_FrameBmpMutilVti : private TVD3D_FrameBmpMutil {
     void Convertbmplistfilepng() { LoadPages(true); }
     // Loads only the first page, stretched over opaque black.
     void Convertpiclistfile() { LoadFirstPage(true); }
+    // One encoded page turned 90 degrees clockwise and stretched over a transparent area-sized
+    // picture; PNG bytes.
+    static QByteArray SetBMP_GDIstreamvt(const QByteArray& Filebmp, int b_Alpha, int B_Width, int B_height,
+                                         int32_t colorkey) {
+        static_cast<void>(colorkey);
+        return TurnPageOntoArea(QImage::fromData(Filebmp), b_Alpha, B_Width, B_height);
+    }
 
     using TVD3D_FrameBmpMutil::Create;
     using TVD3D_FrameBmpMutil::Destory;
