@@ -72,6 +72,9 @@ class VideoClipTest : public ::testing::Test {
                     "-f",       "lavfi",   "-i",   "sine=frequency=440:duration=0.4",
                     "-t",       "0.4",     "-c:v", "libx264",
                     "-pix_fmt", "yuv420p", "-c:a", "aac"};
+        if (name == "two-seconds.mp4")
+            return {"-f",      "lavfi",    "-i",     "color=c=white:size=32x32:rate=10", "-t", "2.5", "-c:v",
+                    "libx264", "-pix_fmt", "yuv420p"};
         if (name == "small.ts")
             return {"-f", "lavfi", "-i",   "color=c=white:size=64x48:rate=25",
                     "-t", "0.3",   "-c:v", "mpeg2video"};
@@ -146,8 +149,9 @@ class VideoClipTest : public ::testing::Test {
 };
 
 TEST_F(VideoClipTest, OddWidthShowsNoAlignmentColumnsAndNothingBeforeTheResume) {
-    for (const bool aspect : {false, true}) {
-        TVideoTextureFFmpeg texture(clock_, {});
+    const std::pair<bool, bool> cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& [aspect, deinterlace] : cases) {
+        TVideoTextureFFmpeg texture(clock_, {deinterlace, true});
         auto info = Info(70, 48);
         info.aspect_ratio = aspect;
         texture.Create(info);
@@ -170,7 +174,8 @@ TEST_F(VideoClipTest, OddWidthShowsNoAlignmentColumnsAndNothingBeforeTheResume) 
             const size_t x = i % 70;
             if (x >= 30 && x < 40) continue;  // the edge between the halves is blended
             ASSERT_TRUE(Near(pixels[i], x < 30 ? 0xFF0000 : 0x0000FF, 40))
-                << "aspect " << aspect << " pixel " << x << "," << i / 70 << " is " << std::hex << pixels[i];
+                << "aspect " << aspect << " deinterlace " << deinterlace << " pixel " << x << "," << i / 70
+                << " is " << std::hex << pixels[i];
         }
         texture.StopMovie();
         EXPECT_FALSE(texture.FFPlayerrun());
@@ -280,6 +285,38 @@ TEST_F(VideoClipTest, StreamThatChangesSizeIsRescaledToTheOpenedSize) {
     for (size_t i = 0; i < pixels.size(); ++i)
         ASSERT_TRUE(Near(pixels[i], 0xFFFFFF)) << i;
     texture.StopMovie();
+}
+
+TEST_F(VideoClipTest, TimeRangePlaysOnlyItsPart) {
+    TVideoTextureFFmpeg texture(clock_, {});
+    auto info = Info(32, 32);
+    info.timerange = true;
+    info.timestart = "00:00:01";
+    info.timeend = "00:00:02";
+    texture.Create(info);
+    texture.Initialize();
+    ASSERT_FALSE(texture.OpenMovie(File("two-seconds.mp4"), nullptr));
+    EXPECT_EQ(texture.middleposition(), 500000);
+    EXPECT_EQ(texture.player()->StartTime, 1005000);
+    EXPECT_EQ(texture.player()->PlayTime, 1000000);
+    texture.resumemovie();
+    ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
+    EXPECT_TRUE(texture.start_play());
+    // The last picture shown lies inside the range (pictures every 100 ms).
+    EXPECT_GE(texture.player()->CurrentPTS(), 1900000);
+    EXPECT_LT(texture.player()->CurrentPTS(), 2005000);
+    texture.StopMovie();
+}
+
+TEST_F(VideoClipTest, BadTimeRangeIsRefusedByTheOpen) {
+    TVideoTextureFFmpeg texture(clock_, {});
+    auto info = Info(32, 32);
+    info.timerange = true;
+    info.timestart = "1 minute";
+    info.timeend = "00:00:02";
+    texture.Create(info);
+    texture.Initialize();
+    EXPECT_THROW(texture.OpenMovie(File("two-seconds.mp4"), nullptr), std::invalid_argument);
 }
 
 TEST_F(VideoClipTest, UnreachableFileAndSilentStreamFailToOpen) {
