@@ -36,6 +36,17 @@ void ScaledClock::Advance(Duration d) {
 bool ScaledClock::SleepFor(Duration d, std::stop_token stop) {
     if (stop.stop_requested()) return false;
     std::this_thread::sleep_for(RealPart(d));
+    std::function<bool()> probe;
+    {
+        std::lock_guard lock(mutex_);
+        probe = probe_;
+    }
+    if (probe) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (probe() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
     Advance(d);
     return !stop.stop_requested();
 }
@@ -46,6 +57,11 @@ bool ScaledClock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_var
                                            : cv.wait_for(lock, RealPart(timeout), ready);
     if (!done) Advance(timeout);
     return done;
+}
+
+void ScaledClock::SetActivityProbe(std::function<bool()> probe) {
+    std::lock_guard lock(mutex_);
+    probe_ = std::move(probe);
 }
 
 win::Clock::Duration ScaledClock::slept() const {

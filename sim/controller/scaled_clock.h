@@ -2,8 +2,11 @@
 // A clock for exchanges with a simulated controller on another thread: time is virtual and moves on
 // by every sleep and wait, while each sleep also passes a small real time, so that the simulator's
 // answer can arrive during a reply wait that is long in virtual time. A 1 s resend interval costs a
-// fraction of a millisecond.
+// fraction of a millisecond. An activity probe (set by the simulator's endpoint) holds a sleep back
+// while the simulator is still taking in a request or answering it, so that a busy machine cannot make
+// an answer miss a reply wait that is long in virtual time.
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 #include "platform/win/clock.h"
@@ -13,7 +16,7 @@ namespace kav::sim {
 class ScaledClock final : public win::Clock {
   public:
     // Each sleep of d passes d / scale of real time, at least `minimum` and at most `maximum`.
-    explicit ScaledClock(int scale = 1000, std::chrono::microseconds minimum = std::chrono::microseconds(200),
+    explicit ScaledClock(int scale = 1000, std::chrono::microseconds minimum = std::chrono::milliseconds(2),
                          std::chrono::microseconds maximum = std::chrono::milliseconds(20));
 
     WallTime Now() const override;
@@ -24,6 +27,9 @@ class ScaledClock final : public win::Clock {
 
     // Total virtual time slept and waited.
     Duration slept() const;
+
+    // While the probe says true, a sleep waits (in real time, at most 2 s) before it passes.
+    void SetActivityProbe(std::function<bool()> probe);
 
   private:
     std::chrono::microseconds RealPart(Duration d) const;
@@ -36,6 +42,7 @@ class ScaledClock final : public win::Clock {
     std::chrono::steady_clock::time_point steady_{};
     WallTime wall_{};
     Duration slept_{};
+    std::function<bool()> probe_;
 };
 
 }  // namespace kav::sim

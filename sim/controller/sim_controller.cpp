@@ -1,6 +1,7 @@
 #include "sim/controller/sim_controller.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "config/link/frame/phy1_packet.h"
 
@@ -306,6 +307,15 @@ std::vector<SimRequest> SimController::Requests() const {
 std::size_t SimController::RequestCount() const {
     std::lock_guard lock(mutex_);
     return requests_.size();
+}
+
+bool SimController::WaitForRequests(std::size_t count, std::chrono::milliseconds limit) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (RequestCount() < count) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void SimController::ClearRequests() {

@@ -98,6 +98,9 @@ class SimController {
 
     std::vector<SimRequest> Requests() const;
     std::size_t RequestCount() const;
+    // Waits in real time (at most `limit`) until `count` requests have come in; true when they have.
+    // A request can reach the simulator a moment after the link has stopped waiting for its reply.
+    bool WaitForRequests(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(2)) const;
     void ClearRequests();
     std::size_t DroppedCount() const;
     std::size_t CorruptedCount() const;

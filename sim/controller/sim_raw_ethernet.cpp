@@ -5,6 +5,7 @@
 #include <linux/if_packet.h>
 #include <net/if.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -39,8 +40,10 @@ SimRawEthernetEndpoint::~SimRawEthernetEndpoint() {
 void SimRawEthernetEndpoint::Run(std::stop_token stop) {
     std::vector<uint8_t> buffer(65536);
     while (!stop.stop_requested()) {
+        handling_ = false;
         pollfd p{socket_.get(), POLLIN, 0};
         if (::poll(&p, 1, 20) <= 0) continue;
+        handling_ = true;
         sockaddr_ll from{};
         socklen_t length = sizeof from;
         const ssize_t n = ::recvfrom(socket_.get(), buffer.data(), buffer.size(), 0,
@@ -57,7 +60,10 @@ void SimRawEthernetEndpoint::Run(std::stop_token stop) {
         if (link::UnwrapPcapFrame(frame, request) != link::Phy1LoadResult::kOk) continue;
         const auto replies = controller_.Handle(request.Frame());
         const auto delay = controller_.ReplyDelay();
-        if (delay.count() > 0 && !replies.empty()) std::this_thread::sleep_for(delay);
+        if (delay.count() > 0 && !replies.empty()) {
+            handling_ = false;
+            std::this_thread::sleep_for(delay);
+        }
         for (const auto& reply : replies) {
             const auto wire = link::WrapPcapFrame(reply);
             sockaddr_ll to{};
@@ -69,6 +75,11 @@ void SimRawEthernetEndpoint::Run(std::stop_token stop) {
                      sizeof to);
         }
     }
+}
+
+bool SimRawEthernetEndpoint::Busy() const {
+    int unread = 0;
+    return handling_ || (::ioctl(socket_.get(), FIONREAD, &unread) == 0 && unread > 0);
 }
 
 }  // namespace kav::sim

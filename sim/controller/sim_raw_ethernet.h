@@ -24,8 +24,12 @@ class SimRawEthernetEndpoint {
 
     std::size_t LeadFrames() const { return leadFrames_; }
 
+    // True while a request is waiting to be read or is being handled (not during a reply delay).
+    bool Busy() const;
+
   private:
     void Run(std::stop_token stop);
+    std::atomic<bool> handling_ = false;
 
     SimController& controller_;
     link::UniqueFd socket_;

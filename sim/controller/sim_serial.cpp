@@ -32,13 +32,13 @@ void WriteAll(int fd, std::span<const uint8_t> bytes) {
 }
 
 // Waits until what was written has reached the line's receiving side (it passes a buffer of the
-// terminal first; at most 5 ms) and then until the link has read it (at most 1 s).
+// terminal first; at most 50 ms) and then until the link has read it (at most 1 s).
 void WaitUntilRead(int slave) {
     const auto pending = [slave] {
         int bytes = 0;
         return ::ioctl(slave, FIONREAD, &bytes) == 0 ? bytes : 0;
     };
-    for (int round = 0; round < 5 && pending() == 0; ++round) {
+    for (int round = 0; round < 50 && pending() == 0; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (int round = 0; round < 1000 && pending() > 0; ++round) {
@@ -73,8 +73,10 @@ void SimSerialEndpoint::Run(std::stop_token stop) {
     std::vector<uint8_t> pending;
     uint8_t buffer[4096];
     while (!stop.stop_requested()) {
+        handling_ = false;
         pollfd p{master_.get(), POLLIN, 0};
         if (::poll(&p, 1, 20) <= 0) continue;
+        handling_ = true;
         const ssize_t n = ::read(master_.get(), buffer, sizeof buffer);
         if (n <= 0) {
             pollfd idle{-1, 0, 0};
@@ -96,14 +98,26 @@ void SimSerialEndpoint::Run(std::stop_token stop) {
             pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
             const auto replies = controller_.Handle(frame);
             const auto delay = controller_.ReplyDelay();
-            if (delay.count() > 0 && !replies.empty()) std::this_thread::sleep_for(delay);
+            if (delay.count() > 0 && !replies.empty()) {
+                handling_ = false;
+                std::this_thread::sleep_for(delay);
+            }
             for (std::size_t i = 0; i < replies.size(); ++i) {
                 // A second reply goes out only once the link has read the first.
                 WriteAll(master_.get(), link::EscapeSerialFrame(replies[i]));
-                if (i + 1 < replies.size()) WaitUntilRead(holder_.get());
+                if (i + 1 < replies.size()) {
+                    handling_ = false;  // the link must be free to read the first
+                    WaitUntilRead(holder_.get());
+                }
             }
         }
+        handling_ = false;
     }
+}
+
+bool SimSerialEndpoint::Busy() const {
+    int unread = 0;
+    return handling_ || (::ioctl(master_.get(), FIONREAD, &unread) == 0 && unread > 0);
 }
 
 std::filesystem::path MakeSerialDeviceTree(const std::filesystem::path& root, const std::string& name,

@@ -2,6 +2,7 @@
 // The simulated controllers behind a serial line: a pseudo-terminal whose slave side the link opens as
 // its serial port. A thread of its own reads framed requests from the master side and writes the
 // framed replies.
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -22,8 +23,12 @@ class SimSerialEndpoint {
     // The device path of the slave side (/dev/pts/N).
     const std::string& DevicePath() const { return slavePath_; }
 
+    // True while a request is waiting to be read or is being handled (not during a reply delay).
+    bool Busy() const;
+
   private:
     void Run(std::stop_token stop);
+    std::atomic<bool> handling_ = false;
 
     SimController& controller_;
     link::UniqueFd master_;

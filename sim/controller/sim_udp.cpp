@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,8 +47,10 @@ void SimUdpEndpoint::Run(std::stop_token stop) {
     std::map<std::pair<uint32_t, uint16_t>, link::FrameAssembler> assemblers;
     uint8_t buffer[65536];
     while (!stop.stop_requested()) {
+        handling_ = false;
         pollfd p{socket_.get(), POLLIN, 0};
         if (::poll(&p, 1, 20) <= 0) continue;
+        handling_ = true;
         sockaddr_in from{};
         socklen_t length = sizeof from;
         const ssize_t n =
@@ -60,13 +63,21 @@ void SimUdpEndpoint::Run(std::stop_token stop) {
         assembler.Reset();
         const auto replies = controller_.Handle(frame);
         const auto delay = controller_.ReplyDelay();
-        if (delay.count() > 0 && !replies.empty()) std::this_thread::sleep_for(delay);
+        if (delay.count() > 0 && !replies.empty()) {
+            handling_ = false;
+            std::this_thread::sleep_for(delay);
+        }
         for (const auto& reply : replies) {
             const auto wire = link::EscapeSerialFrame(reply);
             ::sendto(socket_.get(), wire.data(), wire.size(), 0, reinterpret_cast<const sockaddr*>(&from),
                      sizeof from);
         }
     }
+}
+
+bool SimUdpEndpoint::Busy() const {
+    int unread = 0;
+    return handling_ || (::ioctl(socket_.get(), FIONREAD, &unread) == 0 && unread > 0);
 }
 
 }  // namespace kav::sim

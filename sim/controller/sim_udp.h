@@ -1,6 +1,7 @@
 #pragma once
 // The simulated controllers behind a UDP socket: every framed request that arrives (in one or more
 // datagrams) is answered to its sender.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -21,8 +22,12 @@ class SimUdpEndpoint {
 
     uint16_t Port() const { return port_; }
 
+    // True while a request is waiting to be read or is being handled (not during a reply delay).
+    bool Busy() const;
+
   private:
     void Run(std::stop_token stop);
+    std::atomic<bool> handling_ = false;
 
     SimController& controller_;
     link::UniqueFd socket_;

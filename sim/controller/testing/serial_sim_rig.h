@@ -17,14 +17,18 @@ namespace kav::sim::testing {
 
 class SerialSimRig {
   public:
-    explicit SerialSimRig(const SimConfig& config = OneDeviceWithCards(4, 2), win::Prompter* prompter = nullptr)
+    explicit SerialSimRig(const SimConfig& config = OneDeviceWithCards(4, 2),
+                          win::Prompter* prompter = nullptr)
         : controller(config), endpoint(controller), guard(clock, prompter, dir_ / "sys", dir_ / "dev") {
         link.Tx_Mode = cfg::Sync_Mode;
         link.tagSerialPort.szComPort =
             MakeSerialDeviceTree(dir_.path(), "ttySIM0", endpoint.DevicePath()).string();
         link.nReadWaitTimeOut = 800;
         controller.AttachClock(&clock);
+        clock.SetActivityProbe([this] { return endpoint.Busy(); });
     }
+
+    ~SerialSimRig() { clock.SetActivityProbe({}); }
 
     // One sending device whose first port has `cards` receiving cards and `mfcs` multi-function cards.
     static SimConfig OneDeviceWithCards(uint16_t cards = 4, uint16_t mfcs = 2) {

@@ -26,9 +26,11 @@ TEST_F(GuardNetnsTest, VideoProcessorOverUdpWithAttemptsAndIntervals) {
     sim::SimController controller(config);
     std::promise<bool> listening;
     std::atomic<bool> done = false;
+    std::atomic<const sim::SimUdpEndpoint*> probe = nullptr;
     std::thread peer = StartPeer([&] {
         try {
             sim::SimUdpEndpoint endpoint(controller, "0.0.0.0", kNetDevicePort);
+            probe = &endpoint;
             listening.set_value(true);
             while (!done)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -41,6 +43,7 @@ TEST_F(GuardNetnsTest, VideoProcessorOverUdpWithAttemptsAndIntervals) {
     ASSERT_TRUE(started.get());
 
     sim::ScaledClock clock;
+    clock.SetActivityProbe([&] { return probe.load()->Busy(); });  // the endpoint lives until `done`
     TLinkGuard guard(clock);
     TCommunication link;
     link.Tx_Mode = cfg::QIV_Mode;
@@ -64,15 +67,18 @@ TEST_F(GuardNetnsTest, VideoProcessorOverUdpWithAttemptsAndIntervals) {
 
     controller.QueueFault(sim::SimFault::Drop, 2);
     EXPECT_EQ(write(3), cfg::seOK);
+    controller.WaitForRequests(4);
     EXPECT_EQ(controller.RequestCount(), 4u);
 
     controller.SetStandingFault(sim::SimFault::Drop);
     const auto before = clock.slept();
     EXPECT_EQ(write(3), cfg::SeNoAnswer);
     EXPECT_EQ(clock.slept() - before, std::chrono::milliseconds(3 * 800 + 2 * 1000));
+    controller.WaitForRequests(7);
     EXPECT_EQ(controller.RequestCount(), 7u);
 
     guard.CloseLink(link, true);
+    clock.SetActivityProbe({});
     done = true;
     peer.join();
 }
@@ -83,10 +89,12 @@ TEST_F(GuardNetnsTest, ReceivingCardsOverRawEthernetWithLeadFrames) {
     sim::SimController controller(config);
     std::promise<bool> listening;
     std::atomic<bool> done = false;
+    std::atomic<const sim::SimRawEthernetEndpoint*> probe = nullptr;
     std::atomic<std::size_t> leadFrames = 0;
     std::thread peer = StartPeer([&] {
         try {
             sim::SimRawEthernetEndpoint endpoint(controller, kDeviceInterface);
+            probe = &endpoint;
             listening.set_value(true);
             while (!done) {
                 leadFrames = endpoint.LeadFrames();
@@ -101,6 +109,7 @@ TEST_F(GuardNetnsTest, ReceivingCardsOverRawEthernetWithLeadFrames) {
     ASSERT_TRUE(started.get());
 
     sim::ScaledClock clock;
+    clock.SetActivityProbe([&] { return probe.load()->Busy(); });  // the endpoint lives until `done`
     TLinkGuard guard(clock);
     TCommunication link;
     link.Tx_Mode = cfg::Nic_Mode;
@@ -130,6 +139,7 @@ TEST_F(GuardNetnsTest, ReceivingCardsOverRawEthernetWithLeadFrames) {
     while (leadFrames < 3 && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
     EXPECT_EQ(leadFrames, 3u);
+    clock.SetActivityProbe({});
     done = true;
     peer.join();
 }

@@ -126,6 +126,7 @@ TEST(WorkerTest, ReadingRequestFollowsItsFinalReportWithKindSix) {
 TEST(WorkerTest, ResendOverflowNamesTheFaultyCardBeforeTheFinalReport) {
     WorkerRig rig;
     rig.sim.controller.SetStandingFault(SimFault::Drop);
+    rig.sim.link.nReadWaitTimeOut = 100;  // nothing answers: short waits keep the test fast
     rig.worker.RegisterOperation(cfg::SendType_RamToFlash, [&](TWorkerJob& job) {
         job.packet.SetDst_addr(0x0001);
         job.packet.SetController_Class(1);
@@ -146,6 +147,7 @@ TEST(WorkerTest, ResendOverflowNamesTheFaultyCardBeforeTheFinalReport) {
               "Detected ( Send card 1, Port 1, receiver card 2 ) receiver card may be faulty, please check!");
     EXPECT_EQ(*rig.received[1].report->Result, cfg::seReSendCount_overflow);
     EXPECT_EQ(rig.received[1].report->Status.szMessagestr, fault.Status.szMessagestr) << "the message stays";
+    rig.sim.controller.WaitForRequests(16 * 3 + 2, std::chrono::milliseconds(200));  // no more may come
     EXPECT_EQ(rig.sim.controller.RequestCount(), 16u * 3u + 1u);
 }
 
