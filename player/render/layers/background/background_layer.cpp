@@ -280,6 +280,13 @@ void TVD3D_FrameBmpBackground::shazzam_effect() {
             resetrender();
             return;
         }
+        // A conversion may have replaced the pages while this frame waited for the lock.
+        if (m_bitmap_curindex >= m_bitmap_pagecount ||
+            m_bitmap_curindex >= static_cast<int32_t>(m_FrameTimeArr.size())) {
+            m_bitmap_curindex = 0;
+            m_startinterval = false;
+            m_interval_len = 0;
+        }
         if (m_startinterval && !m_pause) ++m_interval_len;
         const uint32_t hold = m_FrameTimeArr[static_cast<size_t>(m_bitmap_curindex)];
         if (m_interval_len >= HoldDraws(hold, m_frameperiod)) {

@@ -254,3 +254,40 @@ TEST(BackgroundLayer, ShippedAnimatedTextureLoads) {
 
 }  // namespace
 }  // namespace kav::layers
+
+namespace kav::layers {
+namespace {
+
+TEST(BackgroundLayer, ANewConversionStartsAtItsFirstPage) {
+    Scene scene(8, 8);
+    const QByteArray gif = MakeGif(4, 4, {{0, 10}, {1, 10}, {2, 10}});
+    scene.layer.set_TextureSource([gif](std::string_view) -> std::optional<std::vector<uint8_t>> {
+        return std::vector<uint8_t>(gif.begin(), gif.end());
+    });
+    sbkbmpfileinfo animated;
+    animated.bkmode = 1;
+    scene.Convert(animated);
+    for (int i = 0; i < 13; ++i)
+        scene.layer.shazzam_effect();
+    ASSERT_EQ(scene.layer.curindex(), 2);
+    scene.Convert(Colour(0x00FFFF));
+    scene.layer.shazzam_effect();
+    EXPECT_EQ(scene.layer.curindex(), 0);
+    EXPECT_EQ(Frame(*scene.device).pixel(4, 4), 0xFFFFFF00u);
+}
+
+TEST(BackgroundLayer, NewRectangleAndAlphaTakeEffectAtTheNextConversion) {
+    Scene scene(20, 20);
+    scene.layer.initbkinfro({scene.device, 10, 10, 20, 20, 0, 50.0f});
+    scene.Convert(Colour(0x0000FF));
+    const QImage page = PageImage(scene.layer.page(0));
+    EXPECT_EQ(page.size(), QSize(10, 10));
+    EXPECT_NEAR(qAlpha(page.pixel(5, 5)), 128, 1);
+    scene.device->Clear({}, 0u);
+    scene.layer.shazzam_effect();
+    EXPECT_EQ(qAlpha(Frame(*scene.device).pixel(5, 5)), 0);
+    EXPECT_GT(qAlpha(Frame(*scene.device).pixel(15, 15)), 100);
+}
+
+}  // namespace
+}  // namespace kav::layers

@@ -210,3 +210,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace kav::layers
+
+namespace kav::layers {
+namespace {
+
+TEST(GifLayer, MissingEffectShowsThePreviousPictureAndNeverCompletes) {
+    const kav::d3d::EffectLibrary empty;
+    auto device = kav::d3d::SoftwareDevice::Create({8, 8, kav::d3d::Format::A8R8G8B8, nullptr}, empty);
+    device->SetRenderStates(kav::d3d::RenderStates::Player());
+    TexturePtr before;
+    ASSERT_EQ(kav::d3d::CreateTextureFromImage(*device, testing::Solid(8, 8, 0xFF00FFFFu),
+                                               kav::d3d::Pool::Managed, before),
+              kav::d3d::kOk);
+    kav::testing::TempDir dir;
+    const auto file = dir.path() / "a.gif";
+    WriteBytes(file, testing::MakeGif(8, 8, {{0, 1}}));
+    TVD3D_FrameBmpgif layer;
+    layer.Create({device, 0, 0, 8, 8, kNoColorKey, 0, 1.0f});
+    layer.Initialize();
+    layer.set_original_Texture(before);
+    layer.set_filename(file);
+    layer.startaddgifbmpstream();
+    layer.Convertgiffile();
+    layer.finishaddgifbmpstream();
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(layer.shazzam_effect(), 1);
+    EXPECT_FALSE(layer.TranstionsComplete());
+    EXPECT_EQ(testing::Frame(*device).pixel(4, 4), 0xFF00FFFFu);
+}
+
+}  // namespace
+}  // namespace kav::layers
