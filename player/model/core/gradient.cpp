@@ -17,7 +17,9 @@ constexpr double kStops5[] = {0, 0.25, 0.5, 0.75, 1};
 constexpr double kStops6[] = {0, 0.2, 0.4, 0.6, 0.8, 1};
 constexpr double kStops7[] = {0, 0.17, 0.33, 0.49, 0.66, 0.84, 1};
 
-std::span<const double> StopsFor(int count) {
+}  // namespace
+
+std::span<const double> GradientStops(int count) {
     switch (count) {
         case 2:
             return kStops2;
@@ -35,8 +37,6 @@ std::span<const double> StopsFor(int count) {
             return {};
     }
 }
-
-}  // namespace
 
 int GradientColourCount(int32_t style) {
     return style < 0 || style > 23 ? 0 : style / 4 + 2;
@@ -71,7 +71,7 @@ void PaintGradient(QPainter& painter, const QRect& rect, int32_t style, const Gr
         }
     }
     QLinearGradient gradient(start, end);
-    const auto stops = StopsFor(count);
+    const auto stops = GradientStops(count);
     for (int i = 0; i < count; ++i)
         gradient.setColorAt(stops[i], ColorFromBgr(colours[i]));
     painter.fillRect(rect, gradient);

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
+#include <span>
 
 class QPainter;
 
@@ -14,6 +15,9 @@ namespace kav::model {
 
 using GradientColours = std::array<int32_t, 7>;  // blue-green-red colours A..G
 
+// Where the colours of a gradient of `count` colours (2..7) stand along it, from 0 to 1; empty for
+// other counts.
+std::span<const double> GradientStops(int count);
 // Number of colours of a style, 0 for a style outside 0..23.
 int GradientColourCount(int32_t style);
 // Fills `rect` with the gradient.

@@ -7,25 +7,19 @@
 #include <QFile>
 #include <QPainter>
 
+#include "player/model/core/gradient.h"
 #include "player/render/layers/core/gdi_picture.h"
 
 namespace kav::layers {
 
 namespace {
 
-constexpr float kStops2[] = {0, 1};
-constexpr float kStops3[] = {0, 0.5f, 1};
-constexpr float kStops4[] = {0, 0.35f, 0.7f, 1};
-constexpr float kStops5[] = {0, 0.25f, 0.5f, 0.75f, 1};
-constexpr float kStops6[] = {0, 0.2f, 0.4f, 0.6f, 0.8f, 1};
-constexpr float kStops7[] = {0, 0.17f, 0.33f, 0.49f, 0.66f, 0.84f, 1};
-
 QRgb OpaqueFromBgr(uint32_t bgr) {
     return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
 // The gradient colour at position s (0..1) along the stops.
-QRgb ColourAt(std::span<const QRgb> colours, std::span<const float> stops, float s) {
+QRgb ColourAt(std::span<const QRgb> colours, std::span<const double> stops, double s) {
     if (s <= stops.front()) return colours.front();
     for (size_t i = 1; i < stops.size(); ++i) {
         if (s <= stops[i]) {
@@ -41,25 +35,6 @@ QRgb ColourAt(std::span<const QRgb> colours, std::span<const float> stops, float
 
 }  // namespace
 
-std::span<const float> GradientStops(int count) {
-    switch (count) {
-        case 2:
-            return kStops2;
-        case 3:
-            return kStops3;
-        case 4:
-            return kStops4;
-        case 5:
-            return kStops5;
-        case 6:
-            return kStops6;
-        case 7:
-            return kStops7;
-        default:
-            return {};
-    }
-}
-
 void TBmpBackgroundPictures::GetGradientBitmap(int iMode, uint32_t Color1, uint32_t Color2, uint32_t Color3,
                                                uint32_t Color4, uint32_t Color5, uint32_t Color6,
                                                uint32_t Color7, QImage& descBmp, int Width, int Height) {
@@ -73,7 +48,7 @@ void TBmpBackgroundPictures::GetGradientBitmap(int iMode, uint32_t Color1, uint3
 
 void TBmpBackgroundPictures::DrawGradientBmp_new(std::span<const uint32_t> colours, QImage& descBmp,
                                                  int mode) {
-    const std::span<const float> stops = GradientStops(static_cast<int>(colours.size()));
+    const std::span<const double> stops = model::GradientStops(static_cast<int>(colours.size()));
     if (stops.empty() || descBmp.isNull()) return;
     QRgb opaque[7];
     for (size_t i = 0; i < colours.size(); ++i)

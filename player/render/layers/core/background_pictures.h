@@ -12,9 +12,6 @@
 
 namespace kav::layers {
 
-// Positions of the colours of a gradient with `count` colours (2 to 7), first to last.
-std::span<const float> GradientStops(int count);
-
 class TBmpBackgroundPictures {
   public:
     // Paints gradient style iMode (0 to 23: iMode div 4 + 2 colours, direction iMode mod 4) with the
