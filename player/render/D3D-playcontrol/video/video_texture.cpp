@@ -93,12 +93,16 @@ TQuadVertices VideoQuad(int32_t w, int32_t h, int32_t rotate, const TQuadVertice
     return q;
 }
 
-TVideoTextureFFmpeg::TVideoTextureFFmpeg(kav::win::Clock& clock)
-    : TVideoTextureFFmpeg(clock, Options{kav::foundation::GlobalSettings().Deinterlace,
-                                         kav::foundation::GlobalSettings().Videoloadbefore}) {}
+TVideoTextureFFmpeg::TVideoTextureFFmpeg(kav::win::Clock& clock) : clock_(clock) {}
 
 TVideoTextureFFmpeg::TVideoTextureFFmpeg(kav::win::Clock& clock, Options options)
     : clock_(clock), options_(options) {}
+
+TVideoTextureFFmpeg::Options TVideoTextureFFmpeg::CurrentOptions() const {
+    if (options_) return *options_;
+    const auto& settings = kav::foundation::GlobalSettings();
+    return Options{settings.Deinterlace, settings.Videoloadbefore};
+}
 
 TVideoTextureFFmpeg::~TVideoTextureFFmpeg() {
     Destroy();
@@ -215,7 +219,7 @@ bool TVideoTextureFFmpeg::OpenMovie(const std::string& FileName,
         m_ffplayx.reset();
     }
     auto player = std::make_unique<TFXPlayer>(clock_);
-    if (options_.Deinterlace) player->VideoFilters = "yadif";
+    if (CurrentOptions().Deinterlace) player->VideoFilters = "yadif";
     player->FrameHook = true;
     if (m_info.hasurl) {
         player->SyncType = stVideo;
@@ -492,7 +496,7 @@ void TVideoTextureFFmpeg::OnPlayerState(TPlayState APlayState) {
 
 bool TVideoTextureFFmpeg::HandleEvents() {
     if (m_Fcomplete) return true;
-    if (m_Playstate == 0 && m_ffplayx && m_info.needload && !m_sendload && options_.Videoloadbefore &&
+    if (m_Playstate == 0 && m_ffplayx && m_info.needload && !m_sendload && CurrentOptions().Videoloadbefore &&
         m_ffplayx->CurrentPTS() >= m_middleposition) {
         if (m_threadid) m_threadid->Post(kPreloadNextVideoMessage, 0, 0);
         m_sendload = true;

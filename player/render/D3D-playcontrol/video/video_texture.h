@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/win/clock.h"
@@ -90,7 +91,7 @@ class TVideoTextureFFmpeg {
         bool Deinterlace = false;
         bool Videoloadbefore = true;
     };
-    // The options default to the program's settings store.
+    // Without options the texture reads the program's settings store each time it needs a setting.
     explicit TVideoTextureFFmpeg(kav::win::Clock& clock = kav::win::SystemClock());
     TVideoTextureFFmpeg(kav::win::Clock& clock, Options options);
     ~TVideoTextureFFmpeg();
@@ -195,7 +196,9 @@ class TVideoTextureFFmpeg {
     void WaitUntil(const std::function<bool()>& done);
 
     kav::win::Clock& clock_;
-    Options options_;
+    Options CurrentOptions() const;
+
+    std::optional<Options> options_;
     DevicePtr m_pd3dDevice;
     sffmpegMovieInfo m_info;
     std::recursive_mutex FObjectLock;

@@ -12,6 +12,7 @@
 
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
+#include "player/foundation/settings/settings_store.h"
 #include "player/render/D3D-playcontrol/video/video_texture.h"
 #include "testing/temp_program_folder.h"
 
@@ -213,8 +214,20 @@ TEST_F(VideoClipTest, SideBySideEyesGoToTheirOutputs) {
 }
 
 TEST_F(VideoClipTest, PreloadMessageIsPostedOnceWhenAllowed) {
-    for (const bool allowed : {true, false}) {
-        TVideoTextureFFmpeg texture(clock_, {false, allowed});
+    // Given to the texture, or read from the settings store when it has no options of its own.
+    struct Case {
+        bool allowed;
+        bool fromSettings;
+    };
+    const Case cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    auto& settings = kav::foundation::GlobalSettings();
+    const bool saved = settings.Videoloadbefore;
+    for (const auto& [allowed, fromSettings] : cases) {
+        settings.Videoloadbefore = fromSettings ? allowed : !allowed;
+        auto owned = fromSettings ? std::make_unique<TVideoTextureFFmpeg>(clock_)
+                                  : std::make_unique<TVideoTextureFFmpeg>(
+                                        clock_, TVideoTextureFFmpeg::Options{false, allowed});
+        TVideoTextureFFmpeg& texture = *owned;
         auto info = Info(32, 32);
         info.needload = true;
         texture.Create(info);
@@ -245,10 +258,11 @@ TEST_F(VideoClipTest, PreloadMessageIsPostedOnceWhenAllowed) {
             poll();
             std::this_thread::sleep_for(1ms);
         }
-        EXPECT_EQ(messages, allowed ? 1 : 0) << polls;
+        EXPECT_EQ(messages, allowed ? 1 : 0) << polls << " from settings " << fromSettings;
         EXPECT_EQ(texture.sendload(), allowed);
         texture.StopMovie();
     }
+    settings.Videoloadbefore = saved;
 }
 
 TEST_F(VideoClipTest, SoundPlaysAtTheElementVolume) {
