@@ -18,11 +18,11 @@ FlashTextCall PrepareFlashTextCall(const FlashTextFile& file, int32_t W, int32_t
     const QString text = QString::fromStdString(file.TextList);
     kav::foundation::tparalines lines;
     kav::foundation::WrapTextToLines(text, (P - file.TextFontsize) / 2, 0, lines, font, W);
-    QStringList pieces;
+    QStringList wrapped;
     for (const auto& line : lines.tlines)
-        pieces << text.mid(line.breakstart - 1, line.breaklength);
+        wrapped << text.mid(line.breakstart - 1, line.breaklength);
     FlashTextCall call;
-    call.joinedLines = pieces.join('^').toStdString();
+    call.joinedLines = wrapped.join('^').toStdString();
     call.argument = BuildAddTextArgument(file, call.joinedLines, W, H, P);
     return call;
 }
