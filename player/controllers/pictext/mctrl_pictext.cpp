@@ -1,0 +1,731 @@
+#include "player/controllers/pictext/mctrl_pictext.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/d3d/d3dx.h"
+#include "player/controllers/contract/controller_factory.h"
+#include "player/controllers/contract/controller_kinds.h"
+#include "player/controllers/contract/play_result.h"
+#include "player/controllers/pictext/area_pictures.h"
+#include "player/foundation/lists/speed_list.h"
+#include "player/foundation/shared/transition_list.h"
+#include "player/model/core/element_background.h"
+#include "player/model/core/element_container.h"
+#include "player/model/core/play_page.h"
+#include "player/model/picture/picture_element.h"
+#include "player/render/layers/core/layer_texture.h"
+#include "player/render/layers/core/quad.h"
+
+namespace kav::controllers {
+
+using namespace std::chrono_literals;
+using kav::layers::TexturePtr;
+using kav::model::TMPicText;
+
+namespace {
+
+constexpr auto kPagePeriod = 30ms;
+constexpr auto kWatchPeriod = 20ms;
+constexpr auto kStopStep = 10ms;
+constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
+constexpr uint32_t kOpaqueCyan = 0xFF00FFFFu;
+
+bool IsPageStyle(int32_t style) {
+    return style == 1 || style == 2 || style == 3 || style == 11;
+}
+
+TMPicText* AsPicText(kav::model::TElement* element) {
+    return dynamic_cast<TMPicText*>(element);
+}
+
+}  // namespace
+
+TMCtrlPicText::TMCtrlPicText(const ControllerEnvironment& env)
+    : env_(env), FWinHandle(std::make_unique<kav::win::MessageWindow>()) {
+    // The hidden window serves the calls that threads hand to the main thread; nothing else.
+    FWinHandle->Bind(kMsgRunOnMainThread, [](kav::win::WParam w, kav::win::LParam) -> kav::win::LResult {
+        (*reinterpret_cast<const std::function<void()>*>(w))();
+        return 1;
+    });
+}
+
+TMCtrlPicText::~TMCtrlPicText() {
+    // Threads blocked on a main-thread call are released when the window goes.
+    if (checkareathread) checkareathread->worker.Terminate();
+    {
+        std::lock_guard guard(threadsLock_);
+        if (fbmplistshowthread) fbmplistshowthread->worker.Terminate();
+    }
+    if (fnullshow_) fnullshow_->Worker().Terminate();
+    FWinHandle.reset();
+    checkareathread.reset();
+    fbmplistshowthread.reset();
+    fnullshow_.reset();
+}
+
+std::string_view TMCtrlPicText::KindCode() const {
+    return kKindPicText;
+}
+
+kav::win::WindowHandle TMCtrlPicText::WinHandle() const {
+    return FWinHandle ? FWinHandle->handle() : 0;
+}
+
+int32_t TMCtrlPicText::ElementCount() const {
+    return FContainer ? static_cast<int32_t>(FContainer->ElementList.size()) : 0;
+}
+
+kav::model::TElement* TMCtrlPicText::ElementAt(int32_t index) const {
+    if (!FContainer || index < 0 || index >= ElementCount()) return nullptr;
+    return FContainer->ElementList[static_cast<size_t>(index)].element.get();
+}
+
+TexturePtr TMCtrlPicText::original_Texture() const {
+    std::lock_guard guard(originalLock_);
+    return g_original_Texture;
+}
+
+void TMCtrlPicText::SetOriginal(TexturePtr texture) {
+    std::lock_guard guard(originalLock_);
+    g_original_Texture = std::move(texture);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Opening
+
+void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
+    if (!args.aContainer) return;
+    FContainer = args.aContainer;
+    Left_ = FContainer->StartX();
+    top_ = FContainer->StartY();
+    width_ = FContainer->Width();
+    height_ = FContainer->Height();
+    frotate_ = FContainer->Rotate();
+    fzoneid_ = FContainer->ECuniqulid();
+    fBorderwidth_ = FContainer->BorderWidth();
+    fBorderColor_ = FContainer->BorderColor();
+    FAlpha_ = FContainer->Alpha();
+    if (args.playlist) {
+        FAreaCount_ = static_cast<int32_t>(args.playlist->fPlayAreaList.size());
+        FPlayTimeSet_ = args.playlist->FPlayTime;
+        FPlaymode_ = args.playlist->FPlayMode;
+        FZoneTimes_ = args.playlist->FPlayZoneTimes;
+        FmainTimes_ = args.playlist->FPlayMainTimes;
+    }
+    g_pd3dDevice = args.d3dDevice;
+
+    const std::string& type = FContainer->ElementType();
+    if (type == "text")
+        areaKind_ = AreaKind::Text;
+    else if (type == "cell")
+        areaKind_ = AreaKind::Cell;
+    else if (type == "picandtext" || type == "picture" || type == "video")
+        areaKind_ = AreaKind::Picture;
+    else
+        areaKind_ = AreaKind::None;
+
+    area_.Setup(g_pd3dDevice, Left_, top_, width_, height_, FAlpha_);
+    area_.InitializefinalTexture();
+    area_.create_areatexture();
+    InitializeoriginalTexture();
+
+    const int32_t B = fBorderwidth_;
+    if (B > 0 && g_pd3dDevice) {
+        D3D_Frame = std::make_unique<kav::layers::TVD3D_FrameBorder>();
+        D3D_Frame->Create({g_pd3dDevice, Left_, top_, Left_ + width_, top_ + height_, 255, fBorderColor_, B});
+        D3D_Frame->Initialize();
+    }
+
+    const float calpha = AreaAlphaUnit(FAlpha_);
+    auto makePageLayer = [&] {
+        D3D_bmplist_ = std::make_unique<kav::layers::TVD3D_FrameBmpMutil>();
+        D3D_bmplist_->Create(
+            {g_pd3dDevice, B, B, width_ - B, height_ - B, kav::layers::kNoColorKey, frotate_, calpha});
+        D3D_bmplist_->set_FramePeriod(env_.framePeriod);
+        if (env_.transitions || env_.random)
+            D3D_bmplist_->set_TransitionChoice(env_.transitions, env_.random);
+        D3D_bmplist_->Initialize();
+    };
+    const int32_t count = ElementCount();
+    if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
+        if (count > 0) {
+            FHasPic_ = true;
+            makePageLayer();
+        } else {
+            FHasNull_ = true;
+        }
+    } else if (areaKind_ == AreaKind::Picture) {
+        if (count > 0) {
+            for (int32_t i = 0; i < count; ++i) {
+                TMPicText* e = AsPicText(ElementAt(i));
+                if (!e) continue;
+                switch (e->FFileStyle) {
+                    case 0:
+                    case 6:
+                        FHasMovie_ = true;
+                        e->Floaded = false;
+                        e->Fthreadid = 0;
+                        break;
+                    case 2:
+                    case 3:
+                    case 11:
+                        FHasdoc_ = true;
+                        e->SetPicEnd(false);
+                        e->FCurShowedBmpW = 0;
+                        e->FCurShowedBmpH = 0;
+                        e->hasConverted = false;
+                        break;
+                    case 4:
+                        FHasGif_ = true;
+                        break;
+                    case 1:
+                    case 8:
+                    case 9:
+                        FHasPic_ = true;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (FHasdoc_ || FHasPic_) makePageLayer();
+        } else {
+            FHasNull_ = true;
+        }
+    }
+
+    if (FHasNull_ && g_pd3dDevice) {
+        D3D_BmpStatic_ = std::make_unique<kav::layers::TVD3D_FrameStaticbmp>();
+        D3D_BmpStatic_->Create(
+            {g_pd3dDevice, B, B, width_ - B, height_ - B, kav::layers::kNoColorKey, calpha});
+        D3D_BmpStatic_->set_aspect_ratio(false);
+        D3D_BmpStatic_->set_transprent_clr(kav::layers::kNoColorKey);
+        D3D_BmpStatic_->Initialize();
+        D3D_BmpStatic_->loadpng(showplaceholder(InnerWidth(), InnerHeight(), B, FContainer->PName()));
+    }
+
+    FOpened = true;
+    checkareathread = std::make_unique<threadareacomplete>();
+    checkareathread->worker.Start([this](std::stop_token stop) {
+        RunPasses(stop, env_.Clock(), kWatchPeriod, [this] {
+            WatcherPass();
+            return true;
+        });
+        env_.Log(std::to_string(identity_.Formid) + "_mutilfile thread look destroy");
+    });
+}
+
+void TMCtrlPicText::InitializeoriginalTexture() {
+    SetOriginal(nullptr);
+    if (areaKind_ == AreaKind::Picture) {
+        create_originaltexture();
+    } else if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
+        nulltexture();
+    }
+    InitializepicTexture(lastplay_hasvideo_.load());
+}
+
+void TMCtrlPicText::create_originaltexture() {
+    if (!g_pd3dDevice || width_ <= 0 || height_ <= 0) return;
+    TexturePtr texture;
+    if (kav::d3d::Failed(g_pd3dDevice->CreateTexture(width_, height_, kav::d3d::kUsageRenderTarget,
+                                                     kav::d3d::Format::A8R8G8B8, kav::d3d::Pool::Default,
+                                                     texture))) {
+        return;
+    }
+    g_pd3dDevice->ColorFill(texture->surface(), nullptr, 0xFF000000u);
+    SetOriginal(texture);
+}
+
+void TMCtrlPicText::nulltexture() {
+    if (!g_pd3dDevice) return;
+    const QByteArray png = showpngnull(InnerWidth(), InnerHeight(), 0, 0);
+    TexturePtr texture = png.isEmpty() ? nullptr : kav::layers::TextureFromPicture(*g_pd3dDevice, png);
+    g_nil_Texture = texture;
+    SetOriginal(texture);
+}
+
+void TMCtrlPicText::InitializepicTexture(bool hasvideo) {
+    if (!original_Texture()) nulltexture();
+    setbmpbuffer_position(hasvideo);
+}
+
+void TMCtrlPicText::setbmpbuffer_position(bool hasvideo) {
+    const int32_t B = fBorderwidth_;
+    auto v = kav::layers::MakeQuadVertices(B, B, width_ - B, height_ - B, kav::d3d::Argb(255, 255, 0, 0));
+    if (hasvideo) {
+        // Where the picture's top-left, top-right, bottom-right and bottom-left texels go, as corner
+        // indexes 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left of the inner rectangle.
+        static constexpr int kCorners[4][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}, {3, 0, 1, 2}};
+        const int r = (frotate_ >= 0 && frotate_ <= 3) ? frotate_ : 0;
+        const auto plain = v;
+        for (int i = 0; i < 4; ++i) {
+            v[i].x = plain[kCorners[r][i]].x;
+            v[i].y = plain[kCorners[r][i]].y;
+        }
+    }
+    g_bmp_vertices = v;
+    g_bmpbuffer = g_pd3dDevice ? kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Play, pause
+
+void TMCtrlPicText::play() {
+    if (!FOpened) return;
+    if (started_ && FPaused) {
+        FPaused = false;
+        if (FHasNull_) {
+            if (fnullshow_) fnullshow_->set_pause(false);
+        } else if (D3D_bmplist_) {
+            const int32_t style = fcurplaystyle_.load();
+            if (areaKind_ != AreaKind::Picture || IsPageStyle(style)) D3D_bmplist_->set_Pause(false);
+        }
+        if (checkareathread) checkareathread->fpause = false;
+    } else if (!started_) {
+        started_ = true;
+        fplayid_ = 0;
+        FPlayTimes_ = 0;
+        fistplay_ = false;
+        if (FHasNull_)
+            playareanull();
+        else
+            playarea(0);
+    }
+    FStoped = false;
+    FPlaying = true;
+    FPaused = false;
+}
+
+void TMCtrlPicText::pause() {
+    FPlaying = false;
+    if (FHasNull_) {
+        if (fnullshow_) fnullshow_->set_pause(true);
+    } else if (D3D_bmplist_) {
+        const int32_t style = fcurplaystyle_.load();
+        if (areaKind_ != AreaKind::Picture || IsPageStyle(style)) D3D_bmplist_->set_Pause(true);
+    }
+    if (checkareathread) checkareathread->fpause = true;
+    FPaused = true;
+    FStoped = false;
+}
+
+void TMCtrlPicText::playareanull() {
+    FOneElementBusy_ = true;
+    fcurplaystyle_ = 99;
+    PlaceholderTiming timing;
+    timing.FPlaymode = FPlaymode_;
+    timing.governing = identity_.fPlayZoneUsid == fzoneid_;
+    timing.FPlayTimeSet = FPlayTimeSet_;
+    timing.FZoneTimes = FZoneTimes_;
+    timing.FmainTimes = FmainTimes_;
+    timing.areaNullTime = env_.areaNullTime;
+    fnullshowthread_ = true;
+    fnullshow_ = std::make_unique<threadnullshow>(
+        env_, timing, [this] { FPlayOver = true; }, [this] { fnullshowthread_ = false; });
+    fnullshow_->Start();
+}
+
+bool TMCtrlPicText::play_result(int32_t& id) {
+    PlayCountState state;
+    state.FPlaymode = FPlaymode_;
+    state.fzoneid = fzoneid_;
+    state.fPlayZoneUsid = identity_.fPlayZoneUsid;
+    state.FPlayTimes = FPlayTimes_;
+    state.FZoneTimes = FZoneTimes_;
+    state.FmainTimes = FmainTimes_;
+    state.FProCount = identity_.ProCount;
+    state.FAreaCount = FAreaCount_;
+    const PlayResultStep step = DecidePlayResult(state);
+    FPlayTimes_ = step.FPlayTimes;
+    if (step.playOver) {
+        F_finish_ = true;
+        FPlayOver = true;
+    }
+    bool answer = step.answer;
+    if (step.waitForStop) answer = WaitForStopAfterPlayOver(env_, identity_.Formid);
+    if (answer) listEnded_ = true;
+    if (!answer) {
+        id = 0;
+        fplayid_ = 0;
+    }
+    return answer;
+}
+
+void TMCtrlPicText::playarea(int32_t id) {
+    if (FStoped) return;
+    if (StopFlag()) {
+        env_.Log(std::to_string(identity_.Formid) + "_playstatic");
+        return;
+    }
+    fistplay_ = true;
+    if (!original_Texture()) InitializeoriginalTexture();
+    FOneElementBusy_ = false;
+
+    if (areaKind_ == AreaKind::Picture) {
+        if (id >= ElementCount()) {
+            if (play_result(id)) return;
+        }
+        TMPicText* e = AsPicText(ElementAt(id));
+        const int32_t style = e ? e->FFileStyle : -1;
+        fcurplaystyle_ = style;
+        if (IsPageStyle(style)) {
+            StartPageElement(id, style, e->Stunt(), e->Direction(), true);
+        }
+        // Video (0, 6) and GIF (4, 5) elements, and styles nothing plays, leave the area on its picture.
+        return;
+    }
+    if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
+        const int32_t style = areaKind_ == AreaKind::Text ? 9 : 8;
+        fcurplaystyle_ = style;
+        if (D3D_bmplist_) {
+            D3D_bmplist_->set_startplay(false);
+            D3D_bmplist_->set_Loadeffectfile_finish(false);
+        }
+        if (id >= ElementCount()) {
+            if (play_result(id)) return;
+        }
+        kav::model::TElement* e = ElementAt(id);
+        if (!e) return;
+        fcurplaystunt_ = e->Stunt();
+        fchangbk_ = true;
+        const kav::model::ElementBackground* background =
+            env_.elementBackground ? env_.elementBackground(*e) : nullptr;
+        fcurplaybk_ = background && background->FBkground;
+        fchangbk_ = false;
+        StartPageElement(id, style, e->Stunt(), e->Direction(), true);
+    }
+}
+
+void TMCtrlPicText::StartPageElement(int32_t id, int32_t style, int32_t stunt, int32_t direction,
+                                     bool pickTransition) {
+    if (!D3D_bmplist_) return;
+    D3D_bmplist_->set_startplay(false);
+    D3D_bmplist_->set_Loadeffectfile_finish(false);
+    D3D_bmplist_->set_original_Texture(original_Texture());
+    D3D_bmplist_->set_TranstionsComplete(false);
+    D3D_bmplist_->set_showAlpha_b(lastplay_hasvideo_.load());
+    if (pickTransition) {
+        kav::foundation::PickedTransition picked;
+        bool ok = false;
+        if (env_.transitions && env_.random) {
+            ok = kav::foundation::PickTransition(*env_.transitions, stunt, direction, *env_.random, picked);
+        } else {
+            ok = kav::foundation::PickTransition(stunt, direction, picked);
+        }
+        if (ok) {
+            D3D_bmplist_->set_fxname(picked.FxName);
+            D3D_bmplist_->set_ResMaskfile(picked.MaskName);
+        }
+    }
+    auto thread = std::make_shared<threadbmplistshow>();
+    thread->FCurBusyElement = id + 1;
+    thread->FElementStyle = style;
+    {
+        std::lock_guard guard(threadsLock_);
+        fbmplistshowthread = thread;
+    }
+    // Busy before the thread runs: a fast load must not replace the kept picture while the draw
+    // still shows it as the previous element's.
+    FOneElementBusy_ = true;
+    threadbmplistshow* raw = thread.get();
+    thread->worker.Start([this, raw](std::stop_token stop) { PageThreadExecute(stop, *raw); });
+}
+
+void TMCtrlPicText::RunOnMainThread(const std::function<void()>& call) {
+    if (!FWinHandle) return;
+    kav::win::SendMessage(FWinHandle->handle(), kMsgRunOnMainThread,
+                          reinterpret_cast<kav::win::WParam>(&call));
+}
+
+bool TMCtrlPicText::LoadPages(threadbmplistshow& thread) {
+    kav::model::TElement* e = ElementAt(thread.FCurBusyElement - 1);
+    auto* layer = D3D_bmplist_.get();
+    if (!e || !layer) return false;
+    TMPicText* pic = AsPicText(e);
+
+    const int32_t stunt = e->Stunt();
+    if (stunt < 25) {
+        layer->set_runspeed(18 - e->Speed());
+    } else {
+        const bool vertical = !(stunt == 25 || stunt == 27);
+        layer->set_runspeed(17 - kav::foundation::GetScrollSpeedValue(false, vertical, e->Speed()));
+    }
+    layer->set_runstunt(stunt);
+    layer->set_runinterval(e->Interval() * 1000);
+
+    std::string extension;
+    bool autoUpdate = false;
+    bool isPng = false;
+    int32_t fileStyle = 0;
+    if (areaKind_ == AreaKind::Cell) {
+        fileStyle = 8;
+        extension = ".txcpic";
+    } else if (areaKind_ == AreaKind::Text) {
+        fileStyle = 9;
+        extension = ".txfpic";
+    } else {
+        fileStyle = pic ? pic->FFileStyle : 0;
+        if (fileStyle == 11 || fileStyle == 3)
+            extension = ".wpic";
+        else if (fileStyle == 2)
+            extension = ".tpic";
+        else if (fileStyle == 1)
+            extension = ".ppic";
+        if ((fileStyle == 3 || fileStyle == 2) && pic) autoUpdate = pic->FFile_AutoUpdate;
+        if (fileStyle == 1 && pic) {
+            std::string ext = std::filesystem::path(pic->FRealFileName).extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(),
+                           [](unsigned char c) { return std::toupper(c); });
+            isPng = ext == ".PNG";
+        }
+    }
+    layer->set_showfilestyle(fileStyle);
+    layer->set_loop(identity_.ProCount == 1 && ElementCount() == 1 && !autoUpdate);
+    if (autoUpdate && pic) pic->FFile_Open = true;
+    layer->set_FileName(env_.cacheFolder / (e->Uniqulid() + extension));
+
+    RunOnMainThread([layer] { layer->startaddbmpstream(); });
+    if (fileStyle == 1)
+        layer->Convertpiclistfile(isPng);
+    else
+        layer->Convertpnglistfile();
+    layer->finishaddbmpstream();
+    if (pic) pic->FFile_Open = false;
+    // The draw goes through the layer from here on; only then does the kept picture become the
+    // element's last page, so no frame shows that page before the first one.
+    thread.floadfinish = true;
+    SetOriginal(layer->GetCurtexture());
+    return autoUpdate;
+}
+
+void TMCtrlPicText::PageThreadExecute(std::stop_token stop, threadbmplistshow& thread) {
+    bool load = true;
+    bool autoUpdate = false;
+    RunPasses(stop, env_.Clock(), kPagePeriod, [&] {
+        if (load) {
+            load = false;
+            autoUpdate = LoadPages(thread);
+            return true;
+        }
+        if (thread.f_over) return true;
+        if (StopFlag()) {
+            thread.f_over = true;
+        } else if (D3D_bmplist_ && D3D_bmplist_->TranstionsComplete()) {
+            if (identity_.ProCount == 1 && ElementCount() == 1 && autoUpdate) {
+                load = true;
+            } else {
+                thread.f_over = true;
+            }
+        }
+        return true;
+    });
+}
+
+void TMCtrlPicText::FreePageThread() {
+    std::shared_ptr<threadbmplistshow> thread;
+    {
+        std::lock_guard guard(threadsLock_);
+        thread = std::move(fbmplistshowthread);
+    }
+    if (thread) thread->worker.TerminateAndWait(env_);
+}
+
+void TMCtrlPicText::WatcherPass() {
+    if (!FOpened || !checkareathread || checkareathread->fpause || StopFlag() || !FOneElementBusy_) return;
+    std::shared_ptr<threadbmplistshow> page;
+    {
+        std::lock_guard guard(threadsLock_);
+        page = fbmplistshowthread;
+    }
+    if (page && page->f_over) {
+        if (FStoped) return;
+        FOneElementBusy_ = false;
+        page.reset();
+        FreePageThread();
+        fplayid_ = fplayid_ + 1;
+        playarea(fplayid_);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Stop
+
+void TMCtrlPicText::Stop_new() {
+    FStoped = true;
+    FPlaying = false;
+    FPaused = false;
+    try {
+        WaitUntil(env_, kStopStep, [this] { return FOpened.load(); });
+        WaitUntil(env_, kStopStep, [this] { return StopFlag(); });
+        if (checkareathread) {
+            checkareathread->worker.TerminateAndWait(env_);
+            checkareathread.reset();
+        }
+        if (FHasdoc_ || FHasPic_) {
+            FreePageThread();
+            if (D3D_bmplist_) D3D_bmplist_->Destory();
+        }
+        SetOriginal(nullptr);
+        area_.Release();
+        if (fnullshow_) {
+            if (fnullshowthread_) fnullshow_->Queue().Post(kMsgLeavePlaceholder);
+            WaitUntil(env_, kStopStep, [this] { return !fnullshowthread_.load(); });
+            fnullshow_->Worker().TerminateAndWait(env_);
+            if (D3D_BmpStatic_) D3D_BmpStatic_->Destory();
+        }
+        if (D3D_Frame) D3D_Frame->Destory();
+    } catch (...) {
+        // The renderer frees the controller next whatever happened here.
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Frame
+
+void TMCtrlPicText::setcopyinfo(const CopyEntry& entry) {
+    area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style,
+                      entry.p_iscopy);
+}
+
+void TMCtrlPicText::refreshfinalposition(int32_t p_left, int32_t p_top) {
+    refreshfinalpositionnew(p_left, p_top, width_, height_);
+}
+
+void TMCtrlPicText::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
+                                            int32_t p_height) {
+    if (!FOpened) return;
+    area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+    if (fBorderwidth_ > 0 && D3D_Frame) {
+        D3D_Frame->set_X(p_left);
+        D3D_Frame->set_Y(p_top);
+        D3D_Frame->set_cx(p_left + p_width);
+        D3D_Frame->set_cy(p_top + p_height);
+        D3D_Frame->Initialize();
+    }
+}
+
+int32_t TMCtrlPicText::draw2DSence(bool changed) {
+    if (!FOpened || StopFlag() || !FContainer || FStoped || !g_pd3dDevice || fcurplaystyle_ == -1) return 0;
+    std::lock_guard guard(CS);
+    if (!area_.BeginArea()) return 0;
+    try {
+        DrawContent(changed);
+    } catch (...) {
+        env_.Log("pictext render error");
+        area_.ClearArea(kOpaqueCyan);
+    }
+    area_.FinishArea();
+    if (fBorderwidth_ > 0 && D3D_Frame) D3D_Frame->Render();
+    return 0;
+}
+
+void TMCtrlPicText::ClearAreaTexture(uint32_t argb) {
+    area_.ClearArea(argb);
+}
+
+void TMCtrlPicText::showoldtexture() {
+    const TexturePtr texture = original_Texture();
+    if (texture && g_bmpbuffer) kav::layers::DrawTexturedQuad(*g_pd3dDevice, g_bmpbuffer, texture);
+}
+
+void TMCtrlPicText::showniltexture() {
+    if (g_nil_Texture && g_bmpbuffer)
+        kav::layers::DrawTexturedQuad(*g_pd3dDevice, g_bmpbuffer, g_nil_Texture);
+}
+
+void TMCtrlPicText::showbmptexture(const TexturePtr& texture, bool video) {
+    // The video quad is the picture quad built with video orientation.
+    if (video && (!texture || !g_bmpbuffer)) env_.Log("null textu");
+    if (texture && g_bmpbuffer) kav::layers::DrawTexturedQuad(*g_pd3dDevice, g_bmpbuffer, texture);
+}
+
+void TMCtrlPicText::DrawContent(bool /*changed*/) {
+    if (FHasNull_) {
+        if (D3D_BmpStatic_) D3D_BmpStatic_->Transition_Render();
+        return;
+    }
+    std::shared_ptr<threadbmplistshow> page;
+    {
+        std::lock_guard guard(threadsLock_);
+        page = fbmplistshowthread;
+    }
+    const bool busy = FOneElementBusy_;
+    auto* layer = D3D_bmplist_.get();
+    const bool pagesReady = busy && page && page->floadfinish && layer && layer->startplay();
+
+    if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
+        // The element background is drawn by the background layer; without one the area is cleared.
+        ClearAreaTexture(kTransparentWhite);
+        if (!busy) {
+            showoldtexture();
+        } else if (pagesReady) {
+            if (layer->TranstionsComplete())
+                showoldtexture();
+            else
+                layer->shazzam_effect_all();
+        } else if (fcurplaystunt_ < 25) {
+            showoldtexture();
+        } else {
+            showniltexture();
+        }
+        return;
+    }
+    if (areaKind_ == AreaKind::Picture) {
+        const int32_t style = fcurplaystyle_;
+        if (IsPageStyle(style)) {
+            ClearAreaTexture(kTransparentWhite);
+            if (pagesReady && !layer->TranstionsComplete())
+                layer->shazzam_effect_all();
+            else
+                showoldtexture();
+        } else {
+            showoldtexture();
+        }
+        return;
+    }
+    showbmptexture(original_Texture(), lastplay_hasvideo_.load());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Device loss and reset
+
+void TMCtrlPicText::ondevicelost() {
+    std::lock_guard guard(CS);
+    area_.ondevicelost();
+    g_bmpbuffer.reset();
+    SetOriginal(nullptr);
+    g_nil_Texture.reset();
+    if (D3D_Frame) D3D_Frame->ondevicelost();
+    if (FHasNull_) {
+        if (fnullshow_) fnullshow_->set_pause(true);
+        if (D3D_BmpStatic_) D3D_BmpStatic_->ondevicelost();
+    } else if (D3D_bmplist_) {
+        D3D_bmplist_->ondevicelost();
+    }
+}
+
+void TMCtrlPicText::ondevicereset() {
+    std::lock_guard guard(CS);
+    area_.ondevicereset();
+    if (areaKind_ == AreaKind::Picture)
+        create_originaltexture();
+    else if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell)
+        nulltexture();
+    if (g_pd3dDevice) g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);
+    if (D3D_Frame) D3D_Frame->ondevicereset();
+    if (FHasNull_) {
+        if (D3D_BmpStatic_) D3D_BmpStatic_->ondevicereset();
+        if (fnullshow_ && !FPaused) fnullshow_->set_pause(false);
+    } else if (D3D_bmplist_) {
+        D3D_bmplist_->ondevicereset();
+    }
+    if (checkareathread) checkareathread->fpause = false;
+}
+
+void RegisterPicTextController(ControllerFactory& factory) {
+    factory.Register(kKindPicText,
+                     [](const ControllerEnvironment& env) { return std::make_unique<TMCtrlPicText>(env); });
+}
+
+}  // namespace kav::controllers

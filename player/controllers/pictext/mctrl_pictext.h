@@ -1,0 +1,194 @@
+#pragma once
+// TMCtrlPicText: the controller of "picandtext", "picture", "video", "text" and "cell" areas (kind
+// "1"). It plays the area's elements one after another: page packs through the page-sequence layer,
+// the element background of text and cell areas, and a placeholder picture when the area has no
+// element. A page thread loads each element, an area-complete watcher starts the next one, and the
+// end of the list is counted by the page's play mode.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/win/messages.h"
+#include "player/controllers/contract/area_controller.h"
+#include "player/controllers/contract/area_surface.h"
+#include "player/controllers/contract/controller_environment.h"
+#include "player/controllers/contract/placeholder.h"
+#include "player/controllers/contract/worker_thread.h"
+#include "player/render/layers/core/border_layer.h"
+#include "player/render/layers/core/static_picture_layer.h"
+#include "player/render/layers/sequence/page_sequence_layer.h"
+
+namespace kav::model {
+class TElement;
+}
+
+namespace kav::controllers {
+
+// The page thread of the current page element.
+struct threadbmplistshow {
+    int32_t FCurBusyElement = 0;  // element index + 1
+    int32_t FElementStyle = 0;
+    std::atomic<bool> f_over{false};
+    std::atomic<bool> floadfinish{false};
+    TWorkerThread worker;
+};
+
+// The area-complete watcher.
+struct threadareacomplete {
+    std::atomic<bool> fpause{false};
+    TWorkerThread worker;
+};
+
+class TMCtrlPicText final : public TAreaController {
+  public:
+    explicit TMCtrlPicText(const ControllerEnvironment& env);
+    ~TMCtrlPicText() override;
+    TMCtrlPicText(const TMCtrlPicText&) = delete;
+    TMCtrlPicText& operator=(const TMCtrlPicText&) = delete;
+
+    std::string_view KindCode() const override;
+    void SetIdentity(const ControllerIdentity& identity) override { identity_ = identity; }
+    const ControllerIdentity& Identity() const override { return identity_; }
+
+    void Open(const ControllerOpenArgs& args) override;
+    void play() override;
+    void pause() override;
+    void Stop_new() override;
+
+    void setcopyinfo(const CopyEntry& entry) override;
+    void refreshfinalposition(int32_t p_left, int32_t p_top) override;
+    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
+    void refreshposition(int32_t, int32_t) override {}
+    int32_t draw2DSence(bool changed) override;
+
+    void ondevicelost() override;
+    void ondevicereset() override;
+
+    bool playover() const override { return FPlayOver.load(); }
+    void set_playover(bool value) override { FPlayOver = value; }
+    bool Opened() const override { return FOpened.load(); }
+    bool Playing() const override { return FPlaying.load(); }
+    bool Paused() const override { return FPaused.load(); }
+    bool Stoped() const override { return FStoped.load(); }
+    kav::win::WindowHandle WinHandle() const override;
+
+    // Play state, for the renderer's diagnostics and for tests.
+    int32_t fplayid() const { return fplayid_.load(); }
+    int32_t fcurplaystyle() const { return fcurplaystyle_.load(); }
+    int32_t FPlayTimes() const { return FPlayTimes_.load(); }
+    bool F_finish() const { return F_finish_.load(); }
+    bool FOneElementBusy() const { return FOneElementBusy_.load(); }
+    bool FHasNull() const { return FHasNull_; }
+    bool FHasPic() const { return FHasPic_; }
+    bool FHasdoc() const { return FHasdoc_; }
+    bool FHasGif() const { return FHasGif_; }
+    bool FHasMovie() const { return FHasMovie_; }
+    // The end of the list has left the area on its last picture until the renderer stops it.
+    bool AtListEnd() const { return listEnded_.load(); }
+    bool placeholderRunning() const { return fnullshowthread_.load(); }
+    const TAreaSurface& area() const { return area_; }
+    kav::layers::TexturePtr original_Texture() const;
+    kav::layers::TVD3D_FrameBmpMutil* D3D_bmplist() const { return D3D_bmplist_.get(); }
+    kav::layers::TVD3D_FrameStaticbmp* D3D_BmpStatic() const { return D3D_BmpStatic_.get(); }
+    const kav::layers::TQuadVertices& picture_vertices() const { return g_bmp_vertices; }
+
+  private:
+    enum class AreaKind { None, Picture, Text, Cell };
+
+    int32_t ElementCount() const;
+    kav::model::TElement* ElementAt(int32_t index) const;
+    int32_t InnerWidth() const { return width_ - 2 * fBorderwidth_; }
+    int32_t InnerHeight() const { return height_ - 2 * fBorderwidth_; }
+    bool StopFlag() const { return env_.StopFlagSet(identity_.Formid); }
+
+    // Elements.
+    void playarea(int32_t id);
+    void playareanull();
+    bool play_result(int32_t& id);
+    void StartPageElement(int32_t id, int32_t style, int32_t stunt, int32_t direction, bool pickTransition);
+    void PageThreadExecute(std::stop_token stop, threadbmplistshow& thread);
+    bool LoadPages(threadbmplistshow& thread);
+    void WatcherPass();
+    void FreePageThread();
+    void RunOnMainThread(const std::function<void()>& call);
+
+    // Pictures.
+    void InitializeoriginalTexture();
+    void create_originaltexture();
+    void nulltexture();
+    void InitializepicTexture(bool hasvideo);
+    void setbmpbuffer_position(bool hasvideo);
+    void showoldtexture();
+    void showniltexture();
+    void showbmptexture(const kav::layers::TexturePtr& texture, bool video);
+    void SetOriginal(kav::layers::TexturePtr texture);
+    void DrawContent(bool changed);
+    void ClearAreaTexture(uint32_t argb);
+
+    const ControllerEnvironment& env_;
+    ControllerIdentity identity_;
+    std::unique_ptr<kav::win::MessageWindow> FWinHandle;
+
+    // Taken at Open.
+    kav::model::TElementContainer* FContainer = nullptr;
+    AreaKind areaKind_ = AreaKind::None;
+    int32_t Left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int32_t frotate_ = 0;
+    std::string fzoneid_;
+    int32_t fBorderwidth_ = 0;
+    int32_t fBorderColor_ = 0;
+    int32_t FAlpha_ = 100;
+    int32_t FAreaCount_ = 0;
+    int32_t FPlayTimeSet_ = 0;
+    int32_t FPlaymode_ = 2;
+    int32_t FZoneTimes_ = 1;
+    int32_t FmainTimes_ = 1;
+    kav::layers::DevicePtr g_pd3dDevice;
+
+    // Play state.
+    std::atomic<bool> FOpened{false};
+    std::atomic<bool> FPlaying{false};
+    std::atomic<bool> FPaused{false};
+    std::atomic<bool> FStoped{false};
+    std::atomic<bool> FPlayOver{false};
+    std::atomic<bool> F_finish_{false};
+    std::atomic<bool> FOneElementBusy_{false};
+    std::atomic<int32_t> FPlayTimes_{0};
+    std::atomic<int32_t> fplayid_{0};
+    std::atomic<int32_t> fcurplaystyle_{-1};
+    std::atomic<int32_t> fcurplaystunt_{0};
+    std::atomic<bool> fcurplaybk_{false};
+    std::atomic<bool> fchangbk_{true};
+    std::atomic<bool> fistplay_{false};
+    std::atomic<bool> lastplay_hasvideo_{false};
+    std::atomic<bool> fnullshowthread_{false};
+    std::atomic<bool> listEnded_{false};
+    bool started_ = false;
+    bool FHasNull_ = false, FHasPic_ = false, FHasdoc_ = false, FHasGif_ = false, FHasMovie_ = false;
+
+    // Drawing.
+    std::mutex CS;
+    TAreaSurface area_;
+    mutable std::mutex originalLock_;  // guards the replacement of g_original_Texture
+    kav::layers::TexturePtr g_original_Texture;
+    kav::layers::TexturePtr g_nil_Texture;
+    kav::layers::TQuadVertices g_bmp_vertices{};
+    kav::layers::VertexBufferPtr g_bmpbuffer;
+    std::unique_ptr<kav::layers::TVD3D_FrameBorder> D3D_Frame;
+    std::unique_ptr<kav::layers::TVD3D_FrameStaticbmp> D3D_BmpStatic_;
+    std::unique_ptr<kav::layers::TVD3D_FrameBmpMutil> D3D_bmplist_;
+
+    // Threads.
+    std::mutex threadsLock_;  // guards the page-thread pointer between the watcher and the draw
+    std::shared_ptr<threadbmplistshow> fbmplistshowthread;
+    std::unique_ptr<threadareacomplete> checkareathread;
+    std::unique_ptr<threadnullshow> fnullshow_;
+};
+
+// Registers TMCtrlPicText under kind "1".
+class ControllerFactory;
+void RegisterPicTextController(ControllerFactory& factory);
+
+}  // namespace kav::controllers
