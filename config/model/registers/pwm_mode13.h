@@ -1,0 +1,28 @@
+#pragma once
+// Register model of mode 13 (ICN2038S): register-1 and register-2 words; the register-2 words go out with bit
+// 6 set.
+#include "config/model/registers/chip_word_model.h"
+
+namespace kav::cfg {
+
+class TPWM_Mode13Class : public TPWM_Reg12WordModel {
+  public:
+    TPWM_Mode13Class(TScreen& AOwner, TRxc_DPARA& AOwnerDpara, pugi::xml_node chiptypenode,
+                     std::uint32_t max_chncount);
+
+    void Assign(const TPersistent& Source) override;
+    std::string_view ClassName() const override { return "TPWM_Mode13Class"; }
+    int Mode() const override { return 13; }
+
+  protected:
+    std::uint16_t Reg2BlockBits() const override { return 0x0040; }
+};
+
+// The 45-byte block with the register-1 words at bytes 26-31 and the register-2 words at bytes 32-37. Reads
+// neither the scan description nor the display parameters.
+TRegisterBlock PWM_Mode13_BuildRegdata(const ScanJson& scan, const TRxc_DPARA& dpara,
+                                       const TPWM_Mode13Class& model);
+// The register-1 and register-2 words from a read-back parameter area.
+void PWM_Mode13_ParseRegdata(TPWM_Mode13Class& model, std::span<const std::uint8_t> params);
+
+}  // namespace kav::cfg

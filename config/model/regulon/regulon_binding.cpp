@@ -1,0 +1,30 @@
+#include <atomic>
+#include <stdexcept>
+
+#include "config/model/regulon/regulon.h"
+#include "config/model/regulon/regulon_standin.h"
+
+namespace kav::cfg {
+
+namespace {
+std::atomic<TRegulon*> gRegulon{nullptr};
+}
+
+int BindRegulon() {
+    if (gRegulon.load() != nullptr) return 0;
+    static TRegulonStandIn standIn;
+    TRegulon* expected = nullptr;
+    return gRegulon.compare_exchange_strong(expected, &standIn) ? 1 : 0;
+}
+
+void BindRegulonInstance(TRegulon* regulon) {
+    gRegulon.store(regulon);
+}
+
+TRegulon& BoundRegulon() {
+    TRegulon* regulon = gRegulon.load();
+    if (regulon == nullptr) throw std::logic_error("the Silan support library is not bound");
+    return *regulon;
+}
+
+}  // namespace kav::cfg
