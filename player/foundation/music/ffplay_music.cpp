@@ -1,37 +1,30 @@
 #include "player/foundation/music/ffplay_music.h"
 
-#include <SDL2/SDL.h>
 #include <soundtouch/SoundTouch.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 }
 
 #include <algorithm>
 #include <vector>
+
+#include "player/foundation/audio/audio_output.h"
 
 namespace kav::foundation {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
-constexpr int kBytesPerFrame = kChannels * static_cast<int>(sizeof(float));
-// How much decoded audio may wait in the device queue.
-constexpr Uint32 kQueueLimit = kRate * kBytesPerFrame / 4;
+// How much decoded audio may wait in the device queue: a quarter of a second.
+constexpr uint32_t kQueueLimit = kAudioOutRate * kAudioOutFrameBytes / 4;
 
 struct FormatCloser {
     void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
 };
 struct CodecCloser {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct SwrCloser {
-    void operator()(SwrContext* s) const { swr_free(&s); }
 };
 struct PacketFree {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
@@ -45,17 +38,11 @@ struct FrameFree {
 struct TffplayMusic::Player {
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecCloser> decoder;
-    std::unique_ptr<SwrContext, SwrCloser> resampler;
+    AudioResampler resampler;
     int stream = -1;
     soundtouch::SoundTouch tempo;
-    SDL_AudioDeviceID device = 0;
-    bool audioStarted = false;
+    AudioOutput output;
     std::atomic<int64_t> seekTo{-1};
-
-    ~Player() {
-        if (device != 0) SDL_CloseAudioDevice(device);
-        if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
 
     // Opens the file's audio stream and the audio device; false when either fails.
     bool Open(const std::string& file) {
@@ -71,56 +58,26 @@ struct TffplayMusic::Player {
             avcodec_open2(decoder.get(), codec, nullptr) < 0) {
             return false;
         }
-        AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
-        SwrContext* swr = nullptr;
-        if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, kRate, &decoder->ch_layout,
-                                decoder->sample_fmt, decoder->sample_rate, 0, nullptr) < 0 ||
-            swr_init(swr) < 0) {
-            swr_free(&swr);
-            return false;
-        }
-        resampler.reset(swr);
-        tempo.setSampleRate(kRate);
-        tempo.setChannels(kChannels);
+        if (!resampler.Open(*decoder)) return false;
+        tempo.setSampleRate(kAudioOutRate);
+        tempo.setChannels(kAudioOutChannels);
         tempo.setTempo(1.0);  // normal speed
-
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        audioStarted = true;
-        SDL_AudioSpec want{}, have{};
-        want.freq = kRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = kChannels;
-        want.samples = 1024;
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device == 0) return false;
-        SDL_PauseAudioDevice(device, 0);
-        return true;
+        return output.Open();
     }
 
     // Moves the tempo stage's output into the device queue at `volume` (0..128).
     void Drain(int volume) {
-        std::vector<float> samples(4096 * kChannels);
-        std::vector<Uint8> mixed;
-        while (true) {
-            unsigned got = tempo.receiveSamples(samples.data(), 4096);
-            if (got == 0) break;
-            Uint32 bytes = got * kBytesPerFrame;
-            mixed.assign(bytes, 0);
-            SDL_MixAudioFormat(mixed.data(), reinterpret_cast<const Uint8*>(samples.data()), AUDIO_F32SYS,
-                               bytes, volume);
-            SDL_QueueAudio(device, mixed.data(), bytes);
+        std::vector<float> samples(4096 * kAudioOutChannels);
+        while (unsigned got = tempo.receiveSamples(samples.data(), 4096)) {
+            output.Queue(std::span(samples.data(), got * kAudioOutChannels), volume);
         }
     }
 
     // Converts one decoded frame and feeds it to the tempo stage.
     void Feed(const AVFrame* frame) {
-        int capacity = swr_get_out_samples(resampler.get(), frame->nb_samples);
-        if (capacity <= 0) return;
-        std::vector<float> out(static_cast<size_t>(capacity) * kChannels);
-        uint8_t* outPlanes[] = {reinterpret_cast<uint8_t*>(out.data())};
-        int converted = swr_convert(resampler.get(), outPlanes, capacity,
-                                    const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-        if (converted > 0) tempo.putSamples(out.data(), static_cast<unsigned>(converted));
+        auto converted = resampler.Convert(*frame);
+        if (!converted.empty())
+            tempo.putSamples(converted.data(), static_cast<unsigned>(converted.size() / kAudioOutChannels));
     }
 };
 
@@ -165,7 +122,7 @@ void TffplayMusic::musicpause() {
     std::lock_guard lock(playerMutex_);
     if (!player_) return;
     paused_ = !paused_;
-    SDL_PauseAudioDevice(player_->device, paused_ ? 1 : 0);
+    player_->output.Pause(paused_);
 }
 
 void TffplayMusic::musicresume() {
@@ -215,16 +172,16 @@ void TffplayMusic::PlayLoop(std::stop_token stop) {
             av_seek_frame(p->format.get(), -1, seek, AVSEEK_FLAG_BACKWARD);
             avcodec_flush_buffers(p->decoder.get());
             p->tempo.clear();
-            SDL_ClearQueuedAudio(p->device);
+            p->output.Clear();
             inputEnded = false;
         }
-        if (SDL_GetQueuedAudioSize(p->device) > kQueueLimit) {
+        if (p->output.QueuedBytes() > kQueueLimit) {
             clock_.SleepFor(10ms, stop);
             continue;
         }
         if (inputEnded) {
             // Everything is queued: the piece ends when the device has played it.
-            if (SDL_GetQueuedAudioSize(p->device) == 0) {
+            if (p->output.QueuedBytes() == 0) {
                 OnEnd();
                 return;
             }

@@ -1,7 +1,5 @@
 #include "player/render/D3D-playcontrol/video/fx_player.h"
 
-#include <SDL2/SDL.h>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavfilter/avfilter.h>
@@ -10,7 +8,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -19,15 +16,17 @@ extern "C" {
 #include <optional>
 #include <vector>
 
+#include "player/foundation/audio/audio_output.h"
+
 namespace kav::playcontrol {
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kAudioRate = 44100;
-constexpr int kAudioChannels = 2;
-constexpr int kAudioFrameBytes = kAudioChannels * static_cast<int>(sizeof(float));
+using kav::foundation::kAudioOutChannels;
+using kav::foundation::kAudioOutFrameBytes;
+using kav::foundation::kAudioOutRate;
 
 struct FormatCloser {
     void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
@@ -37,9 +36,6 @@ struct CodecCloser {
 };
 struct SwsCloser {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-struct SwrCloser {
-    void operator()(SwrContext* s) const { swr_free(&s); }
 };
 struct GraphCloser {
     void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); }
@@ -104,15 +100,9 @@ struct TFXPlayer::Media {
     std::unique_ptr<SwsContext, SwsCloser> scaler;
     FramePtr converted{av_frame_alloc()};
 
-    std::unique_ptr<SwrContext, SwrCloser> resampler;
-    SDL_AudioDeviceID device = 0;
-    bool audioStarted = false;
+    kav::foundation::AudioResampler resampler;
+    kav::foundation::AudioOutput sound;
     int64_t audioEndPts = -1;  // where the queued sound ends, microseconds
-
-    ~Media() {
-        if (device != 0) SDL_CloseAudioDevice(device);
-        if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
 
     static std::unique_ptr<AVCodecContext, CodecCloser> OpenDecoder(AVStream* stream) {
         const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
@@ -160,26 +150,7 @@ struct TFXPlayer::Media {
         return {};
     }
 
-    bool OpenSound() {
-        AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
-        SwrContext* swr = nullptr;
-        if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, kAudioRate, &audio->ch_layout,
-                                audio->sample_fmt, audio->sample_rate, 0, nullptr) < 0 ||
-            swr_init(swr) < 0) {
-            swr_free(&swr);
-            return false;
-        }
-        resampler.reset(swr);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        audioStarted = true;
-        SDL_AudioSpec want{}, have{};
-        want.freq = kAudioRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = kAudioChannels;
-        want.samples = 1024;
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        return device != 0;
-    }
+    bool OpenSound() { return resampler.Open(*audio) && sound.Open(); }
 
     // Builds the filter chain for pictures of this size and format.
     bool BuildGraph(const std::string& filters, const AVFrame& frame) {
@@ -260,29 +231,21 @@ struct TFXPlayer::Media {
 
     // Converts decoded sound and queues it on the audio device at `volume` (0..128).
     void QueueSound(const AVFrame* frame, int volume) {
-        const int capacity = swr_get_out_samples(resampler.get(), frame->nb_samples);
-        if (capacity <= 0) return;
-        std::vector<float> out(static_cast<size_t>(capacity) * kAudioChannels);
-        uint8_t* planes[] = {reinterpret_cast<uint8_t*>(out.data())};
-        const int got = swr_convert(resampler.get(), planes, capacity,
-                                    const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-        if (got <= 0) return;
-        const Uint32 bytes = static_cast<Uint32>(got) * kAudioFrameBytes;
-        std::vector<Uint8> mixed(bytes, 0);
-        SDL_MixAudioFormat(mixed.data(), reinterpret_cast<const Uint8*>(out.data()), AUDIO_F32SYS, bytes,
-                           std::clamp(volume, 0, SDL_MIX_MAXVOLUME));
-        SDL_QueueAudio(device, mixed.data(), bytes);
+        const std::vector<float> out = resampler.Convert(*frame);
+        if (out.empty()) return;
+        sound.Queue(out, volume);
+        const int64_t got = static_cast<int64_t>(out.size() / kAudioOutChannels);
         const int64_t pts = PtsOf(*frame, audioStream);
-        if (pts >= 0) audioEndPts = pts + static_cast<int64_t>(got) * 1000000 / kAudioRate;
+        if (pts >= 0) audioEndPts = pts + got * 1000000 / kAudioOutRate;
     }
 
     // The position of the sound the device is playing now, in microseconds; nothing while no sound
     // is queued (then the pictures keep their own time).
     std::optional<int64_t> AudioClock() const {
-        if (device == 0 || audioEndPts < 0) return std::nullopt;
-        const Uint32 queued = SDL_GetQueuedAudioSize(device);
+        if (!sound.IsOpen() || audioEndPts < 0) return std::nullopt;
+        const uint32_t queued = sound.QueuedBytes();
         if (queued == 0) return std::nullopt;
-        return audioEndPts - static_cast<int64_t>(queued) * 1000000 / (kAudioRate * kAudioFrameBytes);
+        return audioEndPts - static_cast<int64_t>(queued) * 1000000 / (kAudioOutRate * kAudioOutFrameBytes);
     }
 
     // Microseconds from the input's start of a frame's timestamp.
@@ -418,8 +381,8 @@ void TFXPlayer::Run(std::stop_token stop, std::string fileName) {
     bool soundPaused = true;
 
     auto setSound = [&](bool pause) {
-        if (media->device != 0 && pause != soundPaused) {
-            SDL_PauseAudioDevice(media->device, pause ? 1 : 0);
+        if (media->sound.IsOpen() && pause != soundPaused) {
+            media->sound.Pause(pause);
             soundPaused = pause;
         }
     };
@@ -443,7 +406,7 @@ void TFXPlayer::Run(std::stop_token stop, std::string fileName) {
                 anchor = clock_.Steady();
                 anchorPts = pts;
             }
-            const bool followSound = SyncType == stAudio && media->device != 0;
+            const bool followSound = SyncType == stAudio && media->sound.IsOpen();
             while (!stop.stop_requested() && !seekPending_ && !paused_) {
                 const auto now = clock_.Steady();
                 kav::win::Clock::Duration wait{};
@@ -494,7 +457,7 @@ void TFXPlayer::Run(std::stop_token stop, std::string fileName) {
                 av_seek_frame(media->format.get(), -1, target + media->startTime, flags);
                 avcodec_flush_buffers(media->video.get());
                 if (media->audio) avcodec_flush_buffers(media->audio.get());
-                if (media->device != 0) SDL_ClearQueuedAudio(media->device);
+                media->sound.Clear();
                 media->audioEndPts = -1;
                 media->graph.reset();
                 inputEnded = false;
