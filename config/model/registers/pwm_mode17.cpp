@@ -21,9 +21,13 @@ std::filesystem::path ConfigPath(const std::string& name) {
     return SharedData().Paths.ConfigFolder / name;
 }
 
+bool HasConfigFolder() {
+    return !SharedData().Paths.ConfigFolder.empty();
+}
+
 bool IsOwnFile(const std::string& name) {
     std::error_code ec;
-    return !name.empty() && std::filesystem::is_regular_file(ConfigPath(name), ec);
+    return HasConfigFolder() && !name.empty() && std::filesystem::is_regular_file(ConfigPath(name), ec);
 }
 
 }  // namespace
@@ -39,7 +43,7 @@ TPWM_Mode17Class::TPWM_Mode17Class(TScreen& AOwner, TRxc_DPARA& AOwnerDpara, pug
 void TPWM_Mode17Class::Assign(const TPersistent& Source) {
     const auto& s = AssignSource<TPWM_Mode17Class>(Source, *this);
     DefaultSilanFile = s.DefaultSilanFile;
-    if (!s.SilanFile.empty() && !SilanFile.empty()) {
+    if (HasConfigFolder() && !s.SilanFile.empty() && !SilanFile.empty()) {
         const std::filesystem::path from = ConfigPath(s.SilanFile);
         const std::filesystem::path to = ConfigPath(SilanFile);
         std::error_code ec;

@@ -15,8 +15,12 @@ namespace kav::cfg {
 
 namespace {
 
+// A transfer file in the Config folder. Throws std::logic_error while the library start-up has set no
+// Config folder, so that nothing lands in the working directory.
 std::filesystem::path ConfigPath(const std::string& name) {
-    return SharedData().Paths.ConfigFolder / name;
+    const std::filesystem::path& folder = SharedData().Paths.ConfigFolder;
+    if (folder.empty()) throw std::logic_error("the Config folder is not set");
+    return folder / name;
 }
 
 const TPWM_Mode17Class& SilanModel(const TRxc_DPARA& DPara) {
@@ -65,7 +69,7 @@ std::vector<std::uint8_t> SilanParamBuffer(std::array<std::int32_t, 4>& lengths)
 }
 
 void SaveSilanParamFile(const std::string& FileName) {
-    if (FileName.empty()) return;
+    if (FileName.empty() || SharedData().Paths.ConfigFolder.empty()) return;
     std::array<std::int32_t, 4> lengths{};
     const std::vector<std::uint8_t> buffer = SilanParamBuffer(lengths);
     std::string text;

@@ -79,7 +79,7 @@ class TRegulon {
 int BindRegulon();
 // Replaces the bound library (tests bind a scripted one; null unbinds). Not owned.
 void BindRegulonInstance(TRegulon* regulon);
-// The bound library. Throws std::logic_error when none is bound.
+// The bound library; binds our own first when none is bound, so the entry points are always there.
 TRegulon& BoundRegulon();
 
 }  // namespace kav::cfg

@@ -1,5 +1,4 @@
 #include <atomic>
-#include <stdexcept>
 
 #include "config/model/regulon/regulon.h"
 #include "config/model/regulon/regulon_standin.h"
@@ -22,9 +21,8 @@ void BindRegulonInstance(TRegulon* regulon) {
 }
 
 TRegulon& BoundRegulon() {
-    TRegulon* regulon = gRegulon.load();
-    if (regulon == nullptr) throw std::logic_error("the Silan support library is not bound");
-    return *regulon;
+    if (gRegulon.load() == nullptr) BindRegulon();
+    return *gRegulon.load();
 }
 
 }  // namespace kav::cfg

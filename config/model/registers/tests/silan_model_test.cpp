@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/model/catalogs/library_catalogs.h"
 #include "config/model/common/shared_data.h"
 #include "config/model/registers/pwm_mode17.h"
 #include "config/model/registers/pwm_model_factory.h"
@@ -311,6 +312,33 @@ TEST_F(SilanModel, AssignGivesTheCopyItsOwnFileAndKeepsTheSource) {
     EXPECT_EQ(target->FactoryDecode, 0u);
     EXPECT_EQ(fake.loaded, std::vector<std::uint8_t>({0x07, 0x00})) << "the copy's own file is loaded";
     EXPECT_THROW(target->Assign(dpara()), EConvertError);
+}
+
+TEST_F(SilanModel, ScreenCopyOfASilanScreenNamesItsParameterFile) {
+    OpenLibraryCatalogs();
+    InstallPwmModelFactory();
+    TScreen source;  // LS9929 of the built-in chip catalog
+    source.Chip_ID = 6;
+    source.Chip_ID_Sub = 0;
+    source.Chip_ID_Ord = 0;
+    TScreen copy;
+    copy.Assign(source);
+    SetRegisterModelFactory(nullptr);
+    CloseLibraryCatalogs();
+    ASSERT_NE(copy.DPara().Pwm_HR, nullptr);
+    EXPECT_EQ(copy.DPara().Pwm_HR->ClassName(), "TPWM_Mode17Class");
+    EXPECT_EQ(dynamic_cast<const TPWM_Mode17Class&>(*copy.DPara().Pwm_HR).SilanFile, "Silan_" + copy.Guid);
+}
+
+TEST_F(SilanModel, WithoutAConfigFolderNothingIsWritten) {
+    SharedData().Paths.ConfigFolder.clear();
+    auto m = NewModel();
+    m->SilanFile = "Silan_E.dat";
+    m->LoadSilanFile(ScanWithDecoder(0), doc.first_child());
+    EXPECT_TRUE(fake.Called("iniDLL6619(4)"));
+    EXPECT_FALSE(std::filesystem::exists("Silan_E.dat"));
+    InstallModel(4);
+    EXPECT_THROW(WriteSilanBitTable(dpara()), std::logic_error);
 }
 
 }  // namespace

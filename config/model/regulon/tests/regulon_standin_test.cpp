@@ -75,7 +75,9 @@ TEST(RegulonBinding, BoundOncePerProcess) {
     BindRegulonInstance(&other);
     EXPECT_EQ(&BoundRegulon(), &other);
     BindRegulonInstance(nullptr);
-    EXPECT_THROW(BoundRegulon(), std::logic_error);
+    // With nothing bound, our own library is bound again on first use.
+    EXPECT_NE(dynamic_cast<TRegulonStandIn*>(&BoundRegulon()), nullptr);
+    EXPECT_NE(&BoundRegulon(), &other);
     BindRegulonInstance(&bound);
 }
 
