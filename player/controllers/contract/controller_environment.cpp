@@ -36,6 +36,7 @@ ControllerEnvironment ProgramControllerEnvironment() {
     const auto& settings = kav::foundation::GlobalSettings();
     env.areaNullTime = settings.AreaNullTime;
     env.videoLoadBefore = settings.Videoloadbefore;
+    env.deinterlace = settings.Deinterlace;
     env.cacheFolder = kav::model::CurrentAppContext().CacheFolderPath();
     env.videoLock = videoLock;
     return env;

@@ -33,6 +33,8 @@ struct ControllerEnvironment {
     int32_t areaNullTime = 5;
     // "Videoloadbefore": the video texture may ask for the next video early.
     bool videoLoadBefore = true;
+    // "Deinterlace": the video player's deinterlacing filter.
+    bool deinterlace = false;
     // Whole milliseconds per drawn frame.
     int32_t framePeriod = 16;
     // The page-cache folder.

@@ -58,10 +58,20 @@ TMCtrlPicText::~TMCtrlPicText() {
         if (fbmplistshowthread) fbmplistshowthread->worker.Terminate();
     }
     if (fnullshow_) fnullshow_->Worker().Terminate();
+    {
+        std::lock_guard guard(threadsLock_);
+        for (auto& slot : fmoviethread) {
+            if (slot) {
+                slot->f_manulstop = true;
+                slot->worker.Terminate();
+            }
+        }
+    }
     FWinHandle.reset();
     checkareathread.reset();
     fbmplistshowthread.reset();
     fnullshow_.reset();
+    fmoviethread = {};
 }
 
 std::string_view TMCtrlPicText::KindCode() const {
@@ -277,9 +287,19 @@ void TMCtrlPicText::play() {
         FPaused = false;
         if (FHasNull_) {
             if (fnullshow_) fnullshow_->set_pause(false);
-        } else if (D3D_bmplist_) {
+        } else {
             const int32_t style = fcurplaystyle_.load();
-            if (areaKind_ != AreaKind::Picture || IsPageStyle(style)) D3D_bmplist_->set_Pause(false);
+            if (D3D_bmplist_ && (areaKind_ != AreaKind::Picture || IsPageStyle(style)))
+                D3D_bmplist_->set_Pause(false);
+            if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
+                if (auto slot = Slot(curvideothreadindex)) {
+                    std::lock_guard texture(slot->textureLock);
+                    if (slot->F_ffmpegmovie) {
+                        slot->F_ffmpegmovie->resumemovie();
+                        slot->F_ffmpegmovie->pause = false;
+                    }
+                }
+            }
         }
         if (checkareathread) checkareathread->fpause = false;
     } else if (!started_) {
@@ -301,9 +321,19 @@ void TMCtrlPicText::pause() {
     FPlaying = false;
     if (FHasNull_) {
         if (fnullshow_) fnullshow_->set_pause(true);
-    } else if (D3D_bmplist_) {
+    } else {
         const int32_t style = fcurplaystyle_.load();
-        if (areaKind_ != AreaKind::Picture || IsPageStyle(style)) D3D_bmplist_->set_Pause(true);
+        if (D3D_bmplist_ && (areaKind_ != AreaKind::Picture || IsPageStyle(style)))
+            D3D_bmplist_->set_Pause(true);
+        if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
+            if (auto slot = Slot(curvideothreadindex)) {
+                std::lock_guard texture(slot->textureLock);
+                if (slot->F_ffmpegmovie) {
+                    slot->F_ffmpegmovie->PauseMovie();
+                    slot->F_ffmpegmovie->pause = true;
+                }
+            }
+        }
     }
     if (checkareathread) checkareathread->fpause = true;
     FPaused = true;
@@ -371,8 +401,11 @@ void TMCtrlPicText::playarea(int32_t id) {
         fcurplaystyle_ = style;
         if (IsPageStyle(style)) {
             StartPageElement(id, style, e->Stunt(), e->Direction(), true);
+        } else if (style == 0 || style == 6) {
+            loadvideofile_info(id, 0);
+            FOneElementBusy_ = true;
         }
-        // Video (0, 6) and GIF (4, 5) elements, and styles nothing plays, leave the area on its picture.
+        // GIF (4, 5) elements and styles nothing plays leave the area on its picture.
         return;
     }
     if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
@@ -533,6 +566,7 @@ void TMCtrlPicText::FreePageThread() {
 
 void TMCtrlPicText::WatcherPass() {
     if (!FOpened || !checkareathread || checkareathread->fpause || StopFlag() || !FOneElementBusy_) return;
+    if (WatchVideoEnd()) return;
     std::shared_ptr<threadbmplistshow> page;
     {
         std::lock_guard guard(threadsLock_);
@@ -561,6 +595,20 @@ void TMCtrlPicText::Stop_new() {
         if (checkareathread) {
             checkareathread->worker.TerminateAndWait(env_);
             checkareathread.reset();
+        }
+        if (FHasMovie_) {
+            for (int32_t i = 0; i < 2; ++i) {
+                auto slot = Slot(i);
+                if (!slot) continue;
+                WaitUntil(env_, 20ms, [&] { return slot->m_movieload.load(); });
+                slot->f_manulstop = true;
+                slot->worker.TerminateAndWait(env_);
+                std::lock_guard guard(threadsLock_);
+                fmoviethread[static_cast<size_t>(i)].reset();
+            }
+            std::lock_guard guard(CS);
+            g_bmpbuffer.reset();
+            g_bmpvideobuffer.reset();
         }
         if (FHasdoc_ || FHasPic_) {
             FreePageThread();
@@ -673,7 +721,9 @@ void TMCtrlPicText::DrawContent(bool /*changed*/) {
     }
     if (areaKind_ == AreaKind::Picture) {
         const int32_t style = fcurplaystyle_;
-        if (IsPageStyle(style)) {
+        if (style == 0 || style == 6) {
+            DrawVideo();
+        } else if (IsPageStyle(style)) {
             ClearAreaTexture(kTransparentWhite);
             if (pagesReady && !layer->TranstionsComplete())
                 layer->shazzam_effect_all();
@@ -700,8 +750,19 @@ void TMCtrlPicText::ondevicelost() {
     if (FHasNull_) {
         if (fnullshow_) fnullshow_->set_pause(true);
         if (D3D_BmpStatic_) D3D_BmpStatic_->ondevicelost();
-    } else if (D3D_bmplist_) {
-        D3D_bmplist_->ondevicelost();
+    } else {
+        if (D3D_bmplist_) D3D_bmplist_->ondevicelost();
+        g_bmpvideobuffer.reset();
+        const int32_t style = fcurplaystyle_.load();
+        if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
+            for (int32_t i = 0; i < 2; ++i) {
+                if (auto slot = Slot(i)) {
+                    std::lock_guard texture(slot->textureLock);
+                    if (slot->F_ffmpegmovie && slot->F_ffmpegmovie->Created3dresource())
+                        slot->F_ffmpegmovie->ondevicelost();
+                }
+            }
+        }
     }
 }
 
@@ -717,8 +778,17 @@ void TMCtrlPicText::ondevicereset() {
     if (FHasNull_) {
         if (D3D_BmpStatic_) D3D_BmpStatic_->ondevicereset();
         if (fnullshow_ && !FPaused) fnullshow_->set_pause(false);
-    } else if (D3D_bmplist_) {
-        D3D_bmplist_->ondevicereset();
+    } else {
+        if (D3D_bmplist_) D3D_bmplist_->ondevicereset();
+        const int32_t style = fcurplaystyle_.load();
+        if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
+            for (int32_t i = 0; i < 2; ++i) {
+                if (auto slot = Slot(i)) {
+                    std::lock_guard texture(slot->textureLock);
+                    if (slot->F_ffmpegmovie) slot->F_ffmpegmovie->ondevicereset();
+                }
+            }
+        }
     }
     if (checkareathread) checkareathread->fpause = false;
 }

@@ -4,6 +4,7 @@
 // the element background of text and cell areas, and a placeholder picture when the area has no
 // element. A page thread loads each element, an area-complete watcher starts the next one, and the
 // end of the list is counted by the page's play mode.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "player/controllers/contract/controller_environment.h"
 #include "player/controllers/contract/placeholder.h"
 #include "player/controllers/contract/worker_thread.h"
+#include "player/render/D3D-playcontrol/video/video_texture.h"
 #include "player/render/layers/core/border_layer.h"
 #include "player/render/layers/core/static_picture_layer.h"
 #include "player/render/layers/sequence/page_sequence_layer.h"
@@ -32,6 +34,31 @@ struct threadbmplistshow {
     int32_t FElementStyle = 0;
     std::atomic<bool> f_over{false};
     std::atomic<bool> floadfinish{false};
+    TWorkerThread worker;
+};
+
+// A video slot: the thread that opens, plays, watches and frees one video.
+struct threadmovieshow {
+    int32_t m_id = 0;       // element index
+    int32_t floadmode = 0;  // 0 the current element, 1 a preload
+    kav::playcontrol::sffmpegMovieInfo gMovieInfo;
+    std::string fileName;
+    int32_t volume = 100;
+    bool useEffect = false;
+    int32_t speed = 0;
+    bool fhasurl = false;
+    bool furldurbool = true;
+    std::mutex textureLock;  // the draw uses the texture, the thread frees it
+    std::unique_ptr<kav::playcontrol::TVideoTextureFFmpeg> F_ffmpegmovie;
+    std::shared_ptr<kav::playcontrol::TThreadMessageQueue> queue =
+        std::make_shared<kav::playcontrol::TThreadMessageQueue>();
+    std::atomic<bool> fplay{false};
+    std::atomic<bool> f_over{false};
+    std::atomic<bool> floadfinish{false};
+    std::atomic<bool> m_movieload{false};
+    std::atomic<bool> m_moviefree{false};
+    std::atomic<bool> f_manulstop{false};
+    std::atomic<bool> f_loaderror{false};
     TWorkerThread worker;
 };
 
@@ -114,6 +141,16 @@ class TMCtrlPicText final : public TAreaController {
     void FreePageThread();
     void RunOnMainThread(const std::function<void()>& call);
 
+    // Videos.
+    bool nextplayid(int32_t id) const;
+    void loadvideofile_info(int32_t id, int32_t mode);
+    void MovieThreadExecute(std::stop_token stop, threadmovieshow& thread);
+    void FreeMovie(threadmovieshow& thread, bool ended);
+    bool WatchVideoEnd();
+    void DrawVideo();
+    std::shared_ptr<threadmovieshow> Slot(int32_t index);
+    std::mutex& VideoLock() const;
+
     // Pictures.
     void InitializeoriginalTexture();
     void create_originaltexture();
@@ -185,6 +222,14 @@ class TMCtrlPicText final : public TAreaController {
     std::shared_ptr<threadbmplistshow> fbmplistshowthread;
     std::unique_ptr<threadareacomplete> checkareathread;
     std::unique_ptr<threadnullshow> fnullshow_;
+    std::array<std::shared_ptr<threadmovieshow>, 2> fmoviethread;  // guarded by threadsLock_
+    std::atomic<int32_t> curvideothreadindex{0};
+    std::atomic<bool> needvideoloader{false};
+    std::atomic<bool> videodisplay{false};
+    std::atomic<bool> initnewsize{false};
+    std::atomic<bool> createvideo{false};
+    kav::layers::VertexBufferPtr g_bmpvideobuffer;
+    mutable std::mutex ownVideoLock_;
 };
 
 // Registers TMCtrlPicText under kind "1".

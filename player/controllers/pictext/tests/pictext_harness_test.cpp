@@ -164,7 +164,12 @@ class Harness {
             const QRgb c = Frame();
             if (std::find(std::begin(kPages[0]), std::end(kPages[0]), c) != std::end(kPages[0]) ||
                 std::find(std::begin(kPages[1]), std::end(kPages[1]), c) != std::end(kPages[1])) {
-                if (seen_.empty() || seen_.back() != c) seen_.push_back(c);
+                // A page counts once it stays on screen for three frames.
+                run_ = c == runColour_ ? run_ + 1 : 1;
+                runColour_ = c;
+                if (run_ == 3 && (seen_.empty() || seen_.back() != c)) seen_.push_back(c);
+            } else {
+                run_ = 0;
             }
             std::this_thread::yield();
         }
@@ -198,6 +203,8 @@ class Harness {
     std::shared_ptr<kav::d3d::SoftwareDevice> device_;
     std::unique_ptr<TAreaController> controller_;
     std::vector<QRgb> seen_;
+    QRgb runColour_ = 0;
+    int run_ = 0;
     int frames_ = 0;
     std::atomic<bool> raiseStopOnPumpAfterPlayOver_{false};
     std::mutex logMutex_;
