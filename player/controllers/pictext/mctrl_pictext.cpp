@@ -56,6 +56,7 @@ TMCtrlPicText::~TMCtrlPicText() {
     {
         std::lock_guard guard(threadsLock_);
         if (fbmplistshowthread) fbmplistshowthread->worker.Terminate();
+        if (fgifshowthread) fgifshowthread->worker.Terminate();
     }
     if (fnullshow_) fnullshow_->Worker().Terminate();
     {
@@ -70,6 +71,7 @@ TMCtrlPicText::~TMCtrlPicText() {
     FWinHandle.reset();
     checkareathread.reset();
     fbmplistshowthread.reset();
+    fgifshowthread.reset();
     fnullshow_.reset();
     fmoviethread = {};
 }
@@ -199,6 +201,14 @@ void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
                 }
             }
             if (FHasdoc_ || FHasPic_) makePageLayer();
+            if (FHasGif_ && g_pd3dDevice) {
+                D3D_bmpgif_ = std::make_unique<kav::layers::TVD3D_FrameBmpgif>();
+                D3D_bmpgif_->Create({g_pd3dDevice, B, B, width_ - B, height_ - B, kav::layers::kNoColorKey,
+                                     frotate_, calpha});
+                D3D_bmpgif_->set_transprent_clr(kav::layers::kNoColorKey);
+                D3D_bmpgif_->set_FramePeriod(env_.framePeriod);
+                D3D_bmpgif_->Initialize();
+            }
         } else {
             FHasNull_ = true;
         }
@@ -291,6 +301,7 @@ void TMCtrlPicText::play() {
             const int32_t style = fcurplaystyle_.load();
             if (D3D_bmplist_ && (areaKind_ != AreaKind::Picture || IsPageStyle(style)))
                 D3D_bmplist_->set_Pause(false);
+            if (D3D_bmpgif_ && (style == 4 || style == 5)) D3D_bmpgif_->set_Pause(false);
             if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
                 if (auto slot = Slot(curvideothreadindex)) {
                     std::lock_guard texture(slot->textureLock);
@@ -325,6 +336,7 @@ void TMCtrlPicText::pause() {
         const int32_t style = fcurplaystyle_.load();
         if (D3D_bmplist_ && (areaKind_ != AreaKind::Picture || IsPageStyle(style)))
             D3D_bmplist_->set_Pause(true);
+        if (D3D_bmpgif_ && (style == 4 || style == 5)) D3D_bmpgif_->set_Pause(true);
         if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
             if (auto slot = Slot(curvideothreadindex)) {
                 std::lock_guard texture(slot->textureLock);
@@ -404,8 +416,10 @@ void TMCtrlPicText::playarea(int32_t id) {
         } else if (style == 0 || style == 6) {
             loadvideofile_info(id, 0);
             FOneElementBusy_ = true;
+        } else if (style == 4 || style == 5) {
+            StartGifElement(id, style);
         }
-        // GIF (4, 5) elements and styles nothing plays leave the area on its picture.
+        // Styles nothing plays leave the area on its picture.
         return;
     }
     if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
@@ -567,6 +581,24 @@ void TMCtrlPicText::FreePageThread() {
 void TMCtrlPicText::WatcherPass() {
     if (!FOpened || !checkareathread || checkareathread->fpause || StopFlag() || !FOneElementBusy_) return;
     if (WatchVideoEnd()) return;
+    {
+        std::shared_ptr<threadbmplistshow> gif;
+        bool hasPage = false;
+        {
+            std::lock_guard guard(threadsLock_);
+            gif = fgifshowthread;
+            hasPage = fbmplistshowthread != nullptr;
+        }
+        if (!hasPage && gif && gif->f_over) {
+            if (FStoped) return;
+            FOneElementBusy_ = false;
+            gif.reset();
+            FreeGifThread();
+            fplayid_ = fplayid_ + 1;
+            playarea(fplayid_);
+            return;
+        }
+    }
     std::shared_ptr<threadbmplistshow> page;
     {
         std::lock_guard guard(threadsLock_);
@@ -613,6 +645,10 @@ void TMCtrlPicText::Stop_new() {
         if (FHasdoc_ || FHasPic_) {
             FreePageThread();
             if (D3D_bmplist_) D3D_bmplist_->Destory();
+        }
+        if (FHasGif_) {
+            FreeGifThread();
+            if (D3D_bmpgif_) D3D_bmpgif_->Destory();
         }
         SetOriginal(nullptr);
         area_.Release();
@@ -723,6 +759,19 @@ void TMCtrlPicText::DrawContent(bool /*changed*/) {
         const int32_t style = fcurplaystyle_;
         if (style == 0 || style == 6) {
             DrawVideo();
+        } else if (style == 4 || style == 5) {
+            std::shared_ptr<threadbmplistshow> gif;
+            {
+                std::lock_guard guard(threadsLock_);
+                gif = fgifshowthread;
+            }
+            auto* gifLayer = D3D_bmpgif_.get();
+            if (busy && gif && gif->floadfinish && gifLayer && gifLayer->startplay() &&
+                !gifLayer->TranstionsComplete()) {
+                gifLayer->shazzam_effect();
+            } else {
+                showoldtexture();
+            }
         } else if (IsPageStyle(style)) {
             ClearAreaTexture(kTransparentWhite);
             if (pagesReady && !layer->TranstionsComplete())
@@ -752,6 +801,7 @@ void TMCtrlPicText::ondevicelost() {
         if (D3D_BmpStatic_) D3D_BmpStatic_->ondevicelost();
     } else {
         if (D3D_bmplist_) D3D_bmplist_->ondevicelost();
+        if (D3D_bmpgif_) D3D_bmpgif_->ondevicelost();
         g_bmpvideobuffer.reset();
         const int32_t style = fcurplaystyle_.load();
         if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
@@ -780,6 +830,7 @@ void TMCtrlPicText::ondevicereset() {
         if (fnullshow_ && !FPaused) fnullshow_->set_pause(false);
     } else {
         if (D3D_bmplist_) D3D_bmplist_->ondevicereset();
+        if (D3D_bmpgif_) D3D_bmpgif_->ondevicereset();
         const int32_t style = fcurplaystyle_.load();
         if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
             for (int32_t i = 0; i < 2; ++i) {
@@ -791,6 +842,65 @@ void TMCtrlPicText::ondevicereset() {
         }
     }
     if (checkareathread) checkareathread->fpause = false;
+}
+
+void TMCtrlPicText::StartGifElement(int32_t id, int32_t style) {
+    // Style 5 has no layer of its own: without a GIF element of style 4 in the area it plays nothing.
+    if (!D3D_bmpgif_) return;
+    FOneElementBusy_ = false;
+    D3D_bmpgif_->set_startplay(false);
+    D3D_bmpgif_->set_Loadeffectfile_finish(false);
+    D3D_bmpgif_->set_original_Texture(original_Texture());
+    D3D_bmpgif_->set_TranstionsComplete(false);
+    auto thread = std::make_shared<threadbmplistshow>();
+    thread->FCurBusyElement = id + 1;
+    thread->FElementStyle = style;
+    {
+        std::lock_guard guard(threadsLock_);
+        fgifshowthread = thread;
+    }
+    FOneElementBusy_ = true;
+    threadbmplistshow* raw = thread.get();
+    thread->worker.Start([this, raw](std::stop_token stop) { GifThreadExecute(stop, *raw); });
+}
+
+void TMCtrlPicText::GifThreadExecute(std::stop_token stop, threadbmplistshow& thread) {
+    bool loaded = false;
+    RunPasses(stop, env_.Clock(), kPagePeriod, [&] {
+        auto* layer = D3D_bmpgif_.get();
+        if (!layer) return false;
+        if (!loaded) {
+            loaded = true;
+            TMPicText* e = AsPicText(ElementAt(thread.FCurBusyElement - 1));
+            if (!e) {
+                thread.f_over = true;
+                return true;
+            }
+            layer->set_loop(identity_.ProCount == 1 && ElementCount() == 1);
+            layer->set_runeffect(e->FEffection);
+            layer->set_runspeed(e->Speed());
+            layer->set_runinterval(e->Interval() * 1000);
+            layer->set_element_count(e->FGifCount);
+            layer->set_filename(e->FRealFileName);
+            layer->startaddgifbmpstream();
+            layer->Convertgiffile();
+            layer->finishaddgifbmpstream();
+            thread.floadfinish = true;
+            SetOriginal(layer->GetCurtexture());
+            return true;
+        }
+        if (!thread.f_over && (StopFlag() || layer->TranstionsComplete())) thread.f_over = true;
+        return true;
+    });
+}
+
+void TMCtrlPicText::FreeGifThread() {
+    std::shared_ptr<threadbmplistshow> thread;
+    {
+        std::lock_guard guard(threadsLock_);
+        thread = std::move(fgifshowthread);
+    }
+    if (thread) thread->worker.TerminateAndWait(env_);
 }
 
 void RegisterPicTextController(ControllerFactory& factory) {

@@ -20,6 +20,7 @@
 #include "player/render/D3D-playcontrol/video/video_texture.h"
 #include "player/render/layers/core/border_layer.h"
 #include "player/render/layers/core/static_picture_layer.h"
+#include "player/render/layers/gif/gif_layer.h"
 #include "player/render/layers/sequence/page_sequence_layer.h"
 
 namespace kav::model {
@@ -141,6 +142,11 @@ class TMCtrlPicText final : public TAreaController {
     void FreePageThread();
     void RunOnMainThread(const std::function<void()>& call);
 
+    // GIF animations.
+    void StartGifElement(int32_t id, int32_t style);
+    void GifThreadExecute(std::stop_token stop, threadbmplistshow& thread);
+    void FreeGifThread();
+
     // Videos.
     bool nextplayid(int32_t id) const;
     void loadvideofile_info(int32_t id, int32_t mode);
@@ -216,10 +222,12 @@ class TMCtrlPicText final : public TAreaController {
     std::unique_ptr<kav::layers::TVD3D_FrameBorder> D3D_Frame;
     std::unique_ptr<kav::layers::TVD3D_FrameStaticbmp> D3D_BmpStatic_;
     std::unique_ptr<kav::layers::TVD3D_FrameBmpMutil> D3D_bmplist_;
+    std::unique_ptr<kav::layers::TVD3D_FrameBmpgif> D3D_bmpgif_;
 
     // Threads.
     std::mutex threadsLock_;  // guards the page-thread pointer between the watcher and the draw
     std::shared_ptr<threadbmplistshow> fbmplistshowthread;
+    std::shared_ptr<threadbmplistshow> fgifshowthread;  // the GIF thread has the page thread's fields
     std::unique_ptr<threadareacomplete> checkareathread;
     std::unique_ptr<threadnullshow> fnullshow_;
     std::array<std::shared_ptr<threadmovieshow>, 2> fmoviethread;  // guarded by threadsLock_

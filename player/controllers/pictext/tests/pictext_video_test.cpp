@@ -30,15 +30,32 @@ class PicTextVideo : public ::testing::Test {
     static void SetUpTestSuite() { dir_ = std::make_unique<kav::testing::TempDir>(); }
     static void TearDownTestSuite() { dir_.reset(); }
 
-    // A one-second clip of one colour, made with the ffmpeg command line when first asked for.
+    // A one-second clip (or a short GIF) of one colour, made with the ffmpeg command line when first asked
+    // for.
     static std::string Clip(const std::string& name, const std::string& colour) {
         const auto path = dir_->path() / name;
         if (!std::filesystem::exists(path)) {
             QProcess ffmpeg;
-            ffmpeg.start("/usr/bin/ffmpeg",
-                         {"-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                          QString::fromStdString("color=c=" + colour + ":size=32x32:rate=10"), "-t", "1",
-                          "-c:v", "libx264", "-pix_fmt", "yuv420p", QString::fromStdString(path.string())});
+            QStringList arguments{"-y",
+                                  "-loglevel",
+                                  "error",
+                                  "-f",
+                                  "lavfi",
+                                  "-i",
+                                  QString::fromStdString("color=c=" + colour + ":size=32x32:rate=10")};
+            if (path.extension() == ".gif") {
+                arguments << "-t"
+                          << "0.3";
+            } else {
+                arguments << "-t"
+                          << "1"
+                          << "-c:v"
+                          << "libx264"
+                          << "-pix_fmt"
+                          << "yuv420p";
+            }
+            arguments << QString::fromStdString(path.string());
+            ffmpeg.start("/usr/bin/ffmpeg", arguments);
             EXPECT_TRUE(ffmpeg.waitForFinished(60000));
             EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
         }
@@ -58,8 +75,9 @@ class PicTextVideo : public ::testing::Test {
             auto* e = dynamic_cast<kav::model::TMPicText*>(
                 area.AddItem("v" + std::to_string(i), "video", "pid", "vid" + std::to_string(i)));
             ASSERT_NE(e, nullptr);
-            e->FFileStyle = kav::model::kPicVideo;
+            e->FFileStyle = files[i].ends_with(".gif") ? kav::model::kPicGif : kav::model::kPicVideo;
             e->FRealFileName = files[i];
+            e->SetInterval(0);
         }
         // The decoder plays the clips at their own pace, so the controller's threads poll in real time.
         env_.clock = &kav::win::SystemClock();
@@ -173,6 +191,18 @@ TEST_F(PicTextVideo, UnopenableFileIsLoggedAndTheAreaGoesOn) {
     ASSERT_TRUE(FramesUntil([&] { return LogIndex("load ok:", second) >= 0 && pictext().fplayid() == 1; }));
     EXPECT_GE(LogIndex("load error:", missing), 0);
     EXPECT_EQ(LogIndex("load ok:", missing), -1);
+}
+
+TEST_F(PicTextVideo, GifElementPlaysThroughItsLayerAndTheAreaGoesOn) {
+    const std::string gif = Clip("green.gif", "green");
+    const std::string second = Clip("second.mp4", "blue");
+    Build({gif, second});
+    ASSERT_TRUE(pictext().FHasGif());
+    ASSERT_TRUE(FramesUntil([&] { return pictext().fcurplaystyle() == kav::model::kPicGif; }));
+    // The GIF's frames replace the area's kept picture, then the video comes next.
+    ASSERT_TRUE(FramesUntil([&] { return pictext().fplayid() == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return LogIndex("load ok:", second) >= 0; }));
+    EXPECT_TRUE(pictext().original_Texture() != nullptr);
 }
 
 }  // namespace
