@@ -101,7 +101,8 @@ TEST(PlaceholderThread, LeaveMessageBeforeTheFirstTickEndsIt) {
         f.env, {0, false, 1000, 1, 1, 5}, [&] { ++reports; }, [&] { ++ends; });
     thread.Queue().Post(kMsgLeavePlaceholder);
     thread.Start();
-    ASSERT_TRUE(thread.Worker().TerminateAndWait(f.env) || thread.Finished());
+    // No stop request: the message alone ends the loop at the first tick.
+    ASSERT_TRUE(WaitUntil(f.env, std::chrono::milliseconds(1), [&] { return thread.Finished(); }));
     EXPECT_EQ(ends.load(), 1);
     EXPECT_EQ(reports.load(), 0);
     EXPECT_LE(thread.ticks(), 1);
