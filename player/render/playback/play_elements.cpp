@@ -125,6 +125,14 @@ int32_t findareaindex(const kav::model::TPlayD3DBillList& nowplay, std::string_v
     return -1;
 }
 
+int32_t ControllerNumberOf(const std::vector<tagplayelements>& records, size_t i) {
+    if (i >= records.size()) return -1;
+    const int32_t same = records[i].sameindex;
+    if (same == -1) return records[i].playindex;
+    if (same < 0 || static_cast<size_t>(same) >= records.size()) return -1;
+    return records[same].playindex;
+}
+
 std::string AreaComparisonText(const kav::model::TElementContainer& area) {
     return AreaComparisonObject(area).dump();
 }

@@ -38,6 +38,10 @@ int32_t findareaindex(const kav::model::TPlayD3DBillList& nowplay, std::string_v
 // The number of an element type string (1 "picandtext" .. 17 "copy"), 255 for any other.
 uint8_t gettypeindex(std::string_view elementType);
 
+// The position in the controller list of the controller that draws record `i`: its own number, or
+// the number of the record it repeats; -1 when there is none.
+int32_t ControllerNumberOf(const std::vector<tagplayelements>& records, size_t i);
+
 // The comparison text of an area: its identity-free object with its elements' identity-free objects,
 // wrapped in an area list of one.
 std::string AreaComparisonText(const kav::model::TElementContainer& area);

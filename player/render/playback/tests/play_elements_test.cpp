@@ -202,6 +202,21 @@ TEST_F(PlayElementsTest, FindAreaIndexGivesTheFirstMatch) {
     EXPECT_EQ(findareaindex(program_, "none"), -1);
 }
 
+TEST(ControllerNumberTest, RecordsThatRepeatAnAreaUseItsController) {
+    std::vector<tagplayelements> records(4);
+    records[0].playindex = 0;
+    records[1].sameindex = 0;
+    records[2].playindex = 1;
+    records[3].sameindex = 2;
+    EXPECT_EQ(ControllerNumberOf(records, 0), 0);
+    EXPECT_EQ(ControllerNumberOf(records, 1), 0);
+    EXPECT_EQ(ControllerNumberOf(records, 2), 1);
+    EXPECT_EQ(ControllerNumberOf(records, 3), 1);
+    EXPECT_EQ(ControllerNumberOf(records, 4), -1);
+    records[2].playindex = -1;  // a type no controller plays
+    EXPECT_EQ(ControllerNumberOf(records, 3), -1);
+}
+
 TEST(TypeIndexTest, NumbersOfTheTypeStrings) {
     const std::vector<std::pair<std::string, int>> table{
         {"picandtext", 1}, {"text", 2},      {"singletext", 3}, {"arttext", 4},   {"datetime", 5},
