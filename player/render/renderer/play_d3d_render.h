@@ -1,0 +1,285 @@
+#pragma once
+// TPlayD3DRender: the renderer of one LED screen. It owns a hidden message window in the main thread,
+// a play-window thread that owns the device and draws one frame per signal of its render event, the
+// play window, and the host form the play window sits in. TPlayFormList keeps every renderer.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <QRect>
+
+class QEventLoop;
+
+#include "platform/d3d/device.h"
+#include "platform/d3d/presenter.h"
+#include "platform/win/messages.h"
+#include "player/controllers/contract/area_controller.h"
+#include "player/foundation/settings/win_rect.h"
+#include "player/render/layers/core/border_layer.h"
+#include "player/render/messages/renderer_commands.h"
+#include "player/render/renderer/final_quad.h"
+#include "player/render/renderer/frame_stats.h"
+#include "player/render/renderer/renderer_environment.h"
+
+namespace spdlog {
+class logger;
+}
+
+namespace kav::layers {
+class TVD3D_FrameBmpBackground;
+}
+
+namespace kav::render {
+
+class D3DRenderTHREAD;
+class PlayWindow;
+class TMonitorScreen;
+
+// One entry of the play-element table: where a controller is drawn and how.
+struct tagplayelements {
+    int32_t playindex = 0;   // index into the controller list
+    int32_t sameindex = -1;  // -1: the entry owns its controller; else the entry it repeats
+    int32_t pleft = 0;
+    int32_t ptop = 0;
+    int32_t pwidth = 0;
+    int32_t pheight = 0;
+    int32_t pshowstyle = -1;
+    bool piscopy = false;
+    bool pcopybk = false;
+    int32_t pcopybkcolor = 0;
+};
+
+// What the play pass draws; written by playback under LockFrame().
+struct PlayFrameState {
+    std::vector<tagplayelements> playelements;
+    std::vector<std::shared_ptr<kav::controllers::TAreaController>> FCommPlayCtrlList;
+    std::shared_ptr<kav::controllers::TAreaController> notification;  // the banner controller
+    bool bnotifi = false;
+    bool bstartplay = false;
+    bool bavailplay = false;
+    bool gshowfreepro = false;
+    bool bspotplay = false;
+    int32_t bchangepro = 0;
+    std::shared_ptr<kav::layers::TVD3D_FrameBmpBackground> gplaybmpbackground;
+};
+
+// Edit-canvas content drawn by the canvas subsystems into the current render target.
+struct CanvasPainters {
+    std::function<void(kav::d3d::Device&)> preview;  // canvas content of the edit pass
+    std::function<void(kav::d3d::Device&)> screen;   // the canvas background's screen view
+    std::function<void()> devicelost;
+    std::function<void()> devicereset;
+};
+
+struct RendererCreateArgs {
+    kav::win::WindowHandle mainhandle = 0;
+    int32_t id = 0;  // screen index
+    kav::foundation::WinRect showrect;
+    std::string ledname;
+    int32_t rotate = 0;  // degrees
+};
+
+class TPlayD3DRender {
+  public:
+    // Creates the message window, the host form and the play-window thread, and returns once the play
+    // window and device exist and the start-up handler has run. Throws std::runtime_error when the
+    // device cannot be made. Main thread only.
+    TPlayD3DRender(const RendererCreateArgs& args, RendererEnvironment env = {});
+    // Teardown (Destory): ends and joins the play-window thread, then frees the rest. Main thread.
+    ~TPlayD3DRender();
+    TPlayD3DRender(const TPlayD3DRender&) = delete;
+    TPlayD3DRender& operator=(const TPlayD3DRender&) = delete;
+
+    // --- commands of the main window (main thread)
+    void show();
+    void ScreenVisible(bool hide);
+    // Any thread: releases one frame.
+    void setrenderevent();
+    std::shared_ptr<kav::d3d::Device> getd3ddevice() const;
+    // Quits the play-window thread's loop as a quit message does.
+    void PostQuit();
+
+    // --- size, position and rotation (main thread)
+    void rsetrendersize(int x, int y, int w, int h, bool newcreate);
+    void setrenderlt(int x, int y);
+    void setscreenrotate();  // after frotate was changed
+    void set_frotate(int32_t degrees) { frotate_ = degrees; }
+
+    // --- outputs
+    void CreateMonitor();
+    void FreeMonitor();
+    bool MonitorOpen() const { return g_MonitorStart_; }
+    void capturebmp();
+
+    // --- state
+    int32_t ftagid() const { return ftagid_; }
+    const std::string& fwindowtitile() const { return fwindowtitile_; }
+    kav::win::WindowHandle FWinHandle() const;
+    kav::win::WindowHandle Fmainhandle() const { return Fmainhandle_; }
+    PlayWindow* Fd3dWindow() const { return Fd3dWindow_; }
+    int32_t Fclasshandle() const { return Fclasshandle_; }
+    int32_t FLeft() const { return FLeft_; }
+    int32_t FTop() const { return FTop_; }
+    int32_t FWidth() const { return FWidth_; }
+    int32_t FHeight() const { return FHeight_; }
+    int32_t frotate() const { return frotate_; }
+    const QRect& fshowrect() const { return fshowrect_; }
+    THostForm* g_frmscrollbar() const { return g_frmscrollbar_.get(); }
+    int32_t fplaymode() const { return fplaymode_; }
+    void set_fplaymode(int32_t mode) { fplaymode_ = mode; }
+    bool foperation() const { return foperation_; }
+    // Clearing it lets an event signalled meanwhile render its frame.
+    void set_foperation(bool value);
+    bool g_created3d_state() const { return g_created3d_state_; }
+    bool g_devicelost() const { return g_devicelost_; }
+    bool bcreate() const { return bcreate_; }
+    bool bchangepro_ok() const { return bchangepro_ok_; }
+    const point_real& final_showpoint() const { return final_showpoint_; }
+    std::shared_ptr<kav::d3d::VertexBuffer> g_final_image() const { return g_final_image_; }
+    std::shared_ptr<kav::d3d::VertexBuffer> g_final_normal_image() const { return g_final_normal_image_; }
+    // Frames run by the play-window thread since creation.
+    int FrameCount() const { return frames_; }
+    // The last presented frame when the output is an image.
+    std::shared_ptr<kav::d3d::ImagePresenter> ImageOutput() const { return imageOutput_; }
+    const FrameStats& Stats() const { return stats_; }
+
+    // Holds the play-window thread off between frames while the caller changes what it draws.
+    std::unique_lock<std::recursive_mutex> LockFrame() { return std::unique_lock(frameMutex_); }
+    PlayFrameState& PlayState() { return play_; }
+    void SetCanvasPainters(CanvasPainters painters);
+    // Commands of the other subsystems, merged into the message table (2069 keeps its own handler).
+    void SetCommands(RendererCommands commands);
+
+    // Runs `f` on the play-window thread and waits for it; tests use it to let queued frames finish.
+    void RunOnPlayThread(const std::function<void()>& f);
+
+    // --- the frame passes and device handling (play-window thread; public for the thread class)
+    void renderframe();
+    void TestDeviceAndRender();
+    void ondevicelost();
+    void ondevicereset();
+
+  private:
+    friend class D3DRenderTHREAD;
+    bool StartPlayWindow();
+    void FinishPlayWindow();
+    void OnRenderEvent();
+    kav::d3d::HResult created3ddevice();
+    void freed3ddevice();
+    kav::d3d::HResult MakeRenderTargets();
+    kav::d3d::HResult MakeFinalQuads();
+    void onrendercreated();
+    void makeledbadborder();
+    void freeledbadborder();
+    void render_play();
+    void render_play_update();
+    void render_preview();
+    void render_preview_update();
+    void render_screen();
+    void render_screen_update();
+    void render_last();
+    void render_blank();
+    void render_blank_update();
+    void DrawPlayContent();
+    void BeginOffscreen();
+    void EndOffscreen();
+    void CopyToTexture(std::shared_ptr<kav::d3d::Texture>& texture);
+    void DrawBanner();
+    void CommonTail();
+    void renderstats();
+    void DeliverGigabit();
+    void DrawMonitor();
+    void PresentPlayWindow();
+    void playdevicelost();
+    void playdevicereset();
+    void fitareastoscreen();
+    kav::d3d::HResult drawfinalquad(kav::d3d::Device& device,
+                                    const std::shared_ptr<kav::d3d::Texture>& texture);
+    void LogInfo(const std::string& text) const;
+    void PlaceOnMonitor();
+    void InstallMessages();
+
+    RendererEnvironment env_;
+    kav::win::Clock& clock_;
+    std::shared_ptr<spdlog::logger> logger_;
+
+    kav::win::WindowHandle Fmainhandle_ = 0;
+    std::unique_ptr<kav::win::MessageWindow> FWinHandle_;
+    RendererCommands commands_;
+    int32_t Fclasshandle_ = 0;
+    std::string fwindowtitile_;
+    int32_t ftagid_ = 0;
+    std::atomic<int32_t> fplaymode_{0};
+    PlayWindow* Fd3dWindow_ = nullptr;  // owned; deleted in the GUI thread
+    std::atomic<bool> g_createok_{false};
+    std::atomic<QEventLoop*> createWait_{nullptr};
+    std::atomic<bool> g_createfailed_{false};
+    std::atomic<bool> bcreate_{false};
+    std::atomic<bool> g_resize_{false};
+    std::shared_ptr<kav::d3d::Device> g_pd3dDevice_;
+    kav::d3d::PresentParameters g_D3DPresentpp_;
+    std::atomic<bool> g_created3d_state_{false};
+    std::atomic<bool> g_devicelost_{false};
+    std::shared_ptr<kav::d3d::SwapChain> g_D3DSwapChain9_;
+    std::shared_ptr<kav::d3d::Surface> g_D3DSwapChainBackBuffer_;
+    std::unique_ptr<THostForm> g_frmscrollbar_;
+    std::unique_ptr<D3DRenderTHREAD> D3D_Thread_;
+    std::atomic<int32_t> frotate_{0};
+    std::atomic<int32_t> FHeight_{0};
+    std::atomic<int32_t> FWidth_{0};
+    std::atomic<int32_t> FLeft_{0};
+    std::atomic<int32_t> FTop_{0};
+    QRect fshowrect_;
+    std::atomic<bool> fmanulstop_{false};
+    std::atomic<bool> foperation_{false};
+    std::shared_ptr<kav::d3d::Surface> pCapgibit_Surface_;
+    std::shared_ptr<kav::d3d::VertexBuffer> g_final_image_;
+    std::shared_ptr<kav::d3d::VertexBuffer> g_final_normal_image_;
+    point_real final_showpoint_{};
+    std::shared_ptr<kav::d3d::Texture> g_pRenderTex_;
+    std::shared_ptr<kav::d3d::Surface> g_pRenderSur_;
+    std::shared_ptr<kav::d3d::Texture> g_pBackupTex_;
+    std::shared_ptr<kav::d3d::Surface> g_pBackupSur_;
+    std::shared_ptr<kav::d3d::Texture> g_PreviewTex_;
+    std::shared_ptr<kav::d3d::Texture> g_ProgramTex_;
+    std::shared_ptr<kav::d3d::Texture> g_statsTex_;
+    std::string g_statsText_;
+    std::unique_ptr<kav::layers::TVD3D_FrameBorder> d3d_ledbadborder_;
+    std::unique_ptr<TMonitorScreen> g_MonitorScreen_;
+    std::atomic<bool> g_MonitorStart_{false};
+    std::shared_ptr<kav::d3d::ImagePresenter> imageOutput_;
+
+    std::recursive_mutex frameMutex_;
+    PlayFrameState play_;
+    CanvasPainters canvas_;
+    std::atomic<bool> bchangepro_ok_{false};
+    std::atomic<bool> eventSet_{false};
+    std::atomic<int> frames_{0};
+    FrameStats stats_;
+    std::chrono::steady_clock::time_point timerStart_{};
+    std::chrono::steady_clock::time_point lastFrame_{};
+};
+
+// Every renderer, in creation order (position = screen index).
+class TPlayFormList {
+  public:
+    ~TPlayFormList();
+    void AddForm_d3d(std::unique_ptr<TPlayD3DRender> form);
+    // Null when `index` is not below Count().
+    TPlayD3DRender* GetForm_d3d(int index) const;
+    void DeleteForm_d3d(int index);
+    int Count() const { return FCount_; }
+    // Calls `f` for every renderer while the list cannot change (the pacer's thread uses this).
+    void ForEachForm(const std::function<void(TPlayD3DRender&)>& f) const;
+
+  private:
+    mutable std::mutex mutex_;  // the vector; renderers are destroyed outside it
+    std::vector<std::unique_ptr<TPlayD3DRender>> FMyformlist_;
+    std::atomic<int> FCount_{0};
+};
+
+}  // namespace kav::render

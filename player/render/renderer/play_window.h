@@ -1,0 +1,50 @@
+#pragma once
+// The play window: a borderless top-level window that shows the renderer's presented frames, and the
+// presenter that hands frames to it. The window lives in the GUI thread (Qt allows windows nowhere
+// else); the presenter may be called from any thread and queues each frame to it.
+#include <memory>
+#include <mutex>
+
+#include <QImage>
+#include <QPointer>
+#include <QWindow>
+
+#include "platform/d3d/presenter.h"
+
+class QBackingStore;
+
+namespace kav::render {
+
+class PlayWindow final : public QWindow {
+  public:
+    PlayWindow();
+    ~PlayWindow() override;
+    // Takes the next frame to show and repaints (GUI thread).
+    void SetFrame(QImage frame);
+    QImage Frame() const { return frame_; }
+
+  protected:
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void Paint();
+    std::unique_ptr<QBackingStore> store_;
+    QImage frame_;
+};
+
+// Copies each presented back buffer and queues it to the window, scaled to the window's size when
+// they differ. Does nothing once the window is gone.
+class WindowPresenter final : public kav::d3d::Presenter {
+  public:
+    explicit WindowPresenter(PlayWindow* window);
+    void Present(const kav::d3d::Surface& backBuffer) override;
+
+  private:
+    QPointer<PlayWindow> window_;
+};
+
+// The back buffer as an image (premultiplied ARGB32); the caller holds the surface's lock.
+QImage CopySurfaceImage(const kav::d3d::Surface& surface);
+
+}  // namespace kav::render

@@ -1,0 +1,79 @@
+#pragma once
+// What a renderer takes from the rest of the program: the screen table, the main window's flags, the
+// settings it reads, the gigabit hand-over, the logger and the clock, and how its device, output and
+// host form are made. Every member has a harmless default.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <QRect>
+
+#include "platform/d3d/device.h"
+#include "platform/win/clock.h"
+#include "player/foundation/settings/settings_store.h"
+
+class QWindow;
+
+namespace spdlog {
+class logger;
+}
+
+namespace kav::render {
+
+// The borderless form that a renderer's play window sits in on the desktop. Implemented with
+// widgets outside the core renderer.
+class THostForm {
+  public:
+    virtual ~THostForm() = default;
+    virtual void SetCaption(const std::string& caption) = 0;
+    // Places the form (desktop coordinates) and sizes its panel to the same size.
+    virtual void SetBounds(int left, int top, int width, int height) = 0;
+    virtual void MoveTo(int left, int top) = 0;
+    virtual void SetPanelSize(int width, int height) = 0;
+    // Puts the play window into the panel at (0, 0).
+    virtual void EmbedPlayWindow(QWindow* playWindow) = 0;
+    virtual void ShowForm() = 0;
+    virtual void HideForm() = 0;
+    virtual bool IsFormVisible() const = 0;
+    // The form's own window, for placing it on a monitor.
+    virtual QWindow* FormWindow() = 0;
+    virtual int32_t Handle() const = 0;
+};
+
+enum class RendererOutput {
+    Window,  // frames are painted into the play window
+    Image,   // frames are kept in an image (tests, headless runs)
+};
+
+struct RendererEnvironment {
+    // The screen table; the play-window thread writes its screen's handles. May be null.
+    std::vector<kav::foundation::screenlist>* screens = nullptr;
+    // Main window flags.
+    std::function<bool()> blanked = [] { return false; };
+    // Gigabit output: active (mode on, adapter chosen, sender running, delivery flag set), and the
+    // hand-over, called only while the delivery flag is still set.
+    std::function<bool()> gigabitActive = [] { return false; };
+    std::function<bool()> gigabitDelivery = [] { return false; };
+    std::function<void(int32_t screen, std::span<const uint8_t> rgb)> putGigabitScreenFrame;
+    // Settings read by the frame passes.
+    std::function<bool()> ledbadborder = [] { return false; };
+    std::function<int32_t()> ledbadborderwidth = [] { return 1; };
+    std::function<bool()> statistics;  // null: the program's statistics flag
+    // Placing a shown screen: the number of monitors and the background-play monitor.
+    std::function<int()> displayCount = [] { return 1; };
+    std::function<int()> backgroundPlayMonitor = [] { return 0; };
+    // The main window's rectangle (a first monitor window is centred on it).
+    std::function<QRect()> mainWindowRect;
+    // Devices: null makes the software device.
+    std::function<std::shared_ptr<kav::d3d::Device>(const kav::d3d::PresentParameters&)> createDevice;
+    RendererOutput output = RendererOutput::Window;
+    // The host form; null runs without one (the play window stands alone on the desktop).
+    std::function<std::unique_ptr<THostForm>()> createHostForm;
+    std::shared_ptr<spdlog::logger> logger;  // null: the program logger
+    kav::win::Clock* clock = nullptr;        // null: the system clock
+};
+
+}  // namespace kav::render

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include "player/render/renderer/play_d3d_render.h"
+#include "player/render/renderer/tests/renderer_fixture.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::render {
+namespace {
+
+using testing::Args;
+using testing::FakeController;
+using testing::RunFrames;
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
+QImage Expected(int w, int h, const std::vector<std::pair<QRect, uint32_t>>& fills) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(0xFF000000u);
+    for (const auto& [rect, colour] : fills) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                image.setPixel(x, y, colour);
+        }
+    }
+    return image;
+}
+
+class FramePassTest : public ::testing::Test {
+  protected:
+    RendererEnvironment Env() {
+        RendererEnvironment env;
+        env.output = RendererOutput::Image;
+        env.blanked = [this] { return blanked_; };
+        env.gigabitActive = [this] { return gigabit_; };
+        env.gigabitDelivery = [this] { return gigabit_; };
+        env.putGigabitScreenFrame = [this](int32_t screen, std::span<const uint8_t> rgb) {
+            delivered_.push_back({screen, std::vector<uint8_t>(rgb.begin(), rgb.end())});
+        };
+        return env;
+    }
+    // Controllers A (kind "3", red), B (kind "2", green), C (kind "1", blue) and a missing one; the
+    // last entry repeats A at its own place.
+    void Populate(TPlayD3DRender& r) {
+        auto device = r.getd3ddevice();
+        auto lock = r.LockFrame();
+        PlayFrameState& s = r.PlayState();
+        s.FCommPlayCtrlList = {std::make_shared<FakeController>("3", kRed, device, log_),
+                               std::make_shared<FakeController>("2", kGreen, device, log_), nullptr,
+                               std::make_shared<FakeController>("1", kBlue, device, log_)};
+        s.playelements = {
+            {0, -1, 0, 0, 2, 2, 5, false, true, 7},    // A, own
+            {1, -1, 4, 0, 2, 2, -1, false, false, 0},  // B
+            {2, -1, 6, 2, 2, 2, -1, false, false, 0},  // nothing there
+            {3, -1, 6, 0, 2, 2, 1, true, false, 0},    // C as a copy
+            {3, -1, 4, 2, 2, 2, 1, false, false, 0},   // C, plain
+            {0, 0, 2, 2, 2, 2, 3, true, false, 9},     // repeats A
+        };
+        s.bstartplay = true;
+    }
+    kav::testing::TempProgramFolder folder_;
+    std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
+    bool blanked_ = false;
+    bool gigabit_ = false;
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> delivered_;
+};
+
+TEST_F(FramePassTest, PlayPassDrivesControllersInTableOrderWithTheirArguments) {
+    TPlayD3DRender r(Args(0, 0, 0, 8, 4), Env());
+    r.set_fplaymode(1);
+    Populate(r);
+    RunFrames(r, 1);
+    const std::vector<std::string> expected{
+        "3:setcopyinfo 0,0,2,2,5,0,7,1",
+        "3:refreshfinalpositionnew 0,0,2,2",
+        "3:draw2DSence 1",
+        "2:refreshposition 4,0",
+        "2:draw2DSence 1",
+        "1:setcopyinfo 6,0,2,2,1,1,0,0",
+        "1:refreshfinalpositionnew 6,0,2,2",
+        "1:draw2DSence 1",
+        "1:setcopyinfo 4,2,2,2,1,0,0,0",
+        "1:refreshfinalposition 4,2",
+        "1:draw2DSence 1",
+        "3:setcopyinfo 2,2,2,2,3,1,9,0",
+        "3:refreshfinalpositionnew 2,2,2,2",
+        "3:draw2DSence 0",
+    };
+    EXPECT_EQ(*log_, expected);
+    const QImage want = Expected(8, 4,
+                                 {{QRect(0, 0, 2, 2), kRed},
+                                  {QRect(4, 0, 2, 2), kGreen},
+                                  {QRect(6, 0, 2, 2), kBlue},
+                                  {QRect(4, 2, 2, 2), kBlue},
+                                  {QRect(2, 2, 2, 2), kRed}});
+    EXPECT_EQ(r.ImageOutput()->LastFrame(), want);
+}
+
+TEST_F(FramePassTest, PlayFrameIsTurnedByTheRotation) {
+    TPlayD3DRender r(Args(0, 0, 0, 8, 4, 180), Env());
+    r.set_fplaymode(1);
+    Populate(r);
+    RunFrames(r, 1);
+    const QImage upright = Expected(8, 4,
+                                    {{QRect(0, 0, 2, 2), kRed},
+                                     {QRect(4, 0, 2, 2), kGreen},
+                                     {QRect(6, 0, 2, 2), kBlue},
+                                     {QRect(4, 2, 2, 2), kBlue},
+                                     {QRect(2, 2, 2, 2), kRed}});
+    // Turned about the centre; the half-texel offset sits on the texture coordinates, so the turned
+    // picture samples one texel further. The first row and column sample past the picture's edge
+    // (clamped) and are left out.
+    const QImage frame = r.ImageOutput()->LastFrame();
+    for (int y = 1; y < 4; ++y) {
+        for (int x = 1; x < 8; ++x) {
+            EXPECT_EQ(frame.pixel(x, y), upright.pixel(8 - x, 4 - y)) << x << "," << y;
+        }
+    }
+    // Outside play the plain quad is used.
+    r.set_fplaymode(0);
+    RunFrames(r, 1);
+    EXPECT_EQ(r.ImageOutput()->LastFrame(), Expected(8, 4, {}));
+}
+
+TEST_F(FramePassTest, StoppedProgramShowsItsLastFrameAndChangeIsAcknowledged) {
+    TPlayD3DRender r(Args(0, 0, 0, 8, 4), Env());
+    r.set_fplaymode(1);
+    Populate(r);
+    RunFrames(r, 1);
+    const QImage last = r.ImageOutput()->LastFrame();
+    {
+        auto lock = r.LockFrame();
+        r.PlayState().bstartplay = false;
+    }
+    log_->clear();
+    RunFrames(r, 1);
+    EXPECT_TRUE(log_->empty());
+    EXPECT_EQ(r.ImageOutput()->LastFrame(), last);
+    {
+        auto lock = r.LockFrame();
+        r.PlayState().bstartplay = true;
+        r.PlayState().bchangepro = 1;
+    }
+    RunFrames(r, 1);
+    EXPECT_TRUE(r.bchangepro_ok());
+    EXPECT_TRUE(log_->empty());
+    EXPECT_EQ(r.ImageOutput()->LastFrame(), Expected(8, 4, {}));
+}
+
+TEST_F(FramePassTest, ModesOutsideTheTableRenderNothing) {
+    TPlayD3DRender r(Args(0, 0, 0, 8, 4), Env());
+    for (int mode : {2, 5, -1}) {
+        r.set_fplaymode(mode);
+        RunFrames(r, 1);
+    }
+    EXPECT_EQ(r.ImageOutput()->PresentCount(), 0);
+    r.set_fplaymode(4);
+    RunFrames(r, 1);
+    EXPECT_EQ(r.ImageOutput()->PresentCount(), 1);
+}
+
+TEST_F(FramePassTest, BlankPassIsBlackAndStillFeedsTheGigabitOutput) {
+    TPlayD3DRender r(Args(2, 0, 0, 8, 4), Env());
+    r.set_fplaymode(1);
+    Populate(r);
+    gigabit_ = true;
+    blanked_ = true;
+    RunFrames(r, 2);
+    EXPECT_TRUE(log_->empty());
+    EXPECT_EQ(r.ImageOutput()->LastFrame(), Expected(8, 4, {}));
+    ASSERT_EQ(delivered_.size(), 2u);
+    EXPECT_EQ(delivered_[1].first, 2);
+    EXPECT_EQ(delivered_[1].second, std::vector<uint8_t>(8 * 4 * 3, 0));
+}
+
+TEST_F(FramePassTest, FourByTwoFrameHandsOverItsExactRgbBytes) {
+    TPlayD3DRender r(Args(1, 0, 0, 4, 2), Env());
+    gigabit_ = true;
+    // The edit canvas paints each pixel its own colour.
+    CanvasPainters painters;
+    painters.preview = [](kav::d3d::Device& d) {
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                const kav::d3d::Rect px{x, y, x + 1, y + 1};
+                const auto n = static_cast<uint32_t>(y * 4 + x);
+                d.Clear(std::span(&px, 1), kav::d3d::Argb(255, 0x30 + n, 0x20 + n, 0x10 + n));
+            }
+        }
+    };
+    r.SetCanvasPainters(painters);
+    RunFrames(r, 1);
+    const std::vector<uint8_t> expected{0x30, 0x20, 0x10, 0x31, 0x21, 0x11, 0x32, 0x22,
+                                        0x12, 0x33, 0x23, 0x13, 0x34, 0x24, 0x14, 0x35,
+                                        0x25, 0x15, 0x36, 0x26, 0x16, 0x37, 0x27, 0x17};
+    ASSERT_EQ(delivered_.size(), 1u);
+    EXPECT_EQ(delivered_[0].first, 1);
+    EXPECT_EQ(delivered_[0].second, expected);
+    // Without the delivery flag nothing is handed over.
+    gigabit_ = false;
+    RunFrames(r, 1);
+    EXPECT_EQ(delivered_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kav::render

@@ -1,0 +1,121 @@
+#pragma once
+// Shared pieces of the renderer tests: a controller that draws a known colour and records its calls,
+// a captured log, and helpers that release frames and wait for them.
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "player/controllers/contract/area_controller.h"
+#include "player/render/renderer/play_d3d_render.h"
+
+namespace kav::render::testing {
+
+class FakeController final : public kav::controllers::TAreaController {
+  public:
+    FakeController(std::string kind, uint32_t colour, std::shared_ptr<kav::d3d::Device> device,
+                   std::shared_ptr<std::vector<std::string>> log)
+        : kind_(std::move(kind)), colour_(colour), device_(std::move(device)), log_(std::move(log)) {}
+
+    std::string_view KindCode() const override { return kind_; }
+    void SetIdentity(const kav::controllers::ControllerIdentity& identity) override { identity_ = identity; }
+    const kav::controllers::ControllerIdentity& Identity() const override { return identity_; }
+    void Open(const kav::controllers::ControllerOpenArgs&) override {}
+    void play() override {}
+    void pause() override {}
+    void Stop_new() override {}
+    void setcopyinfo(const kav::controllers::CopyEntry& e) override {
+        Log("setcopyinfo " + Join({e.p_left, e.p_top, e.p_width, e.p_height, e.p_style, e.p_iscopy,
+                                   e.pcopybkcolor, e.pcopybk}));
+    }
+    void refreshfinalposition(int32_t l, int32_t t) override {
+        Log("refreshfinalposition " + Join({l, t}));
+        left_ = l;
+        top_ = t;
+    }
+    void refreshfinalpositionnew(int32_t l, int32_t t, int32_t w, int32_t h) override {
+        Log("refreshfinalpositionnew " + Join({l, t, w, h}));
+        left_ = l;
+        top_ = t;
+    }
+    void refreshposition(int32_t l, int32_t t) override {
+        Log("refreshposition " + Join({l, t}));
+        left_ = l;
+        top_ = t;
+    }
+    int32_t draw2DSence(bool changed) override {
+        Log(std::string("draw2DSence ") + (changed ? "1" : "0"));
+        const kav::d3d::Rect r{left_, top_, left_ + 2, top_ + 2};
+        device_->Clear(std::span(&r, 1), colour_);
+        return 0;
+    }
+    void ondevicelost() override { Log("ondevicelost"); }
+    void ondevicereset() override { Log("ondevicereset"); }
+    bool playover() const override { return false; }
+    void set_playover(bool) override {}
+    bool Opened() const override { return true; }
+    bool Playing() const override { return true; }
+    bool Paused() const override { return false; }
+    bool Stoped() const override { return false; }
+    kav::win::WindowHandle WinHandle() const override { return 0; }
+
+  private:
+    static std::string Join(std::initializer_list<int32_t> values) {
+        std::string out;
+        for (int32_t v : values)
+            out += (out.empty() ? "" : ",") + std::to_string(v);
+        return out;
+    }
+    void Log(const std::string& line) { log_->push_back(kind_ + ":" + line); }
+
+    std::string kind_;
+    uint32_t colour_;
+    std::shared_ptr<kav::d3d::Device> device_;
+    std::shared_ptr<std::vector<std::string>> log_;
+    kav::controllers::ControllerIdentity identity_;
+    int32_t left_ = 0;
+    int32_t top_ = 0;
+};
+
+// A logger whose lines a test can read.
+struct CapturedLog {
+    std::shared_ptr<std::ostringstream> stream = std::make_shared<std::ostringstream>();
+    std::shared_ptr<spdlog::logger> logger = [this] {
+        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(*stream);
+        sink->set_pattern("%v");
+        auto l = std::make_shared<spdlog::logger>("renderer-test", sink);
+        l->set_level(spdlog::level::trace);
+        l->flush_on(spdlog::level::trace);
+        return l;
+    }();
+    int Count(const std::string& line) const {
+        std::istringstream in(stream->str());
+        int n = 0;
+        for (std::string l; std::getline(in, l);)
+            n += l == line ? 1 : 0;
+        return n;
+    }
+};
+
+// Releases `n` frames one at a time, each finished before the next.
+inline void RunFrames(TPlayD3DRender& r, int n) {
+    for (int i = 0; i < n; ++i) {
+        r.setrenderevent();
+        r.RunOnPlayThread([] {});
+    }
+}
+
+inline RendererCreateArgs Args(int id, int left, int top, int width, int height, int rotate = 0) {
+    RendererCreateArgs a;
+    a.id = id;
+    a.showrect = {left, top, left + width, top + height};
+    a.ledname = "LED" + std::to_string(id + 1);
+    a.rotate = rotate;
+    return a;
+}
+
+}  // namespace kav::render::testing
