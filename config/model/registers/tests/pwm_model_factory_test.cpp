@@ -26,7 +26,12 @@ TEST_F(PwmFactory, CreatesTheBuiltModesAndNothingElse) {
         factory.SetSilanFileName(*model, "Silan_X");
         EXPECT_EQ(factory.SilanFileName(*model), "");
     }
-    for (int mode : {0, 3, 7, 8, 9, 10, 17, 19, 20, -1})
+    for (int mode = 1; mode <= 19; ++mode) {
+        auto model = factory.Create(mode, screen(), 24, pugi::xml_node(), dpara());
+        ASSERT_NE(model, nullptr) << mode;
+        EXPECT_EQ(factory.ModeOf(*model), mode);
+    }
+    for (int mode : {0, 20, -1})
         EXPECT_EQ(factory.Create(mode, screen(), 24, pugi::xml_node(), dpara()), nullptr) << mode;
     EXPECT_EQ(factory.ModeOf(dpara()), 0) << "an object that is no register model";
 }
