@@ -293,7 +293,13 @@ void TPlayD3DRender::set_foperation(bool value) {
 }
 
 void TPlayD3DRender::PostQuit() {
-    if (D3D_Thread_) D3D_Thread_->quit();
+    // Queued behind the calls already waiting, like a quit message in the thread's queue.
+    if (D3D_Thread_) {
+        D3D_Thread_->Post([this] {
+            quitTaken_ = true;
+            D3D_Thread_->quit();
+        });
+    }
 }
 
 namespace {
@@ -323,6 +329,7 @@ void TPlayD3DRender::RunOnPlayThread(const std::function<void()>& f) {
 }
 
 void TPlayD3DRender::OnRenderEvent() {
+    if (quitTaken_) return;
     if (fmanulstop_) {
         D3D_Thread_->quit();
         return;

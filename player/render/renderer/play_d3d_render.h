@@ -235,6 +235,7 @@ class TPlayD3DRender {
     std::atomic<int32_t> FTop_{0};
     QRect fshowrect_;
     std::atomic<bool> fmanulstop_{false};
+    bool quitTaken_ = false;  // play-window thread only
     std::atomic<bool> foperation_{false};
     std::shared_ptr<kav::d3d::Surface> pCapgibit_Surface_;
     std::shared_ptr<kav::d3d::VertexBuffer> g_final_image_;
