@@ -149,6 +149,14 @@ void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
         D3D_Frame->Initialize();
     }
 
+    if (g_pd3dDevice) {
+        // Shows nothing until an element gives it a background.
+        D3D_bmpBackground = std::make_unique<kav::layers::TVD3D_FrameBmpBackground>();
+        D3D_bmpBackground->Create({g_pd3dDevice, B, B, width_ - B, height_ - B, 0, 100.0f});
+        D3D_bmpBackground->set_FramePeriod(env_.framePeriod);
+        D3D_bmpBackground->Initialize();
+    }
+
     const float calpha = AreaAlphaUnit(FAlpha_);
     auto makePageLayer = [&] {
         D3D_bmplist_ = std::make_unique<kav::layers::TVD3D_FrameBmpMutil>();
@@ -302,6 +310,7 @@ void TMCtrlPicText::play() {
             if (D3D_bmplist_ && (areaKind_ != AreaKind::Picture || IsPageStyle(style)))
                 D3D_bmplist_->set_Pause(false);
             if (D3D_bmpgif_ && (style == 4 || style == 5)) D3D_bmpgif_->set_Pause(false);
+            if (D3D_bmpBackground && areaKind_ != AreaKind::Picture) D3D_bmpBackground->set_Pause(false);
             if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
                 if (auto slot = Slot(curvideothreadindex)) {
                     std::lock_guard texture(slot->textureLock);
@@ -337,6 +346,7 @@ void TMCtrlPicText::pause() {
         if (D3D_bmplist_ && (areaKind_ != AreaKind::Picture || IsPageStyle(style)))
             D3D_bmplist_->set_Pause(true);
         if (D3D_bmpgif_ && (style == 4 || style == 5)) D3D_bmpgif_->set_Pause(true);
+        if (D3D_bmpBackground && areaKind_ != AreaKind::Picture) D3D_bmpBackground->set_Pause(true);
         if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
             if (auto slot = Slot(curvideothreadindex)) {
                 std::lock_guard texture(slot->textureLock);
@@ -439,6 +449,26 @@ void TMCtrlPicText::playarea(int32_t id) {
         const kav::model::ElementBackground* background =
             env_.elementBackground ? env_.elementBackground(*e) : nullptr;
         fcurplaybk_ = background && background->FBkground;
+        if (fcurplaybk_ && D3D_bmpBackground) {
+            D3D_bmpBackground->set_Alpha(static_cast<float>(background->FBkAlpha));
+            kav::layers::sbkbmpfileinfo info;
+            info.bkmode = background->FBkShowMode;
+            info.bkcolor = static_cast<uint32_t>(background->FBkColor);
+            info.bkgradient_index = background->FBKgradientstyle;
+            info.bkgradient_colora = static_cast<uint32_t>(background->FBKgradientA);
+            info.bkgradient_colorb = static_cast<uint32_t>(background->FBKgradientB);
+            info.bkgradient_colorc = static_cast<uint32_t>(background->FBKgradientC);
+            info.bkgradient_colord = static_cast<uint32_t>(background->FBKgradientD);
+            info.bkgradient_colore = static_cast<uint32_t>(background->FBKgradientE);
+            info.bkgradient_colorf = static_cast<uint32_t>(background->FBKgradientF);
+            info.bkgradient_colorg = static_cast<uint32_t>(background->FBKgradientG);
+            info.bkfile_name = QString::fromStdString(background->FBkPicName);
+            info.bkfile_style = background->FBkPicShowMode;
+            info.bkmode_custom_index_a = background->FBKlomaraA;
+            info.bkmode_custom_index_b = background->FBKlomaraB;
+            D3D_bmpBackground->initbkfileinfro(info);
+            D3D_bmpBackground->Convertbackgroundfile();
+        }
         fchangbk_ = false;
         StartPageElement(id, style, e->Stunt(), e->Direction(), true);
     }
@@ -659,6 +689,10 @@ void TMCtrlPicText::Stop_new() {
             if (D3D_BmpStatic_) D3D_BmpStatic_->Destory();
         }
         if (D3D_Frame) D3D_Frame->Destory();
+        if (D3D_bmpBackground) {
+            D3D_bmpBackground->stop();
+            D3D_bmpBackground->Destory();
+        }
     } catch (...) {
         // The renderer frees the controller next whatever happened here.
     }
@@ -724,7 +758,7 @@ void TMCtrlPicText::showbmptexture(const TexturePtr& texture, bool video) {
     if (texture && g_bmpbuffer) kav::layers::DrawTexturedQuad(*g_pd3dDevice, g_bmpbuffer, texture);
 }
 
-void TMCtrlPicText::DrawContent(bool /*changed*/) {
+void TMCtrlPicText::DrawContent(bool changed) {
     if (FHasNull_) {
         if (D3D_BmpStatic_) D3D_BmpStatic_->Transition_Render();
         return;
@@ -739,8 +773,13 @@ void TMCtrlPicText::DrawContent(bool /*changed*/) {
     const bool pagesReady = busy && page && page->floadfinish && layer && layer->startplay();
 
     if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
-        // The element background is drawn by the background layer; without one the area is cleared.
-        ClearAreaTexture(kTransparentWhite);
+        if (!fcurplaybk_ || fchangbk_ || !D3D_bmpBackground) {
+            ClearAreaTexture(kTransparentWhite);
+        } else if (changed) {
+            D3D_bmpBackground->shazzam_effect();
+        } else {
+            D3D_bmpBackground->shazzam_effect_static();
+        }
         if (!busy) {
             showoldtexture();
         } else if (pagesReady) {
@@ -802,6 +841,7 @@ void TMCtrlPicText::ondevicelost() {
     } else {
         if (D3D_bmplist_) D3D_bmplist_->ondevicelost();
         if (D3D_bmpgif_) D3D_bmpgif_->ondevicelost();
+        if (D3D_bmpBackground) D3D_bmpBackground->ondevicelost();
         g_bmpvideobuffer.reset();
         const int32_t style = fcurplaystyle_.load();
         if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
@@ -831,6 +871,7 @@ void TMCtrlPicText::ondevicereset() {
     } else {
         if (D3D_bmplist_) D3D_bmplist_->ondevicereset();
         if (D3D_bmpgif_) D3D_bmpgif_->ondevicereset();
+        if (D3D_bmpBackground) D3D_bmpBackground->ondevicereset();
         const int32_t style = fcurplaystyle_.load();
         if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
             for (int32_t i = 0; i < 2; ++i) {

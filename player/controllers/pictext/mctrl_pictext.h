@@ -18,6 +18,7 @@
 #include "player/controllers/contract/placeholder.h"
 #include "player/controllers/contract/worker_thread.h"
 #include "player/render/D3D-playcontrol/video/video_texture.h"
+#include "player/render/layers/background/background_layer.h"
 #include "player/render/layers/core/border_layer.h"
 #include "player/render/layers/core/static_picture_layer.h"
 #include "player/render/layers/gif/gif_layer.h"
@@ -223,6 +224,7 @@ class TMCtrlPicText final : public TAreaController {
     std::unique_ptr<kav::layers::TVD3D_FrameStaticbmp> D3D_BmpStatic_;
     std::unique_ptr<kav::layers::TVD3D_FrameBmpMutil> D3D_bmplist_;
     std::unique_ptr<kav::layers::TVD3D_FrameBmpgif> D3D_bmpgif_;
+    std::unique_ptr<kav::layers::TVD3D_FrameBmpBackground> D3D_bmpBackground;
 
     // Threads.
     std::mutex threadsLock_;  // guards the page-thread pointer between the watcher and the draw

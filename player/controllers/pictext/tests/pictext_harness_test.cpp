@@ -17,6 +17,7 @@
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/foundation/pagepack/page_pack_writer.h"
+#include "player/model/core/element_background.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "testing/temp_program_folder.h"
@@ -268,6 +269,26 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"SeveralAreasWithoutStopStartAgain", {2, true, 1, 1, 2, 3}, false, 1, true, 0, false},
         ResultCase{"SeveralAreasSeeTheStopAndStay", {2, true, 1, 1, 2, 3}, true, 1, true, 0, true}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
+
+TEST(PicTextController, TextElementBackgroundShowsThroughTransparentPages) {
+    Harness h(PlaySetup{.elements = 1});
+    // One page pack of see-through pages and an element background of one colour.
+    kav::foundation::TinerFile_head head;
+    head.Count = 1;
+    head.Width = kW;
+    head.Height = kH;
+    const std::vector<std::vector<std::byte>> pages{Png(0x00000000u, kW, kH)};
+    kav::foundation::WritePagePackFile(h.cache_.path() / "elem0.txfpic", head, pages);
+    kav::model::ElementBackground background;
+    background.FBkground = true;
+    background.FBkShowMode = kav::model::kBackgroundColour;
+    background.FBkColor = 0x0000FF;  // GDI red
+    background.FBkAlpha = 100;
+    h.env_.elementBackground = [&](const kav::model::TElement&) { return &background; };
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Frame() == 0xFFFF0000u; }, 2000));
+    h.env_.elementBackground = nullptr;
+}
 
 TEST(PicTextController, FinalQuadCarriesTheAreaOpacity) {
     Harness h(PlaySetup{.alpha = 80});
