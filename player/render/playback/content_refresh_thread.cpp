@@ -6,7 +6,7 @@
 #include "player/model/core/side_files.h"
 #include "player/model/picture/picture_element.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 
 namespace fs = std::filesystem;
 using kav::model::TMPicText;
@@ -139,4 +139,4 @@ void D3DRender_AutoUpdate_File::updatedocfile(kav::model::TElement& element,
     e.FDocCount = static_cast<int32_t>(info.pagecount);
 }
 
-}  // namespace kav::render
+}  // namespace kav::render::playback

@@ -15,7 +15,7 @@
 #include "player/model/core/play_page.h"
 #include "player/render/prerender/content_prerender.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 
 struct tAutoUpdate_File {
     int32_t elementindex = 0;    // position of the element in its area
@@ -70,4 +70,4 @@ class D3DRender_AutoUpdate_File {
     std::jthread thread_;
 };
 
-}  // namespace kav::render
+}  // namespace kav::render::playback

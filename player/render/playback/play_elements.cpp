@@ -9,7 +9,7 @@
 #include "player/model/copy/copy_area_element.h"
 #include "player/model/core/json_text.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 
 namespace {
 
@@ -194,4 +194,4 @@ std::vector<tagplayelements> playanalizefilenew(const kav::model::TPlayD3DBillLi
     return records;
 }
 
-}  // namespace kav::render
+}  // namespace kav::render::playback

@@ -9,7 +9,7 @@
 
 #include "player/model/core/play_page.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 
 struct tagplayelements {
     int32_t index = 0;
@@ -46,4 +46,4 @@ int32_t ControllerNumberOf(const std::vector<tagplayelements>& records, size_t i
 // wrapped in an area list of one.
 std::string AreaComparisonText(const kav::model::TElementContainer& area);
 
-}  // namespace kav::render
+}  // namespace kav::render::playback

@@ -4,7 +4,7 @@
 
 #include "player/render/messages/render_messages.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 
 D3DRender_ProgramChange::D3DRender_ProgramChange(int32_t tagid, kav::win::WindowHandle selfh, int32_t chgmode,
                                                  ProgramChangeHooks hooks,
@@ -55,4 +55,4 @@ void D3DRender_ProgramChange::Execute(std::stop_token stop) {
     finished_.store(true);
 }
 
-}  // namespace kav::render
+}  // namespace kav::render::playback

@@ -12,7 +12,7 @@
 #include "platform/win/messages.h"
 #include "player/controllers/contract/play_stop_flags.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 
 // What the thread reads and does on the renderer's side.
 struct ProgramChangeHooks {
@@ -63,4 +63,4 @@ class D3DRender_ProgramChange {
     std::jthread thread_;
 };
 
-}  // namespace kav::render
+}  // namespace kav::render::playback

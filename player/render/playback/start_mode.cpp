@@ -2,7 +2,7 @@
 
 #include "player/model/core/play_page.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 
 StartChoice ChooseStart(const StartState& s) {
     if (s.spotProgram) return {0, kStartUrgent};
@@ -25,4 +25,4 @@ int32_t ControllerProgramCount(StartMode mode, int32_t availableCount) {
     return mode == kStartScheduled ? availableCount : 1;
 }
 
-}  // namespace kav::render
+}  // namespace kav::render::playback

@@ -3,7 +3,7 @@
 // program eligible now, or several programs taking turns.
 #include <cstdint>
 
-namespace kav::render {
+namespace kav::render::playback {
 
 // Start modes; the same numbers travel with the program-change message.
 enum StartMode : int32_t {
@@ -38,4 +38,4 @@ bool ChangeThreadCreated(StartMode mode);
 // Each controller's program count: the available program count in scheduled play, else 1.
 int32_t ControllerProgramCount(StartMode mode, int32_t availableCount);
 
-}  // namespace kav::render
+}  // namespace kav::render::playback

@@ -12,7 +12,7 @@
 #include "player/model/picture/picture_element.h"
 #include "testing/temp_program_folder.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,4 +151,4 @@ TEST_F(ContentRefreshTest, RaisedStopFlagStopsThePass) {
 }
 
 }  // namespace
-}  // namespace kav::render
+}  // namespace kav::render::playback

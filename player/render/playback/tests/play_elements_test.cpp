@@ -12,7 +12,7 @@
 #include "player/model/text/text_element.h"
 #include "testing/temp_program_folder.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 namespace {
 
 using kav::model::TElementContainer;
@@ -228,4 +228,4 @@ TEST(TypeIndexTest, NumbersOfTheTypeStrings) {
 }
 
 }  // namespace
-}  // namespace kav::render
+}  // namespace kav::render::playback

@@ -9,7 +9,7 @@
 
 #include "player/render/messages/render_messages.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 namespace {
 
 using namespace std::chrono_literals;
@@ -164,4 +164,4 @@ TEST(ProgramChangeThreadTest, AsksAgainAfterTheAnswerClearedTheRequest) {
 }
 
 }  // namespace
-}  // namespace kav::render
+}  // namespace kav::render::playback

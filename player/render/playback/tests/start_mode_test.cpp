@@ -4,7 +4,7 @@
 
 #include "player/model/core/play_page.h"
 
-namespace kav::render {
+namespace kav::render::playback {
 namespace {
 
 struct StartCase {
@@ -95,4 +95,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace kav::render
+}  // namespace kav::render::playback
