@@ -86,7 +86,22 @@ class TPlayWeatherList {
     // Parses a second-service reply body into the record (what GetWeather_ID_360 does with a reply).
     void ApplyReply360(TWeatherInfo& AWeatherInfo, const std::string& body);
 
+    // The first service (compressed XML): a failed or refused request leaves the record as it was,
+    // and the record's fetch time is never stamped.
+    void GetWeather_ID(TWeatherInfo& AWeatherInfo);
+    PWeatherInfo GetWeatherInfo_ID(std::string_view ACountry, std::string_view AProvince,
+                                   std::string_view ADistrict, std::string_view ACity,
+                                   std::string_view ACityID);
+    // As GetWeatherInfo_ID, finding the record by city name; a new record has no city id.
+    PWeatherInfo GetWeatherInfo(std::string_view ACountry, std::string_view AProvince,
+                                std::string_view ADistrict, std::string_view ACity);
+    // Parses a first-service reply (XML text) into the record (what GetWeather_ID does with a reply).
+    void ApplyReplyXml(TWeatherInfo& AWeatherInfo, const std::string& xml);
+
   private:
+    PWeatherInfo Lookup(std::string_view ACountry, std::string_view AProvince, std::string_view ADistrict,
+                        std::string_view ACity, std::string_view ACityID, bool byName,
+                        void (TPlayWeatherList::*fetch)(TWeatherInfo&));
     const pugi::xml_document& Document(int32_t Areacountryid) const;
     std::string NowText() const;
 

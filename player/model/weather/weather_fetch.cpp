@@ -9,45 +9,13 @@
 #include "player/foundation/shared/date_formats.h"
 #include "player/model/core/app_context.h"
 #include "player/model/weather/play_weather_list.h"
+#include "player/model/weather/reply_path.h"
 
 namespace kav::model {
 
-namespace {
-
 using Reply = nlohmann::ordered_json;
-using Step = std::variant<const char*, size_t>;
 
-// A reply value as text. A missing last step gives ""; a missing object or array on the way, or a
-// value that is not text, a number or a truth, throws.
-std::string At(const Reply& root, std::initializer_list<Step> path) {
-    const Reply* node = &root;
-    size_t i = 0;
-    for (const Step& step : path) {
-        const bool last = ++i == path.size();
-        if (const char* const* key = std::get_if<const char*>(&step)) {
-            if (!node->is_object()) throw std::runtime_error("reply: object expected");
-            auto it = node->find(*key);
-            if (it == node->end()) {
-                if (last) return {};
-                throw std::runtime_error(std::string("reply: missing ") + *key);
-            }
-            node = &*it;
-        } else {
-            const size_t index = std::get<size_t>(step);
-            if (!node->is_array()) throw std::runtime_error("reply: array expected");
-            if (index >= node->size()) {
-                if (last) return {};
-                throw std::runtime_error("reply: array too short");
-            }
-            node = &(*node)[index];
-        }
-    }
-    if (node->is_string()) return node->get<std::string>();
-    if (node->is_number_integer()) return std::to_string(node->get<int64_t>());
-    if (node->is_number()) return node->dump();
-    if (node->is_null()) return {};
-    throw std::runtime_error("reply: value is no text");
-}
+namespace {
 
 int64_t WholeSeconds(const std::string& text) {
     size_t used = 0;
@@ -117,38 +85,39 @@ void TPlayWeatherList::ApplyReply360(TWeatherInfo& r, const std::string& body) {
     }
     r.LastUpdatetime = NowText();
     try {
-        r.Wind = At(reply, {"realtime", "wind", "direct"}) + At(reply, {"realtime", "wind", "power"});
-        r.windspeed = At(reply, {"realtime", "wind", "windspeed"});
-        r.pressure = At(reply, {"realtime", "pressure"});
-        r.Temperature = At(reply, {"realtime", "weather", "temperature"}) + "℃";
-        r.Shidu = At(reply, {"realtime", "weather", "humidity"});
-        r.Weather = At(reply, {"realtime", "weather", "info"});
+        r.Wind = ReplyText(reply, {"realtime", "wind", "direct"}) +
+                 ReplyText(reply, {"realtime", "wind", "power"});
+        r.windspeed = ReplyText(reply, {"realtime", "wind", "windspeed"});
+        r.pressure = ReplyText(reply, {"realtime", "pressure"});
+        r.Temperature = ReplyText(reply, {"realtime", "weather", "temperature"}) + "℃";
+        r.Shidu = ReplyText(reply, {"realtime", "weather", "humidity"});
+        r.Weather = ReplyText(reply, {"realtime", "weather", "info"});
         r.Icon = getweathericon(r.Weather);
         r.UpdateDate =
-            DateTimeText(UnixSecondsToDateTime(WholeSeconds(At(reply, {"realtime", "dataUptime"}))));
+            DateTimeText(UnixSecondsToDateTime(WholeSeconds(ReplyText(reply, {"realtime", "dataUptime"}))));
         r.MorningExerciseIndex.clear();
         r.ComfortIndex.clear();
         r.LiangsaiIndex.clear();
         r.LvyouIndex.clear();
         r.YuehuiIndex.clear();
-        r.DressingIndex = At(reply, {"life", "info", "chuanyi", size_t{0}});
-        r.GanmaoIndex = At(reply, {"life", "info", "ganmao", size_t{0}});
-        r.ZiwaixianIndex = At(reply, {"life", "info", "ziwaixian", size_t{0}});
-        r.XicheIndex = At(reply, {"life", "info", "xiche", size_t{0}});
-        r.YundongIndex = At(reply, {"life", "info", "yundong", size_t{0}});
-        r.YusanIndex = At(reply, {"life", "info", "daisan", size_t{0}});
-        r.GuominIndex = At(reply, {"life", "info", "guomin", size_t{0}});
-        r.environment_suggest = At(reply, {"pm25", "advice"});
-        r.environment_so2 = At(reply, {"pm25", "so2"});
-        r.environment_no2 = At(reply, {"pm25", "no2"});
-        r.environment_aqi = At(reply, {"pm25", "aqi"});
-        r.environment_quality = At(reply, {"pm25", "quality"});
-        r.environment_MajorPollutants = At(reply, {"pm25", "chief"});
-        r.environment_o3 = At(reply, {"pm25", "o3"});
-        r.environment_co = At(reply, {"pm25", "co"});
-        r.environment_time = At(reply, {"pm25", "time"});
-        r.environment_pm25 = At(reply, {"pm25", "pm25"});
-        r.environment_pm10 = At(reply, {"pm25", "pm10"});
+        r.DressingIndex = ReplyText(reply, {"life", "info", "chuanyi", size_t{0}});
+        r.GanmaoIndex = ReplyText(reply, {"life", "info", "ganmao", size_t{0}});
+        r.ZiwaixianIndex = ReplyText(reply, {"life", "info", "ziwaixian", size_t{0}});
+        r.XicheIndex = ReplyText(reply, {"life", "info", "xiche", size_t{0}});
+        r.YundongIndex = ReplyText(reply, {"life", "info", "yundong", size_t{0}});
+        r.YusanIndex = ReplyText(reply, {"life", "info", "daisan", size_t{0}});
+        r.GuominIndex = ReplyText(reply, {"life", "info", "guomin", size_t{0}});
+        r.environment_suggest = ReplyText(reply, {"pm25", "advice"});
+        r.environment_so2 = ReplyText(reply, {"pm25", "so2"});
+        r.environment_no2 = ReplyText(reply, {"pm25", "no2"});
+        r.environment_aqi = ReplyText(reply, {"pm25", "aqi"});
+        r.environment_quality = ReplyText(reply, {"pm25", "quality"});
+        r.environment_MajorPollutants = ReplyText(reply, {"pm25", "chief"});
+        r.environment_o3 = ReplyText(reply, {"pm25", "o3"});
+        r.environment_co = ReplyText(reply, {"pm25", "co"});
+        r.environment_time = ReplyText(reply, {"pm25", "time"});
+        r.environment_pm25 = ReplyText(reply, {"pm25", "pm25"});
+        r.environment_pm10 = ReplyText(reply, {"pm25", "pm10"});
 
         struct Block {
             std::string TWeatherInfo::*date, TWeatherInfo::*aqi, TWeatherInfo::*sunrise,
@@ -177,18 +146,18 @@ void TPlayWeatherList::ApplyReply360(TWeatherInfo& r, const std::string& body) {
 #undef KAV_DAY_BLOCK
         for (size_t k = 0; k < 6; ++k) {
             const Block& b = blocks[k];
-            r.*b.date = At(reply, {"weather", k, "date"});
-            r.*b.aqi = At(reply, {"weather", k, "aqi"});
-            r.*b.sunrise = At(reply, {"weather", k, "info", "day", size_t{5}});
-            r.*b.sunset = At(reply, {"weather", k, "info", "night", size_t{5}});
-            r.*b.low = At(reply, {"weather", k, "info", "night", size_t{2}});
-            r.*b.high = At(reply, {"weather", k, "info", "day", size_t{2}});
-            r.*b.windDay = At(reply, {"weather", k, "info", "day", size_t{3}}) + " " +
-                           At(reply, {"weather", k, "info", "day", size_t{4}});
-            r.*b.windNight = At(reply, {"weather", k, "info", "night", size_t{3}}) + " " +
-                             At(reply, {"weather", k, "info", "night", size_t{4}});
-            r.*b.weatherDay = At(reply, {"weather", k, "info", "day", size_t{1}});
-            r.*b.weatherNight = At(reply, {"weather", k, "info", "night", size_t{1}});
+            r.*b.date = ReplyText(reply, {"weather", k, "date"});
+            r.*b.aqi = ReplyText(reply, {"weather", k, "aqi"});
+            r.*b.sunrise = ReplyText(reply, {"weather", k, "info", "day", size_t{5}});
+            r.*b.sunset = ReplyText(reply, {"weather", k, "info", "night", size_t{5}});
+            r.*b.low = ReplyText(reply, {"weather", k, "info", "night", size_t{2}});
+            r.*b.high = ReplyText(reply, {"weather", k, "info", "day", size_t{2}});
+            r.*b.windDay = ReplyText(reply, {"weather", k, "info", "day", size_t{3}}) + " " +
+                           ReplyText(reply, {"weather", k, "info", "day", size_t{4}});
+            r.*b.windNight = ReplyText(reply, {"weather", k, "info", "night", size_t{3}}) + " " +
+                             ReplyText(reply, {"weather", k, "info", "night", size_t{4}});
+            r.*b.weatherDay = ReplyText(reply, {"weather", k, "info", "day", size_t{1}});
+            r.*b.weatherNight = ReplyText(reply, {"weather", k, "info", "night", size_t{1}});
         }
         r.AirQuality = r.environment_quality + " PM2.5:" + r.environment_pm25 +
                        " PM10:" + r.environment_pm10 + " AQI:" + r.environment_aqi;
@@ -209,23 +178,42 @@ void TPlayWeatherList::GetWeather_ID_360(TWeatherInfo& AWeatherInfo) {
     ApplyReply360(AWeatherInfo, body);
 }
 
-PWeatherInfo TPlayWeatherList::GetWeatherInfo_ID_360(std::string_view ACountry, std::string_view AProvince,
-                                                     std::string_view ADistrict, std::string_view ACity,
-                                                     std::string_view ACityID) {
+PWeatherInfo TPlayWeatherList::Lookup(std::string_view ACountry, std::string_view AProvince,
+                                      std::string_view ADistrict, std::string_view ACity,
+                                      std::string_view ACityID, bool byName,
+                                      void (TPlayWeatherList::*fetch)(TWeatherInfo&)) {
     for (const PWeatherInfo& record : F_WeatherInfoList) {
-        if (record->Cityid != ACityID) continue;
-        if (checkweatherupdate(ACityID, record->LastUpdatetime)) GetWeather_ID_360(*record);
+        if (byName ? record->City != ACity : record->Cityid != ACityID) continue;
+        if (checkweatherupdate(ACityID, record->LastUpdatetime)) (this->*fetch)(*record);
         return LoadFormWeatherInfo(record.get());
     }
     auto record = std::make_unique<TWeatherInfo>();
     record->Country = ACountry;
     record->Province = AProvince;
     record->District = ADistrict;
-    record->Cityid = ACityID;
+    if (!byName) record->Cityid = ACityID;
     record->City = ACity;
     TWeatherInfo& added = *F_WeatherInfoList.emplace_back(std::move(record));
-    GetWeather_ID_360(added);
+    (this->*fetch)(added);
     return CheckWeatherInfoValid(&added) ? LoadFormWeatherInfo(&added) : nullptr;
+}
+
+PWeatherInfo TPlayWeatherList::GetWeatherInfo_ID_360(std::string_view ACountry, std::string_view AProvince,
+                                                     std::string_view ADistrict, std::string_view ACity,
+                                                     std::string_view ACityID) {
+    return Lookup(ACountry, AProvince, ADistrict, ACity, ACityID, false,
+                  &TPlayWeatherList::GetWeather_ID_360);
+}
+
+PWeatherInfo TPlayWeatherList::GetWeatherInfo_ID(std::string_view ACountry, std::string_view AProvince,
+                                                 std::string_view ADistrict, std::string_view ACity,
+                                                 std::string_view ACityID) {
+    return Lookup(ACountry, AProvince, ADistrict, ACity, ACityID, false, &TPlayWeatherList::GetWeather_ID);
+}
+
+PWeatherInfo TPlayWeatherList::GetWeatherInfo(std::string_view ACountry, std::string_view AProvince,
+                                              std::string_view ADistrict, std::string_view ACity) {
+    return Lookup(ACountry, AProvince, ADistrict, ACity, {}, true, &TPlayWeatherList::GetWeather_ID);
 }
 
 }  // namespace kav::model
