@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QTcpServer>
 #include <filesystem>
 
 #include "player/model/core/app_context.h"
@@ -207,6 +208,45 @@ TEST(WeatherFetch, ReplyOfAnotherShapeKeepsWhatWasFilled) {
     EXPECT_EQ(r->Icon, "0");
     EXPECT_EQ(r->UpdateDate, "");
     EXPECT_EQ(r->environment_aqi, "");  // filling stopped at the unreadable time
+}
+
+// A clock whose monotonic time moves on by one second each time it is read, so that a request to
+// a peer that never answers runs into its time-out after a few reads.
+class SteppingClock final : public kav::win::Clock {
+  public:
+    WallTime Now() const override { return WallTime{}; }
+    std::chrono::steady_clock::time_point Steady() const override {
+        reads_ += 1;
+        return std::chrono::steady_clock::time_point{} + std::chrono::seconds(reads_);
+    }
+    bool SleepFor(Duration, std::stop_token) override { return true; }
+    bool WaitFor(std::unique_lock<std::mutex>&, std::condition_variable_any&, Duration,
+                 const std::function<bool()>& ready, std::stop_token) override {
+        return ready();
+    }
+    int reads() const { return reads_; }
+
+  private:
+    mutable int reads_ = 0;
+};
+
+TEST(WeatherHttp, SilentPeerEndsInTheTimeOut) {
+    QTcpServer silent;  // accepts in the kernel's backlog and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    SteppingClock clock;
+    std::string body = "untouched";
+    const std::string url = "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/v4/1.json";
+    EXPECT_FALSE(HttpGet(url, body, false, clock, 10s));
+    EXPECT_EQ(body, "untouched");
+    EXPECT_LE(clock.reads(), 15);
+}
+
+TEST(WeatherHttp, RefusesAddressesOtherThanPlainHttp) {
+    kav::win::ManualClock clock;
+    for (const char* url : {"https://127.0.0.1/x", "ftp://127.0.0.1/x", "not a url", "http:///nohost"}) {
+        std::string body;
+        EXPECT_FALSE(HttpGet(url, body, false, clock, 1s)) << url;
+    }
 }
 
 TEST(WeatherTimes, TextForms) {
