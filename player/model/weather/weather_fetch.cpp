@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <variant>
 
 #include "platform/win/atomic_file.h"
 #include "player/foundation/shared/date_formats.h"
@@ -13,9 +12,9 @@
 
 namespace kav::model {
 
-using Reply = nlohmann::ordered_json;
-
 namespace {
+
+using Reply = nlohmann::ordered_json;
 
 int64_t WholeSeconds(const std::string& text) {
     size_t used = 0;
