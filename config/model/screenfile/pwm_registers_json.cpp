@@ -79,6 +79,13 @@ void GainResets(Members& m, M& x) {
 }
 
 template <class M>
+void Gains(Members& m, M& x, std::int64_t def) {
+    m("reg1_CurrentGain_R", x.reg1_CurrentGain_R, def);
+    m("reg1_CurrentGain_G", x.reg1_CurrentGain_G, def);
+    m("reg1_CurrentGain_B", x.reg1_CurrentGain_B, def);
+}
+
+template <class M>
 void Words(Members& m, const char* prefix, M& r, M& g, M& b, std::int64_t dr, std::int64_t dg,
            std::int64_t db) {
     const std::string p = prefix;
@@ -102,16 +109,14 @@ bool IsPlainFileName(const std::string& name) {
 // Walks the stored members of `model` by its class; false for a class without stored members.
 bool VisitMembers(Members& m, TPersistent& model) {
     if (auto* x = dynamic_cast<TPWM_Mode1Class*>(&model)) {
-        Words(m, "reg1_CurrentGain", x->reg1_CurrentGain_R, x->reg1_CurrentGain_G, x->reg1_CurrentGain_B, 63,
-              63, 63);
+        Gains(m, *x, 63);
         GainResets(m, *x);
         m("Reserved0", x->reg1_Reserved0);
         Words(m, "reg2", x->reg2_Red, x->reg2_Green, x->reg2_Blue, 0, 0, 0);
         Levels(m, *x, 0);
         m("Decrease", x->Decrease);
     } else if (auto* x2 = dynamic_cast<TPWM_Mode2Class*>(&model)) {
-        Words(m, "reg1_CurrentGain", x2->reg1_CurrentGain_R, x2->reg1_CurrentGain_G, x2->reg1_CurrentGain_B,
-              63, 63, 63);
+        Gains(m, *x2, 63);
         GainResets(m, *x2);
         Words(m, "reg2", x2->reg2_Red, x2->reg2_Green, x2->reg2_Blue, 0, 0, 0);
         m("Low_Ash1", x2->Low_Ash1);
@@ -121,8 +126,7 @@ bool VisitMembers(Members& m, TPersistent& model) {
         Levels(m, *x2, 0);
         m("Decrease", x2->Decrease);
     } else if (auto* x3 = dynamic_cast<TPWM_Mode3Class*>(&model)) {
-        Words(m, "reg1_CurrentGain", x3->reg1_CurrentGain_R, x3->reg1_CurrentGain_G, x3->reg1_CurrentGain_B,
-              31, 31, 31);
+        Gains(m, *x3, 31);
         GainResets(m, *x3);
         m("reg1_DataUpdateMode", x3->reg1_DataUpdateMode);
         m("reg1_OEUpdateMode", x3->reg1_OEUpdateMode);
