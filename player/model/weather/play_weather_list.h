@@ -21,10 +21,10 @@ class xml_document;
 namespace kav::model {
 
 // Base addresses of the two weather services (plain http, no trailing slash). The installation
-// gives the address of the service it subscribes to; the second default names no real host, so an
+// gives the addresses of the services it subscribes to; the defaults name no real host, so an
 // unconfigured source shows empty weather instead of asking a stranger.
 struct WeatherServiceHosts {
-    std::string first = "http://wthrcdn.etouch.cn";
+    std::string first = "http://weather-lookup.invalid";
     std::string second = "http://weather-service.invalid";
 };
 
