@@ -18,6 +18,7 @@
 #include "player/render/renderer/monitor_screen.h"
 #include "player/render/renderer/play_window.h"
 #include "player/render/renderer/render_output.h"
+#include "player/render/renderer/split_screen.h"
 
 namespace kav::render {
 
@@ -105,6 +106,7 @@ TPlayD3DRender::TPlayD3DRender(const RendererCreateArgs& args, RendererEnvironme
         if (g_frmscrollbar_) {
             g_frmscrollbar_->HideForm();
             g_frmscrollbar_->SetBounds(FLeft_, FTop_, FWidth_, FHeight_);
+            g_frmscrollbar_->SetKeyTarget(FWinHandle());
         }
     }
 
@@ -131,15 +133,17 @@ TPlayD3DRender::~TPlayD3DRender() {
     fmanulstop_ = true;
     if (D3D_Thread_) {
         FreeMonitor();
+        freespltscreen();
         // Wakes the thread as the next render event would.
         D3D_Thread_->quit();
         D3D_Thread_->wait();
         D3D_Thread_.reset();
     }
     freeledbadborder();
-    g_frmscrollbar_.reset();
+    // The play window first: a host form that embeds it only watches it.
     delete Fd3dWindow_;
     Fd3dWindow_ = nullptr;
+    g_frmscrollbar_.reset();
     FWinHandle_.reset();
 }
 
@@ -466,6 +470,13 @@ void TPlayD3DRender::PresentPlayWindow() {
 void TPlayD3DRender::render_play() {
     try {
         if (!g_D3DSwapChainBackBuffer_) return;
+        if (capturespltscreen()) {
+            // The program is drawn a second time for the play window, without the monitor.
+            g_pd3dDevice_->SetRenderTarget(g_D3DSwapChainBackBuffer_);
+            render_play_update();
+            PresentPlayWindow();
+            return;
+        }
         g_pd3dDevice_->SetRenderTarget(g_D3DSwapChainBackBuffer_);
         render_play_update();
         if (g_D3DSwapChain9_) {
@@ -794,7 +805,9 @@ void TPlayD3DRender::show() {
 }
 
 void TPlayD3DRender::ScreenVisible(bool hide) {
-    if (g_frmscrollbar_) {
+    if (fplaymode_ == 1 && gsplitactive_ && gsplitpcount_ > 0 && !gspltScreen_.empty()) {
+        showspltscreen(hide);
+    } else if (g_frmscrollbar_) {
         if (hide) {
             g_frmscrollbar_->HideForm();
         } else {
@@ -911,6 +924,81 @@ void TPlayD3DRender::capturebmp() {
     std::shared_ptr<Surface> surface;
     RunOnPlayThread([&] { surface = pCapgibit_Surface_; });
     if (surface) SaveCaptureBmp(*surface, ftagid_);
+}
+
+void TPlayD3DRender::createspltscreen() {
+    bcreate_splitter_ = false;
+    SplitReadyFlag() = false;
+    const kav::foundation::TScreenSplitShow split =
+        env_.splitSettings ? env_.splitSettings() : kav::foundation::TScreenSplitShow{};
+    gsplitpcount_ = split.splitcount;
+    gsplitactive_ = split.splitactive;
+    if (gsplitpcount_ < 1 || !gsplitactive_) return;
+    if (g_frmscrollbar_) g_frmscrollbar_->HideForm();
+    int sw = FWidth_;
+    int sh = FHeight_;
+    if (env_.screens != nullptr && ftagid_ >= 0 && ftagid_ < static_cast<int>(env_.screens->size())) {
+        sw = (*env_.screens)[static_cast<size_t>(ftagid_)].iwidth;
+        sh = (*env_.screens)[static_cast<size_t>(ftagid_)].iheight;
+    }
+    auto toRect = [](const kav::foundation::WinRect& r) {
+        return QRect(r.left, r.top, r.width(), r.height());
+    };
+    std::vector<std::unique_ptr<TSplitScreen>> made;
+    for (int i = 0; i < gsplitpcount_ && i < static_cast<int>(split.splitarea.size()); ++i) {
+        const auto& area = split.splitarea[static_cast<size_t>(i)];
+        made.push_back(std::make_unique<TSplitScreen>(i, sw, sh, toRect(area.source_rect),
+                                                      toRect(area.dest_rect), g_pd3dDevice_));
+    }
+    auto lock = LockFrame();
+    gspltScreen_ = std::move(made);
+    bcreate_splitter_ = true;
+}
+
+void TPlayD3DRender::freespltscreen() {
+    std::vector<std::unique_ptr<TSplitScreen>> gone;
+    {
+        auto lock = LockFrame();
+        bcreate_splitter_ = false;
+        gone = std::move(gspltScreen_);
+        gspltScreen_.clear();
+    }
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        (*it)->showvisible(true);
+    while (!gone.empty())
+        gone.pop_back();
+}
+
+void TPlayD3DRender::showspltscreen(bool vis) {
+    if (!gsplitactive_ || gsplitpcount_ <= 0) return;
+    for (auto& split : gspltScreen_)
+        split->showvisible(vis);
+}
+
+bool TPlayD3DRender::capturespltscreen() {
+    if (gspltScreen_.empty() || !gsplitactive_) return false;
+    if (!SplitReadyFlag()) {
+        bool all = true;
+        for (const auto& split : gspltScreen_)
+            all = all && split->g_createok();
+        SplitReadyFlag() = all;
+    }
+    if (!bcreate_splitter_ || !SplitReadyFlag()) return false;
+    Device& d = *g_pd3dDevice_;
+    d.SetRenderTarget(g_D3DSwapChainBackBuffer_);
+    render_play_update();
+    for (auto& split : gspltScreen_) {
+        try {
+            split->Renderstart();
+            d.Clear({}, kOpaqueBlack);
+            d.BeginScene();
+            drawfinalquad(d, play_.bstartplay ? g_pRenderTex_ : g_ProgramTex_);
+            d.EndScene();
+        } catch (const std::exception&) {
+        }
+        split->Renderend();
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- the list

@@ -38,6 +38,7 @@ namespace kav::render {
 class D3DRenderTHREAD;
 class PlayWindow;
 class TMonitorScreen;
+class TSplitScreen;
 
 // One entry of the play-element table: where a controller is drawn and how.
 struct tagplayelements {
@@ -114,6 +115,11 @@ class TPlayD3DRender {
     void FreeMonitor();
     bool MonitorOpen() const { return g_MonitorStart_; }
     void capturebmp();
+    // Split outputs: made when play starts, removed when it stops (main thread).
+    void createspltscreen();
+    void freespltscreen();
+    void showspltscreen(bool vis);  // true hides
+    const std::vector<std::unique_ptr<TSplitScreen>>& gspltScreen() const { return gspltScreen_; }
 
     // --- state
     int32_t ftagid() const { return ftagid_; }
@@ -193,6 +199,7 @@ class TPlayD3DRender {
     void renderstats();
     void DeliverGigabit();
     void DrawMonitor();
+    bool capturespltscreen();
     void PresentPlayWindow();
     void playdevicelost();
     void playdevicereset();
@@ -253,6 +260,10 @@ class TPlayD3DRender {
     std::unique_ptr<TMonitorScreen> g_MonitorScreen_;
     std::atomic<bool> g_MonitorStart_{false};
     std::shared_ptr<kav::d3d::ImagePresenter> imageOutput_;
+    std::vector<std::unique_ptr<TSplitScreen>> gspltScreen_;
+    int32_t gsplitpcount_ = 0;
+    bool gsplitactive_ = false;
+    bool bcreate_splitter_ = false;
 
     std::recursive_mutex frameMutex_;
     PlayFrameState play_;

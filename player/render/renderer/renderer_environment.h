@@ -14,6 +14,7 @@
 #include "platform/d3d/device.h"
 #include "platform/win/clock.h"
 #include "player/foundation/settings/settings_store.h"
+#include "player/foundation/settings/splitter_file.h"
 
 class QWindow;
 
@@ -41,6 +42,8 @@ class THostForm {
     // The form's own window, for placing it on a monitor.
     virtual QWindow* FormWindow() = 0;
     virtual int32_t Handle() const = 0;
+    // Where the form's key commands go (the renderer's message window).
+    virtual void SetKeyTarget(uint64_t rendererWindow) = 0;
 };
 
 enum class RendererOutput {
@@ -65,6 +68,8 @@ struct RendererEnvironment {
     // Placing a shown screen: the number of monitors and the background-play monitor.
     std::function<int()> displayCount = [] { return 1; };
     std::function<int()> backgroundPlayMonitor = [] { return 0; };
+    // The screen's split settings.
+    std::function<kav::foundation::TScreenSplitShow()> splitSettings;
     // The main window's rectangle (a first monitor window is centred on it).
     std::function<QRect()> mainWindowRect;
     // Devices: null makes the software device.

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "player/render/renderer/play_d3d_render.h"
+#include "player/render/renderer/play_window.h"
+#include "player/render/renderer/split_screen.h"
+#include "player/render/renderer/tests/renderer_fixture.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::render {
+namespace {
+
+using testing::Args;
+using testing::FakeController;
+using testing::RunFrames;
+
+class SplitScreenTest : public ::testing::Test {
+  protected:
+    RendererEnvironment Env() {
+        RendererEnvironment env;
+        env.output = RendererOutput::Image;
+        env.screens = &screens_;
+        env.splitSettings = [this] { return split_; };
+        return env;
+    }
+    void Play(TPlayD3DRender& r) {
+        auto device = r.getd3ddevice();
+        auto lock = r.LockFrame();
+        r.PlayState().FCommPlayCtrlList = {std::make_shared<FakeController>("3", 0xFFFF0000, device, log_),
+                                           std::make_shared<FakeController>("3", 0xFF00FF00, device, log_)};
+        r.PlayState().playelements = {{0, -1, 0, 0, 2, 2}, {1, -1, 6, 2, 2, 2}};
+        r.PlayState().bstartplay = true;
+        r.set_fplaymode(1);
+    }
+    kav::testing::TempProgramFolder folder_;
+    std::vector<kav::foundation::screenlist> screens_ = [] {
+        std::vector<kav::foundation::screenlist> s(1);
+        s[0].iwidth = 8;
+        s[0].iheight = 4;
+        return s;
+    }();
+    kav::foundation::TScreenSplitShow split_;
+    std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(SplitScreenTest, EachSplitWindowShowsExactlyItsSourceRectangle) {
+    split_.splitcount = 2;
+    split_.splitactive = true;
+    split_.splitarea = {{{0, 0, 4, 4}, {100, 100, 104, 104}}, {{4, 0, 8, 4}, {300, 100, 304, 104}}};
+    TPlayD3DRender r(Args(0, 0, 0, 8, 4), Env());
+    Play(r);
+    r.createspltscreen();
+    ASSERT_EQ(r.gspltScreen().size(), 2u);
+    RunFrames(r, 1);
+    // The program is drawn once for the splits and once for the play window.
+    EXPECT_EQ(std::count(log_->begin(), log_->end(), "3:draw2DSence 1"), 4);
+    const QImage whole = r.ImageOutput()->LastFrame().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(whole.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(whole.pixel(7, 3), 0xFF00FF00u);
+    EXPECT_EQ(r.gspltScreen()[0]->LastFrame(), whole.copy(0, 0, 4, 4));
+    EXPECT_EQ(r.gspltScreen()[1]->LastFrame(), whole.copy(4, 0, 4, 4));
+    EXPECT_EQ(r.gspltScreen()[1]->Window()->geometry(), QRect(300, 100, 4, 4));
+    // Hiding the screen while playing hides the split windows.
+    r.ScreenVisible(true);
+    EXPECT_FALSE(r.gspltScreen()[0]->Window()->isVisible());
+    r.ScreenVisible(false);
+    EXPECT_TRUE(r.gspltScreen()[0]->Window()->isVisible());
+    r.freespltscreen();
+    EXPECT_TRUE(r.gspltScreen().empty());
+}
+
+TEST_F(SplitScreenTest, InactiveOrEmptySettingsGiveNoSplitWindows) {
+    for (const auto& [count, active] : {std::pair{2, false}, std::pair{0, true}}) {
+        split_.splitcount = count;
+        split_.splitactive = active;
+        split_.splitarea = {{{0, 0, 4, 4}, {0, 0, 4, 4}}, {{4, 0, 8, 4}, {4, 0, 4, 4}}};
+        TPlayD3DRender r(Args(0, 0, 0, 8, 4), Env());
+        Play(r);
+        r.createspltscreen();
+        EXPECT_TRUE(r.gspltScreen().empty());
+        log_->clear();
+        RunFrames(r, 1);
+        EXPECT_EQ(std::count(log_->begin(), log_->end(), "3:draw2DSence 1"), 2);
+        EXPECT_EQ(r.ImageOutput()->PresentCount(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace kav::render
