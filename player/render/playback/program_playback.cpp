@@ -1,0 +1,441 @@
+#include "player/render/playback/program_playback.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "player/controllers/contract/controller_kinds.h"
+#include "player/render/messages/render_messages.h"
+#include "player/render/schedule/program_availability.h"
+
+namespace kav::render::playback {
+
+using namespace std::chrono_literals;
+using kav::model::TPlayD3DBillList;
+
+ProgramPlayback::ProgramPlayback(int32_t ftagid, kav::win::WindowHandle FWinHandle,
+                                 std::vector<std::unique_ptr<TPlayD3DBillList>>& fPlayBillList,
+                                 PlaybackHost host, kav::controllers::PlayStopFlags& stopFlags,
+                                 kav::win::Clock& clock)
+    : ftagid_(ftagid),
+      FWinHandle_(FWinHandle),
+      programs_(fPlayBillList),
+      host_(std::move(host)),
+      stopFlags_(stopFlags),
+      clock_(clock),
+      schedule_(clock) {
+    if (!host_.log) host_.log = [](const std::string&) {};
+    if (!host_.waitpumping) host_.waitpumping = [this](std::chrono::milliseconds ms) { clock_.SleepFor(ms); };
+}
+
+ProgramPlayback::~ProgramPlayback() {
+    stopFlags_.Set(ftagid_, true);
+    freeprochangethread();
+    StopControllers();
+}
+
+void ProgramPlayback::Log(const std::string& text) const {
+    host_.log(std::to_string(ftagid_) + text);
+}
+
+TPlayD3DBillList* ProgramPlayback::ProgramAt(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= programs_.size()) return nullptr;
+    return programs_[index].get();
+}
+
+TPlayD3DBillList* ProgramPlayback::SpotProgram() const {
+    for (const auto& p : programs_) {
+        if (p && p->FPlayUniqustr == Fspotplaylist) return p.get();
+    }
+    return nullptr;
+}
+
+size_t ProgramPlayback::ControllerCount() const {
+    std::lock_guard lock(listLock_);
+    return FCommPlayCtrlList_.size();
+}
+
+ProgramPlayback::Controller* ProgramPlayback::ControllerAt(size_t i) const {
+    std::lock_guard lock(listLock_);
+    return i < FCommPlayCtrlList_.size() ? FCommPlayCtrlList_[i].controller.get() : nullptr;
+}
+
+int32_t ProgramPlayback::countplayover() const {
+    std::lock_guard lock(listLock_);
+    return static_cast<int32_t>(
+        std::count_if(FCommPlayCtrlList_.begin(), FCommPlayCtrlList_.end(),
+                      [](const Entry& e) { return e.controller && e.controller->playover(); }));
+}
+
+void ProgramPlayback::setprogram_over(bool fplayover) {
+    std::lock_guard lock(listLock_);
+    for (size_t i = 0; i < playelements_.size(); ++i) {
+        const int32_t n = ControllerNumberOf(playelements_, i);
+        if (n < 0 || static_cast<size_t>(n) >= FCommPlayCtrlList_.size()) continue;
+        if (auto& c = FCommPlayCtrlList_[n].controller) c->set_playover(fplayover);
+    }
+}
+
+void ProgramPlayback::playstart() {
+    fplaymode_style = 0;
+    if (bpauseplay) {
+        pause_normalfile(curPlayListIndex);
+        return;
+    }
+    gplay_normal = bavailplay = bspotplay = bpauseplay = false;
+    bstartplay = false;
+    recevie_needchange = bchangepro = gplaylistusetime = false;
+    favailplaylist.clear();
+    curPlayListIndex = -1;
+    gplaylistusetime_count = 0;
+    freeprochangethread();
+    stopFlags_.Set(ftagid_, false);
+
+    projectavaillist(programs_, favailplaylist, Fspotplaylist);
+    bspotplay = !Fspotplaylist.empty();
+    bavailplay = favailplaylist.empty() && Fspotplaylist.empty();
+    if (!bavailplay) {
+        gplaylistusetime = schedule_.project_timeplay(programs_, favailplaylist);
+        curPlayListIndex = schedule_.check_timeplay();
+        // Counted also without periods, so that the first change by finished areas compares like
+        // with like and a lone program plays on without a restart.
+        gplaylistusetime_count = schedule_.check_nowtimeplaycount();
+    }
+    const StartChoice choice = ChooseStart(StartState{
+        .spotProgram = bspotplay,
+        .nothingToPlay = bavailplay,
+        .programCount = static_cast<int32_t>(programs_.size()),
+        .proOneRewind = host_.proOneRewind,
+        .curPlayListIndex = curPlayListIndex,
+        .periodsInUse = gplaylistusetime,
+        .eligibleNow = gplaylistusetime_count,
+    });
+    playNormalfile(choice.program, choice.mode);
+    fplaymode = 1;
+}
+
+void ProgramPlayback::playNormalfile(int32_t NID, int32_t mode) {
+    if (NID == -1) {
+        gshowfreepro = true;
+    } else if (mode == kStartNullProgram) {
+        bstartplay = false;
+        Timer_Play.enabled = false;
+        stopFlags_.Set(ftagid_, false);
+        {
+            std::lock_guard lock(listLock_);
+            FCommPlayCtrlList_.clear();
+            playelements_.clear();
+        }
+        gshowfreepro = false;
+        bstartplay = true;
+        gplay_normal = gstopfile = false;
+        currentMode = mode;
+        Log("Start play null program");
+        return;
+    } else {
+        if (programs_.empty() || gplay_normal) return;
+        gplay_normal = true;
+        bstartplay = false;
+        Timer_Play.enabled = false;
+        stopFlags_.Set(ftagid_, false);
+        {
+            std::lock_guard lock(listLock_);
+            FCommPlayCtrlList_.clear();
+        }
+        TPlayD3DBillList* program = mode == kStartUrgent ? SpotProgram() : ProgramAt(NID);
+        if (program == nullptr) {
+            gplay_normal = false;
+            return;
+        }
+        auto records = playanalizefilenew(*program);
+        Log("_Start play program:" + program->FPlayName);
+
+        refreshThread_ =
+            std::make_unique<D3DRender_AutoUpdate_File>(*program, ftagid_, host_.refresh, stopFlags_, clock_);
+        refreshThread_->Start();
+        while (!refreshThread_->f_firstload())
+            host_.waitpumping(15ms);
+
+        int32_t made = 0;
+        for (auto& r : records) {
+            if (r.sameindex != -1) continue;
+            const std::string_view kind = kav::controllers::ControllerKindOf(r.ElementType);
+            if (kind.empty()) continue;
+            auto controller = host_.createController ? host_.createController(kind) : nullptr;
+            if (!controller) continue;
+            r.playindex = made++;
+            auto& area = *program->fPlayAreaList[r.index];
+            controller->SetIdentity({
+                .fcaption = area.ECuniqulid(),
+                .Formid = ftagid_,
+                .fPlayZoneUsid = program->FPlayZoneUsid,
+                .ProCount = ControllerProgramCount(static_cast<StartMode>(mode),
+                                                   static_cast<int32_t>(favailplaylist.size())),
+            });
+            kav::controllers::ControllerOpenArgs args = host_.openArgs;
+            args.aContainer = &area;
+            args.index = static_cast<int32_t>(ControllerCount());
+            args.playlist = program;
+            controller->Open(args);
+            Controller* raw = controller.get();
+            {
+                std::lock_guard lock(listLock_);
+                FCommPlayCtrlList_.push_back({std::string(kind), std::move(controller)});
+            }
+            raw->play();
+        }
+        {
+            std::lock_guard lock(listLock_);
+            playelements_ = std::move(records);
+        }
+        if (PlayTimerArmed(program->FPlayMode, static_cast<StartMode>(mode))) {
+            Timer_Play.interval = std::chrono::milliseconds(int64_t{program->FPlayTime} * 1000);
+            Timer_Play.enabled = true;
+        }
+        gshowfreepro = false;
+    }
+    currentMode = mode;
+    if (gplaylistusetime) Timer_Project.enabled = true;
+    bstartplay = true;
+    gplay_normal = gstopfile = false;
+    if (ChangeThreadCreated(static_cast<StartMode>(mode))) createprochangethread(mode);
+}
+
+void ProgramPlayback::createprochangethread(int32_t mode) {
+    if (changeThread_) changeThread_->TerminateAndWait();
+    ProgramChangeHooks hooks{
+        .startedPlay = [this] { return bstartplay.load(); },
+        .controllerCount = [this] { return static_cast<int32_t>(ControllerCount()); },
+        .countplayover = [this] { return countplayover(); },
+        .leaveAreas =
+            [this] {
+                foperation = true;
+                bstartplay = false;
+            },
+        .setplaystatic = [](bool) {},
+        .log = host_.log,
+        .post = [this](kav::win::WindowHandle, uint32_t m, kav::win::WParam wp,
+                       kav::win::LParam lp) { host_.postToSelf(m, wp, lp); },
+    };
+    changeThread_ = std::make_unique<D3DRender_ProgramChange>(ftagid_, FWinHandle_, mode, std::move(hooks),
+                                                              stopFlags_, clock_);
+    changeThread_->Start();
+}
+
+void ProgramPlayback::freeprochangethread() {
+    if (changeThread_) {
+        changeThread_->TerminateAndWait();
+        changeThread_.reset();
+    }
+    if (refreshThread_) {
+        refreshThread_->FreeAndWait();
+        refreshThread_.reset();
+    }
+}
+
+void ProgramPlayback::StopControllers() {
+    std::vector<Entry> entries;
+    {
+        std::lock_guard lock(listLock_);
+        entries = std::move(FCommPlayCtrlList_);
+        FCommPlayCtrlList_.clear();
+    }
+    while (!entries.empty()) {
+        if (entries.back().controller) entries.back().controller->Stop_new();
+        entries.pop_back();
+    }
+}
+
+void ProgramPlayback::onprogramchange(int32_t code, int32_t program) {
+    if (recevie_needchange) return;
+    recevie_needchange = true;
+    if (code == 1 || code == 2 || code == 3) {
+        stopFlags_.Set(ftagid_, true);
+        host_.waitpumping(30ms);
+        bstartplay = false;
+        if (code == 1) {
+            stop_Normalfile(curPlayListIndex);
+            curPlayListIndex = program;
+            playNormalfile(program, kStartLoopOne);
+        } else if (code == 2) {
+            if (bavailplay) {
+                gstopfile = false;
+            } else {
+                stop_Normalfile(curPlayListIndex);
+                playNormalfile(0, kStartUrgent);
+            }
+        } else if (bavailplay) {
+            gstopfile = true;
+        } else {
+            stop_spotfile();
+            curPlayListIndex = schedule_.check_timeplay();
+            int32_t mode = kStartScheduled;
+            if (gplaylistusetime) {
+                gplaylistusetime_count = schedule_.check_nowtimeplaycount();
+                if (gplaylistusetime_count == 1) mode = kStartOnlyEligible;
+            }
+            playNormalfile(curPlayListIndex, mode);
+        }
+        recevie_needchange = false;
+    } else if (code == 0 || code == 4) {
+        const int32_t previous = curPlayListIndex;
+        curPlayListIndex = schedule_.check_timeplay();
+        const int32_t previousCount = gplaylistusetime_count;
+        gplaylistusetime_count = schedule_.check_nowtimeplaycount();
+        if (curPlayListIndex != previous || gplaylistusetime_count != previousCount) {
+            stopFlags_.Set(ftagid_, true);
+            Log("_change program!");
+            host_.waitpumping(30ms);
+            bstartplay = false;
+            stop_Normalfile(previous);
+            Log("_change ok!");
+            playNormalfile(curPlayListIndex,
+                           gplaylistusetime_count == 1 ? kStartOnlyEligible : kStartScheduled);
+        } else {
+            setprogram_over(false);
+            if (changeThread_) changeThread_->fneedchange = false;
+        }
+        recevie_needchange = false;
+        bstartplay = true;
+    }
+    bchangepro = false;
+    foperation = false;
+}
+
+void ProgramPlayback::ChangeSequence(int32_t leaving) {
+    Timer_Play.enabled = false;
+    foperation = true;
+    stopFlags_.Set(ftagid_, true);
+    recevie_needchange = true;
+    host_.waitpumping(30ms);
+    bstartplay = false;
+    stop_Normalfile(leaving);
+    curPlayListIndex = schedule_.check_timeplay();
+    int32_t mode = kStartScheduled;
+    if (gplaylistusetime) {
+        gplaylistusetime_count = schedule_.check_nowtimeplaycount();
+        if (gplaylistusetime_count == 1) mode = kStartOnlyEligible;
+    }
+    playNormalfile(curPlayListIndex, mode);
+    recevie_needchange = bchangepro = false;
+    foperation = false;
+}
+
+void ProgramPlayback::Timer_PlayTimer() {
+    ChangeSequence(curPlayListIndex);
+}
+
+void ProgramPlayback::Timer_ProjectTimer() {
+    Timer_Project.enabled = false;
+    if (!schedule_.ScheduleChangeDue(curPlayListIndex)) {
+        Timer_Project.enabled = true;
+        return;
+    }
+    ChangeSequence(curPlayListIndex);
+}
+
+void ProgramPlayback::pause_normalfile(int32_t /*NID*/) {
+    Timer_Play.enabled = false;
+    Timer_Project.enabled = false;
+    if (bavailplay) return;
+    std::vector<Controller*> controllers;
+    {
+        std::lock_guard lock(listLock_);
+        for (auto& e : FCommPlayCtrlList_)
+            controllers.push_back(e.controller.get());
+    }
+    try {
+        for (auto it = controllers.rbegin(); it != controllers.rend(); ++it) {
+            if (*it) (*it)->pause();
+        }
+    } catch (const std::exception&) {
+        // A controller that fails to pause ends the pause; the rest keep playing.
+    }
+}
+
+void ProgramPlayback::playpause() {
+    if (!bpauseplay) {
+        pause_normalfile(curPlayListIndex);
+        bpauseplay = true;
+        return;
+    }
+    if (!bavailplay && curPlayListIndex != -1) {
+        if (const TPlayD3DBillList* program = ProgramAt(curPlayListIndex)) {
+            std::vector<Controller*> controllers;
+            {
+                std::lock_guard lock(listLock_);
+                for (auto& e : FCommPlayCtrlList_)
+                    controllers.push_back(e.controller.get());
+            }
+            if (!controllers.empty()) {
+                for (Controller* c : controllers) {
+                    if (c) c->play();
+                }
+                if (program->FPlayMode == kav::model::kPlayFixedTime) Timer_Play.enabled = true;
+            }
+            if (gplaylistusetime) Timer_Project.enabled = true;
+        }
+    }
+    bpauseplay = false;
+}
+
+void ProgramPlayback::stop_Normalfile(int32_t NID) {
+    if (gstopfile) return;
+    gstopfile = true;
+    if (gplaylistusetime) Timer_Project.enabled = false;
+    if (NID == -1) {
+        freeprochangethread();
+        return;
+    }
+    if (ControllerCount() == 0) return;
+    const TPlayD3DBillList* program = ProgramAt(NID);
+    const std::string name = program ? program->FPlayName : std::string();
+    Log("_Stop play program start:" + name);
+    StopControllers();
+    {
+        std::lock_guard lock(listLock_);
+        playelements_.clear();
+    }
+    Log("_Stop play program end:" + name);
+    freeprochangethread();
+}
+
+void ProgramPlayback::stop_spotfile() {
+    if (gstopfile) return;
+    gstopfile = true;
+    if (ControllerCount() == 0) return;
+    bspotplay = false;
+    StopControllers();
+    freeprochangethread();
+}
+
+void ProgramPlayback::stop_nullfile() {
+    if (gstopfile) return;
+    gstopfile = true;
+    if (gplaylistusetime) Timer_Project.enabled = false;
+}
+
+void ProgramPlayback::playstop() {
+    foperation = true;
+    fplaymode = 4;
+    Timer_Play.enabled = false;
+    Timer_Project.enabled = false;
+    bpauseplay = false;
+    recevie_needchange = false;
+    if (bspotplay) {
+        stop_spotfile();
+    } else if (bavailplay) {
+        stop_nullfile();
+    } else {
+        stop_Normalfile(curPlayListIndex);
+    }
+    fplaymode = 0;
+    foperation = false;
+}
+
+void ProgramPlayback::playstop_memu() {
+    bstartplay = false;
+    stopFlags_.Set(ftagid_, true);
+    playstop();
+}
+
+}  // namespace kav::render::playback

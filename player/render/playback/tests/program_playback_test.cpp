@@ -1,0 +1,305 @@
+#include "player/render/playback/program_playback.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "player/model/picture/picture_element.h"
+#include "player/render/messages/render_messages.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::render::playback {
+namespace {
+
+using namespace std::chrono_literals;
+using kav::controllers::ControllerIdentity;
+using kav::controllers::ControllerOpenArgs;
+using kav::controllers::CopyEntry;
+
+// What the fake controllers did, in order.
+struct Journal {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    void Add(std::string line) {
+        std::lock_guard lock(mutex);
+        lines.push_back(std::move(line));
+    }
+    std::vector<std::string> Take() {
+        std::lock_guard lock(mutex);
+        return std::exchange(lines, {});
+    }
+};
+
+class FakeController final : public kav::controllers::TAreaController {
+  public:
+    FakeController(std::string kind, Journal& journal, kav::controllers::PlayStopFlags& flags)
+        : kind_(std::move(kind)), journal_(journal), flags_(flags) {}
+    ~FakeController() override { journal_.Add("free " + identity_.fcaption); }
+
+    std::string_view KindCode() const override { return kind_; }
+    void SetIdentity(const ControllerIdentity& identity) override { identity_ = identity; }
+    const ControllerIdentity& Identity() const override { return identity_; }
+    void Open(const ControllerOpenArgs&) override { journal_.Add("open " + identity_.fcaption); }
+    void play() override { journal_.Add("play " + identity_.fcaption); }
+    void pause() override { journal_.Add("pause " + identity_.fcaption); }
+    void Stop_new() override {
+        journal_.Add("stop " + identity_.fcaption +
+                     (flags_.IsSet(identity_.Formid) ? " flag up" : " flag down"));
+    }
+    void setcopyinfo(const CopyEntry&) override {}
+    void refreshfinalposition(int32_t, int32_t) override {}
+    void refreshfinalpositionnew(int32_t, int32_t, int32_t, int32_t) override {}
+    void refreshposition(int32_t, int32_t) override {}
+    int32_t draw2DSence(bool) override { return 0; }
+    void ondevicelost() override {}
+    void ondevicereset() override {}
+    bool playover() const override { return over_.load(); }
+    void set_playover(bool value) override { over_ = value; }
+    bool Opened() const override { return true; }
+    bool Playing() const override { return true; }
+    bool Paused() const override { return false; }
+    bool Stoped() const override { return false; }
+    kav::win::WindowHandle WinHandle() const override { return 0; }
+
+  private:
+    std::string kind_;
+    Journal& journal_;
+    kav::controllers::PlayStopFlags& flags_;
+    ControllerIdentity identity_;
+    std::atomic<bool> over_{false};
+};
+
+class PlaybackTest : public ::testing::Test {
+  protected:
+    PlaybackTest() {
+        factory_.Register("picture", [] { return std::make_unique<kav::model::TMPicText>(); });
+    }
+
+    kav::model::TPlayD3DBillList& AddProgram(const std::string& name, int areas,
+                                             int kind = kav::model::kNormalProgram) {
+        auto p = std::make_unique<kav::model::TPlayD3DBillList>(name, kind, clock_);
+        p->FPlayUniqustr = name;
+        p->FPlayMode = kav::model::kPlayThrough;
+        for (int i = 0; i < areas; ++i) {
+            auto area = std::make_unique<kav::model::TElementContainer>("picture", i, i, name, name, "a",
+                                                                        i * 64, 0, 64 + i, 32, factory_);
+            area->SetECuniqulid(name + std::to_string(i));
+            auto* e = dynamic_cast<kav::model::TMPicText*>(area->AddItem("m", "picture", "", ""));
+            e->FRealFileName = name + ".png";  // the widths differ, so no area repeats another
+            p->fPlayAreaList.push_back(std::move(area));
+        }
+        programs_.push_back(std::move(p));
+        return *programs_.back();
+    }
+
+    ProgramPlayback& Make(bool proOneRewind = false) {
+        PlaybackHost host;
+        host.createController = [this](std::string_view kind) {
+            return std::make_unique<FakeController>(std::string(kind), journal_, flags_);
+        };
+        host.log = [this](const std::string& line) {
+            std::lock_guard lock(mutex_);
+            log_.push_back(line);
+        };
+        host.postToSelf = [this](uint32_t m, kav::win::WParam wp, kav::win::LParam lp) {
+            std::lock_guard lock(mutex_);
+            posted_.push_back({m, wp, lp});
+            cv_.notify_all();
+        };
+        host.waitpumping = [this](std::chrono::milliseconds ms) { clock_.SleepFor(ms); };
+        host.proOneRewind = proOneRewind;
+        playback_ = std::make_unique<ProgramPlayback>(kScreen, 9, programs_, std::move(host), flags_, clock_);
+        return *playback_;
+    }
+
+    // Waits for the change thread's message and hands it to the handler, as the message window does.
+    void DeliverChange() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return !posted_.empty(); });
+        const Posted p = posted_.front();
+        posted_.pop_front();
+        lock.unlock();
+        ASSERT_EQ(p.message, kMsgProgramChange);
+        playback_->onprogramchange(static_cast<int32_t>(p.wParam), static_cast<int32_t>(p.lParam));
+    }
+
+    void FinishAllAreas() {
+        for (size_t i = 0; i < playback_->ControllerCount(); ++i)
+            playback_->ControllerAt(i)->set_playover(true);
+    }
+
+    std::vector<std::string> Log() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(log_, {});
+    }
+
+    struct Posted {
+        uint32_t message;
+        kav::win::WParam wParam;
+        kav::win::LParam lParam;
+    };
+
+    static constexpr int32_t kScreen = 1;
+    kav::testing::TempProgramFolder home_;
+    kav::win::ManualClock clock_;
+    kav::controllers::PlayStopFlags flags_{2};
+    kav::model::ElementFactory factory_;
+    Journal journal_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Posted> posted_;
+    std::vector<std::string> log_;
+    std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> programs_;
+    std::unique_ptr<ProgramPlayback> playback_;
+};
+
+TEST_F(PlaybackTest, TwoProgramsAlternateWhenAllAreasFinish) {
+    AddProgram("A", 1);
+    AddProgram("B", 2);
+    auto& playback = Make();
+    playback.playstart();
+    EXPECT_EQ(playback.fplaymode, 1);
+    EXPECT_EQ(playback.currentMode, kStartScheduled);
+    EXPECT_EQ(playback.curPlayListIndex, 0);
+    ASSERT_EQ(playback.ControllerCount(), 1u);
+    EXPECT_EQ(playback.ControllerAt(0)->Identity().ProCount, 2);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"1_Start play program:A"}));
+
+    FinishAllAreas();
+    DeliverChange();
+    EXPECT_EQ(playback.curPlayListIndex, 1);
+    ASSERT_EQ(playback.ControllerCount(), 2u);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"1_send change programe", "1_change program!",
+                                               "1_Stop play program start:A", "1_Stop play program end:A",
+                                               "1_change ok!", "1_Start play program:B"}));
+
+    FinishAllAreas();
+    DeliverChange();
+    EXPECT_EQ(playback.curPlayListIndex, 0);
+    EXPECT_EQ(playback.ControllerCount(), 1u);
+    EXPECT_FALSE(flags_.IsSet(kScreen));
+    EXPECT_TRUE(playback.bstartplay.load());
+}
+
+TEST_F(PlaybackTest, OneProgramInScheduledPlayContinuesWithoutRestart) {
+    AddProgram("A", 2);
+    auto& playback = Make();
+    playback.playstart();
+    journal_.Take();
+    FinishAllAreas();
+    DeliverChange();
+    EXPECT_EQ(journal_.Take(), std::vector<std::string>{});  // nothing stopped, nothing opened again
+    EXPECT_EQ(playback.countplayover(), 0);
+    EXPECT_FALSE(playback.D3D_Prochange_THREAD()->fneedchange.load());
+    EXPECT_TRUE(playback.bstartplay.load());
+    EXPECT_FALSE(playback.foperation.load());
+}
+
+TEST_F(PlaybackTest, StopRaisesTheFlagFirstAndFreesControllersLastToFirst) {
+    AddProgram("A", 3);
+    auto& playback = Make();
+    playback.playstart();
+    journal_.Take();
+    playback.playstop_memu();
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"stop A2 flag up", "free A2", "stop A1 flag up",
+                                                         "free A1", "stop A0 flag up", "free A0"}));
+    EXPECT_EQ(playback.fplaymode, 0);
+    EXPECT_EQ(playback.ControllerCount(), 0u);
+    EXPECT_TRUE(playback.playelements().empty());
+    EXPECT_EQ(playback.D3D_Prochange_THREAD(), nullptr);
+    // A second stop does nothing.
+    playback.stop_Normalfile(0);
+    EXPECT_TRUE(journal_.Take().empty());
+}
+
+TEST_F(PlaybackTest, PauseAndResumeReArmThePlayTimer) {
+    auto& a = AddProgram("A", 2);
+    a.FPlayMode = kav::model::kPlayFixedTime;
+    a.FPlayTime = 30;
+    AddProgram("B", 1);
+    auto& playback = Make();
+    playback.playstart();
+    EXPECT_TRUE(playback.Timer_Play.enabled);
+    EXPECT_EQ(playback.Timer_Play.interval, 30000ms);
+    journal_.Take();
+
+    playback.playpause();
+    EXPECT_TRUE(playback.bpauseplay);
+    EXPECT_FALSE(playback.Timer_Play.enabled);
+    EXPECT_FALSE(playback.Timer_Project.enabled);
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"pause A1", "pause A0"}));
+
+    playback.playpause();
+    EXPECT_FALSE(playback.bpauseplay);
+    EXPECT_TRUE(playback.Timer_Play.enabled);
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"play A0", "play A1"}));
+}
+
+TEST_F(PlaybackTest, PlayTimerMovesToTheNextProgram) {
+    auto& a = AddProgram("A", 1);
+    a.FPlayMode = kav::model::kPlayFixedTime;
+    AddProgram("B", 1);
+    auto& playback = Make();
+    playback.playstart();
+    playback.Timer_PlayTimer();
+    EXPECT_EQ(playback.curPlayListIndex, 1);
+    EXPECT_FALSE(playback.Timer_Play.enabled);  // B ends when its areas finish
+    EXPECT_FALSE(playback.recevie_needchange);
+    EXPECT_FALSE(playback.foperation.load());
+}
+
+struct ModeCase {
+    const char* name;
+    int programs;
+    bool spot;
+    bool rewind;
+    bool period;
+    int32_t mode;
+    bool changeThread;
+};
+
+class PlaybackStartTest : public PlaybackTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(PlaybackStartTest, StartModeDecidesTheThreadsAndCounts) {
+    const ModeCase& c = GetParam();
+    for (int i = 0; i < c.programs; ++i) {
+        auto& p = AddProgram(std::string(1, static_cast<char>('A' + i)), 1);
+        if (c.period) {
+            p.Fweek_Period = true;
+            p.Fweek_Periodint = 0xFE;
+        }
+    }
+    if (c.spot) AddProgram("S", 1, kav::model::kUrgentProgram);
+    auto& playback = Make(c.rewind);
+    playback.playstart();
+    EXPECT_EQ(playback.currentMode, c.mode);
+    EXPECT_EQ(playback.D3D_Prochange_THREAD() != nullptr, c.changeThread);
+    if (c.mode == kStartNullProgram) {
+        EXPECT_EQ(Log(), (std::vector<std::string>{"1Start play null program"}));
+        EXPECT_EQ(playback.ControllerCount(), 0u);
+        return;
+    }
+    ASSERT_GE(playback.ControllerCount(), 1u);
+    EXPECT_EQ(playback.ControllerAt(0)->Identity().ProCount,
+              c.mode == kStartScheduled ? static_cast<int32_t>(playback.favailplaylist.size()) : 1);
+    if (c.spot) {
+        EXPECT_EQ(playback.ControllerAt(0)->Identity().fcaption, "S0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlaybackStartTest,
+                         ::testing::Values(ModeCase{"one_program_rewinds", 1, false, true, false, 1, false},
+                                           ModeCase{"one_program_with_period", 1, false, true, true, 4, true},
+                                           ModeCase{"two_programs", 2, false, true, false, 0, true},
+                                           ModeCase{"urgent", 2, true, false, false, 2, false},
+                                           ModeCase{"nothing_to_play", 0, false, false, false, 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kav::render::playback
