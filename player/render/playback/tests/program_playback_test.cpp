@@ -254,6 +254,90 @@ TEST_F(PlaybackTest, PlayTimerMovesToTheNextProgram) {
     EXPECT_FALSE(playback.foperation.load());
 }
 
+TEST_F(PlaybackTest, PlayListChoicePlaysInModeOneWithoutTimerOrChangeThread) {
+    auto& a = AddProgram("A", 1);
+    a.FPlayMode = kav::model::kPlayFixedTime;
+    auto& b = AddProgram("B", 1);
+    b.FPlayMode = kav::model::kPlayFixedTime;
+    auto& playback = Make();
+    playback.playstart();
+    ASSERT_TRUE(playback.Timer_Play.enabled);
+    playback.onprogramchange(1, 1);
+    EXPECT_EQ(playback.curPlayListIndex, 1);
+    EXPECT_EQ(playback.currentMode, kStartLoopOne);
+    EXPECT_FALSE(playback.Timer_Play.enabled);
+    EXPECT_EQ(playback.D3D_Prochange_THREAD(), nullptr);
+    EXPECT_EQ(playback.ControllerAt(0)->Identity().fcaption, "B0");
+    EXPECT_FALSE(playback.recevie_needchange);
+}
+
+TEST_F(PlaybackTest, ChangeRequestDuringAnotherChangeIsIgnored) {
+    AddProgram("A", 1);
+    AddProgram("B", 1);
+    auto& playback = Make();
+    playback.playstart();
+    playback.recevie_needchange = true;  // a timer-driven change is under way
+    journal_.Take();
+    playback.onprogramchange(1, 1);
+    EXPECT_TRUE(journal_.Take().empty());
+    EXPECT_EQ(playback.curPlayListIndex, 0);
+}
+
+TEST_F(PlaybackTest, StoppingTheUrgentProgramStopsItsControllersAndKeepsTheSchedule) {
+    AddProgram("A", 1);
+    AddProgram("S", 2, kav::model::kUrgentProgram);
+    auto& playback = Make();
+    playback.playstart();
+    ASSERT_TRUE(playback.bspotplay);
+    journal_.Take();
+    playback.playstop_memu();
+    EXPECT_EQ(journal_.Take(),
+              (std::vector<std::string>{"stop S1 flag up", "free S1", "stop S0 flag up", "free S0"}));
+    EXPECT_FALSE(playback.bspotplay);
+    EXPECT_EQ(playback.schedule().gplaylistinfo().size(), 1u);
+    EXPECT_EQ(playback.curPlayListIndex, 0);
+}
+
+TEST_F(PlaybackTest, ScheduleTimerLeavesATimedProgramWhenItsWindowEnds) {
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    clock_.SetNow(std::chrono::system_clock::from_time_t(1797422400));  // 2026-12-16 12:00:00 UTC
+    AddProgram("A", 1);
+    auto& t = AddProgram("T", 1);
+    t.ftime_Period = true;
+    t.ftime_Period_startHour = 11;
+    t.ftime_Period_endHour = 12;
+    t.ftime_Period_endmin = 30;
+    auto& playback = Make();
+    playback.playstart();
+    EXPECT_EQ(playback.curPlayListIndex, 1);
+    EXPECT_EQ(playback.currentMode, kStartOnlyEligible);
+    EXPECT_TRUE(playback.Timer_Project.enabled);
+    playback.Timer_ProjectTimer();
+    EXPECT_EQ(playback.curPlayListIndex, 1);  // still in its window
+    EXPECT_TRUE(playback.Timer_Project.enabled);
+    clock_.SetNow(std::chrono::system_clock::from_time_t(1797422400 + 30 * 60));
+    playback.Timer_ProjectTimer();
+    EXPECT_EQ(playback.curPlayListIndex, 0);
+    EXPECT_EQ(playback.ControllerAt(0)->Identity().fcaption, "A0");
+    EXPECT_TRUE(playback.Timer_Project.enabled);
+}
+
+TEST_F(PlaybackTest, StoppingInFreeTimeOnlyEndsTheChangeThread) {
+    auto& t = AddProgram("T", 1);
+    t.Fweek_Period = true;
+    t.Fweek_Periodint = 1;  // bit 0 alone never plays
+    auto& playback = Make();
+    playback.playstart();
+    EXPECT_EQ(playback.curPlayListIndex, -1);
+    EXPECT_TRUE(playback.gshowfreepro);
+    ASSERT_NE(playback.D3D_Prochange_THREAD(), nullptr);
+    playback.playstop_memu();
+    EXPECT_EQ(playback.D3D_Prochange_THREAD(), nullptr);
+    EXPECT_TRUE(journal_.Take().empty());
+    EXPECT_EQ(playback.fplaymode, 0);
+}
+
 struct ModeCase {
     const char* name;
     int programs;
