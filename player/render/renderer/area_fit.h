@@ -1,6 +1,12 @@
 #pragma once
 // Fitting an area rectangle into a screen of a new size.
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kav::model {
+class TPlayD3DBillList;
+}
 
 namespace kav::render {
 
@@ -17,5 +23,11 @@ struct AreaRect {
 // Returns true when the fitted area is narrower than `area_minw` or lower than `area_minh`.
 bool setrenderareasize(int32_t screenWidth, int32_t screenHeight, int32_t area_minw, int32_t area_minh,
                        const AreaRect& area, AreaRect& fitted);
+
+// Gives every program the screen's size and fits its areas (last to first): an area that fits stays,
+// one that sticks out is moved or narrowed, one that ends up below 16 x 8 is removed with its
+// elements. The areas of a program that lost one are renumbered (index from 1, child index from 0).
+void fitareastoscreen(std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>& programs,
+                      int32_t screenWidth, int32_t screenHeight);
 
 }  // namespace kav::render

@@ -11,9 +11,11 @@
 #include "platform/d3d/software_device.h"
 #include "platform/win/gettext.h"
 #include "player/foundation/logging/configure_logging.h"
+#include "player/model/core/play_page.h"
 #include "player/render/layers/background/background_layer.h"
 #include "player/render/messages/host_form_keys.h"
 #include "player/render/messages/render_messages.h"
+#include "player/render/renderer/area_fit.h"
 #include "player/render/renderer/frame_readback.h"
 #include "player/render/renderer/monitor_screen.h"
 #include "player/render/renderer/play_window.h"
@@ -874,6 +876,7 @@ void TPlayD3DRender::rsetrendersize(int x, int y, int w, int h, bool newcreate) 
             g_pd3dDevice_->Reset(g_D3DPresentpp_);
             ondevicereset();
         }
+        kav::render::fitareastoscreen(fPlayBillList_, w, h);
         if (d3d_ledbadborder_) {
             d3d_ledbadborder_->set_cx(w);
             d3d_ledbadborder_->set_cy(h);

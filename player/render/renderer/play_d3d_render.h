@@ -33,6 +33,10 @@ namespace kav::layers {
 class TVD3D_FrameBmpBackground;
 }
 
+namespace kav::model {
+class TPlayD3DBillList;
+}
+
 namespace kav::render {
 
 class D3DRenderTHREAD;
@@ -156,6 +160,8 @@ class TPlayD3DRender {
     // Holds the play-window thread off between frames while the caller changes what it draws.
     std::unique_lock<std::recursive_mutex> LockFrame() { return std::unique_lock(frameMutex_); }
     PlayFrameState& PlayState() { return play_; }
+    // The screen's programs (main thread).
+    std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>& fPlayBillList() { return fPlayBillList_; }
     void SetCanvasPainters(CanvasPainters painters);
     // Commands of the other subsystems, merged into the message table (2069 keeps its own handler).
     void SetCommands(RendererCommands commands);
@@ -203,7 +209,6 @@ class TPlayD3DRender {
     void PresentPlayWindow();
     void playdevicelost();
     void playdevicereset();
-    void fitareastoscreen();
     kav::d3d::HResult drawfinalquad(kav::d3d::Device& device,
                                     const std::shared_ptr<kav::d3d::Texture>& texture);
     void LogInfo(const std::string& text) const;
@@ -267,6 +272,7 @@ class TPlayD3DRender {
 
     std::recursive_mutex frameMutex_;
     PlayFrameState play_;
+    std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> fPlayBillList_;
     CanvasPainters canvas_;
     std::atomic<bool> bchangepro_ok_{false};
     std::atomic<bool> eventSet_{false};

@@ -46,3 +46,87 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace kav::render
+
+#include "player/model/core/element_container.h"
+#include "player/model/core/play_page.h"
+
+namespace kav::render {
+namespace {
+
+struct AreaSpec {
+    std::string name;
+    std::array<int, 4> rect;  // left, top, width, height
+    int index;
+    int childIndex;
+};
+
+struct FitAllCase {
+    const char* name;
+    int screenW;
+    int screenH;
+    std::vector<AreaSpec> before;
+    std::vector<AreaSpec> after;
+};
+
+class FitAreasToScreenTest : public ::testing::TestWithParam<FitAllCase> {};
+
+TEST_P(FitAreasToScreenTest, ProgramAreasFollowTheNewScreenSize) {
+    const FitAllCase& c = GetParam();
+    std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> programs;
+    programs.push_back(std::make_unique<kav::model::TPlayD3DBillList>("Program 1", 0));
+    auto& areas = programs[0]->fPlayAreaList;
+    for (const AreaSpec& a : c.before) {
+        areas.push_back(std::make_unique<kav::model::TElementContainer>("picture", a.index, a.childIndex,
+                                                                        "Program 1", "{P}", a.name, a.rect[0],
+                                                                        a.rect[1], a.rect[2], a.rect[3]));
+    }
+    fitareastoscreen(programs, c.screenW, c.screenH);
+    EXPECT_EQ(programs[0]->Width(), c.screenW);
+    EXPECT_EQ(programs[0]->Height(), c.screenH);
+    ASSERT_EQ(areas.size(), c.after.size()) << c.name;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const AreaSpec& want = c.after[i];
+        const auto& got = *areas[i];
+        EXPECT_EQ(got.PName(), want.name) << c.name;
+        EXPECT_EQ((std::array<int, 4>{got.StartX(), got.StartY(), got.Width(), got.Height()}), want.rect)
+            << c.name;
+        EXPECT_EQ(got.iIndex(), want.index) << c.name;
+        EXPECT_EQ(got.ChildIndex(), want.childIndex) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FitAreasToScreenTest,
+    ::testing::Values(
+        FitAllCase{"growing keeps every area",
+                   400,
+                   300,
+                   {{"A", {0, 0, 50, 40}, 1, 0}, {"B", {150, 60, 50, 40}, 2, 1}},
+                   {{"A", {0, 0, 50, 40}, 1, 0}, {"B", {150, 60, 50, 40}, 2, 1}}},
+        FitAllCase{"shrinking moves and widens; numbers stay when none is removed",
+                   200,
+                   100,
+                   {{"A", {0, 0, 50, 40}, 1, 0},
+                    {"B", {180, 10, 50, 40}, 2, 1},
+                    {"C", {30, 0, 250, 40}, 3, 2},
+                    {"D", {0, 95, 20, 10}, 4, 3}},
+                   {{"A", {0, 0, 50, 40}, 1, 0},
+                    {"B", {150, 10, 50, 40}, 2, 1},
+                    {"C", {0, 0, 200, 40}, 3, 2},
+                    {"D", {0, 90, 20, 10}, 4, 3}}},
+        FitAllCase{"areas that end up too small are removed and the rest renumbered",
+                   100,
+                   60,
+                   {{"A", {0, 0, 50, 40}, 1, 0},
+                    {"B", {0, 50, 30, 80}, 2, 1},  // full height 60: kept
+                    {"C", {90, 0, 200, 5}, 3, 2},  // 5 high after fitting: removed
+                    {"D", {10, 10, 20, 20}, 4, 3}},
+                   {{"A", {0, 0, 50, 40}, 1, 0}, {"B", {0, 0, 30, 60}, 2, 1}, {"D", {10, 10, 20, 20}, 3, 2}}},
+        FitAllCase{"a screen narrower than 16 removes every area sticking out",
+                   12,
+                   100,
+                   {{"A", {0, 0, 10, 10}, 1, 0}, {"B", {0, 0, 40, 10}, 2, 1}},
+                   {{"A", {0, 0, 10, 10}, 1, 0}}}));
+
+}  // namespace
+}  // namespace kav::render
