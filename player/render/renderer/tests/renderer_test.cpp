@@ -149,3 +149,62 @@ TEST_F(RendererTest, SizeChangeRebuildsTargetsAndPositionChangeKeepsThem) {
 
 }  // namespace
 }  // namespace kav::render
+
+namespace kav::render {
+namespace {
+
+TEST(RendererCreateTest, DeviceThatCannotBeMadeFailsCreation) {
+    kav::testing::TempProgramFolder folder;
+    RendererEnvironment env;
+    env.output = RendererOutput::Image;
+    int startups = 0;
+    env.ledbadborderwidth = [&] {
+        ++startups;
+        return 1;
+    };
+    env.createDevice = [](const kav::d3d::PresentParameters&) { return std::shared_ptr<kav::d3d::Device>(); };
+    EXPECT_THROW(TPlayD3DRender(testing::Args(0, 0, 0, 8, 8), env), std::runtime_error);
+    EXPECT_EQ(startups, 0);
+}
+
+TEST(RendererStatisticsTest, FrameRateLineAppearsAfterASecondInYellow) {
+    kav::testing::TempProgramFolder folder;
+    kav::win::ManualClock clock;
+    RendererEnvironment env;
+    env.output = RendererOutput::Image;
+    env.clock = &clock;
+    bool statistics = true;
+    env.statistics = [&] { return statistics; };
+    TPlayD3DRender r(testing::Args(0, 0, 0, 200, 60), env);
+    auto yellowPixels = [&] {
+        const QImage frame = r.ImageOutput()->LastFrame();
+        int n = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x)
+                n += frame.pixel(x, y) == 0xFFFFFF00u ? 1 : 0;
+        }
+        return n;
+    };
+    for (int i = 0; i < 4; ++i) {
+        clock.Advance(std::chrono::milliseconds(200));
+        testing::RunFrames(r, 1);
+    }
+    EXPECT_EQ(r.Stats().g_fps(), "");
+    EXPECT_EQ(yellowPixels(), 0);
+    clock.Advance(std::chrono::milliseconds(400));  // 1.2 s after the device was made
+    testing::RunFrames(r, 1);
+    EXPECT_NE(r.Stats().g_fps(), "");
+    EXPECT_GT(yellowPixels(), 0);
+    // Nothing of the line lies above row 25 or left of column 5.
+    const QImage frame = r.ImageOutput()->LastFrame();
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 0; x < frame.width(); ++x)
+            ASSERT_EQ(frame.pixel(x, y), 0xFF000000u) << x << "," << y;
+    }
+    statistics = false;
+    testing::RunFrames(r, 1);
+    EXPECT_EQ(yellowPixels(), 0);
+}
+
+}  // namespace
+}  // namespace kav::render
