@@ -271,6 +271,7 @@ HResult TPlayD3DRender::MakeFinalQuads() {
 }
 
 void TPlayD3DRender::freed3ddevice() {
+    g_nullpro_image_.reset();
     pCapgibit_Surface_.reset();
     g_PreviewTex_.reset();
     g_ProgramTex_.reset();
@@ -596,8 +597,14 @@ void TPlayD3DRender::render_play_update() {
         bchangepro_ok_ = true;
     } else {
         bchangepro_ok_ = false;
-        if (play_.bstartplay && !play_.bavailplay && !(play_.gshowfreepro && !play_.bspotplay)) {
-            DrawPlayContent();
+        if (play_.bstartplay && !play_.bavailplay) {
+            if (play_.gshowfreepro && !play_.bspotplay) {
+                if (env_.nullprobk && env_.nullprobk() && play_.g_nullpro_Texture) {
+                    drawnullproquad(d, play_.g_nullpro_Texture);
+                }
+            } else {
+                DrawPlayContent();
+            }
         }
     }
     DrawBanner();
@@ -708,6 +715,32 @@ HResult TPlayD3DRender::drawfinalquad(Device& device, const std::shared_ptr<Text
     return device.SetTexture(nullptr);
 }
 
+void TPlayD3DRender::makenullproquad() {
+    auto lock = LockFrame();
+    g_nullpro_image_.reset();
+    if (!g_pd3dDevice_) return;
+    const FinalVertices v =
+        makefinalvertices(calcrotatepoints(0, 0, 0, FWidth_, FHeight_), FWidth_, 255, FHeight_);
+    if (Succeeded(g_pd3dDevice_->CreateVertexBuffer(sizeof(kav::layers::TQuadVertices), kUsageWriteOnly,
+                                                    kFvfTexturedQuad, Pool::Default, g_nullpro_image_))) {
+        g_nullpro_image_->Fill(std::as_bytes(std::span(v.normal)));
+    }
+}
+
+HResult TPlayD3DRender::drawnullproquad(Device& device, const std::shared_ptr<Texture>& texture) {
+    if (!texture) return kPointer;
+    if (!g_nullpro_image_) return kInvalidCall;
+    HResult hr = device.SetTexture(texture);
+    if (Failed(hr)) return hr;
+    hr = device.SetStreamSource(g_nullpro_image_, 0, sizeof(kav::layers::TBmpVertex));
+    if (Failed(hr)) return hr;
+    hr = device.SetFVF(kFvfTexturedQuad);
+    if (Failed(hr)) return hr;
+    hr = device.DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
+    if (Failed(hr)) return hr;
+    return device.SetTexture(nullptr);
+}
+
 // ---------------------------------------------------------------- device loss
 
 void TPlayD3DRender::ondevicelost() {
@@ -720,6 +753,8 @@ void TPlayD3DRender::ondevicelost() {
     g_pRenderSur_.reset();
     g_final_image_.reset();
     g_final_normal_image_.reset();
+    if (g_nullpro_image_) nullproBeforeLoss_ = true;
+    g_nullpro_image_.reset();
     g_D3DSwapChainBackBuffer_.reset();
     g_D3DSwapChain9_.reset();
     g_statsTex_.reset();
@@ -738,6 +773,10 @@ void TPlayD3DRender::ondevicereset() {
     d.SetRenderStates(RenderStates::Player());
     MakeRenderTargets();
     MakeFinalQuads();
+    if (nullproBeforeLoss_) {
+        makenullproquad();
+        nullproBeforeLoss_ = false;
+    }
     if (d3d_ledbadborder_) d3d_ledbadborder_->ondevicereset();
     if (canvas_.devicereset) canvas_.devicereset();
     if (play_.bnotifi && play_.notification) play_.notification->ondevicereset();

@@ -70,6 +70,8 @@ struct PlayFrameState {
     bool bspotplay = false;
     int32_t bchangepro = 0;
     std::shared_ptr<kav::layers::TVD3D_FrameBmpBackground> gplaybmpbackground;
+    // The null-program picture, shown in the free state when the setting Nullprobk is on.
+    std::shared_ptr<kav::d3d::Texture> g_nullpro_Texture;
 };
 
 // Edit-canvas content drawn by the canvas subsystems into the current render target.
@@ -112,6 +114,8 @@ class TPlayD3DRender {
     void rsetrendersize(int x, int y, int w, int h, bool newcreate);
     void setrenderlt(int x, int y);
     void setscreenrotate();  // after frotate was changed
+    // The full-screen quad of the null-program picture (play-window thread or under LockFrame()).
+    void makenullproquad();
     void set_frotate(int32_t degrees) { frotate_ = degrees; }
 
     // --- outputs
@@ -209,6 +213,8 @@ class TPlayD3DRender {
     void PresentPlayWindow();
     void playdevicelost();
     void playdevicereset();
+    kav::d3d::HResult drawnullproquad(kav::d3d::Device& device,
+                                      const std::shared_ptr<kav::d3d::Texture>& texture);
     kav::d3d::HResult drawfinalquad(kav::d3d::Device& device,
                                     const std::shared_ptr<kav::d3d::Texture>& texture);
     void LogInfo(const std::string& text) const;
@@ -252,6 +258,8 @@ class TPlayD3DRender {
     std::shared_ptr<kav::d3d::Surface> pCapgibit_Surface_;
     std::shared_ptr<kav::d3d::VertexBuffer> g_final_image_;
     std::shared_ptr<kav::d3d::VertexBuffer> g_final_normal_image_;
+    std::shared_ptr<kav::d3d::VertexBuffer> g_nullpro_image_;
+    bool nullproBeforeLoss_ = false;
     point_real final_showpoint_{};
     std::shared_ptr<kav::d3d::Texture> g_pRenderTex_;
     std::shared_ptr<kav::d3d::Surface> g_pRenderSur_;

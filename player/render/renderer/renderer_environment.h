@@ -64,6 +64,7 @@ struct RendererEnvironment {
     // Settings read by the frame passes.
     std::function<bool()> ledbadborder = [] { return false; };
     std::function<int32_t()> ledbadborderwidth = [] { return 1; };
+    std::function<bool()> nullprobk = [] { return false; };
     std::function<bool()> statistics;  // null: the program's statistics flag
     // Placing a shown screen: the number of monitors and the background-play monitor.
     std::function<int()> displayCount = [] { return 1; };

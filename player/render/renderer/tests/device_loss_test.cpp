@@ -98,3 +98,46 @@ TEST_F(DeviceLossTest, EditCanvasLossDoesNotTouchControllers) {
 
 }  // namespace
 }  // namespace kav::render
+
+#include <QImage>
+
+#include "platform/d3d/d3dx.h"
+
+namespace kav::render {
+namespace {
+
+TEST(NullProgramTest, PictureShowsInTheFreeStateAndAgainAfterALoss) {
+    kav::testing::TempProgramFolder folder;
+    RendererEnvironment env;
+    env.output = RendererOutput::Image;
+    bool nullprobk = true;
+    env.nullprobk = [&] { return nullprobk; };
+    TPlayD3DRender r(testing::Args(0, 0, 0, 8, 4), env);
+    auto device = std::dynamic_pointer_cast<kav::d3d::SoftwareDevice>(r.getd3ddevice());
+    QImage picture(8, 4, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(0xFF00FF00u);
+    std::shared_ptr<kav::d3d::Texture> texture;
+    ASSERT_EQ(kav::d3d::CreateTextureFromImage(*device, picture, kav::d3d::Pool::Managed, texture),
+              kav::d3d::kOk);
+    {
+        auto lock = r.LockFrame();
+        r.PlayState().bstartplay = true;
+        r.PlayState().gshowfreepro = true;
+        r.PlayState().g_nullpro_Texture = texture;
+    }
+    r.makenullproquad();
+    r.set_fplaymode(1);
+    testing::RunFrames(r, 1);
+    EXPECT_EQ(r.ImageOutput()->LastFrame().pixel(3, 2), 0xFF00FF00u);
+
+    device->RaiseDeviceLost(true);
+    testing::RunFrames(r, 2);  // reset, then a frame
+    EXPECT_EQ(r.ImageOutput()->LastFrame().pixel(3, 2), 0xFF00FF00u);
+
+    nullprobk = false;
+    testing::RunFrames(r, 1);
+    EXPECT_EQ(r.ImageOutput()->LastFrame().pixel(3, 2), 0xFF000000u);
+}
+
+}  // namespace
+}  // namespace kav::render
