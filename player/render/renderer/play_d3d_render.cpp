@@ -115,7 +115,6 @@ TPlayD3DRender::TPlayD3DRender(const RendererCreateArgs& args, RendererEnvironme
     QEventLoop wait;
     D3D_Thread_ = std::make_unique<D3DRenderTHREAD>(*this);
     QObject::connect(D3D_Thread_.get(), &QThread::finished, &wait, &QEventLoop::quit);
-    QObject::connect(D3D_Thread_.get(), &QThread::started, &wait, [] {});
     createWait_ = &wait;
     D3D_Thread_->start();
     while (!g_createok_ && !g_createfailed_)
