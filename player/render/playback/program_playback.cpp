@@ -24,6 +24,12 @@ ProgramPlayback::ProgramPlayback(int32_t ftagid, kav::win::WindowHandle FWinHand
       clock_(clock),
       schedule_(clock) {
     if (!host_.log) host_.log = [](const std::string&) {};
+    auto& m = host_.music;
+    for (auto* hook : {&m.pause, &m.resume, &m.stop, &m.pauseBackground, &m.resumeBackground}) {
+        if (!*hook) *hook = [] {};
+    }
+    if (!m.play) m.play = [](const std::string&, int32_t) {};
+    if (!m.backgroundListEmpty) m.backgroundListEmpty = [] { return true; };
     if (!host_.waitpumping) host_.waitpumping = [this](std::chrono::milliseconds ms) { clock_.SleepFor(ms); };
 }
 
@@ -35,6 +41,10 @@ ProgramPlayback::~ProgramPlayback() {
 
 void ProgramPlayback::Log(const std::string& text) const {
     host_.log(std::to_string(ftagid_) + text);
+}
+
+void ProgramPlayback::ResumeBackgroundMusic() {
+    if (host_.music.backGroundMusic && !host_.music.backgroundListEmpty()) host_.music.resumeBackground();
 }
 
 TPlayD3DBillList* ProgramPlayback::ProgramAt(int32_t index) const {
@@ -116,6 +126,7 @@ void ProgramPlayback::playstart() {
 void ProgramPlayback::playNormalfile(int32_t NID, int32_t mode) {
     if (NID == -1) {
         gshowfreepro = true;
+        ResumeBackgroundMusic();
     } else if (mode == kStartNullProgram) {
         bstartplay = false;
         Timer_Play.enabled = false;
@@ -186,6 +197,15 @@ void ProgramPlayback::playNormalfile(int32_t NID, int32_t mode) {
         {
             std::lock_guard lock(listLock_);
             playelements_ = std::move(records);
+        }
+        if (program->FBackMusicvol != 0 && !program->FBackMusicList.empty()) {
+            curPlayMp3id = 0;
+            if (host_.music.backGroundMusic) host_.music.pauseBackground();
+            curPlayMp3count = static_cast<int32_t>(program->FBackMusicList.size());
+            host_.music.play(program->FBackMusicList[0], program->FBackMusicvol);
+        } else {
+            if (program->FBackMusicvol != 0) curPlayMp3id = 0;
+            ResumeBackgroundMusic();
         }
         if (PlayTimerArmed(program->FPlayMode, static_cast<StartMode>(mode))) {
             Timer_Play.interval = std::chrono::milliseconds(int64_t{program->FPlayTime} * 1000);
@@ -267,6 +287,7 @@ void ProgramPlayback::onprogramchange(int32_t code, int32_t program) {
             gstopfile = true;
         } else {
             stop_spotfile();
+            ResumeBackgroundMusic();
             curPlayListIndex = schedule_.check_timeplay();
             int32_t mode = kStartScheduled;
             if (gplaylistusetime) {
@@ -333,10 +354,22 @@ void ProgramPlayback::Timer_ProjectTimer() {
     ChangeSequence(curPlayListIndex);
 }
 
-void ProgramPlayback::pause_normalfile(int32_t /*NID*/) {
+void ProgramPlayback::playnextmusic() {
+    const TPlayD3DBillList* program = bspotplay ? SpotProgram() : ProgramAt(curPlayListIndex);
+    if (program == nullptr || program->FBackMusicList.empty()) return;
+    ++curPlayMp3id;
+    if (curPlayMp3id >= curPlayMp3count ||
+        curPlayMp3id >= static_cast<int32_t>(program->FBackMusicList.size()))
+        curPlayMp3id = 0;
+    host_.music.play(program->FBackMusicList[curPlayMp3id], program->FBackMusicvol);
+}
+
+void ProgramPlayback::pause_normalfile(int32_t NID) {
     Timer_Play.enabled = false;
     Timer_Project.enabled = false;
-    if (bavailplay) return;
+    if (bavailplay || ControllerCount() == 0) return;
+    const TPlayD3DBillList* program = Fspotplaylist.empty() ? ProgramAt(NID) : SpotProgram();
+    if (program != nullptr && !program->FBackMusicList.empty()) host_.music.pause();
     std::vector<Controller*> controllers;
     {
         std::lock_guard lock(listLock_);
@@ -358,6 +391,7 @@ void ProgramPlayback::playpause() {
         bpauseplay = true;
         return;
     }
+    bool programMusic = false;
     if (!bavailplay && curPlayListIndex != -1) {
         if (const TPlayD3DBillList* program = ProgramAt(curPlayListIndex)) {
             std::vector<Controller*> controllers;
@@ -371,10 +405,15 @@ void ProgramPlayback::playpause() {
                     if (c) c->play();
                 }
                 if (program->FPlayMode == kav::model::kPlayFixedTime) Timer_Play.enabled = true;
+                if (program->FBackMusicvol != 0 && !program->FBackMusicList.empty()) {
+                    host_.music.resume();
+                    programMusic = true;
+                }
             }
             if (gplaylistusetime) Timer_Project.enabled = true;
         }
     }
+    if (!programMusic) ResumeBackgroundMusic();
     bpauseplay = false;
 }
 
@@ -388,6 +427,7 @@ void ProgramPlayback::stop_Normalfile(int32_t NID) {
     }
     if (ControllerCount() == 0) return;
     const TPlayD3DBillList* program = ProgramAt(NID);
+    if (program != nullptr && !program->FBackMusicList.empty()) host_.music.stop();
     const std::string name = program ? program->FPlayName : std::string();
     Log("_Stop play program start:" + name);
     StopControllers();
@@ -404,6 +444,8 @@ void ProgramPlayback::stop_spotfile() {
     gstopfile = true;
     if (ControllerCount() == 0) return;
     bspotplay = false;
+    if (const TPlayD3DBillList* spot = SpotProgram(); spot != nullptr && !spot->FBackMusicList.empty())
+        host_.music.stop();
     StopControllers();
     freeprochangethread();
 }

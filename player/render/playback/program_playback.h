@@ -32,6 +32,18 @@ struct PlayTimer {
     std::chrono::milliseconds interval{0};
 };
 
+// The program music player and the program-wide background music.
+struct MusicHooks {
+    std::function<void(const std::string& file, int32_t volume)> play;  // program music: file, volume
+    std::function<void()> pause;                                        // toggles pause
+    std::function<void()> resume;
+    std::function<void()> stop;
+    std::function<bool()> backgroundListEmpty;
+    std::function<void()> pauseBackground;
+    std::function<void()> resumeBackground;
+    bool backGroundMusic = false;  // setting: background music on
+};
+
 struct PlaybackHost {
     // A new controller of the kind code, or null.
     std::function<std::unique_ptr<kav::controllers::TAreaController>(std::string_view kindCode)>
@@ -45,6 +57,7 @@ struct PlaybackHost {
     std::function<void(std::chrono::milliseconds)> waitpumping;
     ContentRefreshHooks refresh;
     bool proOneRewind = false;  // setting: a single program loops
+    MusicHooks music;
 };
 
 class ProgramPlayback {
@@ -69,6 +82,8 @@ class ProgramPlayback {
     void stop_Normalfile(int32_t NID);
     void stop_spotfile();
     void stop_nullfile();
+    // Message 4030: the next track of the playing program's music.
+    void playnextmusic();
     // Stops the program and returns to edit mode (the stop flag is the caller's).
     void playstop();
     // Message 2037: raises the screen's stop flag, then stops.
@@ -106,6 +121,8 @@ class ProgramPlayback {
     PlayTimer Timer_Project{false, std::chrono::milliseconds(2000)};
     // The start mode of the playing program.
     int32_t currentMode = 0;
+    int32_t curPlayMp3id = 0;
+    int32_t curPlayMp3count = 0;
 
   private:
     struct Entry {
@@ -118,6 +135,7 @@ class ProgramPlayback {
     void ChangeSequence(int32_t leaving);
     void createprochangethread(int32_t mode);
     void Log(const std::string& text) const;
+    void ResumeBackgroundMusic();
 
     int32_t ftagid_;
     kav::win::WindowHandle FWinHandle_;

@@ -114,6 +114,16 @@ class PlaybackTest : public ::testing::Test {
         };
         host.waitpumping = [this](std::chrono::milliseconds ms) { clock_.SleepFor(ms); };
         host.proOneRewind = proOneRewind;
+        host.music.play = [this](const std::string& file, int32_t volume) {
+            journal_.Add("music " + file + " " + std::to_string(volume));
+        };
+        host.music.pause = [this] { journal_.Add("music pause"); };
+        host.music.resume = [this] { journal_.Add("music resume"); };
+        host.music.stop = [this] { journal_.Add("music stop"); };
+        host.music.backgroundListEmpty = [] { return false; };
+        host.music.pauseBackground = [this] { journal_.Add("background pause"); };
+        host.music.resumeBackground = [this] { journal_.Add("background resume"); };
+        host.music.backGroundMusic = true;
         playback_ = std::make_unique<ProgramPlayback>(kScreen, 9, programs_, std::move(host), flags_, clock_);
         return *playback_;
     }
@@ -238,7 +248,8 @@ TEST_F(PlaybackTest, PauseAndResumeReArmThePlayTimer) {
     playback.playpause();
     EXPECT_FALSE(playback.bpauseplay);
     EXPECT_TRUE(playback.Timer_Play.enabled);
-    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"play A0", "play A1"}));
+    // Without program music the background music is resumed.
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"play A0", "play A1", "background resume"}));
 }
 
 TEST_F(PlaybackTest, PlayTimerMovesToTheNextProgram) {
@@ -306,8 +317,8 @@ TEST_F(PlaybackTest, ScheduleTimerLeavesATimedProgramWhenItsWindowEnds) {
     auto& t = AddProgram("T", 1);
     t.ftime_Period = true;
     t.ftime_Period_startHour = 11;
-    t.ftime_Period_endHour = 12;
-    t.ftime_Period_endmin = 30;
+    // The change thread's polls move the test clock on, so the window reaches far past now.
+    t.ftime_Period_endHour = 23;
     auto& playback = Make();
     playback.playstart();
     EXPECT_EQ(playback.curPlayListIndex, 1);
@@ -316,7 +327,7 @@ TEST_F(PlaybackTest, ScheduleTimerLeavesATimedProgramWhenItsWindowEnds) {
     playback.Timer_ProjectTimer();
     EXPECT_EQ(playback.curPlayListIndex, 1);  // still in its window
     EXPECT_TRUE(playback.Timer_Project.enabled);
-    clock_.SetNow(std::chrono::system_clock::from_time_t(1797422400 + 30 * 60));
+    clock_.SetNow(std::chrono::system_clock::from_time_t(1797422400 + 11 * 3600));  // 23:00, the end second
     playback.Timer_ProjectTimer();
     EXPECT_EQ(playback.curPlayListIndex, 0);
     EXPECT_EQ(playback.ControllerAt(0)->Identity().fcaption, "A0");
@@ -332,10 +343,45 @@ TEST_F(PlaybackTest, StoppingInFreeTimeOnlyEndsTheChangeThread) {
     EXPECT_EQ(playback.curPlayListIndex, -1);
     EXPECT_TRUE(playback.gshowfreepro);
     ASSERT_NE(playback.D3D_Prochange_THREAD(), nullptr);
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"background resume"}));
     playback.playstop_memu();
     EXPECT_EQ(playback.D3D_Prochange_THREAD(), nullptr);
     EXPECT_TRUE(journal_.Take().empty());
     EXPECT_EQ(playback.fplaymode, 0);
+}
+
+TEST_F(PlaybackTest, ProgramMusicFollowsThePlayingProgram) {
+    auto& a = AddProgram("A", 1);
+    a.FBackMusicList = {"one.mp3", "two.mp3"};
+    a.FBackMusicvol = 40;
+    auto& b = AddProgram("B", 1);
+    b.FBackMusicList = {"three.mp3"};
+    b.FBackMusicvol = 0;  // no program music: the background music plays on
+    auto& playback = Make();
+    playback.playstart();
+    auto music = [&] {
+        std::vector<std::string> lines;
+        for (auto& line : journal_.Take()) {
+            if (line.starts_with("music") || line.starts_with("background")) lines.push_back(line);
+        }
+        return lines;
+    };
+    EXPECT_EQ(music(), (std::vector<std::string>{"background pause", "music one.mp3 40"}));
+    playback.playnextmusic();
+    playback.playnextmusic();
+    EXPECT_EQ(music(), (std::vector<std::string>{"music two.mp3 40", "music one.mp3 40"}));
+    playback.playpause();
+    playback.playpause();
+    EXPECT_EQ(music(), (std::vector<std::string>{"music pause", "music resume"}));
+
+    FinishAllAreas();
+    DeliverChange();
+    EXPECT_EQ(playback.curPlayListIndex, 1);
+    EXPECT_EQ(music(), (std::vector<std::string>{"music stop", "background resume"}));
+    playback.playpause();
+    playback.playpause();
+    // B lists a track but has no volume: only the background music is resumed.
+    EXPECT_EQ(music(), (std::vector<std::string>{"music pause", "background resume"}));
 }
 
 struct ModeCase {
