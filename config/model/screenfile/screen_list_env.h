@@ -13,9 +13,11 @@
 #include "config/model/screenfile/json_text.h"
 #include "platform/win/clock.h"
 
-namespace kav::cfg {
+namespace kav::common {
+class PasswordSealer;
+}
 
-class TPasswordSealer;
+namespace kav::cfg {
 
 struct TScreenListEnv {
     // Controller catalog list node ("Class_List") and chip catalog list node ("Series_List"); a null
@@ -35,8 +37,8 @@ struct TScreenListEnv {
     bool schedulesEnabled = false;
     // Receives the first sending card's frame rate when the sending path is gigabit.
     std::function<void(std::int32_t)> frameRate;
-    // Protects the stored WiFi passwords; without it they are stored and read as clear text.
-    const TPasswordSealer* sealer = nullptr;
+    // Seals the stored WiFi passwords; the installation's key file is used when null.
+    const kav::common::PasswordSealer* sealer = nullptr;
 };
 
 }  // namespace kav::cfg

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "common/passwords/password_seal.h"
 #include "config/model/screenfile/json_values.h"
-#include "config/model/screenfile/password_sealer.h"
 #include "config/model/screenfile/qiv_json.h"
 #include "config/model/screenfile/screens_json.h"
 #include "config/model/screenfile/txcs_json.h"
@@ -31,11 +31,17 @@ Net_Mode NetModeOf(std::int64_t v) {
 }
 
 std::string Sealed(const TScreenListEnv& env, const std::string& clear) {
-    return env.sealer != nullptr ? env.sealer->Seal(clear) : clear;
+    if (clear.empty()) return clear;
+    if (env.sealer != nullptr) return env.sealer->Seal(clear);
+    return kav::common::PasswordSealer(kav::common::DefaultPasswordKeyFile()).Seal(clear);
 }
 
+// Clear text of older files is taken as it stands; a sealed value that cannot be opened gives no
+// password rather than the sealed text.
 std::string Unsealed(const TScreenListEnv& env, const std::string& stored) {
-    return env.sealer != nullptr ? env.sealer->Unseal(stored) : stored;
+    if (stored.empty() || !kav::common::PasswordSealer::IsSealed(stored)) return stored;
+    if (env.sealer != nullptr) return env.sealer->Open(stored).value_or("");
+    return kav::common::PasswordSealer(kav::common::DefaultPasswordKeyFile()).Open(stored).value_or("");
 }
 
 // Index of the last entry with that identity, or -1.

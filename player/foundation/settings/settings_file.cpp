@@ -7,13 +7,15 @@
 #include <variant>
 #include <vector>
 
+#include "common/passwords/password_seal.h"
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
-#include "player/foundation/settings/password_seal.h"
 
 namespace kav::foundation {
 namespace {
 
+using kav::common::DefaultPasswordKeyFile;
+using kav::common::PasswordSealer;
 using kav::win::IniFile;
 
 constexpr std::string_view kUser = "User";

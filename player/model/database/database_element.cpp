@@ -1,6 +1,6 @@
 #include "player/model/database/database_element.h"
 
-#include "player/foundation/settings/password_seal.h"
+#include "common/passwords/password_seal.h"
 #include "player/model/core/project_json.h"
 #include "player/model/text/plain_json_text.h"
 
@@ -14,7 +14,7 @@ TMDatabase::TMDatabase(std::optional<std::filesystem::path> keyFile) : keyFile_(
 }
 
 std::filesystem::path TMDatabase::KeyFile() const {
-    return keyFile_ ? *keyFile_ : kav::foundation::DefaultPasswordKeyFile();
+    return keyFile_ ? *keyFile_ : kav::common::DefaultPasswordKeyFile();
 }
 
 QImage TMDatabase::GetBitmap(bool /*onplay*/) {
@@ -42,7 +42,7 @@ void TMDatabase::SetGDIPictureMode(const QImage& Filebmp, int32_t BmpWidth, int3
 std::string TMDatabase::StoredPassword() {
     if (FPassword.empty()) return {};
     if (sealed_.empty() || sealedFor_ != FPassword) {
-        const kav::foundation::PasswordSealer sealer(KeyFile());
+        const kav::common::PasswordSealer sealer(KeyFile());
         sealed_ = sealer.Seal(FPassword);
         sealedFor_ = FPassword;
     }
@@ -93,13 +93,13 @@ void TMDatabase::ReadElement(const Json& json) {
     FPasswordUnreadable = false;
     sealed_.clear();
     sealedFor_.clear();
-    if (!kav::foundation::PasswordSealer::IsSealed(stored)) {
+    if (!kav::common::PasswordSealer::IsSealed(stored)) {
         FPassword = stored;  // an older project's clear value; sealed when the project is saved again
         return;
     }
     std::optional<std::string> clear;
     try {
-        clear = kav::foundation::PasswordSealer(KeyFile()).Open(stored);
+        clear = kav::common::PasswordSealer(KeyFile()).Open(stored);
     } catch (const std::exception&) {
         // No usable key file: the password cannot be opened.
     }

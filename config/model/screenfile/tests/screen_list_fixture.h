@@ -142,7 +142,8 @@ inline TScreenListModel FixtureModel() {
     c.tagWireless.AdapterID = "wlan0";
     c.tagWireless.Wireless_Config_Mode = 3;
     c.tagWireless.Wireless_AP_SSID = "Hall \"A\"/1";
-    c.tagWireless.Wireless_AP_Password = "pa\\ss";
+    // Stored passwords are sealed with a fresh nonce on every write; their sealing is tested apart.
+    c.tagWireless.Wireless_AP_Password = "";
     c.tagWireless.Wireless_STA_SSID = "Caf\xc3\xa9";
     c.tagWireless.Wireless_STA_StaIP = true;
     return m;

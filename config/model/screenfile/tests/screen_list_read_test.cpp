@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "config/model/screenfile/password_sealer.h"
+#include "common/passwords/password_seal.h"
 #include "config/model/screenfile/qiv_json.h"
 #include "config/model/screenfile/screen_list_file.h"
 #include "config/model/screenfile/tests/screen_list_fixture.h"
@@ -220,7 +220,7 @@ TEST_F(ScreenListReadTest, SerialPortIsFoundAgainByItsDevicePath) {
 
 TEST_F(ScreenListReadTest, WifiPasswordsAreStoredProtectedAndOldClearTextStillReads) {
     TempDir dir;
-    TPasswordSealer sealer(dir / "key");
+    kav::common::PasswordSealer sealer(dir / "key");
     env.sealer = &sealer;
     auto m = testing::FixtureModel();
     m.communication->tagWireless.Wireless_STA_Password = "s3cret\"/";
@@ -232,14 +232,27 @@ TEST_F(ScreenListReadTest, WifiPasswordsAreStoredProtectedAndOldClearTextStillRe
     TScreenListModel back;
     ReadScreenListJson(&o, env, back);
     EXPECT_EQ(back.communication->tagWireless.Wireless_STA_Password, "s3cret\"/");
-    EXPECT_EQ(back.communication->tagWireless.Wireless_AP_Password, "pa\\ss");
     Read(R"({"WIFI_AP_Password": "old clear"})");
     EXPECT_EQ(model.communication->tagWireless.Wireless_AP_Password, "old clear");
     // The same key file opens it again; a new key file does not.
-    TPasswordSealer again(dir / "key");
-    EXPECT_EQ(again.Unseal(stored), "s3cret\"/");
+    kav::common::PasswordSealer again(dir / "key");
+    EXPECT_EQ(again.Open(stored), "s3cret\"/");
     EXPECT_EQ(std::filesystem::status(dir / "key").permissions() & std::filesystem::perms::others_read,
               std::filesystem::perms::none);
+}
+
+TEST_F(ScreenListReadTest, WithoutAGivenSealerTheInstallationKeyStillSeals) {
+    kav::testing::TempProgramFolder home;
+    env.sealer = nullptr;
+    auto m = testing::FixtureModel();
+    m.communication->tagWireless.Wireless_AP_Password = "open sesame";
+    ConfigJson o;
+    BuildScreenListJson(o, *m.tx, *m.qiv, *m.communication, env);
+    const std::string stored = o["WIFI_AP_Password"];
+    EXPECT_TRUE(kav::common::PasswordSealer::IsSealed(stored)) << stored;
+    TScreenListModel back;
+    ReadScreenListJson(&o, env, back);
+    EXPECT_EQ(back.communication->tagWireless.Wireless_AP_Password, "open sesame");
 }
 
 TEST(SaveJsonFileTest, CreatesOnlyTheLastFolderLevel) {

@@ -4,13 +4,15 @@
 
 #include <regex>
 
+#include "common/passwords/password_seal.h"
 #include "platform/win/ini_file.h"
-#include "player/foundation/settings/password_seal.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::foundation {
 namespace {
 
+using kav::common::DefaultPasswordKeyFile;
+using kav::common::PasswordSealer;
 using kav::testing::ReadFileText;
 using kav::testing::WriteFileText;
 using kav::win::IniFile;

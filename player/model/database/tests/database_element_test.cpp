@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "player/foundation/settings/password_seal.h"
+#include "common/passwords/password_seal.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::model {
@@ -54,7 +54,7 @@ TEST(DatabaseElement, PasswordIsNeverSavedInClearAndReadsBack) {
         const std::string text = Saved(a);
         EXPECT_EQ(text.find(password), std::string::npos) << password;
         const std::string stored = Json::parse(text)["Element_DB_Password"];
-        EXPECT_TRUE(kav::foundation::PasswordSealer::IsSealed(stored)) << stored;
+        EXPECT_TRUE(kav::common::PasswordSealer::IsSealed(stored)) << stored;
         EXPECT_EQ(Saved(a), text) << "an unchanged password saves the same text";
 
         TMDatabase b;

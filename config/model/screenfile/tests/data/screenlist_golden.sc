@@ -21,7 +21,7 @@
  "WIFI_AdapterID": "wlan0",
  "WIFI_AP_SSID": "Hall \"A\"\/1",
  "WIFI_AP_Secret": 0,
- "WIFI_AP_Password": "pa\\ss",
+ "WIFI_AP_Password": "",
  "WIFI_AP_Channel": 1,
  "WIFI_AP_IP": "192.168.100.1",
  "WIFI_AP_Port": 5008,

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace kav::foundation {
+namespace kav::common {
 
 class PasswordSealer {
   public:
@@ -31,4 +31,4 @@ class PasswordSealer {
 // The installation's key file: "kavrinova.key" in the program folder.
 std::filesystem::path DefaultPasswordKeyFile();
 
-}  // namespace kav::foundation
+}  // namespace kav::common

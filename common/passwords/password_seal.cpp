@@ -1,4 +1,4 @@
-#include "player/foundation/settings/password_seal.h"
+#include "common/passwords/password_seal.h"
 
 #include <sodium.h>
 
@@ -10,7 +10,7 @@
 #include "platform/win/atomic_file.h"
 #include "platform/win/program_folder.h"
 
-namespace kav::foundation {
+namespace kav::common {
 namespace {
 
 constexpr std::string_view kPrefix = "$sealed1$";
@@ -84,4 +84,4 @@ std::filesystem::path DefaultPasswordKeyFile() {
     return kav::win::ProgramFolder() / "kavrinova.key";
 }
 
-}  // namespace kav::foundation
+}  // namespace kav::common

@@ -1,4 +1,4 @@
-#include "player/foundation/settings/password_seal.h"
+#include "common/passwords/password_seal.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "testing/temp_program_folder.h"
 
-namespace kav::foundation {
+namespace kav::common {
 namespace {
 
 TEST(PasswordSealer, SealedValuesOpenAndNeverShowTheClearText) {
@@ -56,4 +56,4 @@ TEST(PasswordSealer, ADamagedKeyFileIsNotReplaced) {
 }
 
 }  // namespace
-}  // namespace kav::foundation
+}  // namespace kav::common
