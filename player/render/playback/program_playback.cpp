@@ -30,6 +30,10 @@ ProgramPlayback::ProgramPlayback(int32_t ftagid, kav::win::WindowHandle FWinHand
     }
     if (!m.play) m.play = [](const std::string&, int32_t) {};
     if (!m.backgroundListEmpty) m.backgroundListEmpty = [] { return true; };
+    for (auto* hook : {&host_.playinit, &host_.convertPlayFiles}) {
+        if (!*hook) *hook = [] {};
+    }
+    if (!host_.postToMain) host_.postToMain = [](uint32_t, kav::win::WParam, kav::win::LParam) {};
     if (!host_.waitpumping) host_.waitpumping = [this](std::chrono::milliseconds ms) { clock_.SleepFor(ms); };
 }
 
@@ -391,6 +395,26 @@ void ProgramPlayback::playpause() {
         bpauseplay = true;
         return;
     }
+    Resume();
+}
+
+void ProgramPlayback::pause_selectfile() {
+    // The program chosen from the play list; no urgent program plays then.
+    const std::string spot = std::exchange(Fspotplaylist, std::string());
+    pause_normalfile(curPlayListIndex);
+    Fspotplaylist = spot;
+}
+
+void ProgramPlayback::playselectpause() {
+    if (!bpauseplay) {
+        pause_selectfile();
+        bpauseplay = true;
+        return;
+    }
+    Resume();
+}
+
+void ProgramPlayback::Resume() {
     bool programMusic = false;
     if (!bavailplay && curPlayListIndex != -1) {
         if (const TPlayD3DBillList* program = ProgramAt(curPlayListIndex)) {
@@ -456,6 +480,69 @@ void ProgramPlayback::stop_nullfile() {
     if (gplaylistusetime) Timer_Project.enabled = false;
 }
 
+void ProgramPlayback::playstart_memu_selectinit() {
+    if (bselectplayinit) return;
+    host_.convertPlayFiles();
+    gplay_normal = bavailplay = bspotplay = bpauseplay = false;
+    bstartplay = false;
+    recevie_needchange = bchangepro = gplaylistusetime = false;
+    curPlayListIndex = -1;
+    gplaylistusetime_count = 0;
+    createplaylist_memu();
+    bselectplayinit = true;
+}
+
+void ProgramPlayback::createplaylist_memu() {
+    playListMenu.clear();
+    projectavaillist(programs_, favailplaylist, Fspotplaylist);
+    for (const std::string& id : favailplaylist) {
+        for (size_t i = 0; i < programs_.size(); ++i) {
+            if (programs_[i] && programs_[i]->FPlayUniqustr == id) {
+                playListMenu.push_back({programs_[i]->FPlayName, static_cast<int32_t>(i), false});
+                break;
+            }
+        }
+    }
+}
+
+void ProgramPlayback::playstart_memu_select(int32_t proid) {
+    if (bpauseplay) {
+        pause_normalfile(curPlayListIndex);
+        return;
+    }
+    host_.playinit();
+    playstart_memu_selectinit();
+    if (playListMenu.empty()) return;
+    auto chosen = std::find_if(playListMenu.begin(), playListMenu.end(),
+                               [&](const PlayListItem& item) { return item.Tag == proid; });
+    if (chosen == playListMenu.end()) chosen = playListMenu.begin();
+    chosen->checked = true;
+    if (curPlayListIndex == -1) {
+        curPlayListIndex = proid;
+        playNormalfile(proid, kStartLoopOne);
+    } else {
+        host_.postToSelf(kMsgProgramChange, 1, proid);
+    }
+    fplaymode = 1;
+    fplaymode_style = 1;
+    bpauseplay = false;
+}
+
+void ProgramPlayback::playlistmenuclick(size_t item) {
+    if (item >= playListMenu.size()) return;
+    const bool wasChecked = playListMenu[item].checked;
+    for (auto& entry : playListMenu)
+        entry.checked = false;
+    playListMenu[item].checked = true;
+    if (wasChecked) {
+        if (bpauseplay) playselectpause();
+    } else {
+        bpauseplay = false;
+        host_.postToSelf(kMsgProgramChange, 1, playListMenu[item].Tag);
+    }
+    host_.postToMain(kMsgRefreshPlayButtons, static_cast<kav::win::WParam>(ftagid_), 0);
+}
+
 void ProgramPlayback::playstop() {
     foperation = true;
     fplaymode = 4;
@@ -463,6 +550,7 @@ void ProgramPlayback::playstop() {
     Timer_Project.enabled = false;
     bpauseplay = false;
     recevie_needchange = false;
+    bselectplayinit = false;
     if (bspotplay) {
         stop_spotfile();
     } else if (bavailplay) {

@@ -32,6 +32,17 @@ struct PlayTimer {
     std::chrono::milliseconds interval{0};
 };
 
+// To the main window: refresh the Play, Pause, Stop and Play List buttons of screen wParam.
+inline constexpr uint32_t kMsgRefreshPlayButtons = 2061;
+
+// One item of the screen's play-list menu.
+struct PlayListItem {
+    std::string caption;  // the program's name
+    int32_t Tag = 0;      // its program index
+    bool checked = false;
+    friend bool operator==(const PlayListItem&, const PlayListItem&) = default;
+};
+
 // The program music player and the program-wide background music.
 struct MusicHooks {
     std::function<void(const std::string& file, int32_t volume)> play;  // program music: file, volume
@@ -56,6 +67,11 @@ struct PlaybackHost {
     // Waits the time while processing window messages.
     std::function<void(std::chrono::milliseconds)> waitpumping;
     ContentRefreshHooks refresh;
+    // Posts to the main window.
+    std::function<void(uint32_t, kav::win::WParam, kav::win::LParam)> postToMain;
+    // Prepares play (host form, previews, split outputs) and pre-renders the content.
+    std::function<void()> playinit;
+    std::function<void()> convertPlayFiles;
     bool proOneRewind = false;  // setting: a single program loops
     MusicHooks music;
 };
@@ -84,6 +100,13 @@ class ProgramPlayback {
     void stop_nullfile();
     // Message 4030: the next track of the playing program's music.
     void playnextmusic();
+    void pause_selectfile();
+    void playselectpause();
+    // Play-list play: first-time set-up, the menu's items, a chosen program and a clicked item.
+    void playstart_memu_selectinit();
+    void createplaylist_memu();
+    void playstart_memu_select(int32_t proid);
+    void playlistmenuclick(size_t item);
     // Stops the program and returns to edit mode (the stop flag is the caller's).
     void playstop();
     // Message 2037: raises the screen's stop flag, then stops.
@@ -121,6 +144,8 @@ class ProgramPlayback {
     PlayTimer Timer_Project{false, std::chrono::milliseconds(2000)};
     // The start mode of the playing program.
     int32_t currentMode = 0;
+    bool bselectplayinit = false;
+    std::vector<PlayListItem> playListMenu;
     int32_t curPlayMp3id = 0;
     int32_t curPlayMp3count = 0;
 
@@ -136,6 +161,7 @@ class ProgramPlayback {
     void createprochangethread(int32_t mode);
     void Log(const std::string& text) const;
     void ResumeBackgroundMusic();
+    void Resume();
 
     int32_t ftagid_;
     kav::win::WindowHandle FWinHandle_;

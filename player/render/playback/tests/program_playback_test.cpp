@@ -124,6 +124,11 @@ class PlaybackTest : public ::testing::Test {
         host.music.pauseBackground = [this] { journal_.Add("background pause"); };
         host.music.resumeBackground = [this] { journal_.Add("background resume"); };
         host.music.backGroundMusic = true;
+        host.postToMain = [this](uint32_t m, kav::win::WParam wp, kav::win::LParam) {
+            journal_.Add("main " + std::to_string(m) + " " + std::to_string(wp));
+        };
+        host.convertPlayFiles = [this] { journal_.Add("convert"); };
+        host.playinit = [this] { journal_.Add("playinit"); };
         playback_ = std::make_unique<ProgramPlayback>(kScreen, 9, programs_, std::move(host), flags_, clock_);
         return *playback_;
     }
@@ -382,6 +387,66 @@ TEST_F(PlaybackTest, ProgramMusicFollowsThePlayingProgram) {
     playback.playpause();
     // B lists a track but has no volume: only the background music is resumed.
     EXPECT_EQ(music(), (std::vector<std::string>{"music pause", "background resume"}));
+}
+
+TEST_F(PlaybackTest, PlayListMenuListsTheAvailablePrograms) {
+    AddProgram("A", 1);
+    AddProgram("empty", 0);
+    AddProgram("B", 1);
+    auto& playback = Make();
+    playback.playstart_memu_select(2);
+    EXPECT_EQ(playback.playListMenu, (std::vector<PlayListItem>{{"A", 0, false}, {"B", 2, true}}));
+    EXPECT_EQ(playback.curPlayListIndex, 2);
+    EXPECT_EQ(playback.currentMode, kStartLoopOne);
+    EXPECT_EQ(playback.fplaymode_style, 1);
+    EXPECT_TRUE(playback.bselectplayinit);
+    EXPECT_EQ(playback.D3D_Prochange_THREAD(), nullptr);
+    const auto lines = journal_.Take();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "playinit");
+    EXPECT_EQ(lines[1], "convert");
+}
+
+TEST_F(PlaybackTest, ClickingAnotherItemPostsOneChangeAndTheCheckedItemOnlyResumes) {
+    AddProgram("A", 1);
+    AddProgram("B", 1);
+    auto& playback = Make();
+    playback.playstart_memu_select(0);
+    journal_.Take();
+
+    playback.playlistmenuclick(0);  // the checked item while playing
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"main 2061 1"}));
+    {
+        std::lock_guard lock(mutex_);
+        EXPECT_TRUE(posted_.empty());
+    }
+
+    playback.playlistmenuclick(1);
+    EXPECT_TRUE(playback.playListMenu[1].checked);
+    EXPECT_FALSE(playback.playListMenu[0].checked);
+    DeliverChange();
+    EXPECT_EQ(playback.curPlayListIndex, 1);
+    EXPECT_EQ(playback.currentMode, kStartLoopOne);
+    EXPECT_FALSE(playback.Timer_Play.enabled);
+    EXPECT_EQ(playback.D3D_Prochange_THREAD(), nullptr);
+    journal_.Take();
+
+    playback.playselectpause();
+    EXPECT_TRUE(playback.bpauseplay);
+    playback.playlistmenuclick(1);  // the checked item while paused
+    EXPECT_FALSE(playback.bpauseplay);
+    EXPECT_EQ(journal_.Take(),
+              (std::vector<std::string>{"pause B0", "play B0", "background resume", "main 2061 1"}));
+}
+
+TEST_F(PlaybackTest, PlayListWithoutProgramsDoesNothing) {
+    AddProgram("empty", 0);
+    auto& playback = Make();
+    playback.playstart_memu_select(0);
+    EXPECT_TRUE(playback.playListMenu.empty());
+    EXPECT_EQ(playback.curPlayListIndex, -1);
+    EXPECT_EQ(playback.ControllerCount(), 0u);
+    EXPECT_EQ(playback.fplaymode, 0);
 }
 
 struct ModeCase {
