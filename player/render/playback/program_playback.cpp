@@ -33,6 +33,7 @@ ProgramPlayback::ProgramPlayback(int32_t ftagid, kav::win::WindowHandle FWinHand
     for (auto* hook : {&host_.playinit, &host_.convertPlayFiles}) {
         if (!*hook) *hook = [] {};
     }
+    if (!host_.systemInPlayState) host_.systemInPlayState = [] { return false; };
     if (!host_.postToMain) host_.postToMain = [](uint32_t, kav::win::WParam, kav::win::LParam) {};
     if (!host_.waitpumping) host_.waitpumping = [this](std::chrono::milliseconds ms) { clock_.SleepFor(ms); };
 }
@@ -95,6 +96,7 @@ void ProgramPlayback::playstart() {
         pause_normalfile(curPlayListIndex);
         return;
     }
+    if (!host_.systemInPlayState()) host_.convertPlayFiles();
     gplay_normal = bavailplay = bspotplay = bpauseplay = false;
     bstartplay = false;
     recevie_needchange = bchangepro = gplaylistusetime = false;
@@ -125,6 +127,13 @@ void ProgramPlayback::playstart() {
     });
     playNormalfile(choice.program, choice.mode);
     fplaymode = 1;
+}
+
+void ProgramPlayback::playstart_memu() {
+    foperation = true;
+    host_.playinit();
+    playstart();
+    foperation = false;
 }
 
 void ProgramPlayback::playNormalfile(int32_t NID, int32_t mode) {

@@ -72,6 +72,8 @@ struct PlaybackHost {
     // Prepares play (host form, previews, split outputs) and pre-renders the content.
     std::function<void()> playinit;
     std::function<void()> convertPlayFiles;
+    // The main window's play flag: every screen was pre-rendered before play started.
+    std::function<bool()> systemInPlayState;
     bool proOneRewind = false;  // setting: a single program loops
     MusicHooks music;
 };
@@ -88,6 +90,8 @@ class ProgramPlayback {
     ProgramPlayback& operator=(const ProgramPlayback&) = delete;
 
     void playstart();
+    // Message 2036: prepares and starts play by schedule with the operation flag held.
+    void playstart_memu();
     void playNormalfile(int32_t NID, int32_t mode);
     // Message 2047.
     void onprogramchange(int32_t code, int32_t program);

@@ -129,6 +129,7 @@ class PlaybackTest : public ::testing::Test {
         };
         host.convertPlayFiles = [this] { journal_.Add("convert"); };
         host.playinit = [this] { journal_.Add("playinit"); };
+        host.systemInPlayState = [this] { return inPlayState_.load(); };
         playback_ = std::make_unique<ProgramPlayback>(kScreen, 9, programs_, std::move(host), flags_, clock_);
         return *playback_;
     }
@@ -171,6 +172,7 @@ class PlaybackTest : public ::testing::Test {
     std::deque<Posted> posted_;
     std::vector<std::string> log_;
     std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> programs_;
+    std::atomic<bool> inPlayState_{false};
     std::unique_ptr<ProgramPlayback> playback_;
 };
 
@@ -348,7 +350,7 @@ TEST_F(PlaybackTest, StoppingInFreeTimeOnlyEndsTheChangeThread) {
     EXPECT_EQ(playback.curPlayListIndex, -1);
     EXPECT_TRUE(playback.gshowfreepro);
     ASSERT_NE(playback.D3D_Prochange_THREAD(), nullptr);
-    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"background resume"}));
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"convert", "background resume"}));
     playback.playstop_memu();
     EXPECT_EQ(playback.D3D_Prochange_THREAD(), nullptr);
     EXPECT_TRUE(journal_.Take().empty());
@@ -387,6 +389,25 @@ TEST_F(PlaybackTest, ProgramMusicFollowsThePlayingProgram) {
     playback.playpause();
     // B lists a track but has no volume: only the background music is resumed.
     EXPECT_EQ(music(), (std::vector<std::string>{"music pause", "background resume"}));
+}
+
+TEST_F(PlaybackTest, StartConvertsTheContentOnlyOutsideThePlayState) {
+    AddProgram("A", 1);
+    auto& playback = Make();
+    playback.playstart_memu();
+    auto lines = journal_.Take();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "playinit");
+    EXPECT_EQ(lines[1], "convert");
+    EXPECT_EQ(lines[2], "open A0");
+    EXPECT_FALSE(playback.foperation.load());
+    EXPECT_EQ(playback.fplaymode, 1);
+
+    playback.playstop();
+    inPlayState_ = true;
+    playback.playstart();
+    lines = journal_.Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "convert"), 0);
 }
 
 TEST_F(PlaybackTest, PlayListMenuListsTheAvailablePrograms) {
