@@ -49,29 +49,8 @@ void TMCell::getpngbitmap_new() {
         FShowedPic.fill(Qt::black);
     }
     const std::filesystem::path pack = PackPath();
-    if (!PackFitsElement(pack, W, H, b, FRotate)) {
-        kav::foundation::Out_innertxtfileInfo info;
-        info.outfile = pack;
-        info.w = W;
-        info.h = H;
-        info.Rotate = FRotate;
-        info.position = FPosition;
-        info.borderwidth = b;
-        info.runstyle = FStunt;
-        info.style = 2;
-        try {
-            builder_(FRealFileName, info);
-            FDocCount = static_cast<int32_t>(info.pagecount);
-        } catch (const std::exception&) {
-            // No inner size or an unwritable cache: the previous page stays in use.
-        }
-    }
-    try {
-        QImage page;
-        if (kav::foundation::ReadPackPagePng(pack, 1, page)) FShowedPng = page;
-    } catch (const std::exception&) {
-        // A damaged pack: the previous page stays in use.
-    }
+    TextPackRequest request{W, H, b, FRotate, FPosition, FStunt, 2, false};
+    if (auto count = RefreshTextPack(builder_, FRealFileName, pack, request, FShowedPng)) FDocCount = *count;
     SetGDIPictureModepng(FShowedPng, W, H);
 }
 

@@ -36,29 +36,8 @@ void TMText::SetTextBitmap(QImage value) {
 void TMText::getpngbitmap() {
     const int32_t W = FWidth, H = FHeight, b = FBorderWith;
     const std::filesystem::path pack = PackPath();
-    if (!PackFitsElement(pack, W, H, b, FTextRotate)) {
-        kav::foundation::Out_innertxtfileInfo info;
-        info.outfile = pack;
-        info.w = W;
-        info.h = H;
-        info.Rotate = FTextRotate;
-        info.position = FPosition;
-        info.borderwidth = b;
-        info.runstyle = FStunt;
-        info.style = 0;
-        try {
-            builder_(FRealFileName, info);
-            FDocCount = static_cast<int32_t>(info.pagecount);
-        } catch (const std::exception&) {
-            // No inner size or an unwritable cache: the previous page stays in use.
-        }
-    }
-    try {
-        QImage page;
-        if (kav::foundation::ReadPackPagePng(pack, 1, page)) FShowedPng = page;
-    } catch (const std::exception&) {
-        // A damaged pack: the previous page stays in use.
-    }
+    TextPackRequest request{W, H, b, FTextRotate, FPosition, FStunt, 0, false};
+    if (auto count = RefreshTextPack(builder_, FRealFileName, pack, request, FShowedPng)) FDocCount = *count;
     SetGDIPictureModepng(FShowedPng, W, H);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/md5/md5.h"
+#include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/pagepack/page_pack_reader.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
 #include "player/model/core/image_helpers.h"
@@ -89,6 +90,37 @@ void DeleteKindSideFile(std::string_view projectId, std::string_view elementId, 
         DeleteSideFile(elementId, extension);
     } catch (const std::exception&) {
     }
+}
+
+std::optional<int32_t> RefreshTextPack(const PagePackBuilder& builder, const std::filesystem::path& document,
+                                       const std::filesystem::path& pack, const TextPackRequest& request,
+                                       QImage& firstPage) {
+    std::optional<int32_t> pageCount;
+    if (!PackFitsElement(pack, request.width, request.height, request.border, request.rotate)) {
+        kav::foundation::Out_innertxtfileInfo info;
+        info.outfile = pack;
+        info.w = request.width;
+        info.h = request.height;
+        info.Rotate = request.rotate;
+        info.position = request.position;
+        info.borderwidth = request.border;
+        info.runstyle = request.runstyle;
+        info.style = request.style;
+        info.vertical = request.vertical;
+        try {
+            builder(document, info);
+            pageCount = static_cast<int32_t>(info.pagecount);
+        } catch (const std::exception&) {
+            // No inner size or an unwritable cache: the previous pages stay in use.
+        }
+    }
+    try {
+        QImage page;
+        if (kav::foundation::ReadPackPagePng(pack, 1, page)) firstPage = page;
+    } catch (const std::exception&) {
+        // A damaged pack: the previous page stays in use.
+    }
+    return pageCount;
 }
 
 }  // namespace kav::model

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,26 @@ QSize InnerPageSize(int32_t W, int32_t H, int32_t b, int32_t rotate);
 // True when the pack at `pack` exists, its head can be read and it records the inner size
 // (W - 2b) x (H - 2b) in the area's orientation, border `b` and rotation `rotate`.
 bool PackFitsElement(const std::filesystem::path& pack, int32_t W, int32_t H, int32_t b, int32_t rotate);
+
+// What a page-packed text kind asks of its pack.
+struct TextPackRequest {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t border = 0;
+    int32_t rotate = 0;
+    int32_t position = 1;
+    int32_t runstyle = 0;
+    int32_t style = 0;  // 0 multi-line text, 1 single line, 2 cell table
+    bool vertical = false;
+};
+
+// Writes the pack at `pack` from `document` through `builder` when it is missing or no longer fits
+// the request, and returns its new page count then; nullopt when the pack was kept or could not be
+// written (the previous pages stay in use). `firstPage` receives page 1 of the pack when it can be
+// read and is left alone otherwise.
+std::optional<int32_t> RefreshTextPack(const PagePackBuilder& builder, const std::filesystem::path& document,
+                                       const std::filesystem::path& pack, const TextPackRequest& request,
+                                       QImage& firstPage);
 
 // A W x H transparent picture with `page` turned by `rotate` (a quarter turn clockwise first when
 // `vertical`) and stretched into the rectangle inside the border, as PNG. The page keeps its own
