@@ -1,0 +1,503 @@
+// The clock and timer controller driven the way the renderer drives it: created through the factory
+// (or directly with a chosen "gStaticTime"), opened on an area of a program page, played, and drawn
+// frame by frame into a software device. The clock thread's one-second sleeps wait for the test to
+// let each cycle go, so every cycle is one known second of the test clock.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QImage>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/d3d/d3dx.h"
+#include "platform/d3d/software_device.h"
+#include "platform/win/clock.h"
+#include "player/controllers/clock/mctrl_datetime.h"
+#include "player/controllers/contract/controller_factory.h"
+#include "player/model/clock/datetime_element.h"
+#include "player/model/core/element_container.h"
+#include "player/model/core/play_page.h"
+#include "player/model/timer/timer_element.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::controllers {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kScreen = 128;
+constexpr int kLeft = 4, kTop = 6;
+constexpr int kW = 112, kH = 40;
+constexpr QRgb kBackdrop = 0xFF000000u;
+// The longest the test waits for the clock thread to reach its next sleep.
+constexpr auto kThreadBound = 20s;
+
+kav::win::Clock::WallTime At(QDate date, QTime time) {
+    return kav::win::Clock::WallTime(std::chrono::milliseconds(QDateTime(date, time).toMSecsSinceEpoch()));
+}
+
+// A manual clock whose sleeps on other threads than the test's wait until the test lets them go;
+// the test's own sleeps (the stop protocol's waits) pass at once, as ManualClock's do.
+class SteppedClock final : public kav::win::Clock {
+  public:
+    explicit SteppedClock(WallTime start) : manual_(start) {}
+
+    WallTime Now() const override { return manual_.Now(); }
+    std::chrono::steady_clock::time_point Steady() const override { return manual_.Steady(); }
+
+    bool SleepFor(Duration d, std::stop_token stop) override {
+        if (std::this_thread::get_id() == owner_) return manual_.SleepFor(d, stop);
+        std::unique_lock lock(mutex_);
+        ++entered_;
+        lastSleep_ = d;
+        cv_.notify_all();
+        if (!cv_.wait(lock, stop, [this] { return released_ > 0; })) return false;
+        --released_;
+        manual_.Advance(d);
+        return true;
+    }
+
+    bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv, Duration timeout,
+                 const std::function<bool()>& ready, std::stop_token stop) override {
+        return manual_.WaitFor(lock, cv, timeout, ready, stop);
+    }
+
+    // Waits until the worker has entered `count` sleeps in all.
+    bool WaitForSleeps(int count) {
+        std::unique_lock lock(mutex_);
+        return cv_.wait_for(lock, kThreadBound, [&] { return entered_ >= count; });
+    }
+    // Lets the sleeping worker finish its cycle and waits until it sleeps again.
+    bool Step() {
+        int next = 0;
+        {
+            std::lock_guard lock(mutex_);
+            next = entered_ + 1;
+            ++released_;
+        }
+        cv_.notify_all();
+        return WaitForSleeps(next);
+    }
+    bool Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!Step()) return false;
+        return true;
+    }
+    Duration lastSleep() const {
+        std::lock_guard lock(mutex_);
+        return lastSleep_;
+    }
+    void Advance(Duration d) { manual_.Advance(d); }
+
+  private:
+    kav::win::ManualClock manual_;
+    const std::thread::id owner_ = std::this_thread::get_id();
+    mutable std::mutex mutex_;
+    std::condition_variable_any cv_;
+    int entered_ = 0;
+    int released_ = 0;
+    Duration lastSleep_{};
+};
+
+// Whether the frame shows exactly the picture `png` over the backdrop: ink where the picture has ink,
+// in the picture's colour where it is opaque, the backdrop elsewhere.
+::testing::AssertionResult ShowsPicture(const QImage& frame, const QByteArray& png) {
+    QImage picture;
+    if (!picture.loadFromData(png, "PNG")) return ::testing::AssertionFailure() << "no picture";
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    if (picture.size() != frame.size()) return ::testing::AssertionFailure() << "size";
+    int ink = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const int alpha = qAlpha(picture.pixel(x, y));
+            ink += alpha != 0;
+            if ((frame.pixel(x, y) != kBackdrop) != (alpha != 0) ||
+                (alpha == 255 && frame.pixel(x, y) != picture.pixel(x, y))) {
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y;
+            }
+        }
+    }
+    if (ink < 20) return ::testing::AssertionFailure() << "only " << ink << " pixels of ink";
+    return ::testing::AssertionSuccess();
+}
+
+void DigitalTimeAlone(kav::model::TMDateTimeN& clock) {
+    // "15:30:00" in red.
+    clock.FDisplayMode = 2;
+    clock.FShowYMD = false;
+    clock.FShowWeek = false;
+    clock.FTimeSingal = true;
+    clock.FHNSStyle = 2;
+    clock.FTimeFont.size = 14;
+}
+
+void CountDownToMidnight(kav::model::TMTimer& timer) {
+    timer.FArriveDate = "2024-03-06";
+    timer.FArriveTime = "00:00:00";
+    timer.FText.showHour = true;
+    timer.FText.showMinute = true;
+    timer.FText.showSecond = true;
+    timer.FMFont.size = 14;
+}
+
+struct AreaSetup {
+    std::string type = "datetime";
+    bool withElement = true;
+    int32_t mode = 2;
+    bool governing = true;
+    int32_t zoneTimes = 1;
+    int32_t mainTimes = 1;
+    int32_t playTime = 600;
+    int32_t border = 0;
+    int32_t alpha = 100;
+    int32_t staticTime = -1;  // through the factory (the setting's default) when negative
+};
+
+// One program page with a clock or timer area, a device, the controller and the renderer's frames.
+class ClockHarness {
+  public:
+    explicit ClockHarness(const AreaSetup& s) : clock_(At(QDate(2024, 3, 5), QTime(15, 30, 0))) {
+        factory_.Register("datetime", [this] { return std::make_unique<kav::model::TMDateTimeN>(clock_); });
+        factory_.Register("timer", [this] { return std::make_unique<kav::model::TMTimer>(clock_); });
+        factory_.Register("text", [] { return std::make_unique<kav::model::TElement>(); });
+        page_.FPlayMode = s.mode;
+        page_.FPlayZoneTimes = s.zoneTimes;
+        page_.FPlayMainTimes = s.mainTimes;
+        page_.FPlayTime = s.playTime;
+        page_.FPlayZoneUsid = s.governing ? "area-0" : "area-other";
+        page_.fPlayAreaList.push_back(std::make_unique<kav::model::TElementContainer>(
+            s.type, 0, 0, "program", "pid", "area", kLeft, kTop, kW, kH, factory_));
+        area().SetECuniqulid("area-0");
+        area().SetBorderWidth(s.border);
+        area().SetBorderColor(0x00FF00);  // GDI green
+        area().SetAlpha(s.alpha);
+        if (s.withElement) {
+            auto* element = area().AddItem("e0", s.type, "pid", "elem0");
+            if (auto* clock = dynamic_cast<kav::model::TMDateTimeN*>(element)) DigitalTimeAlone(*clock);
+            if (auto* timer = dynamic_cast<kav::model::TMTimer*>(element)) CountDownToMidnight(*timer);
+        }
+
+        env_.clock = &clock_;
+        env_.stopFlags = &flags_;
+        env_.processMessages = [] { QCoreApplication::processEvents(); };
+        env_.waitBound = 1000h;
+        device_ = kav::d3d::SoftwareDevice::Create({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
+        device_->SetRenderStates(kav::d3d::RenderStates::Player());
+
+        if (s.staticTime < 0) {
+            ControllerFactory factory;
+            RegisterClockController(factory);
+            controller_ = factory.CreateForElementType(s.type == "text" ? "datetime" : s.type, env_);
+        } else {
+            controller_ = std::make_unique<TMCtrlDatetime>(env_, s.staticTime);
+        }
+        ControllerIdentity identity;
+        identity.fcaption = "area-0";
+        identity.fPlayZoneUsid = page_.FPlayZoneUsid;
+        controller_->SetIdentity(identity);
+    }
+
+    ~ClockHarness() {
+        flags_.Set(0, true);
+        controller_->Stop_new();
+        controller_.reset();
+    }
+
+    kav::model::TElementContainer& area() { return *page_.fPlayAreaList.front(); }
+    TMCtrlDatetime& datetime() { return static_cast<TMCtrlDatetime&>(*controller_); }
+    TAreaController& controller() { return *controller_; }
+    template <typename T>
+    T& element() {
+        return dynamic_cast<T&>(*area().ElementList.front().element);
+    }
+
+    void Open() {
+        ControllerOpenArgs args;
+        args.aContainer = &area();
+        args.playlist = &page_;
+        args.d3dDevice = device_;
+        controller_->Open(args);
+    }
+    // Opens, plays and waits until the clock thread has made its first picture and sleeps.
+    void OpenAndPlay() {
+        Open();
+        controller_->play();
+        ASSERT_TRUE(clock_.WaitForSleeps(1));
+    }
+
+    // One frame of the renderer for the area's own entry; answers the whole frame.
+    QImage Frame() {
+        device_->SetRenderTarget(device_->GetBackBuffer());
+        device_->Clear({}, kBackdrop);
+        controller_->setcopyinfo({kLeft, kTop, kW, kH, -1, false});
+        controller_->refreshfinalpositionnew(kLeft, kTop, kW, kH);
+        controller_->draw2DSence(true);
+        return kav::d3d::SurfaceToImage(*device_->GetBackBuffer()).copy(kLeft, kTop, kW, kH);
+    }
+
+    int32_t datetime_counted() const {
+        auto* t = static_cast<const TMCtrlDatetime&>(*controller_).fshowthread();
+        return t ? t->FPlayTimeCount.load() : -1;
+    }
+
+    kav::testing::TempProgramFolder program_;
+    SteppedClock clock_;
+    PlayStopFlags flags_{1};
+    kav::model::ElementFactory factory_;
+    kav::model::TPlayD3DBillList page_{"program", 1, clock_};
+    ControllerEnvironment env_;
+    std::shared_ptr<kav::d3d::SoftwareDevice> device_;
+    std::unique_ptr<TAreaController> controller_;
+};
+
+// The pixels that differ from the backdrop.
+int InkCount(const QImage& frame) {
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (frame.pixel(x, y) != kBackdrop) ++count;
+    return count;
+}
+
+TEST(DatetimeController, ClockAreaShowsTheCurrentTimeAndChangesEverySecond) {
+    ClockHarness h(AreaSetup{});
+    EXPECT_EQ(h.controller().KindCode(), "3");
+    EXPECT_EQ(h.controller().WinHandle(), 0u);
+    h.Open();
+    EXPECT_EQ(InkCount(h.Frame()), 0);  // nothing before play
+    h.controller().play();
+    ASSERT_TRUE(h.clock_.WaitForSleeps(1));
+    EXPECT_EQ(h.clock_.lastSleep(), 1s);
+
+    // The frame shows exactly the picture of 15:30:00, drawn afresh by another element.
+    kav::model::TMDateTimeN reference(h.clock_);
+    DigitalTimeAlone(reference);
+    reference.SetWidth(kW);
+    reference.SetHeight(kH);
+    reference.getpngbitmap(true);
+    const QImage first = h.Frame();
+    EXPECT_TRUE(ShowsPicture(first, reference.Pngstream()));
+    EXPECT_EQ(h.Frame(), first);  // no new second, no new picture
+
+    ASSERT_TRUE(h.clock_.Step());
+    const QImage second = h.Frame();
+    EXPECT_NE(second, first);
+    reference.getpngbitmap(true);  // 15:30:01
+    EXPECT_TRUE(ShowsPicture(second, reference.Pngstream()));
+}
+
+TEST(DatetimeController, TimerAreaCountsDownOnePictureASecond) {
+    ClockHarness h(AreaSetup{.type = "timer"});
+    h.OpenAndPlay();
+    kav::model::TMTimer reference(h.clock_);
+    CountDownToMidnight(reference);
+    reference.SetWidth(kW);
+    reference.SetHeight(kH);
+    QImage previous;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            ASSERT_TRUE(h.clock_.Step());
+        }
+        const QImage frame = h.Frame();
+        reference.getpngbitmap();
+        EXPECT_TRUE(ShowsPicture(frame, reference.Pngstream())) << i;
+        if (i > 0) {
+            EXPECT_NE(frame, previous) << i;
+        }
+        previous = frame;
+    }
+    EXPECT_EQ(h.datetime_counted(), 3);
+}
+
+struct OverCase {
+    const char* name;
+    AreaSetup setup;
+    int share;  // U x R: counted seconds until the report
+    bool reports;
+};
+
+class PlayOverByMode : public ::testing::TestWithParam<OverCase> {};
+
+TEST_P(PlayOverByMode, AreaReportsAfterItsShareOfWholeSeconds) {
+    const OverCase& c = GetParam();
+    ClockHarness h(c.setup);
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.clock_.Steps(c.share - 1));
+    EXPECT_FALSE(h.controller().playover());
+    ASSERT_TRUE(h.clock_.Step());
+    EXPECT_EQ(h.controller().playover(), c.reports);
+    if (!c.reports) return;
+    // The count starts again; cleared by the renderer, the area reports after another share.
+    EXPECT_EQ(h.datetime_counted(), 0);
+    h.controller().set_playover(false);
+    ASSERT_TRUE(h.clock_.Steps(c.share - 1));
+    EXPECT_FALSE(h.controller().playover());
+    ASSERT_TRUE(h.clock_.Step());
+    EXPECT_TRUE(h.controller().playover());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayOverByMode,
+    ::testing::Values(
+        // The setting's default of 30 seconds, play mode 2, main times 2: after 60 seconds.
+        OverCase{"ThroughModeDefaultSetting", {.mode = 2, .mainTimes = 2}, 60, true},
+        OverCase{"ThroughModeTimer", {.type = "timer", .mode = 2, .mainTimes = 3, .staticTime = 2}, 6, true},
+        OverCase{"GoverningAreaUsesZoneTimes",
+                 {.mode = 1, .governing = true, .zoneTimes = 4, .mainTimes = 1, .staticTime = 1},
+                 4,
+                 true},
+        OverCase{"OtherAreaUsesMainTimes",
+                 {.mode = 1, .governing = false, .zoneTimes = 4, .mainTimes = 2, .staticTime = 1},
+                 2,
+                 true},
+        OverCase{"TimedPlayNeverReports", {.mode = 0, .playTime = 1, .staticTime = 1}, 40, false}),
+    [](const ::testing::TestParamInfo<OverCase>& info) { return info.param.name; });
+
+TEST(DatetimeController, PauseKeepsThePictureAndTheCount) {
+    ClockHarness h(AreaSetup{.mode = 2, .mainTimes = 1, .staticTime = 3});
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.clock_.Step());
+    const QImage atPause = h.Frame();
+    h.controller().pause();
+    EXPECT_TRUE(h.controller().Paused());
+    ASSERT_TRUE(h.clock_.Steps(5));
+    EXPECT_EQ(h.Frame(), atPause);
+    EXPECT_EQ(h.datetime_counted(), 1);
+    EXPECT_FALSE(h.controller().playover());
+
+    h.controller().play();
+    EXPECT_FALSE(h.controller().Paused());
+    ASSERT_TRUE(h.clock_.Step());  // the current time again within a second
+    EXPECT_NE(h.Frame(), atPause);
+    ASSERT_TRUE(h.clock_.Step());
+    EXPECT_TRUE(h.controller().playover());  // three counted seconds: one before, two after
+}
+
+TEST(DatetimeController, StopEndsTheThreadAndReturns) {
+    ClockHarness h(AreaSetup{});
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.clock_.Step());
+    h.flags_.Set(0, true);
+    h.controller().Stop_new();  // the thread is asleep in its cycle: the stop wakes it
+    EXPECT_TRUE(h.controller().Stoped());
+    EXPECT_EQ(h.datetime().fshowthread(), nullptr);
+    EXPECT_EQ(InkCount(h.Frame()), 0);  // nothing is drawn once stopped
+    h.controller().Stop_new();          // a second stop finds nothing left to end
+}
+
+TEST(DatetimeController, StopWithoutTheStopFlagGivesUpAfterTheBound) {
+    ClockHarness h(AreaSetup{});
+    h.env_.waitBound = 2s;
+    h.OpenAndPlay();
+    h.controller().Stop_new();
+    EXPECT_EQ(h.datetime().fshowthread(), nullptr);
+}
+
+TEST(DatetimeController, StopFlagUpBeforePlayStartsNoThread) {
+    ClockHarness h(AreaSetup{});
+    h.Open();
+    h.flags_.Set(0, true);
+    h.controller().play();
+    EXPECT_EQ(h.datetime().fshowthread(), nullptr);
+    EXPECT_EQ(InkCount(h.Frame()), 0);
+}
+
+TEST(DatetimeController, SecondPlayWhileRunningKeepsOneThread) {
+    ClockHarness h(AreaSetup{});
+    h.OpenAndPlay();
+    const threadtimeshow* first = h.datetime().fshowthread();
+    h.controller().play();
+    EXPECT_EQ(h.datetime().fshowthread(), first);
+    ASSERT_TRUE(h.clock_.Step());
+    EXPECT_EQ(h.datetime().fshowthread()->cycles.load(), 2);
+}
+
+TEST(DatetimeController, AreaOfAnotherTypeShowsNothing) {
+    ClockHarness h(AreaSetup{.type = "text", .border = 2});
+    h.Open();
+    EXPECT_FALSE(h.controller().Opened());
+    EXPECT_FALSE(h.datetime().FHasPic());
+    h.controller().play();
+    EXPECT_EQ(h.datetime().fshowthread(), nullptr);
+    EXPECT_EQ(InkCount(h.Frame()), 0);
+}
+
+TEST(DatetimeController, AreaWithoutElementShowsItsBorderAndCountsItsShare) {
+    ClockHarness h(AreaSetup{.withElement = false, .mode = 2, .mainTimes = 2, .border = 2, .staticTime = 1});
+    h.OpenAndPlay();
+    const QImage frame = h.Frame();
+    EXPECT_EQ(frame.pixel(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(frame.pixel(kW / 2, kH / 2), kBackdrop);
+    ASSERT_TRUE(h.clock_.Steps(2));
+    EXPECT_TRUE(h.controller().playover());
+}
+
+TEST(DatetimeController, HalfTransparentBackgroundBuildsUpBecauseTheAreaIsNotCleared) {
+    ClockHarness h(AreaSetup{.type = "timer"});
+    auto& background = h.element<kav::model::TMTimer>().FBackground;
+    background.FBkground = true;
+    background.FBkShowMode = kav::model::kBackgroundColour;
+    background.FBkColor = 0xFF0000;  // GDI blue
+    background.FBkAlpha = 50;
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.datetime().fshow_bkpic());
+    // A corner without timer ink: the blue gets stronger frame by frame over the first black.
+    const QRgb first = h.Frame().pixel(1, 1);
+    const QRgb second = h.Frame().pixel(1, 1);
+    EXPECT_GT(qBlue(first), 0);
+    EXPECT_GT(qBlue(second), qBlue(first));
+    EXPECT_EQ(qRed(second), 0);
+}
+
+TEST(DatetimeController, OpaqueBackgroundStartsEveryFrameFromTheBackground) {
+    ClockHarness h(AreaSetup{.type = "timer"});
+    auto& background = h.element<kav::model::TMTimer>().FBackground;
+    background.FBkground = true;
+    background.FBkShowMode = kav::model::kBackgroundColour;
+    background.FBkColor = 0xFF0000;
+    background.FBkAlpha = 100;
+    h.OpenAndPlay();
+    const QImage first = h.Frame();
+    EXPECT_EQ(first.pixel(1, 1), 0xFF0000FFu);
+    EXPECT_EQ(h.Frame(), first);
+}
+
+TEST(DatetimeController, FinalAndInnerQuadsCarryTheAreaOpacity) {
+    ClockHarness h(AreaSetup{.border = 3, .alpha = 80});
+    h.Open();
+    h.controller().refreshfinalpositionnew(1, 2, 30, 20);
+    for (const auto& v : h.datetime().area().final_vertices())
+        EXPECT_EQ(v.color >> 24, 204u);
+    for (const auto& v : h.datetime().inner_vertices())
+        EXPECT_EQ(v.color >> 24, 204u);
+    const auto& inner = h.datetime().inner_vertices();
+    EXPECT_EQ(inner[0].x, 3.0f);
+    EXPECT_EQ(inner[2].x, static_cast<float>(kW - 3));
+    EXPECT_EQ(inner[2].y, static_cast<float>(kH - 3));
+}
+
+TEST(DatetimeController, DeviceLossStopsPicturesAndCountingUntilTheReset) {
+    ClockHarness h(AreaSetup{.mode = 2, .mainTimes = 1, .staticTime = 2});
+    h.area().SetAlpha(100);
+    h.OpenAndPlay();
+    h.controller().ondevicelost();
+    h.device_->RaiseDeviceLost(true);
+    ASSERT_TRUE(h.clock_.Steps(4));
+    EXPECT_EQ(h.datetime_counted(), 0);
+    EXPECT_FALSE(h.controller().playover());
+    h.device_->Reset({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
+    h.device_->SetRenderStates(kav::d3d::RenderStates::Player());
+    h.area().SetAlpha(50);  // taken again by the reset
+    h.controller().ondevicereset();
+    EXPECT_EQ(h.datetime().inner_vertices()[0].color >> 24, 128u);
+    ASSERT_TRUE(h.clock_.Step());
+    EXPECT_FALSE(h.controller().playover());
+    ASSERT_TRUE(h.clock_.Step());
+    EXPECT_TRUE(h.controller().playover());
+    EXPECT_GT(InkCount(h.Frame()), 20);
+}
+
+}  // namespace
+}  // namespace kav::controllers
