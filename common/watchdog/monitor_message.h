@@ -1,0 +1,16 @@
+#pragma once
+// The texts the player sends to the watchdog, fields separated by ",".
+#include <string>
+#include <string_view>
+
+namespace kav::common {
+
+// Code 0 "0,<a>,<b>" (daily restart), 1 "1,<a>" (restart when not answering), 2 "2,<a>,<b>,<c>"
+// (play state of a screen), 3 "3,<a>" (screen count); any other code gives an empty text.
+std::string FormatMonitorMessage(int code, std::string_view a, std::string_view b = {},
+                                 std::string_view c = {});
+
+// The heartbeat, sent by the watchdog and answered with the same text.
+inline constexpr std::string_view kMonitorHeartbeat = "4";
+
+}  // namespace kav::common

@@ -1,0 +1,218 @@
+#include "player/mainwindow/busy/busy_indicator.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QWidget>
+
+#include "player/mainwindow/busy/busy_messages.h"
+#include "player/mainwindow/busy/tests/stepped_clock.h"
+
+namespace kav::mainwindow {
+namespace {
+
+// Delivers what the animation thread has queued (frames, message 2034).
+void PumpPending() {
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QByteArray SolidPng(QColor color, int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Two visible program windows, a message window that counts 2034, and an indicator on a stepped clock
+// with a red and a blue 36 x 36 frame.
+class BusyIndicatorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        main_.setGeometry(100, 100, 400, 300);
+        main_.show();
+        dialog_.setGeometry(600, 100, 200, 100);
+        dialog_.show();
+        messages_.Bind(kMsgBusyVisible, [this](kav::win::WParam w, kav::win::LParam l) {
+            posts_.emplace_back(w, l);
+            return 0;
+        });
+    }
+
+    std::unique_ptr<BusyIndicator> Make(int circleTimers, std::vector<QByteArray> frames) {
+        auto settings = std::make_shared<kav::foundation::KavrinovaSettings>();
+        settings->CircleTimers = circleTimers;
+        return std::make_unique<BusyIndicator>(
+            BusyIndicatorConfig{std::move(frames), settings, clock_.get()});
+    }
+    std::vector<QByteArray> RedBlue() const { return {SolidPng(Qt::red, 36), SolidPng(Qt::blue, 36)}; }
+
+    // A fresh clock for the next show (the previous indicator's thread has ended).
+    void NewClock() {
+        clock_ = std::make_unique<SteppedClock>();
+        granted_ = 0;
+    }
+
+    // Lets the thread run until it has run `ticks` ticks in all and waits in the sleep after the last;
+    // then delivers what it posted.
+    void RunTicks(int ticks) {
+        clock_->Grant(ticks - 1 - granted_);
+        granted_ = ticks - 1;
+        ASSERT_TRUE(clock_->WaitUntilEntered(ticks));
+        PumpPending();
+    }
+
+    QWidget main_;
+    QWidget dialog_;
+    kav::win::MessageWindow messages_;
+    std::vector<std::pair<kav::win::WParam, kav::win::LParam>> posts_;
+    std::unique_ptr<SteppedClock> clock_ = std::make_unique<SteppedClock>();
+    int granted_ = 0;
+};
+
+TEST_F(BusyIndicatorTest, MessageIsPostedOnceWhenTheSpinnerBecomesVisible) {
+    struct Case {
+        int circleTimers;
+        int32_t opcode;
+        int ticks;  // how long the operation lasts, in 25 ms ticks
+        size_t posts;
+    };
+    const Case cases[] = {
+        {500, 3, 12, 0},                 // 300 ms: never visible
+        {500, 3, 24, 0},                 // the 24th tick is not yet
+        {500, 3, 25, 1},                 // the 25th tick is
+        {500, 3, 80, 1},                 // 2 s: still exactly one
+        {500, -1, 80, 0}, {0, 2, 5, 1},  // no delay: the first fifth tick
+        {0, 2, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.circleTimers << " ms, opcode " << c.opcode << ", " << c.ticks);
+        posts_.clear();
+        NewClock();
+        auto busy = Make(c.circleTimers, RedBlue());
+        busy->ShowBusyWait(&main_, messages_.handle(), c.opcode, 9);
+        EXPECT_FALSE(main_.isEnabled());
+        EXPECT_FALSE(dialog_.isEnabled());
+        EXPECT_TRUE(busy->form().isVisible());
+        EXPECT_TRUE(busy->form().isEnabled());
+        RunTicks(c.ticks);
+        ASSERT_EQ(posts_.size(), c.posts);
+        if (c.posts == 1) {
+            EXPECT_EQ(posts_[0].first, static_cast<kav::win::WParam>(c.opcode));
+            EXPECT_EQ(posts_[0].second, 9);
+        }
+        busy->HideBusyWait();
+        PumpPending();
+        EXPECT_EQ(posts_.size(), c.posts);
+        EXPECT_TRUE(main_.isEnabled());
+        EXPECT_TRUE(dialog_.isEnabled());
+        EXPECT_FALSE(busy->form().isVisible());
+    }
+}
+
+TEST_F(BusyIndicatorTest, FramesTurnOnlyOnceVisibleAndTheLastIsEmpty) {
+    auto busy = Make(500, RedBlue());
+    busy->ShowBusyWait(&main_, messages_.handle(), -1, 0);
+    const auto center = [&] { return busy->form().CurrentFrame().pixelColor(18, 18); };
+    RunTicks(20);  // four frames drawn, all nearly transparent
+    EXPECT_EQ(busy->form().FramesShown(), 4);
+    EXPECT_EQ(center().alpha(), 2);
+    EXPECT_EQ(center().red(), 0);
+    RunTicks(25);  // visible: the frame index has wrapped to the first frame
+    EXPECT_EQ(busy->form().FramesShown(), 5);
+    EXPECT_EQ(center(), QColor(Qt::red));
+    RunTicks(30);
+    EXPECT_EQ(center(), QColor(Qt::blue));
+    busy->HideBusyWait();
+    PumpPending();
+    EXPECT_EQ(busy->form().FramesShown(), 7);
+    EXPECT_EQ(center().alpha(), 2) << "the last frame after the stop is empty";
+}
+
+TEST_F(BusyIndicatorTest, SmallerFrameIsCentredAndNoFramesStillWork) {
+    auto busy = Make(0, {SolidPng(Qt::green, 10)});
+    busy->ShowBusyWait(&main_, messages_.handle(), -1, 0);
+    RunTicks(5);
+    const QImage& frame = busy->form().CurrentFrame();
+    EXPECT_EQ(frame.pixelColor(13, 13), QColor(Qt::green));
+    EXPECT_EQ(frame.pixelColor(22, 22), QColor(Qt::green));
+    EXPECT_EQ(frame.pixelColor(12, 12).alpha(), 2);
+    EXPECT_EQ(frame.pixelColor(23, 23).alpha(), 2);
+    busy->HideBusyWait();
+
+    NewClock();
+    auto empty = Make(0, {});
+    empty->ShowBusyWait(&main_, messages_.handle(), 4, 0);
+    RunTicks(10);
+    EXPECT_EQ(posts_.size(), 1u);
+    EXPECT_EQ(empty->form().CurrentFrame().pixelColor(18, 18).alpha(), 2);
+    empty->HideBusyWait();
+    EXPECT_TRUE(main_.isEnabled());
+}
+
+TEST_F(BusyIndicatorTest, SecondHideChangesNothingAndDisabledWindowsStayDisabled) {
+    auto busy = Make(500, RedBlue());
+    busy->HideBusyWait();  // a hide without a show
+    EXPECT_TRUE(main_.isEnabled());
+
+    dialog_.setEnabled(false);  // disabled by the program before the show
+    busy->ShowBusyWait(&main_, messages_.handle(), 3, 0);
+    EXPECT_FALSE(main_.isEnabled());
+    busy->HideBusyWait();
+    EXPECT_TRUE(main_.isEnabled());
+    EXPECT_FALSE(dialog_.isEnabled()) << "only the windows the show disabled come back";
+
+    main_.setEnabled(false);  // the program disables a window after the hide
+    busy->HideBusyWait();
+    EXPECT_FALSE(main_.isEnabled());
+    EXPECT_FALSE(busy->IsRunning());
+}
+
+TEST(BusyFormPosition, CentredWithNegativeLeftAndTopClampedToZero) {
+    struct Case {
+        QRect parent;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {QRect(100, 100, 400, 300), QPoint(282, 232)},
+        {QRect(-300, 10, 100, 100), QPoint(0, 42)},
+        {QRect(10, -50, 100, 40), QPoint(42, 0)},
+        {QRect(5, 5, 35, 35), QPoint(5, 5)},  // (35 - 36) / 2 rounds toward zero
+        {QRect(-20, -20, 36, 36), QPoint(0, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BusyFormPosition(c.parent), c.expected) << c.parent.x() << "," << c.parent.y();
+}
+
+TEST_F(BusyIndicatorTest, FormIsPlacedOverTheParentWindow) {
+    auto busy = Make(500, {});
+    main_.move(-300, 40);
+    busy->ShowBusyWait(&main_, 0, -1, 0);
+    const QRect parent = main_.frameGeometry();
+    EXPECT_EQ(busy->form().pos(), BusyFormPosition(parent));
+    EXPECT_EQ(busy->form().pos().x(), 0);
+    EXPECT_EQ(busy->form().size(), QSize(36, 36));
+    busy->HideBusyWait();
+}
+
+TEST_F(BusyIndicatorTest, ProgramWideIndicatorOnlyWorksBetweenCreateAndFree) {
+    ShowBusyWait(&main_, messages_.handle(), 3, 0);  // none yet: nothing happens
+    EXPECT_TRUE(main_.isEnabled());
+    createwaitform(BusyIndicatorConfig{{}, nullptr, clock_.get()});
+    ASSERT_NE(WaitForm(), nullptr);
+    ShowBusyWait(&main_, messages_.handle(), 3, 0);
+    EXPECT_FALSE(main_.isEnabled());
+    HideBusyWait();
+    EXPECT_TRUE(main_.isEnabled());
+    ShowBusyWait(&main_, messages_.handle(), 3, 0);
+    freewaitform();  // ends a running show
+    EXPECT_EQ(WaitForm(), nullptr);
+    EXPECT_TRUE(main_.isEnabled());
+}
+
+}  // namespace
+}  // namespace kav::mainwindow

@@ -1,0 +1,48 @@
+#pragma once
+// The busy indicator's window: a frameless, translucent 36 x 36 top-level widget. Its content is only
+// ever the last frame handed to it; the animation thread never touches the widget itself but posts
+// each finished frame with PostFrame, which queues it to the widget's (GUI) thread for painting.
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+
+#include "platform/win/messages.h"
+
+namespace kav::mainwindow {
+
+inline constexpr int kBusyFormSize = 36;
+
+// Where the form goes over a parent whose screen rectangle is `parentRect`: centred (integer division
+// toward zero), with a negative left or top made 0.
+QPoint BusyFormPosition(const QRect& parentRect);
+
+class TFrmwait final : public QWidget {
+  public:
+    TFrmwait();
+
+    QPointer<QWidget> fparenthandle;            // the window the spinner is centred over
+    kav::win::WindowHandle fmessagehandle = 0;  // receives message 2034
+    int32_t fopcode = -1;                       // first message argument; -1: no message
+    int32_t fopcode2 = 0;                       // second message argument
+
+    // Thread-safe: queues `frame` to the GUI thread, which makes it the form's content and repaints.
+    void PostFrame(QImage frame);
+    // The content shown now (GUI thread).
+    const QImage& CurrentFrame() const { return current_; }
+    // Number of frames received so far (GUI thread).
+    int FramesShown() const { return framesShown_; }
+
+    // Places the form centred over the parent's screen rectangle (see BusyFormPosition).
+    void PlaceOverParent();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage current_;
+    int framesShown_ = 0;
+};
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,320 @@
+#include "player/mainwindow/watchdog/vigilo_link.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "common/watchdog/monitor_frame.h"
+#include "common/watchdog/monitor_pipe_server.h"
+#include "common/watchdog/tests/pipe_pump.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::mainwindow {
+namespace {
+
+using kav::testing::PumpPending;
+using kav::testing::PumpUntil;
+
+// Stands in for the process list: never starts or ends a real process.
+struct FakeProcesses {
+    bool running = false;
+    pid_t nextPid = 4242;  // 0: starting fails
+    std::vector<std::pair<std::filesystem::path, std::string>> starts;
+    std::vector<std::filesystem::path> kills;
+    std::vector<std::filesystem::path> checks;
+
+    VigiloProcesses Bind() {
+        return {[this](const std::filesystem::path& program, const std::string& commandText) {
+                    starts.emplace_back(program, commandText);
+                    if (nextPid != 0) running = true;
+                    return nextPid;
+                },
+                [this](const std::filesystem::path& program) {
+                    checks.push_back(program);
+                    return running;
+                },
+                [this](const std::filesystem::path& program) {
+                    kills.push_back(program);
+                    running = false;
+                }};
+    }
+};
+
+// A program folder with or without "vigilo", the pipe folder as the system's temporary folder, and a
+// fake watchdog server for the pipe names the link uses.
+class VigiloLinkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* old = getenv("TMPDIR");
+        if (old) oldTmp_ = old;
+        setenv("TMPDIR", pipes_.path().c_str(), 1);
+        kav::testing::WriteFileText(home_ / "vigilo", "");
+        settings_->UseVigilo = true;
+        settings_->WndRectCount = 2;
+        settings_->Restart = true;
+        settings_->RestartTime = "02:30:00";
+        settings_->RestartResponse = false;
+        server_.SetMessageHandler(
+            [this](std::span<const uint8_t> m) { received_.push_back(kav::common::DecodeMonitorText(m)); });
+    }
+    void TearDown() override {
+        if (oldTmp_) {
+            setenv("TMPDIR", oldTmp_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+
+    std::unique_ptr<VigiloLink> MakeLink(std::string pipeName = {}) {
+        VigiloLinkConfig config;
+        config.programFolder = home_.path();
+        config.programPath = home_ / "kavrinova";
+        config.mainWindow = kHandle;
+        config.WatchdogPipeName = std::move(pipeName);
+        config.settings = settings_;
+        config.processes = processes_.Bind();
+        config.clock = &clock_;
+        config.log = std::make_shared<spdlog::logger>(
+            "vigilo-test", std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_));
+        config.log->set_pattern("%v");
+        return std::make_unique<VigiloLink>(std::move(config));
+    }
+
+    std::string NormalName() const { return "kavrinova:" + std::to_string(kHandle); }
+    std::string CommandText() const { return (home_ / "kavrinova").string() + "/" + std::to_string(kHandle); }
+
+    const kav::win::WindowHandle kHandle = static_cast<kav::win::WindowHandle>(getpid()) * 10 + 7;
+    kav::testing::TempProgramFolder home_;
+    kav::testing::TempDir pipes_;
+    std::optional<std::string> oldTmp_;
+    std::shared_ptr<kav::foundation::KavrinovaSettings> settings_ =
+        std::make_shared<kav::foundation::KavrinovaSettings>();
+    FakeProcesses processes_;
+    kav::win::ManualClock clock_;
+    std::ostringstream lines_;
+    kav::common::MonitorPipeServer server_;
+    std::vector<std::string> received_;
+};
+
+TEST_F(VigiloLinkTest, InactiveLinkCreatesNothingAndEndsNothing) {
+    struct Case {
+        bool useVigilo;
+        bool programExists;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "UseVigilo " << c.useVigilo << ", program " << c.programExists);
+        settings_->UseVigilo = c.useVigilo;
+        if (!c.programExists) std::filesystem::remove(home_ / "vigilo");
+        processes_ = FakeProcesses{};
+        processes_.running = true;  // even an earlier watchdog is left alone
+        auto link = MakeLink();
+        EXPECT_FALSE(link->IsActive());
+        link->createvigilo();
+        EXPECT_FALSE(link->HasPipeClient());
+        link->recreatevigilo();
+        EXPECT_FALSE(link->ConnectMonitorPipe());
+        EXPECT_FALSE(link->SendMonitorMessage("2,0,1,"));
+        link->freevigilo();
+        EXPECT_TRUE(processes_.starts.empty());
+        EXPECT_TRUE(processes_.kills.empty());
+        EXPECT_FALSE(link->HasPipeClient());
+        EXPECT_FALSE(link->MonitorTimerActive());
+    }
+}
+
+TEST_F(VigiloLinkTest, EarlierWatchdogWithoutPipeNameIsEndedAndANewOneStarted) {
+    processes_.running = true;
+    auto link = MakeLink();
+    link->createvigilo();
+    ASSERT_EQ(processes_.kills.size(), 1u);
+    EXPECT_EQ(processes_.kills[0], home_ / "vigilo");
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    EXPECT_EQ(processes_.starts[0].first, home_ / "vigilo");
+    EXPECT_EQ(processes_.starts[0].second, CommandText());
+    EXPECT_EQ(link->PipeName(), NormalName());
+    EXPECT_EQ(link->VigiloProcessId(), 4242);
+    EXPECT_EQ(clock_.slept(), std::chrono::milliseconds(1000));
+    EXPECT_EQ(lines_.str(), "Vigilo start ProcessId=4242\n");
+}
+
+TEST_F(VigiloLinkTest, NoWatchdogRunningStartsOneWithTheNormalPipeEvenWhenGivenAName) {
+    for (const std::string given : {"", "kavrinova:99"}) {
+        processes_ = FakeProcesses{};
+        auto link = MakeLink(given);
+        link->createvigilo();
+        EXPECT_TRUE(processes_.kills.empty());
+        ASSERT_EQ(processes_.starts.size(), 1u) << given;
+        EXPECT_EQ(processes_.starts[0].second, CommandText());
+        EXPECT_EQ(link->PipeName(), NormalName()) << given;
+    }
+}
+
+TEST_F(VigiloLinkTest, FailedStartIsNotLoggedAndNotWaitedFor) {
+    processes_.nextPid = 0;
+    auto link = MakeLink();
+    link->createvigilo();
+    EXPECT_EQ(processes_.starts.size(), 1u);
+    EXPECT_EQ(link->VigiloProcessId(), 0);
+    EXPECT_EQ(clock_.slept(), std::chrono::milliseconds(0));
+    EXPECT_EQ(lines_.str(), "");
+}
+
+TEST_F(VigiloLinkTest, RestartedByTheWatchdogReusesItsPipeAndStartsNone) {
+    processes_.running = true;
+    ASSERT_TRUE(server_.Listen("kavrinova:99"));
+    auto link = MakeLink("kavrinova:99");
+    link->createvigilo();
+    EXPECT_TRUE(processes_.starts.empty());
+    EXPECT_TRUE(processes_.kills.empty());
+    EXPECT_EQ(link->PipeName(), "kavrinova:99");
+    EXPECT_TRUE(link->SendMonitorMessage("2,0,1,"));  // the first write connects
+    ASSERT_TRUE(PumpUntil([&] { return !received_.empty(); }));
+    EXPECT_EQ(received_, std::vector<std::string>{"2,0,1,"});
+}
+
+TEST_F(VigiloLinkTest, RecreateStartsConnectsAndSendsScreenCountAndRestartSettingsInOrder) {
+    ASSERT_TRUE(server_.Listen(NormalName()));
+    auto link = MakeLink();
+    link->recreatevigilo();
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    EXPECT_EQ(processes_.starts[0].second, CommandText());
+    EXPECT_TRUE(link->MonitorTimerActive());
+    ASSERT_TRUE(PumpUntil([&] { return received_.size() >= 3; }));
+    PumpPending();
+    EXPECT_EQ(received_, (std::vector<std::string>{"3,2", "0,-1,02:30:00", "1,0"}));
+    EXPECT_NE(lines_.str().find("Monitor connected\n"), std::string::npos);
+
+    // The other values of the two switches.
+    received_.clear();
+    settings_->Restart = false;
+    settings_->RestartResponse = true;
+    link->SendMonitorSettings();
+    ASSERT_TRUE(PumpUntil([&] { return received_.size() >= 3; }));
+    EXPECT_EQ(received_, (std::vector<std::string>{"3,2", "0,0,02:30:00", "1,-1"}));
+}
+
+TEST_F(VigiloLinkTest, RecreateWithoutAPipeLeavesTheCheckTimerStopped) {
+    auto link = MakeLink();
+    link->StartMonitorTimer();
+    link->recreatevigilo();
+    EXPECT_EQ(processes_.starts.size(), 1u);
+    EXPECT_FALSE(link->MonitorTimerActive());
+    EXPECT_NE(lines_.str().find("Monitor connect failed\n"), std::string::npos);
+}
+
+TEST_F(VigiloLinkTest, RecreateDoesNothingMoreWhileAWatchdogRuns) {
+    ASSERT_TRUE(server_.Listen(NormalName()));
+    processes_.running = true;
+    auto link = MakeLink();
+    link->recreatevigilo();
+    EXPECT_TRUE(processes_.starts.empty());
+    PumpPending();
+    EXPECT_TRUE(received_.empty());
+}
+
+TEST_F(VigiloLinkTest, CheckTimerRestartsAnEndedWatchdogOrWaitsAgain) {
+    struct Case {
+        bool useVigilo;
+        bool running;
+        bool server;
+        size_t starts;
+        bool timerAfter;
+    };
+    const Case cases[] = {
+        {true, true, true, 0, true},     // watchdog alive: check again later
+        {true, false, true, 1, true},    // ended: restarted, connected, checked again
+        {true, false, false, 1, false},  // restarted but no pipe: the timer stays stopped
+        {false, false, true, 0, true},   // use off: nothing restarted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.useVigilo << c.running << c.server);
+        settings_->UseVigilo = c.useVigilo;
+        processes_ = FakeProcesses{};
+        processes_.running = c.running;
+        if (c.server) {
+            ASSERT_TRUE(server_.Listen(NormalName()));
+        } else {
+            server_.Close();
+        }
+        auto link = MakeLink();
+        link->StartMonitorTimer();
+        link->Timer_monitorTimer();
+        EXPECT_EQ(processes_.starts.size(), c.starts);
+        EXPECT_EQ(link->MonitorTimerActive(), c.timerAfter);
+    }
+}
+
+TEST_F(VigiloLinkTest, HeartbeatOfExactlyFourIsAnswered) {
+    ASSERT_TRUE(server_.Listen(NormalName()));
+    auto link = MakeLink();
+    link->createvigilo();
+    ASSERT_TRUE(link->ConnectMonitorPipe());
+    ASSERT_TRUE(PumpUntil([&] { return server_.ClientCount() == 1; }));
+
+    // Through the pipe: "4 " gets no answer, "4" gets "4".
+    EXPECT_TRUE(server_.WriteText("4 "));
+    EXPECT_TRUE(server_.WriteText("4"));
+    ASSERT_TRUE(PumpUntil([&] { return !received_.empty(); }));
+    PumpPending();
+    EXPECT_EQ(received_, std::vector<std::string>{"4"});
+
+    // The handler itself, by message bytes.
+    struct Case {
+        std::vector<uint8_t> bytes;
+        bool answered;
+    };
+    const Case cases[] = {
+        {{0x34, 0x00}, true},               // "4"
+        {{0x34, 0x00, 0x20}, true},         // odd trailing byte: still one character
+        {{0x34, 0x00, 0x20, 0x00}, false},  // "4 "
+        {{0x20, 0x00, 0x34, 0x00}, false},  // " 4"
+        {{0x34, 0x00, 0x34, 0x00}, false},  // "44"
+        {{}, false},
+        {{0x34}, false},  // half a character
+    };
+    for (const auto& c : cases) {
+        received_.clear();
+        link->MonitorPipeClienMessage(c.bytes);
+        link->SendMonitorMessage("end");
+        ASSERT_TRUE(PumpUntil([&] { return !received_.empty() && received_.back() == "end"; }));
+        EXPECT_EQ(received_.size(), c.answered ? 2u : 1u) << c.bytes.size();
+        if (c.answered) {
+            EXPECT_EQ(received_[0], "4");
+        }
+    }
+}
+
+TEST_F(VigiloLinkTest, FreeClosesThePipeStopsTheCheckAndEndsTheWatchdog) {
+    ASSERT_TRUE(server_.Listen(NormalName()));
+    auto link = MakeLink();
+    link->recreatevigilo();
+    ASSERT_TRUE(link->MonitorTimerActive());
+    ASSERT_TRUE(PumpUntil([&] { return server_.ClientCount() == 1; }));
+    link->freevigilo();
+    EXPECT_FALSE(link->HasPipeClient());
+    EXPECT_FALSE(link->MonitorTimerActive());
+    ASSERT_EQ(processes_.kills.size(), 1u);
+    EXPECT_EQ(processes_.kills[0], home_ / "vigilo");
+    ASSERT_TRUE(PumpUntil([&] { return server_.ClientCount() == 0; }));
+}
+
+TEST_F(VigiloLinkTest, WatchdogClosingThePipeIsLogged) {
+    ASSERT_TRUE(server_.Listen(NormalName()));
+    auto link = MakeLink();
+    link->createvigilo();
+    ASSERT_TRUE(link->ConnectMonitorPipe());
+    ASSERT_TRUE(PumpUntil([&] { return server_.ClientCount() == 1; }));
+    server_.Close();
+    ASSERT_TRUE(PumpUntil([&] { return lines_.str().find("Vigilo Disconnect\n") != std::string::npos; }));
+    // The next write reconnects.
+    ASSERT_TRUE(server_.Listen(NormalName()));
+    EXPECT_TRUE(link->SendMonitorMessage("1,0"));
+    ASSERT_TRUE(PumpUntil([&] { return !received_.empty(); }));
+    EXPECT_EQ(received_, std::vector<std::string>{"1,0"});
+}
+
+}  // namespace
+}  // namespace kav::mainwindow

@@ -1,0 +1,189 @@
+#include "player/mainwindow/watchdog/vigilo_link.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <system_error>
+
+#include "common/watchdog/monitor_frame.h"
+#include "common/watchdog/monitor_message.h"
+#include "common/watchdog/monitor_pipe_client.h"
+#include "common/watchdog/monitor_services.h"
+#include "common/watchdog/process_lookup.h"
+#include "player/foundation/logging/configure_logging.h"
+
+namespace kav::mainwindow {
+
+VigiloProcesses SystemVigiloProcesses() {
+    VigiloProcesses processes;
+    processes.start = [](const std::filesystem::path& program, const std::string& commandText) -> pid_t {
+        // Started directly (no shell), with the command text as its one argument. Qt opens its own
+        // descriptors close-on-exec, so the watchdog inherits none of the player's handles.
+        qint64 pid = 0;
+        if (!QProcess::startDetached(QString::fromStdString(program.string()),
+                                     {QString::fromStdString(commandText)}, QString(), &pid)) {
+            return 0;
+        }
+        return static_cast<pid_t>(pid);
+    };
+    processes.isRunning = [](const std::filesystem::path& program) {
+        return kav::common::IsProcessRunning(program.string());
+    };
+    processes.kill = [](const std::filesystem::path& program) {
+        kav::common::KillProcessByExeName(program.string());
+    };
+    return processes;
+}
+
+VigiloLink::VigiloLink(VigiloLinkConfig config)
+    : config_(std::move(config)), Timer_monitor(std::make_unique<QTimer>()) {
+    if (!config_.clock) config_.clock = &kav::win::SystemClock();
+    if (!config_.log) config_.log = kav::foundation::ProgramLogger();
+    Timer_monitor->setInterval(kMonitorTimerIntervalMs);
+    QObject::connect(Timer_monitor.get(), &QTimer::timeout, [this] { Timer_monitorTimer(); });
+}
+
+VigiloLink::~VigiloLink() {
+    Timer_monitor->stop();
+    if (client_) client_->Disconnect();
+}
+
+spdlog::logger& VigiloLink::Log() const {
+    return *config_.log;
+}
+
+std::filesystem::path VigiloLink::VigiloPath() const {
+    return config_.programFolder / kVigiloFileName;
+}
+
+bool VigiloLink::IsActive() const {
+    std::error_code ec;
+    return config_.settings && config_.settings->UseVigilo &&
+           std::filesystem::is_regular_file(VigiloPath(), ec);
+}
+
+bool VigiloLink::HasPipeClient() const {
+    return client_ != nullptr;
+}
+
+std::string VigiloLink::CommandText() const {
+    return config_.programPath.string() + "/" + std::to_string(config_.mainWindow);
+}
+
+std::string VigiloLink::NormalPipeName() const {
+    return config_.programPath.filename().string() + ":" + std::to_string(config_.mainWindow);
+}
+
+std::string VigiloLink::PipeName() const {
+    return client_ ? client_->PipeName() : std::string();
+}
+
+void VigiloLink::EnsurePipeClient() {
+    if (client_) return;
+    client_ = std::make_unique<kav::common::MonitorPipeClient>();
+    client_->SetMessageHandler(
+        [this](std::span<const uint8_t> message) { MonitorPipeClienMessage(message); });
+    client_->SetDisconnectHandler([this] { MonitorPipeClientDisconnect(); });
+}
+
+void VigiloLink::createvigilo() {
+    vigiloProcessId_ = 0;
+    if (!IsActive()) return;
+    EnsurePipeClient();
+    if (config_.processes.isRunning(VigiloPath())) {
+        if (!config_.WatchdogPipeName.empty()) {
+            // The running watchdog started this player and owns that pipe.
+            client_->SetPipeName(config_.WatchdogPipeName);
+            return;
+        }
+        config_.processes.kill(VigiloPath());
+    }
+    client_->SetPipeName(NormalPipeName());
+    startvigilo();
+}
+
+void VigiloLink::startvigilo() {
+    if (!IsActive()) return;
+    const pid_t pid = config_.processes.start(VigiloPath(), CommandText());
+    if (pid == 0) return;  // a failed start waits for the check timer's next try
+    vigiloProcessId_ = pid;
+    Log().info("Vigilo start ProcessId={}", pid);
+    config_.clock->SleepFor(std::chrono::milliseconds(1000));
+}
+
+void VigiloLink::recreatevigilo() {
+    vigiloProcessId_ = 0;
+    if (client_) client_->Disconnect();
+    if (!IsActive()) return;
+    if (config_.processes.isRunning(VigiloPath())) return;
+    EnsurePipeClient();
+    client_->SetPipeName(NormalPipeName());
+    startvigilo();
+    if (ConnectMonitorPipe()) {
+        StartMonitorTimer();
+        SendMonitorSettings();
+    } else {
+        StopMonitorTimer();
+    }
+}
+
+void VigiloLink::freevigilo() {
+    if (!IsActive()) return;
+    StopMonitorTimer();
+    if (client_) {
+        client_->Disconnect();
+        client_.reset();
+    }
+    config_.processes.kill(VigiloPath());
+}
+
+void VigiloLink::MonitorPipeClienMessage(std::span<const uint8_t> message) {
+    if (kav::common::DecodeMonitorText(message) != kav::common::kMonitorHeartbeat) return;
+    if (client_) kav::common::SendMonitorAck(*client_, Log());
+}
+
+void VigiloLink::MonitorPipeClientDisconnect() {
+    Log().info("Vigilo Disconnect");
+}
+
+void VigiloLink::Timer_monitorTimer() {
+    StopMonitorTimer();
+    if (config_.settings && config_.settings->UseVigilo && !config_.processes.isRunning(VigiloPath())) {
+        recreatevigilo();  // starts the timer again once the pipe connects
+    } else {
+        StartMonitorTimer();
+    }
+}
+
+void VigiloLink::StartMonitorTimer() {
+    Timer_monitor->start();
+}
+
+void VigiloLink::StopMonitorTimer() {
+    Timer_monitor->stop();
+}
+
+bool VigiloLink::MonitorTimerActive() const {
+    return Timer_monitor->isActive();
+}
+
+bool VigiloLink::ConnectMonitorPipe() {
+    if (!IsActive() || !client_) return false;
+    return kav::common::ConnectMonitorPipe(*client_, Log());
+}
+
+bool VigiloLink::SendMonitorMessage(std::string_view text) {
+    if (!IsActive() || !client_) return false;
+    return kav::common::SendMonitorMessage(*client_, text, Log());
+}
+
+void VigiloLink::SendMonitorSettings() {
+    using kav::common::FormatMonitorMessage;
+    const auto& s = *config_.settings;
+    SendMonitorMessage(FormatMonitorMessage(3, std::to_string(s.WndRectCount)));
+    SendMonitorMessage(FormatMonitorMessage(0, s.Restart ? "-1" : "0", s.RestartTime));
+    SendMonitorMessage(FormatMonitorMessage(1, s.RestartResponse ? "-1" : "0"));
+}
+
+}  // namespace kav::mainwindow
