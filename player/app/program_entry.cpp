@@ -1,0 +1,236 @@
+#include "player/app/program_entry.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/win/clock.h"
+#include "platform/win/gettext.h"
+#include "platform/win/ini_file.h"
+#include "platform/win/messages.h"
+#include "platform/win/program_folder.h"
+#include "platform/win/prompt.h"
+#include "platform/win/qt_prompter.h"
+#include "player/app/command_line.h"
+#include "player/app/infor_prompt.h"
+#include "player/app/language_codes.h"
+#include "player/app/single_instance.h"
+#include "player/dialogs/logon/logon_form.h"
+#include "player/foundation/binding/config_library_binding.h"
+#include "player/foundation/binding/host_state.h"
+#include "player/foundation/logging/configure_logging.h"
+#include "player/foundation/settings/settings_file.h"
+#include "player/foundation/shared/date_formats.h"
+
+namespace kav::app {
+namespace {
+
+constexpr const char* kSettingsIniName = "KavrinovaConfig.ini";
+constexpr const char* kMonitorIniName = "KavrinovaMonitor.ini";
+constexpr const char* kDriverMissingText =
+    "Display driver is not installed or abnormal, please reinstall the graphics driver";
+
+}  // namespace
+
+ProgramEntry::ProgramEntry(std::vector<std::string> params, StartupServices services)
+    : params_(std::move(params)), services_(std::move(services)) {
+    if (services_.clock == nullptr) services_.clock = &win::SystemClock();
+    if (services_.prompter == nullptr) {
+        ownPrompter_ = std::make_unique<win::QtPrompter>();
+        services_.prompter = ownPrompter_.get();
+    }
+}
+
+ProgramEntry::~ProgramEntry() = default;
+
+void ProgramEntry::Log(const std::string& text) const {
+    if (services_.logInfo) services_.logInfo(text);
+}
+
+void ProgramEntry::Inform(const std::string& text) {
+    services_.prompter->Inform(win::_(text.c_str()), win::_("Prompt"));
+}
+
+void ProgramEntry::FillProgramState() {
+    state_.programPath = win::ExecutablePath();
+    state_.programFileName = state_.programPath.filename().string();
+    state_.programFolder = win::ProgramFolder();
+    // A folder that cannot be created is left to fail where it is used.
+    state_.folders.log = win::WorkFolder(kWorkFolderNames[0]);
+    state_.folders.lib = win::WorkFolder(kWorkFolderNames[1]);
+    state_.folders.project = win::WorkFolder(kWorkFolderNames[2]);
+    state_.folders.temp = win::WorkFolder(kWorkFolderNames[3]);
+    state_.folders.caches = win::WorkFolder(kWorkFolderNames[4]);
+    state_.folders.package = win::WorkFolder(kWorkFolderNames[5]);
+    state_.monitorIni = state_.programFolder / kMonitorIniName;
+    state_.settingsIni = state_.programFolder / kSettingsIniName;
+}
+
+void ProgramEntry::SetPriority() {
+    // Real-time scheduling can starve the desktop, so it is only asked for when the setting allows it.
+    bool wanted = false;
+    try {
+        win::IniFile ini(state_.settingsIni);
+        wanted = ini.ReadBoolWriteBack("Settings", kRealTimePriorityKey, false);
+        ini.UpdateFile();
+    } catch (const std::exception&) {
+        // An unwritable settings file is reported when the settings are read.
+    }
+    if (wanted && services_.raisePriority && services_.raisePriority()) Log("SetPriority ok");
+}
+
+bool ProgramEntry::CheckRunningInstance() {
+    if (services_.checkRunningInstance) return services_.checkRunningInstance(state_);
+    instance_ = std::make_unique<SingleInstance>(state_.programFolder, [this] { RaiseMainWindow(); });
+    return instance_->CheckRunningInstance();
+}
+
+void ProgramEntry::ShowPrompt(int32_t mode) {
+    if (services_.showInforPrompt) {
+        services_.showInforPrompt(mode);
+        return;
+    }
+    ShowInforPrompt(mode, services_.promptCloseInterval);
+}
+
+bool ProgramEntry::LoadInternalLibraries() {
+    if (services_.loadInternalLibraries) return services_.loadInternalLibraries(state_);
+    applicationWindow_ = std::make_unique<win::MessageWindow>();
+    host_ = std::make_unique<foundation::HostState>();
+    foundation::BindingOptions options;
+    options.programFolder = state_.programFolder;
+    options.applicationWindow = applicationWindow_->handle();
+    options.logInfo = [this](const std::string& text) { Log(text); };
+    binding_ = std::make_unique<foundation::ConfigLibraryBinding>(std::move(options), *host_);
+    return binding_->LoadInternalLibraries();
+}
+
+bool ProgramEntry::RunLogon() {
+    if (services_.runLogon) return services_.runLogon(*state_.settings, state_.settingsIni);
+    dialogs::TfrmLogon logon(*state_.settings, state_.settingsIni);
+    return logon.exec() == dialogs::TfrmLogon::kResultOk;
+}
+
+void ProgramEntry::RaiseMainWindow() {
+    QWidget* window = mainWindow_.get();
+    // A window the entry did not show ("playapp") stays hidden.
+    if (window == nullptr || !window->isVisible()) return;
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
+}
+
+StartupOutcome ProgramEntry::GuardedInitialization() {
+    const foundation::KavrinovaSettings& settings = *state_.settings;
+    try {
+        Log("initialization start");
+        services_.endConflictingProcesses();
+        Log("close other application");
+        services_.ensureD3DX9Library();
+        state_.packetCapture = services_.loadPacketCapture();
+        if (!state_.packetCapture) {
+            Log("load wpcap dll error");
+            Inform("Winpcap initialization failed,Please reinstall!");
+            return StartupOutcome::PacketCaptureMissing;
+        }
+        Log("load wpcap dll ok");
+        services_.extractMediaLibraries();
+        Log("check dll integrity");
+        services_.bindSetupApi();
+        Log("load SetupApi");
+        if (!LoadInternalLibraries()) throw std::runtime_error("a required library is missing");
+        Log("load internal dll");
+        foundation::LoadNotificationSettings(*state_.settings, state_.settingsIni);
+        foundation::LoadGigabitPacketSettings(*state_.settings, state_.settingsIni);
+        Log("load inifile");
+        const foundation::DisplayCaps& caps = settings.displayCaps;
+        Log("maxwh:" + std::to_string(caps.maxTextureWidth) + "X" + std::to_string(caps.maxTextureHeight) +
+            " screen colorformat:" + std::to_string(caps.displayFormat) +
+            " screen RefreshRate:" + std::to_string(caps.refreshRate));
+        Log("initialization complete");
+    } catch (const std::exception&) {
+        Log("initialization error!");
+        Inform("Software initialization error!");
+        Log("force exit application");
+        return StartupOutcome::InitializationError;
+    }
+    return StartupOutcome::MainWindowCreated;
+}
+
+StartupOutcome ProgramEntry::Run() {
+    foundation::SetStandardDateFormats();
+
+    const CommandLineInfo commandLine = ReadCommandLine(params_);
+    state_.commandLine = commandLine.commandLine;
+    state_.WatchdogPipeName = commandLine.WatchdogPipeName;
+
+    FillProgramState();
+    services_.setApplicationTitle(kStartTitle);
+    services_.configureLogging();
+    SetPriority();
+    Log("OS Version:" + services_.osVersionText());
+    Log("Soft Version:" + services_.exeVersionText());
+
+    state_.settings = std::make_shared<foundation::KavrinovaSettings>();
+    foundation::KavrinovaSettings& settings = *state_.settings;
+    foundation::LoadAutoStartSettings(settings, state_.settingsIni);
+    services_.readDisplayCaps(settings);
+    services_.readScrollBarMetrics();
+
+    Log("startup:" + state_.commandLine);
+    if (IsAutoRun(commandLine) && settings.gAutoStart) {
+        const int32_t seconds = std::max(settings.gAutoStartDelay, 0);
+        services_.clock->SleepFor(std::chrono::seconds(seconds));
+        Log("Software delay startup:" + std::to_string(seconds) + " seconds");
+    }
+
+    foundation::LoadGlobalSettings(settings, state_.settingsIni);
+    services_.selectLanguage(LanguageCatalogCode(settings.LanguageId));
+
+    if (CheckRunningInstance()) {
+        Log("Already have a software running");
+        ShowPrompt(0);
+        return StartupOutcome::AnotherInstance;
+    }
+    if (settings.displayCaps.maxTextureWidth == 0 || settings.displayCaps.maxTextureHeight == 0) {
+        Log(kDriverMissingText);
+        ShowPrompt(1);
+        return StartupOutcome::DisplayDriverMissing;
+    }
+
+    const StartupOutcome initialized = GuardedInitialization();
+    if (initialized != StartupOutcome::MainWindowCreated) return initialized;
+
+    state_.playStartMarker = commandLine.playStartMarker;
+    state_.activeDisplays = services_.enumActiveDisplays();
+    services_.setApplicationTitle(kRunTitle);
+    services_.disableScreenSaver();
+    Log("close Screensaver and Screenpower");
+
+    if (settings.UserCheck && !RunLogon()) return StartupOutcome::LogonRefused;
+    if (services_.createMainWindow) mainWindow_ = services_.createMainWindow(state_);
+    if (mainWindow_ != nullptr && state_.playStartMarker != "playapp") mainWindow_->show();
+    return StartupOutcome::MainWindowCreated;
+}
+
+int RunKavrinova(int argc, char** argv, MainWindowFactory createMainWindow,
+                 const std::function<void(StartupServices&)>& adjust) {
+    QApplication application(argc, argv);
+    std::vector<std::string> params;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        params.push_back(arguments[i].toStdString());
+
+    StartupServices services = DefaultStartupServices();
+    services.createMainWindow = std::move(createMainWindow);
+    if (adjust) adjust(services);
+    {
+        ProgramEntry entry(std::move(params), std::move(services));
+        if (entry.Run() == StartupOutcome::MainWindowCreated) QApplication::exec();
+    }
+    foundation::ShutdownLogging();
+    return 0;
+}
+
+}  // namespace kav::app

@@ -1,0 +1,65 @@
+#include "player/app/startup_services.h"
+
+#include <QApplication>
+#include <QStyle>
+
+#include "common/pcap/pcap_api.h"
+#include "platform/win/clock.h"
+#include "platform/win/gettext.h"
+#include "platform/win/program_folder.h"
+#include "player/app/process_setup.h"
+#include "player/foundation/displays/display_list.h"
+#include "player/foundation/displays/processes.h"
+#include "player/foundation/displays/x11_desktop.h"
+#include "player/foundation/logging/configure_logging.h"
+#include "player/foundation/settings/display_caps.h"
+#include "player/foundation/shared/scroll_bar_metrics.h"
+#include "player/foundation/shared/version_text.h"
+
+namespace kav::app {
+namespace {
+
+// The translation domain and its catalogs (<program folder>/locale/<lang>/LC_MESSAGES/kavrinova.mo).
+constexpr const char* kTextDomain = "kavrinova";
+
+}  // namespace
+
+StartupServices DefaultStartupServices() {
+    StartupServices s;
+    s.clock = &win::SystemClock();
+    s.configureLogging = [] { foundation::ConfigureLogging(); };
+    s.logInfo = [](const std::string& text) { foundation::ProgramLogger()->info(text); };
+    s.raisePriority = RaiseProcessPriority;
+    s.osVersionText = OsVersionText;
+    s.exeVersionText = foundation::GetExeVersionText;
+    s.readDisplayCaps = [](foundation::KavrinovaSettings& settings) {
+        foundation::ReadDisplayCaps(settings);
+    };
+    s.readScrollBarMetrics = [] {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+        const int extent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        foundation::ReadScrollBarMetrics(extent, extent);
+    };
+    s.selectLanguage = [](std::string_view code) {
+        win::InitTranslations(kTextDomain, win::ProgramFolder() / "locale");
+        win::SetTranslationLanguage(code);
+    };
+    s.setApplicationTitle = [](const std::string& title) {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+            QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
+    };
+    s.endConflictingProcesses = [] {
+        foundation::EndConflictingProcesses(foundation::kDefaultConflictingProcesses);
+    };
+    // The drawing device is our own and the media libraries are linked in: nothing to copy or restore.
+    s.ensureD3DX9Library = [] {};
+    s.extractMediaLibraries = [] {};
+    // USB serial adapters are found through sysfs, which needs no binding.
+    s.bindSetupApi = [] {};
+    s.loadPacketCapture = [] { return common::LoadWinPcap(); };
+    s.enumActiveDisplays = [] { return static_cast<int32_t>(foundation::EnumActiveDisplays()); };
+    s.disableScreenSaver = foundation::DisableScreenSaver;
+    return s;
+}
+
+}  // namespace kav::app

@@ -1,0 +1,64 @@
+// A stand-in program for the process tests: the real start-up with a trivial main window that reports,
+// by files in the program folder, when it was shown and when a later start brought it forward.
+#include <unistd.h>
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindowStateChangeEvent>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "player/app/program_entry.h"
+
+namespace {
+
+class ProbeWindow final : public QWidget {
+  public:
+    explicit ProbeWindow(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (shown_) return;
+        shown_ = true;
+        setWindowState(Qt::WindowMinimized);  // so that a restore is visible as a state change
+        Mark("shown");
+    }
+
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange) return;
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+            Mark("raised");
+    }
+
+  private:
+    void Mark(const char* what) const {
+        std::ofstream(folder_ / ("probe-" + std::to_string(getpid()) + "-" + what)) << what;
+    }
+
+    std::filesystem::path folder_;
+    bool shown_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return kav::app::RunKavrinova(
+        argc, argv,
+        [](const kav::mainwindow::StartupState& state) {
+            return std::make_unique<ProbeWindow>(state.programFolder);
+        },
+        [](kav::app::StartupServices& services) {
+            // Nothing outside the test's own folder is touched: no other processes, no desktop settings,
+            // no capture library (whose absence would show a box nobody answers).
+            services.endConflictingProcesses = [] {};
+            services.disableScreenSaver = [] {};
+            services.raisePriority = [] { return false; };
+            services.loadPacketCapture = [] { return true; };
+            if (const char* ms = std::getenv("KAV_PROBE_PROMPT_MS"))
+                services.promptCloseInterval = std::chrono::milliseconds(std::atoi(ms));
+        });
+}

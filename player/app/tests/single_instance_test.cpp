@@ -1,0 +1,126 @@
+#include "player/app/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLocalServer>
+
+#include "testing/temp_program_folder.h"
+
+namespace kav::app {
+namespace {
+
+using kav::testing::TempDir;
+using kav::testing::WriteFileText;
+
+// Runs the event loop until `done` or a generous limit; the raise request arrives over a socket.
+template <typename Pred>
+bool PumpUntil(Pred done) {
+    QDeadlineTimer limit(10000);
+    while (!done() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+pid_t DeadProcessId() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+struct InstanceFolders {
+    TempDir program;
+    TempDir runtime;
+};
+
+TEST(SingleInstance, FirstRegistersAndListensOnAnOwnerOnlySocket) {
+    InstanceFolders f;
+    SingleInstance first(f.program.path(), {}, f.runtime.path());
+    EXPECT_FALSE(first.CheckRunningInstance());
+    EXPECT_TRUE(first.registered());
+    EXPECT_TRUE(std::filesystem::exists(first.lockFile()));
+    struct stat st {};
+    ASSERT_EQ(::stat(first.serverName().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(first.serverName().find(kInstanceGuid), std::string::npos);
+}
+
+TEST(SingleInstance, LaterStartIsRefusedAndAsksTheFirstToComeForward) {
+    InstanceFolders f;
+    int raised = 0;
+    SingleInstance first(
+        f.program.path(), [&] { ++raised; }, f.runtime.path());
+    ASSERT_FALSE(first.CheckRunningInstance());
+
+    SingleInstance second(f.program.path(), {}, f.runtime.path());
+    EXPECT_TRUE(second.CheckRunningInstance());
+    EXPECT_FALSE(second.registered());
+    EXPECT_TRUE(PumpUntil([&] { return raised == 1; }));
+    EXPECT_TRUE(first.registered());  // the refused start changed nothing else
+}
+
+TEST(SingleInstance, OtherProgramFolderIsAnotherInstance) {
+    InstanceFolders f;
+    TempDir otherProgram;
+    SingleInstance first(f.program.path(), {}, f.runtime.path());
+    SingleInstance other(otherProgram.path(), {}, f.runtime.path());
+    EXPECT_FALSE(first.CheckRunningInstance());
+    EXPECT_FALSE(other.CheckRunningInstance());
+    EXPECT_NE(InstanceKey(f.program.path()), InstanceKey(otherProgram.path()));
+    EXPECT_EQ(InstanceKey(f.program.path()), InstanceKey(f.program.path() / "."));
+}
+
+TEST(SingleInstance, StartAfterTheFirstEndedRegistersAgain) {
+    InstanceFolders f;
+    {
+        SingleInstance first(f.program.path(), {}, f.runtime.path());
+        ASSERT_FALSE(first.CheckRunningInstance());
+    }
+    int raised = 0;
+    SingleInstance again(
+        f.program.path(), [&] { ++raised; }, f.runtime.path());
+    EXPECT_FALSE(again.CheckRunningInstance());
+    EXPECT_TRUE(again.registered());
+    SingleInstance third(f.program.path(), {}, f.runtime.path());
+    EXPECT_TRUE(third.CheckRunningInstance());
+    EXPECT_TRUE(PumpUntil([&] { return raised == 1; }));
+}
+
+TEST(SingleInstance, LockAndSocketOfACrashedInstanceDoNotBlockTheStart) {
+    InstanceFolders f;
+    SingleInstance probe(f.program.path(), {}, f.runtime.path());
+    // What a killed instance leaves: its lock with a process id that no longer runs, and its socket.
+    WriteFileText(probe.lockFile(), std::to_string(DeadProcessId()) + "\nkavrinova\n\n");
+    QLocalServer leftover;
+    ASSERT_TRUE(leftover.listen(QString::fromStdString(probe.serverName())));
+    leftover.close();
+    WriteFileText(probe.serverName(), "");
+
+    int raised = 0;
+    SingleInstance start(
+        f.program.path(), [&] { ++raised; }, f.runtime.path());
+    EXPECT_FALSE(start.CheckRunningInstance());
+    EXPECT_TRUE(start.registered());
+    SingleInstance later(f.program.path(), {}, f.runtime.path());
+    EXPECT_TRUE(later.CheckRunningInstance());
+    EXPECT_TRUE(PumpUntil([&] { return raised == 1; }));
+}
+
+TEST(SingleInstance, UnusableLockFolderLetsTheStartGoOn) {
+    InstanceFolders f;
+    const auto notAFolder = f.runtime / "file";
+    WriteFileText(notAFolder, "x");
+    SingleInstance start(f.program.path(), {}, notAFolder);
+    EXPECT_FALSE(start.CheckRunningInstance());
+    EXPECT_FALSE(start.registered());
+}
+
+}  // namespace
+}  // namespace kav::app
