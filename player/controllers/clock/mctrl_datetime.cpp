@@ -177,9 +177,9 @@ void TMCtrlDatetime::play() {
         }
         if (D3D_bmpBackground_) D3D_bmpBackground_->set_Pause(false);
         FPaused = false;
-    } else {
-        play_datime();
     }
+    // Starts the clock thread unless it runs (also after a pause that came before the first play).
+    play_datime();
     FStoped = false;
     FPlaying = true;
     FPaused = false;

@@ -375,6 +375,26 @@ TEST(DatetimeController, PauseKeepsThePictureAndTheCount) {
     EXPECT_TRUE(h.controller().playover());  // three counted seconds: one before, two after
 }
 
+TEST(DatetimeController, PauseBeforeTheFirstPlayStillStartsTheClock) {
+    ClockHarness h(AreaSetup{});
+    h.Open();
+    h.controller().pause();
+    h.controller().play();
+    EXPECT_FALSE(h.controller().Paused());
+    ASSERT_TRUE(h.clock_.WaitForSleeps(1));
+    EXPECT_GT(InkCount(h.Frame()), 20);
+}
+
+TEST(DatetimeController, PictureThatCannotBeBuiltKeepsThePreviousOne) {
+    ClockHarness h(AreaSetup{});
+    h.OpenAndPlay();
+    const QImage before = h.Frame();
+    h.element<kav::model::TMDateTimeN>().FHNSStyle = 99;  // a template the catalog lacks
+    ASSERT_TRUE(h.clock_.Steps(2));
+    EXPECT_EQ(h.Frame(), before);
+    EXPECT_EQ(h.datetime_counted(), 2);  // the cycles go on
+}
+
 TEST(DatetimeController, StopEndsTheThreadAndReturns) {
     ClockHarness h(AreaSetup{});
     h.OpenAndPlay();
