@@ -17,6 +17,7 @@ constexpr char kRaiseRequest[] = "raise\n";
 // Local connects complete in the kernel; the limits only guard against a wedged peer.
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
+constexpr qint64 kMaxRequestLength = 64;
 
 std::filesystem::path DefaultRuntimeFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -68,9 +69,11 @@ struct SingleInstance::Impl {
 
     void Read(QLocalSocket& socket) {
         while (socket.canReadLine()) {
-            const QByteArray line = socket.readLine();
+            const QByteArray line = socket.readLine(kMaxRequestLength + 1);
             if (line == kRaiseRequest && onRaiseRequest) onRaiseRequest();
         }
+        // A peer that sends no request line is not waited for.
+        if (socket.bytesAvailable() > kMaxRequestLength) socket.abort();
     }
 
     void AskToRaise() const {

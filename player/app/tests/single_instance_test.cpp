@@ -1,13 +1,14 @@
 #include "player/app/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QLocalServer>
 
 #include "testing/temp_program_folder.h"
 
@@ -32,6 +33,19 @@ pid_t DeadProcessId() {
     int status = 0;
     waitpid(child, &status, 0);
     return child;
+}
+
+// A socket file as a killed process leaves it: bound, never unlinked, nobody listening.
+void LeaveStaleSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_TRUE(std::filesystem::exists(path));
 }
 
 struct InstanceFolders {
@@ -98,10 +112,7 @@ TEST(SingleInstance, LockAndSocketOfACrashedInstanceDoNotBlockTheStart) {
     SingleInstance probe(f.program.path(), {}, f.runtime.path());
     // What a killed instance leaves: its lock with a process id that no longer runs, and its socket.
     WriteFileText(probe.lockFile(), std::to_string(DeadProcessId()) + "\nkavrinova\n\n");
-    QLocalServer leftover;
-    ASSERT_TRUE(leftover.listen(QString::fromStdString(probe.serverName())));
-    leftover.close();
-    WriteFileText(probe.serverName(), "");
+    LeaveStaleSocket(probe.serverName());
 
     int raised = 0;
     SingleInstance start(
