@@ -484,6 +484,27 @@ TEST(DatetimeController, OpaqueBackgroundStartsEveryFrameFromTheBackground) {
     EXPECT_EQ(h.Frame(), first);
 }
 
+TEST(DatetimeController, CopyEntryShowsTheAreaStretchedIntoItsBox) {
+    ClockHarness h(AreaSetup{.type = "timer"});
+    auto& background = h.element<kav::model::TMTimer>().FBackground;
+    background.FBkground = true;
+    background.FBkShowMode = kav::model::kBackgroundColour;
+    background.FBkColor = 0xFF0000;  // GDI blue
+    h.OpenAndPlay();
+    h.Frame();  // the own entry comes first in the frame, then the copy
+    h.device_->SetRenderTarget(h.device_->GetBackBuffer());
+    h.device_->Clear({}, kBackdrop);
+    constexpr int kCopyW = kW / 2, kCopyH = kH / 2;
+    h.controller().setcopyinfo({0, 0, kCopyW, kCopyH, 0, true});
+    h.controller().refreshfinalpositionnew(0, 0, kCopyW, kCopyH);
+    h.controller().draw2DSence(false);
+    const QImage frame = kav::d3d::SurfaceToImage(*h.device_->GetBackBuffer());
+    EXPECT_EQ(frame.pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(frame.pixel(kCopyW - 1, kCopyH - 1), 0xFF0000FFu);
+    EXPECT_EQ(frame.pixel(kCopyW, kCopyH / 2), kBackdrop);
+    EXPECT_EQ(frame.pixel(kCopyW / 2, kCopyH), kBackdrop);
+}
+
 TEST(DatetimeController, FinalAndInnerQuadsCarryTheAreaOpacity) {
     ClockHarness h(AreaSetup{.border = 3, .alpha = 80});
     h.Open();
