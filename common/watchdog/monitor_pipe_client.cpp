@@ -104,9 +104,10 @@ bool MonitorPipeClient::Write(std::span<const uint8_t> utf16le) {
     if (!IsConnected() || utf16le.size() > kMaxMonitorMessageBytes) return false;
     const auto frame = FrameMonitorMessage(utf16le);
     const auto size = static_cast<qint64>(frame.size());
-    if (impl_->socket->write(reinterpret_cast<const char*>(frame.data()), size) != size) return false;
-    impl_->socket->flush();
-    return true;
+    QLocalSocket* socket = impl_->socket.get();
+    if (socket->write(reinterpret_cast<const char*>(frame.data()), size) != size) return false;
+    socket->flush();  // a broken pipe shows here and drops the socket (deleted later, so still valid)
+    return IsConnected();
 }
 
 bool MonitorPipeClient::WriteText(std::string_view utf8) {

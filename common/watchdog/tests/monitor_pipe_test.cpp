@@ -82,6 +82,7 @@ TEST_F(PipeTest, ServerGoingAwayRaisesDisconnectAndTheNextWriteReconnects) {
     ASSERT_TRUE(client_.Connect(kMonitorConnectTimeout));
     ASSERT_TRUE(PumpUntil([&] { return server_.ClientCount() == 1; }));
     server_.Close();
+    EXPECT_FALSE(client_.WriteText("3,1")) << "a write into a closed pipe is not reported as done";
     ASSERT_TRUE(PumpUntil([&] { return disconnects == 1; }));
     EXPECT_FALSE(client_.IsConnected());
 

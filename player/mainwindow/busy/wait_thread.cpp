@@ -75,9 +75,7 @@ void TWaitForm::DrawBusyFrame(int index) {
     if (f_showbk_ && frames_ && index >= 0 && index < static_cast<int>(frames_->size())) {
         frame = &(*frames_)[static_cast<size_t>(index)];
     }
-    // Only the pointer is read here; posting is safe while the form lives, and the form's owner
-    // joins this thread before it lets the form go.
-    if (fwaitform) fwaitform->PostFrame(ComposeBusyFrame(frame));
+    fwaitform->PostFrame(ComposeBusyFrame(frame));
 }
 
 }  // namespace kav::mainwindow

@@ -6,12 +6,10 @@
 // the message window, unless the opcode is -1. On stop it sends one last, empty frame.
 #include <QByteArray>
 #include <QImage>
-#include <QPointer>
 #include <QRect>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <thread>
 #include <vector>
 
@@ -56,7 +54,7 @@ class TWaitForm {
     void NextBusyFrame();
     void DrawBusyFrame(int index);
 
-    QPointer<TFrmwait> fwaitform;
+    TFrmwait* fwaitform;  // not owned; the form's owner joins this thread before the form goes
     WaitThreadSettings settings_;
     std::shared_ptr<const std::vector<QByteArray>> frames_;
     kav::win::Clock& clock_;

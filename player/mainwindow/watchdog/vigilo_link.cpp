@@ -1,11 +1,9 @@
 #include "player/mainwindow/watchdog/vigilo_link.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <QTimer>
 #include <system_error>
 
+#include "common/watchdog/detached_start.h"
 #include "common/watchdog/monitor_frame.h"
 #include "common/watchdog/monitor_message.h"
 #include "common/watchdog/monitor_pipe_client.h"
@@ -18,14 +16,8 @@ namespace kav::mainwindow {
 VigiloProcesses SystemVigiloProcesses() {
     VigiloProcesses processes;
     processes.start = [](const std::filesystem::path& program, const std::string& commandText) -> pid_t {
-        // Started directly (no shell), with the command text as its one argument. Qt opens its own
-        // descriptors close-on-exec, so the watchdog inherits none of the player's handles.
-        qint64 pid = 0;
-        if (!QProcess::startDetached(QString::fromStdString(program.string()),
-                                     {QString::fromStdString(commandText)}, QString(), &pid)) {
-            return 0;
-        }
-        return static_cast<pid_t>(pid);
+        // Started directly (no shell), the command text as its one argument, no handles inherited.
+        return kav::common::StartDetachedProcess(program, {commandText});
     };
     processes.isRunning = [](const std::filesystem::path& program) {
         return kav::common::IsProcessRunning(program.string());

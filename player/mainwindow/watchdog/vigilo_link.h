@@ -80,8 +80,9 @@ class VigiloLink {
     void MonitorPipeClienMessage(std::span<const uint8_t> message);
     void MonitorPipeClientDisconnect();
 
-    // The watchdog check, run by Timer_monitor every 5000 ms while it is started: stops the timer;
-    // restarts the watchdog when use is on and none runs, otherwise starts the timer again.
+    // The watchdog check. Timer_monitor is a QTimer owned by the link (5000 ms, main thread, stopped
+    // until started) that calls it; it stops the timer, restarts the watchdog when use is on and none
+    // runs (which starts the timer again once the pipe connects), and otherwise starts the timer again.
     void Timer_monitorTimer();
     void StartMonitorTimer();
     void StopMonitorTimer();

@@ -1,0 +1,67 @@
+#include "common/watchdog/detached_start.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "testing/temp_program_folder.h"
+
+namespace kav::common {
+namespace {
+
+// The parent id of a process, from /proc/<pid>/stat; 0 when it cannot be read.
+pid_t ParentOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return parent;
+}
+
+TEST(DetachedStart, RunsWithItsArgumentsOutsideOurProcessTreeAndWithoutOurDescriptors) {
+    kav::testing::TempDir dir;
+    const int leaked = fcntl(open("/dev/null", O_RDONLY), F_DUPFD, 77);  // inheritable on purpose
+    ASSERT_GE(leaked, 77);
+    const auto out = dir / "fds.txt";
+    const auto done = dir / "done";
+    const std::string script =
+        "ls /proc/$$/fd > '" + out.string() + "'; touch '" + done.string() + "'; exec sleep 30";
+    const pid_t pid = StartDetachedProcess("/bin/sh", {"-c", script});
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 400 && !std::filesystem::exists(done); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(std::filesystem::exists(done));
+    EXPECT_NE(ParentOf(pid), getpid());
+    EXPECT_NE(getsid(pid), getsid(0)) << "a session of its own";
+
+    std::ifstream listing(out);
+    std::vector<int> fds;
+    for (int fd; listing >> fd;)
+        fds.push_back(fd);
+    EXPECT_FALSE(fds.empty());
+    EXPECT_EQ(std::count(fds.begin(), fds.end(), leaked), 0);
+    kill(pid, SIGKILL);
+    close(leaked);
+}
+
+TEST(DetachedStart, ProgramThatCannotRunGivesZero) {
+    kav::testing::TempDir dir;
+    kav::testing::WriteFileText(dir / "not-executable", "#!/bin/sh\n");
+    EXPECT_EQ(StartDetachedProcess(dir / "missing", {}), 0);
+    EXPECT_EQ(StartDetachedProcess(dir / "not-executable", {"x"}), 0);
+}
+
+}  // namespace
+}  // namespace kav::common
