@@ -82,6 +82,9 @@ class TAreaController {
     // Published play state; the renderer polls and writes playover.
     virtual bool playover() const = 0;
     virtual void set_playover(bool value) = 0;
+    // While set, the area holds its current picture and does not move on (written by the program
+    // change); kinds without such a hold ignore it.
+    virtual void set_playstatic(bool value) { (void)value; }
     virtual bool Opened() const = 0;
     virtual bool Playing() const = 0;
     virtual bool Paused() const = 0;

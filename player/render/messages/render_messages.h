@@ -23,6 +23,8 @@ inline constexpr uint32_t kIgnoredRendererMessages[] = {2045,  2046, 2076, 2125,
                                                         0x0113 /* timer */};
 
 // Sent or posted to the main window.
+// Refresh the Play, Pause, Stop and Play List buttons of screen wParam.
+inline constexpr uint32_t kMsgRefreshPlayButtons = 2061;
 inline constexpr uint32_t kMsgPreviewPosition = 4032;
 inline constexpr uint32_t kMsgMonitorFreed = 4033;
 inline constexpr uint32_t kMsgMonitorClosed = 4035;

@@ -36,6 +36,26 @@ ProgramPlayback::ProgramPlayback(int32_t ftagid, kav::win::WindowHandle FWinHand
     if (!host_.systemInPlayState) host_.systemInPlayState = [] { return false; };
     if (!host_.postToMain) host_.postToMain = [](uint32_t, kav::win::WParam, kav::win::LParam) {};
     if (!host_.waitpumping) host_.waitpumping = [this](std::chrono::milliseconds ms) { clock_.SleepFor(ms); };
+    if (!host_.setPlayMode) host_.setPlayMode = [](int32_t) {};
+    if (!host_.setOperation) host_.setOperation = [](bool) {};
+    for (auto* hook : {&host_.stateChanged, &host_.leaveAreas, &host_.makenullproimage}) {
+        if (!*hook) *hook = [] {};
+    }
+    if (!host_.programBackground) host_.programBackground = [](const TPlayD3DBillList&) {};
+}
+
+void ProgramPlayback::SetPlayMode(int32_t mode) {
+    fplaymode = mode;
+    host_.setPlayMode(mode);
+}
+
+void ProgramPlayback::SetOperation(bool value) {
+    foperation = value;
+    host_.setOperation(value);
+}
+
+void ProgramPlayback::Changed() {
+    host_.stateChanged();
 }
 
 ProgramPlayback::~ProgramPlayback() {
@@ -67,6 +87,22 @@ TPlayD3DBillList* ProgramPlayback::SpotProgram() const {
 size_t ProgramPlayback::ControllerCount() const {
     std::lock_guard lock(listLock_);
     return FCommPlayCtrlList_.size();
+}
+
+std::vector<std::shared_ptr<ProgramPlayback::Controller>> ProgramPlayback::Controllers() const {
+    std::lock_guard lock(listLock_);
+    std::vector<std::shared_ptr<Controller>> out;
+    out.reserve(FCommPlayCtrlList_.size());
+    for (const auto& e : FCommPlayCtrlList_)
+        out.push_back(e.controller);
+    return out;
+}
+
+void ProgramPlayback::setplaystatic(bool value) {
+    std::lock_guard lock(listLock_);
+    for (const auto& e : FCommPlayCtrlList_) {
+        if (e.kind == "1" && e.controller) e.controller->set_playstatic(value);
+    }
 }
 
 ProgramPlayback::Controller* ProgramPlayback::ControllerAt(size_t i) const {
@@ -107,6 +143,7 @@ void ProgramPlayback::playstart() {
     stopFlags_.Set(ftagid_, false);
 
     projectavaillist(programs_, favailplaylist, Fspotplaylist);
+    host_.makenullproimage();
     bspotplay = !Fspotplaylist.empty();
     bavailplay = favailplaylist.empty() && Fspotplaylist.empty();
     if (!bavailplay) {
@@ -126,14 +163,14 @@ void ProgramPlayback::playstart() {
         .eligibleNow = gplaylistusetime_count,
     });
     playNormalfile(choice.program, choice.mode);
-    fplaymode = 1;
+    SetPlayMode(1);
 }
 
 void ProgramPlayback::playstart_memu() {
-    foperation = true;
+    SetOperation(true);
     host_.playinit();
     playstart();
-    foperation = false;
+    SetOperation(false);
 }
 
 void ProgramPlayback::playNormalfile(int32_t NID, int32_t mode) {
@@ -142,11 +179,11 @@ void ProgramPlayback::playNormalfile(int32_t NID, int32_t mode) {
         ResumeBackgroundMusic();
     } else if (mode == kStartNullProgram) {
         bstartplay = false;
-        Timer_Play.enabled = false;
+        Timer_Play.Stop();
+        DropLeftoverControllers();
         stopFlags_.Set(ftagid_, false);
         {
             std::lock_guard lock(listLock_);
-            FCommPlayCtrlList_.clear();
             playelements_.clear();
         }
         gshowfreepro = false;
@@ -154,22 +191,22 @@ void ProgramPlayback::playNormalfile(int32_t NID, int32_t mode) {
         gplay_normal = gstopfile = false;
         currentMode = mode;
         Log("Start play null program");
+        Changed();
         return;
     } else {
         if (programs_.empty() || gplay_normal) return;
         gplay_normal = true;
         bstartplay = false;
-        Timer_Play.enabled = false;
+        Timer_Play.Stop();
+        DropLeftoverControllers();
         stopFlags_.Set(ftagid_, false);
-        {
-            std::lock_guard lock(listLock_);
-            FCommPlayCtrlList_.clear();
-        }
         TPlayD3DBillList* program = mode == kStartUrgent ? SpotProgram() : ProgramAt(NID);
         if (program == nullptr) {
             gplay_normal = false;
             return;
         }
+        gplaybmpbackground = program->FBackGround;
+        if (gplaybmpbackground) host_.programBackground(*program);
         auto records = playanalizefilenew(*program);
         Log("_Start play program:" + program->FPlayName);
 
@@ -222,15 +259,16 @@ void ProgramPlayback::playNormalfile(int32_t NID, int32_t mode) {
         }
         if (PlayTimerArmed(program->FPlayMode, static_cast<StartMode>(mode))) {
             Timer_Play.interval = std::chrono::milliseconds(int64_t{program->FPlayTime} * 1000);
-            Timer_Play.enabled = true;
+            Timer_Play.Start();
         }
         gshowfreepro = false;
     }
     currentMode = mode;
-    if (gplaylistusetime) Timer_Project.enabled = true;
+    if (gplaylistusetime) Timer_Project.Start();
     bstartplay = true;
     gplay_normal = gstopfile = false;
     if (ChangeThreadCreated(static_cast<StartMode>(mode))) createprochangethread(mode);
+    Changed();
 }
 
 void ProgramPlayback::createprochangethread(int32_t mode) {
@@ -241,10 +279,11 @@ void ProgramPlayback::createprochangethread(int32_t mode) {
         .countplayover = [this] { return countplayover(); },
         .leaveAreas =
             [this] {
-                foperation = true;
+                SetOperation(true);
                 bstartplay = false;
+                host_.leaveAreas();
             },
-        .setplaystatic = [](bool) {},
+        .setplaystatic = [this](bool value) { setplaystatic(value); },
         .log = host_.log,
         .post = [this](kav::win::WindowHandle, uint32_t m, kav::win::WParam wp,
                        kav::win::LParam lp) { host_.postToSelf(m, wp, lp); },
@@ -265,6 +304,14 @@ void ProgramPlayback::freeprochangethread() {
     }
 }
 
+void ProgramPlayback::DropLeftoverControllers() {
+    // Controllers still listed here were never stopped: stop them properly (their stop waits for
+    // the screen's stop flag) instead of freeing them while their threads run.
+    if (ControllerCount() == 0) return;
+    stopFlags_.Set(ftagid_, true);
+    StopControllers();
+}
+
 void ProgramPlayback::StopControllers() {
     std::vector<Entry> entries;
     {
@@ -272,6 +319,9 @@ void ProgramPlayback::StopControllers() {
         entries = std::move(FCommPlayCtrlList_);
         FCommPlayCtrlList_.clear();
     }
+    if (entries.empty()) return;
+    // Whoever draws the controllers lets go of them before they are stopped.
+    Changed();
     while (!entries.empty()) {
         if (entries.back().controller) entries.back().controller->Stop_new();
         entries.pop_back();
@@ -326,18 +376,19 @@ void ProgramPlayback::onprogramchange(int32_t code, int32_t program) {
                            gplaylistusetime_count == 1 ? kStartOnlyEligible : kStartScheduled);
         } else {
             setprogram_over(false);
+            setplaystatic(false);
             if (changeThread_) changeThread_->fneedchange = false;
         }
         recevie_needchange = false;
         bstartplay = true;
     }
     bchangepro = false;
-    foperation = false;
+    SetOperation(false);
 }
 
 void ProgramPlayback::ChangeSequence(int32_t leaving) {
-    Timer_Play.enabled = false;
-    foperation = true;
+    Timer_Play.Stop();
+    SetOperation(true);
     stopFlags_.Set(ftagid_, true);
     recevie_needchange = true;
     host_.waitpumping(30ms);
@@ -351,7 +402,7 @@ void ProgramPlayback::ChangeSequence(int32_t leaving) {
     }
     playNormalfile(curPlayListIndex, mode);
     recevie_needchange = bchangepro = false;
-    foperation = false;
+    SetOperation(false);
 }
 
 void ProgramPlayback::Timer_PlayTimer() {
@@ -359,9 +410,9 @@ void ProgramPlayback::Timer_PlayTimer() {
 }
 
 void ProgramPlayback::Timer_ProjectTimer() {
-    Timer_Project.enabled = false;
+    Timer_Project.Stop();
     if (!schedule_.ScheduleChangeDue(curPlayListIndex)) {
-        Timer_Project.enabled = true;
+        Timer_Project.Start();
         return;
     }
     ChangeSequence(curPlayListIndex);
@@ -378,8 +429,8 @@ void ProgramPlayback::playnextmusic() {
 }
 
 void ProgramPlayback::pause_normalfile(int32_t NID) {
-    Timer_Play.enabled = false;
-    Timer_Project.enabled = false;
+    Timer_Play.Stop();
+    Timer_Project.Stop();
     if (bavailplay || ControllerCount() == 0) return;
     const TPlayD3DBillList* program = Fspotplaylist.empty() ? ProgramAt(NID) : SpotProgram();
     if (program != nullptr && !program->FBackMusicList.empty()) host_.music.pause();
@@ -437,13 +488,13 @@ void ProgramPlayback::Resume() {
                 for (Controller* c : controllers) {
                     if (c) c->play();
                 }
-                if (program->FPlayMode == kav::model::kPlayFixedTime) Timer_Play.enabled = true;
+                if (program->FPlayMode == kav::model::kPlayFixedTime) Timer_Play.Start();
                 if (program->FBackMusicvol != 0 && !program->FBackMusicList.empty()) {
                     host_.music.resume();
                     programMusic = true;
                 }
             }
-            if (gplaylistusetime) Timer_Project.enabled = true;
+            if (gplaylistusetime) Timer_Project.Start();
         }
     }
     if (!programMusic) ResumeBackgroundMusic();
@@ -453,7 +504,7 @@ void ProgramPlayback::Resume() {
 void ProgramPlayback::stop_Normalfile(int32_t NID) {
     if (gstopfile) return;
     gstopfile = true;
-    if (gplaylistusetime) Timer_Project.enabled = false;
+    if (gplaylistusetime) Timer_Project.Stop();
     if (NID == -1) {
         freeprochangethread();
         return;
@@ -486,7 +537,7 @@ void ProgramPlayback::stop_spotfile() {
 void ProgramPlayback::stop_nullfile() {
     if (gstopfile) return;
     gstopfile = true;
-    if (gplaylistusetime) Timer_Project.enabled = false;
+    if (gplaylistusetime) Timer_Project.Stop();
 }
 
 void ProgramPlayback::playstart_memu_selectinit() {
@@ -497,6 +548,7 @@ void ProgramPlayback::playstart_memu_selectinit() {
     recevie_needchange = bchangepro = gplaylistusetime = false;
     curPlayListIndex = -1;
     gplaylistusetime_count = 0;
+    host_.makenullproimage();
     createplaylist_memu();
     bselectplayinit = true;
 }
@@ -532,7 +584,7 @@ void ProgramPlayback::playstart_memu_select(int32_t proid) {
     } else {
         host_.postToSelf(kMsgProgramChange, 1, proid);
     }
-    fplaymode = 1;
+    SetPlayMode(1);
     fplaymode_style = 1;
     bpauseplay = false;
 }
@@ -553,10 +605,10 @@ void ProgramPlayback::playlistmenuclick(size_t item) {
 }
 
 void ProgramPlayback::playstop() {
-    foperation = true;
-    fplaymode = 4;
-    Timer_Play.enabled = false;
-    Timer_Project.enabled = false;
+    SetOperation(true);
+    SetPlayMode(4);
+    Timer_Play.Stop();
+    Timer_Project.Stop();
     bpauseplay = false;
     recevie_needchange = false;
     bselectplayinit = false;
@@ -567,8 +619,8 @@ void ProgramPlayback::playstop() {
     } else {
         stop_Normalfile(curPlayListIndex);
     }
-    fplaymode = 0;
-    foperation = false;
+    SetPlayMode(0);
+    SetOperation(false);
 }
 
 void ProgramPlayback::playstop_memu() {

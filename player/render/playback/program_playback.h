@@ -18,42 +18,15 @@
 #include "player/controllers/contract/area_controller.h"
 #include "player/controllers/contract/play_stop_flags.h"
 #include "player/model/core/play_page.h"
+#include "player/render/messages/render_messages.h"
 #include "player/render/playback/content_refresh_thread.h"
 #include "player/render/playback/play_elements.h"
+#include "player/render/playback/playback_hooks.h"
 #include "player/render/playback/program_change_thread.h"
 #include "player/render/playback/start_mode.h"
 #include "player/render/schedule/play_schedule.h"
 
 namespace kav::render::playback {
-
-// A timer of the renderer as playback sets it; the renderer's timer object follows it.
-struct PlayTimer {
-    bool enabled = false;
-    std::chrono::milliseconds interval{0};
-};
-
-// To the main window: refresh the Play, Pause, Stop and Play List buttons of screen wParam.
-inline constexpr uint32_t kMsgRefreshPlayButtons = 2061;
-
-// One item of the screen's play-list menu.
-struct PlayListItem {
-    std::string caption;  // the program's name
-    int32_t Tag = 0;      // its program index
-    bool checked = false;
-    friend bool operator==(const PlayListItem&, const PlayListItem&) = default;
-};
-
-// The program music player and the program-wide background music.
-struct MusicHooks {
-    std::function<void(const std::string& file, int32_t volume)> play;  // program music: file, volume
-    std::function<void()> pause;                                        // toggles pause
-    std::function<void()> resume;
-    std::function<void()> stop;
-    std::function<bool()> backgroundListEmpty;
-    std::function<void()> pauseBackground;
-    std::function<void()> resumeBackground;
-    bool backGroundMusic = false;  // setting: background music on
-};
 
 struct PlaybackHost {
     // A new controller of the kind code, or null.
@@ -76,6 +49,18 @@ struct PlaybackHost {
     std::function<bool()> systemInPlayState;
     bool proOneRewind = false;  // setting: a single program loops
     MusicHooks music;
+    // The renderer's render mode and operation flag follow playback's (any thread for the flag).
+    std::function<void(int32_t)> setPlayMode;
+    std::function<void(bool)> setOperation;
+    // What the frame pass draws has changed (main thread). Called before the controllers of a
+    // stopped program are stopped and freed, so that the frame pass lets go of them first.
+    std::function<void()> stateChanged;
+    // The change thread leaves the areas: the frame pass stops drawing them (change thread).
+    std::function<void()> leaveAreas;
+    // Builds the null-program picture when the setting asks for it.
+    std::function<void()> makenullproimage;
+    // Makes the program background layer from the program's background settings.
+    std::function<void(const kav::model::TPlayD3DBillList&)> programBackground;
 };
 
 class ProgramPlayback {
@@ -119,10 +104,14 @@ class ProgramPlayback {
     int32_t countplayover() const;
     void setprogram_over(bool fplayover);
     void freeprochangethread();
+    // Sets the hold flag of every picture-and-text controller.
+    void setplaystatic(bool value);
 
     // Controllers of the playing program, in list order (kind code and controller).
     size_t ControllerCount() const;
     Controller* ControllerAt(size_t i) const;
+    // The controllers, shared with whoever draws them.
+    std::vector<std::shared_ptr<Controller>> Controllers() const;
     const std::vector<tagplayelements>& playelements() const { return playelements_; }
     const PlaySchedule& schedule() const { return schedule_; }
     D3DRender_ProgramChange* D3D_Prochange_THREAD() const { return changeThread_.get(); }
@@ -132,6 +121,8 @@ class ProgramPlayback {
     std::atomic<bool> foperation{false};
     std::atomic<bool> bstartplay{false};
     bool bchangepro = false;
+    // The playing program has a background (the renderer holds the layer).
+    bool gplaybmpbackground = false;
     bool recevie_needchange = false;
     bool gshowfreepro = false;
     bool gstopfile = false;
@@ -156,16 +147,20 @@ class ProgramPlayback {
   private:
     struct Entry {
         std::string kind;
-        std::unique_ptr<Controller> controller;
+        std::shared_ptr<Controller> controller;
     };
     kav::model::TPlayD3DBillList* ProgramAt(int32_t index) const;
     kav::model::TPlayD3DBillList* SpotProgram() const;
     void StopControllers();
+    void DropLeftoverControllers();
     void ChangeSequence(int32_t leaving);
     void createprochangethread(int32_t mode);
     void Log(const std::string& text) const;
     void ResumeBackgroundMusic();
     void Resume();
+    void SetPlayMode(int32_t mode);
+    void SetOperation(bool value);
+    void Changed();
 
     int32_t ftagid_;
     kav::win::WindowHandle FWinHandle_;

@@ -15,6 +15,7 @@
 #include "player/render/layers/background/background_layer.h"
 #include "player/render/messages/host_form_keys.h"
 #include "player/render/messages/render_messages.h"
+#include "player/render/playback/program_playback.h"
 #include "player/render/renderer/area_fit.h"
 #include "player/render/renderer/frame_readback.h"
 #include "player/render/renderer/monitor_screen.h"
@@ -128,9 +129,12 @@ TPlayD3DRender::TPlayD3DRender(const RendererCreateArgs& args, RendererEnvironme
         Fd3dWindow_ = nullptr;
         throw std::runtime_error("the play window's device could not be created");
     }
+    MakePlayback();
 }
 
 TPlayD3DRender::~TPlayD3DRender() {
+    // Playback first: its controllers stop while the device and the play-window thread still run.
+    FreePlayback();
     fmanulstop_ = true;
     if (D3D_Thread_) {
         FreeMonitor();
@@ -156,6 +160,14 @@ void TPlayD3DRender::InstallMessages() {
     RendererCommands commands = commands_;
     commands.onrendercreated = [this] { onrendercreated(); };
     commands.capturebmp = [this] { capturebmp(); };
+    commands.onprogramchange = [this](kav::win::WParam code, kav::win::LParam program) {
+        onprogramchange(static_cast<int32_t>(code), static_cast<int32_t>(program));
+    };
+    commands.playstop = [this] { playstop(); };
+    commands.playstart_memu = [this] { playstart_memu(); };
+    commands.playstop_memu = [this] { playstop_memu(); };
+    commands.playnextmusic = [this] { playnextmusic(); };
+    if (!commands.Convert_playfile) commands.Convert_playfile = [this] { ConvertPlayFiles(); };
     InstallRendererMessages(*FWinHandle_, std::move(commands), [this] { return bcreate_.load(); });
 }
 
@@ -179,6 +191,7 @@ bool TPlayD3DRender::StartPlayWindow() {
         Fd3dWindow_->setTitle(QString::fromStdString(kav::win::_("Play Window")));
         Fd3dWindow_->setGeometry(0, 0, width, height);
         windowId = static_cast<int32_t>(Fd3dWindow_->winId());
+        playWindowId_ = windowId;
         if (g_frmscrollbar_) g_frmscrollbar_->SetPanelSize(width, height);
     });
     if (env_.screens != nullptr && ftagid_ >= 0 && ftagid_ < static_cast<int>(env_.screens->size())) {

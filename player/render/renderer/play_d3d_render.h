@@ -3,6 +3,7 @@
 // a play-window thread that owns the device and draws one frame per signal of its render event, the
 // play window, and the host form the play window sits in. TPlayFormList keeps every renderer.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,8 +22,11 @@ class QEventLoop;
 #include "player/foundation/settings/win_rect.h"
 #include "player/render/layers/core/border_layer.h"
 #include "player/render/messages/renderer_commands.h"
+#include "player/render/playback/playback_hooks.h"
+#include "player/render/renderer/edit_selection.h"
 #include "player/render/renderer/final_quad.h"
 #include "player/render/renderer/frame_stats.h"
+#include "player/render/renderer/play_timer_driver.h"
 #include "player/render/renderer/renderer_environment.h"
 
 namespace spdlog {
@@ -35,6 +39,10 @@ class TVD3D_FrameBmpBackground;
 
 namespace kav::model {
 class TPlayD3DBillList;
+}
+
+namespace kav::render::playback {
+class ProgramPlayback;
 }
 
 namespace kav::render {
@@ -109,6 +117,51 @@ class TPlayD3DRender {
     std::shared_ptr<kav::d3d::Device> getd3ddevice() const;
     // Quits the play-window thread's loop as a quit message does.
     void PostQuit();
+
+    // --- program playback (main thread)
+    // Enters play: places the host form for play, stops the edit previews, makes the split outputs.
+    void playinit();
+    // Starts play by schedule, or resumes when paused.
+    void playstart();
+    // playinit and playstart with the operation flag held (message 2036).
+    void playstart_memu();
+    // Plays the program at that index from the play-list menu; switches when one already plays.
+    void playstart_memu_select(int32_t proid);
+    // Toggle pause of play by schedule / of play-list play.
+    void playpause();
+    void playselectpause();
+    // Stops play and gives the window back to the editor (fplaymode 0). The caller raises the
+    // screen's stop flag first; playstop_memu does so itself (message 2037).
+    void playstop();
+    void playstop_memu();
+    // Message 4030: the next track of the playing program's music.
+    void playnextmusic();
+    // Message 2047.
+    void onprogramchange(int32_t code, int32_t program);
+    bool hasspotpro() const;
+    bool hasnullpro() const;
+    int32_t fplaymode_style() const;
+    bool bpauseplay() const;
+    // The play-list menu's items; the main window builds its menu from them and reports clicks.
+    std::vector<kav::render::playback::PlayListItem> PlayListMenu() const;
+    void playlistmenuclick(size_t item);
+    int32_t fPlayCount() const { return fPlayCount_; }
+    void set_fPlayCount(int32_t count) { fPlayCount_ = count; }
+    bool fshowbackground() const { return fshowbackground_; }
+    void set_fshowbackground(bool value) { fshowbackground_ = value; }
+    EditSelection& Selection() { return selection_; }
+    // Frees every program, last to first, and sets fPlayCount to 0.
+    void freeproject();
+    // Stops the edit previews, then frees every program.
+    void clearallproject();
+    // Places and shows the host form for editing; resetplaywindow forwards to it.
+    void restoreplaywindow();
+    void resetplaywindow() { restoreplaywindow(); }
+    // The play window may be dragged with the screen (false while a large screen scrolls).
+    bool ScreenMove() const { return fScreenMove_; }
+    kav::render::playback::ProgramPlayback& Playback() { return *playback_; }
+    PlayTimerDriver& Timer_Play() { return *timerPlay_; }
+    PlayTimerDriver& Timer_Project() { return *timerProject_; }
 
     // --- size, position and rotation (main thread)
     void rsetrendersize(int x, int y, int w, int h, bool newcreate);
@@ -220,6 +273,18 @@ class TPlayD3DRender {
     void LogInfo(const std::string& text) const;
     void PlaceOnMonitor();
     void InstallMessages();
+    void MakePlayback();
+    void FreePlayback();
+    // Runs a playback operation, then publishes its state and sets the timers after it.
+    template <typename F>
+    void RunPlayback(F&& f);
+    void PublishPlayState();
+    void FollowTimers();
+    void placeplaywindow();
+    void makenullproimage();
+    void MakeProgramBackground(const kav::model::TPlayD3DBillList& program);
+    void ConvertPlayFiles();
+    void waitpumping(std::chrono::milliseconds ms);
 
     RendererEnvironment env_;
     kav::win::Clock& clock_;
@@ -280,6 +345,18 @@ class TPlayD3DRender {
 
     std::recursive_mutex frameMutex_;
     PlayFrameState play_;
+    // Playback: the environment its controllers keep a reference to, the playback, its timers.
+    kav::controllers::ControllerEnvironment controllerEnv_;
+    kav::controllers::PlayStopFlags* stopFlags_ = nullptr;
+    std::unique_ptr<kav::render::playback::ProgramPlayback> playback_;
+    std::unique_ptr<PlayTimerDriver> timerPlay_;
+    std::unique_ptr<PlayTimerDriver> timerProject_;
+    std::shared_ptr<kav::layers::TVD3D_FrameBmpBackground> D3D_bmpBackground_;
+    int32_t fPlayCount_ = 0;
+    bool fshowbackground_ = false;
+    bool fScreenMove_ = true;
+    EditSelection selection_;
+    int32_t playWindowId_ = 0;
     std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> fPlayBillList_;
     CanvasPainters canvas_;
     std::atomic<bool> bchangepro_ok_{false};

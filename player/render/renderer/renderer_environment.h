@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,13 +14,20 @@
 
 #include "platform/d3d/device.h"
 #include "platform/win/clock.h"
+#include "player/controllers/contract/controller_environment.h"
+#include "player/controllers/contract/play_stop_flags.h"
 #include "player/foundation/settings/settings_store.h"
 #include "player/foundation/settings/splitter_file.h"
+#include "player/render/playback/playback_hooks.h"
 
 class QWindow;
 
 namespace spdlog {
 class logger;
+}
+
+namespace kav::controllers {
+class ControllerFactory;
 }
 
 namespace kav::render {
@@ -44,6 +52,9 @@ class THostForm {
     virtual int32_t Handle() const = 0;
     // Where the form's key commands go (the renderer's message window).
     virtual void SetKeyTarget(uint64_t rendererWindow) = 0;
+    // Keeps the form above other windows (play with the setting DesktopMost); forms that cannot do
+    // so ignore it.
+    virtual void SetTopMost(bool value) { (void)value; }
 };
 
 enum class RendererOutput {
@@ -80,6 +91,31 @@ struct RendererEnvironment {
     std::function<std::unique_ptr<THostForm>()> createHostForm;
     std::shared_ptr<spdlog::logger> logger;  // null: the program logger
     kav::win::Clock* clock = nullptr;        // null: the system clock
+
+    // --- program playback
+    // Creates the area controllers by kind code; null: no area gets a controller.
+    kav::controllers::ControllerFactory* controllerFactory = nullptr;
+    // What the controllers take; none: the program's environment. Its clock, stop flags and log line
+    // default to the renderer's.
+    std::optional<kav::controllers::ControllerEnvironment> controllerEnvironment;
+    // The screens' stop flags; null: the program's.
+    kav::controllers::PlayStopFlags* stopFlags = nullptr;
+    // Settings read by playback.
+    std::function<std::string()> nullprobkfile = [] { return std::string(); };
+    std::function<bool()> proOneRewind = [] { return false; };
+    std::function<bool()> desktopMost = [] { return false; };
+    std::function<bool()> largeScreenEdit = [] { return false; };
+    // The desktop's size (the host form scrolls over a larger screen); null: the primary screen's.
+    std::function<QRect()> desktopRect;
+    // The main window's play flag: every screen was pre-rendered before play started.
+    std::function<bool()> systemInPlayState = [] { return false; };
+    // Pre-renders the screen's content (under the busy indicator); null: the renderer converts its
+    // own programs with the program's pack writers.
+    std::function<void()> convertPlayFiles;
+    // Stops the edit-canvas previews that run (video, GIF, date-time) when play begins.
+    std::function<void()> stopEditPreviews;
+    // The program music player and the background music.
+    kav::render::playback::MusicHooks music;
 };
 
 }  // namespace kav::render

@@ -1,0 +1,353 @@
+// Program playback of a renderer: the playback object with its host hooks, the play timers, what
+// the play pass draws, and the host form's placement for play and for editing.
+#include <algorithm>
+#include <chrono>
+
+#include <spdlog/spdlog.h>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/d3d/d3dx.h"
+#include "player/controllers/contract/controller_factory.h"
+#include "player/model/core/play_page.h"
+#include "player/render/layers/background/background_layer.h"
+#include "player/render/messages/render_messages.h"
+#include "player/render/playback/null_program_picture.h"
+#include "player/render/playback/program_playback.h"
+#include "player/render/prerender/content_prerender.h"
+#include "player/render/renderer/play_d3d_render.h"
+#include "player/render/renderer/play_window.h"
+#include "player/render/renderer/split_screen.h"
+#include "player/render/schedule/program_availability.h"
+
+namespace kav::render {
+
+namespace {
+
+// Height of a horizontal (width of a vertical) scroll bar of the host form.
+constexpr int kScrollBarExtent = 17;
+
+}  // namespace
+
+void TPlayD3DRender::MakePlayback() {
+    stopFlags_ = env_.stopFlags != nullptr ? env_.stopFlags : &kav::controllers::gPlayStopFlags();
+    controllerEnv_ = env_.controllerEnvironment ? *env_.controllerEnvironment
+                                                : kav::controllers::ProgramControllerEnvironment();
+    if (!env_.controllerEnvironment || env_.controllerEnvironment->clock == nullptr)
+        controllerEnv_.clock = &clock_;
+    if (!env_.controllerEnvironment || env_.controllerEnvironment->stopFlags == nullptr)
+        controllerEnv_.stopFlags = stopFlags_;
+    if (!controllerEnv_.logInfo)
+        controllerEnv_.logInfo = [this](std::string_view text) { LogInfo(std::string(text)); };
+
+    playback::PlaybackHost host;
+    host.createController =
+        [this](std::string_view kind) -> std::unique_ptr<kav::controllers::TAreaController> {
+        if (env_.controllerFactory == nullptr) return nullptr;
+        return env_.controllerFactory->Create(kind, controllerEnv_);
+    };
+    host.openArgs.Parenthwnd = static_cast<kav::win::WindowHandle>(playWindowId_);
+    host.openArgs.d3dDevice = g_pd3dDevice_;
+    host.openArgs.hostPanel =
+        g_frmscrollbar_ ? static_cast<kav::win::WindowHandle>(g_frmscrollbar_->Handle()) : 0;
+    host.log = [this](const std::string& text) { LogInfo(text); };
+    host.postToSelf = [this](uint32_t m, kav::win::WParam wp, kav::win::LParam lp) {
+        kav::win::PostMessage(FWinHandle(), m, wp, lp);
+    };
+    host.postToMain = [this](uint32_t m, kav::win::WParam wp, kav::win::LParam lp) {
+        kav::win::PostMessage(Fmainhandle_, m, wp, lp);
+    };
+    host.waitpumping = [this](std::chrono::milliseconds ms) { waitpumping(ms); };
+    host.refresh.log = host.log;
+    host.playinit = [this] { playinit(); };
+    host.convertPlayFiles = [this] { ConvertPlayFiles(); };
+    host.systemInPlayState = env_.systemInPlayState;
+    host.proOneRewind = env_.proOneRewind && env_.proOneRewind();
+    host.music = env_.music;
+    host.setPlayMode = [this](int32_t mode) { fplaymode_ = mode; };
+    host.setOperation = [this](bool value) { set_foperation(value); };
+    host.stateChanged = [this] { PublishPlayState(); };
+    host.leaveAreas = [this] {
+        auto lock = LockFrame();
+        play_.bstartplay = false;
+    };
+    host.makenullproimage = [this] { makenullproimage(); };
+    host.programBackground = [this](const kav::model::TPlayD3DBillList& program) {
+        MakeProgramBackground(program);
+    };
+    playback_ = std::make_unique<playback::ProgramPlayback>(ftagid_, FWinHandle(), fPlayBillList_,
+                                                            std::move(host), *stopFlags_, clock_);
+    timerPlay_ =
+        std::make_unique<PlayTimerDriver>([this] { RunPlayback([](auto& pb) { pb.Timer_PlayTimer(); }); });
+    timerProject_ =
+        std::make_unique<PlayTimerDriver>([this] { RunPlayback([](auto& pb) { pb.Timer_ProjectTimer(); }); });
+}
+
+void TPlayD3DRender::FreePlayback() {
+    if (timerPlay_) timerPlay_->Stop();
+    if (timerProject_) timerProject_->Stop();
+    playback_.reset();
+    timerPlay_.reset();
+    timerProject_.reset();
+    std::shared_ptr<kav::layers::TVD3D_FrameBmpBackground> background;
+    {
+        auto lock = LockFrame();
+        play_.FCommPlayCtrlList.clear();
+        play_.playelements.clear();
+        play_.gplaybmpbackground.reset();
+        background = std::move(D3D_bmpBackground_);
+    }
+    if (background) {
+        background->stop();
+        background->Destory();
+    }
+}
+
+template <typename F>
+void TPlayD3DRender::RunPlayback(F&& f) {
+    if (!playback_) return;
+    f(*playback_);
+    PublishPlayState();
+    FollowTimers();
+}
+
+void TPlayD3DRender::PublishPlayState() {
+    if (!playback_) return;
+    const playback::ProgramPlayback& pb = *playback_;
+    std::vector<tagplayelements> table;
+    table.reserve(pb.playelements().size());
+    for (const playback::tagplayelements& r : pb.playelements()) {
+        table.push_back({r.playindex, r.sameindex, r.pleft, r.ptop, r.pwidth, r.pheight, r.pshowstyle,
+                         r.piscopy, r.pcopybk, r.pcopybkcolor});
+    }
+    auto controllers = pb.Controllers();
+    auto lock = LockFrame();
+    play_.playelements = std::move(table);
+    play_.FCommPlayCtrlList = std::move(controllers);
+    play_.bstartplay = pb.bstartplay.load();
+    play_.bavailplay = pb.bavailplay;
+    play_.gshowfreepro = pb.gshowfreepro;
+    play_.bspotplay = pb.bspotplay;
+    play_.bchangepro = pb.bchangepro ? 1 : 0;
+    play_.gplaybmpbackground = pb.gplaybmpbackground ? D3D_bmpBackground_ : nullptr;
+}
+
+void TPlayD3DRender::FollowTimers() {
+    if (!playback_) return;
+    timerPlay_->Follow(playback_->Timer_Play);
+    timerProject_->Follow(playback_->Timer_Project);
+}
+
+void TPlayD3DRender::waitpumping(std::chrono::milliseconds ms) {
+    const auto end = clock_.Steady() + ms;
+    while (clock_.Steady() < end) {
+        QCoreApplication::processEvents();
+        clock_.SleepFor(std::chrono::milliseconds(1));
+    }
+}
+
+void TPlayD3DRender::ConvertPlayFiles() {
+    if (env_.convertPlayFiles) {
+        env_.convertPlayFiles();
+    } else {
+        kav::render::Convert_playfile(fPlayBillList_);
+    }
+}
+
+// ---------------------------------------------------------------- the operations
+
+void TPlayD3DRender::placeplaywindow() {
+    if (!g_frmscrollbar_) return;
+    g_frmscrollbar_->SetBounds(FLeft_, FTop_, FWidth_, FHeight_);
+    g_frmscrollbar_->SetCaption(fwindowtitile_);
+    g_frmscrollbar_->SetTopMost(env_.desktopMost && env_.desktopMost());
+    PlaceOnMonitor();
+}
+
+void TPlayD3DRender::playinit() {
+    placeplaywindow();
+    fplaymode_ = 3;
+    if (env_.stopEditPreviews) env_.stopEditPreviews();
+    createspltscreen();
+}
+
+void TPlayD3DRender::playstart() {
+    RunPlayback([this](playback::ProgramPlayback& pb) {
+        if (!pb.bpauseplay) {
+            // A new start shows no frame of an earlier program.
+            auto lock = LockFrame();
+            g_ProgramTex_.reset();
+        }
+        pb.playstart();
+    });
+}
+
+void TPlayD3DRender::playstart_memu() {
+    RunPlayback([](playback::ProgramPlayback& pb) { pb.playstart_memu(); });
+}
+
+void TPlayD3DRender::playstart_memu_select(int32_t proid) {
+    RunPlayback([proid](playback::ProgramPlayback& pb) { pb.playstart_memu_select(proid); });
+}
+
+void TPlayD3DRender::playpause() {
+    RunPlayback([](playback::ProgramPlayback& pb) { pb.playpause(); });
+}
+
+void TPlayD3DRender::playselectpause() {
+    RunPlayback([](playback::ProgramPlayback& pb) { pb.playselectpause(); });
+}
+
+void TPlayD3DRender::playnextmusic() {
+    RunPlayback([](playback::ProgramPlayback& pb) { pb.playnextmusic(); });
+}
+
+void TPlayD3DRender::onprogramchange(int32_t code, int32_t program) {
+    RunPlayback([code, program](playback::ProgramPlayback& pb) { pb.onprogramchange(code, program); });
+}
+
+void TPlayD3DRender::playlistmenuclick(size_t item) {
+    RunPlayback([item](playback::ProgramPlayback& pb) { pb.playlistmenuclick(item); });
+}
+
+void TPlayD3DRender::playstop() {
+    set_foperation(true);
+    fplaymode_ = 4;
+    if (gsplitactive_ && gsplitpcount_ > 0) {
+        freespltscreen();
+        if (g_frmscrollbar_) g_frmscrollbar_->ShowForm();
+    }
+    if (g_frmscrollbar_) g_frmscrollbar_->SetTopMost(false);
+    resetplaywindow();
+    RunPlayback([](playback::ProgramPlayback& pb) { pb.playstop(); });
+    selection_.fnowselectlevel = 0;
+    fplaymode_ = 0;
+    SplitReadyFlag() = false;
+    set_foperation(false);
+}
+
+void TPlayD3DRender::playstop_memu() {
+    if (playback_) playback_->bstartplay = false;
+    stopFlags_->Set(ftagid_, true);
+    PublishPlayState();
+    playstop();
+}
+
+bool TPlayD3DRender::hasspotpro() const {
+    return kav::render::hasspotpro(fPlayBillList_);
+}
+
+bool TPlayD3DRender::hasnullpro() const {
+    return kav::render::hasnullpro(fPlayBillList_);
+}
+
+int32_t TPlayD3DRender::fplaymode_style() const {
+    return playback_ ? playback_->fplaymode_style : 0;
+}
+
+bool TPlayD3DRender::bpauseplay() const {
+    return playback_ && playback_->bpauseplay;
+}
+
+std::vector<playback::PlayListItem> TPlayD3DRender::PlayListMenu() const {
+    return playback_ ? playback_->playListMenu : std::vector<playback::PlayListItem>{};
+}
+
+void TPlayD3DRender::freeproject() {
+    // The programs are what playback plays: leave play first so no controller or thread keeps one.
+    if (fplaymode_ != 0) playstop_memu();
+    std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> gone;
+    {
+        auto lock = LockFrame();
+        gone = std::move(fPlayBillList_);
+        fPlayBillList_.clear();
+        selection_ = EditSelection{};
+    }
+    while (!gone.empty()) {
+        if (gone.back()) gone.back()->freeresouce();
+        gone.pop_back();
+    }
+    fPlayCount_ = 0;
+}
+
+void TPlayD3DRender::clearallproject() {
+    if (env_.stopEditPreviews) env_.stopEditPreviews();
+    freeproject();
+}
+
+void TPlayD3DRender::restoreplaywindow() {
+    QRect desktop;
+    if (env_.desktopRect) {
+        desktop = env_.desktopRect();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        desktop = screen->geometry();
+    }
+    const int left = FLeft_, top = FTop_, width = FWidth_, height = FHeight_;
+    const bool wider = desktop.width() < width && left == 0;
+    const bool taller = desktop.height() < height && top == 0;
+    const bool largeScreen = env_.largeScreenEdit && env_.largeScreenEdit();
+    if (largeScreen && !desktop.isEmpty() && (wider || taller)) {
+        fScreenMove_ = false;
+        if (g_frmscrollbar_) {
+            if (wider) g_frmscrollbar_->SetBounds(0, top, desktop.width(), height + kScrollBarExtent);
+            if (taller) g_frmscrollbar_->SetBounds(left, 0, width + kScrollBarExtent, desktop.height());
+            g_frmscrollbar_->SetPanelSize(width, height);
+        }
+    } else {
+        fScreenMove_ = true;
+        if (g_frmscrollbar_) g_frmscrollbar_->SetBounds(left, top, width, height);
+        PlaceOnMonitor();
+    }
+    if (Fd3dWindow_ != nullptr) Fd3dWindow_->show();
+}
+
+// ---------------------------------------------------------------- pictures of play
+
+void TPlayD3DRender::makenullproimage() {
+    if (!env_.nullprobk || !env_.nullprobk() || !g_pd3dDevice_) return;
+    makenullproquad();
+    const std::string file = env_.nullprobkfile ? env_.nullprobkfile() : std::string();
+    const QByteArray png = playback::picturetopngstream(file, std::string(), FHeight_, FWidth_, 0);
+    std::shared_ptr<kav::d3d::Texture> texture;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(png.constData());
+    if (kav::d3d::Failed(kav::d3d::CreateTextureFromFileInMemoryEx(
+            *g_pd3dDevice_, std::span(bytes, static_cast<size_t>(png.size())), FWidth_, FHeight_, 0,
+            kav::d3d::Format::Unknown, kav::d3d::Pool::Managed, kav::d3d::TextureFilter::None, 0, nullptr,
+            texture))) {
+        texture.reset();
+    }
+    auto lock = LockFrame();
+    play_.g_nullpro_Texture = std::move(texture);
+}
+
+void TPlayD3DRender::MakeProgramBackground(const kav::model::TPlayD3DBillList& program) {
+    if (!g_pd3dDevice_) return;
+    kav::layers::sbkBmpStreamInfo geometry{g_pd3dDevice_, 0, 0, FWidth_, FHeight_, 0, 100.0f};
+    kav::layers::sbkbmpfileinfo info;
+    info.bkmode = program.FBackMode;
+    info.bkcolor = static_cast<uint32_t>(program.FBackColor_single);
+    info.bkgradient_index = program.FBackGradientstyle;
+    info.bkgradient_colora = static_cast<uint32_t>(program.FBackColor_a);
+    info.bkgradient_colorb = static_cast<uint32_t>(program.FBackColor_b);
+    info.bkgradient_colorc = static_cast<uint32_t>(program.FBackColor_c);
+    info.bkgradient_colord = static_cast<uint32_t>(program.FBackColor_d);
+    info.bkgradient_colore = static_cast<uint32_t>(program.FBackColor_e);
+    info.bkgradient_colorf = static_cast<uint32_t>(program.FBackColor_f);
+    info.bkgradient_colorg = static_cast<uint32_t>(program.FBackColor_g);
+    info.bkfile_name = QString::fromStdString(program.FBackPicFileName);
+    info.bkfile_style = program.FPicShowMode;
+    info.bkmode_custom_index_a = program.FBackcustom_indexA;
+    info.bkmode_custom_index_b = program.FBackcustom_indexB;
+    // The frame pass may be drawing the layer: it is rebuilt while the pass is held off.
+    auto lock = LockFrame();
+    if (!D3D_bmpBackground_) {
+        D3D_bmpBackground_ = std::make_shared<kav::layers::TVD3D_FrameBmpBackground>();
+        D3D_bmpBackground_->Create(geometry);
+    }
+    D3D_bmpBackground_->Initialize();
+    D3D_bmpBackground_->initbkfileinfro(info);
+    D3D_bmpBackground_->Convertbackgroundfile();
+}
+
+}  // namespace kav::render
