@@ -64,8 +64,8 @@ class TMCtrlDatetime final : public TAreaController {
     void Open(const ControllerOpenArgs& args) override;
     void play() override;
     void pause() override;
-    // Raises nothing itself: waits for the play window's stop flag, ends the clock thread and frees
-    // the layers and pictures.
+    // Waits (bounded) for the play window's stop flag, ends the clock thread and frees the layers
+    // and pictures.
     void Stop_new() override;
 
     void setcopyinfo(const CopyEntry& entry) override;
