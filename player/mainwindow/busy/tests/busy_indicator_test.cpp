@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QWidget>
 
+#include "player/foundation/settings/desktop_bitmaps.h"
 #include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/busy/tests/stepped_clock.h"
 
@@ -152,6 +153,22 @@ TEST_F(BusyIndicatorTest, SmallerFrameIsCentredAndNoFramesStillWork) {
     EXPECT_EQ(empty->form().CurrentFrame().pixelColor(18, 18).alpha(), 2);
     empty->HideBusyWait();
     EXPECT_TRUE(main_.isEnabled());
+}
+
+TEST_F(BusyIndicatorTest, BuiltInSpinnerFramesShowSomething) {
+    std::vector<QByteArray> frames;
+    kav::foundation::LoadCircleProgressFrames(frames);
+    ASSERT_FALSE(frames.empty());
+    auto busy = Make(0, frames);
+    busy->ShowBusyWait(&main_, messages_.handle(), -1, 0);
+    RunTicks(5);
+    const QImage frame = busy->form().CurrentFrame().convertToFormat(QImage::Format_ARGB32);
+    int drawn = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            drawn += qAlpha(frame.pixel(x, y)) > 2 ? 1 : 0;
+    EXPECT_GT(drawn, 0);
+    busy->HideBusyWait();
 }
 
 TEST_F(BusyIndicatorTest, SecondHideChangesNothingAndDisabledWindowsStayDisabled) {
