@@ -14,15 +14,12 @@ struct MonitorPipeClient::Impl {
     DisconnectHandler onDisconnect;
     std::unique_ptr<QLocalSocket> socket;
     MonitorFrameReader reader;
-    bool closingOnPurpose = false;
 
     void DropSocket() {
         if (!socket) return;
-        closingOnPurpose = true;
-        socket->disconnect();  // no more signals from this socket
+        socket->disconnect();  // no more signals: our own close is not reported as the peer's
         socket->abort();
         socket.release()->deleteLater();  // may be inside one of its own signals
-        closingOnPurpose = false;
     }
 
     void OnReadyRead() {
@@ -83,9 +80,7 @@ bool MonitorPipeClient::Connect(std::chrono::milliseconds timeout) {
     }
     Impl* impl = impl_.get();
     QObject::connect(socket.get(), &QLocalSocket::readyRead, [impl] { impl->OnReadyRead(); });
-    QObject::connect(socket.get(), &QLocalSocket::disconnected, [impl] {
-        if (!impl->closingOnPurpose) impl->OnBroken();
-    });
+    QObject::connect(socket.get(), &QLocalSocket::disconnected, [impl] { impl->OnBroken(); });
     impl_->socket = std::move(socket);
     // Bytes that arrived before the signals were connected.
     if (impl_->socket->bytesAvailable() > 0) impl_->OnReadyRead();
