@@ -125,7 +125,12 @@ void PlayControl::PlayAllScreens() {
         OnExit hide([this] {
             if (deps_.hideBusy) deps_.hideBusy();
         });
-        PreparePagePacks();
+        try {
+            PreparePagePacks();
+        } catch (const std::exception& e) {
+            // Play still starts: the renderers convert what is missing when they start.
+            LogError(std::string("Prepare page packs failed: ") + e.what());
+        }
     }
 
     state_.all_curPlayMp3id = 0;
@@ -345,6 +350,8 @@ void PlayControl::stopplay() {
         view.SetEditorHidden(false);
     } catch (const std::exception& e) {
         LogError(std::string("MAINFORM ERROR ") + e.what());
+    } catch (...) {
+        LogError("MAINFORM ERROR");
     }
 
     for (int32_t i = deps_.screens.Count() - 1; i >= 0; --i) {

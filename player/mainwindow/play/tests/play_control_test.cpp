@@ -124,7 +124,7 @@ TEST_F(PlayControlTest, SecondPauseAllDoesNothingAndPlayResumesEveryScreenWithPa
     settings_.BackGroundMusic = true;
     Build(2, {"a.mp3", "b.mp3"});
     control_->PlayAllScreens();
-    EXPECT_TRUE(Visible(PlayButton::TBtn_PLAY) == false);
+    EXPECT_FALSE(Visible(PlayButton::TBtn_PLAY));
     EXPECT_FALSE(Enabled(PlayButton::TBtn_PLAYALL));
 
     control_->TBtn_PAUSEClick();
@@ -260,6 +260,16 @@ TEST_F(PlayControlTest, PlayAllDoesNothingMoreWhileItsButtonIsDisabled) {
     EXPECT_TRUE(Only("screen").empty());
     EXPECT_TRUE(Only("watchdog ").empty());
     EXPECT_TRUE(Only("busy ").empty());
+}
+
+TEST_F(PlayControlTest, PlayAllStartsTheScreensWhenPreRenderingFails) {
+    Build(2);
+    screens_.at(1).failPrograms = true;
+    control_->PlayAllScreens();
+    EXPECT_EQ(Only("error "), (std::vector<std::string>{"Prepare page packs failed: programs gone"}));
+    EXPECT_EQ(Count("busy hide"), 1u);
+    EXPECT_EQ(Only("watchdog "), (std::vector<std::string>{"2,0,1,", "2,1,1,"}));
+    EXPECT_EQ(screens_.at(1).fplaymode(), kPlayModePlaying);
 }
 
 TEST_F(PlayControlTest, StopPlayStillReselectsTreesWhenTheToolBarBlockFails) {

@@ -81,7 +81,11 @@ class FakeScreen final : public PlayScreen {
             if (!p->fPlayAreaList.empty()) return false;
         return true;
     }
-    std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>& fPlayBillList() override { return programs_; }
+    std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>& fPlayBillList() override {
+        if (failPrograms) throw std::runtime_error("programs gone");
+        return programs_;
+    }
+    bool failPrograms = false;
 
     // Adds a program; with `withArea` it gets one empty area so that it counts as playable.
     kav::model::TPlayD3DBillList& AddProgram(const std::string& name, int32_t kind, bool withArea,
