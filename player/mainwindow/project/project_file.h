@@ -1,0 +1,140 @@
+#pragma once
+// The project document of the main window: every configured screen's program pages, play areas and
+// elements stored as one ".qy" JSON file. New, open, save, save as, the backup copy, change detection,
+// the check for missing media files, the recent-file list and the hand-over to the package dialog.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win/clock.h"
+#include "player/foundation/settings/settings_store.h"
+#include "player/mainwindow/core/startup_state.h"
+#include "player/mainwindow/project/project_screen.h"
+#include "player/mainwindow/project/project_ui.h"
+#include "player/model/core/json_text.h"
+
+namespace kav::mainwindow {
+
+// Results of CheckProjectFile.
+inline constexpr int32_t kCheckOk = 0;           // file missing, or nothing missing on the last screen
+inline constexpr int32_t kCheckLostOrBad = 1;    // not JSON, or files missing on the last screen
+inline constexpr int32_t kCheckEmptyScreen = 2;  // the last screen examined has no areas
+inline constexpr int32_t kCheckRefused = 7;      // "ProgramVersion" is "v 2.0"
+
+// Minimum area size kept by the loader.
+inline constexpr int32_t kMinAreaWidth = 16;
+inline constexpr int32_t kMinAreaHeight = 8;
+
+struct ProjectEnvironment {
+    // The screens in screen order; WndRectCount of the settings should equal their number.
+    std::vector<ProjectScreen*> screens;
+    kav::foundation::KavrinovaSettings* settings = nullptr;
+    // "KavrinovaConfig.ini", where the recent list is written.
+    std::filesystem::path settingsFile;
+    WorkFolders folders;
+    ProjectUi* ui = nullptr;
+    // True while any screen plays: the project commands then do nothing.
+    std::function<bool()> playing;
+    // The main window's handle, given to every loaded area as its owner.
+    int32_t mainWindowHandle = 0;
+    const kav::win::Clock* clock = &kav::win::SystemClock();
+};
+
+class ProjectFile {
+  public:
+    explicit ProjectFile(ProjectEnvironment environment);
+
+    // --- document state
+    // The project document, rebuilt at every save and comparison, and its "Screen" array.
+    kav::model::Json Fplaybilljson;
+    kav::model::Json& Fscreenjson();
+    const std::filesystem::path& CurrentProjectPath() const { return projectPath_; }
+    void SetCurrentProjectPath(std::filesystem::path path) { projectPath_ = std::move(path); }
+    const std::string& ProjectId() const { return projectId_; }
+    void SetProjectId(std::string id) { projectId_ = std::move(id); }
+    // Per screen, the missing files found by the last open: "program | area | path".
+    std::vector<std::vector<std::string>> lostfilelist;
+    // Guards while a file dialog, a load, a new project or a clearing runs.
+    bool gOnOpen = false;
+    bool bOnOpen = false;
+    bool bCreateNewA = false;
+    bool bDeleteNode = false;
+    // Set while the main window closes itself to start the screen-capture sender.
+    bool leavingForCapture = false;
+
+    // Number of screens the project covers: WndRectCount, at most the number of screens given.
+    int ScreenCount() const;
+
+    // --- writers (a write that fails throws std::system_error; the file is replaced atomically)
+    void WriteProjectFile(const std::filesystem::path& path);
+    void WriteProjectBackup(const std::filesystem::path& path);
+    // The file text of the open project (project id used as it is, even when empty).
+    std::string BuildProjectStream();
+
+    // --- readers
+    // The check before opening (`path` nullopt: the open project itself); fills `lost` per screen.
+    int32_t CheckProjectFile(const std::optional<std::filesystem::path>& path,
+                             std::vector<std::vector<std::string>>& lost);
+    // Loads the project into the screens and their trees. False (nothing loaded, screens left as they
+    // were) when the version is refused, the user cancels the lost-file dialog, or the file cannot be
+    // read or is not a project file.
+    bool LoadProjectFile(const std::filesystem::path& path);
+    void ClearAllScreens();
+    void ResetProjectDocument();
+
+    // --- new and open
+    void NewProject();
+    // NewProject for callers that raised every renderer's foperation already.
+    void NewProjectBare();
+    // Opens `path`, or asks for a file when it is empty (cancelled: true).
+    bool OpenProjectPath(const std::filesystem::path& path);
+
+    // True when the project is unchanged against its file.
+    bool procompare();
+
+    // --- backup
+    // "temp" + <name without its last three characters>-bak.qy, or bak<MMDD>.qy without a project path.
+    std::filesystem::path BackupPath() const;
+    // The backup timer's work; false when the backup could not be written.
+    bool Tm_probkupTimer();
+
+    // --- recent files
+    void savefile_menu(const std::string& sfilename);
+    void saveRegFileName();
+    void RefreshRecentMenu();
+    // Clear List.
+    void N58Click();
+
+    // --- commands
+    void TBtn_NEWClick();
+    void TBtn_OPENClick();
+    void TBtn_SAVEClick();
+    void A1Click();
+    void Import1Click();
+    void EXport1Click();
+
+  private:
+    bool Playing() const;
+    void BuildDocument(kav::model::Json& document, const std::string& projectId) const;
+    void MakeNewProject(bool raiseOperation);
+    void SaveTo(const std::filesystem::path& chosen);
+    void ShowLoadFailure(const std::string& reason);
+
+    ProjectEnvironment env_;
+    std::filesystem::path projectPath_;
+    std::string projectId_;
+};
+
+// The save dialog's name completion: ".qy" appended to a name without "."; then ".qy" appended to a
+// name longer than three characters whose last three are not ".qy".
+std::string CompleteProjectFileName(std::string name);
+
+// Makes the file references of an unpacked project absolute: every background picture, music file,
+// element file and element background picture gets `folder` in front. Throws std::system_error when
+// the file cannot be written and std::runtime_error when it cannot be read or is not JSON.
+void modifypropath(const std::filesystem::path& fname, const std::filesystem::path& folder);
+
+}  // namespace kav::mainwindow
