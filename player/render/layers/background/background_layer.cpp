@@ -319,6 +319,9 @@ void TVD3D_FrameBmpBackground::shazzam_effect_static() {
         return;
     }
     std::lock_guard guard(FObjectLock);
+    // A copy drawn before the first animated draw shows the current page, not an untextured quad.
+    if (!m_original_Texture) m_original_Texture = page(m_bitmap_curindex);
+    if (!m_original_Texture) blacktexture();
     DrawPlain();
 }
 

@@ -196,6 +196,14 @@ TEST(BackgroundLayer, ANewConversionKeepsTheOldPictureUntilItsFirstPageStarts) {
     EXPECT_EQ(Frame(*scene.device).pixel(4, 4), 0xFF0000FFu);
 }
 
+TEST(BackgroundLayer, StaticDrawBeforeAnyAnimatedDrawShowsTheCurrentPage) {
+    Scene scene(8, 8);
+    scene.Convert(Colour(0xFF0000));
+    scene.device->Clear({}, 0xFF00FF00u);
+    scene.layer.shazzam_effect_static();
+    EXPECT_EQ(Frame(*scene.device).pixel(4, 4), 0xFF0000FFu);
+}
+
 TEST(BackgroundLayer, MissingEffectStaysBlack) {
     const kav::d3d::EffectLibrary empty;
     auto device = kav::d3d::SoftwareDevice::Create({8, 8, kav::d3d::Format::A8R8G8B8, nullptr}, empty);
