@@ -103,6 +103,9 @@ void PlayControl::TBtn_PLAYSelectClick() {
 void PlayControl::PlayAllScreens() {
     auto& view = deps_.view;
     const int32_t count = deps_.screens.Count();
+    // A start refused by its disabled button leaves the state alone: marking all screens as started
+    // would turn the next Pause and Stop into commands on screens that never started.
+    if (!state_.allPaused && !view.ButtonEnabled(MatchingPlayButton())) return;
     state_.allScreens = true;
     state_.playing = true;
     view.SetButtonVisible(PlayButton::TBtn_PLAY, count == 1);
@@ -117,8 +120,6 @@ void PlayControl::PlayAllScreens() {
         view.SetButtonEnabled(MatchingPlayButton(), false);
         return;
     }
-
-    if (!view.ButtonEnabled(MatchingPlayButton())) return;
 
     {
         if (deps_.showBusy) deps_.showBusy();

@@ -253,13 +253,22 @@ TEST_F(PlayControlTest, StopAllRaisesFlagsFirstLogsEachScreenAndRunsOnlyOnce) {
     EXPECT_EQ(Count("log safe stop"), 1u);
 }
 
-TEST_F(PlayControlTest, PlayAllDoesNothingMoreWhileItsButtonIsDisabled) {
+TEST_F(PlayControlTest, PlayAllRefusedByItsDisabledButtonLeavesOneScreenPlayAlone) {
     Build(2);
-    view_.SetButtonEnabled(PlayButton::TBtn_PLAYALL, false);
+    view_.current = 1;
+    control_->TBtn_PLAYClick();  // one-screen play disables AllPlay
+    ASSERT_FALSE(Enabled(PlayButton::TBtn_PLAYALL));
+    events_.clear();
+
     control_->PlayAllScreens();
-    EXPECT_TRUE(Only("screen").empty());
-    EXPECT_TRUE(Only("watchdog ").empty());
-    EXPECT_TRUE(Only("busy ").empty());
+    EXPECT_TRUE(events_.empty());
+    EXPECT_FALSE(control_->state().allScreens);
+    EXPECT_TRUE(Visible(PlayButton::TBtn_PLAY));
+
+    // Stop still acts on the one playing screen only.
+    control_->TBtn_STOPClick();
+    EXPECT_EQ(Only("watchdog "), (std::vector<std::string>{"2,1,0,"}));
+    EXPECT_TRUE(Only("screen0 ").empty());
 }
 
 TEST_F(PlayControlTest, PlayAllStartsTheScreensWhenPreRenderingFails) {
