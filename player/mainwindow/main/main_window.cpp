@@ -1,0 +1,451 @@
+#include "player/mainwindow/main/main_window.h"
+
+#include <spdlog/logger.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/win/gettext.h"
+#include "platform/win/qt_prompter.h"
+#include "player/foundation/displays/display_list.h"
+#include "player/foundation/logging/configure_logging.h"
+#include "player/foundation/music/ffplay_music.h"
+#include "player/foundation/settings/desktop_bitmaps.h"
+#include "player/foundation/settings/music_list.h"
+#include "player/foundation/settings/settings_file.h"
+#include "player/mainwindow/busy/busy_indicator.h"
+#include "player/mainwindow/busy/busy_messages.h"
+#include "player/mainwindow/main/element_kinds.h"
+#include "player/mainwindow/main/main_messages.h"
+#include "player/mainwindow/watchdog/vigilo_link.h"
+#include "player/render/messages/render_messages.h"
+
+namespace kav::mainwindow {
+
+using kav::win::_;
+
+namespace {
+
+kav::foundation::KavrinovaSettings& RequireSettings(const StartupState& startup) {
+    if (!startup.settings) throw std::invalid_argument("the main window needs the settings");
+    return *startup.settings;
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+TMain::TMain(MainWindowServices services)
+    : services_(std::move(services)),
+      settings_(RequireSettings(services_.startup)),
+      clock_(services_.clock ? *services_.clock : kav::win::SystemClock()),
+      logger_(services_.logger ? services_.logger : kav::foundation::ProgramLogger()),
+      prompter_(services_.prompter ? services_.prompter : std::make_shared<kav::win::QtPrompter>()),
+      playWindows_(PlayWindowsConfig{services_.startup.settings.get(), services_.clock,
+                                     [this](int32_t screen) { return RendererEnvironmentFor(screen); },
+                                     services_.logger, services_.startPacer}) {
+    if (!services_.exitProcess) {
+        services_.exitProcess = [](int code) {
+            kav::foundation::ProgramLogger()->flush();
+            std::_Exit(code);
+        };
+    }
+    FormCreate();
+}
+
+TMain::~TMain() {
+    // The renderers go before the trees and adapters that point at them.
+    playControl_.reset();
+    project_.reset();
+    vigilo_.reset();
+    freewaitform();
+    for (ScreenSlot& slot : screens_) {
+        slot.play.reset();
+        slot.project.reset();
+    }
+}
+
+void TMain::Log(const std::string& text) const {
+    logger_->info(text);
+}
+
+bool TMain::SettingsWritable() const {
+    return !services_.startup.settingsIni.empty();
+}
+
+int TMain::ActiveDisplayCount() const {
+    return services_.activeDisplays ? services_.activeDisplays() : kav::foundation::EnumActiveDisplays();
+}
+
+kav::render::RendererEnvironment TMain::RendererEnvironmentFor(int32_t screen) {
+    kav::render::RendererEnvironment env = services_.rendererEnvironment
+                                               ? services_.rendererEnvironment(screen)
+                                               : WindowRendererEnvironment(screen);
+    env.nullprobkfile = [this] { return settings_.Nullprobkfile; };
+    env.proOneRewind = [this] { return settings_.ProOneRewind; };
+    env.desktopMost = [this] { return settings_.DesktopMost; };
+    env.largeScreenEdit = [this] { return settings_.LargeScreenEdit; };
+    env.mainWindowRect = [this] { return geometry(); };
+    // Every screen was pre-rendered when all screens were started together.
+    env.systemInPlayState = [this] { return playControl_ && playControl_->state().allScreens; };
+    env.music.backGroundMusic = settings_.BackGroundMusic;
+    env.music.backgroundListEmpty = [this] { return musicList_.empty(); };
+    env.music.pauseBackground = [this] { kav::foundation::PauseBackgroundMusic(backgroundMusic_.get()); };
+    env.music.resumeBackground = [this] { kav::foundation::ResumeBackgroundMusic(backgroundMusic_.get()); };
+    return env;
+}
+
+void TMain::FormCreate() {
+    RegisterElementKinds();
+    BuildWidgets();
+    BindMessages();
+
+    bClose_ = boopenfile_ = bCreateNew_ = false;
+    activeDisplays_ = ActiveDisplayCount();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        lastDesktopWidth_ = screen->virtualGeometry().width();
+        lastDesktopHeight_ = screen->virtualGeometry().height();
+    }
+    Panel_middlew_ = width();
+    Panel_toph_ = ToolBar1_->sizeHint().height();
+    Panel_middleh_ = height() - Panel_toph_;
+
+    kav::foundation::LoadSplitterSettings(playWindows_.splitTable(), settings_.screens,
+                                          services_.startup.programFolder / "LEDSplitterConfig.ini");
+    kav::foundation::LoadLastMusicList(musicList_, services_.startup.programFolder / "lastmusic.lst");
+    backgroundMusic_ = std::make_unique<kav::foundation::TffplayMusic>(0, Handle(), clock_);
+
+    BusyIndicatorConfig busy;
+    try {
+        kav::foundation::LoadCircleProgressFrames(busy.frames);
+    } catch (const std::exception& e) {
+        logger_->warn(std::string("busy indicator without frames: ") + e.what());
+    }
+    busy.settings = services_.startup.settings;
+    busy.clock = &clock_;
+    createwaitform(std::move(busy));
+
+    if (QAction* n13 = MenuItem("N13")) n13->setEnabled(settings_.Client == 1);
+    for (const char* name : {"N14", "N15", "N16"})
+        MenuItem(name)->setEnabled(false);
+
+    // Display changes: a new resolution or another number of displays.
+    auto displayChanged = [this] { OnDisplayChange(); };
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, displayChanged);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, displayChanged);
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        connect(primary, &QScreen::virtualGeometryChanged, this, displayChanged);
+
+    // The link information (its text is shown once the window has started), the render pacer and one
+    // renderer per configured screen.
+    if (services_.sendCardLinkText) services_.sendCardLinkText();
+    playWindows_.createbasicrender();
+    addallform_d3d();
+    MakeProject();
+    MakePlayControl();
+    kav::controllers::gPlayStopFlags().Resize(static_cast<int32_t>(screens_.size()));
+    kav::controllers::gPlayStopFlags().SetAll(false);
+
+    VigiloLinkConfig vigilo;
+    vigilo.programFolder = services_.startup.programFolder;
+    vigilo.programPath = services_.startup.programPath;
+    vigilo.mainWindow = Handle();
+    vigilo.WatchdogPipeName = services_.startup.WatchdogPipeName;
+    vigilo.settings = services_.startup.settings;
+    vigilo.clock = &clock_;
+    vigilo.log = logger_;
+    vigilo_ = std::make_unique<VigiloLink>(std::move(vigilo));
+
+    Log("Mainform create. ID:" + std::to_string(Handle()));
+}
+
+void TMain::MakeProject() {
+    std::string path;
+    std::string id;
+    if (project_) {
+        path = project_->CurrentProjectPath().string();
+        id = project_->ProjectId();
+    }
+    ProjectEnvironment env;
+    for (ScreenSlot& slot : screens_)
+        env.screens.push_back(slot.project.get());
+    env.settings = &settings_;
+    env.settingsFile = services_.startup.settingsIni;
+    env.folders = services_.startup.folders;
+    env.ui = this;
+    env.playing = [this] { return playControl_ && playControl_->state().playing; };
+    env.mainWindowHandle = static_cast<int32_t>(Handle());
+    env.clock = &clock_;
+    project_ = std::make_unique<ProjectFile>(std::move(env));
+    if (!path.empty()) project_->SetCurrentProjectPath(path);
+    if (!id.empty()) project_->SetProjectId(id);
+    project_->RefreshRecentMenu();
+}
+
+void TMain::MakePlayControl() {
+    BackgroundMusicHooks music;
+    music.play = [this](const std::string& file, int32_t volume) {
+        kav::foundation::PlayBackgroundMusic(backgroundMusic_.get(), file, volume);
+    };
+    music.pause = [this] { kav::foundation::PauseBackgroundMusic(backgroundMusic_.get()); };
+    music.stop = [this] { kav::foundation::StopBackgroundMusic(backgroundMusic_.get()); };
+    PlayControlDeps deps{
+        .screens = *this,
+        .view = *this,
+        .settings = settings_,
+        .musicList = musicList_,
+        .sendMonitorMessage =
+            [this](const std::string& text) {
+                if (vigilo_) vigilo_->SendMonitorMessage(text);
+            },
+        .showBusy = [this] { ShowBusyWait(this, Handle(), 0, 0); },
+        .hideBusy = [] { HideBusyWait(); },
+        .music = std::move(music),
+        .logInfo = [this](const std::string& text) { Log(text); },
+        .logError = [this](const std::string& text) { logger_->error(text); },
+    };
+    playControl_ = std::make_unique<PlayControl>(std::move(deps));
+
+    connect(Button("TBtn_PLAY"), &QToolButton::clicked, this, [this] { playControl_->TBtn_PLAYClick(); });
+    connect(Button("TBtn_PLAYALL"), &QToolButton::clicked, this,
+            [this] { playControl_->TBtn_PLAYALLClick(); });
+    connect(Button("TBtn_PLAYSelect"), &QToolButton::clicked, this,
+            [this] { playControl_->TBtn_PLAYSelectClick(); });
+    connect(Button("TBtn_PAUSE"), &QToolButton::clicked, this, [this] { playControl_->TBtn_PAUSEClick(); });
+    connect(Button("TBtn_STOP"), &QToolButton::clicked, this, [this] { playControl_->TBtn_STOPClick(); });
+    connect(Button("TBtn_NEW"), &QToolButton::clicked, this, [this] { project_->TBtn_NEWClick(); });
+    connect(Button("TBtn_OPEN"), &QToolButton::clicked, this, [this] { project_->TBtn_OPENClick(); });
+    connect(Button("TBtn_SAVE"), &QToolButton::clicked, this, [this] { project_->TBtn_SAVEClick(); });
+    connect(MenuItem("N2"), &QAction::triggered, this, [this] { project_->TBtn_NEWClick(); });
+    connect(MenuItem("N3"), &QAction::triggered, this, [this] { project_->TBtn_OPENClick(); });
+    connect(MenuItem("N4"), &QAction::triggered, this, [this] { project_->TBtn_SAVEClick(); });
+    connect(MenuItem("A1"), &QAction::triggered, this, [this] { project_->A1Click(); });
+    connect(MenuItem("N58"), &QAction::triggered, this, [this] { project_->N58Click(); });
+    connect(Timer("Tm_probkup"), &QTimer::timeout, this, [this] { project_->Tm_probkupTimer(); });
+}
+
+void TMain::BindMessages() {
+    messages_.Bind(kMsgCopyData, [](kav::win::WParam, kav::win::LParam) { return kav::win::LResult{1}; });
+    messages_.Bind(kMsgPlayAppStart, [this](kav::win::WParam, kav::win::LParam) {
+        // Only a start with the play-start marker plays; a normal start ignores the message.
+        if (services_.startup.playStartMarker == "playapp") playControl_->TBtn_PLAYClick();
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(kMsgBusyVisible, [this](kav::win::WParam w, kav::win::LParam l) {
+        BusyContinuations continuations;
+        continuations.PreparePagePacks = [this] { playControl_->PreparePagePacks(); };
+        continuations.loadinitfile = [this] { loadinitfile(); };
+        return HandleBusyVisible(continuations, w, l);
+    });
+    messages_.Bind(WM_SELECT_PLAY_CHOSEN, [this](kav::win::WParam w, kav::win::LParam) {
+        playControl_->OnSelectPlayChosen(static_cast<int32_t>(w));
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(WM_BACKGROUND_MUSIC_ENDED, [this](kav::win::WParam, kav::win::LParam) {
+        playControl_->OnBackgroundMusicEnded();
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(kMsgSplitScreen, [this](kav::win::WParam w, kav::win::LParam) {
+        // The split-screen dialog belongs to the dialogs; outside play it is announced in the log.
+        if (!playControl_->state().playing) Log("Split screen asked for screen " + std::to_string(w));
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(kMsgRaisePlayWindow, [this](kav::win::WParam w, kav::win::LParam) {
+        if (kav::render::TPlayD3DRender* r = playWindows_.gscreenrender(static_cast<int32_t>(w)))
+            if (kav::render::THostForm* host = r->g_frmscrollbar())
+                if (QWindow* window = host->FormWindow()) window->raise();
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(kav::render::kMsgMonitorFreed, [this](kav::win::WParam, kav::win::LParam) {
+        if (!playWindows_.AnyMonitorOpen()) MenuItem("ScreenMonitor1")->setText(Q(_("Screen Monitor on")));
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(kav::render::kMsgMonitorClosed, [this](kav::win::WParam w, kav::win::LParam) {
+        playWindows_.FreeMonitor(static_cast<int32_t>(w));
+        return kav::win::LResult{0};
+    });
+}
+
+void TMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) FormShow();
+}
+
+void TMain::FormShow() {
+    if (shown_) return;
+    shown_ = true;
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        move(work.width() - frameGeometry().width(), work.height() - frameGeometry().height());
+    }
+    if (settings_.WndRectCount > 1) Button("TBtn_PLAYALL")->setVisible(true);
+
+    RefreshBackgroundPlayCaption();
+
+    QTimer* backup = Timer("Tm_probkup");
+    backup->setInterval(settings_.ProBackupTime * 60000);
+    if (settings_.ProBackup) backup->start();
+    QTimer* shutdown = Timer("Tm_shutdown");
+    shutdown->setInterval(1000);
+    if (settings_.Shutdown) shutdown->start();
+
+    if (activeDisplays_ > 1) BuildDisplayChoices();
+    if (SettingsWritable()) kav::foundation::SaveLanguageId(settings_, services_.startup.settingsIni);
+
+    playWindows_.showallform_d3d();
+    createselect_popumenu();
+
+    // No project has been opened yet: start from an empty one.
+    project_->NewProject();
+
+    RzPC_FrameAll_->setCurrentIndex(1);
+    SelectScreenTab(0);
+
+    // The start-up timer enables the window again.
+    setEnabled(false);
+    vigilo_->createvigilo();
+    Timer("Timer_show")->start();
+    Log("Mainform show. ID:" + std::to_string(Handle()));
+}
+
+void TMain::loadinitfile() {
+    const std::string& first = settings_.filename[0];
+    boopenfile_ = false;
+    if ((settings_.gManuLoadfileplay || settings_.AutoloadFile) && !first.empty())
+        boopenfile_ = project_->OpenProjectPath(first);
+    if (!boopenfile_) project_->NewProject();
+    SelectScreenTab(0);
+    RzPC_FrameAll_->setCurrentIndex(1);
+}
+
+void TMain::Timer_showTimer() {
+    Timer("Timer_show")->stop();
+    if (started_) return;
+    started_ = true;
+    setEnabled(true);
+    ShowBusyWait(this, Handle(), 0, 0);
+
+    // The link check: the sending card's link as the configuration library reports it.
+    if (services_.sendCardLinkText) statusBar()->showMessage(Q(services_.sendCardLinkText()));
+
+    loadinitfile();
+    HideBusyWait();
+
+    raise();
+    activateWindow();
+    if (settings_.gAutoHide) {
+        if (!TrayIcon_main_) {
+            TrayIcon_main_ = new QSystemTrayIcon(this);
+            TrayIcon_main_->setObjectName("TrayIcon_main");
+            TrayIcon_main_->setContextMenu(trayMenu_);
+        }
+        TrayIcon_main_->show();
+        hide();
+        playWindows_.hideallplaywindow(true);
+    }
+
+    if (vigilo_->ConnectMonitorPipe()) {
+        vigilo_->SendMonitorSettings();
+        vigilo_->StartMonitorTimer();
+    } else {
+        vigilo_->StopMonitorTimer();
+    }
+
+    if ((settings_.gAutoLoadfilePlay || settings_.gManuLoadfileplay) && !settings_.filename[0].empty() &&
+        boopenfile_) {
+        if (playWindows_.Count() == 1)
+            playControl_->TBtn_PLAYClick();
+        else
+            playControl_->PlayAllScreens();
+    }
+}
+
+void TMain::StopScreensForClose() {
+    if (playControl_->state().allScreens) {
+        playControl_->TBtn_STOPClick();
+        return;
+    }
+    if (!playControl_->state().playing) return;
+    for (int32_t i = 0; i < Count(); ++i) {
+        kav::controllers::gPlayStopFlags().Set(i, true);
+        if (playWindows_.gscreenrender(i)->fplaymode() == kPlayModePlaying) playControl_->StopScreen(i);
+    }
+    SelectScreenTab(0);
+    playControl_->RefreshPlayState(0);
+}
+
+bool TMain::FormCloseQuery() {
+    if (SettingsWritable()) {
+        try {
+            kav::foundation::SaveWindowRects(settings_, services_.startup.settingsIni);
+        } catch (const std::exception& e) {
+            logger_->error(std::string("saving the window positions failed: ") + e.what());
+        }
+    }
+    if (bClose_) return true;
+    bClose_ = true;
+    Timer("Tm_probkup")->stop();
+
+    StopScreensForClose();
+
+    const std::string caption = _("Kavrinova 2017 RARI Rivod Odever");
+    if (!project_->procompare()) {
+        const kav::win::PromptResult answer =
+            prompter_->Ask({_("The program isn't saved,exit after save the program?"), caption,
+                            kav::win::PromptButtons::YesNoCancel, kav::win::PromptIcon::Question});
+        if (answer == kav::win::PromptResult::Yes) {
+            project_->TBtn_SAVEClick();
+        } else if (answer != kav::win::PromptResult::No) {
+            bClose_ = false;
+            return false;
+        }
+    }
+    if (settings_.ExitYesNo) {
+        const kav::win::PromptResult answer =
+            prompter_->Ask({_("Continue to exit system?"), caption, kav::win::PromptButtons::YesNo,
+                            kav::win::PromptIcon::Question});
+        if (answer != kav::win::PromptResult::Yes) {
+            if (windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                const bool visible = isVisible();
+                setWindowFlag(Qt::WindowStaysOnTopHint, false);
+                if (visible) show();
+            }
+            bClose_ = false;
+            return false;
+        }
+    }
+
+    if (services_.freeTestPatternLibrary) services_.freeTestPatternLibrary();
+    vigilo_->freevigilo();
+    Log("force exit application!");
+    logger_->flush();
+    services_.exitProcess(0);
+    return false;
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace kav::mainwindow

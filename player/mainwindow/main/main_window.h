@@ -1,0 +1,253 @@
+#pragma once
+// TMain: the main program's main window. The editor on the left (one tab and program tree per LED
+// screen), the property-frame pages on the right, the tool bar and main menu on top, the status bar
+// below; the screens' renderers and play windows; the deferred start-up; and the close that ends the
+// process. It adapts its renderers and widgets to the project, play-control and tree code.
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/messages.h"
+#include "player/mainwindow/main/main_window_services.h"
+#include "player/mainwindow/main/screen_adapters.h"
+#include "player/mainwindow/play/play_control.h"
+#include "player/mainwindow/play/play_control_view.h"
+#include "player/mainwindow/play/play_screen.h"
+#include "player/mainwindow/playwindows/play_windows.h"
+#include "player/mainwindow/project/project_file.h"
+#include "player/mainwindow/project/project_ui.h"
+#include "player/mainwindow/tree/program_tree.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace kav::foundation {
+class TffplayMusic;
+}
+
+namespace kav::mainwindow {
+
+class VigiloLink;
+
+class TMain : public QMainWindow, public PlayScreenList, public PlayControlView, public ProjectUi {
+  public:
+    // FormCreate runs here: the window's widgets, its state, the renderers of the configured screens
+    // and the render pacer.
+    explicit TMain(MainWindowServices services);
+    ~TMain() override;
+
+    // --- set-up and shut-down
+    // Runs once, the first time the window is shown (from showEvent, or directly by the caller).
+    void FormShow();
+    // Loads the start-up project: the first recent file when asked for, else a new empty project.
+    void loadinitfile();
+    // The deferred start-up, run once by Timer_show.
+    void Timer_showTimer();
+    // The close: saves the window positions, stops the screens, asks as set, then ends the process.
+    // Returns whether the window may close (a refused close keeps the program running).
+    bool FormCloseQuery();
+    // The display resolution or the number of displays changed.
+    void OnDisplayChange();
+
+    // --- play windows
+    // Adds or removes one screen (the settings dialog).
+    void AddAForm_d3d(int32_t Index, int32_t ileft, int32_t itop, int32_t iwidth, int32_t iheight,
+                      int32_t irotate, const std::string& name);
+    void DelAForm_d3d(int32_t Index);
+    void SetEditorHidden(bool hidden) override;
+    void TBtn_HidewindowClick();
+    void TBtn_EditClick();
+    void ScreenMonitor1Click();
+    void OnDisplayChoice(int32_t display);
+    void ForgoundBackgroudPlay1Click();
+    void hideallplaywindow(bool vis) { playWindows_.hideallplaywindow(vis); }
+    // Tray menu items; both act only with [Settings] gAutoHide.
+    void HideAllWindows();
+    void ShowAllWindows();
+    // Rebuilds the select-play menus from the renderers' play lists.
+    void createselect_popumenu();
+    QMenu* SelectPlayMenu(int32_t screen) const;
+
+    // --- state other parts and tests read
+    kav::win::WindowHandle Handle() const { return messages_.handle(); }
+    PlayWindows& playWindows() { return playWindows_; }
+    ProjectFile& project() { return *project_; }
+    PlayControl& playControl() { return *playControl_; }
+    ProgramTree& Tree(int32_t screen);
+    QTreeWidget* ScreenTree(int32_t screen) const;
+    QToolButton* Button(const std::string& name) const;
+    QAction* MenuItem(const std::string& name) const;
+    QStackedWidget* RzPC_FrameAll() const { return RzPC_FrameAll_; }
+    QTabWidget* RzPC_LedScreen() const { return RzPC_LedScreen_; }
+    QTimer* Timer(const std::string& name) const;
+    bool boopenfile() const { return boopenfile_; }
+    bool bClose() const { return bClose_; }
+    bool EditorHidden() const { return editorHidden_; }
+    bool DisplayChangeSeen() const { return displayChangeSeen_; }
+    const std::vector<QAction*>& bkplay_displaymenu() const { return bkplay_displaymenu_; }
+
+    // --- PlayScreenList
+    int32_t Count() const override;
+    PlayScreen* Screen(int32_t index) override;
+
+    // --- PlayControlView
+    void SetButtonEnabled(PlayButton button, bool enabled) override;
+    bool ButtonEnabled(PlayButton button) const override;
+    void SetButtonVisible(PlayButton button, bool visible) override;
+    void SetButtonCaption(PlayButton button, const std::string& caption) override;
+    std::string ButtonCaption(PlayButton button) const override;
+    void SetButtonImage(PlayButton button, int32_t image) override;
+    ButtonGeometry ButtonRect(PlayButton button) const override;
+    void SetMenuItemEnabled(PlayMenuItem item, bool enabled) override;
+    void RefreshMainMenuImages() override;
+    int32_t CurrentScreen() const override;
+    std::string ScreenName(int32_t screen) const override;
+    std::string RootText(int32_t screen) const override;
+    void SetRootText(int32_t screen, const std::string& text) override;
+    void SelectRoot(int32_t screen) override;
+    void SelectFirstNode(int32_t screen) override;
+    std::optional<PlayTreeNode> SelectedNode(int32_t screen) const override;
+    std::vector<PlayTreeNode> ProgramNodes(int32_t screen) const override;
+    void SetProgramNodeText(int32_t screen, int32_t programData, const std::string& text) override;
+    void SetProgramNodeImage(int32_t screen, int32_t programData, int32_t image) override;
+    void SetTreeEnabled(int32_t screen, bool enabled) override;
+    void ReselectScreenRoot(int32_t screen) override;
+    void menu_editchange(int32_t screen, bool playing) override;
+    void toolbtn_areaenable(int32_t screen, bool selectedNode) override;
+    void PopupSelectPlayMenu(int32_t screen, int32_t x, int32_t y) override;
+    void ShowFramePage(int32_t page) override;
+    void SelectScreenTab(int32_t tab) override;
+    void MinimizeMainWindow() override;
+    void RestoreMainWindow() override;
+    void SetPanelMiddleEnabled(bool enabled) override;
+    void SetHourglassCursor(bool busy) override;
+    bool Closing() const override { return bClose_; }
+    kav::win::Prompter& Prompter() override { return *prompter_; }
+
+    // --- ProjectUi
+    kav::win::Prompter& prompter() override { return *prompter_; }
+    std::optional<std::filesystem::path> OpenFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::filesystem::path> SaveFileDialog(const FileDialogRequest& request) override;
+    int ShowLostFiles(const std::filesystem::path& projet,
+                      std::span<const std::vector<std::string>> showmslist) override;
+    PackageDialogOutcome RunPackageDialog(int opmode, const std::filesystem::path& bakfilename,
+                                          timportfile_status& status) override;
+    void SetCaption(const std::string& caption) override;
+    void ShowPropertyPage(int page) override;
+    void SetCurrentScreen(int index) override;
+    void ShowScreenTab(int index) override;
+    void RunScreenSelection(int screen, TreeNode& node) override;
+    void RefreshRecentMenu(const std::array<std::string, 6>& entries) override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // One configured screen: its program tree, the adapters over its renderer, its tree view and its
+    // select-play menu.
+    struct ScreenSlot {
+        std::unique_ptr<ProgramTree> tree;
+        std::unique_ptr<RendererProjectScreen> project;
+        std::unique_ptr<RendererPlayScreen> play;
+        QTreeWidget* view = nullptr;
+        std::unique_ptr<QMenu> selectMenu;
+    };
+
+    // FormCreate steps.
+    void BuildWidgets();
+    void BuildToolBar();
+    void BuildMenus();
+    void BuildTimers();
+    void BindMessages();
+    void FormCreate();
+    kav::render::RendererEnvironment RendererEnvironmentFor(int32_t screen);
+    void MakeProject();
+    void MakePlayControl();
+    // Screen tabs and trees.
+    void addallform_d3d();
+    void AddScreenSlot(int32_t index, const std::string& caption);
+    void AddTabSheet(int32_t index, const std::string& caption);
+    void DelTabSheet(int32_t index);
+    void addformproject_d3d(int32_t index);
+    void SelectScreen(int32_t index);
+    void MirrorTree(int32_t screen);
+    void OnTreeItemSelected(int32_t screen);
+    TreeNode* NodeOfItem(QTreeWidgetItem* item) const;
+    ScreenSlot* Slot(int32_t screen);
+    const ScreenSlot* Slot(int32_t screen) const;
+    // Property pages.
+    void CreateFramePages();
+    // Display choices of the background-play menu item.
+    void BuildDisplayChoices();
+    void RefreshBackgroundPlayCaption();
+    int ActiveDisplayCount() const;
+    void StopScreensForClose();
+
+    void Log(const std::string& text) const;
+    bool SettingsWritable() const;
+
+    MainWindowServices services_;
+    kav::foundation::KavrinovaSettings& settings_;
+    kav::win::Clock& clock_;
+    std::shared_ptr<spdlog::logger> logger_;
+    std::shared_ptr<kav::win::Prompter> prompter_;
+    kav::win::MessageWindow messages_;
+    PlayWindows playWindows_;
+    std::vector<ScreenSlot> screens_;
+    std::unique_ptr<ProjectFile> project_;
+    std::unique_ptr<PlayControl> playControl_;
+    std::unique_ptr<VigiloLink> vigilo_;
+    std::unique_ptr<kav::foundation::TffplayMusic> backgroundMusic_;
+    std::vector<std::string> musicList_;
+
+    // Widgets (owned by Qt's parent tree).
+    QWidget* ToolBar1_ = nullptr;
+    std::map<std::string, QToolButton*> buttons_;
+    std::map<std::string, QAction*> menuItems_;
+    std::map<std::string, QTimer*> timers_;
+    std::vector<QAction*> recentItems_;
+    QMenu* backgroundPlayMenu_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    QWidget* Panel_middle_ = nullptr;
+    QTabWidget* RzPC_LedScreen_ = nullptr;
+    QStackedWidget* RzPC_FrameAll_ = nullptr;
+    QLabel* screenFrameLabel_ = nullptr;
+    QLabel* programFrameLabel_ = nullptr;
+    QSystemTrayIcon* TrayIcon_main_ = nullptr;
+    std::vector<QAction*> bkplay_displaymenu_;
+
+    // State.
+    bool shown_ = false;
+    bool started_ = false;
+    bool boopenfile_ = false;
+    bool bClose_ = false;
+    bool bCreateNew_ = false;
+    bool mirroring_ = false;
+    bool editorHidden_ = false;
+    bool displayChangeSeen_ = false;
+    bool firstResolutionChange_ = true;
+    int32_t currentScreen_ = 0;
+    int32_t activeDisplays_ = 1;
+    int32_t lastDesktopWidth_ = 0;
+    int32_t lastDesktopHeight_ = 0;
+    int32_t Panel_middlew_ = 0;
+    int32_t Panel_middleh_ = 0;
+    int32_t Panel_toph_ = 0;
+};
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,244 @@
+// The screen tabs of the main window: one tab per screen holding a tree view that mirrors the
+// screen's program tree, the current screen, and what a tree selection shows.
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include "platform/win/gettext.h"
+#include "player/mainwindow/main/main_window.h"
+#include "player/model/core/play_page.h"
+
+namespace kav::mainwindow {
+
+using kav::win::_;
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+constexpr int kNodeRole = Qt::UserRole + 1;
+
+}  // namespace
+
+TMain::ScreenSlot* TMain::Slot(int32_t screen) {
+    return screen >= 0 && screen < static_cast<int32_t>(screens_.size())
+               ? &screens_[static_cast<size_t>(screen)]
+               : nullptr;
+}
+
+const TMain::ScreenSlot* TMain::Slot(int32_t screen) const {
+    return screen >= 0 && screen < static_cast<int32_t>(screens_.size())
+               ? &screens_[static_cast<size_t>(screen)]
+               : nullptr;
+}
+
+ProgramTree& TMain::Tree(int32_t screen) {
+    return *Slot(screen)->tree;
+}
+
+QTreeWidget* TMain::ScreenTree(int32_t screen) const {
+    const ScreenSlot* slot = Slot(screen);
+    return slot ? slot->view : nullptr;
+}
+
+void TMain::addallform_d3d() {
+    playWindows_.addallform_d3d(Handle());
+    for (int32_t i = 0; i < playWindows_.Count(); ++i) {
+        playWindows_.gscreenrender(i)->set_fshowbackground(true);
+        AddScreenSlot(i, settings_.screens[static_cast<size_t>(i)].iname);
+    }
+    if (RzPC_LedScreen_->count() > 0) RzPC_LedScreen_->setCurrentIndex(0);
+}
+
+void TMain::AddScreenSlot(int32_t index, const std::string& caption) {
+    ScreenSlot slot;
+    slot.tree = std::make_unique<ProgramTree>();
+    kav::render::TPlayD3DRender& renderer = *playWindows_.gscreenrender(index);
+    slot.project = std::make_unique<RendererProjectScreen>(renderer, *slot.tree, [this, index] {
+        return static_cast<size_t>(index) < settings_.screens.size()
+                   ? settings_.screens[static_cast<size_t>(index)].iname
+                   : std::string();
+    });
+    slot.play = std::make_unique<RendererPlayScreen>(renderer);
+    slot.selectMenu = std::make_unique<QMenu>();
+    slot.selectMenu->setObjectName(QString("SelectPlayMenu%1").arg(index));
+    screens_.insert(screens_.begin() + index, std::move(slot));
+    AddTabSheet(index, caption);
+    ProgramTree* tree = screens_[static_cast<size_t>(index)].tree.get();
+    tree->onChanged = [this, tree] {
+        for (size_t i = 0; i < screens_.size(); ++i)
+            if (screens_[i].tree.get() == tree) MirrorTree(static_cast<int32_t>(i));
+    };
+}
+
+void TMain::AddTabSheet(int32_t index, const std::string& caption) {
+    auto* view = new QTreeWidget;
+    view->setObjectName(QString("TreeView%1").arg(index));
+    view->setProperty("Tag", index);
+    view->setHeaderHidden(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RzPC_LedScreen_->insertTab(index, view, Q(caption));
+    screens_[static_cast<size_t>(index)].view = view;
+    connect(view, &QTreeWidget::itemSelectionChanged, this, [this, view] {
+        for (size_t i = 0; i < screens_.size(); ++i)
+            if (screens_[i].view == view) OnTreeItemSelected(static_cast<int32_t>(i));
+    });
+}
+
+void TMain::DelTabSheet(int32_t index) {
+    ScreenSlot* slot = Slot(index);
+    if (!slot) return;
+    RzPC_LedScreen_->removeTab(index);
+    delete slot->view;
+    screens_.erase(screens_.begin() + index);
+}
+
+void TMain::addformproject_d3d(int32_t index) {
+    ScreenSlot& slot = *Slot(index);
+    kav::render::TPlayD3DRender& renderer = *playWindows_.gscreenrender(index);
+    ProgramTree& tree = *slot.tree;
+    bCreateNew_ = true;
+    tree.BeginUpdate();
+    TreeNode* root = tree.AddRoot(renderer.fwindowtitile(), kScreenImage, kScreenImage, kScreenState);
+    const std::string text = _("Program Page") + "-" + std::to_string(getprogramid(tree));
+    renderer.set_fPlayCount(renderer.fPlayCount() + 1);
+    const int32_t number = renderer.fPlayCount();
+    TreeNode* node = tree.AddChild(*root, text, number, kProgramImage, kProgramImage, kProgramState);
+    auto program = std::make_unique<kav::model::TPlayD3DBillList>(text, kav::model::kNormalProgram, clock_);
+    program->FIndex = number;
+    program->SetWidth(renderer.FWidth());
+    program->SetHeight(renderer.FHeight());
+    renderer.fPlayBillList().push_back(std::move(program));
+    kav::render::EditSelection& selection = renderer.Selection();
+    selection = {};
+    selection.fCurProjectId = number;
+    selection.fselPlay = renderer.fPlayBillList().back().get();
+    selection.fnowselectlevel = 1;
+    tree.Select(node);
+    tree.FullExpand();
+    tree.EndUpdate();
+    RunScreenSelection(index, *node);
+    bCreateNew_ = false;
+}
+
+void TMain::MirrorTree(int32_t screen) {
+    ScreenSlot* slot = Slot(screen);
+    if (!slot || !slot->view) return;
+    mirroring_ = true;
+    QTreeWidget* view = slot->view;
+    view->clear();
+    QTreeWidgetItem* selected = nullptr;
+    std::function<void(const TreeNode&, QTreeWidgetItem*)> add = [&](const TreeNode& node,
+                                                                     QTreeWidgetItem* parent) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(view);
+        item->setText(0, Q(node.text));
+        item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
+        item->setData(0, Qt::UserRole, node.data);
+        if (&node == slot->tree->Selected()) selected = item;
+        for (const auto& child : node.children())
+            add(*child, item);
+        item->setExpanded(node.expanded);
+    };
+    for (const auto& root : slot->tree->Roots())
+        add(*root, nullptr);
+    if (selected) view->setCurrentItem(selected);
+    mirroring_ = false;
+}
+
+TreeNode* TMain::NodeOfItem(QTreeWidgetItem* item) const {
+    return item ? reinterpret_cast<TreeNode*>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;
+}
+
+void TMain::OnTreeItemSelected(int32_t screen) {
+    if (mirroring_ || bCreateNew_) return;
+    ScreenSlot* slot = Slot(screen);
+    const QList<QTreeWidgetItem*> items = slot->view->selectedItems();
+    TreeNode* node = items.isEmpty() ? nullptr : NodeOfItem(items.front());
+    if (!node || node == slot->tree->Selected()) return;
+    slot->tree->Select(node);
+    RunScreenSelection(screen, *node);
+}
+
+void TMain::RunScreenSelection(int screen, TreeNode& node) {
+    kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(screen);
+    if (!renderer) return;
+    kav::render::EditSelection& selection = renderer->Selection();
+    const int level = node.Level();
+    if (level == 0) {
+        selection.fnowselectlevel = 0;
+        selection.fselareaid = -1;
+        screenFrameLabel_->setText(Q(ScreenName(screen)));
+        ShowPropertyPage(1);
+        return;
+    }
+    const TreeNode& programNode = level == 1 ? node : *node.Parent();
+    auto& programs = renderer->fPlayBillList();
+    const int32_t index = programNode.data - 1;
+    selection.fCurProjectId = programNode.data;
+    selection.fselPlay = index >= 0 && index < static_cast<int32_t>(programs.size())
+                             ? programs[static_cast<size_t>(index)].get()
+                             : nullptr;
+    if (level == 1) {
+        selection.fnowselectlevel = 1;
+        selection.fselareaid = -1;
+        programFrameLabel_->setText(Q(programNode.text));
+        ShowPropertyPage(2);
+    } else {
+        selection.fnowselectlevel = 2;
+        selection.fselareaid = node.data - 1;
+        selection.fCurSelTarget = node.data - 1;
+    }
+}
+
+int32_t TMain::CurrentScreen() const {
+    return currentScreen_;
+}
+
+void TMain::SetCurrentScreen(int index) {
+    if (index >= 0 && index < Count()) currentScreen_ = index;
+}
+
+void TMain::SelectScreen(int32_t index) {
+    if (index < 0 || index >= Count()) return;
+    currentScreen_ = index;
+    if (screenFrameLabel_) screenFrameLabel_->setText(Q(ScreenName(index)));
+}
+
+void TMain::ShowScreenTab(int index) {
+    SelectScreenTab(index);
+}
+
+void TMain::SelectScreenTab(int32_t tab) {
+    if (tab < 0 || tab >= Count()) return;
+    RzPC_LedScreen_->setCurrentIndex(tab);
+    SelectScreen(tab);
+}
+
+void TMain::createselect_popumenu() {
+    for (int32_t i = 0; i < Count(); ++i) {
+        ScreenSlot& slot = screens_[static_cast<size_t>(i)];
+        slot.selectMenu->clear();
+        kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(i);
+        const auto items = renderer->PlayListMenu();
+        for (size_t k = 0; k < items.size(); ++k) {
+            QAction* action = slot.selectMenu->addAction(Q(items[k].caption));
+            action->setCheckable(true);
+            action->setChecked(items[k].checked);
+            action->setData(items[k].Tag);
+            connect(action, &QAction::triggered, this, [renderer, k] { renderer->playlistmenuclick(k); });
+        }
+    }
+}
+
+QMenu* TMain::SelectPlayMenu(int32_t screen) const {
+    const ScreenSlot* slot = Slot(screen);
+    return slot ? slot->selectMenu.get() : nullptr;
+}
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,89 @@
+#pragma once
+// A main window on the offscreen platform with renderers that draw into images, a scripted prompter,
+// a captured log and an exit that is recorded instead of ending the test process.
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win/clock.h"
+#include "platform/win/prompt.h"
+#include "player/mainwindow/main/main_window.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::mainwindow::testing {
+
+inline kav::foundation::screenlist TestScreen(int32_t index, int32_t left, int32_t width, int32_t height) {
+    kav::foundation::screenlist s;
+    s.index = index;
+    s.ileft = left;
+    s.iwidth = width;
+    s.iheight = height;
+    s.iname = "LED" + std::to_string(index + 1);
+    return s;
+}
+
+class MainWindowHarness {
+  public:
+    explicit MainWindowHarness(int32_t screenCount) {
+        settings = std::make_shared<kav::foundation::KavrinovaSettings>();
+        settings->WndRectCount = screenCount;
+        for (int32_t i = 0; i < screenCount; ++i)
+            settings->screens.push_back(TestScreen(i, i * 64, 64, 32));
+        logger = std::make_shared<spdlog::logger>("main-test",
+                                                  std::make_shared<spdlog::sinks::ostream_sink_mt>(logText));
+        logger->set_pattern("%v");
+        prompter = std::make_shared<kav::win::ScriptedPrompter>();
+    }
+
+    TMain& Create() {
+        MainWindowServices services;
+        services.startup.settings = settings;
+        services.startup.programFolder = folder.path();
+        services.startup.settingsIni = folder / "KavrinovaConfig.ini";
+        services.startup.playStartMarker = playStartMarker;
+        for (const char* name : {"Log", "lib", "Project", "temp", "caches", "package"})
+            std::filesystem::create_directories(folder / name);
+        services.startup.folders = {folder / "Log",  folder / "lib",    folder / "Project",
+                                    folder / "temp", folder / "caches", folder / "package"};
+        services.prompter = prompter;
+        services.clock = &clock;
+        services.logger = logger;
+        services.startPacer = false;
+        services.activeDisplays = [this] { return displays; };
+        services.switchDisplayMode = [](int) { return 0; };
+        services.exitProcess = [this](int code) { exitCode = code; };
+        services.rendererEnvironment = [](int32_t) {
+            kav::render::RendererEnvironment env;
+            env.output = kav::render::RendererOutput::Image;
+            return env;
+        };
+        window = std::make_unique<TMain>(std::move(services));
+        return *window;
+    }
+
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(logText.str());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) lines.push_back(line);
+        return lines;
+    }
+
+    kav::testing::TempProgramFolder folder;
+    std::shared_ptr<kav::foundation::KavrinovaSettings> settings;
+    kav::win::ManualClock clock;
+    std::ostringstream logText;
+    std::shared_ptr<spdlog::logger> logger;
+    std::shared_ptr<kav::win::ScriptedPrompter> prompter;
+    std::string playStartMarker;
+    int displays = 1;
+    std::optional<int> exitCode;
+    std::unique_ptr<TMain> window;
+};
+
+}  // namespace kav::mainwindow::testing

@@ -1,0 +1,185 @@
+#include "player/mainwindow/main/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "platform/win/messages.h"
+#include "player/mainwindow/main/main_messages.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+
+namespace kav::mainwindow {
+namespace {
+
+using testing::MainWindowHarness;
+
+struct ScreenCountCase {
+    int32_t screens;
+    bool playAllShown;
+};
+
+class ScreenCountTest : public ::testing::TestWithParam<ScreenCountCase> {};
+
+TEST_P(ScreenCountTest, OneTabAndRendererPerScreenAndPlayAllOnlyForSeveral) {
+    MainWindowHarness h(GetParam().screens);
+    TMain& w = h.Create();
+    EXPECT_EQ(w.playWindows().Count(), GetParam().screens);
+    EXPECT_EQ(w.RzPC_LedScreen()->count(), GetParam().screens);
+    for (int32_t i = 0; i < GetParam().screens; ++i)
+        EXPECT_EQ(w.RzPC_LedScreen()->tabText(i).toStdString(),
+                  h.settings->screens[static_cast<size_t>(i)].iname);
+    w.FormShow();
+    EXPECT_EQ(!w.Button("TBtn_PLAYALL")->isHidden(), GetParam().playAllShown);
+    EXPECT_EQ(w.RzPC_FrameAll()->count(), 17);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenCountTest,
+                         ::testing::Values(ScreenCountCase{1, false}, ScreenCountCase{2, true}));
+
+TEST(MainWindowTest, CreationLogsTheWindowAndShowDisablesItUntilTheStartUpTimer) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    ASSERT_FALSE(h.LogLines().empty());
+    EXPECT_EQ(h.LogLines().back(), "Mainform create. ID:" + std::to_string(w.Handle()));
+    w.FormShow();
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_TRUE(w.Timer("Timer_show")->isActive());
+    w.Timer_showTimer();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_FALSE(w.Timer("Timer_show")->isActive());
+}
+
+TEST(MainWindowTest, RemoteCommandsFollowTheClientSetting) {
+    for (int client : {0, 1}) {
+        MainWindowHarness h(1);
+        h.settings->Client = client;
+        TMain& w = h.Create();
+        EXPECT_EQ(w.MenuItem("N13")->isEnabled(), client == 1);
+        EXPECT_FALSE(w.MenuItem("N14")->isEnabled());
+    }
+}
+
+TEST(MainWindowTest, CloseWithAnUnchangedSavedProjectAsksNothingAndEndsWithTheLastLogLine) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    const std::filesystem::path saved = h.folder / "saved.qy";
+    w.project().WriteProjectFile(saved);
+    w.project().SetCurrentProjectPath(saved);
+    EXPECT_FALSE(w.FormCloseQuery());
+    EXPECT_TRUE(h.prompter->asked().empty());
+    ASSERT_TRUE(h.exitCode.has_value());
+    EXPECT_EQ(*h.exitCode, 0);
+    EXPECT_EQ(h.LogLines().back(), "force exit application!");
+    // The window positions and the screen count were written first.
+    const std::string ini = kav::testing::ReadFileText(h.folder / "KavrinovaConfig.ini");
+    EXPECT_NE(ini.find("WndRectCount"), std::string::npos);
+}
+
+TEST(MainWindowTest, ExitQuestionAnsweredNoKeepsTheProgramAndAsksAgainLater) {
+    MainWindowHarness h(1);
+    h.settings->ExitYesNo = true;
+    TMain& w = h.Create();
+    w.FormShow();
+    const std::filesystem::path saved = h.folder / "saved.qy";
+    w.project().WriteProjectFile(saved);
+    w.project().SetCurrentProjectPath(saved);
+    h.prompter->Queue(kav::win::PromptResult::No);
+    EXPECT_FALSE(w.FormCloseQuery());
+    EXPECT_FALSE(h.exitCode.has_value());
+    EXPECT_FALSE(w.bClose());
+    ASSERT_EQ(h.prompter->asked().size(), 1u);
+    EXPECT_EQ(h.prompter->asked()[0].text, "Continue to exit system?");
+
+    h.prompter->Queue(kav::win::PromptResult::Yes);
+    w.FormCloseQuery();
+    EXPECT_EQ(h.prompter->asked().size(), 2u);
+    EXPECT_EQ(h.exitCode, 0);
+}
+
+TEST(MainWindowTest, PlayStartMessageDoesNothingInANormalStart) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    kav::win::SendMessage(w.Handle(), kMsgPlayAppStart);
+    EXPECT_FALSE(w.Button("TBtn_PAUSE")->isEnabled());
+    EXPECT_FALSE(w.Button("TBtn_STOP")->isEnabled());
+    EXPECT_EQ(w.playWindows().gscreenrender(0)->fplaymode(), 0);
+}
+
+TEST(MainWindowTest, HideButtonTogglesCaptionAndPlayWindows) {
+    MainWindowHarness h(2);
+    TMain& w = h.Create();
+    QToolButton* hide = w.Button("TBtn_Hidewindow");
+    hide->click();
+    EXPECT_EQ(hide->text().toStdString(), "Show");
+    EXPECT_EQ(hide->property("ImageIndex").toInt(), 24);
+    EXPECT_TRUE(w.playWindows().PlayWindowsHidden());
+    hide->click();
+    EXPECT_EQ(hide->text().toStdString(), "Hide");
+    EXPECT_EQ(hide->property("ImageIndex").toInt(), 25);
+    EXPECT_FALSE(w.playWindows().PlayWindowsHidden());
+}
+
+TEST(MainWindowTest, EditorButtonHidesAndShowsTheEditor) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.Button("TBtn_Edit")->click();
+    EXPECT_TRUE(w.EditorHidden());
+    EXPECT_TRUE(w.Button("TBtn_NEW")->isHidden());
+    EXPECT_FALSE(w.Button("ToolButton3")->isHidden());
+    EXPECT_EQ(w.Button("TBtn_Edit")->toolTip().toStdString(), "Show Editor");
+    w.Button("TBtn_Edit")->click();
+    EXPECT_FALSE(w.EditorHidden());
+    EXPECT_FALSE(w.Button("TBtn_NEW")->isHidden());
+    EXPECT_TRUE(w.Button("ToolButton3")->isHidden());
+}
+
+TEST(MainWindowTest, MonitorItemOpensAndClosesAndReturnsWhenTheLastMonitorIsFreed) {
+    MainWindowHarness h(2);
+    TMain& w = h.Create();
+    QAction* item = w.MenuItem("ScreenMonitor1");
+    item->trigger();
+    EXPECT_EQ(item->text().toStdString(), "Screen Monitor off");
+    EXPECT_TRUE(w.playWindows().AnyMonitorOpen());
+
+    // One monitor closed by its own frame: the other is still open, the caption stays.
+    kav::win::SendMessage(w.Handle(), 4035, 0);
+    kav::win::SendMessage(w.Handle(), 4033);
+    EXPECT_EQ(item->text().toStdString(), "Screen Monitor off");
+    kav::win::SendMessage(w.Handle(), 4035, 1);
+    kav::win::SendMessage(w.Handle(), 4033);
+    EXPECT_EQ(item->text().toStdString(), "Screen Monitor on");
+}
+
+TEST(MainWindowTest, AddedScreenGetsATabAndRemovedScreenLosesIt) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.AddAForm_d3d(1, 64, 0, 96, 48, 0, "Added");
+    EXPECT_EQ(w.RzPC_LedScreen()->count(), 2);
+    EXPECT_EQ(w.RzPC_LedScreen()->tabText(1).toStdString(), "Added");
+    EXPECT_EQ(w.playWindows().gscreenrender(1)->FWidth(), 96);
+    w.DelAForm_d3d(1);
+    EXPECT_EQ(w.RzPC_LedScreen()->count(), 1);
+    EXPECT_EQ(w.playWindows().Count(), 1);
+}
+
+TEST(MainWindowTest, TwoDisplaysGiveDisplayChoicesWithTheStoredOneChecked) {
+    MainWindowHarness h(1);
+    h.displays = 2;
+    h.settings->BackGroundplayMonitorID = 1;
+    TMain& w = h.Create();
+    w.FormShow();
+    EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Select desktop play");
+}
+
+}  // namespace
+}  // namespace kav::mainwindow

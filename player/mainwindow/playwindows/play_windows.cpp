@@ -1,0 +1,169 @@
+#include "player/mainwindow/playwindows/play_windows.h"
+
+#include <spdlog/logger.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "player/controllers/clock/mctrl_datetime.h"
+#include "player/controllers/pictext/mctrl_pictext.h"
+#include "player/foundation/displays/display_list.h"
+#include "player/foundation/logging/configure_logging.h"
+#include "player/render/hostform/frmformscobar.h"
+#include "player/render/pacer/basic_render.h"
+
+namespace kav::mainwindow {
+
+namespace {
+
+kav::foundation::KavrinovaSettings& RequireSettings(kav::foundation::KavrinovaSettings* settings) {
+    if (!settings) throw std::invalid_argument("play windows need the settings store");
+    return *settings;
+}
+
+}  // namespace
+
+kav::render::RendererEnvironment WindowRendererEnvironment(int32_t /*screen*/) {
+    kav::render::RendererEnvironment env;
+    env.output = kav::render::RendererOutput::Window;
+    env.createHostForm = [] { return kav::render::createhostform(); };
+    return env;
+}
+
+PlayWindows::PlayWindows(PlayWindowsConfig config)
+    : config_(std::move(config)),
+      settings_(RequireSettings(config_.settings)),
+      clock_(config_.clock ? *config_.clock : kav::win::SystemClock()),
+      logger_(config_.logger ? config_.logger : kav::foundation::ProgramLogger()),
+      controllerFactory_(std::make_shared<kav::controllers::ControllerFactory>()) {
+    if (!config_.environment) config_.environment = WindowRendererEnvironment;
+    kav::controllers::RegisterPicTextController(*controllerFactory_);
+    kav::controllers::RegisterClockController(*controllerFactory_);
+    kav::foundation::ResetSplitTable(splitTable_, settings_.screens);
+}
+
+PlayWindows::~PlayWindows() {
+    gbasicrender_.reset();
+}
+
+std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
+    kav::win::WindowHandle mainhandle, int32_t id, const kav::foundation::screenlist& screen) {
+    kav::render::RendererEnvironment env = config_.environment(id);
+    env.screens = &settings_.screens;
+    if (!env.controllerFactory) env.controllerFactory = controllerFactory_.get();
+    if (!env.clock) env.clock = &clock_;
+    if (!env.logger) env.logger = logger_;
+    env.ledbadborder = [this] { return settings_.Ledbadborder; };
+    env.ledbadborderwidth = [this] { return settings_.Ledbadborderwidth; };
+    env.nullprobk = [this] { return settings_.Nullprobk; };
+    env.displayCount = [] { return kav::foundation::ActiveDisplays().totals.count; };
+    env.backgroundPlayMonitor = [this] { return settings_.BackGroundplayMonitorID; };
+    env.splitSettings = [this, id] {
+        return id < static_cast<int32_t>(splitTable_.size()) ? splitTable_[static_cast<size_t>(id)]
+                                                             : kav::foundation::TScreenSplitShow{};
+    };
+
+    kav::render::RendererCreateArgs args;
+    args.mainhandle = mainhandle;
+    args.id = id;
+    args.showrect = {screen.ileft, screen.itop, screen.ileft + screen.iwidth, screen.itop + screen.iheight};
+    args.ledname = screen.iname;
+    args.rotate = screen.irotate;
+    return std::make_unique<kav::render::TPlayD3DRender>(args, std::move(env));
+}
+
+void PlayWindows::addallform_d3d(kav::win::WindowHandle mainhandle) {
+    const auto count = static_cast<int32_t>(settings_.screens.size());
+    for (int32_t i = 0; i < count; ++i) {
+        auto renderer = MakeRenderer(mainhandle, i, settings_.screens[static_cast<size_t>(i)]);
+        settings_.screens[static_cast<size_t>(i)].whandle = static_cast<int32_t>(renderer->FWinHandle());
+        forms_.AddForm_d3d(std::move(renderer));
+    }
+}
+
+kav::render::TPlayD3DRender& PlayWindows::AddAForm_d3d(kav::win::WindowHandle mainhandle, int32_t Index,
+                                                       int32_t ileft, int32_t itop, int32_t iwidth,
+                                                       int32_t iheight, int32_t irotate,
+                                                       const std::string& name) {
+    if (Index != forms_.Count()) throw std::invalid_argument("a new screen is added after the last one");
+    kav::foundation::screenlist screen;
+    screen.index = Index;
+    screen.ileft = ileft;
+    screen.itop = itop;
+    screen.iwidth = iwidth;
+    screen.iheight = iheight;
+    screen.irotate = irotate;
+    screen.iname = name;
+    if (settings_.screens.size() <= static_cast<size_t>(Index))
+        settings_.screens.resize(static_cast<size_t>(Index) + 1);
+    settings_.screens[static_cast<size_t>(Index)] = screen;
+
+    splitTable_.resize(static_cast<size_t>(Index) + 1);
+    kav::foundation::TScreenSplitShow& split = splitTable_[static_cast<size_t>(Index)];
+    split = {};
+    split.screenw = iwidth;
+    split.screenh = iheight;
+
+    auto renderer = MakeRenderer(mainhandle, Index, screen);
+    settings_.screens[static_cast<size_t>(Index)].whandle = static_cast<int32_t>(renderer->FWinHandle());
+    kav::render::TPlayD3DRender& added = *renderer;
+    forms_.AddForm_d3d(std::move(renderer));
+    return added;
+}
+
+void PlayWindows::DelAForm_d3d(int32_t Index) {
+    if (Index < 0 || Index >= forms_.Count()) return;
+    forms_.DeleteForm_d3d(Index);
+    if (static_cast<size_t>(Index) < splitTable_.size()) splitTable_.erase(splitTable_.begin() + Index);
+}
+
+void PlayWindows::showallform_d3d() {
+    for (int32_t i = 0; i < forms_.Count(); ++i)
+        forms_.GetForm_d3d(i)->show();
+}
+
+void PlayWindows::hideallplaywindow(bool vis) {
+    for (int32_t i = 0; i < forms_.Count(); ++i)
+        forms_.GetForm_d3d(i)->ScreenVisible(vis);
+}
+
+void PlayWindows::createbasicrender() {
+    kav::render::PacerSettings pacer;
+    pacer.showmode = 0;
+    if (settings_.displayCaps.framePeriodMs > 0)
+        pacer.period = std::chrono::milliseconds(settings_.displayCaps.framePeriodMs);
+    gbasicrender_ = std::make_unique<kav::render::TBasicRender>(forms_, pacer, clock_);
+    if (config_.startPacer) gbasicrender_->Start();
+}
+
+bool PlayWindows::ToggleHidden() {
+    playWindowsHidden_ = !playWindowsHidden_;
+    hideallplaywindow(playWindowsHidden_);
+    return playWindowsHidden_;
+}
+
+bool PlayWindows::AnyMonitorOpen() const {
+    for (int32_t i = 0; i < forms_.Count(); ++i)
+        if (forms_.GetForm_d3d(i)->MonitorOpen()) return true;
+    return false;
+}
+
+void PlayWindows::OpenMonitors() {
+    for (int32_t i = 0; i < forms_.Count(); ++i)
+        forms_.GetForm_d3d(i)->CreateMonitor();
+}
+
+void PlayWindows::CloseMonitors() {
+    for (int32_t i = 0; i < forms_.Count(); ++i) {
+        kav::render::TPlayD3DRender* r = forms_.GetForm_d3d(i);
+        r->set_foperation(true);
+        r->FreeMonitor();
+        r->set_foperation(false);
+    }
+}
+
+void PlayWindows::FreeMonitor(int32_t screen) {
+    if (kav::render::TPlayD3DRender* r = forms_.GetForm_d3d(screen)) r->FreeMonitor();
+}
+
+}  // namespace kav::mainwindow
