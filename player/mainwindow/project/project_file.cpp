@@ -398,7 +398,12 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
                                           ReadText(element, "Element_uniquid"));
                         if (added == nullptr) continue;  // a kind this program does not know
                         added->ReadElement(element);
-                        added->ReadElementres(projectId);
+                        try {
+                            added->ReadElementres(projectId);
+                        } catch (const std::exception&) {
+                            // Side files under an id that is not GUID text, or that cannot be copied
+                            // back, are left alone; the element keeps what its object holds.
+                        }
                     }
                 }
                 (*owner)->fPlayAreaList.push_back(std::move(area));
