@@ -109,6 +109,14 @@ FileDialogRequest DialogRequest(std::string filter) {
     return request;
 }
 
+// `name` taken inside `folder`: an unpacked project names its files without a folder, and a name that
+// would lead out of the folder (absolute, or through "..") is reduced to its file name there.
+fs::path InsideFolder(const fs::path& folder, const std::string& name) {
+    const fs::path relative = fs::path(name).lexically_normal().relative_path();
+    if (relative.empty() || *relative.begin() == "..") return folder / fs::path(name).filename();
+    return folder / relative;
+}
+
 // Raises every screen's operation flag while it lives.
 class OperationScope {
   public:
@@ -742,7 +750,7 @@ void modifypropath(const fs::path& fname, const fs::path& folder) {
         if (!object.is_object()) return;
         auto it = object.find(key);
         if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return;
-        *it = (folder / it->get<std::string>()).string();
+        *it = InsideFolder(folder, it->get<std::string>()).string();
     };
     const int count = ReadInt(*document, "ScreenCount");
     Json* screens = ArrayMember(*document, "Screen");

@@ -133,7 +133,8 @@ class ProjectFile {
 std::string CompleteProjectFileName(std::string name);
 
 // Makes the file references of an unpacked project absolute: every background picture, music file,
-// element file and element background picture gets `folder` in front. Throws std::system_error when
+// element file and element background picture gets `folder` in front (a name that would lead out of
+// the folder keeps only its file name). Throws std::system_error when
 // the file cannot be written and std::runtime_error when it cannot be read or is not JSON.
 void modifypropath(const std::filesystem::path& fname, const std::filesystem::path& folder);
 

@@ -254,7 +254,9 @@ TEST_F(ProjectCommandsTest, ModifyProjectPaths) {
                        Json{{"Pro_uniqu_id", "{P2}"}, {"Pro_PlayBackPicFileName", ""}}},
                       {AreaObject("picture", "Picture-1", "{P1}",
                                   {Json{{"Element_RealName", "a.png"}, {"Element_BkPicName", ""}},
-                                   Json{{"Element_RealName", "b.png"}, {"Element_BkPicName", "bk.png"}}}),
+                                   Json{{"Element_RealName", "b.png"}, {"Element_BkPicName", "bk.png"}},
+                                   Json{{"Element_RealName", "../../etc/passwd"},
+                                        {"Element_BkPicName", "/abs/x.png"}}}),
                        AreaObject("datetime", "Clock-1", "{P1}",
                                   {Json{{"Element_BkPicName", "face.png"}, {"Element_RealName", "x"}},
                                    Json{{"Element_BkPicName", "second.png"}}}),
@@ -278,6 +280,9 @@ TEST_F(ProjectCommandsTest, ModifyProjectPaths) {
     EXPECT_EQ(pictures[0]["Element_RealName"], in("a.png"));
     EXPECT_EQ(pictures[0]["Element_BkPicName"], "");
     EXPECT_EQ(pictures[1]["Element_BkPicName"], in("bk.png"));
+    // Names that lead out of the package folder stay inside it.
+    EXPECT_EQ(pictures[2]["Element_RealName"], in("passwd"));
+    EXPECT_EQ(pictures[2]["Element_BkPicName"], in("abs/x.png"));
     const Json& clock = screen["elementlist"][1]["ElementC_ElementList"];
     EXPECT_EQ(clock[0]["Element_BkPicName"], in("face.png"));
     EXPECT_EQ(clock[0]["Element_RealName"], "x");
