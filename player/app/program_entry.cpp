@@ -172,7 +172,8 @@ StartupOutcome ProgramEntry::Run() {
     Log("OS Version:" + services_.osVersionText());
     Log("Soft Version:" + services_.exeVersionText());
 
-    state_.settings = std::make_shared<foundation::KavrinovaSettings>();
+    state_.settings = services_.settingsStore ? services_.settingsStore()
+                                              : std::make_shared<foundation::KavrinovaSettings>();
     foundation::KavrinovaSettings& settings = *state_.settings;
     foundation::LoadAutoStartSettings(settings, state_.settingsIni);
     services_.readDisplayCaps(settings);

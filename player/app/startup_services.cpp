@@ -13,6 +13,7 @@
 #include "player/foundation/displays/x11_desktop.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/settings/display_caps.h"
+#include "player/foundation/settings/settings_store.h"
 #include "player/foundation/shared/scroll_bar_metrics.h"
 #include "player/foundation/shared/version_text.h"
 
@@ -27,6 +28,11 @@ constexpr const char* kTextDomain = "kavrinova";
 StartupServices DefaultStartupServices() {
     StartupServices s;
     s.clock = &win::SystemClock();
+    // The program-wide store, which the play controllers read as well; it lives as long as the process.
+    s.settingsStore = [] {
+        return std::shared_ptr<foundation::KavrinovaSettings>(&foundation::GlobalSettings(),
+                                                              [](foundation::KavrinovaSettings*) {});
+    };
     s.configureLogging = [] { foundation::ConfigureLogging(); };
     s.logInfo = [](const std::string& text) { foundation::ProgramLogger()->info(text); };
     s.raisePriority = RaiseProcessPriority;

@@ -28,6 +28,9 @@ struct StartupServices {
     kav::win::Clock* clock = nullptr;        // the auto-start delay sleeps on it
     kav::win::Prompter* prompter = nullptr;  // message boxes; empty: boxes shown with Qt Widgets
 
+    // The settings store the start-up reads into and hands to the main window. Empty: a fresh store.
+    std::function<std::shared_ptr<foundation::KavrinovaSettings>()> settingsStore;
+
     std::function<void()> configureLogging;           // ConfigureLogging
     std::function<void(const std::string&)> logInfo;  // one Info line of the program logger
     std::function<bool()> raisePriority;              // true when the priority was raised

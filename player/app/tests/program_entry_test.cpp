@@ -228,9 +228,16 @@ TEST_F(EntryFixture, AutoStartDelayOnlyForAutorunWithAutoStartOn) {
     }
 }
 
-TEST_F(EntryFixture, LanguageComesFromTheSettings) {
+TEST_F(EntryFixture, SettingsAreReadIntoTheGivenStoreAndPickTheLanguage) {
     WriteSettings("[Settings]\nLanguageId=2\n");
-    ASSERT_EQ(Run({}), StartupOutcome::MainWindowCreated);
+    auto store = std::make_shared<foundation::KavrinovaSettings>();
+    StartupServices services = Services();
+    services.settingsStore = [store] { return store; };
+    entry = std::make_unique<ProgramEntry>(std::vector<std::string>{}, std::move(services));
+    ASSERT_EQ(entry->Run(), StartupOutcome::MainWindowCreated);
+    EXPECT_EQ(entry->state().settings, store);
+    EXPECT_EQ(store->LanguageId, 2);
+    EXPECT_EQ(store->displayCaps.maxTextureWidth, 4096);
     EXPECT_TRUE(Has("language zh_cn"));
 }
 
