@@ -129,7 +129,9 @@ void ProgramPlayback::setprogram_over(bool fplayover) {
 void ProgramPlayback::playstart() {
     fplaymode_style = 0;
     if (bpauseplay) {
-        pause_normalfile(curPlayListIndex);
+        // Play while paused resumes the paused program (pausing it once more would leave the
+        // screen paused with no way to continue from the Play command).
+        Resume();
         return;
     }
     if (!host_.systemInPlayState()) host_.convertPlayFiles();
@@ -488,7 +490,10 @@ void ProgramPlayback::Resume() {
                 for (Controller* c : controllers) {
                     if (c) c->play();
                 }
-                if (program->FPlayMode == kav::model::kPlayFixedTime) Timer_Play.Start();
+                // Only a start that armed the play timer gets it back: a chosen or urgent program
+                // that loops must not be ended by it.
+                if (PlayTimerArmed(program->FPlayMode, static_cast<StartMode>(currentMode)))
+                    Timer_Play.Start();
                 if (program->FBackMusicvol != 0 && !program->FBackMusicList.empty()) {
                     host_.music.resume();
                     programMusic = true;

@@ -1,0 +1,385 @@
+// Whole programs played on a renderer's play window: picture areas through the picture-and-text
+// controller, program changes by the play timer, pause, stop, the urgent and empty checks and the
+// play-list menu, with the presented frames read back from the image output.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/clock.h"
+#include "platform/win/guid.h"
+#include "platform/win/messages.h"
+#include "player/controllers/contract/controller_factory.h"
+#include "player/controllers/pictext/mctrl_pictext.h"
+#include "player/model/core/app_context.h"
+#include "player/model/core/element_container.h"
+#include "player/model/core/play_page.h"
+#include "player/model/picture/picture_element.h"
+#include "player/render/messages/render_messages.h"
+#include "player/render/playback/program_playback.h"
+#include "player/render/renderer/play_d3d_render.h"
+#include "player/render/renderer/tests/renderer_fixture.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::render {
+namespace {
+
+using kav::controllers::ControllerEnvironment;
+using kav::controllers::ControllerIdentity;
+using kav::controllers::ControllerOpenArgs;
+using testing::Args;
+using testing::RunFrames;
+using namespace std::chrono_literals;
+
+constexpr int kScreenW = 64, kScreenH = 48;
+constexpr QRgb kRed = 0xFFFF0000u;
+constexpr QRgb kBlue = 0xFF0000FFu;
+constexpr QRgb kBlack = 0xFF000000u;
+
+// Where the area of each program stands.
+constexpr QRect kAreaA(8, 6, 24, 16);
+constexpr QRect kAreaB(36, 24, 20, 16);
+
+// A controller that records how it was stopped: with the screen's stop flag up or down.
+class StopProbe final : public kav::controllers::TAreaController {
+  public:
+    StopProbe(const ControllerEnvironment& env, std::shared_ptr<std::vector<std::string>> log)
+        : env_(env), log_(std::move(log)) {}
+    ~StopProbe() override { log_->push_back("free " + identity_.fcaption); }
+    std::string_view KindCode() const override { return "1"; }
+    void SetIdentity(const ControllerIdentity& identity) override { identity_ = identity; }
+    const ControllerIdentity& Identity() const override { return identity_; }
+    void Open(const ControllerOpenArgs& args) override { opened_ = args; }
+    void play() override { log_->push_back("play " + identity_.fcaption); }
+    void pause() override { log_->push_back("pause " + identity_.fcaption); }
+    void Stop_new() override {
+        log_->push_back("stop " + identity_.fcaption +
+                        (env_.StopFlagSet(identity_.Formid) ? " flag up" : " flag down"));
+    }
+    void setcopyinfo(const kav::controllers::CopyEntry&) override {}
+    void refreshfinalposition(int32_t, int32_t) override {}
+    void refreshfinalpositionnew(int32_t, int32_t, int32_t, int32_t) override {}
+    void refreshposition(int32_t, int32_t) override {}
+    int32_t draw2DSence(bool) override { return 0; }
+    void ondevicelost() override {}
+    void ondevicereset() override {}
+    bool playover() const override { return false; }
+    void set_playover(bool) override {}
+    bool Opened() const override { return true; }
+    bool Playing() const override { return true; }
+    bool Paused() const override { return false; }
+    bool Stoped() const override { return false; }
+    kav::win::WindowHandle WinHandle() const override { return 0; }
+    const ControllerOpenArgs& opened() const { return opened_; }
+
+  private:
+    const ControllerEnvironment& env_;
+    std::shared_ptr<std::vector<std::string>> log_;
+    ControllerIdentity identity_;
+    ControllerOpenArgs opened_;
+};
+
+class RendererPlaybackTest : public ::testing::Test {
+  protected:
+    RendererPlaybackTest() {
+        elements_.Register("picture", [] { return std::make_unique<kav::model::TMPicText>(); });
+        kav::controllers::RegisterPicTextController(pictext_);
+        probes_.Register("1", [this](const ControllerEnvironment& env) {
+            return std::make_unique<StopProbe>(env, probeLog_);
+        });
+        mainWindow_.Bind(kMsgRefreshPlayButtons, [this](kav::win::WParam wp, kav::win::LParam) {
+            refreshed_.push_back(static_cast<int>(wp));
+            return kav::win::LResult{0};
+        });
+    }
+
+    // A normal program with one picture area of one colour at `place`.
+    kav::model::TPlayD3DBillList& AddProgram(const std::string& name, QRect place, QRgb colour,
+                                             int kind = kav::model::kNormalProgram) {
+        auto p = std::make_unique<kav::model::TPlayD3DBillList>(name, kind, clock_);
+        p->FPlayUniqustr = kav::win::NewGuidText();
+        p->FPlayMode = kav::model::kPlayFixedTime;
+        p->FPlayTime = 5;
+        auto area = std::make_unique<kav::model::TElementContainer>("picture", 0, 0, name, p->FPlayUniqustr,
+                                                                    "area", place.x(), place.y(),
+                                                                    place.width(), place.height(), elements_);
+        area->SetECuniqulid(kav::win::NewGuidText());
+        p->FPlayZoneUsid = area->ECuniqulid();
+        auto* e =
+            dynamic_cast<kav::model::TMPicText*>(area->AddItem("m", "picture", "", kav::win::NewGuidText()));
+        QImage image(place.width(), place.height(), QImage::Format_ARGB32);
+        image.fill(colour);
+        const auto file = pictures_.path() / (name + ".png");
+        image.save(QString::fromStdString(file.string()), "PNG");
+        e->FFileStyle = kav::model::kPicPicture;
+        e->FRealFileName = file.string();
+        p->fPlayAreaList.push_back(std::move(area));
+        programs_.push_back(p.get());
+        pending_.push_back(std::move(p));
+        return *programs_.back();
+    }
+
+    TPlayD3DRender& Make(bool probes = false) {
+        RendererEnvironment env;
+        env.output = RendererOutput::Image;
+        env.clock = &clock_;
+        env.stopFlags = &flags_;
+        env.controllerFactory = probes ? &probes_ : &pictext_;
+        ControllerEnvironment c;
+        c.clock = &clock_;
+        c.stopFlags = &flags_;
+        c.processMessages = [] { QCoreApplication::processEvents(); };
+        c.cacheFolder = kav::model::CurrentAppContext().CacheFolderPath();
+        c.random = std::make_shared<kav::foundation::ReseededRandomSource>();
+        c.transitions = &transitions_;
+        c.areaNullTime = 1;
+        c.waitBound = 2s;
+        env.controllerEnvironment = c;
+        RendererCreateArgs args = Args(0, 0, 0, kScreenW, kScreenH);
+        args.mainhandle = mainWindow_.handle();
+        renderer_ = std::make_unique<TPlayD3DRender>(args, std::move(env));
+        for (auto& p : pending_)
+            renderer_->fPlayBillList().push_back(std::move(p));
+        pending_.clear();
+        renderer_->set_fPlayCount(static_cast<int32_t>(renderer_->fPlayBillList().size()));
+        return *renderer_;
+    }
+
+    // Runs frames (and the main thread's events) until the pixel shows the colour.
+    bool ShowsAt(QPoint at, QRgb colour, int limit = 4000) {
+        for (int i = 0; i < limit; ++i) {
+            QCoreApplication::processEvents();
+            RunFrames(*renderer_, 1);
+            const QImage frame = renderer_->ImageOutput()->LastFrame();
+            if (!frame.isNull() && frame.pixel(at) == colour) return true;
+        }
+        return false;
+    }
+
+    QRgb PixelAt(QPoint at) { return renderer_->ImageOutput()->LastFrame().pixel(at); }
+
+    std::vector<std::weak_ptr<kav::controllers::TAreaController>> ControllersNow() {
+        std::vector<std::weak_ptr<kav::controllers::TAreaController>> out;
+        for (auto& c : renderer_->Playback().Controllers())
+            out.push_back(c);
+        return out;
+    }
+
+    kav::testing::TempProgramFolder home_;
+    kav::testing::TempDir pictures_;
+    kav::win::ManualClock clock_;
+    kav::controllers::PlayStopFlags flags_{1};
+    kav::model::ElementFactory elements_;
+    kav::controllers::ControllerFactory pictext_;
+    // One transition: a fade.
+    kav::foundation::TransitionList transitions_ = kav::foundation::TransitionList::Parse(
+        R"({"TransitionVersion":"1","TransitionCount":1,
+        "Transitionlist":[{"TransitionName":"A","Transitionindex":0}],
+        "TransitionDirection":[{"Transitionindex":0,"Direction":[{"Name":"a","FxName":"fade"}]}]})");
+    kav::controllers::ControllerFactory probes_;
+    std::shared_ptr<std::vector<std::string>> probeLog_ = std::make_shared<std::vector<std::string>>();
+    kav::win::MessageWindow mainWindow_;
+    std::vector<int> refreshed_;
+    std::vector<kav::model::TPlayD3DBillList*> programs_;
+    std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> pending_;
+    std::unique_ptr<TPlayD3DRender> renderer_;
+};
+
+TEST_F(RendererPlaybackTest, PictureAreaIsPresentedAtItsPlace) {
+    AddProgram("A", kAreaA, kRed);
+    auto& r = Make();
+    r.playinit();
+    EXPECT_EQ(r.fplaymode(), 3);
+    r.playstart();
+    EXPECT_EQ(r.fplaymode(), 1);
+    EXPECT_FALSE(r.foperation());
+    ASSERT_TRUE(ShowsAt(kAreaA.center(), kRed));
+    EXPECT_EQ(PixelAt(kAreaA.topLeft()), kRed);
+    EXPECT_EQ(PixelAt(kAreaA.bottomRight()), kRed);
+    EXPECT_EQ(PixelAt(kAreaA.topLeft() - QPoint(1, 1)), kBlack);
+    EXPECT_EQ(PixelAt(kAreaA.bottomRight() + QPoint(1, 1)), kBlack);
+    auto lock = r.LockFrame();
+    ASSERT_EQ(r.PlayState().FCommPlayCtrlList.size(), 1u);
+    EXPECT_EQ(r.PlayState().FCommPlayCtrlList[0]->KindCode(), "1");
+    EXPECT_TRUE(r.PlayState().bstartplay);
+}
+
+TEST_F(RendererPlaybackTest, PlayTimerAlternatesTwoPrograms) {
+    AddProgram("A", kAreaA, kRed);
+    AddProgram("B", kAreaB, kBlue);
+    auto& r = Make();
+    r.playinit();
+    r.playstart();
+    ASSERT_TRUE(ShowsAt(kAreaA.center(), kRed));
+    ASSERT_TRUE(r.Timer_Play().Active());
+    EXPECT_EQ(r.Timer_Play().Interval(), 5000ms);
+
+    r.Timer_Play().Fire();
+    ASSERT_TRUE(ShowsAt(kAreaB.center(), kBlue));
+    EXPECT_EQ(PixelAt(kAreaA.center()), kBlack);  // A's area is gone with its program
+    EXPECT_EQ(r.Playback().curPlayListIndex, 1);
+    EXPECT_TRUE(r.Timer_Play().Active());
+
+    r.Timer_Play().Fire();
+    ASSERT_TRUE(ShowsAt(kAreaA.center(), kRed));
+    EXPECT_EQ(PixelAt(kAreaB.center()), kBlack);
+    EXPECT_EQ(r.Playback().curPlayListIndex, 0);
+    EXPECT_FALSE(r.foperation());
+}
+
+TEST_F(RendererPlaybackTest, PauseHoldsTheTimersAndResumeRestartsThem) {
+    AddProgram("A", kAreaA, kRed);
+    AddProgram("B", kAreaB, kBlue);
+    auto& r = Make();
+    r.playinit();
+    r.playstart();
+    ASSERT_TRUE(ShowsAt(kAreaA.center(), kRed));
+    auto* controller = r.Playback().ControllerAt(0);
+    ASSERT_NE(controller, nullptr);
+
+    r.playpause();
+    EXPECT_TRUE(r.bpauseplay());
+    EXPECT_TRUE(controller->Paused());
+    EXPECT_FALSE(r.Timer_Play().Active());
+    r.Timer_Play().Fire();  // a stopped timer does not fire
+    EXPECT_EQ(r.Playback().curPlayListIndex, 0);
+
+    r.playstart();  // start while paused resumes
+    EXPECT_FALSE(r.bpauseplay());
+    EXPECT_FALSE(controller->Paused());
+    EXPECT_TRUE(r.Timer_Play().Active());
+    EXPECT_EQ(r.Playback().ControllerAt(0), controller);  // the same program, not a new start
+}
+
+TEST_F(RendererPlaybackTest, StopFreesTheControllersAndReturnsToEditing) {
+    AddProgram("A", kAreaA, kRed);
+    auto& r = Make();
+    r.playinit();
+    r.playstart();
+    ASSERT_TRUE(ShowsAt(kAreaA.center(), kRed));
+    const auto controllers = ControllersNow();
+    ASSERT_EQ(controllers.size(), 1u);
+    r.Selection().fnowselectlevel = 2;
+
+    flags_.Set(0, true);  // the main window raises the flag before it stops a screen
+    r.playstop();
+    EXPECT_EQ(r.fplaymode(), 0);
+    EXPECT_FALSE(r.foperation());
+    EXPECT_EQ(r.Selection().fnowselectlevel, 0);
+    EXPECT_TRUE(controllers[0].expired());
+    EXPECT_FALSE(r.Timer_Play().Active());
+    {
+        auto lock = r.LockFrame();
+        EXPECT_TRUE(r.PlayState().FCommPlayCtrlList.empty());
+        EXPECT_TRUE(r.PlayState().playelements.empty());
+    }
+    EXPECT_TRUE(r.ScreenMove());
+    RunFrames(r, 2);  // the edit pass runs on without the freed controllers
+    EXPECT_EQ(PixelAt(kAreaA.center()), kBlack);
+}
+
+TEST_F(RendererPlaybackTest, StopFromTheMenuRaisesTheStopFlagBeforeStopping) {
+    AddProgram("A", kAreaA, kRed);
+    auto& r = Make(/*probes=*/true);
+    r.playstart_memu();  // message 2036's operation
+    EXPECT_EQ(r.fplaymode(), 1);
+    ASSERT_EQ(r.Playback().ControllerCount(), 1u);
+    const auto* probe = dynamic_cast<const StopProbe*>(r.Playback().ControllerAt(0));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->opened().d3dDevice, r.getd3ddevice());
+    EXPECT_NE(probe->opened().Parenthwnd, 0u);
+    const std::string id = r.fPlayBillList()[0]->fPlayAreaList[0]->ECuniqulid();
+    probeLog_->clear();
+
+    ASSERT_TRUE(kav::win::PostMessage(r.FWinHandle(), kMsgPlayStopMenu));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*probeLog_, (std::vector<std::string>{"stop " + id + " flag up", "free " + id}));
+    EXPECT_EQ(r.fplaymode(), 0);
+}
+
+struct ProgramSetCase {
+    const char* name;
+    std::vector<int> kinds;       // one program per entry, each with one area
+    std::vector<bool> withAreas;  // whether that program keeps its area
+    bool spot;
+    bool null;
+};
+
+class ProgramSetChecks : public RendererPlaybackTest, public ::testing::WithParamInterface<ProgramSetCase> {};
+
+TEST_P(ProgramSetChecks, UrgentAndEmptyProjectsAreRecognised) {
+    const ProgramSetCase& c = GetParam();
+    for (size_t i = 0; i < c.kinds.size(); ++i) {
+        auto& p = AddProgram("P" + std::to_string(i), kAreaA, kRed, c.kinds[i]);
+        if (!c.withAreas[i]) p.fPlayAreaList.clear();
+    }
+    auto& r = Make();
+    EXPECT_EQ(r.hasspotpro(), c.spot);
+    EXPECT_EQ(r.hasnullpro(), c.null);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, ProgramSetChecks,
+    ::testing::Values(
+        ProgramSetCase{"none", {}, {}, false, true},
+        ProgramSetCase{"normal", {kav::model::kNormalProgram}, {true}, false, false},
+        ProgramSetCase{"emptyNormal", {kav::model::kNormalProgram}, {false}, false, true},
+        ProgramSetCase{
+            "urgent", {kav::model::kNormalProgram, kav::model::kUrgentProgram}, {true, true}, true, false},
+        ProgramSetCase{"emptyUrgent", {kav::model::kUrgentProgram}, {false}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererPlaybackTest, PlayListMenuChoosesAndSwitchesPrograms) {
+    AddProgram("A", kAreaA, kRed);
+    AddProgram("B", kAreaB, kBlue);
+    auto& r = Make();
+    r.playstart_memu_select(0);
+    EXPECT_EQ(r.fplaymode(), 1);
+    EXPECT_EQ(r.fplaymode_style(), 1);
+    EXPECT_EQ(r.PlayListMenu(), (std::vector<playback::PlayListItem>{{"A", 0, true}, {"B", 1, false}}));
+    EXPECT_FALSE(r.Timer_Play().Active());  // a chosen program loops without the play timer
+    ASSERT_TRUE(ShowsAt(kAreaA.center(), kRed));
+
+    r.playlistmenuclick(1);
+    EXPECT_EQ(r.PlayListMenu(), (std::vector<playback::PlayListItem>{{"A", 0, false}, {"B", 1, true}}));
+    ASSERT_TRUE(ShowsAt(kAreaB.center(), kBlue));  // the posted change ran on the message window
+    EXPECT_EQ(PixelAt(kAreaA.center()), kBlack);
+    EXPECT_EQ(r.Playback().curPlayListIndex, 1);
+    EXPECT_EQ(refreshed_, std::vector<int>{0});
+
+    // Clicking the checked item while paused resumes.
+    r.playselectpause();
+    ASSERT_TRUE(r.bpauseplay());
+    r.playlistmenuclick(1);
+    EXPECT_FALSE(r.bpauseplay());
+    EXPECT_FALSE(r.Timer_Play().Active());  // the chosen program still loops after the resume
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshed_, (std::vector<int>{0, 0}));
+    EXPECT_EQ(r.Playback().curPlayListIndex, 1);
+}
+
+TEST_F(RendererPlaybackTest, FreeprojectLeavesPlayAndEmptiesTheList) {
+    AddProgram("A", kAreaA, kRed);
+    AddProgram("B", kAreaB, kBlue);
+    auto& r = Make();
+    r.playinit();
+    r.playstart();
+    ASSERT_TRUE(ShowsAt(kAreaA.center(), kRed));
+    const auto controllers = ControllersNow();
+    r.Selection().fselPlay = r.fPlayBillList()[1].get();
+    r.freeproject();
+    EXPECT_EQ(r.fplaymode(), 0);
+    EXPECT_TRUE(controllers[0].expired());
+    EXPECT_TRUE(r.fPlayBillList().empty());
+    EXPECT_EQ(r.fPlayCount(), 0);
+    EXPECT_EQ(r.Selection().fselPlay, nullptr);
+    EXPECT_TRUE(flags_.IsSet(0));
+}
+
+}  // namespace
+}  // namespace kav::render
