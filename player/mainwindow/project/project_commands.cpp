@@ -1,0 +1,209 @@
+#include "player/mainwindow/project/project_file.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/win/gettext.h"
+#include "player/foundation/settings/settings_file.h"
+#include "player/mainwindow/project/project_detail.h"
+#include "player/model/core/play_page.h"
+
+namespace kav::mainwindow {
+
+namespace fs = std::filesystem;
+using kav::model::TPlayD3DBillList;
+using kav::win::_;
+using namespace project_detail;
+
+void ProjectFile::ClearAllScreens() {
+    FlagScope deleting(bDeleteNode);
+    for (int i = 0; i < ScreenCount(); ++i) {
+        ProjectScreen& screen = *env_.screens[static_cast<size_t>(i)];
+        screen.set_foperation(true);
+        screen.clearallproject();
+        screen.set_fPlayCount(0);
+        screen.Tree().Clear();
+        screen.set_foperation(false);
+    }
+    ResetProjectDocument();
+    env_.ui->ShowPropertyPage(0);
+}
+
+void ProjectFile::ResetProjectDocument() {
+    Fplaybilljson = EmptyDocument();
+}
+
+// --- new and open
+
+void ProjectFile::MakeNewProject(bool raiseOperation) {
+    FlagScope creating(bCreateNewA);
+    ResetProjectDocument();
+    env_.ui->SetCaption(_(kMainCaption.data()));
+    projectPath_.clear();
+    projectId_ = NewGuid();
+    for (int i = 0; i < ScreenCount(); ++i) {
+        ProjectScreen& screen = *env_.screens[static_cast<size_t>(i)];
+        if (raiseOperation) screen.set_foperation(true);
+        ProgramTree& tree = screen.Tree();
+        tree.BeginUpdate();
+        screen.freeproject();
+        screen.set_fPlayCount(0);
+        tree.Clear();
+        TreeNode* root = tree.AddRoot("LED " + _("screen") + std::to_string(i + 1), kScreenImage,
+                                      kScreenImage, kScreenState);
+        const std::string text = _("Program Page") + "-" + std::to_string(getprogramid(tree));
+        screen.set_fPlayCount(screen.fPlayCount() + 1);
+        const int32_t data = screen.fPlayCount();
+        TreeNode* node = tree.AddChild(*root, text, data, kProgramImage, kProgramImage, kProgramState);
+        auto program = std::make_unique<TPlayD3DBillList>(text, kav::model::kNormalProgram, *env_.clock);
+        program->FIndex = data;
+        program->SetWidth(screen.Width());
+        program->SetHeight(screen.Height());
+        screen.Programs().push_back(std::move(program));
+        screen.ResetSelection();
+        env_.ui->SetCurrentScreen(i);
+        tree.Select(root);
+        tree.EndUpdate();
+        env_.ui->RunScreenSelection(i, *node);
+        tree.FullExpand();
+        if (raiseOperation) screen.set_foperation(false);
+    }
+    env_.ui->ShowPropertyPage(1);
+}
+
+void ProjectFile::NewProject() {
+    MakeNewProject(true);
+}
+
+void ProjectFile::NewProjectBare() {
+    MakeNewProject(false);
+}
+
+bool ProjectFile::OpenProjectPath(const fs::path& path) {
+    FlagScope opening(gOnOpen);
+    if (path.empty()) {
+        const auto chosen = env_.ui->OpenFileDialog(DialogRequest(std::string(kOpenFilter)));
+        if (!chosen) return true;
+        ClearAllScreens();
+        return LoadProjectFile(*chosen);
+    }
+    std::error_code error;
+    if (fs::exists(path, error)) {
+        ClearAllScreens();
+        return LoadProjectFile(path);
+    }
+    env_.ui->prompter().Inform(_("Project file path does not exist!"));
+    kav::foundation::CleanRecentFileList(*env_.settings);
+    RefreshRecentMenu();
+    return false;
+}
+
+// --- commands
+
+void ProjectFile::TBtn_NEWClick() {
+    if (Playing()) return;
+    const auto answer =
+        env_.ui->prompter().Ask({_("Want to create new programe files?"), _("Prompt"),
+                                 kav::win::PromptButtons::YesNo, kav::win::PromptIcon::Question});
+    if (answer != kav::win::PromptResult::Yes) return;
+    NewProject();
+    env_.ui->ShowScreenTab(0);
+}
+
+void ProjectFile::TBtn_OPENClick() {
+    if (Playing()) return;
+    OperationScope operation(env_.screens);
+    FlagScope opening(gOnOpen);
+    const auto chosen = env_.ui->OpenFileDialog(DialogRequest(std::string(kOpenFilter)));
+    if (!chosen) return;
+    ClearAllScreens();
+    if (LoadProjectFile(*chosen)) {
+        env_.ui->ShowScreenTab(0);
+        if (ScreenCount() > 0) {
+            if (TreeNode* root = env_.screens.front()->Tree().Root()) env_.ui->RunScreenSelection(0, *root);
+        }
+    } else {
+        NewProjectBare();
+        env_.ui->ShowScreenTab(0);
+    }
+}
+
+void ProjectFile::SaveTo(const fs::path& chosen) {
+    projectPath_ = CompleteProjectFileName(chosen.string());
+    savefile_menu(projectPath_.string());
+    try {
+        WriteProjectFile(projectPath_);
+    } catch (const std::exception& error) {
+        env_.ui->prompter().Error(_("Project file could not be saved!") + "\n" + error.what(), _("Prompt"));
+    }
+}
+
+void ProjectFile::TBtn_SAVEClick() {
+    if (Playing()) return;
+    if (!projectPath_.empty()) {
+        savefile_menu(projectPath_.string());
+        try {
+            WriteProjectFile(projectPath_);
+        } catch (const std::exception& error) {
+            env_.ui->prompter().Error(_("Project file could not be saved!") + "\n" + error.what(),
+                                      _("Prompt"));
+        }
+        return;
+    }
+    FlagScope opening(gOnOpen);
+    FileDialogRequest request = DialogRequest(std::string(kSaveFilter));
+    request.initialFolder = env_.folders.project;
+    request.fileName = _("LedPrj") + "-1";
+    request.overwritePrompt = true;
+    const auto chosen = env_.ui->SaveFileDialog(request);
+    if (!chosen) return;
+    SaveTo(*chosen);
+}
+
+void ProjectFile::A1Click() {
+    if (Playing()) return;
+    FileDialogRequest request = DialogRequest(std::string(kSaveFilter));
+    request.overwritePrompt = true;
+    const auto chosen = env_.ui->SaveFileDialog(request);
+    if (!chosen) return;
+    SaveTo(*chosen);
+}
+
+void ProjectFile::Import1Click() {
+    if (Playing()) return;
+    const auto answer =
+        env_.ui->prompter().Ask({_("Want to import programe files?"), _("Prompt"),
+                                 kav::win::PromptButtons::YesNo, kav::win::PromptIcon::Question});
+    if (answer != kav::win::PromptResult::Yes) return;
+    FileDialogRequest request = DialogRequest(_("Backup Files") + "|*.pkgqy");
+    request.defaultExtension = ".pkgqy";
+    const auto chosen = env_.ui->OpenFileDialog(request);
+    if (!chosen) return;
+    timportfile_status status;
+    if (env_.ui->RunPackageDialog(1, *chosen, status) != PackageDialogOutcome::Finished) return;
+    if (status.errorfile || status.Illegalexit) return;
+    const fs::path unpacked = status.returnfilename;
+    bool opened = false;
+    try {
+        modifypropath(unpacked, unpacked.parent_path());
+        opened = OpenProjectPath(unpacked);
+    } catch (const std::exception& error) {
+        ShowLoadFailure(error.what());
+    }
+    if (!opened) NewProject();
+    env_.ui->ShowPropertyPage(1);
+    env_.ui->ShowScreenTab(0);
+}
+
+void ProjectFile::EXport1Click() {
+    if (Playing()) return;
+    FileDialogRequest request = DialogRequest(_("Backup Files") + "|*.pkgqy");
+    request.defaultExtension = ".pkgqy";
+    request.overwritePrompt = true;
+    const auto chosen = env_.ui->SaveFileDialog(request);
+    if (!chosen) return;
+    timportfile_status status;
+    env_.ui->RunPackageDialog(0, *chosen, status);
+}
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,78 @@
+#include "player/mainwindow/project/project_file.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/win/atomic_file.h"
+#include "player/mainwindow/project/project_detail.h"
+#include "player/mainwindow/project/project_text.h"
+
+namespace kav::mainwindow {
+
+namespace fs = std::filesystem;
+using kav::model::Json;
+using kav::model::ReadInt;
+using kav::model::ReadText;
+using project_detail::ArrayMember;
+
+namespace {
+
+// `name` taken inside `folder`: an unpacked project names its files without a folder, and a name that
+// would lead out of the folder (absolute, or through "..") is reduced to its file name there.
+fs::path InsideFolder(const fs::path& folder, const std::string& name) {
+    const fs::path relative = fs::path(name).lexically_normal().relative_path();
+    if (relative.empty() || *relative.begin() == "..") return folder / fs::path(name).filename();
+    return folder / relative;
+}
+
+}  // namespace
+
+std::string CompleteProjectFileName(std::string name) {
+    if (name.find('.') == std::string::npos) name += ".qy";
+    if (name.size() > 3 && !name.ends_with(".qy")) name += ".qy";
+    return name;
+}
+
+void modifypropath(const fs::path& fname, const fs::path& folder) {
+    std::optional<Json> document = ReadProjectFile(fname);
+    if (!document || !document->is_object())
+        throw std::runtime_error("Not a project file: " + fname.string());
+    const auto absolute = [&folder](Json& object, std::string_view key) {
+        if (!object.is_object()) return;
+        auto it = object.find(key);
+        if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return;
+        *it = InsideFolder(folder, it->get<std::string>()).string();
+    };
+    const int count = ReadInt(*document, "ScreenCount");
+    Json* screens = ArrayMember(*document, "Screen");
+    for (int i = 0; screens != nullptr && i < count && static_cast<size_t>(i) < screens->size(); ++i) {
+        Json& screen = (*screens)[static_cast<size_t>(i)];
+        if (Json* playlist = ArrayMember(screen, "playlist")) {
+            for (Json& program : *playlist) {
+                absolute(program, "Pro_PlayBackPicFileName");
+                if (Json* music = ArrayMember(program, "Pro_BackMusicList")) {
+                    for (Json& entry : *music)
+                        absolute(entry, "BackMusicFilename");
+                }
+            }
+        }
+        Json* areas = ArrayMember(screen, "elementlist");
+        if (areas == nullptr) continue;
+        for (Json& area : *areas) {
+            const std::string type = ReadText(area, "ElementC_Type");
+            Json* elements = ArrayMember(area, "ElementC_ElementList");
+            if (elements == nullptr || elements->empty()) continue;
+            if (type == "datetime" || type == "timer") {
+                absolute((*elements)[0], "Element_BkPicName");
+            } else if (type != "videocard") {
+                for (Json& element : *elements) {
+                    absolute(element, "Element_RealName");
+                    absolute(element, "Element_BkPicName");
+                }
+            }
+        }
+    }
+    kav::win::WriteFileAtomically(fname, ProjectFileText(*document));
+}
+
+}  // namespace kav::mainwindow
