@@ -1,7 +1,6 @@
 #pragma once
 // The start-up of the main program: command line, work folders, logging, settings, auto-start delay,
 // single instance, display driver check, library initialization, displays, logon and the main window.
-#include <QString>
 #include <memory>
 #include <string>
 #include <vector>
