@@ -32,6 +32,7 @@
 #include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/main/element_kinds.h"
 #include "player/mainwindow/main/main_messages.h"
+#include "player/mainwindow/main/shared_resources.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
 #include "player/render/messages/render_messages.h"
 
@@ -129,6 +130,7 @@ void TMain::FormCreate() {
 
     kav::foundation::LoadSplitterSettings(playWindows_.splitTable(), settings_.screens,
                                           services_.startup.programFolder / "LEDSplitterConfig.ini");
+    LoadSharedResources(*logger_);
     kav::foundation::LoadLastMusicList(musicList_, services_.startup.programFolder / "lastmusic.lst");
     backgroundMusic_ = std::make_unique<kav::foundation::TffplayMusic>(0, Handle(), clock_);
 

@@ -9,24 +9,46 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/play_page.h"
+#include "player/render/playback/program_playback.h"
 
 namespace kav::mainwindow {
 namespace {
 
 using testing::MainWindowHarness;
 
-// The demo project with its media files referred to by absolute paths.
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// The demo project with its media files referred to by absolute paths, as a normal program.
 std::filesystem::path WriteDemoProject(const std::filesystem::path& folder) {
     const std::filesystem::path demo = std::filesystem::path(KAV_SOURCE_DIR) / "resources" / "demo";
     std::string text = kav::testing::ReadFileText(demo / "demo.qy");
-    const std::string from = "files/";
-    const std::string to = (demo / "files").generic_string() + "/";
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+    ReplaceAll(text, "files/", (demo / "files").generic_string() + "/");
+    ReplaceAll(text, "\"Pro_Kind\": 0", "\"Pro_Kind\": 1");
     const std::filesystem::path file = folder / "demo.qy";
     kav::testing::WriteFileText(file, text);
+    return file;
+}
+
+// The same without its clock area: drawing a clock stores the hand widths it used in the element, so
+// a project that played one differs from its file afterwards.
+std::filesystem::path WriteDemoProjectWithoutClock(const std::filesystem::path& folder) {
+    const std::filesystem::path file = WriteDemoProject(folder);
+    auto document = nlohmann::ordered_json::parse(kav::testing::ReadFileText(file));
+    auto& areas = document["Screen"][0]["elementlist"];
+    for (auto it = areas.begin(); it != areas.end();) {
+        if ((*it)["ElementC_Type"] == "datetime")
+            it = areas.erase(it);
+        else
+            ++it;
+    }
+    kav::testing::WriteFileText(file, document.dump(1));
     return file;
 }
 
@@ -78,6 +100,8 @@ TEST(StartupTest, AutoLoadAndPlayPlaysTheStartUpProject) {
     EXPECT_EQ(renderer.fPlayBillList()[0]->FPlayName, "Demo program");
     EXPECT_EQ(renderer.fplaymode(), kPlayModePlaying);
     EXPECT_TRUE(w.playControl().state().playing);
+    // The program itself plays (not the empty-program state): its areas have controllers.
+    EXPECT_GT(renderer.Playback().ControllerCount(), 0u);
     EXPECT_TRUE(w.Button("TBtn_STOP")->isEnabled());
 
     const int before = renderer.FrameCount();
@@ -124,7 +148,7 @@ TEST(StartupTest, CloseWhilePlayingStopsTheScreensBeforeEnding) {
     MainWindowHarness h(1);
     h.settings->AutoloadFile = true;
     h.settings->gAutoLoadfilePlay = true;
-    h.settings->filename[0] = WriteDemoProject(h.folder.path()).string();
+    h.settings->filename[0] = WriteDemoProjectWithoutClock(h.folder.path()).string();
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
