@@ -103,6 +103,7 @@ bool ProgramEntry::LoadInternalLibraries() {
     options.applicationWindow = applicationWindow_->handle();
     options.logInfo = [this](const std::string& text) { Log(text); };
     binding_ = std::make_unique<foundation::ConfigLibraryBinding>(std::move(options), *host_);
+    state_.binding = binding_.get();
     return binding_->LoadInternalLibraries();
 }
 

@@ -34,7 +34,7 @@ void DviFrameValueCallback(std::int32_t value) {
 }  // namespace
 
 ConfigLibraryBinding::ConfigLibraryBinding(BindingOptions options, HostState& host)
-    : options_(std::move(options)), host_(host) {}
+    : options_(std::move(options)), mainWindow_(options_.mainWindow), host_(host) {}
 
 ConfigLibraryBinding::~ConfigLibraryBinding() {
     ConfigLibraryBinding* self = this;
@@ -122,7 +122,7 @@ std::int32_t ConfigLibraryBinding::OnGigabitOutputRequest(std::int32_t start, st
     host_.gigabitMode = true;
     host_.setGigabitAdapterName(
         QString::fromUtf16(adapter.data(), static_cast<qsizetype>(adapter.size())).toStdString());
-    win::PostMessage(options_.mainWindow,
+    win::PostMessage(mainWindow_.load(),
                      start == 0 ? kGigabitOutputStopMessage : kGigabitOutputStartMessage);
     return 0;
 }
@@ -131,7 +131,7 @@ void ConfigLibraryBinding::OnLinkStateChanged(std::int32_t state) {
     const bool works = state == 1;
     // The exchange makes the change and its one message a single step, whatever thread calls.
     if (host_.connected.exchange(works) == works) return;
-    win::PostMessage(options_.mainWindow, kLinkStateMessage, 0, works ? 0 : 1);
+    win::PostMessage(mainWindow_.load(), kLinkStateMessage, 0, works ? 0 : 1);
 }
 
 void ConfigLibraryBinding::OnDviFrameValue(std::int32_t value) {

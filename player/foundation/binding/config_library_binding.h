@@ -2,6 +2,7 @@
 // Loads the configuration library and the helper libraries at start-up, binds their entry points,
 // hands the configuration library the host's callbacks and keeps the libraries until it goes.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,9 @@ class ConfigLibraryBinding {
     // The configuration library's exports; all null when it is not loaded.
     const TunoraEntryPoints& tunora() const { return tunora_; }
     HostState& host() { return host_; }
+    // The window that receives 2057, 2058 and 2063 once it exists (the main window is made after the
+    // libraries are loaded).
+    void SetMainWindow(win::WindowHandle window) { mainWindow_ = window; }
 
     // The host's side of the callbacks that InitResource receives.
     std::int32_t OnGigabitOutputRequest(std::int32_t start, std::int32_t mode, std::u16string_view adapter);
@@ -60,6 +64,7 @@ class ConfigLibraryBinding {
     void Log(const std::string& text) const;
 
     BindingOptions options_;
+    std::atomic<win::WindowHandle> mainWindow_;
     HostState& host_;
     std::array<void*, kLibraryCount> handles_{};
     TunoraEntryPoints tunora_;

@@ -8,6 +8,10 @@
 
 #include "player/foundation/settings/settings_store.h"
 
+namespace kav::foundation {
+class ConfigLibraryBinding;
+}
+
 namespace kav::mainwindow {
 
 // The work folders beside the program, each created by the entry when it was missing.
@@ -43,6 +47,11 @@ struct StartupState {
     // LoadNotificationSettings, LoadGigabitPacketSettings). Shared with the main window, which writes
     // changes back through the settings writers.
     std::shared_ptr<kav::foundation::KavrinovaSettings> settings;
+
+    // The configuration library and its helper chain as the entry loaded them; null when the entry
+    // did not load them (tests). Owned by the entry, which outlives the main window; the main window
+    // hands it its own window (SetMainWindow) so that the library's messages reach it.
+    kav::foundation::ConfigLibraryBinding* binding = nullptr;
 };
 
 }  // namespace kav::mainwindow
