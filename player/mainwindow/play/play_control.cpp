@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "common/watchdog/monitor_message.h"
 #include "platform/win/gettext.h"
 #include "player/mainwindow/play/prepare_page_packs.h"
 #include "player/model/core/play_page.h"
@@ -55,7 +56,7 @@ kav::model::TPlayD3DBillList* ProgramOf(PlayScreen& screen, int32_t programData)
 }  // namespace
 
 std::string ScreenStateMessage(int32_t screen, const std::string& state, const std::string& extra) {
-    return "2," + std::to_string(screen) + "," + state + "," + extra;
+    return kav::common::FormatMonitorMessage(2, std::to_string(screen), state, extra);
 }
 
 PlayControl::PlayControl(PlayControlDeps deps) : deps_(std::move(deps)) {}
