@@ -3,9 +3,12 @@
 // real system; tests replace the clock, the prompter, the log, the renderers' output and the final
 // process exit.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/win/clock.h"
 #include "platform/win/prompt.h"
@@ -31,6 +34,10 @@ struct MainWindowServices {
     std::function<void(int)> exitProcess;
     // The sending-card link text from the configuration library; null when the library is not loaded.
     std::function<std::string()> sendCardLinkText;
+    // The missing-files dialog; null: the dialog on the screen. Answers kLostDeleteOpen, kLostDirectOpen
+    // or kLostCancel.
+    std::function<int(const std::filesystem::path& projet, std::span<const std::vector<std::string>> lists)>
+        showLostFiles;
     // Unloads the test-pattern library at the close; null when it was never loaded.
     std::function<void()> freeTestPatternLibrary;
     // The number of active displays; null: the displays the system reports.

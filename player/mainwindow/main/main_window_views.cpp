@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "platform/win/gettext.h"
+#include "player/dialogs/lostproject/lost_project_dialog.h"
 #include "player/mainwindow/main/main_window.h"
 
 namespace kav::mainwindow {
@@ -255,15 +256,8 @@ std::optional<std::filesystem::path> TMain::SaveFileDialog(const FileDialogReque
 
 int TMain::ShowLostFiles(const std::filesystem::path& projet,
                          std::span<const std::vector<std::string>> showmslist) {
-    // Until the project file manager dialog is in place: list the missing files and let the user open
-    // the project as it is or cancel.
-    std::string text = _("Project File Manager") + "\n" + projet.string() + "\n";
-    for (const auto& lines : showmslist)
-        for (const std::string& line : lines)
-            text += line + "\n";
-    const kav::win::PromptResult answer = prompter_->Ask(
-        {text, _("Project File Manager"), kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Warning});
-    return answer == kav::win::PromptResult::Ok ? kLostDirectOpen : kLostCancel;
+    if (services_.showLostFiles) return services_.showLostFiles(projet, showmslist);
+    return kav::dialogs::ShowLostProjectFiles(this, projet, showmslist);
 }
 
 PackageDialogOutcome TMain::RunPackageDialog(int /*opmode*/, const std::filesystem::path& /*bakfilename*/,

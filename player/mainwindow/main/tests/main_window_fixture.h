@@ -4,6 +4,8 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -55,8 +57,21 @@ class MainWindowHarness {
         services.logger = logger;
         services.startPacer = false;
         services.activeDisplays = [this] { return displays; };
-        services.switchDisplayMode = [](int) { return 0; };
         services.exitProcess = [this](int code) { exitCode = code; };
+        services.switchDisplayMode = [this](int mode) {
+            switchedDisplayModes.push_back(mode);
+            if (onSwitchDisplayMode) onSwitchDisplayMode();
+            return 0;
+        };
+        services.showLostFiles = [this](const std::filesystem::path& projet,
+                                        std::span<const std::vector<std::string>> lists) {
+            lostFileProjects.push_back(projet);
+            size_t lines = 0;
+            for (const auto& l : lists)
+                lines += l.size();
+            lostFileLines.push_back(lines);
+            return lostFilesAnswer;
+        };
         services.rendererEnvironment = [](int32_t) {
             kav::render::RendererEnvironment env;
             env.output = kav::render::RendererOutput::Image;
@@ -83,6 +98,11 @@ class MainWindowHarness {
     std::string playStartMarker;
     int displays = 1;
     std::optional<int> exitCode;
+    std::vector<int> switchedDisplayModes;
+    std::function<void()> onSwitchDisplayMode;
+    std::vector<std::filesystem::path> lostFileProjects;
+    std::vector<size_t> lostFileLines;
+    int lostFilesAnswer = kLostCancel;
     std::unique_ptr<TMain> window;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/win/messages.h"
 #include "player/mainwindow/main/main_messages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/core/play_page.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -163,13 +164,32 @@ TEST(MainWindowTest, MonitorItemOpensAndClosesAndReturnsWhenTheLastMonitorIsFree
 TEST(MainWindowTest, AddedScreenGetsATabAndRemovedScreenLosesIt) {
     MainWindowHarness h(1);
     TMain& w = h.Create();
+    w.FormShow();
     w.AddAForm_d3d(1, 64, 0, 96, 48, 0, "Added");
     EXPECT_EQ(w.RzPC_LedScreen()->count(), 2);
     EXPECT_EQ(w.RzPC_LedScreen()->tabText(1).toStdString(), "Added");
-    EXPECT_EQ(w.playWindows().gscreenrender(1)->FWidth(), 96);
+    kav::render::TPlayD3DRender& added = *w.playWindows().gscreenrender(1);
+    EXPECT_EQ(added.FWidth(), 96);
+    // Its tree: the screen node and one program page, selected; the renderer holds that program.
+    ProgramTree& tree = w.Tree(1);
+    ASSERT_NE(tree.Root(), nullptr);
+    ASSERT_EQ(tree.Root()->Count(), 1);
+    EXPECT_EQ(tree.Selected(), tree.Root()->Child(0));
+    EXPECT_EQ(tree.Root()->Child(0)->data, 1);
+    ASSERT_EQ(added.fPlayBillList().size(), 1u);
+    EXPECT_EQ(added.fPlayBillList()[0]->Width(), 96);
+    EXPECT_EQ(added.Selection().fselPlay, added.fPlayBillList()[0].get());
+    EXPECT_EQ(w.ScreenTree(1)->topLevelItem(0)->childCount(), 1);
+    // Once the caller has counted it, the project covers the added screen.
+    h.settings->WndRectCount = 2;
+    EXPECT_EQ(w.project().ScreenCount(), 2);
     w.DelAForm_d3d(1);
+    h.settings->WndRectCount = 1;
+    h.settings->screens.resize(1);
     EXPECT_EQ(w.RzPC_LedScreen()->count(), 1);
     EXPECT_EQ(w.playWindows().Count(), 1);
+    EXPECT_EQ(w.Count(), 1);
+    EXPECT_EQ(w.project().ScreenCount(), 1);
 }
 
 TEST(MainWindowTest, TwoDisplaysGiveDisplayChoicesWithTheStoredOneChecked) {
@@ -179,6 +199,49 @@ TEST(MainWindowTest, TwoDisplaysGiveDisplayChoicesWithTheStoredOneChecked) {
     TMain& w = h.Create();
     w.FormShow();
     EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Select desktop play");
+}
+
+TEST(MainWindowTest, OneDisplayCaptionIsBackgroundPlay) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Background Play");
+}
+
+TEST(MainWindowTest, BackgroundPlayExtendsTheDesktopAndWaitsForTheDisplayChange) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    h.onSwitchDisplayMode = [&] {
+        h.displays = 2;
+        w.OnDisplayChange();
+    };
+    w.ForgoundBackgroudPlay1Click();
+    EXPECT_EQ(h.switchedDisplayModes, std::vector<int>{2});
+    EXPECT_TRUE(w.DisplayChangeSeen());
+    EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Select desktop play");
+}
+
+TEST(MainWindowTest, BackgroundPlayGivesUpWhenNoDisplayChangeArrives) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.ForgoundBackgroudPlay1Click();
+    EXPECT_EQ(h.switchedDisplayModes, std::vector<int>{2});
+    EXPECT_FALSE(w.DisplayChangeSeen());
+    EXPECT_GE(h.clock.slept(), std::chrono::seconds(10));
+    EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Background Play");
+}
+
+TEST(MainWindowTest, MoreDisplaysResetTheStoredDisplayChoice) {
+    MainWindowHarness h(1);
+    h.settings->BackGroundplayMonitorID = 1;
+    TMain& w = h.Create();
+    w.FormShow();
+    h.displays = 2;
+    w.OnDisplayChange();
+    EXPECT_EQ(h.settings->BackGroundplayMonitorID, 0);
+    EXPECT_TRUE(w.DisplayChangeSeen());
 }
 
 }  // namespace

@@ -144,6 +144,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoPlayTest,
                                            AutoPlayCase{"PlayWithoutLoad", false, true, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StartupTest, MissingMediaFilesAreShownAndCancelLeavesANewProject) {
+    MainWindowHarness h(1);
+    h.settings->AutoloadFile = true;
+    h.settings->gAutoLoadfilePlay = true;
+    const std::filesystem::path project = WriteDemoProject(h.folder.path());
+    std::string text = kav::testing::ReadFileText(project);
+    ReplaceAll(text, "picture.png", "gone.png");
+    kav::testing::WriteFileText(project, text);
+    h.settings->filename[0] = project.string();
+    h.lostFilesAnswer = kLostCancel;
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    ASSERT_EQ(h.lostFileProjects.size(), 1u);
+    EXPECT_EQ(h.lostFileProjects[0], project);
+    EXPECT_EQ(h.lostFileLines[0], 1u);
+    EXPECT_FALSE(w.boopenfile());
+    EXPECT_EQ(w.playWindows().gscreenrender(0)->fplaymode(), kPlayModeEdit);
+    ASSERT_EQ(w.playWindows().gscreenrender(0)->fPlayBillList().size(), 1u);
+    EXPECT_NE(w.playWindows().gscreenrender(0)->fPlayBillList()[0]->FPlayName, "Demo program");
+}
+
 TEST(StartupTest, CloseWhilePlayingStopsTheScreensBeforeEnding) {
     MainWindowHarness h(1);
     h.settings->AutoloadFile = true;
