@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@ constexpr int kScreenW = 64, kScreenH = 48;
 constexpr QRgb kRed = 0xFFFF0000u;
 constexpr QRgb kBlue = 0xFF0000FFu;
 constexpr QRgb kBlack = 0xFF000000u;
+constexpr QRgb kGreen = 0xFF00FF00u;
 
 // Where the area of each program stands.
 constexpr QRect kAreaA(8, 6, 24, 16);
@@ -84,6 +87,30 @@ class StopProbe final : public kav::controllers::TAreaController {
     ControllerOpenArgs opened_;
 };
 
+// A host form that records where it was put.
+class RecordingHostForm final : public THostForm {
+  public:
+    void SetCaption(const std::string&) override {}
+    void SetBounds(int left, int top, int width, int height) override {
+        bounds = QRect(left, top, width, height);
+    }
+    void MoveTo(int left, int top) override { bounds.moveTo(left, top); }
+    void SetPanelSize(int width, int height) override { panel = QSize(width, height); }
+    void EmbedPlayWindow(QWindow*) override {}
+    void ShowForm() override { visible = true; }
+    void HideForm() override { visible = false; }
+    bool IsFormVisible() const override { return visible; }
+    QWindow* FormWindow() override { return nullptr; }
+    int32_t Handle() const override { return 7; }
+    void SetKeyTarget(uint64_t) override {}
+    void SetTopMost(bool value) override { topMost = value; }
+
+    QRect bounds;
+    QSize panel;
+    bool visible = false;
+    bool topMost = false;
+};
+
 class RendererPlaybackTest : public ::testing::Test {
   protected:
     RendererPlaybackTest() {
@@ -124,8 +151,7 @@ class RendererPlaybackTest : public ::testing::Test {
         return *programs_.back();
     }
 
-    TPlayD3DRender& Make(bool probes = false) {
-        RendererEnvironment env;
+    TPlayD3DRender& Make(bool probes = false, RendererEnvironment env = {}) {
         env.output = RendererOutput::Image;
         env.clock = &clock_;
         env.stopFlags = &flags_;
@@ -140,7 +166,7 @@ class RendererPlaybackTest : public ::testing::Test {
         c.areaNullTime = 1;
         c.waitBound = 2s;
         env.controllerEnvironment = c;
-        RendererCreateArgs args = Args(0, 0, 0, kScreenW, kScreenH);
+        RendererCreateArgs args = Args(0, left_, top_, kScreenW, kScreenH);
         args.mainhandle = mainWindow_.handle();
         renderer_ = std::make_unique<TPlayD3DRender>(args, std::move(env));
         for (auto& p : pending_)
@@ -187,6 +213,8 @@ class RendererPlaybackTest : public ::testing::Test {
     std::vector<int> refreshed_;
     std::vector<kav::model::TPlayD3DBillList*> programs_;
     std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> pending_;
+    int left_ = 0;
+    int top_ = 0;
     std::unique_ptr<TPlayD3DRender> renderer_;
 };
 
@@ -362,6 +390,115 @@ TEST_F(RendererPlaybackTest, PlayListMenuChoosesAndSwitchesPrograms) {
     EXPECT_EQ(refreshed_, (std::vector<int>{0, 0}));
     EXPECT_EQ(r.Playback().curPlayListIndex, 1);
 }
+
+struct NullPictureCase {
+    const char* name;
+    bool nullprobk;
+    bool fileExists;
+    QRgb shown;  // at the screen's centre in free time
+};
+
+class NullProgramPicture : public RendererPlaybackTest,
+                           public ::testing::WithParamInterface<NullPictureCase> {
+  protected:
+    void SetUp() override {
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 11;
+        t.tm_mday = 16;
+        t.tm_hour = 12;
+        clock_.SetNow(std::chrono::system_clock::from_time_t(timegm(&t)));
+    }
+};
+
+TEST_P(NullProgramPicture, FreeTimeShowsThePictureOnlyWhenTheSettingIsOn) {
+    const NullPictureCase& c = GetParam();
+    auto& p = AddProgram("A", kAreaA, kRed);
+    // Plays between 01:00 and 02:00 only: at noon nothing is scheduled.
+    p.ftime_Period = true;
+    p.ftime_Period_startHour = 1;
+    p.ftime_Period_endHour = 2;
+    const auto file = pictures_.path() / "free.png";
+    if (c.fileExists) {
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(kGreen);
+        image.save(QString::fromStdString(file.string()), "PNG");
+    }
+    RendererEnvironment env;
+    env.nullprobk = [&] { return c.nullprobk; };
+    env.nullprobkfile = [&] { return file.string(); };
+    auto& r = Make(false, std::move(env));
+    r.playinit();
+    r.playstart();
+    EXPECT_TRUE(r.Playback().gshowfreepro);
+    EXPECT_EQ(r.Playback().ControllerCount(), 0u);
+    // In free time the change thread asks for a change every 15 ms, which the test clock turns into
+    // a spin that holds every frame off: the stop flag ends it, and its last request is served.
+    ASSERT_NE(r.Playback().D3D_Prochange_THREAD(), nullptr);
+    flags_.Set(0, true);
+    ASSERT_TRUE(ShowsAt(QPoint(kScreenW / 2, kScreenH / 2), c.shown));
+    EXPECT_EQ(PixelAt(QPoint(0, 0)), c.shown);  // stretched over the whole screen
+    EXPECT_EQ(PixelAt(QPoint(kScreenW - 1, kScreenH - 1)), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NullProgramPicture,
+                         ::testing::Values(NullPictureCase{"pictureOn", true, true, kGreen},
+                                           NullPictureCase{"missingFile", true, false, kBlack},
+                                           NullPictureCase{"settingOff", false, true, kBlack}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EditPlaceCase {
+    const char* name;
+    bool largeScreenEdit;
+    int left, top;
+    QRect desktop;
+    bool screenMove;
+    QRect bounds;  // of the host form
+};
+
+class EditWindowPlacement : public RendererPlaybackTest,
+                            public ::testing::WithParamInterface<EditPlaceCase> {};
+
+TEST_P(EditWindowPlacement, StopPlacesTheHostFormForEditing) {
+    const EditPlaceCase& c = GetParam();
+    left_ = c.left;
+    top_ = c.top;
+    RecordingHostForm* form = nullptr;
+    RendererEnvironment env;
+    env.createHostForm = [&form] {
+        auto f = std::make_unique<RecordingHostForm>();
+        form = f.get();
+        return f;
+    };
+    env.largeScreenEdit = [&] { return c.largeScreenEdit; };
+    env.desktopRect = [&] { return c.desktop; };
+    env.desktopMost = [] { return true; };
+    auto& r = Make(false, std::move(env));
+    ASSERT_NE(form, nullptr);
+    r.playinit();
+    EXPECT_TRUE(form->topMost);
+    EXPECT_EQ(form->bounds, QRect(c.left, c.top, kScreenW, kScreenH));
+    r.playstop();
+    EXPECT_FALSE(form->topMost);
+    EXPECT_EQ(r.ScreenMove(), c.screenMove);
+    EXPECT_EQ(form->bounds, c.bounds);
+    if (!c.screenMove) {
+        EXPECT_EQ(form->panel, QSize(kScreenW, kScreenH));  // the form scrolls over it
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, EditWindowPlacement,
+    ::testing::Values(
+        EditPlaceCase{"fits", true, 0, 0, QRect(0, 0, 800, 600), true, QRect(0, 0, kScreenW, kScreenH)},
+        EditPlaceCase{"settingOff", false, 0, 0, QRect(0, 0, 40, 30), true, QRect(0, 0, kScreenW, kScreenH)},
+        EditPlaceCase{"wider", true, 0, 5, QRect(0, 0, 40, 600), false, QRect(0, 5, 40, kScreenH + 17)},
+        EditPlaceCase{"taller", true, 5, 0, QRect(0, 0, 800, 30), false, QRect(5, 0, kScreenW + 17, 30)},
+        EditPlaceCase{"widerNotAtEdge", true, 3, 0, QRect(0, 0, 40, 600), true,
+                      QRect(3, 0, kScreenW, kScreenH)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererPlaybackTest, FreeprojectLeavesPlayAndEmptiesTheList) {
     AddProgram("A", kAreaA, kRed);
