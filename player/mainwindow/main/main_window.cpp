@@ -31,6 +31,7 @@
 #include "player/mainwindow/busy/busy_indicator.h"
 #include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/main/element_kinds.h"
+#include "player/mainwindow/main/main_app_context.h"
 #include "player/mainwindow/main/main_messages.h"
 #include "player/mainwindow/main/shared_resources.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
@@ -77,6 +78,7 @@ TMain::~TMain() {
     project_.reset();
     vigilo_.reset();
     freewaitform();
+    kav::model::InstallAppContext(nullptr);
     for (ScreenSlot& slot : screens_) {
         slot.play.reset();
         slot.project.reset();
@@ -115,6 +117,8 @@ kav::render::RendererEnvironment TMain::RendererEnvironmentFor(int32_t screen) {
 
 void TMain::FormCreate() {
     RegisterElementKinds();
+    appContext_ = std::make_unique<MainAppContext>(services_.startup.folders);
+    kav::model::InstallAppContext(appContext_.get());
     BuildWidgets();
     BindMessages();
 
@@ -300,6 +304,9 @@ void TMain::FormShow() {
     }
     if (settings_.WndRectCount > 1) Button("TBtn_PLAYALL")->setVisible(true);
 
+    if (const std::string failed = appContext_->CreateWeatherSource(settings_.LanguageId, clock_);
+        !failed.empty())
+        logger_->warn("no weather source: " + failed);
     RefreshBackgroundPlayCaption();
 
     QTimer* backup = Timer("Tm_probkup");

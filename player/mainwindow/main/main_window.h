@@ -41,6 +41,7 @@ class TffplayMusic;
 
 namespace kav::mainwindow {
 
+class MainAppContext;
 class VigiloLink;
 
 class TMain : public QMainWindow, public PlayScreenList, public PlayControlView, public ProjectUi {
@@ -212,6 +213,7 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     std::unique_ptr<ProjectFile> project_;
     std::unique_ptr<PlayControl> playControl_;
     std::unique_ptr<VigiloLink> vigilo_;
+    std::unique_ptr<MainAppContext> appContext_;
     std::unique_ptr<kav::foundation::TffplayMusic> backgroundMusic_;
     std::vector<std::string> musicList_;
 

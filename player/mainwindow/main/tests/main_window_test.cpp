@@ -12,6 +12,7 @@
 #include "platform/win/messages.h"
 #include "player/mainwindow/main/main_messages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/core/app_context.h"
 #include "player/model/core/play_page.h"
 
 namespace kav::mainwindow {
@@ -54,6 +55,18 @@ TEST(MainWindowTest, CreationLogsTheWindowAndShowDisablesItUntilTheStartUpTimer)
     w.Timer_showTimer();
     EXPECT_TRUE(w.isEnabled());
     EXPECT_FALSE(w.Timer("Timer_show")->isActive());
+}
+
+TEST(MainWindowTest, ModelReadsTheEntrysWorkFoldersAndTheWeatherSource) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    EXPECT_EQ(kav::model::CurrentAppContext().TempFolderPath(), h.folder / "temp");
+    EXPECT_EQ(kav::model::CurrentAppContext().CacheFolderPath(), h.folder / "caches");
+    w.FormShow();
+    EXPECT_NE(kav::model::CurrentAppContext().WeatherSource(), nullptr);
+    h.window.reset();
+    // Without the main window the model falls back to the program folder.
+    EXPECT_EQ(kav::model::CurrentAppContext().WeatherSource(), nullptr);
 }
 
 TEST(MainWindowTest, RemoteCommandsFollowTheClientSetting) {
