@@ -154,6 +154,10 @@ class TPlayD3DRender {
     void freeproject();
     // Stops the edit previews, then frees every program.
     void clearallproject();
+    // Shows the notification banner over whatever plays / stops and frees it (and counts it).
+    void playnotifi_info();
+    void stopnotifi_info();
+    bool bnotifi() const { return bnotifi_; }
     // Places and shows the host form for editing; resetplaywindow forwards to it.
     void restoreplaywindow();
     void resetplaywindow() { restoreplaywindow(); }
@@ -357,6 +361,7 @@ class TPlayD3DRender {
     bool fScreenMove_ = true;
     EditSelection selection_;
     int32_t playWindowId_ = 0;
+    bool bnotifi_ = false;
     std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> fPlayBillList_;
     CanvasPainters canvas_;
     std::atomic<bool> bchangepro_ok_{false};
@@ -366,6 +371,9 @@ class TPlayD3DRender {
     std::chrono::steady_clock::time_point timerStart_{};
     std::chrono::steady_clock::time_point lastFrame_{};
 };
+
+// Banners stopped since the notification window last reset the count.
+std::atomic<int32_t>& gnotifistopcount();
 
 // Every renderer, in creation order (position = screen index).
 class TPlayFormList {

@@ -14,6 +14,8 @@
 
 #include "platform/d3d/device.h"
 #include "platform/win/clock.h"
+#include "platform/win/messages.h"
+#include "player/controllers/contract/area_controller.h"
 #include "player/controllers/contract/controller_environment.h"
 #include "player/controllers/contract/play_stop_flags.h"
 #include "player/foundation/settings/settings_store.h"
@@ -116,6 +118,11 @@ struct RendererEnvironment {
     std::function<void()> stopEditPreviews;
     // The program music player and the background music.
     kav::render::playback::MusicHooks music;
+    // The notification banner: a new banner controller opened on the play window and device with
+    // the program's notification settings; null: no banner.
+    std::function<std::shared_ptr<kav::controllers::TAreaController>(
+        kav::win::WindowHandle playWindow, std::shared_ptr<kav::d3d::Device> device)>
+        createBanner;
 };
 
 }  // namespace kav::render

@@ -2,6 +2,7 @@
 // the play pass draws, and the host form's placement for play and for editing.
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 #include <QCoreApplication>
@@ -85,6 +86,16 @@ void TPlayD3DRender::MakePlayback() {
 }
 
 void TPlayD3DRender::FreePlayback() {
+    if (bnotifi_ || play_.notification) {
+        std::shared_ptr<kav::controllers::TAreaController> banner;
+        {
+            auto lock = LockFrame();
+            play_.bnotifi = false;
+            banner = std::move(play_.notification);
+        }
+        bnotifi_ = false;
+        if (banner) banner->Stop_new();
+    }
     if (timerPlay_) timerPlay_->Stop();
     if (timerProject_) timerProject_->Stop();
     playback_.reset();
@@ -300,6 +311,46 @@ void TPlayD3DRender::restoreplaywindow() {
         PlaceOnMonitor();
     }
     if (Fd3dWindow_ != nullptr) Fd3dWindow_->show();
+}
+
+// ---------------------------------------------------------------- the notification banner
+
+std::atomic<int32_t>& gnotifistopcount() {
+    static std::atomic<int32_t> count{0};
+    return count;
+}
+
+void TPlayD3DRender::playnotifi_info() {
+    if (!env_.createBanner) return;
+    std::shared_ptr<kav::controllers::TAreaController> banner =
+        env_.createBanner(static_cast<kav::win::WindowHandle>(playWindowId_), g_pd3dDevice_);
+    if (!banner) return;
+    kav::controllers::ControllerIdentity identity = banner->Identity();
+    identity.Formid = ftagid_;
+    banner->SetIdentity(identity);
+    banner->play();
+    std::shared_ptr<kav::controllers::TAreaController> previous;
+    {
+        auto lock = LockFrame();
+        previous = std::exchange(play_.notification, banner);
+        play_.bnotifi = true;
+    }
+    bnotifi_ = true;
+    // A banner that was still showing is replaced, not left running.
+    if (previous) previous->Stop_new();
+}
+
+void TPlayD3DRender::stopnotifi_info() {
+    bnotifi_ = false;
+    std::shared_ptr<kav::controllers::TAreaController> banner;
+    {
+        // The frame pass lets go of the banner before it is stopped.
+        auto lock = LockFrame();
+        play_.bnotifi = false;
+        banner = std::move(play_.notification);
+    }
+    if (banner) banner->Stop_new();
+    ++gnotifistopcount();
 }
 
 // ---------------------------------------------------------------- pictures of play

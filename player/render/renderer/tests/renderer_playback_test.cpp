@@ -314,8 +314,10 @@ TEST_F(RendererPlaybackTest, StopFreesTheControllersAndReturnsToEditing) {
 TEST_F(RendererPlaybackTest, StopFromTheMenuRaisesTheStopFlagBeforeStopping) {
     AddProgram("A", kAreaA, kRed);
     auto& r = Make(/*probes=*/true);
-    r.playstart_memu();  // message 2036's operation
+    ASSERT_TRUE(kav::win::PostMessage(r.FWinHandle(), kMsgPlayStartMenu));
+    QCoreApplication::processEvents();
     EXPECT_EQ(r.fplaymode(), 1);
+    EXPECT_FALSE(r.foperation());
     ASSERT_EQ(r.Playback().ControllerCount(), 1u);
     const auto* probe = dynamic_cast<const StopProbe*>(r.Playback().ControllerAt(0));
     ASSERT_NE(probe, nullptr);
@@ -499,6 +501,43 @@ INSTANTIATE_TEST_SUITE_P(
         EditPlaceCase{"widerNotAtEdge", true, 3, 0, QRect(0, 0, 40, 600), true,
                       QRect(3, 0, kScreenW, kScreenH)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererPlaybackTest, BannerIsShownOverPlayAndStoppedAndCounted) {
+    ControllerEnvironment bannerEnv;
+    bannerEnv.stopFlags = &flags_;
+    kav::win::WindowHandle openedOn = 0;
+    RendererEnvironment env;
+    env.createBanner = [&](kav::win::WindowHandle playWindow, std::shared_ptr<kav::d3d::Device> device) {
+        openedOn = playWindow;
+        EXPECT_EQ(device, renderer_ ? renderer_->getd3ddevice() : nullptr);
+        auto banner = std::make_shared<StopProbe>(bannerEnv, probeLog_);
+        banner->SetIdentity({.fcaption = "banner", .Formid = 9, .fPlayZoneUsid = "", .ProCount = 1});
+        return banner;
+    };
+    auto& r = Make(false, std::move(env));
+    const int32_t stoppedBefore = gnotifistopcount();
+    r.playnotifi_info();
+    EXPECT_NE(openedOn, 0u);
+    EXPECT_TRUE(r.bnotifi());
+    {
+        auto lock = r.LockFrame();
+        ASSERT_TRUE(r.PlayState().bnotifi);
+        ASSERT_NE(r.PlayState().notification, nullptr);
+        EXPECT_EQ(r.PlayState().notification->Identity().Formid, 0);  // the screen's own index
+    }
+    EXPECT_EQ(*probeLog_, std::vector<std::string>{"play banner"});
+
+    r.stopnotifi_info();
+    EXPECT_FALSE(r.bnotifi());
+    EXPECT_EQ(*probeLog_, (std::vector<std::string>{"play banner", "stop banner flag down", "free banner"}));
+    {
+        auto lock = r.LockFrame();
+        EXPECT_EQ(r.PlayState().notification, nullptr);
+    }
+    EXPECT_EQ(gnotifistopcount(), stoppedBefore + 1);
+    r.stopnotifi_info();  // without a banner it still counts
+    EXPECT_EQ(gnotifistopcount(), stoppedBefore + 2);
+}
 
 TEST_F(RendererPlaybackTest, FreeprojectLeavesPlayAndEmptiesTheList) {
     AddProgram("A", kAreaA, kRed);
