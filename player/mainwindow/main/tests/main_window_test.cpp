@@ -214,6 +214,19 @@ TEST(MainWindowTest, TwoDisplaysGiveDisplayChoicesWithTheStoredOneChecked) {
     EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Select desktop play");
 }
 
+TEST(MainWindowTest, TrayItemsActOnlyWithAutoHide) {
+    for (bool autoHide : {false, true}) {
+        MainWindowHarness h(1);
+        h.settings->gAutoHide = autoHide;
+        TMain& w = h.Create();
+        w.show();
+        w.MenuItem("N26")->trigger();
+        EXPECT_EQ(w.isVisible(), !autoHide) << autoHide;
+        w.MenuItem("Showallwindows1")->trigger();
+        EXPECT_TRUE(w.isVisible()) << autoHide;
+    }
+}
+
 TEST(MainWindowTest, OneDisplayCaptionIsBackgroundPlay) {
     MainWindowHarness h(1);
     TMain& w = h.Create();

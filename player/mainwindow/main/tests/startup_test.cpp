@@ -2,7 +2,9 @@
 // and auto-play.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -202,6 +204,30 @@ TEST(StartupTest, CloseWithAChangedProjectAskedCancelKeepsRunningAndAsksAgain) {
     w.FormCloseQuery();
     EXPECT_EQ(h.prompter->asked().size(), 2u);
     EXPECT_EQ(h.exitCode, 0);
+}
+
+TEST(StartupTest, SelectPlayMenuListsTheScreensPrograms) {
+    MainWindowHarness h(1);
+    h.settings->AutoloadFile = true;
+    h.settings->filename[0] = WriteDemoProject(h.folder.path()).string();
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    ASSERT_TRUE(w.boopenfile());
+
+    // The first click starts select play, the second pops up the screen's menu of programs.
+    w.Button("TBtn_PLAYSelect")->click();
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    EXPECT_EQ(renderer.fplaymode(), kPlayModePlaying);
+    EXPECT_EQ(renderer.fplaymode_style(), kPlayStyleSelect);
+    EXPECT_EQ(w.Button("TBtn_PLAYSelect")->text().toStdString(), "Play List");
+    w.Button("TBtn_PLAYSelect")->click();
+    QMenu* menu = w.SelectPlayMenu(0);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Demo program");
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    menu->hide();
 }
 
 TEST(StartupTest, PlayStartMarkerPlaysOnMessage) {
