@@ -73,16 +73,22 @@ TMain::TMain(MainWindowServices services)
 }
 
 TMain::~TMain() {
-    // The renderers go before the trees and adapters that point at them.
+    // Widgets that go with the window must not call back into members that are gone by then.
+    disconnect(RzPC_LedScreen_, nullptr, this, nullptr);
+    for (ScreenSlot& slot : screens_)
+        if (slot.view) disconnect(slot.view, nullptr, this, nullptr);
     playControl_.reset();
     project_.reset();
     vigilo_.reset();
     freewaitform();
-    kav::model::InstallAppContext(nullptr);
+    // The adapters point at the renderers, and the renderers' environments at this window's members:
+    // both go before the rest of the window.
     for (ScreenSlot& slot : screens_) {
         slot.play.reset();
         slot.project.reset();
     }
+    playWindows_.FreeAll();
+    kav::model::InstallAppContext(nullptr);
 }
 
 void TMain::Log(const std::string& text) const {

@@ -43,7 +43,14 @@ PlayWindows::PlayWindows(PlayWindowsConfig config)
 }
 
 PlayWindows::~PlayWindows() {
+    FreeAll();
+}
+
+void PlayWindows::FreeAll() {
     gbasicrender_.reset();
+    while (forms_.Count() > 0)
+        forms_.DeleteForm_d3d(forms_.Count() - 1);
+    splitTable_.clear();
 }
 
 std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(

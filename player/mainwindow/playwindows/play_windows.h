@@ -59,6 +59,8 @@ class PlayWindows {
                                               const std::string& name);
     // Removes the renderer at `Index` (the list destroys it) and its split entry.
     void DelAForm_d3d(int32_t Index);
+    // Stops the pacer and destroys every renderer, the last first.
+    void FreeAll();
 
     void showallform_d3d();
     // True hides every play window, false shows them.
