@@ -44,6 +44,11 @@ ProgramPlayback::ProgramPlayback(int32_t ftagid, kav::win::WindowHandle FWinHand
     if (!host_.programBackground) host_.programBackground = [](const TPlayD3DBillList&) {};
 }
 
+void ProgramPlayback::UpdateSettings(bool proOneRewind, bool backGroundMusic) {
+    host_.proOneRewind = proOneRewind;
+    host_.music.backGroundMusic = backGroundMusic;
+}
+
 void ProgramPlayback::SetPlayMode(int32_t mode) {
     fplaymode = mode;
     host_.setPlayMode(mode);

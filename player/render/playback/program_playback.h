@@ -101,6 +101,9 @@ class ProgramPlayback {
     // Message 2037: raises the screen's stop flag, then stops.
     void playstop_memu();
 
+    // Settings that may change between starts: a single program loops, background music on.
+    void UpdateSettings(bool proOneRewind, bool backGroundMusic);
+
     int32_t countplayover() const;
     void setprogram_over(bool fplayover);
     void freeprochangethread();

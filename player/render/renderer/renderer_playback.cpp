@@ -118,6 +118,7 @@ void TPlayD3DRender::FreePlayback() {
 template <typename F>
 void TPlayD3DRender::RunPlayback(F&& f) {
     if (!playback_) return;
+    playback_->UpdateSettings(env_.proOneRewind && env_.proOneRewind(), env_.music.backGroundMusic);
     f(*playback_);
     PublishPlayState();
     FollowTimers();
