@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QStackedWidget>
@@ -295,6 +296,17 @@ void TMain::BindMessages() {
     });
 }
 
+void TMain::MoveToWorkAreaCorner() {
+    // The window is at least as large as its menu and tool bar need.
+    if (layout()) layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        const QSize outer = frameGeometry().size().expandedTo(size());
+        move(work.width() - outer.width(), work.height() - outer.height());
+    }
+}
+
 void TMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown_) FormShow();
@@ -304,10 +316,7 @@ void TMain::FormShow() {
     if (shown_) return;
     shown_ = true;
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect work = screen->availableGeometry();
-        move(work.width() - frameGeometry().width(), work.height() - frameGeometry().height());
-    }
+    MoveToWorkAreaCorner();
     if (settings_.WndRectCount > 1) Button("TBtn_PLAYALL")->setVisible(true);
 
     if (const std::string failed = appContext_->CreateWeatherSource(settings_.LanguageId, clock_);

@@ -197,6 +197,8 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     void BuildDisplayChoices();
     void RefreshBackgroundPlayCaption();
     int ActiveDisplayCount() const;
+    // Bottom-right corner of the primary display's work area.
+    void MoveToWorkAreaCorner();
     void StopScreensForClose();
 
     void Log(const std::string& text) const;

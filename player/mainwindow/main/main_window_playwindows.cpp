@@ -72,13 +72,7 @@ void TMain::SetEditorHidden(bool hidden) {
         Button("TBtn_Edit")->setToolTip(Q(_("Hide Editor")));
         resize(Panel_middlew_, Panel_toph_ + Panel_middleh_);
     }
-    if (playControl_ && playControl_->state().allScreens) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect work = screen->availableGeometry();
-            const QSize outer = frameGeometry().size().expandedTo(this->size());
-            move(work.width() - outer.width(), work.height() - outer.height());
-        }
-    }
+    if (playControl_ && playControl_->state().allScreens) MoveToWorkAreaCorner();
 }
 
 void TMain::TBtn_EditClick() {

@@ -46,6 +46,8 @@ void TMain::BuildWidgets() {
     RzPC_LedScreen_->setObjectName("RzPC_LedScreen");
     RzPC_FrameAll_ = new QStackedWidget(splitter);
     RzPC_FrameAll_->setObjectName("RzPC_FrameAll");
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     auto* middleLayout = new QHBoxLayout(Panel_middle_);
     middleLayout->setContentsMargins(0, 0, 0, 0);
     middleLayout->addWidget(splitter);
