@@ -460,6 +460,42 @@ TEST_F(PlaybackTest, ClickingAnotherItemPostsOneChangeAndTheCheckedItemOnlyResum
               (std::vector<std::string>{"pause B0", "play B0", "background resume", "main 2061 1"}));
 }
 
+TEST_F(PlaybackTest, StartingAgainStopsTheRunningControllersBeforeFreeingThem) {
+    AddProgram("A", 2);
+    auto& playback = Make();
+    playback.playstart();
+    journal_.Take();
+    playback.playstart();  // no stop in between
+    EXPECT_EQ(journal_.Take(),
+              (std::vector<std::string>{"convert", "stop A1 flag up", "free A1", "stop A0 flag up", "free A0",
+                                        "open A0", "play A0", "open A1", "play A1", "background resume"}));
+    EXPECT_EQ(playback.ControllerCount(), 2u);
+    EXPECT_FALSE(flags_.IsSet(kScreen));
+}
+
+TEST_F(PlaybackTest, ResumeOfAChosenProgramLeavesThePlayTimerOff) {
+    auto& a = AddProgram("A", 1);
+    a.FPlayMode = kav::model::kPlayFixedTime;
+    AddProgram("B", 1);
+    auto& playback = Make();
+    playback.playstart_memu_select(0);
+    playback.playselectpause();
+    playback.playselectpause();
+    EXPECT_FALSE(playback.bpauseplay);
+    EXPECT_FALSE(playback.Timer_Play.enabled);  // a chosen program loops; no timer ends it
+}
+
+TEST_F(PlaybackTest, StartWhilePausedResumes) {
+    AddProgram("A", 1);
+    auto& playback = Make();
+    playback.playstart();
+    playback.playpause();
+    journal_.Take();
+    playback.playstart();
+    EXPECT_FALSE(playback.bpauseplay);
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"play A0", "background resume"}));
+}
+
 TEST_F(PlaybackTest, PlayListWithoutProgramsDoesNothing) {
     AddProgram("empty", 0);
     auto& playback = Make();
