@@ -130,7 +130,9 @@ void TMain::FormCreate() {
     BindMessages();
 
     bClose_ = boopenfile_ = bCreateNew_ = false;
-    activeDisplays_ = ActiveDisplayCount();
+    // The entry counted the displays at start-up.
+    activeDisplays_ =
+        services_.activeDisplays ? services_.activeDisplays() : services_.startup.activeDisplays;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         lastDesktopWidth_ = screen->virtualGeometry().width();
         lastDesktopHeight_ = screen->virtualGeometry().height();
