@@ -29,6 +29,7 @@
 #include "player/foundation/settings/desktop_bitmaps.h"
 #include "player/foundation/settings/music_list.h"
 #include "player/foundation/settings/settings_file.h"
+#include "player/foundation/settings/splitter_file.h"
 #include "player/mainwindow/busy/busy_indicator.h"
 #include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/main/element_kinds.h"
@@ -141,10 +142,14 @@ void TMain::FormCreate() {
     Panel_toph_ = ToolBar1_->sizeHint().height();
     Panel_middleh_ = height() - Panel_toph_;
 
-    kav::foundation::LoadSplitterSettings(playWindows_.splitTable(), settings_.screens,
-                                          services_.startup.programFolder / "LEDSplitterConfig.ini");
+    // Files beside the program: in the folder the entry named, else in the program folder.
+    const std::filesystem::path& folder = services_.startup.programFolder;
+    kav::foundation::LoadSplitterSettings(
+        playWindows_.splitTable(), settings_.screens,
+        folder.empty() ? kav::foundation::SplitterFilePath() : folder / "LEDSplitterConfig.ini");
     LoadSharedResources(*logger_);
-    kav::foundation::LoadLastMusicList(musicList_, services_.startup.programFolder / "lastmusic.lst");
+    kav::foundation::LoadLastMusicList(
+        musicList_, folder.empty() ? kav::foundation::MusicListFilePath() : folder / "lastmusic.lst");
     backgroundMusic_ = std::make_unique<kav::foundation::TffplayMusic>(0, Handle(), clock_);
 
     BusyIndicatorConfig busy;
