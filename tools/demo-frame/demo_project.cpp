@@ -58,7 +58,7 @@ void WriteDemoProject(const fs::path& folder) {
                          "font-family:DejaVu Sans\">LED screen player</p></body></html>"));
     WritePicture(folder / "files" / "picture.png");
 
-    model::TPlayD3DBillList program("Demo program", 0);
+    model::TPlayD3DBillList program("Demo program", 1);
     program.FPlayUniqustr = kProgramId;
     std::string programText;
     program.SaveElement(programText);
