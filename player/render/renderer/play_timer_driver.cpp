@@ -12,7 +12,8 @@ PlayTimerDriver::PlayTimerDriver(std::function<void()> onTimer)
 PlayTimerDriver::~PlayTimerDriver() = default;
 
 void PlayTimerDriver::Follow(const kav::render::playback::PlayTimer& record) {
-    if (!record.enabled) {
+    // A timer without an interval never fires (as a zero-interval window timer).
+    if (!record.enabled || record.interval.count() <= 0) {
         timer_->stop();
         seenStarts_ = record.starts;
         return;
@@ -38,6 +39,8 @@ std::chrono::milliseconds PlayTimerDriver::Interval() const {
 
 void PlayTimerDriver::Fire() {
     if (!timer_->isActive()) return;
+    // Held while the handler runs (it may pump events); the handler's record restarts it.
+    timer_->stop();
     if (onTimer_) onTimer_();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A timer of the main thread that follows a playback timer record: running while the record is
-// enabled, at its interval, restarted for a full interval whenever the record was started again.
+// enabled with an interval, restarted for a full interval whenever the record was started again.
+// It is held while its handler runs; the caller follows the record again afterwards.
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -98,6 +98,13 @@ void TPlayD3DRender::FreePlayback() {
     }
     if (timerPlay_) timerPlay_->Stop();
     if (timerProject_) timerProject_->Stop();
+    {
+        // The frame pass lets go of the controllers before playback stops them.
+        auto lock = LockFrame();
+        play_.bstartplay = false;
+        play_.FCommPlayCtrlList.clear();
+        play_.playelements.clear();
+    }
     playback_.reset();
     timerPlay_.reset();
     timerProject_.reset();

@@ -26,9 +26,18 @@ TEST(PlayTimerDriver, FollowsTheRecordAndFiresOnlyWhileRunning) {
     driver.Fire();
     EXPECT_EQ(fired, 1);
 
+    EXPECT_FALSE(driver.Active());  // held after firing until the record is followed again
+    driver.Follow(record);
+    EXPECT_TRUE(driver.Active());
+
     record.interval = 2000ms;  // a new interval takes effect at once
     driver.Follow(record);
     EXPECT_EQ(driver.Interval(), 2000ms);
+
+    record.interval = 0ms;  // no interval: it does not run
+    driver.Follow(record);
+    EXPECT_FALSE(driver.Active());
+    record.interval = 2000ms;
 
     record.Stop();
     driver.Follow(record);
