@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/jsontext/indented_json.h"
+
 namespace kav::cfg {
 
 namespace {
@@ -91,64 +93,10 @@ void AppendString(std::string& out, std::string_view s) {
     out += '"';
 }
 
-void NewLine(std::string& out, int level) {
-    out += "\r\n";
-    out.append(static_cast<std::size_t>(level), ' ');
-}
-
-void AppendValue(std::string& out, const ConfigJson& v, int level) {
-    switch (v.type()) {
-        case ConfigJson::value_t::object: {
-            if (v.empty()) {
-                out += "{}";
-                return;
-            }
-            out += '{';
-            bool first = true;
-            for (const auto& [key, member] : v.items()) {
-                if (!first) out += ',';
-                first = false;
-                NewLine(out, level + 1);
-                AppendString(out, key);
-                out += ": ";
-                AppendValue(out, member, level + 1);
-            }
-            NewLine(out, level);
-            out += '}';
-            return;
-        }
-        case ConfigJson::value_t::array: {
-            if (v.empty()) {
-                out += "[]";
-                return;
-            }
-            out += '[';
-            NewLine(out, level + 1);
-            bool first = true;
-            for (const auto& element : v) {
-                if (!first) out += ',';
-                first = false;
-                AppendValue(out, element, level + 1);
-            }
-            out += ']';
-            return;
-        }
-        case ConfigJson::value_t::string:
-            AppendString(out, v.get_ref<const std::string&>());
-            return;
-        default:
-            // Numbers, literals and null have ASCII text of their own.
-            out += v.dump();
-            return;
-    }
-}
-
 }  // namespace
 
 std::string WriteConfigJsonText(const ConfigJson& value) {
-    std::string out;
-    AppendValue(out, value, 0);
-    return out;
+    return kav::common::WriteIndentedJson(value, AppendString);
 }
 
 std::optional<ConfigJson> ParseConfigJsonText(std::string_view bytes) {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/jsontext/indented_json.h"
+
 namespace kav::mainwindow {
 
 namespace {
@@ -19,64 +21,10 @@ void AppendString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void NewLine(std::string& out, int level) {
-    out += "\r\n";
-    out.append(static_cast<size_t>(level), ' ');
-}
-
-void AppendValue(std::string& out, const Json& value, int level) {
-    switch (value.type()) {
-        case Json::value_t::object: {
-            if (value.empty()) {
-                out += "{}";
-                return;
-            }
-            out += '{';
-            bool first = true;
-            for (const auto& [key, member] : value.items()) {
-                if (!first) out += ',';
-                first = false;
-                NewLine(out, level + 1);
-                AppendString(out, key);
-                out += ": ";
-                AppendValue(out, member, level + 1);
-            }
-            NewLine(out, level);
-            out += '}';
-            return;
-        }
-        case Json::value_t::array: {
-            if (value.empty()) {
-                out += "[]";
-                return;
-            }
-            out += '[';
-            NewLine(out, level + 1);
-            bool first = true;
-            for (const auto& element : value) {
-                if (!first) out += ',';
-                first = false;
-                AppendValue(out, element, level + 1);
-            }
-            out += ']';
-            return;
-        }
-        case Json::value_t::string:
-            AppendString(out, value.get_ref<const std::string&>());
-            return;
-        default:
-            // Numbers, truth values and null are ASCII already.
-            out += value.dump();
-            return;
-    }
-}
-
 }  // namespace
 
 std::string ProjectFileText(const Json& document) {
-    std::string out;
-    AppendValue(out, document, 0);
-    return out;
+    return kav::common::WriteIndentedJson(document, AppendString);
 }
 
 std::optional<Json> ParseProjectText(std::string_view bytes) {
