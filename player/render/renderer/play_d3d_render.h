@@ -362,6 +362,7 @@ class TPlayD3DRender {
     EditSelection selection_;
     int32_t playWindowId_ = 0;
     bool bnotifi_ = false;
+    bool backGroundMusic_ = false;
     std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> fPlayBillList_;
     CanvasPainters canvas_;
     std::atomic<bool> bchangepro_ok_{false};

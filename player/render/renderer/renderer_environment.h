@@ -118,6 +118,9 @@ struct RendererEnvironment {
     std::function<void()> stopEditPreviews;
     // The program music player and the background music.
     kav::render::playback::MusicHooks music;
+    // When set, makes the music hooks instead, given the renderer's message window: the program
+    // music player posts 4030 there at the end of each track.
+    std::function<kav::render::playback::MusicHooks(kav::win::WindowHandle rendererWindow)> createMusic;
     // The notification banner: a new banner controller opened on the play window and device with
     // the program's notification settings; null: no banner.
     std::function<std::shared_ptr<kav::controllers::TAreaController>(

@@ -65,7 +65,8 @@ void TPlayD3DRender::MakePlayback() {
     host.convertPlayFiles = [this] { ConvertPlayFiles(); };
     host.systemInPlayState = env_.systemInPlayState;
     host.proOneRewind = env_.proOneRewind && env_.proOneRewind();
-    host.music = env_.music;
+    host.music = env_.createMusic ? env_.createMusic(FWinHandle()) : env_.music;
+    backGroundMusic_ = host.music.backGroundMusic;
     host.setPlayMode = [this](int32_t mode) { fplaymode_ = mode; };
     host.setOperation = [this](bool value) { set_foperation(value); };
     host.stateChanged = [this] { PublishPlayState(); };
@@ -125,7 +126,7 @@ void TPlayD3DRender::FreePlayback() {
 template <typename F>
 void TPlayD3DRender::RunPlayback(F&& f) {
     if (!playback_) return;
-    playback_->UpdateSettings(env_.proOneRewind && env_.proOneRewind(), env_.music.backGroundMusic);
+    playback_->UpdateSettings(env_.proOneRewind && env_.proOneRewind(), backGroundMusic_);
     f(*playback_);
     PublishPlayState();
     FollowTimers();

@@ -539,6 +539,33 @@ TEST_F(RendererPlaybackTest, BannerIsShownOverPlayAndStoppedAndCounted) {
     EXPECT_EQ(gnotifistopcount(), stoppedBefore + 2);
 }
 
+TEST_F(RendererPlaybackTest, ProgramMusicIsMadeForTheRendererWindowAndAdvancesOnTrackEnd) {
+    auto& p = AddProgram("A", kAreaA, kRed);
+    p.FBackMusicList = {"one.mp3", "two.mp3"};
+    p.FBackMusicvol = 40;
+    kav::win::WindowHandle musicTarget = 0;
+    std::vector<std::string> played;
+    RendererEnvironment env;
+    env.createMusic = [&](kav::win::WindowHandle rendererWindow) {
+        musicTarget = rendererWindow;
+        playback::MusicHooks hooks;
+        hooks.play = [&](const std::string& file, int32_t volume) {
+            played.push_back(file + " " + std::to_string(volume));
+        };
+        return hooks;
+    };
+    auto& r = Make(/*probes=*/true, std::move(env));
+    EXPECT_EQ(musicTarget, r.FWinHandle());
+    r.playstart();
+    EXPECT_EQ(played, std::vector<std::string>{"one.mp3 40"});
+    // The player tells the renderer that a track ended.
+    ASSERT_TRUE(kav::win::PostMessage(musicTarget, kMsgNextMusic));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(kav::win::PostMessage(musicTarget, kMsgNextMusic));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(played, (std::vector<std::string>{"one.mp3 40", "two.mp3 40", "one.mp3 40"}));
+}
+
 TEST_F(RendererPlaybackTest, FreeprojectLeavesPlayAndEmptiesTheList) {
     AddProgram("A", kAreaA, kRed);
     AddProgram("B", kAreaB, kBlue);
