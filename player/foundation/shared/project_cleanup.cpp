@@ -41,7 +41,7 @@ Json* Member(Json& object, const char* key) {
 
 }  // namespace
 
-void CleanProjectFile(const std::filesystem::path& path) {
+void CleanProjectFile(const std::filesystem::path& path, const ProjectTextWriter& writeText) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::system_error(errno ? errno : ENOENT, std::generic_category(),
@@ -74,7 +74,7 @@ void CleanProjectFile(const std::filesystem::path& path) {
             }
         }
     }
-    kav::win::WriteFileAtomically(path, doc.dump(2, ' ', true));
+    kav::win::WriteFileAtomically(path, writeText ? writeText(doc) : doc.dump(2, ' ', true));
 }
 
 }  // namespace kav::foundation

@@ -124,7 +124,7 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
         const int answer = env_.ui->ShowLostFiles(path, lostfilelist);
         if (answer == kLostDeleteOpen) {
             try {
-                kav::foundation::CleanProjectFile(path);
+                kav::foundation::CleanProjectFile(path, ProjectFileText);
             } catch (const std::exception& error) {
                 ShowLoadFailure(error.what());
                 return false;

@@ -214,6 +214,13 @@ TEST_F(ProjectLoadTest, LostFileDialogAnswers) {
         EXPECT_EQ(ui.lostShown[0],
                   (std::vector<std::string>{"Main |   | " + missing, "Main | Picture-1 | " + missing}));
         EXPECT_EQ(Project().lostfilelist, ui.lostShown);
+        if (c.answer == kLostDeleteOpen) {
+            // The cleaned file keeps the project file's own layout.
+            const std::string text = kav::testing::ReadFileText(path);
+            const auto parsed = ParseProjectText(text);
+            ASSERT_TRUE(parsed.has_value());
+            EXPECT_EQ(text, ProjectFileText(*parsed));
+        }
         if (!c.loads) {
             EXPECT_TRUE(Screen(0).programs.empty());
             continue;
