@@ -120,6 +120,19 @@ kav::render::RendererEnvironment TMain::RendererEnvironmentFor(int32_t screen) {
     env.music.backgroundListEmpty = [this] { return musicList_.empty(); };
     env.music.pauseBackground = [this] { kav::foundation::PauseBackgroundMusic(backgroundMusic_.get()); };
     env.music.resumeBackground = [this] { kav::foundation::ResumeBackgroundMusic(backgroundMusic_.get()); };
+    // Each screen plays its programs' own music on a player of its own, which tells the renderer's
+    // window (4030) when a track has ended.
+    env.createMusic = [this, base = env.music](kav::win::WindowHandle rendererWindow) {
+        auto player = std::make_shared<kav::foundation::TffplayMusic>(1, rendererWindow, clock_);
+        kav::render::playback::MusicHooks music = base;
+        music.play = [player](const std::string& file, int32_t volume) {
+            kav::foundation::PlayBackgroundMusic(player.get(), file, volume);
+        };
+        music.pause = [player] { kav::foundation::PauseBackgroundMusic(player.get()); };
+        music.resume = [player] { kav::foundation::ResumeBackgroundMusic(player.get()); };
+        music.stop = [player] { kav::foundation::StopBackgroundMusic(player.get()); };
+        return music;
+    };
     return env;
 }
 
