@@ -63,30 +63,30 @@ void WriteDemoProject(const fs::path& folder) {
     std::string programText;
     program.SaveElement(programText);
 
-    struct AreaSpec {
+    struct AreaLayout {
         const char* type;
         const char* name;
         const char* id;
         int x, y, w, h;
     };
-    const AreaSpec specs[] = {
+    const AreaLayout layouts[] = {
         {"text", "Text area", "{A1000000-0000-4000-8000-000000000001}", 0, 0, 384, 96},
         {"picture", "Picture area", "{A1000000-0000-4000-8000-000000000002}", 0, 96, 192, 96},
         {"datetime", "Clock area", "{A1000000-0000-4000-8000-000000000003}", 192, 96, 192, 96},
     };
     Json elementlist = Json::array();
     int index = 0;
-    for (const auto& spec : specs) {
+    for (const auto& layout : layouts) {
         model::AreaValues values;
-        values.uniqueId = spec.id;
+        values.uniqueId = layout.id;
         values.parentPlayUniqueId = kProgramId;
         values.parentPlayName = "Demo program";
-        values.name = spec.name;
-        values.type = spec.type;
-        values.x = spec.x;
-        values.y = spec.y;
-        values.width = spec.w;
-        values.height = spec.h;
+        values.name = layout.name;
+        values.type = layout.type;
+        values.x = layout.x;
+        values.y = layout.y;
+        values.width = layout.w;
+        values.height = layout.h;
         values.alpha = 100;
         values.index = index;
         values.childIndex = index++;
@@ -94,14 +94,14 @@ void WriteDemoProject(const fs::path& folder) {
         Json area = Json::parse(model::AreaToJson(values));
 
         Json element;
-        const std::string elementId = std::string(spec.id).replace(1, 2, "E1");
-        if (std::string(spec.type) == "text") {
+        const std::string elementId = std::string(layout.id).replace(1, 2, "E1");
+        if (std::string(layout.type) == "text") {
             model::TMText text;
             text.SetUniqulid(elementId);
             text.SetFileName("welcome.orvf");
             text.SetRealFileName("files/welcome.orvf");
             element = ElementObject(text);
-        } else if (std::string(spec.type) == "picture") {
+        } else if (std::string(layout.type) == "picture") {
             model::TMPicText picture;
             picture.SetUniqulid(elementId);
             picture.FFileStyle = model::kPicPicture;
@@ -113,7 +113,7 @@ void WriteDemoProject(const fs::path& folder) {
             clock.SetUniqulid(elementId);
             element = ElementObject(clock);
         }
-        element["Element_Parent_Uniqulid"] = spec.id;
+        element["Element_Parent_Uniqulid"] = layout.id;
         area["ElementC_ElementList"] = Json::array({element});
         elementlist.push_back(area);
     }
