@@ -12,7 +12,7 @@
 
 #include <QByteArray>
 
-#include "player/controllers/contract/area_controller.h"
+#include "player/controllers/contract/area_controller_state.h"
 #include "player/controllers/contract/area_surface.h"
 #include "player/controllers/contract/controller_environment.h"
 #include "player/controllers/contract/worker_thread.h"
@@ -48,7 +48,7 @@ struct threadtimeshow {
     bool loadfinish() const { return floadfinish.load(); }
 };
 
-class TMCtrlDatetime final : public TAreaController {
+class TMCtrlDatetime final : public TAreaControllerState {
   public:
     // `gStaticTime` is the seconds per run of the area in play modes 1 and 2 (the "gStaticTime"
     // setting); the environment must outlive the controller.
@@ -58,9 +58,6 @@ class TMCtrlDatetime final : public TAreaController {
     TMCtrlDatetime& operator=(const TMCtrlDatetime&) = delete;
 
     std::string_view KindCode() const override;
-    void SetIdentity(const ControllerIdentity& identity) override { identity_ = identity; }
-    const ControllerIdentity& Identity() const override { return identity_; }
-
     void Open(const ControllerOpenArgs& args) override;
     void play() override;
     void pause() override;
@@ -79,12 +76,6 @@ class TMCtrlDatetime final : public TAreaController {
     void ondevicelost() override;
     void ondevicereset() override;
 
-    bool playover() const override { return FPlayOver.load(); }
-    void set_playover(bool value) override { FPlayOver = value; }
-    bool Opened() const override { return FOpened.load(); }
-    bool Playing() const override { return FPlaying.load(); }
-    bool Paused() const override { return FPaused.load(); }
-    bool Stoped() const override { return FStoped.load(); }
     // No hidden window.
     kav::win::WindowHandle WinHandle() const override { return 0; }
 
@@ -119,7 +110,6 @@ class TMCtrlDatetime final : public TAreaController {
 
     const ControllerEnvironment& env_;
     const int32_t gStaticTime_;
-    ControllerIdentity identity_;
 
     // Taken at Open.
     kav::model::TElementContainer* FContainer = nullptr;
@@ -141,12 +131,7 @@ class TMCtrlDatetime final : public TAreaController {
     kav::model::TMDateTimeN* tshowdatetime = nullptr;
     kav::model::TMTimer* tshowtimer = nullptr;
 
-    // Play state.
-    std::atomic<bool> FOpened{false};
-    std::atomic<bool> FPlaying{false};
-    std::atomic<bool> FPaused{false};
-    std::atomic<bool> FStoped{false};
-    std::atomic<bool> FPlayOver{false};
+    // Play state beyond the published flags.
     std::atomic<bool> FOneElementBusy_{false};
 
     // Drawing; FObjectLock guards the pictures and everything the draw uses.

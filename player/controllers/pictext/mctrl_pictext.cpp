@@ -610,6 +610,9 @@ void TMCtrlPicText::FreePageThread() {
 
 void TMCtrlPicText::WatcherPass() {
     if (!FOpened || !checkareathread || checkareathread->fpause || StopFlag() || !FOneElementBusy_) return;
+    // Held by the program change: a finished element stays on its last picture and its thread is
+    // kept until the hold is lifted, so the area goes on from there when the program plays on.
+    if (Fplaystatic) return;
     if (WatchVideoEnd()) return;
     {
         std::shared_ptr<threadbmplistshow> gif;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/win/messages.h"
-#include "player/controllers/contract/area_controller.h"
+#include "player/controllers/contract/area_controller_state.h"
 #include "player/controllers/contract/area_surface.h"
 #include "player/controllers/contract/controller_environment.h"
 #include "player/controllers/contract/placeholder.h"
@@ -70,7 +70,7 @@ struct threadareacomplete {
     TWorkerThread worker;
 };
 
-class TMCtrlPicText final : public TAreaController {
+class TMCtrlPicText final : public TAreaControllerState {
   public:
     explicit TMCtrlPicText(const ControllerEnvironment& env);
     ~TMCtrlPicText() override;
@@ -78,9 +78,6 @@ class TMCtrlPicText final : public TAreaController {
     TMCtrlPicText& operator=(const TMCtrlPicText&) = delete;
 
     std::string_view KindCode() const override;
-    void SetIdentity(const ControllerIdentity& identity) override { identity_ = identity; }
-    const ControllerIdentity& Identity() const override { return identity_; }
-
     void Open(const ControllerOpenArgs& args) override;
     void play() override;
     void pause() override;
@@ -95,12 +92,10 @@ class TMCtrlPicText final : public TAreaController {
     void ondevicelost() override;
     void ondevicereset() override;
 
-    bool playover() const override { return FPlayOver.load(); }
-    void set_playover(bool value) override { FPlayOver = value; }
-    bool Opened() const override { return FOpened.load(); }
-    bool Playing() const override { return FPlaying.load(); }
-    bool Paused() const override { return FPaused.load(); }
-    bool Stoped() const override { return FStoped.load(); }
+    // While set the watcher starts no further element: the area holds its current picture until
+    // the program changes or the hold is lifted.
+    void set_playstatic(bool value) override { Fplaystatic = value; }
+    bool playstatic() const { return Fplaystatic.load(); }
     kav::win::WindowHandle WinHandle() const override;
 
     // Play state, for the renderer's diagnostics and for tests.
@@ -172,7 +167,6 @@ class TMCtrlPicText final : public TAreaController {
     void ClearAreaTexture(uint32_t argb);
 
     const ControllerEnvironment& env_;
-    ControllerIdentity identity_;
     std::unique_ptr<kav::win::MessageWindow> FWinHandle;
 
     // Taken at Open.
@@ -192,11 +186,7 @@ class TMCtrlPicText final : public TAreaController {
     kav::layers::DevicePtr g_pd3dDevice;
 
     // Play state.
-    std::atomic<bool> FOpened{false};
-    std::atomic<bool> FPlaying{false};
-    std::atomic<bool> FPaused{false};
-    std::atomic<bool> FStoped{false};
-    std::atomic<bool> FPlayOver{false};
+    std::atomic<bool> Fplaystatic{false};
     std::atomic<bool> F_finish_{false};
     std::atomic<bool> FOneElementBusy_{false};
     std::atomic<int32_t> FPlayTimes_{0};

@@ -95,6 +95,23 @@ void Tfrmformscobar::SetKeyTarget(uint64_t rendererWindow) {
     keyTarget_ = rendererWindow;
 }
 
+void Tfrmformscobar::SetTopMost(bool value) {
+    Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) == value) return;
+    flags.setFlag(Qt::WindowStaysOnTopHint, value);
+    if (QWindow* window = windowHandle()) {
+        // Changed on the live window: setWindowFlags would make the window anew, which hides the
+        // form and takes the play window out of it for a moment.
+        overrideWindowFlags(flags);
+        window->setFlags(flags);
+        return;
+    }
+    // No window yet: the flag is taken when it is made.
+    const QRect bounds = geometry();
+    setWindowFlags(flags);
+    setGeometry(bounds);
+}
+
 void Tfrmformscobar::showEvent(QShowEvent* event) {
     // The flash player's panel is moved left by its own width, out of sight.
     pnlflashplayer_->move(pnlflashplayer_->x() - pnlflashplayer_->width(), pnlflashplayer_->y());

@@ -26,6 +26,9 @@ class Tfrmformscobar final : public QWidget, public THostForm {
     QWindow* FormWindow() override;
     int32_t Handle() const override;
     void SetKeyTarget(uint64_t rendererWindow) override;
+    // Keeps the form above other windows, or lets it go; the form keeps its place, size and
+    // visibility and its embedded play window.
+    void SetTopMost(bool value) override;
 
     QWidget* Panel1() const { return Panel1_; }
     QWidget* pnlflashplayer() const { return pnlflashplayer_; }

@@ -368,5 +368,27 @@ TEST(PicTextController, StartingWhileTheStopFlagIsUpLogsAndPlaysNothing) {
     EXPECT_NE(std::find(log.begin(), log.end(), "0_playstatic"), log.end());
 }
 
+TEST(PicTextController, HoldKeepsTheFinishedElementOnScreenUntilItIsLifted) {
+    Harness h(PlaySetup{.mode = 0});
+    h.OpenAndPlay();
+    h.controller().set_playstatic(true);
+    EXPECT_TRUE(h.pictext().playstatic());
+    // The first element shows both pages and completes.
+    ASSERT_TRUE(
+        h.RunUntil([&] { return h.seen_.size() >= 2 && h.pictext().D3D_bmplist()->TranstionsComplete(); }));
+    // Long after its end (many passes of the page thread and the watcher) it is still on screen.
+    const auto completed = h.clock_.slept();
+    ASSERT_TRUE(h.RunUntil([&] { return h.clock_.slept() - completed > std::chrono::seconds(20); }));
+    EXPECT_EQ(h.pictext().fplayid(), 0);
+    EXPECT_TRUE(h.pictext().FOneElementBusy());
+    EXPECT_EQ(h.seen_, (std::vector<QRgb>{kPages[0][0], kPages[0][1]}));
+    EXPECT_EQ(h.Frame(), kPages[0][1]);  // the element's last page stays
+    // Lifted: the area goes on with the next element.
+    h.controller().set_playstatic(false);
+    ASSERT_TRUE(h.RunUntil([&] { return h.seen_.size() >= 3; }));
+    EXPECT_EQ(h.seen_[2], kPages[1][0]);
+    EXPECT_EQ(h.pictext().fplayid(), 1);
+}
+
 }  // namespace
 }  // namespace kav::controllers

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QTest>
+#include <QWindow>
 
 #include "player/render/messages/host_form_keys.h"
 #include "player/render/messages/render_messages.h"
@@ -70,6 +71,71 @@ TEST(HostFormTest, RendererShowsItsPlayWindowInsideTheFormAtTheScreenRectangle) 
     EXPECT_FALSE(form->IsFormVisible());
     r.ScreenVisible(false);
     EXPECT_TRUE(form->IsFormVisible());
+}
+
+struct TopMostCase {
+    const char* name;
+    bool madeAndShownFirst;  // the form's window exists and shows before the call
+};
+
+class HostFormTopMost : public ::testing::TestWithParam<TopMostCase> {};
+
+TEST_P(HostFormTopMost, StaysOnTopWithoutMovingOrResizing) {
+    const QRect bounds(40, 30, 200, 100);
+    Tfrmformscobar form;
+    form.SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    QWindow play;
+    QWindow* window = nullptr;
+    if (GetParam().madeAndShownFirst) {
+        form.EmbedPlayWindow(&play);
+        form.ShowForm();
+        window = form.FormWindow();
+    }
+    for (const bool value : {true, false, true}) {
+        form.SetTopMost(value);
+        if (!GetParam().madeAndShownFirst) form.ShowForm();
+        EXPECT_EQ(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), value);
+        ASSERT_NE(form.FormWindow(), nullptr);
+        EXPECT_EQ(form.FormWindow()->flags().testFlag(Qt::WindowStaysOnTopHint), value);
+        EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(form.IsFormVisible());
+        EXPECT_EQ(form.geometry(), bounds);
+        EXPECT_EQ(form.Panel1()->size(), bounds.size());
+        if (window != nullptr) {
+            // The live window is kept, and the play window stays in the panel.
+            EXPECT_EQ(form.FormWindow(), window);
+            EXPECT_TRUE(play.parent() != nullptr);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostFormTopMost,
+                         ::testing::Values(TopMostCase{"ShownWithItsPlayWindow", true},
+                                           TopMostCase{"NotYetShown", false}),
+                         [](const ::testing::TestParamInfo<TopMostCase>& info) { return info.param.name; });
+
+TEST(HostFormTest, PlayMakesTheFormTopMostWithTheSettingAndStopLetsItGo) {
+    kav::testing::TempProgramFolder folder;
+    for (const bool desktopMost : {true, false}) {
+        RendererEnvironment env;
+        env.output = RendererOutput::Image;
+        env.createHostForm = [] { return createhostform(); };
+        env.desktopMost = [desktopMost] { return desktopMost; };
+        RendererCreateArgs args;
+        args.showrect = {10, 20, 10 + 64, 20 + 32};
+        args.ledname = "LED1";
+        TPlayD3DRender r(args, env);
+        auto* form = dynamic_cast<Tfrmformscobar*>(r.g_frmscrollbar());
+        ASSERT_NE(form, nullptr);
+        r.show();
+        r.playinit();
+        EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), desktopMost);
+        EXPECT_TRUE(form->IsFormVisible());
+        EXPECT_EQ(form->size(), QSize(64, 32));
+        r.playstop();
+        EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(form->IsFormVisible());
+    }
 }
 
 }  // namespace
