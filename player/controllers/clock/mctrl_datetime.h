@@ -58,6 +58,7 @@ class TMCtrlDatetime final : public TAreaControllerState {
     TMCtrlDatetime& operator=(const TMCtrlDatetime&) = delete;
 
     std::string_view KindCode() const override;
+
     void Open(const ControllerOpenArgs& args) override;
     void play() override;
     void pause() override;

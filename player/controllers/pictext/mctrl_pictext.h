@@ -78,6 +78,7 @@ class TMCtrlPicText final : public TAreaControllerState {
     TMCtrlPicText& operator=(const TMCtrlPicText&) = delete;
 
     std::string_view KindCode() const override;
+
     void Open(const ControllerOpenArgs& args) override;
     void play() override;
     void pause() override;
