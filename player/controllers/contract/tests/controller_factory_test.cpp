@@ -2,6 +2,7 @@
 
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
+#include "player/controllers/contract/tests/null_area_controller.h"
 
 namespace kav::controllers {
 namespace {
@@ -28,34 +29,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, KindTest,
                                            KindCase{"Text", ""}, KindCase{"", ""}));
 
 // A kind that only records what it was created with.
-class RecordingController final : public TAreaController {
+class RecordingController final : public testing::NullAreaController {
   public:
-    explicit RecordingController(const ControllerEnvironment& env) : env_(env) {}
-    std::string_view KindCode() const override { return "9"; }
-    void SetIdentity(const ControllerIdentity& identity) override { identity_ = identity; }
-    const ControllerIdentity& Identity() const override { return identity_; }
-    void Open(const ControllerOpenArgs&) override {}
-    void play() override {}
-    void pause() override {}
-    void Stop_new() override {}
-    void setcopyinfo(const CopyEntry&) override {}
-    void refreshfinalposition(int32_t, int32_t) override {}
-    void refreshfinalpositionnew(int32_t, int32_t, int32_t, int32_t) override {}
-    void refreshposition(int32_t, int32_t) override {}
-    int32_t draw2DSence(bool) override { return 0; }
-    void ondevicelost() override {}
-    void ondevicereset() override {}
-    bool playover() const override { return false; }
-    void set_playover(bool) override {}
-    bool Opened() const override { return false; }
-    bool Playing() const override { return false; }
-    bool Paused() const override { return false; }
-    bool Stoped() const override { return false; }
-    kav::win::WindowHandle WinHandle() const override { return 0; }
+    explicit RecordingController(const ControllerEnvironment& env) : NullAreaController("9"), env_(env) {}
     const ControllerEnvironment& env_;
-
-  private:
-    ControllerIdentity identity_;
 };
 
 TEST(ControllerFactory, CreatesRegisteredKindsWithTheirEnvironment) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "player/controllers/contract/tests/null_area_controller.h"
 #include "player/model/picture/picture_element.h"
 #include "player/render/messages/render_messages.h"
 #include "testing/temp_program_folder.h"
@@ -18,9 +19,7 @@ namespace kav::render::playback {
 namespace {
 
 using namespace std::chrono_literals;
-using kav::controllers::ControllerIdentity;
 using kav::controllers::ControllerOpenArgs;
-using kav::controllers::CopyEntry;
 
 // What the fake controllers did, in order.
 struct Journal {
@@ -36,15 +35,12 @@ struct Journal {
     }
 };
 
-class FakeController final : public kav::controllers::TAreaController {
+class FakeController final : public kav::controllers::testing::NullAreaController {
   public:
     FakeController(std::string kind, Journal& journal, kav::controllers::PlayStopFlags& flags)
-        : kind_(std::move(kind)), journal_(journal), flags_(flags) {}
+        : NullAreaController(std::move(kind)), journal_(journal), flags_(flags) {}
     ~FakeController() override { journal_.Add("free " + identity_.fcaption); }
 
-    std::string_view KindCode() const override { return kind_; }
-    void SetIdentity(const ControllerIdentity& identity) override { identity_ = identity; }
-    const ControllerIdentity& Identity() const override { return identity_; }
     void Open(const ControllerOpenArgs&) override { journal_.Add("open " + identity_.fcaption); }
     void play() override { journal_.Add("play " + identity_.fcaption); }
     void pause() override { journal_.Add("pause " + identity_.fcaption); }
@@ -52,27 +48,10 @@ class FakeController final : public kav::controllers::TAreaController {
         journal_.Add("stop " + identity_.fcaption +
                      (flags_.IsSet(identity_.Formid) ? " flag up" : " flag down"));
     }
-    void setcopyinfo(const CopyEntry&) override {}
-    void refreshfinalposition(int32_t, int32_t) override {}
-    void refreshfinalpositionnew(int32_t, int32_t, int32_t, int32_t) override {}
-    void refreshposition(int32_t, int32_t) override {}
-    int32_t draw2DSence(bool) override { return 0; }
-    void ondevicelost() override {}
-    void ondevicereset() override {}
-    bool playover() const override { return over_.load(); }
-    void set_playover(bool value) override { over_ = value; }
-    bool Opened() const override { return true; }
-    bool Playing() const override { return true; }
-    bool Paused() const override { return false; }
-    bool Stoped() const override { return false; }
-    kav::win::WindowHandle WinHandle() const override { return 0; }
 
   private:
-    std::string kind_;
     Journal& journal_;
     kav::controllers::PlayStopFlags& flags_;
-    ControllerIdentity identity_;
-    std::atomic<bool> over_{false};
 };
 
 class PlaybackTest : public ::testing::Test {

@@ -10,24 +10,21 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
-#include "player/controllers/contract/area_controller.h"
+#include "player/controllers/contract/tests/null_area_controller.h"
 #include "player/render/renderer/play_d3d_render.h"
 
 namespace kav::render::testing {
 
-class FakeController final : public kav::controllers::TAreaController {
+class FakeController final : public kav::controllers::testing::NullAreaController {
   public:
     FakeController(std::string kind, uint32_t colour, std::shared_ptr<kav::d3d::Device> device,
                    std::shared_ptr<std::vector<std::string>> log)
-        : kind_(std::move(kind)), colour_(colour), device_(std::move(device)), log_(std::move(log)) {}
+        : NullAreaController(kind),
+          kind_(std::move(kind)),
+          colour_(colour),
+          device_(std::move(device)),
+          log_(std::move(log)) {}
 
-    std::string_view KindCode() const override { return kind_; }
-    void SetIdentity(const kav::controllers::ControllerIdentity& identity) override { identity_ = identity; }
-    const kav::controllers::ControllerIdentity& Identity() const override { return identity_; }
-    void Open(const kav::controllers::ControllerOpenArgs&) override {}
-    void play() override {}
-    void pause() override {}
-    void Stop_new() override {}
     void setcopyinfo(const kav::controllers::CopyEntry& e) override {
         Log("setcopyinfo " + Join({e.p_left, e.p_top, e.p_width, e.p_height, e.p_style, e.p_iscopy,
                                    e.pcopybkcolor, e.pcopybk}));
@@ -55,13 +52,9 @@ class FakeController final : public kav::controllers::TAreaController {
     }
     void ondevicelost() override { Log("ondevicelost"); }
     void ondevicereset() override { Log("ondevicereset"); }
+    // Never finishes its area.
     bool playover() const override { return false; }
     void set_playover(bool) override {}
-    bool Opened() const override { return true; }
-    bool Playing() const override { return true; }
-    bool Paused() const override { return false; }
-    bool Stoped() const override { return false; }
-    kav::win::WindowHandle WinHandle() const override { return 0; }
 
   private:
     static std::string Join(std::initializer_list<int32_t> values) {
@@ -76,7 +69,6 @@ class FakeController final : public kav::controllers::TAreaController {
     uint32_t colour_;
     std::shared_ptr<kav::d3d::Device> device_;
     std::shared_ptr<std::vector<std::string>> log_;
-    kav::controllers::ControllerIdentity identity_;
     int32_t left_ = 0;
     int32_t top_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "platform/win/guid.h"
 #include "platform/win/messages.h"
 #include "player/controllers/contract/controller_factory.h"
+#include "player/controllers/contract/tests/null_area_controller.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/element_container.h"
@@ -32,7 +33,6 @@ namespace kav::render {
 namespace {
 
 using kav::controllers::ControllerEnvironment;
-using kav::controllers::ControllerIdentity;
 using kav::controllers::ControllerOpenArgs;
 using testing::Args;
 using testing::RunFrames;
@@ -49,14 +49,11 @@ constexpr QRect kAreaA(8, 6, 24, 16);
 constexpr QRect kAreaB(36, 24, 20, 16);
 
 // A controller that records how it was stopped: with the screen's stop flag up or down.
-class StopProbe final : public kav::controllers::TAreaController {
+class StopProbe final : public kav::controllers::testing::NullAreaController {
   public:
     StopProbe(const ControllerEnvironment& env, std::shared_ptr<std::vector<std::string>> log)
-        : env_(env), log_(std::move(log)) {}
+        : NullAreaController("1"), env_(env), log_(std::move(log)) {}
     ~StopProbe() override { log_->push_back("free " + identity_.fcaption); }
-    std::string_view KindCode() const override { return "1"; }
-    void SetIdentity(const ControllerIdentity& identity) override { identity_ = identity; }
-    const ControllerIdentity& Identity() const override { return identity_; }
     void Open(const ControllerOpenArgs& args) override { opened_ = args; }
     void play() override { log_->push_back("play " + identity_.fcaption); }
     void pause() override { log_->push_back("pause " + identity_.fcaption); }
@@ -64,26 +61,14 @@ class StopProbe final : public kav::controllers::TAreaController {
         log_->push_back("stop " + identity_.fcaption +
                         (env_.StopFlagSet(identity_.Formid) ? " flag up" : " flag down"));
     }
-    void setcopyinfo(const kav::controllers::CopyEntry&) override {}
-    void refreshfinalposition(int32_t, int32_t) override {}
-    void refreshfinalpositionnew(int32_t, int32_t, int32_t, int32_t) override {}
-    void refreshposition(int32_t, int32_t) override {}
-    int32_t draw2DSence(bool) override { return 0; }
-    void ondevicelost() override {}
-    void ondevicereset() override {}
+    // Never finishes its area: programs change only by time.
     bool playover() const override { return false; }
     void set_playover(bool) override {}
-    bool Opened() const override { return true; }
-    bool Playing() const override { return true; }
-    bool Paused() const override { return false; }
-    bool Stoped() const override { return false; }
-    kav::win::WindowHandle WinHandle() const override { return 0; }
     const ControllerOpenArgs& opened() const { return opened_; }
 
   private:
     const ControllerEnvironment& env_;
     std::shared_ptr<std::vector<std::string>> log_;
-    ControllerIdentity identity_;
     ControllerOpenArgs opened_;
 };
 
