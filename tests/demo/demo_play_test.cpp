@@ -1,0 +1,90 @@
+// Plays the bundled demo project in the player under a virtual X server and looks at the play
+// window: the text and the picture are drawn, and the clock moves.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "testing/temp_program_folder.h"
+
+namespace {
+
+constexpr int kShots = 14;
+
+bool IsTextYellow(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) > 170 && qBlue(p) < 100;
+}
+
+int CountIn(const QImage& image, const QRect& area, bool (*match)(QRgb)) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += match(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool Near(QRgb p, QColor c, int tolerance) {
+    return std::abs(qRed(p) - c.red()) <= tolerance && std::abs(qGreen(p) - c.green()) <= tolerance &&
+           std::abs(qBlue(p) - c.blue()) <= tolerance;
+}
+
+// The demo's areas: text across the top half, the picture bottom left, the clock bottom right.
+const QRect kTextArea(0, 0, 384, 96);
+const QRect kClockArea(192, 96, 192, 96);
+
+bool ShowsTheDemo(const QImage& shot) {
+    return shot.size() == QSize(384, 192) && CountIn(shot, kTextArea, IsTextYellow) > 200 &&
+           Near(shot.pixel(48, 144), QColor(255, 170, 0), 12) &&  // the picture's orange disc
+           Near(shot.pixel(130, 140), QColor(0, 200, 120), 12);   // its green square
+}
+
+TEST(DemoPlay, ThePlayerPlaysTheDemoAndTheClockMoves) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+    kav::testing::TempDir work;
+    const QString home = QString::fromStdString((work.path() / "home").string());
+    const QString out = QString::fromStdString((work.path() / "out").string());
+    std::filesystem::create_directories(work.path() / "out");
+
+    QProcess make;
+    make.start(QStringLiteral("bash"), {QStringLiteral(KAV_SOURCE_DIR "/scripts/make-demo-home"), home});
+    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KAVRINOVA_HOME"), home);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    run.setProcessEnvironment(env);
+    run.start(xvfb,
+              {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+               QStringLiteral("bash"), QStringLiteral(KAV_SOURCE_DIR "/tests/demo/record_demo.sh"),
+               QStringLiteral(KAV_PLAYER), QStringLiteral(KAV_SCREENSHOT), out, QString::number(kShots)});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+
+    std::vector<QImage> shots;
+    for (int i = 1; i <= kShots; ++i)
+        shots.emplace_back(out + QStringLiteral("/shot-%1.png").arg(i));
+    std::optional<int> first;
+    for (int i = 0; i < kShots && !first; ++i) {
+        if (ShowsTheDemo(shots[static_cast<size_t>(i)])) first = i;
+    }
+    ASSERT_TRUE(first.has_value()) << "no screenshot shows the demo's text and picture";
+    const QImage clockFirst = shots[static_cast<size_t>(*first)].copy(kClockArea);
+    bool moved = false;
+    for (int i = *first + 2; i < kShots && !moved; ++i) {
+        const QImage& later = shots[static_cast<size_t>(i)];
+        moved = ShowsTheDemo(later) && later.copy(kClockArea) != clockFirst;
+    }
+    EXPECT_TRUE(moved) << "the clock area did not change over the following seconds";
+}
+
+}  // namespace
