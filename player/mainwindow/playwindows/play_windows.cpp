@@ -2,9 +2,13 @@
 
 #include <spdlog/logger.h>
 
+#include <QMetaObject>
+#include <QObject>
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 
+#include "player/controllers/banner/mctrl_message_text.h"
 #include "player/controllers/clock/mctrl_datetime.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/foundation/displays/display_list.h"
@@ -69,6 +73,42 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
         return id < static_cast<int32_t>(splitTable_.size()) ? splitTable_[static_cast<size_t>(id)]
                                                              : kav::foundation::TScreenSplitShow{};
     };
+    // What the banner creator shares with the renderer it is given to: the renderer, known once it is
+    // made, and an object of the main thread through which a banner that finished its passes reaches
+    // that renderer. Both live as long as the renderer's environment.
+    struct BannerOwner {
+        std::atomic<kav::render::TPlayD3DRender*> renderer{nullptr};
+        QObject context;
+    };
+    std::shared_ptr<BannerOwner> bannerOwner;
+    if (!env.createBanner) {
+        bannerOwner = std::make_shared<BannerOwner>();
+        env.createBanner = [this, owner = bannerOwner](kav::win::WindowHandle playWindow,
+                                                       std::shared_ptr<kav::d3d::Device> device) {
+            kav::controllers::BannerEnvironment banner;
+            banner.clock = &clock_;
+            // A banner whose passes are done is stopped and freed by its renderer on the main thread,
+            // unless it was replaced or stopped meanwhile.
+            banner.onComplete = [context = &owner->context,
+                                 renderer = &owner->renderer](kav::controllers::TAreaController& done) {
+                QMetaObject::invokeMethod(
+                    context,
+                    [renderer, finished = &done] {
+                        kav::render::TPlayD3DRender* r = renderer->load();
+                        if (r == nullptr) return;
+                        bool current = false;
+                        {
+                            auto lock = r->LockFrame();
+                            current = r->PlayState().notification.get() == finished;
+                        }
+                        if (current) r->stopnotifi_info();
+                    },
+                    Qt::QueuedConnection);
+            };
+            return kav::controllers::CreateNotificationBanner(playWindow, std::move(device),
+                                                              settings_.notification, std::move(banner));
+        };
+    }
 
     kav::render::RendererCreateArgs args;
     args.mainhandle = mainhandle;
@@ -76,7 +116,9 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
     args.showrect = {screen.ileft, screen.itop, screen.ileft + screen.iwidth, screen.itop + screen.iheight};
     args.ledname = screen.iname;
     args.rotate = screen.irotate;
-    return std::make_unique<kav::render::TPlayD3DRender>(args, std::move(env));
+    auto renderer = std::make_unique<kav::render::TPlayD3DRender>(args, std::move(env));
+    if (bannerOwner) bannerOwner->renderer = renderer.get();
+    return renderer;
 }
 
 void PlayWindows::addallform_d3d(kav::win::WindowHandle mainhandle) {
