@@ -279,6 +279,8 @@ class TPlayD3DRender {
     void InstallMessages();
     void MakePlayback();
     void FreePlayback();
+    // Takes the banner from the frame state and stops it.
+    void StopBanner();
     // Runs a playback operation, then publishes its state and sets the timers after it.
     template <typename F>
     void RunPlayback(F&& f);

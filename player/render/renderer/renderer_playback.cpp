@@ -87,16 +87,7 @@ void TPlayD3DRender::MakePlayback() {
 }
 
 void TPlayD3DRender::FreePlayback() {
-    if (bnotifi_ || play_.notification) {
-        std::shared_ptr<kav::controllers::TAreaController> banner;
-        {
-            auto lock = LockFrame();
-            play_.bnotifi = false;
-            banner = std::move(play_.notification);
-        }
-        bnotifi_ = false;
-        if (banner) banner->Stop_new();
-    }
+    if (bnotifi_ || play_.notification) StopBanner();
     if (timerPlay_) timerPlay_->Stop();
     if (timerProject_) timerProject_->Stop();
     {
@@ -349,7 +340,7 @@ void TPlayD3DRender::playnotifi_info() {
     if (previous) previous->Stop_new();
 }
 
-void TPlayD3DRender::stopnotifi_info() {
+void TPlayD3DRender::StopBanner() {
     bnotifi_ = false;
     std::shared_ptr<kav::controllers::TAreaController> banner;
     {
@@ -359,6 +350,10 @@ void TPlayD3DRender::stopnotifi_info() {
         banner = std::move(play_.notification);
     }
     if (banner) banner->Stop_new();
+}
+
+void TPlayD3DRender::stopnotifi_info() {
+    StopBanner();
     ++gnotifistopcount();
 }
 
