@@ -8,7 +8,9 @@
 #include <spdlog/spdlog.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
+#include <QThread>
 #include <memory>
 #include <string>
 
@@ -127,6 +129,24 @@ class BannerRendererTest : public ::testing::Test {
 
     QRgb PixelAt(kav::render::TPlayD3DRender& r, QPoint at) { return r.ImageOutput()->LastFrame().pixel(at); }
 
+    // The banner's worker lays out the text on its own thread; a loaded machine may take a while.
+    // Frames are counted only once the text is there.
+    static bool WaitForText(kav::render::TPlayD3DRender& r) {
+        std::shared_ptr<TAreaController> banner;
+        {
+            auto lock = r.LockFrame();
+            banner = r.PlayState().notification;
+        }
+        const auto* message = dynamic_cast<const TMCtrlMessageText*>(banner.get());
+        if (message == nullptr) return false;
+        QDeadlineTimer deadline(30000);
+        while (!message->TextLoaded() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return message->TextLoaded();
+    }
+
     kav::testing::TempProgramFolder home_;
     kav::testing::TempDir pictures_;
     kav::win::ManualClock clock_;
@@ -148,6 +168,7 @@ TEST_F(BannerRendererTest, BannerShowsOverPlayAndGoesWithStop) {
     r.playnotifi_info();
     ASSERT_TRUE(r.bnotifi());
     ASSERT_TRUE(ShowsAt(r, kBannerLeft, kGreen));
+    ASSERT_TRUE(WaitForText(r));
     EXPECT_EQ(PixelAt(r, kAbove), kBlue);
     EXPECT_EQ(PixelAt(r, QPoint(0, kBannerLeft.y())), kBlue);             // the left margin
     EXPECT_EQ(PixelAt(r, QPoint(kBannerLeft.x(), kScreenH - 1)), kBlue);  // the bottom margin
@@ -188,6 +209,7 @@ TEST_F(BannerRendererTest, BannerRemovesItselfAfterItsPasses) {
         banner = r.PlayState().notification;
     }
     ASSERT_TRUE(ShowsAt(r, kBannerLeft, kGreen));
+    ASSERT_TRUE(WaitForText(r));
     for (int f = 0; f < 4000 && r.bnotifi(); ++f) {
         QCoreApplication::processEvents();
         kav::render::testing::RunFrames(r, 1);
