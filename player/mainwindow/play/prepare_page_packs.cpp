@@ -14,6 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The run direction a single-line pack records in its head: the pack writer keeps it for the three
+// horizontal styles (moving left, moving right, shown directly) and writes 0 for every other layout.
+int32_t RecordedDirection(const kav::model::TMSingleLine& line) {
+    const int32_t direction = line.Direction();
+    return !line.Vertical() && direction >= 0 && direction <= 2 ? direction : 0;
+}
+
 // A single-line pack also records the run direction it was laid out for; a pack that fits the area
 // but was made for another direction is removed, so the conversion below writes it again.
 void DropPacksOfOtherDirection(const kav::model::TElementContainer& area) {
@@ -31,7 +38,7 @@ void DropPacksOfOtherDirection(const kav::model::TElementContainer& area) {
         if (!kav::render::PackIsCurrent(head, area.Width(), area.Height(), area.BorderWidth(), area.Rotate(),
                                         std::nullopt))
             continue;  // rebuilt by the conversion anyway
-        if (head.effect != line->Direction()) {
+        if (head.effect != RecordedDirection(*line)) {
             std::error_code ec;
             fs::remove(target, ec);
         }

@@ -140,6 +140,24 @@ TEST_F(PreparePagePacksTest, AChangedRunDirectionRebuildsASingleLinePack) {
     EXPECT_EQ(Prepare(), 0);
 }
 
+// Directions the pack head cannot tell apart from 0 (other horizontal styles, vertical lines) do not
+// make a fitting pack stale, so play-all does not lay the line out again every time.
+TEST_F(PreparePagePacksTest, DirectionsThePackDoesNotRecordKeepAFittingPack) {
+    const struct {
+        bool vertical;
+        int32_t direction;
+    } cases[] = {{false, 5}, {true, 1}, {true, 26}};
+    for (const auto& c : cases) {
+        auto& line = AddLine(AddArea(0, "singletext"));
+        line.SetVertical(c.vertical);
+        line.SetDirection(c.direction);
+        writes_.clear();
+        ASSERT_GE(Prepare(), 1) << c.direction;
+        writes_.clear();
+        EXPECT_EQ(Prepare(), 0) << c.vertical << " " << c.direction;
+    }
+}
+
 TEST_F(PreparePagePacksTest, AreasWithoutElementsAreSkipped) {
     AddArea(0, "picture");
     AddArea(1, "singletext");
