@@ -8,7 +8,6 @@
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/placeholder.h"
-#include "player/foundation/settings/settings_store.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_container.h"
@@ -411,7 +410,7 @@ void TMCtrlDatetime::ondevicereset() {
 
 void RegisterClockController(ControllerFactory& factory) {
     factory.Register(kKindDatetime, [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
-        return std::make_unique<TMCtrlDatetime>(env, kav::foundation::GlobalSettings().gStaticTime);
+        return std::make_unique<TMCtrlDatetime>(env, env.gStaticTime);
     });
 }
 

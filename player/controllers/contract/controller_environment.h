@@ -31,6 +31,8 @@ struct ControllerEnvironment {
     std::function<void()> processMessages;
     // "AreaNullTime": seconds per run of an area without elements.
     int32_t areaNullTime = 5;
+    // "gStaticTime": seconds per run of a clock, timer or sensor area in play modes 1 and 2.
+    int32_t gStaticTime = 30;
     // "Videoloadbefore": the video texture may ask for the next video early.
     bool videoLoadBefore = true;
     // "Deinterlace": the video player's deinterlacing filter.

@@ -152,7 +152,8 @@ struct AreaSetup {
     int32_t playTime = 600;
     int32_t border = 0;
     int32_t alpha = 100;
-    int32_t staticTime = -1;  // through the factory (the setting's default) when negative
+    int32_t staticTime = -1;            // through the factory (the setting's default) when negative
+    int32_t environmentStaticTime = 0;  // the environment's "gStaticTime" when above 0
 };
 
 // One program page with a clock or timer area, a device, the controller and the renderer's frames.
@@ -183,6 +184,7 @@ class ClockHarness {
         env_.stopFlags = &flags_;
         env_.processMessages = [] { QCoreApplication::processEvents(); };
         env_.waitBound = 1000h;
+        if (s.environmentStaticTime > 0) env_.gStaticTime = s.environmentStaticTime;
         device_ = kav::d3d::SoftwareDevice::Create({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
         device_->SetRenderStates(kav::d3d::RenderStates::Player());
 
@@ -343,6 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The setting's default of 30 seconds, play mode 2, main times 2: after 60 seconds.
         OverCase{"ThroughModeDefaultSetting", {.mode = 2, .mainTimes = 2}, 60, true},
+        OverCase{"ThroughModeEnvironmentSetting",
+                 {.mode = 2, .mainTimes = 2, .environmentStaticTime = 4},
+                 8,
+                 true},
         OverCase{"ThroughModeTimer", {.type = "timer", .mode = 2, .mainTimes = 3, .staticTime = 2}, 6, true},
         OverCase{"GoverningAreaUsesZoneTimes",
                  {.mode = 1, .governing = true, .zoneTimes = 4, .mainTimes = 1, .staticTime = 1},
