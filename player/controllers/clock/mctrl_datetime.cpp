@@ -327,8 +327,8 @@ bool TMCtrlDatetime::BuildPicture(threadtimeshow& thread) {
 
 void TMCtrlDatetime::setcopyinfo(const CopyEntry& entry) {
     std::lock_guard guard(FObjectLock);
-    area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style,
-                      entry.p_iscopy);
+    area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, entry.p_iscopy,
+                      entry.pcopybk, entry.pcopybkcolor);
 }
 
 void TMCtrlDatetime::refreshfinalposition(int32_t p_left, int32_t p_top) {

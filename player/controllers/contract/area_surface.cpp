@@ -68,10 +68,12 @@ void TAreaSurface::create_areatexture() {
 }
 
 void TAreaSurface::setcopyinfo(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height,
-                               int32_t p_style, bool p_iscopy) {
+                               int32_t p_style, bool p_iscopy, bool pcopybk, int32_t pcopybkcolor) {
     g_copyareainfo.showrect = Rect{p_left, p_top, p_left + p_width, p_top + p_height};
     g_copyareainfo.showstyle = p_style;
     g_copyareainfo.showcopy = p_iscopy;
+    g_copyareainfo.showbk = pcopybk;
+    g_copyareainfo.showbkcolor = pcopybkcolor;
     fdstdisplayRect_ = Rect{0, 0, p_width, p_height};
     if (p_style == 1) {
         fdstdisplayRectA_ = aroutrect(p_width, p_height, width_, height_);
@@ -102,10 +104,15 @@ void TAreaSurface::create_areacopytexture() {
     if (!g_areacopy_texture || g_areacopy_texture->width() != cw || g_areacopy_texture->height() != ch) {
         g_areacopy_texture = MakeTarget(cw, ch);
     }
-    // Every copied frame starts from opaque black.
-    if (g_areacopy_texture) device_->ColorFill(g_areacopy_texture->surface(), nullptr, kOpaqueBlack);
-    if (g_areacopy_temp_texture)
-        device_->ColorFill(g_areacopy_temp_texture->surface(), nullptr, kOpaqueBlack);
+    // Every copied frame starts from the copy background colour when one is set (red in the GDI
+    // colour's low byte), else from opaque black.
+    uint32_t fill = kOpaqueBlack;
+    if (g_copyareainfo.showbk) {
+        const auto c = static_cast<uint32_t>(g_copyareainfo.showbkcolor);
+        fill = Argb(255, c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu);
+    }
+    if (g_areacopy_texture) device_->ColorFill(g_areacopy_texture->surface(), nullptr, fill);
+    if (g_areacopy_temp_texture) device_->ColorFill(g_areacopy_temp_texture->surface(), nullptr, fill);
 }
 
 bool TAreaSurface::BeginArea() {

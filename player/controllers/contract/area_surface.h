@@ -36,8 +36,10 @@ class TAreaSurface {
     // The area texture, filled with opaque black.
     void create_areatexture();
 
+    // `pcopybk` and `pcopybkcolor` (a GDI colour) are taken by the kinds with a copy background of their
+    // own: the copy textures then start from that colour instead of black.
     void setcopyinfo(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height, int32_t p_style,
-                     bool p_iscopy);
+                     bool p_iscopy, bool pcopybk = false, int32_t pcopybkcolor = 0);
     // The final quad at (p_left, p_top) with the given size and the area's opacity, in a new buffer.
     void refreshfinalposition(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height);
 

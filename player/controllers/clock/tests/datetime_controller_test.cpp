@@ -490,6 +490,37 @@ TEST(DatetimeController, OpaqueBackgroundStartsEveryFrameFromTheBackground) {
     EXPECT_EQ(h.Frame(), first);
 }
 
+// A copy fitted into a box twice as high as the area shows bars above and below it: in the copy
+// background colour when the entry asks for one, else black.
+TEST(DatetimeController, FittedCopyBarsTakeTheCopyBackgroundColour) {
+    const struct {
+        bool pcopybk;
+        int32_t pcopybkcolor;
+        QRgb bar;
+    } cases[] = {
+        {true, 0x0000FF, 0xFFFF0000u}, {true, 0x00FF00, 0xFF00FF00u}, {false, 0x0000FF, 0xFF000000u}};
+    for (const auto& c : cases) {
+        ClockHarness h(AreaSetup{.type = "timer"});
+        auto& background = h.element<kav::model::TMTimer>().FBackground;
+        background.FBkground = true;
+        background.FBkShowMode = kav::model::kBackgroundColour;
+        background.FBkColor = 0xFF0000;  // GDI blue
+        h.OpenAndPlay();
+        h.Frame();
+        h.device_->SetRenderTarget(h.device_->GetBackBuffer());
+        h.device_->Clear({}, kBackdrop);
+        const int copyW = kW, copyH = kH * 2;
+        CopyEntry entry{0, 0, copyW, copyH, 1, true, c.pcopybkcolor, c.pcopybk};
+        h.controller().setcopyinfo(entry);
+        h.controller().refreshfinalpositionnew(0, 0, copyW, copyH);
+        h.controller().draw2DSence(false);
+        const QImage frame = kav::d3d::SurfaceToImage(*h.device_->GetBackBuffer());
+        EXPECT_EQ(frame.pixel(copyW / 2, 1), c.bar) << c.pcopybkcolor << " " << c.pcopybk;
+        EXPECT_EQ(frame.pixel(copyW / 2, copyH - 2), c.bar) << c.pcopybkcolor << " " << c.pcopybk;
+        EXPECT_EQ(frame.pixel(1, copyH / 2), 0xFF0000FFu);
+    }
+}
+
 TEST(DatetimeController, CopyEntryShowsTheAreaStretchedIntoItsBox) {
     ClockHarness h(AreaSetup{.type = "timer"});
     auto& background = h.element<kav::model::TMTimer>().FBackground;
