@@ -1,6 +1,7 @@
 #include "player/model/core/json_text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace kav::model {
@@ -107,6 +108,24 @@ std::string EscapeJsonText(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string RawJsonText(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
 }
 
 void JsonObjectWriter::Key(std::string_view key) {

@@ -18,6 +18,11 @@ using Json = nlohmann::ordered_json;
 // not valid UTF-8 are written as \uFFFD.
 std::string EscapeJsonText(std::string_view text);
 
+// A whole JSON string value (quotes included) with its UTF-8 written as it is: only the quotation
+// mark, the backslash and control characters are escaped. For the few texts that element objects
+// carry unescaped.
+std::string RawJsonText(std::string_view text);
+
 // Builds one object text with no white space: {"key":value,...}.
 class JsonObjectWriter {
   public:

@@ -1,31 +1,9 @@
 // The media element's project object: one writer per group of file styles, and the reader.
-#include <cstdio>
-
 #include "player/model/core/project_json.h"
 #include "player/model/picture/picture_element.h"
 
 namespace kav::model {
 namespace {
-
-// A JSON string with its UTF-8 kept as it is; only the quotation mark, the backslash and control
-// characters are escaped, so the object stays valid.
-std::string UnescapedText(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 int64_t ReadInt64(const Json& object, std::string_view key) {
     const auto it = object.find(std::string(key));
@@ -153,7 +131,7 @@ std::string TMPicText::ObjectText(bool compare) const {
                 .Int("Element_Txt_Aligment", FTxt_Aligment)
                 .Int("Element_Txt_Fontsize", FTxt_Fontsize)
                 .Int("Element_Txt_FontColor", FTxt_FontColor)
-                .Raw("Element_Txt_Fontname", UnescapedText(FTxt_Fontname));
+                .Raw("Element_Txt_Fontname", RawJsonText(FTxt_Fontname));
             break;
         case Writer::WebPage:
             w.Int("Element_Style", 7);

@@ -5,7 +5,7 @@
 
 #include "player/model/clock/clock_time.h"
 #include "player/model/clock/mask_png.h"
-#include "player/model/clock/raw_json_text.h"
+#include "player/model/core/json_text.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/project_json.h"
 
