@@ -503,39 +503,28 @@ void TPlayD3DRender::render_play() {
     }
 }
 
-void TPlayD3DRender::render_preview() {
+void TPlayD3DRender::PresentPass(void (TPlayD3DRender::*update)(), const char* errorText) {
     try {
         if (!g_D3DSwapChain9_ || !g_D3DSwapChainBackBuffer_) return;
         g_pd3dDevice_->SetRenderTarget(g_D3DSwapChainBackBuffer_);
-        render_preview_update();
+        (this->*update)();
         DrawMonitor();
         PresentPlayWindow();
     } catch (const std::exception&) {
-        LogInfo(std::to_string(ftagid_) + "render_preview render error");
+        if (errorText != nullptr) LogInfo(std::to_string(ftagid_) + errorText);
     }
+}
+
+void TPlayD3DRender::render_preview() {
+    PresentPass(&TPlayD3DRender::render_preview_update, "render_preview render error");
 }
 
 void TPlayD3DRender::render_screen() {
-    try {
-        if (!g_D3DSwapChain9_ || !g_D3DSwapChainBackBuffer_) return;
-        g_pd3dDevice_->SetRenderTarget(g_D3DSwapChainBackBuffer_);
-        render_screen_update();
-        DrawMonitor();
-        PresentPlayWindow();
-    } catch (const std::exception&) {
-        LogInfo(std::to_string(ftagid_) + "render_screen render error");
-    }
+    PresentPass(&TPlayD3DRender::render_screen_update, "render_screen render error");
 }
 
 void TPlayD3DRender::render_blank() {
-    try {
-        if (!g_D3DSwapChain9_ || !g_D3DSwapChainBackBuffer_) return;
-        g_pd3dDevice_->SetRenderTarget(g_D3DSwapChainBackBuffer_);
-        render_blank_update();
-        DrawMonitor();
-        PresentPlayWindow();
-    } catch (const std::exception&) {
-    }
+    PresentPass(&TPlayD3DRender::render_blank_update, nullptr);
 }
 
 void TPlayD3DRender::render_last() {

@@ -250,6 +250,9 @@ class TPlayD3DRender {
     void freeledbadborder();
     void render_play();
     void render_play_update();
+    // Draws one pass into the play window's back buffer with `update`, then the monitor, and presents;
+    // a failure is logged with `errorText` (nothing when null) and the frame is dropped.
+    void PresentPass(void (TPlayD3DRender::*update)(), const char* errorText);
     void render_preview();
     void render_preview_update();
     void render_screen();
