@@ -26,6 +26,19 @@ pid_t FindProcessIdByName(std::string_view name, const std::filesystem::path& pr
     return 0;
 }
 
+std::vector<pid_t> OwnProcessesNamed(std::string_view path, pid_t self,
+                                     const std::filesystem::path& procRoot) {
+    const std::string_view wanted = FileNamePart(path);
+    std::vector<pid_t> found;
+    if (wanted.empty()) return found;
+    const uid_t me = getuid();
+    for (const auto& p : win::ListProcesses(procRoot)) {
+        if (p.uid != me || p.pid == self) continue;  // never another user's processes
+        if (win::EqualsNoCase(p.name, wanted)) found.push_back(p.pid);
+    }
+    return found;
+}
+
 bool KillProcessByName(std::string_view fileName, const std::filesystem::path& procRoot) {
     const std::string_view wanted = FileNamePart(fileName);
     const uid_t me = getuid();

@@ -19,6 +19,11 @@ inline const std::vector<std::string> kDefaultConflictingProcesses = {
 // without regard to case; 0 when none does.
 pid_t FindProcessIdByName(std::string_view name, const std::filesystem::path& procRoot = "/proc");
 
+// The ids of the current user's processes, other than `self`, whose executable name equals the
+// file-name part of `path` ('/' and '\' both separate folders) without regard to case.
+std::vector<pid_t> OwnProcessesNamed(std::string_view path, pid_t self,
+                                     const std::filesystem::path& procRoot = "/proc");
+
 // Ends (SIGTERM) every process of the current user whose executable name is exactly the file-name part
 // of `fileName` ('/' and '\' both separate folders). Returns the last termination's result; false when
 // none matched.
