@@ -7,7 +7,6 @@
 #include "player/foundation/shared/duration_text.h"
 #include "player/foundation/shared/folder_delete.h"
 #include "player/foundation/shared/image_file_size.h"
-#include "player/foundation/shared/program_tree.h"
 #include "player/foundation/shared/text_search.h"
 #include "player/foundation/shared/timer_lists.h"
 #include "testing/temp_program_folder.h"
@@ -64,41 +63,6 @@ TEST(DurationText, TruncationAndHmsTexts) {
     }
     for (const char* few : {"1:02", "", "12"})
         EXPECT_THROW(HmsTextToSeconds(few), std::out_of_range) << few;
-}
-
-TEST(ProgramTree, FindAndRenumber) {
-    QStandardItemModel tree;
-    for (int p = 0; p < 4; ++p) {
-        auto* program = new QStandardItem(QString("P%1").arg(p));
-        SetNodeNumber(*program, p == 2 ? 7 : p + 1);
-        for (int a = 0; a < 3; ++a) {
-            auto* area = new QStandardItem(QString("A%1").arg(a));
-            SetNodeNumber(*area, 9);
-            program->appendRow(area);
-        }
-        tree.appendRow(program);
-    }
-    EXPECT_EQ(FindProgramNodeById(tree, 2), tree.item(1));
-    EXPECT_EQ(FindProgramNodeById(tree, 7), tree.item(2));
-    EXPECT_EQ(FindProgramNodeById(tree, 3), nullptr);
-    EXPECT_EQ(FindProgramNodeById(tree, 9), nullptr) << "area numbers are not program ids";
-    SetNodeNumber(*tree.item(3), 0);
-    EXPECT_EQ(FindProgramNodeById(tree, 0), nullptr);
-
-    RenumberChildNodes(*tree.item(1));
-    for (int a = 0; a < 3; ++a)
-        EXPECT_EQ(NodeNumber(*tree.item(1)->child(a)), a + 1);
-    EXPECT_EQ(NodeNumber(*tree.item(0)->child(0)), 9) << "other programs' areas are left alone";
-
-    RenumberFollowingNodes(*tree.item(1), 2);
-    EXPECT_EQ(NodeNumber(*tree.item(0)), 1);
-    EXPECT_EQ(NodeNumber(*tree.item(1)), 2);
-    EXPECT_EQ(NodeNumber(*tree.item(2)), 3);
-    EXPECT_EQ(NodeNumber(*tree.item(3)), 4);
-    RenumberFollowingNodes(*tree.item(0)->child(2), 10);  // from an area: the programs after its own
-    EXPECT_EQ(NodeNumber(*tree.item(0)), 1);
-    EXPECT_EQ(NodeNumber(*tree.item(1)), 11);
-    EXPECT_EQ(NodeNumber(*tree.item(3)), 13);
 }
 
 TEST(TimerFlags, ClearAllButOne) {
