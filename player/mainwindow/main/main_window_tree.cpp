@@ -106,15 +106,8 @@ void TMain::addformproject_d3d(int32_t index) {
     bCreateNew_ = true;
     tree.BeginUpdate();
     TreeNode* root = tree.AddRoot(renderer.fwindowtitile(), kScreenImage, kScreenImage, kScreenState);
-    const std::string text = _("Program Page") + "-" + std::to_string(getprogramid(tree));
-    renderer.set_fPlayCount(renderer.fPlayCount() + 1);
+    TreeNode* node = &AddEmptyProgramPage(*slot.project, *root, renderer.fPlayBillList(), clock_);
     const int32_t number = renderer.fPlayCount();
-    TreeNode* node = tree.AddChild(*root, text, number, kProgramImage, kProgramImage, kProgramState);
-    auto program = std::make_unique<kav::model::TPlayD3DBillList>(text, kav::model::kNormalProgram, clock_);
-    program->FIndex = number;
-    program->SetWidth(renderer.FWidth());
-    program->SetHeight(renderer.FHeight());
-    renderer.fPlayBillList().push_back(std::move(program));
     kav::render::EditSelection& selection = renderer.Selection();
     selection = {};
     selection.fCurProjectId = number;

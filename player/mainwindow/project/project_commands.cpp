@@ -11,7 +11,6 @@
 namespace kav::mainwindow {
 
 namespace fs = std::filesystem;
-using kav::model::TPlayD3DBillList;
 using kav::win::_;
 using namespace project_detail;
 
@@ -51,15 +50,7 @@ void ProjectFile::MakeNewProject(bool raiseOperation) {
         tree.Clear();
         TreeNode* root = tree.AddRoot("LED " + _("screen") + std::to_string(i + 1), kScreenImage,
                                       kScreenImage, kScreenState);
-        const std::string text = _("Program Page") + "-" + std::to_string(getprogramid(tree));
-        screen.set_fPlayCount(screen.fPlayCount() + 1);
-        const int32_t data = screen.fPlayCount();
-        TreeNode* node = tree.AddChild(*root, text, data, kProgramImage, kProgramImage, kProgramState);
-        auto program = std::make_unique<TPlayD3DBillList>(text, kav::model::kNormalProgram, *env_.clock);
-        program->FIndex = data;
-        program->SetWidth(screen.Width());
-        program->SetHeight(screen.Height());
-        screen.Programs().push_back(std::move(program));
+        TreeNode* node = &AddEmptyProgramPage(screen, *root, screen.Programs(), *env_.clock);
         screen.ResetSelection();
         env_.ui->SetCurrentScreen(i);
         tree.Select(root);

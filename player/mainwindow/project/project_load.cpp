@@ -260,15 +260,7 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
                 programs.push_back(std::move(program));
             }
         } else {
-            const std::string text = _("Program Page") + "-" + std::to_string(getprogramid(tree));
-            screen.set_fPlayCount(screen.fPlayCount() + 1);
-            const int32_t data = screen.fPlayCount();
-            tree.AddChild(*root, text, data, kProgramImage, kProgramImage, kProgramState);
-            auto program = std::make_unique<TPlayD3DBillList>(text, kav::model::kNormalProgram, *env_.clock);
-            program->FIndex = data;
-            program->SetWidth(screen.Width());
-            program->SetHeight(screen.Height());
-            programs.push_back(std::move(program));
+            AddEmptyProgramPage(screen, *root, programs, *env_.clock);
         }
         screen.ResetSelection();
         tree.Select(root);

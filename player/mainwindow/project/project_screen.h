@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/clock.h"
 #include "player/mainwindow/tree/program_tree.h"
 #include "player/model/core/play_page.h"
 
@@ -38,5 +39,13 @@ class ProjectScreen {
     // fnowselectlevel 0.
     virtual void ResetSelection() = 0;
 };
+
+// Adds the empty program page of a new screen or project: under `root` the node translated
+// "Program Page" + "-" + the next free program number, with the screen's next program count as its
+// data, and a normal program of that name and the screen's size, appended to `programs` (the screen's
+// list, or one being built aside). Returns the node.
+TreeNode& AddEmptyProgramPage(ProjectScreen& screen, TreeNode& root,
+                              std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>& programs,
+                              const kav::win::Clock& clock);
 
 }  // namespace kav::mainwindow
