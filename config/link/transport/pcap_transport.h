@@ -16,7 +16,9 @@ namespace kav::link {
 inline constexpr uint32_t kPcapPollMs = 10;
 inline constexpr int kPcapSnapLength = 65536;
 inline constexpr int kPcapReadTimeoutMs = 1;
-inline constexpr int kPcapBufferSize = 107520;
+// Room for several capture blocks: with a single block, a reply arriving while the block that holds
+// our own outgoing request is still unread is dropped by the kernel.
+inline constexpr int kPcapBufferSize = 3 * 1024 * 1024;
 inline constexpr const char* kPcapFilter = "ether proto 0xfe21";
 inline constexpr uint32_t kPcapFilterNetmask = 0xFFFFFF;
 

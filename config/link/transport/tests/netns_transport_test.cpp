@@ -85,7 +85,7 @@ TEST_F(NetnsTransportTest, RawEthernetExchangePutsExactBytesOnTheWire) {
         const Bytes expectedWire = WrapPcapFrame(expected.Frame());
         ASSERT_EQ(expectedWire.size(), c.wireLength);
 
-        testing::PeerClock clock;
+        testing::PeerClock clock(testing::PeerClock::OnceOpen::kRealTime);
         Bytes captured;
         std::thread peer = StartPeer([&] {
             TPcap device;
@@ -101,9 +101,8 @@ TEST_F(NetnsTransportTest, RawEthernetExchangePutsExactBytesOnTheWire) {
                           WrapPcapFrame(ReplyFrame(0xF011, 0x1003, 0x44, 0x60, {0x00, 0x01})));
             SendPcapFrame(device.Pcap.get(),
                           WrapPcapFrame(ReplyFrame(0xF010, 0x1003, 0x44, 0x60, {0x00, 0x77})));
-            // The capture library hands packets over once its 1 ms read time-out has passed; the
-            // exchange's own polls then run in virtual time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // The capture library hands packets over only after its read time-out; from here the
+            // exchange's polls take real time, so a late delivery is still read.
             clock.Open();
         });
         // Wait until the peer's capture is open before the request goes out.
@@ -216,7 +215,7 @@ TEST_F(NetnsTransportTest, UdpSearchAnsweredByThreeProcessors) {
     link.QIV_Comm_Mode = cfg::Net_connect;
     link.tagNetwork.AdapterID = kPcInterface;
     link.tagNetwork.Network_Mode = cfg::Net_connect_AP;
-    testing::PeerClock clock;
+    testing::PeerClock clock(testing::PeerClock::OnceOpen::kRealTime);
     ASSERT_TRUE(OpenQIVNetLink(link.tagNetwork, clock));
 
     TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x05, 0);
@@ -248,9 +247,7 @@ TEST_F(NetnsTransportTest, UdpSearchAnsweredByThreeProcessors) {
         answer(ReplyFrame(kPcAddress, kVideoProcessorAddress, 0x05, kNetSearchCommand, refused, 8));
         answer(ReplyFrame(kPcAddress, kVideoProcessorAddress, 0x05, kNetSearchCommand,
                           SearchReplyData(13, "QIV0000000000013XYZ"), 8));
-        // Let the datagrams arrive before the search's sleeps pass at once.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        clock.Open();
+        clock.Open();  // the search's polls now take real time, so every datagram is read
     });
     clock.SleepFor(std::chrono::milliseconds(0));  // until the device listens
     EXPECT_TRUE(listening);
@@ -284,7 +281,7 @@ TEST_F(NetnsTransportTest, UdpExchangeInUnitsWithVideoProcessor) {
     link.QIV_Comm_Mode = cfg::Net_connect;
     link.tagNetwork.AdapterID = kPcInterface;
     link.tagNetwork.nSendUnit = 8;  // each unit one datagram
-    testing::PeerClock clock;
+    testing::PeerClock clock(testing::PeerClock::OnceOpen::kRealTime);
     ASSERT_TRUE(OpenQIVNetLink(link.tagNetwork, clock));
     const Bytes data = {0xA5, 0x10, 0x20};
     TPhy1Packet expected = Request(kVideoProcessorAddress, 8, 0x09, 0x31);
@@ -309,8 +306,7 @@ TEST_F(NetnsTransportTest, UdpExchangeInUnitsWithVideoProcessor) {
             EscapeSerialFrame(ReplyFrame(kPcAddress, kVideoProcessorAddress, 0x09, 0x31, {0x00, 0x5A}, 8));
         ::sendto(device.get(), wire.data(), wire.size(), 0, reinterpret_cast<sockaddr*>(&sender),
                  sizeof sender);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        clock.Open();
+        clock.Open();  // the exchange's polls now take real time until the reply is read
     });
     clock.SleepFor(std::chrono::milliseconds(0));  // until the device listens
     EXPECT_TRUE(listening);
@@ -366,7 +362,7 @@ TEST_F(NetnsTransportTest, OpenFailsWithoutAdapterAddress) {
 
 TEST_F(NetnsTransportTest, TcpExchangeWithVideoProcessor) {
     std::atomic<bool> listening = false;
-    testing::PeerClock clock;
+    testing::PeerClock clock(testing::PeerClock::OnceOpen::kRealTime);
     Bytes received;
     std::thread peer = StartPeer([&] {
         UniqueFd server(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));

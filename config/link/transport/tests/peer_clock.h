@@ -1,11 +1,13 @@
 #pragma once
 // A test clock for exchanges with a peer thread: time is virtual (a ManualClock), but a sleep first
 // waits until the peer lets it go, so that the peer's answer is in place before the exchange reads
-// again. Once the gate is open every sleep passes at once. A safety limit keeps a broken test from
-// hanging.
+// again. Once the gate is open every sleep passes at once, or, for peers whose answers arrive
+// asynchronously (network namespaces, packet capture), takes its real time so that a late answer
+// is still read. A safety limit keeps a broken test from hanging.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/win/clock.h"
 
@@ -13,18 +15,27 @@ namespace kav::link::testing {
 
 class PeerClock final : public win::Clock {
   public:
+    enum class OnceOpen { kInstant, kRealTime };
+    explicit PeerClock(OnceOpen onceOpen = OnceOpen::kInstant) : onceOpen_(onceOpen) {}
+
     WallTime Now() const override { return inner_.Now(); }
     std::chrono::steady_clock::time_point Steady() const override { return inner_.Steady(); }
 
     bool SleepFor(Duration d, std::stop_token stop = {}) override {
+        bool realTime = false;
         {
             std::unique_lock lock(mutex_);
             ++sleeping_;
             cv_.notify_all();
             cv_.wait_for(lock, kSafetyLimit, [&] { return open_ || released_ > consumed_; });
-            if (released_ > consumed_) ++consumed_;
+            if (released_ > consumed_) {
+                ++consumed_;
+            } else {
+                realTime = open_ && onceOpen_ == OnceOpen::kRealTime;
+            }
             --sleeping_;
         }
+        if (realTime && !stop.stop_requested()) std::this_thread::sleep_for(d);
         return inner_.SleepFor(d, stop);
     }
 
@@ -54,6 +65,7 @@ class PeerClock final : public win::Clock {
 
   private:
     static constexpr auto kSafetyLimit = std::chrono::seconds(10);
+    const OnceOpen onceOpen_;
     win::ManualClock inner_;
     std::mutex mutex_;
     std::condition_variable cv_;
