@@ -43,4 +43,9 @@ Record LookUpAccelerate(std::span<const Record> table, std::size_t defaultRow, T
     return table[defaultRow];
 }
 
+// `word` with bits 12-11 replaced by the multiplier code.
+constexpr std::uint16_t WithAccelerateCode(std::uint16_t word, std::uint8_t accelerateValue) {
+    return static_cast<std::uint16_t>((word & 0xE7FF) | ((accelerateValue << 11) & 0x1800));
+}
+
 }  // namespace kav::cfg

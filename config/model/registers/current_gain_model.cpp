@@ -1,6 +1,7 @@
 #include "config/model/registers/current_gain_model.h"
 
 #include "config/model/common/numbers.h"
+#include "config/model/registers/chip_defaults.h"
 #include "config/model/registers/library_tx.h"
 #include "config/model/registers/register_timing.h"
 #include "config/model/tables/scan_description.h"
@@ -54,6 +55,28 @@ bool TPWM_CurrentGainModel::GainReset(int colour) const {
     return colour == RegRed ? Gain_Reset_R : colour == RegGreen ? Gain_Reset_G : Gain_Reset_B;
 }
 
+TRegisterBlock TPWM_CurrentGainModel::BuildGainBlock(const std::array<std::uint16_t, 3>& bases,
+                                                     const std::array<std::uint8_t, 3>& gains) const {
+    TRegisterBlock block = NewRegisterBlock(kRegisterBlockLength45);
+    if (Enable_Gain_Reset) block[kFlagsByte] |= kFlagGainReset;
+    PutTimingFigures(block, Scan_Sessions(), Line_ScanTime(), GClk_LevelL, GClk_LevelH);
+    const std::int64_t gainMax = ChipDefaults(m_ChipTypeNode()).CurrentGainMax();
+    for (int colour = RegRed; colour <= RegBlue; ++colour)
+        PutCurrentGainWords(block, colour, bases[colour], gains[colour], GainReset(colour), gainMax);
+    return block;
+}
+
+std::span<const std::uint8_t> TPWM_CurrentGainModel::ParseGainBlock(std::span<const std::uint8_t> params) {
+    const auto block = ReadbackBlock(params, kRegisterBlockLength45);
+    Enable_Gain_Reset = (block[kFlagsByte] & kFlagGainReset) != 0;
+    GClk_LevelL = block[kGClkLevelLByte];
+    GClk_LevelH = block[kGClkLevelHByte];
+    const std::int64_t gainMax = ChipDefaults(m_ChipTypeNode()).CurrentGainMax();
+    for (int colour = RegRed; colour <= RegBlue; ++colour)
+        GainReset(colour) = GainResetFromPreset(block, colour, gainMax);
+    return block;
+}
+
 void PutCurrentGainWords(std::span<std::uint8_t> block, int colour, std::uint16_t base, std::uint8_t gain,
                          bool gainReset, std::int64_t gainMax) {
     const auto working = static_cast<std::uint16_t>(base + (gain & 0x3F));
@@ -64,6 +87,10 @@ void PutCurrentGainWords(std::span<std::uint8_t> block, int colour, std::uint16_
 
 bool GainResetFromPreset(std::span<const std::uint8_t> block, int colour, std::int64_t gainMax) {
     return (GetWord(block, RegisterWordOffset(0, colour)) & 0x3F) != gainMax;
+}
+
+std::uint8_t WorkingGain(std::span<const std::uint8_t> block, int colour) {
+    return static_cast<std::uint8_t>(GetWord(block, RegisterWordOffset(1, colour)) & 0x3F);
 }
 
 std::uint16_t ScanField(const ScanJson& scan, int shift, std::uint16_t mask) {

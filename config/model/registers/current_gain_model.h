@@ -41,6 +41,14 @@ class TPWM_CurrentGainModel : public TPWM_Model {
     bool Gain_Reset_B = true;
     bool reg1_Gain_Sync = true;
 
+    // Build steps 1 to 5 of the three modes: a zero 45-byte block with the gain-reset flag, the timing
+    // figures, and each colour's working and preset register-1 words from its base and gain.
+    TRegisterBlock BuildGainBlock(const std::array<std::uint16_t, 3>& bases,
+                                  const std::array<std::uint8_t, 3>& gains) const;
+    // Parse steps of the three modes: the gain-reset switch, the GCLK levels and the colours' gain
+    // resets. Returns the register block of `params`.
+    std::span<const std::uint8_t> ParseGainBlock(std::span<const std::uint8_t> params);
+
   protected:
     // Register write factor k of the mode.
     virtual double WriteFactor() const = 0;
@@ -58,6 +66,8 @@ void PutCurrentGainWords(std::span<std::uint8_t> block, int colour, std::uint16_
                          bool gainReset, std::int64_t gainMax);
 // A colour's gain reset as read back: the preset word's gain differs from the chip's maximum gain.
 bool GainResetFromPreset(std::span<const std::uint8_t> block, int colour, std::int64_t gainMax);
+// A colour's gain as read back: the low 6 bits of its working word.
+std::uint8_t WorkingGain(std::span<const std::uint8_t> block, int colour);
 
 // "Scan - 1" of the scan description shifted to bit `shift` and masked into its field.
 std::uint16_t ScanField(const ScanJson& scan, int shift, std::uint16_t mask);

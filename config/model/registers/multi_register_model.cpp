@@ -62,18 +62,4 @@ std::string PercentText(double value) {
     return text + "%";
 }
 
-void PutGroupWords(std::span<std::uint8_t> block, int group, std::uint16_t red, std::uint16_t green,
-                   std::uint16_t blue) {
-    PutWord(block, RegisterWordOffset(group, RegRed), red);
-    PutWord(block, RegisterWordOffset(group, RegGreen), green);
-    PutWord(block, RegisterWordOffset(group, RegBlue), blue);
-}
-
-void GetGroupWords(std::span<const std::uint8_t> block, int group, std::uint16_t& red, std::uint16_t& green,
-                   std::uint16_t& blue) {
-    red = GetWord(block, RegisterWordOffset(group, RegRed));
-    green = GetWord(block, RegisterWordOffset(group, RegGreen));
-    blue = GetWord(block, RegisterWordOffset(group, RegBlue));
-}
-
 }  // namespace kav::cfg

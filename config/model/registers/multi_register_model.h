@@ -44,10 +44,4 @@ std::uint32_t ClampedGrayScale(std::uint32_t sessions, std::uint32_t cycles, std
 // A value formatted with "0.00%": two decimals with the user's decimal separator, then "%".
 std::string PercentText(double value);
 
-// The three words of register group `group` (1 to 4) into / from their block bytes.
-void PutGroupWords(std::span<std::uint8_t> block, int group, std::uint16_t red, std::uint16_t green,
-                   std::uint16_t blue);
-void GetGroupWords(std::span<const std::uint8_t> block, int group, std::uint16_t& red, std::uint16_t& green,
-                   std::uint16_t& blue);
-
 }  // namespace kav::cfg

@@ -1,50 +1,40 @@
 #include "config/model/registers/pwm_mode1.h"
 
-#include "config/model/registers/chip_defaults.h"
+#include "config/model/registers/register_fields.h"
 
 namespace kav::cfg {
+
+namespace {
+
+// Attribute defaults of the catalog entry; without an entry the members keep their built-in values.
+constexpr TRegisterField<TPWM_Mode1Class> kMode1Fields[] = {
+    {"reg1", "reg1_CurrentGain_R", 63, &TPWM_Mode1Class::reg1_CurrentGain_R},
+    {"reg1", "reg1_CurrentGain_G", 63, &TPWM_Mode1Class::reg1_CurrentGain_G},
+    {"reg1", "reg1_CurrentGain_B", 63, &TPWM_Mode1Class::reg1_CurrentGain_B},
+    {"reg1", "reg1_Gain_Sync", 1, &TPWM_Mode1Class::reg1_Gain_Sync},
+    {"reg1", "Reserved0", 0, &TPWM_Mode1Class::reg1_Reserved0},
+    {"reg2", "reg2_Red", 0xE302, &TPWM_Mode1Class::reg2_Red},
+    {"reg2", "reg2_Green", 0x2902, &TPWM_Mode1Class::reg2_Green},
+    {"reg2", "reg2_Blue", 0xCD02, &TPWM_Mode1Class::reg2_Blue},
+    {"other", "Enable_Gain_Reset", 0, &TPWM_Mode1Class::Enable_Gain_Reset},
+    {"other", "Gain_Reset_R", 1, &TPWM_Mode1Class::Gain_Reset_R},
+    {"other", "Gain_Reset_G", 1, &TPWM_Mode1Class::Gain_Reset_G},
+    {"other", "Gain_Reset_B", 1, &TPWM_Mode1Class::Gain_Reset_B},
+};
+
+}  // namespace
 
 TPWM_Mode1Class::TPWM_Mode1Class(TScreen& AOwner, TRxc_DPARA& AOwnerDpara, pugi::xml_node chiptypenode,
                                  std::uint32_t max_chncount)
     : TPWM_CurrentGainModel(AOwner, AOwnerDpara, chiptypenode, max_chncount) {
-    {
-        const ChipDefaults chip(chiptypenode);
-        if (chip.HasEntry()) {
-            const pugi::xml_node reg1 = chip.Group("reg1");
-            const pugi::xml_node reg2 = chip.Group("reg2");
-            const pugi::xml_node other = chip.Group("other");
-            reg1_CurrentGain_R = chip.Byte(reg1, "reg1_CurrentGain_R", 63);
-            reg1_CurrentGain_G = chip.Byte(reg1, "reg1_CurrentGain_G", 63);
-            reg1_CurrentGain_B = chip.Byte(reg1, "reg1_CurrentGain_B", 63);
-            reg1_Gain_Sync = chip.Flag(reg1, "reg1_Gain_Sync", 1);
-            reg1_Reserved0 = chip.Byte(reg1, "Reserved0", 0);
-            reg2_Red = chip.Word(reg2, "reg2_Red", 0xE302);
-            reg2_Green = chip.Word(reg2, "reg2_Green", 0x2902);
-            reg2_Blue = chip.Word(reg2, "reg2_Blue", 0xCD02);
-            Enable_Gain_Reset = chip.Flag(other, "Enable_Gain_Reset", 0);
-            Gain_Reset_R = chip.Flag(other, "Gain_Reset_R", 1);
-            Gain_Reset_G = chip.Flag(other, "Gain_Reset_G", 1);
-            Gain_Reset_B = chip.Flag(other, "Gain_Reset_B", 1);
-        }
-    }
+    ReadRegisterFields(*this, chiptypenode, kMode1Fields);
     SetGClkSettings(3, 3, 6);
     Decrease = 0;
 }
 
 void TPWM_Mode1Class::Assign(const TPersistent& Source) {
     const auto& s = AssignSource<TPWM_Mode1Class>(Source, *this);
-    reg1_Reserved0 = s.reg1_Reserved0;
-    reg1_CurrentGain_R = s.reg1_CurrentGain_R;
-    reg1_CurrentGain_G = s.reg1_CurrentGain_G;
-    reg1_CurrentGain_B = s.reg1_CurrentGain_B;
-    reg1_Gain_Sync = s.reg1_Gain_Sync;
-    Enable_Gain_Reset = s.Enable_Gain_Reset;
-    Gain_Reset_R = s.Gain_Reset_R;
-    Gain_Reset_G = s.Gain_Reset_G;
-    Gain_Reset_B = s.Gain_Reset_B;
-    reg2_Red = s.reg2_Red;
-    reg2_Green = s.reg2_Green;
-    reg2_Blue = s.reg2_Blue;
+    CopyRegisterFields(*this, s, kMode1Fields);
     GClk_LevelL = s.GClk_LevelL;
     GClk_LevelH = s.GClk_LevelH;
     Decrease = s.Decrease;
@@ -60,42 +50,22 @@ void TPWM_Mode1Class::ParseRegdata(std::span<const std::uint8_t> params) {
 
 TRegisterBlock BuildPwmMode1Registers(const ScanJson& scan, const TRxc_DPARA& dpara,
                                       const TPWM_Mode1Class& model) {
-    TRegisterBlock block = NewRegisterBlock(kRegisterBlockLength45);
-    if (model.Enable_Gain_Reset) block[kFlagsByte] |= kFlagGainReset;
-    PutTimingFigures(block, model.Scan_Sessions(), model.Line_ScanTime(), model.GClk_LevelL,
-                     model.GClk_LevelH);
-    const std::int64_t gainMax = ChipDefaults(model.m_ChipTypeNode()).CurrentGainMax();
     const tag_PWMMode6_Accelerate acc = model.Get_Accelerate(model.OwnerDpara());
-    const std::uint8_t gains[3] = {model.reg1_CurrentGain_R, model.reg1_CurrentGain_G,
-                                   model.reg1_CurrentGain_B};
-    const bool resets[3] = {model.Gain_Reset_R, model.Gain_Reset_G, model.Gain_Reset_B};
-    for (int colour = RegRed; colour <= RegBlue; ++colour) {
-        const auto base = static_cast<std::uint16_t>(
-            (((16 - dpara.Gray_Scale_HR) << 13) & 0xE000) + ((acc.AccelerateValue << 11) & 0x1800) +
-            ScanField(scan, 7, 0x0780) + ((model.reg1_Reserved0 & 1) << 6));
-        PutCurrentGainWords(block, colour, base, gains[colour], resets[colour], gainMax);
-    }
-    PutWord(block, RegisterWordOffset(2, RegRed), model.reg2_Red);
-    PutWord(block, RegisterWordOffset(2, RegGreen), model.reg2_Green);
-    PutWord(block, RegisterWordOffset(2, RegBlue), model.reg2_Blue);
+    const auto base = static_cast<std::uint16_t>(
+        (((16 - dpara.Gray_Scale_HR) << 13) & 0xE000) + ((acc.AccelerateValue << 11) & 0x1800) +
+        ScanField(scan, 7, 0x0780) + ((model.reg1_Reserved0 & 1) << 6));
+    TRegisterBlock block = model.BuildGainBlock(
+        {base, base, base}, {model.reg1_CurrentGain_R, model.reg1_CurrentGain_G, model.reg1_CurrentGain_B});
+    PutGroupWords(block, 2, model.reg2_Red, model.reg2_Green, model.reg2_Blue);
     return block;
 }
 
 void LoadPwmMode1FromReadback(TPWM_Mode1Class& model, std::span<const std::uint8_t> params) {
-    const auto block = ReadbackBlock(params, kRegisterBlockLength45);
-    model.Enable_Gain_Reset = (block[kFlagsByte] & kFlagGainReset) != 0;
-    model.GClk_LevelL = block[kGClkLevelLByte];
-    model.GClk_LevelH = block[kGClkLevelHByte];
-    const std::int64_t gainMax = ChipDefaults(model.m_ChipTypeNode()).CurrentGainMax();
-    model.Gain_Reset_R = GainResetFromPreset(block, RegRed, gainMax);
-    model.Gain_Reset_G = GainResetFromPreset(block, RegGreen, gainMax);
-    model.Gain_Reset_B = GainResetFromPreset(block, RegBlue, gainMax);
-    model.reg1_CurrentGain_R = GetWord(block, RegisterWordOffset(1, RegRed)) & 0x3F;
-    model.reg1_CurrentGain_G = GetWord(block, RegisterWordOffset(1, RegGreen)) & 0x3F;
-    model.reg1_CurrentGain_B = GetWord(block, RegisterWordOffset(1, RegBlue)) & 0x3F;
-    model.reg2_Red = GetWord(block, RegisterWordOffset(2, RegRed));
-    model.reg2_Green = GetWord(block, RegisterWordOffset(2, RegGreen));
-    model.reg2_Blue = GetWord(block, RegisterWordOffset(2, RegBlue));
+    const auto block = model.ParseGainBlock(params);
+    model.reg1_CurrentGain_R = WorkingGain(block, RegRed);
+    model.reg1_CurrentGain_G = WorkingGain(block, RegGreen);
+    model.reg1_CurrentGain_B = WorkingGain(block, RegBlue);
+    GetGroupWords(block, 2, model.reg2_Red, model.reg2_Green, model.reg2_Blue);
 }
 
 }  // namespace kav::cfg

@@ -1,37 +1,37 @@
 #include "config/model/registers/pwm_mode11.h"
 
-#include "config/model/registers/chip_defaults.h"
+#include "config/model/registers/register_fields.h"
 
 namespace kav::cfg {
+
+namespace {
+
+// Attribute defaults of the catalog entry; without an entry the constructor's built-in values stay.
+constexpr TRegisterField<TPWM_Mode11Class> kMode11Fields[] = {
+    {"reg1", "reg1_Red", 0x7F39, &TPWM_Mode11Class::reg1_Red},
+    {"reg1", "reg1_Green", 0x7F39, &TPWM_Mode11Class::reg1_Green},
+    {"reg1", "reg1_Blue", 0x7F39, &TPWM_Mode11Class::reg1_Blue},
+    {"reg2", "reg2_Red", 0xF403, &TPWM_Mode11Class::reg2_Red},
+    {"reg2", "reg2_Green", 0xE403, &TPWM_Mode11Class::reg2_Green},
+    {"reg2", "reg2_Blue", 0xC403, &TPWM_Mode11Class::reg2_Blue},
+    {"reg3", "reg3_Red", 0x7900, &TPWM_Mode11Class::reg3_Red},
+    {"reg3", "reg3_Green", 0x7900, &TPWM_Mode11Class::reg3_Green},
+    {"reg3", "reg3_Blue", 0x7900, &TPWM_Mode11Class::reg3_Blue},
+};
+
+}  // namespace
 
 TPWM_Mode11Class::TPWM_Mode11Class(TScreen& AOwner, TRxc_DPARA& AOwnerDpara, pugi::xml_node chiptypenode,
                                    std::uint32_t max_chncount)
     : TPWM_ScanCountModel(AOwner, AOwnerDpara, chiptypenode, max_chncount) {
     const std::uint8_t acc = Get_Accelerate(OwnerDpara()).AccelerateValue;
     Enabled_Open_Circ = false;
-    {
-        const ChipDefaults chip(chiptypenode);
-        if (chip.HasEntry()) {
-            const pugi::xml_node reg1 = chip.Group("reg1");
-            const pugi::xml_node reg2 = chip.Group("reg2");
-            const pugi::xml_node reg3 = chip.Group("reg3");
-            reg1_Red = chip.Word(reg1, "reg1_Red", 0x7F39);
-            reg1_Green = chip.Word(reg1, "reg1_Green", 0x7F39);
-            reg1_Blue = chip.Word(reg1, "reg1_Blue", 0x7F39);
-            reg2_Red = chip.Word(reg2, "reg2_Red", 0xF403);
-            reg2_Green = chip.Word(reg2, "reg2_Green", 0xE403);
-            reg2_Blue = chip.Word(reg2, "reg2_Blue", 0xC403);
-            reg3_Red = chip.Word(reg3, "reg3_Red", 0x7900);
-            reg3_Green = chip.Word(reg3, "reg3_Green", 0x7900);
-            reg3_Blue = chip.Word(reg3, "reg3_Blue", 0x7900);
-        } else {
-            reg1_Red = reg1_Green = reg1_Blue = 0x7F39;
-            reg2_Red = 0xF41F;
-            reg2_Green = 0xE41F;
-            reg2_Blue = 0xC41F;
-            reg3_Red = reg3_Green = reg3_Blue = 0x7900;
-        }
-    }
+    reg1_Red = reg1_Green = reg1_Blue = 0x7F39;
+    reg2_Red = 0xF41F;
+    reg2_Green = 0xE41F;
+    reg2_Blue = 0xC41F;
+    reg3_Red = reg3_Green = reg3_Blue = 0x7900;
+    ReadRegisterFields(*this, chiptypenode, kMode11Fields);
     FinishConstruction(acc);
 }
 
@@ -45,7 +45,9 @@ std::uint32_t TPWM_Mode11Class::LineCycles(const tag_PWMMode7_Accelerate& acc) c
 }
 
 void TPWM_Mode11Class::Assign(const TPersistent& Source) {
-    CopyScanCountState(AssignSource<TPWM_Mode11Class>(Source, *this));
+    const auto& s = AssignSource<TPWM_Mode11Class>(Source, *this);
+    CopyRegisterFields(*this, s, kMode11Fields);
+    CopyScanCountState(s);
 }
 
 TRegisterBlock TPWM_Mode11Class::BuildRegdata(const ScanJson& scan, const TRxc_DPARA& dpara) const {

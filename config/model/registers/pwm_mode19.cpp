@@ -1,8 +1,27 @@
 #include "config/model/registers/pwm_mode19.h"
 
-#include "config/model/registers/chip_defaults.h"
+#include "config/model/registers/register_fields.h"
 
 namespace kav::cfg {
+
+namespace {
+
+constexpr TRegisterField<TPWM_Mode19Class> kMode19Fields[] = {
+    {"reg1", "reg1_Red", 0x6F39, &TPWM_Mode19Class::reg1_Red},
+    {"reg1", "reg1_Green", 0x6F39, &TPWM_Mode19Class::reg1_Green},
+    {"reg1", "reg1_Blue", 0x6F39, &TPWM_Mode19Class::reg1_Blue},
+    {"reg2", "reg2_Red", 0x700B, &TPWM_Mode19Class::reg2_Red},
+    {"reg2", "reg2_Green", 0x700B, &TPWM_Mode19Class::reg2_Green},
+    {"reg2", "reg2_Blue", 0x700B, &TPWM_Mode19Class::reg2_Blue},
+    {"reg3", "reg3_Red", 0xCC40, &TPWM_Mode19Class::reg3_Red},
+    {"reg3", "reg3_Green", 0xCC40, &TPWM_Mode19Class::reg3_Green},
+    {"reg3", "reg3_Blue", 0xCC40, &TPWM_Mode19Class::reg3_Blue},
+    {"reg4", "reg4_Red", 0, &TPWM_Mode19Class::reg4_Red},
+    {"reg4", "reg4_Green", 0, &TPWM_Mode19Class::reg4_Green},
+    {"reg4", "reg4_Blue", 0, &TPWM_Mode19Class::reg4_Blue},
+};
+
+}  // namespace
 
 TPWM_Mode19Class::TPWM_Mode19Class(TScreen& AOwner, TRxc_DPARA& AOwnerDpara, pugi::xml_node chiptypenode,
                                    std::uint32_t max_chncount)
@@ -15,27 +34,7 @@ TPWM_Mode19Class::TPWM_Mode19Class(TScreen& AOwner, TRxc_DPARA& AOwnerDpara, pug
     reg2_Red = reg2_Green = reg2_Blue = 0x700B;
     reg3_Red = reg3_Green = reg3_Blue = 0xCC40;
     reg4_Red = reg4_Green = reg4_Blue = 0;
-    {
-        const ChipDefaults chip(chiptypenode);
-        if (chip.HasEntry()) {
-            const pugi::xml_node reg1 = chip.Group("reg1");
-            const pugi::xml_node reg2 = chip.Group("reg2");
-            const pugi::xml_node reg3 = chip.Group("reg3");
-            const pugi::xml_node reg4 = chip.Group("reg4");
-            reg1_Red = chip.Word(reg1, "reg1_Red", 0x6F39);
-            reg1_Green = chip.Word(reg1, "reg1_Green", 0x6F39);
-            reg1_Blue = chip.Word(reg1, "reg1_Blue", 0x6F39);
-            reg2_Red = chip.Word(reg2, "reg2_Red", 0x700B);
-            reg2_Green = chip.Word(reg2, "reg2_Green", 0x700B);
-            reg2_Blue = chip.Word(reg2, "reg2_Blue", 0x700B);
-            reg3_Red = chip.Word(reg3, "reg3_Red", 0xCC40);
-            reg3_Green = chip.Word(reg3, "reg3_Green", 0xCC40);
-            reg3_Blue = chip.Word(reg3, "reg3_Blue", 0xCC40);
-            reg4_Red = chip.Word(reg4, "reg4_Red", 0);
-            reg4_Green = chip.Word(reg4, "reg4_Green", 0);
-            reg4_Blue = chip.Word(reg4, "reg4_Blue", 0);
-        }
-    }
+    ReadRegisterFields(*this, chiptypenode, kMode19Fields);
     FinishConstruction(acc);
 }
 
@@ -47,10 +46,8 @@ tag_PWMMode19_Accelerate TPWM_Mode19Class::Get_Accelerate(TRxc_DPARA& rxc_dpara)
 
 void TPWM_Mode19Class::Assign(const TPersistent& Source) {
     const auto& s = AssignSource<TPWM_Mode19Class>(Source, *this);
+    CopyRegisterFields(*this, s, kMode19Fields);
     CopyScanCountState(s);
-    reg4_Red = s.reg4_Red;
-    reg4_Green = s.reg4_Green;
-    reg4_Blue = s.reg4_Blue;
 }
 
 TRegisterBlock TPWM_Mode19Class::BuildRegdata(const ScanJson& scan, const TRxc_DPARA& dpara) const {

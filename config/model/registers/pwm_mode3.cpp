@@ -1,6 +1,7 @@
 #include "config/model/registers/pwm_mode3.h"
 
 #include "config/model/registers/chip_defaults.h"
+#include "config/model/registers/register_fields.h"
 
 namespace kav::cfg {
 
@@ -13,37 +14,34 @@ std::int64_t GainMax(pugi::xml_node chip) {
     return defaults.Int(chip, "CurrentGain_Max", kMode3GainMax);
 }
 
+constexpr TRegisterField<TPWM_Mode3Class> kMode3Fields[] = {
+    {"reg1", "reg1_CurrentGain_R", 31, &TPWM_Mode3Class::reg1_CurrentGain_R},
+    {"reg1", "reg1_CurrentGain_G", 31, &TPWM_Mode3Class::reg1_CurrentGain_G},
+    {"reg1", "reg1_CurrentGain_B", 31, &TPWM_Mode3Class::reg1_CurrentGain_B},
+    {"reg1", "reg1_Gain_Sync", 1, &TPWM_Mode3Class::reg1_Gain_Sync},
+    {"reg1", "reg1_DataUpdateMode", 0, &TPWM_Mode3Class::reg1_DataUpdateMode},
+    {"reg1", "reg1_OEUpdateMode", 0, &TPWM_Mode3Class::reg1_OEUpdateMode},
+    {"reg1", "reg1_Red_Compensation", 5, &TPWM_Mode3Class::reg1_Red_Compensation},
+    {"reg1", "reg1_Green_Compensation", 5, &TPWM_Mode3Class::reg1_Green_Compensation},
+    {"reg1", "reg1_Blue_Compensation", 5, &TPWM_Mode3Class::reg1_Blue_Compensation},
+    {"reg1", "reg1_Red_Crossflow", 0, &TPWM_Mode3Class::reg1_Red_Crossflow},
+    {"reg1", "reg1_Green_Crossflow", 0, &TPWM_Mode3Class::reg1_Green_Crossflow},
+    {"reg1", "reg1_Blue_Crossflow", 0, &TPWM_Mode3Class::reg1_Blue_Crossflow},
+    {"reg1", "reg1_Red_Blanking", 2, &TPWM_Mode3Class::reg1_Red_Blanking},
+    {"reg1", "reg1_Green_Blanking", 2, &TPWM_Mode3Class::reg1_Green_Blanking},
+    {"reg1", "reg1_Blue_Blanking", 2, &TPWM_Mode3Class::reg1_Blue_Blanking},
+    {"other", "Enable_Gain_Reset", 0, &TPWM_Mode3Class::Enable_Gain_Reset},
+    {"other", "Gain_Reset_R", 1, &TPWM_Mode3Class::Gain_Reset_R},
+    {"other", "Gain_Reset_G", 1, &TPWM_Mode3Class::Gain_Reset_G},
+    {"other", "Gain_Reset_B", 1, &TPWM_Mode3Class::Gain_Reset_B},
+};
+
 }  // namespace
 
 TPWM_Mode3Class::TPWM_Mode3Class(TScreen& AOwner, TRxc_DPARA& AOwnerDpara, pugi::xml_node chiptypenode,
                                  std::uint32_t max_chncount)
     : TPWM_GClkModel(AOwner, AOwnerDpara, chiptypenode, max_chncount) {
-    {
-        const ChipDefaults chip(chiptypenode);
-        if (chip.HasEntry()) {
-            const pugi::xml_node reg1 = chip.Group("reg1");
-            const pugi::xml_node other = chip.Group("other");
-            reg1_CurrentGain_R = chip.Byte(reg1, "reg1_CurrentGain_R", 31);
-            reg1_CurrentGain_G = chip.Byte(reg1, "reg1_CurrentGain_G", 31);
-            reg1_CurrentGain_B = chip.Byte(reg1, "reg1_CurrentGain_B", 31);
-            reg1_Gain_Sync = chip.Flag(reg1, "reg1_Gain_Sync", 1);
-            reg1_DataUpdateMode = chip.Byte(reg1, "reg1_DataUpdateMode", 0);
-            reg1_OEUpdateMode = chip.Byte(reg1, "reg1_OEUpdateMode", 0);
-            reg1_Red_Compensation = chip.Byte(reg1, "reg1_Red_Compensation", 5);
-            reg1_Green_Compensation = chip.Byte(reg1, "reg1_Green_Compensation", 5);
-            reg1_Blue_Compensation = chip.Byte(reg1, "reg1_Blue_Compensation", 5);
-            reg1_Red_Crossflow = chip.Byte(reg1, "reg1_Red_Crossflow", 0);
-            reg1_Green_Crossflow = chip.Byte(reg1, "reg1_Green_Crossflow", 0);
-            reg1_Blue_Crossflow = chip.Byte(reg1, "reg1_Blue_Crossflow", 0);
-            reg1_Red_Blanking = chip.Byte(reg1, "reg1_Red_Blanking", 2);
-            reg1_Green_Blanking = chip.Byte(reg1, "reg1_Green_Blanking", 2);
-            reg1_Blue_Blanking = chip.Byte(reg1, "reg1_Blue_Blanking", 2);
-            Enable_Gain_Reset = chip.Flag(other, "Enable_Gain_Reset", 0);
-            Gain_Reset_R = chip.Flag(other, "Gain_Reset_R", 1);
-            Gain_Reset_G = chip.Flag(other, "Gain_Reset_G", 1);
-            Gain_Reset_B = chip.Flag(other, "Gain_Reset_B", 1);
-        }
-    }
+    ReadRegisterFields(*this, chiptypenode, kMode3Fields);
     SetGClkSettings(3, 3, 6);
     Decrease = 0;
 }
@@ -58,25 +56,7 @@ std::uint32_t TPWM_Mode3Class::GclkCycles() const {
 
 void TPWM_Mode3Class::Assign(const TPersistent& Source) {
     const auto& s = AssignSource<TPWM_Mode3Class>(Source, *this);
-    reg1_CurrentGain_R = s.reg1_CurrentGain_R;
-    reg1_CurrentGain_G = s.reg1_CurrentGain_G;
-    reg1_CurrentGain_B = s.reg1_CurrentGain_B;
-    reg1_Gain_Sync = s.reg1_Gain_Sync;
-    Enable_Gain_Reset = s.Enable_Gain_Reset;
-    Gain_Reset_R = s.Gain_Reset_R;
-    Gain_Reset_G = s.Gain_Reset_G;
-    Gain_Reset_B = s.Gain_Reset_B;
-    reg1_DataUpdateMode = s.reg1_DataUpdateMode;
-    reg1_OEUpdateMode = s.reg1_OEUpdateMode;
-    reg1_Red_Compensation = s.reg1_Red_Compensation;
-    reg1_Green_Compensation = s.reg1_Green_Compensation;
-    reg1_Blue_Compensation = s.reg1_Blue_Compensation;
-    reg1_Red_Crossflow = s.reg1_Red_Crossflow;
-    reg1_Green_Crossflow = s.reg1_Green_Crossflow;
-    reg1_Blue_Crossflow = s.reg1_Blue_Crossflow;
-    reg1_Red_Blanking = s.reg1_Red_Blanking;
-    reg1_Green_Blanking = s.reg1_Green_Blanking;
-    reg1_Blue_Blanking = s.reg1_Blue_Blanking;
+    CopyRegisterFields(*this, s, kMode3Fields);
     Decrease = s.Decrease;
 }
 

@@ -1,8 +1,8 @@
 #include "config/model/registers/pwm_mode7.h"
 
 #include "config/model/common/numbers.h"
-#include "config/model/registers/chip_defaults.h"
 #include "config/model/registers/library_tx.h"
+#include "config/model/registers/register_fields.h"
 #include "config/model/registers/register_timing.h"
 #include "config/model/tables/scan_description.h"
 
@@ -10,9 +10,22 @@ namespace kav::cfg {
 
 namespace {
 
-std::uint16_t WithAccelerate(std::uint16_t word, std::uint8_t accelerateValue) {
-    return static_cast<std::uint16_t>((word & 0xE7FF) | ((accelerateValue << 11) & 0x1800));
-}
+// Attribute defaults of the catalog entry; without an entry the members keep their built-in values.
+constexpr TRegisterField<TPWM_Mode7Class> kMode7Fields[] = {
+    {"reg1", "reg1_Red", 0x1FB0, &TPWM_Mode7Class::reg1_Red},
+    {"reg1", "reg1_Green", 0x1FB0, &TPWM_Mode7Class::reg1_Green},
+    {"reg1", "reg1_Blue", 0x1FB0, &TPWM_Mode7Class::reg1_Blue},
+    {"reg2", "reg2_IGain_Sync", 1, &TPWM_Mode7Class::reg2_IGain_Sync},
+    {"reg2", "reg2_Red", 0x7FFE, &TPWM_Mode7Class::reg2_Red},
+    {"reg2", "reg2_Green", 0x67FE, &TPWM_Mode7Class::reg2_Green},
+    {"reg2", "reg2_Blue", 0x5FFE, &TPWM_Mode7Class::reg2_Blue},
+    {"reg3", "reg3_Red", 0x40F7, &TPWM_Mode7Class::reg3_Red},
+    {"reg3", "reg3_Green", 0x40F7, &TPWM_Mode7Class::reg3_Green},
+    {"reg3", "reg3_Blue", 0x40F7, &TPWM_Mode7Class::reg3_Blue},
+    {"reg4", "reg4_Red", 0x0040, &TPWM_Mode7Class::reg4_Red},
+    {"reg4", "reg4_Green", 0x0040, &TPWM_Mode7Class::reg4_Green},
+    {"reg4", "reg4_Blue", 0x0040, &TPWM_Mode7Class::reg4_Blue},
+};
 
 }  // namespace
 
@@ -20,32 +33,11 @@ TPWM_Mode7Class::TPWM_Mode7Class(TScreen& AOwner, TRxc_DPARA& AOwnerDpara, pugi:
                                  std::uint32_t max_chncount)
     : TPWM_MultiRegisterModel(AOwner, AOwnerDpara, chiptypenode, max_chncount) {
     const std::uint8_t acc = Get_Accelerate(OwnerDpara()).AccelerateValue;
-    {
-        const ChipDefaults chip(chiptypenode);
-        if (chip.HasEntry()) {
-            const pugi::xml_node reg1 = chip.Group("reg1");
-            const pugi::xml_node reg2 = chip.Group("reg2");
-            const pugi::xml_node reg3 = chip.Group("reg3");
-            const pugi::xml_node reg4 = chip.Group("reg4");
-            reg1_Red = chip.Word(reg1, "reg1_Red", 0x1FB0);
-            reg1_Green = chip.Word(reg1, "reg1_Green", 0x1FB0);
-            reg1_Blue = chip.Word(reg1, "reg1_Blue", 0x1FB0);
-            reg2_IGain_Sync = chip.Flag(reg2, "reg2_IGain_Sync", 1);
-            reg2_Red = chip.Word(reg2, "reg2_Red", 0x7FFE);
-            reg2_Green = chip.Word(reg2, "reg2_Green", 0x67FE);
-            reg2_Blue = chip.Word(reg2, "reg2_Blue", 0x5FFE);
-            reg3_Red = chip.Word(reg3, "reg3_Red", 0x40F7);
-            reg3_Green = chip.Word(reg3, "reg3_Green", 0x40F7);
-            reg3_Blue = chip.Word(reg3, "reg3_Blue", 0x40F7);
-            reg4_Red = chip.Word(reg4, "reg4_Red", 0x0040);
-            reg4_Green = chip.Word(reg4, "reg4_Green", 0x0040);
-            reg4_Blue = chip.Word(reg4, "reg4_Blue", 0x0040);
-        }
-    }
+    ReadRegisterFields(*this, chiptypenode, kMode7Fields);
     Enabled_Open_Circ = false;
-    reg1_Red = WithAccelerate(reg1_Red, acc);
-    reg1_Green = WithAccelerate(reg1_Green, acc);
-    reg1_Blue = WithAccelerate(reg1_Blue, acc);
+    reg1_Red = WithAccelerateCode(reg1_Red, acc);
+    reg1_Green = WithAccelerateCode(reg1_Green, acc);
+    reg1_Blue = WithAccelerateCode(reg1_Blue, acc);
     OwnerDpara().Freq_L_HR = 4;
     OwnerDpara().Freq_H_HR = 4;
     OwnerDpara().Freq_HR = 8;
@@ -90,20 +82,8 @@ std::string TPWM_Mode7Class::GetIOut(std::uint32_t Position, std::uint8_t& RegVa
 
 void TPWM_Mode7Class::Assign(const TPersistent& Source) {
     const auto& s = AssignSource<TPWM_Mode7Class>(Source, *this);
-    reg2_IGain_Sync = s.reg2_IGain_Sync;
+    CopyRegisterFields(*this, s, kMode7Fields);
     Enabled_Open_Circ = s.Enabled_Open_Circ;
-    reg1_Red = s.reg1_Red;
-    reg1_Green = s.reg1_Green;
-    reg1_Blue = s.reg1_Blue;
-    reg2_Red = s.reg2_Red;
-    reg2_Green = s.reg2_Green;
-    reg2_Blue = s.reg2_Blue;
-    reg3_Red = s.reg3_Red;
-    reg3_Green = s.reg3_Green;
-    reg3_Blue = s.reg3_Blue;
-    reg4_Red = s.reg4_Red;
-    reg4_Green = s.reg4_Green;
-    reg4_Blue = s.reg4_Blue;
     GClk_LevelL = s.GClk_LevelL;
     GClk_LevelH = s.GClk_LevelH;
     Normal_Mode = s.Normal_Mode;

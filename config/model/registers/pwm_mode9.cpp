@@ -1,7 +1,7 @@
 #include "config/model/registers/pwm_mode9.h"
 
 #include "config/model/common/numbers.h"
-#include "config/model/registers/chip_defaults.h"
+#include "config/model/registers/register_fields.h"
 #include "config/model/registers/register_timing.h"
 #include "config/model/tables/scan_description.h"
 
@@ -14,30 +14,26 @@ std::uint16_t WithBit(std::uint16_t word, int bit, bool set) {
     return static_cast<std::uint16_t>(set ? (word | mask) : (word & ~mask));
 }
 
+constexpr TRegisterField<TPWM_Mode9Class> kMode9Fields[] = {
+    {"reg1", "reg1_IGain_Sync", 1, &TPWM_Mode9Class::reg1_IGain_Sync},
+    {"reg1", "reg1_Red", 0xEF2B, &TPWM_Mode9Class::reg1_Red},
+    {"reg1", "reg1_Green", 0xEF2B, &TPWM_Mode9Class::reg1_Green},
+    {"reg1", "reg1_Blue", 0xEF2B, &TPWM_Mode9Class::reg1_Blue},
+    {"reg2", "reg2_Red", 0x0200, &TPWM_Mode9Class::reg2_Red},
+    {"reg2", "reg2_Green", 0x0000, &TPWM_Mode9Class::reg2_Green},
+    {"reg2", "reg2_Blue", 0x0000, &TPWM_Mode9Class::reg2_Blue},
+    {"reg3", "reg3_Red", 0xC003, &TPWM_Mode9Class::reg3_Red},
+    {"reg3", "reg3_Green", 0x5003, &TPWM_Mode9Class::reg3_Green},
+    {"reg3", "reg3_Blue", 0x4003, &TPWM_Mode9Class::reg3_Blue},
+};
+
 }  // namespace
 
 TPWM_Mode9Class::TPWM_Mode9Class(TScreen& AOwner, TRxc_DPARA& AOwnerDpara, pugi::xml_node chiptypenode,
                                  std::uint32_t max_chncount)
     : TPWM_MultiRegisterModel(AOwner, AOwnerDpara, chiptypenode, max_chncount) {
     const tag_PWMMode9_Accelerate acc = Get_Accelerate(OwnerDpara());
-    {
-        const ChipDefaults chip(chiptypenode);
-        if (chip.HasEntry()) {
-            const pugi::xml_node reg1 = chip.Group("reg1");
-            const pugi::xml_node reg2 = chip.Group("reg2");
-            const pugi::xml_node reg3 = chip.Group("reg3");
-            reg1_IGain_Sync = chip.Flag(reg1, "reg1_IGain_Sync", 1);
-            reg1_Red = chip.Word(reg1, "reg1_Red", 0xEF2B);
-            reg1_Green = chip.Word(reg1, "reg1_Green", 0xEF2B);
-            reg1_Blue = chip.Word(reg1, "reg1_Blue", 0xEF2B);
-            reg2_Red = chip.Word(reg2, "reg2_Red", 0x0200);
-            reg2_Green = chip.Word(reg2, "reg2_Green", 0x0000);
-            reg2_Blue = chip.Word(reg2, "reg2_Blue", 0x0000);
-            reg3_Red = chip.Word(reg3, "reg3_Red", 0xC003);
-            reg3_Green = chip.Word(reg3, "reg3_Green", 0x5003);
-            reg3_Blue = chip.Word(reg3, "reg3_Blue", 0x4003);
-        }
-    }
+    ReadRegisterFields(*this, chiptypenode, kMode9Fields);
     reg1_Red = WithBit(reg1_Red, 6, acc.GCLKFreq);
     reg1_Green = WithBit(reg1_Green, 6, acc.GCLKFreq);
     reg1_Blue = WithBit(reg1_Blue, 6, acc.GCLKFreq);
@@ -103,16 +99,7 @@ std::uint16_t TPWM_Mode9Class::SetRegdataFromLowghost(std::uint16_t Lowghost) {
 
 void TPWM_Mode9Class::Assign(const TPersistent& Source) {
     const auto& s = AssignSource<TPWM_Mode9Class>(Source, *this);
-    reg1_IGain_Sync = s.reg1_IGain_Sync;
-    reg1_Red = s.reg1_Red;
-    reg1_Green = s.reg1_Green;
-    reg1_Blue = s.reg1_Blue;
-    reg2_Red = s.reg2_Red;
-    reg2_Green = s.reg2_Green;
-    reg2_Blue = s.reg2_Blue;
-    reg3_Red = s.reg3_Red;
-    reg3_Green = s.reg3_Green;
-    reg3_Blue = s.reg3_Blue;
+    CopyRegisterFields(*this, s, kMode9Fields);
     GClk_LevelL = s.GClk_LevelL;
     GClk_LevelH = s.GClk_LevelH;
     Normal_Mode = s.Normal_Mode;

@@ -18,6 +18,20 @@ std::uint16_t GetWord(std::span<const std::uint8_t> block, std::size_t offset) {
     return static_cast<std::uint16_t>(block[offset] | (block[offset + 1] << 8));
 }
 
+void PutGroupWords(std::span<std::uint8_t> block, int group, std::uint16_t red, std::uint16_t green,
+                   std::uint16_t blue) {
+    PutWord(block, RegisterWordOffset(group, RegRed), red);
+    PutWord(block, RegisterWordOffset(group, RegGreen), green);
+    PutWord(block, RegisterWordOffset(group, RegBlue), blue);
+}
+
+void GetGroupWords(std::span<const std::uint8_t> block, int group, std::uint16_t& red, std::uint16_t& green,
+                   std::uint16_t& blue) {
+    red = GetWord(block, RegisterWordOffset(group, RegRed));
+    green = GetWord(block, RegisterWordOffset(group, RegGreen));
+    blue = GetWord(block, RegisterWordOffset(group, RegBlue));
+}
+
 void PutTimingFigures(std::span<std::uint8_t> block, std::uint32_t scanSessions, std::uint32_t lineScanTime,
                       std::uint8_t gclkLevelL, std::uint8_t gclkLevelH) {
     block[kScanSessionsByte] = static_cast<std::uint8_t>((scanSessions >> 8) & 0xFF);

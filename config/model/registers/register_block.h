@@ -46,6 +46,12 @@ TRegisterBlock NewRegisterBlock(std::size_t length);
 void PutWord(std::span<std::uint8_t> block, std::size_t offset, std::uint16_t value);
 std::uint16_t GetWord(std::span<const std::uint8_t> block, std::size_t offset);
 
+// The three words of register group `group` (1 to 4) into / from their block bytes.
+void PutGroupWords(std::span<std::uint8_t> block, int group, std::uint16_t red, std::uint16_t green,
+                   std::uint16_t blue);
+void GetGroupWords(std::span<const std::uint8_t> block, int group, std::uint16_t& red, std::uint16_t& green,
+                   std::uint16_t& blue);
+
 // Bytes 6 to 13: the low 16 bits of the scan sessions high byte first, line scan time div 8
 // little-endian, the two GCLK levels.
 void PutTimingFigures(std::span<std::uint8_t> block, std::uint32_t scanSessions, std::uint32_t lineScanTime,

@@ -43,15 +43,6 @@ void TPWM_ScanCountModel::FinishConstruction(std::uint8_t accelerateValue) {
 
 void TPWM_ScanCountModel::CopyScanCountState(const TPWM_ScanCountModel& s) {
     Enabled_Open_Circ = s.Enabled_Open_Circ;
-    reg1_Red = s.reg1_Red;
-    reg1_Green = s.reg1_Green;
-    reg1_Blue = s.reg1_Blue;
-    reg2_Red = s.reg2_Red;
-    reg2_Green = s.reg2_Green;
-    reg2_Blue = s.reg2_Blue;
-    reg3_Red = s.reg3_Red;
-    reg3_Green = s.reg3_Green;
-    reg3_Blue = s.reg3_Blue;
     GClk_LevelL = s.GClk_LevelL;
     GClk_LevelH = s.GClk_LevelH;
     Normal_Mode = s.Normal_Mode;

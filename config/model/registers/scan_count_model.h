@@ -55,6 +55,8 @@ class TPWM_ScanCountModel : public TPWM_MultiRegisterModel {
 
     // The constructor tail and the register-1 merge with the screen's scan count.
     void FinishConstruction(std::uint8_t accelerateValue);
+    // Assign's copy of the state that no catalog attribute gives: open-circuit detection, GCLK levels
+    // and Normal_Mode (the register words are copied through the mode's field table).
     void CopyScanCountState(const TPWM_ScanCountModel& s);
 };
 
