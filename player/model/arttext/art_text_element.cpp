@@ -9,9 +9,9 @@
 #include "player/model/arttext/art_text_placement.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/image_helpers.h"
+#include "player/model/core/json_fields.h"
 #include "player/model/core/picture_fit.h"
 #include "player/model/core/project_json.h"
-#include "player/model/text/plain_json_text.h"
 
 namespace kav::model {
 namespace {
@@ -131,49 +131,39 @@ void TMArtText::getpngbitmap() {
     SetGDIArtText(FWidth, FHeight);
 }
 
+template <class Self, class Io>
+void TMArtText::ObjectFields(Self& t, Io& io) {
+    io.Int("Element_Direction", t.FDirection)
+        .Int("Element_Speed", t.FSpeed)
+        .Int("Element_Interval", t.FInterval)
+        .Text("Element_Txt", t.FTextString)
+        .Truth("Element_Txt_Bold", t.FText_Bold)
+        .Truth("Element_Txt_Italic", t.FText_Italic)
+        .Truth("Element_Txt_Underline", t.FText_Underline)
+        .Int("Element_Txt_Aligment", t.FText_Aligment)
+        .Int("Element_Txt_Fontsize", t.FText_Fontsize)
+        .Int("Element_Txt_FontColor", t.FText_FontColor)
+        .RawText("Element_Txt_Fontname", t.FText_Fontname)
+        .Int("Element_Txt_Position", t.FPosition)
+        .Truth("Element_Txt_Shadow", t.Fshadow)
+        .Int("Element_Txt_Shadow_x", t.Fshadow_x)
+        .Int("Element_Txt_Shadow_y", t.Fshadow_y)
+        .Int("Element_Txt_Shadow_color", t.Fshadow_color)
+        .Int("Element_Txt_Shadow_alpha", t.fshadow_alpha)
+        .Truth("Element_Txt_Outline", t.Foutline)
+        .Int("Element_Txt_Outline_w", t.Foutline_w)
+        .Int("Element_Txt_Outline_color", t.Foutline_color)
+        .Truth("Element_Gradient", t.FGradient)
+        .Int("Element_Gradient_mode", t.FGradientbrushmode)
+        .Int("Element_Gradient_Effection", t.FGradientEffection)
+        .Int("Element_Gradient_Speed", t.FGradientSpeed);
+    BackgroundFields(io, t.FBackground, true);
+}
+
 std::string TMArtText::ObjectText(bool compare) const {
     JsonObjectWriter w;
     WriteIdentityBlock(w, *this, compare);
-    w.Int("Element_Direction", FDirection)
-        .Int("Element_Speed", FSpeed)
-        .Int("Element_Interval", FInterval)
-        .Text("Element_Txt", FTextString)
-        .Truth("Element_Txt_Bold", FText_Bold)
-        .Truth("Element_Txt_Italic", FText_Italic)
-        .Truth("Element_Txt_Underline", FText_Underline)
-        .Int("Element_Txt_Aligment", FText_Aligment)
-        .Int("Element_Txt_Fontsize", FText_Fontsize)
-        .Int("Element_Txt_FontColor", FText_FontColor)
-        .Raw("Element_Txt_Fontname", PlainJsonString(FText_Fontname))
-        .Int("Element_Txt_Position", FPosition)
-        .Truth("Element_Txt_Shadow", Fshadow)
-        .Int("Element_Txt_Shadow_x", Fshadow_x)
-        .Int("Element_Txt_Shadow_y", Fshadow_y)
-        .Int("Element_Txt_Shadow_color", Fshadow_color)
-        .Int("Element_Txt_Shadow_alpha", fshadow_alpha)
-        .Truth("Element_Txt_Outline", Foutline)
-        .Int("Element_Txt_Outline_w", Foutline_w)
-        .Int("Element_Txt_Outline_color", Foutline_color)
-        .Truth("Element_Gradient", FGradient)
-        .Int("Element_Gradient_mode", FGradientbrushmode)
-        .Int("Element_Gradient_Effection", FGradientEffection)
-        .Int("Element_Gradient_Speed", FGradientSpeed)
-        .Truth("Element_BBkground", FBackground.FBkground)
-        .Int("Element_BkColor", FBackground.FBkColor)
-        .Int("Element_BkAlpha", FBackground.FBkAlpha)
-        .Text("Element_BkPicName", FBackground.FBkPicName)
-        .Int("Element_BkShowMode", FBackground.FBkShowMode)
-        .Int("Element_BklomaraA", FBackground.FBKlomaraA)
-        .Int("Element_BklomaraB", FBackground.FBKlomaraB)
-        .Int("Element_BkGradientStyle", FBackground.FBKgradientstyle)
-        .Int("Element_BkGradientA", FBackground.FBKgradientA)
-        .Int("Element_BkGradientB", FBackground.FBKgradientB)
-        .Int("Element_BkGradientC", FBackground.FBKgradientC)
-        .Int("Element_BkGradientD", FBackground.FBKgradientD)
-        .Int("Element_BkGradientE", FBackground.FBKgradientE)
-        .Int("Element_BkGradientF", FBackground.FBKgradientF)
-        .Int("Element_BkGradientG", FBackground.FBKgradientG)
-        .Int("Element_BkPicShowMode", FBackground.FBkPicShowMode);
+    ObjectFields(*this, w);
     return w.Finish();
 }
 
@@ -187,31 +177,8 @@ void TMArtText::SaveElement_compare(std::string& jsonstr) {
 
 void TMArtText::ReadElement(const Json& json) {
     ReadIdentityBlock(json, *this);
-    FDirection = ReadInt(json, "Element_Direction");
-    FSpeed = ReadInt(json, "Element_Speed");
-    FInterval = ReadInt(json, "Element_Interval");
-    FTextString = ReadText(json, "Element_Txt");
-    FText_Bold = ReadTruth(json, "Element_Txt_Bold");
-    FText_Italic = ReadTruth(json, "Element_Txt_Italic");
-    FText_Underline = ReadTruth(json, "Element_Txt_Underline");
-    FText_Aligment = ReadInt(json, "Element_Txt_Aligment");
-    FText_Fontsize = ReadInt(json, "Element_Txt_Fontsize");
-    FText_FontColor = ReadInt(json, "Element_Txt_FontColor");
-    FText_Fontname = ReadText(json, "Element_Txt_Fontname");
-    FPosition = ReadInt(json, "Element_Txt_Position");
-    Fshadow = ReadTruth(json, "Element_Txt_Shadow");
-    Fshadow_x = ReadInt(json, "Element_Txt_Shadow_x");
-    Fshadow_y = ReadInt(json, "Element_Txt_Shadow_y");
-    Fshadow_color = ReadInt(json, "Element_Txt_Shadow_color");
-    fshadow_alpha = ReadInt(json, "Element_Txt_Shadow_alpha");
-    Foutline = ReadTruth(json, "Element_Txt_Outline");
-    Foutline_w = ReadInt(json, "Element_Txt_Outline_w");
-    Foutline_color = ReadInt(json, "Element_Txt_Outline_color");
-    FGradient = ReadTruth(json, "Element_Gradient");
-    FGradientbrushmode = ReadInt(json, "Element_Gradient_mode");
-    FGradientEffection = ReadInt(json, "Element_Gradient_Effection");
-    FGradientSpeed = ReadInt(json, "Element_Gradient_Speed");
-    ReadBackgroundBlock(json, FBackground);
+    JsonFieldReader reader(json);
+    ObjectFields(*this, reader);
 }
 
 void RegisterArtTextKind(ElementFactory& factory) {

@@ -69,6 +69,9 @@ class TMArtText : public TElement {
 
   private:
     std::string ObjectText(bool compare) const;
+    // The keys after the identity block with their fields, for the writer and the reader alike.
+    template <class Self, class Io>
+    static void ObjectFields(Self& self, Io& io);
 
     QByteArray fpngstream;
 };

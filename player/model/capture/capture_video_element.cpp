@@ -1,23 +1,29 @@
 #include "player/model/capture/capture_video_element.h"
 
+#include "player/model/core/json_fields.h"
 #include "player/model/core/project_json.h"
 
 namespace kav::model {
 
+template <class Self, class Io>
+void TMCaptureVideo::ObjectFields(Self& c, Io& io) {
+    io.Int("Element_VideoInputindex", c.FVideoInputindex)
+        .Int("Element_AudioInputindex", c.FAudioInputindex)
+        .Int("Element_TVInput", c.FTVInput)
+        .Int("Element_TVChannel", c.FTVChannel)
+        .Int("Element_VideoPixel", c.FVideoPixel)
+        .Truth("Element_VideoAspect", c.FVideoAspect)
+        .Text("Element_TVFormats", c.FTVFormats)
+        .Text("Element_VideoInputname", c.FVideoInputname)
+        .Text("Element_AudioInputname", c.FAudioInputname)
+        .Truth("Element_AudioInternal", c.FInternalAudio);
+}
+
 std::string TMCaptureVideo::ObjectText(bool compare) const {
     JsonObjectWriter w;
     WriteIdentityBlock(w, *this, compare);
-    w.Int("Element_Style", 0)
-        .Int("Element_VideoInputindex", FVideoInputindex)
-        .Int("Element_AudioInputindex", FAudioInputindex)
-        .Int("Element_TVInput", FTVInput)
-        .Int("Element_TVChannel", FTVChannel)
-        .Int("Element_VideoPixel", FVideoPixel)
-        .Truth("Element_VideoAspect", FVideoAspect)
-        .Text("Element_TVFormats", FTVFormats)
-        .Text("Element_VideoInputname", FVideoInputname)
-        .Text("Element_AudioInputname", FAudioInputname)
-        .Truth("Element_AudioInternal", FInternalAudio);
+    w.Int("Element_Style", 0);
+    ObjectFields(*this, w);
     return w.Finish();
 }
 
@@ -31,16 +37,8 @@ void TMCaptureVideo::SaveElement_compare(std::string& jsonstr) {
 
 void TMCaptureVideo::ReadElement(const Json& json) {
     ReadIdentityBlock(json, *this);
-    FVideoInputindex = ReadInt(json, "Element_VideoInputindex");
-    FAudioInputindex = ReadInt(json, "Element_AudioInputindex");
-    FTVInput = ReadInt(json, "Element_TVInput");
-    FTVChannel = ReadInt(json, "Element_TVChannel");
-    FVideoPixel = ReadInt(json, "Element_VideoPixel");
-    FVideoAspect = ReadTruth(json, "Element_VideoAspect");
-    FTVFormats = ReadText(json, "Element_TVFormats");
-    FVideoInputname = ReadText(json, "Element_VideoInputname");
-    FAudioInputname = ReadText(json, "Element_AudioInputname");
-    FInternalAudio = ReadTruth(json, "Element_AudioInternal");
+    JsonFieldReader reader(json);
+    ObjectFields(*this, reader);
 }
 
 void RegisterCaptureVideoKind(ElementFactory& factory) {

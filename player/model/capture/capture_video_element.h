@@ -30,6 +30,9 @@ class TMCaptureVideo : public TElement {
 
   private:
     std::string ObjectText(bool compare) const;
+    // The keys after "Element_Style" with their fields, for the writer and the reader alike.
+    template <class Self, class Io>
+    static void ObjectFields(Self& self, Io& io);
 };
 
 // Registers the kind under its area type string "videocard".

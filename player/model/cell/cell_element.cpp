@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "player/foundation/pagepack/page_pack_images.h"
-#include "player/foundation/richtext/rich_document.h"
 #include "player/foundation/textpack/report_bitmaps.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
 #include "player/model/core/colors.h"
@@ -75,17 +74,8 @@ void TMCell::SetGDIPictureModepng(const QImage& png, int32_t width, int32_t heig
 }
 
 void TMCell::showselectindexbmp(int32_t /*index*/) {
-    kav::foundation::RichDocument report;
-    report.setPageColor(Qt::black);
-    report.LoadHtmlFile(FRealFileName);
-    QImage page;
-    try {
-        page = kav::foundation::TableReportPageToBitmap(FWidth, FHeight, FBorderWith, report, FPosition,
-                                                        FRotate);
-    } catch (const std::invalid_argument&) {
-        // No inner size: nothing to show.
-    }
-    SetTextBitmap(std::move(page));
+    SetTextBitmap(FirstDocumentPage(FRealFileName, kav::foundation::TableReportPageToBitmap, FWidth, FHeight,
+                                    FBorderWith, FPosition, FRotate));
 }
 
 QImage TMCell::GetBitmap(bool onplay) {
@@ -110,16 +100,8 @@ QImage TMCell::GetBitmap(bool onplay) {
 
 std::string TMCell::ObjectText(bool compare) const {
     JsonObjectWriter w;
-    w.Text("Element_uniquid", compare ? std::string() : Funiqulid)
-        .Text("Element_Parent_Uniqulid", compare ? std::string() : Fparentuniqulid)
-        .Text("Element_Name", FFileName)
-        .Text("Element_RealName", FRealFileName);
-    WriteBackgroundBlock(w, FBackground);
-    w.Int("Element_Stunt", FStunt)
-        .Int("Element_Direction", FDirection)
-        .Int("Element_Speed", FCellSpeed)
-        .Int("Element_Position", FPosition)
-        .Int("Element_Interval", FInterval);
+    WriteTextKindHead(w, *this, compare, FRealFileName, FBackground);
+    WriteEffectBlock(w, *this, FCellSpeed, FPosition);
     return w.Finish();
 }
 
@@ -132,14 +114,8 @@ void TMCell::SaveElement_compare(std::string& jsonstr) {
 }
 
 void TMCell::ReadElement(const Json& json) {
-    ReadIdentityBlock(json, *this);
-    FRealFileName = ReadText(json, "Element_RealName");
-    ReadBackgroundBlock(json, FBackground);
-    FStunt = ReadInt(json, "Element_Stunt");
-    FDirection = ReadInt(json, "Element_Direction");
-    FCellSpeed = ReadInt(json, "Element_Speed");
-    FPosition = ReadInt(json, "Element_Position", 1);
-    FInterval = ReadInt(json, "Element_Interval");
+    ReadTextKindHead(json, *this, FRealFileName, FBackground);
+    ReadEffectBlock(json, *this, FCellSpeed, FPosition);
 }
 
 void TMCell::SaveElementres(const std::string& id) {

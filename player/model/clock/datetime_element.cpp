@@ -11,6 +11,7 @@
 #include "player/model/clock/clock_layout.h"
 #include "player/model/clock/dial_geometry.h"
 #include "player/model/clock/mask_png.h"
+#include "player/model/clock/masked_picture.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/image_helpers.h"
 #include "player/model/lunar/chn_cal.h"
@@ -41,16 +42,11 @@ Label TextLabel(const std::string& text, const QFont& font, QColor colour, int f
     const int textWidth = metrics.horizontalAdvance(Q(text));
     Label label;
     label.size = QSize(fieldWidth < 0 ? textWidth : fieldWidth, metrics.height());
-    label.colour = BlackPicture(label.size);
-    label.mask = BlackPicture(label.size);
     const int x = rightAligned ? label.size.width() - textWidth : 0;
-    for (auto [picture, pen] :
-         {std::pair{&label.colour, colour}, std::pair{&label.mask, QColor(Qt::white)}}) {
-        QPainter painter(picture);
-        painter.setFont(font);
-        painter.setPen(pen);
-        painter.drawText(QPoint(x, metrics.ascent()), Q(text));
-    }
+    MaskedPicture picture(label.size, font);
+    picture.DrawText(QPoint(x, metrics.ascent()), Q(text), colour);
+    label.colour = picture.Colour();
+    label.mask = picture.Mask();
     return label;
 }
 
@@ -68,13 +64,7 @@ const Catalog& TMDateTimeN::Templates() const {
 }
 
 QSize TMDateTimeN::DrawingSize() const {
-    int w = FWidth, h = FHeight;
-    if (FBorderWith >= 1) {
-        w -= 2 * FBorderWith;
-        h -= 2 * FBorderWith;
-    }
-    if (FRotate == 2 || FRotate == 3) std::swap(w, h);
-    return {w, h};
+    return InnerDrawingSize(*this);
 }
 
 ClockMoment TMDateTimeN::CurrentMoment() const {
@@ -121,7 +111,7 @@ void TMDateTimeN::SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmp
 
 void TMDateTimeN::Finish(const QImage& colour, const QImage& mask) {
     FPngshowimage = MaskCreatePNG(colour, mask);
-    FPngstream = PngBytes(FPngshowimage);
+    FPngstream = EncodePng(FPngshowimage);
 }
 
 void TMDateTimeN::DrawTextClock(bool lunar) {
@@ -180,28 +170,14 @@ void TMDateTimeN::DrawTextClock(bool lunar) {
     const auto places = LayoutClockItems(items, W, H, metrics.height(),
                                          metrics.horizontalAdvance(QStringLiteral(" ")), oneLine, align);
 
-    QImage colour = BlackPicture(size);
-    QImage mask = BlackPicture(size);
-    {
-        QPainter colourPainter(&colour);
-        QPainter maskPainter(&mask);
-        colourPainter.setFont(font);
-        maskPainter.setFont(font);
-        if (show[0] && !constText.empty()) {
-            colourPainter.setPen(ColorFromBgr(colours[0]));
-            maskPainter.setPen(Qt::white);
-            const QPoint baseline = places[0] + QPoint(0, metrics.ascent());
-            colourPainter.drawText(baseline, Q(constText));
-            maskPainter.drawText(baseline, Q(constText));
-        }
-        for (size_t i = 1; i < 4; ++i) {
-            if (!show[i] || labels[i].size.isEmpty()) continue;
-            const QRect source(QPoint(0, 0), labels[i].size);
-            colourPainter.drawImage(places[i], labels[i].colour, source);
-            maskPainter.drawImage(places[i], labels[i].mask, source);
-        }
+    MaskedPicture picture(size, font);
+    if (show[0] && !constText.empty())
+        picture.DrawText(places[0] + QPoint(0, metrics.ascent()), Q(constText), ColorFromBgr(colours[0]));
+    for (size_t i = 1; i < 4; ++i) {
+        if (!show[i] || labels[i].size.isEmpty()) continue;
+        picture.DrawLabel(places[i], labels[i].colour, labels[i].mask, QRect(QPoint(0, 0), labels[i].size));
     }
-    Finish(colour, mask);
+    Finish(picture.Colour(), picture.Mask());
 }
 
 void TMDateTimeN::DrawAnalogClock() {

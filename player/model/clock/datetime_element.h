@@ -139,6 +139,10 @@ class TMDateTimeN : public TElement {
 
   private:
     std::string ObjectText(bool compare) const;
+    // The keys after the background block with their fields (the offsets, then those of the display
+    // mode), for the writer and the reader alike.
+    template <class Self, class Io>
+    static void ModeFields(Self& self, Io& io);
     const Catalog& Templates() const;
     void DrawAnalogClock();
     void DrawTextClock(bool lunar);

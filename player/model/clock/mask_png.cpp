@@ -1,7 +1,5 @@
 #include "player/model/clock/mask_png.h"
 
-#include <QBuffer>
-
 namespace kav::model {
 
 QImage MaskCreatePNG(const QImage& colour, const QImage& mask, bool inverseMask) {
@@ -18,14 +16,6 @@ QImage MaskCreatePNG(const QImage& colour, const QImage& mask, bool inverseMask)
         }
     }
     return result;
-}
-
-QByteArray PngBytes(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
 }
 
 }  // namespace kav::model

@@ -1,14 +1,10 @@
 #pragma once
 // A picture with alpha from a colour picture and a white-on-black mask of the same layout: each
 // pixel's alpha is the red component of the mask pixel (its complement when inverted).
-#include <QByteArray>
 #include <QImage>
 
 namespace kav::model {
 
 QImage MaskCreatePNG(const QImage& colour, const QImage& mask, bool inverseMask = false);
-
-// The picture as PNG bytes, for the element's Pngstream.
-QByteArray PngBytes(const QImage& picture);
 
 }  // namespace kav::model

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "player/model/core/colors.h"
+#include "player/model/core/json_fields.h"
 #include "player/model/core/picture_fit.h"
 #include "player/model/core/project_json.h"
 
@@ -27,27 +28,32 @@ QImage GrabDesktopRect(const QRect& rect) {
 
 TMCopyarea::TMCopyarea(DesktopGrabber grabber) : grabber_(std::move(grabber)) {}
 
+template <class Self, class Io>
+void TMCopyarea::ObjectFields(Self& c, Io& io) {
+    io.Int("Element_CopyStyle", c.FCopystyle)
+        .Text("Element_CopyAreaname", c.FCopyareaname)
+        .Text("Element_CopyAreaid", c.FCopyAreauniquid)
+        .Int("Element_CopySourceX", c.FCopysource_x)
+        .Int("Element_CopySourceY", c.FCopysource_y)
+        .Int("Element_CopySourceW", c.FCopysource_w)
+        .Int("Element_CopySourceH", c.FCopysource_h)
+        .Truth("Element_CopyCut", c.FCopyCut)
+        .Int("Element_CopyCutX", c.FCopyCut_x)
+        .Int("Element_CopyCutY", c.FCopyCut_y)
+        .Int("Element_CopyCutW", c.FCopyCut_w)
+        .Int("Element_CopyCutH", c.FCopyCut_h)
+        .Int("Element_CopyStretch", c.FCopystretch)
+        .Int("Element_CopySpeed", c.FCopySpeed)
+        .Int("Element_CopyStaytime", c.FCopyStaytime)
+        .Truth("Element_CopyBK", c.FCopybk)
+        .Int("Element_CopyBKColor", c.FCopybkcolor);
+}
+
 std::string TMCopyarea::ObjectText(bool compare) const {
     JsonObjectWriter w;
     WriteIdentityBlock(w, *this, compare);
-    w.Int("Element_Style", 0)
-        .Int("Element_CopyStyle", FCopystyle)
-        .Text("Element_CopyAreaname", FCopyareaname)
-        .Text("Element_CopyAreaid", FCopyAreauniquid)
-        .Int("Element_CopySourceX", FCopysource_x)
-        .Int("Element_CopySourceY", FCopysource_y)
-        .Int("Element_CopySourceW", FCopysource_w)
-        .Int("Element_CopySourceH", FCopysource_h)
-        .Truth("Element_CopyCut", FCopyCut)
-        .Int("Element_CopyCutX", FCopyCut_x)
-        .Int("Element_CopyCutY", FCopyCut_y)
-        .Int("Element_CopyCutW", FCopyCut_w)
-        .Int("Element_CopyCutH", FCopyCut_h)
-        .Int("Element_CopyStretch", FCopystretch)
-        .Int("Element_CopySpeed", FCopySpeed)
-        .Int("Element_CopyStaytime", FCopyStaytime)
-        .Truth("Element_CopyBK", FCopybk)
-        .Int("Element_CopyBKColor", FCopybkcolor);
+    w.Int("Element_Style", 0);
+    ObjectFields(*this, w);
     return w.Finish();
 }
 
@@ -61,23 +67,8 @@ void TMCopyarea::SaveElement_compare(std::string& jsonstr) {
 
 void TMCopyarea::ReadElement(const Json& json) {
     ReadIdentityBlock(json, *this);
-    FCopystyle = ReadInt(json, "Element_CopyStyle");
-    FCopyareaname = ReadText(json, "Element_CopyAreaname");
-    FCopyAreauniquid = ReadText(json, "Element_CopyAreaid");
-    FCopysource_x = ReadInt(json, "Element_CopySourceX");
-    FCopysource_y = ReadInt(json, "Element_CopySourceY");
-    FCopysource_w = ReadInt(json, "Element_CopySourceW");
-    FCopysource_h = ReadInt(json, "Element_CopySourceH");
-    FCopyCut = ReadTruth(json, "Element_CopyCut");
-    FCopyCut_x = ReadInt(json, "Element_CopyCutX");
-    FCopyCut_y = ReadInt(json, "Element_CopyCutY");
-    FCopyCut_w = ReadInt(json, "Element_CopyCutW");
-    FCopyCut_h = ReadInt(json, "Element_CopyCutH");
-    FCopystretch = ReadInt(json, "Element_CopyStretch");
-    FCopySpeed = ReadInt(json, "Element_CopySpeed");
-    FCopyStaytime = ReadInt(json, "Element_CopyStaytime");
-    FCopybk = ReadTruth(json, "Element_CopyBK");
-    FCopybkcolor = ReadInt(json, "Element_CopyBKColor");
+    JsonFieldReader reader(json);
+    ObjectFields(*this, reader);
 }
 
 void TMCopyarea::capturedesktopbmp() {

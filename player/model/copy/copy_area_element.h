@@ -64,6 +64,9 @@ class TMCopyarea : public TElement {
 
   private:
     std::string ObjectText(bool compare) const;
+    // The keys after "Element_Style" with their fields, for the writer and the reader alike.
+    template <class Self, class Io>
+    static void ObjectFields(Self& self, Io& io);
 
     DesktopGrabber grabber_;
     QByteArray fpngstream;

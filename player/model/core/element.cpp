@@ -1,6 +1,7 @@
 #include "player/model/core/element.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "player/model/core/unique_id.h"
 
@@ -68,6 +69,16 @@ Json TElement::ToJson() const {
     json["Speed"] = FSpeed;
     json["Interval"] = FInterval;
     return json;
+}
+
+QSize InnerDrawingSize(const TElement& element) {
+    int w = element.Width(), h = element.Height();
+    if (element.BorderWith() >= 1) {
+        w -= 2 * element.BorderWith();
+        h -= 2 * element.BorderWith();
+    }
+    if (element.Rotate() == 2 || element.Rotate() == 3) std::swap(w, h);
+    return {w, h};
 }
 
 }  // namespace kav::model

@@ -126,4 +126,8 @@ class TElement {
     std::string FContainerName;
 };
 
+// The size an element draws in: its width and height less twice its border (a border below 1 counts
+// as none), exchanged for rotation codes 2 and 3.
+QSize InnerDrawingSize(const TElement& element);
+
 }  // namespace kav::model

@@ -6,6 +6,7 @@
 
 #include "player/model/core/colors.h"
 #include "player/model/core/image_helpers.h"
+#include "player/model/core/json_fields.h"
 #include "player/model/core/picture_fit.h"
 #include "player/model/core/textures.h"
 
@@ -63,41 +64,12 @@ QRect InsideBorder(int width, int height, int borderWidth) {
 }  // namespace
 
 void WriteBackgroundBlock(JsonObjectWriter& writer, const ElementBackground& bg) {
-    writer.Truth("Element_BBkground", bg.FBkground)
-        .Int("Element_BkColor", bg.FBkColor)
-        .Int("Element_BkAlpha", bg.FBkAlpha)
-        .Text("Element_BkPicName", bg.FBkPicName)
-        .Int("Element_BkShowMode", bg.FBkShowMode)
-        .Int("Element_BkPicShowMode", bg.FBkPicShowMode)
-        .Int("Element_BklomaraA", bg.FBKlomaraA)
-        .Int("Element_BklomaraB", bg.FBKlomaraB)
-        .Int("Element_BkGradientStyle", bg.FBKgradientstyle)
-        .Int("Element_BkGradientA", bg.FBKgradientA)
-        .Int("Element_BkGradientB", bg.FBKgradientB)
-        .Int("Element_BkGradientC", bg.FBKgradientC)
-        .Int("Element_BkGradientD", bg.FBKgradientD)
-        .Int("Element_BkGradientE", bg.FBKgradientE)
-        .Int("Element_BkGradientF", bg.FBKgradientF)
-        .Int("Element_BkGradientG", bg.FBKgradientG);
+    BackgroundFields(writer, bg);
 }
 
 void ReadBackgroundBlock(const Json& object, ElementBackground& bg) {
-    bg.FBkground = ReadTruth(object, "Element_BBkground");
-    bg.FBkColor = ReadInt(object, "Element_BkColor");
-    bg.FBkAlpha = ReadInt(object, "Element_BkAlpha");
-    bg.FBkPicName = ReadText(object, "Element_BkPicName");
-    bg.FBkShowMode = ReadInt(object, "Element_BkShowMode");
-    bg.FBkPicShowMode = ReadInt(object, "Element_BkPicShowMode");
-    bg.FBKlomaraA = ReadInt(object, "Element_BklomaraA");
-    bg.FBKlomaraB = ReadInt(object, "Element_BklomaraB");
-    bg.FBKgradientstyle = ReadInt(object, "Element_BkGradientStyle");
-    bg.FBKgradientA = ReadInt(object, "Element_BkGradientA");
-    bg.FBKgradientB = ReadInt(object, "Element_BkGradientB");
-    bg.FBKgradientC = ReadInt(object, "Element_BkGradientC");
-    bg.FBKgradientD = ReadInt(object, "Element_BkGradientD");
-    bg.FBKgradientE = ReadInt(object, "Element_BkGradientE");
-    bg.FBKgradientF = ReadInt(object, "Element_BkGradientF");
-    bg.FBKgradientG = ReadInt(object, "Element_BkGradientG");
+    JsonFieldReader reader(object);
+    BackgroundFields(reader, bg);
 }
 
 QByteArray ComposeElementPng(const QImage& content, int width, int height, int borderWidth, int rotate,

@@ -49,6 +49,29 @@ struct ElementBackground {
 void WriteBackgroundBlock(JsonObjectWriter& writer, const ElementBackground& background);
 void ReadBackgroundBlock(const Json& object, ElementBackground& background);
 
+// The same keys with their fields for a JsonObjectWriter or a JsonFieldReader; `picShowModeLast` moves
+// "Element_BkPicShowMode" after "Element_BkGradientG", where the art-text kind writes it.
+template <class Io, class Background>
+void BackgroundFields(Io& io, Background& bg, bool picShowModeLast = false) {
+    io.Truth("Element_BBkground", bg.FBkground)
+        .Int("Element_BkColor", bg.FBkColor)
+        .Int("Element_BkAlpha", bg.FBkAlpha)
+        .Text("Element_BkPicName", bg.FBkPicName)
+        .Int("Element_BkShowMode", bg.FBkShowMode);
+    if (!picShowModeLast) io.Int("Element_BkPicShowMode", bg.FBkPicShowMode);
+    io.Int("Element_BklomaraA", bg.FBKlomaraA)
+        .Int("Element_BklomaraB", bg.FBKlomaraB)
+        .Int("Element_BkGradientStyle", bg.FBKgradientstyle)
+        .Int("Element_BkGradientA", bg.FBKgradientA)
+        .Int("Element_BkGradientB", bg.FBKgradientB)
+        .Int("Element_BkGradientC", bg.FBKgradientC)
+        .Int("Element_BkGradientD", bg.FBKgradientD)
+        .Int("Element_BkGradientE", bg.FBKgradientE)
+        .Int("Element_BkGradientF", bg.FBKgradientF)
+        .Int("Element_BkGradientG", bg.FBKgradientG);
+    if (picShowModeLast) io.Int("Element_BkPicShowMode", bg.FBkPicShowMode);
+}
+
 // The element's PNG from its content: the background (when it has one) under the content, both turned
 // by `rotate`; pure black content pixels let the background through; the content is stretched into the
 // rectangle inside the border. `width` x `height` is the element's size.

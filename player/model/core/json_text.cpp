@@ -182,6 +182,12 @@ int32_t ReadInt(const Json& object, std::string_view key, int32_t missing) {
     return 0;
 }
 
+int64_t ReadInt64(const Json& object, std::string_view key) {
+    const Json* value = Find(object, key);
+    if (!value || !value->is_number()) return 0;
+    return value->is_number_float() ? static_cast<int64_t>(value->get<double>()) : value->get<int64_t>();
+}
+
 bool ReadTruth(const Json& object, std::string_view key, bool missing) {
     const Json* value = Find(object, key);
     if (!value) return missing;

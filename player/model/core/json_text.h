@@ -31,6 +31,10 @@ class JsonObjectWriter {
     JsonObjectWriter& Text(std::string_view key, std::string_view value);
     // A value that is already JSON text (an array or object built elsewhere).
     JsonObjectWriter& Raw(std::string_view key, std::string_view jsonValue);
+    // A text with its UTF-8 as it is (RawJsonText).
+    JsonObjectWriter& RawText(std::string_view key, std::string_view value) {
+        return Raw(key, RawJsonText(value));
+    }
 
     // The finished object text.
     std::string Finish() const { return text_ + "}"; }
@@ -44,6 +48,8 @@ class JsonObjectWriter {
 
 // Readers of a parsed object. A missing key, or a value of another type, reads as 0, false or "".
 int32_t ReadInt(const Json& object, std::string_view key, int32_t missing = 0);
+// A 64-bit integer; a fractional number is cut to its integer part, any other value reads as 0.
+int64_t ReadInt64(const Json& object, std::string_view key);
 // A truth value is true for any non-zero number and for JSON true.
 bool ReadTruth(const Json& object, std::string_view key, bool missing = false);
 std::string ReadText(const Json& object, std::string_view key, std::string_view missing = {});

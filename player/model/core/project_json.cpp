@@ -1,5 +1,6 @@
 #include "player/model/core/project_json.h"
 
+#include "player/model/core/element_background.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 
@@ -156,10 +157,11 @@ std::unique_ptr<TElementContainer> AreaFromJson(const Json& o, const ElementFact
     return area;
 }
 
-void WriteIdentityBlock(JsonObjectWriter& writer, const TElement& element, bool compare) {
-    writer.Text("Element_uniquid", compare ? std::string() : element.Uniqulid())
-        .Text("Element_Parent_Uniqulid", compare ? std::string() : element.Parentuniqulid())
-        .Text("Element_Name", compare ? std::string() : element.FileName());
+void WriteIdentityBlock(JsonObjectWriter& writer, const TElement& element, bool compare,
+                        IdentityBlanks blanks) {
+    writer.Text("Element_uniquid", compare && blanks.id ? std::string() : element.Uniqulid())
+        .Text("Element_Parent_Uniqulid", compare && blanks.parent ? std::string() : element.Parentuniqulid())
+        .Text("Element_Name", compare && blanks.name ? std::string() : element.FileName());
 }
 
 void ReadIdentityBlock(const Json& object, TElement& element) {
@@ -168,12 +170,34 @@ void ReadIdentityBlock(const Json& object, TElement& element) {
     element.SetFileName(ReadText(object, "Element_Name"));
 }
 
-void WriteEffectBlock(JsonObjectWriter& writer, const TElement& element, int32_t position) {
+void WriteEffectBlock(JsonObjectWriter& writer, const TElement& element, int32_t speed, int32_t position) {
     writer.Int("Element_Stunt", element.Stunt())
         .Int("Element_Direction", element.Direction())
-        .Int("Element_Speed", element.Speed())
+        .Int("Element_Speed", speed)
         .Int("Element_Position", position)
         .Int("Element_Interval", element.Interval());
+}
+
+void ReadEffectBlock(const Json& object, TElement& element, int32_t& speed, int32_t& position) {
+    element.SetStunt(ReadInt(object, "Element_Stunt"));
+    element.SetDirection(ReadInt(object, "Element_Direction"));
+    speed = ReadInt(object, "Element_Speed");
+    position = ReadInt(object, "Element_Position", 1);
+    element.SetInterval(ReadInt(object, "Element_Interval"));
+}
+
+void WriteTextKindHead(JsonObjectWriter& writer, const TElement& element, bool compare,
+                       std::string_view realFileName, const ElementBackground& background) {
+    WriteIdentityBlock(writer, element, compare, {.id = true, .parent = true, .name = false});
+    writer.Text("Element_RealName", realFileName);
+    WriteBackgroundBlock(writer, background);
+}
+
+void ReadTextKindHead(const Json& object, TElement& element, std::string& realFileName,
+                      ElementBackground& background) {
+    ReadIdentityBlock(object, element);
+    realFileName = ReadText(object, "Element_RealName");
+    ReadBackgroundBlock(object, background);
 }
 
 }  // namespace kav::model

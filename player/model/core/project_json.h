@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/win/clock.h"
 #include "player/model/core/element.h"
@@ -13,6 +14,7 @@
 namespace kav::model {
 
 class TPlayD3DBillList;
+struct ElementBackground;
 class TElementContainer;
 
 struct AreaValues {
@@ -50,12 +52,28 @@ std::unique_ptr<TPlayD3DBillList> ProgramFromJson(const Json& object,
 std::unique_ptr<TElementContainer> AreaFromJson(const Json& object,
                                                 const ElementFactory& factory = ProgramElementFactory());
 
+// Which identity values the compare form writes empty; kinds differ.
+struct IdentityBlanks {
+    bool id = true;
+    bool parent = true;
+    bool name = true;
+};
+
 // Identity block of element objects: "Element_uniquid", "Element_Parent_Uniqulid", "Element_Name";
-// the compare form writes the three values empty.
-void WriteIdentityBlock(JsonObjectWriter& writer, const TElement& element, bool compare);
+// the compare form writes the values named by `blanks` empty.
+void WriteIdentityBlock(JsonObjectWriter& writer, const TElement& element, bool compare,
+                        IdentityBlanks blanks = {});
 void ReadIdentityBlock(const Json& object, TElement& element);
 // Effect block: "Element_Stunt", "Element_Direction", "Element_Speed", "Element_Position",
-// "Element_Interval"; `position` is the kind's own position field.
-void WriteEffectBlock(JsonObjectWriter& writer, const TElement& element, int32_t position);
+// "Element_Interval"; `speed` and `position` are the kind's own fields (a kind may hide the base
+// class's speed). A missing "Element_Position" reads as 1.
+void WriteEffectBlock(JsonObjectWriter& writer, const TElement& element, int32_t speed, int32_t position);
+void ReadEffectBlock(const Json& object, TElement& element, int32_t& speed, int32_t& position);
+// Head of the text kinds' objects (multi-line text, cell table, flash text): the identity block, whose
+// compare form keeps the name, then "Element_RealName" and the background block.
+void WriteTextKindHead(JsonObjectWriter& writer, const TElement& element, bool compare,
+                       std::string_view realFileName, const ElementBackground& background);
+void ReadTextKindHead(const Json& object, TElement& element, std::string& realFileName,
+                      ElementBackground& background);
 
 }  // namespace kav::model

@@ -2,7 +2,6 @@
 
 #include "common/passwords/password_seal.h"
 #include "player/model/core/project_json.h"
-#include "player/model/text/plain_json_text.h"
 
 namespace kav::model {
 
@@ -54,14 +53,14 @@ std::string TMDatabase::ObjectText(bool compare) {
     WriteIdentityBlock(w, *this, compare);
     w.Text("Element_RealName", FRealFileName)
         .Int("Element_Style", FDbSourceType)
-        .Raw("Element_DB_ProviderName", PlainJsonString(FProviderName))
+        .RawText("Element_DB_ProviderName", FProviderName)
         .Text("Element_DB_Server", FServer)
         .Text("Element_DB_Username", FUsername)
         .Text("Element_DB_Password", StoredPassword())
         .Text("Element_DB_Database", FDatabase)
         .Int("Element_DB_Port", FPort);
     WriteBackgroundBlock(w, FBackground);
-    WriteEffectBlock(w, *this, FPosition);
+    WriteEffectBlock(w, *this, FSpeed, FPosition);
     return w.Finish();
 }
 
@@ -78,11 +77,7 @@ void TMDatabase::ReadElement(const Json& json) {
     ReadIdentityBlock(json, *this);
     ReadBackgroundBlock(json, FBackground);
     FRealFileName = ReadText(json, "Element_RealName");
-    FStunt = ReadInt(json, "Element_Stunt");
-    FDirection = ReadInt(json, "Element_Direction");
-    FInterval = ReadInt(json, "Element_Interval");
-    FSpeed = ReadInt(json, "Element_Speed");
-    FPosition = ReadInt(json, "Element_Position", 1);
+    ReadEffectBlock(json, *this, FSpeed, FPosition);
     FProviderName = ReadText(json, "Element_DB_ProviderName");
     FServer = ReadText(json, "Element_DB_Server");
     FUsername = ReadText(json, "Element_DB_Username");

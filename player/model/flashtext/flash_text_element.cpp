@@ -44,11 +44,7 @@ void TMFlashText::SetGDIPictureMode(const std::filesystem::path& file, int32_t w
 
 std::string TMFlashText::ObjectText(bool compare) const {
     JsonObjectWriter w;
-    w.Text("Element_uniquid", compare ? std::string() : Funiqulid)
-        .Text("Element_Parent_Uniqulid", compare ? std::string() : Fparentuniqulid)
-        .Text("Element_Name", FFileName)
-        .Text("Element_RealName", FRealFileName);
-    WriteBackgroundBlock(w, FBackground);
+    WriteTextKindHead(w, *this, compare, FRealFileName, FBackground);
     w.Int("Element_Direction", FDirection)
         .Int("Element_Stunt", FStunt)
         .Int("Element_Speed", FSpeed)
@@ -65,9 +61,7 @@ void TMFlashText::SaveElement_compare(std::string& jsonstr) {
 }
 
 void TMFlashText::ReadElement(const Json& json) {
-    ReadIdentityBlock(json, *this);
-    FRealFileName = ReadText(json, "Element_RealName");
-    ReadBackgroundBlock(json, FBackground);
+    ReadTextKindHead(json, *this, FRealFileName, FBackground);
     FDirection = ReadInt(json, "Element_Direction");
     FStunt = ReadInt(json, "Element_Stunt");
     FSpeed = ReadInt(json, "Element_Speed");

@@ -163,6 +163,12 @@ class TMPicText : public TElement {
 
   private:
     std::string ObjectText(bool compare) const;
+    // The six background keys that the video, GIF and picture writers write and the reader reads.
+    template <class Self, class Io>
+    static void BackgroundFields(Self& self, Io& io);
+    // The keys that the writer of the file style puts after its background keys, with their fields.
+    template <class Self, class Io>
+    static void StyleFields(Self& self, Io& io);
     int Border() const { return FBorderWith; }
     void ComposeTextPage(const QImage& content, int width, int height);
     void StorePng(const QImage& canvas);

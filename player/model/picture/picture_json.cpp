@@ -1,162 +1,160 @@
 // The media element's project object: one writer per group of file styles, and the reader.
+#include <type_traits>
+
+#include "player/model/core/json_fields.h"
 #include "player/model/core/project_json.h"
 #include "player/model/picture/picture_element.h"
 
 namespace kav::model {
 namespace {
 
-int64_t ReadInt64(const Json& object, std::string_view key) {
-    const auto it = object.find(std::string(key));
-    if (it == object.end() || !it->is_number()) return 0;
-    return it->is_number_float() ? static_cast<int64_t>(it->get<double>()) : it->get<int64_t>();
-}
+enum class Writer { None, Video, Gif, Picture, TextFile, WebPage, StreamUrl };
 
-}  // namespace
-
-std::string TMPicText::ObjectText(bool compare) const {
-    const int32_t style = FFileStyle;
-    enum class Writer { None, Video, Gif, Picture, TextFile, WebPage, StreamUrl };
-    Writer writer = Writer::None;
+Writer WriterOf(int32_t style) {
     switch (style) {
         case 0:
         case 5:
-            writer = Writer::Video;
-            break;
+            return Writer::Video;
         case 1:
         case 3:
         case 8:
         case 9:
         case 11:
-            writer = Writer::Picture;
-            break;
+            return Writer::Picture;
         case 2:
-            writer = Writer::TextFile;
-            break;
+            return Writer::TextFile;
         case 4:
-            writer = Writer::Gif;
-            break;
+            return Writer::Gif;
         case 6:
-            writer = Writer::StreamUrl;
-            break;
+            return Writer::StreamUrl;
         case 7:
-            writer = Writer::WebPage;
-            break;
+            return Writer::WebPage;
         default:
-            return {};
+            return Writer::None;
     }
-    // Identity values blanked by the compare form, by style.
-    const bool blankId = compare && style != 6 && style != 7;
-    const bool blankName = compare && (style == 0 || style == 6);
-    JsonObjectWriter w;
-    w.Text("Element_uniquid", blankId ? std::string() : Uniqulid())
-        .Text("Element_Parent_Uniqulid", compare ? std::string() : Parentuniqulid())
-        .Text("Element_Name", blankName ? std::string() : FileName())
-        .Text("Element_RealName", FRealFileName);
-    auto background = [&] {
-        w.Truth("Element_BBkground", FBkGround)
-            .Int("Element_BkColor", FBkColor)
-            .Int("Element_BkAlpha", FBkAlpha)
-            .Text("Element_BkPicName", FBkPicName)
-            .Int("Element_BkShowMode", FBkShowMode)
-            .Int("Element_BkPicShowMode", FBkPicShowMode);
-    };
-    auto bgKeys = [&] {
-        w.Int("Element_BgColor", FBkColor)
-            .Int("Element_BgStyle", FBkPicShowMode)
-            .Text("Element_BgFileName", FBkPicName);
-    };
-    switch (writer) {
+}
+
+}  // namespace
+
+template <class Self, class Io>
+void TMPicText::BackgroundFields(Self& p, Io& io) {
+    io.Truth("Element_BBkground", p.FBkGround)
+        .Int("Element_BkColor", p.FBkColor)
+        .Int("Element_BkAlpha", p.FBkAlpha)
+        .Text("Element_BkPicName", p.FBkPicName)
+        .Int("Element_BkShowMode", p.FBkShowMode)
+        .Int("Element_BkPicShowMode", p.FBkPicShowMode);
+}
+
+template <class Self, class Io>
+void TMPicText::StyleFields(Self& p, Io& io) {
+    constexpr bool writing = std::is_const_v<Self>;
+    switch (WriterOf(p.FFileStyle)) {
         case Writer::Video:
-            w.Int("Element_Style", style);
-            background();
-            w.Text("Element_MaskName", Maskfile())
-                .Int("Element_Effection", FEffection)
-                .Int("Element_Stunt", Stunt())
-                .Truth("Element_UseEffect", FUseEffect)
-                .Truth("Element_LoopPlayback", FLoopPlayback)
-                .Int("Element_Direct", Direction())
-                .Int("Element_Speed", Speed())
-                .Int("Element_VideoWidth", FFileWidth)
-                .Int("Element_VideoHeight", FFileHeight)
-                .Int("Element_VideoDuar", FFileDuartion)
-                .Truth("Element_VideoHasAudio", FFileHasaudio)
-                .Int("Element_Vloumn", FVloumn)
-                .Int("Element_Videoaplha", FVideoaplha)
-                .Truth("Element_Videorange", Fvideorange)
-                .Text("Element_Videostart", FVideostart)
-                .Text("Element_Videoend", FVideoend)
-                .Truth("Element_Videocrop", FFileCrop)
-                .Int("Element_Videocropx", FFileCrop_x)
-                .Int("Element_Videocropy", FFileCrop_y)
-                .Int("Element_Videocropw", FFileCrop_w)
-                .Int("Element_Videocroph", FFileCrop_h)
-                .Truth("Element_Video3d", Fstereo3d)
-                .Truth("Element_Video3dswap", Fstereo3dswap)
-                .Int("Element_Video3d_in", Fstereo3dinput)
-                .Int("Element_Video3d_out", Fstereo3doutput);
+            io.Text("Element_MaskName", p.FMaskfile)
+                .Int("Element_Effection", p.FEffection)
+                .Int("Element_Stunt", p.FStunt)
+                .Truth("Element_UseEffect", p.FUseEffect)
+                .Truth("Element_LoopPlayback", p.FLoopPlayback)
+                .Int("Element_Direct", p.FDirection)
+                .Int("Element_Speed", p.FSpeed)
+                .Int("Element_VideoWidth", p.FFileWidth)
+                .Int("Element_VideoHeight", p.FFileHeight)
+                .Int("Element_VideoDuar", p.FFileDuartion)
+                .Truth("Element_VideoHasAudio", p.FFileHasaudio)
+                .Int("Element_Vloumn", p.FVloumn)
+                .Int("Element_Videoaplha", p.FVideoaplha)
+                .Truth("Element_Videorange", p.Fvideorange)
+                .Text("Element_Videostart", p.FVideostart)
+                .Text("Element_Videoend", p.FVideoend)
+                .Truth("Element_Videocrop", p.FFileCrop)
+                .Int("Element_Videocropx", p.FFileCrop_x)
+                .Int("Element_Videocropy", p.FFileCrop_y)
+                .Int("Element_Videocropw", p.FFileCrop_w)
+                .Int("Element_Videocroph", p.FFileCrop_h)
+                .Truth("Element_Video3d", p.Fstereo3d)
+                .Truth("Element_Video3dswap", p.Fstereo3dswap)
+                .Int("Element_Video3d_in", p.Fstereo3dinput)
+                .Int("Element_Video3d_out", p.Fstereo3doutput);
             break;
         case Writer::Gif:
-            w.Int("Element_Style", style);
-            background();
-            w.Text("Element_MaskName", Maskfile())
-                .Int("Element_Effection", FEffection)
-                .Int("Element_Speed", Speed())
-                .Int("Element_GifWidth", FGifwidth)
-                .Int("Element_GifHeight", FGifheight)
-                .Int("Element_GifCount", FGifCount)
-                .Int("Element_GifDelay", FGifDelay)
-                .Int("Element_Interval", Interval());
+            // The GIF's mask name is written but not read back.
+            if constexpr (writing) io.Text("Element_MaskName", p.FMaskfile);
+            io.Int("Element_Effection", p.FEffection)
+                .Int("Element_Speed", p.FSpeed)
+                .Int("Element_GifWidth", p.FGifwidth)
+                .Int("Element_GifHeight", p.FGifheight)
+                .Int("Element_GifCount", p.FGifCount)
+                .Int("Element_GifDelay", p.FGifDelay)
+                .Int("Element_Interval", p.FInterval);
             break;
         case Writer::Picture:
-            w.Int("Element_Style", style);
-            background();
-            w.Int("Element_Effection", FEffection)
-                .Int("Element_Stunt", Stunt())
-                .Int("Element_Direct", Direction())
-                .Text("Element_MaskName", Maskfile())
-                .Int("Element_Speed", Speed())
-                .Int("Element_Interval", Interval())
-                .Truth("Element_AutoUpdate", FFile_AutoUpdate);
+            io.Int("Element_Effection", p.FEffection)
+                .Int("Element_Stunt", p.FStunt)
+                .Int("Element_Direct", p.FDirection)
+                .Text("Element_MaskName", p.FMaskfile)
+                .Int("Element_Speed", p.FSpeed)
+                .Int("Element_Interval", p.FInterval)
+                .Truth("Element_AutoUpdate", p.FFile_AutoUpdate);
             break;
         case Writer::TextFile:
-            w.Int("Element_Style", 2);
-            bgKeys();
-            w.Int("Element_Stunt", Stunt())
-                .Int("Element_Speed", Speed())
-                .Int("Element_Interval", Interval())
-                .Truth("Element_AutoUpdate", FFile_AutoUpdate)
-                .Truth("Element_Txt_Bold", FTxt_Bold)
-                .Truth("Element_Txt_Italic", FTxt_Italic)
-                .Truth("Element_Txt_Underline", FTxt_Underline)
-                .Int("Element_Txt_Aligment", FTxt_Aligment)
-                .Int("Element_Txt_Fontsize", FTxt_Fontsize)
-                .Int("Element_Txt_FontColor", FTxt_FontColor)
-                .Raw("Element_Txt_Fontname", RawJsonText(FTxt_Fontname));
+            io.Int("Element_Stunt", p.FStunt)
+                .Int("Element_Speed", p.FSpeed)
+                .Int("Element_Interval", p.FInterval)
+                .Truth("Element_AutoUpdate", p.FFile_AutoUpdate)
+                .Truth("Element_Txt_Bold", p.FTxt_Bold)
+                .Truth("Element_Txt_Italic", p.FTxt_Italic)
+                .Truth("Element_Txt_Underline", p.FTxt_Underline)
+                .Int("Element_Txt_Aligment", p.FTxt_Aligment)
+                .Int("Element_Txt_Fontsize", p.FTxt_Fontsize)
+                .Int("Element_Txt_FontColor", p.FTxt_FontColor)
+                .RawText("Element_Txt_Fontname", p.FTxt_Fontname);
             break;
         case Writer::WebPage:
-            w.Int("Element_Style", 7);
-            bgKeys();
-            w.Int("Element_IEX", FIEX)
-                .Int("Element_IEY", FIEY)
-                .Int("Element_IEW", FIEW)
-                .Int("Element_IEH", FIEH)
-                .Int("Element_IEScale", FIEScale)
-                .Int("Element_Interval", Interval());
+            io.Int("Element_IEX", p.FIEX)
+                .Int("Element_IEY", p.FIEY)
+                .Int("Element_IEW", p.FIEW)
+                .Int("Element_IEH", p.FIEH)
+                .Int("Element_IEScale", p.FIEScale)
+                .Int("Element_Interval", p.FInterval);
             break;
         case Writer::StreamUrl:
-            w.Int("Element_Style", 6);
-            bgKeys();
-            w.Int("Element_Effection", FEffection)
-                .Int("Element_Vloumn", FVloumn)
-                .Int("Element_Videoaplha", FVideoaplha)
-                .Int("Element_Videowidth", FFileWidth)
-                .Int("Element_Videoheight", FFileHeight)
-                .Truth("Element_DuartionBool", FURLDuartionbool)
-                .Text("Element_Duartion", FURLDuartion);
+            io.Int("Element_Effection", p.FEffection)
+                .Int("Element_Vloumn", p.FVloumn)
+                .Int("Element_Videoaplha", p.FVideoaplha)
+                .Int("Element_Videowidth", p.FFileWidth)
+                .Int("Element_Videoheight", p.FFileHeight)
+                .Truth("Element_DuartionBool", p.FURLDuartionbool)
+                .Text("Element_Duartion", p.FURLDuartion);
             break;
         case Writer::None:
-            return {};
+            break;
     }
+}
+
+std::string TMPicText::ObjectText(bool compare) const {
+    const int32_t style = FFileStyle;
+    const Writer writer = WriterOf(style);
+    if (writer == Writer::None) return {};
+    JsonObjectWriter w;
+    // Identity values blanked by the compare form, by style.
+    WriteIdentityBlock(w, *this, compare,
+                       {.id = style != 6 && style != 7, .parent = true, .name = style == 0 || style == 6});
+    w.Text("Element_RealName", FRealFileName).Int("Element_Style", style);
+    switch (writer) {
+        case Writer::Video:
+        case Writer::Gif:
+        case Writer::Picture:
+            BackgroundFields(*this, w);
+            break;
+        default:
+            // The text-file, web-page and URL writers keep the background under keys of their own.
+            w.Int("Element_BgColor", FBkColor)
+                .Int("Element_BgStyle", FBkPicShowMode)
+                .Text("Element_BgFileName", FBkPicName);
+            break;
+    }
+    StyleFields(*this, w);
     return w.Finish();
 }
 
@@ -175,99 +173,11 @@ void TMPicText::ReadElement(const Json& json) {
     SetFileName(ReadText(json, "Element_Name"));
     SetParentuniqulid(ReadText(json, "Element_Parent_Uniqulid"));
     SetUniqulid(ReadText(json, "Element_uniquid"));
-    FBkGround = ReadTruth(json, "Element_BBkground");
-    FBkShowMode = ReadInt(json, "Element_BkShowMode");
-    FBkColor = ReadInt(json, "Element_BkColor");
-    FBkAlpha = ReadInt(json, "Element_BkAlpha");
-    FBkPicShowMode = ReadInt(json, "Element_BkPicShowMode");
-    FBkPicName = ReadText(json, "Element_BkPicName");
+    JsonFieldReader reader(json);
+    BackgroundFields(*this, reader);
     FRealFileName = ReadText(json, "Element_RealName");
-    auto crop = [&] {
-        FFileCrop = ReadTruth(json, "Element_Videocrop");
-        FFileCrop_x = ReadInt(json, "Element_Videocropx");
-        FFileCrop_y = ReadInt(json, "Element_Videocropy");
-        FFileCrop_w = ReadInt(json, "Element_Videocropw");
-        FFileCrop_h = ReadInt(json, "Element_Videocroph");
-        Fstereo3d = ReadTruth(json, "Element_Video3d");
-        Fstereo3dswap = ReadTruth(json, "Element_Video3dswap");
-        Fstereo3dinput = ReadInt(json, "Element_Video3d_in");
-        Fstereo3doutput = ReadInt(json, "Element_Video3d_out");
-    };
-    switch (FFileStyle) {
-        case 0:
-            FEffection = ReadInt(json, "Element_Effection");
-            FVloumn = ReadInt(json, "Element_Vloumn");
-            FVideoaplha = ReadInt(json, "Element_Videoaplha");
-            FVideostart = ReadText(json, "Element_Videostart");
-            FVideoend = ReadText(json, "Element_Videoend");
-            Fvideorange = ReadTruth(json, "Element_Videorange");
-            SetStunt(ReadInt(json, "Element_Stunt"));
-            FUseEffect = ReadTruth(json, "Element_UseEffect");
-            FLoopPlayback = ReadTruth(json, "Element_LoopPlayback");
-            SetDirection(ReadInt(json, "Element_Direct"));
-            SetSpeed(ReadInt(json, "Element_Speed"));
-            SetMaskfile(ReadText(json, "Element_MaskName"));
-            FFileWidth = ReadInt(json, "Element_VideoWidth");
-            FFileHeight = ReadInt(json, "Element_VideoHeight");
-            FFileDuartion = ReadInt64(json, "Element_VideoDuar");
-            FFileHasaudio = ReadTruth(json, "Element_VideoHasAudio");
-            crop();
-            break;
-        case 2:
-            SetStunt(ReadInt(json, "Element_Stunt"));
-            SetInterval(ReadInt(json, "Element_Interval"));
-            SetSpeed(ReadInt(json, "Element_Speed"));
-            FTxt_Bold = ReadTruth(json, "Element_Txt_Bold");
-            FTxt_Italic = ReadTruth(json, "Element_Txt_Italic");
-            FTxt_Underline = ReadTruth(json, "Element_Txt_Underline");
-            FTxt_Aligment = ReadInt(json, "Element_Txt_Aligment");
-            FTxt_Fontsize = ReadInt(json, "Element_Txt_Fontsize");
-            FTxt_FontColor = ReadInt(json, "Element_Txt_FontColor");
-            FTxt_Fontname = ReadText(json, "Element_Txt_Fontname");
-            FFile_AutoUpdate = ReadTruth(json, "Element_AutoUpdate");
-            break;
-        case 4:
-            FEffection = ReadInt(json, "Element_Effection");
-            SetSpeed(ReadInt(json, "Element_Speed"));
-            SetInterval(ReadInt(json, "Element_Interval"));
-            FGifwidth = ReadInt(json, "Element_GifWidth");
-            FGifheight = ReadInt(json, "Element_GifHeight");
-            FGifDelay = ReadInt(json, "Element_GifDelay");
-            FGifCount = ReadInt(json, "Element_GifCount");
-            break;
-        case 6:
-            FEffection = ReadInt(json, "Element_Effection");
-            FVloumn = ReadInt(json, "Element_Vloumn");
-            FURLDuartion = ReadText(json, "Element_Duartion");
-            FURLDuartionbool = ReadTruth(json, "Element_DuartionBool");
-            FVideoaplha = ReadInt(json, "Element_Videoaplha");
-            FFileWidth = ReadInt(json, "Element_Videowidth");
-            FFileHeight = ReadInt(json, "Element_Videoheight");
-            break;
-        case 7:
-            FIEX = ReadInt(json, "Element_IEX");
-            FIEY = ReadInt(json, "Element_IEY");
-            FIEW = ReadInt(json, "Element_IEW");
-            FIEH = ReadInt(json, "Element_IEH");
-            FIEScale = ReadInt(json, "Element_IEScale");
-            SetInterval(ReadInt(json, "Element_Interval"));
-            break;
-        case 1:
-        case 3:
-        case 8:
-        case 9:
-        case 11:
-            FEffection = ReadInt(json, "Element_Effection");
-            SetStunt(ReadInt(json, "Element_Stunt"));
-            SetDirection(ReadInt(json, "Element_Direct"));
-            SetMaskfile(ReadText(json, "Element_MaskName"));
-            SetInterval(ReadInt(json, "Element_Interval"));
-            SetSpeed(ReadInt(json, "Element_Speed"));
-            FFile_AutoUpdate = ReadTruth(json, "Element_AutoUpdate");
-            break;
-        default:
-            break;
-    }
+    // Style 5 shares the video writer but has no content of its own: nothing more is read.
+    if (FFileStyle != 5) StyleFields(*this, reader);
 }
 
 }  // namespace kav::model

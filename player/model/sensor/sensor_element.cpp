@@ -1,15 +1,15 @@
 #include "player/model/sensor/sensor_element.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
 #include "platform/win/gettext.h"
-#include "player/model/clock/mask_png.h"
-#include "player/model/core/json_text.h"
+#include "player/model/clock/masked_picture.h"
 #include "player/model/core/colors.h"
+#include "player/model/core/image_helpers.h"
+#include "player/model/core/json_text.h"
 #include "player/model/core/project_json.h"
 
 namespace kav::model {
@@ -85,13 +85,7 @@ TMSensorTH::TMSensorTH(SensorReadingSource readings) : readings_(std::move(readi
 }
 
 QSize TMSensorTH::InnerSize() const {
-    int w = FWidth, h = FHeight;
-    if (FBorderWith >= 1) {
-        w -= 2 * FBorderWith;
-        h -= 2 * FBorderWith;
-    }
-    if (FRotate == 2 || FRotate == 3) std::swap(w, h);
-    return {w, h};
+    return InnerDrawingSize(*this);
 }
 
 void TMSensorTH::getpngbitmap(bool onplay) {
@@ -126,10 +120,6 @@ void TMSensorTH::Draw() {
                       : normal;
 
     const QSize size = InnerSize();
-    QImage colour(std::max(1, size.width()), std::max(1, size.height()), QImage::Format_RGB32);
-    QImage mask(colour.size(), QImage::Format_RGB32);
-    colour.fill(Qt::black);
-    mask.fill(Qt::black);
     const QFont font = elementFont.ToQFont();
     const QFontMetrics metrics(font);
     const QString value = QString::fromStdString(reading.text);
@@ -140,28 +130,20 @@ void TMSensorTH::Draw() {
     const int total = cw + vw + (reading.valid ? metrics.horizontalAdvance(unitText) : 0);
     int x = (size.width() - total) / 2;
     const int y = (size.height() - vh) / 2;
-    {
-        QPainter colourPainter(&colour);
-        QPainter maskPainter(&mask);
-        colourPainter.setFont(font);
-        maskPainter.setFont(font);
-        colourPainter.setPen(ColorFromBgr(colourValue));
-        maskPainter.setPen(Qt::white);
-        const int baseline = y + metrics.ascent();
-        auto write = [&](const QString& text) {
-            colourPainter.drawText(QPoint(x, baseline), text);
-            maskPainter.drawText(QPoint(x, baseline), text);
-        };
-        if (showCaption) {
-            write(caption);
-            x += cw;
-        }
-        write(value);
-        x += vw;
-        if (reading.valid) write(unitText);
+    MaskedPicture picture(size, font);
+    const int baseline = y + metrics.ascent();
+    auto write = [&](const QString& text) {
+        picture.DrawText(QPoint(x, baseline), text, ColorFromBgr(colourValue));
+    };
+    if (showCaption) {
+        write(caption);
+        x += cw;
     }
-    fpngshowimage = MaskCreatePNG(colour, mask);
-    fpngstream = PngBytes(fpngshowimage);
+    write(value);
+    x += vw;
+    if (reading.valid) write(unitText);
+    fpngshowimage = picture.WithAlpha();
+    fpngstream = EncodePng(fpngshowimage);
 }
 
 std::string TMSensorTH::ObjectText(bool compare) const {
@@ -170,10 +152,9 @@ std::string TMSensorTH::ObjectText(bool compare) const {
     const std::string p = temperature ? "Element_Temp_" : "Element_Humi_";
     const ElementFont& font = temperature ? FTempFont : FHumiFont;
     JsonObjectWriter w;
-    w.Text("Element_uniquid", compare ? std::string() : Uniqulid())
-        .Text("Element_Parent_Uniqulid", Parentuniqulid())
-        .Text("Element_Name", compare ? std::string() : FileName())
-        .Int("Element_Style", FDisplayMode);
+    // The compare form keeps the parent id.
+    WriteIdentityBlock(w, *this, compare, {.id = true, .parent = false, .name = true});
+    w.Int("Element_Style", FDisplayMode);
     WriteBackgroundBlock(w, FBackground);
     w.Int("Element_VarMode", FvarMode)
         .Int("Element_CorrectValue", FCorrectValue)

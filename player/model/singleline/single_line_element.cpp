@@ -10,6 +10,7 @@
 #include "player/foundation/textpack/report_bitmaps.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
 #include "player/model/core/colors.h"
+#include "player/model/core/json_fields.h"
 #include "player/model/core/project_json.h"
 #include "player/model/core/side_files.h"
 
@@ -146,13 +147,8 @@ std::string TMSingleLine::ObjectText(bool compare) const {
         w.Int("Element_Direction", FLineDirection)
             .Int("Element_Speed", FLineSpeed)
             .Int("Element_Position", FPosition)
-            .Truth("Element_AllConnet", FAllConnet)
-            .Int("Element_Font_Color", FTextFont.color)
-            .Text("Element_Font_Name", FTextFont.name)
-            .Int("Element_Font_Size", FTextFont.size)
-            .Truth("Element_Font_Bold", FTextFont.bold)
-            .Truth("Element_Font_Italic", FTextFont.italic)
-            .Truth("Element_Font_Underline", FTextFont.underline);
+            .Truth("Element_AllConnet", FAllConnet);
+        FontFields(w, "Element_Font", FTextFont);
     } else {
         w.Int("Element_Direction", FLineDirection)
             .Int("Element_Speed", FLineSpeed)
@@ -185,12 +181,8 @@ void TMSingleLine::ReadElement(const Json& json) {
     FAllConnet = ReadTruth(json, "Element_AllConnet");
     FPosition = ReadInt(json, "Element_Position", 1);
     if (FFileStyle == 0) {
-        FTextFont.color = ReadInt(json, "Element_Font_Color");
-        FTextFont.name = ReadText(json, "Element_Font_Name");
-        FTextFont.size = ReadInt(json, "Element_Font_Size");
-        FTextFont.bold = ReadTruth(json, "Element_Font_Bold");
-        FTextFont.italic = ReadTruth(json, "Element_Font_Italic");
-        FTextFont.underline = ReadTruth(json, "Element_Font_Underline");
+        JsonFieldReader reader(json);
+        FontFields(reader, "Element_Font", FTextFont);
     }
 }
 

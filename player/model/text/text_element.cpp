@@ -1,7 +1,6 @@
 #include "player/model/text/text_element.h"
 
 #include "player/foundation/pagepack/page_pack_images.h"
-#include "player/foundation/richtext/rich_document.h"
 #include "player/foundation/textpack/report_bitmaps.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
 #include "player/model/core/project_json.h"
@@ -50,17 +49,8 @@ void TMText::SetGDIPictureMode(const QImage& bitmap, int32_t width, int32_t heig
 }
 
 void TMText::showselectindexbmp(int32_t /*index*/) {
-    kav::foundation::RichDocument report;
-    report.setPageColor(Qt::black);
-    report.LoadHtmlFile(FRealFileName);
-    QImage page;
-    try {
-        page = kav::foundation::ReportFirstPageToBitmapEx(FWidth, FHeight, FBorderWith, report, FPosition,
-                                                          FTextRotate);
-    } catch (const std::invalid_argument&) {
-        // No inner size: nothing to show.
-    }
-    SetTextBitmap(std::move(page));
+    SetTextBitmap(FirstDocumentPage(FRealFileName, kav::foundation::ReportFirstPageToBitmapEx, FWidth,
+                                    FHeight, FBorderWith, FPosition, FTextRotate));
 }
 
 QImage TMText::GetBitmap(bool onplay) {
@@ -78,12 +68,8 @@ QImage TMText::GetBitmap(bool onplay) {
 
 std::string TMText::ObjectText(bool compare) const {
     JsonObjectWriter w;
-    w.Text("Element_uniquid", compare ? std::string() : Funiqulid)
-        .Text("Element_Parent_Uniqulid", compare ? std::string() : Fparentuniqulid)
-        .Text("Element_Name", FFileName)
-        .Text("Element_RealName", FRealFileName);
-    WriteBackgroundBlock(w, FBackground);
-    WriteEffectBlock(w, *this, FPosition);
+    WriteTextKindHead(w, *this, compare, FRealFileName, FBackground);
+    WriteEffectBlock(w, *this, FSpeed, FPosition);
     return w.Finish();
 }
 
@@ -96,14 +82,8 @@ void TMText::SaveElement_compare(std::string& jsonstr) {
 }
 
 void TMText::ReadElement(const Json& json) {
-    ReadIdentityBlock(json, *this);
-    FRealFileName = ReadText(json, "Element_RealName");
-    ReadBackgroundBlock(json, FBackground);
-    FStunt = ReadInt(json, "Element_Stunt");
-    FDirection = ReadInt(json, "Element_Direction");
-    FSpeed = ReadInt(json, "Element_Speed");
-    FPosition = ReadInt(json, "Element_Position", 1);
-    FInterval = ReadInt(json, "Element_Interval");
+    ReadTextKindHead(json, *this, FRealFileName, FBackground);
+    ReadEffectBlock(json, *this, FSpeed, FPosition);
 }
 
 void TMText::SaveElementres(const std::string& id) {

@@ -1,11 +1,13 @@
 #include "player/model/text/text_pages.h"
 
 #include <QPainter>
+#include <stdexcept>
 #include <utility>
 
 #include "common/md5/md5.h"
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/pagepack/page_pack_reader.h"
+#include "player/foundation/richtext/rich_document.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
 #include "player/model/core/image_helpers.h"
 #include "player/model/core/picture_fit.h"
@@ -51,6 +53,18 @@ QByteArray PlacePageImage(const QImage& page, int32_t W, int32_t H, int32_t b, i
         painter.drawImage(QRect(b, b, W - 2 * b, H - 2 * b), turned);
     }
     return EncodePng(canvas.convertToFormat(QImage::Format_ARGB32));
+}
+
+QImage FirstDocumentPage(const std::string& document, ReportPageDrawer draw, int32_t W, int32_t H, int32_t b,
+                         int32_t alignment, int32_t rotation) {
+    kav::foundation::RichDocument report;
+    report.setPageColor(Qt::black);
+    report.LoadHtmlFile(document);
+    try {
+        return draw(W, H, b, report, alignment, rotation);
+    } catch (const std::invalid_argument&) {
+        return {};  // no inner size: nothing to show
+    }
 }
 
 QImage BitmapWindow(const QImage& source, const QRect& window) {

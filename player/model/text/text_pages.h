@@ -14,7 +14,8 @@
 
 namespace kav::foundation {
 struct Out_innertxtfileInfo;
-}
+class RichDocument;
+}  // namespace kav::foundation
 
 namespace kav::model {
 
@@ -56,6 +57,16 @@ std::optional<int32_t> RefreshTextPack(const PagePackBuilder& builder, const std
 // alpha. A null page gives the transparent picture alone.
 QByteArray PlacePageImage(const QImage& page, int32_t W, int32_t H, int32_t b, int32_t rotate,
                           bool vertical = false);
+
+// Draws page 1 of a loaded report for a W x H element with border b, alignment and rotation; throws
+// std::invalid_argument when the element has no inner size.
+using ReportPageDrawer = QImage (*)(int32_t W, int32_t H, int32_t b, kav::foundation::RichDocument& report,
+                                    int32_t alignment, int32_t rotation);
+
+// Page 1 of the rich-text document `document` loaded onto a black page and drawn by `draw`; a null
+// picture when the element has no inner size.
+QImage FirstDocumentPage(const std::string& document, ReportPageDrawer draw, int32_t W, int32_t H, int32_t b,
+                         int32_t alignment, int32_t rotation);
 
 // A window.width() x window.height() bitmap holding the pixels of `source` inside `window`, black
 // where the source has none.

@@ -59,6 +59,10 @@ class TMTimer : public TElement {
 
   private:
     std::string ObjectText(bool compare) const;
+    // The keys after the background block with their fields, in their order, for the writer and
+    // the reader alike.
+    template <class Self, class Io>
+    static void ObjectFields(Self& self, Io& io);
     void DrawTimerText();
 
     const kav::win::Clock& clock_;

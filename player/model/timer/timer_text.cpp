@@ -69,27 +69,15 @@ std::string FormatTimerText(const QDateTime& now, const std::string& arriveDate,
     auto difference = [](int64_t dayCount, int toH, int toM, int toS, int fromH, int fromM, int fromS) {
         std::array<int64_t, 4> parts{};
         int borrow = 0;
-        int64_t s = toS - fromS;
-        if (s < 0) {
-            s += 60;
-            borrow = 1;
-        } else {
-            borrow = 0;
-        }
-        int64_t m = toM - fromM - borrow;
-        if (m < 0) {
-            m += 60;
-            borrow = 1;
-        } else {
-            borrow = 0;
-        }
-        int64_t h = toH - fromH - borrow;
-        if (h < 0) {
-            h += 24;
-            borrow = 1;
-        } else {
-            borrow = 0;
-        }
+        // One place: its difference less the borrow from the place below, made good from the next.
+        auto place = [&borrow](int64_t value, int base) {
+            value -= borrow;
+            borrow = value < 0 ? 1 : 0;
+            return value < 0 ? value + base : value;
+        };
+        const int64_t s = place(toS - fromS, 60);
+        const int64_t m = place(toM - fromM, 60);
+        const int64_t h = place(toH - fromH, 24);
         parts[0] = dayCount < borrow ? dayCount : dayCount - borrow;
         parts[1] = h;
         parts[2] = m;

@@ -6,6 +6,7 @@
 #include "platform/win/resources.h"
 #include "player/model/clock/mask_png.h"
 #include "player/model/core/colors.h"
+#include "player/model/core/image_helpers.h"
 #include "player/model/weather/weather_element.h"
 #include "player/model/weather/weather_layout.h"
 
@@ -65,7 +66,7 @@ void TMWeather::Render(bool play) {
         FResultbmp = colour.copy();
     }
     fpngshowimage = MaskCreatePNG(colour, mask, false);
-    fpngstream = PngBytes(fpngshowimage);
+    fpngstream = EncodePng(fpngshowimage);
 }
 
 void TMWeather::getpngbitmap() {

@@ -51,6 +51,24 @@ TEST(ElementTest, BorderWidthIsClampedToZeroToThree) {
     }
 }
 
+TEST(ElementTest, InnerDrawingSizeLosesTheBorderAndTurnsForQuarterTurns) {
+    const struct {
+        int32_t width, height, border, rotate;
+        QSize size;
+    } cases[] = {
+        {100, 50, 0, 0, {100, 50}}, {100, 50, 2, 0, {96, 46}}, {100, 50, 2, 1, {96, 46}},
+        {100, 50, 2, 2, {46, 96}},  {100, 50, 3, 3, {44, 94}}, {100, 50, 0, 4, {100, 50}},
+    };
+    for (const auto& c : cases) {
+        RecordingElement element("TMTest", nullptr);
+        element.SetWidth(c.width);
+        element.SetHeight(c.height);
+        element.SetBorderWith(c.border);
+        element.SetRotate(c.rotate);
+        EXPECT_EQ(InnerDrawingSize(element), c.size) << c.border << " " << c.rotate;
+    }
+}
+
 enum class Op { Open, Pause, Stop, Close, Edit, Play };
 
 struct StateCase {

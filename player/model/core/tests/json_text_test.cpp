@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "player/model/core/json_fields.h"
 #include "player/model/core/json_text.h"
 
 namespace kav::model {
@@ -41,6 +42,22 @@ TEST(JsonTextTest, EscapedTextsReadBackUnchanged) {
     }
 }
 
+TEST(JsonTextTest, RawTextKeepsUtf8AndEscapesOnlyQuotesBackslashesAndControls) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"Tahoma", "\"Tahoma\""},
+        {"\xE5\xAE\x8B\xE4\xBD\x93", "\"\xE5\xAE\x8B\xE4\xBD\x93\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {std::string("x\x01\x1F\ny", 5), "\"x\\u0001\\u001F\\u000Ay\""},
+        {"~\x7F", "\"~\x7F\""},
+        {"", "\"\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RawJsonText(c.in), c.out) << c.in;
+}
+
 TEST(JsonTextTest, WriterBuildsCompactObjects) {
     const std::string text = JsonObjectWriter()
                                  .Int("a", -5)
@@ -48,25 +65,41 @@ TEST(JsonTextTest, WriterBuildsCompactObjects) {
                                  .Truth("f", false)
                                  .Text("s", "x")
                                  .Raw("l", "[]")
+                                 .RawText("r", "\xE5\xAE\x8B \"q\"")
                                  .Finish();
-    EXPECT_EQ(text, R"({"a":-5,"t":-1,"f":0,"s":"x","l":[]})");
+    EXPECT_EQ(text, R"({"a":-5,"t":-1,"f":0,"s":"x","l":[],"r":")"
+                    "\xE5\xAE\x8B"
+                    R"( \"q\""})");
     EXPECT_EQ(JsonObjectWriter().Finish(), "{}");
 }
 
 TEST(JsonTextTest, ReadersGiveZeroFalseOrEmptyForMissingOrOtherTypes) {
     const Json o = Json::parse(
-        R"({"i":42,"neg":-7,"t":-1,"one":1,"zero":0,"yes":true,"s":"text","big":4294967295,"f":3.9,"str":"5","arr":[1]})");
+        R"({"i":42,"neg":-7,"t":-1,"one":1,"zero":0,"yes":true,"s":"text","big":4294967295,"f":3.9,"str":"5","arr":[1],"huge":5000000000,"hugef":-5000000000.5})");
     const struct {
         const char* key;
         int32_t asInt;
         bool asTruth;
         std::string asText;
+        int64_t asInt64;
     } cases[] = {
-        {"i", 42, true, ""},    {"neg", -7, true, ""},  {"t", -1, true, ""},     {"one", 1, true, ""},
-        {"zero", 0, false, ""}, {"yes", -1, true, ""},  {"s", 0, false, "text"}, {"big", -1, true, ""},
-        {"f", 3, true, ""},     {"str", 0, false, "5"}, {"arr", 0, false, ""},   {"missing", 0, false, ""},
+        {"i", 42, true, "", 42},
+        {"neg", -7, true, "", -7},
+        {"t", -1, true, "", -1},
+        {"one", 1, true, "", 1},
+        {"zero", 0, false, "", 0},
+        {"yes", -1, true, "", 0},
+        {"s", 0, false, "text", 0},
+        {"big", -1, true, "", 4294967295},
+        {"f", 3, true, "", 3},
+        {"str", 0, false, "5", 0},
+        {"arr", 0, false, "", 0},
+        {"missing", 0, false, "", 0},
+        {"huge", 0, true, "", 5000000000},
+        {"hugef", 0, true, "", -5000000000},
     };
     for (const auto& c : cases) {
+        EXPECT_EQ(ReadInt64(o, c.key), c.asInt64) << c.key;
         EXPECT_EQ(ReadInt(o, c.key), c.asInt) << c.key;
         EXPECT_EQ(ReadTruth(o, c.key), c.asTruth) << c.key;
         EXPECT_EQ(ReadText(o, c.key), c.asText) << c.key;
@@ -75,6 +108,56 @@ TEST(JsonTextTest, ReadersGiveZeroFalseOrEmptyForMissingOrOtherTypes) {
     EXPECT_TRUE(HasKey(o, "i"));
     EXPECT_FALSE(HasKey(o, "missing"));
     EXPECT_EQ(ReadInt(Json::array(), "i"), 0);
+    EXPECT_EQ(ReadInt64(Json::array(), "i"), 0);
+}
+
+struct FieldSample {
+    int32_t number = 0;
+    int64_t duration = 0;
+    bool on = false;
+    std::string name;
+    std::string fontName;
+};
+
+template <class Sample, class Io>
+void SampleFields(Sample& s, Io& io) {
+    io.Int("n", s.number)
+        .Int("d", s.duration)
+        .Truth("on", s.on)
+        .Text("name", s.name)
+        .RawText("font", s.fontName);
+}
+
+TEST(JsonFieldsTest, OneKeyListWritesInOrderAndReadsBack) {
+    const FieldSample in{-3, 5000000000, true, "\xE8\x8A\x82 \"a\"", "\xE5\xAE\x8B\xE4\xBD\x93"};
+    JsonObjectWriter writer;
+    SampleFields(in, writer);
+    const std::string text = writer.Finish();
+    EXPECT_EQ(text, R"({"n":-3,"d":5000000000,"on":-1,"name":"\u8282 \"a\"","font":")"
+                    "\xE5\xAE\x8B\xE4\xBD\x93"
+                    R"("})");
+
+    const Json object = Json::parse(text);
+    FieldSample out;
+    JsonFieldReader reader(object);
+    SampleFields(out, reader);
+    EXPECT_EQ(out.number, in.number);
+    EXPECT_EQ(out.duration, in.duration);
+    EXPECT_EQ(out.on, in.on);
+    EXPECT_EQ(out.name, in.name);
+    EXPECT_EQ(out.fontName, in.fontName);
+}
+
+TEST(JsonFieldsTest, MissingKeysOverwriteWithZeroFalseOrEmpty) {
+    FieldSample s{7, 8, true, "x", "y"};
+    const Json object = Json::parse(R"({"n":"text","on":0})");
+    JsonFieldReader reader(object);
+    SampleFields(s, reader);
+    EXPECT_EQ(s.number, 0);
+    EXPECT_EQ(s.duration, 0);
+    EXPECT_FALSE(s.on);
+    EXPECT_EQ(s.name, "");
+    EXPECT_EQ(s.fontName, "");
 }
 
 }  // namespace

@@ -216,17 +216,13 @@ class BlockKind : public TElement {
     void ReadElement(const Json& json) override {
         ReadIdentityBlock(json, *this);
         ReadBackgroundBlock(json, background);
-        SetStunt(ReadInt(json, "Element_Stunt"));
-        SetDirection(ReadInt(json, "Element_Direction"));
-        SetSpeed(ReadInt(json, "Element_Speed"));
-        position = ReadInt(json, "Element_Position", 1);
-        SetInterval(ReadInt(json, "Element_Interval"));
+        ReadEffectBlock(json, *this, FSpeed, position);
     }
     std::string Text(bool compare) const {
         JsonObjectWriter writer;
         WriteIdentityBlock(writer, *this, compare);
         WriteBackgroundBlock(writer, background);
-        WriteEffectBlock(writer, *this, position);
+        WriteEffectBlock(writer, *this, FSpeed, position);
         return writer.Finish();
     }
     ElementBackground background;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextDocument>
+#include <stdexcept>
+
 #include "player/model/text/tests/text_test_util.h"
+#include "testing/temp_program_folder.h"
 
 namespace kav::model {
 namespace {
@@ -19,6 +23,27 @@ TEST(TextPages, InnerSizeExchangesForQuarterTurns) {
                           {100, 50, 1, 7, {98, 48}}};
     for (const Case& c : cases)
         EXPECT_EQ(InnerPageSize(c.W, c.H, c.b, c.rotate), c.inner) << c.rotate;
+}
+
+TEST(TextPages, FirstDocumentPageDrawsTheLoadedDocumentOrNothing) {
+    kav::testing::TempProgramFolder home;
+    const auto doc = home / "temp" / "doc.orvf";
+    testing::WriteTextDocument(doc, 3);
+    // Records what it was given: the size carries the alignment and rotation, the text the document.
+    const ReportPageDrawer recorder = [](int32_t W, int32_t H, int32_t b,
+                                         kav::foundation::RichDocument& report, int32_t alignment,
+                                         int32_t rotation) {
+        if (W - 2 * b <= 0) throw std::invalid_argument("no inner size");
+        QImage page(W - 2 * b + alignment, H - 2 * b + rotation, QImage::Format_RGB32);
+        page.fill(report.pageColor());
+        page.setText("document", report.document().toPlainText());
+        return page;
+    };
+    const QImage page = FirstDocumentPage(doc.string(), recorder, 20, 10, 1, 2, 3);
+    ASSERT_EQ(page.size(), QSize(20, 11));
+    EXPECT_EQ(page.pixel(0, 0) & 0xFFFFFF, 0u);
+    EXPECT_TRUE(page.text("document").contains("Line 3 of the text")) << page.text("document").toStdString();
+    EXPECT_TRUE(FirstDocumentPage(doc.string(), recorder, 2, 10, 1, 0, 0).isNull());
 }
 
 TEST(TextPages, WindowOutsideTheSourceIsBlack) {
