@@ -96,4 +96,10 @@ void SaveSplitterSettings(const std::vector<TScreenSplitShow>& table, const std:
     ini.UpdateFile();
 }
 
+void SaveSplitterMode(size_t index, int32_t mode, const std::filesystem::path& file) {
+    kav::win::IniFile ini(file);
+    ini.WriteInteger(Section(index), "Spl_Mode", mode);
+    ini.UpdateFile();
+}
+
 }  // namespace kav::foundation

@@ -35,5 +35,7 @@ void LoadSplitterSettings(std::vector<TScreenSplitShow>& table, const std::vecto
                           const std::filesystem::path& file);
 // Writes Height, Width, Spl_Count, Spl_Active and the areas of every entry (Spl_Mode is kept as is).
 void SaveSplitterSettings(const std::vector<TScreenSplitShow>& table, const std::filesystem::path& file);
+// Writes Spl_Mode of play window `index` (the split-screen dialog edits it).
+void SaveSplitterMode(size_t index, int32_t mode, const std::filesystem::path& file);
 
 }  // namespace kav::foundation

@@ -23,6 +23,7 @@
 
 #include "platform/win/gettext.h"
 #include "platform/win/qt_prompter.h"
+#include "player/dialogs/splitscreen/splitter_screen_dialog.h"
 #include "player/foundation/displays/display_list.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/music/ffplay_music.h"
@@ -136,6 +137,12 @@ kav::render::RendererEnvironment TMain::RendererEnvironmentFor(int32_t screen) {
     return env;
 }
 
+std::filesystem::path TMain::SplitterFile() const {
+    // Beside the program: in the folder the entry named, else in the program folder.
+    const std::filesystem::path& folder = services_.startup.programFolder;
+    return folder.empty() ? kav::foundation::SplitterFilePath() : folder / "LEDSplitterConfig.ini";
+}
+
 void TMain::FormCreate() {
     RegisterElementKinds();
     appContext_ = std::make_unique<MainAppContext>(services_.startup.folders);
@@ -157,9 +164,7 @@ void TMain::FormCreate() {
 
     // Files beside the program: in the folder the entry named, else in the program folder.
     const std::filesystem::path& folder = services_.startup.programFolder;
-    kav::foundation::LoadSplitterSettings(
-        playWindows_.splitTable(), settings_.screens,
-        folder.empty() ? kav::foundation::SplitterFilePath() : folder / "LEDSplitterConfig.ini");
+    kav::foundation::LoadSplitterSettings(playWindows_.splitTable(), settings_.screens, SplitterFile());
     LoadSharedResources(*logger_);
     kav::foundation::LoadLastMusicList(
         musicList_, folder.empty() ? kav::foundation::MusicListFilePath() : folder / "lastmusic.lst");
@@ -266,8 +271,8 @@ void TMain::MakePlayControl() {
     connect(Button("TBtn_NEW"), &QToolButton::clicked, this, [this] { project_->TBtn_NEWClick(); });
     connect(Button("TBtn_OPEN"), &QToolButton::clicked, this, [this] { project_->TBtn_OPENClick(); });
     connect(Button("TBtn_SAVE"), &QToolButton::clicked, this, [this] { project_->TBtn_SAVEClick(); });
-    connect(MenuItem("N2"), &QAction::triggered, this, [this] { project_->TBtn_NEWClick(); });
-    connect(MenuItem("N3"), &QAction::triggered, this, [this] { project_->TBtn_OPENClick(); });
+    connect(MenuItem("N1"), &QAction::triggered, this, [this] { project_->TBtn_NEWClick(); });
+    connect(MenuItem("O2"), &QAction::triggered, this, [this] { project_->TBtn_OPENClick(); });
     connect(MenuItem("N4"), &QAction::triggered, this, [this] { project_->TBtn_SAVEClick(); });
     connect(MenuItem("A1"), &QAction::triggered, this, [this] { project_->A1Click(); });
     connect(MenuItem("N58"), &QAction::triggered, this, [this] { project_->N58Click(); });
@@ -296,8 +301,11 @@ void TMain::BindMessages() {
         return kav::win::LResult{0};
     });
     messages_.Bind(kMsgSplitScreen, [this](kav::win::WParam w, kav::win::LParam) {
-        // The split-screen dialog belongs to the dialogs; outside play it is announced in the log.
-        if (!playControl_->state().playing) Log("Split screen asked for screen " + std::to_string(w));
+        // Outside play only; the new areas take effect when the screen plays next.
+        if (playControl_->state().playing || w >= playWindows_.splitTable().size())
+            return kav::win::LResult{0};
+        kav::dialogs::RunSplitterScreenDialog(this, static_cast<int32_t>(w), playWindows_.splitTable(),
+                                              SplitterFile(), *prompter_);
         return kav::win::LResult{0};
     });
     messages_.Bind(kMsgRaisePlayWindow, [this](kav::win::WParam w, kav::win::LParam) {

@@ -83,6 +83,16 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     void createselect_popumenu();
     QMenu* SelectPlayMenu(int32_t screen) const;
 
+    // --- menu state
+    // A main-menu pop-up opens: remembers it and refreshes the File, Edit, Setup or Tools items,
+    // except while all screens play.
+    void OnMenuSelect(const std::string& name);
+    // Enable the file, setup and tools commands exactly when not playing.
+    void menu_Filechange(bool play);
+    void menu_Setupchange(bool play);
+    void menu_Toolschange(bool play);
+    QAction* fMyCurrentSelectedMenuItem() const { return fMyCurrentSelectedMenuItem_; }
+
     // --- state other parts and tests read
     kav::win::WindowHandle Handle() const { return messages_.handle(); }
     PlayWindows& playWindows() { return playWindows_; }
@@ -127,6 +137,8 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     void SetProgramNodeImage(int32_t screen, int32_t programData, int32_t image) override;
     void SetTreeEnabled(int32_t screen, bool enabled) override;
     void ReselectScreenRoot(int32_t screen) override;
+    // Edit menu items for the screen's tree: none without a selected node or while playing, only
+    // "Add Program Page" (item 3) for the screen node, all for a program or area node.
     void menu_editchange(int32_t screen, bool playing) override;
     void toolbtn_areaenable(int32_t screen, bool selectedNode) override;
     void PopupSelectPlayMenu(int32_t screen, int32_t x, int32_t y) override;
@@ -169,6 +181,8 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
         std::unique_ptr<QMenu> selectMenu;
     };
 
+    // "LEDSplitterConfig.ini" of this program.
+    std::filesystem::path SplitterFile() const;
     // FormCreate steps.
     void BuildWidgets();
     void BuildToolBar();
@@ -243,6 +257,7 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     bool bCreateNew_ = false;
     bool mirroring_ = false;
     bool editorHidden_ = false;
+    QAction* fMyCurrentSelectedMenuItem_ = nullptr;
     bool displayChangeSeen_ = false;
     bool firstResolutionChange_ = true;
     int32_t currentScreen_ = 0;

@@ -136,12 +136,13 @@ void TMain::BuildMenus() {
     };
 
     QMenu* file = addMenu("F1", "File(&F)");
-    addItem(file, "N2", "New program files(&N)");
-    addItem(file, "N3", "Open program files(&O)");
+    addItem(file, "N1", "New program files(&N)");
+    addItem(file, "O2", "Open program files(&O)");
     addItem(file, "N4", "Save program files(&S)");
     addItem(file, "A1", "Save as program files(&A)");
     QMenu* recent = file->addMenu(Q(_("Recent Files(&F)")));
-    recent->setObjectName("RecentFiles1");
+    recent->setObjectName("N57");
+    menuItems_["N57"] = recent->menuAction();
     for (int i = 0; i < 6; ++i) {
         QAction* item = recent->addAction(QString());
         item->setObjectName(QString("playlistmenu%1").arg(i));
@@ -157,7 +158,7 @@ void TMain::BuildMenus() {
     QAction* exit = addItem(file, "N6", "Exit(&X)");
     connect(exit, &QAction::triggered, this, [this] { close(); });
 
-    addMenu("E2", "Edit(&E)");
+    QMenu* edit = addMenu("E2", "Edit(&E)");
 
     QMenu* setup = addMenu("O1", "Setup(&S)");
     addItem(setup, "S2", "Software Options");
@@ -191,6 +192,12 @@ void TMain::BuildMenus() {
     connect(addItem(trayMenu_, "N67", "Close"), &QAction::triggered, this, [this] { close(); });
     QMenu* help = addMenu("H1", "Help(&H)");
     addItem(help, "N9", "About(&A)");
+
+    // Opening the File, Edit, Setup or Tools menu refreshes its items, except while all screens play.
+    const std::pair<QMenu*, const char*> refreshed[] = {
+        {file, "F1"}, {edit, "E2"}, {setup, "O1"}, {tools, "T1"}};
+    for (const auto& [menu, name] : refreshed)
+        connect(menu, &QMenu::aboutToShow, this, [this, name = std::string(name)] { OnMenuSelect(name); });
 }
 
 void TMain::BuildTimers() {

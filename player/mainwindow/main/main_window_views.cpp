@@ -198,8 +198,44 @@ void TMain::ReselectScreenRoot(int32_t screen) {
     RunScreenSelection(screen, *slot->tree->Root());
 }
 
-void TMain::menu_editchange(int32_t /*screen*/, bool playing) {
-    MenuItem("E2")->setEnabled(!playing);
+void TMain::menu_editchange(int32_t screen, bool playing) {
+    if (!Slot(screen)) return;
+    const std::optional<PlayTreeNode> node = SelectedNode(screen);
+    const QList<QAction*> items = MenuItem("E2")->menu()->actions();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i]->setEnabled(!playing && node && (node->level != 0 || i == 3));
+}
+
+void TMain::menu_Filechange(bool play) {
+    for (const char* name : {"N1", "O2", "Import1", "N57", "EXport1"})
+        if (QAction* item = MenuItem(name)) item->setEnabled(!play);
+}
+
+void TMain::menu_Setupchange(bool play) {
+    for (const char* name : {"ScreenSet", "Videoprocessor1", "S2", "ForgoundBackgroudPlay1", "U1"})
+        if (QAction* item = MenuItem(name)) item->setEnabled(!play);
+}
+
+void TMain::menu_Toolschange(bool play) {
+    for (QAction* item : MenuItem("T1")->menu()->actions())
+        item->setEnabled(!play);
+}
+
+void TMain::OnMenuSelect(const std::string& name) {
+    const PlayState& state = playControl_->state();
+    if (state.allScreens) return;
+    QAction* item = MenuItem(name);
+    if (!item) return;
+    fMyCurrentSelectedMenuItem_ = item;
+    if (name == "E2") {
+        menu_editchange(CurrentScreen(), false);
+    } else if (name == "F1") {
+        menu_Filechange(state.playing);
+    } else if (name == "O1") {
+        menu_Setupchange(state.playing);
+    } else if (name == "T1") {
+        menu_Toolschange(state.playing);
+    }
 }
 
 void TMain::toolbtn_areaenable(int32_t /*screen*/, bool /*selectedNode*/) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -116,6 +117,66 @@ TEST(MainWindowTest, ExitQuestionAnsweredNoKeepsTheProgramAndAsksAgainLater) {
     w.FormCloseQuery();
     EXPECT_EQ(h.prompter->asked().size(), 2u);
     EXPECT_EQ(h.exitCode, 0);
+}
+
+// Opening a menu refreshes its items from the tree selection and the play state; while all screens
+// play together nothing is refreshed.
+TEST(MainWindowTest, OpeningAMenuRefreshesItsItemsWithThePlayState) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QMenu* edit = w.MenuItem("E2")->menu();
+    for (int i = 0; i < 5; ++i)
+        edit->addAction(QString("item %1").arg(i));
+    const auto editEnabled = [&] {
+        std::vector<bool> enabled;
+        for (QAction* item : edit->actions())
+            enabled.push_back(item->isEnabled());
+        return enabled;
+    };
+    const auto enabled = [&](std::initializer_list<const char*> names) {
+        std::vector<bool> result;
+        for (const char* name : names)
+            result.push_back(w.MenuItem(name)->isEnabled());
+        return result;
+    };
+
+    w.SelectRoot(0);
+    w.OnMenuSelect("E2");
+    EXPECT_EQ(editEnabled(), (std::vector<bool>{false, false, false, true, false}));
+    EXPECT_EQ(w.fMyCurrentSelectedMenuItem(), w.MenuItem("E2"));
+    ProgramTree& tree = w.Tree(0);
+    ASSERT_FALSE(tree.Root()->children().empty());
+    tree.Select(tree.Root()->children()[0].get());
+    w.OnMenuSelect("E2");
+    EXPECT_EQ(editEnabled(), std::vector<bool>(5, true));
+
+    w.playControl().PlayScreen(0);
+    ASSERT_TRUE(w.playControl().state().playing);
+    ASSERT_FALSE(w.playControl().state().allScreens);
+    w.playControl().RefreshPlayState(0);
+    EXPECT_EQ(editEnabled(), std::vector<bool>(5, false));
+    w.OnMenuSelect("F1");
+    w.OnMenuSelect("O1");
+    w.OnMenuSelect("T1");
+    EXPECT_EQ(enabled({"N1", "O2", "N57", "S2", "ForgoundBackgroudPlay1", "N2G1"}),
+              std::vector<bool>(6, false));
+    EXPECT_EQ(w.fMyCurrentSelectedMenuItem(), w.MenuItem("T1"));
+
+    w.playControl().StopScreen(0);
+    ASSERT_FALSE(w.playControl().state().playing);
+    w.playControl().RefreshPlayState(0);
+    w.OnMenuSelect("F1");
+    EXPECT_EQ(enabled({"N1", "O2", "N57"}), std::vector<bool>(3, true));
+
+    w.playControl().TBtn_PLAYALLClick();
+    ASSERT_TRUE(w.playControl().state().allScreens);
+    w.OnMenuSelect("F1");
+    EXPECT_EQ(enabled({"N1", "O2", "N57"}), std::vector<bool>(3, true));
+    w.OnMenuSelect("O1");
+    EXPECT_EQ(w.fMyCurrentSelectedMenuItem(), w.MenuItem("F1"));
+    w.playControl().TBtn_STOPClick();
 }
 
 TEST(MainWindowTest, PlayStartMessageDoesNothingInANormalStart) {
