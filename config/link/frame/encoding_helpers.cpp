@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "config/link/frame/phy1_packet.h"
+
 namespace kav::link {
 namespace {
 
@@ -26,10 +28,7 @@ std::vector<uint8_t> BuildFlashWriteBlock(uint32_t address, std::span<const uint
 }
 
 uint8_t XorChecksum(std::span<const uint8_t> data) {
-    uint8_t x = 0;
-    for (uint8_t b : data)
-        x ^= b;
-    return x;
+    return XorBytes(data);
 }
 
 std::optional<uint8_t> PwmGrayScaleHR(int pwmMode, int modelGrayScale) {

@@ -29,6 +29,12 @@ std::uint32_t DoorSpanWidth(const TRxc& card, std::uint32_t loadWidth) {
 }
 
 namespace {
+void FillDoor(TRxc_Door& door, std::uint8_t first, std::uint16_t width, std::uint8_t last) {
+    door.SOutput_Ord = first;
+    door.DoorWidth = width;
+    door.EOutput_Ord = last;
+}
+
 std::uint32_t MaxWidthForDoors(std::int64_t moduleType, std::uint32_t doorNum) {
     const std::uint32_t doors = doorNum <= 1 ? 1 : doorNum;
     return std::min<std::uint32_t>(ModuleTypeDoorWidth(moduleType) * doors, 1024);
@@ -46,32 +52,22 @@ std::uint32_t CalcScreenDefMaxWidth(const TScreen& screen) {
 void SetRxcDoor(TRxc& card, int index, std::uint8_t first, std::uint16_t width, std::uint8_t last) {
     if (card.Rxc_DoorCount() < index + 1) {
         auto door = std::make_unique<TRxc_Door>();
-        door->SOutput_Ord = first;
-        door->DoorWidth = width;
-        door->EOutput_Ord = last;
+        FillDoor(*door, first, width, last);
         card.AddRxc_Door(std::move(door));
         return;
     }
-    auto& door = card.GetRxc_Door(index);
-    door.SOutput_Ord = first;
-    door.DoorWidth = width;
-    door.EOutput_Ord = last;
+    FillDoor(card.GetRxc_Door(index), first, width, last);
 }
 
 void SetScreenDefDoor(TScreen& screen, int index, std::uint8_t first, std::uint16_t width,
                       std::uint8_t last) {
     if (screen.def_Rxc_DoorCount() < index + 1) {
         auto door = std::make_unique<TRxc_Door>();
-        door->SOutput_Ord = first;
-        door->DoorWidth = width;
-        door->EOutput_Ord = last;
+        FillDoor(*door, first, width, last);
         screen.Adddef_Rxc_Door(std::move(door));
         return;
     }
-    auto& door = screen.Getdef_Rxc_Door(index);
-    door.SOutput_Ord = first;
-    door.DoorWidth = width;
-    door.EOutput_Ord = last;
+    FillDoor(screen.Getdef_Rxc_Door(index), first, width, last);
 }
 
 void SetupRxcDoors(TRxc& card, std::uint16_t w0, std::uint16_t w1, std::uint16_t w2, std::uint16_t w3,

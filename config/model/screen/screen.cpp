@@ -80,38 +80,25 @@ void TScreen::RecommendOEMin() {
 }
 
 std::uint32_t TScreen::GetMaxWidth() {
-    if (!IsHorizontalRoute(RouteSeq) && !IsVerticalRoute(RouteSeq)) return 0;
-    bool any = false;
-    std::uint32_t result = 0;
-    for (const auto& card : FRxcs) {
-        if (card->Empty) continue;
-        any = true;
-        const std::uint32_t load =
-            IsHorizontalRoute(RouteSeq) ? DoorSpanWidth(*card, card->Width) : card->Width;
-        result = std::max(result, load);
-    }
-    if (!any) result = kNoCardLoad;
-    if (IsHorizontalRoute(RouteSeq) && result >= kShiftClockGuardLoad && FDPara->Freq < 6) {
-        FDPara->Freq = 6;
-        FDPara->Freq_L = 3;
-        FDPara->Freq_H = 3;
-    }
-    return result;
+    return MaxCardLoad(IsHorizontalRoute(RouteSeq), &TRxc::Width);
 }
 
 std::uint32_t TScreen::GetMaxHeight() {
+    return MaxCardLoad(IsVerticalRoute(RouteSeq), &TRxc::Height);
+}
+
+std::uint32_t TScreen::MaxCardLoad(bool alongRoute, std::uint32_t TRxc::*size) {
     if (!IsHorizontalRoute(RouteSeq) && !IsVerticalRoute(RouteSeq)) return 0;
     bool any = false;
     std::uint32_t result = 0;
     for (const auto& card : FRxcs) {
         if (card->Empty) continue;
         any = true;
-        const std::uint32_t load =
-            IsVerticalRoute(RouteSeq) ? DoorSpanWidth(*card, card->Height) : card->Height;
+        const std::uint32_t load = alongRoute ? DoorSpanWidth(*card, (*card).*size) : (*card).*size;
         result = std::max(result, load);
     }
     if (!any) result = kNoCardLoad;
-    if (IsVerticalRoute(RouteSeq) && result >= kShiftClockGuardLoad && FDPara->Freq < 6) {
+    if (alongRoute && result >= kShiftClockGuardLoad && FDPara->Freq < 6) {
         FDPara->Freq = 6;
         FDPara->Freq_L = 3;
         FDPara->Freq_H = 3;

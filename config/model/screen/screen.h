@@ -98,6 +98,10 @@ class TScreen : public TPersistent {
   private:
     void GiveRegisterModel();
     void RecommendOEMin();
+    // The largest load of the screen's cards in one dimension (`size`): split by the card's doors when
+    // the cascade runs `alongRoute`, plain across it. 128 without a card, 0 for a route of no known
+    // direction. A load of 224 or more along the route lifts a slower shift clock to 6.
+    std::uint32_t MaxCardLoad(bool alongRoute, std::uint32_t TRxc::*size);
 
     std::unique_ptr<TRxc_DPARA> FDPara;
     std::unique_ptr<TRxc_ChMux> Fdef_Rxc_ChMux;
