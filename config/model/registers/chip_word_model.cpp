@@ -1,7 +1,6 @@
 #include "config/model/registers/chip_word_model.h"
 
-#include "config/model/registers/chip_defaults.h"
-#include "config/model/registers/multi_register_model.h"
+#include "config/model/registers/register_fields.h"
 
 namespace kav::cfg {
 
@@ -11,15 +10,12 @@ TPWM_Reg1WordModel::TPWM_Reg1WordModel(TScreen& AOwner, TRxc_DPARA& AOwnerDpara,
       reg1_Red(reg1Defaults[0]),
       reg1_Green(reg1Defaults[1]),
       reg1_Blue(reg1Defaults[2]) {
-    {
-        const ChipDefaults chip(chiptypenode);
-        if (chip.HasEntry()) {
-            const pugi::xml_node reg1 = chip.Group("reg1");
-            reg1_Red = chip.Word(reg1, "reg1_Red", reg1Defaults[0]);
-            reg1_Green = chip.Word(reg1, "reg1_Green", reg1Defaults[1]);
-            reg1_Blue = chip.Word(reg1, "reg1_Blue", reg1Defaults[2]);
-        }
-    }
+    const TRegisterField<TPWM_Reg1WordModel> fields[] = {
+        {"reg1", "reg1_Red", reg1Defaults[0], &TPWM_Reg1WordModel::reg1_Red},
+        {"reg1", "reg1_Green", reg1Defaults[1], &TPWM_Reg1WordModel::reg1_Green},
+        {"reg1", "reg1_Blue", reg1Defaults[2], &TPWM_Reg1WordModel::reg1_Blue},
+    };
+    ReadRegisterFields(*this, chiptypenode, fields);
     SetGClkSettings(3, 3, 6);
     Decrease = 0;
     Normal_Mode = true;
@@ -51,13 +47,12 @@ TPWM_Reg12WordModel::TPWM_Reg12WordModel(TScreen& AOwner, TRxc_DPARA& AOwnerDpar
       reg2_Red(reg2Defaults[0]),
       reg2_Green(reg2Defaults[1]),
       reg2_Blue(reg2Defaults[2]) {
-    const ChipDefaults chip(chiptypenode);
-    if (chip.HasEntry()) {
-        const pugi::xml_node reg2 = chip.Group("reg2");
-        reg2_Red = chip.Word(reg2, "reg2_Red", reg2Defaults[0]);
-        reg2_Green = chip.Word(reg2, "reg2_Green", reg2Defaults[1]);
-        reg2_Blue = chip.Word(reg2, "reg2_Blue", reg2Defaults[2]);
-    }
+    const TRegisterField<TPWM_Reg12WordModel> fields[] = {
+        {"reg2", "reg2_Red", reg2Defaults[0], &TPWM_Reg12WordModel::reg2_Red},
+        {"reg2", "reg2_Green", reg2Defaults[1], &TPWM_Reg12WordModel::reg2_Green},
+        {"reg2", "reg2_Blue", reg2Defaults[2], &TPWM_Reg12WordModel::reg2_Blue},
+    };
+    ReadRegisterFields(*this, chiptypenode, fields);
 }
 
 void TPWM_Reg12WordModel::CopyReg12Words(const TPWM_Reg12WordModel& s) {

@@ -41,17 +41,13 @@ void TPWM_ColourWordModel::CopyColourWords(const TPWM_ColourWordModel& s) {
 
 TRegisterBlock BuildColourWordBlock(const TPWM_ColourWordModel& model) {
     TRegisterBlock block = NewRegisterBlock(kRegisterBlockLength45);
-    PutWord(block, RegisterWordOffset(2, RegRed), model.reg2_Red);
-    PutWord(block, RegisterWordOffset(2, RegGreen), model.reg2_Green);
-    PutWord(block, RegisterWordOffset(2, RegBlue), model.reg2_Blue);
+    PutGroupWords(block, 2, model.reg2_Red, model.reg2_Green, model.reg2_Blue);
     return block;
 }
 
 void ParseColourWordBlock(TPWM_ColourWordModel& model, std::span<const std::uint8_t> params) {
     const auto block = ReadbackBlock(params, kRegisterBlockLength45);
-    model.reg2_Red = GetWord(block, RegisterWordOffset(2, RegRed));
-    model.reg2_Green = GetWord(block, RegisterWordOffset(2, RegGreen));
-    model.reg2_Blue = GetWord(block, RegisterWordOffset(2, RegBlue));
+    GetGroupWords(block, 2, model.reg2_Red, model.reg2_Green, model.reg2_Blue);
 }
 
 }  // namespace kav::cfg

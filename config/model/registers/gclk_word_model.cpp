@@ -1,20 +1,17 @@
 #include "config/model/registers/gclk_word_model.h"
 
-#include "config/model/registers/chip_defaults.h"
+#include "config/model/registers/register_fields.h"
 
 namespace kav::cfg {
 
 void TPWM_GClkWordModel::ReadWords(std::uint16_t defaultWord) {
     reg1_Red = reg1_Green = reg1_Blue = defaultWord;
-    {
-        const ChipDefaults chip(m_ChipTypeNode());
-        if (chip.HasEntry()) {
-            const pugi::xml_node reg1 = chip.Group("reg1");
-            reg1_Red = chip.Word(reg1, "reg1_Red", defaultWord);
-            reg1_Green = chip.Word(reg1, "reg1_Green", defaultWord);
-            reg1_Blue = chip.Word(reg1, "reg1_Blue", defaultWord);
-        }
-    }
+    const TRegisterField<TPWM_GClkWordModel> fields[] = {
+        {"reg1", "reg1_Red", defaultWord, &TPWM_GClkWordModel::reg1_Red},
+        {"reg1", "reg1_Green", defaultWord, &TPWM_GClkWordModel::reg1_Green},
+        {"reg1", "reg1_Blue", defaultWord, &TPWM_GClkWordModel::reg1_Blue},
+    };
+    ReadRegisterFields(*this, m_ChipTypeNode(), fields);
     SetGClkSettings(3, 3, 6);
     Decrease = 0;
 }
@@ -33,17 +30,13 @@ TRegisterBlock TPWM_GClkWordModel::BuildRegdata(const ScanJson& /*scan*/, const 
 TRegisterBlock TPWM_GClkWordModel::BuildRegdata() const {
     TRegisterBlock block = NewRegisterBlock(kRegisterBlockLength50);
     PutGClkTimingFigures(block, *this);
-    PutWord(block, RegisterWordOffset(1, RegRed), reg1_Red);
-    PutWord(block, RegisterWordOffset(1, RegGreen), reg1_Green);
-    PutWord(block, RegisterWordOffset(1, RegBlue), reg1_Blue);
+    PutGroupWords(block, 1, reg1_Red, reg1_Green, reg1_Blue);
     return block;
 }
 
 void TPWM_GClkWordModel::ParseRegdata(std::span<const std::uint8_t> params) {
     const auto block = ReadbackBlock(params, kRegisterBlockLength50);
-    reg1_Red = GetWord(block, RegisterWordOffset(1, RegRed));
-    reg1_Green = GetWord(block, RegisterWordOffset(1, RegGreen));
-    reg1_Blue = GetWord(block, RegisterWordOffset(1, RegBlue));
+    GetGroupWords(block, 1, reg1_Red, reg1_Green, reg1_Blue);
 }
 
 }  // namespace kav::cfg

@@ -1,6 +1,7 @@
 #include "config/model/tables/rs_table.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "config/model/common/numbers.h"
@@ -23,25 +24,28 @@ std::uint16_t RSEntry(std::uint32_t row, std::uint32_t bit, std::uint32_t oe) {
     return static_cast<std::uint16_t>(((row << 8) & 0x1F00) + ((bit << 4) & 0xF0) + (oe & 0x0F));
 }
 
-void AddRS(TRxc_DPARA& d, std::uint16_t value) {
+std::unique_ptr<TRxc_RSTableItem> RSItem(std::uint16_t value) {
     auto item = std::make_unique<TRxc_RSTableItem>();
     item->RSTableItem = value;
-    d.AddRSTableItem(std::move(item));
+    return item;
+}
+std::unique_ptr<TWordItem> RowItem(std::uint16_t value) {
+    auto item = std::make_unique<TWordItem>();
+    item->WordItem = value;
+    return item;
+}
+
+void AddRS(TRxc_DPARA& d, std::uint16_t value) {
+    d.AddRSTableItem(RSItem(value));
 }
 void AddRow(TRxc_DPARA& d, std::uint16_t value) {
-    auto item = std::make_unique<TWordItem>();
-    item->WordItem = value;
-    d.AddRowOrderItem(std::move(item));
+    d.AddRowOrderItem(RowItem(value));
 }
 void AddRS_HR(TRxc_DPARA& d, std::uint16_t value) {
-    auto item = std::make_unique<TRxc_RSTableItem>();
-    item->RSTableItem = value;
-    d.AddRSTableItem_HR(std::move(item));
+    d.AddRSTableItem_HR(RSItem(value));
 }
 void AddRow_HR(TRxc_DPARA& d, std::uint16_t value) {
-    auto item = std::make_unique<TWordItem>();
-    item->WordItem = value;
-    d.AddRowOrderItem_HR(std::move(item));
+    d.AddRowOrderItem_HR(RowItem(value));
 }
 
 }  // namespace
