@@ -37,6 +37,21 @@ double TPWM_MultiRegisterModel::Brightness() const {
                              LibraryFrameRate());
 }
 
+TRegisterBlock TPWM_MultiRegisterModel::BuildTimingBlock(bool openCircuit, std::uint32_t lineScanTime) const {
+    TRegisterBlock block = NewRegisterBlock(kRegisterBlockLength50);
+    if (openCircuit) block[kFlagsByte] |= kFlagOpenCircuit;
+    PutTimingFigures(block, Scan_Sessions(), lineScanTime, GClk_LevelL, GClk_LevelH);
+    return block;
+}
+
+std::span<const std::uint8_t> TPWM_MultiRegisterModel::ParseTimingBlock(
+    std::span<const std::uint8_t> params) {
+    const auto block = ReadbackBlock(params, kRegisterBlockLength50);
+    GClk_LevelL = block[kGClkLevelLByte];
+    GClk_LevelH = block[kGClkLevelHByte];
+    return block;
+}
+
 std::uint16_t WithScanField(std::uint16_t word, std::int64_t scan) {
     return static_cast<std::uint16_t>((word & 0xE0FF) + (((scan - 1) << 8) & 0x1F00));
 }

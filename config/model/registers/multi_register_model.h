@@ -20,6 +20,11 @@ class TPWM_MultiRegisterModel : public TPWM_Model {
 
     bool Normal_Mode = true;  // kept and stored, not in the block
 
+    // The zero 50-byte block with the open-circuit flag and the timing figures of bytes 6 to 13.
+    TRegisterBlock BuildTimingBlock(bool openCircuit, std::uint32_t lineScanTime) const;
+    // Takes the GCLK levels from a read-back parameter area; returns its register block.
+    std::span<const std::uint8_t> ParseTimingBlock(std::span<const std::uint8_t> params);
+
   protected:
     // Frame budget factor q of the mode.
     virtual double BudgetFactor() const = 0;

@@ -99,11 +99,8 @@ void TPWM_Mode7Class::ParseRegdata(std::span<const std::uint8_t> params) {
 
 TRegisterBlock PWM_Mode7_BuildRegdata(const ScanJson& scan, const TRxc_DPARA& /*dpara*/,
                                       const TPWM_Mode7Class& model) {
-    TRegisterBlock block = NewRegisterBlock(kRegisterBlockLength50);
-    if (model.Enabled_Open_Circ) block[kFlagsByte] |= kFlagOpenCircuit;
-    PutTimingFigures(block, model.Scan_Sessions(),
-                     static_cast<std::uint32_t>(RoundHalfUp(model.Line_ScanTime())), model.GClk_LevelL,
-                     model.GClk_LevelH);
+    TRegisterBlock block = model.BuildTimingBlock(
+        model.Enabled_Open_Circ, static_cast<std::uint32_t>(RoundHalfUp(model.Line_ScanTime())));
     const std::int64_t rows = ScanMparaInt(scan, "Scan", 0);
     PutGroupWords(block, 1, WithScanField(model.reg1_Red, rows), WithScanField(model.reg1_Green, rows),
                   WithScanField(model.reg1_Blue, rows));
@@ -114,10 +111,8 @@ TRegisterBlock PWM_Mode7_BuildRegdata(const ScanJson& scan, const TRxc_DPARA& /*
 }
 
 void PWM_Mode7_ParseRegdata(TPWM_Mode7Class& model, std::span<const std::uint8_t> params) {
-    const auto block = ReadbackBlock(params, kRegisterBlockLength50);
+    const auto block = model.ParseTimingBlock(params);
     model.Enabled_Open_Circ = (block[kFlagsByte] & kFlagOpenCircuit) != 0;
-    model.GClk_LevelL = block[kGClkLevelLByte];
-    model.GClk_LevelH = block[kGClkLevelHByte];
     GetGroupWords(block, 1, model.reg1_Red, model.reg1_Green, model.reg1_Blue);
     GetGroupWords(block, 2, model.reg2_Red, model.reg2_Green, model.reg2_Blue);
     GetGroupWords(block, 3, model.reg3_Red, model.reg3_Green, model.reg3_Blue);

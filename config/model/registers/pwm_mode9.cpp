@@ -115,9 +115,7 @@ void TPWM_Mode9Class::ParseRegdata(std::span<const std::uint8_t> params) {
 
 TRegisterBlock PWM_Mode9_BuildRegdata(const ScanJson& scan, const TRxc_DPARA& /*dpara*/,
                                       const TPWM_Mode9Class& model) {
-    TRegisterBlock block = NewRegisterBlock(kRegisterBlockLength50);
-    PutTimingFigures(block, model.Scan_Sessions(), model.Line_ScanTime(), model.GClk_LevelL,
-                     model.GClk_LevelH);
+    TRegisterBlock block = model.BuildTimingBlock(false, model.Line_ScanTime());
     const std::int64_t rows = ScanMparaInt(scan, "Scan", 0);
     const tag_PWMMode9_Accelerate acc = model.Get_Accelerate(model.OwnerDpara());
     auto reg1 = [&](std::uint16_t w) { return WithBit(WithScanField(w, rows), 6, acc.GCLKFreq); };
@@ -129,9 +127,7 @@ TRegisterBlock PWM_Mode9_BuildRegdata(const ScanJson& scan, const TRxc_DPARA& /*
 }
 
 void PWM_Mode9_ParseRegdata(TPWM_Mode9Class& model, std::span<const std::uint8_t> params) {
-    const auto block = ReadbackBlock(params, kRegisterBlockLength50);
-    model.GClk_LevelL = block[kGClkLevelLByte];
-    model.GClk_LevelH = block[kGClkLevelHByte];
+    const auto block = model.ParseTimingBlock(params);
     GetGroupWords(block, 1, model.reg1_Red, model.reg1_Green, model.reg1_Blue);
     GetGroupWords(block, 2, model.reg2_Red, model.reg2_Green, model.reg2_Blue);
     GetGroupWords(block, 3, model.reg3_Red, model.reg3_Green, model.reg3_Blue);

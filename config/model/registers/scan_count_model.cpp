@@ -51,9 +51,7 @@ void TPWM_ScanCountModel::CopyScanCountState(const TPWM_ScanCountModel& s) {
 TRegisterBlock TPWM_ScanCountModel::BuildScanCountBlock(const ScanJson& scan) const {
     const std::int64_t rows = ScanMparaInt(scan, "Scan", 0);
     const tag_PWMMode7_Accelerate acc = Record();
-    TRegisterBlock block = NewRegisterBlock(kRegisterBlockLength50);
-    if (Enabled_Open_Circ) block[kFlagsByte] |= kFlagOpenCircuit;
-    PutTimingFigures(block, Scan_Sessions(), Line_ScanTime(), GClk_LevelL, GClk_LevelH);
+    TRegisterBlock block = BuildTimingBlock(Enabled_Open_Circ, Line_ScanTime());
     PutGroupWords(block, 1, MergeScanCountWord(reg1_Red, acc.AccelerateValue, rows),
                   MergeScanCountWord(reg1_Green, acc.AccelerateValue, rows),
                   MergeScanCountWord(reg1_Blue, acc.AccelerateValue, rows));
@@ -63,10 +61,8 @@ TRegisterBlock TPWM_ScanCountModel::BuildScanCountBlock(const ScanJson& scan) co
 }
 
 std::span<const std::uint8_t> TPWM_ScanCountModel::ParseScanCountBlock(std::span<const std::uint8_t> params) {
-    const auto block = ReadbackBlock(params, kRegisterBlockLength50);
+    const auto block = ParseTimingBlock(params);
     Enabled_Open_Circ = (block[kFlagsByte] & kFlagOpenCircuit) != 0;
-    GClk_LevelL = block[kGClkLevelLByte];
-    GClk_LevelH = block[kGClkLevelHByte];
     GetGroupWords(block, 1, reg1_Red, reg1_Green, reg1_Blue);
     GetGroupWords(block, 2, reg2_Red, reg2_Green, reg2_Blue);
     GetGroupWords(block, 3, reg3_Red, reg3_Green, reg3_Blue);
