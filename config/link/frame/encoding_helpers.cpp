@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/link/frame/little_endian.h"
 #include "config/link/frame/phy1_packet.h"
 
 namespace kav::link {
@@ -21,8 +22,7 @@ std::vector<uint8_t> BuildFlashWriteBlock(uint32_t address, std::span<const uint
     std::vector<uint8_t> block(8 + data.size(), 0);
     for (int i = 0; i < 4; ++i)
         block[i] = static_cast<uint8_t>(address >> (8 * i));
-    block[4] = static_cast<uint8_t>(data.size() & 0xFF);
-    block[5] = static_cast<uint8_t>(data.size() >> 8);
+    PutLe16(block, 4, static_cast<uint16_t>(data.size()));
     std::copy(data.begin(), data.end(), block.begin() + 8);
     return block;
 }

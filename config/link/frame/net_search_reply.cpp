@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "config/link/frame/little_endian.h"
+
 namespace kav::link {
 namespace {
 
@@ -22,7 +24,7 @@ bool ParseNetSearchReply(const TPhy1Packet& reply, tag_Net_SearchInfo& info) {
     const auto data = reply.Data();
     if (reply.Controller_Class() != kVideoProcessorClass) return false;
     if (data.size() < 5 || data[0] != 0 || data[1] != 3) return false;
-    const std::size_t following = static_cast<std::size_t>(data[2] | (data[3] << 8));
+    const std::size_t following = static_cast<std::size_t>(GetLe16(data, 2));
     if (data.size() < following + 4) return false;
     const std::size_t barCodeLength = data[4];
     const std::size_t fields = 5 + barCodeLength;
@@ -35,7 +37,7 @@ bool ParseNetSearchReply(const TPhy1Packet& reply, tag_Net_SearchInfo& info) {
     info.szRead_Network_IP = DottedQuad(data.data() + fields + 6);
     info.szRead_Network_Subnet = DottedQuad(data.data() + fields + 10);
     info.szRead_Network_Gateway = DottedQuad(data.data() + fields + 14);
-    info.nRead_Network_Port = static_cast<uint16_t>(data[fields + 18] | (data[fields + 19] << 8));
+    info.nRead_Network_Port = GetLe16(data, fields + 18);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "config/link/frame/little_endian.h"
+
 namespace kav::link {
 
 TPhy1Packet::TPhy1Packet() {
@@ -11,14 +13,12 @@ TPhy1Packet::TPhy1Packet() {
 
 void TPhy1Packet::SetDst_addr(uint16_t value) {
     FDst_addr = value;
-    FFrame[0] = static_cast<uint8_t>(value & 0xFF);
-    FFrame[1] = static_cast<uint8_t>(value >> 8);
+    PutLe16(FFrame, 0, value);
 }
 
 void TPhy1Packet::SetSrc_addr(uint16_t value) {
     FSrc_addr = value;
-    FFrame[2] = static_cast<uint8_t>(value & 0xFF);
-    FFrame[3] = static_cast<uint8_t>(value >> 8);
+    PutLe16(FFrame, 2, value);
 }
 
 void TPhy1Packet::SetVersion(uint8_t value) {
@@ -91,8 +91,8 @@ Phy1LoadResult TPhy1Packet::Get_Phy1Packet(std::span<const uint8_t> bytes) {
     FDataLen = static_cast<uint16_t>(bytes.size() - kPhy1MinFrameLen);
     std::copy_n(FFrame.begin() + kPhy1HeaderSize, FDataLen, FData.begin());
     FCrc = FFrame[FFrameLen - 1];
-    FDst_addr = static_cast<uint16_t>(FFrame[0] | (FFrame[1] << 8));
-    FSrc_addr = static_cast<uint16_t>(FFrame[2] | (FFrame[3] << 8));
+    FDst_addr = GetLe16(FFrame, 0);
+    FSrc_addr = GetLe16(FFrame, 2);
     FVersion = FFrame[4];
     FSeq_Num = FFrame[5];
     FController_Class = FFrame[6];

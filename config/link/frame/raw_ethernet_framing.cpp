@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "config/link/frame/little_endian.h"
+
 namespace kav::link {
 
 std::vector<uint8_t> WrapPcapFrame(std::span<const uint8_t> frame) {
@@ -12,8 +14,7 @@ std::vector<uint8_t> WrapPcapFrame(std::span<const uint8_t> frame) {
     out[12] = kRawEtherTypeHigh;
     out[13] = kRawEtherTypeLow;
     const std::size_t lengthField = frame.empty() ? 0 : frame.size() - 1;
-    out[14] = static_cast<uint8_t>(lengthField & 0xFF);
-    out[15] = static_cast<uint8_t>((lengthField >> 8) & 0xFF);
+    PutLe16(out, 14, static_cast<uint16_t>(lengthField));
     std::copy(frame.begin(), frame.end(), out.begin() + kRawHeaderSize);
     return out;
 }
@@ -24,12 +25,12 @@ bool IsPcapReplyFor(std::span<const uint8_t> data, std::size_t wireLength, uint8
     if (!std::equal(kRawDestination.begin() + 2, kRawDestination.end(), data.begin() + 2)) return false;
     if (!std::equal(kRawSource.begin(), kRawSource.end(), data.begin() + 6)) return false;
     if (data[12] != kRawEtherTypeHigh || data[13] != etherTypeLow) return false;
-    return data[16] == (address & 0xFF) && data[17] == (address >> 8);
+    return GetLe16(data, 16) == address;
 }
 
 Phy1LoadResult UnwrapPcapFrame(std::span<const uint8_t> buffer, TPhy1Packet& reply) {
     if (buffer.size() <= kRawHeaderSize) return UnpackPhy1Frame(reply, {});
-    const std::size_t declared = static_cast<std::size_t>(buffer[14] | (buffer[15] << 8)) + 1;
+    const std::size_t declared = static_cast<std::size_t>(GetLe16(buffer, 14)) + 1;
     const std::size_t available = buffer.size() - kRawHeaderSize;
     return UnpackPhy1Frame(reply, buffer.subspan(kRawHeaderSize, std::min(declared, available)));
 }
