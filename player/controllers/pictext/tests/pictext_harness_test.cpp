@@ -333,6 +333,11 @@ TEST(PicTextController, DeviceLossWhilePausedKeepsThePlaceholderPaused) {
     Harness h(PlaySetup{.elements = 0});
     h.OpenAndPlay();
     h.controller().pause();
+    // The placeholder may have counted its share before the pause took hold; the report it makes
+    // for it comes at its next tick, paused or not, and is cleared once that tick has passed.
+    const auto paused = h.clock_.slept();
+    ASSERT_TRUE(h.RunUntil([&] { return h.clock_.slept() - paused > std::chrono::seconds(10); }));
+    h.controller().set_playover(false);
     h.controller().ondevicelost();
     h.device_->RaiseDeviceLost(true);
     h.device_->Reset({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
