@@ -19,7 +19,7 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
-#include "player/controllers/contract/area_controller.h"
+#include "player/controllers/contract/area_controller_state.h"
 #include "player/controllers/contract/worker_thread.h"
 #include "player/foundation/settings/settings_store.h"
 #include "player/render/layers/core/layer_types.h"
@@ -76,7 +76,7 @@ int32_t MeasureBannerHeight(const kav::foundation::tnotification_msg& message, i
 // clamped into it.
 float BannerSpeed(int32_t runStyle, int32_t speedIndex);
 
-class TMCtrlMessageText final : public TAreaController {
+class TMCtrlMessageText final : public TAreaControllerState {
   public:
     explicit TMCtrlMessageText(BannerEnvironment env = {});
     // Stops the banner when the owner did not.
@@ -91,8 +91,6 @@ class TMCtrlMessageText final : public TAreaController {
 
     // --- TAreaController
     std::string_view KindCode() const override { return {}; }
-    void SetIdentity(const ControllerIdentity& identity) override { identity_ = identity; }
-    const ControllerIdentity& Identity() const override { return identity_; }
     // Opens on the play window with the record given before (SetMessage) and the size of the
     // device's back buffer.
     void Open(const ControllerOpenArgs& args) override;
@@ -107,12 +105,9 @@ class TMCtrlMessageText final : public TAreaController {
     int32_t draw2DSence(bool changed = true) override;
     void ondevicelost() override;
     void ondevicereset() override;
+    // The banner never ends a program.
     bool playover() const override { return false; }
     void set_playover(bool) override {}
-    bool Opened() const override { return FOpened.load(); }
-    bool Playing() const override { return FPlaying.load(); }
-    bool Paused() const override { return FPaused.load(); }
-    bool Stoped() const override { return FStoped.load(); }
     kav::win::WindowHandle WinHandle() const override { return 0; }
 
     void SetMessage(const kav::foundation::tnotification_msg& message) { fcurmessage = message; }
@@ -144,15 +139,10 @@ class TMCtrlMessageText final : public TAreaController {
 
     BannerEnvironment env_;
     kav::win::Clock& clock_;
-    ControllerIdentity identity_;
     int32_t fa_left_ = 0;
     int32_t fa_top_ = 0;
     int32_t fa_width_ = 0;
     int32_t fa_height_ = 0;
-    std::atomic<bool> FOpened{false};
-    std::atomic<bool> FPlaying{false};
-    std::atomic<bool> FPaused{false};
-    std::atomic<bool> FStoped{false};
     bool FHasPic = false;
     kav::win::WindowHandle FParenthandle = 0;
     int32_t fcurplaystunt_ = 0;

@@ -1,18 +1,18 @@
 #include "player/controllers/clock/mctrl_datetime.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <stdexcept>
 
 #include "player/controllers/clock/time_show_cycle.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
+#include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/placeholder.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_container.h"
-#include "player/model/core/play_page.h"
 #include "player/model/timer/timer_element.h"
+#include "player/render/layers/core/gdi_picture.h"
 #include "player/render/layers/core/layer_texture.h"
 #include "player/render/layers/core/quad.h"
 
@@ -26,30 +26,10 @@ namespace {
 constexpr auto kStopStep = 10ms;
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 
-// The element's background settings as the background layer takes them.
-kav::layers::sbkbmpfileinfo BackgroundFileInfo(const kav::model::ElementBackground& b) {
-    kav::layers::sbkbmpfileinfo info;
-    info.bkmode = b.FBkShowMode;
-    info.bkcolor = static_cast<uint32_t>(b.FBkColor);
-    info.bkgradient_index = b.FBKgradientstyle;
-    info.bkgradient_colora = static_cast<uint32_t>(b.FBKgradientA);
-    info.bkgradient_colorb = static_cast<uint32_t>(b.FBKgradientB);
-    info.bkgradient_colorc = static_cast<uint32_t>(b.FBKgradientC);
-    info.bkgradient_colord = static_cast<uint32_t>(b.FBKgradientD);
-    info.bkgradient_colore = static_cast<uint32_t>(b.FBKgradientE);
-    info.bkgradient_colorf = static_cast<uint32_t>(b.FBKgradientF);
-    info.bkgradient_colorg = static_cast<uint32_t>(b.FBKgradientG);
-    info.bkfile_name = QString::fromStdString(b.FBkPicName);
-    info.bkfile_style = b.FBkPicShowMode;
-    info.bkmode_custom_index_a = b.FBKlomaraA;
-    info.bkmode_custom_index_b = b.FBKlomaraB;
-    return info;
-}
-
 }  // namespace
 
 TMCtrlDatetime::TMCtrlDatetime(const ControllerEnvironment& env, int32_t gStaticTime)
-    : env_(env), gStaticTime_(gStaticTime) {}
+    : TAreaTextureController(env), gStaticTime_(gStaticTime) {}
 
 TMCtrlDatetime::~TMCtrlDatetime() {
     // The thread uses the controller's members: it ends first.
@@ -71,29 +51,11 @@ TexturePtr TMCtrlDatetime::g_show_Texture() const {
 
 void TMCtrlDatetime::Open(const ControllerOpenArgs& args) {
     if (!args.aContainer) return;
-    FContainer = args.aContainer;
-    Left_ = FContainer->StartX();
-    top_ = FContainer->StartY();
-    width_ = FContainer->Width();
-    height_ = FContainer->Height();
-    fBorderwidth_ = FContainer->BorderWidth();
-    fBorderColor_ = FContainer->BorderColor();
-    FAlpha_ = FContainer->Alpha();
-    FZoneID_ = FContainer->ECuniqulid();
-    if (args.playlist) {
-        FPlaymode_ = args.playlist->FPlayMode;
-        FPlayTimeSet_ = args.playlist->FPlayTime;
-        FZoneTimes_ = args.playlist->FPlayZoneTimes;
-        FmainTimes_ = args.playlist->FPlayMainTimes;
-    }
-    FParenthandle_ = args.Parenthwnd;
-    g_pd3dDevice = args.d3dDevice;
+    TakeOpenFields(args);
 
     std::lock_guard guard(FObjectLock);
-    area_.Setup(g_pd3dDevice, Left_, top_, width_, height_, FAlpha_);
-    area_.InitializefinalTexture();
+    OpenAreaSurface();
     InitializeoriginalTexture();
-    area_.create_areatexture();
 
     const std::string& type = FContainer->ElementType();
     if (type != "datetime" && type != "timer") return;
@@ -148,11 +110,7 @@ void TMCtrlDatetime::nulltexture() {
     if (!g_pd3dDevice || InnerWidth() <= 0 || InnerHeight() <= 0) return;
     QImage image(InnerWidth(), InnerHeight(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    g_original_Texture = kav::layers::TextureFromPicture(*g_pd3dDevice, png);
+    g_original_Texture = kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(image));
 }
 
 void TMCtrlDatetime::setbmpbuffer_position() {
@@ -193,18 +151,12 @@ void TMCtrlDatetime::play_datime() {
     }
     FOneElementBusy_ = false;
     try {
-        PlaceholderTiming timing;
-        timing.FPlaymode = FPlaymode_;
-        timing.governing = identity_.fPlayZoneUsid == FZoneID_;
-        timing.FPlayTimeSet = FPlayTimeSet_;
-        timing.FZoneTimes = FZoneTimes_;
-        timing.FmainTimes = FmainTimes_;
         auto thread = std::make_unique<threadtimeshow>();
         thread->f_index = identity_.Formid;
         thread->fparentid = static_cast<int32_t>(FParenthandle_);
         thread->fcaption = identity_.fcaption;
         thread->F_PlayMode = FPlaymode_;
-        thread->f_times = PlaceholderRunTimes(timing);
+        thread->f_times = PlaceholderRunTimes(PlayTiming());
         thread->f_timeunit = TimeShowSecondsPerRun(FPlaymode_, gStaticTime_);
         threadtimeshow& running = *thread;
         {
@@ -329,10 +281,6 @@ void TMCtrlDatetime::setcopyinfo(const CopyEntry& entry) {
     std::lock_guard guard(FObjectLock);
     area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, entry.p_iscopy,
                       entry.pcopybk, entry.pcopybkcolor);
-}
-
-void TMCtrlDatetime::refreshfinalposition(int32_t p_left, int32_t p_top) {
-    refreshfinalpositionnew(p_left, p_top, width_, height_);
 }
 
 void TMCtrlDatetime::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,

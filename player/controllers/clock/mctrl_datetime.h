@@ -12,9 +12,7 @@
 
 #include <QByteArray>
 
-#include "player/controllers/contract/area_controller_state.h"
-#include "player/controllers/contract/area_surface.h"
-#include "player/controllers/contract/controller_environment.h"
+#include "player/controllers/contract/area_texture_controller.h"
 #include "player/controllers/contract/worker_thread.h"
 #include "player/render/layers/background/background_layer.h"
 #include "player/render/layers/core/border_layer.h"
@@ -48,7 +46,7 @@ struct threadtimeshow {
     bool loadfinish() const { return floadfinish.load(); }
 };
 
-class TMCtrlDatetime final : public TAreaControllerState {
+class TMCtrlDatetime final : public TAreaTextureController {
   public:
     // `gStaticTime` is the seconds per run of the area in play modes 1 and 2 (the "gStaticTime"
     // setting); the environment must outlive the controller.
@@ -67,11 +65,8 @@ class TMCtrlDatetime final : public TAreaControllerState {
     void Stop_new() override;
 
     void setcopyinfo(const CopyEntry& entry) override;
-    // The final quad at the area's own size.
-    void refreshfinalposition(int32_t p_left, int32_t p_top) override;
     // The final quad at (p_left, p_top) with the given size; the renderer calls it for every entry.
     void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
-    void refreshposition(int32_t, int32_t) override {}
     int32_t draw2DSence(bool changed) override;
 
     void ondevicelost() override;
@@ -86,18 +81,15 @@ class TMCtrlDatetime final : public TAreaControllerState {
     bool fshow_bkpic() const { return fshow_bkpic_; }
     int32_t playmode() const { return FPlaymode_; }
     int32_t PlayTimeSet() const { return FPlayTimeSet_; }
+    // The area's unique id, taken at Open.
+    const std::string& FZoneID() const { return fzoneid_; }
     // The clock thread, null before play and after the stop.
     const threadtimeshow* fshowthread() const { return fshowthread_.get(); }
-    const TAreaSurface& area() const { return area_; }
     kav::layers::TexturePtr g_show_Texture() const;
     const kav::layers::TQuadVertices& inner_vertices() const { return g_bmp_vertices; }
     kav::layers::TVD3D_FrameBmpBackground* D3D_bmpBackground() const { return D3D_bmpBackground_.get(); }
 
   private:
-    int32_t InnerWidth() const { return width_ - 2 * fBorderwidth_; }
-    int32_t InnerHeight() const { return height_ - 2 * fBorderwidth_; }
-    bool StopFlag() const { return env_.StopFlagSet(identity_.Formid); }
-
     void play_datime();
     void Execute(std::stop_token stop, threadtimeshow& thread);
     // Asks the element for a fresh picture and publishes its texture; false when there is none.
@@ -109,22 +101,9 @@ class TMCtrlDatetime final : public TAreaControllerState {
     void DrawArea(bool changed);
     void CreateBackground();
 
-    const ControllerEnvironment& env_;
     const int32_t gStaticTime_;
 
-    // Taken at Open.
-    kav::model::TElementContainer* FContainer = nullptr;
-    int32_t Left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    int32_t fBorderwidth_ = 0;
-    int32_t fBorderColor_ = 0;
-    int32_t FAlpha_ = 100;
-    std::string FZoneID_;
-    int32_t FPlayTimeSet_ = 0;
-    int32_t FPlaymode_ = 2;
-    int32_t FZoneTimes_ = 1;
-    int32_t FmainTimes_ = 1;
-    kav::win::WindowHandle FParenthandle_ = 0;
-    kav::layers::DevicePtr g_pd3dDevice;
+    // Taken at Open beyond the shared fields.
     bool FHasPic_ = false;
     bool fshow_bkpic_ = false;
     // The area's first element (kept alive while the clock thread draws it).
@@ -137,7 +116,6 @@ class TMCtrlDatetime final : public TAreaControllerState {
 
     // Drawing; FObjectLock guards the pictures and everything the draw uses.
     mutable std::mutex FObjectLock;
-    TAreaSurface area_;
     kav::layers::TexturePtr g_show_Texture_;
     kav::layers::TexturePtr g_original_Texture;
     kav::layers::TexturePtr pause_texture;

@@ -6,13 +6,13 @@
 #include "platform/d3d/d3dx.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
+#include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/play_result.h"
 #include "player/controllers/pictext/area_pictures.h"
 #include "player/foundation/lists/speed_list.h"
 #include "player/foundation/shared/transition_list.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_container.h"
-#include "player/model/core/play_page.h"
 #include "player/model/picture/picture_element.h"
 #include "player/render/layers/core/layer_texture.h"
 #include "player/render/layers/core/quad.h"
@@ -35,14 +35,10 @@ bool IsPageStyle(int32_t style) {
     return style == 1 || style == 2 || style == 3 || style == 11;
 }
 
-TMPicText* AsPicText(kav::model::TElement* element) {
-    return dynamic_cast<TMPicText*>(element);
-}
-
 }  // namespace
 
 TMCtrlPicText::TMCtrlPicText(const ControllerEnvironment& env)
-    : env_(env), FWinHandle(std::make_unique<kav::win::MessageWindow>()) {
+    : TAreaTextureController(env), FWinHandle(std::make_unique<kav::win::MessageWindow>()) {
     // The hidden window serves the calls that threads hand to the main thread; nothing else.
     FWinHandle->Bind(kMsgRunOnMainThread, [](kav::win::WParam w, kav::win::LParam) -> kav::win::LResult {
         (*reinterpret_cast<const std::function<void()>*>(w))();
@@ -93,6 +89,10 @@ kav::model::TElement* TMCtrlPicText::ElementAt(int32_t index) const {
     return FContainer->ElementList[static_cast<size_t>(index)].element.get();
 }
 
+TMPicText* TMCtrlPicText::PicAt(int32_t index) const {
+    return dynamic_cast<TMPicText*>(ElementAt(index));
+}
+
 TexturePtr TMCtrlPicText::original_Texture() const {
     std::lock_guard guard(originalLock_);
     return g_original_Texture;
@@ -108,24 +108,7 @@ void TMCtrlPicText::SetOriginal(TexturePtr texture) {
 
 void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
     if (!args.aContainer) return;
-    FContainer = args.aContainer;
-    Left_ = FContainer->StartX();
-    top_ = FContainer->StartY();
-    width_ = FContainer->Width();
-    height_ = FContainer->Height();
-    frotate_ = FContainer->Rotate();
-    fzoneid_ = FContainer->ECuniqulid();
-    fBorderwidth_ = FContainer->BorderWidth();
-    fBorderColor_ = FContainer->BorderColor();
-    FAlpha_ = FContainer->Alpha();
-    if (args.playlist) {
-        FAreaCount_ = static_cast<int32_t>(args.playlist->fPlayAreaList.size());
-        FPlayTimeSet_ = args.playlist->FPlayTime;
-        FPlaymode_ = args.playlist->FPlayMode;
-        FZoneTimes_ = args.playlist->FPlayZoneTimes;
-        FmainTimes_ = args.playlist->FPlayMainTimes;
-    }
-    g_pd3dDevice = args.d3dDevice;
+    TakeOpenFields(args);
 
     const std::string& type = FContainer->ElementType();
     if (type == "text")
@@ -137,9 +120,7 @@ void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
     else
         areaKind_ = AreaKind::None;
 
-    area_.Setup(g_pd3dDevice, Left_, top_, width_, height_, FAlpha_);
-    area_.InitializefinalTexture();
-    area_.create_areatexture();
+    OpenAreaSurface();
     InitializeoriginalTexture();
 
     const int32_t B = fBorderwidth_;
@@ -178,7 +159,7 @@ void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
     } else if (areaKind_ == AreaKind::Picture) {
         if (count > 0) {
             for (int32_t i = 0; i < count; ++i) {
-                TMPicText* e = AsPicText(ElementAt(i));
+                TMPicText* e = PicAt(i);
                 if (!e) continue;
                 switch (e->FFileStyle) {
                     case 0:
@@ -303,25 +284,7 @@ void TMCtrlPicText::play() {
     if (!FOpened) return;
     if (started_ && FPaused) {
         FPaused = false;
-        if (FHasNull_) {
-            if (fnullshow_) fnullshow_->set_pause(false);
-        } else {
-            const int32_t style = fcurplaystyle_.load();
-            if (D3D_bmplist_ && (areaKind_ != AreaKind::Picture || IsPageStyle(style)))
-                D3D_bmplist_->set_Pause(false);
-            if (D3D_bmpgif_ && (style == 4 || style == 5)) D3D_bmpgif_->set_Pause(false);
-            if (D3D_bmpBackground && areaKind_ != AreaKind::Picture) D3D_bmpBackground->set_Pause(false);
-            if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
-                if (auto slot = Slot(curvideothreadindex)) {
-                    std::lock_guard texture(slot->textureLock);
-                    if (slot->F_ffmpegmovie) {
-                        slot->F_ffmpegmovie->resumemovie();
-                        slot->F_ffmpegmovie->pause = false;
-                    }
-                }
-            }
-        }
-        if (checkareathread) checkareathread->fpause = false;
+        SetContentPause(false);
     } else if (!started_) {
         started_ = true;
         fplayid_ = 0;
@@ -339,38 +302,40 @@ void TMCtrlPicText::play() {
 
 void TMCtrlPicText::pause() {
     FPlaying = false;
+    SetContentPause(true);
+    FPaused = true;
+    FStoped = false;
+}
+
+void TMCtrlPicText::SetContentPause(bool paused) {
     if (FHasNull_) {
-        if (fnullshow_) fnullshow_->set_pause(true);
+        if (fnullshow_) fnullshow_->set_pause(paused);
     } else {
         const int32_t style = fcurplaystyle_.load();
         if (D3D_bmplist_ && (areaKind_ != AreaKind::Picture || IsPageStyle(style)))
-            D3D_bmplist_->set_Pause(true);
-        if (D3D_bmpgif_ && (style == 4 || style == 5)) D3D_bmpgif_->set_Pause(true);
-        if (D3D_bmpBackground && areaKind_ != AreaKind::Picture) D3D_bmpBackground->set_Pause(true);
+            D3D_bmplist_->set_Pause(paused);
+        if (D3D_bmpgif_ && (style == 4 || style == 5)) D3D_bmpgif_->set_Pause(paused);
+        if (D3D_bmpBackground && areaKind_ != AreaKind::Picture) D3D_bmpBackground->set_Pause(paused);
         if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
             if (auto slot = Slot(curvideothreadindex)) {
                 std::lock_guard texture(slot->textureLock);
                 if (slot->F_ffmpegmovie) {
-                    slot->F_ffmpegmovie->PauseMovie();
-                    slot->F_ffmpegmovie->pause = true;
+                    if (paused)
+                        slot->F_ffmpegmovie->PauseMovie();
+                    else
+                        slot->F_ffmpegmovie->resumemovie();
+                    slot->F_ffmpegmovie->pause = paused;
                 }
             }
         }
     }
-    if (checkareathread) checkareathread->fpause = true;
-    FPaused = true;
-    FStoped = false;
+    if (checkareathread) checkareathread->fpause = paused;
 }
 
 void TMCtrlPicText::playareanull() {
     FOneElementBusy_ = true;
     fcurplaystyle_ = 99;
-    PlaceholderTiming timing;
-    timing.FPlaymode = FPlaymode_;
-    timing.governing = identity_.fPlayZoneUsid == fzoneid_;
-    timing.FPlayTimeSet = FPlayTimeSet_;
-    timing.FZoneTimes = FZoneTimes_;
-    timing.FmainTimes = FmainTimes_;
+    PlaceholderTiming timing = PlayTiming();
     timing.areaNullTime = env_.areaNullTime;
     fnullshowthread_ = true;
     fnullshow_ = std::make_unique<threadnullshow>(
@@ -418,7 +383,7 @@ void TMCtrlPicText::playarea(int32_t id) {
         if (id >= ElementCount()) {
             if (play_result(id)) return;
         }
-        TMPicText* e = AsPicText(ElementAt(id));
+        TMPicText* e = PicAt(id);
         const int32_t style = e ? e->FFileStyle : -1;
         fcurplaystyle_ = style;
         if (IsPageStyle(style)) {
@@ -451,22 +416,7 @@ void TMCtrlPicText::playarea(int32_t id) {
         fcurplaybk_ = background && background->FBkground;
         if (fcurplaybk_ && D3D_bmpBackground) {
             D3D_bmpBackground->set_Alpha(static_cast<float>(background->FBkAlpha));
-            kav::layers::sbkbmpfileinfo info;
-            info.bkmode = background->FBkShowMode;
-            info.bkcolor = static_cast<uint32_t>(background->FBkColor);
-            info.bkgradient_index = background->FBKgradientstyle;
-            info.bkgradient_colora = static_cast<uint32_t>(background->FBKgradientA);
-            info.bkgradient_colorb = static_cast<uint32_t>(background->FBKgradientB);
-            info.bkgradient_colorc = static_cast<uint32_t>(background->FBKgradientC);
-            info.bkgradient_colord = static_cast<uint32_t>(background->FBKgradientD);
-            info.bkgradient_colore = static_cast<uint32_t>(background->FBKgradientE);
-            info.bkgradient_colorf = static_cast<uint32_t>(background->FBKgradientF);
-            info.bkgradient_colorg = static_cast<uint32_t>(background->FBKgradientG);
-            info.bkfile_name = QString::fromStdString(background->FBkPicName);
-            info.bkfile_style = background->FBkPicShowMode;
-            info.bkmode_custom_index_a = background->FBKlomaraA;
-            info.bkmode_custom_index_b = background->FBKlomaraB;
-            D3D_bmpBackground->initbkfileinfro(info);
+            D3D_bmpBackground->initbkfileinfro(BackgroundFileInfo(*background));
             D3D_bmpBackground->Convertbackgroundfile();
         }
         fchangbk_ = false;
@@ -495,18 +445,23 @@ void TMCtrlPicText::StartPageElement(int32_t id, int32_t style, int32_t stunt, i
             D3D_bmplist_->set_ResMaskfile(picked.MaskName);
         }
     }
+    StartElementThread(fbmplistshowthread, id, style, &TMCtrlPicText::PageThreadExecute);
+}
+
+void TMCtrlPicText::StartElementThread(std::shared_ptr<threadbmplistshow>& slot, int32_t id, int32_t style,
+                                       void (TMCtrlPicText::*body)(std::stop_token, threadbmplistshow&)) {
     auto thread = std::make_shared<threadbmplistshow>();
     thread->FCurBusyElement = id + 1;
     thread->FElementStyle = style;
     {
         std::lock_guard guard(threadsLock_);
-        fbmplistshowthread = thread;
+        slot = thread;
     }
     // Busy before the thread runs: a fast load must not replace the kept picture while the draw
     // still shows it as the previous element's.
     FOneElementBusy_ = true;
     threadbmplistshow* raw = thread.get();
-    thread->worker.Start([this, raw](std::stop_token stop) { PageThreadExecute(stop, *raw); });
+    thread->worker.Start([this, raw, body](std::stop_token stop) { (this->*body)(stop, *raw); });
 }
 
 void TMCtrlPicText::RunOnMainThread(const std::function<void()>& call) {
@@ -519,7 +474,7 @@ bool TMCtrlPicText::LoadPages(threadbmplistshow& thread) {
     kav::model::TElement* e = ElementAt(thread.FCurBusyElement - 1);
     auto* layer = D3D_bmplist_.get();
     if (!e || !layer) return false;
-    TMPicText* pic = AsPicText(e);
+    TMPicText* pic = dynamic_cast<TMPicText*>(e);
 
     const int32_t stunt = e->Stunt();
     if (stunt < 25) {
@@ -599,13 +554,20 @@ void TMCtrlPicText::PageThreadExecute(std::stop_token stop, threadbmplistshow& t
     });
 }
 
-void TMCtrlPicText::FreePageThread() {
+void TMCtrlPicText::FreeElementThread(std::shared_ptr<threadbmplistshow>& slot) {
     std::shared_ptr<threadbmplistshow> thread;
     {
         std::lock_guard guard(threadsLock_);
-        thread = std::move(fbmplistshowthread);
+        thread = std::move(slot);
     }
     if (thread) thread->worker.TerminateAndWait(env_);
+}
+
+void TMCtrlPicText::PlayNextElement(std::shared_ptr<threadbmplistshow>& slot) {
+    FOneElementBusy_ = false;
+    FreeElementThread(slot);
+    fplayid_ = fplayid_ + 1;
+    playarea(fplayid_);
 }
 
 void TMCtrlPicText::WatcherPass() {
@@ -624,11 +586,8 @@ void TMCtrlPicText::WatcherPass() {
         }
         if (!hasPage && gif && gif->f_over) {
             if (FStoped) return;
-            FOneElementBusy_ = false;
             gif.reset();
-            FreeGifThread();
-            fplayid_ = fplayid_ + 1;
-            playarea(fplayid_);
+            PlayNextElement(fgifshowthread);
             return;
         }
     }
@@ -639,11 +598,8 @@ void TMCtrlPicText::WatcherPass() {
     }
     if (page && page->f_over) {
         if (FStoped) return;
-        FOneElementBusy_ = false;
         page.reset();
-        FreePageThread();
-        fplayid_ = fplayid_ + 1;
-        playarea(fplayid_);
+        PlayNextElement(fbmplistshowthread);
     }
 }
 
@@ -676,11 +632,11 @@ void TMCtrlPicText::Stop_new() {
             g_bmpvideobuffer.reset();
         }
         if (FHasdoc_ || FHasPic_) {
-            FreePageThread();
+            FreeElementThread(fbmplistshowthread);
             if (D3D_bmplist_) D3D_bmplist_->Destory();
         }
         if (FHasGif_) {
-            FreeGifThread();
+            FreeElementThread(fgifshowthread);
             if (D3D_bmpgif_) D3D_bmpgif_->Destory();
         }
         SetOriginal(nullptr);
@@ -707,10 +663,6 @@ void TMCtrlPicText::Stop_new() {
 void TMCtrlPicText::setcopyinfo(const CopyEntry& entry) {
     area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style,
                       entry.p_iscopy);
-}
-
-void TMCtrlPicText::refreshfinalposition(int32_t p_left, int32_t p_top) {
-    refreshfinalpositionnew(p_left, p_top, width_, height_);
 }
 
 void TMCtrlPicText::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
@@ -896,16 +848,7 @@ void TMCtrlPicText::StartGifElement(int32_t id, int32_t style) {
     D3D_bmpgif_->set_Loadeffectfile_finish(false);
     D3D_bmpgif_->set_original_Texture(original_Texture());
     D3D_bmpgif_->set_TranstionsComplete(false);
-    auto thread = std::make_shared<threadbmplistshow>();
-    thread->FCurBusyElement = id + 1;
-    thread->FElementStyle = style;
-    {
-        std::lock_guard guard(threadsLock_);
-        fgifshowthread = thread;
-    }
-    FOneElementBusy_ = true;
-    threadbmplistshow* raw = thread.get();
-    thread->worker.Start([this, raw](std::stop_token stop) { GifThreadExecute(stop, *raw); });
+    StartElementThread(fgifshowthread, id, style, &TMCtrlPicText::GifThreadExecute);
 }
 
 void TMCtrlPicText::GifThreadExecute(std::stop_token stop, threadbmplistshow& thread) {
@@ -915,7 +858,7 @@ void TMCtrlPicText::GifThreadExecute(std::stop_token stop, threadbmplistshow& th
         if (!layer) return false;
         if (!loaded) {
             loaded = true;
-            TMPicText* e = AsPicText(ElementAt(thread.FCurBusyElement - 1));
+            TMPicText* e = PicAt(thread.FCurBusyElement - 1);
             if (!e) {
                 thread.f_over = true;
                 return true;
@@ -936,15 +879,6 @@ void TMCtrlPicText::GifThreadExecute(std::stop_token stop, threadbmplistshow& th
         if (!thread.f_over && (StopFlag() || layer->TranstionsComplete())) thread.f_over = true;
         return true;
     });
-}
-
-void TMCtrlPicText::FreeGifThread() {
-    std::shared_ptr<threadbmplistshow> thread;
-    {
-        std::lock_guard guard(threadsLock_);
-        thread = std::move(fgifshowthread);
-    }
-    if (thread) thread->worker.TerminateAndWait(env_);
 }
 
 void RegisterPicTextController(ControllerFactory& factory) {

@@ -12,9 +12,7 @@
 #include <string>
 
 #include "platform/win/messages.h"
-#include "player/controllers/contract/area_controller_state.h"
-#include "player/controllers/contract/area_surface.h"
-#include "player/controllers/contract/controller_environment.h"
+#include "player/controllers/contract/area_texture_controller.h"
 #include "player/controllers/contract/placeholder.h"
 #include "player/controllers/contract/worker_thread.h"
 #include "player/render/D3D-playcontrol/video/video_texture.h"
@@ -26,7 +24,8 @@
 
 namespace kav::model {
 class TElement;
-}
+class TMPicText;
+}  // namespace kav::model
 
 namespace kav::controllers {
 
@@ -70,7 +69,7 @@ struct threadareacomplete {
     TWorkerThread worker;
 };
 
-class TMCtrlPicText final : public TAreaControllerState {
+class TMCtrlPicText final : public TAreaTextureController {
   public:
     explicit TMCtrlPicText(const ControllerEnvironment& env);
     ~TMCtrlPicText() override;
@@ -85,9 +84,7 @@ class TMCtrlPicText final : public TAreaControllerState {
     void Stop_new() override;
 
     void setcopyinfo(const CopyEntry& entry) override;
-    void refreshfinalposition(int32_t p_left, int32_t p_top) override;
     void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
-    void refreshposition(int32_t, int32_t) override {}
     int32_t draw2DSence(bool changed) override;
 
     void ondevicelost() override;
@@ -113,7 +110,6 @@ class TMCtrlPicText final : public TAreaControllerState {
     // The end of the list has left the area on its last picture until the renderer stops it.
     bool AtListEnd() const { return listEnded_.load(); }
     bool placeholderRunning() const { return fnullshowthread_.load(); }
-    const TAreaSurface& area() const { return area_; }
     kav::layers::TexturePtr original_Texture() const;
     kav::layers::TVD3D_FrameBmpMutil* D3D_bmplist() const { return D3D_bmplist_.get(); }
     kav::layers::TVD3D_FrameStaticbmp* D3D_BmpStatic() const { return D3D_BmpStatic_.get(); }
@@ -124,9 +120,8 @@ class TMCtrlPicText final : public TAreaControllerState {
 
     int32_t ElementCount() const;
     kav::model::TElement* ElementAt(int32_t index) const;
-    int32_t InnerWidth() const { return width_ - 2 * fBorderwidth_; }
-    int32_t InnerHeight() const { return height_ - 2 * fBorderwidth_; }
-    bool StopFlag() const { return env_.StopFlagSet(identity_.Formid); }
+    // The element at `index` as a picture element; null outside the list or for another class.
+    kav::model::TMPicText* PicAt(int32_t index) const;
 
     // Elements.
     void playarea(int32_t id);
@@ -136,13 +131,20 @@ class TMCtrlPicText final : public TAreaControllerState {
     void PageThreadExecute(std::stop_token stop, threadbmplistshow& thread);
     bool LoadPages(threadbmplistshow& thread);
     void WatcherPass();
-    void FreePageThread();
+    // Publishes a new page or GIF thread for element `id` in `slot` and starts `body` on it.
+    void StartElementThread(std::shared_ptr<threadbmplistshow>& slot, int32_t id, int32_t style,
+                            void (TMCtrlPicText::*body)(std::stop_token, threadbmplistshow&));
+    // Takes the thread out of `slot` and ends it (bounded wait).
+    void FreeElementThread(std::shared_ptr<threadbmplistshow>& slot);
+    // The element of `slot` is over: frees its thread and starts the next element.
+    void PlayNextElement(std::shared_ptr<threadbmplistshow>& slot);
+    // Pauses or resumes the running element (or the placeholder) and the watcher.
+    void SetContentPause(bool paused);
     void RunOnMainThread(const std::function<void()>& call);
 
     // GIF animations.
     void StartGifElement(int32_t id, int32_t style);
     void GifThreadExecute(std::stop_token stop, threadbmplistshow& thread);
-    void FreeGifThread();
 
     // Videos.
     bool nextplayid(int32_t id) const;
@@ -167,24 +169,10 @@ class TMCtrlPicText final : public TAreaControllerState {
     void DrawContent(bool changed);
     void ClearAreaTexture(uint32_t argb);
 
-    const ControllerEnvironment& env_;
     std::unique_ptr<kav::win::MessageWindow> FWinHandle;
 
-    // Taken at Open.
-    kav::model::TElementContainer* FContainer = nullptr;
+    // Taken at Open beyond the shared fields.
     AreaKind areaKind_ = AreaKind::None;
-    int32_t Left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    int32_t frotate_ = 0;
-    std::string fzoneid_;
-    int32_t fBorderwidth_ = 0;
-    int32_t fBorderColor_ = 0;
-    int32_t FAlpha_ = 100;
-    int32_t FAreaCount_ = 0;
-    int32_t FPlayTimeSet_ = 0;
-    int32_t FPlaymode_ = 2;
-    int32_t FZoneTimes_ = 1;
-    int32_t FmainTimes_ = 1;
-    kav::layers::DevicePtr g_pd3dDevice;
 
     // Play state.
     std::atomic<bool> Fplaystatic{false};
@@ -205,7 +193,6 @@ class TMCtrlPicText final : public TAreaControllerState {
 
     // Drawing.
     std::mutex CS;
-    TAreaSurface area_;
     mutable std::mutex originalLock_;  // guards the replacement of g_original_Texture
     kav::layers::TexturePtr g_original_Texture;
     kav::layers::TexturePtr g_nil_Texture;

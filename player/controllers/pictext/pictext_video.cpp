@@ -18,11 +18,6 @@ using kav::playcontrol::TVideoTextureFFmpeg;
 
 namespace {
 constexpr auto kMoviePeriod = 20ms;
-
-TMPicText* PicAt(const kav::model::TElementContainer* area, int32_t index) {
-    if (!area || index < 0 || index >= static_cast<int32_t>(area->ElementList.size())) return nullptr;
-    return dynamic_cast<TMPicText*>(area->ElementList[static_cast<size_t>(index)].element.get());
-}
 }  // namespace
 
 std::mutex& TMCtrlPicText::VideoLock() const {
@@ -38,14 +33,14 @@ std::shared_ptr<threadmovieshow> TMCtrlPicText::Slot(int32_t index) {
 bool TMCtrlPicText::nextplayid(int32_t id) const {
     const int32_t count = ElementCount();
     if (count < 2) return false;
-    const TMPicText* e = PicAt(FContainer, id);
-    const TMPicText* next = PicAt(FContainer, id + 1 < count ? id + 1 : 0);
+    const TMPicText* e = PicAt(id);
+    const TMPicText* next = PicAt(id + 1 < count ? id + 1 : 0);
     return e && next && e->FFileStyle == 0 && next->FFileStyle == 0;
 }
 
 void TMCtrlPicText::loadvideofile_info(int32_t id, int32_t mode) {
     needvideoloader = nextplayid(id);
-    TMPicText* e = PicAt(FContainer, id);
+    TMPicText* e = PicAt(id);
     if (!e) return;
     if (e->Floaded) {
         curvideothreadindex = e->Fthreadid;
@@ -249,7 +244,7 @@ bool TMCtrlPicText::WatchVideoEnd() {
     initnewsize = true;
     videodisplay = false;
     FOneElementBusy_ = false;
-    if (TMPicText* e = PicAt(FContainer, slot->m_id)) e->Floaded = false;
+    if (TMPicText* e = PicAt(slot->m_id)) e->Floaded = false;
     lastplay_hasvideo_ = true;
     fplayid_ = fplayid_ + 1;
     playarea(fplayid_);

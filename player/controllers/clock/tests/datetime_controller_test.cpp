@@ -254,6 +254,15 @@ class ClockHarness {
     std::unique_ptr<TAreaController> controller_;
 };
 
+// Gives the timer element its own background: plain blue at `alpha` percent.
+void BlueBackground(ClockHarness& h, int32_t alpha = 100) {
+    auto& background = h.element<kav::model::TMTimer>().FBackground;
+    background.FBkground = true;
+    background.FBkShowMode = kav::model::kBackgroundColour;
+    background.FBkColor = 0xFF0000;  // GDI blue
+    background.FBkAlpha = alpha;
+}
+
 // The pixels that differ from the backdrop.
 int InkCount(const QImage& frame) {
     int count = 0;
@@ -326,6 +335,8 @@ TEST_P(PlayOverByMode, AreaReportsAfterItsShareOfWholeSeconds) {
     const OverCase& c = GetParam();
     ClockHarness h(c.setup);
     h.OpenAndPlay();
+    // Whether the area governs the count is decided by its own id against the page's.
+    EXPECT_EQ(h.datetime().FZoneID(), "area-0");
     ASSERT_TRUE(h.clock_.Steps(c.share - 1));
     EXPECT_FALSE(h.controller().playover());
     ASSERT_TRUE(h.clock_.Step());
@@ -462,11 +473,7 @@ TEST(DatetimeController, AreaWithoutElementShowsItsBorderAndCountsItsShare) {
 
 TEST(DatetimeController, HalfTransparentBackgroundBuildsUpBecauseTheAreaIsNotCleared) {
     ClockHarness h(AreaSetup{.type = "timer"});
-    auto& background = h.element<kav::model::TMTimer>().FBackground;
-    background.FBkground = true;
-    background.FBkShowMode = kav::model::kBackgroundColour;
-    background.FBkColor = 0xFF0000;  // GDI blue
-    background.FBkAlpha = 50;
+    BlueBackground(h, 50);
     h.OpenAndPlay();
     ASSERT_TRUE(h.datetime().fshow_bkpic());
     // A corner without timer ink: the blue gets stronger frame by frame over the first black.
@@ -479,11 +486,7 @@ TEST(DatetimeController, HalfTransparentBackgroundBuildsUpBecauseTheAreaIsNotCle
 
 TEST(DatetimeController, OpaqueBackgroundStartsEveryFrameFromTheBackground) {
     ClockHarness h(AreaSetup{.type = "timer"});
-    auto& background = h.element<kav::model::TMTimer>().FBackground;
-    background.FBkground = true;
-    background.FBkShowMode = kav::model::kBackgroundColour;
-    background.FBkColor = 0xFF0000;
-    background.FBkAlpha = 100;
+    BlueBackground(h, 100);
     h.OpenAndPlay();
     const QImage first = h.Frame();
     EXPECT_EQ(first.pixel(1, 1), 0xFF0000FFu);
@@ -501,10 +504,7 @@ TEST(DatetimeController, FittedCopyBarsTakeTheCopyBackgroundColour) {
         {true, 0x0000FF, 0xFFFF0000u}, {true, 0x00FF00, 0xFF00FF00u}, {false, 0x0000FF, 0xFF000000u}};
     for (const auto& c : cases) {
         ClockHarness h(AreaSetup{.type = "timer"});
-        auto& background = h.element<kav::model::TMTimer>().FBackground;
-        background.FBkground = true;
-        background.FBkShowMode = kav::model::kBackgroundColour;
-        background.FBkColor = 0xFF0000;  // GDI blue
+        BlueBackground(h);
         h.OpenAndPlay();
         h.Frame();
         h.device_->SetRenderTarget(h.device_->GetBackBuffer());
@@ -523,10 +523,7 @@ TEST(DatetimeController, FittedCopyBarsTakeTheCopyBackgroundColour) {
 
 TEST(DatetimeController, CopyEntryShowsTheAreaStretchedIntoItsBox) {
     ClockHarness h(AreaSetup{.type = "timer"});
-    auto& background = h.element<kav::model::TMTimer>().FBackground;
-    background.FBkground = true;
-    background.FBkShowMode = kav::model::kBackgroundColour;
-    background.FBkColor = 0xFF0000;  // GDI blue
+    BlueBackground(h);
     h.OpenAndPlay();
     h.Frame();  // the own entry comes first in the frame, then the copy
     h.device_->SetRenderTarget(h.device_->GetBackBuffer());

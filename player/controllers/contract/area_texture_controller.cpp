@@ -1,0 +1,46 @@
+#include "player/controllers/contract/area_texture_controller.h"
+
+#include "player/model/core/element_container.h"
+#include "player/model/core/play_page.h"
+
+namespace kav::controllers {
+
+void TAreaTextureController::TakeOpenFields(const ControllerOpenArgs& args) {
+    FContainer = args.aContainer;
+    Left_ = FContainer->StartX();
+    top_ = FContainer->StartY();
+    width_ = FContainer->Width();
+    height_ = FContainer->Height();
+    frotate_ = FContainer->Rotate();
+    fzoneid_ = FContainer->ECuniqulid();
+    fBorderwidth_ = FContainer->BorderWidth();
+    fBorderColor_ = FContainer->BorderColor();
+    FAlpha_ = FContainer->Alpha();
+    if (args.playlist) {
+        FAreaCount_ = static_cast<int32_t>(args.playlist->fPlayAreaList.size());
+        FPlayTimeSet_ = args.playlist->FPlayTime;
+        FPlaymode_ = args.playlist->FPlayMode;
+        FZoneTimes_ = args.playlist->FPlayZoneTimes;
+        FmainTimes_ = args.playlist->FPlayMainTimes;
+    }
+    FParenthandle_ = args.Parenthwnd;
+    g_pd3dDevice = args.d3dDevice;
+}
+
+void TAreaTextureController::OpenAreaSurface() {
+    area_.Setup(g_pd3dDevice, Left_, top_, width_, height_, FAlpha_);
+    area_.InitializefinalTexture();
+    area_.create_areatexture();
+}
+
+PlaceholderTiming TAreaTextureController::PlayTiming() const {
+    PlaceholderTiming timing;
+    timing.FPlaymode = FPlaymode_;
+    timing.governing = identity_.fPlayZoneUsid == fzoneid_;
+    timing.FPlayTimeSet = FPlayTimeSet_;
+    timing.FZoneTimes = FZoneTimes_;
+    timing.FmainTimes = FmainTimes_;
+    return timing;
+}
+
+}  // namespace kav::controllers

@@ -1,0 +1,63 @@
+#pragma once
+// TAreaTextureController: what the controllers that draw their area through an area texture keep
+// the same way beyond the published state: the fields taken at Open from the area and the program
+// page, the area texture with its final quad, the play window's stop flag and the page's play counts.
+#include <cstdint>
+#include <string>
+
+#include "player/controllers/contract/area_controller_state.h"
+#include "player/controllers/contract/area_surface.h"
+#include "player/controllers/contract/controller_environment.h"
+#include "player/controllers/contract/placeholder.h"
+
+namespace kav::controllers {
+
+class TAreaTextureController : public TAreaControllerState {
+  public:
+    // The final quad at the area's own size.
+    void refreshfinalposition(int32_t p_left, int32_t p_top) override {
+        refreshfinalpositionnew(p_left, p_top, width_, height_);
+    }
+    // The area reaches the frame through the final quad only.
+    void refreshposition(int32_t, int32_t) override {}
+
+    const TAreaSurface& area() const { return area_; }
+
+  protected:
+    // The environment must outlive the controller.
+    explicit TAreaTextureController(const ControllerEnvironment& env) : env_(env) {}
+
+    // Takes the area's place, size, rotation, id, border and opacity, the page's area count and play
+    // counts, the play window and the device; `args.aContainer` must be set.
+    void TakeOpenFields(const ControllerOpenArgs& args);
+    // The area texture of the area's size and its final quad over the area's own rectangle.
+    void OpenAreaSurface();
+    // The page's play counts; the area governs the count when its id is the page's governing area id.
+    PlaceholderTiming PlayTiming() const;
+
+    int32_t InnerWidth() const { return width_ - 2 * fBorderwidth_; }
+    int32_t InnerHeight() const { return height_ - 2 * fBorderwidth_; }
+    bool StopFlag() const { return env_.StopFlagSet(identity_.Formid); }
+
+    const ControllerEnvironment& env_;
+
+    // Taken at Open.
+    kav::model::TElementContainer* FContainer = nullptr;
+    int32_t Left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int32_t frotate_ = 0;
+    std::string fzoneid_;
+    int32_t fBorderwidth_ = 0;
+    int32_t fBorderColor_ = 0;
+    int32_t FAlpha_ = 100;
+    int32_t FAreaCount_ = 0;
+    int32_t FPlayTimeSet_ = 0;
+    int32_t FPlaymode_ = 2;
+    int32_t FZoneTimes_ = 1;
+    int32_t FmainTimes_ = 1;
+    kav::win::WindowHandle FParenthandle_ = 0;
+    kav::layers::DevicePtr g_pd3dDevice;
+
+    TAreaSurface area_;
+};
+
+}  // namespace kav::controllers
