@@ -13,6 +13,7 @@
 #include "player/foundation/logging/configure_logging.h"
 #include "player/model/core/play_page.h"
 #include "player/render/layers/background/background_layer.h"
+#include "player/render/layers/core/quad.h"
 #include "player/render/messages/host_form_keys.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/playback/program_playback.h"
@@ -267,19 +268,12 @@ HResult TPlayD3DRender::MakeRenderTargets() {
 HResult TPlayD3DRender::MakeFinalQuads() {
     final_showpoint_ = calcrotatepoints(frotate_, 0, 0, FWidth_, FHeight_);
     const FinalVertices v = makefinalvertices(final_showpoint_, FWidth_, 255, FHeight_);
-    Device& d = *g_pd3dDevice_;
-    const size_t bytes = sizeof(kav::layers::TQuadVertices);
     g_final_image_.reset();
     g_final_normal_image_.reset();
-    if (Failed(
-            d.CreateVertexBuffer(bytes, kUsageWriteOnly, kFvfTexturedQuad, Pool::Default, g_final_image_)) ||
-        Failed(d.CreateVertexBuffer(bytes, kUsageWriteOnly, kFvfTexturedQuad, Pool::Default,
-                                    g_final_normal_image_))) {
-        return kFail;
-    }
-    g_final_image_->Fill(std::as_bytes(std::span(v.rotated)));
-    g_final_normal_image_->Fill(std::as_bytes(std::span(v.normal)));
-    return kOk;
+    g_final_image_ = kav::layers::CreateQuadBuffer(*g_pd3dDevice_, v.rotated);
+    if (!g_final_image_) return kFail;
+    g_final_normal_image_ = kav::layers::CreateQuadBuffer(*g_pd3dDevice_, v.normal);
+    return g_final_normal_image_ ? kOk : kFail;
 }
 
 void TPlayD3DRender::freed3ddevice() {
@@ -705,15 +699,7 @@ HResult TPlayD3DRender::drawfinalquad(Device& device, const std::shared_ptr<Text
     if (!texture) return kPointer;
     const auto& quad = fplaymode_ == 1 ? g_final_image_ : g_final_normal_image_;
     if (!quad) return kInvalidCall;
-    HResult hr = device.SetTexture(texture);
-    if (Failed(hr)) return hr;
-    hr = device.SetStreamSource(quad, 0, sizeof(kav::layers::TBmpVertex));
-    if (Failed(hr)) return hr;
-    hr = device.SetFVF(kFvfTexturedQuad);
-    if (Failed(hr)) return hr;
-    hr = device.DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
-    if (Failed(hr)) return hr;
-    return device.SetTexture(nullptr);
+    return kav::layers::DrawTexturedQuad(device, quad, texture);
 }
 
 void TPlayD3DRender::makenullproquad() {
@@ -722,24 +708,13 @@ void TPlayD3DRender::makenullproquad() {
     if (!g_pd3dDevice_) return;
     const FinalVertices v =
         makefinalvertices(calcrotatepoints(0, 0, 0, FWidth_, FHeight_), FWidth_, 255, FHeight_);
-    if (Succeeded(g_pd3dDevice_->CreateVertexBuffer(sizeof(kav::layers::TQuadVertices), kUsageWriteOnly,
-                                                    kFvfTexturedQuad, Pool::Default, g_nullpro_image_))) {
-        g_nullpro_image_->Fill(std::as_bytes(std::span(v.normal)));
-    }
+    g_nullpro_image_ = kav::layers::CreateQuadBuffer(*g_pd3dDevice_, v.normal);
 }
 
 HResult TPlayD3DRender::drawnullproquad(Device& device, const std::shared_ptr<Texture>& texture) {
     if (!texture) return kPointer;
     if (!g_nullpro_image_) return kInvalidCall;
-    HResult hr = device.SetTexture(texture);
-    if (Failed(hr)) return hr;
-    hr = device.SetStreamSource(g_nullpro_image_, 0, sizeof(kav::layers::TBmpVertex));
-    if (Failed(hr)) return hr;
-    hr = device.SetFVF(kFvfTexturedQuad);
-    if (Failed(hr)) return hr;
-    hr = device.DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
-    if (Failed(hr)) return hr;
-    return device.SetTexture(nullptr);
+    return kav::layers::DrawTexturedQuad(device, g_nullpro_image_, texture);
 }
 
 // ---------------------------------------------------------------- device loss
@@ -866,10 +841,7 @@ void TPlayD3DRender::setscreenrotate() {
     final_showpoint_ = calcrotatepoints(frotate_, 0, 0, FWidth_, FHeight_);
     const FinalVertices v = makefinalvertices(final_showpoint_, FWidth_, 255, FHeight_);
     g_final_image_.reset();
-    if (Succeeded(g_pd3dDevice_->CreateVertexBuffer(sizeof(kav::layers::TQuadVertices), kUsageWriteOnly,
-                                                    kFvfTexturedQuad, Pool::Default, g_final_image_))) {
-        g_final_image_->Fill(std::as_bytes(std::span(v.rotated)));
-    }
+    g_final_image_ = kav::layers::CreateQuadBuffer(*g_pd3dDevice_, v.rotated);
 }
 
 void TPlayD3DRender::setrenderlt(int x, int y) {
