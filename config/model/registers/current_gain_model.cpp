@@ -77,22 +77,6 @@ std::span<const std::uint8_t> TPWM_CurrentGainModel::ParseGainBlock(std::span<co
     return block;
 }
 
-void PutCurrentGainWords(std::span<std::uint8_t> block, int colour, std::uint16_t base, std::uint8_t gain,
-                         bool gainReset, std::int64_t gainMax) {
-    const auto working = static_cast<std::uint16_t>(base + (gain & 0x3F));
-    const auto preset = static_cast<std::uint16_t>(base + (gainReset ? 0 : (gainMax & 0x3F)));
-    PutWord(block, RegisterWordOffset(1, colour), working);
-    PutWord(block, RegisterWordOffset(0, colour), preset);
-}
-
-bool GainResetFromPreset(std::span<const std::uint8_t> block, int colour, std::int64_t gainMax) {
-    return (GetWord(block, RegisterWordOffset(0, colour)) & 0x3F) != gainMax;
-}
-
-std::uint8_t WorkingGain(std::span<const std::uint8_t> block, int colour) {
-    return static_cast<std::uint8_t>(GetWord(block, RegisterWordOffset(1, colour)) & 0x3F);
-}
-
 std::uint16_t ScanField(const ScanJson& scan, int shift, std::uint16_t mask) {
     const std::int64_t rows = ScanMparaInt(scan, "Scan", 0);
     return static_cast<std::uint16_t>(((rows - 1) << shift) & mask);

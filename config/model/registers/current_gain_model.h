@@ -6,6 +6,7 @@
 #include <span>
 
 #include "config/model/registers/acceleration.h"
+#include "config/model/registers/gain_words.h"
 #include "config/model/registers/pwm_model.h"
 
 namespace kav::cfg {
@@ -59,15 +60,6 @@ class TPWM_CurrentGainModel : public TPWM_Model {
 
 // Frame budget factor of the current-gain modes.
 inline constexpr double kCurrentGainBudgetFactor = 0.98;
-
-// Writes a colour's working word (base + gain) and preset word (base alone when the colour's gain
-// reset is set, else base + the chip's maximum gain; gains take 6 bits).
-void PutCurrentGainWords(std::span<std::uint8_t> block, int colour, std::uint16_t base, std::uint8_t gain,
-                         bool gainReset, std::int64_t gainMax);
-// A colour's gain reset as read back: the preset word's gain differs from the chip's maximum gain.
-bool GainResetFromPreset(std::span<const std::uint8_t> block, int colour, std::int64_t gainMax);
-// A colour's gain as read back: the low 6 bits of its working word.
-std::uint8_t WorkingGain(std::span<const std::uint8_t> block, int colour);
 
 // "Scan - 1" of the scan description shifted to bit `shift` and masked into its field.
 std::uint16_t ScanField(const ScanJson& scan, int shift, std::uint16_t mask);

@@ -1,6 +1,7 @@
 #include "config/model/registers/pwm_mode3.h"
 
 #include "config/model/registers/chip_defaults.h"
+#include "config/model/registers/gain_words.h"
 #include "config/model/registers/register_fields.h"
 
 namespace kav::cfg {
@@ -8,6 +9,8 @@ namespace kav::cfg {
 namespace {
 
 constexpr std::int64_t kMode3GainMax = 31;
+// The 5-bit gain sits in bits 8-4 of the register-1 words.
+constexpr TGainField kMode3Gain{4, 0x01F0};
 
 std::int64_t GainMax(pugi::xml_node chip) {
     const ChipDefaults defaults(chip);
@@ -82,13 +85,8 @@ TRegisterBlock PWM_Mode3_BuildRegdata(const ScanJson& /*scan*/, const TRxc_DPARA
     const std::uint8_t gains[3] = {model.reg1_CurrentGain_R, model.reg1_CurrentGain_G,
                                    model.reg1_CurrentGain_B};
     const bool resets[3] = {model.Gain_Reset_R, model.Gain_Reset_G, model.Gain_Reset_B};
-    for (int colour = RegRed; colour <= RegBlue; ++colour) {
-        PutWord(block, RegisterWordOffset(1, colour),
-                static_cast<std::uint16_t>(base + ((gains[colour] << 4) & 0x1F0)));
-        const auto preset =
-            static_cast<std::uint16_t>(base + (resets[colour] ? 0 : ((gainMax << 4) & 0x1F0)));
-        PutWord(block, RegisterWordOffset(0, colour), preset);
-    }
+    for (int colour = RegRed; colour <= RegBlue; ++colour)
+        PutCurrentGainWords(block, colour, base, gains[colour], resets[colour], gainMax, kMode3Gain);
     return block;
 }
 
@@ -96,15 +94,12 @@ void PWM_Mode3_ParseRegdata(TPWM_Mode3Class& model, std::span<const std::uint8_t
     const auto block = ReadbackBlock(params, kRegisterBlockLength45);
     model.Enable_Gain_Reset = (block[kFlagsByte] & kFlagGainReset) != 0;
     const std::int64_t gainMax = GainMax(model.m_ChipTypeNode());
-    auto gainOf = [&](int group, int colour) {
-        return static_cast<std::uint8_t>((GetWord(block, RegisterWordOffset(group, colour)) >> 4) & 0x1F);
-    };
-    model.Gain_Reset_R = gainOf(0, RegRed) != gainMax;
-    model.Gain_Reset_G = gainOf(0, RegGreen) != gainMax;
-    model.Gain_Reset_B = gainOf(0, RegBlue) != gainMax;
-    model.reg1_CurrentGain_R = gainOf(1, RegRed);
-    model.reg1_CurrentGain_G = gainOf(1, RegGreen);
-    model.reg1_CurrentGain_B = gainOf(1, RegBlue);
+    model.Gain_Reset_R = GainResetFromPreset(block, RegRed, gainMax, kMode3Gain);
+    model.Gain_Reset_G = GainResetFromPreset(block, RegGreen, gainMax, kMode3Gain);
+    model.Gain_Reset_B = GainResetFromPreset(block, RegBlue, gainMax, kMode3Gain);
+    model.reg1_CurrentGain_R = WorkingGain(block, RegRed, kMode3Gain);
+    model.reg1_CurrentGain_G = WorkingGain(block, RegGreen, kMode3Gain);
+    model.reg1_CurrentGain_B = WorkingGain(block, RegBlue, kMode3Gain);
 }
 
 }  // namespace kav::cfg
