@@ -5,6 +5,7 @@
 
 #include "config/model/catalogs/chip_catalog.h"
 #include "config/model/catalogs/xml_attr.h"
+#include "config/model/common/converters.h"
 #include "config/model/screen/register_model_factory.h"
 #include "config/model/screenfile/json_values.h"
 
@@ -58,12 +59,6 @@ TGAM_TABLE SplitGamma(const std::string& text) {
         start = end + 1;
     }
     return table;
-}
-
-// Maps a stored number to an enumeration: values in [lo, hi] are kept, any other gives `other`.
-template <class E>
-E MapEnum(std::int64_t v, std::int64_t lo, std::int64_t hi, E other) {
-    return v >= lo && v <= hi ? static_cast<E>(v) : other;
 }
 
 }  // namespace
@@ -147,7 +142,7 @@ int ReadDParaJson(const ConfigJson& array, TScreen& screen, const TScreenListEnv
 
     static const ConfigJson kNone = ConfigJson::object();
     const ConfigJson& e = array.is_array() && !array.empty() ? array[0] : kNone;
-    d.Display_Mode_HR = MapEnum(JsonInt(e, "Display_Mode_HR", 0), 1, 4, Display_RefreshRate_HR);
+    d.Display_Mode_HR = IntToDisplayModeHR(JsonInt(e, "Display_Mode_HR", 0));
     d.Gray_Scale_HR = JsonIntAs<std::uint8_t>(e, "Gray_Scale_HR", 12);
     d.H_Forward_HR = JsonIntAs<std::uint8_t>(e, "H_Forward_HR", 6);
     d.H_En_HR = JsonIntAs<std::uint8_t>(e, "H_En_HR", 6);
@@ -162,9 +157,9 @@ int ReadDParaJson(const ConfigJson& array, TScreen& screen, const TScreenListEnv
     d.User_Freq_Factor_HR = JsonIntAs<std::uint32_t>(e, "User_Freq_Factor_HR", 2);
     d.Scan_Rate_HR = JsonIntAs<std::uint32_t>(e, "Scan_Rate_HR", 8);
     d.Custom_GrayTable_HR = JsonText(e, "Custom_GrayTable_HR", DefaultCustomGrayTable());
-    d.BrightMode_HR = MapEnum(JsonInt(e, "BrightMode_HR", 1), 0, 2, BrightMode_Normal);
+    d.BrightMode_HR = IntToBrightModeHR(JsonInt(e, "BrightMode_HR", 1));
     d.NoSignal_HR = JsonIntAs<std::uint8_t>(e, "NoSignal_HR", 1);
-    d.Display_Mode = MapEnum(JsonInt(e, "Display_Mode", 1), 1, 2, Display_Video);
+    d.Display_Mode = IntToDisplayMode(JsonInt(e, "Display_Mode", 1));
     d.Gray_Scale = JsonIntAs<std::uint8_t>(e, "Gray_Scale", 12);
     d.H_Forward = JsonIntAs<std::uint8_t>(e, "H_Forward", 6);
     d.H_En = JsonIntAs<std::uint8_t>(e, "H_En", 6);
@@ -177,13 +172,13 @@ int ReadDParaJson(const ConfigJson& array, TScreen& screen, const TScreenListEnv
     d.OE_Min = JsonIntAs<std::uint16_t>(e, "OE_Min", 7);
     d.OE_Back = JsonIntAs<std::uint8_t>(e, "OE_Back", 0);
     d.OE_Min_Auto = JsonBool(e, "OEMin_Auto", true);
-    d.OE_Min_Mode = MapEnum(JsonInt(e, "OEMin_Mode", 0), 1, 2, OEMin_Recommended);
+    d.OE_Min_Mode = IntToOEMinMode(JsonInt(e, "OEMin_Mode", 0));
     d.NoSignal = JsonIntAs<std::uint8_t>(e, "NoSignal", 0);
     d.DataGroup = JsonIntAs<std::uint8_t>(e, "DataGroup", 0);
-    d.Gamma_Type = MapEnum(JsonInt(e, "Gamma_Type", 0), 1, 1, GammaType_Normal);
-    d.Gamma_Ad_Type = MapEnum(JsonInt(e, "Gamma_Ad_Type", 0), 1, 4, GammaAd_Custom);
-    d.Gamma_Mode = MapEnum(JsonInt(e, "Gamma_Mode", 0), 1, 1, Gamma_Reduction);
-    d.Gamma_Quality = MapEnum(JsonInt(e, "Gamma_Quality", 0), 1, 1, Quality_Soft);
+    d.Gamma_Type = IntToGammaType(JsonInt(e, "Gamma_Type", 0));
+    d.Gamma_Ad_Type = IntToGammaAdType(JsonInt(e, "Gamma_Ad_Type", 0));
+    d.Gamma_Mode = IntToGammaMode(JsonInt(e, "Gamma_Mode", 0));
+    d.Gamma_Quality = IntToGammaQuality(JsonInt(e, "Gamma_Quality", 0));
     d.GAMMA_R = JsonIntAs<std::uint8_t>(e, "GAMMA_R", 28);
     d.GAMMA_G = JsonIntAs<std::uint8_t>(e, "GAMMA_G", 28);
     d.GAMMA_B = JsonIntAs<std::uint8_t>(e, "GAMMA_B", 28);

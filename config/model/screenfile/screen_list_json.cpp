@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/passwords/password_seal.h"
+#include "config/model/common/converters.h"
 #include "config/model/screenfile/json_values.h"
 #include "config/model/screenfile/qiv_json.h"
 #include "config/model/screenfile/screens_json.h"
@@ -144,8 +145,7 @@ void ReadDefaults(const TScreenListEnv& env, TScreenListModel& out) {
 void ReadObject(const ConfigJson& o, const TScreenListEnv& env, TScreenListModel& out) {
     TTx& tx = *out.tx;
     tx.TxcArea_Custom = JsonBool(o, "TxcArea_Custom", false);
-    const std::int64_t txMode = JsonInt(o, "Tx_Mode", 0);
-    tx.Tx_Mode = txMode == 1 ? Nic_Mode : txMode == 2 ? QIV_Mode : Sync_Mode;
+    tx.Tx_Mode = IntToTxMode(JsonInt(o, "Tx_Mode", 0));
     tx.RxcModeIndex = JsonIntAs<std::uint8_t>(o, "RxcModeIndex", 0);
     tx.SerialPort = JsonIntAs<std::uint32_t>(o, "SerialPort", 0);
     const std::string txPortPath = JsonText(o, "SerialPortPath", "");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/model/common/converters.h"
 #include "config/model/scan/scan_library.h"
 #include "config/model/screen/copy_screens.h"
 #include "config/model/screenfile/dpara_json.h"
@@ -238,10 +239,9 @@ int ReadScreensJson(const ConfigJson& array, TTx& tx, const TScreenListEnv& env)
         s->Red_MUX = JsonIntAs<std::uint8_t>(e, "Red_MUX", 0);
         s->Green_MUX = JsonIntAs<std::uint8_t>(e, "Green_MUX", 1);
         s->Blue_MUX = JsonIntAs<std::uint8_t>(e, "Blue_MUX", 2);
-        s->Connect = JsonInt(e, "Connect", 0) == 1 ? Complex_Connect : Standard_Connect;
+        s->Connect = IntToRxcConnect(JsonInt(e, "Connect", 0));
         s->ConnectStanded_Ad = JsonBool(e, "ConnectStanded_Ad", false);
-        const std::int64_t sort = JsonInt(e, "Sort", 0);
-        s->Sort = sort >= 1 && sort <= 10 ? static_cast<Rxc_Sort>(sort) : Custom;
+        s->Sort = IntToRxcSort(JsonInt(e, "Sort", 0));
         s->ColCount = JsonIntAs<std::uint32_t>(e, "ColCount", 0);
         s->RowCount = JsonIntAs<std::uint32_t>(e, "RowCount", 0);
         s->CopyScreenEnable = JsonBool(e, "CopyScreenEnable", false);
