@@ -15,9 +15,12 @@ inline Color Unpack(uint32_t p) {
             static_cast<float>(p & 0xFF) * k, static_cast<float>(p >> 24) * k};
 }
 
+// 0..1 to 0..255, rounded to the nearest level (a half to even). Adding and taking away 2^23 rounds a
+// float in 0..255 to a whole number exactly as nearbyint does, without a library call.
 inline uint32_t ToByte(float x) {
-    const float v = std::nearbyint(std::clamp(x, 0.0f, 1.0f) * 255.0f);
-    return static_cast<uint32_t>(v);
+    constexpr float kRound = 8388608.0f;
+    const float v = std::clamp(x, 0.0f, 1.0f) * 255.0f;
+    return static_cast<uint32_t>((v + kRound) - kRound);
 }
 
 inline uint32_t Pack(Color c) {

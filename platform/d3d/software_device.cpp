@@ -7,6 +7,7 @@
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/rasterizer.h"
 #include "platform/d3d/software_effect.h"
+#include "platform/d3d/stretch.h"
 
 namespace kav::d3d {
 
@@ -76,44 +77,6 @@ RasterVertex DecodeVertex(const std::byte* p, uint32_t fvf) {
         std::memcpy(&v.v, p + at + 4, 4);
     }
     return v;
-}
-
-// Straight ARGB of one YV12 sample (BT.601, limited range).
-uint32_t Yv12ToArgb(const Surface& s, int x, int y) {
-    const auto bytes = s.bytes();
-    const int pitch = s.pitch();
-    const int h = s.height();
-    const int cp = pitch / 2;
-    const size_t vStart = static_cast<size_t>(h) * pitch;
-    const size_t uStart = vStart + static_cast<size_t>(h / 2) * cp;
-    const int yy = bytes[static_cast<size_t>(y) * pitch + x];
-    const size_t ci = static_cast<size_t>(std::min(y / 2, h / 2 - 1)) * cp + std::min(x / 2, cp - 1);
-    const int vv = h >= 2 ? bytes[vStart + ci] : 128;
-    const int uu = h >= 2 ? bytes[uStart + ci] : 128;
-    const double c = 1.164383 * (yy - 16);
-    auto clamp = [](double d) {
-        return static_cast<uint32_t>(std::clamp(static_cast<int>(d + 0.5), 0, 255));
-    };
-    return Argb(255, clamp(c + 1.596027 * (vv - 128)),
-                clamp(c - 0.391762 * (uu - 128) - 0.812968 * (vv - 128)), clamp(c + 2.017232 * (uu - 128)));
-}
-
-// The premultiplied pixels of a source rectangle, converted from YV12 when needed.
-std::vector<uint32_t> ReadRect(const Surface& s, const Rect& r) {
-    std::vector<uint32_t> out(static_cast<size_t>(r.Width()) * r.Height());
-    for (int y = 0; y < r.Height(); ++y) {
-        for (int x = 0; x < r.Width(); ++x) {
-            uint32_t p;
-            if (s.format() == Format::YV12) {
-                p = Yv12ToArgb(s, r.left + x, r.top + y);
-            } else {
-                p = s.Row(r.top + y)[r.left + x];
-                if (s.format() == Format::X8R8G8B8) p |= 0xFF000000u;
-            }
-            out[static_cast<size_t>(y) * r.Width() + x] = p;
-        }
-    }
-    return out;
 }
 
 int AddressIndex(int i, int size, TextureAddress mode) {
@@ -524,39 +487,18 @@ HResult SoftwareDevice::StretchRect(Surface& source, const Rect* sourceRect, Sur
     const Rect dr = destRect ? *destRect : Rect{0, 0, dest.width(), dest.height()};
     if (!Inside(sr, source) || !Inside(dr, dest)) return kInvalidCall;
 
-    std::vector<uint32_t> pixels;
-    {
-        std::lock_guard sourceLock(source.mutex());
-        pixels = ReadRect(source, sr);
+    if (&source == &dest) {
+        // The rectangles may overlap: the source pixels are read before any is written.
+        Surface copy(sr.Width(), sr.Height(), Format::A8R8G8B8, Pool::SystemMem, kUsageNone, 0);
+        std::lock_guard lock(dest.mutex());
+        SourceRows rows(source, sr);
+        for (int y = 0; y < rows.height(); ++y)
+            rows.CopyRow(y, std::span(copy.Row(y), static_cast<size_t>(rows.width())));
+        StretchPixels(copy, Rect{0, 0, sr.Width(), sr.Height()}, dest, dr, filter);
+        return kOk;
     }
-    const int sw = sr.Width();
-    const int sh = sr.Height();
-    const int dw = dr.Width();
-    const int dh = dr.Height();
-    auto at = [&](int x, int y) {
-        return pixels[static_cast<size_t>(std::clamp(y, 0, sh - 1)) * sw + std::clamp(x, 0, sw - 1)];
-    };
-    const bool opaque = dest.format() == Format::X8R8G8B8;
-    std::lock_guard destLock(dest.mutex());
-    for (int y = 0; y < dh; ++y) {
-        uint32_t* row = dest.Row(dr.top + y) + dr.left;
-        const double fy = (y + 0.5) * sh / dh - 0.5;
-        for (int x = 0; x < dw; ++x) {
-            const double fx = (x + 0.5) * sw / dw - 0.5;
-            uint32_t p;
-            if (filter != TextureFilter::Linear || (sw == dw && sh == dh)) {
-                p = at(static_cast<int>((x + 0.5) * sw / dw), static_cast<int>((y + 0.5) * sh / dh));
-            } else {
-                const int x0 = static_cast<int>(std::floor(fx));
-                const int y0 = static_cast<int>(std::floor(fy));
-                const float ax = static_cast<float>(fx - x0);
-                const float ay = static_cast<float>(fy - y0);
-                p = Pack(Lerp(Lerp(Unpack(at(x0, y0)), Unpack(at(x0 + 1, y0)), ax),
-                              Lerp(Unpack(at(x0, y0 + 1)), Unpack(at(x0 + 1, y0 + 1)), ax), ay));
-            }
-            row[x] = opaque ? (p | 0xFF000000u) : p;
-        }
-    }
+    std::scoped_lock locks(source.mutex(), dest.mutex());
+    StretchPixels(source, sr, dest, dr, filter);
     return kOk;
 }
 
@@ -571,16 +513,22 @@ HResult SoftwareDevice::GetRenderTargetData(Surface& renderTarget, Surface& dest
         !ValidArgbFormat(dest.format())) {
         return kInvalidCall;
     }
-    std::vector<uint32_t> pixels;
-    {
-        std::lock_guard sourceLock(renderTarget.mutex());
-        pixels = ReadRect(renderTarget, Rect{0, 0, renderTarget.width(), renderTarget.height()});
+    if (&renderTarget == &dest) {
+        // Read back into itself: only the alpha of an X8R8G8B8 surface changes.
+        std::lock_guard lock(dest.mutex());
+        if (dest.format() == Format::X8R8G8B8) {
+            for (int y = 0; y < dest.height(); ++y) {
+                uint32_t* row = dest.Row(y);
+                for (int x = 0; x < dest.width(); ++x)
+                    row[x] |= 0xFF000000u;
+            }
+        }
+        return kOk;
     }
-    std::lock_guard destLock(dest.mutex());
-    for (int y = 0; y < dest.height(); ++y) {
-        std::memcpy(dest.Row(y), pixels.data() + static_cast<size_t>(y) * dest.width(),
-                    static_cast<size_t>(dest.width()) * 4);
-    }
+    std::scoped_lock locks(renderTarget.mutex(), dest.mutex());
+    SourceRows rows(renderTarget, Rect{0, 0, renderTarget.width(), renderTarget.height()});
+    for (int y = 0; y < dest.height(); ++y)
+        rows.CopyRow(y, std::span(dest.Row(y), static_cast<size_t>(dest.width())));
     return kOk;
 }
 

@@ -6,6 +6,43 @@
 
 namespace kav::d3d {
 
+namespace {
+
+// Where the value of each float, int and bool parameter is kept.
+template <typename T>
+struct ValueSlot {
+    Param param;
+    T EffectValues::*member;
+};
+
+constexpr ValueSlot<float> kFloatSlots[] = {
+    {Param::Progress, &EffectValues::progress},   {Param::ProgressB, &EffectValues::progressB},
+    {Param::Alpha, &EffectValues::alpha},         {Param::NumberOfW, &EffectValues::numberOfW},
+    {Param::NumberOfH, &EffectValues::numberOfH}, {Param::PageChange, &EffectValues::pageChange},
+};
+constexpr ValueSlot<int> kIntSlots[] = {
+    {Param::NumberOfBlinds, &EffectValues::numberOfBlinds},
+    {Param::PlayLength, &EffectValues::playLength},
+};
+constexpr ValueSlot<bool> kBoolSlots[] = {
+    {Param::UseAlphaTexa, &EffectValues::useAlphaTexa},
+    {Param::UseAlphaTexb, &EffectValues::useAlphaTexb},
+};
+
+// Stores `value` in the slot of `param`; kInvalidCall when the parameter has no slot of that type.
+template <typename T, size_t N>
+HResult Store(const ValueSlot<T> (&table)[N], EffectValues& values, Param param, T value) {
+    for (const ValueSlot<T>& slot : table) {
+        if (slot.param == param) {
+            values.*slot.member = value;
+            return kOk;
+        }
+    }
+    return kInvalidCall;
+}
+
+}  // namespace
+
 SoftwareEffect::SoftwareEffect(std::weak_ptr<SoftwareDevice> device, const EffectDefinition& definition)
     : device_(std::move(device)), definition_(definition) {}
 
@@ -28,65 +65,30 @@ ParamHandle SoftwareEffect::GetParameterByName(std::string_view name) const {
     return std::nullopt;
 }
 
+std::optional<Param> SoftwareEffect::DeclaredParam(ParamHandle handle) const {
+    if (!handle || !Declares(static_cast<Param>(*handle))) return std::nullopt;
+    return static_cast<Param>(*handle);
+}
+
 HResult SoftwareEffect::SetFloat(ParamHandle handle, float value) {
-    if (!handle || !Declares(static_cast<Param>(*handle))) return kInvalidCall;
-    switch (static_cast<Param>(*handle)) {
-        case Param::Progress:
-            values_.progress = value;
-            return kOk;
-        case Param::ProgressB:
-            values_.progressB = value;
-            return kOk;
-        case Param::Alpha:
-            values_.alpha = value;
-            return kOk;
-        case Param::NumberOfW:
-            values_.numberOfW = value;
-            return kOk;
-        case Param::NumberOfH:
-            values_.numberOfH = value;
-            return kOk;
-        case Param::PageChange:
-            values_.pageChange = value;
-            return kOk;
-        default:
-            return kInvalidCall;
-    }
+    const auto p = DeclaredParam(handle);
+    return p ? Store(kFloatSlots, values_, *p, value) : kInvalidCall;
 }
 
 HResult SoftwareEffect::SetInt(ParamHandle handle, int value) {
-    if (!handle || !Declares(static_cast<Param>(*handle))) return kInvalidCall;
-    switch (static_cast<Param>(*handle)) {
-        case Param::NumberOfBlinds:
-            values_.numberOfBlinds = value;
-            return kOk;
-        case Param::PlayLength:
-            values_.playLength = value;
-            return kOk;
-        default:
-            return kInvalidCall;
-    }
+    const auto p = DeclaredParam(handle);
+    return p ? Store(kIntSlots, values_, *p, value) : kInvalidCall;
 }
 
 HResult SoftwareEffect::SetBool(ParamHandle handle, bool value) {
-    if (!handle || !Declares(static_cast<Param>(*handle))) return kInvalidCall;
-    switch (static_cast<Param>(*handle)) {
-        case Param::UseAlphaTexa:
-            values_.useAlphaTexa = value;
-            return kOk;
-        case Param::UseAlphaTexb:
-            values_.useAlphaTexb = value;
-            return kOk;
-        default:
-            return kInvalidCall;
-    }
+    const auto p = DeclaredParam(handle);
+    return p ? Store(kBoolSlots, values_, *p, value) : kInvalidCall;
 }
 
 HResult SoftwareEffect::SetTexture(ParamHandle handle, std::shared_ptr<Texture> texture) {
-    if (!handle || !Declares(static_cast<Param>(*handle))) return kInvalidCall;
-    const auto p = static_cast<Param>(*handle);
-    if (ParamTypeOf(p) != ParamType::Texture) return kInvalidCall;
-    values_.textures[static_cast<size_t>(p)] = std::move(texture);
+    const auto p = DeclaredParam(handle);
+    if (!p || ParamTypeOf(*p) != ParamType::Texture) return kInvalidCall;
+    values_.textures[static_cast<size_t>(*p)] = std::move(texture);
     return kOk;
 }
 

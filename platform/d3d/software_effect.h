@@ -2,6 +2,7 @@
 // An effect of the software device: one definition of the effect library plus the values set on it.
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/d3d/effect.h"
 #include "platform/d3d/effect_library.h"
@@ -35,6 +36,8 @@ class SoftwareEffect final : public Effect {
 
   private:
     bool Declares(Param p) const;
+    // The parameter of a handle when this effect declares it.
+    std::optional<Param> DeclaredParam(ParamHandle handle) const;
 
     std::weak_ptr<SoftwareDevice> device_;
     const EffectDefinition& definition_;

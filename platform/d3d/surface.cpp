@@ -1,5 +1,7 @@
 #include "platform/d3d/surface.h"
 
+#include <algorithm>
+
 namespace kav::d3d {
 
 Surface::Surface(int width, int height, Format format, Pool pool, uint32_t usage, uint64_t generation)
@@ -11,12 +13,9 @@ Surface::Surface(int width, int height, Format format, Pool pool, uint32_t usage
     } else {
         pitch_ = width_ * 4;
         data_.assign(static_cast<size_t>(pitch_) * height_, 0);
-        if (format_ == Format::X8R8G8B8) {
-            for (int y = 0; y < height_; ++y) {
-                for (int x = 0; x < width_; ++x)
-                    Row(y)[x] = 0xFF000000u;
-            }
-        }
+        // Rows lie back to back: opaque black in one fill.
+        if (format_ == Format::X8R8G8B8)
+            std::fill_n(Row(0), static_cast<size_t>(width_) * height_, 0xFF000000u);
     }
 }
 
