@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/d3d/d3dx.h"
 #include "platform/win/resources.h"
 #include "player/foundation/settings/settings_store.h"
 #include "player/render/D3D-playcontrol/video/time_string.h"
+#include "player/render/layers/core/layer_texture.h"
 #include "player/render/layers/core/quad.h"
 
 namespace kav::playcontrol {
@@ -192,12 +192,8 @@ void TVideoTextureFFmpeg::load_transitions() {
         if (UseAlpha_a) effect->SetBool(UseAlpha_a, m_info.showalpha_a);
         if (UseAlpha_b) effect->SetBool(UseAlpha_b, m_info.showalpha_b);
         if (BaseTexturemask && !m_info.ResMaskfile.empty()) {
-            m_pTexture_mask.reset();
-            if (auto picture = kav::win::LoadResource(m_info.ResMaskfile, "RCDATA")) {
-                CreateTextureFromFileInMemoryEx(*m_pd3dDevice, *picture, kSizeFromFile, kSizeFromFile,
-                                                kUsageNone, Format::Unknown, Pool::Managed,
-                                                TextureFilter::None, 0, nullptr, m_pTexture_mask);
-            }
+            const auto picture = kav::win::LoadResource(m_info.ResMaskfile, "RCDATA");
+            m_pTexture_mask = picture ? kav::layers::TextureFromPicture(*m_pd3dDevice, *picture) : nullptr;
         }
     }
     Loadeffectfile_finish = true;

@@ -227,5 +227,44 @@ TEST_F(VideoTextureTest, DeviceResetRemakesTheWorkResources) {
     EXPECT_EQ(texture.shazzam_DrawScene(), kOk);
 }
 
+// The transition's mask picture is the named built-in resource: halfway through a mask transition
+// from a white picture, the pixels the mask lets through already show the (still empty) video.
+TEST_F(VideoTextureTest, MaskTransitionReadsItsMaskResource) {
+    struct Case {
+        const char* mask;
+        bool mixed;  // black and white pixels halfway
+    };
+    for (const Case c : {Case{"bmsk1", true}, Case{"", false}, Case{"no_such_mask", false}}) {
+        TVideoTextureFFmpeg texture(clock_, {});
+        auto info = Info(32, 32);
+        info.fxname = "mask_alpha_bw";
+        info.ResMaskfile = c.mask;
+        texture.Create(info);
+        texture.Initialize();
+        std::shared_ptr<Texture> white;
+        ASSERT_EQ(device_->CreateTexture(32, 32, kUsageNone, Format::A8R8G8B8, Pool::Managed, white), kOk);
+        ASSERT_EQ(device_->ColorFill(white->surface(), nullptr, 0xFFFFFFFFu), kOk);
+        texture.set_original_Texture(white);
+        texture.runspeed = 100;
+        texture.shazzam_DrawScene();
+        ASSERT_FLOAT_EQ(texture.progress(), 50.0f);
+        ASSERT_EQ(device_->Clear({}, 0xFF000000u), kOk);
+        ASSERT_EQ(texture.shazzam_DrawScene(), kOk);
+        int whitePixels = 0;
+        const auto target = device_->GetRenderTarget();
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x)
+                whitePixels += target->Row(y)[x] == 0xFFFFFFFFu;
+        }
+        if (c.mixed) {
+            EXPECT_GT(whitePixels, 0) << c.mask;
+            EXPECT_LT(whitePixels, 32 * 32) << c.mask;
+        } else {
+            // Without a mask every pixel has passed the threshold.
+            EXPECT_EQ(whitePixels, 0) << c.mask;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kav::playcontrol
