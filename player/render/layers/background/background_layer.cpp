@@ -10,7 +10,6 @@
 #include "player/render/layers/background/system_colors.h"
 #include "player/render/layers/core/background_pictures.h"
 #include "player/render/layers/core/layer_texture.h"
-#include "player/render/layers/core/quad.h"
 #include "player/render/layers/gif/gif_frames.h"
 #include "player/render/layers/sequence/error_picture.h"
 
@@ -18,19 +17,10 @@ namespace kav::layers {
 
 using namespace kav::d3d;
 
-namespace {
-constexpr uint32_t kQuadColor = 0xFFFF0000u;
-}
-
 void TVD3D_FrameBmpBackground::Create(const sbkBmpStreamInfo& sbmpinfo) {
-    m_x = sbmpinfo.x;
-    m_y = sbmpinfo.y;
-    m_cx = sbmpinfo.cx;
-    m_cy = sbmpinfo.cy;
+    CopyPlacement(sbmpinfo);
     m_realwidth = m_cx - m_x;
     m_realheight = m_cy - m_y;
-    m_pd3dDevice = sbmpinfo.d3dd;
-    m_bAlpha = sbmpinfo.calpha;
     m_rotate = sbmpinfo.rotate;
     m_effect.m_fxname = "static_art";
     m_realprogress = 100.0;
@@ -58,11 +48,9 @@ void TVD3D_FrameBmpBackground::Destory() {
 }
 
 void TVD3D_FrameBmpBackground::Initialize() {
-    f_bmp_vertices = MakeQuadVertices(m_x, m_y, m_cx, m_cy, kQuadColor);
     m_realwidth = m_cx - m_x;
     m_realheight = m_cy - m_y;
-    m_bmpbuffer.reset();
-    if (m_pd3dDevice) m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
+    BuildQuad();
 }
 
 void TVD3D_FrameBmpBackground::initbkfileinfro(const sbkbmpfileinfo& sbmpfileinfo) {
@@ -70,12 +58,7 @@ void TVD3D_FrameBmpBackground::initbkfileinfro(const sbkbmpfileinfo& sbmpfileinf
 }
 
 void TVD3D_FrameBmpBackground::initbkinfro(const sbkBmpStreamInfo& sbmpinfo) {
-    m_x = sbmpinfo.x;
-    m_y = sbmpinfo.y;
-    m_cx = sbmpinfo.cx;
-    m_cy = sbmpinfo.cy;
-    m_pd3dDevice = sbmpinfo.d3dd;
-    m_bAlpha = sbmpinfo.calpha;
+    CopyPlacement(sbmpinfo);
     Initialize();
 }
 
@@ -257,19 +240,14 @@ TexturePtr TVD3D_FrameBmpBackground::GetCurtexture() {
     return m_BMP_Texture;
 }
 
-void TVD3D_FrameBmpBackground::DrawPlain() {
-    DrawTexturedQuad(*m_pd3dDevice, m_bmpbuffer, m_original_Texture);
-}
-
 void TVD3D_FrameBmpBackground::resetrender() {
     if (!m_original_Texture) blacktexture();
     if (!m_bmpbuffer) return;
-    m_pd3dDevice->SetTexture(nullptr);
-    DrawPlain();
+    DrawPlainOnClearedStage(m_original_Texture);
 }
 
 void TVD3D_FrameBmpBackground::shazzam_effect() {
-    if (m_stop || !m_pd3dDevice || !m_bmpbuffer) return;
+    if (m_stop || !CanDraw()) return;
     if (!m_effect.g_pEffect || !m_loadeffectfile_finish || !m_startplay) {
         resetrender();
         return;
@@ -296,24 +274,20 @@ void TVD3D_FrameBmpBackground::shazzam_effect() {
             if (m_bitmap_curindex >= m_bitmap_pagecount) m_bitmap_curindex = 0;
         }
         if (!m_startinterval) {
-            Effect& effect = *m_effect.g_pEffect;
             const TexturePtr current = page(m_bitmap_curindex);
-            if (m_effect.ProgressHandle)
-                effect.SetFloat(m_effect.ProgressHandle, static_cast<float>(m_realprogress));
-            if (m_effect.BaseTexturehandel1) effect.SetTexture(m_effect.BaseTexturehandel1, current);
-            DrawQuadThroughEffect(*m_pd3dDevice, effect, m_bmpbuffer);
+            DrawThroughEffect(m_effect, static_cast<float>(m_realprogress), current);
             m_startinterval = true;
             m_original_Texture = current;
             return;
         }
-        DrawPlain();
+        DrawPlain(m_original_Texture);
     } catch (const std::exception&) {
         // The frame ends; the next one tries again.
     }
 }
 
 void TVD3D_FrameBmpBackground::shazzam_effect_static() {
-    if (m_stop || !m_pd3dDevice || !m_bmpbuffer) return;
+    if (m_stop || !CanDraw()) return;
     if (!m_effect.g_pEffect || !m_loadeffectfile_finish || !m_startplay) {
         resetrender();
         return;
@@ -322,18 +296,15 @@ void TVD3D_FrameBmpBackground::shazzam_effect_static() {
     // A copy drawn before the first animated draw shows the current page, not an untextured quad.
     if (!m_original_Texture) m_original_Texture = page(m_bitmap_curindex);
     if (!m_original_Texture) blacktexture();
-    DrawPlain();
+    DrawPlain(m_original_Texture);
 }
 
 void TVD3D_FrameBmpBackground::ondevicelost() {
-    m_bmpbuffer.reset();
-    m_effect.OnLostDevice();
+    LoseDevice(m_effect);
 }
 
 void TVD3D_FrameBmpBackground::ondevicereset() {
-    if (!m_pd3dDevice) return;
-    m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
-    m_effect.OnResetDevice();
+    ResetDevice(m_effect);
 }
 
 }  // namespace kav::layers

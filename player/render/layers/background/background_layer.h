@@ -16,7 +16,7 @@
 #include <QString>
 
 #include "player/render/layers/core/layer_effect.h"
-#include "player/render/layers/core/layer_types.h"
+#include "player/render/layers/core/quad_layer.h"
 
 namespace kav::layers {
 
@@ -47,12 +47,12 @@ struct sbkbmpfileinfo {
     int32_t bkfile_style = 0;  // 0 stretch, 1 fit, 2 centre, 3 tile
 };
 
-class TVD3D_FrameBmpBackground {
+class TVD3D_FrameBmpBackground : public TQuadLayer {
   public:
     // Reads a built-in texture resource ("jt" or "dt" and a number); nothing when there is none.
     using TextureSource = std::function<std::optional<std::vector<uint8_t>>(std::string_view name)>;
 
-    TVD3D_FrameBmpBackground() = default;
+    TVD3D_FrameBmpBackground() : TQuadLayer(100.0f) {}
     TVD3D_FrameBmpBackground(const TVD3D_FrameBmpBackground&) = delete;
     TVD3D_FrameBmpBackground& operator=(const TVD3D_FrameBmpBackground&) = delete;
 
@@ -74,17 +74,7 @@ class TVD3D_FrameBmpBackground {
     void ondevicelost();
     void ondevicereset();
 
-    // Published properties.
-    int32_t x() const { return m_x; }
-    int32_t y() const { return m_y; }
-    int32_t cx() const { return m_cx; }
-    int32_t cy() const { return m_cy; }
-    void set_x(int32_t v) { m_x = v; }
-    void set_y(int32_t v) { m_y = v; }
-    void set_cx(int32_t v) { m_cx = v; }
-    void set_cy(int32_t v) { m_cy = v; }
-    float Alpha() const { return m_bAlpha; }
-    void set_Alpha(float v) { m_bAlpha = v; }
+    // Published properties beyond the rectangle and Alpha (in percent).
     bool Pause() const { return m_pause; }
     void set_Pause(bool v) { m_pause = v; }
     bool startplay() const { return m_startplay; }
@@ -120,20 +110,11 @@ class TVD3D_FrameBmpBackground {
     void OnePage(const QByteArray& png);
     int ComposeAlpha() const;
     std::vector<uint8_t> LoadTexture(const std::string& name) const;
-    void DrawPlain();
 
-    int32_t m_x = 0;
-    int32_t m_y = 0;
-    int32_t m_cx = 0;
-    int32_t m_cy = 0;
     int32_t m_realwidth = 0;
     int32_t m_realheight = 0;
-    TQuadVertices f_bmp_vertices{};
-    VertexBufferPtr m_bmpbuffer;
-    DevicePtr m_pd3dDevice;
 
     sbkbmpfileinfo m_settings;
-    float m_bAlpha = 100.0f;
     int32_t m_rotate = 0;
 
     std::vector<TexturePtr> m_BMP_Texture_array;

@@ -27,12 +27,7 @@ void DrawStrip(Device& device, const VertexBufferPtr& buffer, uint32_t triangles
 }  // namespace
 
 void TVD3D_FrameBorder::Create(const sFrameInfo& info) {
-    m_x = info.X;
-    m_y = info.Y;
-    m_cx = info.cx;
-    m_cy = info.cy;
-    m_pd3dDevice = info.d3dd;
-    m_bAlpha = info.calpha;
+    CopyPlacement(info);
     m_border_clr = info.clr;
     m_border = info.border;
 }
@@ -71,12 +66,7 @@ void TVD3D_FrameBorder::Destory() {
 }
 
 void TVD3D_FrameRectangle::Create(const sRectangleInfo& info) {
-    m_x = info.X;
-    m_y = info.Y;
-    m_cx = info.cx;
-    m_cy = info.cy;
-    m_pd3dDevice = info.d3dd;
-    m_bAlpha = info.calpha;
+    CopyPlacement(info);
     m_clr = info.clr;
 }
 

@@ -22,6 +22,17 @@ void TLayerEffect::Release() {
     ClearHandles();
 }
 
+void TLayerEffect::SetFrameParameters(float progress, const TexturePtr& incoming) {
+    if (ProgressHandle) g_pEffect->SetFloat(ProgressHandle, progress);
+    if (BaseTexturehandel1) g_pEffect->SetTexture(BaseTexturehandel1, incoming);
+}
+
+void TLayerEffect::SetFrameParameters(float progress, const TexturePtr& incoming,
+                                      const TexturePtr& outgoing) {
+    SetFrameParameters(progress, incoming);
+    if (BaseTexturehandel2) g_pEffect->SetTexture(BaseTexturehandel2, outgoing);
+}
+
 void TLayerEffect::OnLostDevice() {
     if (g_pEffect) g_pEffect->OnLostDevice();
 }

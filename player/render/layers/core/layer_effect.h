@@ -22,6 +22,11 @@ class TLayerEffect {
     // Loads the movement effect `m_fxname` under `lock`: "PlayLength" := playLength, "Alpha" := 1.
     bool load_transitions_scroll(kav::d3d::Device& device, std::mutex& lock, int playLength);
 
+    // Sets "Progress" and the incoming picture, and in the second form the outgoing picture too (also
+    // when null), on the parameters the loaded effect declares.
+    void SetFrameParameters(float progress, const TexturePtr& incoming);
+    void SetFrameParameters(float progress, const TexturePtr& incoming, const TexturePtr& outgoing);
+
     void Release();
     void OnLostDevice();
     void OnResetDevice();

@@ -4,19 +4,12 @@
 
 #include <QBuffer>
 
-#include "player/render/layers/core/quad.h"
-
 namespace kav::layers {
 
 using namespace kav::d3d;
 
 void TVD3D_FrameStaticbmp::Create(const sBmpstaticStreamInfo& info) {
-    m_x = info.x;
-    m_y = info.y;
-    m_cx = info.cx;
-    m_cy = info.cy;
-    m_pd3dDevice = info.d3dd;
-    m_bAlpha = info.calpha;
+    CopyPlacement(info);
     m_transprent_clr = info.transprent_clr;
     m_bimagestream.clear();
 }
@@ -49,9 +42,7 @@ void TVD3D_FrameStaticbmp::Initialize() {
             top = m_y;
         }
     }
-    f_bmp_vertices = MakeQuadVertices(left, top, left + w, top + h, diffuse);
-    m_bmpbuffer.reset();
-    m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
+    BuildQuad(left, top, left + w, top + h, diffuse);
 }
 
 HResult TVD3D_FrameStaticbmp::loadpng(QImage png) {
@@ -96,8 +87,8 @@ HResult TVD3D_FrameStaticbmp::loadpng(QImage png) {
 
 HResult TVD3D_FrameStaticbmp::Transition_Render() {
     // Without a picture nothing is drawn (an untextured quad would show the vertex colour).
-    if (!m_pd3dDevice || !m_bmpbuffer || !m_BMP_Texture) return 1;
-    return Succeeded(DrawTexturedQuad(*m_pd3dDevice, m_bmpbuffer, m_BMP_Texture)) ? 0 : 1;
+    if (!CanDraw() || !m_BMP_Texture) return 1;
+    return Succeeded(DrawPlain(m_BMP_Texture)) ? 0 : 1;
 }
 
 void TVD3D_FrameStaticbmp::ondevicelost() {
@@ -105,8 +96,7 @@ void TVD3D_FrameStaticbmp::ondevicelost() {
 }
 
 void TVD3D_FrameStaticbmp::ondevicereset() {
-    if (!m_pd3dDevice) return;
-    m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
+    RebuildQuadBuffer();
 }
 
 void TVD3D_FrameStaticbmp::Destory() {

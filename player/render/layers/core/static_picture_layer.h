@@ -7,11 +7,11 @@
 #include <QImage>
 
 #include "platform/d3d/d3dx.h"
-#include "player/render/layers/core/layer_types.h"
+#include "player/render/layers/core/quad_layer.h"
 
 namespace kav::layers {
 
-class TVD3D_FrameStaticbmp {
+class TVD3D_FrameStaticbmp : public TQuadLayer {
   public:
     // Copies rectangle, device, opacity and colour key; makes no device resource.
     void Create(const sBmpstaticStreamInfo& info);
@@ -27,23 +27,14 @@ class TVD3D_FrameStaticbmp {
     void ondevicereset();
     void Destory();
 
-    // Published properties; setters store only (a change takes effect at the next Initialize).
-    int32_t x() const { return m_x; }
-    int32_t y() const { return m_y; }
-    int32_t cx() const { return m_cx; }
-    int32_t cy() const { return m_cy; }
-    void set_x(int32_t v) { m_x = v; }
-    void set_y(int32_t v) { m_y = v; }
-    void set_cx(int32_t v) { m_cx = v; }
-    void set_cy(int32_t v) { m_cy = v; }
+    // Published properties beyond the rectangle and Alpha; setters store only (a change takes effect
+    // at the next Initialize).
     int32_t bmp_width() const { return m_bmp_width; }
     int32_t bmp_height() const { return m_bmp_height; }
     int32_t transprent_clr() const { return m_transprent_clr; }
     void set_transprent_clr(int32_t v) { m_transprent_clr = v; }
     bool aspect_ratio() const { return m_aspect_ratio; }
     void set_aspect_ratio(bool v) { m_aspect_ratio = v; }
-    float Alpha() const { return m_bAlpha; }
-    void set_Alpha(float v) { m_bAlpha = v; }
 
     bool TranstionsComplete = false;  // a picture is in place
     bool render_finish = false;       // the last loadpng call has finished
@@ -52,20 +43,12 @@ class TVD3D_FrameStaticbmp {
     TexturePtr& back_Texture() { return m_back_Texture; }
 
     // The quad as computed by the last Initialize.
-    const TQuadVertices& vertices() const { return f_bmp_vertices; }
-    const VertexBufferPtr& vertex_buffer() const { return m_bmpbuffer; }
+    using TQuadLayer::vertex_buffer;
+    using TQuadLayer::vertices;
 
   private:
-    TQuadVertices f_bmp_vertices{};
-    int32_t m_x = 0;
-    int32_t m_y = 0;
-    int32_t m_cx = 0;
-    int32_t m_cy = 0;
     int32_t m_transprent_clr = kNoColorKey;
     bool m_aspect_ratio = false;
-    float m_bAlpha = 1.0f;
-    DevicePtr m_pd3dDevice;
-    VertexBufferPtr m_bmpbuffer;
     TexturePtr m_BMP_Texture;
     TexturePtr m_back_Texture;
     QByteArray m_bimagestream;

@@ -8,7 +8,6 @@
 #include "player/render/layers/core/background_pictures.h"
 #include "player/render/layers/core/gdi_picture.h"
 #include "player/render/layers/core/layer_texture.h"
-#include "player/render/layers/core/quad.h"
 #include "player/render/layers/gif/gif_frames.h"
 #include "player/render/layers/sequence/error_picture.h"
 
@@ -16,19 +15,10 @@ namespace kav::layers {
 
 using namespace kav::d3d;
 
-namespace {
-constexpr uint32_t kQuadColor = 0xFFFF0000u;
-}
-
 void TVD3D_FrameBmpgif::Create(const sgifBmpStreamInfo& info) {
-    m_pd3dDevice = info.d3dd;
-    m_x = info.x;
-    m_y = info.y;
-    m_cx = info.cx;
-    m_cy = info.cy;
+    CopyPlacement(info);
     m_transprent_clr = info.transprent_clr;
     m_rotate = info.rotate;
-    m_bAlpha = info.calpha;
     m_realwidth = m_cx - m_x;
     m_realheight = m_cy - m_y;
     m_effect.m_fxname = "static_art";
@@ -47,9 +37,7 @@ void TVD3D_FrameBmpgif::Create(const sgifBmpStreamInfo& info) {
 
 void TVD3D_FrameBmpgif::Initialize() {
     m_BMP_Texture.reset();
-    f_bmp_vertices = MakeQuadVertices(m_x, m_y, m_cx, m_cy, kQuadColor);
-    m_bmpbuffer.reset();
-    if (m_pd3dDevice) m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
+    BuildQuad();
 }
 
 int TVD3D_FrameBmpgif::startaddgifbmpstream() {
@@ -135,19 +123,14 @@ TexturePtr TVD3D_FrameBmpgif::GetCurtexture() {
     return m_BMP_Texture;
 }
 
-HResult TVD3D_FrameBmpgif::DrawPlain(const TexturePtr& texture) {
-    return DrawTexturedQuad(*m_pd3dDevice, m_bmpbuffer, texture);
-}
-
 int TVD3D_FrameBmpgif::resetrender() {
-    if (!m_pd3dDevice || !m_bmpbuffer) return 0;
-    m_pd3dDevice->SetTexture(nullptr);
-    DrawPlain(m_original_Texture);
+    if (!CanDraw()) return 0;
+    DrawPlainOnClearedStage(m_original_Texture);
     return 0;
 }
 
 int TVD3D_FrameBmpgif::shazzam_effect() {
-    if (m_stop || !m_pd3dDevice || !m_bmpbuffer) return 1;
+    if (m_stop || !CanDraw()) return 1;
     if (!m_effect.g_pEffect || !m_loadeffectfile_finish) {
         resetrender();
         return 1;
@@ -176,12 +159,8 @@ int TVD3D_FrameBmpgif::shazzam_effect() {
             return Succeeded(DrawPlain(m_original_Texture)) ? 0 : 1;
         }
         if (!m_startinterval) {
-            Effect& effect = *m_effect.g_pEffect;
             const TexturePtr current = frame(m_bitmap_curindex);
-            if (m_effect.ProgressHandle)
-                effect.SetFloat(m_effect.ProgressHandle, static_cast<float>(m_realprogress));
-            if (m_effect.BaseTexturehandel1) effect.SetTexture(m_effect.BaseTexturehandel1, current);
-            DrawQuadThroughEffect(*m_pd3dDevice, effect, m_bmpbuffer);
+            DrawThroughEffect(m_effect, static_cast<float>(m_realprogress), current);
             m_startinterval = true;
             m_original_Texture = current;
             return 0;
@@ -191,17 +170,6 @@ int TVD3D_FrameBmpgif::shazzam_effect() {
         m_error = true;
         return 0;
     }
-}
-
-void TVD3D_FrameBmpgif::ondevicelost() {
-    m_bmpbuffer.reset();
-    m_effect.OnLostDevice();
-}
-
-void TVD3D_FrameBmpgif::ondevicereset() {
-    if (!m_pd3dDevice) return;
-    m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
-    m_effect.OnResetDevice();
 }
 
 void TVD3D_FrameBmpgif::Destory() {

@@ -8,7 +8,6 @@
 
 #include "player/render/layers/core/gdi_picture.h"
 #include "player/render/layers/core/layer_texture.h"
-#include "player/render/layers/core/quad.h"
 
 namespace kav::layers {
 
@@ -16,18 +15,12 @@ using namespace kav::d3d;
 
 namespace {
 
-constexpr uint32_t kQuadColour = 0xFFFF0000u;
 constexpr float kLoadedFrameRate = 0.25f;
 
 }  // namespace
 
 void TVD3D_FrameBmpScrollMessage::Create(const sscrollBmpStreamInfo& sbmpinfo) {
-    m_x = sbmpinfo.x;
-    m_y = sbmpinfo.y;
-    m_cx = sbmpinfo.cx;
-    m_cy = sbmpinfo.cy;
-    m_pd3dDevice = sbmpinfo.d3dd;
-    m_bAlpha = sbmpinfo.calpha;
+    CopyPlacement(sbmpinfo);
     m_transprent_clr = sbmpinfo.transprent_clr;
     m_looptimes = 0;
     m_loop_len = 0;
@@ -58,9 +51,7 @@ void TVD3D_FrameBmpScrollMessage::Initialize() {
     std::lock_guard guard(FObjectLock);
     m_startinterval = false;
     m_interval_len = 0;
-    m_vertices = MakeQuadVertices(m_x, m_y, m_cx, m_cy, kQuadColour);
-    m_bmpbuffer.reset();
-    if (m_pd3dDevice) m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, m_vertices);
+    BuildQuad();
 }
 
 void TVD3D_FrameBmpScrollMessage::set_original_Texture(TexturePtr texture) {
@@ -168,34 +159,33 @@ bool TVD3D_FrameBmpScrollMessage::PassCheck(bool clearHold) {
     return true;
 }
 
-HResult TVD3D_FrameBmpScrollMessage::DrawPlain(const TexturePtr& texture) {
-    if (!m_pd3dDevice || !m_bmpbuffer) return kFail;
-    m_pd3dDevice->SetTexture(nullptr);
-    return DrawTexturedQuad(*m_pd3dDevice, m_bmpbuffer, texture);
-}
-
-HResult TVD3D_FrameBmpScrollMessage::DrawThroughEffect(const TexturePtr& texa, const TexturePtr& texb,
-                                                       float progress) {
-    Effect& effect = *m_effect.g_pEffect;
-    if (m_effect.ProgressHandle) effect.SetFloat(m_effect.ProgressHandle, progress);
-    if (m_effect.BaseTexturehandel1) effect.SetTexture(m_effect.BaseTexturehandel1, texa);
-    if (m_effect.BaseTexturehandel2) effect.SetTexture(m_effect.BaseTexturehandel2, texb);
-    return DrawQuadThroughEffect(*m_pd3dDevice, effect, m_bmpbuffer);
+HResult TVD3D_FrameBmpScrollMessage::DrawPicture(const TexturePtr& texture) {
+    if (!CanDraw()) return kFail;
+    return DrawPlainOnClearedStage(texture);
 }
 
 void TVD3D_FrameBmpScrollMessage::resetrender() {
     std::lock_guard guard(FObjectLock);
-    DrawPlain(m_original_Texture);
+    DrawPicture(m_original_Texture);
+}
+
+template <class Step>
+void TVD3D_FrameBmpScrollMessage::RunFrame(Step step) {
+    std::lock_guard guard(FObjectLock);
+    if (!CanDraw()) return;
+    try {
+        if (!m_effect.g_pEffect || !m_loadeffectfile_finish || m_TranstionsComplete) {
+            DrawPicture(m_original_Texture);
+            return;
+        }
+        step();
+    } catch (const std::exception&) {
+        // The frame is skipped.
+    }
 }
 
 void TVD3D_FrameBmpScrollMessage::shazzam_effect_normal() {
-    std::lock_guard guard(FObjectLock);
-    if (!m_pd3dDevice || !m_bmpbuffer) return;
-    try {
-        if (!m_effect.g_pEffect || !m_loadeffectfile_finish || m_TranstionsComplete) {
-            DrawPlain(m_original_Texture);
-            return;
-        }
+    RunFrame([this] {
         const int32_t P = m_bitmap_pagecount;
         if (m_bitmap_curindex > P && !PassCheck(false)) return;
         const double step = static_cast<double>(m_speed) * m_frame_rate;
@@ -214,20 +204,12 @@ void TVD3D_FrameBmpScrollMessage::shazzam_effect_normal() {
         const int32_t i = m_bitmap_curindex;
         const TexturePtr texa = i == P ? m_original_Texture : PageOrBlank(i);
         const TexturePtr texb = i == 0 ? m_original_Texture : PageOrBlank(i - 1);
-        DrawThroughEffect(texa, texb, static_cast<float>(m_realprogress));
-    } catch (const std::exception&) {
-        // The frame is skipped.
-    }
+        DrawThroughEffect(m_effect, static_cast<float>(m_realprogress), texa, texb);
+    });
 }
 
 void TVD3D_FrameBmpScrollMessage::shazzam_effect_static() {
-    std::lock_guard guard(FObjectLock);
-    if (!m_pd3dDevice || !m_bmpbuffer) return;
-    try {
-        if (!m_effect.g_pEffect || !m_loadeffectfile_finish || m_TranstionsComplete) {
-            DrawPlain(m_original_Texture);
-            return;
-        }
+    RunFrame([this] {
         const int32_t P = m_bitmap_pagecount;
         const auto check = [&] {
             if (m_looptimes == 0) {
@@ -251,26 +233,23 @@ void TVD3D_FrameBmpScrollMessage::shazzam_effect_static() {
         }
         if (!m_startinterval) {
             const int32_t i = m_bitmap_curindex;
-            DrawThroughEffect(i == P ? m_original_Texture : PageOrBlank(i), nullptr, 100.0f);
+            DrawThroughEffect(m_effect, 100.0f, i == P ? m_original_Texture : PageOrBlank(i), nullptr);
             m_startinterval = true;
             m_original_Texture = i == P ? PageOrBlank(i - 1) : PageOrBlank(i);
         } else {
-            DrawPlain(m_original_Texture);
+            DrawPicture(m_original_Texture);
         }
-    } catch (const std::exception&) {
-        // The frame is skipped.
-    }
+    });
 }
 
 void TVD3D_FrameBmpScrollMessage::ondevicelost() {
     std::lock_guard guard(FObjectLock);
-    m_bmpbuffer.reset();
-    m_effect.OnLostDevice();
+    LoseDevice(m_effect);
 }
 
 void TVD3D_FrameBmpScrollMessage::ondevicereset() {
     std::lock_guard guard(FObjectLock);
-    if (m_pd3dDevice) m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, m_vertices);
+    RebuildQuadBuffer();
     m_effect.OnResetDevice();
 }
 

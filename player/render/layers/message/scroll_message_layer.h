@@ -14,7 +14,7 @@
 #include <QImage>
 
 #include "player/render/layers/core/layer_effect.h"
-#include "player/render/layers/core/layer_types.h"
+#include "player/render/layers/core/quad_layer.h"
 
 namespace kav::layers {
 
@@ -37,7 +37,7 @@ inline constexpr int32_t kStuntScrollRight = 26;
 // Frames per unit of the static hold time.
 inline constexpr int32_t kHoldFramesPerUnit = 33;
 
-class TVD3D_FrameBmpScrollMessage {
+class TVD3D_FrameBmpScrollMessage : private TQuadLayer {
   public:
     TVD3D_FrameBmpScrollMessage() = default;
     TVD3D_FrameBmpScrollMessage(const TVD3D_FrameBmpScrollMessage&) = delete;
@@ -97,31 +97,28 @@ class TVD3D_FrameBmpScrollMessage {
     int32_t interval_len() const { return m_interval_len; }
     bool startinterval() const { return m_startinterval; }
     float frame_rate() const { return m_frame_rate; }
-    float Alpha() const { return m_bAlpha; }
+    using TQuadLayer::Alpha;
     const QImage& strip() const { return m_bitmap; }
     TexturePtr page(int32_t i) const;
-    const TQuadVertices& vertices() const { return m_vertices; }
+    using TQuadLayer::vertices;
     bool HasEffect() const { return m_effect.g_pEffect != nullptr; }
 
   private:
+    // One frame under the object lock: nothing without device or vertex buffer; the blank texture
+    // when there is no effect, nothing is loaded or play is over; otherwise `step`. An exception
+    // skips the frame.
+    template <class Step>
+    void RunFrame(Step step);
     // Ends a pass: false when play has ended (all passes done).
     bool PassCheck(bool clearHold);
     void load_transitions();
     void splitpagetextures();
-    kav::d3d::HResult DrawPlain(const TexturePtr& texture);
-    kav::d3d::HResult DrawThroughEffect(const TexturePtr& texa, const TexturePtr& texb, float progress);
+    // The texture on the quad without effect; kFail without device or vertex buffer.
+    kav::d3d::HResult DrawPicture(const TexturePtr& texture);
     TexturePtr PageOrBlank(int32_t i) const;
 
-    TQuadVertices m_vertices{};
-    int32_t m_x = 0;
-    int32_t m_y = 0;
-    int32_t m_cx = 0;
-    int32_t m_cy = 0;
-    float m_bAlpha = 1.0f;
     int32_t m_transprent_clr = 0;
     bool m_aspect_ratio = false;
-    DevicePtr m_pd3dDevice;
-    VertexBufferPtr m_bmpbuffer;
 
     int32_t m_loop_len = 0;
     int32_t m_interval_len = 0;

@@ -9,7 +9,6 @@
 #include "player/render/layers/core/gdi_picture.h"
 #include "player/render/layers/core/layer_log.h"
 #include "player/render/layers/core/layer_texture.h"
-#include "player/render/layers/core/quad.h"
 #include "player/render/layers/scroll/strip_merge.h"
 
 namespace kav::layers {
@@ -19,7 +18,6 @@ using kav::foundation::PagePackReader;
 
 namespace {
 
-constexpr uint32_t kQuadColor = 0xFFFF0000u;
 constexpr float kSteps[4] = {0.5f, 1.0f, 1.5f, 2.0f};
 
 // Pages for a content length: 1 below one unit, else ceil(total / unit).
@@ -60,12 +58,7 @@ float TVD3D_FrameBmpScrollMutil::StepOf(float speed) {
 }
 
 void TVD3D_FrameBmpScrollMutil::Create(const sscrollBmpStreamInfo_ht& sbmpinfo) {
-    m_pd3dDevice = sbmpinfo.d3dd;
-    m_x = sbmpinfo.x;
-    m_y = sbmpinfo.y;
-    m_cx = sbmpinfo.cx;
-    m_cy = sbmpinfo.cy;
-    m_bAlpha = sbmpinfo.calpha;
+    CopyPlacement(sbmpinfo);
     m_transprent_clr = sbmpinfo.transprent_clr;
     m_rotate = sbmpinfo.rotate;
     m_loop = m_headtail = m_aspect_ratio = false;
@@ -91,9 +84,7 @@ void TVD3D_FrameBmpScrollMutil::Destory() {
 }
 
 void TVD3D_FrameBmpScrollMutil::Initialize() {
-    f_bmp_vertices = MakeQuadVertices(m_x, m_y, m_cx, m_cy, kQuadColor);
-    m_bmpbuffer.reset();
-    if (m_pd3dDevice) m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
+    BuildQuad();
 }
 
 TexturePtr TVD3D_FrameBmpScrollMutil::page(int32_t i) const {
@@ -327,12 +318,9 @@ bool TVD3D_FrameBmpScrollMutil::load_transitions() {
     return m_effect.load_transitions_scroll(*m_pd3dDevice, FObjectLock, m_showlength);
 }
 
-void TVD3D_FrameBmpScrollMutil::DrawPlain(const TexturePtr& texture) {
-    DrawTexturedQuad(*m_pd3dDevice, m_bmpbuffer, texture);
-}
-
 void TVD3D_FrameBmpScrollMutil::resetrender() {
-    if (!m_pd3dDevice || !m_bmpbuffer) return;
+    if (!CanDraw()) return;
+    // Unlike the plain draw, stage 0 is not set back to null afterwards.
     m_pd3dDevice->SetTexture(nullptr);
     if (Failed(m_pd3dDevice->SetTexture(m_original_Texture))) return;
     if (Failed(m_pd3dDevice->SetStreamSource(m_bmpbuffer, 0, sizeof(TBmpVertex)))) return;
@@ -341,7 +329,7 @@ void TVD3D_FrameBmpScrollMutil::resetrender() {
 }
 
 bool TVD3D_FrameBmpScrollMutil::Prologue() {
-    if (m_stop || !m_pd3dDevice || !m_bmpbuffer) return false;
+    if (m_stop || !CanDraw()) return false;
     if (!m_effect.g_pEffect || !m_loadeffectfile_finish) {
         resetrender();
         return false;
@@ -355,8 +343,6 @@ void TVD3D_FrameBmpScrollMutil::ScrollDraw() {
         DrawPlain(m_original_Texture);
         return;
     }
-    Effect& effect = *m_effect.g_pEffect;
-    if (m_effect.ProgressHandle) effect.SetFloat(m_effect.ProgressHandle, static_cast<float>(m_realprogress));
     TexturePtr incoming, outgoing;
     if (!m_headtail) {
         outgoing = m_bitmap_curindex == 0 ? m_original_Texture : Slot(m_bitmap_curindex - 1);
@@ -366,9 +352,7 @@ void TVD3D_FrameBmpScrollMutil::ScrollDraw() {
                                            : Slot(m_secondlayerindex - 1);
         incoming = Slot(m_secondlayerindex);
     }
-    if (m_effect.BaseTexturehandel2) effect.SetTexture(m_effect.BaseTexturehandel2, outgoing);
-    if (m_effect.BaseTexturehandel1) effect.SetTexture(m_effect.BaseTexturehandel1, incoming);
-    DrawQuadThroughEffect(*m_pd3dDevice, effect, m_bmpbuffer);
+    DrawThroughEffect(m_effect, static_cast<float>(m_realprogress), incoming, outgoing);
 }
 
 void TVD3D_FrameBmpScrollMutil::shazzam_effect() {
@@ -467,12 +451,9 @@ void TVD3D_FrameBmpScrollMutil::DirectShow(bool count) {
             return;
         }
         if (!m_startinterval) {
-            Effect& effect = *m_effect.g_pEffect;
-            if (m_effect.ProgressHandle) effect.SetFloat(m_effect.ProgressHandle, 100.0f);
             const TexturePtr current =
                 m_bitmap_curindex == pages ? m_original_Texture : Slot(m_bitmap_curindex);
-            if (m_effect.BaseTexturehandel1) effect.SetTexture(m_effect.BaseTexturehandel1, current);
-            DrawQuadThroughEffect(*m_pd3dDevice, effect, m_bmpbuffer);
+            DrawThroughEffect(m_effect, 100.0f, current);
             m_startinterval = true;
             // With no page at all the previous picture stays.
             if (pages > 0) m_original_Texture = m_bitmap_curindex == pages ? Slot(pages - 1) : current;
@@ -490,17 +471,6 @@ void TVD3D_FrameBmpScrollMutil::shazzam_effect_directshow() {
 
 void TVD3D_FrameBmpScrollMutil::shazzam_effect_directshow_static() {
     DirectShow(false);
-}
-
-void TVD3D_FrameBmpScrollMutil::ondevicelost() {
-    m_bmpbuffer.reset();
-    m_effect.OnLostDevice();
-}
-
-void TVD3D_FrameBmpScrollMutil::ondevicereset() {
-    if (!m_pd3dDevice) return;
-    m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
-    m_effect.OnResetDevice();
 }
 
 }  // namespace kav::layers

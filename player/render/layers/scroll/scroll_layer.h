@@ -7,14 +7,12 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <QImage>
 
-#include "player/render/layers/core/layer_effect.h"
-#include "player/render/layers/core/layer_types.h"
+#include "player/render/layers/core/effect_quad_layer.h"
 
 namespace kav::layers {
 
@@ -37,9 +35,9 @@ struct sourpnglist {
     QImage png;
 };
 
-class TVD3D_FrameBmpScrollMutil {
+class TVD3D_FrameBmpScrollMutil : public TEffectQuadLayer {
   public:
-    TVD3D_FrameBmpScrollMutil() = default;
+    TVD3D_FrameBmpScrollMutil() : TEffectQuadLayer("BmpScrollMutil") {}
     TVD3D_FrameBmpScrollMutil(const TVD3D_FrameBmpScrollMutil&) = delete;
     TVD3D_FrameBmpScrollMutil& operator=(const TVD3D_FrameBmpScrollMutil&) = delete;
 
@@ -64,25 +62,13 @@ class TVD3D_FrameBmpScrollMutil {
     void shazzam_effect_directshow_static();
     void resetrender();
 
-    void ondevicelost();
-    void ondevicereset();
     void stop() { m_stop = true; }
 
-    // Published properties.
-    int32_t x() const { return m_x; }
-    int32_t y() const { return m_y; }
-    int32_t cx() const { return m_cx; }
-    int32_t cy() const { return m_cy; }
-    void set_x(int32_t v) { m_x = v; }
-    void set_y(int32_t v) { m_y = v; }
-    void set_cx(int32_t v) { m_cx = v; }
-    void set_cy(int32_t v) { m_cy = v; }
+    // Published properties beyond those of the effect layer.
     int32_t transprent_clr() const { return m_transprent_clr; }
     void set_transprent_clr(int32_t v) { m_transprent_clr = v; }
     bool aspect_ratio() const { return m_aspect_ratio; }
     void set_aspect_ratio(bool v) { m_aspect_ratio = v; }
-    float Alpha() const { return m_bAlpha; }
-    void set_Alpha(float v) { m_bAlpha = v; }
     bool runheadtail() const { return m_headtail; }
     void set_runheadtail(bool v) { m_headtail = v; }
     bool runloop() const { return m_loop; }
@@ -93,31 +79,14 @@ class TVD3D_FrameBmpScrollMutil {
     void set_runspeedextent(std::string v) { m_speedextent = std::move(v); }
     int32_t runstunt() const { return m_stunt; }
     void set_runstunt(int32_t v) { m_stunt = v; }
-    int32_t runinterval() const { return m_interval; }
-    void set_runinterval(int32_t v) { m_interval = v; }
     int32_t runDirection() const { return m_direction; }
     void set_runDirection(int32_t v) { m_direction = v; }
-    const std::string& fxname() const { return m_effect.m_fxname; }
-    void set_fxname(std::string v) { m_effect.m_fxname = std::move(v); }
     const std::string& ResMaskfile() const { return m_ResMaskfile; }
     void set_ResMaskfile(std::string v) { m_ResMaskfile = std::move(v); }
     const std::string& filename() const { return m_filename; }
     void set_filename(std::string v) { m_filename = std::move(v); }
-    TexturePtr original_Texture() const { return m_original_Texture; }
-    void set_original_Texture(TexturePtr v) { m_original_Texture = std::move(v); }
-    bool startplay() const { return m_startplay; }
-    void set_startplay(bool v) { m_startplay = v; }
-    bool Loadeffectfile_finish() const { return m_loadeffectfile_finish; }
-    void set_Loadeffectfile_finish(bool v) { m_loadeffectfile_finish = v; }
-    bool TranstionsComplete() const { return m_TranstionsComplete; }
-    void set_TranstionsComplete(bool v) { m_TranstionsComplete = v; }
     bool Playover() const { return m_playover; }
     void set_Playover(bool v) { m_playover = v; }
-    bool Pause() const { return m_pause; }
-    void set_Pause(bool v) { m_pause = v; }
-    // Whole milliseconds per drawn frame; values below 1 count as 1.
-    int32_t FramePeriod() const { return m_frameperiod; }
-    void set_FramePeriod(int32_t v) { m_frameperiod = v; }
 
     // Read-only view of the loaded strip and the play state.
     int32_t u_w() const { return m_u_w; }
@@ -135,7 +104,6 @@ class TVD3D_FrameBmpScrollMutil {
     int32_t curindex() const { return m_bitmap_curindex; }
     int32_t firstlayerindex() const { return m_firstlayerindex; }
     int32_t secondlayerindex() const { return m_secondlayerindex; }
-    bool error() const { return m_error; }
     // Pixels per frame of a speed level: 0 gives 2.0, 1 gives 1.5, 2 gives 1.0, 3 gives 0.5; levels
     // outside 0..3 take the nearest of them.
     static float StepOf(float speed);
@@ -151,39 +119,24 @@ class TVD3D_FrameBmpScrollMutil {
     bool Prologue();
     void ScrollDraw();
     void DirectShow(bool count);
-    void DrawPlain(const TexturePtr& texture);
 
-    TQuadVertices f_bmp_vertices{};
-    VertexBufferPtr m_bmpbuffer;
-    int32_t m_x = 0;
-    int32_t m_y = 0;
-    int32_t m_cx = 0;
-    int32_t m_cy = 0;
     int32_t m_transprent_clr = 0;
     bool m_aspect_ratio = false;
-    float m_bAlpha = 1.0f;
     bool m_headtail = false;
     bool m_loop = false;
     std::atomic<bool> m_stop{false};
-    DevicePtr m_pd3dDevice;
     float m_speed = 0;
     std::string m_speedextent;
     int32_t m_stunt = 0;
-    bool m_error = false;
     std::vector<TexturePtr> m_BMP_Texture_array;
     TexturePtr m_BMP_Texture_last;
-    std::atomic<bool> m_TranstionsComplete{false};
     std::atomic<bool> m_playover{false};
-    TexturePtr m_original_Texture;
     double m_progress = 0;
     double m_realprogress = 0;
     int32_t m_showlength = 0;
     int32_t m_showlength_real = 0;
     int32_t m_realwh = 0;
     int32_t m_lastwh = 0;
-    TLayerEffect m_effect{"BmpScrollMutil"};
-    std::mutex FObjectLock;
-    std::atomic<bool> m_loadeffectfile_finish{false};
     std::string m_ResMaskfile;
     std::string m_filename;
     int32_t m_u_w = 0;
@@ -202,14 +155,10 @@ class TVD3D_FrameBmpScrollMutil {
     int32_t m_secondlayerindex = 0;
     bool m_run_first = false;
     int32_t m_interval_len = 0;
-    int32_t m_interval = 0;
     bool m_startinterval = false;
     int32_t m_bitmap_index = 0;
     int32_t m_direction = 0;
-    std::atomic<bool> m_startplay{false};
     int32_t m_rotate = 0;
-    std::atomic<bool> m_pause{false};
-    int32_t m_frameperiod = 16;
 };
 
 }  // namespace kav::layers

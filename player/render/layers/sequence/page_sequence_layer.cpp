@@ -10,7 +10,6 @@
 #include "player/foundation/pagepack/page_pack_reader.h"
 #include "player/render/layers/core/gdi_picture.h"
 #include "player/render/layers/core/layer_texture.h"
-#include "player/render/layers/core/quad.h"
 #include "player/render/layers/sequence/error_picture.h"
 #include "player/render/layers/sequence/rotated_bitmap.h"
 
@@ -21,8 +20,6 @@ using kav::foundation::PagePackError;
 using kav::foundation::PagePackReader;
 
 namespace {
-
-constexpr uint32_t kQuadColor = 0xFFFF0000u;
 
 // An encoded page picture drawn over the whole of a w x h picture, either over opaque black or
 // over transparency, as PNG.
@@ -61,19 +58,14 @@ QByteArray TVD3D_FrameBmpMutil::TurnPageOntoArea(const QImage& page, int b_Alpha
 }
 
 TVD3D_FrameBmpMutil::TVD3D_FrameBmpMutil(Kind kind)
-    : m_kind(kind), m_effect(kind == Kind::Pages ? "BmpMutil" : "BmpMutilVti") {}
+    : TEffectQuadLayer(kind == Kind::Pages ? "BmpMutil" : "BmpMutilVti"), m_kind(kind) {}
 
 void TVD3D_FrameBmpMutil::Create(const sBmplistStreamInfo& info) {
-    m_pd3dDevice = info.d3dd;
-    m_x = info.x;
-    m_y = info.y;
-    m_cx = info.cx;
-    m_cy = info.cy;
+    CopyPlacement(info);
     m_realwidth = m_cx - m_x;
     m_realheight = m_cy - m_y;
     m_transprent_clr = info.transprent_clr;
     m_rotate = info.rotate;
-    m_bAlpha = info.calpha;
     m_bitmap_pagecount = 0;
     m_bitmap_curindex = 0;
     m_interval_len = 0;
@@ -90,14 +82,6 @@ void TVD3D_FrameBmpMutil::set_TransitionChoice(const kav::foundation::Transition
     m_random = std::move(random);
 }
 
-TexturePtr TVD3D_FrameBmpMutil::original_Texture() const {
-    return m_original_Texture;
-}
-
-void TVD3D_FrameBmpMutil::set_original_Texture(TexturePtr v) {
-    m_original_Texture = std::move(v);
-}
-
 TexturePtr TVD3D_FrameBmpMutil::page(int32_t i) const {
     std::lock_guard guard(m_pagesLock);
     if (i < 0 || i >= static_cast<int32_t>(m_BMP_Texture_array.size())) return nullptr;
@@ -112,11 +96,9 @@ void TVD3D_FrameBmpMutil::SetPage(int32_t i, TexturePtr texture) {
 
 void TVD3D_FrameBmpMutil::Initialize() {
     m_BMP_Texture.reset();
-    f_bmp_vertices = MakeQuadVertices(m_x, m_y, m_cx, m_cy, kQuadColor);
     m_realwidth = m_cx - m_x;
     m_realheight = m_cy - m_y;
-    m_bmpbuffer.reset();
-    if (m_pd3dDevice) m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
+    BuildQuad();
 }
 
 void TVD3D_FrameBmpMutil::startaddbmpstream() {
@@ -192,28 +174,35 @@ void TVD3D_FrameBmpMutil::Convertpnglistfile() {
     LoadPages(false);
 }
 
-void TVD3D_FrameBmpMutil::LoadPages(bool turn) {
+std::optional<PagePackReader> TVD3D_FrameBmpMutil::OpenPages() {
     std::optional<PagePackReader> reader;
     try {
         if (!std::filesystem::exists(m_filename)) {
             ErrorPage();
-            return;
+            return std::nullopt;
         }
         reader = PagePackReader::Open(m_filename);
     } catch (const std::exception&) {
         // A damaged pack is shown like a missing one, so that the area goes on.
         ErrorPage();
-        return;
+        return std::nullopt;
     }
-    if (!reader) return;  // not a page pack: no page
-    const auto& head = reader->head();
+    if (!reader) return std::nullopt;  // not a page pack: no page
+    const int32_t count = reader->head().Count;
     m_FrameTimeArr = static_cast<uint32_t>(m_interval / 2);
-    m_bitmap_pagecount = head.Count;
+    m_bitmap_pagecount = count;
     {
         std::lock_guard guard(m_pagesLock);
-        m_BMP_Texture_array.assign(static_cast<size_t>(head.Count), nullptr);
+        m_BMP_Texture_array.assign(static_cast<size_t>(count), nullptr);
     }
     m_lastblankheight = 0;
+    return reader;
+}
+
+void TVD3D_FrameBmpMutil::LoadPages(bool turn) {
+    std::optional<PagePackReader> reader = OpenPages();
+    if (!reader) return;
+    const auto& head = reader->head();
     std::vector<std::byte> bytes;
     for (int32_t i = 0; i < head.Count; ++i) {
         try {
@@ -253,25 +242,8 @@ void TVD3D_FrameBmpMutil::Convertpiclistfile(bool bpng) {
 }
 
 void TVD3D_FrameBmpMutil::LoadFirstPage(bool fillBlack) {
-    std::optional<PagePackReader> reader;
-    try {
-        if (!std::filesystem::exists(m_filename)) {
-            ErrorPage();
-            return;
-        }
-        reader = PagePackReader::Open(m_filename);
-    } catch (const std::exception&) {
-        ErrorPage();
-        return;
-    }
+    std::optional<PagePackReader> reader = OpenPages();
     if (!reader) return;
-    m_FrameTimeArr = static_cast<uint32_t>(m_interval / 2);
-    m_bitmap_pagecount = reader->head().Count;
-    {
-        std::lock_guard guard(m_pagesLock);
-        m_BMP_Texture_array.assign(static_cast<size_t>(reader->head().Count), nullptr);
-    }
-    m_lastblankheight = 0;
     std::vector<std::byte> bytes;
     try {
         reader->ReadPage(1, bytes);
@@ -318,22 +290,15 @@ void TVD3D_FrameBmpMutil::resetsethadereffect() {
 }
 
 HResult TVD3D_FrameBmpMutil::resetrender() {
-    if (!m_pd3dDevice || !m_bmpbuffer) return 1;
-    m_pd3dDevice->SetTexture(nullptr);
-    return DrawPlain(m_original_Texture);
-}
-
-HResult TVD3D_FrameBmpMutil::DrawPlain(const TexturePtr& texture) {
-    return DrawTexturedQuad(*m_pd3dDevice, m_bmpbuffer, texture);
+    if (!CanDraw()) return 1;
+    return DrawPlainOnClearedStage(m_original_Texture);
 }
 
 HResult TVD3D_FrameBmpMutil::DrawTransition(float progress) {
-    Effect& effect = *m_effect.g_pEffect;
-    if (m_effect.ProgressHandle) effect.SetFloat(m_effect.ProgressHandle, progress);
-    if (m_effect.BaseTexturehandel1) effect.SetTexture(m_effect.BaseTexturehandel1, page(m_bitmap_curindex));
-    if (m_effect.BaseTexturehandel2) effect.SetTexture(m_effect.BaseTexturehandel2, m_original_Texture);
-    if (m_effect.BaseTexturemask) effect.SetTexture(m_effect.BaseTexturemask, m_effect.m_pTexture_mask);
-    return DrawQuadThroughEffect(*m_pd3dDevice, effect, m_bmpbuffer);
+    m_effect.SetFrameParameters(progress, page(m_bitmap_curindex), m_original_Texture);
+    if (m_effect.BaseTexturemask)
+        m_effect.g_pEffect->SetTexture(m_effect.BaseTexturemask, m_effect.m_pTexture_mask);
+    return DrawThroughEffect(m_effect);
 }
 
 int32_t TVD3D_FrameBmpMutil::HoldFrames() const {
@@ -350,7 +315,7 @@ int TVD3D_FrameBmpMutil::shazzam_effect_all() {
 }
 
 int TVD3D_FrameBmpMutil::shazzam_effect() {
-    if (!m_pd3dDevice || !m_bmpbuffer) return 1;
+    if (!CanDraw()) return 1;
     if (!m_effect.g_pEffect || !m_loadeffectfile_finish) {
         resetrender();
         return 1;
@@ -411,7 +376,7 @@ int TVD3D_FrameBmpMutil::shazzam_effect() {
 }
 
 int TVD3D_FrameBmpMutil::shazzam_effect_scroll() {
-    if (!m_pd3dDevice || !m_bmpbuffer) return 1;
+    if (!CanDraw()) return 1;
     if (!m_effect.g_pEffect || !m_loadeffectfile_finish) {
         resetrender();
         return 1;
@@ -446,9 +411,6 @@ int TVD3D_FrameBmpMutil::shazzam_effect_scroll() {
         resetrender();
         return 0;
     }
-    Effect& effect = *m_effect.g_pEffect;
-    if (m_effect.ProgressHandle)
-        effect.SetFloat(m_effect.ProgressHandle, static_cast<float>(std::trunc(m_progress)));
     TexturePtr incoming, outgoing;
     if (m_bitmap_curindex == m_bitmap_pagecount) {
         incoming = m_original_Texture;
@@ -457,21 +419,8 @@ int TVD3D_FrameBmpMutil::shazzam_effect_scroll() {
         incoming = page(m_bitmap_curindex);
         outgoing = m_original_Texture;
     }
-    if (m_effect.BaseTexturehandel1) effect.SetTexture(m_effect.BaseTexturehandel1, incoming);
-    if (m_effect.BaseTexturehandel2) effect.SetTexture(m_effect.BaseTexturehandel2, outgoing);
-    DrawQuadThroughEffect(*m_pd3dDevice, effect, m_bmpbuffer);
+    DrawThroughEffect(m_effect, static_cast<float>(std::trunc(m_progress)), incoming, outgoing);
     return 0;
-}
-
-void TVD3D_FrameBmpMutil::ondevicelost() {
-    m_bmpbuffer.reset();
-    m_effect.OnLostDevice();
-}
-
-void TVD3D_FrameBmpMutil::ondevicereset() {
-    if (!m_pd3dDevice) return;
-    m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
-    m_effect.OnResetDevice();
 }
 
 void TVD3D_FrameBmpMutil::Destory() {

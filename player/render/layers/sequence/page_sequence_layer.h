@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,15 @@
 
 #include "player/foundation/shared/random_source.h"
 #include "player/foundation/shared/transition_list.h"
-#include "player/render/layers/core/layer_effect.h"
-#include "player/render/layers/core/layer_types.h"
+#include "player/render/layers/core/effect_quad_layer.h"
+
+namespace kav::foundation {
+class PagePackReader;
+}
 
 namespace kav::layers {
 
-class TVD3D_FrameBmpMutil {
+class TVD3D_FrameBmpMutil : public TEffectQuadLayer {
   public:
     TVD3D_FrameBmpMutil() : TVD3D_FrameBmpMutil(Kind::Pages) {}
     TVD3D_FrameBmpMutil(const TVD3D_FrameBmpMutil&) = delete;
@@ -51,29 +55,16 @@ class TVD3D_FrameBmpMutil {
     void errorbitmap();
     void makescroll_lasttexture();
 
-    void ondevicelost();
-    void ondevicereset();
     void Destory();
 
-    // Published properties. Rectangle setters store only; Initialize applies them.
-    int32_t x() const { return m_x; }
-    int32_t y() const { return m_y; }
-    int32_t cx() const { return m_cx; }
-    int32_t cy() const { return m_cy; }
-    void set_x(int32_t v) { m_x = v; }
-    void set_y(int32_t v) { m_y = v; }
-    void set_cx(int32_t v) { m_cx = v; }
-    void set_cy(int32_t v) { m_cy = v; }
+    // Published properties beyond those of the effect layer. Hold times in milliseconds are divided
+    // by FramePeriod.
     bool loop() const { return m_loop; }
     void set_loop(bool v) { m_loop = v; }
     int32_t runspeed() const { return m_speed; }
     void set_runspeed(int32_t v) { m_speed = v; }
-    int32_t runinterval() const { return m_interval; }
-    void set_runinterval(int32_t v) { m_interval = v; }
     int32_t runstunt() const { return m_stunt; }
     void set_runstunt(int32_t v) { m_stunt = v; }
-    const std::string& fxname() const { return m_effect.m_fxname; }
-    void set_fxname(std::string v) { m_effect.m_fxname = std::move(v); }
     const std::string& ResMaskfile() const { return m_effect.m_ResMaskfile; }
     void set_ResMaskfile(std::string v) { m_effect.m_ResMaskfile = std::move(v); }
     int32_t rotate() const { return m_rotate; }
@@ -84,28 +75,12 @@ class TVD3D_FrameBmpMutil {
     void set_transprent_clr(int32_t v) { m_transprent_clr = v; }
     bool showAlpha_b() const { return m_showAlpha_b; }
     void set_showAlpha_b(bool v) { m_showAlpha_b = v; }
-    bool startplay() const { return m_startplay; }
-    void set_startplay(bool v) { m_startplay = v; }
-    float Alpha() const { return m_bAlpha; }
-    void set_Alpha(float v) { m_bAlpha = v; }
     const std::filesystem::path& FileName() const { return m_filename; }
     void set_FileName(std::filesystem::path v) { m_filename = std::move(v); }
-    bool TranstionsComplete() const { return m_TranstionsComplete; }
-    void set_TranstionsComplete(bool v) { m_TranstionsComplete = v; }
-    bool Loadeffectfile_finish() const { return m_loadeffectfile_finish; }
-    void set_Loadeffectfile_finish(bool v) { m_loadeffectfile_finish = v; }
-    TexturePtr original_Texture() const;
-    void set_original_Texture(TexturePtr v);
     TexturePtr BMP_Texture() const { return m_BMP_Texture; }
-    bool Pause() const { return m_pause; }
-    void set_Pause(bool v) { m_pause = v; }
     int32_t showfilestyle() const { return m_filestyle; }
     void set_showfilestyle(int32_t v) { m_filestyle = v; }
 
-    // Whole milliseconds per drawn frame (the display's refresh period); hold times in milliseconds
-    // are divided by it. Values below 1 count as 1.
-    int32_t FramePeriod() const { return m_frameperiod; }
-    void set_FramePeriod(int32_t v) { m_frameperiod = v; }
     // Where resetsethadereffect takes its transitions and random choices from (by default the
     // program's transition list and a freshly seeded generator).
     void set_TransitionChoice(const kav::foundation::TransitionList* list,
@@ -122,15 +97,17 @@ class TVD3D_FrameBmpMutil {
     int32_t lastblankheight() const { return m_lastblankheight; }
     TexturePtr page(int32_t i) const;
     TexturePtr scrolllast() const { return m_BMP_Texture_scrolllast; }
-    const TQuadVertices& vertices() const { return f_bmp_vertices; }
-    const VertexBufferPtr& vertex_buffer() const { return m_bmpbuffer; }
-    bool error() const { return m_error; }
+    using TQuadLayer::vertex_buffer;
+    using TQuadLayer::vertices;
 
   protected:
     // The vertical-text layer is the same sequence with its pages stored on their side.
     enum class Kind { Pages, VerticalText };
     explicit TVD3D_FrameBmpMutil(Kind kind);
 
+    // Opens FileName and sizes the page list and hold time for its pages; nothing when it is no page
+    // pack, or when it is missing or damaged (the error page is then the only page).
+    std::optional<kav::foundation::PagePackReader> OpenPages();
     // Reads the pages of FileName; `turn` turns each page 90 degrees clockwise onto the area first.
     void LoadPages(bool turn);
     void LoadFirstPage(bool fillBlack);
@@ -144,54 +121,35 @@ class TVD3D_FrameBmpMutil {
 
     int shazzam_effect();
     int shazzam_effect_scroll();
-    kav::d3d::HResult DrawPlain(const TexturePtr& texture);
     kav::d3d::HResult DrawTransition(float progress);
     int32_t HoldFrames() const;
     bool IsMovement() const { return m_stunt > 24; }
 
     Kind m_kind;
-    TQuadVertices f_bmp_vertices{};
-    int32_t m_x = 0;
-    int32_t m_y = 0;
-    int32_t m_cx = 0;
-    int32_t m_cy = 0;
     int32_t m_realwidth = 0;
     int32_t m_realheight = 0;
-    DevicePtr m_pd3dDevice;
-    VertexBufferPtr m_bmpbuffer;
-    float m_bAlpha = 1.0f;
     int32_t m_transprent_clr = kNoColorKey;
     int32_t m_rotate = 0;
-    TLayerEffect m_effect;
-    std::mutex FObjectLock;
-    bool m_error = false;
 
     std::filesystem::path m_filename;
     int32_t m_stunt = 0;
     int32_t m_speed = 0;
-    int32_t m_interval = 0;
     uint32_t m_FrameTimeArr = 0;
     int32_t m_filestyle = 0;
     bool m_loop = false;
     bool m_showAlpha_b = false;
-    int32_t m_frameperiod = 16;
 
     // Page slots are filled by the loading thread while a long pack may already play.
     mutable std::mutex m_pagesLock;
     std::vector<TexturePtr> m_BMP_Texture_array;
     std::atomic<int32_t> m_bitmap_pagecount{0};
     int32_t m_bitmap_curindex = 0;
-    TexturePtr m_original_Texture;
     TexturePtr m_BMP_Texture;
     TexturePtr m_BMP_Texture_scrolllast;
     double m_progress = 0;
     float m_frame_rate = 0.25f;
     int32_t m_interval_len = 0;
     bool m_startinterval = false;
-    std::atomic<bool> m_startplay{false};
-    std::atomic<bool> m_loadeffectfile_finish{false};
-    std::atomic<bool> m_TranstionsComplete{false};
-    std::atomic<bool> m_pause{false};
     int32_t m_showlength = 0;
     int32_t m_length = 0;
     int32_t m_lastblankheight = 0;
