@@ -2,41 +2,17 @@
 
 #include <mutex>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/win/resources.h"
 #include "player/render/layers/core/layer_effect.h"
+#include "player/render/layers/core/tests/captured_log.h"
 #include "player/render/layers/core/tests/layer_scene.h"
 
 namespace kav::layers {
 namespace {
 
 using namespace testing;
-
-// Captures the program logger's lines while it lives.
-class CapturedLog {
-  public:
-    CapturedLog() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(32)) {
-        spdlog::drop("DataExchange");
-        auto logger = std::make_shared<spdlog::logger>("DataExchange", sink_);
-        logger->set_pattern("%v");
-        spdlog::register_logger(logger);
-    }
-    ~CapturedLog() { spdlog::drop("DataExchange"); }
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines = sink_->last_formatted();
-        for (std::string& line : lines) {
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.pop_back();
-        }
-        return lines;
-    }
-
-  private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-};
 
 TEST(LayerEffect, TransitionLoadsHandlesAndSetsTheFixedValues) {
     auto device = PlayerDevice(4, 4);

@@ -3,15 +3,13 @@
 // time, passes counted, pause, a missing effect and device loss.
 #include <gtest/gtest.h>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include <QPainter>
 
 #include "platform/d3d/d3dx.h"
 #include "platform/d3d/software_device.h"
 #include "player/render/layers/core/gdi_picture.h"
 #include "player/render/layers/core/layer_texture.h"
+#include "player/render/layers/core/tests/captured_log.h"
 #include "player/render/layers/core/tests/layer_scene.h"
 #include "player/render/layers/message/scroll_message_layer.h"
 
@@ -297,31 +295,9 @@ TEST(MessageLayer, PauseFreezesTheTextButKeepsDrawing) {
     }
 }
 
-// Captures the program logger's lines while it lives.
-class CapturedLog {
-  public:
-    CapturedLog() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16)) {
-        spdlog::drop("DataExchange");
-        auto logger = std::make_shared<spdlog::logger>("DataExchange", sink_);
-        logger->set_pattern("%v");
-        spdlog::register_logger(logger);
-    }
-    ~CapturedLog() { spdlog::drop("DataExchange"); }
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines = sink_->last_formatted();
-        for (std::string& line : lines)
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.pop_back();
-        return lines;
-    }
-
-  private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-};
-
 // An effect that cannot be made is logged; the layer shows only its blank texture and never completes.
 TEST(MessageLayer, MissingEffectShowsBlankAndNeverCompletes) {
-    CapturedLog log;
+    CapturedLog log(16);
     Banner b(kStuntScrollLeft, 16, 1);
     b.layer.m_fxname = "no_such_effect";
     ASSERT_TRUE(b.layer.loadscrollstream(Strip(30)));

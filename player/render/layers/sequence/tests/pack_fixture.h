@@ -1,13 +1,17 @@
 #pragma once
-// Test helpers: page packs of solid-coloured pages written into a temporary folder.
+// Test helpers: page packs of solid-coloured pages written into a temporary folder, and a
+// page-sequence layer set up over a player device.
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <QBuffer>
 #include <QImage>
 
 #include "player/foundation/pagepack/page_pack_writer.h"
+#include "player/render/layers/core/tests/layer_scene.h"
+#include "testing/temp_program_folder.h"
 
 namespace kav::layers::testing {
 
@@ -53,5 +57,26 @@ inline std::vector<QImage> SolidPages(int count, int w, int h) {
         pages.push_back(SolidPage(w, h, PageColour(i)));
     return pages;
 }
+
+// A created and initialised layer over (0, 0) - (w, h) of a player device (w x h unless given), with
+// the colour key ColourKey and a temporary folder for its page packs.
+template <class Layer, int32_t ColourKey>
+struct SequenceScene {
+    SequenceScene(int w, int h) : SequenceScene(w, h, w, h) {}
+    SequenceScene(int w, int h, int deviceW, int deviceH) : device(PlayerDevice(deviceW, deviceH)) {
+        layer.Create({device, 0, 0, w, h, ColourKey, 0, 1.0f});
+        layer.Initialize();
+    }
+    // A pack of `pages` solid pages of pw x ph in the folder.
+    std::filesystem::path Pack(const char* name, int pages, int pw, int ph, int32_t realwh = 0) const {
+        const auto file = dir.path() / name;
+        WritePack(file, SolidPages(pages, pw, ph), realwh);
+        return file;
+    }
+
+    ::kav::testing::TempDir dir;
+    std::shared_ptr<kav::d3d::SoftwareDevice> device;
+    Layer layer;
+};
 
 }  // namespace kav::layers::testing

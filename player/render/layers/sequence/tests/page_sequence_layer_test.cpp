@@ -16,7 +16,6 @@ namespace kav::layers {
 namespace {
 
 using namespace testing;
-using kav::testing::TempDir;
 using kav::testing::WriteFileText;
 
 constexpr int kW = 16;
@@ -25,6 +24,8 @@ constexpr int kH = 10;
 QRgb TexturePixel(const TexturePtr& texture, int x, int y) {
     return kav::d3d::SurfaceToImage(texture->surface()).pixel(x, y);
 }
+
+using PageScene = SequenceScene<TVD3D_FrameBmpMutil, kNoColorKey>;
 
 // Loads a layer the way the area controllers do.
 void Load(TVD3D_FrameBmpMutil& layer, const std::filesystem::path& file, int stunt, int speed, int interval,
@@ -59,14 +60,11 @@ class PageTiming : public ::testing::TestWithParam<HoldCase> {};
 // period frames; the frame after the last hold ends the sequence.
 TEST_P(PageTiming, TransitionThenHoldPerPage) {
     const HoldCase c = GetParam();
-    TempDir dir;
-    const auto file = dir.path() / "pages.tpic";
-    WritePack(file, SolidPages(c.pages, kW, kH));
-    auto device = PlayerDevice(kW, kH);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, kW, kH, kNoColorKey, 0, 1.0f});
+    PageScene scene(kW, kH);
+    const auto file = scene.Pack("pages.tpic", c.pages, kW, kH);
+    auto& device = scene.device;
+    auto& layer = scene.layer;
     layer.set_FramePeriod(c.period);
-    layer.Initialize();
     Load(layer, file, 11, c.speed, c.interval, false, "fade");
     ASSERT_TRUE(layer.startplay());
 
@@ -104,13 +102,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, PageTiming,
                                            HoldCase{1, 100, 1000, 33}, HoldCase{2, 7, 3000, 1}));
 
 TEST(PageSequenceLayer, TransitionMixesTheOutgoingAndIncomingPages) {
-    TempDir dir;
-    const auto file = dir.path() / "pages.tpic";
-    WritePack(file, SolidPages(2, kW, kH));
-    auto device = PlayerDevice(kW, kH);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, kW, kH, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    PageScene scene(kW, kH);
+    const auto file = scene.Pack("pages.tpic", 2, kW, kH);
+    auto& device = scene.device;
+    auto& layer = scene.layer;
     Load(layer, file, 11, 100, 0, false, "fade");
     // Speed 100: progress 0, 25, 50, 75, 100 — then holding.
     const int expectedRed[] = {0, 64, 128, 191, 255};
@@ -131,13 +126,9 @@ TEST(PageSequenceLayer, TransitionMixesTheOutgoingAndIncomingPages) {
 }
 
 TEST(PageSequenceLayer, PauseFreezesTheTransitionAndTheHold) {
-    TempDir dir;
-    const auto file = dir.path() / "pages.tpic";
-    WritePack(file, SolidPages(2, kW, kH));
-    auto device = PlayerDevice(kW, kH);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, kW, kH, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    PageScene scene(kW, kH);
+    const auto file = scene.Pack("pages.tpic", 2, kW, kH);
+    auto& layer = scene.layer;
     Load(layer, file, 11, 4, 320, false, "fade");
     for (int i = 0; i < 10; ++i)
         layer.shazzam_effect_all();
@@ -195,14 +186,10 @@ kav::foundation::TransitionList NineTransitions() {
 }
 
 TEST(PageSequenceLayer, RandomEffectPicksANewTransitionEachRound) {
-    TempDir dir;
-    const auto file = dir.path() / "pages.tpic";
-    WritePack(file, SolidPages(1, kW, kH));
-    auto device = PlayerDevice(kW, kH);
+    PageScene scene(kW, kH);
+    const auto file = scene.Pack("pages.tpic", 1, kW, kH);
     const auto list = NineTransitions();
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, kW, kH, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    auto& layer = scene.layer;
     // Entry 1; then entry 0, its first direction and mask 7; then entry 2.
     layer.set_TransitionChoice(&list, std::make_shared<ScriptedRandom>(std::deque<int>{1, 0, 0, 0, 7, 2, 0}));
     Load(layer, file, 0, 100, 0, true, "fade");
@@ -220,12 +207,9 @@ TEST(PageSequenceLayer, RandomEffectPicksANewTransitionEachRound) {
 }
 
 TEST(PageSequenceLayer, MissingFileShowsTheErrorPageAndCompletes) {
-    TempDir dir;
-    auto device = PlayerDevice(80, 20);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, 80, 20, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
-    Load(layer, dir.path() / "missing.tpic", 11, 100, 64, false, "fade", 1);
+    PageScene scene(80, 20);
+    auto& layer = scene.layer;
+    Load(layer, scene.dir.path() / "missing.tpic", 11, 100, 64, false, "fade", 1);
     ASSERT_EQ(layer.pagecount(), 1);
     EXPECT_EQ(layer.FrameTimeArr(), 32u);
     const QImage page = kav::d3d::SurfaceToImage(layer.page(0)->surface());
@@ -244,19 +228,15 @@ TEST(PageSequenceLayer, MissingFileShowsTheErrorPageAndCompletes) {
 }
 
 TEST(PageSequenceLayer, ErrorPageOfATextIsSeeThrough) {
-    TempDir dir;
-    auto device = PlayerDevice(80, 20);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, 80, 20, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
-    Load(layer, dir.path() / "missing.txfpic", 11, 100, 0, false, "fade", 0);
+    PageScene scene(80, 20);
+    auto& layer = scene.layer;
+    Load(layer, scene.dir.path() / "missing.txfpic", 11, 100, 0, false, "fade", 0);
     EXPECT_EQ(qAlpha(TexturePixel(layer.page(0), 79, 19)), 0);
 }
 
 TEST(PageSequenceLayer, DamagedPackShowsTheErrorPage) {
-    TempDir dir;
-    const auto file = dir.path() / "damaged.tpic";
-    WritePack(file, SolidPages(2, kW, kH));
+    PageScene scene(kW, kH);
+    const auto file = scene.Pack("damaged.tpic", 2, kW, kH);
     // A head whose page count cannot fit the file.
     {
         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
@@ -264,10 +244,7 @@ TEST(PageSequenceLayer, DamagedPackShowsTheErrorPage) {
         const char huge[4] = {0x00, 0x00, 0x00, 0x10};
         f.write(huge, 4);
     }
-    auto device = PlayerDevice(kW, kH);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, kW, kH, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    auto& layer = scene.layer;
     Load(layer, file, 11, 100, 0, false, "fade");
     EXPECT_EQ(layer.pagecount(), 1);
     EXPECT_NE(layer.page(0), nullptr);
@@ -275,13 +252,10 @@ TEST(PageSequenceLayer, DamagedPackShowsTheErrorPage) {
 }
 
 TEST(PageSequenceLayer, FileThatIsNoPackEndsAtOnce) {
-    TempDir dir;
-    const auto file = dir.path() / "plain.tpic";
+    PageScene scene(kW, kH);
+    const auto file = scene.dir.path() / "plain.tpic";
     WriteFileText(file, "not a pack at all");
-    auto device = PlayerDevice(kW, kH);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, kW, kH, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    auto& layer = scene.layer;
     Load(layer, file, 11, 100, 0, false, "fade");
     EXPECT_EQ(layer.pagecount(), 0);
     EXPECT_TRUE(layer.TranstionsComplete());
@@ -290,17 +264,14 @@ TEST(PageSequenceLayer, FileThatIsNoPackEndsAtOnce) {
 }
 
 TEST(PageSequenceLayer, MissingEffectShowsThePreviousPictureAndNeverAdvances) {
-    TempDir dir;
-    const auto file = dir.path() / "pages.tpic";
-    WritePack(file, SolidPages(1, kW, kH));
-    auto device = PlayerDevice(kW, kH);
+    PageScene scene(kW, kH);
+    const auto file = scene.Pack("pages.tpic", 1, kW, kH);
+    auto& device = scene.device;
     TexturePtr before;
     ASSERT_EQ(kav::d3d::CreateTextureFromImage(*device, Solid(kW, kH, 0xFF0000FFu), kav::d3d::Pool::Managed,
                                                before),
               kav::d3d::kOk);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, kW, kH, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    auto& layer = scene.layer;
     layer.set_original_Texture(before);
     Load(layer, file, 11, 100, 0, false, "no_such_effect");
     for (int i = 0; i < 20; ++i)
@@ -317,13 +288,9 @@ struct LongPackCase {
 class LongPack : public ::testing::TestWithParam<LongPackCase> {};
 
 TEST_P(LongPack, StartsPlayingWhileLoading) {
-    TempDir dir;
-    const auto file = dir.path() / "pages.tpic";
-    WritePack(file, SolidPages(GetParam().pages, 4, 4));
-    auto device = PlayerDevice(4, 4);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, 4, 4, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    PageScene scene(4, 4);
+    const auto file = scene.Pack("pages.tpic", GetParam().pages, 4, 4);
+    auto& layer = scene.layer;
     layer.set_runstunt(11);
     layer.set_FileName(file);
     layer.set_fxname("fade");
@@ -356,13 +323,9 @@ class Movement : public ::testing::TestWithParam<MovementCase> {};
 TEST_P(Movement, PagesPassAsOneStrip) {
     const MovementCase c = GetParam();
     constexpr int w = 60, h = 100;
-    TempDir dir;
-    const auto file = dir.path() / "strip.txfpic";
-    WritePack(file, SolidPages(c.pages, w, h), c.realwh);
-    auto device = PlayerDevice(w, h);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, w, h, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    PageScene scene(w, h);
+    const auto file = scene.Pack("strip.txfpic", c.pages, w, h, c.realwh);
+    auto& layer = scene.layer;
     const char* fx[] = {"Continuous_left", "Continuous_upward", "Continuous_right", "Continuous_downward"};
     Load(layer, file, c.stunt, c.speed, 0, false, fx[c.stunt - 25], 0);
     const int shown = (c.stunt == 25 || c.stunt == 27) ? w : h;
@@ -403,25 +366,17 @@ INSTANTIATE_TEST_SUITE_P(Examples, Movement,
                                            MovementCase{27, 8, 3, 10, 60}));
 
 TEST(PageSequenceLayer, MovementTailIsOpaqueForPictures) {
-    TempDir dir;
-    const auto file = dir.path() / "strip.ppic";
-    WritePack(file, SolidPages(1, 8, 8), 8);
-    auto device = PlayerDevice(8, 8);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, 8, 8, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    PageScene scene(8, 8);
+    const auto file = scene.Pack("strip.ppic", 1, 8, 8, 8);
+    auto& layer = scene.layer;
     Load(layer, file, 26, 4, 0, false, "Continuous_upward", 1);
     EXPECT_EQ(TexturePixel(layer.scrolllast(), 4, 4), 0xFF000000u);
 }
 
 TEST(PageSequenceLayer, LoopedMovementStartsAgainOverTheTail) {
-    TempDir dir;
-    const auto file = dir.path() / "strip.txfpic";
-    WritePack(file, SolidPages(2, 10, 10), 20);
-    auto device = PlayerDevice(10, 10);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, 10, 10, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    PageScene scene(10, 10);
+    const auto file = scene.Pack("strip.txfpic", 2, 10, 10, 20);
+    auto& layer = scene.layer;
     Load(layer, file, 26, 4, 0, true, "Continuous_upward", 0);
     // 11 frames to page 1, 10 to the tail, 10 more to wrap back to page 0.
     for (int i = 0; i < 31; ++i)
@@ -441,16 +396,13 @@ struct PictureCase {
 class SinglePicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(SinglePicture, FirstPageOnlyOverBlackOrTransparency) {
-    TempDir dir;
-    const auto file = dir.path() / "picture.ppic";
+    PageScene scene(8, 8);
+    const auto file = scene.dir.path() / "picture.ppic";
     QImage picture(4, 4, QImage::Format_ARGB32);
     picture.fill(0u);
     picture.setPixel(0, 0, 0xFFFF0000u);
     WritePack(file, {picture, SolidPage(4, 4, 0xFF00FF00u)});
-    auto device = PlayerDevice(8, 8);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, 8, 8, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    auto& layer = scene.layer;
     layer.set_runstunt(11);
     layer.set_FileName(file);
     layer.set_fxname("fade");
@@ -469,13 +421,9 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, SinglePicture,
                          ::testing::Values(PictureCase{false, 0xFF000000u}, PictureCase{true, 0x00000000u}));
 
 TEST(PageSequenceLayer, DeviceLossStopsDrawingUntilReset) {
-    TempDir dir;
-    const auto file = dir.path() / "pages.tpic";
-    WritePack(file, SolidPages(1, kW, kH));
-    auto device = PlayerDevice(kW, kH);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, kW, kH, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    PageScene scene(kW, kH);
+    const auto file = scene.Pack("pages.tpic", 1, kW, kH);
+    auto& layer = scene.layer;
     Load(layer, file, 11, 100, 0, false, "fade");
     layer.ondevicelost();
     EXPECT_EQ(layer.shazzam_effect_all(), 1);
@@ -492,16 +440,11 @@ namespace kav::layers {
 namespace {
 
 using namespace testing;
-using kav::testing::TempDir;
 
 TEST(PageSequenceLayer, LongPackPlaysWhileItsLaterPagesLoad) {
-    TempDir dir;
-    const auto file = dir.path() / "pages.txfpic";
-    WritePack(file, SolidPages(40, 32, 32));
-    auto device = PlayerDevice(32, 32);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, 32, 32, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    PageScene scene(32, 32);
+    const auto file = scene.Pack("pages.txfpic", 40, 32, 32);
+    auto& layer = scene.layer;
     layer.set_runstunt(11);
     layer.set_runspeed(100);
     layer.set_runinterval(0);
@@ -531,13 +474,10 @@ TEST(PageSequenceLayer, LongPackPlaysWhileItsLaterPagesLoad) {
 }
 
 TEST(PageSequenceLayer, DeviceResetUsesTheKeptQuad) {
-    TempDir dir;
-    const auto file = dir.path() / "pages.tpic";
-    WritePack(file, SolidPages(1, 8, 8));
-    auto device = PlayerDevice(16, 16);
-    TVD3D_FrameBmpMutil layer;
-    layer.Create({device, 0, 0, 8, 8, kNoColorKey, 0, 1.0f});
-    layer.Initialize();
+    PageScene scene(8, 8, 16, 16);
+    const auto file = scene.Pack("pages.tpic", 1, 8, 8);
+    auto& device = scene.device;
+    auto& layer = scene.layer;
     Load(layer, file, 11, 100, 0, false, "fade");
     layer.ondevicelost();
     layer.set_x(8);

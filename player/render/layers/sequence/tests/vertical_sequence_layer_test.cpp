@@ -12,12 +12,13 @@ namespace kav::layers {
 namespace {
 
 using namespace testing;
-using kav::testing::TempDir;
 using kav::testing::WriteFileText;
 
 QImage TextureImage(const TexturePtr& texture) {
     return kav::d3d::SurfaceToImage(texture->surface());
 }
+
+using VtiScene = SequenceScene<TVD3D_FrameBmpMutilVti, 0>;
 
 void Load(TVD3D_FrameBmpMutilVti& layer, const std::filesystem::path& file, int stunt, int speed,
           int interval, bool loop, const std::string& fx) {
@@ -40,8 +41,8 @@ void Load(TVD3D_FrameBmpMutilVti& layer, const std::filesystem::path& file, int 
 }
 
 TEST(VerticalSequenceLayer, PagesStoredOnTheirSideAreTurnedOntoTheArea) {
-    TempDir dir;
-    const auto file = dir.path() / "line.txspic";
+    VtiScene scene(64, 192);
+    const auto file = scene.dir.path() / "line.txspic";
     // Stored 192 x 64: top half red, bottom half see-through blue.
     QImage page(192, 64, QImage::Format_ARGB32);
     page.fill(0x800000FFu);
@@ -49,10 +50,7 @@ TEST(VerticalSequenceLayer, PagesStoredOnTheirSideAreTurnedOntoTheArea) {
         for (int x = 0; x < 192; ++x)
             page.setPixel(x, y, 0xFFFF0000u);
     WritePack(file, {page}, 192);
-    auto device = PlayerDevice(64, 192);
-    TVD3D_FrameBmpMutilVti layer;
-    layer.Create({device, 0, 0, 64, 192, 0, 0, 1.0f});
-    layer.Initialize();
+    auto& layer = scene.layer;
     Load(layer, file, 11, 4, 1000, false, "fade");
     ASSERT_EQ(layer.pagecount(), 1);
     const QImage texture = TextureImage(layer.page(0));
@@ -75,13 +73,10 @@ class VerticalScroll : public ::testing::TestWithParam<VtiScrollCase> {};
 TEST_P(VerticalScroll, RunsAlongTheHeightAndRestartsEachPageAtZero) {
     const VtiScrollCase c = GetParam();
     constexpr int w = 64, h = 192;
-    TempDir dir;
-    const auto file = dir.path() / "line.txspic";
-    WritePack(file, SolidPages(c.pages, w, h), c.realwh);
-    auto device = PlayerDevice(w, h);
-    TVD3D_FrameBmpMutilVti layer;
-    layer.Create({device, 0, 0, w, h, 0, 0, 1.0f});
-    layer.Initialize();
+    VtiScene scene(w, h);
+    const auto file = scene.Pack("line.txspic", c.pages, w, h, c.realwh);
+    auto& device = scene.device;
+    auto& layer = scene.layer;
     Load(layer, file, c.stunt, c.speed, 0, false,
          c.stunt == 25 ? "Continuous_upward" : "Continuous_downward");
     EXPECT_EQ(layer.showlength(), h);
@@ -127,13 +122,9 @@ class VerticalTransition : public ::testing::TestWithParam<VtiTransitionCase> {}
 
 TEST_P(VerticalTransition, HoldStartsWithoutASecondPass) {
     const auto c = GetParam();
-    TempDir dir;
-    const auto file = dir.path() / "line.txspic";
-    WritePack(file, SolidPages(2, 20, 10), 40);
-    auto device = PlayerDevice(10, 20);
-    TVD3D_FrameBmpMutilVti layer;
-    layer.Create({device, 0, 0, 10, 20, 0, 0, 1.0f});
-    layer.Initialize();
+    VtiScene scene(10, 20);
+    const auto file = scene.Pack("line.txspic", 2, 20, 10, 40);
+    auto& layer = scene.layer;
     Load(layer, file, 11, c.speed, c.interval, false, "fade");
     const int transition = static_cast<int>(std::ceil(400.0 / c.speed)) + 1;
     const int hold = (c.interval / 2) / 16;
@@ -155,12 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, VerticalTransition,
                                            VtiTransitionCase{100, 0}));
 
 TEST(VerticalSequenceLayer, MissingFileShowsOnlyTheWhiteWords) {
-    TempDir dir;
-    auto device = PlayerDevice(100, 30);
-    TVD3D_FrameBmpMutilVti layer;
-    layer.Create({device, 0, 0, 100, 30, 0, 0, 1.0f});
-    layer.Initialize();
-    Load(layer, dir.path() / "missing.txspic", 11, 100, 0, false, "fade");
+    VtiScene scene(100, 30);
+    auto& layer = scene.layer;
+    Load(layer, scene.dir.path() / "missing.txspic", 11, 100, 0, false, "fade");
     ASSERT_EQ(layer.pagecount(), 1);
     const QImage page = TextureImage(layer.page(0));
     int white = 0, opaqueBlack = 0;
@@ -176,13 +164,10 @@ TEST(VerticalSequenceLayer, MissingFileShowsOnlyTheWhiteWords) {
 }
 
 TEST(VerticalSequenceLayer, FileThatIsNoPackHasNoPages) {
-    TempDir dir;
-    const auto file = dir.path() / "plain.txspic";
+    VtiScene scene(10, 10);
+    const auto file = scene.dir.path() / "plain.txspic";
     WriteFileText(file, "plain text");
-    auto device = PlayerDevice(10, 10);
-    TVD3D_FrameBmpMutilVti layer;
-    layer.Create({device, 0, 0, 10, 10, 0, 0, 1.0f});
-    layer.Initialize();
+    auto& layer = scene.layer;
     Load(layer, file, 11, 4, 0, false, "fade");
     EXPECT_EQ(layer.pagecount(), 0);
     EXPECT_EQ(layer.GetCurtexture(), nullptr);
