@@ -7,6 +7,7 @@
 #include "player/foundation/textpack/rich_doc_pack.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/image_helpers.h"
+#include "player/model/core/play_window.h"
 #include "player/model/core/project_json.h"
 #include "player/model/core/side_files.h"
 
@@ -82,9 +83,7 @@ QImage TMCell::GetBitmap(bool onplay) {
     const QSize inner = InnerPageSize(FWidth, FHeight, FBorderWith, FRotate);
     std::lock_guard lock(canvasLock_);
     if (onplay) {
-        const int32_t y = FCurShowedBmpH;
-        FCurShowedBmpH += inner.height();
-        if (FTextBitmap.height() < FCurShowedBmpH + inner.height()) FPicEnd = true;
+        const int32_t y = NextPlayWindow(FCurShowedBmpH, FPicEnd, inner.height(), FTextBitmap.height());
         FShowedPic = BitmapWindow(FTextBitmap, QRect(0, y, inner.width(), inner.height()));
         return FShowedPic;
     }

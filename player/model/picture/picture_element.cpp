@@ -23,6 +23,7 @@
 #include "player/model/core/colors.h"
 #include "player/model/core/image_helpers.h"
 #include "player/model/core/picture_fit.h"
+#include "player/model/core/play_window.h"
 #include "player/model/core/side_files.h"
 
 namespace kav::model {
@@ -480,9 +481,8 @@ QImage TMPicText::GetBitmap(bool onplay) {
     innerW = std::max(1, innerW);
     innerH = std::max(1, innerH);
     if (onplay) {
-        const QImage piece = FTextBitmap.copy(0, FCurShowedBmpH, innerW, innerH);
-        FCurShowedBmpH += innerH;
-        if (FTextBitmap.height() < FCurShowedBmpH + innerH) FPicEnd = true;
+        const int32_t top = NextPlayWindow(FCurShowedBmpH, FPicEnd, innerH, FTextBitmap.height());
+        const QImage piece = FTextBitmap.copy(0, top, innerW, innerH);
         FShowedPic = BlackBitmap(innerW, innerH);
         QPainter painter(&FShowedPic);
         painter.drawImage(0, 0, piece);

@@ -11,6 +11,7 @@
 #include "player/foundation/textpack/rich_doc_pack.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/json_fields.h"
+#include "player/model/core/play_window.h"
 #include "player/model/core/project_json.h"
 #include "player/model/core/side_files.h"
 
@@ -88,12 +89,8 @@ void TMSingleLine::showselectindexbmp(int32_t /*index*/) {
 QImage TMSingleLine::GetBitmap(bool onplay) {
     const QSize inner = InnerPageSize(FWidth, FHeight, FBorderWith, FLineRotate);
     std::lock_guard lock(canvasLock_);
-    int32_t x = 0;
-    if (onplay) {
-        x = FCurShowedBmpW;
-        FCurShowedBmpW += inner.width();
-        if (FTextBitmap.width() < FCurShowedBmpW + inner.width()) FPicEnd = true;
-    }
+    const int32_t x =
+        onplay ? NextPlayWindow(FCurShowedBmpW, FPicEnd, inner.width(), FTextBitmap.width()) : 0;
     FShowedBmp = BitmapWindow(FTextBitmap, QRect(x, 0, inner.width(), inner.height()));
     return FShowedBmp;
 }

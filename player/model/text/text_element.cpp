@@ -3,6 +3,7 @@
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/textpack/report_bitmaps.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
+#include "player/model/core/play_window.h"
 #include "player/model/core/project_json.h"
 #include "player/model/core/side_files.h"
 
@@ -56,12 +57,8 @@ void TMText::showselectindexbmp(int32_t /*index*/) {
 QImage TMText::GetBitmap(bool onplay) {
     const QSize inner = InnerPageSize(FWidth, FHeight, FBorderWith, FTextRotate);
     std::lock_guard lock(canvasLock_);
-    int32_t y = 0;
-    if (onplay) {
-        y = FCurShowedBmpH;
-        FCurShowedBmpH += inner.height();
-        if (FTextBitmap.height() < FCurShowedBmpH + inner.height()) FPicEnd = true;
-    }
+    const int32_t y =
+        onplay ? NextPlayWindow(FCurShowedBmpH, FPicEnd, inner.height(), FTextBitmap.height()) : 0;
     FShowedBmp = BitmapWindow(FTextBitmap, QRect(0, y, inner.width(), inner.height()));
     return FShowedBmp;
 }

@@ -6,6 +6,7 @@
 
 #include "player/foundation/lists/timer_defaults.h"
 #include "player/model/core/colors.h"
+#include "player/model/core/tests/image_test_helpers.h"
 
 namespace kav::model {
 namespace {
@@ -19,18 +20,9 @@ Json Parse(const std::string& text) {
 }
 
 QImage Rendered(const TMDateTimeN& clock) {
-    QImage image;
-    EXPECT_TRUE(image.loadFromData(clock.Pngstream(), "PNG"));
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
-
-// The rectangle of pixels that are not fully transparent.
-QRect InkBounds(const QImage& image) {
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0) bounds |= QRect(x, y, 1, 1);
-    return bounds;
+    const QImage image = testing::DecodedPng(clock.Pngstream());
+    EXPECT_FALSE(image.isNull());
+    return image;
 }
 
 // Whether a pixel within one pixel of `at` has exactly `colour`.
@@ -270,7 +262,7 @@ TEST_F(ClockElement, DigitalTimeAloneIsCentred) {
     for (QString piece : {"15", ":", "30", ":", "00"})
         stripWidth += metrics.horizontalAdvance(piece);
     const QRect strip((200 - stripWidth) / 2, (60 - metrics.height()) / 2, stripWidth, metrics.height());
-    const QRect ink = InkBounds(image);
+    const QRect ink = testing::InkBounds(image);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_TRUE(strip.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x"
                                      << ink.height();
@@ -300,12 +292,12 @@ TEST_F(ClockElement, LunarModeDrawsItsShownItems) {
     element_.SetWidth(160);
     element_.SetHeight(100);
     element_.getpngbitmap(true);
-    const QRect withAll = InkBounds(Rendered(element_));
+    const QRect withAll = testing::InkBounds(Rendered(element_));
     element_.FLunarShowYear = false;
     element_.FLunarShowMonth = false;
     element_.FLunarShowSolar = false;
     element_.getpngbitmap(true);
-    EXPECT_TRUE(InkBounds(Rendered(element_)).isEmpty());
+    EXPECT_TRUE(testing::InkBounds(Rendered(element_)).isEmpty());
     EXPECT_GT(withAll.height(), 40);  // three lines of text
 }
 

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include "player/model/core/tests/image_test_helpers.h"
+
 namespace kav::model {
 namespace {
 
@@ -18,9 +20,9 @@ QImage FakeDesktop(const QRect& rect) {
 }
 
 QImage Rendered(const TMCopyarea& element) {
-    QImage image;
-    EXPECT_TRUE(image.loadFromData(element.Pngstream(), "PNG"));
-    return image.convertToFormat(QImage::Format_ARGB32);
+    const QImage image = testing::DecodedPng(element.Pngstream());
+    EXPECT_FALSE(image.isNull());
+    return image;
 }
 
 const char* kGuid = "{11111111-2222-3333-4444-555555555555}";

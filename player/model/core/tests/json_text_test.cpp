@@ -47,12 +47,9 @@ TEST(JsonTextTest, RawTextKeepsUtf8AndEscapesOnlyQuotesBackslashesAndControls) {
         std::string in;
         std::string out;
     } cases[] = {
-        {"Tahoma", "\"Tahoma\""},
-        {"\xE5\xAE\x8B\xE4\xBD\x93", "\"\xE5\xAE\x8B\xE4\xBD\x93\""},
-        {"a\"b\\c", "\"a\\\"b\\\\c\""},
-        {std::string("x\x01\x1F\ny", 5), "\"x\\u0001\\u001F\\u000Ay\""},
-        {"~\x7F", "\"~\x7F\""},
-        {"", "\"\""},
+        {"Tahoma", "\"Tahoma\""},       {"\xE5\xAE\x8B\xE4\xBD\x93", "\"\xE5\xAE\x8B\xE4\xBD\x93\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""}, {std::string("x\x01\x1F\ny", 5), "\"x\\u0001\\u001F\\u000Ay\""},
+        {"~\x7F", "\"~\x7F\""},         {"", "\"\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RawJsonText(c.in), c.out) << c.in;

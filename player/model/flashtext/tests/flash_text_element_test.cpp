@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player/model/core/tests/image_test_helpers.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::model {
@@ -12,12 +13,6 @@ using kav::testing::TempProgramFolder;
 using kav::testing::WriteFileText;
 
 const char* kElementId = "{11111111-2222-3333-4444-555555555555}";
-
-QImage Decoded(const QByteArray& png) {
-    QImage image;
-    image.loadFromData(png, "PNG");
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
 
 std::filesystem::path WriteList(const TempProgramFolder& home) {
     const auto list = home / "temp" / "list.ofxt";
@@ -103,7 +98,7 @@ TEST(FlashTextElement, BlackIsTransparentWithoutBackground) {
     element.SetRealFileName(WriteList(home).string());
     element.SetStunt(28);
     element.getpngbitmap();
-    const QImage png = Decoded(element.Pngstream());
+    const QImage png = testing::DecodedPng(element.Pngstream());
     ASSERT_EQ(png.size(), QSize(120, 40));
     int opaqueGreen = 0, transparent = 0;
     for (int y = 0; y < 40; ++y)
@@ -133,7 +128,7 @@ TEST(FlashTextElement, WithoutAListFileOnlyTheBackgroundShows) {
         element.Background().FBkShowMode = 4;
         element.getpngbitmap();
         EXPECT_FALSE(std::filesystem::exists(element.PicturePath()));
-        const QImage png = Decoded(element.Pngstream());
+        const QImage png = testing::DecodedPng(element.Pngstream());
         ASSERT_EQ(png.size(), QSize(30, 20));
         EXPECT_EQ(qAlpha(png.pixel(15, 10)), c.cornerAlpha) << c.background;
     }

@@ -192,6 +192,31 @@ TEST(PictureJson, PictureAndGifKeys) {
     EXPECT_EQ(gifRead->FGifDelay, 80);
 }
 
+TEST(PictureJson, KeysWrittenButNotReadBack) {
+    // The GIF writer writes the mask name, which the reader does not take back.
+    TMPicText gif;
+    gif.FFileStyle = 4;
+    gif.SetMaskfile("mask.png");
+    EXPECT_NE(Saved(gif).find("\"Element_MaskName\":\"mask.png\""), std::string::npos);
+    EXPECT_EQ(ReadBack(gif)->Maskfile(), "");
+
+    // Style 5 is written by the video writer but reads only the common keys.
+    TMPicText none;
+    none.FFileStyle = 5;
+    none.FRealFileName = "/media/none";
+    none.FVloumn = 30;
+    none.FFileWidth = 640;
+    none.SetSpeed(7);
+    const std::string text = Saved(none);
+    EXPECT_NE(text.find("\"Element_Vloumn\":30,"), std::string::npos);
+    auto read = ReadBack(none);
+    EXPECT_EQ(read->FFileStyle, 5);
+    EXPECT_EQ(read->FRealFileName, "/media/none");
+    EXPECT_EQ(read->FVloumn, TMPicText().FVloumn);
+    EXPECT_EQ(read->FFileWidth, 0);
+    EXPECT_EQ(read->Speed(), TMPicText().Speed());
+}
+
 TEST(PictureElement, PicEndFalseResetsThePageRun) {
     TMPicText element;
     element.PicCurFile = 4;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/win/guid.h"
+#include "player/model/core/tests/image_test_helpers.h"
 
 namespace kav::model {
 namespace {
@@ -64,9 +65,9 @@ TEST(SensorThresholds, ColourByCondition) {
 }
 
 QImage Rendered(const TMSensorTH& sensor) {
-    QImage image;
-    EXPECT_TRUE(image.loadFromData(sensor.Pngstream(), "PNG"));
-    return image.convertToFormat(QImage::Format_ARGB32);
+    const QImage image = testing::DecodedPng(sensor.Pngstream());
+    EXPECT_FALSE(image.isNull());
+    return image;
 }
 
 // The opaque colours drawn in the picture.

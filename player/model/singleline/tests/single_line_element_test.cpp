@@ -15,7 +15,7 @@ namespace {
 using kav::testing::TempProgramFolder;
 using kav::testing::WriteFileText;
 using testing::CountingBuilder;
-using testing::DecodePng;
+using testing::DecodedPng;
 using testing::WriteTextDocument;
 
 const char* kElementId = "{11111111-2222-3333-4444-555555555555}";
@@ -174,7 +174,7 @@ TEST(SingleLine, VerticalPreviewIsTurnedAQuarterThenByRotation) {
         ASSERT_TRUE(kav::foundation::ReadPackPagePng(element.PackPath(), 1, page));
         ASSERT_EQ(page.size(), QSize(160, 40)) << "vertical pages are stored H wide and W high";
         const QImage expected = RotateByCode(page.convertToFormat(QImage::Format_ARGB32), totalTurn);
-        const QImage png = DecodePng(element.Pngstream());
+        const QImage png = DecodedPng(element.Pngstream());
         ASSERT_EQ(png.size(), QSize(40, 160));
         int opaque = 0;
         for (int y = 0; y < 160; ++y)

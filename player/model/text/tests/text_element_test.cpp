@@ -16,7 +16,7 @@ using kav::testing::ReadFileText;
 using kav::testing::TempProgramFolder;
 using kav::testing::WriteFileText;
 using testing::CountingBuilder;
-using testing::DecodePng;
+using testing::DecodedPng;
 using testing::WriteTextDocument;
 
 const char* kElementId = "{11111111-2222-3333-4444-555555555555}";
@@ -185,7 +185,7 @@ TEST(TextElement, QuarterTurnPackRecordsSidewaysPagesAndTurnsThePreview) {
     QImage page;
     ASSERT_TRUE(kav::foundation::ReadPackPagePng(element.PackPath(), 1, page));
     const QImage turned = RotateByCode(page.convertToFormat(QImage::Format_ARGB32), 2);
-    const QImage png = DecodePng(element.Pngstream());
+    const QImage png = DecodedPng(element.Pngstream());
     ASSERT_EQ(png.size(), QSize(160, 64));
     ASSERT_EQ(turned.size(), QSize(156, 60));
     int opaque = 0;
@@ -210,7 +210,7 @@ TEST(TextElement, PreviewIsTransparentInTheBorderBand) {
         element.SetRealFileName(doc.string());
         element.deleteElementres("");
         element.getpngbitmap();
-        const QImage png = DecodePng(element.Pngstream());
+        const QImage png = DecodedPng(element.Pngstream());
         ASSERT_EQ(png.size(), QSize(90, 60));
         int inside = 0;
         for (int y = 0; y < 60; ++y)
@@ -232,7 +232,7 @@ TEST(TextElement, NoPageEverGivesATransparentPreviewOfTheAreaSize) {
     element.SetHeight(4);
     element.SetBorderWith(2);  // no inner size: no pack can be built
     element.getpngbitmap();
-    const QImage png = DecodePng(element.Pngstream());
+    const QImage png = DecodedPng(element.Pngstream());
     ASSERT_EQ(png.size(), QSize(4, 4));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)

@@ -72,10 +72,10 @@ TEST(TextPages, VerticalPageIsTurnedBeforeTheRotation) {
     QImage page(2, 1, QImage::Format_ARGB32);
     page.setPixel(0, 0, qRgba(255, 0, 0, 255));
     page.setPixel(1, 0, qRgba(0, 255, 0, 255));
-    const QImage once = testing::DecodePng(PlacePageImage(page, 1, 2, 0, 0, true));
+    const QImage once = testing::DecodedPng(PlacePageImage(page, 1, 2, 0, 0, true));
     EXPECT_EQ(once.pixel(0, 0), qRgba(255, 0, 0, 255));
     EXPECT_EQ(once.pixel(0, 1), qRgba(0, 255, 0, 255));
-    const QImage thrice = testing::DecodePng(PlacePageImage(page, 1, 2, 0, 1, true));
+    const QImage thrice = testing::DecodedPng(PlacePageImage(page, 1, 2, 0, 1, true));
     EXPECT_EQ(thrice.pixel(0, 0), qRgba(0, 255, 0, 255));
     EXPECT_EQ(thrice.pixel(0, 1), qRgba(255, 0, 0, 255));
 }

@@ -8,6 +8,7 @@
 
 #include "player/foundation/richtext/rich_document.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
+#include "player/model/core/tests/image_test_helpers.h"
 #include "player/model/text/text_pages.h"
 
 namespace kav::model::testing {
@@ -35,12 +36,6 @@ struct CountingBuilder {
         };
     }
 };
-
-inline QImage DecodePng(const QByteArray& png) {
-    QImage image;
-    image.loadFromData(png, "PNG");
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
 
 // A bitmap whose row y is filled with grey level y mod 256 (red channel), and column marks in green.
 inline QImage RowCodedBitmap(int width, int height) {

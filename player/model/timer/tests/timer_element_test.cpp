@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "player/model/core/tests/image_test_helpers.h"
+
 namespace kav::model {
 namespace {
 
@@ -10,17 +12,9 @@ kav::win::Clock::WallTime At(QDate date, QTime time) {
 }
 
 QImage Rendered(const TMTimer& timer) {
-    QImage image;
-    EXPECT_TRUE(image.loadFromData(timer.Pngstream(), "PNG"));
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
-
-QRect InkBounds(const QImage& image) {
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0) bounds |= QRect(x, y, 1, 1);
-    return bounds;
+    const QImage image = testing::DecodedPng(timer.Pngstream());
+    EXPECT_FALSE(image.isNull());
+    return image;
 }
 
 class TimerElement : public ::testing::Test {
@@ -62,13 +56,13 @@ TEST_F(TimerElement, CaptionAloneWhenNoPartIsShown) {
     timer_.SetHeight(60);
     timer_.FText.showDay = false;
     timer_.getpngbitmap();
-    EXPECT_TRUE(InkBounds(Rendered(timer_)).isEmpty());
+    EXPECT_TRUE(testing::InkBounds(Rendered(timer_)).isEmpty());
     timer_.FShowtxt = true;
     timer_.FConstText = "Caption";
     timer_.FConstTextcolor = 0x00FF00;
     timer_.getpngbitmap();
     const QImage image = Rendered(timer_);
-    const QRect ink = InkBounds(image);
+    const QRect ink = testing::InkBounds(image);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_LT(ink.bottom(), 30);  // the caption sits in the upper part
     bool green = false;
