@@ -13,15 +13,15 @@
 
 namespace kav::cfg {
 
-namespace {
-
-std::string_view Trim(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
     return text;
 }
+
+namespace {
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -165,8 +165,8 @@ std::pair<std::string, std::string> WordToHexPair(uint16_t value) {
 }
 
 bool HexPairToWord(std::string_view high, std::string_view low, uint16_t& value) {
-    high = Trim(high);
-    low = Trim(low);
+    high = TrimBlanks(high);
+    low = TrimBlanks(low);
     if (high.empty() || low.empty()) return false;
     auto h = ParseHex(high);
     auto l = ParseHex(low);

@@ -11,6 +11,9 @@
 
 namespace kav::cfg {
 
+// The text without leading and trailing white space.
+std::string_view TrimBlanks(std::string_view text);
+
 // Integer text as the library's integer conversion reads it: optional leading blanks and sign, then
 // decimal digits or "$"/"0x" hexadecimal; the value must fit 32 bits. nullopt otherwise.
 std::optional<int32_t> ParseIntText(std::string_view text);

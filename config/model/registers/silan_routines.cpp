@@ -1,6 +1,5 @@
 #include "config/model/registers/silan_routines.h"
 
-#include <charconv>
 #include <numeric>
 #include <stdexcept>
 
@@ -31,12 +30,7 @@ const TPWM_Mode17Class& SilanModel(const TRxc_DPARA& DPara) {
 
 // At least two upper-case hexadecimal digits.
 std::string Hex2(std::uint32_t value) {
-    char buf[16];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, 16);
-    std::string hex(buf, end);
-    for (char& ch : hex)
-        if (ch >= 'a' && ch <= 'f') ch = static_cast<char>(ch - 'a' + 'A');
-    return hex.size() < 2 ? "0" + hex : hex;
+    return UpperHex(value, 2);
 }
 
 // Values [first, first + count) of `words` (as far as they exist) as lines.

@@ -11,21 +11,6 @@
 
 namespace kav::cfg {
 
-namespace {
-
-std::string HexLine(std::uint32_t value, int digits) {
-    char buf[16];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, 16);
-    std::string hex(buf, end);
-    for (char& ch : hex)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (static_cast<int>(hex.size()) < digits)
-        hex.insert(0, static_cast<std::size_t>(digits) - hex.size(), '0');
-    return hex + ",\r\n";
-}
-
-}  // namespace
-
 std::vector<std::string> ReadSilanParamLines(const std::filesystem::path& path) {
     std::vector<std::string> lines;
     std::ifstream in(path, std::ios::binary);
@@ -61,12 +46,23 @@ std::vector<std::uint8_t> ReadSilanParamBuffer(const std::filesystem::path& path
     return bytes;
 }
 
+std::string UpperHex(std::uint32_t value, int digits) {
+    char buf[16];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, 16);
+    std::string hex(buf, end);
+    for (char& ch : hex)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (static_cast<int>(hex.size()) < digits)
+        hex.insert(0, static_cast<std::size_t>(digits) - hex.size(), '0');
+    return hex;
+}
+
 std::string Hex4Line(std::uint32_t value) {
-    return HexLine(value, 4);
+    return UpperHex(value, 4) + ",\r\n";
 }
 
 std::string Hex8Line(std::uint32_t value) {
-    return HexLine(value, 8);
+    return UpperHex(value, 8) + ",\r\n";
 }
 
 std::vector<std::uint32_t> Words16(std::span<const std::uint8_t> buffer) {

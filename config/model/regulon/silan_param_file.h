@@ -18,6 +18,8 @@ std::vector<std::string> ReadSilanParamLines(const std::filesystem::path& path);
 // Throws std::invalid_argument naming the file and line when a value is not hexadecimal.
 std::vector<std::uint8_t> ReadSilanParamBuffer(const std::filesystem::path& path);
 
+// Upper-case hexadecimal with at least `digits` digits.
+std::string UpperHex(std::uint32_t value, int digits);
 // "ABCD,\r\n": upper-case hexadecimal with at least four digits, a comma, CR LF.
 std::string Hex4Line(std::uint32_t value);
 // The same with at least eight digits.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "config/model/common/json_readers.h"
 #include "platform/win/atomic_file.h"
 #include "platform/win/program_folder.h"
 
@@ -27,13 +28,7 @@ bool IsRegularScanCount(std::int64_t scanCount) {
 
 // Integer member of an object; 0 when it is absent or not a number.
 std::int64_t IntMember(const ScanJson& object, std::string_view key) {
-    if (!object.is_object()) return 0;
-    auto it = object.find(key);
-    if (it == object.end()) return 0;
-    if (it->is_number_integer()) return it->get<std::int64_t>();
-    if (it->is_number_float()) return static_cast<std::int64_t>(it->get<double>());
-    if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
-    return 0;
+    return ReadJsonInt(object, key, 0);
 }
 
 std::string TextMember(const ScanJson& object, std::string_view key) {
@@ -41,14 +36,6 @@ std::string TextMember(const ScanJson& object, std::string_view key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return {};
     return it->get<std::string>();
-}
-
-const ScanJson& ModuleParameters(const ScanJson& scan) {
-    static const ScanJson kNone = ScanJson::object();
-    if (!scan.is_object()) return kNone;
-    auto it = scan.find("MPARA");
-    if (it == scan.end() || !it->is_array() || it->empty()) return kNone;
-    return (*it)[0];
 }
 
 ScanJson* MutableModuleParameters(ScanJson& scan) {
@@ -120,6 +107,14 @@ const ScanJson& Member(const ScanJson& scan, std::string_view key) {
 }
 
 }  // namespace
+
+const ScanJson& ModuleParameters(const ScanJson& scan) {
+    static const ScanJson kNone = ScanJson::object();
+    if (!scan.is_object()) return kNone;
+    auto it = scan.find("MPARA");
+    if (it == scan.end() || !it->is_array() || it->empty()) return kNone;
+    return (*it)[0];
+}
 
 std::string ScanClassName(std::int64_t scanCount) {
     return IsRegularScanCount(scanCount) ? std::to_string(scanCount) : std::string("Other");

@@ -39,6 +39,10 @@ std::filesystem::path ScanColorFolder(const std::filesystem::path& libraryFolder
 // Index part of a module type: 0 for full colour (0), 1 for single/double colour (2), -1 otherwise.
 int ScanLibraryPartOfModuleType(std::int64_t moduleType);
 
+// The first element of the description's "MPARA" array (the module parameters); an empty object
+// when there is none.
+const ScanJson& ModuleParameters(const ScanJson& scan);
+
 // An index with two parts, each with eight empty lists.
 ScanJson EmptyScanLibraryIndex();
 

@@ -4,20 +4,8 @@
 
 namespace kav::cfg {
 
-namespace {
-
-const ScanJson* FirstMpara(const ScanJson& scan) {
-    if (!scan.is_object()) return nullptr;
-    auto it = scan.find("MPARA");
-    if (it == scan.end() || !it->is_array() || it->empty()) return nullptr;
-    return &(*it)[0];
-}
-
-}  // namespace
-
 std::int64_t ScanMparaInt(const ScanJson& scan, std::string_view key, std::int64_t def) {
-    const ScanJson* mpara = FirstMpara(scan);
-    return mpara == nullptr ? def : ReadJsonInt(*mpara, key, def);
+    return ReadJsonInt(ModuleParameters(scan), key, def);
 }
 
 std::size_t ScanRowTableSize(const ScanJson& scan) {
