@@ -166,5 +166,12 @@ TEST(TextConvertTest, NewPlainGuid) {
         EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << a;
 }
 
+TEST(TextConvertTest, TrimBlanksTakesWhiteSpaceOffBothEnds) {
+    EXPECT_EQ(TrimBlanks("  12 \t\r\n"), "12");
+    EXPECT_EQ(TrimBlanks("a b"), "a b");
+    EXPECT_EQ(TrimBlanks(" \t "), "");
+    EXPECT_EQ(TrimBlanks(""), "");
+}
+
 }  // namespace
 }  // namespace kav::cfg

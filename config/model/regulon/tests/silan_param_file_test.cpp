@@ -45,6 +45,11 @@ TEST(SilanParamFile, LineTexts) {
     EXPECT_EQ(Hex4Line(0x12345), "12345,\r\n");
     EXPECT_EQ(Hex8Line(0x1A), "0000001A,\r\n");
     EXPECT_EQ(Hex8Line(0xDEADBEEF), "DEADBEEF,\r\n");
+    // The bare value of the control line: padded to the digits asked for, never cut.
+    EXPECT_EQ(UpperHex(0x5, 2), "05");
+    EXPECT_EQ(UpperHex(0xab, 2), "AB");
+    EXPECT_EQ(UpperHex(0x1F4, 2), "1F4");
+    EXPECT_EQ(UpperHex(0, 1), "0");
 }
 
 TEST(SilanParamFile, WrittenLinesReadBack) {

@@ -21,6 +21,18 @@ std::vector<std::string> Names(const ScanJson& list) {
     return names;
 }
 
+TEST(ScanLibrary, ModuleParametersAreTheFirstMparaElement) {
+    const ScanJson scan = MakeScan(8);
+    EXPECT_EQ(ModuleParameters(scan).value("Scan", 0), 8);
+    ScanJson two = scan;
+    two["MPARA"].push_back({{"Scan", 4}});
+    EXPECT_EQ(ModuleParameters(two).value("Scan", 0), 8);
+    const ScanJson none[] = {ScanJson::object(), ScanJson{{"MPARA", ScanJson::array()}},
+                             ScanJson{{"MPARA", 3}}, ScanJson::array({1, 2})};
+    for (const ScanJson& s : none)
+        EXPECT_EQ(ModuleParameters(s), ScanJson::object()) << s.dump();
+}
+
 TEST(ScanLibrary, ClassNamesAndLists) {
     struct Case {
         std::int64_t scan;
