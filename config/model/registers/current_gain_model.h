@@ -42,12 +42,12 @@ class TPWM_CurrentGainModel : public TPWM_Model {
     bool Gain_Reset_B = true;
     bool reg1_Gain_Sync = true;
 
-    // Build steps 1 to 5 of the three modes: a zero 45-byte block with the gain-reset flag, the timing
-    // figures, and each colour's working and preset register-1 words from its base and gain.
+    // The part of the block the three modes build alike: a zero 45-byte block with the gain-reset flag,
+    // the timing figures, and each colour's working and preset register-1 words from its base and gain.
     TRegisterBlock BuildGainBlock(const std::array<std::uint16_t, 3>& bases,
                                   const std::array<std::uint8_t, 3>& gains) const;
-    // Parse steps of the three modes: the gain-reset switch, the GCLK levels and the colours' gain
-    // resets. Returns the register block of `params`.
+    // What the three modes read back alike: the gain-reset switch, the GCLK levels and the colours'
+    // gain resets. Returns the register block of `params`.
     std::span<const std::uint8_t> ParseGainBlock(std::span<const std::uint8_t> params);
 
   protected:
