@@ -9,15 +9,7 @@
 namespace kav::cfg {
 namespace {
 
-class ColourWordModels : public test::RegisterFixture {
-  protected:
-    pugi::xml_node Chip(const char* xml) {
-        doc.reset();
-        EXPECT_TRUE(doc.load_string(xml));
-        return doc.first_child();
-    }
-    pugi::xml_document doc;
-};
+using ColourWordModels = test::RegisterFixture;
 
 TEST_F(ColourWordModels, DefaultsFromTheFirstChildOfRegisterTwo) {
     struct Case {

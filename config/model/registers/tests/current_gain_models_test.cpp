@@ -21,13 +21,7 @@ class CurrentGainModels : public test::RegisterFixture {
         dpara().Blanking = 20;
         dpara().Gray_Scale_HR = 12;
     }
-    pugi::xml_node Chip(const char* xml) {
-        doc.reset();
-        EXPECT_TRUE(doc.load_string(xml));
-        return doc.first_child();
-    }
     ScanJson scan = test::MakeScan(16);
-    pugi::xml_document doc;
 };
 
 // The timing bytes of the fixture's screen: 51 sessions, line 18496 ns (2312 x 8), levels 3 and 3.

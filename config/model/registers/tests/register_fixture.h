@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <pugixml.hpp>
+
 #include "config/model/common/shared_data.h"
 #include "config/model/registers/library_tx.h"
 #include "config/model/scan/tests/scan_fixture.h"
@@ -31,9 +33,16 @@ class RegisterFixture : public ::testing::Test {
     TScreen& screen() { return tx.GetScreen(0); }
     TRxc_DPARA& dpara() { return screen().DPara(); }
     void SetFrameRate(std::uint16_t rate) { tx.GetTxc(0).DVI_Frame = rate; }
+    // A chip catalog entry parsed from `xml`; it replaces the one made before.
+    pugi::xml_node Chip(const char* xml) {
+        chipDoc.reset();
+        EXPECT_TRUE(chipDoc.load_string(xml));
+        return chipDoc.first_child();
+    }
 
     kav::testing::TempProgramFolder folder;
     TTx tx;
+    pugi::xml_document chipDoc;
 };
 
 }  // namespace kav::cfg::test
