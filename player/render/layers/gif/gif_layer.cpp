@@ -16,11 +16,7 @@ namespace kav::layers {
 using namespace kav::d3d;
 
 void TVD3D_FrameBmpgif::Create(const sgifBmpStreamInfo& info) {
-    CopyPlacement(info);
-    m_transprent_clr = info.transprent_clr;
-    m_rotate = info.rotate;
-    m_realwidth = m_cx - m_x;
-    m_realheight = m_cy - m_y;
+    CopyRecord(info);
     m_effect.m_fxname = "static_art";
     m_effect.m_ResMaskfile.clear();
     m_filename.clear();

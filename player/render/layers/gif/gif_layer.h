@@ -11,16 +11,16 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "player/render/layers/core/effect_quad_layer.h"
+#include "player/render/layers/core/picture_sequence_layer.h"
 
 namespace kav::layers {
 
 // The GIF layer's creation record has the fields of the page-sequence layer's.
 using sgifBmpStreamInfo = sBmplistStreamInfo;
 
-class TVD3D_FrameBmpgif : public TEffectQuadLayer {
+class TVD3D_FrameBmpgif : public TPictureSequenceLayer {
   public:
-    TVD3D_FrameBmpgif() : TEffectQuadLayer("Bmpgif") {}
+    TVD3D_FrameBmpgif() : TPictureSequenceLayer("Bmpgif") {}
     TVD3D_FrameBmpgif(const TVD3D_FrameBmpgif&) = delete;
     TVD3D_FrameBmpgif& operator=(const TVD3D_FrameBmpgif&) = delete;
 
@@ -41,26 +41,13 @@ class TVD3D_FrameBmpgif : public TEffectQuadLayer {
                            int imode);
     void Destory();
 
-    // Published properties beyond those of the effect layer.
-    bool loop() const { return m_loop; }
-    void set_loop(bool v) { m_loop = v; }
-    int32_t runspeed() const { return m_speed; }
-    void set_runspeed(int32_t v) { m_speed = v; }
+    // Published properties beyond those of a picture sequence.
     int32_t runeffect() const { return m_element_effect; }
     void set_runeffect(int32_t v) { m_element_effect = v; }
-    const std::string& ResMaskfile() const { return m_effect.m_ResMaskfile; }
-    void set_ResMaskfile(std::string v) { m_effect.m_ResMaskfile = std::move(v); }
-    int32_t rotate() const { return m_rotate; }
-    void set_rotate(int32_t v) { m_rotate = v; }
-    int32_t bmp_width() const { return m_realwidth; }
-    int32_t bmp_height() const { return m_realheight; }
-    int32_t transprent_clr() const { return m_transprent_clr; }
-    void set_transprent_clr(int32_t v) { m_transprent_clr = v; }
     int32_t element_count() const { return m_element_count; }
     void set_element_count(int32_t v) { m_element_count = v; }
     const std::filesystem::path& filename() const { return m_filename; }
     void set_filename(std::filesystem::path v) { m_filename = std::move(v); }
-    TexturePtr BMP_Texture() const { return m_BMP_Texture; }
     int32_t Areastyle() const { return m_areastyle; }
     void set_Areastyle(int32_t v) { m_areastyle = v; }
     void stop() { m_stop = true; }
@@ -73,15 +60,8 @@ class TVD3D_FrameBmpgif : public TEffectQuadLayer {
     const QByteArray& imagestream() const { return m_bimagestream; }
 
   private:
-    bool m_loop = false;
-    int32_t m_transprent_clr = kNoColorKey;
-    int32_t m_rotate = 0;
-    int32_t m_realwidth = 0;
-    int32_t m_realheight = 0;
     std::atomic<bool> m_stop{false};
-    int32_t m_speed = 0;
     int32_t m_areastyle = 0;
-    TexturePtr m_BMP_Texture;
     std::vector<TexturePtr> m_BMP_Texture_array;
     QByteArray m_bimagestream;
     double m_realprogress = 100.0;

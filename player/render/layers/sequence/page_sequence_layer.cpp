@@ -58,14 +58,10 @@ QByteArray TVD3D_FrameBmpMutil::TurnPageOntoArea(const QImage& page, int b_Alpha
 }
 
 TVD3D_FrameBmpMutil::TVD3D_FrameBmpMutil(Kind kind)
-    : TEffectQuadLayer(kind == Kind::Pages ? "BmpMutil" : "BmpMutilVti"), m_kind(kind) {}
+    : TPictureSequenceLayer(kind == Kind::Pages ? "BmpMutil" : "BmpMutilVti"), m_kind(kind) {}
 
 void TVD3D_FrameBmpMutil::Create(const sBmplistStreamInfo& info) {
-    CopyPlacement(info);
-    m_realwidth = m_cx - m_x;
-    m_realheight = m_cy - m_y;
-    m_transprent_clr = info.transprent_clr;
-    m_rotate = info.rotate;
+    CopyRecord(info);
     m_bitmap_pagecount = 0;
     m_bitmap_curindex = 0;
     m_interval_len = 0;

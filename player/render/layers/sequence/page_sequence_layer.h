@@ -17,7 +17,7 @@
 
 #include "player/foundation/shared/random_source.h"
 #include "player/foundation/shared/transition_list.h"
-#include "player/render/layers/core/effect_quad_layer.h"
+#include "player/render/layers/core/picture_sequence_layer.h"
 
 namespace kav::foundation {
 class PagePackReader;
@@ -25,7 +25,7 @@ class PagePackReader;
 
 namespace kav::layers {
 
-class TVD3D_FrameBmpMutil : public TEffectQuadLayer {
+class TVD3D_FrameBmpMutil : public TPictureSequenceLayer {
   public:
     TVD3D_FrameBmpMutil() : TVD3D_FrameBmpMutil(Kind::Pages) {}
     TVD3D_FrameBmpMutil(const TVD3D_FrameBmpMutil&) = delete;
@@ -57,27 +57,14 @@ class TVD3D_FrameBmpMutil : public TEffectQuadLayer {
 
     void Destory();
 
-    // Published properties beyond those of the effect layer. Hold times in milliseconds are divided
+    // Published properties beyond those of a picture sequence. Hold times in milliseconds are divided
     // by FramePeriod.
-    bool loop() const { return m_loop; }
-    void set_loop(bool v) { m_loop = v; }
-    int32_t runspeed() const { return m_speed; }
-    void set_runspeed(int32_t v) { m_speed = v; }
     int32_t runstunt() const { return m_stunt; }
     void set_runstunt(int32_t v) { m_stunt = v; }
-    const std::string& ResMaskfile() const { return m_effect.m_ResMaskfile; }
-    void set_ResMaskfile(std::string v) { m_effect.m_ResMaskfile = std::move(v); }
-    int32_t rotate() const { return m_rotate; }
-    void set_rotate(int32_t v) { m_rotate = v; }
-    int32_t bmp_width() const { return m_realwidth; }
-    int32_t bmp_height() const { return m_realheight; }
-    int32_t transprent_clr() const { return m_transprent_clr; }
-    void set_transprent_clr(int32_t v) { m_transprent_clr = v; }
     bool showAlpha_b() const { return m_showAlpha_b; }
     void set_showAlpha_b(bool v) { m_showAlpha_b = v; }
     const std::filesystem::path& FileName() const { return m_filename; }
     void set_FileName(std::filesystem::path v) { m_filename = std::move(v); }
-    TexturePtr BMP_Texture() const { return m_BMP_Texture; }
     int32_t showfilestyle() const { return m_filestyle; }
     void set_showfilestyle(int32_t v) { m_filestyle = v; }
 
@@ -126,17 +113,11 @@ class TVD3D_FrameBmpMutil : public TEffectQuadLayer {
     bool IsMovement() const { return m_stunt > 24; }
 
     Kind m_kind;
-    int32_t m_realwidth = 0;
-    int32_t m_realheight = 0;
-    int32_t m_transprent_clr = kNoColorKey;
-    int32_t m_rotate = 0;
 
     std::filesystem::path m_filename;
     int32_t m_stunt = 0;
-    int32_t m_speed = 0;
     uint32_t m_FrameTimeArr = 0;
     int32_t m_filestyle = 0;
-    bool m_loop = false;
     bool m_showAlpha_b = false;
 
     // Page slots are filled by the loading thread while a long pack may already play.
@@ -144,7 +125,6 @@ class TVD3D_FrameBmpMutil : public TEffectQuadLayer {
     std::vector<TexturePtr> m_BMP_Texture_array;
     std::atomic<int32_t> m_bitmap_pagecount{0};
     int32_t m_bitmap_curindex = 0;
-    TexturePtr m_BMP_Texture;
     TexturePtr m_BMP_Texture_scrolllast;
     double m_progress = 0;
     float m_frame_rate = 0.25f;
