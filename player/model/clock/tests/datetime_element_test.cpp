@@ -7,6 +7,7 @@
 #include "player/foundation/lists/timer_defaults.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/tests/image_test_helpers.h"
+#include "player/model/core/tests/object_keys.h"
 
 namespace kav::model {
 namespace {
@@ -119,6 +120,52 @@ TEST_F(ClockElement, EachModeRoundTripsItsOwnSettings) {
             EXPECT_EQ(read.FHNSStyle, 15);
             EXPECT_EQ(read.FTimeFont, source.FTimeFont);
         }
+    }
+}
+
+TEST_F(ClockElement, EachModeWritesItsKeysInOrder) {
+    const std::string head = "Element_uniquid Element_Parent_Uniqulid Element_Name Element_Style " +
+                             testing::kBackgroundKeys +
+                             " Element_OffsetMode Element_HourOffset Element_MinuteOffset";
+    const struct {
+        int mode;
+        std::string keys;
+    } cases[] = {
+        {0,
+         " Element_ClockConstTxt Element_BShowConst Element_BShowDate Element_BShowWeek"
+         " Element_BAutoReset Element_BAutoClockHand Element_ConstLabelX Element_ConstLabelY"
+         " Element_DateLabelX Element_DateLabelY Element_WeekLabelX Element_WeekLabelY"
+         " Element_ConstFont_Color Element_ConstFont_Name Element_ConstFont_Size"
+         " Element_ConstFont_Bold Element_ConstFont_Italic Element_ConstFont_Underline"
+         " Element_DateFont_Color Element_DateFont_Name Element_DateFont_Size"
+         " Element_DateFont_Bold Element_DateFont_Italic Element_DateFont_Underline"
+         " Element_WeekFont_Color Element_WeekFont_Name Element_WeekFont_Size"
+         " Element_WeekFont_Bold Element_WeekFont_Italic Element_WeekFont_Underline"
+         " Element_ClockFont_Color Element_ClockFont_Name Element_ClockFont_Size"
+         " Element_ClockFont_Bold Element_ClockFont_Italic Element_ClockFont_Underline"
+         " Element_CenterStyle Element_CenterSize Element_CenterColor Element_Mhrdotstyle"
+         " Element_Mhrdotsize Element_Mhrdotcolor Element_Hrdotstyle Element_Hrdotsize"
+         " Element_Hrdotcolor Element_Mindotstyle Element_Mindotsize Element_Mindotcolor"
+         " Element_HandStyle Element_HourHandWidth Element_HourHandColor Element_MinuteHandWidth"
+         " Element_MinuteHandColor Element_SecondhandWidth Element_Secondhandcolor"},
+        {1,
+         " Element_LunarAlign Element_LunarTxt Element_LunarTxtColor Element_LunarYearColor"
+         " Element_LunarMonthColor Element_LunarSolarColor Element_LunarSingal"
+         " Element_LunarShowTxt Element_LunarShowYear Element_LunarShowMonth"
+         " Element_LunarShowSolar Element_Font_Color Element_Font_Name Element_Font_Size"
+         " Element_Font_Bold Element_Font_Italic Element_Font_Underline"},
+        {2,
+         " Element_TimeTxt Element_TimeAlign Element_ConstTxtColor Element_YMDStyle"
+         " Element_WeekStyle Element_HNSStyle Element_YMDColor Element_WeekColor Element_HNSColor"
+         " Element_TimeSingal Element_ShowConstTxt Element_ShowYMD Element_ShowWEEK"
+         " Element_ShowHNS Element_Font_Color Element_Font_Name Element_Font_Size"
+         " Element_Font_Bold Element_Font_Italic Element_Font_Underline"},
+    };
+    for (const auto& c : cases) {
+        element_.FDisplayMode = c.mode;
+        std::string text;
+        element_.SaveElement(text);
+        EXPECT_EQ(testing::ObjectKeys(text), head + c.keys) << c.mode;
     }
 }
 

@@ -279,6 +279,64 @@ TEST_F(ProjectJsonTest, ElementCompareTextsAreEqualWhenOnlyIdentityDiffers) {
     EXPECT_NE(ca, cb);
 }
 
+TEST_F(ProjectJsonTest, IdentityBlanksNameTheValuesTheCompareFormEmpties) {
+    BlockKind element;
+    element.SetUniqulid("{12345678-9ABC-DEF0-1234-56789ABCDEF0}");
+    element.SetParentuniqulid("{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}");
+    element.SetFileName("name");
+    const struct {
+        IdentityBlanks blanks;
+        bool id, parent, name;  // kept in the compare form
+    } cases[] = {
+        {{}, false, false, false},
+        {{.id = true, .parent = true, .name = false}, false, false, true},
+        {{.id = true, .parent = false, .name = true}, false, true, false},
+        {{.id = false, .parent = true, .name = false}, true, false, true},
+        {{.id = false, .parent = false, .name = false}, true, true, true},
+    };
+    for (const auto& c : cases) {
+        for (bool compare : {false, true}) {
+            JsonObjectWriter writer;
+            WriteIdentityBlock(writer, element, compare, c.blanks);
+            const Json object = Json::parse(writer.Finish());
+            const auto kept = [&](bool keptInCompare, const std::string& value) {
+                return !compare || keptInCompare ? value : std::string();
+            };
+            EXPECT_EQ(ReadText(object, "Element_uniquid"), kept(c.id, element.Uniqulid())) << compare;
+            EXPECT_EQ(ReadText(object, "Element_Parent_Uniqulid"), kept(c.parent, element.Parentuniqulid()))
+                << compare;
+            EXPECT_EQ(ReadText(object, "Element_Name"), kept(c.name, element.FileName())) << compare;
+        }
+    }
+}
+
+TEST_F(ProjectJsonTest, TextKindHeadKeepsTheNameInTheCompareFormAndReadsBack) {
+    BlockKind element;
+    element.SetUniqulid("{12345678-9ABC-DEF0-1234-56789ABCDEF0}");
+    element.SetParentuniqulid("{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}");
+    element.SetFileName(kAwkward);
+    element.background.FBkground = true;
+    element.background.FBKgradientC = 0x0A0B0C;
+    for (bool compare : {false, true}) {
+        JsonObjectWriter writer;
+        WriteTextKindHead(writer, element, compare, "/doc/" + kChinese + ".orvf", element.background);
+        const std::string text = writer.Finish();
+        EXPECT_EQ(
+            text.rfind(compare ? R"({"Element_uniquid":"","Element_Parent_Uniqulid":"","Element_Name":"say)"
+                               : R"({"Element_uniquid":"{12345678-9ABC-DEF0-1234-56789ABCDEF0}",)",
+                       0),
+            0u)
+            << text;
+        BlockKind read;
+        std::string realName;
+        ReadTextKindHead(Json::parse(text), read, realName, read.background);
+        EXPECT_EQ(realName, "/doc/" + kChinese + ".orvf");
+        EXPECT_EQ(read.background, element.background);
+        EXPECT_EQ(read.FileName(), kAwkward);
+        EXPECT_EQ(read.Uniqulid(), compare ? "" : element.Uniqulid());
+    }
+}
+
 TEST_F(ProjectJsonTest, MissingElementKeysReadAsZeroUnlessTheKindNamesADefault) {
     BlockKind element;
     element.ReadElement(Json::parse(R"({"Element_Name":"n"})"));

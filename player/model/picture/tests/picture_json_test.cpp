@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "player/model/core/tests/object_keys.h"
 #include "player/model/picture/picture_element.h"
 #include "testing/temp_program_folder.h"
 
@@ -190,6 +191,58 @@ TEST(PictureJson, PictureAndGifKeys) {
     EXPECT_EQ(Saved(*gifRead), Saved(gif));
     EXPECT_EQ(gifRead->FGifCount, 12);
     EXPECT_EQ(gifRead->FGifDelay, 80);
+}
+
+TEST(PictureJson, EachWriterWritesItsKeysInOrder) {
+    const std::string video =
+        " Element_BBkground Element_BkColor Element_BkAlpha Element_BkPicName Element_BkShowMode"
+        " Element_BkPicShowMode Element_MaskName Element_Effection Element_Stunt"
+        " Element_UseEffect Element_LoopPlayback Element_Direct Element_Speed Element_VideoWidth"
+        " Element_VideoHeight Element_VideoDuar Element_VideoHasAudio Element_Vloumn"
+        " Element_Videoaplha Element_Videorange Element_Videostart Element_Videoend"
+        " Element_Videocrop Element_Videocropx Element_Videocropy Element_Videocropw"
+        " Element_Videocroph Element_Video3d Element_Video3dswap Element_Video3d_in"
+        " Element_Video3d_out";
+    const std::string picture =
+        " Element_BBkground Element_BkColor Element_BkAlpha Element_BkPicName Element_BkShowMode"
+        " Element_BkPicShowMode Element_Effection Element_Stunt Element_Direct Element_MaskName"
+        " Element_Speed Element_Interval Element_AutoUpdate";
+    const struct {
+        int style;
+        std::string keys;
+    } cases[] = {
+        {0, video},
+        {5, video},
+        {4,
+         " Element_BBkground Element_BkColor Element_BkAlpha Element_BkPicName Element_BkShowMode"
+         " Element_BkPicShowMode Element_MaskName Element_Effection Element_Speed Element_GifWidth"
+         " Element_GifHeight Element_GifCount Element_GifDelay Element_Interval"},
+        {1, picture},
+        {3, picture},
+        {8, picture},
+        {9, picture},
+        {11, picture},
+        {2,
+         " Element_BgColor Element_BgStyle Element_BgFileName Element_Stunt Element_Speed"
+         " Element_Interval Element_AutoUpdate Element_Txt_Bold Element_Txt_Italic"
+         " Element_Txt_Underline Element_Txt_Aligment Element_Txt_Fontsize Element_Txt_FontColor"
+         " Element_Txt_Fontname"},
+        {7,
+         " Element_BgColor Element_BgStyle Element_BgFileName Element_IEX Element_IEY Element_IEW"
+         " Element_IEH Element_IEScale Element_Interval"},
+        {6,
+         " Element_BgColor Element_BgStyle Element_BgFileName Element_Effection Element_Vloumn"
+         " Element_Videoaplha Element_Videowidth Element_Videoheight Element_DuartionBool"
+         " Element_Duartion"},
+    };
+    for (const auto& c : cases) {
+        TMPicText element;
+        element.FFileStyle = c.style;
+        EXPECT_EQ(
+            testing::ObjectKeys(Saved(element)),
+            "Element_uniquid Element_Parent_Uniqulid Element_Name Element_RealName Element_Style" + c.keys)
+            << c.style;
+    }
 }
 
 TEST(PictureJson, KeysWrittenButNotReadBack) {

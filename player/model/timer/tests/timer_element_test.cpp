@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "player/model/core/tests/image_test_helpers.h"
+#include "player/model/core/tests/object_keys.h"
 
 namespace kav::model {
 namespace {
@@ -115,6 +116,22 @@ TEST_F(TimerElement, ProjectObjectRoundTrips) {
     const Json json = Json::parse(compare);
     EXPECT_EQ(json["Element_uniquid"], "");
     EXPECT_EQ(json["Element_Name"], "");
+}
+
+TEST_F(TimerElement, ObjectKeysInTheirOrder) {
+    std::string text;
+    timer_.SaveElement(text);
+    EXPECT_EQ(
+        testing::ObjectKeys(text),
+        "Element_uniquid Element_Parent_Uniqulid Element_Name " + testing::kBackgroundKeys +
+            " Element_ConstText Element_Dayunit Element_Hourunit Element_Minuteunit Element_Secondunit"
+            " Element_FormatStr Element_ArriveDate Element_ArriveTime Element_TimerFont_Color"
+            " Element_TimerFont_Name Element_TimerFont_Size Element_TimerFont_Bold Element_TimerFont_Italic"
+            " Element_TimerFont_Underline Element_TimerFont_Showtxt Element_ConstTextcolor Element_Showalign"
+            " Element_TimerFont_ShowDay Element_TimerFont_ShowHour Element_TimerFont_ShowMinute"
+            " Element_TimerFont_ShowSecond Element_TimerFont_ShowMultLine Element_TimerFont_ShowMinus"
+            " Element_TimerFont_ShowZero Element_TimerFont_ShowAdd Element_TimerFont_ShowUnit"
+            " Element_DayLength Element_HourLength Element_MinLength Element_SecLength");
 }
 
 TEST_F(TimerElement, MissingKeysReadAsOff) {
