@@ -22,6 +22,13 @@ void ControllerEnvironment::PumpMessages() const {
     if (processMessages) processMessages();
 }
 
+bool ControllerEnvironment::PickTransition(int effect, int direction,
+                                           kav::foundation::PickedTransition& picked) const {
+    if (transitions && random)
+        return kav::foundation::PickTransition(*transitions, effect, direction, *random, picked);
+    return kav::foundation::PickTransition(effect, direction, picked);
+}
+
 ControllerEnvironment ProgramControllerEnvironment() {
     static const auto videoLock = std::make_shared<std::mutex>();
     ControllerEnvironment env;

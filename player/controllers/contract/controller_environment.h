@@ -55,6 +55,9 @@ struct ControllerEnvironment {
     bool StopFlagSet(int32_t formid) const;
     void Log(std::string_view text) const;
     void PumpMessages() const;
+    // Picks the transition of an element's effect and direction from the environment's list and
+    // random source, or from the program's own when either is missing; false for none.
+    bool PickTransition(int effect, int direction, kav::foundation::PickedTransition& picked) const;
 };
 
 // The environment of the running program: the system clock, the program's stop flags and logger,

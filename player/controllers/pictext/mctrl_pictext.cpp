@@ -434,13 +434,7 @@ void TMCtrlPicText::StartPageElement(int32_t id, int32_t style, int32_t stunt, i
     D3D_bmplist_->set_showAlpha_b(lastplay_hasvideo_.load());
     if (pickTransition) {
         kav::foundation::PickedTransition picked;
-        bool ok = false;
-        if (env_.transitions && env_.random) {
-            ok = kav::foundation::PickTransition(*env_.transitions, stunt, direction, *env_.random, picked);
-        } else {
-            ok = kav::foundation::PickTransition(stunt, direction, picked);
-        }
-        if (ok) {
+        if (env_.PickTransition(stunt, direction, picked)) {
             D3D_bmplist_->set_fxname(picked.FxName);
             D3D_bmplist_->set_ResMaskfile(picked.MaskName);
         }

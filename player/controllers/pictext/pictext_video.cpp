@@ -73,11 +73,7 @@ void TMCtrlPicText::loadvideofile_info(int32_t id, int32_t mode) {
     info.fxname = "static";
     if (e->FUseEffect) {
         kav::foundation::PickedTransition picked;
-        const bool ok = env_.transitions && env_.random
-                            ? kav::foundation::PickTransition(*env_.transitions, e->Stunt(), e->Direction(),
-                                                              *env_.random, picked)
-                            : kav::foundation::PickTransition(e->Stunt(), e->Direction(), picked);
-        if (ok) {
+        if (env_.PickTransition(e->Stunt(), e->Direction(), picked)) {
             info.fxname = picked.FxName;
             info.ResMaskfile = picked.MaskName;
         }
