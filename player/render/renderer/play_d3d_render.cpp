@@ -277,7 +277,12 @@ HResult TPlayD3DRender::MakeFinalQuads() {
 }
 
 void TPlayD3DRender::freed3ddevice() {
-    g_nullpro_image_.reset();
+    ReleaseDeviceObjects();
+    g_pd3dDevice_.reset();
+    g_created3d_state_ = false;
+}
+
+void TPlayD3DRender::ReleaseDeviceObjects() {
     pCapgibit_Surface_.reset();
     g_PreviewTex_.reset();
     g_ProgramTex_.reset();
@@ -287,12 +292,11 @@ void TPlayD3DRender::freed3ddevice() {
     g_pRenderSur_.reset();
     g_final_image_.reset();
     g_final_normal_image_.reset();
-    g_statsTex_.reset();
+    g_nullpro_image_.reset();
     g_D3DSwapChainBackBuffer_.reset();
     g_D3DSwapChain9_.reset();
+    g_statsTex_.reset();
     if (d3d_ledbadborder_) d3d_ledbadborder_->ondevicelost();
-    g_pd3dDevice_.reset();
-    g_created3d_state_ = false;
 }
 
 void TPlayD3DRender::setrenderevent() {
@@ -720,22 +724,10 @@ HResult TPlayD3DRender::drawnullproquad(Device& device, const std::shared_ptr<Te
 // ---------------------------------------------------------------- device loss
 
 void TPlayD3DRender::ondevicelost() {
-    pCapgibit_Surface_.reset();
-    g_PreviewTex_.reset();
-    g_ProgramTex_.reset();
-    g_pBackupTex_.reset();
-    g_pBackupSur_.reset();
-    g_pRenderTex_.reset();
-    g_pRenderSur_.reset();
-    g_final_image_.reset();
-    g_final_normal_image_.reset();
+    // The free-time quad is made again at the reset only when there was one.
     if (g_nullpro_image_) nullproBeforeLoss_ = true;
-    g_nullpro_image_.reset();
-    g_D3DSwapChainBackBuffer_.reset();
-    g_D3DSwapChain9_.reset();
-    g_statsTex_.reset();
+    ReleaseDeviceObjects();
     g_statsText_.clear();
-    if (d3d_ledbadborder_) d3d_ledbadborder_->ondevicelost();
     if (canvas_.devicelost) canvas_.devicelost();
     if (play_.bnotifi && play_.notification) play_.notification->ondevicelost();
     if (fplaymode_ == 1) playdevicelost();

@@ -243,6 +243,9 @@ class TPlayD3DRender {
     void OnRenderEvent();
     kav::d3d::HResult created3ddevice();
     void freed3ddevice();
+    // Releases what the renderer made on the device (frame capture, render targets, final and
+    // free-time quads, swap chain, statistics texture) and tells the bad-pixel border of the loss.
+    void ReleaseDeviceObjects();
     kav::d3d::HResult MakeRenderTargets();
     kav::d3d::HResult MakeFinalQuads();
     void onrendercreated();
