@@ -692,13 +692,11 @@ void TMCtrlPicText::ClearAreaTexture(uint32_t argb) {
 }
 
 void TMCtrlPicText::showoldtexture() {
-    const TexturePtr texture = original_Texture();
-    if (texture && g_bmpbuffer) kav::layers::DrawTexturedQuad(*g_pd3dDevice, g_bmpbuffer, texture);
+    showbmptexture(original_Texture(), false);
 }
 
 void TMCtrlPicText::showniltexture() {
-    if (g_nil_Texture && g_bmpbuffer)
-        kav::layers::DrawTexturedQuad(*g_pd3dDevice, g_bmpbuffer, g_nil_Texture);
+    showbmptexture(g_nil_Texture, false);
 }
 
 void TMCtrlPicText::showbmptexture(const TexturePtr& texture, bool video) {
