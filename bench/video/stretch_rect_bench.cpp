@@ -1,5 +1,6 @@
 // The software device's StretchRect on the video path: a full-HD YV12 picture converted to RGB at the
-// same size and scaled down to 1280 x 720, and a full-HD RGB picture scaled with the linear filter.
+// same size and scaled down to 1280 x 720, and a full-HD RGB picture scaled with the linear filter
+// down to 1280 x 720 and up to 2048 x 2048.
 // Reports the median time per call.
 #include <benchmark/benchmark.h>
 
@@ -68,13 +69,23 @@ void BM_Yv12To1280x720(benchmark::State& state) {
     Stretch(state, *device, *source, dest->surface());
 }
 
-void BM_RgbLinearTo1280x720(benchmark::State& state) {
+// The video texture's RGB picture scaled to `width` x `height` with the linear filter.
+void RgbLinear(benchmark::State& state, int width, int height) {
     auto device = MakeDevice();
     auto yuv = Yv12Picture(*device);
     auto source = Target(*device, kSourceWidth, kSourceHeight);
     device->StretchRect(*yuv, nullptr, source->surface(), nullptr, TextureFilter::Point);
-    auto dest = Target(*device, 1280, 720);
+    auto dest = Target(*device, width, height);
     Stretch(state, *device, source->surface(), dest->surface());
+}
+
+void BM_RgbLinearTo1280x720(benchmark::State& state) {
+    RgbLinear(state, 1280, 720);
+}
+
+// The video texture's work texture: the next powers of two.
+void BM_RgbLinearTo2048x2048(benchmark::State& state) {
+    RgbLinear(state, 2048, 2048);
 }
 
 #define KAV_STRETCH_BENCHMARK(name) \
@@ -83,5 +94,6 @@ void BM_RgbLinearTo1280x720(benchmark::State& state) {
 KAV_STRETCH_BENCHMARK(BM_Yv12SameSize);
 KAV_STRETCH_BENCHMARK(BM_Yv12To1280x720);
 KAV_STRETCH_BENCHMARK(BM_RgbLinearTo1280x720);
+KAV_STRETCH_BENCHMARK(BM_RgbLinearTo2048x2048);
 
 }  // namespace

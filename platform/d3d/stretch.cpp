@@ -125,26 +125,25 @@ void StretchPoint(SourceRows& rows, Surface& dest, const Rect& dr, uint32_t alph
 void StretchLinear(SourceRows& rows, Surface& dest, const Rect& dr, uint32_t alpha) {
     const int dw = dr.Width();
     const auto columns = PerColumn(dw, [&](int x) { return LinearTap(x, rows.width(), dw); });
-    // Source rows are split into channels once, however many target pixels read each pixel.
-    RowPair<Channels4> channelRows;
-    auto channelRow = [&](int y) {
-        return channelRows.Get(y, static_cast<size_t>(rows.width()), [&](int row, std::span<Channels4> out) {
+    // The filter is separable: each source row is mixed across once into the target's columns, and
+    // every target row then mixes two of those rows.
+    RowPair<Channels4> mixedRows;
+    auto mixedRow = [&](int y) {
+        return mixedRows.Get(y, static_cast<size_t>(dw), [&](int row, std::span<Channels4> out) {
             const uint32_t* in = rows.Row(row);
-            for (size_t x = 0; x < out.size(); ++x)
-                out[x] = Channels(in[x]);
+            for (int x = 0; x < dw; ++x) {
+                const Tap& tx = columns[x];
+                out[x] = Weighted(Channels(in[tx.first]), tx.keep, Channels(in[tx.second]), tx.take);
+            }
         });
     };
     for (int y = 0; y < dr.Height(); ++y) {
         const Tap ty = LinearTap(y, rows.height(), dr.Height());
-        const Channels4* top = channelRow(ty.first);
-        const Channels4* bottom = channelRow(ty.second);
+        const Channels4* upper = mixedRow(ty.first);
+        const Channels4* lower = mixedRow(ty.second);
         uint32_t* out = dest.Row(dr.top + y) + dr.left;
-        for (int x = 0; x < dw; ++x) {
-            const Tap& tx = columns[x];
-            const Channels4 upper = Weighted(top[tx.first], tx.keep, top[tx.second], tx.take);
-            const Channels4 lower = Weighted(bottom[tx.first], tx.keep, bottom[tx.second], tx.take);
-            out[x] = Pack(Weighted(upper, ty.keep, lower, ty.take)) | alpha;
-        }
+        for (int x = 0; x < dw; ++x)
+            out[x] = Pack(Weighted(upper[x], ty.keep, lower[x], ty.take)) | alpha;
     }
 }
 
