@@ -178,9 +178,7 @@ void TMCtrlMessageText::play() {
     } else {
         playarea();
     }
-    FStoped = false;
-    FPlaying = true;
-    FPaused = false;
+    SetPlayingFlags();
 }
 
 void TMCtrlMessageText::pause() {
@@ -340,9 +338,7 @@ int32_t TMCtrlMessageText::draw2DSence(bool /*changed*/) {
 }
 
 void TMCtrlMessageText::Stop_new() {
-    FStoped = true;
-    FPlaying = false;
-    FPaused = false;
+    SetStoppingFlags();
     if (checkareathread) {
         checkareathread->Terminate();
         checkareathread.reset();

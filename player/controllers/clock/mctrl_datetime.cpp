@@ -137,9 +137,7 @@ void TMCtrlDatetime::play() {
     }
     // Starts the clock thread unless it runs (also after a pause that came before the first play).
     play_datime();
-    FStoped = false;
-    FPlaying = true;
-    FPaused = false;
+    SetPlayingFlags();
 }
 
 void TMCtrlDatetime::play_datime() {
@@ -181,9 +179,7 @@ void TMCtrlDatetime::pause() {
 }
 
 void TMCtrlDatetime::Stop_new() {
-    FStoped = true;
-    FPlaying = false;
-    FPaused = false;
+    SetStoppingFlags();
     try {
         WaitUntil(env_, kStopStep, [this] { return StopFlag(); });
         threadtimeshow* running = nullptr;

@@ -23,6 +23,18 @@ class TAreaControllerState : public TAreaController {
   protected:
     TAreaControllerState() = default;
 
+    // The flags at the end of play (started or resumed) and at the start of the stop protocol.
+    void SetPlayingFlags() {
+        FStoped = false;
+        FPlaying = true;
+        FPaused = false;
+    }
+    void SetStoppingFlags() {
+        FStoped = true;
+        FPlaying = false;
+        FPaused = false;
+    }
+
     ControllerIdentity identity_;
     std::atomic<bool> FPlayOver{false};
     std::atomic<bool> FOpened{false};

@@ -295,9 +295,7 @@ void TMCtrlPicText::play() {
         else
             playarea(0);
     }
-    FStoped = false;
-    FPlaying = true;
-    FPaused = false;
+    SetPlayingFlags();
 }
 
 void TMCtrlPicText::pause() {
@@ -601,9 +599,7 @@ void TMCtrlPicText::WatcherPass() {
 // Stop
 
 void TMCtrlPicText::Stop_new() {
-    FStoped = true;
-    FPlaying = false;
-    FPaused = false;
+    SetStoppingFlags();
     try {
         WaitUntil(env_, kStopStep, [this] { return FOpened.load(); });
         WaitUntil(env_, kStopStep, [this] { return StopFlag(); });
