@@ -34,25 +34,44 @@ constexpr Coefficients MakeCoefficients() {
 constexpr Coefficients kCoefficients = MakeCoefficients();
 
 // A channel in millionths (the half already added) as a byte: rounded down, clamped.
-inline uint32_t ChannelByte(int32_t millionths) {
+constexpr uint32_t ChannelByte(int32_t millionths) {
     return std::min<uint32_t>(static_cast<uint32_t>(std::max(millionths, 0)) / kOne, 255);
 }
 
-// The chroma terms of one sample, shared by the pixels that use it.
+// Red depends on luma and V only, blue on luma and U only: both are looked up ready-made (64 KiB
+// each); green, which needs all three, is worked out.
+struct PlaneTables {
+    std::array<std::array<uint8_t, 256>, 256> red{};   // [Y][V]
+    std::array<std::array<uint8_t, 256>, 256> blue{};  // [Y][U]
+};
+
+constexpr PlaneTables MakePlaneTables() {
+    PlaneTables t;
+    for (int y = 0; y < 256; ++y) {
+        for (int c = 0; c < 256; ++c) {
+            t.red[y][c] = static_cast<uint8_t>(ChannelByte(kCoefficients.luma[y] + kCoefficients.redV[c]));
+            t.blue[y][c] = static_cast<uint8_t>(ChannelByte(kCoefficients.luma[y] + kCoefficients.blueU[c]));
+        }
+    }
+    return t;
+}
+
+constexpr PlaneTables kPlaneTables = MakePlaneTables();
+
+// The chroma of one sample, shared by the pixels that use it.
 struct Chroma {
-    int32_t red;
+    uint8_t u;
+    uint8_t v;
     int32_t green;
-    int32_t blue;
 };
 
 inline Chroma ChromaOf(uint8_t u, uint8_t v) {
-    return {kCoefficients.redV[v], kCoefficients.greenU[u] + kCoefficients.greenV[v], kCoefficients.blueU[u]};
+    return {u, v, kCoefficients.greenU[u] + kCoefficients.greenV[v]};
 }
 
 inline uint32_t Convert(uint8_t y, const Chroma& c) {
-    const int32_t luma = kCoefficients.luma[y];
-    return 0xFF000000u | ChannelByte(luma + c.red) << 16 | ChannelByte(luma + c.green) << 8 |
-           ChannelByte(luma + c.blue);
+    return 0xFF000000u | uint32_t{kPlaneTables.red[y][c.v]} << 16 |
+           ChannelByte(kCoefficients.luma[y] + c.green) << 8 | kPlaneTables.blue[y][c.u];
 }
 
 }  // namespace
