@@ -552,7 +552,13 @@ void TMCtrlPicText::FreeElementThread(std::shared_ptr<threadbmplistshow>& slot) 
         std::lock_guard guard(threadsLock_);
         thread = std::move(slot);
     }
-    if (thread) thread->worker.TerminateAndWait(env_);
+    if (!thread || thread->worker.TerminateAndWait(env_)) return;
+    // The bounded wait gave up: the thread is joined when freed, and until it ends it may still hand
+    // a call to this thread, so keep serving those calls while waiting.
+    while (!thread->worker.Finished()) {
+        env_.PumpMessages();
+        env_.Clock().SleepFor(kStopStep);
+    }
 }
 
 void TMCtrlPicText::PlayNextElement(std::shared_ptr<threadbmplistshow>& slot) {
