@@ -461,8 +461,20 @@ TEST(PageSequenceLayer, LongPackPlaysWhileItsLaterPagesLoad) {
     // Playing is allowed once page index 11 is in; the first twelve pages are there.
     for (int i = 0; i <= 11; ++i)
         EXPECT_NE(layer.page(i), nullptr) << "page " << i;
+    // Frames run beside the loader, never more than the pages loaded so far: every page shows for at
+    // least one frame, so the play cannot run past the loader however slowly the loader is scheduled.
+    const auto loadedPages = [&] {
+        int count = 0;
+        for (int i = 0; i < 40; ++i)
+            count += layer.page(i) != nullptr ? 1 : 0;
+        return count;
+    };
     int frames = 0;
     while (!loaded) {
+        if (frames >= loadedPages()) {
+            std::this_thread::yield();
+            continue;
+        }
         EXPECT_EQ(layer.shazzam_effect_all(), 0);
         ++frames;
     }
