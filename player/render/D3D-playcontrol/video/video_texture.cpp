@@ -4,10 +4,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/win/resources.h"
 #include "player/foundation/settings/settings_store.h"
 #include "player/render/D3D-playcontrol/video/time_string.h"
-#include "player/render/layers/core/layer_texture.h"
 #include "player/render/layers/core/quad.h"
 
 namespace kav::playcontrol {
@@ -172,30 +170,15 @@ void TVideoTextureFFmpeg::setmovie_position() {
 }
 
 void TVideoTextureFFmpeg::load_transitions() {
-    g_pEffect.reset();
-    BaseTexturehandel1 = BaseTexturehandel2 = BaseTexturemask = ProgressHandle = NumberOfBlinds =
-        AlphaHandle = UseAlpha_a = UseAlpha_b = std::nullopt;
-    std::shared_ptr<Effect> effect;
-    if (Succeeded(m_pd3dDevice->CreateEffect(m_info.fxname, effect)) && effect) {
-        g_pEffect = effect;
-        effect->SetTechnique(kTechniqueName);
-        BaseTexturehandel1 = effect->GetParameterByName("base_Tex");
-        BaseTexturehandel2 = effect->GetParameterByName("base_Texb");
-        BaseTexturemask = effect->GetParameterByName("mask_Input");
-        ProgressHandle = effect->GetParameterByName("Progress");
-        NumberOfBlinds = effect->GetParameterByName("NumberOfBlinds");
-        AlphaHandle = effect->GetParameterByName("Alpha");
-        UseAlpha_a = effect->GetParameterByName("fUseAlphaTexa");
-        UseAlpha_b = effect->GetParameterByName("fUseAlphaTexb");
-        if (NumberOfBlinds) effect->SetInt(NumberOfBlinds, 5);
-        if (AlphaHandle) effect->SetFloat(AlphaHandle, m_info.calpha);
-        if (UseAlpha_a) effect->SetBool(UseAlpha_a, m_info.showalpha_a);
-        if (UseAlpha_b) effect->SetBool(UseAlpha_b, m_info.showalpha_b);
-        if (BaseTexturemask && !m_info.ResMaskfile.empty()) {
-            const auto picture = kav::win::LoadResource(m_info.ResMaskfile, "RCDATA");
-            m_pTexture_mask = picture ? kav::layers::TextureFromPicture(*m_pd3dDevice, *picture) : nullptr;
-        }
-    }
+    m_effect.m_fxname = m_info.fxname;
+    m_effect.m_ResMaskfile = m_info.ResMaskfile;
+    // Unlike the picture layers' transitions this one also sets "fUseAlphaTexa", leaves "PlayLength"
+    // alone, and a failed load is neither logged nor caught.
+    m_effect.load_transitions(*m_pd3dDevice, kav::layers::TTransitionOptions{.alpha = m_info.calpha,
+                                                                             .useAlphaA = m_info.showalpha_a,
+                                                                             .useAlphaB = m_info.showalpha_b,
+                                                                             .playLength = std::nullopt,
+                                                                             .logAndCatch = false});
     Loadeffectfile_finish = true;
 }
 
@@ -443,19 +426,16 @@ HResult TVideoTextureFFmpeg::shazzam_DrawScene() {
         initial = m_original_Texture;
     }
     // Without a transition effect the video comes in at once.
-    if (!g_pEffect) TranstionsComplete = true;
+    if (!m_effect.g_pEffect) TranstionsComplete = true;
     if (TranstionsComplete) return kav::layers::DrawTexturedQuad(device, FvertexBuffer, video);
     m_progress = std::min(m_progress, 100.0f);
-    Effect& effect = *g_pEffect;
-    if (ProgressHandle) effect.SetFloat(ProgressHandle, static_cast<float>(static_cast<int>(m_progress)));
-    if (BaseTexturehandel1) effect.SetTexture(BaseTexturehandel1, video);
-    if (BaseTexturehandel2) effect.SetTexture(BaseTexturehandel2, initial);
-    if (BaseTexturemask) effect.SetTexture(BaseTexturemask, m_pTexture_mask);
+    m_effect.SetFrameParameters(static_cast<float>(static_cast<int>(m_progress)), video, initial);
+    m_effect.SetMaskParameter();
     RenderStates states = device.GetRenderStates();
     states.addressU = states.addressV = TextureAddress::Clamp;
     states.magFilter = states.minFilter = TextureFilter::Linear;
     device.SetRenderStates(states);
-    kav::layers::DrawQuadThroughEffect(device, effect, FvertexBuffer);
+    kav::layers::DrawQuadThroughEffect(device, *m_effect.g_pEffect, FvertexBuffer);
     if (!pause) {
         m_progress += runspeed * 0.5f;
         if (m_progress >= 100 + runspeed * 0.5f) {
@@ -518,7 +498,7 @@ void TVideoTextureFFmpeg::ondevicelost() {
     m_tmptexture.reset();
     m_SurfaceRender.reset();
     m_original_Texture.reset();
-    if (g_pEffect) g_pEffect->OnLostDevice();
+    m_effect.OnLostDevice();
     if (m_stereo.m_stereo3d) m_stereo.ondevicelost();
 }
 
@@ -526,7 +506,7 @@ void TVideoTextureFFmpeg::ondevicereset() {
     std::lock_guard lock(FObjectLock);
     if (!m_pd3dDevice) return;
     if (m_Created3dresource) CreateVideoResources();
-    if (g_pEffect) g_pEffect->OnResetDevice();
+    m_effect.OnResetDevice();
     if (m_stereo.m_stereo3d) m_stereo.ondevicereset(*m_pd3dDevice);
 }
 
@@ -541,8 +521,8 @@ void TVideoTextureFFmpeg::Destroy() {
     m_tmptexture.reset();
     m_SurfaceRender.reset();
     FvertexBuffer.reset();
-    g_pEffect.reset();
-    m_pTexture_mask.reset();
+    m_effect.Release();
+    m_effect.m_pTexture_mask.reset();
     m_original_Texture.reset();
     m_stereo.free3Deffect();
     m_stereo.ondevicelost();

@@ -20,6 +20,7 @@
 #include "player/render/D3D-playcontrol/stereo/stereo_output.h"
 #include "player/render/D3D-playcontrol/video/fx_player.h"
 #include "player/render/D3D-playcontrol/video/thread_messages.h"
+#include "player/render/layers/core/layer_effect.h"
 #include "player/render/layers/core/layer_types.h"
 
 namespace kav::playcontrol {
@@ -246,10 +247,7 @@ class TVideoTextureFFmpeg {
     std::atomic<bool> m_urldurbool{true};
     std::atomic<bool> m_urlcomplete{false};
 
-    std::shared_ptr<kav::d3d::Effect> g_pEffect;
-    kav::d3d::ParamHandle BaseTexturehandel1, BaseTexturehandel2, BaseTexturemask, ProgressHandle,
-        NumberOfBlinds, AlphaHandle, UseAlpha_a, UseAlpha_b;
-    TexturePtr m_pTexture_mask;
+    kav::layers::TLayerEffect m_effect;  // the entry transition and its mask picture
     TexturePtr m_original_Texture;
     float m_progress = 0;
 

@@ -33,6 +33,10 @@ void TLayerEffect::SetFrameParameters(float progress, const TexturePtr& incoming
     if (BaseTexturehandel2) g_pEffect->SetTexture(BaseTexturehandel2, outgoing);
 }
 
+void TLayerEffect::SetMaskParameter() {
+    if (BaseTexturemask) g_pEffect->SetTexture(BaseTexturemask, m_pTexture_mask);
+}
+
 void TLayerEffect::OnLostDevice() {
     if (g_pEffect) g_pEffect->OnLostDevice();
 }
@@ -44,16 +48,26 @@ void TLayerEffect::OnResetDevice() {
 bool TLayerEffect::load_transitions(Device& device, std::mutex& lock, float alpha, bool showAlpha_b) {
     g_shader_error = false;
     std::lock_guard guard(lock);
+    TTransitionOptions options;
+    options.alpha = alpha;
+    options.useAlphaB = showAlpha_b;
+    return load_transitions(device, options);
+}
+
+bool TLayerEffect::load_transitions(Device& device, const TTransitionOptions& options) {
+    g_shader_error = false;
     HResult hr = kOk;
     try {
         Release();
         std::shared_ptr<Effect> effect;
         hr = device.CreateEffect(m_fxname, effect);
         if (Failed(hr) || !effect) {
-            const std::string errors = "effect " + m_fxname + " not found";
-            LayerLogInfo(m_fxname + " pcomplineErrors error!");
-            LayerLogInfo(m_fxname + " " + m_logname + " effectx create error!" + "_" + std::to_string(hr) +
-                         errors);
+            if (options.logAndCatch) {
+                const std::string errors = "effect " + m_fxname + " not found";
+                LayerLogInfo(m_fxname + " pcomplineErrors error!");
+                LayerLogInfo(m_fxname + " " + m_logname + " effectx create error!" + "_" +
+                             std::to_string(hr) + errors);
+            }
             g_shader_error = true;
             return false;
         }
@@ -65,13 +79,14 @@ bool TLayerEffect::load_transitions(Device& device, std::mutex& lock, float alph
         ProgressHandle = effect->GetParameterByName("Progress");
         NumberOfBlinds = effect->GetParameterByName("NumberOfBlinds");
         AlphaHandle = effect->GetParameterByName("Alpha");
-        PlayLength = effect->GetParameterByName("PlayLength");
+        if (options.playLength) PlayLength = effect->GetParameterByName("PlayLength");
         UseAlpha_a = effect->GetParameterByName("fUseAlphaTexa");
         UseAlpha_b = effect->GetParameterByName("fUseAlphaTexb");
         if (NumberOfBlinds) effect->SetInt(NumberOfBlinds, 5);
-        if (AlphaHandle) effect->SetFloat(AlphaHandle, alpha);
-        if (UseAlpha_b) effect->SetBool(UseAlpha_b, showAlpha_b);
-        if (PlayLength) effect->SetInt(PlayLength, 192);
+        if (AlphaHandle) effect->SetFloat(AlphaHandle, options.alpha);
+        if (UseAlpha_a && options.useAlphaA) effect->SetBool(UseAlpha_a, *options.useAlphaA);
+        if (UseAlpha_b) effect->SetBool(UseAlpha_b, options.useAlphaB);
+        if (PlayLength) effect->SetInt(PlayLength, *options.playLength);
         if (BaseTexturemask && !m_ResMaskfile.empty()) {
             m_pTexture_mask.reset();
             if (auto picture = kav::win::LoadResource(m_ResMaskfile, "RCDATA")) {
@@ -82,6 +97,7 @@ bool TLayerEffect::load_transitions(Device& device, std::mutex& lock, float alph
         }
         return true;
     } catch (const std::exception&) {
+        if (!options.logAndCatch) throw;
         m_error = true;
         g_shader_error = true;
         LayerLogInfo(m_fxname + " " + m_logname + " effectx except error!" + "_" + std::to_string(hr));

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/d3d/software_effect.h"
 #include "platform/win/resources.h"
 #include "player/render/layers/core/layer_effect.h"
 #include "player/render/layers/core/tests/captured_log.h"
@@ -83,6 +84,90 @@ TEST(LayerEffect, ScrollEffectGetsItsPlayLength) {
     effect.OnResetDevice();
     EXPECT_EQ(effect.g_pEffect->Begin(&passes), d3d::kOk);
     effect.g_pEffect->End();
+}
+
+// A transition that declares every parameter a transition load may set.
+const d3d::EffectLibrary& FullTransitionLibrary() {
+    static const d3d::EffectLibrary library = [] {
+        d3d::EffectLibrary l;
+        using d3d::Param;
+        l.Add(d3d::EffectDefinition{
+            "full_transition",
+            {Param::BaseTex, Param::BaseTexb, Param::MaskInput, Param::Progress, Param::NumberOfBlinds,
+             Param::Alpha, Param::PlayLength, Param::UseAlphaTexa, Param::UseAlphaTexb},
+            [](const d3d::PixelInput& in) { return in.Sample(Param::BaseTex); }});
+        return l;
+    }();
+    return library;
+}
+
+const d3d::EffectValues& ValuesOf(const TLayerEffect& effect) {
+    return dynamic_cast<const d3d::SoftwareEffect&>(*effect.g_pEffect).values();
+}
+
+TEST(LayerEffect, TransitionOptionsDecideTheAlphaFlagsAndPlayLength) {
+    struct Case {
+        const char* name;
+        TTransitionOptions options;
+        bool playLengthLookedUp;
+        int playLength;  // the effect's value after the load (0 when never set)
+        bool useAlphaTexa;
+    };
+    const Case cases[] = {
+        {"defaults", TTransitionOptions{}, true, 192, false},
+        {"own play length", TTransitionOptions{0.5f, std::nullopt, true, 40, true}, true, 40, false},
+        {"play length not looked up", TTransitionOptions{0.25f, true, false, std::nullopt, false}, false, 0,
+         true},
+    };
+    auto device =
+        d3d::SoftwareDevice::Create({4, 4, d3d::Format::A8R8G8B8, nullptr}, FullTransitionLibrary());
+    for (const Case& c : cases) {
+        TLayerEffect effect;
+        effect.m_fxname = "full_transition";
+        ASSERT_TRUE(effect.load_transitions(*device, c.options)) << c.name;
+        EXPECT_EQ(effect.PlayLength.has_value(), c.playLengthLookedUp) << c.name;
+        const d3d::EffectValues& values = ValuesOf(effect);
+        EXPECT_EQ(values.playLength, c.playLength) << c.name;
+        EXPECT_EQ(values.useAlphaTexa, c.useAlphaTexa) << c.name;
+        EXPECT_EQ(values.useAlphaTexb, c.options.useAlphaB) << c.name;
+        EXPECT_EQ(values.alpha, c.options.alpha) << c.name;
+        EXPECT_EQ(values.numberOfBlinds, 5) << c.name;
+    }
+
+    // The form the picture layers call keeps the play length of 192 and leaves "fUseAlphaTexa" alone.
+    std::mutex lock;
+    TLayerEffect layer;
+    layer.m_fxname = "full_transition";
+    ASSERT_TRUE(layer.load_transitions(*device, lock, 0.75f, true));
+    EXPECT_EQ(ValuesOf(layer).playLength, 192);
+    EXPECT_FALSE(ValuesOf(layer).useAlphaTexa);
+    EXPECT_TRUE(ValuesOf(layer).useAlphaTexb);
+    EXPECT_EQ(ValuesOf(layer).alpha, 0.75f);
+}
+
+TEST(LayerEffect, UnloggedLoadFailsQuietly) {
+    CapturedLog log;
+    auto device = PlayerDevice(4, 4);
+    TLayerEffect effect;
+    effect.m_fxname = "nothing_like_this";
+    TTransitionOptions options;
+    options.logAndCatch = false;
+    EXPECT_FALSE(effect.load_transitions(*device, options));
+    EXPECT_TRUE(effect.g_shader_error);
+    EXPECT_FALSE(effect.g_pEffect);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(LayerEffect, MaskParameterTakesTheLoadedMaskPicture) {
+    auto device = PlayerDevice(4, 4);
+    TLayerEffect effect;
+    effect.m_fxname = "mask_alpha_bw";
+    effect.m_ResMaskfile = "bmsk17";
+    ASSERT_TRUE(effect.load_transitions(*device, TTransitionOptions{}));
+    ASSERT_TRUE(effect.m_pTexture_mask);
+    EXPECT_EQ(ValuesOf(effect).texture(d3d::Param::MaskInput), nullptr);
+    effect.SetMaskParameter();
+    EXPECT_EQ(ValuesOf(effect).texture(d3d::Param::MaskInput), effect.m_pTexture_mask.get());
 }
 
 }  // namespace
