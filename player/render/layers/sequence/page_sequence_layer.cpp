@@ -292,8 +292,7 @@ HResult TVD3D_FrameBmpMutil::resetrender() {
 
 HResult TVD3D_FrameBmpMutil::DrawTransition(float progress) {
     m_effect.SetFrameParameters(progress, page(m_bitmap_curindex), m_original_Texture);
-    if (m_effect.BaseTexturemask)
-        m_effect.g_pEffect->SetTexture(m_effect.BaseTexturemask, m_effect.m_pTexture_mask);
+    m_effect.SetMaskParameter();
     return DrawThroughEffect(m_effect);
 }
 
