@@ -23,4 +23,14 @@ std::string FormatMonitorMessage(int code, std::string_view a, std::string_view 
     return text;
 }
 
+std::vector<std::string> SplitMonitorFields(std::string_view text) {
+    std::vector<std::string> fields;
+    for (;;) {
+        const size_t comma = text.find(',');
+        fields.emplace_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) return fields;
+        text.remove_prefix(comma + 1);
+    }
+}
+
 }  // namespace kav::common

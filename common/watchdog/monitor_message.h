@@ -2,6 +2,7 @@
 // The texts the player sends to the watchdog, fields separated by ",".
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kav::common {
 
@@ -9,6 +10,10 @@ namespace kav::common {
 // (play state of a screen), 3 "3,<a>" (screen count); any other code gives an empty text.
 std::string FormatMonitorMessage(int code, std::string_view a, std::string_view b = {},
                                  std::string_view c = {});
+
+// The fields of a received text, split at every ","; empty fields are kept, so n commas give n + 1
+// fields ("2,1,4," gives "2", "1", "4" and "").
+std::vector<std::string> SplitMonitorFields(std::string_view text);
 
 // The heartbeat, sent by the watchdog and answered with the same text.
 inline constexpr std::string_view kMonitorHeartbeat = "4";

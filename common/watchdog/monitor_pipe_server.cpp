@@ -4,6 +4,7 @@
 #include <QLocalSocket>
 #include <QObject>
 #include <list>
+#include <vector>
 
 #include "common/watchdog/monitor_frame.h"
 #include "common/watchdog/peer_user.h"
@@ -14,9 +15,13 @@ struct MonitorPipeServer::Impl {
     struct Client {
         std::unique_ptr<QLocalSocket> socket;
         MonitorFrameReader reader;
+        int number = 0;
     };
 
     MessageHandler onMessage;
+    ConnectHandler onConnect;
+    DisconnectHandler onDisconnect;
+    int lastNumber = 0;
     std::unique_ptr<QLocalServer> server;
     std::list<Client> clients;
 
@@ -28,13 +33,17 @@ struct MonitorPipeServer::Impl {
                 socket->abort();
                 continue;
             }
-            clients.push_back(Client{std::move(socket), {}});
+            const pid_t peer = PeerProcessId(socket->socketDescriptor());
+            clients.push_back(Client{std::move(socket), {}, ++lastNumber});
             Client* client = &clients.back();
+            const int number = client->number;
             QObject::connect(client->socket.get(), &QLocalSocket::readyRead,
                              [this, client] { Read(*client); });
             QObject::connect(client->socket.get(), &QLocalSocket::disconnected,
-                             [this, client] { Drop(*client); });
-            if (client->socket->bytesAvailable() > 0) Read(*client);
+                             [this, client] { Broken(*client); });
+            if (onConnect) onConnect(number, peer);
+            // The handler may have closed the server, which drops every client.
+            if (Find(number) && client->socket->bytesAvailable() > 0) Read(*client);
         }
     }
 
@@ -42,10 +51,25 @@ struct MonitorPipeServer::Impl {
         const QByteArray data = client.socket->readAll();
         const bool ok = client.reader.Feed(
             std::span(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size())));
+        const int number = client.number;
         for (const auto& message : client.reader.TakeMessages()) {
             if (onMessage) onMessage(message);
+            if (!Find(number)) return;  // a handler closed the server
         }
-        if (!ok) Drop(client);
+        if (!ok) Broken(client);
+    }
+
+    Client* Find(int number) {
+        for (auto& client : clients)
+            if (client.number == number) return &client;
+        return nullptr;
+    }
+
+    // The peer went away or broke the framing: dropped and reported.
+    void Broken(Client& client) {
+        const int number = client.number;
+        Drop(client);
+        if (onDisconnect) onDisconnect(number);
     }
 
     void Drop(Client& client) {
@@ -77,6 +101,14 @@ MonitorPipeServer::~MonitorPipeServer() {
 
 void MonitorPipeServer::SetMessageHandler(MessageHandler handler) {
     impl_->onMessage = std::move(handler);
+}
+
+void MonitorPipeServer::SetConnectHandler(ConnectHandler handler) {
+    impl_->onConnect = std::move(handler);
+}
+
+void MonitorPipeServer::SetDisconnectHandler(DisconnectHandler handler) {
+    impl_->onDisconnect = std::move(handler);
 }
 
 bool MonitorPipeServer::Listen(const std::string& name) {
@@ -112,18 +144,34 @@ int MonitorPipeServer::ClientCount() const {
 bool MonitorPipeServer::Write(std::span<const uint8_t> utf16le) {
     impl_->Accept();
     if (impl_->clients.empty() || utf16le.size() > kMaxMonitorMessageBytes) return false;
-    const auto frame = FrameMonitorMessage(utf16le);
-    const auto size = static_cast<qint64>(frame.size());
+    // A broken pipe drops its client during the write, so the list is not walked while writing.
+    std::vector<int> numbers;
+    for (const auto& client : impl_->clients)
+        numbers.push_back(client.number);
     bool ok = true;
-    for (auto& client : impl_->clients) {
-        ok = client.socket->write(reinterpret_cast<const char*>(frame.data()), size) == size && ok;
-        client.socket->flush();
-    }
+    for (const int number : numbers)
+        ok = WriteTo(number, utf16le) && ok;
     return ok;
 }
 
 bool MonitorPipeServer::WriteText(std::string_view utf8) {
     return Write(EncodeMonitorText(utf8));
+}
+
+bool MonitorPipeServer::WriteTo(int client, std::span<const uint8_t> utf16le) {
+    impl_->Accept();
+    Impl::Client* target = impl_->Find(client);
+    if (!target || utf16le.size() > kMaxMonitorMessageBytes) return false;
+    const auto frame = FrameMonitorMessage(utf16le);
+    const auto size = static_cast<qint64>(frame.size());
+    QLocalSocket* socket = target->socket.get();
+    if (socket->write(reinterpret_cast<const char*>(frame.data()), size) != size) return false;
+    socket->flush();  // a broken pipe shows here
+    return socket->state() == QLocalSocket::ConnectedState;
+}
+
+bool MonitorPipeServer::WriteTextTo(int client, std::string_view utf8) {
+    return WriteTo(client, EncodeMonitorText(utf8));
 }
 
 }  // namespace kav::common

@@ -1,7 +1,10 @@
 #pragma once
 // The watchdog's end of the pipe: a local-socket server (socket file mode 0600) that accepts clients
 // of the same user, unframes their messages (monitor_frame.h) and writes framed messages back.
-// Events are delivered on the thread that owns the server.
+// Events are delivered on the thread that owns the server. Each accepted client gets a number (1, 2,
+// ... for the life of the server object) by which connects, disconnects and writes name it.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +18,10 @@ class MonitorPipeServer {
   public:
     // One received message: its UTF-16LE bytes.
     using MessageHandler = std::function<void(std::span<const uint8_t> message)>;
+    // A client was accepted: its number and the process id the kernel gives for it (0 when unknown).
+    using ConnectHandler = std::function<void(int client, pid_t peerProcess)>;
+    // A client closed the pipe or its connection broke (not raised by Close()).
+    using DisconnectHandler = std::function<void(int client)>;
 
     MonitorPipeServer();
     ~MonitorPipeServer();
@@ -22,6 +29,8 @@ class MonitorPipeServer {
     MonitorPipeServer& operator=(const MonitorPipeServer&) = delete;
 
     void SetMessageHandler(MessageHandler handler);
+    void SetConnectHandler(ConnectHandler handler);
+    void SetDisconnectHandler(DisconnectHandler handler);
 
     // Listens under `name` (a stale socket file of that name is removed first); false on failure.
     bool Listen(const std::string& name);
@@ -35,6 +44,10 @@ class MonitorPipeServer {
     // Writes one message to every connected client; false when there is none or a write failed.
     bool Write(std::span<const uint8_t> utf16le);
     bool WriteText(std::string_view utf8);
+    // Writes one message to the client of that number; false when it is not connected or the write
+    // failed.
+    bool WriteTo(int client, std::span<const uint8_t> utf16le);
+    bool WriteTextTo(int client, std::string_view utf8);
 
   private:
     struct Impl;

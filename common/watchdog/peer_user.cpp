@@ -3,16 +3,31 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace kav::common {
+#include <optional>
 
-bool PeerIsSameUser(long long socketDescriptor) {
-    if (socketDescriptor < 0) return false;
+namespace kav::common {
+namespace {
+
+std::optional<ucred> PeerCredentials(long long socketDescriptor) {
+    if (socketDescriptor < 0) return std::nullopt;
     ucred credentials{};
     socklen_t size = sizeof(credentials);
     if (getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) {
-        return false;
+        return std::nullopt;
     }
-    return credentials.uid == geteuid();
+    return credentials;
+}
+
+}  // namespace
+
+bool PeerIsSameUser(long long socketDescriptor) {
+    const auto credentials = PeerCredentials(socketDescriptor);
+    return credentials && credentials->uid == geteuid();
+}
+
+pid_t PeerProcessId(long long socketDescriptor) {
+    const auto credentials = PeerCredentials(socketDescriptor);
+    return credentials ? credentials->pid : 0;
 }
 
 }  // namespace kav::common

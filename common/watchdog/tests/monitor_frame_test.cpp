@@ -26,6 +26,19 @@ TEST(FormatMonitorMessage, CodesZeroToThree) {
     }
 }
 
+TEST(SplitMonitorFields, EveryCommaSplitsAndEmptyFieldsStay) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"2,1,4,", {"2", "1", "4", ""}},
+        {"2,0,2,3", {"2", "0", "2", "3"}},
+        {"0,-1,01:00:00", {"0", "-1", "01:00:00"}},
+        {"4", {"4"}},
+        {"", {""}},
+        {",,", {"", "", ""}},
+    };
+    for (const auto& [text, fields] : cases)
+        EXPECT_EQ(SplitMonitorFields(text), fields) << text;
+}
+
 TEST(MonitorText, Utf16LittleEndianBothWays) {
     const auto bytes = EncodeMonitorText("4");
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0x34, 0x00}));

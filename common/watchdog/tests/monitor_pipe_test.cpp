@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/logger.h>
 #include <spdlog/sinks/ostream_sink.h>
+#include <unistd.h>
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -125,6 +126,38 @@ TEST_F(PipeTest, LargestFrameArrivesAndAnOversizedOneEndsTheConnection) {
     ASSERT_TRUE(PumpUntil([&] { return disconnects == 2; }));
     EXPECT_FALSE(client_.IsConnected());
     EXPECT_EQ(got.size(), 1u);
+}
+
+TEST_F(PipeTest, ServerNamesItsClientsAndWritesToOneOfThem) {
+    std::vector<std::pair<int, pid_t>> connects;
+    std::vector<int> disconnects;
+    server_.SetConnectHandler([&](int client, pid_t peer) { connects.emplace_back(client, peer); });
+    server_.SetDisconnectHandler([&](int client) { disconnects.push_back(client); });
+    MonitorPipeClient second;
+    second.SetPipeName(name_);
+    std::vector<std::string> firstGot;
+    std::vector<std::string> secondGot;
+    client_.SetMessageHandler([&](std::span<const uint8_t> m) { firstGot.push_back(DecodeMonitorText(m)); });
+    second.SetMessageHandler([&](std::span<const uint8_t> m) { secondGot.push_back(DecodeMonitorText(m)); });
+
+    ASSERT_TRUE(client_.Connect(kMonitorConnectTimeout));
+    ASSERT_TRUE(second.Connect(kMonitorConnectTimeout));
+    ASSERT_TRUE(PumpUntil([&] { return connects.size() == 2; }));
+    EXPECT_EQ(connects, (std::vector<std::pair<int, pid_t>>{{1, getpid()}, {2, getpid()}}));
+
+    EXPECT_TRUE(server_.WriteTextTo(2, "4"));
+    ASSERT_TRUE(PumpUntil([&] { return !secondGot.empty(); }));
+    PumpPending();
+    EXPECT_TRUE(firstGot.empty());
+    EXPECT_FALSE(server_.WriteTextTo(3, "4"));
+
+    second.Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return !disconnects.empty(); }));
+    EXPECT_EQ(disconnects, std::vector<int>{2});
+    EXPECT_FALSE(server_.WriteTextTo(2, "4"));
+    server_.Close();  // our own close reports nothing
+    PumpPending();
+    EXPECT_EQ(disconnects, std::vector<int>{2});
 }
 
 TEST(PipeServer, SocketFileIsPrivateToTheUser) {

@@ -75,6 +75,8 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     void ScreenMonitor1Click();
     void OnDisplayChoice(int32_t display);
     void ForgoundBackgroudPlay1Click();
+    // Tools, "Mouse Position": starts plazor with the language id, except while a screen plays.
+    void m1Click();
     void hideallplaywindow(bool vis) { playWindows_.hideallplaywindow(vis); }
     // Tray menu items; both act only with [Settings] gAutoHide.
     void HideAllWindows();

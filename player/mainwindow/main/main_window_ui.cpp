@@ -178,6 +178,7 @@ void TMain::BuildMenus() {
     addItem(commands, "N16", "Big screen stop");
 
     QMenu* tools = addMenu("T1", "Tools(&T)");
+    connect(addItem(tools, "m1", "Mouse Position"), &QAction::triggered, this, [this] { m1Click(); });
     addItem(tools, "N2G1", "Grid Test");
 
     addMenu("L1", "Languages(&L)");

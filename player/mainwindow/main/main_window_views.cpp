@@ -6,9 +6,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/lostproject/lost_project_dialog.h"
@@ -219,6 +222,19 @@ void TMain::menu_Setupchange(bool play) {
 void TMain::menu_Toolschange(bool play) {
     for (QAction* item : MenuItem("T1")->menu()->actions())
         item->setEnabled(!play);
+}
+
+void TMain::m1Click() {
+    if (playControl_->state().playing) return;
+    // The companion programs live in the "package" folder of the program folder, else beside the
+    // player's own program file. A program that cannot be started is not reported.
+    const std::filesystem::path packaged = services_.startup.programFolder / "package" / "plazor";
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::is_regular_file(packaged, ec)
+                                              ? packaged
+                                              : services_.startup.programPath.parent_path() / "plazor";
+    QProcess::startDetached(QString::fromStdString(program.string()),
+                            {QString::number(settings_.LanguageId)});
 }
 
 void TMain::OnMenuSelect(const std::string& name) {

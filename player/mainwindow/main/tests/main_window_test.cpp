@@ -160,8 +160,8 @@ TEST(MainWindowTest, OpeningAMenuRefreshesItsItemsWithThePlayState) {
     w.OnMenuSelect("F1");
     w.OnMenuSelect("O1");
     w.OnMenuSelect("T1");
-    EXPECT_EQ(enabled({"N1", "O2", "N57", "S2", "ForgoundBackgroudPlay1", "N2G1"}),
-              std::vector<bool>(6, false));
+    EXPECT_EQ(enabled({"N1", "O2", "N57", "S2", "ForgoundBackgroudPlay1", "N2G1", "m1"}),
+              std::vector<bool>(7, false));
     EXPECT_EQ(w.fMyCurrentSelectedMenuItem(), w.MenuItem("T1"));
 
     w.playControl().StopScreen(0);

@@ -1,0 +1,158 @@
+// Runs plazor under a virtual X server whose screen is split into three side-by-side monitors of
+// 1920, 1280 and 1024 pixels, moves the mouse with xdotool and reads the screen back through Xlib.
+// Without a compositor the overlays' pixels show as they are: black with white lines and text.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "mousepos/overlay_layout.h"
+#include "mousepos/tests/x_root_grab.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return done();
+}
+
+class VirtualDisplay {
+  public:
+    VirtualDisplay() {
+        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "4224x800x24", "-nolisten", "tcp"});
+        if (!server_.waitForStarted(5000)) return;
+        // The server writes its display number once it accepts clients.
+        if (!WaitFor([&] { return server_.canReadLine() || server_.waitForReadyRead(100); })) return;
+        name_ = ":" + QString::fromLatin1(server_.readLine()).trimmed();
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert("DISPLAY", name_);
+        env_.insert("QT_QPA_PLATFORM", "xcb");
+        grab_ = std::make_unique<kav::testing::XRootGrab>(name_.toStdString());
+    }
+    ~VirtualDisplay() {
+        grab_.reset();
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+
+    bool ok() const { return grab_ && grab_->connected(); }
+    const QProcessEnvironment& env() const { return env_; }
+
+    // Runs a tool on this display; true when it ended with 0.
+    bool Run(const QString& program, const QStringList& arguments, QString* out = nullptr) {
+        QProcess tool;
+        tool.setProcessEnvironment(env_);
+        tool.start(program, arguments);
+        if (!tool.waitForFinished(10000)) return false;
+        if (out) *out = QString::fromLocal8Bit(tool.readAllStandardOutput());
+        return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    }
+
+    // The screen's pixels in one rectangle.
+    QImage Grab(int x, int y, int width, int height) const { return grab_->Grab(x, y, width, height); }
+
+  private:
+    QProcess server_;
+    QString name_;
+    QProcessEnvironment env_;
+    std::unique_ptr<kav::testing::XRootGrab> grab_;
+};
+
+// The label as plazor draws it, over black.
+QImage ExpectedLabel(const QString& text) {
+    using namespace kav::mousepos;
+    QImage image(kLabelWidth, kLabelHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0, 0, 0, 1));
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(0, 0, 0, 220));
+    QFont font(QString::fromLatin1(kLabelFontFamily));
+    font.setPixelSize(kLabelFontPixels);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop, text);
+    painter.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int CountWhite(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    return n;
+}
+
+TEST(PlazorX11, CrosshairAndLabelOnTheThirdMonitorAndAClickEndsIt) {
+    for (const char* tool : {"Xvfb", "xrandr", "xdotool"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "A", "1920/508x800/212+0+0", "none"}));
+    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "B", "1280/338x800/212+1920+0", "none"}));
+    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "C", "1024/271x800/212+3200+0", "none"}));
+    QString monitors;
+    ASSERT_TRUE(x.Run("xrandr", {"--listmonitors"}, &monitors));
+    ASSERT_TRUE(monitors.startsWith("Monitors: 3")) << monitors.toStdString();
+
+    QProcess plazor;
+    plazor.setProcessEnvironment(x.env());
+    plazor.start(KAV_PLAZOR, {"1"});
+    ASSERT_TRUE(plazor.waitForStarted(5000));
+    QString windows;
+    ASSERT_TRUE(WaitFor([&] {
+        return x.Run("xdotool", {"search", "--onlyvisible", "--name", "Mouse Position"}, &windows) &&
+               windows.split('\n', Qt::SkipEmptyParts).size() == 3;
+    })) << windows.toStdString()
+        << plazor.readAllStandardError().toStdString();
+
+    // The mouse at desktop (3300, 5): the third monitor's x 100.
+    ASSERT_TRUE(x.Run("xdotool", {"mousemove", "3300", "5"}));
+    ASSERT_TRUE(WaitFor([&] { return x.Grab(3300, 300, 1, 1).pixel(0, 0) == qRgb(255, 255, 255); }))
+        << "no vertical line at x 3300";
+    const QImage third = x.Grab(3200, 0, 1024, 800);
+    EXPECT_EQ(third.pixel(100, 700), qRgb(255, 255, 255));  // vertical line, full height
+    EXPECT_EQ(third.pixel(1000, 5), qRgb(255, 255, 255));   // horizontal line, full width
+    EXPECT_EQ(third.pixel(99, 300), qRgb(0, 0, 0));
+    EXPECT_EQ(third.pixel(500, 6), qRgb(0, 0, 0));
+    // The label at (115, 20), reading "X:3300  Y:5" as plazor's own drawing of that text does.
+    const QImage label = third.copy(115, 20, kav::mousepos::kLabelWidth, kav::mousepos::kLabelHeight);
+    EXPECT_GT(CountWhite(label), 40);
+    EXPECT_EQ(label, ExpectedLabel("X:3300  Y:5"));
+    // The other monitors show no crosshair.
+    EXPECT_EQ(CountWhite(x.Grab(0, 0, 3200, 800)), 0);
+
+    // Near the right edge the label goes left of the crosshair.
+    ASSERT_TRUE(x.Run("xdotool", {"mousemove", "4200", "400"}));
+    ASSERT_TRUE(WaitFor([&] { return x.Grab(4200, 100, 1, 1).pixel(0, 0) == qRgb(255, 255, 255); }));
+    EXPECT_EQ(x.Grab(4200 - 135, 415, kav::mousepos::kLabelWidth, kav::mousepos::kLabelHeight),
+              ExpectedLabel("X:4200  Y:400"));
+
+    // One monitor fewer: its overlay goes.
+    ASSERT_TRUE(x.Run("xrandr", {"--delmonitor", "C"}));
+    EXPECT_TRUE(WaitFor([&] {
+        return x.Run("xdotool", {"search", "--onlyvisible", "--name", "Mouse Position"}, &windows) &&
+               windows.split('\n', Qt::SkipEmptyParts).size() == 2;
+    })) << windows.toStdString();
+
+    // A click ends the program.
+    ASSERT_TRUE(x.Run("xdotool", {"mousemove", "100", "100"}));
+    ASSERT_TRUE(x.Run("xdotool", {"click", "1"}));
+    ASSERT_TRUE(plazor.waitForFinished(5000));
+    EXPECT_EQ(plazor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(plazor.exitCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// vigilo: the player's watchdog. Started by the player with "<player path>/<main window handle>" as its
+// one argument; runs without a window until the player ends it (SIGTERM) or it is interrupted.
+//
+// VIGILO_CHECK_INTERVAL_MS (100 to 600000; default 5000) sets the period of the checks and with it the
+// heartbeat wait; it exists for tests.
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/win/program_folder.h"
+#include "player/foundation/logging/configure_logging.h"
+#include "watchdog/player_command_line.h"
+#include "watchdog/player_processes.h"
+#include "watchdog/player_watchdog.h"
+
+namespace {
+
+std::chrono::milliseconds CheckInterval() {
+    const char* text = std::getenv("VIGILO_CHECK_INTERVAL_MS");
+    if (!text || !*text) return kav::watchdog::kCheckInterval;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 100 || value > 600000) return kav::watchdog::kCheckInterval;
+    return std::chrono::milliseconds(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto commandLine = kav::watchdog::ParsePlayerCommandLine(arguments);
+    if (!commandLine) {
+        std::fprintf(stderr, "vigilo: expected one argument \"<player path>/<window handle>\"\n");
+        return 2;
+    }
+
+    // SIGTERM (the player ending its watchdog) and SIGINT end the event loop, so that the pipe's socket
+    // file is removed. Blocked before any thread starts, so that every thread inherits the mask.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGTERM);
+    sigaddset(&endSignals, SIGINT);
+    sigprocmask(SIG_BLOCK, &endSignals, nullptr);
+    const int signalFd = signalfd(-1, &endSignals, SFD_CLOEXEC | SFD_NONBLOCK);
+
+    QCoreApplication app(argc, argv);
+    std::error_code ec;
+    std::filesystem::create_directories(kav::win::ProgramFolder() / "Log", ec);
+    auto log = kav::foundation::ConfigureLogging();
+
+    kav::watchdog::PlayerWatchdogConfig config;
+    config.commandLine = *commandLine;
+    config.processes = kav::watchdog::SystemPlayerProcesses(commandLine->PlayerPath);
+    config.checkInterval = CheckInterval();
+    config.log = log;
+    kav::watchdog::PlayerWatchdog watchdog(std::move(config));
+
+    std::unique_ptr<QSocketNotifier> ending;
+    if (signalFd >= 0) {
+        ending = std::make_unique<QSocketNotifier>(signalFd, QSocketNotifier::Read);
+        QObject::connect(ending.get(), &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    }
+
+    watchdog.StartPipeServer();
+    const int result = app.exec();
+    if (signalFd >= 0) close(signalFd);
+    kav::foundation::ShutdownLogging();
+    return result;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The watchdog's command line: the player's path, a slash and the player's main window handle, given
+// by the player as one argument ("/opt/kav/kavrinova/263442"). The pipe name is built from it.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kav::watchdog {
+
+struct PlayerCommandLine {
+    std::string CommandLineText;       // all arguments joined without separator
+    std::filesystem::path PlayerPath;  // the player executable
+    std::string PlayerExeName;         // its file name
+    int32_t PlayerHandle = 0;          // greater than 0
+    std::string PipeName;              // "<PlayerExeName>:<PlayerHandle>"
+};
+
+// The arguments (without the program name) joined without separator and split at the last "/": the
+// part before names an existing file, the part after is a decimal integer from 1 to 2^31 - 1. Folder
+// names contain "/" themselves, so only the last one separates the handle. nullopt when there is no
+// argument or the text does not have that form.
+std::optional<PlayerCommandLine> ParsePlayerCommandLine(std::span<const std::string> arguments);
+
+}  // namespace kav::watchdog

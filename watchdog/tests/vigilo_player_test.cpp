@@ -1,0 +1,62 @@
+// The real player with its watchdog switched on plays the demo for half a minute under a virtual X
+// server: it starts the watchdog, tells it its settings and answers every heartbeat, so the watchdog
+// never restarts it.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include "testing/temp_program_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadLogs(const fs::path& folder, const std::string& prefix) {
+    std::string all;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename().string().starts_with(prefix))
+            all += kav::testing::ReadFileText(entry.path());
+    return all;
+}
+
+TEST(VigiloWithPlayer, ThePlayerKeepsItsWatchdogQuiet) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+    kav::testing::TempDir work;
+    const fs::path home = work / "home";
+
+    QProcess make;
+    make.start("bash", {KAV_SOURCE_DIR "/scripts/make-demo-home", QString::fromStdString(home.string())});
+    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+    // The watchdog beside the player, switched on, with the restart on no answer.
+    fs::copy_file(KAV_VIGILO, home / "vigilo");
+    std::string ini = kav::testing::ReadFileText(home / "KavrinovaConfig.ini");
+    ini.replace(ini.find("[Settings]\n"), 11, "[Settings]\nUseVigilo=1\nRestartResponse=1\nRestart=0\n");
+    kav::testing::WriteFileText(home / "KavrinovaConfig.ini", ini);
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KAVRINOVA_HOME", QString::fromStdString(home.string()));
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    run.setProcessEnvironment(env);
+    run.start(xvfb, {"-a", "-s", "-screen 0 1024x768x24", "bash",
+                     KAV_SOURCE_DIR "/watchdog/tests/run_player_with_vigilo.sh", KAV_PLAYER,
+                     QString::fromStdString(home.string()), "35"});
+    ASSERT_TRUE(run.waitForFinished(180000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+
+    const std::string log = ReadLogs(home / "Log", "vigilo_");
+    EXPECT_NE(log.find(" Monitor server started\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" - Client connected 1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" - receive screen info:1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" - receive no response restart info\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Kill App ok"), std::string::npos) << log;
+    EXPECT_EQ(log.find("AppTimer restart ok"), std::string::npos) << log;
+}
+
+}  // namespace
