@@ -87,6 +87,16 @@ QImage ExpectedLabel(const QString& text) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// Pixels whose brightness differs by more than a third between two pictures of one size.
+int Difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 85 ? 1 : 0;
+    return n;
+}
+
 int CountWhite(const QImage& image) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -100,7 +110,7 @@ TEST(PlazorX11, CrosshairAndLabelOnTheThirdMonitorAndAClickEndsIt) {
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
     VirtualDisplay x;
     ASSERT_TRUE(x.ok());
-    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "A", "1920/508x800/212+0+0", "none"}));
+    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "A", "1920/508x800/212+0+0", "screen"}));
     ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "B", "1280/338x800/212+1920+0", "none"}));
     ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "C", "1024/271x800/212+3200+0", "none"}));
     QString monitors;
@@ -130,15 +140,26 @@ TEST(PlazorX11, CrosshairAndLabelOnTheThirdMonitorAndAClickEndsIt) {
     // The label at (115, 20), reading "X:3300  Y:5" as plazor's own drawing of that text does.
     const QImage label = third.copy(115, 20, kav::mousepos::kLabelWidth, kav::mousepos::kLabelHeight);
     EXPECT_GT(CountWhite(label), 40);
-    EXPECT_EQ(label, ExpectedLabel("X:3300  Y:5"));
+    // The X server's font settings may shade a few edge pixels differently; the glyphs stay.
+    EXPECT_LE(Difference(label, ExpectedLabel("X:3300  Y:5")), 8);
+    EXPECT_GT(Difference(label, ExpectedLabel("X:3301  Y:5")), 30);
     // The other monitors show no crosshair.
     EXPECT_EQ(CountWhite(x.Grab(0, 0, 3200, 800)), 0);
+
+    // The Left arrow moves the mouse one pixel.
+    ASSERT_TRUE(x.Run("xdotool", {"key", "Left"}));
+    EXPECT_TRUE(WaitFor([&] { return x.Grab(3299, 300, 1, 1).pixel(0, 0) == qRgb(255, 255, 255); }))
+        << "the Left arrow did not move the crosshair";
+    QString location;
+    ASSERT_TRUE(x.Run("xdotool", {"getmouselocation"}, &location));
+    EXPECT_TRUE(location.startsWith("x:3299 y:5 ")) << location.toStdString();
 
     // Near the right edge the label goes left of the crosshair.
     ASSERT_TRUE(x.Run("xdotool", {"mousemove", "4200", "400"}));
     ASSERT_TRUE(WaitFor([&] { return x.Grab(4200, 100, 1, 1).pixel(0, 0) == qRgb(255, 255, 255); }));
-    EXPECT_EQ(x.Grab(4200 - 135, 415, kav::mousepos::kLabelWidth, kav::mousepos::kLabelHeight),
-              ExpectedLabel("X:4200  Y:400"));
+    EXPECT_LE(Difference(x.Grab(4200 - 135, 415, kav::mousepos::kLabelWidth, kav::mousepos::kLabelHeight),
+                         ExpectedLabel("X:4200  Y:400")),
+              8);
 
     // One monitor fewer: its overlay goes.
     ASSERT_TRUE(x.Run("xrandr", {"--delmonitor", "C"}));
