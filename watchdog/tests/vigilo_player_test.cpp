@@ -55,6 +55,8 @@ TEST(VigiloWithPlayer, ThePlayerKeepsItsWatchdogQuiet) {
     EXPECT_NE(log.find(" - Client connected 1\n"), std::string::npos) << log;
     EXPECT_NE(log.find(" - receive screen info:1\n"), std::string::npos) << log;
     EXPECT_NE(log.find(" - receive no response restart info\n"), std::string::npos) << log;
+    // Connected throughout, so every check sent a heartbeat, and every one was answered.
+    EXPECT_EQ(log.find("Client disconnected"), std::string::npos) << log;
     EXPECT_EQ(log.find("Kill App ok"), std::string::npos) << log;
     EXPECT_EQ(log.find("AppTimer restart ok"), std::string::npos) << log;
 }
