@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <chrono>
+#include <thread>
 
 #include "platform/win/messages.h"
 #include "player/mainwindow/main/main_messages.h"
@@ -44,6 +46,28 @@ TEST_P(ScreenCountTest, OneTabAndRendererPerScreenAndPlayAllOnlyForSeveral) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenCountTest,
                          ::testing::Values(ScreenCountCase{1, false}, ScreenCountCase{2, true}));
+
+TEST(MainWindowTest, MousePositionStartsPlazorWithTheLanguageExceptWhilePlaying) {
+    MainWindowHarness h(1);
+    h.settings->LanguageId = 3;
+    const auto noted = h.folder / "plazor-args";
+    const auto plazor = h.folder / "package" / "plazor";
+    TMain& w = h.Create();
+    kav::testing::WriteFileText(plazor, "#!/bin/sh\necho \"$@\" >> '" + noted.string() + "'\n");
+    std::filesystem::permissions(plazor, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+
+    w.playControl().PlayScreen(0);
+    ASSERT_TRUE(w.playControl().state().playing);
+    w.MenuItem("m1")->trigger();
+    w.playControl().StopScreen(0);
+    w.MenuItem("m1")->trigger();
+    for (int i = 0; i < 400 && kav::testing::ReadFileText(noted).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // A start while playing would have run first; give it time to show before counting.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(kav::testing::ReadFileText(noted), "3\n");  // once, after the play stopped
+}
 
 TEST(MainWindowTest, CreationLogsTheWindowAndShowDisablesItUntilTheStartUpTimer) {
     MainWindowHarness h(1);
