@@ -78,6 +78,7 @@ class OverlayLayout {
                            int32_t y) const;
 
   private:
+    // The owner's thread.
     std::vector<DisplayRecord> displays_;
 };
 

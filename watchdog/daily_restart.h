@@ -35,6 +35,7 @@ class DailyRestartSchedule {
     int LastDayOfWeek() const { return LastDayOfWeek_; }
 
   private:
+    // The thread that runs the checks.
     int LastDayOfWeek_ = -1;
     bool RestartedToday_ = false;
 };

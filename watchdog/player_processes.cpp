@@ -39,7 +39,7 @@ class PidFd {
     }
 
   private:
-    int fd_;
+    int fd_;  // owned; -1 when the process could not be opened
 };
 
 class SystemProcesses final : public PlayerProcesses {
@@ -85,6 +85,7 @@ class SystemProcesses final : public PlayerProcesses {
     // The executable as the kernel names it for running processes.
     std::filesystem::path PlayerFile() const { return CanonicalOrSame(playerPath_); }
 
+    // Set at construction, read only.
     std::filesystem::path playerPath_;
     std::chrono::milliseconds grace_;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <charconv>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -29,20 +30,9 @@ std::optional<int> ParseInt(std::string_view text) {
 }  // namespace
 
 std::string_view PlayStateText(int state) {
-    switch (state) {
-        case 0:
-            return "edit";
-        case 1:
-            return "play";
-        case 2:
-            return "selectplay";
-        case 3:
-            return "urgentplay";
-        case 4:
-            return "pause";
-        default:
-            return "";
-    }
+    // The player's play states 0 to 4.
+    static constexpr std::string_view kWords[] = {"edit", "play", "selectplay", "urgentplay", "pause"};
+    return state >= 0 && state < static_cast<int>(std::size(kWords)) ? kWords[state] : std::string_view();
 }
 
 PlayerWatchdog::PlayerWatchdog(PlayerWatchdogConfig config)
@@ -119,10 +109,11 @@ void PlayerWatchdog::HandlePipeMessage(const std::string& text) {
     const std::vector<std::string> fields = kav::common::SplitMonitorFields(text);
     const std::optional<int> code = ParseInt(fields[0]);
     if (!code) return;
+    using kav::common::MonitorCode;
     // A message without the fields of its code, or with a number that is not one, changes nothing.
     auto field = [&](size_t i) { return i < fields.size() ? ParseInt(fields[i]) : std::nullopt; };
-    switch (*code) {
-        case 0: {
+    switch (static_cast<MonitorCode>(*code)) {
+        case MonitorCode::TimedRestart: {
             const auto on = field(1);
             if (!on || fields.size() < 3) return;
             TimedRestartOn_ = *on != 0;
@@ -130,14 +121,14 @@ void PlayerWatchdog::HandlePipeMessage(const std::string& text) {
             Log().info("receive timer restart info");
             return;
         }
-        case 1: {
+        case MonitorCode::NoResponseRestart: {
             const auto on = field(1);
             if (!on) return;
             NoResponseRestartOn_ = *on != 0;
             Log().info("receive no response restart info");
             return;
         }
-        case 2: {
+        case MonitorCode::PlayState: {
             const auto screen = field(1);
             const auto state = field(2);
             if (!screen || !state || *screen < 0 || *screen >= ScreenCount_) return;
@@ -145,7 +136,7 @@ void PlayerWatchdog::HandlePipeMessage(const std::string& text) {
             Log().info("receive screenid:{} playstate:{}", *screen, PlayStateText(*state));
             return;
         }
-        case 3: {
+        case MonitorCode::ScreenCount: {
             const auto count = field(1);
             if (!count || *count < 0 || *count > kMaxScreens) return;
             ScreenCount_ = *count;
@@ -153,7 +144,7 @@ void PlayerWatchdog::HandlePipeMessage(const std::string& text) {
             Log().info("receive screen info:{}", *count);
             return;
         }
-        case 4:
+        case MonitorCode::Heartbeat:
             HeartbeatAnswered_ = true;
             return;
         default:

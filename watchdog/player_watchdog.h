@@ -88,9 +88,9 @@ class PlayerWatchdog {
     void RestartNow();
     spdlog::logger& Log() const { return *config_.log; }
 
+    // Main thread (the thread that owns the object), as is everything below: the settings, the pipe,
+    // the timer and the state they drive.
     PlayerWatchdogConfig config_;
-
-    // Main thread: the pipe, the timer and everything they drive.
     std::unique_ptr<kav::common::MonitorPipeServer> server_;
     std::unique_ptr<QTimer> Timer_restart;
     bool TimedRestartOn_ = false;

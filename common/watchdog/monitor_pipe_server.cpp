@@ -18,6 +18,7 @@ struct MonitorPipeServer::Impl {
         int number = 0;
     };
 
+    // The owning thread.
     MessageHandler onMessage;
     ConnectHandler onConnect;
     DisconnectHandler onDisconnect;
