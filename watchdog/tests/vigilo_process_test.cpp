@@ -1,5 +1,5 @@
 // Runs the watchdog program against a stand-in player: the stand-in connects, tells its settings and
-// answers or withholds the heartbeat; the watchdog ends and restarts it. The checks run every 300 ms
+// answers or withholds the heartbeat; the watchdog ends and restarts it. The checks run every 500 ms
 // here (VIGILO_CHECK_INTERVAL_MS), so each case takes a few seconds.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -47,7 +47,7 @@ class VigiloRun {
         fs::create_directories(notes_);
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert("KAVRINOVA_HOME", QString::fromStdString(home_.path().string()));
-        env_.insert("VIGILO_CHECK_INTERVAL_MS", "300");
+        env_.insert("VIGILO_CHECK_INTERVAL_MS", "500");
         env_.insert("VIGILO_STANDIN_DIR", QString::fromStdString(notes_.string()));
         env_.insert("VIGILO_STANDIN_ANSWER", "1");
         env_.insert("VIGILO_STANDIN_SEND", QString::fromStdString(texts));
