@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "config/link/cardblocks/block_addresses.h"
 #include "config/link/cardblocks/dpara_bytes.h"

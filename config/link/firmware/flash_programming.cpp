@@ -113,16 +113,15 @@ std::vector<uint8_t> BootSelectRecord(uint8_t location, uint32_t imageAddress, i
 
 std::vector<uint8_t> HeadedMcuProgram(std::span<const uint8_t> program) {
     const auto n = static_cast<uint32_t>(program.size());
-    std::vector<uint8_t> out = {0xAA,
-                                'F',
-                                '0',
-                                '0',
-                                '1',
-                                static_cast<uint8_t>(n),
-                                static_cast<uint8_t>(n >> 8),
-                                static_cast<uint8_t>(n >> 16),
-                                static_cast<uint8_t>(n >> 24)};
-    out.insert(out.end(), program.begin(), program.end());
+    std::vector<uint8_t> out(9 + program.size(), 0);
+    out[0] = 0xAA;
+    out[1] = 'F';
+    out[2] = '0';
+    out[3] = '0';
+    out[4] = '1';
+    for (int i = 0; i < 4; ++i)
+        out[5 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
+    std::copy(program.begin(), program.end(), out.begin() + 9);
     return out;
 }
 

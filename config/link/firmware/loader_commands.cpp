@@ -64,21 +64,18 @@ bool DecodeFirmwareList(std::span<const uint8_t> reply, std::vector<cfg::tag_Fir
 
 std::vector<uint8_t> LoaderDataFrame(uint8_t a, uint8_t b, uint8_t c, uint16_t d, uint8_t phase,
                                      uint32_t offset, std::span<const uint8_t> data) {
-    std::vector<uint8_t> frame = {a,
-                                  b,
-                                  c,
-                                  static_cast<uint8_t>(d),
-                                  static_cast<uint8_t>(d >> 8),
-                                  phase,
-                                  static_cast<uint8_t>(offset),
-                                  static_cast<uint8_t>(offset >> 8),
-                                  static_cast<uint8_t>(offset >> 16),
-                                  static_cast<uint8_t>(offset >> 24),
-                                  static_cast<uint8_t>(data.size()),
-                                  static_cast<uint8_t>(data.size() >> 8),
-                                  0,
-                                  0};
-    frame.insert(frame.end(), data.begin(), data.end());
+    std::vector<uint8_t> frame(14 + data.size(), 0);
+    frame[0] = a;
+    frame[1] = b;
+    frame[2] = c;
+    frame[3] = static_cast<uint8_t>(d);
+    frame[4] = static_cast<uint8_t>(d >> 8);
+    frame[5] = phase;
+    for (int i = 0; i < 4; ++i)
+        frame[6 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(offset >> (8 * i));
+    frame[10] = static_cast<uint8_t>(data.size());
+    frame[11] = static_cast<uint8_t>(data.size() >> 8);
+    std::copy(data.begin(), data.end(), frame.begin() + 14);
     return frame;
 }
 

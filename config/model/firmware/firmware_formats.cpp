@@ -1,5 +1,6 @@
 #include "config/model/firmware/firmware_formats.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/md5/md5.h"

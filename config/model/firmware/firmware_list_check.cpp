@@ -27,7 +27,8 @@ int64_t ControllerClassOf(uint16_t type) {
 bool IsImageName(const std::string& name) {
     if (name.find_first_of("/\\:") != std::string::npos || name == "..") return false;
     std::string ext = std::filesystem::path(name).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return ext == ".FCG" || ext == ".ACG";
 }
 
@@ -39,7 +40,8 @@ Verdict CheckImage(pugi::xml_node entry, const std::vector<uint8_t>& data, const
     const int64_t location = ReadXmlIntAttr(entry, "Firmware_Location", 0);
     const std::string md5 = ReadXmlTextAttr(entry, "Firmware_MD5", "");
     if (md5.empty() || md5 != FirmwareMD5Text(data)) return Verdict::Fail;
-    if (header.controllerType != type || header.controllerClass != ControllerClassOf(type)) return Verdict::Fail;
+    if (header.controllerType != type || header.controllerClass != ControllerClassOf(type))
+        return Verdict::Fail;
     if (header.location != location || header.location > 1) return Verdict::Fail;
     const std::string mode = FirmwareModeName(FirmwareModeCode(header.versionText));
     if (!mode.empty() && mode != modeText) return Verdict::Fail;
@@ -59,8 +61,8 @@ std::string FirmwareModeName(int code) {
     }
 }
 
-bool CheckRxcFirmwareList(pugi::xml_node entries, const std::string& modeText, const std::filesystem::path& folder,
-                          bool& badEntry) {
+bool CheckRxcFirmwareList(pugi::xml_node entries, const std::string& modeText,
+                          const std::filesystem::path& folder, bool& badEntry) {
     badEntry = false;
     for (pugi::xml_node entry : entries.children()) {
         const std::string name = ReadXmlTextAttr(entry, "Firmware_Name", "");
@@ -78,9 +80,9 @@ bool CheckRxcFirmwareList(pugi::xml_node entries, const std::string& modeText, c
     return true;
 }
 
-bool CollectRxcFirmwareFiles(pugi::xml_node modeNode, const std::string& modeText, const std::string& directionText,
-                             const std::filesystem::path& folder, std::vector<TRFCGInfo>& list, bool& badEntry,
-                             bool rightToLeft) {
+bool CollectRxcFirmwareFiles(pugi::xml_node modeNode, const std::string& modeText,
+                             const std::string& directionText, const std::filesystem::path& folder,
+                             std::vector<TRFCGInfo>& list, bool& badEntry, bool rightToLeft) {
     badEntry = false;
     for (pugi::xml_node direction : modeNode.children()) {
         const auto bits = static_cast<uint32_t>(ReadXmlIntAttr(direction, "DisplayType", 0));
@@ -115,7 +117,8 @@ bool CollectRxcFirmwareFiles(pugi::xml_node modeNode, const std::string& modeTex
                 // The newest file per controller type and location stays; the first of equals.
                 bool kept = false;
                 for (auto it = list.begin(); it != list.end();) {
-                    if (it->Fcg_controllertype == info.Fcg_controllertype && it->Fcg_Location == info.Fcg_Location) {
+                    if (it->Fcg_controllertype == info.Fcg_controllertype &&
+                        it->Fcg_Location == info.Fcg_Location) {
                         if (VersionTextToInt(it->Fcg_Version) >= VersionTextToInt(info.Fcg_Version)) {
                             kept = true;
                             break;

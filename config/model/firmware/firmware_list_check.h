@@ -31,14 +31,14 @@ std::string FirmwareModeName(int code);
 // Every entry (child) of `entries`. Entries of another file kind, or whose image is of an unknown
 // kind, only set `badEntry`; a missing file, a damaged image or a mismatch gives false. File names
 // that would leave the folder count as bad entries.
-bool CheckRxcFirmwareList(pugi::xml_node entries, const std::string& modeText, const std::filesystem::path& folder,
-                          bool& badEntry);
+bool CheckRxcFirmwareList(pugi::xml_node entries, const std::string& modeText,
+                          const std::filesystem::path& folder, bool& badEntry);
 
 // The entries below the direction elements of `modeNode` whose direction text contains `directionText`
 // (or, with `rightToLeft`, that have the right-to-left bit), checked as above and appended to `list`,
 // keeping per controller type and location only the newest version.
-bool CollectRxcFirmwareFiles(pugi::xml_node modeNode, const std::string& modeText, const std::string& directionText,
-                             const std::filesystem::path& folder, std::vector<TRFCGInfo>& list, bool& badEntry,
-                             bool rightToLeft);
+bool CollectRxcFirmwareFiles(pugi::xml_node modeNode, const std::string& modeText,
+                             const std::string& directionText, const std::filesystem::path& folder,
+                             std::vector<TRFCGInfo>& list, bool& badEntry, bool rightToLeft);
 
 }  // namespace kav::cfg

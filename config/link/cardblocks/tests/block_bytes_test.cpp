@@ -73,22 +73,23 @@ TEST(DparaBytes, TimingAfterglowAndHighRefresh) {
     EXPECT_EQ(B(SparaBytes(v)), (Bytes{1, 2, 3, 0, 5, 4, 7, 6, 9, 8, 128, 0, 96, 0, 0x0B, 0x0A}));
 }
 
-cfg::TRxc_DPARA DparaWithItems(int n) {
-    cfg::TRxc_DPARA d;
+void AddItems(cfg::TRxc_DPARA& d, int n) {
     for (int i = 0; i < n; ++i) {
         auto rs = std::make_unique<cfg::TRxc_RSTableItem>();
         rs->RSTableItem = static_cast<uint16_t>(0x0100 + i);
-        d.AddRSTableItem(std::make_unique<cfg::TRxc_RSTableItem>(*rs));
-        d.AddRSTableItem_HR(std::move(rs));
+        auto rsHr = std::make_unique<cfg::TRxc_RSTableItem>();
+        rsHr->RSTableItem = rs->RSTableItem;
+        d.AddRSTableItem(std::move(rs));
+        d.AddRSTableItem_HR(std::move(rsHr));
         auto row = std::make_unique<cfg::TWordItem>();
         row->WordItem = static_cast<uint16_t>(0x0200 + i);
         d.AddRowOrderItem_HR(std::move(row));
     }
-    return d;
 }
 
 TEST(TableBytes, RSTableWidthsAndPadding) {
-    cfg::TRxc_DPARA d = DparaWithItems(10);
+    cfg::TRxc_DPARA d;
+    AddItems(d, 10);
     auto normal = RSTableBytes(d, TRefreshKind::Normal);
     ASSERT_TRUE(normal);
     EXPECT_EQ(normal->count, 10);
@@ -153,7 +154,7 @@ TEST(TableBytes, DoorBlocks) {
          3,
          0,
          600,
-         {1, 3, 0, 1, 0, 0, 0, 8 * 8 + 1, 0, (16 * 8) & 0xF8 | 2, 0, 0},
+         {1, 3, 0, 1, 0, 0, 0, 8 * 8 + 1, 0, ((16 * 8) & 0xF8) | 2, 0, 0},
          Bytes(8, 0)},
         {"three doors, right to left",
          {256, 256, 256},

@@ -112,7 +112,7 @@ TEST_F(CardWriteTest, FullWriteOfADefaultCardLandsBlockByBlock) {
     EXPECT_EQ(Memory(kAddrChMux, 24), B(ChMuxLowBytes(card_.Rxc_ChMux())));
     EXPECT_EQ(Memory(kAddrChMux, 1), (Bytes{5}));
     EXPECT_EQ(Memory(kAddrChMux24, 8), B(ChMuxHighBytes(card_.Rxc_ChMux())));
-    EXPECT_EQ(Memory(kAddrDoors1, 12), (Bytes{1, 2, 128, 0, 0, 0, 128, (12 * 8) & 0xF8, 0, 0, 0, 0}))
+    EXPECT_EQ(Memory(kAddrDoors1, 12), (Bytes{1, 2, 128, 0, 0, 0, 128, ((12 * 8) & 0xF8), 0, 0, 0, 0}))
         << "two doors of 128 cover the 256-wide card";
     // Display parameters: DPARA_1 overwrote the mode bytes with the white balance.
     EXPECT_EQ(Memory(kAddrDpara0, 1), (Bytes{d.DataGroup}));
@@ -149,7 +149,7 @@ TEST_F(CardWriteTest, FullWriteOfADefaultCardLandsBlockByBlock) {
 
     EXPECT_EQ(Card().savedBlocks, (Bytes{0, 1, 2, 9, 3, 4, 5, 6, 7, 8, 10}));
     EXPECT_EQ(written_.Snapshot(),
-              TBlockFlags{true, true, true, true, true, true, true, true, true, true, true});
+              (TBlockFlags{true, true, true, true, true, true, true, true, true, true, true}));
     const auto percent = Percentages();
     ASSERT_EQ(percent.size(), 31u);
     EXPECT_EQ(percent.front(), 17u) << "6 of 36";
@@ -182,12 +182,20 @@ TEST_F(CardWriteTest, EveryPwmModeFamilySendsItsModelsBlock) {
         ApplyChipTypeToDpara(Chip(xml.c_str()), dpara(), screen());
         const auto* model = dynamic_cast<const cfg::TPWM_Model*>(dpara().Pwm_HR.get());
         ASSERT_NE(model, nullptr) << mode;
+        auto block = model->BuildRegdata(scan_, dpara());
+        // The high-refresh block at 967 shares bytes 7-11 of the register block and is written later.
+        if (block.size() >= 12) {
+            const auto para1 = HighRefreshPara1(dpara());
+            std::copy(para1.begin(), para1.end(), block.begin() + 7);
+        }
         uint32_t done = 0;
         ASSERT_TRUE(WriteAllRxcParameters(call_, kCardAddress, Args(false, false), {card_}, done, 20))
             << mode;
-        const auto block = model->BuildRegdata(scan_, dpara());
         if (mode == 17) {
-            EXPECT_EQ(Memory(kAddrPwm, 64), Bytes(64, 0xEE)) << "the Silan chip has no register block";
+            Bytes untouched(64, 0xEE);
+            const auto para1 = HighRefreshPara1(dpara());
+            std::copy(para1.begin(), para1.end(), untouched.begin() + 7);
+            EXPECT_EQ(Memory(kAddrPwm, 64), untouched) << "the Silan chip has no register block";
         } else {
             ASSERT_GE(block.size(), 45u) << mode;
             EXPECT_EQ(Memory(kAddrPwm, block.size()), block) << mode;
@@ -200,9 +208,9 @@ TEST_F(CardWriteTest, ARefusedWriteStopsAndLeavesTheFlags) {
     uint32_t done = 5;
     EXPECT_FALSE(WriteAllRxcParameters(call_, kCardAddress, Args(true), {card_}, done, 36));
     EXPECT_EQ(done, 6u);
-    EXPECT_EQ(written_.Snapshot(), TBlockFlags{});
+    EXPECT_EQ(written_.Snapshot(), (TBlockFlags{}));
     EXPECT_FALSE(WriteModuleParameters(call_, kCardAddress, Args(true)));
-    EXPECT_EQ(written_.Snapshot(), TBlockFlags{});
+    EXPECT_EQ(written_.Snapshot(), (TBlockFlags{}));
     rig_.controller.SetStandingFault(sim::SimFault::None);
 }
 
@@ -256,7 +264,7 @@ TEST_F(SilanWriteTest, ABadSilanFileSendsNothing) {
     EXPECT_FALSE(WriteModuleParametersSilan(call_, kCardAddress, Args(true)));
     EXPECT_EQ(rig_.controller.RequestCount(), 0u);
     EXPECT_NE(status_.szMessagestr.find("dm1.txt, line 2"), std::string::npos) << status_.szMessagestr;
-    EXPECT_EQ(written_.Snapshot(), TBlockFlags{});
+    EXPECT_EQ(written_.Snapshot(), (TBlockFlags{}));
 }
 
 // The full write as an operation of the communication worker, reporting to a window.

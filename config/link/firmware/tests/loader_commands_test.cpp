@@ -115,7 +115,7 @@ TEST_F(LoaderTest, RomParamsAndFirmwareListFromTheCard) {
 }
 
 TEST_F(LoaderTest, FactoryImageFallsBackToLocationZero) {
-    const auto node = Controller("<Controller/>");
+    auto node = Controller("<Controller/>");
     auto putCode = [&](uint32_t address, uint16_t code) {
         Card().flash.Write(address + 27,
                            Bytes{0, 0, static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8)});

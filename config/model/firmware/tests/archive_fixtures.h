@@ -17,7 +17,7 @@ struct ArchiveMember {
     std::string data;
 };
 
-// format: "7zip", "zip" or "tar".
+// format: a libarchive writer name ("7zip", "zip", "pax", ...).
 inline std::vector<uint8_t> MakeArchive(const std::string& format,
                                         const std::vector<ArchiveMember>& members) {
     archive* a = archive_write_new();

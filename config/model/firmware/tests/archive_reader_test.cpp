@@ -103,7 +103,7 @@ TEST(ArchiveReader, TheExtensionChoosesTheFormats) {
     WriteBytes(dir.path() / "seven.7z", test::MakeArchive("7zip", kPackage));
     WriteBytes(dir.path() / "zipped.Zip", test::MakeArchive("zip", kPackage));
     WriteBytes(dir.path() / "zipped.unknown", test::MakeArchive("zip", kPackage));
-    WriteBytes(dir.path() / "tarred.gz", test::MakeArchive("tar", kPackage));
+    WriteBytes(dir.path() / "tarred.gz", test::MakeArchive("pax", kPackage));
 
     TD7zipFile file;
     EXPECT_TRUE(file.LoadFromFile(dir.path() / "pack.rfcg"));
