@@ -38,7 +38,7 @@ struct TImageParts {
     std::vector<std::span<const uint8_t>> applications;
     std::optional<std::span<const uint8_t>> mcu;
     uint32_t mcuDestination = kUseCatalogMcuAddress;
-    cfg::TAcgInfo acg;  // keeps the sub-files the spans point into
+    cfg::tag_AcgInfo acg;  // keeps the sub-files the spans point into
 };
 
 std::optional<TImageParts> SplitImage(std::span<const uint8_t> image) {
@@ -46,12 +46,14 @@ std::optional<TImageParts> SplitImage(std::span<const uint8_t> image) {
     TImageParts parts;
     if (image[16] == cfg::kFileTypeAggregate) {
         if (!cfg::ParseAcgImage(image, parts.acg)) return std::nullopt;
-        for (const auto& f : parts.acg.files) {
-            if (f.type == cfg::kSubFileApplication && !f.data.empty())
-                parts.applications.emplace_back(f.data);
-            if (f.type == cfg::kSubFileMcu && !f.data.empty()) {
-                parts.mcu = std::span<const uint8_t>(f.data);
-                parts.mcuDestination = f.destination;
+        const cfg::tag_AcgInfo& acg = parts.acg;
+        for (std::size_t i = 0; i < acg.Acg_f_type.size(); ++i) {
+            const auto& data = acg.Acg_f_data[i];
+            if (data.empty()) continue;
+            if (acg.Acg_f_type[i] == cfg::kSubFileApplication) parts.applications.emplace_back(data);
+            if (acg.Acg_f_type[i] == cfg::kSubFileMcu) {
+                parts.mcu = std::span<const uint8_t>(data);
+                parts.mcuDestination = acg.Acg_f_Destination[i];
             }
         }
         return parts;
@@ -233,7 +235,7 @@ bool WriteRxcFirmwareImage(TCommandCall& call, uint16_t src, const std::string& 
 }
 
 bool WriteSendCardPackage(TCommandCall& call, uint16_t src, const std::string& text, bool bootFlag,
-                          const std::vector<cfg::TFcgInfo>& images, uint8_t currentLocation,
+                          const std::vector<cfg::tag_FcgInfo>& images, uint8_t currentLocation,
                           pugi::xml_node controller) {
     if (!controller) return false;
     const TFlashLayout layout = ReadFlashLayout(controller);
@@ -262,7 +264,7 @@ bool WriteSendCardPackage(TCommandCall& call, uint16_t src, const std::string& t
 }
 
 bool WriteReceiverCardPackage(TCommandCall& call, uint16_t src, const std::string& text, uint32_t cardCount,
-                              const std::vector<cfg::TFcgInfo>& images, uint8_t targetLocation,
+                              const std::vector<cfg::tag_FcgInfo>& images, uint8_t targetLocation,
                               pugi::xml_node controller) {
     if (!controller) return false;
     const TFlashLayout layout = ReadFlashLayout(controller);
@@ -300,7 +302,7 @@ bool WriteReceiverCardPackage(TCommandCall& call, uint16_t src, const std::strin
 bool WriteReceiverCardPackageFile(TCommandCall& call, uint16_t src, const std::string& text,
                                   uint32_t cardCount, std::span<const uint8_t> package,
                                   uint8_t targetLocation, pugi::xml_node controller) {
-    std::vector<cfg::TFcgInfo> images;
+    std::vector<cfg::tag_FcgInfo> images;
     cfg::TFcgHeader header;
     if (!cfg::ParseFcgPackage(package, true, images, header)) {
         call.status.szMessagestr =
@@ -321,6 +323,7 @@ bool WriteReceiverCardPackageFile(TCommandCall& call, uint16_t src, const std::s
             image.Fcg_Version = h.versionText;
             image.Fcg_highrefresh = h.highRefresh;
         }
+        image.Fcg_Enable = true;
     }
     return WriteReceiverCardPackage(call, src, text, cardCount, images, targetLocation, controller);
 }

@@ -61,11 +61,11 @@ bool WriteRxcFirmwareImage(TCommandCall& call, uint16_t expectedSrc, const std::
 
 // Every image of a list into one sending device, then the boot selection (`controller` null: false).
 bool WriteSendCardPackage(TCommandCall& call, uint16_t expectedSrc, const std::string& text, bool bootFlag,
-                          const std::vector<cfg::TFcgInfo>& images, uint8_t currentLocation,
+                          const std::vector<cfg::tag_FcgInfo>& images, uint8_t currentLocation,
                           pugi::xml_node controller);
 // Every image of a list into the receiving cards of a port, by the controller's protocol series.
 bool WriteReceiverCardPackage(TCommandCall& call, uint16_t expectedSrc, const std::string& text,
-                              uint32_t cardCount, const std::vector<cfg::TFcgInfo>& images,
+                              uint32_t cardCount, const std::vector<cfg::tag_FcgInfo>& images,
                               uint8_t targetLocation, pugi::xml_node controller);
 // A ".MFCG" package file for receiving cards: read and checked whole first (digests, count, sizes);
 // a package that does not check out is refused with a message and nothing is erased or sent.

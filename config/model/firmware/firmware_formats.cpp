@@ -82,10 +82,10 @@ int FirmwareModeCode(const std::string& versionText) {
     return code;
 }
 
-bool ParseAcgImage(std::span<const uint8_t> data, TAcgInfo& info) {
+bool ParseAcgImage(std::span<const uint8_t> data, tag_AcgInfo& info) {
     if (data.size() < kAcgTableEnd || data[16] != kFileTypeAggregate || data[17] != kFcgHeaderVersion)
         return false;
-    info = TAcgInfo{};
+    info = tag_AcgInfo{};
     info.Acg_Filetype = data[16];
     info.Acg_FileVersion = data[17];
     info.Acg_controllertype = Le16(data, 18);
@@ -95,38 +95,40 @@ bool ParseAcgImage(std::span<const uint8_t> data, TAcgInfo& info) {
     for (std::size_t e = 0; e < 8; ++e) {
         const std::size_t at = kFcgHeaderSize + 16 * e;
         if (data[at] != 1) continue;
-        TAcgInfo::SubFile file;
-        file.type = data[at + 1];
-        file.length = Le32(data, at + 4);
+        const uint8_t type = data[at + 1];
+        const uint32_t length = Le32(data, at + 4);
         const uint64_t offset = Le32(data, at + 8);
-        file.destination = Le32(data, at + 12);
-        const uint64_t end = offset + kAcgTableEnd + file.length;
-        if (end <= data.size()) {
+        TAnsiCharArray file;
+        if (offset + kAcgTableEnd + length <= data.size()) {
             const auto first = data.begin() + static_cast<std::ptrdiff_t>(offset + kAcgTableEnd);
-            file.data.assign(first, first + file.length);
-            if (file.type == kSubFileApplication) {
+            file.assign(first, first + length);
+            if (type == kSubFileApplication) {
                 TFcgHeader sub;
-                if (!ReadFcgHeader(file.data, true, sub)) return false;
+                if (!ReadFcgHeader(file, true, sub)) return false;
                 if (sub.location != info.Acg_FirmwareLocation ||
                     sub.controllerType != info.Acg_controllertype ||
                     sub.controllerClass != info.Acg_controllerclass)
                     return false;
             }
         }
-        info.files.push_back(std::move(file));
+        info.Acg_f_type.push_back(type);
+        info.Acg_f_Len.push_back(length);
+        info.Acg_f_Destination.push_back(Le32(data, at + 12));
+        info.Acg_f_data.push_back(std::move(file));
+        ++info.Acg_f_Count;
     }
     return true;
 }
 
-bool ParseFcgPackage(std::span<const uint8_t> data, bool check, std::vector<TFcgInfo>& list,
+bool ParseFcgPackage(std::span<const uint8_t> data, bool check, std::vector<tag_FcgInfo>& list,
                      TFcgHeader& header) {
     if (data.empty() || data[0] == 0) return false;
     const std::size_t count = data[0];
-    std::vector<TFcgInfo> read;
+    std::vector<tag_FcgInfo> read;
     std::size_t pos = 1;
     for (std::size_t e = 0; e < count; ++e) {
         if (data.size() - pos < 21) return false;
-        TFcgInfo info;
+        tag_FcgInfo info;
         info.Fcg_Location = data[pos];
         info.Fcg_Length = Le32(data, pos + 1);
         TMd5 digest{};

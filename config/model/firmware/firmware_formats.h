@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "config/model/common/records.h"
+
 namespace kav::cfg {
 
 inline constexpr std::size_t kFcgHeaderSize = 64;
@@ -50,42 +52,16 @@ bool ReadFcgHeader(std::span<const uint8_t> data, bool check, TFcgHeader& header
 // 1 high refresh); -1 when they are not digits.
 int FirmwareModeCode(const std::string& versionText);
 
-struct TAcgInfo {
-    uint8_t Acg_Filetype = 0;
-    uint8_t Acg_FileVersion = 0;
-    uint16_t Acg_controllertype = 0;
-    uint8_t Acg_controllerclass = 0;
-    uint8_t Acg_FirmwareLocation = 0;
-    uint16_t Acg_FunctionCode = 0;
-    struct SubFile {
-        uint8_t type = 0;
-        uint32_t length = 0;
-        uint32_t destination = 0;
-        std::vector<uint8_t> data;  // empty when the sub-file runs past the end of the file
-    };
-    std::vector<SubFile> files;  // the used table entries, in table order
-};
 // An aggregate image: type 2, version 0x10, at least 192 bytes; each application sub-file must carry
 // a good data sum and the aggregate's location, controller type and class.
-bool ParseAcgImage(std::span<const uint8_t> data, TAcgInfo& info);
+bool ParseAcgImage(std::span<const uint8_t> data, tag_AcgInfo& info);
 
-// One image of a package.
-struct TFcgInfo {
-    uint16_t Fcg_controllertype = 0;
-    std::string Fcg_Version;
-    uint8_t Fcg_Location = 0;
-    uint16_t Fcg_functioncode = 0;
-    bool Fcg_highrefresh = false;
-    uint32_t Fcg_Length = 0;
-    std::vector<uint8_t> Fcg_Data;
-    bool Fcg_Enable = true;
-};
 // A ".MFCG" package, read whole before anything is used: the entry count must match the entries
 // present exactly (no entry cut short, no bytes left over), every digest must match its data, and
 // the first image must be a single image with header version 0x10 (its data sum checked when
 // `check`). On success appends one record per entry and fills `header` from the first image; on
 // failure `list` is left unchanged.
-bool ParseFcgPackage(std::span<const uint8_t> data, bool check, std::vector<TFcgInfo>& list,
+bool ParseFcgPackage(std::span<const uint8_t> data, bool check, std::vector<tag_FcgInfo>& list,
                      TFcgHeader& header);
 
 }  // namespace kav::cfg

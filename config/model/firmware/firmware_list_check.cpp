@@ -82,7 +82,7 @@ bool CheckRxcFirmwareList(pugi::xml_node entries, const std::string& modeText,
 
 bool CollectRxcFirmwareFiles(pugi::xml_node modeNode, const std::string& modeText,
                              const std::string& directionText, const std::filesystem::path& folder,
-                             std::vector<TRFCGInfo>& list, bool& badEntry, bool rightToLeft) {
+                             std::vector<tag_RFCGInfo>& list, bool& badEntry, bool rightToLeft) {
     badEntry = false;
     for (pugi::xml_node direction : modeNode.children()) {
         const auto bits = static_cast<uint32_t>(ReadXmlIntAttr(direction, "DisplayType", 0));
@@ -91,7 +91,7 @@ bool CollectRxcFirmwareFiles(pugi::xml_node modeNode, const std::string& modeTex
         if (!taken) continue;
         for (pugi::xml_node container : direction.children()) {
             for (pugi::xml_node entry : container.children()) {
-                TRFCGInfo info;
+                tag_RFCGInfo info;
                 info.Fcg_controllertype = static_cast<uint16_t>(ReadXmlIntAttr(entry, "ControllerType", 0));
                 info.fcg_direction = static_cast<uint8_t>(bits);
                 info.fcg_filename = ReadXmlTextAttr(entry, "Firmware_Name", "");

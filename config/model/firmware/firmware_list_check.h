@@ -9,20 +9,9 @@
 
 #include <pugixml.hpp>
 
-namespace kav::cfg {
+#include "config/model/common/records.h"
 
-// One checked file of the list.
-struct TRFCGInfo {
-    uint16_t Fcg_controllertype = 0;
-    std::string fcg_filename;
-    std::string Fcg_Version;
-    uint8_t Fcg_Location = 0;
-    std::string Fcg_highrefresh;  // the display-mode name the list was collected for
-    uint16_t Fcg_functioncode = 0;
-    uint8_t fcg_direction = 0;
-    uint32_t Fcg_Length = 0;
-    std::vector<uint8_t> Fcg_Data;
-};
+namespace kav::cfg {
 
 // The translated name of a firmware display-mode code (0 "Normal mode", 1 "High refresh"); empty for
 // any other code.
@@ -39,6 +28,6 @@ bool CheckRxcFirmwareList(pugi::xml_node entries, const std::string& modeText,
 // keeping per controller type and location only the newest version.
 bool CollectRxcFirmwareFiles(pugi::xml_node modeNode, const std::string& modeText,
                              const std::string& directionText, const std::filesystem::path& folder,
-                             std::vector<TRFCGInfo>& list, bool& badEntry, bool rightToLeft);
+                             std::vector<tag_RFCGInfo>& list, bool& badEntry, bool rightToLeft);
 
 }  // namespace kav::cfg

@@ -18,11 +18,12 @@ using cfg::test::MakeFcg;
 using cfg::test::MakePackage;
 using cfg::test::Pattern;
 
-cfg::TFcgInfo Image(uint8_t location, Bytes data, uint16_t functionCode = 0) {
-    cfg::TFcgInfo info;
+cfg::tag_FcgInfo Image(uint8_t location, Bytes data, uint16_t functionCode = 0) {
+    cfg::tag_FcgInfo info;
     info.Fcg_Location = location;
     info.Fcg_functioncode = functionCode;
     info.Fcg_Data = std::move(data);
+    info.Fcg_Enable = true;
     return info;
 }
 
@@ -82,12 +83,12 @@ TEST_F(FlashProgrammingTest, AggregateMcuProgramWritesTheFlagLast) {
 
 TEST_F(FlashProgrammingTest, DeviceOnTheFactoryImageBootsLocationZeroAfterItsPackage) {
     const auto node = Controller("<Controller/>");
-    const std::vector<cfg::TFcgInfo> images = {Image(0, MakeFcg({}, Pattern(100)))};
+    const std::vector<cfg::tag_FcgInfo> images = {Image(0, MakeFcg({}, Pattern(100)))};
     ASSERT_TRUE(WriteSendCardPackage(call_, kCard, "Update", false, images, 7, node));
     EXPECT_EQ(Card().flash.Read(0x7F000, 1), Bytes{0});
     EXPECT_EQ(Card().flash.Read(0x80000, 164), images[0].Fcg_Data);
 
-    const std::vector<cfg::TFcgInfo> onlyThree = {Image(3, MakeFcg({}, Pattern(100)))};
+    const std::vector<cfg::tag_FcgInfo> onlyThree = {Image(3, MakeFcg({}, Pattern(100)))};
     EXPECT_FALSE(WriteSendCardPackage(call_, kCard, "Update", false, onlyThree, 1, node))
         << "nothing programmed";
     EXPECT_EQ(Card().flash.Read(0x7F000, 1), Bytes{1})
@@ -101,7 +102,7 @@ TEST_F(FlashProgrammingTest, SeriesTwoImageGoesThroughTheLoader) {
     const Bytes app2 = MakeFcg({.location = 0, .functionCode = 0x0202}, Pattern(300, 4));
     const Bytes acg =
         MakeAcg({.location = 0}, {{cfg::kSubFileApplication, app1}, {cfg::kSubFileApplication, app2}});
-    const std::vector<cfg::TFcgInfo> images = {Image(1, acg, 0x0202)};
+    const std::vector<cfg::tag_FcgInfo> images = {Image(1, acg, 0x0202)};
     ASSERT_TRUE(WriteReceiverCardPackage(call_, kCard, "Update", 3, images, 1, node));
     Loader([&](sim::SimLoaderCard& c) {
         EXPECT_EQ(c.erasedLocations, (Bytes{0, 1, 2, 3})) << "two application images: every location erased";
@@ -117,7 +118,7 @@ TEST_F(FlashProgrammingTest, SeriesTwoImageGoesThroughTheLoader) {
 
 TEST_F(FlashProgrammingTest, SeriesTwoFailureStillClosesTheLoader) {
     const auto node = Controller(R"(<Controller Protocol_Series="2"/>)");
-    const std::vector<cfg::TFcgInfo> images = {Image(1, MakeFcg({}, Pattern(1300)))};
+    const std::vector<cfg::tag_FcgInfo> images = {Image(1, MakeFcg({}, Pattern(1300)))};
     rig_.controller.QueueFault(sim::SimFault::None, 3);    // open the loader, opening frame, first piece
     rig_.controller.QueueFault(sim::SimFault::Refuse, 3);  // the second piece
     EXPECT_FALSE(WriteReceiverCardPackage(call_, kCard, "Update", 3, images, 1, node));

@@ -61,20 +61,22 @@ TEST(AcgImage, SubFilesAndTheirChecks) {
     const FcgFields f{.location = 1};
     const auto app = MakeFcg(f, Pattern(100));
     const auto mcu = Pattern(40, 9);
-    TAcgInfo info;
+    tag_AcgInfo info;
     ASSERT_TRUE(
         ParseAcgImage(MakeAcg(f, {{kSubFileApplication, app}, {kSubFileMcu, mcu, 0xFFFFFFFF}}), info));
-    ASSERT_EQ(info.files.size(), 2u);
-    EXPECT_EQ(info.files[0].data, app);
-    EXPECT_EQ(info.files[1].destination, 0xFFFFFFFFu);
+    ASSERT_EQ(info.Acg_f_Count, 2);
+    EXPECT_EQ(info.Acg_f_data[0], app);
+    EXPECT_EQ(info.Acg_f_type[1], kSubFileMcu);
+    EXPECT_EQ(info.Acg_f_Destination[1], 0xFFFFFFFFu);
     EXPECT_EQ(info.Acg_FirmwareLocation, 1);
 
     const auto otherLocation = MakeFcg({.location = 2}, Pattern(100));
     EXPECT_FALSE(ParseAcgImage(MakeAcg(f, {{kSubFileApplication, otherLocation}}), info));
 
     ASSERT_TRUE(ParseAcgImage(MakeAcg(f, {{kSubFileMcu, mcu, 0, true}}), info));
-    ASSERT_EQ(info.files.size(), 1u);
-    EXPECT_TRUE(info.files[0].data.empty()) << "kept without data";
+    ASSERT_EQ(info.Acg_f_Count, 1);
+    EXPECT_EQ(info.Acg_f_Len[0], 140u);
+    EXPECT_TRUE(info.Acg_f_data[0].empty()) << "kept without data";
     EXPECT_FALSE(ParseAcgImage(std::vector<uint8_t>(191, 0), info));
 }
 
@@ -82,7 +84,7 @@ TEST(FcgPackage, DigestsCountAndSizesAreChecked) {
     const auto first = MakeFcg({}, Pattern(200));
     const auto second = Pattern(64, 5);
     const auto good = MakePackage({{0, first}, {1, second}});
-    std::vector<TFcgInfo> list;
+    std::vector<tag_FcgInfo> list;
     TFcgHeader h;
     ASSERT_TRUE(ParseFcgPackage(good, true, list, h));
     ASSERT_EQ(list.size(), 2u);
@@ -109,7 +111,7 @@ TEST(FcgPackage, DigestsCountAndSizesAreChecked) {
                          {"count 0", {0}},
                          {"empty", {}}};
     for (const auto& c : cases) {
-        std::vector<TFcgInfo> out;
+        std::vector<tag_FcgInfo> out;
         EXPECT_FALSE(ParseFcgPackage(c.bytes, true, out, h)) << c.name;
         EXPECT_TRUE(out.empty()) << c.name;
     }

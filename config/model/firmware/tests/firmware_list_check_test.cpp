@@ -67,7 +67,7 @@ TEST_F(FirmwareListTest, CollectionKeepsTheNewestPerTypeAndLocation) {
     const auto mode =
         Parse("<Mode><Dir DisplayType=\"2\"><C><E " + older + "/><E " + newer + "/><E " + same +
               "/></C></Dir><Dir DisplayType=\"1\"><C><E Firmware_Name=\"gone.fcg\"/></C></Dir></Mode>");
-    std::vector<TRFCGInfo> list;
+    std::vector<tag_RFCGInfo> list;
     bool bad = false;
     ASSERT_TRUE(CollectRxcFirmwareFiles(mode, "Normal mode", "none", dir.path(), list, bad, true));
     ASSERT_EQ(list.size(), 1u);
