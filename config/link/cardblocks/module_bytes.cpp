@@ -1,24 +1,16 @@
 #include "config/link/cardblocks/module_bytes.h"
 
 #include "config/link/frame/encoding_helpers.h"
+#include "config/model/common/json_readers.h"
 
 namespace kav::link {
-namespace {
-
-int64_t IntOf(const cfg::ScanJson& object, const char* key) {
-    if (!object.is_object()) return 0;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return 0;
-    return it->is_number_float() ? static_cast<int64_t>(it->get<double>()) : it->get<int64_t>();
-}
-
-}  // namespace
-
 TModuleGeometry ReadModuleGeometry(const cfg::ScanJson& scan) {
     const cfg::ScanJson& m = cfg::ModuleParameters(scan);
-    return {IntOf(m, "Scan"),       IntOf(m, "Decode"),     IntOf(m, "Fold_Num"), IntOf(m, "M_Width"),
-            IntOf(m, "M_Height"),   IntOf(m, "ETABLE_LEN"), IntOf(m, "Conf_Num"), IntOf(m, "Special_Tag"),
-            IntOf(m, "ModuleType"), IntOf(m, "RowsPerChn")};
+    return {cfg::ReadJsonInt(m, "Scan", 0),       cfg::ReadJsonInt(m, "Decode", 0),
+            cfg::ReadJsonInt(m, "Fold_Num", 0),   cfg::ReadJsonInt(m, "M_Width", 0),
+            cfg::ReadJsonInt(m, "M_Height", 0),   cfg::ReadJsonInt(m, "ETABLE_LEN", 0),
+            cfg::ReadJsonInt(m, "Conf_Num", 0),   cfg::ReadJsonInt(m, "Special_Tag", 0),
+            cfg::ReadJsonInt(m, "ModuleType", 0), cfg::ReadJsonInt(m, "RowsPerChn", 0)};
 }
 
 std::array<uint8_t, 17> IdentityPiece(const cfg::TScreen& screen, const TModuleGeometry& g,

@@ -3,16 +3,10 @@
 #include <algorithm>
 
 #include "config/link/cardblocks/block_addresses.h"
+#include "config/model/common/json_readers.h"
 
 namespace kav::link {
 namespace {
-
-int64_t IntOf(const cfg::ScanJson& object, const char* key) {
-    if (!object.is_object()) return 0;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return 0;
-    return it->get<int64_t>();
-}
 
 void Append16(std::vector<uint8_t>& out, uint32_t value) {
     out.push_back(static_cast<uint8_t>(value));
@@ -46,7 +40,7 @@ std::vector<uint8_t> ScanYQTableBytes(const cfg::ScanJson& scan, int rowsLimit, 
     const auto& table = *it;
     const int length = varLength ? cols : 64;
     auto position = [&](std::size_t index) -> int64_t {
-        return index < table.size() ? IntOf(table[index], "ScanYQ_Pos") : 0;
+        return index < table.size() ? cfg::ReadJsonInt(table[index], "ScanYQ_Pos", 0) : 0;
     };
     for (int s = 0; s < rows; ++s) {
         const std::size_t first = static_cast<std::size_t>(cols) * static_cast<std::size_t>(s);
@@ -94,7 +88,7 @@ std::vector<uint8_t> ETableBytes(const cfg::ScanJson& scan) {
     if (it == scan.end() || !it->is_array()) return out;
     const std::size_t n = std::min(it->size(), kMaxETableEntries);
     for (std::size_t i = 0; i < n; ++i) {
-        if (IntOf((*it)[i], "EMPTY_DATA") != 0)
+        if (cfg::ReadJsonInt((*it)[i], "EMPTY_DATA", 0) != 0)
             out[i / 8] = static_cast<uint8_t>(out[i / 8] | (1u << (i % 8)));
     }
     return out;
