@@ -8,6 +8,7 @@
 
 #include "config/link/cardblocks/block_addresses.h"
 #include "config/link/cardblocks/card_gamma.h"
+#include "config/link/cardblocks/card_writers.h"
 #include "config/link/cardblocks/chip_dpara.h"
 #include "config/link/cardblocks/dpara_bytes.h"
 #include "config/link/cardblocks/module_bytes.h"
@@ -201,6 +202,34 @@ TEST_F(CardWriteTest, EveryPwmModeFamilySendsItsModelsBlock) {
             EXPECT_EQ(Memory(kAddrPwm, block.size()), block) << mode;
         }
     }
+}
+
+TEST_F(CardWriteTest, WritersFollowTheParameterSet) {
+    auto sentTo = [&](uint32_t address) {
+        for (const auto& r : rig_.controller.Requests()) {
+            if (r.command == 0x60 && (r.data[0] | (r.data[1] << 8) | (r.data[2] << 16) | (r.data[3] << 24)) ==
+                                         static_cast<int>(address))
+                return true;
+        }
+        return false;
+    };
+    dpara().Display_Mode_HR = cfg::Display_PWM_HR;
+    rig_.controller.ClearRequests();
+    ASSERT_TRUE(WriteHighRefreshPara(call_, kCardAddress, dpara()));
+    EXPECT_TRUE(sentTo(kAddrHighRefresh0));
+    EXPECT_FALSE(sentTo(kAddrHighRefresh1)) << "the PWM display mode has no second block";
+
+    rig_.controller.ClearRequests();
+    EXPECT_FALSE(WriteRSTable(call_, kCardAddress, 2, true, dpara())) << "a set that is neither mode";
+    EXPECT_EQ(rig_.controller.RequestCount(), 0u);
+    ASSERT_TRUE(WriteDparaBlocks(call_, kCardAddress, 2, 60, dpara()));
+    EXPECT_EQ(rig_.controller.RequestCount(), 1u) << "only DPARA_0";
+
+    // The door blocks: a refused first block is reported even though the second is written.
+    rig_.controller.ClearRequests();
+    rig_.controller.QueueFault(sim::SimFault::Refuse, 3);
+    EXPECT_FALSE(WriteDoors(call_, kCardAddress, screen(), 256, card_));
+    EXPECT_TRUE(sentTo(kAddrDoors2));
 }
 
 TEST_F(CardWriteTest, ARefusedWriteStopsAndLeavesTheFlags) {
