@@ -12,12 +12,18 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using testing::FirmwareRig;
 
-TEST(LoaderCodecs, RomRecordAndFirmwareList) {
+// A ROM parameter area with its signature and the MCU version bytes 0x12 0x34 (bytes 10 and 9).
+Bytes RomArea() {
     Bytes area(128, 0);
     area[0] = 0xAA;
     area[1] = 0x55;
     area[10] = 0x12;
     area[9] = 0x34;
+    return area;
+}
+
+TEST(LoaderCodecs, RomRecordAndFirmwareList) {
+    Bytes area = RomArea();
     area[11] = 0x78;
     area[12] = 0x56;
     area[13] = 2;
@@ -90,12 +96,7 @@ TEST_F(LoaderTest, AFailedPieceStillClosesAndReportsFailure) {
 }
 
 TEST_F(LoaderTest, RomParamsAndFirmwareListFromTheCard) {
-    Bytes area(128, 0);
-    area[0] = 0xAA;
-    area[1] = 0x55;
-    area[10] = 0x12;
-    area[9] = 0x34;
-    Card().memory.Write(0x00F00000, area);
+    Card().memory.Write(0x00F00000, RomArea());
     cfg::tag_RxcROMInfo rom;
     ASSERT_TRUE(
         ReadRomParams(call_, kCard, 3, true, rom, Controller(R"(<Controller ROMParas_Addr="15728640"/>)")));
