@@ -152,6 +152,13 @@ bool WriteAllRxcParameters(TCommandCall& call, uint16_t src, const TModuleWriteA
     const bool hr = kind == TRefreshKind::HighRefresh;
     const bool known = kind != TRefreshKind::Other;
     auto step = [&] { call.guard.ReportProgress(a.showProgress, ++done, total, call.wnd, call.status); };
+    // The screen's extent along its route first: measuring the card loads may raise the shift clock
+    // of the display parameters, and every block below must be built from the same parameters.
+    const bool horizontal = screen.RouteSeq == 0 || screen.RouteSeq == 1;
+    const bool vertical = screen.RouteSeq == 2 || screen.RouteSeq == 3;
+    const auto maxExtent = static_cast<uint16_t>(horizontal ? screen.GetMaxWidth()
+                                                 : vertical ? screen.GetMaxHeight()
+                                                            : 0);
 
     step();  // 1
     if (!WriteNamedBlock(call, src, kAddrIdentityPiece, IdentityPiece(screen, g, {a.writeOnce, false, 0}),
@@ -192,8 +199,6 @@ bool WriteAllRxcParameters(TCommandCall& call, uint16_t src, const TModuleWriteA
     step();  // 15
     if (c.writeBright && !WriteBrightBlock(call, src, 0, c.brightness)) return false;
     step();  // 16
-    const bool horizontal = screen.RouteSeq == 0 || screen.RouteSeq == 1;
-    const bool vertical = screen.RouteSeq == 2 || screen.RouteSeq == 3;
     TSparaValues spara;
     spara.flagA = c.deviceIndex;
     spara.flagB = c.portIndex;
@@ -203,9 +208,7 @@ bool WriteAllRxcParameters(TCommandCall& call, uint16_t src, const TModuleWriteA
     spara.offsetY = static_cast<uint16_t>(c.card.Y - c.originY);
     spara.width = static_cast<uint16_t>(c.card.Width);
     spara.height = static_cast<uint16_t>(c.card.Height);
-    spara.maxExtent = static_cast<uint16_t>(horizontal ? screen.GetMaxWidth()
-                                            : vertical ? screen.GetMaxHeight()
-                                                       : 0);
+    spara.maxExtent = maxExtent;
     if (!WriteSparaBlock(call, src, spara)) return false;
     step();  // 17
     if (!WriteChMux(call, src, c.card.Rxc_ChMux())) return false;
