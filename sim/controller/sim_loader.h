@@ -34,6 +34,7 @@ class SimLoader {
 
   private:
     std::vector<uint8_t> Handle(uint8_t command, SimCard& card, std::span<const uint8_t> data);
+    // Guarded by the controller's lock: the handlers run under it, tests read with Locked().
     std::map<uint16_t, SimLoaderCard> cards_;
 };
 

@@ -56,6 +56,7 @@ bool IsItemInPath(std::string_view path, std::string_view item);
 
 inline constexpr std::string_view kArchiveRoot = "\\\\";
 
+// Used from one thread at a time (the firmware page's); nothing in it is shared.
 class TD7zipFile {
   public:
     // Reads the whole file, then tries the formats its extension selects. False (and nothing loaded)
@@ -91,8 +92,10 @@ class TD7zipFile {
     int Find(std::string_view path) const;
     bool TryFormat(TD7zFileType type);
 
+    // The archive as loaded, and its format (each extraction reads it anew from these bytes).
     std::vector<uint8_t> bytes_;
     TD7zFileType format_ = dftZip;
+    // The listing and the current folder.
     std::vector<Item> items_;
     std::string current_{kArchiveRoot};
     bool loaded_ = false;
