@@ -103,4 +103,52 @@ inline std::vector<uint8_t> MakeStoredRar(const std::vector<ArchiveMember>& memb
     return out;
 }
 
+// A RAR 5 archive of stored members (Unix host, '/' separators).
+inline std::vector<uint8_t> MakeStoredRar5(const std::vector<ArchiveMember>& members) {
+    std::vector<uint8_t> out = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x01, 0x00};
+    auto vint = [](std::vector<uint8_t>& b, uint64_t v) {
+        do {
+            uint8_t byte = v & 0x7F;
+            v >>= 7;
+            if (v != 0) byte |= 0x80;
+            b.push_back(byte);
+        } while (v != 0);
+    };
+    auto put32 = [](std::vector<uint8_t>& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    // A header: CRC32 of the size field and the body, the size, the body.
+    auto header = [&](const std::vector<uint8_t>& body) {
+        std::vector<uint8_t> sized;
+        vint(sized, body.size());
+        sized.insert(sized.end(), body.begin(), body.end());
+        put32(out, Crc32(sized.data(), sized.size()));
+        out.insert(out.end(), sized.begin(), sized.end());
+    };
+    header({1, 0, 0});  // main archive header: type, header flags, archive flags
+    for (const auto& m : members) {
+        const bool folder = !m.name.empty() && m.name.back() == '/';
+        const std::string name = folder ? m.name.substr(0, m.name.size() - 1) : m.name;
+        const auto* data = reinterpret_cast<const uint8_t*>(m.data.data());
+        const uint64_t size = folder ? 0 : m.data.size();
+        std::vector<uint8_t> body;
+        vint(body, 2);       // file header
+        vint(body, 0x0002);  // a data area follows
+        vint(body, size);
+        vint(body, folder ? 0x0001 | 0x0004 : 0x0004);  // directory flag, CRC32 present
+        vint(body, size);                               // unpacked size
+        vint(body, folder ? 040755 : 0100644);          // Unix mode
+        put32(body, folder ? 0 : Crc32(data, size));
+        vint(body, 0);  // stored
+        vint(body, 1);  // Unix
+        vint(body, name.size());
+        body.insert(body.end(), name.begin(), name.end());
+        header(body);
+        out.insert(out.end(), data, data + size);
+    }
+    header({5, 0, 0});  // end of archive
+    return out;
+}
+
 }  // namespace kav::cfg::test

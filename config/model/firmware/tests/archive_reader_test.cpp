@@ -96,6 +96,17 @@ TEST(ArchiveReader, RarPackageListsItsFoldersAndFiles) {
     EXPECT_FALSE(file.DirectoryExists("a.fcg"));
 }
 
+TEST(ArchiveReader, Rar5PackageOpensAsWell) {
+    TD7zipFile file;
+    ASSERT_TRUE(file.LoadFromBytes(test::MakeStoredRar5(kPackage), FileTypesFromExtension(".RFCG")))
+        << file.LastError();
+    EXPECT_EQ(file.GetItems(file.GetCurrentDir(), 0), (Strings{"RFCG_config.xml", "a.fcg", "sub"}));
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(file.ExtractItemToBytes("sub\\b.fcg", image));
+    EXPECT_EQ(std::string(image.begin(), image.end()), "image b");
+    EXPECT_TRUE(file.DirectoryExists("sub"));
+}
+
 TEST(ArchiveReader, TheExtensionChoosesTheFormats) {
     kav::testing::TempDir dir;
     WriteBytes(dir.path() / "pack.rfcg", test::MakeStoredRar(kPackage));
