@@ -5,12 +5,6 @@
 
 namespace kav::mainwindow {
 
-QPoint BusyFormPosition(const QRect& parentRect) {
-    const int left = parentRect.left() + (parentRect.width() - kBusyFormSize) / 2;
-    const int top = parentRect.top() + (parentRect.height() - kBusyFormSize) / 2;
-    return {std::max(left, 0), std::max(top, 0)};
-}
-
 TFrmwait::TFrmwait()
     : QWidget(nullptr,
               Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {

@@ -8,15 +8,13 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "common/busyframes/circle_frames.h"
 #include "platform/win/messages.h"
 
 namespace kav::mainwindow {
 
-inline constexpr int kBusyFormSize = 36;
-
-// Where the form goes over a parent whose screen rectangle is `parentRect`: centred (integer division
-// toward zero), with a negative left or top made 0.
-QPoint BusyFormPosition(const QRect& parentRect);
+using kav::common::BusyFormPosition;
+using kav::common::kBusyFormSize;
 
 class TFrmwait final : public QWidget {
   public:

@@ -1,24 +1,8 @@
 #include "player/mainwindow/busy/wait_thread.h"
 
-#include <QPainter>
-
 #include "player/mainwindow/busy/busy_messages.h"
 
 namespace kav::mainwindow {
-
-QImage ComposeBusyFrame(const QByteArray* frame) {
-    QImage image(kBusyFormSize, kBusyFormSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0, 0, 0, 2));
-    if (frame) {
-        QImage spinner;
-        if (spinner.loadFromData(*frame, "PNG")) {
-            QPainter painter(&image);
-            painter.drawImage((kBusyFormSize - spinner.width()) / 2, (kBusyFormSize - spinner.height()) / 2,
-                              spinner);
-        }
-    }
-    return image;
-}
 
 TWaitForm::TWaitForm(TFrmwait& form, WaitThreadSettings settings,
                      std::shared_ptr<const std::vector<QByteArray>> frames, kav::win::Clock& clock)

@@ -21,9 +21,7 @@ namespace kav::mainwindow {
 
 inline constexpr std::chrono::milliseconds kBusyTick{25};
 
-// One 36 x 36 frame: black at alpha 2 everywhere (so the window still takes the mouse), with the PNG
-// `frame` (when given and readable) drawn at its natural size in the centre.
-QImage ComposeBusyFrame(const QByteArray* frame);
+using kav::common::ComposeBusyFrame;
 
 struct WaitThreadSettings {
     QRect f_showrect;                            // the parent's screen rectangle at show time
