@@ -182,13 +182,18 @@ void TGetEnvi::ShowRow(int row) {
     if (!r.button.exists) return;
     QToolButton*& button = P[static_cast<std::size_t>(row - kFirstButtonRow)];
     if (button == nullptr) {
-        button = new QToolButton;
+        // The list shows its cell widgets itself, so the button sits in a holder and is hidden inside it.
+        auto* holder = new QWidget;
+        auto* layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        button = new QToolButton(holder);
         button->setObjectName(QStringLiteral("SpBtn%1").arg(row));
         button->setAutoRaise(true);
         button->setFixedHeight(18);
         button->setProperty("tag", row);
+        layout->addWidget(button, 0, Qt::AlignRight);
         connect(button, &QToolButton::clicked, this, [this, row] { SpBtnClick(row); });
-        ListView1->setItemWidget(item, 2, button);
+        ListView1->setItemWidget(item, 2, holder);
     }
     button->setText(Q(r.button.caption));
     button->setFixedWidth(ListView1->columnWidth(2));
@@ -203,8 +208,9 @@ QToolButton* TGetEnvi::RowButton(int row) const {
 void TGetEnvi::freepbutton() {
     for (QToolButton*& button : P) {
         if (button == nullptr) continue;
-        button->hide();
-        button->deleteLater();
+        QWidget* holder = button->parentWidget();
+        holder->hide();
+        holder->deleteLater();
         button = nullptr;
     }
 }

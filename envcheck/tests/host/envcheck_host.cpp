@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,7 +41,8 @@ void Report(QDialog& dialog, const QString& picturePrefix) {
     auto* list = dialog.findChild<QTreeWidget*>("ListView1");
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
-        auto* button = qobject_cast<QToolButton*>(list->itemWidget(item, 2));
+        QWidget* cell = list->itemWidget(item, 2);
+        auto* button = cell ? cell->findChild<QToolButton*>() : nullptr;
         Print({"row", QString::number(i), item->text(0), item->text(1), button ? button->text() : "-",
                button && button->isVisibleTo(&dialog) ? "shown" : "hidden"});
     }
