@@ -53,7 +53,7 @@ TGetEnvi::TGetEnvi(std::unique_ptr<EnvironmentPresenter> presenter, std::vector<
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     setFont(tahoma);
-    resize(440, 383);
+    resize(440, 410);  // room for all twelve rows in the fonts of this platform
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
