@@ -1,37 +1,12 @@
 #include "envcheck/dialog/wait_indicator.h"
 
-#include <QMetaObject>
-#include <QPainter>
-
 #include "common/busyframes/circle_frames.h"
 
 namespace kav::envcheck {
 
-TFrmwait::TFrmwait(const std::string& caption)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TFrmwait::TFrmwait(const std::string& caption) {
     setObjectName(QStringLiteral("Frmwait"));
     setWindowTitle(QString::fromStdString(caption));
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(kav::common::kBusyFormSize, kav::common::kBusyFormSize);
-    current_ = kav::common::ComposeBusyFrame(nullptr);
-}
-
-void TFrmwait::PostFrame(QImage frame) {
-    // Dropped by Qt when the form is gone by the time the queue reaches it.
-    QMetaObject::invokeMethod(
-        this,
-        [this, frame = std::move(frame)] {
-            current_ = frame;
-            ++framesShown_;
-            update();
-        },
-        Qt::QueuedConnection);
-}
-
-void TFrmwait::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, current_);
 }
 
 TWaitForm::TWaitForm(TFrmwait& form, std::shared_ptr<const std::vector<QByteArray>> frames,

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/busyframes/busy_frame_window.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 
@@ -26,22 +27,9 @@ inline constexpr uint32_t kMsgStartTest = 2034;
 inline constexpr std::chrono::milliseconds kWaitTick{15};
 
 // The spinner window (borderless, translucent, 36 x 36, caption "Wait...").
-class TFrmwait final : public QWidget {
+class TFrmwait final : public kav::common::BusyFrameWindow {
   public:
     explicit TFrmwait(const std::string& caption);
-
-    // Thread-safe: queues `frame` to the form's thread, which paints it.
-    void PostFrame(QImage frame);
-    const QImage& CurrentFrame() const { return current_; }
-    int FramesShown() const { return framesShown_; }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    // User thread.
-    QImage current_;
-    int framesShown_ = 0;
 };
 
 // The animation thread: every 15 ms tick on the clock it counts; every fifth tick it draws the next
