@@ -9,47 +9,6 @@ TFrmwait::TFrmwait(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
 
-TWaitForm::TWaitForm(TFrmwait& form, std::shared_ptr<const std::vector<QByteArray>> frames,
-                     kav::win::Clock& clock)
-    : form_(&form), frames_(std::move(frames)), clock_(clock) {
-    thread_ = std::jthread([this](std::stop_token stop) { Execute(stop); });
-}
-
-TWaitForm::~TWaitForm() {
-    Terminate();
-}
-
-void TWaitForm::Terminate() {
-    if (!thread_.joinable()) return;
-    thread_.request_stop();
-    thread_.join();
-}
-
-void TWaitForm::Execute(std::stop_token stop) {
-    std::this_thread::yield();
-    int ticks = 0;
-    while (!stop.stop_requested()) {
-        if (++ticks % 5 == 0) {
-            f_showbk_ = true;
-            const int count = frames_ ? static_cast<int>(frames_->size()) : 0;
-            if (f_index > count - 1) f_index = 0;
-            DrawFrame(f_index);
-            ++f_index;
-        }
-        clock_.SleepFor(kWaitTick, stop);
-    }
-    f_showbk_ = false;
-    DrawFrame(f_index);
-    f_over_ = true;
-}
-
-void TWaitForm::DrawFrame(int index) {
-    const QByteArray* frame = nullptr;
-    if (f_showbk_ && frames_ && index >= 0 && index < static_cast<int>(frames_->size()))
-        frame = &(*frames_)[static_cast<std::size_t>(index)];
-    form_->PostFrame(kav::common::ComposeBusyFrame(frame));
-}
-
 EnvWaitIndicator::EnvWaitIndicator(std::vector<QByteArray> frames, const std::string& caption,
                                    kav::win::Clock& clock)
     : frames_(std::make_shared<const std::vector<QByteArray>>(std::move(frames))),
@@ -67,7 +26,9 @@ void EnvWaitIndicator::ShowBusyWait(QWidget* parent, kav::win::WindowHandle mess
     QRect rect;
     if (parent) rect = parent->window()->frameGeometry();
     form_->move(kav::common::BusyFormPosition(rect));
-    if (!thread_) thread_ = std::make_unique<TWaitForm>(*form_, frames_, clock_);
+    if (!thread_)
+        thread_ = std::make_unique<TWaitForm>(*form_, frames_, clock_,
+                                              kav::common::BusyAnimationTiming{kWaitTick, 0});
     form_->setWindowModality(Qt::ApplicationModal);
     form_->show();
     if (messageWindow != 0) {

@@ -10,12 +10,11 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "common/busyframes/busy_animation.h"
 #include "common/busyframes/busy_frame_window.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
@@ -34,32 +33,7 @@ class TFrmwait final : public kav::common::BusyFrameWindow {
 
 // The animation thread: every 15 ms tick on the clock it counts; every fifth tick it draws the next
 // frame, the circle visible from the first; when ended it draws one last, empty frame.
-class TWaitForm {
-  public:
-    TWaitForm(TFrmwait& form, std::shared_ptr<const std::vector<QByteArray>> frames, kav::win::Clock& clock);
-    ~TWaitForm();  // ends the thread and waits for it
-    TWaitForm(const TWaitForm&) = delete;
-    TWaitForm& operator=(const TWaitForm&) = delete;
-
-    void Terminate();
-    bool f_showbk() const { return f_showbk_.load(); }
-    bool f_over() const { return f_over_.load(); }
-
-  private:
-    void Execute(std::stop_token stop);
-    void DrawFrame(int index);
-
-    // Set at construction.
-    TFrmwait* form_;  // not owned; outlives the thread
-    std::shared_ptr<const std::vector<QByteArray>> frames_;
-    kav::win::Clock& clock_;
-    // Animation thread.
-    int f_index = 0;
-    // Written by the animation thread, read anywhere.
-    std::atomic<bool> f_showbk_{false};
-    std::atomic<bool> f_over_{false};
-    std::jthread thread_;
-};
+using TWaitForm = kav::common::BusyAnimation;
 
 class EnvWaitIndicator {
   public:
