@@ -11,27 +11,11 @@
 
 #include "envcheck/dialog/wait_indicator.h"
 #include "envcheck/presenter/language.h"
+#include "envcheck/tests/sample_readings.h"
 #include "player/mainwindow/busy/tests/stepped_clock.h"
 
 namespace kav::envcheck {
 namespace {
-
-EnvironmentReadings Machine() {
-    EnvironmentReadings r;
-    r.operatingSystem = "Debian GNU/Linux 12 (bookworm) x86_64  6.1.0-18-amd64";
-    r.processor = {"Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz", 6, 4.1};
-    r.localIp = "192.168.1.20";
-    r.packetCapture = true;
-    r.documentConverter = true;
-    r.firewallState = 1;
-    r.memoryMB = 2042;
-    r.waveOutputs = 1;
-    r.networkCards = {{"eth0", "eth0 (e1000e)"}};
-    r.internetConnected = true;
-    r.graphicsVersion = "DRM i915";
-    r.audio.m_szDescription = "HDA Intel PCH";
-    return r;
-}
 
 class DialogTest : public ::testing::Test {
   protected:
@@ -49,7 +33,11 @@ class DialogTest : public ::testing::Test {
         return child;
     }
 
-    EnvironmentReadings readings_ = Machine();
+    EnvironmentReadings readings_ = [] {
+        auto r = testing::SampleReadings();
+        r.memoryMB = 2042;
+        return r;
+    }();
     kav::mainwindow::SteppedClock clock_;
 };
 
@@ -108,7 +96,7 @@ TEST_F(DialogTest, ClickingARowExplainsItAndARowButtonGivesGuidance) {
     auto* list = Child<QTreeWidget>(*dialog, "ListView1");
     auto* memo = Child<QPlainTextEdit>(*dialog, "Memo_msg");
     list->setCurrentItem(list->topLevelItem(kRowNetworkCard));
-    EXPECT_EQ(memo->toPlainText(), "NIC：\neth0 (e1000e)");
+    EXPECT_EQ(memo->toPlainText(), "NIC：\neth0 (e1000e)\nwlan0 (iwlwifi)");
     list->setCurrentItem(list->topLevelItem(kRowGraphics));
     EXPECT_EQ(memo->toPlainText(), "") << "the last row has no explanation";
 

@@ -3,32 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "envcheck/presenter/language.h"
+#include "envcheck/tests/sample_readings.h"
 
 namespace kav::envcheck {
 namespace {
-
-EnvironmentReadings GoodMachine() {
-    EnvironmentReadings r;
-    r.operatingSystem = "Debian GNU/Linux 12 (bookworm) x86_64  6.1.0-18-amd64";
-    r.processor = {"Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz", 6, 4.1};
-    r.localIp = "192.168.1.20";
-    r.packetCapture = true;
-    r.serialDriver = false;
-    r.documentConverter = true;
-    r.presentationPlayer = false;
-    r.firewallState = 1;
-    r.memoryMB = 4096;
-    r.waveOutputs = 1;
-    r.networkCards = {{"eth0", "eth0 (e1000e)"}, {"wlan0", "wlan0 (iwlwifi)"}};
-    r.internetConnected = true;
-    r.graphicsVersion = "DRM i915";
-    r.audio.m_szDescription = "HDA Intel PCH";
-    r.audio.m_bDefaultSoundPlayback = true;
-    r.display.m_szMonitorName = "DELL U2415";
-    r.system.m_szMachineNameLocalized = "studio-pc";
-    r.system.m_szBIOSEnglish = "AMI F12";
-    return r;
-}
 
 // A presenter over readings that a test can change between reads.
 struct Fixture {
@@ -39,7 +17,7 @@ struct Fixture {
 };
 
 TEST(Presenter, TwelveRowsWithCaptionsValuesStatesAndButtons) {
-    Fixture f(GoodMachine());
+    Fixture f(testing::SampleReadings());
     f.presenter.RunTest();
     const auto& rows = f.presenter.Rows();
     ASSERT_EQ(rows.size(), 12u);
@@ -79,7 +57,7 @@ TEST(Presenter, TwelveRowsWithCaptionsValuesStatesAndButtons) {
 }
 
 TEST(Presenter, WeakMachineGradesAndTheOtherNetworkAndGraphicsTexts) {
-    auto r = GoodMachine();
+    auto r = testing::SampleReadings();
     r.processor = {"", 1, 1.49};
     r.memoryMB = 1018;
     r.waveOutputs = 0;
@@ -110,7 +88,7 @@ TEST(Presenter, WeakMachineGradesAndTheOtherNetworkAndGraphicsTexts) {
 }
 
 TEST(Presenter, ExplanationLinesOfEachRow) {
-    Fixture f(GoodMachine());
+    Fixture f(testing::SampleReadings());
     f.presenter.RunTest();
     using Lines = std::vector<std::string>;
     EXPECT_EQ(f.presenter.Explanation(0),
@@ -144,7 +122,7 @@ TEST(Presenter, ExplanationLinesOfEachRow) {
 }
 
 TEST(Presenter, InformationPagesInTheirOrder) {
-    Fixture f(GoodMachine());
+    Fixture f(testing::SampleReadings());
     f.presenter.RunTest();
     const auto system = f.presenter.SystemPage();
     ASSERT_EQ(system.size(), 13u);
@@ -164,7 +142,7 @@ TEST(Presenter, InformationPagesInTheirOrder) {
 }
 
 TEST(Presenter, AnInstallButtonGivesGuidanceUntilTheItemIsThereAndRunsNothing) {
-    Fixture f(GoodMachine());
+    Fixture f(testing::SampleReadings());
     f.presenter.RunTest();
     auto lines = f.presenter.PressButton(kRowPresentationPlayer);
     ASSERT_EQ(lines.size(), 3u);
@@ -187,7 +165,7 @@ TEST(Presenter, AnInstallButtonGivesGuidanceUntilTheItemIsThereAndRunsNothing) {
 }
 
 TEST(Presenter, FirewallButtonNamesTheCommandAndFollowsTheStateReadBack) {
-    auto r = GoodMachine();
+    auto r = testing::SampleReadings();
     r.firewallState = 0;
     Fixture f(r);
     f.presenter.RunTest();
@@ -239,7 +217,7 @@ TEST(Language, SimplifiedChineseCatalogIsBuiltInAndOtherLanguagesStayEnglish) {
     EXPECT_TRUE(LoadCatalog(LanguageCodeOf(3)).Empty());
     EXPECT_EQ(LoadCatalog("zh_tw").Translate("start"), "start");
 
-    Fixture f(GoodMachine(), chinese);
+    Fixture f(testing::SampleReadings(), chinese);
     f.presenter.RunTest();
     EXPECT_EQ(f.presenter.Rows()[kRowPacketCapture].value, "已安装");
     EXPECT_EQ(f.presenter.Rows()[kRowCpu].caption, "CPU") << "not translated";
