@@ -40,6 +40,7 @@ TEST(EnvironmentLibrary, LoadedByAHostItShowsTwelveRowsAndThePages) {
     const HostRun run = RunHost(1);
     ASSERT_EQ(run.exitCode, 0) << run.lines.join('\n').toStdString();
     EXPECT_EQ(Field(run.lines, "title", 1), QStringList{"environment test"});
+    EXPECT_EQ(Field(run.lines, "dialogs", 1), QStringList{"1"}) << "a call while open shows nothing more";
     EXPECT_EQ(Field(run.lines, "tab", 2), (QStringList{"Other", "System", "Display", "Sound"}));
     EXPECT_EQ(Field(run.lines, "row", 2),
               (QStringList{"Operating System", "CPU", "System IP", "WinPcap tool", "Serial driver",

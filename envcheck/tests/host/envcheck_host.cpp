@@ -4,7 +4,8 @@
 //   kav_envcheck_host <library> <language id> [picture prefix]
 // With a picture prefix it saves one picture per page: <prefix>-0.png (results) to <prefix>-3.png.
 // Output lines (tab-separated): "title", "tab <i>", "row <i> <caption> <value> <button> <visible>",
-// "page <name> <rows>", "memo <text>". Exit code 0 when a dialog with 12 rows was seen.
+// "page <name> <rows>", "memo <text>", "dialogs <open dialogs after a second call>". Exit code 0 when a
+// dialog with 12 rows was seen.
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -90,6 +91,12 @@ int main(int argc, char** argv) {
         if (list == nullptr || button == nullptr || !button->isEnabled() || list->topLevelItemCount() == 0)
             return;
         poll.stop();
+        // A second call while the dialog is open must return at once without a second dialog.
+        show(&app, std::atoi(argv[2]), 0, 0, 0);
+        int dialogs = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            dialogs += w->objectName() == QLatin1String("TGetEnvi") && w->isVisible() ? 1 : 0;
+        Print({"dialogs", QString::number(dialogs)});
         Report(*dialog, prefix);
         result = list->topLevelItemCount() == 12 ? 0 : 1;
         dialog->close();
