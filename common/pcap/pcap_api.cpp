@@ -97,6 +97,10 @@ void UnloadPcapLibrary(PcapApi& api) {
     ::dlclose(library);
 }
 
+std::span<const std::string_view> SystemPcapLibraryNames() {
+    return kSystemLibraryNames;
+}
+
 bool LoadWinPcap() {
     ProcessBinding& process = Process();
     std::lock_guard lock(process.mutex);

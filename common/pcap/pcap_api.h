@@ -66,6 +66,9 @@ bool LoadPcapLibrary(PcapApi& api, std::span<const std::string_view> libraryName
 // Unbinds every entry point and releases the library.
 void UnloadPcapLibrary(PcapApi& api);
 
+// The file names of the system's capture library that LoadWinPcap tries, in order.
+std::span<const std::string_view> SystemPcapLibraryNames();
+
 // The process's binding of the system's capture library, made once; released when the process ends.
 bool LoadWinPcap();
 const PcapApi& BoundPcap();

@@ -1,7 +1,5 @@
 #include "player/foundation/settings/desktop_bitmaps.h"
 
-#include <QBuffer>
-#include <QPainter>
 #include <stdexcept>
 #include <string>
 
@@ -31,36 +29,6 @@ void LoadDesktopColorBitmaps(DesktopColorBitmaps& bitmaps) {
 
 void FreeDesktopColorBitmaps(DesktopColorBitmaps& bitmaps) {
     bitmaps = DesktopColorBitmaps{};
-}
-
-std::vector<QByteArray> CutCircleProgressFrames(const QImage& strip) {
-    std::vector<QByteArray> frames;
-    if (strip.isNull() || strip.height() <= 0) return frames;
-    const int count = strip.width() / strip.height();
-    for (int i = 0; i < count; ++i) {
-        QImage frame(kCircleFrameSize, kCircleFrameSize, QImage::Format_ARGB32);
-        frame.fill(Qt::transparent);
-        {
-            QPainter painter(&frame);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(QRect(0, 0, kCircleFrameSize, kCircleFrameSize), strip,
-                              QRect(kCircleFrameSize * i, 0, kCircleFrameSize, kCircleFrameSize));
-        }
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        frame.save(&buffer, "PNG");
-        frames.push_back(std::move(png));
-    }
-    return frames;
-}
-
-void LoadCircleProgressFrames(std::vector<QByteArray>& frames) {
-    frames = CutCircleProgressFrames(ResourceImage("circleprogress", "file", "PNG"));
-}
-
-void FreeCircleProgressFrames(std::vector<QByteArray>& frames) {
-    frames.clear();
 }
 
 }  // namespace kav::foundation

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "common/busyframes/circle_frames.h"
+
 namespace kav::foundation {
 
 struct DesktopColorBitmaps {
@@ -17,13 +19,10 @@ struct DesktopColorBitmaps {
 void LoadDesktopColorBitmaps(DesktopColorBitmaps& bitmaps);
 void FreeDesktopColorBitmaps(DesktopColorBitmaps& bitmaps);
 
-inline constexpr int kCircleFrameSize = 36;
-
-// Cuts a strip into width / height frames (integer division); frame i is the 36 x 36 square at
-// (36 i, 0) drawn into a 36 x 36 image with alpha, whatever the strip height. Each frame is a PNG.
-std::vector<QByteArray> CutCircleProgressFrames(const QImage& strip);
-// The frames of the built-in "circleprogress" strip; throws std::runtime_error when it is missing.
-void LoadCircleProgressFrames(std::vector<QByteArray>& frames);
-void FreeCircleProgressFrames(std::vector<QByteArray>& frames);
+// The busy indicator's frames live in common/, where the smaller deliverables link them too.
+using kav::common::CutCircleProgressFrames;
+using kav::common::FreeCircleProgressFrames;
+using kav::common::kCircleFrameSize;
+using kav::common::LoadCircleProgressFrames;
 
 }  // namespace kav::foundation

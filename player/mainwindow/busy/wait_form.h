@@ -8,17 +8,16 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "common/busyframes/busy_frame_window.h"
+#include "common/busyframes/circle_frames.h"
 #include "platform/win/messages.h"
 
 namespace kav::mainwindow {
 
-inline constexpr int kBusyFormSize = 36;
+using kav::common::BusyFormPosition;
+using kav::common::kBusyFormSize;
 
-// Where the form goes over a parent whose screen rectangle is `parentRect`: centred (integer division
-// toward zero), with a negative left or top made 0.
-QPoint BusyFormPosition(const QRect& parentRect);
-
-class TFrmwait final : public QWidget {
+class TFrmwait final : public kav::common::BusyFrameWindow {
   public:
     TFrmwait();
 
@@ -27,22 +26,8 @@ class TFrmwait final : public QWidget {
     int32_t fopcode = -1;                       // first message argument; -1: no message
     int32_t fopcode2 = 0;                       // second message argument
 
-    // Thread-safe: queues `frame` to the GUI thread, which makes it the form's content and repaints.
-    void PostFrame(QImage frame);
-    // The content shown now (GUI thread).
-    const QImage& CurrentFrame() const { return current_; }
-    // Number of frames received so far (GUI thread).
-    int FramesShown() const { return framesShown_; }
-
     // Places the form centred over the parent's screen rectangle (see BusyFormPosition).
     void PlaceOverParent();
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    QImage current_;
-    int framesShown_ = 0;
 };
 
 }  // namespace kav::mainwindow

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/busyframes/busy_animation.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "player/mainwindow/busy/wait_form.h"
@@ -21,9 +22,7 @@ namespace kav::mainwindow {
 
 inline constexpr std::chrono::milliseconds kBusyTick{25};
 
-// One 36 x 36 frame: black at alpha 2 everywhere (so the window still takes the mouse), with the PNG
-// `frame` (when given and readable) drawn at its natural size in the centre.
-QImage ComposeBusyFrame(const QByteArray* frame);
+using kav::common::ComposeBusyFrame;
 
 struct WaitThreadSettings {
     QRect f_showrect;                            // the parent's screen rectangle at show time
@@ -38,30 +37,15 @@ class TWaitForm {
     // Starts the thread at once.
     TWaitForm(TFrmwait& form, WaitThreadSettings settings,
               std::shared_ptr<const std::vector<QByteArray>> frames, kav::win::Clock& clock);
-    // Stops the thread and waits for it.
-    ~TWaitForm();
-    TWaitForm(const TWaitForm&) = delete;
-    TWaitForm& operator=(const TWaitForm&) = delete;
 
-    // Asks the thread to end and waits until it has drawn its last frame.
-    void Terminate();
+    // Asks the thread to end and waits until it has drawn its last frame (also done when it goes).
+    void Terminate() { animation_.Terminate(); }
 
-    bool f_showbk() const { return f_showbk_.load(); }
-    bool f_over() const { return f_over_.load(); }
+    bool f_showbk() const { return animation_.f_showbk(); }
+    bool f_over() const { return animation_.f_over(); }
 
   private:
-    void Execute(std::stop_token stop);
-    void NextBusyFrame();
-    void DrawBusyFrame(int index);
-
-    TFrmwait* fwaitform;  // not owned; the form's owner joins this thread before the form goes
-    WaitThreadSettings settings_;
-    std::shared_ptr<const std::vector<QByteArray>> frames_;
-    kav::win::Clock& clock_;
-    int f_index = 0;
-    std::atomic<bool> f_showbk_{false};
-    std::atomic<bool> f_over_{false};
-    std::jthread thread_;
+    kav::common::BusyAnimation animation_;
 };
 
 }  // namespace kav::mainwindow

@@ -140,37 +140,6 @@ TEST(DisplayCaps, ScreenOrFallback) {
     EXPECT_EQ(s.displayCaps.maxTextureHeight, 768);
 }
 
-TEST(CircleProgress, AStripIsCutIntoSquareFrames) {
-    QImage strip(360, 36, QImage::Format_ARGB32);
-    strip.fill(Qt::transparent);
-    for (int i = 0; i < 10; ++i)
-        strip.setPixelColor(36 * i + i, 5, QColor(10 * i, 20, 30, 200));
-    auto frames = CutCircleProgressFrames(strip);
-    ASSERT_EQ(frames.size(), 10u);
-    for (int i = 0; i < 10; ++i) {
-        QImage frame;
-        ASSERT_TRUE(frame.loadFromData(frames[static_cast<size_t>(i)], "PNG"));
-        EXPECT_EQ(frame.size(), QSize(36, 36));
-        EXPECT_TRUE(frame.hasAlphaChannel());
-        EXPECT_EQ(frame.pixelColor(i, 5), QColor(10 * i, 20, 30, 200)) << i;
-        EXPECT_EQ(frame.pixelColor(0, 0).alpha(), 0);
-    }
-
-    QImage tall(200, 50, QImage::Format_ARGB32);
-    tall.fill(Qt::white);
-    auto tallFrames = CutCircleProgressFrames(tall);
-    ASSERT_EQ(tallFrames.size(), 4u);
-    QImage frame;
-    ASSERT_TRUE(frame.loadFromData(tallFrames[3], "PNG"));
-    EXPECT_EQ(frame.size(), QSize(36, 36)) << "frames are 36 square whatever the strip height";
-
-    std::vector<QByteArray> builtIn;
-    LoadCircleProgressFrames(builtIn);
-    EXPECT_EQ(builtIn.size(), 12u);
-    FreeCircleProgressFrames(builtIn);
-    EXPECT_TRUE(builtIn.empty());
-}
-
 TEST(DesktopColors, SevenBuiltInWallpaperColours) {
     DesktopColorBitmaps bitmaps;
     LoadDesktopColorBitmaps(bitmaps);

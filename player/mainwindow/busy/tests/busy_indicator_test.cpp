@@ -189,22 +189,6 @@ TEST_F(BusyIndicatorTest, SecondHideChangesNothingAndDisabledWindowsStayDisabled
     EXPECT_FALSE(busy->IsRunning());
 }
 
-TEST(BusyFormPosition, CentredWithNegativeLeftAndTopClampedToZero) {
-    struct Case {
-        QRect parent;
-        QPoint expected;
-    };
-    const Case cases[] = {
-        {QRect(100, 100, 400, 300), QPoint(282, 232)},
-        {QRect(-300, 10, 100, 100), QPoint(0, 42)},
-        {QRect(10, -50, 100, 40), QPoint(42, 0)},
-        {QRect(5, 5, 35, 35), QPoint(5, 5)},  // (35 - 36) / 2 rounds toward zero
-        {QRect(-20, -20, 36, 36), QPoint(0, 0)},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(BusyFormPosition(c.parent), c.expected) << c.parent.x() << "," << c.parent.y();
-}
-
 TEST_F(BusyIndicatorTest, FormIsPlacedOverTheParentWindow) {
     auto busy = Make(500, {});
     main_.move(-300, 40);
