@@ -121,9 +121,22 @@ class FencelProcessTest : public ::testing::Test {
         return false;
     }
 
-    void Stop(QProcess& process) {
+    // Drains the capture until `process` has ended (so that the ring never fills and drops the last
+    // frames), then what is still on the way.
+    bool CollectUntilFinished(QProcess& process, PeerCapture& capture, PictureAssembler& pictures) {
+        const bool finished = Collect(
+            capture, pictures, [&] { return process.waitForFinished(1); }, 30s);
+        Collect(
+            capture, pictures, [] { return false; }, 1s);
+        return finished;
+    }
+
+    void Stop(QProcess& process, PeerCapture* capture = nullptr, PictureAssembler* pictures = nullptr) {
         process.terminate();  // the program ends as by "Exit"
-        ASSERT_TRUE(process.waitForFinished(30000));
+        if (capture != nullptr)
+            ASSERT_TRUE(CollectUntilFinished(process, *capture, *pictures));
+        else
+            ASSERT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
     }

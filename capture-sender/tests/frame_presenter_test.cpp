@@ -184,7 +184,9 @@ TEST_F(FramePresenterTest, ExitStopsAndTheDestroyWritesTheDefaults) {
 
 TEST_F(FramePresenterTest, UnwritableSettingsShowTheErrorAndGoOn) {
     FrameServices services = Services({});
-    services.settingsFile = dir_ / "missing-folder" / "lockconfig.ini";
+    // A folder where the file should be: the file cannot be written.
+    std::filesystem::create_directories(dir_ / "taken" / "lockconfig.ini");
+    services.settingsFile = dir_ / "taken" / "lockconfig.ini";
     FramePresenter presenter(view_, std::move(services));
     presenter.FormCreate();
     EXPECT_FALSE(presenter.saveSetupValue());

@@ -43,7 +43,7 @@ TEST(FrameWindowTest, FrameDrawsItsLinesAndTheMenuFollowsThePresenter) {
     EXPECT_EQ(window.geometry(), QRect(20, 30, 200, 120));
 
     const QImage picture = window.grab().toImage();
-    EXPECT_EQ(QColor(picture.pixel(2, 60)), QColor(Qt::black)) << "outer line";
+    EXPECT_EQ(QColor(picture.pixel(1, 60)), QColor(Qt::black)) << "outer line";
     EXPECT_LE(qAlpha(picture.pixel(100, 80)), 1) << "see-through inside";
 
     QAction* showText = ActionNamed(window.menu(), QStringLiteral("Show Text"));

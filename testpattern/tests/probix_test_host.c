@@ -3,6 +3,7 @@
  *   probix_test_host <library> <command> ...
  * Commands: create X Y W H RAW ADAPTER | speed N | color MODE VALUE R G B | line SPACING FAMILIES DELAY
  *           | gradient TYPE KIND | sleep MS | free */
+#define _POSIX_C_SOURCE 200809L
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>

@@ -293,7 +293,7 @@ TEST(GradientTest, TilesRepeatLeftToRightAndTopToBottom) {
     const QImage picture = TileOver(tile, 1000, 300);
     EXPECT_EQ(Pixel(picture, 3 * 280 + 37, 3), Pixel(tile, 37, 3));
     EXPECT_EQ(Pixel(picture, 999, 128 + 40), Pixel(tile, 999 - 3 * 280, 40));
-    EXPECT_EQ(Pixel(picture, 280 + 8, 256 + 100), Pixel(tile, 8, 100));
+    EXPECT_EQ(Pixel(picture, 280 + 8, 256 + 30), Pixel(tile, 8, 30));
 }
 
 }  // namespace

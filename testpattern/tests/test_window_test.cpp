@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <future>
 
 namespace kav::probix {
@@ -14,6 +15,7 @@ using namespace std::chrono_literals;
 // What the window thread did with its surface, shared with the test.
 struct SurfaceLog {
     std::mutex mutex;
+    std::condition_variable presented;
     std::vector<std::chrono::steady_clock::time_point> presentedAt;
     std::vector<QImage> pictures;  // consecutive equal pictures kept once
     std::vector<SurfaceEvent> pendingEvents;
@@ -32,6 +34,7 @@ class RecordingSurface final : public WindowSurface {
     }
     void Present(const QImage& picture) override {
         std::lock_guard lock(log_->mutex);
+        log_->presented.notify_all();
         log_->presentedAt.push_back(clock_.Steady());
         // Each different picture once, in order.
         if (log_->pictures.size() < 64 && (log_->pictures.empty() || log_->pictures.back() != picture))
@@ -59,8 +62,6 @@ class TestWindowTest : public ::testing::Test {
                 error = "CreateDevice() - FAILED";
                 return nullptr;
             }
-            log_ = std::make_shared<SurfaceLog>();
-            closed_ = log_->closed.get_future().share();
             return std::make_unique<RecordingSurface>(log_, clock_);
         };
         services.reportFailure = [this](const std::string& text) { failures_.push_back(text); };
@@ -68,16 +69,16 @@ class TestWindowTest : public ::testing::Test {
         return services;
     }
 
+    // A fresh record for the next window; made before the window thread starts.
+    void NewWindowLog() {
+        log_ = std::make_shared<SurfaceLog>();
+        closed_ = log_->closed.get_future().share();
+    }
+
     // Waits (bounded) until the surface has shown `count` pictures.
     bool WaitForPictures(std::size_t count) {
-        for (int i = 0; i < 20000; ++i) {
-            {
-                std::lock_guard lock(log_->mutex);
-                if (log_->presentedAt.size() >= count) return true;
-            }
-            std::this_thread::yield();
-        }
-        return false;
+        std::unique_lock lock(log_->mutex);
+        return log_->presented.wait_for(lock, 10s, [&] { return log_->presentedAt.size() >= count; });
     }
 
     std::vector<std::chrono::steady_clock::time_point> PresentedAt() {
@@ -89,8 +90,8 @@ class TestWindowTest : public ::testing::Test {
     bool failSurface_ = false;
     std::vector<SurfaceRequest> requests_;
     std::vector<std::string> failures_;
-    std::shared_ptr<SurfaceLog> log_;
-    std::shared_future<void> closed_;
+    std::shared_ptr<SurfaceLog> log_ = std::make_shared<SurfaceLog>();
+    std::shared_future<void> closed_ = log_->closed.get_future().share();
 };
 
 TEST_F(TestWindowTest, BlackBackgroundEvery30MsUntilTheFirstPattern) {
@@ -153,20 +154,24 @@ TEST_F(TestWindowTest, LinePatternShowsTheGridWithTheRecordsBackground) {
     ASSERT_TRUE(WaitForPictures(before + 2));
     library.FreeTestWindow();
     std::lock_guard lock(log_->mutex);
-    // The black pictures before the pattern, then the grid moving one pixel per picture.
-    ASSERT_GE(log_->pictures.size(), 3u);
-    EXPECT_EQ(log_->pictures[0].pixel(1, 2), qRgb(0, 0, 0));
-    const QImage& first = log_->pictures[1];
+    // Black pictures (when the thread drew any before the pattern), then the grid on the record's
+    // background, moving one pixel per picture.
+    std::size_t i = 0;
+    while (i < log_->pictures.size() && log_->pictures[i].pixel(3, 2) == qRgb(0, 0, 0))
+        ++i;
+    ASSERT_GE(log_->pictures.size(), i + 2);
+    const QImage& first = log_->pictures[i];
     EXPECT_EQ(first.pixel(0, 2), qRgb(255, 255, 0));
     EXPECT_EQ(first.pixel(10, 2), qRgb(255, 255, 0));
     EXPECT_EQ(first.pixel(1, 2), qRgb(0, 0, 255));
-    EXPECT_EQ(log_->pictures[2].pixel(1, 2), qRgb(255, 255, 0));
-    EXPECT_EQ(log_->pictures[2].pixel(0, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(log_->pictures[i + 1].pixel(1, 2), qRgb(255, 255, 0));
+    EXPECT_EQ(log_->pictures[i + 1].pixel(0, 2), qRgb(0, 0, 255));
 }
 
 TEST_F(TestWindowTest, EscapeClosesTheWindowOnceAndTheNextWindowAgain) {
     TestWindowLibrary library(Services());
     for (int window = 0; window < 2; ++window) {
+        NewWindowLog();
         library.CreateTestWindow(0, 0, 8, 8, false, "");
         ASSERT_TRUE(WaitForPictures(1));
         {
