@@ -1,6 +1,7 @@
 // The program as a user runs it: on a virtual X server with a known picture on its root window,
 // sending on one end of a veth pair in a network namespace that the test makes.
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -121,6 +122,25 @@ class FencelProcessTest : public ::testing::Test {
         return false;
     }
 
+    // True once a window of the program is mapped on the screen.
+    bool WindowShown() const {
+        xcb_connection_t* c = xcb_connect(screen_->display().c_str(), nullptr);
+        bool shown = false;
+        if (xcb_connection_has_error(c) == 0) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+            for (int i = 0; tree != nullptr && i < xcb_query_tree_children_length(tree) && !shown; ++i) {
+                xcb_get_window_attributes_reply_t* attrs = xcb_get_window_attributes_reply(
+                    c, xcb_get_window_attributes(c, xcb_query_tree_children(tree)[i]), nullptr);
+                shown = attrs != nullptr && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
+                std::free(attrs);
+            }
+            std::free(tree);
+        }
+        xcb_disconnect(c);
+        return shown;
+    }
+
     // Drains the capture until `process` has ended (so that the ring never fills and drops the last
     // frames), then what is still on the way.
     bool CollectUntilFinished(QProcess& process, PeerCapture& capture, PictureAssembler& pictures) {
@@ -210,8 +230,13 @@ TEST_F(FencelProcessTest, ScaleSendsTheRectangleNearestNeighbourScaledToTheLedSi
 TEST_F(FencelProcessTest, MissingSettingsFileIsCreatedOnExitWithTheDefaults) {
     QProcess fencel;
     Start(fencel);
-    // Give the program time to come up; it must not have ended on its own.
-    EXPECT_FALSE(fencel.waitForFinished(3000));
+    // The frame window comes up; then the program is ended as by "Exit".
+    bool shown = false;
+    for (int i = 0; i < 400 && !shown && fencel.state() == QProcess::Running; ++i) {
+        fencel.waitForFinished(50);
+        shown = WindowShown();
+    }
+    ASSERT_TRUE(shown) << "the frame window did not appear";
     Stop(fencel);
     ASSERT_TRUE(std::filesystem::exists(folder_ / "lockconfig.ini"));
     const kav::win::IniFile ini(folder_ / "lockconfig.ini");

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "capture-sender/core/catalogues.h"
 #include "capture-sender/widgets/setup_dialog.h"
 #include "testing/temp_program_folder.h"
 
@@ -85,6 +86,21 @@ TEST(FrameWindowTest, SetupDialogMovesTheFrameAndWritesTheSettingsOnClose) {
     EXPECT_TRUE(written.zoom);
     EXPECT_EQ(written.screenWidth, 800);
     EXPECT_EQ(written.middleColor, 0x00FF00u);
+}
+
+TEST(FrameWindowTest, MenuSpeaksTheChosenLanguage) {
+    kav::testing::TempDir dir;
+    InitCatalogues(KAV_FENCEL_LOCALE);
+    FrameServices services = Services(dir.path());
+    services.selectCatalogue = SelectCatalogue;
+    FrameWindow window(std::move(services));
+    window.presenter().L_LanguageClick(10);
+    EXPECT_NE(ActionNamed(window.menu(), QStringLiteral("Beenden")), nullptr);
+    window.presenter().L_LanguageClick(2);
+    EXPECT_NE(ActionNamed(window.menu(), QString::fromUtf8("退出")), nullptr);
+    window.presenter().L_LanguageClick(1);
+    EXPECT_NE(ActionNamed(window.menu(), QStringLiteral("Exit")), nullptr);
+    SelectCatalogue("");
 }
 
 }  // namespace

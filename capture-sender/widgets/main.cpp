@@ -1,25 +1,20 @@
 // The screen-capture sender: a tray program whose frame window chooses the desktop rectangle that is
 // sent to a gigabit sending card.
-#include <libintl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <clocale>
 #include <csignal>
-#include <cstring>
 
+#include "capture-sender/core/catalogues.h"
 #include "capture-sender/core/instance_lock.h"
 #include "capture-sender/core/languages.h"
 #include "capture-sender/widgets/frame_window.h"
 #include "common/pcap/pcap_api.h"
-#include "platform/win/gettext.h"
 #include "platform/win/program_folder.h"
 
 namespace {
-
-constexpr const char* kTextDomain = "fencel";
 
 // Termination signals arrive here and leave through the event loop, where they end the program as
 // "Exit" does.
@@ -48,12 +43,6 @@ void InstallTerminationHandler(kav::fencel::FrameWindow& window) {
     ::sigaction(SIGHUP, &action, nullptr);
 }
 
-void SelectCatalogue(std::string_view code) {
-    kav::win::SetTranslationLanguage(code);
-    // A new domain setting makes the library forget the translations it has looked up so far.
-    ::textdomain(kTextDomain);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,11 +52,7 @@ int main(int argc, char** argv) {
     kav::fencel::InstanceLock instance(programFolder);
     if (!instance.Acquire()) return 0;
 
-    // Catalogues are not looked up at all in the plain C locale.
-    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-    if (messages == nullptr || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
-        std::setlocale(LC_MESSAGES, "C.UTF-8");
-    kav::win::InitTranslations(kTextDomain, kav::win::ExecutablePath().parent_path() / "locale");
+    kav::fencel::InitCatalogues(kav::win::ExecutablePath().parent_path() / "locale");
     kav::common::LoadWinPcap();
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -75,7 +60,7 @@ int main(int argc, char** argv) {
     services.settingsFile = programFolder / kav::fencel::kSettingsFileName;
     services.listAdapters = [] { return kav::fencel::ListWiredAdapters(kav::fencel::ListNetAdapters()); };
     services.devices = kav::fencel::SystemCaptureDevices();
-    services.selectCatalogue = SelectCatalogue;
+    services.selectCatalogue = kav::fencel::SelectCatalogue;
     services.systemLocale = std::string(kav::fencel::SystemLocaleName());
 
     kav::fencel::FrameWindow window(std::move(services));
