@@ -1,5 +1,8 @@
 #include "capture-sender/core/capture_thread.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "capture-sender/core/capture_picture.h"
 #include "common/pcap/pcap_api.h"
 #include "common/pcap/raw_adapter.h"
@@ -10,6 +13,9 @@ namespace {
 
 constexpr std::int32_t kMaxPacketLength = 1500;
 constexpr std::int32_t kMinPacketLength = 78;
+// How often a black picture that the adapter cut short is offered again, and the pause before each.
+constexpr int kBlackFrameAttempts = 20;
+constexpr std::chrono::milliseconds kBlackFrameRetryWait{5};
 
 class X11ScreenReader final : public ScreenReader {
   public:
@@ -29,12 +35,21 @@ class RawRowOutput final : public RowOutput {
     void Plan(int width, int height) override {
         plan_ = common::PlanRowPackets(width, height, kMaxPacketLength, kMinPacketLength);
     }
-    void Send(std::span<const std::uint8_t> rgb) override {
-        common::SendRowFrame(adapter_, plan_, rgb, kMinPacketLength, 0);
+    bool Send(std::span<const std::uint8_t> rgb) override {
+        return common::SendRowFrame(adapter_, plan_, rgb, kMinPacketLength, 0) == PictureBytes();
     }
     void FreePlan() override { plan_ = {}; }
 
   private:
+    // Bytes of one whole picture on the wire: every row packet at least the minimum length, and the sync
+    // frame.
+    std::size_t PictureBytes() const {
+        std::size_t row = 0;
+        for (std::int32_t length : plan_.gibit_Packetsplitterlen)
+            row += static_cast<std::size_t>(std::max(length, kMinPacketLength));
+        return row * static_cast<std::size_t>(plan_.gibit_height) + common::kControlFrameBytes;
+    }
+
     common::RawAdapter adapter_;
     common::RowPacketPlan plan_;
 };
@@ -91,10 +106,19 @@ void CapScreenThread::Execute(std::stop_token stop) {
         if (!m_reset_) CaptureFrame(*screen, *output);
     }
     screen.reset();
-    // The screen goes dark when capturing ends.
-    output->Send(
-        std::vector<std::uint8_t>(static_cast<std::size_t>(request_.ledWidth) * request_.ledHeight * 3, 0));
+    SendBlackFrame(*output);
     output->FreePlan();
+}
+
+void CapScreenThread::SendBlackFrame(RowOutput& output) {
+    // The screen goes dark when capturing ends. The adapter's queue may still be full of the last
+    // pictures: a black picture it cut short is offered again, whole, after a moment.
+    const std::vector<std::uint8_t> black(
+        static_cast<std::size_t>(request_.ledWidth) * request_.ledHeight * 3, 0);
+    for (int attempt = 0; attempt < kBlackFrameAttempts; ++attempt) {
+        if (output.Send(black)) return;
+        std::this_thread::sleep_for(kBlackFrameRetryWait);
+    }
 }
 
 void CapScreenThread::CaptureFrame(ScreenReader& screen, RowOutput& output) {

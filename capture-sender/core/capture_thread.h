@@ -27,8 +27,8 @@ class RowOutput {
     virtual ~RowOutput() = default;
     // Plans the row packets for pictures of width × height pixels.
     virtual void Plan(int width, int height) = 0;
-    // Sends one R G B picture of the planned size.
-    virtual void Send(std::span<const std::uint8_t> rgb) = 0;
+    // Sends one R G B picture of the planned size; false when the adapter took only part of it.
+    virtual bool Send(std::span<const std::uint8_t> rgb) = 0;
     // Forgets the plan.
     virtual void FreePlan() = 0;
 };
@@ -66,6 +66,7 @@ class CapScreenThread {
     void Execute(std::stop_token stop);
     void resetpacketframe(RowOutput& output);
     void CaptureFrame(ScreenReader& screen, RowOutput& output);
+    void SendBlackFrame(RowOutput& output);
 
     // Set at creation, read by the thread.
     const CaptureRequest request_;

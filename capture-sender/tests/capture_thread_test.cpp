@@ -15,6 +15,7 @@ struct Record {
     std::condition_variable sent;
     int reads = 0;
     int failFromRead = -1;  // reads from this one on fail
+    int cutShortBlack = 0;  // this many black pictures reach the adapter only in part
     bool freed = false;
 };
 
@@ -48,12 +49,19 @@ class RecordingOutput final : public RowOutput {
         std::lock_guard lock(record_->mutex);
         record_->plans.emplace_back(width, height);
     }
-    void Send(std::span<const std::uint8_t> rgb) override {
+    bool Send(std::span<const std::uint8_t> rgb) override {
+        bool whole = true;
         {
             std::lock_guard lock(record_->mutex);
             record_->pictures.emplace_back(rgb.begin(), rgb.end());
+            const bool black = std::all_of(rgb.begin(), rgb.end(), [](std::uint8_t b) { return b == 0; });
+            if (black && record_->cutShortBlack > 0) {
+                --record_->cutShortBlack;
+                whole = false;
+            }
         }
         record_->sent.notify_all();
+        return whole;
     }
     void FreePlan() override {
         std::lock_guard lock(record_->mutex);
@@ -107,6 +115,19 @@ TEST(CaptureThreadTest, SendsTheRectangleThenExactlyOneBlackPictureAtStop) {
     EXPECT_EQ(first[(2 * 4 + 1) * 3 + 2], 11);
     ASSERT_TRUE(AllZero(record->pictures.back()));
     EXPECT_EQ(std::count_if(record->pictures.begin(), record->pictures.end(), AllZero), 1);
+}
+
+TEST(CaptureThreadTest, BlackPictureCutShortIsSentAgainWhole) {
+    auto record = std::make_shared<Record>();
+    record->cutShortBlack = 2;  // the adapter takes the first two black pictures only in part
+    CapScreenThread thread({{0, 0, 2, 2}, 2, 2, "veth0"}, FakeDevices(record, true, nullptr));
+    thread.Start();
+    ASSERT_TRUE(WaitForPictures(*record, 1));
+    thread.Stop();
+    std::lock_guard lock(record->mutex);
+    EXPECT_EQ(std::count_if(record->pictures.begin(), record->pictures.end(), AllZero), 3);
+    EXPECT_TRUE(AllZero(record->pictures.back()));
+    EXPECT_EQ(record->cutShortBlack, 0);
 }
 
 TEST(CaptureThreadTest, ScalesToTheLedSize) {

@@ -33,11 +33,16 @@ class PictureAssembler {
     void Feed(const std::vector<std::uint8_t>& frame) {
         const int type = frame[12] << 8 | frame[13];
         if (type == 0xFE13) {
-            if (rowsSeen_ == static_cast<std::size_t>(width_) * height_) Complete();
+            if (rowsSeen_ == static_cast<std::size_t>(width_) * height_)
+                Complete();
+            else
+                ++partial_;
             Reset();
             return;
         }
         if (type != 0xFE12) return;
+        // Packet number 0 begins a picture: rows of one the adapter cut short (no sync) are dropped.
+        if ((frame[14] | frame[15] << 8) == 0) Reset();
         const int row = frame[16] | frame[17] << 8, first = frame[18] | frame[19] << 8,
                   end = frame[20] | frame[21] << 8;
         if (row >= height_ || end > width_ || first >= end) return;
@@ -47,6 +52,7 @@ class PictureAssembler {
     }
 
     int pictures() const { return pictures_; }
+    int partial() const { return partial_; }
     int blackPictures() const { return blackPictures_; }
     bool lastWasBlack() const { return lastWasBlack_; }
     // The last complete picture that was not black.
@@ -70,6 +76,7 @@ class PictureAssembler {
     std::vector<std::uint8_t> current_;
     std::size_t rowsSeen_ = 0;
     int pictures_ = 0;
+    int partial_ = 0;
     int blackPictures_ = 0;
     bool lastWasBlack_ = false;
     std::optional<std::vector<std::uint8_t>> lastPicture_;
@@ -167,32 +174,32 @@ class FencelProcessTest : public ::testing::Test {
 };
 
 TEST_F(FencelProcessTest, CapturedRectangleArrivesAsRowsAndStopSendsOneBlackPicture) {
-    WriteSettings("Left=100\nTop=50\nWidth=64\nHeight=48\nAuto=1\nAdapter=0\n");
+    // Wide rows: one full packet each, so that the wire carries fewer, larger frames.
+    WriteSettings("Left=100\nTop=50\nWidth=480\nHeight=48\nAuto=1\nAdapter=0\n");
     PeerCapture capture(namespaces_->receiver(), namespaces_->receiverLink());
     ASSERT_TRUE(capture.ok());
     QProcess fencel;
     Start(fencel);
-    PictureAssembler pictures(64, 48);
+    PictureAssembler pictures(480, 48);
     ASSERT_TRUE(Collect(capture, pictures, [&] { return pictures.pictures() >= 5; }))
         << "no pictures arrived";
 
     // A second start ends at once while the first runs.
     QProcess second;
     Start(second);
-    ASSERT_TRUE(second.waitForFinished(15000));
+    ASSERT_TRUE(CollectUntilFinished(second, capture, pictures));
     EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(fencel.state(), QProcess::Running);
 
-    Stop(fencel);
-    Collect(
-        capture, pictures, [] { return false; }, 1s);
+    Stop(fencel, &capture, &pictures);
     EXPECT_TRUE(pictures.lastWasBlack()) << "the last picture is black";
     EXPECT_EQ(pictures.blackPictures(), 1);
     ASSERT_TRUE(pictures.lastPicture().has_value());
     const std::vector<std::uint8_t>& rgb = *pictures.lastPicture();
     for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 64; ++x) {
+        for (int x = 0; x < 480; ++x) {
             const std::uint32_t c = PatternPixel(100 + x, 50 + y);
-            const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * 64 + x) * 3];
+            const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * 480 + x) * 3];
             ASSERT_EQ(p[0], (c >> 16) & 0xFF) << x << "," << y;
             ASSERT_EQ(p[1], (c >> 8) & 0xFF) << x << "," << y;
             ASSERT_EQ(p[2], c & 0xFF) << x << "," << y;
@@ -210,9 +217,8 @@ TEST_F(FencelProcessTest, ScaleSendsTheRectangleNearestNeighbourScaledToTheLedSi
     PictureAssembler pictures(512, 384);
     ASSERT_TRUE(Collect(capture, pictures, [&] { return pictures.pictures() >= 3; }))
         << "no pictures arrived";
-    Stop(fencel);
-    Collect(
-        capture, pictures, [] { return false; }, 1s);
+    Stop(fencel, &capture, &pictures);
+    EXPECT_TRUE(pictures.lastWasBlack());
     ASSERT_TRUE(pictures.lastPicture().has_value());
     const std::vector<std::uint8_t>& rgb = *pictures.lastPicture();
     for (int y = 0; y < 384; ++y) {

@@ -46,7 +46,7 @@ class CountingOutput final : public RowOutput {
   public:
     explicit CountingOutput(std::shared_ptr<std::vector<std::string>> log) : log_(std::move(log)) {}
     void Plan(int w, int h) override { plan = std::to_string(w) + "x" + std::to_string(h); }
-    void Send(std::span<const std::uint8_t>) override {}
+    bool Send(std::span<const std::uint8_t>) override { return true; }
     void FreePlan() override {}
     std::string plan;
     ~CountingOutput() override { log_->push_back(plan); }
