@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -86,6 +88,38 @@ TEST(FrameWindowTest, SetupDialogMovesTheFrameAndWritesTheSettingsOnClose) {
     EXPECT_TRUE(written.zoom);
     EXPECT_EQ(written.screenWidth, 800);
     EXPECT_EQ(written.middleColor, 0x00FF00u);
+}
+
+// A mouse event at a global position, as the window system would deliver it to the frame.
+void SendMouse(FrameWindow& window, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+    const QPoint local = global - window.geometry().topLeft();
+    QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&window, &event);
+}
+
+TEST(FrameWindowTest, DragsMoveAndSizeTheFrameAndItEndsOnTheDisplay) {
+    kav::testing::TempDir dir;
+    kav::testing::WriteFileText(dir / "lockconfig.ini", "[show]\nLeft=20\nTop=30\nWidth=200\nHeight=120\n");
+    FrameWindow window(Services(dir.path()));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Inside: the whole frame moves.
+    SendMouse(window, QEvent::MouseButtonPress, {120, 90}, Qt::LeftButton);
+    SendMouse(window, QEvent::MouseMove, {150, 110}, Qt::LeftButton);
+    SendMouse(window, QEvent::MouseButtonRelease, {150, 110}, Qt::NoButton);
+    EXPECT_EQ(window.geometry(), QRect(50, 50, 200, 120));
+    EXPECT_EQ(window.presenter().showinfo(), "X:50/Y:50/W:200/H:120");
+
+    // The right edge: only the width changes.
+    SendMouse(window, QEvent::MouseButtonPress, {248, 110}, Qt::LeftButton);
+    SendMouse(window, QEvent::MouseButtonRelease, {288, 140}, Qt::NoButton);
+    EXPECT_EQ(window.geometry(), QRect(50, 50, 240, 120));
+
+    // Dragged partly off the display, it comes back when the button is released.
+    SendMouse(window, QEvent::MouseButtonPress, {150, 100}, Qt::LeftButton);
+    SendMouse(window, QEvent::MouseButtonRelease, {50, 40}, Qt::NoButton);
+    EXPECT_EQ(window.geometry().topLeft(), QPoint(0, 0));
 }
 
 TEST(FrameWindowTest, MenuSpeaksTheChosenLanguage) {

@@ -17,7 +17,7 @@ class SetupDialog final : public QDialog {
   public:
     SetupDialog(FramePresenter& frame, QWidget* parent);
 
-    // The edits, for tests that drive the dialog as a user would.
+    // The edits (user thread), for tests that drive the dialog as a user would.
     QSpinBox* SpinEdit1 = nullptr;  // X
     QSpinBox* SpinEdit2 = nullptr;  // Y
     QSpinBox* SpinEdit3 = nullptr;  // Width
@@ -44,6 +44,7 @@ class SetupDialog final : public QDialog {
     void ShowColor(QPushButton* edit, FrameColor color);
     void EnableScreenSize(bool enabled);
 
+    // Owned by the user thread.
     SetupPresenter presenter_;
     QLabel* screenWidthLabel_ = nullptr;
     QLabel* screenHeightLabel_ = nullptr;

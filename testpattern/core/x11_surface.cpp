@@ -128,6 +128,7 @@ class X11Surface final : public WindowSurface {
         std::free(reply);
     }
 
+    // Owned by the window thread that opened the surface.
     xcb_connection_t* connection_;
     std::uint8_t root_depth_;
     xcb_window_t window_ = 0;
