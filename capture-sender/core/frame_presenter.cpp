@@ -119,6 +119,8 @@ void FramePresenter::f1Click() {
         values_.adapter = 0;
     }
     menu_[MenuItem::StartCapture].enabled = false;
+    // The frame goes first, so that the capture does not see it.
+    view_.SetFrameVisible(false);
     CaptureRequest request;
     request.rect = {frame.left, frame.top, frame.width, frame.height};
     request.ledWidth = values_.zoom ? values_.screenWidth : frame.width;
@@ -133,7 +135,6 @@ void FramePresenter::f1Click() {
     menu_[MenuItem::ShowText].visible = false;
     menu_[MenuItem::Setup].visible = false;
     PublishMenu();
-    view_.SetFrameVisible(false);
 }
 
 void FramePresenter::N4Click() {

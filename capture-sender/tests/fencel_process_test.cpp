@@ -13,6 +13,7 @@
 
 #include "common/pcap/tests/peer_capture.h"
 #include "common/x11grab/tests/virtual_screen.h"
+#include "common/x11grab/x11_screen_grabber.h"
 #include "platform/win/ini_file.h"
 #include "testing/temp_program_folder.h"
 
@@ -243,6 +244,21 @@ TEST_F(FencelProcessTest, MissingSettingsFileIsCreatedOnExitWithTheDefaults) {
         shown = WindowShown();
     }
     ASSERT_TRUE(shown) << "the frame window did not appear";
+    // The default frame at (0, 0, 400, 300): a black outline, and the desktop seen through its inside.
+    auto grabber = kav::common::X11ScreenGrabber::Open(screen_->display());
+    ASSERT_NE(grabber, nullptr);
+    std::vector<std::uint8_t> outline(4), inside(4);
+    bool drawn = false;
+    for (int i = 0; i < 200 && !drawn; ++i) {
+        fencel.waitForFinished(25);
+        drawn =
+            grabber->Grab({1, 150, 1, 1}, outline) && outline[0] == 0 && outline[1] == 0 && outline[2] == 0;
+    }
+    EXPECT_TRUE(drawn) << "the outline is black";
+    ASSERT_TRUE(grabber->Grab({200, 150, 1, 1}, inside));
+    const std::uint32_t desktop = PatternPixel(200, 150);
+    EXPECT_EQ(inside[2], (desktop >> 16) & 0xFF) << "the desktop shows through the frame";
+    EXPECT_EQ(inside[0], desktop & 0xFF);
     Stop(fencel);
     ASSERT_TRUE(std::filesystem::exists(folder_ / "lockconfig.ini"));
     const kav::win::IniFile ini(folder_ / "lockconfig.ini");

@@ -1,5 +1,6 @@
 #include "capture-sender/widgets/frame_window.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -12,6 +13,10 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
+
+#include <xcb/xcb.h>
 
 #include "capture-sender/core/languages.h"
 #include "capture-sender/widgets/setup_dialog.h"
@@ -80,6 +85,26 @@ Qt::CursorShape CursorOf(FrameZone zone) {
     return Qt::SizeAllCursor;
 }
 
+// Whether a compositing manager blends see-through windows with the desktop (always so off X11).
+bool DesktopComposites() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) return true;
+    xcb_connection_t* c = x11->connection();
+    const char name[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    bool composited = false;
+    if (atom != nullptr && atom->atom != XCB_NONE) {
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+        composited = owner != nullptr && owner->owner != XCB_NONE;
+        std::free(owner);
+    }
+    std::free(atom);
+    return composited;
+}
+
 QIcon TrayIcon() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -101,6 +126,7 @@ FrameWindow::FrameWindow(FrameServices services) : QWidget(nullptr, Qt::Frameles
     moveSizeSettled_->setSingleShot(true);
     moveSizeSettled_->setInterval(kMoveSizeSettleMs);
     connect(moveSizeSettled_, &QTimer::timeout, this, [this] { presenter_->MoveSizeEnded(); });
+    composited_ = DesktopComposites();
     presenter_ = std::make_unique<FramePresenter>(*this, std::move(services));
     BuildMenu();
     presenter_->FormCreate();
@@ -190,7 +216,24 @@ void FrameWindow::SetTopMost(bool topMost) {
 }
 
 void FrameWindow::Redraw() {
+    UpdateOutlineMask();
     update();
+}
+
+// Without compositing the nearly transparent inside would show as black: the window is cut to its
+// outline and its position text instead, and the desktop shows through the rest.
+void FrameWindow::UpdateOutlineMask() {
+    if (composited_) return;
+    QRegion shape(rect());
+    shape -= QRegion(rect().adjusted(kFrameMargin, kFrameMargin, -kFrameMargin, -kFrameMargin));
+    if (presenter_->showText()) {
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(13);
+        const QFontMetrics metrics(font);
+        shape += QRect(0, 0, metrics.horizontalAdvance(QString::fromStdString(presenter_->showinfo())) + 22,
+                       metrics.height() + 22);
+    }
+    setMask(shape);
 }
 
 void FrameWindow::ShowMenuState(const FrameMenuState& menu) {
@@ -342,6 +385,7 @@ void FrameWindow::moveEvent(QMoveEvent* event) {
 void FrameWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (moveSizeSettled_->isActive()) moveSizeSettled_->start();
+    UpdateOutlineMask();
     update();
 }
 

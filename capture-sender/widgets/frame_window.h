@@ -53,6 +53,7 @@ class FrameWindow final : public QWidget, public FrameView {
     void OpenSetup();
     bool StartSystemMoveSize(FrameZone zone);
     void DragTo(const QPoint& globalPos);
+    void UpdateOutlineMask();
 
     // Owned by the user thread.
     std::unique_ptr<FramePresenter> presenter_;
@@ -63,6 +64,7 @@ class FrameWindow final : public QWidget, public FrameView {
     QSystemTrayIcon* tray_ = nullptr;
     QTimer* moveSizeSettled_ = nullptr;  // fires when a system move or size has come to rest
     bool closing_ = false;
+    bool composited_ = true;  // a compositing manager blends the see-through inside with the desktop
     // A drag carried out by the window itself (when the system cannot do it).
     bool dragging_ = false;
     FrameZone dragZone_ = FrameZone::Move;
