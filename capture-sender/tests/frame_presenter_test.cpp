@@ -1,0 +1,238 @@
+// The frame window's logic and the setup dialog's, driven headless through a recording view.
+#include "capture-sender/core/frame_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include "capture-sender/core/setup_presenter.h"
+#include "platform/win/ini_file.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::fencel {
+namespace {
+
+class RecordingView final : public FrameView {
+  public:
+    FrameRect Geometry() const override { return geometry; }
+    void SetGeometry(const FrameRect& frame) override {
+        geometry = frame;
+        ++moves;
+    }
+    FrameRect DisplayRect() const override { return {0, 0, 1920, 1080}; }
+    void SetFrameVisible(bool v) override { visible = v; }
+    void SetTopMost(bool t) override { topMost = t; }
+    void Redraw() override { ++redraws; }
+    void ShowMenuState(const FrameMenuState& m) override { menu = m; }
+    void Retranslate() override { ++translations; }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    void CloseProgram() override { closed = true; }
+
+    FrameRect geometry;
+    int moves = 0;
+    bool visible = true;
+    bool topMost = false;
+    int redraws = 0;
+    FrameMenuState menu;
+    int translations = 0;
+    std::vector<std::string> errors;
+    bool closed = false;
+};
+
+// A screen and an output that do nothing; the thread's own behaviour is tested apart.
+class NullScreen final : public ScreenReader {
+  public:
+    bool Read(const common::GrabRect&, std::span<std::uint8_t>) override { return true; }
+};
+class CountingOutput final : public RowOutput {
+  public:
+    explicit CountingOutput(std::shared_ptr<std::vector<std::string>> log) : log_(std::move(log)) {}
+    void Plan(int w, int h) override { plan = std::to_string(w) + "x" + std::to_string(h); }
+    bool Send(std::span<const std::uint8_t>) override { return true; }
+    void FreePlan() override {}
+    std::string plan;
+    ~CountingOutput() override { log_->push_back(plan); }
+
+  private:
+    std::shared_ptr<std::vector<std::string>> log_;
+};
+
+class FramePresenterTest : public ::testing::Test {
+  protected:
+    FrameServices Services(std::vector<std::string> adapters) {
+        FrameServices services;
+        services.settingsFile = dir_ / "lockconfig.ini";
+        services.listAdapters = [adapters] {
+            AdapterLists lists;
+            for (const auto& a : adapters) {
+                lists.displayNames.push_back(a + " card");
+                lists.deviceNames.push_back(a);
+            }
+            return lists;
+        };
+        services.devices.openScreen = [] { return std::make_unique<NullScreen>(); };
+        services.devices.openOutput = [this](const std::string& adapter) {
+            adaptersOpened_->push_back(adapter);
+            return std::make_unique<CountingOutput>(plans_);
+        };
+        services.selectCatalogue = [this](std::string_view code) { catalogues_.emplace_back(code); };
+        services.systemLocale = "nl_NL.UTF-8";
+        return services;
+    }
+
+    kav::testing::TempDir dir_;
+    RecordingView view_;
+    std::vector<std::string> catalogues_;
+    std::shared_ptr<std::vector<std::string>> adaptersOpened_ = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<std::string>> plans_ = std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(FramePresenterTest, CreationPlacesTheFrameFromTheSettingsAndSetsTheMenu) {
+    kav::testing::WriteFileText(dir_ / "lockconfig.ini", "[show]\nLeft=30\nTop=40\nWidth=320\nHeight=200\n");
+    FramePresenter presenter(view_, Services({"eth0"}));
+    presenter.FormCreate();
+    EXPECT_EQ(view_.geometry, (FrameRect{30, 40, 320, 200}));
+    EXPECT_EQ(presenter.showinfo(), "X:30/Y:40/W:320/H:200");
+    EXPECT_EQ(view_.menu[MenuItem::ShowFrame], (MenuItemState{false, true, true}));
+    EXPECT_EQ(view_.menu[MenuItem::ShowText], (MenuItemState{false, true, true}));
+    EXPECT_FALSE(view_.menu[MenuItem::StopCapture].enabled);
+    EXPECT_TRUE(view_.menu[MenuItem::StartCapture].enabled);
+}
+
+TEST_F(FramePresenterTest, AutomaticLanguageOfAnUnlistedSystemLanguageIsEnglish) {
+    FramePresenter presenter(view_, Services({}));
+    presenter.FormCreate();
+    presenter.FormShow();
+    EXPECT_EQ(presenter.languageId(), 1);
+    EXPECT_TRUE(view_.menu.languageChecked[1]);
+    EXPECT_FALSE(view_.menu.languageChecked[0]);
+    EXPECT_EQ(catalogues_.back(), "en");
+
+    presenter.L_LanguageClick(10);
+    EXPECT_EQ(catalogues_.back(), "de");
+    EXPECT_TRUE(view_.menu.languageChecked[10]);
+    EXPECT_FALSE(view_.menu.languageChecked[1]);
+    EXPECT_EQ(win::IniFile(dir_ / "lockconfig.ini").ReadInteger("show", "LanguageId", -1), 10);
+    presenter.L_LanguageClick(0);
+    EXPECT_EQ(presenter.languageId(), 1);
+    EXPECT_FALSE(view_.menu.languageChecked[0]);
+}
+
+TEST_F(FramePresenterTest, StartWithoutAnAdapterDoesNothing) {
+    FramePresenter presenter(view_, Services({}));
+    presenter.FormCreate();
+    const FrameMenuState before = view_.menu;
+    presenter.f1Click();
+    EXPECT_FALSE(presenter.playcap());
+    EXPECT_TRUE(view_.visible);
+    EXPECT_EQ(view_.menu.items, before.items);
+    EXPECT_TRUE(adaptersOpened_->empty());
+}
+
+TEST_F(FramePresenterTest, StartAndStopCaptureTheFrameAtTheLedSize) {
+    kav::testing::WriteFileText(dir_ / "lockconfig.ini",
+                                "[show]\nLeft=5\nTop=6\nWidth=256\nHeight=192\nAdapter=1\nZoom=1\n");
+    FramePresenter presenter(view_, Services({"eth0", "eth1"}));
+    presenter.FormCreate();
+    presenter.f1Click();
+    EXPECT_TRUE(presenter.playcap());
+    EXPECT_FALSE(view_.visible);
+    EXPECT_FALSE(view_.menu[MenuItem::StartCapture].enabled);
+    EXPECT_TRUE(view_.menu[MenuItem::StopCapture].enabled);
+    EXPECT_FALSE(view_.menu[MenuItem::Setup].visible);
+    EXPECT_FALSE(view_.menu[MenuItem::TopMost].visible);
+    presenter.N4Click();
+    EXPECT_FALSE(presenter.playcap());
+    EXPECT_TRUE(view_.visible);
+    EXPECT_TRUE(view_.menu[MenuItem::Setup].visible);
+    EXPECT_TRUE(view_.menu[MenuItem::TopMost].visible);
+    EXPECT_FALSE(view_.menu[MenuItem::ShowFrame].visible);
+    EXPECT_EQ(*adaptersOpened_, (std::vector<std::string>{"eth1"}));
+    EXPECT_EQ(*plans_, (std::vector<std::string>{"512x384"}));
+
+    // Without "Scale" the LED size is the frame's.
+    presenter.values().zoom = false;
+    presenter.f1Click();
+    presenter.N4Click();
+    EXPECT_EQ(plans_->back(), "256x192");
+}
+
+TEST_F(FramePresenterTest, AutoStartOnlyAtTheFirstShowing) {
+    kav::testing::WriteFileText(dir_ / "lockconfig.ini", "[show]\nAuto=1\n");
+    FramePresenter presenter(view_, Services({"eth0"}));
+    presenter.FormCreate();
+    presenter.ShowingChanged();
+    EXPECT_TRUE(presenter.playcap());
+    presenter.N4Click();
+    presenter.ShowingChanged();
+    EXPECT_FALSE(presenter.playcap());
+}
+
+TEST_F(FramePresenterTest, ExitStopsAndTheDestroyWritesTheDefaults) {
+    FramePresenter presenter(view_, Services({"eth0"}));
+    presenter.FormCreate();
+    presenter.f1Click();
+    presenter.t2Click();
+    EXPECT_TRUE(view_.closed);
+    EXPECT_FALSE(presenter.playcap());
+    presenter.FormDestroy();
+    const win::IniFile ini(dir_ / "lockconfig.ini");
+    EXPECT_EQ(ini.ReadString("show", "Width", ""), "400");
+    EXPECT_EQ(ini.ReadString("show", "linecolor1", ""), "clBlack");
+    EXPECT_EQ(ini.ReadString("show", "linecolor2", ""), "clRed");
+    EXPECT_EQ(ini.ReadString("show", "ScreenWidth", ""), "512");
+    EXPECT_EQ(ini.ReadString("show", "Auto", ""), "0");
+}
+
+TEST_F(FramePresenterTest, UnwritableSettingsShowTheErrorAndGoOn) {
+    FrameServices services = Services({});
+    // A folder where the file should be: the file cannot be written.
+    std::filesystem::create_directories(dir_ / "taken" / "lockconfig.ini");
+    services.settingsFile = dir_ / "taken" / "lockconfig.ini";
+    FramePresenter presenter(view_, std::move(services));
+    presenter.FormCreate();
+    EXPECT_FALSE(presenter.saveSetupValue());
+    EXPECT_EQ(view_.errors, (std::vector<std::string>{std::string(kSaveSettingsError)}));
+}
+
+TEST_F(FramePresenterTest, MoveEndKeepsTheFrameOnTheDisplay) {
+    FramePresenter presenter(view_, Services({}));
+    presenter.FormCreate();
+    view_.geometry = {1800, -30, 400, 300};
+    presenter.MoveSizeEnded();
+    EXPECT_EQ(view_.geometry, (FrameRect{1520, 0, 400, 300}));
+    EXPECT_EQ(presenter.showinfo(), "X:1520/Y:0/W:400/H:300");
+}
+
+TEST_F(FramePresenterTest, SetupLoadsWithoutMovingAndClosesIntoTheSettings) {
+    FramePresenter presenter(view_, Services({"eth0", "eth1"}));
+    presenter.FormCreate();
+    SetupPresenter setup(presenter);
+    const int movesBefore = view_.moves;
+    const SetupValues shown = setup.FormShow();
+    EXPECT_EQ(view_.moves, movesBefore);
+    EXPECT_EQ(shown.width, 400);
+    EXPECT_EQ(shown.screenWidth, 400) << "without Scale the LED edits show the frame size";
+    EXPECT_FALSE(setup.ScreenSizeEnabled());
+    EXPECT_TRUE(setup.AdapterListEnabled());
+
+    setup.SpinEdit1Change(100);
+    EXPECT_EQ(view_.geometry.left, 100) << "the X edit moves the frame at once";
+    const int redraws = view_.redraws;
+    setup.RzColorEdit1Change(0xFF0000);
+    EXPECT_EQ(presenter.values().outerColor, kColorBlack) << "colours show when the dialog closes";
+    EXPECT_EQ(view_.redraws, redraws);
+    setup.CheckBox1Click(true);
+    EXPECT_TRUE(setup.ScreenSizeEnabled());
+    setup.SpinEdit5Change(640);
+    setup.ComboBox1Change(1);
+    setup.FormClose();
+    EXPECT_EQ(presenter.values().outerColor, 0xFF0000u);
+    const FencelSettings written = ReadSettings(dir_ / "lockconfig.ini");
+    EXPECT_EQ(written.left, 100);
+    EXPECT_TRUE(written.zoom);
+    EXPECT_EQ(written.screenWidth, 640);
+    EXPECT_EQ(written.adapter, 1);
+    EXPECT_EQ(written.outerColor, 0xFF0000u);
+}
+
+}  // namespace
+}  // namespace kav::fencel
