@@ -18,7 +18,7 @@
 
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
-#include "player/render/D3D-playcontrol/video/video_texture.h"
+#include "player/video/video/video_texture.h"
 
 namespace kav::playcontrol {
 namespace {

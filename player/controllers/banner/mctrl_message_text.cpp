@@ -10,13 +10,13 @@
 #include "platform/d3d/types.h"
 #include "player/foundation/lists/speed_list.h"
 #include "player/foundation/notify/notification_renderer.h"
+#include "player/layers/core/gdi_picture.h"
+#include "player/layers/core/layer_log.h"
+#include "player/layers/core/layer_texture.h"
+#include "player/layers/core/quad.h"
+#include "player/layers/core/static_picture_layer.h"
+#include "player/layers/message/scroll_message_layer.h"
 #include "player/model/core/colors.h"
-#include "player/render/layers/core/gdi_picture.h"
-#include "player/render/layers/core/layer_log.h"
-#include "player/render/layers/core/layer_texture.h"
-#include "player/render/layers/core/quad.h"
-#include "player/render/layers/core/static_picture_layer.h"
-#include "player/render/layers/message/scroll_message_layer.h"
 
 namespace kav::controllers {
 

@@ -22,7 +22,7 @@
 #include "player/controllers/contract/area_controller_state.h"
 #include "player/controllers/contract/worker_thread.h"
 #include "player/foundation/settings/settings_store.h"
-#include "player/render/layers/core/layer_types.h"
+#include "player/layers/core/layer_types.h"
 
 namespace kav::layers {
 class TVD3D_FrameStaticbmp;

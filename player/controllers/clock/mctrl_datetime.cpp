@@ -8,13 +8,13 @@
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/placeholder.h"
+#include "player/layers/core/gdi_picture.h"
+#include "player/layers/core/layer_texture.h"
+#include "player/layers/core/quad.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_container.h"
 #include "player/model/timer/timer_element.h"
-#include "player/render/layers/core/gdi_picture.h"
-#include "player/render/layers/core/layer_texture.h"
-#include "player/render/layers/core/quad.h"
 
 namespace kav::controllers {
 

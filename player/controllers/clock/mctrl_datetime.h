@@ -14,8 +14,8 @@
 
 #include "player/controllers/contract/area_texture_controller.h"
 #include "player/controllers/contract/worker_thread.h"
-#include "player/render/layers/background/background_layer.h"
-#include "player/render/layers/core/border_layer.h"
+#include "player/layers/background/background_layer.h"
+#include "player/layers/core/border_layer.h"
 
 namespace kav::model {
 class TElement;

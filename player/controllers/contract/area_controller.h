@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/win/messages.h"
-#include "player/render/layers/core/layer_types.h"
+#include "player/layers/core/layer_types.h"
 
 namespace kav::model {
 class TElementContainer;

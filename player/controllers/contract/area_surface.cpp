@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "player/render/layers/core/quad.h"
+#include "player/layers/core/quad.h"
 
 namespace kav::controllers {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "platform/d3d/device.h"
-#include "player/render/layers/core/layer_types.h"
+#include "player/layers/core/layer_types.h"
 
 namespace kav::controllers {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The own background of an element (clock, timer, text and cell elements) as the background layer
 // takes it.
-#include "player/render/layers/background/background_layer.h"
+#include "player/layers/background/background_layer.h"
 
 namespace kav::model {
 struct ElementBackground;

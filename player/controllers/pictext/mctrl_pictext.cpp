@@ -11,11 +11,11 @@
 #include "player/controllers/pictext/area_pictures.h"
 #include "player/foundation/lists/speed_list.h"
 #include "player/foundation/shared/transition_list.h"
+#include "player/layers/core/layer_texture.h"
+#include "player/layers/core/quad.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
-#include "player/render/layers/core/layer_texture.h"
-#include "player/render/layers/core/quad.h"
 
 namespace kav::controllers {
 

@@ -15,12 +15,12 @@
 #include "player/controllers/contract/area_texture_controller.h"
 #include "player/controllers/contract/placeholder.h"
 #include "player/controllers/contract/worker_thread.h"
-#include "player/render/D3D-playcontrol/video/video_texture.h"
-#include "player/render/layers/background/background_layer.h"
-#include "player/render/layers/core/border_layer.h"
-#include "player/render/layers/core/static_picture_layer.h"
-#include "player/render/layers/gif/gif_layer.h"
-#include "player/render/layers/sequence/page_sequence_layer.h"
+#include "player/layers/background/background_layer.h"
+#include "player/layers/core/border_layer.h"
+#include "player/layers/core/static_picture_layer.h"
+#include "player/layers/gif/gif_layer.h"
+#include "player/layers/sequence/page_sequence_layer.h"
+#include "player/video/video/video_texture.h"
 
 namespace kav::model {
 class TElement;

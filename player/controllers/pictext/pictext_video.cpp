@@ -6,9 +6,9 @@
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/foundation/shared/transition_list.h"
+#include "player/layers/core/quad.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
-#include "player/render/layers/core/quad.h"
 
 namespace kav::controllers {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "player/render/layers/core/layer_types.h"
+#include "player/layers/core/layer_types.h"
 
 namespace kav::render {
 

@@ -20,7 +20,7 @@ class QEventLoop;
 #include "platform/win/messages.h"
 #include "player/controllers/contract/area_controller.h"
 #include "player/foundation/settings/win_rect.h"
-#include "player/render/layers/core/border_layer.h"
+#include "player/layers/core/border_layer.h"
 #include "player/render/messages/renderer_commands.h"
 #include "player/render/playback/playback_hooks.h"
 #include "player/render/renderer/edit_selection.h"

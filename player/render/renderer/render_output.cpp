@@ -8,7 +8,7 @@
 #include "platform/d3d/d3dx.h"
 #include "platform/win/program_folder.h"
 #include "player/foundation/displays/display_list.h"
-#include "player/render/layers/core/layer_types.h"
+#include "player/layers/core/layer_types.h"
 
 namespace kav::render {
 

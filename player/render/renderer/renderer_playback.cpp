@@ -11,8 +11,8 @@
 
 #include "platform/d3d/d3dx.h"
 #include "player/controllers/contract/controller_factory.h"
+#include "player/layers/background/background_layer.h"
 #include "player/model/core/play_page.h"
-#include "player/render/layers/background/background_layer.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/playback/null_program_picture.h"
 #include "player/render/playback/program_playback.h"

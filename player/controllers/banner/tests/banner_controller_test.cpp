@@ -14,10 +14,10 @@
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "player/controllers/banner/mctrl_message_text.h"
-#include "player/render/layers/core/gdi_picture.h"
-#include "player/render/layers/core/static_picture_layer.h"
-#include "player/render/layers/core/tests/layer_scene.h"
-#include "player/render/layers/message/scroll_message_layer.h"
+#include "player/layers/core/gdi_picture.h"
+#include "player/layers/core/static_picture_layer.h"
+#include "player/layers/core/tests/layer_scene.h"
+#include "player/layers/message/scroll_message_layer.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::controllers {

@@ -1,0 +1,20 @@
+#pragma once
+// Textures of the picture layers, made from encoded pictures in memory.
+#include <cstdint>
+#include <span>
+
+#include <QByteArray>
+
+#include "player/layers/core/layer_types.h"
+
+namespace kav::layers {
+
+// One level, managed pool, the picture's own format, no filtering and no colour key. A width or
+// height of 0 takes the picture's own size (generated and mask pictures); pictures that fill a
+// layer are made at the layer size. Null when the picture cannot be read or the texture not made.
+TexturePtr TextureFromPicture(kav::d3d::Device& device, std::span<const uint8_t> encoded, int width = 0,
+                              int height = 0);
+TexturePtr TextureFromPicture(kav::d3d::Device& device, const QByteArray& encoded, int width = 0,
+                              int height = 0);
+
+}  // namespace kav::layers

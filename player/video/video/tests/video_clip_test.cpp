@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/d3d/software_device.h"
+#include "platform/win/clock.h"
+#include "player/foundation/settings/settings_store.h"
+#include "player/video/video/video_texture.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::playcontrol {
+namespace {
+
+using namespace kav::d3d;
+using namespace std::chrono_literals;
+
+// Tiny clips made with the ffmpeg command line when a test first asks for them.
+class VideoClipTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { dir_ = std::make_unique<kav::testing::TempDir>(); }
+    static void TearDownTestSuite() { dir_.reset(); }
+
+    static std::string File(const std::string& name) {
+        const auto path = *dir_ / name;
+        if (!std::filesystem::exists(path)) Make(name);
+        return path.string();
+    }
+    static QStringList Recipe(const std::string& name) {
+        if (name == "odd.mp4")
+            return {"-f",
+                    "lavfi",
+                    "-i",
+                    "color=c=red:size=35x48:rate=25,format=rgb24",
+                    "-f",
+                    "lavfi",
+                    "-i",
+                    "color=c=blue:size=35x48:rate=25,format=rgb24",
+                    "-filter_complex",
+                    "[0:v][1:v]hstack",
+                    "-t",
+                    "0.4",
+                    "-c:v",
+                    "libx264",
+                    "-pix_fmt",
+                    "yuv420p"};
+        if (name == "sbs.mp4")
+            return {"-f",
+                    "lavfi",
+                    "-i",
+                    "color=c=red:size=32x32:rate=25",
+                    "-f",
+                    "lavfi",
+                    "-i",
+                    "color=c=blue:size=32x32:rate=25",
+                    "-filter_complex",
+                    "[0:v][1:v]hstack",
+                    "-t",
+                    "0.4",
+                    "-c:v",
+                    "libx264",
+                    "-pix_fmt",
+                    "yuv420p"};
+        if (name == "sound.mp4")
+            return {"-f",       "lavfi",   "-i",   "color=c=white:size=32x32:rate=25",
+                    "-f",       "lavfi",   "-i",   "sine=frequency=440:duration=0.4",
+                    "-t",       "0.4",     "-c:v", "libx264",
+                    "-pix_fmt", "yuv420p", "-c:a", "aac"};
+        if (name == "two-seconds.mp4")
+            return {"-f",      "lavfi",    "-i",     "color=c=white:size=32x32:rate=10", "-t", "2.5", "-c:v",
+                    "libx264", "-pix_fmt", "yuv420p"};
+        if (name == "small.ts")
+            return {"-f", "lavfi", "-i",   "color=c=white:size=64x48:rate=25",
+                    "-t", "0.3",   "-c:v", "mpeg2video"};
+        if (name == "large.ts")
+            return {"-f", "lavfi", "-i",   "color=c=white:size=128x96:rate=25",
+                    "-t", "0.3",   "-c:v", "mpeg2video"};
+        ADD_FAILURE() << "no recipe for " << name;
+        return {};
+    }
+    static void Make(const std::string& name) {
+        QStringList arguments = QStringList{"-y", "-loglevel", "error"} + Recipe(name);
+        arguments << QString::fromStdString((*dir_ / name).string());
+        QProcess ffmpeg;
+        ffmpeg.start("/usr/bin/ffmpeg", arguments);
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000)) << name;
+        ASSERT_EQ(ffmpeg.exitCode(), 0) << name << ": " << ffmpeg.readAllStandardError().toStdString();
+    }
+    // A stream whose size changes half way: two transport streams one after the other.
+    static std::string ResizingClip() {
+        const auto path = *dir_ / "resizing.ts";
+        if (!std::filesystem::exists(path)) {
+            const std::string joined =
+                kav::testing::ReadFileText(File("small.ts")) + kav::testing::ReadFileText(File("large.ts"));
+            kav::testing::WriteFileText(path, joined);
+        }
+        return path.string();
+    }
+
+    void SetUp() override {
+        device_ = SoftwareDevice::Create(PresentParameters{128, 128, Format::X8R8G8B8, nullptr});
+        ASSERT_TRUE(device_);
+        device_->CreateTexture(4, 4, kUsageRenderTarget, Format::X8R8G8B8, Pool::Default, original_);
+    }
+    sffmpegMovieInfo Info(int32_t w, int32_t h) {
+        sffmpegMovieInfo info;
+        info.d3dd = device_;
+        info.cx = w;
+        info.cy = h;
+        info.fxname = "fade";
+        return info;
+    }
+    // Waits for the player's thread to get somewhere (bounded, not a time-out of the code under test).
+    static bool Eventually(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return done();
+    }
+    // The straight colour of every pixel of a texture.
+    static std::vector<uint32_t> Pixels(const TexturePtr& texture) {
+        std::vector<uint32_t> out;
+        LockedRect locked = texture->Lock();
+        for (int y = 0; y < texture->height(); ++y)
+            for (int x = 0; x < texture->width(); ++x)
+                out.push_back(locked.Row(y)[x]);
+        return out;
+    }
+    static bool Near(uint32_t pixel, uint32_t rgb, int tolerance = 12) {
+        for (int shift : {0, 8, 16}) {
+            const int a = static_cast<int>((pixel >> shift) & 0xFF);
+            const int b = static_cast<int>((rgb >> shift) & 0xFF);
+            if (std::abs(a - b) > tolerance) return false;
+        }
+        return true;
+    }
+
+    static inline std::unique_ptr<kav::testing::TempDir> dir_;
+    kav::win::ManualClock clock_;
+    std::shared_ptr<SoftwareDevice> device_;
+    TexturePtr original_;
+};
+
+TEST_F(VideoClipTest, OddWidthShowsNoAlignmentColumnsAndNothingBeforeTheResume) {
+    const std::pair<bool, bool> cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& [aspect, deinterlace] : cases) {
+        TVideoTextureFFmpeg texture(clock_, {deinterlace, true});
+        auto info = Info(70, 48);
+        info.aspect_ratio = aspect;
+        texture.Create(info);
+        texture.Initialize();
+        texture.set_original_Texture(original_);
+        ASSERT_FALSE(texture.OpenMovie(File("odd.mp4"), nullptr));
+        EXPECT_EQ(texture.PlayState(), 1);
+        EXPECT_EQ(texture.videowidth(), 70);
+        ASSERT_EQ(texture.SurfaceRender()->width(), 80);
+        EXPECT_FALSE(texture.start_play());
+        EXPECT_EQ(texture.GetCurtexture(), original_);
+        texture.resumemovie();
+        ASSERT_TRUE(Eventually([&] { return texture.start_play(); }));
+        ASSERT_EQ(texture.GetCurtexture(), texture.videotexture());
+        ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
+        // Red left half, blue right half on every row: rows are read at their line size, the planes
+        // are in their places and the columns past the picture never show.
+        const auto pixels = Pixels(texture.videotexture());
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const size_t x = i % 70;
+            if (x >= 30 && x < 40) continue;  // the edge between the halves is blended
+            ASSERT_TRUE(Near(pixels[i], x < 30 ? 0xFF0000 : 0x0000FF, 40))
+                << "aspect " << aspect << " deinterlace " << deinterlace << " pixel " << x << "," << i / 70
+                << " is " << std::hex << pixels[i];
+        }
+        texture.StopMovie();
+        EXPECT_FALSE(texture.FFPlayerrun());
+    }
+}
+
+TEST_F(VideoClipTest, SideBySideEyesGoToTheirOutputs) {
+    struct Case {
+        int32_t output;
+        bool swap;
+        uint32_t rgb;
+    };
+    const Case cases[] = {{0, false, 0xFF0000}, {1, false, 0x0000FF}, {0, true, 0x0000FF}};
+    for (const auto& c : cases) {
+        TVideoTextureFFmpeg texture(clock_, {});
+        auto info = Info(32, 32);
+        info.stereo3d = true;
+        info.stereo3doutput = c.output;
+        info.stereo3dswap = c.swap;
+        texture.Create(info);
+        texture.Initialize();
+        ASSERT_FALSE(texture.OpenMovie(File("sbs.mp4"), nullptr));
+        EXPECT_EQ(texture.stereo().eyes().m_areaBrect, (Rect{32, 0, 64, 32}));
+        texture.resumemovie();
+        ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
+        ASSERT_GE(texture.stereo().queue().size(), 6u);
+        const TexturePtr out = texture.GetCurtexture();
+        ASSERT_EQ(out, texture.stereo().video_3DTexture());
+        const auto pixels = Pixels(out);
+        // The centre of the output, away from the linear filter's edge.
+        EXPECT_TRUE(Near(pixels[16 * 32 + 16], c.rgb, 40))
+            << c.output << " swap " << c.swap << ": " << std::hex << pixels[16 * 32 + 16];
+        texture.StopMovie();
+    }
+}
+
+TEST_F(VideoClipTest, PreloadMessageIsPostedOnceWhenAllowed) {
+    // Given to the texture, or read from the settings store when it has no options of its own.
+    struct Case {
+        bool allowed;
+        bool fromSettings;
+    };
+    const Case cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    auto& settings = kav::foundation::GlobalSettings();
+    const bool saved = settings.Videoloadbefore;
+    for (const auto& [allowed, fromSettings] : cases) {
+        settings.Videoloadbefore = fromSettings ? allowed : !allowed;
+        auto owned = fromSettings ? std::make_unique<TVideoTextureFFmpeg>(clock_)
+                                  : std::make_unique<TVideoTextureFFmpeg>(
+                                        clock_, TVideoTextureFFmpeg::Options{false, allowed});
+        TVideoTextureFFmpeg& texture = *owned;
+        auto info = Info(32, 32);
+        info.needload = true;
+        texture.Create(info);
+        texture.Initialize();
+        // A looping video never ends, so the polls see it pass its middle again and again.
+        texture.loop = true;
+        auto queue = std::make_shared<TThreadMessageQueue>();
+        ASSERT_FALSE(texture.OpenMovie(File("odd.mp4"), queue));
+        EXPECT_EQ(texture.middleposition(), texture.ADuration() / 2);
+        texture.resumemovie();
+        int messages = 0;
+        int polls = 0;
+        auto poll = [&] {
+            EXPECT_FALSE(texture.HandleEvents());
+            ++polls;
+            while (auto m = queue->Peek()) {
+                EXPECT_EQ(*m, (TThreadMessage{kPreloadNextVideoMessage, 0, 0}));
+                ++messages;
+            }
+        };
+        if (allowed) {
+            ASSERT_TRUE(Eventually([&] {
+                poll();
+                return messages > 0;
+            }));
+        }
+        for (int i = 0; i < 200; ++i) {
+            poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(messages, allowed ? 1 : 0) << polls << " from settings " << fromSettings;
+        EXPECT_EQ(texture.sendload(), allowed);
+        texture.StopMovie();
+    }
+    settings.Videoloadbefore = saved;
+}
+
+TEST_F(VideoClipTest, SoundPlaysAtTheElementVolume) {
+    TVideoTextureFFmpeg texture(clock_, {});
+    auto info = Info(32, 32);
+    info.videohasaudio = true;
+    texture.Create(info);
+    texture.Initialize();
+    texture.SetSoundVloumn(50);
+    EXPECT_EQ(texture.PlayerAudioVolume(), -1);
+    ASSERT_FALSE(texture.OpenMovie(File("sound.mp4"), nullptr));
+    const std::pair<int32_t, int32_t> volumes[] = {{100, 128}, {50, 64}, {1, 1}};
+    for (const auto& [volume, expected] : volumes) {
+        texture.SetSoundVloumn(volume);
+        EXPECT_EQ(texture.PlayerAudioVolume(), expected) << volume;
+    }
+    texture.resumemovie();
+    ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
+    EXPECT_TRUE(texture.start_play());
+    texture.StopMovie();
+}
+
+TEST_F(VideoClipTest, StreamThatChangesSizeIsRescaledToTheOpenedSize) {
+    TVideoTextureFFmpeg texture(clock_, {});
+    texture.Create(Info(64, 48));
+    texture.Initialize();
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    ASSERT_FALSE(texture.OpenMovie(ResizingClip(), nullptr));
+    ASSERT_EQ(texture.videowidth(), 64);
+    texture.resumemovie();
+    ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
+    EXPECT_EQ(texture.SurfaceRender()->width(), 64);
+    const auto pixels = Pixels(texture.videotexture());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        ASSERT_TRUE(Near(pixels[i], 0xFFFFFF)) << i;
+    texture.StopMovie();
+}
+
+TEST_F(VideoClipTest, TimeRangePlaysOnlyItsPart) {
+    TVideoTextureFFmpeg texture(clock_, {});
+    auto info = Info(32, 32);
+    info.timerange = true;
+    info.timestart = "00:00:01";
+    info.timeend = "00:00:02";
+    texture.Create(info);
+    texture.Initialize();
+    ASSERT_FALSE(texture.OpenMovie(File("two-seconds.mp4"), nullptr));
+    EXPECT_EQ(texture.middleposition(), 500000);
+    EXPECT_EQ(texture.player()->StartTime, 1005000);
+    EXPECT_EQ(texture.player()->PlayTime, 1000000);
+    texture.resumemovie();
+    ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
+    EXPECT_TRUE(texture.start_play());
+    // The last picture shown lies inside the range (pictures every 100 ms).
+    EXPECT_GE(texture.player()->CurrentPTS(), 1900000);
+    EXPECT_LT(texture.player()->CurrentPTS(), 2005000);
+    texture.StopMovie();
+}
+
+TEST_F(VideoClipTest, BadTimeRangeIsRefusedByTheOpen) {
+    TVideoTextureFFmpeg texture(clock_, {});
+    auto info = Info(32, 32);
+    info.timerange = true;
+    info.timestart = "1 minute";
+    info.timeend = "00:00:02";
+    texture.Create(info);
+    texture.Initialize();
+    EXPECT_THROW(texture.OpenMovie(File("two-seconds.mp4"), nullptr), std::invalid_argument);
+}
+
+TEST_F(VideoClipTest, UnreachableFileAndSilentStreamFailToOpen) {
+    // A server that takes the connection and never answers: the read time-out ends the open.
+    const int server = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(server, 4), 0);
+    socklen_t length = sizeof address;
+    getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string silent = "tcp://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+    const std::pair<std::string, bool> sources[] = {{(*dir_ / "missing.mp4").string(), false},
+                                                    {silent, true}};
+    for (const auto& [source, stream] : sources) {
+        TVideoTextureFFmpeg texture(clock_, {});
+        auto info = Info(16, 16);
+        info.hasurl = stream;
+        texture.Create(info);
+        texture.Initialize();
+        EXPECT_TRUE(texture.OpenMovie(source, nullptr)) << source;
+        EXPECT_TRUE(texture.FFPlayer_error());
+        EXPECT_EQ(texture.PlayState(), -1);
+        ASSERT_TRUE(texture.player());
+        // The silent stream was given up by the time-out, not refused.
+        EXPECT_EQ(texture.player()->LastErrMsg().find("exit") != std::string::npos, stream)
+            << texture.player()->LastErrMsg();
+        texture.StopMovie();
+    }
+    close(server);
+}
+
+}  // namespace
+}  // namespace kav::playcontrol
