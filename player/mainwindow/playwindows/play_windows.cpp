@@ -10,7 +10,9 @@
 
 #include "player/controllers/banner/mctrl_message_text.h"
 #include "player/controllers/clock/mctrl_datetime.h"
+#include "player/controllers/copyarea/mctrl_copyarea.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
+#include "player/controllers/sensor/mctrl_sensor.h"
 #include "player/foundation/displays/display_list.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/render/hostform/frmformscobar.h"
@@ -43,6 +45,8 @@ PlayWindows::PlayWindows(PlayWindowsConfig config)
     if (!config_.environment) config_.environment = WindowRendererEnvironment;
     kav::controllers::RegisterPicTextController(*controllerFactory_);
     kav::controllers::RegisterClockController(*controllerFactory_);
+    kav::controllers::RegisterSensorController(*controllerFactory_);
+    kav::controllers::RegisterCopyareaController(*controllerFactory_);
     kav::foundation::ResetSplitTable(splitTable_, settings_.screens);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QImage>
 #include <condition_variable>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "player/controllers/clock/mctrl_datetime.h"
+#include "player/controllers/clock/tests/stepped_clock.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_container.h"
@@ -26,80 +28,16 @@ namespace kav::controllers {
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::SteppedClock;
 
 constexpr int kScreen = 128;
 constexpr int kLeft = 4, kTop = 6;
 constexpr int kW = 112, kH = 40;
 constexpr QRgb kBackdrop = 0xFF000000u;
-// The longest the test waits for the clock thread to reach its next sleep.
-constexpr auto kThreadBound = 20s;
 
 kav::win::Clock::WallTime At(QDate date, QTime time) {
     return kav::win::Clock::WallTime(std::chrono::milliseconds(QDateTime(date, time).toMSecsSinceEpoch()));
 }
-
-// A manual clock whose sleeps on other threads than the test's wait until the test lets them go;
-// the test's own sleeps (the stop protocol's waits) pass at once, as ManualClock's do.
-class SteppedClock final : public kav::win::Clock {
-  public:
-    explicit SteppedClock(WallTime start) : manual_(start) {}
-
-    WallTime Now() const override { return manual_.Now(); }
-    std::chrono::steady_clock::time_point Steady() const override { return manual_.Steady(); }
-
-    bool SleepFor(Duration d, std::stop_token stop) override {
-        if (std::this_thread::get_id() == owner_) return manual_.SleepFor(d, stop);
-        std::unique_lock lock(mutex_);
-        ++entered_;
-        lastSleep_ = d;
-        cv_.notify_all();
-        if (!cv_.wait(lock, stop, [this] { return released_ > 0; })) return false;
-        --released_;
-        manual_.Advance(d);
-        return true;
-    }
-
-    bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv, Duration timeout,
-                 const std::function<bool()>& ready, std::stop_token stop) override {
-        return manual_.WaitFor(lock, cv, timeout, ready, stop);
-    }
-
-    // Waits until the worker has entered `count` sleeps in all.
-    bool WaitForSleeps(int count) {
-        std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, kThreadBound, [&] { return entered_ >= count; });
-    }
-    // Lets the sleeping worker finish its cycle and waits until it sleeps again.
-    bool Step() {
-        int next = 0;
-        {
-            std::lock_guard lock(mutex_);
-            next = entered_ + 1;
-            ++released_;
-        }
-        cv_.notify_all();
-        return WaitForSleeps(next);
-    }
-    bool Steps(int n) {
-        for (int i = 0; i < n; ++i)
-            if (!Step()) return false;
-        return true;
-    }
-    Duration lastSleep() const {
-        std::lock_guard lock(mutex_);
-        return lastSleep_;
-    }
-    void Advance(Duration d) { manual_.Advance(d); }
-
-  private:
-    kav::win::ManualClock manual_;
-    const std::thread::id owner_ = std::this_thread::get_id();
-    mutable std::mutex mutex_;
-    std::condition_variable_any cv_;
-    int entered_ = 0;
-    int released_ = 0;
-    Duration lastSleep_{};
-};
 
 // Whether the frame shows exactly the picture `png` over the backdrop: ink where the picture has ink,
 // in the picture's colour where it is opaque, the backdrop elsewhere.
@@ -136,10 +74,16 @@ void DigitalTimeAlone(kav::model::TMDateTimeN& clock) {
 void CountDownToMidnight(kav::model::TMTimer& timer) {
     timer.FArriveDate = "2024-03-06";
     timer.FArriveTime = "00:00:00";
+    // "08h29m59s": one-letter units keep the text narrow in whatever font stands in for the
+    // element's default one, so the changing seconds always lie inside the area.
+    timer.FText.showDay = false;
+    timer.FText.hourUnit = "h";
+    timer.FText.minuteUnit = "m";
+    timer.FText.secondUnit = "s";
     timer.FText.showHour = true;
     timer.FText.showMinute = true;
     timer.FText.showSecond = true;
-    timer.FMFont.size = 14;
+    timer.FMFont.size = 12;
 }
 
 struct AreaSetup {
@@ -306,6 +250,10 @@ TEST(DatetimeController, TimerAreaCountsDownOnePictureASecond) {
     CountDownToMidnight(reference);
     reference.SetWidth(kW);
     reference.SetHeight(kH);
+    // The whole text fits the area in the font that the system gives for the element's font name.
+    ASSERT_LE(QFontMetrics(reference.FMFont.ToQFont())
+                  .horizontalAdvance(QString::fromStdString(reference.FormatTimerText())),
+              kW);
     QImage previous;
     for (int i = 0; i < 4; ++i) {
         if (i > 0) {
@@ -517,7 +465,8 @@ TEST(DatetimeController, FittedCopyBarsTakeTheCopyBackgroundColour) {
         const QImage frame = kav::d3d::SurfaceToImage(*h.device_->GetBackBuffer());
         EXPECT_EQ(frame.pixel(copyW / 2, 1), c.bar) << c.pcopybkcolor << " " << c.pcopybk;
         EXPECT_EQ(frame.pixel(copyW / 2, copyH - 2), c.bar) << c.pcopybkcolor << " " << c.pcopybk;
-        EXPECT_EQ(frame.pixel(1, copyH / 2), 0xFF0000FFu);
+        // The picture's top-left corner, clear of the timer's text: the blue background.
+        EXPECT_EQ(frame.pixel(1, copyH / 4 + 1), 0xFF0000FFu);
     }
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+// A manual clock for controller tests whose worker threads pace themselves with sleeps: a sleep on
+// any other thread than the test's waits until the test lets it go, so that every cycle of a worker is
+// one known step of the test clock; the test's own sleeps (the stop protocol's waits) pass at once.
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include "platform/win/clock.h"
+
+namespace kav::controllers::testing_support {
+
+// The longest a test waits for a worker to reach its next sleep.
+inline constexpr std::chrono::seconds kThreadBound{20};
+
+class SteppedClock final : public kav::win::Clock {
+  public:
+    explicit SteppedClock(WallTime start) : manual_(start) {}
+
+    WallTime Now() const override { return manual_.Now(); }
+    std::chrono::steady_clock::time_point Steady() const override { return manual_.Steady(); }
+
+    bool SleepFor(Duration d, std::stop_token stop) override {
+        if (std::this_thread::get_id() == owner_) return manual_.SleepFor(d, stop);
+        std::unique_lock lock(mutex_);
+        ++entered_;
+        lastSleep_ = d;
+        cv_.notify_all();
+        if (!cv_.wait(lock, stop, [this] { return released_ > 0; })) return false;
+        --released_;
+        manual_.Advance(d);
+        return true;
+    }
+
+    bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv, Duration timeout,
+                 const std::function<bool()>& ready, std::stop_token stop) override {
+        return manual_.WaitFor(lock, cv, timeout, ready, stop);
+    }
+
+    // Waits until the worker has entered `count` sleeps in all.
+    bool WaitForSleeps(int count) {
+        std::unique_lock lock(mutex_);
+        return cv_.wait_for(lock, kThreadBound, [&] { return entered_ >= count; });
+    }
+    // Lets the sleeping worker finish its cycle and waits until it sleeps again.
+    bool Step() {
+        int next = 0;
+        {
+            std::lock_guard lock(mutex_);
+            next = entered_ + 1;
+            ++released_;
+        }
+        cv_.notify_all();
+        return WaitForSleeps(next);
+    }
+    bool Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!Step()) return false;
+        return true;
+    }
+    Duration lastSleep() const {
+        std::lock_guard lock(mutex_);
+        return lastSleep_;
+    }
+    void Advance(Duration d) { manual_.Advance(d); }
+
+  private:
+    kav::win::ManualClock manual_;
+    const std::thread::id owner_ = std::this_thread::get_id();
+    mutable std::mutex mutex_;
+    std::condition_variable_any cv_;
+    int entered_ = 0;
+    int released_ = 0;
+    Duration lastSleep_{};
+};
+
+}  // namespace kav::controllers::testing_support
