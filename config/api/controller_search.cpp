@@ -1,6 +1,7 @@
 #include "config/api/controller_search.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include <spdlog/spdlog.h>
@@ -105,6 +106,25 @@ std::int32_t Saved(LibraryState& state, const link::TCommunication& linkForFile)
     return state.SaveConfiguration(linkForFile) ? TUNORA_DONE : TUNORA_REFUSED;
 }
 
+// A video processor was found. In the video-processor mode `adopt` takes it over unless it is the
+// configured one already; from another mode the user is asked first.
+std::int32_t AdoptVideoProcessor(LibraryState& state, link::TCommunication& copy, bool configuredAlready,
+                                 const std::function<void()>& adopt) {
+    cfg::TTx& tx = *state.tx;
+    if (tx.Tx_Mode == cfg::QIV_Mode) {
+        if (configuredAlready) return TUNORA_DONE;
+        adopt();
+        return Saved(state, copy);
+    }
+    if (!AskSwitch(state, tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::A : SwitchBox::B,
+                   win::PromptIcon::Question)) {
+        return TUNORA_DECLINED_VIDEO_PROCESSOR;
+    }
+    tx.Tx_Mode = cfg::QIV_Mode;
+    adopt();
+    return Saved(state, copy);
+}
+
 // A controller answered on serial port `number` (1-based position in the port list), named `port`.
 std::int32_t AdoptSerial(LibraryState& state, link::TCommunication& copy, std::uint32_t number,
                          const std::string& port, bool videoProcessor, std::int32_t& mode) {
@@ -120,18 +140,8 @@ std::int32_t AdoptSerial(LibraryState& state, link::TCommunication& copy, std::u
             copy.QIV_Comm_Mode = cfg::Serial_connect;
             copy.tagQIVPort.szComPort = port;
         };
-        if (tx.Tx_Mode == cfg::QIV_Mode) {
-            if (qiv.SerialPort == number && qiv.QIV_Comm_mode == cfg::Serial_connect) return TUNORA_DONE;
-            adopt();
-            return Saved(state, copy);
-        }
-        if (!AskSwitch(state, tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::A : SwitchBox::B,
-                       win::PromptIcon::Question)) {
-            return TUNORA_DECLINED_VIDEO_PROCESSOR;
-        }
-        tx.Tx_Mode = cfg::QIV_Mode;
-        adopt();
-        return Saved(state, copy);
+        return AdoptVideoProcessor(
+            state, copy, qiv.SerialPort == number && qiv.QIV_Comm_mode == cfg::Serial_connect, adopt);
     }
     mode = TUNORA_MODE_SEND_CARD;
     if (tx.Tx_Mode == cfg::Sync_Mode) {
@@ -199,18 +209,7 @@ std::int32_t AdoptNetworkVideoProcessor(LibraryState& state, link::TCommunicatio
         copy.QIV_Comm_Mode = commMode;
         (commMode == cfg::Net_connect ? copy.tagNetwork.AdapterID : copy.tagWireless.AdapterID) = adapter;
     };
-    if (tx.Tx_Mode == cfg::QIV_Mode) {
-        if (storedOrd == ord && qiv.QIV_Comm_mode == commMode) return TUNORA_DONE;
-        adopt();
-        return Saved(state, copy);
-    }
-    if (!AskSwitch(state, tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::A : SwitchBox::B,
-                   win::PromptIcon::Question)) {
-        return TUNORA_DECLINED_VIDEO_PROCESSOR;
-    }
-    tx.Tx_Mode = cfg::QIV_Mode;
-    adopt();
-    return Saved(state, copy);
+    return AdoptVideoProcessor(state, copy, storedOrd == ord && qiv.QIV_Comm_mode == commMode, adopt);
 }
 
 // Tries the configured link, then every serial port, wired and wireless adapter; trial settings go

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "config/api/tests/library_rig.h"
 
@@ -121,6 +123,26 @@ TEST(SettingsTest, AConfigurationThatCannotBeWrittenIsReported) {
     // A folder where the file should be: the save cannot replace it.
     std::filesystem::create_directories(rig.ScreenListPath() / "blocked");
     EXPECT_EQ(rig.library.AddTimerSwitch(6, 0, 22, 0), TUNORA_REFUSED);
+}
+
+TEST(SettingsTest, ExportsFromSeveralThreadsKeepEveryEntry) {
+    LibraryRig rig;
+    rig.Start();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&rig, t] {
+            for (int i = 0; i < 10; ++i) {
+                EXPECT_EQ(rig.library.AddTimerSwitch(t, i, 20, 0), TUNORA_DONE);
+                std::int32_t level = 0;
+                EXPECT_EQ(rig.library.GetManualBrightLevel(&level), TUNORA_DONE);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(rig.library.GetTimerSwitchCount(), 40);
+    Restart(rig);
+    EXPECT_EQ(rig.library.GetTimerSwitchCount(), 40) << "the last save holds every entry";
 }
 
 TEST(SettingsTest, NothingAnswersBeforeStartUp) {
