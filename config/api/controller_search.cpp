@@ -106,22 +106,28 @@ std::int32_t Saved(LibraryState& state, const link::TCommunication& linkForFile)
     return state.SaveConfiguration(linkForFile) ? TUNORA_DONE : TUNORA_REFUSED;
 }
 
-// A video processor was found. In the video-processor mode `adopt` takes it over unless it is the
-// configured one already; from another mode the user is asked first.
-std::int32_t AdoptVideoProcessor(LibraryState& state, link::TCommunication& copy, bool configuredAlready,
-                                 const std::function<void()>& adopt) {
+// What was found and what taking it over means.
+struct Adoption {
+    cfg::Tx_Mode kind;       // the configuration's mode for the device found
+    bool configuredAlready;  // the configuration names that very device
+    SwitchBox question;      // asked before the configuration changes its mode
+    std::int32_t declined;   // the result when the user declines
+    // Changes the configuration and `copy`; `switched` when the configuration came from another mode.
+    std::function<void(bool switched)> adopt;
+};
+
+// In the configuration's own mode the device is taken over unless it is the configured one already;
+// from another mode only when the user agrees. Every change is saved.
+std::int32_t Adopt(LibraryState& state, const link::TCommunication& copy, const Adoption& adoption) {
     cfg::TTx& tx = *state.tx;
-    if (tx.Tx_Mode == cfg::QIV_Mode) {
-        if (configuredAlready) return TUNORA_DONE;
-        adopt();
+    if (tx.Tx_Mode == adoption.kind) {
+        if (adoption.configuredAlready) return TUNORA_DONE;
+        adoption.adopt(false);
         return Saved(state, copy);
     }
-    if (!AskSwitch(state, tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::A : SwitchBox::B,
-                   win::PromptIcon::Question)) {
-        return TUNORA_DECLINED_VIDEO_PROCESSOR;
-    }
-    tx.Tx_Mode = cfg::QIV_Mode;
-    adopt();
+    if (!AskSwitch(state, adoption.question, win::PromptIcon::Question)) return adoption.declined;
+    tx.Tx_Mode = adoption.kind;
+    adoption.adopt(true);
     return Saved(state, copy);
 }
 
@@ -132,35 +138,28 @@ std::int32_t AdoptSerial(LibraryState& state, link::TCommunication& copy, std::u
     cfg::Tqiv& qiv = *state.qiv;
     if (videoProcessor) {
         mode = TUNORA_MODE_VIDEO_PROCESSOR;
-        const auto adopt = [&] {
-            qiv.QIV_Comm_mode = cfg::Serial_connect;
-            qiv.SerialPort = number;
-            SetAllFrameRates60(tx);
-            copy.Tx_Mode = cfg::QIV_Mode;
-            copy.QIV_Comm_Mode = cfg::Serial_connect;
-            copy.tagQIVPort.szComPort = port;
-        };
-        return AdoptVideoProcessor(
-            state, copy, qiv.SerialPort == number && qiv.QIV_Comm_mode == cfg::Serial_connect, adopt);
+        return Adopt(state, copy,
+                     {cfg::QIV_Mode, qiv.SerialPort == number && qiv.QIV_Comm_mode == cfg::Serial_connect,
+                      tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::A : SwitchBox::B,
+                      TUNORA_DECLINED_VIDEO_PROCESSOR, [&](bool) {
+                          qiv.QIV_Comm_mode = cfg::Serial_connect;
+                          qiv.SerialPort = number;
+                          SetAllFrameRates60(tx);
+                          copy.Tx_Mode = cfg::QIV_Mode;
+                          copy.QIV_Comm_Mode = cfg::Serial_connect;
+                          copy.tagQIVPort.szComPort = port;
+                      }});
     }
     mode = TUNORA_MODE_SEND_CARD;
-    if (tx.Tx_Mode == cfg::Sync_Mode) {
-        if (tx.SerialPort == number) return TUNORA_DONE;
-        tx.SerialPort = number;
-        SetAllFrameRates60(tx);
-        copy.tagSerialPort.szComPort = port;
-        return Saved(state, copy);
-    }
-    if (!AskSwitch(state, tx.Tx_Mode == cfg::QIV_Mode ? SwitchBox::C : SwitchBox::D,
-                   win::PromptIcon::Question)) {
-        return TUNORA_DECLINED_SEND_CARD;
-    }
-    tx.Tx_Mode = cfg::Sync_Mode;
-    tx.SerialPort = number;
-    copy.Tx_Mode = cfg::Sync_Mode;
-    SetAllFrameRates60(tx);
-    copy.tagSerialPort.szComPort = port;
-    return Saved(state, copy);
+    return Adopt(
+        state, copy,
+        {cfg::Sync_Mode, tx.SerialPort == number, tx.Tx_Mode == cfg::QIV_Mode ? SwitchBox::C : SwitchBox::D,
+         TUNORA_DECLINED_SEND_CARD, [&](bool switched) {
+             tx.SerialPort = number;
+             if (switched) copy.Tx_Mode = cfg::Sync_Mode;
+             SetAllFrameRates60(tx);
+             copy.tagSerialPort.szComPort = port;
+         }});
 }
 
 // Receiving cards answered behind wired adapter `position` (from 0).
@@ -169,27 +168,22 @@ std::int32_t AdoptGigabit(LibraryState& state, link::TCommunication& copy, std::
     cfg::TTx& tx = *state.tx;
     mode = TUNORA_MODE_NETWORK_ADAPTER;
     const auto ord = static_cast<std::uint8_t>(position);
-    if (tx.Tx_Mode == cfg::Nic_Mode) {
-        if (tx.Nic_Ord == ord) return TUNORA_DONE;
-        tx.Nic_Ord = ord;
-        copy.Tx_Mode = cfg::Nic_Mode;
-        copy.tagPcap.AdapterID = adapter;
-        return Saved(state, copy);
-    }
-    if (!AskSwitch(state, tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::E : SwitchBox::F,
-                   win::PromptIcon::Question)) {
-        return TUNORA_DECLINED_GIGABIT;
-    }
-    tx.Tx_Mode = cfg::Nic_Mode;
-    tx.Nic_Ord = ord;
-    tx.TxcClear();
-    auto card = std::make_unique<cfg::TTxc>();
-    card->DVI_Frame = 60;
-    tx.AddTxc(std::move(card));
-    cfg::NotifyHostFrameRate(60);
-    copy.Tx_Mode = cfg::Nic_Mode;
-    copy.tagPcap.AdapterID = adapter;
-    return Saved(state, copy);
+    return Adopt(
+        state, copy,
+        {cfg::Nic_Mode, tx.Nic_Ord == ord, tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::E : SwitchBox::F,
+         TUNORA_DECLINED_GIGABIT, [&](bool switched) {
+             tx.Nic_Ord = ord;
+             if (switched) {
+                 // A new system behind the network card starts from one default sending card.
+                 tx.TxcClear();
+                 auto card = std::make_unique<cfg::TTxc>();
+                 card->DVI_Frame = 60;
+                 tx.AddTxc(std::move(card));
+                 cfg::NotifyHostFrameRate(60);
+             }
+             copy.Tx_Mode = cfg::Nic_Mode;
+             copy.tagPcap.AdapterID = adapter;
+         }});
 }
 
 // A video processor answered on wired (Net_connect) or wireless (WIFI_connect) adapter `position`.
@@ -201,15 +195,18 @@ std::int32_t AdoptNetworkVideoProcessor(LibraryState& state, link::TCommunicatio
     mode = TUNORA_MODE_VIDEO_PROCESSOR;
     const auto ord = static_cast<std::uint8_t>(position);
     std::uint8_t& storedOrd = commMode == cfg::Net_connect ? qiv.Nic_Ord : qiv.Wifi_Ord;
-    const auto adopt = [&] {
-        qiv.QIV_Comm_mode = commMode;
-        storedOrd = ord;
-        SetAllFrameRates60(tx);
-        copy.Tx_Mode = cfg::QIV_Mode;
-        copy.QIV_Comm_Mode = commMode;
-        (commMode == cfg::Net_connect ? copy.tagNetwork.AdapterID : copy.tagWireless.AdapterID) = adapter;
-    };
-    return AdoptVideoProcessor(state, copy, storedOrd == ord && qiv.QIV_Comm_mode == commMode, adopt);
+    return Adopt(state, copy,
+                 {cfg::QIV_Mode, storedOrd == ord && qiv.QIV_Comm_mode == commMode,
+                  tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::A : SwitchBox::B, TUNORA_DECLINED_VIDEO_PROCESSOR,
+                  [&](bool) {
+                      qiv.QIV_Comm_mode = commMode;
+                      storedOrd = ord;
+                      SetAllFrameRates60(tx);
+                      copy.Tx_Mode = cfg::QIV_Mode;
+                      copy.QIV_Comm_Mode = commMode;
+                      (commMode == cfg::Net_connect ? copy.tagNetwork.AdapterID
+                                                    : copy.tagWireless.AdapterID) = adapter;
+                  }});
 }
 
 // Tries the configured link, then every serial port, wired and wireless adapter; trial settings go
