@@ -133,7 +133,8 @@ TEST(SensorCopyPlay, SensorReadOutIsShownAndCopiedLive) {
     for (int i = 1; i <= kShots && !shown; ++i) {
         const QImage shot(out + QStringLiteral("/shot-%1.png").arg(i));
         if (shot.size() != QSize(384, 192)) continue;
-        shown = GreenInk(shot, kSensorArea) > 50 && CopyMatch(shot) > 0.98;
+        const int ink = GreenInk(shot, kSensorArea);
+        shown = ink > 50 && GreenInk(shot, kCopyArea) > ink * 9 / 10 && CopyMatch(shot) > 0.98;
     }
     EXPECT_TRUE(shown) << "no screenshot shows the sensor read-out and its live copy";
 }
