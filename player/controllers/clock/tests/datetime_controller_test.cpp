@@ -243,6 +243,32 @@ TEST(DatetimeController, ClockAreaShowsTheCurrentTimeAndChangesEverySecond) {
     EXPECT_TRUE(ShowsPicture(second, reference.Pngstream()));
 }
 
+TEST(DatetimeController, PictureThatTakes300MsStillComesOnceASecond) {
+    ClockHarness h(AreaSetup{.mode = 2, .mainTimes = 1, .staticTime = 3});
+    h.clock_.SetWorkerReadCost(300ms);
+    const auto start = h.clock_.Now();
+    h.OpenAndPlay();
+    EXPECT_EQ(h.clock_.lastSleep(), 700ms);
+    kav::model::TMDateTimeN reference(h.clock_);
+    DigitalTimeAlone(reference);
+    reference.SetWidth(kW);
+    reference.SetHeight(kH);
+    for (int second = 0; second < 3; ++second) {
+        if (second > 0) {
+            ASSERT_TRUE(h.clock_.Step());
+        }
+        // Each cycle is one second of the clock: 300 ms to build and 700 ms of sleep.
+        EXPECT_EQ(h.clock_.lastSleep(), 700ms);
+        EXPECT_EQ(h.clock_.Now() - start, std::chrono::milliseconds(second * 1000 + 300));
+        reference.getpngbitmap(true);  // at the time the cycle read
+        EXPECT_TRUE(ShowsPicture(h.Frame(), reference.Pngstream())) << second;
+    }
+    // Three counted seconds end the area's share.
+    EXPECT_FALSE(h.controller().playover());
+    ASSERT_TRUE(h.clock_.Step());
+    EXPECT_TRUE(h.controller().playover());
+}
+
 TEST(DatetimeController, TimerAreaCountsDownOnePictureASecond) {
     ClockHarness h(AreaSetup{.type = "timer"});
     h.OpenAndPlay();

@@ -2,6 +2,7 @@
 // A manual clock for controller tests whose worker threads pace themselves with sleeps: a sleep on
 // any other thread than the test's waits until the test lets it go, so that every cycle of a worker is
 // one known step of the test clock; the test's own sleeps (the stop protocol's waits) pass at once.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -20,7 +21,15 @@ class SteppedClock final : public kav::win::Clock {
   public:
     explicit SteppedClock(WallTime start) : manual_(start) {}
 
-    WallTime Now() const override { return manual_.Now(); }
+    // A worker's reading of the wall time costs `cost` of the test clock: an element that reads the
+    // time once per picture then takes that long to build it.
+    void SetWorkerReadCost(Duration cost) { readCost_ = cost.count(); }
+
+    WallTime Now() const override {
+        const Duration cost(readCost_.load());
+        if (cost.count() > 0 && std::this_thread::get_id() != owner_) manual_.Advance(cost);
+        return manual_.Now();
+    }
     std::chrono::steady_clock::time_point Steady() const override { return manual_.Steady(); }
 
     bool SleepFor(Duration d, std::stop_token stop) override {
@@ -68,7 +77,8 @@ class SteppedClock final : public kav::win::Clock {
     void Advance(Duration d) { manual_.Advance(d); }
 
   private:
-    kav::win::ManualClock manual_;
+    mutable kav::win::ManualClock manual_;
+    std::atomic<Duration::rep> readCost_{0};
     const std::thread::id owner_ = std::this_thread::get_id();
     mutable std::mutex mutex_;
     std::condition_variable_any cv_;
