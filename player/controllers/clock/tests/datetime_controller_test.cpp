@@ -16,7 +16,7 @@
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "player/controllers/clock/mctrl_datetime.h"
-#include "player/controllers/clock/tests/stepped_clock.h"
+#include "player/controllers/clock/tests/picture_area_rig.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_container.h"
@@ -28,12 +28,13 @@ namespace kav::controllers {
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::SteppedClock;
+using testing_support::InkCount;
+using testing_support::PictureAreaRig;
 
-constexpr int kScreen = 128;
-constexpr int kLeft = 4, kTop = 6;
-constexpr int kW = 112, kH = 40;
-constexpr QRgb kBackdrop = 0xFF000000u;
+constexpr int kScreen = testing_support::kRigScreen;
+constexpr int kLeft = testing_support::kRigLeft, kTop = testing_support::kRigTop;
+constexpr int kW = testing_support::kRigW, kH = testing_support::kRigH;
+constexpr QRgb kBackdrop = testing_support::kRigBackdrop;
 
 kav::win::Clock::WallTime At(QDate date, QTime time) {
     return kav::win::Clock::WallTime(std::chrono::milliseconds(QDateTime(date, time).toMSecsSinceEpoch()));
@@ -101,101 +102,32 @@ struct AreaSetup {
 };
 
 // One program page with a clock or timer area, a device, the controller and the renderer's frames.
-class ClockHarness {
+class ClockHarness : public PictureAreaRig {
   public:
-    explicit ClockHarness(const AreaSetup& s) : clock_(At(QDate(2024, 3, 5), QTime(15, 30, 0))) {
+    explicit ClockHarness(const AreaSetup& s) : PictureAreaRig(At(QDate(2024, 3, 5), QTime(15, 30, 0))) {
         factory_.Register("datetime", [this] { return std::make_unique<kav::model::TMDateTimeN>(clock_); });
         factory_.Register("timer", [this] { return std::make_unique<kav::model::TMTimer>(clock_); });
         factory_.Register("text", [] { return std::make_unique<kav::model::TElement>(); });
-        page_.FPlayMode = s.mode;
-        page_.FPlayZoneTimes = s.zoneTimes;
-        page_.FPlayMainTimes = s.mainTimes;
-        page_.FPlayTime = s.playTime;
-        page_.FPlayZoneUsid = s.governing ? "area-0" : "area-other";
-        page_.fPlayAreaList.push_back(std::make_unique<kav::model::TElementContainer>(
-            s.type, 0, 0, "program", "pid", "area", kLeft, kTop, kW, kH, factory_));
-        area().SetECuniqulid("area-0");
-        area().SetBorderWidth(s.border);
-        area().SetBorderColor(0x00FF00);  // GDI green
-        area().SetAlpha(s.alpha);
-        if (s.withElement) {
-            auto* element = area().AddItem("e0", s.type, "pid", "elem0");
-            if (auto* clock = dynamic_cast<kav::model::TMDateTimeN*>(element)) DigitalTimeAlone(*clock);
-            if (auto* timer = dynamic_cast<kav::model::TMTimer*>(element)) CountDownToMidnight(*timer);
-        }
-
-        env_.clock = &clock_;
-        env_.stopFlags = &flags_;
-        env_.processMessages = [] { QCoreApplication::processEvents(); };
-        env_.waitBound = 1000h;
+        auto* element = MakePage({s.type, s.withElement, s.mode, s.governing, s.zoneTimes, s.mainTimes,
+                                  s.playTime, s.border, s.alpha});
+        if (auto* clock = dynamic_cast<kav::model::TMDateTimeN*>(element)) DigitalTimeAlone(*clock);
+        if (auto* timer = dynamic_cast<kav::model::TMTimer*>(element)) CountDownToMidnight(*timer);
         if (s.environmentStaticTime > 0) env_.gStaticTime = s.environmentStaticTime;
-        device_ = kav::d3d::SoftwareDevice::Create({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
-        device_->SetRenderStates(kav::d3d::RenderStates::Player());
 
         if (s.staticTime < 0) {
             ControllerFactory factory;
             RegisterClockController(factory);
-            controller_ = factory.CreateForElementType(s.type == "text" ? "datetime" : s.type, env_);
+            SetController(factory.CreateForElementType(s.type == "text" ? "datetime" : s.type, env_));
         } else {
-            controller_ = std::make_unique<TMCtrlDatetime>(env_, s.staticTime);
+            SetController(std::make_unique<TMCtrlDatetime>(env_, s.staticTime));
         }
-        ControllerIdentity identity;
-        identity.fcaption = "area-0";
-        identity.fPlayZoneUsid = page_.FPlayZoneUsid;
-        controller_->SetIdentity(identity);
     }
 
-    ~ClockHarness() {
-        flags_.Set(0, true);
-        controller_->Stop_new();
-        controller_.reset();
-    }
-
-    kav::model::TElementContainer& area() { return *page_.fPlayAreaList.front(); }
     TMCtrlDatetime& datetime() { return static_cast<TMCtrlDatetime&>(*controller_); }
-    TAreaController& controller() { return *controller_; }
-    template <typename T>
-    T& element() {
-        return dynamic_cast<T&>(*area().ElementList.front().element);
-    }
-
-    void Open() {
-        ControllerOpenArgs args;
-        args.aContainer = &area();
-        args.playlist = &page_;
-        args.d3dDevice = device_;
-        controller_->Open(args);
-    }
-    // Opens, plays and waits until the clock thread has made its first picture and sleeps.
-    void OpenAndPlay() {
-        Open();
-        controller_->play();
-        ASSERT_TRUE(clock_.WaitForSleeps(1));
-    }
-
-    // One frame of the renderer for the area's own entry; answers the whole frame.
-    QImage Frame() {
-        device_->SetRenderTarget(device_->GetBackBuffer());
-        device_->Clear({}, kBackdrop);
-        controller_->setcopyinfo({kLeft, kTop, kW, kH, -1, false});
-        controller_->refreshfinalpositionnew(kLeft, kTop, kW, kH);
-        controller_->draw2DSence(true);
-        return kav::d3d::SurfaceToImage(*device_->GetBackBuffer()).copy(kLeft, kTop, kW, kH);
-    }
-
     int32_t datetime_counted() const {
         auto* t = static_cast<const TMCtrlDatetime&>(*controller_).fshowthread();
         return t ? t->FPlayTimeCount.load() : -1;
     }
-
-    kav::testing::TempProgramFolder program_;
-    SteppedClock clock_;
-    PlayStopFlags flags_{1};
-    kav::model::ElementFactory factory_;
-    kav::model::TPlayD3DBillList page_{"program", 1, clock_};
-    ControllerEnvironment env_;
-    std::shared_ptr<kav::d3d::SoftwareDevice> device_;
-    std::unique_ptr<TAreaController> controller_;
 };
 
 // Gives the timer element its own background: plain blue at `alpha` percent.
@@ -205,15 +137,6 @@ void BlueBackground(ClockHarness& h, int32_t alpha = 100) {
     background.FBkShowMode = kav::model::kBackgroundColour;
     background.FBkColor = 0xFF0000;  // GDI blue
     background.FBkAlpha = alpha;
-}
-
-// The pixels that differ from the backdrop.
-int InkCount(const QImage& frame) {
-    int count = 0;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (frame.pixel(x, y) != kBackdrop) ++count;
-    return count;
 }
 
 TEST(DatetimeController, ClockAreaShowsTheCurrentTimeAndChangesEverySecond) {

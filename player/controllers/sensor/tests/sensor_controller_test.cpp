@@ -12,7 +12,7 @@
 
 #include "platform/d3d/d3dx.h"
 #include "platform/d3d/software_device.h"
-#include "player/controllers/clock/tests/stepped_clock.h"
+#include "player/controllers/clock/tests/picture_area_rig.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/sensor/mctrl_sensor.h"
 #include "player/controllers/sensor/sensor_cycle.h"
@@ -25,12 +25,13 @@ namespace kav::controllers {
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::InkCount;
+using testing_support::PictureAreaRig;
 using testing_support::SteppedClock;
 
-constexpr int kScreen = 128;
-constexpr int kLeft = 4, kTop = 6;
-constexpr int kW = 112, kH = 40;
-constexpr QRgb kBackdrop = 0xFF000000u;
+constexpr int kScreen = testing_support::kRigScreen;
+constexpr int kW = testing_support::kRigW, kH = testing_support::kRigH;
+constexpr QRgb kBackdrop = testing_support::kRigBackdrop;
 
 // The readings the main window's sensor poll would have stored; each picture may take `buildTime`
 // of the test clock.
@@ -68,116 +69,47 @@ struct AreaSetup {
     bool blueBackground = false;
 };
 
-class SensorHarness {
+class SensorHarness : public PictureAreaRig {
   public:
-    explicit SensorHarness(const AreaSetup& s) : clock_(kav::win::Clock::WallTime{}), readings_(clock_) {
+    explicit SensorHarness(const AreaSetup& s)
+        : PictureAreaRig(kav::win::Clock::WallTime{}), readings_(clock_) {
         readings_.buildTime = s.buildTime;
         readings_.SetCelsius("21.5");
         factory_.Register("sensor", [this] {
             return std::make_unique<kav::model::TMSensorTH>([this] { return readings_(); });
         });
         factory_.Register("text", [] { return std::make_unique<kav::model::TElement>(); });
-        page_.FPlayMode = s.mode;
-        page_.FPlayZoneTimes = s.zoneTimes;
-        page_.FPlayMainTimes = s.mainTimes;
-        page_.FPlayZoneUsid = s.governing ? "area-0" : "area-other";
-        page_.fPlayAreaList.push_back(std::make_unique<kav::model::TElementContainer>(
-            s.type, 0, 0, "program", "pid", "area", kLeft, kTop, kW, kH, factory_));
-        area().SetECuniqulid("area-0");
-        area().SetBorderWidth(s.border);
-        area().SetBorderColor(0x00FF00);  // GDI green
-        area().SetAlpha(s.alpha);
-        if (s.withElement) {
-            auto* element = area().AddItem("e0", s.type, "pid", "elem0");
-            if (auto* sensor = dynamic_cast<kav::model::TMSensorTH*>(element)) {
-                sensor->FTempFont.size = 14;
-                if (s.blueBackground) {
-                    sensor->FBackground.FBkground = true;
-                    sensor->FBackground.FBkShowMode = kav::model::kBackgroundColour;
-                    sensor->FBackground.FBkColor = 0xFF0000;  // GDI blue
-                    sensor->FBackground.FBkAlpha = 100;
-                }
+        auto* element = MakePage(
+            {s.type, s.withElement, s.mode, s.governing, s.zoneTimes, s.mainTimes, 600, s.border, s.alpha});
+        if (auto* sensor = dynamic_cast<kav::model::TMSensorTH*>(element)) {
+            sensor->FTempFont.size = 14;
+            if (s.blueBackground) {
+                sensor->FBackground.FBkground = true;
+                sensor->FBackground.FBkShowMode = kav::model::kBackgroundColour;
+                sensor->FBackground.FBkColor = 0xFF0000;  // GDI blue
+                sensor->FBackground.FBkAlpha = 100;
             }
         }
-
-        env_.clock = &clock_;
-        env_.stopFlags = &flags_;
-        env_.processMessages = [] { QCoreApplication::processEvents(); };
-        env_.waitBound = 1000h;
-        device_ = kav::d3d::SoftwareDevice::Create({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
-        device_->SetRenderStates(kav::d3d::RenderStates::Player());
-
         if (s.staticTime < 0) {
             ControllerFactory factory;
             RegisterSensorController(factory);
-            controller_ = factory.CreateForElementType("sensor", env_);
+            SetController(factory.CreateForElementType("sensor", env_));
         } else {
-            controller_ = std::make_unique<TMCtrlSensor>(env_, s.staticTime);
+            SetController(std::make_unique<TMCtrlSensor>(env_, s.staticTime));
         }
-        ControllerIdentity identity;
-        identity.fcaption = "area-0";
-        identity.fPlayZoneUsid = page_.FPlayZoneUsid;
-        controller_->SetIdentity(identity);
     }
 
-    ~SensorHarness() {
-        flags_.Set(0, true);
-        controller_->Stop_new();
-        controller_.reset();
-    }
+    // The sensor thread reads the fake readings: it ends before they go.
+    ~SensorHarness() { StopController(); }
 
-    kav::model::TElementContainer& area() { return *page_.fPlayAreaList.front(); }
     TMCtrlSensor& sensor() { return static_cast<TMCtrlSensor&>(*controller_); }
-    TAreaController& controller() { return *controller_; }
-
-    void Open() {
-        ControllerOpenArgs args;
-        args.aContainer = &area();
-        args.playlist = &page_;
-        args.d3dDevice = device_;
-        controller_->Open(args);
-    }
-    void OpenAndPlay() {
-        Open();
-        controller_->play();
-        ASSERT_TRUE(clock_.WaitForSleeps(1));
-    }
-
-    // One frame for an entry of the page; answers the entry's rectangle of the frame.
-    QImage Frame(const CopyEntry& entry) {
-        device_->SetRenderTarget(device_->GetBackBuffer());
-        device_->Clear({}, kBackdrop);
-        controller_->setcopyinfo(entry);
-        controller_->refreshfinalpositionnew(entry.p_left, entry.p_top, entry.p_width, entry.p_height);
-        controller_->draw2DSence(!entry.p_iscopy);
-        return kav::d3d::SurfaceToImage(*device_->GetBackBuffer())
-            .copy(entry.p_left, entry.p_top, entry.p_width, entry.p_height);
-    }
-    QImage Frame() { return Frame({kLeft, kTop, kW, kH, -1, false}); }
-
     int32_t counted() const {
         auto* t = static_cast<const TMCtrlSensor&>(*controller_).fshowthread();
         return t ? t->FPlayTimeCount.load() : -1;
     }
 
-    kav::testing::TempProgramFolder program_;
-    SteppedClock clock_;
     FakeReadings readings_;
-    PlayStopFlags flags_{1};
-    kav::model::ElementFactory factory_;
-    kav::model::TPlayD3DBillList page_{"program", 1, clock_};
-    ControllerEnvironment env_;
-    std::shared_ptr<kav::d3d::SoftwareDevice> device_;
-    std::unique_ptr<TAreaController> controller_;
 };
-
-int InkCount(const QImage& frame) {
-    int count = 0;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (frame.pixel(x, y) != kBackdrop) ++count;
-    return count;
-}
 
 TEST(SensorCycle, PlayOverOnceTheAccountedTimeReachesTheShareLessOneCycle) {
     const struct {
