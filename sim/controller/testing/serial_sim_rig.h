@@ -7,7 +7,7 @@
 #include <string>
 
 #include "config/link/guard/link_guard.h"
-#include "config/link/settings/link_settings.h"
+#include "config/model/linksettings/link_settings.h"
 #include "sim/controller/scaled_clock.h"
 #include "sim/controller/sim_controller.h"
 #include "sim/controller/sim_serial.h"
