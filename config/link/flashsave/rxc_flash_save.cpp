@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "config/link/commands/command_codes.h"
 #include "config/link/guard/fault_target.h"
 #include "config/link/screenstate/receiver_walk.h"
 #include "config/link/search/device_search.h"
+#include "config/link/worker/worker_request.h"
 #include "platform/win/gettext.h"
 
 namespace kav::link {
 namespace {
-
-constexpr uint8_t kClassSendCard = 0;
-constexpr uint8_t kClassReceivingCard = 1;
 
 bool SaveOnPort(TCommandCall& call, const cfg::tag_PortCardInfo& port, const TBlockFlags& blocks) {
     call.packet.SetDst_addr(PortGroupAddress(port));
@@ -55,16 +54,9 @@ bool SaveRxcParamsToFlash(TCommandCall& call, const TControllerLookup& catalog, 
     for (std::size_t i = 0; i < search.Devices.size(); ++i) {
         const cfg::tag_TxcInfo& device = search.Devices[i];
         if (!device.FindedRxc) continue;
-        SetLinkTarget(0, 0, call.link);
-        call.packet.SetDst_addr(kSendDeviceAddress);
-        call.packet.SetController_Class(kClassSendCard);
-        result =
-            SelectTxcRoute(call, static_cast<uint8_t>(device.Addr - kSendDeviceAddress), search.CascadeFound);
+        result = SelectSendDevice(call, device, search.CascadeFound);
         if (!result) continue;  // passed over without a message
-        SetLinkTarget(static_cast<uint32_t>(i), 0, call.link);
-        call.packet.SetDst_addr(device.Addr);
-        result = SetRouteBit(call, false, true);
-        call.packet.SetController_Class(kClassReceivingCard);
+        result = EnterSendDevice(call, device, i, kClassReceivingCard);
         bool portFailed = false;
         for (const cfg::tag_PortCardInfo& port : device.ary_tagPortCardInfo) {
             if (!result || port.RxcCount == 0) continue;
@@ -78,9 +70,7 @@ bool SaveRxcParamsToFlash(TCommandCall& call, const TControllerLookup& catalog, 
                 break;
             }
         }
-        call.packet.SetDst_addr(device.Addr);
-        call.packet.SetController_Class(kClassSendCard);
-        SetRouteBit(call, true, true);
+        LeaveSendDevice(call, device);
         if (portFailed) return false;
         if (result) PostStatusText(call, label + win::_(" successfully!"));
     }
@@ -88,8 +78,6 @@ bool SaveRxcParamsToFlash(TCommandCall& call, const TControllerLookup& catalog, 
 }
 
 }  // namespace kav::link
-
-#include "config/link/worker/worker_request.h"
 
 namespace kav::link {
 

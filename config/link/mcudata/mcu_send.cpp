@@ -4,6 +4,7 @@
 #include <array>
 #include <ctime>
 
+#include "config/link/commands/command_codes.h"
 #include "config/link/guard/fault_target.h"
 #include "config/link/mcudata/mcu_data.h"
 #include "config/link/mfc/mfc_operations.h"
@@ -15,10 +16,6 @@
 
 namespace kav::link {
 namespace {
-
-constexpr uint8_t kClassSendCard = 0;
-constexpr uint8_t kClassReceivingCard = 1;
-constexpr uint8_t kClassMultiFunction = 3;
 
 std::tm LocalTime(const win::Clock& clock) {
     const std::time_t now = std::chrono::system_clock::to_time_t(clock.Now());
@@ -38,9 +35,7 @@ uint8_t ManualBrightValue(const cfg::TTx& tx) {
 // The receiving cards of every port of the addressed device, with its route bit set around them.
 bool SendManualBrightnessToDevice(TCommandCall& call, const std::string& text, const cfg::tag_TxcInfo& device,
                                   std::size_t index, const cfg::TTx& tx) {
-    SetLinkTarget(static_cast<uint32_t>(index), 0, call.link);
-    SetRouteBit(call, false, true);
-    call.packet.SetController_Class(kClassReceivingCard);
+    EnterSendDevice(call, device, index, kClassReceivingCard);
     bool ok = true;
     for (const cfg::tag_PortCardInfo& port : device.ary_tagPortCardInfo) {
         if (port.RxcCount == 0) continue;
@@ -48,9 +43,7 @@ bool SendManualBrightnessToDevice(TCommandCall& call, const std::string& text, c
         ok = SendBrightLevelToPort(call, LastCardAddress(port), text, port, ManualBrightValue(tx), true);
         if (!ok) break;
     }
-    call.packet.SetDst_addr(device.Addr);
-    call.packet.SetController_Class(kClassSendCard);
-    SetRouteBit(call, true, true);
+    LeaveSendDevice(call, device);
     return ok;
 }
 
@@ -125,12 +118,7 @@ bool SendMcuDataToAll(TCommandCall& call, const TControllerLookup& catalog, cons
     if (!SearchSendDevices(call, catalog, false, false, true, search) && !search.Found) return false;
     for (std::size_t n = 0; n < search.Devices.size(); ++n) {
         const cfg::tag_TxcInfo& device = search.Devices[n];
-        SetLinkTarget(0, 0, call.link);
-        call.packet.SetDst_addr(kSendDeviceAddress);
-        call.packet.SetController_Class(kClassSendCard);
-        if (!SelectTxcRoute(call, static_cast<uint8_t>(device.Addr - kSendDeviceAddress),
-                            search.CascadeFound))
-            continue;
+        if (!SelectSendDevice(call, device, search.CascadeFound)) continue;
         call.packet.SetDst_addr(device.Addr);
         call.link.nReadWaitTimeOut = kMcuDeviceWaitMs;
         PostStatusText(call, text + win::_(",please wait ..."));

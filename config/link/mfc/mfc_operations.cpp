@@ -15,8 +15,6 @@
 namespace kav::link {
 namespace {
 
-constexpr uint8_t kClassSendCard = 0;
-constexpr uint8_t kClassMultiFunction = 3;
 constexpr uint8_t kApplyRegister = 1;
 constexpr uint32_t kMfcRam0Size = 180;
 constexpr uint32_t kMfcRam1Size = 783;
@@ -74,16 +72,9 @@ bool WalkMfcPorts(TCommandCall& call, const TControllerLookup& catalog, const TM
         if (!device.FindedMfc) continue;
         any = true;
         if (walk.interruptible && call.guard.LinkInterruptRequested) return false;
-        SetLinkTarget(0, 0, call.link);
-        call.packet.SetDst_addr(kSendDeviceAddress);
-        call.packet.SetController_Class(kClassSendCard);
-        result =
-            SelectTxcRoute(call, static_cast<uint8_t>(device.Addr - kSendDeviceAddress), search.CascadeFound);
+        result = SelectSendDevice(call, device, search.CascadeFound);
         if (!result) continue;
-        SetLinkTarget(static_cast<uint32_t>(i), 0, call.link);
-        call.packet.SetDst_addr(device.Addr);
-        SetRouteBit(call, false, true);
-        call.packet.SetController_Class(kClassMultiFunction);
+        EnterSendDevice(call, device, i, kClassMultiFunction);
         bool failed = false;
         for (const cfg::tag_PortCardInfo& port : device.ary_tagPortCardInfo) {
             if (port.MfcCount == 0) continue;
@@ -94,9 +85,7 @@ bool WalkMfcPorts(TCommandCall& call, const TControllerLookup& catalog, const TM
                 break;
             }
         }
-        call.packet.SetDst_addr(device.Addr);
-        call.packet.SetController_Class(kClassSendCard);
-        SetRouteBit(call, true, true);
+        LeaveSendDevice(call, device);
         if (failed) return false;
         PostStatusText(call, success);
     }
@@ -167,14 +156,9 @@ bool WriteMfcConfigOnPort(TCommandCall& call, const std::string& label, const cf
 // After the automatic brightness walked every device, the walk goes on at the device it was at.
 void ReturnToDevice(TCommandCall& call, const TMfcPlace& place, const cfg::tag_PortCardInfo& port) {
     if (place.device == nullptr) return;
-    SetLinkTarget(0, 0, call.link);
-    call.packet.SetDst_addr(kSendDeviceAddress);
-    call.packet.SetController_Class(kClassSendCard);
-    SelectTxcRoute(call, static_cast<uint8_t>(place.device->Addr - kSendDeviceAddress), place.cascade);
-    call.packet.SetDst_addr(place.device->Addr);
-    SetRouteBit(call, false, true);
+    SelectSendDevice(call, *place.device, place.cascade);
+    EnterSendDevice(call, *place.device, place.index, kClassMultiFunction);
     SetLinkTarget(static_cast<uint32_t>(place.index), port.PortOrd, call.link);
-    call.packet.SetController_Class(kClassMultiFunction);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 namespace kav::link {
 namespace {
 
-constexpr uint8_t kClassReceivingCard = 1;
 constexpr std::size_t kUserBlockFlag = 3;  // USER is the fourth of the block flags (block code 9)
 constexpr std::size_t kApplyBit = 3;       // register 1, bit 3
 

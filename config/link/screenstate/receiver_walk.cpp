@@ -1,14 +1,12 @@
 #include "config/link/screenstate/receiver_walk.h"
 
+#include "config/link/commands/command_codes.h"
 #include "config/link/guard/fault_target.h"
 #include "config/link/search/device_search.h"
 #include "platform/win/gettext.h"
 
 namespace kav::link {
 namespace {
-
-constexpr uint8_t kClassSendCard = 0;
-constexpr uint8_t kClassReceivingCard = 1;
 
 bool WalkSendDevices(TCommandCall& call, const TControllerLookup& catalog,
                      const TReceiverWalkOptions& options, const TPortStep& step) {
@@ -20,17 +18,10 @@ bool WalkSendDevices(TCommandCall& call, const TControllerLookup& catalog,
         const cfg::tag_TxcInfo& device = search.Devices[i];
         if (!device.FindedRxc) continue;
         anyReceivers = true;
-        SetLinkTarget(0, 0, call.link);
-        call.packet.SetDst_addr(kSendDeviceAddress);
-        call.packet.SetController_Class(kClassSendCard);
-        result =
-            SelectTxcRoute(call, static_cast<uint8_t>(device.Addr - kSendDeviceAddress), search.CascadeFound);
+        result = SelectSendDevice(call, device, search.CascadeFound);
         bool portFailed = false;
         if (result) {
-            SetLinkTarget(static_cast<uint32_t>(i), 0, call.link);
-            call.packet.SetDst_addr(device.Addr);
-            SetRouteBit(call, false, true);
-            call.packet.SetController_Class(kClassReceivingCard);
+            EnterSendDevice(call, device, i, kClassReceivingCard);
             for (const cfg::tag_PortCardInfo& port : device.ary_tagPortCardInfo) {
                 if (port.RxcCount == 0) continue;
                 SetLinkTarget(static_cast<uint32_t>(i), port.PortOrd, call.link);
@@ -42,9 +33,7 @@ bool WalkSendDevices(TCommandCall& call, const TControllerLookup& catalog,
             }
         }
         // The route bit goes off at the device itself, also after a failed port.
-        call.packet.SetDst_addr(device.Addr);
-        call.packet.SetController_Class(kClassSendCard);
-        SetRouteBit(call, true, true);
+        LeaveSendDevice(call, device);
         if (portFailed) return false;
         if (result && options.reportDeviceSuccess && !options.prefix.empty()) {
             PostStatusText(call, options.prefix + win::_(" successfully!"));

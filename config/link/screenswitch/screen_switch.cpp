@@ -1,5 +1,6 @@
 #include "config/link/screenswitch/screen_switch.h"
 
+#include "config/link/commands/command_codes.h"
 #include "config/link/guard/fault_target.h"
 #include "config/link/mcudata/mcu_data.h"
 #include "config/link/mcudata/mcu_send.h"
@@ -11,9 +12,6 @@
 
 namespace kav::link {
 namespace {
-
-constexpr uint8_t kClassSendCard = 0;
-constexpr uint8_t kClassReceivingCard = 1;
 
 bool Fail(TCommandCall& call, const std::string& prefix) {
     PostStatusText(call, prefix + win::_(" failed!"));
@@ -53,11 +51,7 @@ bool SendSwitchStatus(TCommandCall& call, const TControllerLookup& catalog, cons
     bool result = false;
     for (std::size_t i = 0; i < search.Devices.size(); ++i) {
         const cfg::tag_TxcInfo& device = search.Devices[i];
-        SetLinkTarget(0, 0, call.link);
-        call.packet.SetDst_addr(kSendDeviceAddress);
-        call.packet.SetController_Class(kClassSendCard);
-        result =
-            SelectTxcRoute(call, static_cast<uint8_t>(device.Addr - kSendDeviceAddress), search.CascadeFound);
+        result = SelectSendDevice(call, device, search.CascadeFound);
         if (!result) continue;
         SetLinkTarget(static_cast<uint32_t>(i), 0, call.link);
         call.packet.SetDst_addr(device.Addr);

@@ -15,11 +15,6 @@
 namespace kav::link {
 namespace {
 
-constexpr uint8_t kClassSendCard = 0;
-constexpr uint8_t kClassReceivingCard = 1;
-constexpr uint8_t kClassMultiFunction = 3;
-constexpr uint8_t kClassAny = 0xFF;
-
 std::string Wait(const std::string& text) {
     return text + win::_(",please wait ...");
 }
@@ -270,6 +265,26 @@ bool SearchSendDevices(TCommandCall& call, const TControllerLookup& catalog, boo
                                           count));
     }
     return result;
+}
+
+bool SelectSendDevice(TCommandCall& call, const cfg::tag_TxcInfo& device, bool cascade) {
+    SetLinkTarget(0, 0, call.link);
+    Address(call.packet, kSendDeviceAddress, kClassSendCard);
+    return SelectTxcRoute(call, static_cast<uint8_t>(device.Addr - kSendDeviceAddress), cascade);
+}
+
+bool EnterSendDevice(TCommandCall& call, const cfg::tag_TxcInfo& device, std::size_t index,
+                     uint8_t cardClass) {
+    SetLinkTarget(static_cast<uint32_t>(index), 0, call.link);
+    call.packet.SetDst_addr(device.Addr);
+    const bool routed = SetRouteBit(call, false, true);
+    call.packet.SetController_Class(cardClass);
+    return routed;
+}
+
+void LeaveSendDevice(TCommandCall& call, const cfg::tag_TxcInfo& device) {
+    Address(call.packet, device.Addr, kClassSendCard);
+    SetRouteBit(call, true, true);
 }
 
 bool SearchReceiverCards(TCommandCall& call, const TControllerLookup& catalog, bool probeOnSilence,

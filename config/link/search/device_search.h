@@ -57,6 +57,16 @@ bool ReadSendDeviceInfo(TCommandCall& call, const TControllerLookup& catalog, bo
 bool SearchSendDevices(TCommandCall& call, const TControllerLookup& catalog, bool probeCards, bool needMfc,
                        bool needRxc, TDeviceSearch& search);
 
+// The steps every walk over the found devices takes around one device. SelectSendDevice: link target
+// (0, 0), destination 0xF000 at class 0, and the route to the device (false when not acknowledged).
+// EnterSendDevice: link target (index, 0), the device addressed, its route bit set (the result) and the
+// class of the cards behind it. LeaveSendDevice: the device addressed at class 0 and its route bit
+// cleared.
+bool SelectSendDevice(TCommandCall& call, const cfg::tag_TxcInfo& device, bool cascade);
+bool EnterSendDevice(TCommandCall& call, const cfg::tag_TxcInfo& device, std::size_t index,
+                     uint8_t cardClass);
+void LeaveSendDevice(TCommandCall& call, const cfg::tag_TxcInfo& device);
+
 // Counts the receiving and multi-function cards behind the gigabit network card.
 bool SearchReceiverCards(TCommandCall& call, const TControllerLookup& catalog, bool probeOnSilence,
                          bool needMfc, bool needRxc, cfg::tag_PortCardInfo& port);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/link/mcudata/tests/evening_schedule.h"
+
 namespace kav::link {
 namespace {
 
@@ -71,13 +73,7 @@ TEST(McuDataTest, BrightnessDataByMode) {
     EXPECT_EQ(BuildBrightnessData(tx), expected) << "a level above 16 is sent as 16";
 
     tx.AdjustBrightMode = cfg::Brightness_Timer;
-    for (const auto& [hour, level] : {std::pair<uint8_t, uint8_t>{6, 5}, {18, 12}}) {
-        auto t = std::make_unique<cfg::TTimerBright>();
-        t->Hour = hour;
-        t->Minute = 0;
-        t->BrightLevel = level;
-        tx.AddTimerBright(std::move(t));
-    }
+    testing::AddEveningSchedule(tx);
     const auto timer = BuildBrightnessData(tx);
     ASSERT_TRUE(timer);
     ASSERT_EQ(timer->size(), 49u);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/link/mcudata/tests/evening_schedule.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -29,13 +31,7 @@ TEST(McuSendTest, BrightnessScheduleBlockByteForByte) {
     tx.MCU_Data_Type = McuData_Brightness;
     tx.AdjustBrightMode = cfg::Brightness_Timer;
     tx.BrightSetMode = 1;
-    for (const auto& [hour, level] : {std::pair<uint8_t, uint8_t>{6, 5}, {18, 12}}) {
-        auto t = std::make_unique<cfg::TTimerBright>();
-        t->Hour = hour;
-        t->Minute = 0;
-        t->BrightLevel = level;
-        tx.AddTimerBright(std::move(t));
-    }
+    testing::AddEveningSchedule(tx);
     auto call = rig.Call();
     ASSERT_TRUE(SendMcuDataToAll(call, rig.catalog, "Brightness", tx));
     Bytes expected = {0xAA, 3, 0xAA, 0, 0, 0, 49, 0, 1};
