@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "config/link/operations/operation_table.h"
-#include "config/link/search/testing/link_op_rig.h"
+#include "config/link/search/tests/link_op_rig.h"
 
 namespace kav::link {
 namespace {

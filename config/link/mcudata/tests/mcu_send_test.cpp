@@ -10,7 +10,7 @@
 
 #include "config/link/mcudata/mcu_data.h"
 #include "config/link/mfc/mfc_blocks.h"
-#include "config/link/search/testing/link_op_rig.h"
+#include "config/link/search/tests/link_op_rig.h"
 
 namespace kav::link {
 namespace {

@@ -8,7 +8,7 @@
 #include "config/link/screenstate/bright_lock.h"
 #include "config/link/screenstate/receiver_walk.h"
 #include "config/link/search/device_search.h"
-#include "config/link/search/testing/link_op_rig.h"
+#include "config/link/search/tests/link_op_rig.h"
 #include "config/model/common/shared_data.h"
 
 #ifndef KAV_SOAK_RUNS

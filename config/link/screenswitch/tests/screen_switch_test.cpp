@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/link/mcudata/mcu_data.h"
-#include "config/link/search/testing/link_op_rig.h"
+#include "config/link/search/tests/link_op_rig.h"
 
 namespace kav::link {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "config/link/search/controller_detection.h"
 #include "config/link/search/search_records.h"
-#include "config/link/search/testing/link_op_rig.h"
+#include "config/link/search/tests/link_op_rig.h"
 #include "config/model/common/shared_data.h"
 
 namespace kav::link {
