@@ -14,6 +14,12 @@
 #ifndef KAV_SOAK_RUNS
 #define KAV_SOAK_RUNS 20
 #endif
+// The short and the long soak are two tests of their own (each with its labels).
+#if KAV_SOAK_RUNS > 20
+#define KAV_SOAK_NAME LongSoakEndsAndNeverClaimsWhatDidNotHappen
+#else
+#define KAV_SOAK_NAME ShortSoakEndsAndNeverClaimsWhatDidNotHappen
+#endif
 
 namespace kav::link {
 namespace {
@@ -56,7 +62,7 @@ class FaultSoakTest : public ::testing::Test {
     LinkOpRig rig_;
 };
 
-TEST_F(FaultSoakTest, SearchAndBrightnessEndAndNeverClaimWhatDidNotHappen) {
+TEST_F(FaultSoakTest, KAV_SOAK_NAME) {
     int searches = 0;
     int brightnesses = 0;
     for (int run = 0; run < KAV_SOAK_RUNS; ++run) {
