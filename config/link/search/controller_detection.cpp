@@ -53,9 +53,9 @@ void AddressFirstDevice(TCommandCall& call) {
 }
 
 bool DetectController(TLinkGuard& guard, TCommunication& link, win::WindowHandle wnd,
-                      const TControllerLookup& catalog, bool videoProcessorOnly, uint8_t& qivEnable,
+                      const TControllerLookup& catalog, bool videoProcessorOnly, bool& qivEnable,
                       int32_t& vsm) {
-    qivEnable = 0;
+    qivEnable = false;
     vsm = 0;
     link.SendResult = cfg::seBusy;
     if (!guard.OpenLink(link)) {
@@ -73,7 +73,7 @@ bool DetectController(TLinkGuard& guard, TCommunication& link, win::WindowHandle
         vsm = version.VSM_Support;
         const auto entry = catalog.Find(version.Controller_Type);
         if (!entry) return false;
-        qivEnable = entry->QIVEnable ? 1 : 0;
+        qivEnable = entry->QIVEnable;
         const bool eligible =
             videoProcessorOnly
                 ? entry->ControllerClass == cfg::kControllerClassVideoProcessor && entry->QIVEnable
@@ -97,13 +97,13 @@ bool DetectController(TLinkGuard& guard, TCommunication& link, win::WindowHandle
 }  // namespace
 
 bool DetectFirstController(TLinkGuard& guard, TCommunication& link, win::WindowHandle wnd,
-                           const TControllerLookup& catalog, uint8_t& qivEnable, int32_t& vsm) {
+                           const TControllerLookup& catalog, bool& qivEnable, int32_t& vsm) {
     return DetectController(guard, link, wnd, catalog, false, qivEnable, vsm);
 }
 
 bool DetectQIVController(TLinkGuard& guard, TCommunication& link, win::WindowHandle wnd,
                          const TControllerLookup& catalog, int32_t& vsm) {
-    uint8_t qivEnable = 0;
+    bool qivEnable = false;
     return DetectController(guard, link, wnd, catalog, true, qivEnable, vsm);
 }
 

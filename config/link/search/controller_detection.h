@@ -9,9 +9,10 @@
 namespace kav::link {
 
 // True when a sending card or a video processor answers. `qivEnable` is the catalog entry's
-// QIV_Enable flag, `vsm` the controller's VSM support (both 0 when nothing answers).
+// QIV_Enable flag (the video-processor mode), `vsm` the controller's VSM support (false and 0 when
+// nothing answers).
 bool DetectFirstController(TLinkGuard& guard, TCommunication& link, win::WindowHandle wnd,
-                           const TControllerLookup& catalog, uint8_t& qivEnable, int32_t& vsm);
+                           const TControllerLookup& catalog, bool& qivEnable, int32_t& vsm);
 // True only when a video processor whose catalog entry has QIV_Enable answers.
 bool DetectQIVController(TLinkGuard& guard, TCommunication& link, win::WindowHandle wnd,
                          const TControllerLookup& catalog, int32_t& vsm);

@@ -190,7 +190,7 @@ TEST(DetectionTest, FirstControllerByClassAndCatalog) {
         auto catalogs = cfg::LoadControllerList();
         std::mutex mutex;
         TControllerLookup catalog(catalogs.list, mutex);
-        uint8_t qivEnable = 9;
+        bool qivEnable = true;
         int32_t vsm = 9;
         EXPECT_EQ(DetectFirstController(sim.guard, sim.link, 0, catalog, qivEnable, vsm), c.detected);
         EXPECT_FALSE(sim.link.bOpen) << "the probe closes the link";
@@ -220,15 +220,16 @@ TEST(DetectionTest, QivEnableOfTheCatalogEntry) {
         uint8_t cls;
         uint16_t type;
         bool first;
-        uint8_t qivEnable;
+        bool qivEnable;
         int32_t vsm;
         bool qiv;
-    } cases[] = {{0, 100, true, 1, 1, false}, {8, 200, true, 0, 0, false}, {8, 300, true, 1, 0, true}};
+    } cases[] = {
+        {0, 100, true, true, 1, false}, {8, 200, true, false, 0, false}, {8, 300, true, true, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         sim::testing::SerialSimRig sim;
         sim.controller.SendDevice(0)->version = sim::MakeSimVersion(c.cls, c.type);
-        uint8_t qivEnable = 0;
+        bool qivEnable = false;
         int32_t vsm = 0;
         EXPECT_EQ(DetectFirstController(sim.guard, sim.link, 0, catalog, qivEnable, vsm), c.first);
         EXPECT_EQ(qivEnable, c.qivEnable);
@@ -244,7 +245,7 @@ TEST(DetectionTest, LinkThatCannotOpen) {
     auto catalogs = cfg::LoadControllerList();
     std::mutex mutex;
     TControllerLookup catalog(catalogs.list, mutex);
-    uint8_t qivEnable = 0;
+    bool qivEnable = false;
     int32_t vsm = 0;
     EXPECT_FALSE(DetectFirstController(sim.guard, sim.link, 0, catalog, qivEnable, vsm));
     EXPECT_EQ(sim.link.SendResult, cfg::seOpenCommError);
