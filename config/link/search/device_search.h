@@ -36,6 +36,8 @@ void PostStatusText(TCommandCall& call, const std::string& text);
 // Reads the version record of the controller the packet addresses (its destination and class set by
 // the caller) and completes it from the catalog (and, on devices with the on-board controller, the
 // clock block). A short reply fails like a missing one; a type the catalog lacks fails silently.
+// `readRom` asks for the ROM record of controllers whose catalog entry supports one; that record is
+// not read here yet (its reader belongs to the loader commands), so the flag changes nothing.
 bool ReadCardVersion(TCommandCall& call, const TControllerLookup& catalog, uint16_t expectedSrc, bool readRom,
                      bool countResends, uint16_t tries, cfg::tag_ReadVersion& version,
                      const std::string& text);
