@@ -144,11 +144,16 @@ class CopyHarness {
     }
     // A frame, then the wait until the thread has taken its wake-up and waits for the next frame.
     QImage Paced(const CopyEntry& entry) {
+        QImage frame;
+        Pace([&] { frame = Frame(entry); });
+        return frame;
+    }
+    // `draw`, then the wait until the thread has taken the wake-up and waits for the next frame.
+    void Pace(const std::function<void()>& draw) {
         const int before = thread().passes.load();
-        QImage frame = Frame(entry);
+        draw();
         EXPECT_TRUE(
             Eventually([&] { return thread().passes.load() == before + 1 && thread().waiting.load(); }));
-        return frame;
     }
 
     VirtualScreen screen_;
@@ -241,6 +246,26 @@ TEST(CopyareaController, OneCapturePerFrameAndNoneWhilePaused) {
     h.Paced(entry);
     EXPECT_EQ(h.thread().captures.load(), 5);
     EXPECT_EQ(h.thread().FPlayTimeCount.load(), 4 * 15);
+}
+
+TEST(CopyareaController, DeviceLossPausesCapturesUntilTheReset) {
+    CopyHarness h(CopySetup{});
+    REQUIRE_X(h);
+    h.OpenAndPlay();
+    const CopyEntry entry{0, 0, 320, 240, 2, false, 0, false};
+    h.controller_->ondevicelost();
+    h.device_->RaiseDeviceLost(true);
+    // The renderer goes on drawing (its draws fail quietly): each frame still wakes the thread.
+    for (int i = 0; i < 3; ++i)
+        h.Pace([&] { h.controller_->draw2DSence(true); });
+    EXPECT_EQ(h.thread().captures.load(), 1);
+    h.device_->Reset({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
+    h.device_->SetRenderStates(kav::d3d::RenderStates::Player());
+    h.controller_->ondevicereset();
+    h.Paced(entry);
+    EXPECT_EQ(h.thread().captures.load(), 2);
+    const QImage frame = h.Frame(entry);
+    EXPECT_EQ(frame.pixel(100, 100), Desktop(100, 100));
 }
 
 TEST(CopyareaController, PlayOverAfterStaytimeUnitsOfCountedFrames) {
