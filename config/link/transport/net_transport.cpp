@@ -50,16 +50,17 @@ bool SetBlocking(int fd, bool blocking) {
     return ::fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
 }
 
-// A TCP connection from `local` to host:port, waiting for it on the clock.
-UniqueFd ConnectStream(in_addr local, const std::string& host, uint16_t port, win::Clock& clock) {
+// A TCP connection from `local` to host:port, waiting for it on the clock. A port outside 16 bits
+// reaches no peer.
+UniqueFd ConnectStream(in_addr local, const std::string& host, uint32_t port, win::Clock& clock) {
     in_addr remote{};
-    if (::inet_pton(AF_INET, host.c_str(), &remote) != 1) return {};
+    if (port > 0xFFFF || ::inet_pton(AF_INET, host.c_str(), &remote) != 1) return {};
     UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) return {};
     const sockaddr_in from = Endpoint(local, 0);
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) return {};
     if (!SetBlocking(fd.get(), false)) return {};
-    const sockaddr_in to = Endpoint(remote, port);
+    const sockaddr_in to = Endpoint(remote, static_cast<uint16_t>(port));
     if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)
         return {};
     const auto deadline = clock.Steady() + milliseconds(kNetConnectWaitMs);

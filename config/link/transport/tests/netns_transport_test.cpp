@@ -411,6 +411,10 @@ TEST_F(NetnsTransportTest, TcpExchangeWithVideoProcessor) {
     link.tagNetwork.Network_Mode = cfg::Net_connect_STA;
     link.tagNetwork.Network_IP = kDeviceIp;
     link.tagNetwork.nSendUnit = 5;
+    // A port beyond 16 bits names no peer, not the listener at its low 16 bits.
+    link.tagNetwork.Network_Port = kNetDevicePort + 0x10000;
+    EXPECT_FALSE(OpenQIVNetLink(link.tagNetwork, win::SystemClock()));
+    link.tagNetwork.Network_Port = kNetDevicePort;
     // The connection completes at once on the veth pair.
     EXPECT_TRUE(OpenQIVNetLink(link.tagNetwork, win::SystemClock()));
     TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x21, 0x30);

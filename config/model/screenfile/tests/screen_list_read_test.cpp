@@ -129,6 +129,10 @@ TEST_F(ScreenListReadTest, TopLevelDefaultsAndMappings) {
          },
          "net modes"},
         {R"({"SerialPort": "2"})", [](auto& m) { return m.tx->SerialPort == 2; }, "number as text"},
+        {R"({"Nic_Port": 70000})", [](auto& m) { return m.communication->tagNetwork.Network_Port == 70000; },
+         "port above 16 bits"},
+        {R"({"Nic_Port": 4294967295})",
+         [](auto& m) { return m.communication->tagNetwork.Network_Port == 4294967295u; }, "largest port"},
     };
     for (const auto& c : cases) {
         TScreenListModel m;
