@@ -77,6 +77,18 @@ TEST_F(ScreenListReadTest, DamagedFileIsKeptReportedAndReplacedByDefaults) {
     }
 }
 
+TEST_F(ScreenListReadTest, UnpairedSurrogateInAMemberDoesNotDamageTheFile) {
+    TempDir dir;
+    const auto file = dir / "ScreenList.sc";
+    WriteFileText(file, R"({"Tx_Mode": 2, "WIFI_AP_SSID": "Hall\ud800"})");
+    TScreenListModel m;
+    const auto report = LoadScreenListFile(file, env, m);
+    EXPECT_TRUE(report.found);
+    EXPECT_FALSE(report.damaged) << report.error;
+    EXPECT_EQ(m.tx->Tx_Mode, QIV_Mode);
+    EXPECT_EQ(m.communication->tagWireless.Wireless_AP_SSID, "Hall\xEF\xBF\xBD");
+}
+
 TEST_F(ScreenListReadTest, TopLevelValueThatIsNotAnObjectGivesDefaults) {
     Read("[1,2]");
     EXPECT_EQ(model.tx->ScreenCount(), 1);
