@@ -74,7 +74,7 @@ UniqueFd ConnectStream(in_addr local, const std::string& host, uint32_t port, wi
             if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return {};
             break;
         }
-        if (clock.Steady() >= deadline) break;  // still pending: counts as open
+        if (clock.Steady() >= deadline) return {};  // still pending: no link
         clock.SleepFor(milliseconds(kNetPollMs));
     }
     if (!SetBlocking(fd.get(), true)) return {};
@@ -260,12 +260,20 @@ cfg::TSendResult SearchQIVNetDevices(TCommunication& link, TPhy1Packet& packet, 
         if (ctx.qivTrafficLog) ctx.qivTrafficLog(wire, true);
         if (!SendUnits(route->fd, route->broadcast, wire, route->unit, route->unitSleep, ctx))
             return cfg::seSendError;
-        if (link.QIV_Comm_Mode == cfg::WIFI_connect)
-            return cfg::seSendError;  // a WiFi search gathers nothing
 
+        // The WiFi link is a connection to one processor: its answer is gathered like the LAN's.
         std::vector<tag_ReadInfo> replies;
-        CollectNetReplies(link.tagNetwork.Network_Mode, link.tagNetwork.Network_IP, route->fd, interruptible,
-                          replies, kNetBroadcastAddress, static_cast<int>(link.nReadWaitTimeOut), ctx);
+        if (link.QIV_Comm_Mode == cfg::WIFI_connect) {
+            const TWireless& w = link.tagWireless;
+            const bool station = w.Wireless_Mode == cfg::Net_connect_STA;
+            CollectNetReplies(cfg::Net_connect_STA, station ? w.Wireless_STA_IP : w.Wireless_AP_IP, route->fd,
+                              interruptible, replies, kNetBroadcastAddress,
+                              static_cast<int>(link.nReadWaitTimeOut), ctx);
+        } else {
+            CollectNetReplies(link.tagNetwork.Network_Mode, link.tagNetwork.Network_IP, route->fd,
+                              interruptible, replies, kNetBroadcastAddress,
+                              static_cast<int>(link.nReadWaitTimeOut), ctx);
+        }
         if (command != kNetSearchCommand) return cfg::seOK;
 
         const std::size_t before = results.size();
