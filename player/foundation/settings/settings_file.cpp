@@ -343,6 +343,10 @@ std::filesystem::path ConfigFilePath() {
     return kav::win::ProgramFolder() / "KavrinovaConfig.ini";
 }
 
+bool ReadRealTimePriority(const std::filesystem::path& file) {
+    return IniFile(file).ReadBool(kSettings, kRealTimePriorityKey, false);
+}
+
 void LoadAutoStartSettings(KavrinovaSettings& s, const std::filesystem::path& file) {
     IniFile ini(file);
     s.gAutoStartDelay = ini.ReadIntegerWriteBack(kSettings, "gAutoStartDelay", 8);
