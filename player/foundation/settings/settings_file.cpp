@@ -25,6 +25,7 @@ constexpr std::string_view kPower = "PowerSettings";
 constexpr std::string_view kLight = "LightSettings";
 constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kNotification = "Notification";
+constexpr std::string_view kWeather = "Weather";
 constexpr const char* kNewAdminName = "\xE7\xAE\xA1\xE7\x90\x86\xE5\x91\x98";  // 管理员
 constexpr int kMaxWindows = 256;
 
@@ -191,6 +192,12 @@ std::vector<Key> SettingsKeys(KavrinovaSettings& s) {
     for (auto& k : rest)
         keys.push_back(std::move(k));
     return keys;
+}
+
+// [Weather]: read with their defaults, never added to the file.
+std::vector<Key> WeatherKeys(KavrinovaSettings& s) {
+    return {TextKey("FirstService", s.FirstService, "", false),
+            TextKey("SecondService", s.SecondService, "", false)};
 }
 
 bool IsGigabitPacketKey(const Key& k) {
@@ -364,6 +371,7 @@ void LoadGlobalSettings(KavrinovaSettings& s, const std::filesystem::path& file)
     ReadKeys(ini, kPower, PowerKeys(s));
     ReadKeys(ini, kLight, LightKeys(s));
     ReadSettingsSection(s, ini);
+    ReadKeys(ini, kWeather, WeatherKeys(s));
     CleanRecentFileList(s);
     ReadWindowSections(s, ini);
     Commit(ini);

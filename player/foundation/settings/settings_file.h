@@ -21,8 +21,9 @@ bool ReadRealTimePriority(const std::filesystem::path& file);
 
 // gAutoStartDelay and gAutoStart of [Settings]; runs first at start-up.
 void LoadAutoStartSettings(KavrinovaSettings& s, const std::filesystem::path& file);
-// [User], [Server], [Window], [PowerSettings], [LightSettings], [Settings] and the per-screen sections,
-// in this order. Needs s.displayCaps (ReadDisplayCaps) and s.installationAdminPassword.
+// [User], [Server], [Window], [PowerSettings], [LightSettings], [Settings], [Weather] (read only) and
+// the per-screen sections, in this order. Needs s.displayCaps (ReadDisplayCaps) and
+// s.installationAdminPassword.
 void LoadGlobalSettings(KavrinovaSettings& s, const std::filesystem::path& file);
 void LoadNotificationSettings(KavrinovaSettings& s, const std::filesystem::path& file);
 void SaveNotificationSettings(const KavrinovaSettings& s, const std::filesystem::path& file);
