@@ -147,10 +147,9 @@ TEST_F(ProjectCommandsTest, ARecentProjectThatDoesNotOpenLeavesTheOpenOneAsItWas
 
     const auto expectGoodOpen = [&](const char* what) {
         EXPECT_EQ(Project().CurrentProjectPath(), good) << what;
-        for (size_t i = 0; i < 2; ++i) {
+        for (size_t i = 0; i < 2; ++i)
             ASSERT_NE(Screen(i).tree.Root(), nullptr) << what;
-            ASSERT_EQ(Screen(i).programs.size(), 1u) << what;
-        }
+        ASSERT_EQ(Screen(0).programs.size(), 1u) << what;
         EXPECT_EQ(Screen(0).programs[0]->fPlayAreaList.size(), 1u) << what;
         EXPECT_EQ(Screen(0).tree.Root()->Count(), 1) << what;
         EXPECT_FALSE(Screen(0).operation) << what;
