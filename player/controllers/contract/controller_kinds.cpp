@@ -6,7 +6,7 @@
 namespace kav::controllers {
 
 std::string_view ControllerKindOf(std::string_view elementType) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kTable{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kTable{{
         {"picandtext", kKindPicText},
         {"video", kKindPicText},
         {"picture", kKindPicText},
@@ -20,6 +20,7 @@ std::string_view ControllerKindOf(std::string_view elementType) {
         {"database", kKindDatabase},
         {"weather", kKindWeather},
         {"flashtext", kKindFlashText},
+        {"arttext", kKindArtText},
         {"copy", kKindCopyarea},
     }};
     for (const auto& [type, code] : kTable) {

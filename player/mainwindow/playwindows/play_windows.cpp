@@ -8,8 +8,10 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "player/controllers/arttext/mctrl_scroll_arttext.h"
 #include "player/controllers/banner/mctrl_message_text.h"
 #include "player/controllers/clock/mctrl_datetime.h"
+#include "player/controllers/flashtext/mctrl_flashtext.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/foundation/displays/display_list.h"
 #include "player/foundation/logging/configure_logging.h"
@@ -43,6 +45,8 @@ PlayWindows::PlayWindows(PlayWindowsConfig config)
     if (!config_.environment) config_.environment = WindowRendererEnvironment;
     kav::controllers::RegisterPicTextController(*controllerFactory_);
     kav::controllers::RegisterClockController(*controllerFactory_);
+    kav::controllers::RegisterFlashTextController(*controllerFactory_);
+    kav::controllers::RegisterArtTextController(*controllerFactory_);
     kav::foundation::ResetSplitTable(splitTable_, settings_.screens);
 }
 
