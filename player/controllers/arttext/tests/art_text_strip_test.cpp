@@ -83,10 +83,11 @@ TEST(ArtTextStrip, MiddleCentresAndBottomAlignsAcrossTheStrip) {
     EXPECT_EQ(middle.top(), (H - extent) / 2);
     const QRect bottom = Ink(drawarttextstrip(60, H, Text(2), 0, 100, 0).text);
     EXPECT_EQ(bottom.top(), H - extent);
-    // A border pushes the bottom-aligned text down by bw and cuts what falls below the window.
+    // A border pushes the bottom-aligned text down by bw: its last bw rows fall outside the strip.
     const QRect bordered = Ink(drawarttextstrip(60, H, Text(2), 0, 100, 3).text);
     EXPECT_EQ(bordered.top(), H - extent + 3);
-    EXPECT_LE(bordered.bottom(), H - 3 - 1);
+    EXPECT_EQ(bordered.bottom(), H - 1);
+    EXPECT_EQ(bordered.height(), bottom.height() - 3);
 }
 
 TEST(ArtTextStrip, AreaAlphaScalesTheStrip) {

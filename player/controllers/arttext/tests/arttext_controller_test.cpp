@@ -148,9 +148,9 @@ TEST(ArtTextController, TextScrollsThroughOnceThenTheAreaReportsInEveryDirection
         auto* layer = h.art().D3D_scrollbmpArttext();
         EXPECT_EQ(layer->runspeed(), 8.0f);
         EXPECT_EQ(layer->pagecount(), 1);
-        // Distinct pictures while the text runs in.
+        // Distinct pictures while the text runs in (from its start edge, 2 pixels a frame).
         const QImage a = h.Frame();
-        for (int k = 0; k < 8; ++k) h.Frame();
+        for (int k = 0; k < 20; ++k) h.Frame();
         const QImage b = h.Frame();
         EXPECT_NE(a, b);
         EXPECT_FALSE(h.controller_->playover());

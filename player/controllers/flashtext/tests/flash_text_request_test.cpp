@@ -78,7 +78,7 @@ TEST(FlashTextRequest, ControlPlaysOneLineAfterAnotherAndReportsEachEnd) {
     file.TextFontsize = 12;
     file.TextFontcolor = 0xFFFFFF;
     const std::vector<int> widths(5, 10);
-    const FlashTextRequest request = PrepareFlashTextRequest(file, widths, 16, 30, 20, 1, 1);
+    const FlashTextRequest request = PrepareFlashTextRequest(file, widths, 16, 40, 20, 1, 1);
     ASSERT_EQ(request.lines, (std::vector<std::string>{"ab`", "cd"}));
 
     TFlashPlayerControl control;
