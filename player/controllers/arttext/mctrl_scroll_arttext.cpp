@@ -7,7 +7,7 @@
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/play_result.h"
-#include "player/controllers/pictext/area_pictures.h"
+#include "player/controllers/contract/area_pictures.h"
 #include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"

@@ -100,9 +100,7 @@ class Harness {
         QCoreApplication::processEvents();
         device_->SetRenderTarget(device_->GetBackBuffer());
         device_->Clear({}, kBackdrop);
-        controller_->setcopyinfo({kLeft, kTop, kW, kH, -1, false});
-        controller_->refreshfinalposition(kLeft, kTop);
-        controller_->draw2DSence(true);
+        controller_->DrawEntry({kLeft, kTop, kW, kH, -1, false}, true);
         return kav::d3d::SurfaceToImage(*device_->GetBackBuffer());
     }
 
