@@ -14,8 +14,8 @@ namespace {
 
 QColor Bgr(int32_t colour, int alpha) {
     const auto c = static_cast<uint32_t>(colour);
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF),
-                  alpha);
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF), alpha);
 }
 
 QFont TextFont(const tarttextinfo& info, int32_t em) {
@@ -70,8 +70,8 @@ QImage PlaceIntoStrip(const ArtTextImage& text, QSize size, const tarttextinfo& 
     QImage strip(size, QImage::Format_ARGB32);
     if (strip.isNull()) throw ArtTextRasterError("art text: the strip cannot be made");
     strip.fill(Qt::transparent);
-    const auto place = kav::model::PlaceArtText({info.FPosition, t, size.width(), size.height(), bw, turned.width(),
-                                                 turned.height(), text.L, text.T});
+    const auto place = kav::model::PlaceArtText({info.FPosition, t, size.width(), size.height(), bw,
+                                                 turned.width(), turned.height(), text.L, text.T});
     if (!place) return strip;
     const int32_t cw = size.width() - 2 * bw, ch = size.height() - 2 * bw;
     if (cw <= 0 || ch <= 0) return strip;
@@ -128,7 +128,8 @@ ArtTextImage DrawArtTextImage(const tarttextinfo& info, bool colourful) {
         if (!colourful) painter.fillPath(S, shadow);
     }
     if (info.Foutline && w > 0)
-        painter.strokePath(P, QPen(Bgr(info.Foutline_color, 255), 2 * w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.strokePath(
+            P, QPen(Bgr(info.Foutline_color, 255), 2 * w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(P, colourful ? QColor(255, 255, 255, 255) : Bgr(info.FText_FontColor, 255));
     painter.end();
     if (colourful) {
@@ -150,8 +151,8 @@ QSize ArtTextStripSize(int32_t R, int32_t B, int32_t Wi, int32_t Hi, int32_t t) 
 
 namespace {
 
-ArtTextStrips Rasterise(int32_t Wi, int32_t Hi, const tarttextinfo& info, int32_t t, int32_t alpha, int32_t bw,
-                        bool colourful) {
+ArtTextStrips Rasterise(int32_t Wi, int32_t Hi, const tarttextinfo& info, int32_t t, int32_t alpha,
+                        int32_t bw, bool colourful) {
     if (Wi <= 0 || Hi <= 0) throw ArtTextRasterError("art text: the page has no size");
     const ArtTextImage text = DrawArtTextImage(info, colourful);
     const int32_t R = text.image.width(), B = text.image.height();

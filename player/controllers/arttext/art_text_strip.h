@@ -16,8 +16,8 @@ struct tarttextinfo {
     bool FText_Italic = false;
     bool FText_Underline = false;
     int32_t FText_Aligment = 0;
-    int32_t FText_Fontsize = 24;    // pixels
-    int32_t FText_FontColor = 0;    // blue-green-red
+    int32_t FText_Fontsize = 24;  // pixels
+    int32_t FText_FontColor = 0;  // blue-green-red
     std::string FText_Fontname;
     bool Fshadow = false;
     int32_t Fshadow_x = 0;
@@ -38,7 +38,7 @@ class ArtTextRasterError : public std::runtime_error {
 };
 
 struct ArtTextStrips {
-    int32_t width = 0;   // size of the text as turned for the area
+    int32_t width = 0;  // size of the text as turned for the area
     int32_t height = 0;
     QImage text;  // the text strip (32-bit ARGB)
     QImage mask;  // the colourful kind's mask strip; null for the plain kind

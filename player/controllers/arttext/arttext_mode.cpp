@@ -22,10 +22,10 @@ using kav::layers::kStuntUp;
 enum Way { kLeft, kRight, kUp, kDown };
 
 constexpr std::array<std::array<Way, 4>, 4> kTurned = {{
-    {kLeft, kRight, kUp, kDown},   // moving left at rotation 0, 1, 2, 3
-    {kRight, kLeft, kDown, kUp},   // moving right
-    {kUp, kDown, kRight, kLeft},   // moving upward
-    {kDown, kUp, kLeft, kRight},   // moving downward
+    {kLeft, kRight, kUp, kDown},  // moving left at rotation 0, 1, 2, 3
+    {kRight, kLeft, kDown, kUp},  // moving right
+    {kUp, kDown, kRight, kLeft},  // moving upward
+    {kDown, kUp, kLeft, kRight},  // moving downward
 }};
 
 constexpr int kBand = 64;
@@ -37,12 +37,17 @@ constexpr std::array<QRgb, 7> kBandColours = {0xFFFF0000u, 0xFFF39700u, 0xFFFFFF
 std::optional<ArtTextMode> ArtTextModeOf(int32_t direction, int32_t rotation, bool colourful) {
     if (rotation < 0 || rotation > 3 || direction < 0 || direction > 4) return std::nullopt;
     const std::string suffix = colourful ? "_Colorbk" : "";
-    if (direction == 4) return ArtTextMode{colourful ? "static_art_colorbk" : "static_art", kav::layers::kStuntStatic};
+    if (direction == 4)
+        return ArtTextMode{colourful ? "static_art_colorbk" : "static_art", kav::layers::kStuntStatic};
     switch (kTurned[static_cast<size_t>(direction)][static_cast<size_t>(rotation)]) {
-        case kLeft: return ArtTextMode{"Continuous_left" + suffix, kStuntLeft};
-        case kRight: return ArtTextMode{"Continuous_right" + suffix, kStuntRight};
-        case kUp: return ArtTextMode{"Continuous_upward" + suffix, kStuntUp};
-        case kDown: return ArtTextMode{"Continuous_downward" + suffix, kStuntDown};
+        case kLeft:
+            return ArtTextMode{"Continuous_left" + suffix, kStuntLeft};
+        case kRight:
+            return ArtTextMode{"Continuous_right" + suffix, kStuntRight};
+        case kUp:
+            return ArtTextMode{"Continuous_upward" + suffix, kStuntUp};
+        case kDown:
+            return ArtTextMode{"Continuous_downward" + suffix, kStuntDown};
     }
     return std::nullopt;
 }
@@ -61,9 +66,12 @@ QImage drawcolorbands(int32_t Wi, int32_t Hi, int32_t t, int32_t brushmode) {
     {
         QPainter painter(&bands);
         for (int i = 0; i < count; ++i) {
-            const QRect band = across ? QRect(kBand * i, 0, kBand, bands.height()) : QRect(0, kBand * i, bands.width(), kBand);
+            const QRect band = across ? QRect(kBand * i, 0, kBand, bands.height())
+                                      : QRect(0, kBand * i, bands.width(), kBand);
             const QColor from = QColor::fromRgba(kBandColours[static_cast<size_t>(i)]);
-            const QColor to = brushmode == 1 ? QColor(0, 0, 0) : QColor::fromRgba(kBandColours[static_cast<size_t>((i + 1) % count)]);
+            const QColor to = brushmode == 1
+                                  ? QColor(0, 0, 0)
+                                  : QColor::fromRgba(kBandColours[static_cast<size_t>((i + 1) % count)]);
             if (brushmode == 0) {
                 painter.fillRect(band, from);
             } else if (brushmode == 1 || brushmode == 2) {

@@ -3,11 +3,11 @@
 #include <QImage>
 
 #include "player/controllers/arttext/arttext_mode.h"
+#include "player/controllers/contract/area_pictures.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/play_result.h"
-#include "player/controllers/contract/area_pictures.h"
 #include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
@@ -145,7 +145,8 @@ void TMCtrlScrollArttext::InitializeoriginalTexture() {
         g_original_Texture = kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(image));
     }
     const int32_t B = fBorderwidth_;
-    g_bmp_vertices = kav::layers::MakeQuadVertices(B, B, width_ - B, height_ - B, kav::d3d::Argb(255, 255, 0, 0));
+    g_bmp_vertices =
+        kav::layers::MakeQuadVertices(B, B, width_ - B, height_ - B, kav::d3d::Argb(255, 255, 0, 0));
     g_bmpbuffer = g_pd3dDevice ? kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices) : nullptr;
 }
 
@@ -293,10 +294,12 @@ void TMCtrlScrollArttext::Load(threadscrollshow& thread) {
     layer.Setrunspeed(ArtTextRunSpeed(element->Direction(), element->Speed()));
     layer.SetInterval(element->Interval());
     if (element->FGradient) {
-        const ArtTextStrips strips = drawarttextstrip_colorful(Wi, Hi, artinformation_, frotate_, FAlpha_, bw);
+        const ArtTextStrips strips =
+            drawarttextstrip_colorful(Wi, Hi, artinformation_, frotate_, FAlpha_, bw);
         if (element->FGradientEffection == 0 && g_pd3dDevice) {
             const QImage bands = drawcolorbands(Wi, Hi, frotate_, element->FGradientbrushmode);
-            TexturePtr colour = kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(bands), Wi, Hi);
+            TexturePtr colour =
+                kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(bands), Wi, Hi);
             std::lock_guard guard(CS);
             bkcolorful_texture_ = std::move(colour);
         }

@@ -70,7 +70,9 @@ class TMCtrlScrollArttext final : public TAreaTextureController {
     bool fcurplaybkGradient() const { return fcurplaybkGradient_; }
     int32_t Extfilestyle() const { return Extfilestyle_; }
     const tarttextinfo& artinformation() const { return artinformation_; }
-    kav::layers::TVD3D_FrameBmpScrollArttext* D3D_scrollbmpArttext() const { return D3D_scrollbmpArttext_.get(); }
+    kav::layers::TVD3D_FrameBmpScrollArttext* D3D_scrollbmpArttext() const {
+        return D3D_scrollbmpArttext_.get();
+    }
     const threadscrollshow* fscrollshowthread() const { return fscrollshowthread_.get(); }
     const threadnullshow* fnullshowthread() const { return fnullshow_.get(); }
     kav::layers::TexturePtr bkcolorful_texture() const;

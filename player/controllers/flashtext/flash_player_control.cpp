@@ -44,7 +44,8 @@ QString DisplayText(const std::string& escaped) {
 
 void TFlashPlayerControl::LoadMovie(std::string_view name) {
     std::lock_guard guard(lock_);
-    if (!movie_.LoadMovie(name)) throw std::runtime_error("flash movie resource not found: " + std::string(name));
+    if (!movie_.LoadMovie(name))
+        throw std::runtime_error("flash movie resource not found: " + std::string(name));
     loaded_ = true;
 }
 
@@ -59,7 +60,8 @@ std::string TFlashPlayerControl::CallFunction(std::string_view requestXml) {
     const std::string& joined = fields[0];
     for (;;) {
         const size_t end = joined.find('^', start);
-        lines_ << DisplayText(joined.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        lines_ << DisplayText(
+            joined.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -72,7 +74,8 @@ std::string TFlashPlayerControl::CallFunction(std::string_view requestXml) {
     return {};
 }
 
-std::chrono::milliseconds TFlashPlayerControl::LineDuration(int32_t characters, int32_t speed, int32_t intervalMs) {
+std::chrono::milliseconds TFlashPlayerControl::LineDuration(int32_t characters, int32_t speed,
+                                                            int32_t intervalMs) {
     return kCharacterStep * std::max(1, speed) * std::max(1, characters) +
            std::max(std::chrono::milliseconds(intervalMs), std::chrono::milliseconds(kShortestHold));
 }

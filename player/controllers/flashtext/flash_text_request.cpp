@@ -72,9 +72,9 @@ std::vector<std::string> WrapFlashLines(const std::string& text, std::span<const
     return out;
 }
 
-std::string BuildFlashAddTextArgument(const kav::model::FlashTextFile& file, const std::vector<std::string>& lines,
-                                      int32_t areaw, int32_t areah, const FlashFontValues& font, int32_t speed,
-                                      int32_t interval) {
+std::string BuildFlashAddTextArgument(const kav::model::FlashTextFile& file,
+                                      const std::vector<std::string>& lines, int32_t areaw, int32_t areah,
+                                      const FlashFontValues& font, int32_t speed, int32_t interval) {
     std::string joined;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) joined += '^';
@@ -125,12 +125,23 @@ std::string XmlEscape(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -190,9 +201,9 @@ std::optional<FlashRequest> ParseFlashRequestXml(std::string_view xml) {
     return FlashRequest{std::move(*function), std::move(*argument)};
 }
 
-FlashTextRequest PrepareFlashTextRequest(const kav::model::FlashTextFile& file, std::span<const int> charWidths,
-                                         int32_t fh, int32_t areaw, int32_t areah, int32_t speed,
-                                         int32_t interval) {
+FlashTextRequest PrepareFlashTextRequest(const kav::model::FlashTextFile& file,
+                                         std::span<const int> charWidths, int32_t fh, int32_t areaw,
+                                         int32_t areah, int32_t speed, int32_t interval) {
     const FlashFontValues font = FlashFontValuesOf(fh, file.TextFontsize);
     FlashTextRequest request;
     request.lines = WrapFlashLines(file.TextList, charWidths, font.half, areaw);
@@ -212,7 +223,8 @@ FlashTextRequest PrepareFlashTextRequest(const kav::model::FlashTextFile& file, 
     const QString text = QString::fromStdString(file.TextList);
     std::vector<int> widths;
     widths.reserve(static_cast<size_t>(text.size()));
-    for (const QChar ch : text) widths.push_back(metrics.horizontalAdvance(ch));
+    for (const QChar ch : text)
+        widths.push_back(metrics.horizontalAdvance(ch));
     return PrepareFlashTextRequest(file, widths, fh, areaw, areah, speed, interval);
 }
 

@@ -41,9 +41,9 @@ struct FlashTextRequest {
 };
 
 // The argument of "addText": `speed` is the element's speed + 1, `interval` its hold in seconds.
-std::string BuildFlashAddTextArgument(const kav::model::FlashTextFile& file, const std::vector<std::string>& lines,
-                                      int32_t areaw, int32_t areah, const FlashFontValues& font, int32_t speed,
-                                      int32_t interval);
+std::string BuildFlashAddTextArgument(const kav::model::FlashTextFile& file,
+                                      const std::vector<std::string>& lines, int32_t areaw, int32_t areah,
+                                      const FlashFontValues& font, int32_t speed, int32_t interval);
 
 // <invoke name="NAME" returntype=""><arguments><string>TEXT</string></arguments></invoke>, with
 // the name and the text XML-escaped.
@@ -57,9 +57,9 @@ struct FlashRequest {
 std::optional<FlashRequest> ParseFlashRequestXml(std::string_view xml);
 
 // The whole request for measured character widths and the font's pixel height.
-FlashTextRequest PrepareFlashTextRequest(const kav::model::FlashTextFile& file, std::span<const int> charWidths,
-                                         int32_t fh, int32_t areaw, int32_t areah, int32_t speed,
-                                         int32_t interval);
+FlashTextRequest PrepareFlashTextRequest(const kav::model::FlashTextFile& file,
+                                         std::span<const int> charWidths, int32_t fh, int32_t areaw,
+                                         int32_t areah, int32_t speed, int32_t interval);
 // The same measured with the file's font (the 96-dots-per-inch work canvas).
 FlashTextRequest PrepareFlashTextRequest(const kav::model::FlashTextFile& file, int32_t areaw, int32_t areah,
                                          int32_t speed, int32_t interval);

@@ -4,12 +4,12 @@
 #include <QImage>
 #include <filesystem>
 
+#include "player/controllers/contract/area_pictures.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/play_result.h"
 #include "player/controllers/flashtext/flash_text_request.h"
-#include "player/controllers/contract/area_pictures.h"
 #include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
@@ -118,7 +118,8 @@ void TMCtrlFlashText::InitializeoriginalTexture() {
     }
     const int32_t B = fBorderwidth_;
     const auto alpha = static_cast<uint32_t>(kav::layers::RoundHalfEven(AreaAlphaUnit(FAlpha_) * 255.0));
-    g_bmp_vertices = kav::layers::MakeQuadVertices(B, B, width_ - B, height_ - B, kav::d3d::Argb(alpha, 255, 0, 0));
+    g_bmp_vertices =
+        kav::layers::MakeQuadVertices(B, B, width_ - B, height_ - B, kav::d3d::Argb(alpha, 255, 0, 0));
     g_bmpbuffer = g_pd3dDevice ? kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices) : nullptr;
 }
 
@@ -174,7 +175,8 @@ void TMCtrlFlashText::playarea(int32_t id) {
             id = 0;
             fplayid_ = 0;
         }
-        auto* element = dynamic_cast<kav::model::TMFlashText*>(FContainer->ElementList[static_cast<size_t>(id)].element.get());
+        auto* element = dynamic_cast<kav::model::TMFlashText*>(
+            FContainer->ElementList[static_cast<size_t>(id)].element.get());
         if (!element) throw std::runtime_error("the element is no flash text");
         const auto& background = element->Background();
         fcurplaybk_ = background.FBkground;
@@ -440,7 +442,8 @@ void TMCtrlFlashText::setcopyinfo(const CopyEntry& entry) {
                       entry.pcopybk, entry.pcopybkcolor);
 }
 
-void TMCtrlFlashText::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) {
+void TMCtrlFlashText::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
+                                              int32_t p_height) {
     if (!FOpened) return;
     std::lock_guard guard(CS);
     area_.refreshfinalposition(p_left, p_top, p_width, p_height);
@@ -535,9 +538,10 @@ void TMCtrlFlashText::ondevicereset() {
 }
 
 void RegisterFlashTextController(ControllerFactory& factory) {
-    factory.Register(kKindFlashText, [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
-        return std::make_unique<TMCtrlFlashText>(env);
-    });
+    factory.Register(kKindFlashText,
+                     [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
+                         return std::make_unique<TMCtrlFlashText>(env);
+                     });
 }
 
 }  // namespace kav::controllers

@@ -24,17 +24,40 @@ bool Vertical(int32_t stunt) {
 QImage DecodeStrip(const QByteArray& png) {
     QImage image;
     image.loadFromData(png, "PNG");
-    return image;
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The colourful effects colour the part of a page that its mask page covers. From the text strip
+// (shadow and outline, glyphs cut out) and the mask strip (shadow, outline and white glyphs) the
+// effects get the mask strip as the page and the glyphs alone as its mask, so the colour fills the
+// glyphs while shadow and outline keep their own colours.
+QImage GlyphsOnly(const QImage& text, const QImage& mask) {
+    QImage glyphs(mask.size(), QImage::Format_ARGB32);
+    glyphs.fill(Qt::transparent);
+    if (text.size() != mask.size()) return glyphs;
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto* t = reinterpret_cast<const QRgb*>(text.constScanLine(y));
+        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        auto* g = reinterpret_cast<QRgb*>(glyphs.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            if (qAlpha(t[x]) == 0 && qAlpha(m[x]) != 0) g[x] = m[x];
+        }
+    }
+    return glyphs;
 }
 
 }  // namespace
 
 PageCell PageCellOf(int32_t stunt, int32_t i, int32_t n) {
     switch (stunt) {
-        case kStuntRight: return {n - 1 - i, 0};
-        case kStuntUp: return {0, i};
-        case kStuntDown: return {0, n - 1 - i};
-        default: return {i, 0};
+        case kStuntRight:
+            return {n - 1 - i, 0};
+        case kStuntUp:
+            return {0, i};
+        case kStuntDown:
+            return {0, n - 1 - i};
+        default:
+            return {i, 0};
     }
 }
 
@@ -130,8 +153,9 @@ void TVD3D_FrameBmpScrollArttext::SetBMP_ColorfulTexture(TexturePtr t) {
 
 TexturePtr TVD3D_FrameBmpScrollArttext::page(int32_t i) const {
     std::lock_guard guard(FObjectLock);
-    return i >= 0 && i < static_cast<int32_t>(m_BMP_Texture_array.size()) ? m_BMP_Texture_array[static_cast<size_t>(i)]
-                                                                         : nullptr;
+    return i >= 0 && i < static_cast<int32_t>(m_BMP_Texture_array.size())
+               ? m_BMP_Texture_array[static_cast<size_t>(i)]
+               : nullptr;
 }
 
 TexturePtr TVD3D_FrameBmpScrollArttext::maskpage(int32_t i) const {
@@ -149,7 +173,8 @@ int32_t TVD3D_FrameBmpScrollArttext::loadscrollartstream(int32_t wi, int32_t hi,
     return Load(wi, hi, showstream, &showstreammask);
 }
 
-int32_t TVD3D_FrameBmpScrollArttext::loadscrollartstream_normal(int32_t wi, int32_t hi, const QByteArray& showstream) {
+int32_t TVD3D_FrameBmpScrollArttext::loadscrollartstream_normal(int32_t wi, int32_t hi,
+                                                                const QByteArray& showstream) {
     return Load(wi, hi, showstream, nullptr);
 }
 
@@ -178,9 +203,15 @@ int32_t TVD3D_FrameBmpScrollArttext::Load(int32_t wi, int32_t hi, const QByteArr
     const int32_t n = length > 0 ? (extent + length - 1) / length : 0;
     load_transitions();
     // Cut outside the lock; the draw draws nothing through the effect until the flags are set.
-    std::vector<TexturePtr> pages = CutPages(DecodeStrip(showstream), n);
+    std::vector<TexturePtr> pages;
     std::vector<TexturePtr> masks;
-    if (showstreammask) masks = CutPages(DecodeStrip(*showstreammask), n);
+    if (showstreammask) {
+        const QImage mask = DecodeStrip(*showstreammask);
+        pages = CutPages(mask, n);
+        masks = CutPages(GlyphsOnly(DecodeStrip(showstream), mask), n);
+    } else {
+        pages = CutPages(DecodeStrip(showstream), n);
+    }
     {
         std::lock_guard guard(FObjectLock);
         m_TranstionsComplete = false;
@@ -375,8 +406,9 @@ int32_t TVD3D_FrameBmpScrollArttext::Static(bool colourful) {
         if (colourful) {
             g_pEffect->SetFloat(ProgressHandle, 100.0f);
             g_pEffect->SetTexture(BaseTexturehandel1, current);
-            g_pEffect->SetTexture(BaseTexturehandel3,
-                                  i < m_BMP_Texture_array_white.size() ? m_BMP_Texture_array_white[i] : nullptr);
+            g_pEffect->SetTexture(BaseTexturehandel3, i < m_BMP_Texture_array_white.size()
+                                                          ? m_BMP_Texture_array_white[i]
+                                                          : nullptr);
             g_pEffect->SetTexture(BaseTexturehandel5, m_BMP_ColorfulTexture);
             DrawEffect();
             m_original_Texture = current;

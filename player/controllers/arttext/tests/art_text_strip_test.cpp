@@ -34,8 +34,8 @@ TEST(ArtTextStrip, StripIsAWholeNumberOfPagesAlongTheScrollAxis) {
         int32_t R, t;
         QSize size;
     };
-    for (const Case c : {Case{25, 0, {30, 8}}, Case{30, 0, {30, 8}}, Case{31, 1, {40, 8}}, Case{25, 2, {10, 32}},
-                         Case{32, 3, {10, 32}}, Case{3, 2, {10, 8}}}) {
+    for (const Case c : {Case{25, 0, {30, 8}}, Case{30, 0, {30, 8}}, Case{31, 1, {40, 8}},
+                         Case{25, 2, {10, 32}}, Case{32, 3, {10, 32}}, Case{3, 2, {10, 8}}}) {
         EXPECT_EQ(ArtTextStripSize(c.R, 5, 10, 8, c.t), c.size) << c.R << " " << c.t;
     }
 }
@@ -152,8 +152,10 @@ TEST(ArtTextMode, DirectionAndRotationChooseEffectAndStunt) {
     for (int d = 0; d < 4; ++d) {
         for (int r = 0; r < 4; ++r) {
             const std::string name = names[d][r];
-            EXPECT_EQ(ArtTextModeOf(d, r, false), (ArtTextMode{"Continuous_" + name, stuntOf(name)})) << d << r;
-            EXPECT_EQ(ArtTextModeOf(d, r, true), (ArtTextMode{"Continuous_" + name + "_Colorbk", stuntOf(name)}));
+            EXPECT_EQ(ArtTextModeOf(d, r, false), (ArtTextMode{"Continuous_" + name, stuntOf(name)}))
+                << d << r;
+            EXPECT_EQ(ArtTextModeOf(d, r, true),
+                      (ArtTextMode{"Continuous_" + name + "_Colorbk", stuntOf(name)}));
         }
         EXPECT_EQ(ArtTextModeOf(4, d, false), (ArtTextMode{"static_art", 19}));
         EXPECT_EQ(ArtTextModeOf(4, d, true), (ArtTextMode{"static_art_colorbk", 19}));

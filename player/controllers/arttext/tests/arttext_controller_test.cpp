@@ -148,7 +148,8 @@ TEST(ArtTextController, TextScrollsThroughOnceThenTheAreaReportsInEveryDirection
         EXPECT_EQ(layer->pagecount(), 1);
         // Distinct pictures while the text runs in (from its start edge, 2 pixels a frame).
         const QImage a = h.Frame();
-        for (int k = 0; k < 20; ++k) h.Frame();
+        for (int k = 0; k < 20; ++k)
+            h.Frame();
         const QImage b = h.Frame();
         EXPECT_NE(a, b);
         EXPECT_FALSE(h.controller_->playover());
@@ -173,12 +174,14 @@ TEST(ArtTextController, PauseHoldsTheTextAndDeviceLossKeepsItsPlace) {
     Harness h({.text = "Pause here"});
     h.OpenAndPlay();
     ASSERT_TRUE(h.RunUntil([&] { return h.art().fscrollshowthread()->loadfinish(); }));
-    for (int k = 0; k < 5; ++k) h.Frame();
+    for (int k = 0; k < 5; ++k)
+        h.Frame();
     auto* layer = h.art().D3D_scrollbmpArttext();
     const double at = layer->progress();
     h.controller_->pause();
     const QImage held = h.Frame();
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(h.Frame(), held);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(h.Frame(), held);
     h.controller_->ondevicelost();
     h.controller_->ondevicereset();
     EXPECT_EQ(layer->progress(), at);
@@ -193,7 +196,8 @@ TEST(ArtTextController, UndrawableTextLogsOnceAndTheAreaMovesOn) {
     h.OpenAndPlay();
     ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }));
     EXPECT_TRUE(h.art().fscrollshowthread()->ffailed);
-    for (int k = 0; k < 10; ++k) h.Frame();
+    for (int k = 0; k < 10; ++k)
+        h.Frame();
     EXPECT_EQ(h.LogCount(), 1u);
 }
 

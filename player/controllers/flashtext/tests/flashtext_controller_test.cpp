@@ -49,8 +49,9 @@ class Harness {
         area().SetPName("Flash area");
         for (size_t e = 0; e < s.texts.size(); ++e) {
             const auto path = dir_.path() / ("text" + std::to_string(e) + ".ofxt");
-            std::ofstream(path) << R"({"TextList":")" << s.texts[e]
-                                << R"(","TextFontname":"DejaVu Sans","TextFontsize":12,"TextFontcolor":16777215})";
+            std::ofstream(path)
+                << R"({"TextList":")" << s.texts[e]
+                << R"(","TextFontname":"DejaVu Sans","TextFontsize":12,"TextFontcolor":16777215})";
             auto* element = static_cast<kav::model::TMFlashText*>(
                 area().AddItem("e" + std::to_string(e), "flashtext", "pid", "elem" + std::to_string(e)));
             element->SetRealFileName(path.string());
@@ -153,7 +154,8 @@ TEST(FlashTextController, TwoElementsPlayInTurnEachEndingOnItsLastLineThenTheAre
     const QImage shown = h.Frame();
     EXPECT_NE(shown.pixel(kLeft + 1, kTop + 1), kBackdrop);
 
-    for (int i = 1; i < lines; ++i) h.ChangeText();
+    for (int i = 1; i < lines; ++i)
+        h.ChangeText();
     h.Frame();
     EXPECT_FALSE(h.flash().fflashplayover());
     EXPECT_EQ(h.flash().fplayid(), 0);

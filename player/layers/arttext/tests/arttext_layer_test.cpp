@@ -115,7 +115,8 @@ TEST(ArtTextLayer, ExactMultipleHasAFullTailAndAShortTextOnePage) {
         Fixture f(kStuntLeft, "Continuous_left", true, 40.0f);  // 10 pixels per frame
         f.layer.loadscrollartstream_normal(30, 7, Strip(false));
         EXPECT_EQ(f.layer.pagecount(), 3);
-        for (int k = 0; k < 4; ++k) f.layer.shazzam_effect_normal();
+        for (int k = 0; k < 4; ++k)
+            f.layer.shazzam_effect_normal();
         EXPECT_EQ(f.layer.curindex(), 3);
         EXPECT_EQ(f.layer.showlength(), kPage);
     }
@@ -123,10 +124,12 @@ TEST(ArtTextLayer, ExactMultipleHasAFullTailAndAShortTextOnePage) {
         Fixture f(kStuntLeft, "Continuous_left", false, 4.0f);  // 1 pixel per frame
         f.layer.loadscrollartstream_normal(4, 7, Strip(false));
         EXPECT_EQ(f.layer.pagecount(), 1);
-        for (int k = 0; k < 11; ++k) f.layer.shazzam_effect_normal();
+        for (int k = 0; k < 11; ++k)
+            f.layer.shazzam_effect_normal();
         EXPECT_EQ(f.layer.curindex(), 1);
         EXPECT_EQ(f.layer.showlength(), 4);
-        for (int k = 0; k < 4; ++k) f.layer.shazzam_effect_normal();
+        for (int k = 0; k < 4; ++k)
+            f.layer.shazzam_effect_normal();
         EXPECT_TRUE(f.layer.PlayOver());
     }
 }
@@ -138,7 +141,8 @@ TEST(ArtTextLayer, PauseHoldsTheScrollOnItsPixel) {
     f.layer.shazzam_effect_normal();
     EXPECT_EQ(f.layer.realprogress(), 4.0);
     f.layer.SetPause(true);
-    for (int k = 0; k < 10; ++k) f.layer.shazzam_effect_normal();
+    for (int k = 0; k < 10; ++k)
+        f.layer.shazzam_effect_normal();
     EXPECT_EQ(f.layer.realprogress(), 4.0);
     f.layer.SetPause(false);
     f.layer.shazzam_effect_normal();
@@ -156,7 +160,8 @@ TEST(ArtTextLayer, StaticPagesHoldTheirTimeAndPausingStopsOnlyThePlainHold) {
             f.layer.loadscrollartstream_normal(25, 7, Strip(false));
         colourful ? f.layer.shazzam_effect_static_colorful() : f.layer.shazzam_effect_static();
         f.layer.SetPause(true);
-        for (int k = 0; k < 40; ++k) colourful ? f.layer.shazzam_effect_static_colorful() : f.layer.shazzam_effect_static();
+        for (int k = 0; k < 40; ++k)
+            colourful ? f.layer.shazzam_effect_static_colorful() : f.layer.shazzam_effect_static();
         EXPECT_EQ(f.layer.curindex(), colourful ? 1 : 0);
         f.layer.SetPause(false);
         int frames = 0;
@@ -171,10 +176,41 @@ TEST(ArtTextLayer, StaticPagesHoldTheirTimeAndPausingStopsOnlyThePlainHold) {
     }
 }
 
+TEST(ArtTextLayer, ColourfulScrollFillsTheGlyphsWithColourAndKeepsTheOutline) {
+    // Each page: outline on its left half; the glyph on its right half is a hole in the text strip
+    // and white in the mask strip.
+    QImage text(3 * kPage, kPage, QImage::Format_ARGB32), mask(3 * kPage, kPage, QImage::Format_ARGB32);
+    for (int y = 0; y < kPage; ++y) {
+        for (int x = 0; x < 3 * kPage; ++x) {
+            const bool outline = x % kPage < kPage / 2;
+            text.setPixel(x, y, outline ? 0xFF0000FFu : 0x00000000u);
+            mask.setPixel(x, y, outline ? 0xFF0000FFu : 0xFFFFFFFFu);
+        }
+    }
+    QImage green(kPage, kPage, QImage::Format_ARGB32);
+    green.fill(0xFF00FF00u);
+    Fixture f(kStuntLeft, "Continuous_left_Colorbk", true, 8.0f);
+    std::shared_ptr<kav::d3d::Texture> colour;
+    ASSERT_EQ(kav::d3d::CreateTextureFromImage(*f.device, green, kav::d3d::Pool::Managed, colour),
+              kav::d3d::kOk);
+    f.layer.SetBMP_ColorfulTexture(colour);
+    f.layer.loadscrollartstream(25, 7, Png(text), Png(mask));
+    // After five steps of 2 pixels page 0 has come in whole.
+    for (int k = 0; k < 5; ++k) {
+        f.device->SetRenderTarget(f.device->GetBackBuffer());
+        f.device->Clear({}, 0xFF000000u);
+        f.layer.shazzam_effect();
+    }
+    const QImage frame = kav::d3d::SurfaceToImage(*f.device->GetBackBuffer());
+    EXPECT_EQ(frame.pixel(2, 5), 0xFF0000FFu);
+    EXPECT_EQ(frame.pixel(7, 5), 0xFF00FF00u);
+}
+
 TEST(ArtTextLayer, MissingEffectDrawsThePlainTextureAndNeverAdvances) {
     Fixture f(kStuntLeft, "no_such_effect", true, 8.0f);
     f.layer.loadscrollartstream_normal(25, 7, Strip(false));
-    for (int k = 0; k < 100; ++k) EXPECT_EQ(f.layer.shazzam_effect_normal(), 1);
+    for (int k = 0; k < 100; ++k)
+        EXPECT_EQ(f.layer.shazzam_effect_normal(), 1);
     EXPECT_EQ(f.layer.curindex(), 0);
     EXPECT_FALSE(f.layer.PlayOver());
 }
