@@ -13,8 +13,8 @@
 #include "config/link/commands/command_codes.h"
 #include "config/link/frame/phy1_packet.h"
 #include "config/link/guard/link_guard.h"
-#include "config/link/settings/link_settings.h"
 #include "config/model/common/records.h"
+#include "config/model/linksettings/link_settings.h"
 #include "platform/win/messages.h"
 
 namespace kav::link {

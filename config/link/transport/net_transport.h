@@ -9,9 +9,9 @@
 #include "config/link/frame/net_search_reply.h"
 #include "config/link/frame/phy1_packet.h"
 #include "config/link/frame/serial_framing.h"
-#include "config/link/settings/link_settings.h"
 #include "config/link/transport/exchange_context.h"
 #include "config/model/common/send_result.h"
+#include "config/model/linksettings/link_settings.h"
 
 namespace kav::link {
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "config/link/settings/link_handles.h"
 #include "config/model/common/enums.h"
 #include "config/model/common/send_result.h"
 #include "config/model/common/send_type.h"
+#include "config/model/linksettings/link_handles.h"
 
 namespace kav::link {
 
