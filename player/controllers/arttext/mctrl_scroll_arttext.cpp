@@ -3,7 +3,6 @@
 #include <QImage>
 
 #include "player/controllers/arttext/arttext_mode.h"
-#include "player/controllers/contract/area_pictures.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
@@ -59,9 +58,7 @@ TMCtrlScrollArttext::TMCtrlScrollArttext(const ControllerEnvironment& env) : TAr
 
 TMCtrlScrollArttext::~TMCtrlScrollArttext() {
     if (fscrollshowthread_) fscrollshowthread_->worker.Terminate();
-    if (fnullshow_) fnullshow_->Worker().Terminate();
     fscrollshowthread_.reset();
-    fnullshow_.reset();
 }
 
 std::string_view TMCtrlScrollArttext::KindCode() const {
@@ -83,11 +80,7 @@ void TMCtrlScrollArttext::Open(const ControllerOpenArgs& args) {
     OpenAreaSurface();
     InitializeoriginalTexture();
     const int32_t B = fBorderwidth_;
-    if (B > 0 && g_pd3dDevice) {
-        D3D_Frame = std::make_unique<kav::layers::TVD3D_FrameBorder>();
-        D3D_Frame->Create({g_pd3dDevice, 0, 0, width_, height_, 255, fBorderColor_, B});
-        D3D_Frame->Initialize();
-    }
+    layers_.CreateBorder(g_pd3dDevice, width_, height_, B, fBorderColor_);
     if (!FContainer->ElementList.empty()) {
         element_ = FContainer->ElementList.front().element;
         tshowarttext = dynamic_cast<kav::model::TMArtText*>(element_.get());
@@ -95,15 +88,13 @@ void TMCtrlScrollArttext::Open(const ControllerOpenArgs& args) {
     if (tshowarttext) {
         const auto& background = tshowarttext->FBackground;
         fcurplaybk_ = background.FBkground;
-        if (fcurplaybk_ && g_pd3dDevice) {
-            D3D_bmpBackground = std::make_unique<kav::layers::TVD3D_FrameBmpBackground>();
-            D3D_bmpBackground->Create(
-                {g_pd3dDevice, B, B, width_ - B, height_ - B, 0, static_cast<float>(background.FBkAlpha)});
-            D3D_bmpBackground->set_FramePeriod(env_.framePeriod);
-            D3D_bmpBackground->Initialize();
-            D3D_bmpBackground->initbkfileinfro(BackgroundFileInfo(background));
+        if (fcurplaybk_)
+            layers_.CreateBackground(g_pd3dDevice, width_, height_, B,
+                                     static_cast<float>(background.FBkAlpha), env_.framePeriod);
+        if (fcurplaybk_ && layers_.D3D_bmpBackground) {
+            layers_.D3D_bmpBackground->initbkfileinfro(BackgroundFileInfo(background));
             try {
-                D3D_bmpBackground->Convertbackgroundfile();
+                layers_.D3D_bmpBackground->Convertbackgroundfile();
             } catch (const std::exception& e) {
                 env_.Log(std::string("arttext background: ") + e.what());
             }
@@ -123,15 +114,7 @@ void TMCtrlScrollArttext::Open(const ControllerOpenArgs& args) {
             artinformation_ = InfoOf(*tshowarttext);
         } else if (FContainer->ElementList.empty()) {
             FHasNull_ = true;
-            if (g_pd3dDevice) {
-                D3D_BmpStatic = std::make_unique<kav::layers::TVD3D_FrameStaticbmp>();
-                D3D_BmpStatic->Create({g_pd3dDevice, B, B, width_ - B, height_ - B, kav::layers::kNoColorKey,
-                                       AreaAlphaUnit(FAlpha_)});
-                D3D_BmpStatic->set_aspect_ratio(false);
-                D3D_BmpStatic->set_transprent_clr(kav::layers::kNoColorKey);
-                D3D_BmpStatic->Initialize();
-                D3D_BmpStatic->loadpng(showplaceholder(InnerWidth(), InnerHeight(), B, FContainer->PName()));
-            }
+            layers_.CreatePlaceholder(g_pd3dDevice, width_, height_, B, FAlpha_, FContainer->PName());
         }
     }
     FOpened = true;
@@ -157,12 +140,12 @@ void TMCtrlScrollArttext::play() {
     if (!FOpened) return;
     if (FPaused) {
         if (FHasNull_) {
-            if (fnullshow_) fnullshow_->set_pause(false);
+            placeholder_.set_pause(false);
         } else {
             if (D3D_scrollbmpArttext_) D3D_scrollbmpArttext_->SetPause(false);
             if (fscrollshowthread_) fscrollshowthread_->fpause = false;
         }
-        if (D3D_bmpBackground) D3D_bmpBackground->set_Pause(false);
+        if (layers_.D3D_bmpBackground) layers_.D3D_bmpBackground->set_Pause(false);
     } else if (FHasNull_) {
         playareanull();
     } else {
@@ -174,12 +157,12 @@ void TMCtrlScrollArttext::play() {
 void TMCtrlScrollArttext::pause() {
     FPlaying = false;
     if (FHasNull_) {
-        if (fnullshow_) fnullshow_->set_pause(true);
+        placeholder_.set_pause(true);
     } else {
         if (D3D_scrollbmpArttext_) D3D_scrollbmpArttext_->SetPause(true);
         if (fscrollshowthread_) fscrollshowthread_->fpause = true;
     }
-    if (D3D_bmpBackground) D3D_bmpBackground->set_Pause(true);
+    if (layers_.D3D_bmpBackground) layers_.D3D_bmpBackground->set_Pause(true);
     FPaused = true;
     FStoped = false;
 }
@@ -256,14 +239,9 @@ void TMCtrlScrollArttext::playareanull() {
     FOneElementBusy_ = false;
     PlaceholderTiming timing = PlayTiming();
     timing.areaNullTime = env_.areaNullTime;
-    fnullshowthread_ = true;
-    fnullshow_ = std::make_unique<threadnullshow>(
-        env_, timing,
-        [this] {
-            if (identity_.ProCount > 1) FPlayOver = true;
-        },
-        [this] { fnullshowthread_ = false; });
-    fnullshow_->Start();
+    placeholder_.Start(env_, timing, [this] {
+        if (identity_.ProCount > 1) FPlayOver = true;
+    });
     FOneElementBusy_ = true;
 }
 
@@ -342,25 +320,9 @@ void TMCtrlScrollArttext::Stop_new() {
             }
             g_original_Texture.reset();
         }
-        if (FHasNull_ && fnullshow_) {
-            if (fnullshowthread_) fnullshow_->Queue().Post(kMsgLeavePlaceholder);
-            WaitUntil(env_, kStopStep, [this] { return !fnullshowthread_.load(); });
-            fnullshow_->Worker().TerminateAndWait(env_);
-        }
+        if (FHasNull_) placeholder_.Stop(env_);
         std::lock_guard guard(CS);
-        if (D3D_BmpStatic) {
-            D3D_BmpStatic->Destory();
-            D3D_BmpStatic.reset();
-        }
-        if (D3D_Frame) {
-            D3D_Frame->Destory();
-            D3D_Frame.reset();
-        }
-        if (D3D_bmpBackground) {
-            D3D_bmpBackground->stop();
-            D3D_bmpBackground->Destory();
-            D3D_bmpBackground.reset();
-        }
+        layers_.Destroy();
         g_bmpbuffer.reset();
         bkcolorful_texture_.reset();
         area_.Release();
@@ -402,15 +364,15 @@ int32_t TMCtrlScrollArttext::draw2DSence(bool changed) {
 void TMCtrlScrollArttext::DrawArea(bool changed) {
     if (FHasNull_) {
         area_.ClearArea(kTransparentWhite);
-        if (D3D_BmpStatic) D3D_BmpStatic->Transition_Render();
-        if (fBorderwidth_ > 0 && D3D_Frame) D3D_Frame->Render();
+        if (layers_.D3D_BmpStatic) layers_.D3D_BmpStatic->Transition_Render();
+        layers_.RenderBorder();
         return;
     }
-    if (fcurplaybk_ && D3D_bmpBackground) {
+    if (fcurplaybk_ && layers_.D3D_bmpBackground) {
         if (changed)
-            D3D_bmpBackground->shazzam_effect();
+            layers_.D3D_bmpBackground->shazzam_effect();
         else
-            D3D_bmpBackground->shazzam_effect_static();
+            layers_.D3D_bmpBackground->shazzam_effect_static();
     } else {
         area_.ClearArea(kTransparentWhite);
     }
@@ -426,7 +388,7 @@ void TMCtrlScrollArttext::DrawArea(bool changed) {
         else
             colourful ? layer->shazzam_effect_static_colorful() : layer->shazzam_effect_static();
     }
-    if (fBorderwidth_ > 0 && D3D_Frame) D3D_Frame->Render();
+    layers_.RenderBorder();
 }
 
 void TMCtrlScrollArttext::showbmptexture(const TexturePtr& texture) {
@@ -439,16 +401,14 @@ void TMCtrlScrollArttext::showbmptexture(const TexturePtr& texture) {
 void TMCtrlScrollArttext::ondevicelost() {
     std::lock_guard guard(CS);
     if (FHasNull_) {
-        if (D3D_BmpStatic) D3D_BmpStatic->ondevicelost();
-        if (fnullshow_) fnullshow_->set_pause(true);
+        placeholder_.set_pause(true);
     } else if (fscrollshowthread_) {
         fscrollshowthread_->fpause = true;
     }
     g_bmpbuffer.reset();
     bkcolorful_texture_.reset();
     area_.ondevicelost();
-    if (D3D_bmpBackground) D3D_bmpBackground->ondevicelost();
-    if (D3D_Frame) D3D_Frame->ondevicelost();
+    layers_.ondevicelost();
     if (D3D_scrollbmpArttext_) D3D_scrollbmpArttext_->ondevicelost();
 }
 
@@ -457,12 +417,10 @@ void TMCtrlScrollArttext::ondevicereset() {
     if (g_pd3dDevice) g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);
     // The colour texture comes back empty; its static pattern is painted at the next play.
     area_.ondevicereset();
-    if (D3D_bmpBackground) D3D_bmpBackground->ondevicereset();
-    if (D3D_Frame) D3D_Frame->ondevicereset();
+    layers_.ondevicereset();
     if (D3D_scrollbmpArttext_) D3D_scrollbmpArttext_->ondevicereset();
     if (FHasNull_) {
-        if (D3D_BmpStatic) D3D_BmpStatic->ondevicereset();
-        if (fnullshow_ && !FPaused) fnullshow_->set_pause(false);
+        if (!FPaused) placeholder_.set_pause(false);
     } else if (fscrollshowthread_ && !FPaused) {
         fscrollshowthread_->fpause = false;
     }

@@ -11,13 +11,11 @@
 #include <string>
 
 #include "player/controllers/arttext/art_text_strip.h"
+#include "player/controllers/contract/area_frame_layers.h"
 #include "player/controllers/contract/area_texture_controller.h"
 #include "player/controllers/contract/placeholder.h"
 #include "player/controllers/contract/worker_thread.h"
 #include "player/layers/arttext/arttext_layer.h"
-#include "player/layers/background/background_layer.h"
-#include "player/layers/core/border_layer.h"
-#include "player/layers/core/static_picture_layer.h"
 
 namespace kav::model {
 class TMArtText;
@@ -74,7 +72,7 @@ class TMCtrlScrollArttext final : public TAreaTextureController {
         return D3D_scrollbmpArttext_.get();
     }
     const threadscrollshow* fscrollshowthread() const { return fscrollshowthread_.get(); }
-    const threadnullshow* fnullshowthread() const { return fnullshow_.get(); }
+    const threadnullshow* fnullshowthread() const { return placeholder_.thread(); }
     kav::layers::TexturePtr bkcolorful_texture() const;
 
   private:
@@ -101,7 +99,6 @@ class TMCtrlScrollArttext final : public TAreaTextureController {
     std::atomic<int32_t> fcurplaystunt_{0};
     std::atomic<bool> fcurplaybkGradient_{false};
     std::atomic<bool> FOneElementBusy_{false};
-    std::atomic<bool> fnullshowthread_{false};
     std::atomic<bool> F_finish{false};
 
     // CS: what the frame draws.
@@ -110,14 +107,12 @@ class TMCtrlScrollArttext final : public TAreaTextureController {
     kav::layers::TexturePtr bkcolorful_texture_;
     kav::layers::TQuadVertices g_bmp_vertices{};
     kav::layers::VertexBufferPtr g_bmpbuffer;
-    std::unique_ptr<kav::layers::TVD3D_FrameBorder> D3D_Frame;
-    std::unique_ptr<kav::layers::TVD3D_FrameStaticbmp> D3D_BmpStatic;
-    std::unique_ptr<kav::layers::TVD3D_FrameBmpBackground> D3D_bmpBackground;
+    TAreaFrameLayers layers_;
     std::unique_ptr<kav::layers::TVD3D_FrameBmpScrollArttext> D3D_scrollbmpArttext_;
 
     // Last, so that the threads end before anything they use goes; replaced on the main thread only.
     std::unique_ptr<threadscrollshow> fscrollshowthread_;
-    std::unique_ptr<threadnullshow> fnullshow_;
+    TPlaceholderRun placeholder_;
 };
 
 // Registers TMCtrlScrollArttext under kind "5" ("arttext" areas).

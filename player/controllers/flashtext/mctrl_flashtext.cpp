@@ -4,7 +4,6 @@
 #include <QImage>
 #include <filesystem>
 
-#include "player/controllers/contract/area_pictures.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
@@ -49,9 +48,7 @@ TMCtrlFlashText::TMCtrlFlashText(const ControllerEnvironment& env)
 TMCtrlFlashText::~TMCtrlFlashText() {
     if (FWinHandle) FWinHandle->KillTimer(kMovieTimerId);
     if (flashshowthread) flashshowthread->worker.Terminate();
-    if (fnullshow_) fnullshow_->Worker().Terminate();
     flashshowthread.reset();
-    fnullshow_.reset();
     FWinHandle.reset();
 }
 
@@ -79,31 +76,14 @@ void TMCtrlFlashText::Open(const ControllerOpenArgs& args) {
     OpenAreaSurface();
     InitializeoriginalTexture();
     const int32_t B = fBorderwidth_;
-    if (B > 0 && g_pd3dDevice) {
-        D3D_Frame = std::make_unique<kav::layers::TVD3D_FrameBorder>();
-        D3D_Frame->Create({g_pd3dDevice, 0, 0, width_, height_, 255, fBorderColor_, B});
-        D3D_Frame->Initialize();
-    }
-    if (g_pd3dDevice) {
-        D3D_bmpBackground = std::make_unique<kav::layers::TVD3D_FrameBmpBackground>();
-        D3D_bmpBackground->Create({g_pd3dDevice, B, B, width_ - B, height_ - B, 0, 100.0f});
-        D3D_bmpBackground->set_FramePeriod(env_.framePeriod);
-        D3D_bmpBackground->Initialize();
-    }
+    layers_.CreateBorder(g_pd3dDevice, width_, height_, B, fBorderColor_);
+    layers_.CreateBackground(g_pd3dDevice, width_, height_, B, 100.0f, env_.framePeriod);
     FFilecount_ = static_cast<int32_t>(FContainer->ElementList.size());
     if (FContainer->ElementType() == "flashtext") {
         FHasPic_ = FFilecount_ > 0;
         FHasNull_ = FFilecount_ == 0;
     }
-    if (FHasNull_ && g_pd3dDevice) {
-        D3D_BmpStatic = std::make_unique<kav::layers::TVD3D_FrameStaticbmp>();
-        D3D_BmpStatic->Create(
-            {g_pd3dDevice, B, B, width_ - B, height_ - B, kav::layers::kNoColorKey, AreaAlphaUnit(FAlpha_)});
-        D3D_BmpStatic->set_aspect_ratio(false);
-        D3D_BmpStatic->set_transprent_clr(kav::layers::kNoColorKey);
-        D3D_BmpStatic->Initialize();
-        D3D_BmpStatic->loadpng(showplaceholder(InnerWidth(), InnerHeight(), B, FContainer->PName()));
-    }
+    if (FHasNull_) layers_.CreatePlaceholder(g_pd3dDevice, width_, height_, B, FAlpha_, FContainer->PName());
     FOpened = true;
 }
 
@@ -130,10 +110,10 @@ void TMCtrlFlashText::play() {
     if (!FOpened) return;
     if (FPaused) {
         if (FHasNull_) {
-            if (fnullshow_) fnullshow_->set_pause(false);
+            placeholder_.set_pause(false);
         } else {
             if (flashshowthread) flashshowthread->f_pause = false;
-            if (D3D_bmpBackground) D3D_bmpBackground->set_Pause(false);
+            if (layers_.D3D_bmpBackground) layers_.D3D_bmpBackground->set_Pause(false);
         }
         FPaused = false;
     } else {
@@ -150,10 +130,10 @@ void TMCtrlFlashText::play() {
 void TMCtrlFlashText::pause() {
     FPlaying = false;
     if (FHasNull_) {
-        if (fnullshow_) fnullshow_->set_pause(true);
+        placeholder_.set_pause(true);
     } else {
         if (flashshowthread) flashshowthread->f_pause = true;
-        if (D3D_bmpBackground) D3D_bmpBackground->set_Pause(true);
+        if (layers_.D3D_bmpBackground) layers_.D3D_bmpBackground->set_Pause(true);
     }
     FPaused = true;
     FStoped = false;
@@ -180,11 +160,11 @@ void TMCtrlFlashText::playarea(int32_t id) {
         if (!element) throw std::runtime_error("the element is no flash text");
         const auto& background = element->Background();
         fcurplaybk_ = background.FBkground;
-        if (fcurplaybk_ && D3D_bmpBackground) {
+        if (fcurplaybk_ && layers_.D3D_bmpBackground) {
             std::lock_guard guard(CS);
-            D3D_bmpBackground->set_Alpha(static_cast<float>(background.FBkAlpha));
-            D3D_bmpBackground->initbkfileinfro(BackgroundFileInfo(background));
-            D3D_bmpBackground->Convertbackgroundfile();
+            layers_.D3D_bmpBackground->set_Alpha(static_cast<float>(background.FBkAlpha));
+            layers_.D3D_bmpBackground->initbkfileinfro(BackgroundFileInfo(background));
+            layers_.D3D_bmpBackground->Convertbackgroundfile();
         }
         playswf(element->RealFileName(), InnerWidth(), InnerHeight(), element->Stunt(), element->Speed() + 1,
                 element->Interval());
@@ -302,14 +282,9 @@ void TMCtrlFlashText::playareanull() {
     FOneElementBusy_ = false;
     PlaceholderTiming timing = PlayTiming();
     timing.areaNullTime = env_.areaNullTime;
-    fnullshowthread_ = true;
-    fnullshow_ = std::make_unique<threadnullshow>(
-        env_, timing,
-        [this] {
-            if (identity_.ProCount > 1) FPlayOver = true;
-        },
-        [this] { fnullshowthread_ = false; });
-    fnullshow_->Start();
+    placeholder_.Start(env_, timing, [this] {
+        if (identity_.ProCount > 1) FPlayOver = true;
+    });
     FOneElementBusy_ = true;
 }
 
@@ -405,25 +380,9 @@ void TMCtrlFlashText::Stop_new() {
             std::lock_guard guard(CS);
             g_original_Texture.reset();
         }
-        if (FHasNull_ && fnullshow_) {
-            if (fnullshowthread_) fnullshow_->Queue().Post(kMsgLeavePlaceholder);
-            WaitUntil(env_, kStopStep, [this] { return !fnullshowthread_.load(); });
-            fnullshow_->Worker().TerminateAndWait(env_);
-        }
+        if (FHasNull_) placeholder_.Stop(env_);
         std::lock_guard guard(CS);
-        if (D3D_BmpStatic) {
-            D3D_BmpStatic->Destory();
-            D3D_BmpStatic.reset();
-        }
-        if (D3D_Frame) {
-            D3D_Frame->Destory();
-            D3D_Frame.reset();
-        }
-        if (D3D_bmpBackground) {
-            D3D_bmpBackground->stop();
-            D3D_bmpBackground->Destory();
-            D3D_bmpBackground.reset();
-        }
+        layers_.Destroy();
         g_bmpbuffer.reset();
         g_show_Texture_.reset();
         g_null_texture.reset();
@@ -468,13 +427,13 @@ int32_t TMCtrlFlashText::draw2DSence(bool changed) {
 
 void TMCtrlFlashText::DrawArea(bool changed) {
     if (FHasNull_) {
-        if (D3D_BmpStatic) D3D_BmpStatic->Transition_Render();
+        if (layers_.D3D_BmpStatic) layers_.D3D_BmpStatic->Transition_Render();
     } else if (FOneElementBusy_) {
-        if (fcurplaybk_ && D3D_bmpBackground && D3D_bmpBackground->startplay()) {
+        if (fcurplaybk_ && layers_.D3D_bmpBackground && layers_.D3D_bmpBackground->startplay()) {
             if (changed)
-                D3D_bmpBackground->shazzam_effect();
+                layers_.D3D_bmpBackground->shazzam_effect();
             else
-                D3D_bmpBackground->shazzam_effect_static();
+                layers_.D3D_bmpBackground->shazzam_effect_static();
         }
         if (floadfinish_) {
             if (flashshowthread) flashshowthread->Signal();
@@ -502,7 +461,7 @@ void TMCtrlFlashText::DrawArea(bool changed) {
     } else {
         showbmptexture(g_original_Texture);
     }
-    if (fBorderwidth_ > 0 && D3D_Frame) D3D_Frame->Render();
+    layers_.RenderBorder();
 }
 
 void TMCtrlFlashText::showbmptexture(const TexturePtr& texture) {
@@ -516,12 +475,8 @@ void TMCtrlFlashText::ondevicelost() {
     std::lock_guard guard(CS);
     area_.ondevicelost();
     g_bmpbuffer.reset();
-    if (D3D_bmpBackground) D3D_bmpBackground->ondevicelost();
-    if (D3D_Frame) D3D_Frame->ondevicelost();
-    if (FHasNull_) {
-        if (fnullshow_) fnullshow_->set_pause(true);
-        if (D3D_BmpStatic) D3D_BmpStatic->ondevicelost();
-    }
+    layers_.ondevicelost();
+    if (FHasNull_) placeholder_.set_pause(true);
 }
 
 void TMCtrlFlashText::ondevicereset() {
@@ -529,12 +484,8 @@ void TMCtrlFlashText::ondevicereset() {
     std::lock_guard guard(CS);
     if (g_pd3dDevice) g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);
     area_.ondevicereset();
-    if (D3D_Frame) D3D_Frame->ondevicereset();
-    if (D3D_bmpBackground) D3D_bmpBackground->ondevicereset();
-    if (FHasNull_) {
-        if (D3D_BmpStatic) D3D_BmpStatic->ondevicereset();
-        if (fnullshow_ && !FPaused) fnullshow_->set_pause(false);
-    }
+    layers_.ondevicereset();
+    if (FHasNull_ && !FPaused) placeholder_.set_pause(false);
 }
 
 void RegisterFlashTextController(ControllerFactory& factory) {

@@ -14,13 +14,11 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "player/controllers/contract/area_frame_layers.h"
 #include "player/controllers/contract/area_texture_controller.h"
 #include "player/controllers/contract/placeholder.h"
 #include "player/controllers/contract/worker_thread.h"
 #include "player/controllers/flashtext/flash_player_control.h"
-#include "player/layers/background/background_layer.h"
-#include "player/layers/core/border_layer.h"
-#include "player/layers/core/static_picture_layer.h"
 
 namespace kav::controllers {
 
@@ -83,7 +81,7 @@ class TMCtrlFlashText final : public TAreaTextureController {
     // The request handed to the current movie (empty when none was).
     const std::string& lastRequest() const { return lastRequest_; }
     const TFlashPlayerControl* fflashplayer() const { return fflashplayer_.get(); }
-    const threadnullshow* fnullshowthread() const { return fnullshow_.get(); }
+    const threadnullshow* fnullshowthread() const { return placeholder_.thread(); }
     kav::layers::TexturePtr g_show_Texture() const;
 
   private:
@@ -124,7 +122,6 @@ class TMCtrlFlashText final : public TAreaTextureController {
     std::atomic<bool> floadfinish_{false};
     std::atomic<bool> fcurplaybk_{false};
     std::atomic<bool> FOneElementBusy_{false};
-    std::atomic<bool> fnullshowthread_{false};
 
     // CS: the pictures, quads and layers the frame draws.
     mutable std::mutex CS;
@@ -133,14 +130,12 @@ class TMCtrlFlashText final : public TAreaTextureController {
     kav::layers::TexturePtr g_show_Texture_;
     kav::layers::TQuadVertices g_bmp_vertices{};
     kav::layers::VertexBufferPtr g_bmpbuffer;
-    std::unique_ptr<kav::layers::TVD3D_FrameBorder> D3D_Frame;
-    std::unique_ptr<kav::layers::TVD3D_FrameStaticbmp> D3D_BmpStatic;
-    std::unique_ptr<kav::layers::TVD3D_FrameBmpBackground> D3D_bmpBackground;
+    TAreaFrameLayers layers_;
 
     // Last, so that the threads end before anything they use goes. The capture thread is replaced
     // on the main thread only; the frame thread signals it under CS.
     std::unique_ptr<threadflashtextshow> flashshowthread;
-    std::unique_ptr<threadnullshow> fnullshow_;
+    TPlaceholderRun placeholder_;
 };
 
 // Registers TMCtrlFlashText under kind "10" ("flashtext" areas).
