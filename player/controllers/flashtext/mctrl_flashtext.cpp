@@ -180,16 +180,7 @@ void TMCtrlFlashText::playarea(int32_t id) {
 }
 
 bool TMCtrlFlashText::play_result(int32_t& id) {
-    PlayCountState state;
-    state.FPlaymode = FPlaymode_;
-    state.fzoneid = fzoneid_;
-    state.fPlayZoneUsid = identity_.fPlayZoneUsid;
-    state.FPlayTimes = FPlayTimes_;
-    state.FZoneTimes = FZoneTimes_;
-    state.FmainTimes = FmainTimes_;
-    state.FProCount = identity_.ProCount;
-    state.FAreaCount = FAreaCount_;
-    const PlayResultStep step = DecidePlayResult(state);
+    const PlayResultStep step = DecidePlayResult(PlayCounts(FPlayTimes_));
     FPlayTimes_ = step.FPlayTimes;
     if (step.playOver) FPlayOver = true;
     bool answer = step.answer;
