@@ -43,6 +43,19 @@ void TAreaTextureController::DrawEntry(const CopyEntry& entry, bool own) {
     draw2DSence(own);
 }
 
+PlayCountState TAreaTextureController::PlayCounts(int32_t FPlayTimes) const {
+    PlayCountState state;
+    state.FPlaymode = FPlaymode_;
+    state.fzoneid = fzoneid_;
+    state.fPlayZoneUsid = identity_.fPlayZoneUsid;
+    state.FPlayTimes = FPlayTimes;
+    state.FZoneTimes = FZoneTimes_;
+    state.FmainTimes = FmainTimes_;
+    state.FProCount = identity_.ProCount;
+    state.FAreaCount = FAreaCount_;
+    return state;
+}
+
 PlaceholderTiming TAreaTextureController::PlayTiming() const {
     PlaceholderTiming timing;
     timing.FPlaymode = FPlaymode_;

@@ -9,6 +9,7 @@
 #include "player/controllers/contract/area_surface.h"
 #include "player/controllers/contract/controller_environment.h"
 #include "player/controllers/contract/placeholder.h"
+#include "player/controllers/contract/play_result.h"
 
 namespace kav::controllers {
 
@@ -42,6 +43,8 @@ class TAreaTextureController : public TAreaControllerState {
     void OpenAreaSurface();
     // The page's play counts; the area governs the count when its id is the page's governing area id.
     PlaceholderTiming PlayTiming() const;
+    // The page's play counts with the runs the area has counted so far, for DecidePlayResult.
+    PlayCountState PlayCounts(int32_t FPlayTimes) const;
 
     int32_t InnerWidth() const { return width_ - 2 * fBorderwidth_; }
     int32_t InnerHeight() const { return height_ - 2 * fBorderwidth_; }

@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "player/controllers/arttext/mctrl_scroll_arttext.h"
 #include "player/controllers/clock/mctrl_datetime.h"
 #include "player/controllers/copyarea/mctrl_copyarea.h"
+#include "player/controllers/flashtext/mctrl_flashtext.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/controllers/sensor/mctrl_sensor.h"
 
@@ -18,6 +20,8 @@ constexpr std::array kAreaControllerKinds{
     &kav::controllers::RegisterClockController,
     &kav::controllers::RegisterSensorController,
     &kav::controllers::RegisterCopyareaController,
+    &kav::controllers::RegisterFlashTextController,
+    &kav::controllers::RegisterArtTextController,
 };
 
 }  // namespace

@@ -1,0 +1,218 @@
+// The art-text controller driven the way the renderer drives it: created through the factory, opened
+// on an "arttext" area, played and drawn frame by frame into a software device until the text has
+// run through once.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+#include "platform/d3d/d3dx.h"
+#include "platform/d3d/software_device.h"
+#include "platform/win/clock.h"
+#include "player/controllers/arttext/mctrl_scroll_arttext.h"
+#include "player/controllers/contract/controller_factory.h"
+#include "player/model/arttext/art_text_element.h"
+#include "player/model/core/element_container.h"
+#include "player/model/core/play_page.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::controllers {
+namespace {
+
+constexpr int kScreen = 96;
+constexpr int kLeft = 4, kTop = 6;
+constexpr int kW = 64, kH = 32;
+constexpr QRgb kBackdrop = 0xFF808080u;
+
+struct Setup {
+    bool element = true;
+    std::string text = "Art";
+    int32_t direction = 0;
+    int32_t rotation = 0;
+    bool gradient = false;
+    int32_t proCount = 1;
+};
+
+class Harness {
+  public:
+    explicit Harness(const Setup& s) : page_("program", 1, clock_) {
+        kav::model::RegisterArtTextKind(factory_);
+        page_.FPlayMode = 2;
+        page_.FPlayMainTimes = 1;
+        page_.FPlayZoneUsid = "area-0";
+        page_.fPlayAreaList.push_back(std::make_unique<kav::model::TElementContainer>(
+            "arttext", 0, 0, "program", "pid", "area", kLeft, kTop, kW, kH, factory_));
+        area().SetECuniqulid("area-0");
+        area().SetPName("Art area");
+        area().SetRotate(s.rotation);
+        if (s.element) {
+            auto* e = static_cast<kav::model::TMArtText*>(area().AddItem("e0", "arttext", "pid", "elem0"));
+            e->FTextString = s.text;
+            e->FText_Fontname = "DejaVu Sans";
+            e->FText_Fontsize = 20;
+            e->FText_FontColor = 0x00FFFF;  // yellow
+            e->FPosition = 1;
+            e->FGradient = s.gradient;
+            e->FGradientEffection = 0;
+            e->FGradientbrushmode = 0;
+            e->SetDirection(s.direction);
+            e->SetSpeed(0);  // 2 pixels per frame
+            e->SetInterval(0);
+        }
+        env_.clock = &clock_;
+        env_.stopFlags = &flags_;
+        env_.logInfo = [this](std::string_view text) {
+            std::lock_guard guard(logMutex_);
+            log_.emplace_back(text);
+        };
+        env_.processMessages = [] { QCoreApplication::processEvents(); };
+        env_.areaNullTime = 1;
+        device_ = kav::d3d::SoftwareDevice::Create({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
+        device_->SetRenderStates(kav::d3d::RenderStates::Player());
+        ControllerFactory factory;
+        RegisterArtTextController(factory);
+        controller_ = factory.CreateForElementType("arttext", env_);
+        ControllerIdentity identity;
+        identity.fcaption = "area-0";
+        identity.fPlayZoneUsid = "area-0";
+        identity.ProCount = s.proCount;
+        controller_->SetIdentity(identity);
+    }
+
+    ~Harness() {
+        flags_.Set(0, true);
+        if (controller_->Opened()) controller_->Stop_new();
+        controller_.reset();
+    }
+
+    kav::model::TElementContainer& area() { return *page_.fPlayAreaList.front(); }
+    TMCtrlScrollArttext& art() { return static_cast<TMCtrlScrollArttext&>(*controller_); }
+
+    void OpenAndPlay() {
+        ControllerOpenArgs args;
+        args.aContainer = &area();
+        args.playlist = &page_;
+        args.d3dDevice = device_;
+        controller_->Open(args);
+        controller_->play();
+    }
+
+    QImage Frame() {
+        device_->SetRenderTarget(device_->GetBackBuffer());
+        device_->Clear({}, kBackdrop);
+        controller_->DrawEntry({kLeft, kTop, kW, kH, -1, false}, true);
+        return kav::d3d::SurfaceToImage(*device_->GetBackBuffer()).copy(kLeft, kTop, kW, kH);
+    }
+
+    template <typename Pred>
+    bool RunUntil(Pred done, int limit = 5000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frame();
+            std::this_thread::yield();
+        }
+        return done();
+    }
+
+    size_t LogCount() {
+        std::lock_guard guard(logMutex_);
+        return log_.size();
+    }
+
+    kav::testing::TempProgramFolder program_;
+    kav::win::ManualClock clock_;
+    PlayStopFlags flags_{1};
+    kav::model::ElementFactory factory_;
+    kav::model::TPlayD3DBillList page_;
+    ControllerEnvironment env_;
+    std::shared_ptr<kav::d3d::SoftwareDevice> device_;
+    std::unique_ptr<TAreaController> controller_;
+    std::mutex logMutex_;
+    std::vector<std::string> log_;
+};
+
+TEST(ArtTextController, TextScrollsThroughOnceThenTheAreaReportsInEveryDirection) {
+    for (int32_t direction = 0; direction < 4; ++direction) {
+        SCOPED_TRACE(direction);
+        Harness h({.direction = direction, .rotation = 0});
+        h.OpenAndPlay();
+        ASSERT_TRUE(h.art().FHasPic());
+        EXPECT_EQ(h.art().Extfilestyle(), 12);
+        constexpr int32_t kStunts[4] = {20, 22, 21, 23};
+        EXPECT_EQ(h.art().fcurplaystunt(), kStunts[direction]);
+        ASSERT_TRUE(h.RunUntil([&] { return h.art().fscrollshowthread()->loadfinish(); }));
+        auto* layer = h.art().D3D_scrollbmpArttext();
+        EXPECT_EQ(layer->runspeed(), 8.0f);
+        EXPECT_EQ(layer->pagecount(), 1);
+        // Distinct pictures while the text runs in (from its start edge, 2 pixels a frame).
+        const QImage a = h.Frame();
+        for (int k = 0; k < 20; ++k)
+            h.Frame();
+        const QImage b = h.Frame();
+        EXPECT_NE(a, b);
+        EXPECT_FALSE(h.controller_->playover());
+        ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }));
+        // The layer loops on after the report.
+        EXPECT_TRUE(layer->startplay());
+    }
+}
+
+TEST(ArtTextController, ColourfulTextGetsItsColourPatternAndMask) {
+    Harness h({.text = "Colour", .rotation = 2, .gradient = true});
+    h.OpenAndPlay();
+    EXPECT_TRUE(h.art().fcurplaybkGradient());
+    EXPECT_EQ(h.art().fcurplaystunt(), 21);  // left on a 90-degree area runs upward
+    ASSERT_TRUE(h.RunUntil([&] { return h.art().fscrollshowthread()->loadfinish(); }));
+    EXPECT_NE(h.art().bkcolorful_texture(), nullptr);
+    EXPECT_NE(h.art().D3D_scrollbmpArttext()->maskpage(0), nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }));
+}
+
+TEST(ArtTextController, PauseHoldsTheTextAndDeviceLossKeepsItsPlace) {
+    Harness h({.text = "Pause here"});
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.RunUntil([&] { return h.art().fscrollshowthread()->loadfinish(); }));
+    for (int k = 0; k < 5; ++k)
+        h.Frame();
+    auto* layer = h.art().D3D_scrollbmpArttext();
+    const double at = layer->progress();
+    h.controller_->pause();
+    const QImage held = h.Frame();
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(h.Frame(), held);
+    h.controller_->ondevicelost();
+    h.controller_->ondevicereset();
+    EXPECT_EQ(layer->progress(), at);
+    h.controller_->play();
+    h.Frame();
+    EXPECT_EQ(layer->progress(), at + 2.0);
+    EXPECT_TRUE(h.controller_->Playing());
+}
+
+TEST(ArtTextController, UndrawableTextLogsOnceAndTheAreaMovesOn) {
+    Harness h({.text = ""});
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }));
+    EXPECT_TRUE(h.art().fscrollshowthread()->ffailed);
+    for (int k = 0; k < 10; ++k)
+        h.Frame();
+    EXPECT_EQ(h.LogCount(), 1u);
+}
+
+TEST(ArtTextController, EmptyAreaShowsItsNameAndReportsOnlyWithSeveralPrograms) {
+    Harness h({.element = false, .proCount = 2});
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.art().FHasNull());
+    EXPECT_EQ(h.Frame().pixel(kW / 2, kH - 2), 0xFF000000u);
+    ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }, 1000000));
+    EXPECT_GE(h.art().fnullshowthread()->ticks(), 5);
+    Harness one({.element = false, .proCount = 1});
+    one.OpenAndPlay();
+    ASSERT_TRUE(one.RunUntil([&] { return one.art().fnullshowthread()->ticks() >= 12; }, 1000000));
+    EXPECT_FALSE(one.controller_->playover());
+}
+
+}  // namespace
+}  // namespace kav::controllers
