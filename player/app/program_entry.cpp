@@ -100,6 +100,7 @@ bool ProgramEntry::LoadInternalLibraries() {
     host_ = std::make_unique<foundation::HostState>();
     foundation::BindingOptions options;
     options.programFolder = state_.programFolder;
+    options.executableFolder = QCoreApplication::applicationDirPath().toStdString();
     options.applicationWindow = applicationWindow_->handle();
     options.logInfo = [this](const std::string& text) { Log(text); };
     binding_ = std::make_unique<foundation::ConfigLibraryBinding>(std::move(options), *host_);

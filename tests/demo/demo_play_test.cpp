@@ -8,7 +8,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "testing/temp_program_folder.h"
@@ -69,6 +71,12 @@ TEST(DemoPlay, ThePlayerPlaysTheDemoAndTheClockMoves) {
                QStringLiteral(KAV_PLAYER), QStringLiteral(KAV_SCREENSHOT), out, QString::number(kShots)});
     ASSERT_TRUE(run.waitForFinished(120000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+
+    // The configuration library built beside the player was loaded and started.
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(work.path() / "home" / "Log"))
+        log += kav::testing::ReadFileText(entry.path());
+    EXPECT_NE(log.find("load internal QYCONFIGDLL ok"), std::string::npos) << log;
 
     std::vector<QImage> shots;
     for (int i = 1; i <= kShots; ++i)

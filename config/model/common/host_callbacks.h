@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/api/tunora.h"
+#include "config/api/include/tunora.h"
 
 namespace kav::cfg {
 

@@ -49,11 +49,13 @@ void ConfigLibraryBinding::Log(const std::string& text) const {
 
 bool ConfigLibraryBinding::Load(Library library) {
     const LibraryFile& file = FileOf(library);
-    const std::filesystem::path path = options_.programFolder / file.file;
     // The libraries stay mapped until the process ends: the configuration library's worker thread
     // outlives its host's objects. Only the test-pattern library is really unloaded, on request.
     const int flags = RTLD_NOW | RTLD_LOCAL | (library == Library::Probix ? 0 : RTLD_NODELETE);
-    void* handle = ::dlopen(path.c_str(), flags);
+    void* handle = ::dlopen((options_.programFolder / file.file).c_str(), flags);
+    if (handle == nullptr && library == Library::Tunora && !options_.executableFolder.empty()) {
+        handle = ::dlopen((options_.executableFolder / file.file).c_str(), flags);
+    }
     if (handle == nullptr) return false;
     handles_[Index(library)] = handle;
     for (std::string_view entry : file.entryPoints) {
@@ -122,8 +124,7 @@ std::int32_t ConfigLibraryBinding::OnGigabitOutputRequest(std::int32_t start, st
     host_.gigabitMode = true;
     host_.setGigabitAdapterName(
         QString::fromUtf16(adapter.data(), static_cast<qsizetype>(adapter.size())).toStdString());
-    win::PostMessage(mainWindow_.load(),
-                     start == 0 ? kGigabitOutputStopMessage : kGigabitOutputStartMessage);
+    win::PostMessage(mainWindow_.load(), start == 0 ? kGigabitOutputStopMessage : kGigabitOutputStartMessage);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/api/tunora.h"
+#include "config/api/include/tunora.h"
 
 namespace kav::foundation {
 

@@ -1,5 +1,5 @@
 // A stand-in helper library with every entry point the player binds from the helper libraries.
-#include "config/api/tunora.h"
+#include "config/api/include/tunora.h"
 
 extern "C" {
 TUNORA_EXPORT void Capture_start() {}

@@ -130,5 +130,19 @@ TEST(LoadChainTest, FreeingTheTestPatternLibraryUnloadsOnlyProbix) {
     EXPECT_FALSE(binding.IsLoaded(L::Probix));
 }
 
+TEST(LoadChainTest, TheConfigurationLibraryBesideTheExecutableServesAProgramFolderWithoutOne) {
+    kav::testing::TempDir programFolder;
+    kav::testing::TempDir executableFolder;
+    InstallLibraries(executableFolder.path(), {L::Tunora});
+    HostState host;
+    BindingOptions options{programFolder.path(), 0, 0, {}, {}};
+    options.executableFolder = executableFolder.path();
+    ConfigLibraryBinding binding(options, host);
+    binding.LoadInternalLibraries();
+    EXPECT_TRUE(binding.IsLoaded(L::Tunora));
+    EXPECT_NE(binding.tunora().InitResource, nullptr);
+    EXPECT_FALSE(binding.IsLoaded(L::Grebix)) << "helper libraries come from the program folder only";
+}
+
 }  // namespace
 }  // namespace kav::foundation

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/api/tunora.h"
+#include "config/api/include/tunora.h"
 
 namespace {
 
@@ -165,9 +165,9 @@ std::int32_t Send_Nic_SearchController(std::int32_t force) {
     return Record("Send_Nic_SearchController", Args({force}));
 }
 
-void GetTxcInfo(std::int32_t* mode, char* serialPort, std::int32_t serialPortCapacity,
-                std::int32_t* serialPortLength, char16_t* adapter, std::int32_t adapterCapacity,
-                std::int32_t* adapterLength) {
+std::int32_t GetTxcInfo(std::int32_t* mode, char* serialPort, std::int32_t serialPortCapacity,
+                        std::int32_t* serialPortLength, char16_t* adapter, std::int32_t adapterCapacity,
+                        std::int32_t* adapterLength) {
     Record("GetTxcInfo");
     DoubleState& state = State();
     *mode = state.txcMode;
@@ -176,6 +176,7 @@ void GetTxcInfo(std::int32_t* mode, char* serialPort, std::int32_t serialPortCap
     } else {
         CopyOut(state.txcPort, serialPort, serialPortCapacity, serialPortLength);
     }
+    return 0;
 }
 
 std::int32_t GetScreen_Parameters_ModifyStatus(void) {

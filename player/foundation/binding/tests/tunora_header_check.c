@@ -1,5 +1,5 @@
 /* The boundary header must stay usable from C: this file only has to compile. */
-#include "config/api/tunora.h"
+#include "config/api/include/tunora.h"
 
 /* Every callback position takes a plain C function. */
 static int32_t LinkUse(int32_t phase, int32_t flag, int32_t mode, const char16_t* adapter, int32_t length) {

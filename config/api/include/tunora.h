@@ -9,10 +9,15 @@
  * - The library never allocates memory for the caller and never keeps a caller pointer after the
  *   call returns, the callbacks given to InitResource excepted.
  * - Text out: the caller passes its own buffer, the buffer's capacity in characters and the address
- *   of an integer. The library copies at most `capacity` characters, without a terminating zero,
- *   and stores the number of characters copied. Adapter identifiers are 16-bit characters (UTF-16);
- *   numbers, readings and brightness lists are 8-bit characters (UTF-8).
- * - Text in: a zero-terminated UTF-8 string.
+ *   of an integer. The library copies the characters without a terminating zero and stores their
+ *   number. A text that does not fit is not copied at all: the length becomes 0 and the export
+ *   answers TUNORA_REFUSED. Adapter identifiers are 16-bit characters (UTF-16); numbers, readings
+ *   and brightness lists are 8-bit characters (UTF-8).
+ * - Text in: a zero-terminated UTF-8 string of fewer than TUNORA_TEXT_BUFFER_SIZE bytes.
+ * - A null pointer where the export writes or reads a value, or a negative capacity, is refused
+ *   with TUNORA_REFUSED before anything changes.
+ * - Every export may be called from any thread; the library serialises them. Every export but
+ *   SyncApp needs InitResource first: before it they answer TUNORA_REFUSED and change nothing.
  * - Window handles are the host's window handle values (kav::win::WindowHandle).
  * - Serial ports are named by their device paths ("/dev/ttyUSB0").
  */
@@ -90,10 +95,11 @@ TUNORA_EXPORT int32_t Send_Txc_SearchController(int32_t force, int32_t* vsm);
 TUNORA_EXPORT int32_t Send_Nic_SearchController(int32_t force);
 /* `mode` receives the TunoraTransportMode. Mode 1 (network adapter): the adapter identifier goes into
  * `adapter`; the serial port text is untouched. Modes 0 and 2: the serial port's device path
- * ("/dev/ttyUSB0") goes into `serialPort`; the adapter text is untouched. */
-TUNORA_EXPORT void GetTxcInfo(int32_t* mode, char* serialPort, int32_t serialPortCapacity,
-                              int32_t* serialPortLength, char16_t* adapter, int32_t adapterCapacity,
-                              int32_t* adapterLength);
+ * ("/dev/ttyUSB0") goes into `serialPort`; the adapter text is untouched. TUNORA_DONE, or
+ * TUNORA_REFUSED for a null pointer or a text that does not fit. */
+TUNORA_EXPORT int32_t GetTxcInfo(int32_t* mode, char* serialPort, int32_t serialPortCapacity,
+                                 int32_t* serialPortLength, char16_t* adapter, int32_t adapterCapacity,
+                                 int32_t* adapterLength);
 TUNORA_EXPORT int32_t GetScreen_Parameters_ModifyStatus(void);
 TUNORA_EXPORT int32_t SetScreen_Parameters_Flash(void);
 /* The reading's state (1 valid) of sensor 0 or 1. When valid, `celsius` and `fahrenheit` receive the
