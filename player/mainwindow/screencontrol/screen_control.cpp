@@ -3,7 +3,7 @@
 #include <ctime>
 #include <vector>
 
-#include "config/api/tunora.h"
+#include "config/api/include/tunora.h"
 #include "platform/win/gettext.h"
 #include "player/foundation/settings/settings_file.h"
 
