@@ -24,6 +24,7 @@
 #include "player/mainwindow/tree/program_tree.h"
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -115,6 +116,9 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     void OnUsbUevent(const std::string& uevent);
     // The multi-function card's sensor poll (Timer_Sensorchk).
     void Timer_SensorchkTimer();
+    // Sensor Options and Sensor State: the sensor window, made once, shown beside the main window.
+    void SensorStateClick();
+    QDialog* SensorForm() const;
 
     // --- state other parts and tests read
     kav::win::WindowHandle Handle() const { return messages_.handle(); }
@@ -247,6 +251,7 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     void BindControlMenus();
     void RetranslateWindow(int32_t languageId);
     void LinkCheckAtStart();
+    void createsensor_form();
     // Checks the stored language's menu item (the detected one for "Automatic") and translates.
     int32_t uselanguages();
 

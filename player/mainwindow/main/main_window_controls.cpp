@@ -235,6 +235,8 @@ void TMain::BindControlMenus() {
     bind("blankscreen1", [this] { controls_->screen->BlankScreen(true); });
     bind("unblankscreen1", [this] { controls_->screen->BlankScreen(false); });
     bind("Screencorrecttime1", [this] { controls_->screen->ScreenCorrectTimeClick(); });
+    bind("S6", [this] { SensorStateClick(); });
+    bind("TMeiI_Sensor", [this] { SensorStateClick(); });
     bind("M2", [this] { controls_->tools->StartCompanion("tintor"); });
     bind("G1", [this] { controls_->tools->G1Click(); });
     bind("EnvironmentCheck1", [this] {
@@ -283,6 +285,38 @@ void TMain::LinkCheckAtStart() {
     if (services_.tunora != nullptr) Timer("Timer_Sensorchk")->start();
 }
 
+void TMain::createsensor_form() {
+    if (controls_->sensorForm) return;
+    auto form = std::make_unique<QDialog>(this);
+    form->setObjectName("TfrmSensor");
+    form->setWindowTitle(Q(_("Sensor Options")));
+    form->resize(516, 462);
+    auto* layout = new QVBoxLayout(form.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(form.get());
+    panel->setObjectName("pnl_Main");
+    layout->addWidget(panel);
+    if (services_.tunora != nullptr && services_.tunora->Led_MFCMonitor != nullptr)
+        services_.tunora->Led_MFCMonitor(static_cast<uintptr_t>(panel->winId()),
+                                         static_cast<uintptr_t>(form->winId()), settings_.LanguageId);
+    controls_->sensorForm = std::move(form);
+    Timer("Timer_Sensorchk")->start();
+}
+
+void TMain::SensorStateClick() {
+    createsensor_form();
+    QDialog* form = controls_->sensorForm.get();
+    const QRect r = geometry();
+    const auto [left, top] = SideWindowOrigin({r.left(), r.top(), r.width(), r.height()}, form->width(),
+                                              form->height(), playControl_ && playControl_->state().playing);
+    form->move(left, top);
+    form->show();
+}
+
+QDialog* TMain::SensorForm() const {
+    return controls_->sensorForm.get();
+}
+
 void TMain::Timer_SensorchkTimer() {
     QTimer* timer = Timer("Timer_Sensorchk");
     timer->stop();
@@ -309,6 +343,19 @@ void TMain::L_LanguageClick(int32_t tag) {
     controls_->hiddenByButton = ButtonCaption(PlayButton::TBtn_Hidewindow) == _("Show");
     controls_->playListCaption = ButtonCaption(PlayButton::TBtn_PLAYSelect) == _("Play List");
     controls_->languages->L_LanguageClick(tag);
+    // The library's monitor is made again in the new language.
+    if (controls_->sensorForm) {
+        const bool shown = controls_->sensorForm->isVisible();
+        Timer("Timer_Sensorchk")->stop();
+        if (services_.tunora != nullptr && services_.tunora->CloseMFCMonitor != nullptr)
+            services_.tunora->CloseMFCMonitor();
+        controls_->sensorForm.reset();
+        if (shown) {
+            SensorStateClick();
+        } else {
+            createsensor_form();
+        }
+    }
     std::string caption = _("Kavrinova 2017 RARI Rivod Odever");
     if (project_ && !project_->CurrentProjectPath().empty())
         caption += "-" + project_->CurrentProjectPath().filename().string();

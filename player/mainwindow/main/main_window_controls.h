@@ -1,6 +1,7 @@
 #pragma once
 // What the main window keeps for its screen control, link status, gigabit output, tools and
 // languages: the presenters and the view that shows what they ask on the window's widgets.
+#include <QDialog>
 #include <QLabel>
 #include <QTimer>
 
@@ -78,6 +79,8 @@ struct TMain::Controls {
     std::unique_ptr<GigabitOutput> gigabit;
     std::unique_ptr<ToolCommands> tools;
     std::unique_ptr<LanguageSwitcher> languages;
+    // The sensor window with the library's multi-function-card monitor; null until first opened.
+    std::unique_ptr<QDialog> sensorForm;
     // The state of captions that change with it, kept across a language switch.
     bool hiddenByButton = false;
     bool playListCaption = false;

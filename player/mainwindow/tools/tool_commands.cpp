@@ -23,6 +23,13 @@ std::pair<int32_t, int32_t> CentredOrigin(const Rect& owner, int32_t width, int3
     return {left < 0 ? 0 : left, top < 0 ? 0 : top};
 }
 
+std::pair<int32_t, int32_t> SideWindowOrigin(const Rect& owner, int32_t width, int32_t height, bool playing) {
+    if (!playing) return CentredOrigin(owner, width, height);
+    const int32_t left = owner.left + owner.width - width;
+    const int32_t top = owner.top - height - 16;
+    return {left < 0 ? 0 : left, top < 0 ? 0 : top};
+}
+
 std::string LongTimeText(const kav::win::Clock& clock) {
     const std::time_t t = std::chrono::system_clock::to_time_t(clock.Now());
     std::tm local{};

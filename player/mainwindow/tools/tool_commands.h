@@ -26,6 +26,10 @@ struct Rect {
 // Left and top of a w x h window centred on `owner`; halves truncate toward zero, negatives become 0.
 std::pair<int32_t, int32_t> CentredOrigin(const Rect& owner, int32_t width, int32_t height);
 
+// Where a side window (sensor state, notifications) goes: while screens play, its right edge at the
+// main window's right edge and 16 pixels above it; otherwise centred on it. Never left or above 0.
+std::pair<int32_t, int32_t> SideWindowOrigin(const Rect& owner, int32_t width, int32_t height, bool playing);
+
 // "HH:MM:SS", the long time format the shutdown time is compared with.
 std::string LongTimeText(const kav::win::Clock& clock);
 

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +14,8 @@
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/tunora_entry_points.h"
 #include "player/foundation/binding/window_messages.h"
+#include "player/foundation/gigabit/tests/recording_transport.h"
+#include "player/mainwindow/gigabit/gigabit_output.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/app_context.h"
@@ -115,6 +119,56 @@ TEST_F(MainWindowControlsTest, SensorReadingsReachTheSensorElementsThroughTheCon
     EXPECT_EQ(texts.temperature2Celsius, "Unknow");
     EXPECT_EQ(texts.humidity1, "Unknow");
     EXPECT_EQ(texts.humidity2, "48.0");
+}
+
+TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
+    auto transport = std::make_shared<kav::foundation::testing_support::RecordingTransport>();
+    harness.customize = [this, transport](MainWindowServices& services) {
+        services.tunora = &Double().entries;
+        services.host = &host;
+        services.gigabitTransport = transport;
+    };
+    host.gigabitMode = true;
+    host.connected = true;
+    host.setGigabitAdapterName("veth-test");
+    TMain& window = harness.Create();
+    GigabitOutput& output = window.gigabitOutput();
+    output.startgibitsend();
+    ASSERT_NE(output.Sender(), nullptr);
+    const std::vector<uint8_t> frame(64 * 32 * 3, 0x11);
+    output.PutScreenFrame(0, frame);
+    transport->WaitForBatch(2);  // start frame, first cycle
+    Pump();                      // 2056: the window opens the next round
+    output.PutScreenFrame(0, frame);
+    transport->WaitForBatch(3);
+    Pump();
+
+    // The library takes the adapter (2057) and gives it back (2058): the same sender goes on.
+    auto* before = output.Sender();
+    kav::win::SendMessage(window.Handle(), kav::foundation::kGigabitOutputStopMessage, 0, 0);
+    EXPECT_FALSE(output.RendererFeed());
+    output.PutScreenFrame(0, frame);
+    Pump();
+    EXPECT_EQ(transport->BatchCount(), 3u);
+    kav::win::SendMessage(window.Handle(), kav::foundation::kGigabitOutputStartMessage, 0, 0);
+    EXPECT_EQ(output.Sender(), before);
+    EXPECT_TRUE(output.RendererFeed());
+    output.PutScreenFrame(0, frame);
+    transport->WaitForBatch(4);
+}
+
+TEST_F(MainWindowControlsTest, SensorWindowEmbedsTheLibraryMonitorOnceAndAgainAfterALanguageSwitch) {
+    TMain& window = harness.Create();
+    window.MenuItem("TMeiI_Sensor")->trigger();
+    ASSERT_NE(window.SensorForm(), nullptr);
+    EXPECT_TRUE(window.SensorForm()->isVisible());
+    EXPECT_EQ(window.SensorForm()->size(), QSize(516, 462));
+    EXPECT_TRUE(window.Timer("Timer_Sensorchk")->isActive());
+    window.MenuItem("S6")->trigger();  // the same window again
+    EXPECT_EQ(Double().TakeCalls(), "Led_MFCMonitor()\n");
+    window.L_LanguageClick(1);
+    EXPECT_EQ(Double().TakeCalls(), "CloseMFCMonitor()\nLed_MFCMonitor()\n");
+    EXPECT_TRUE(window.SensorForm()->isVisible());
 }
 
 TEST_F(MainWindowControlsTest, LanguageSwitchRetranslatesTheMenus) {

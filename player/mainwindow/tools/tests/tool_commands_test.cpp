@@ -92,6 +92,15 @@ TEST_F(ToolCommandsTest, EnvironmentCheckIsCentredOnTheMainWindow) {
     EXPECT_EQ(shown, (std::vector<int32_t>{10, 0, 0}));
 }
 
+TEST(SideWindowOriginTest, AboveTheRightEdgeWhilePlayingElseCentred) {
+    EXPECT_EQ(SideWindowOrigin({600, 600, 655, 447}, 516, 462, true),
+              (std::pair<int32_t, int32_t>{739, 122}));
+    EXPECT_EQ(SideWindowOrigin({0, 100, 300, 447}, 516, 462, true), (std::pair<int32_t, int32_t>{0, 0}));
+    // (447 - 462) / 2 truncates to -7.
+    EXPECT_EQ(SideWindowOrigin({600, 600, 655, 447}, 516, 462, false),
+              (std::pair<int32_t, int32_t>{669, 593}));
+}
+
 TEST_F(ToolCommandsTest, TestPatternRunsBetweenHidingAndShowingTheWindows) {
     kav::foundation::HostState host;
     deps.host = &host;
