@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -48,8 +50,6 @@ namespace {
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
-
-constexpr const char* kCatalogKey = "catalogKey";
 
 }  // namespace
 
@@ -96,6 +96,18 @@ void TMain::BuildControls() {
         if (SettingsWritable()) kav::foundation::SavePowerSchedule(s, services_.startup.settingsIni);
     };
     screen.log = [this](const std::string& text) { Log(text); };
+    screen.askAdminPassword = services_.askAdminPassword ? services_.askAdminPassword : [this] {
+        bool ok = false;
+        const QString entered = QInputDialog::getText(this, Q(_("Administrator password")), Q(_("Password")),
+                                                      QLineEdit::Password, QString(), &ok);
+        return ok && entered.toStdString() == settings_.installationAdminPassword;
+    };
+    screen.playing = [this] { return playControl_ && playControl_->state().playing; };
+    screen.restartGigabit = [this] {
+        GigabitOutput& output = *controls_->gigabit;
+        output.stopgibitsend();
+        output.startgibitsend();  // does nothing outside GigE mode
+    };
     c.screen = std::make_unique<ScreenControl>(std::move(screen));
 
     GigabitOutputDeps gigabit;
@@ -236,6 +248,8 @@ void TMain::BindControlMenus() {
     bind("unblankscreen1", [this] { controls_->screen->BlankScreen(false); });
     bind("Screencorrecttime1", [this] { controls_->screen->ScreenCorrectTimeClick(); });
     bind("S6", [this] { SensorStateClick(); });
+    bind("ScreenSet", [this] { controls_->screen->ScreenSetClick(); });
+    bind("Videoprocessor1", [this] { controls_->screen->Videoprocessor1Click(); });
     bind("TMeiI_Sensor", [this] { SensorStateClick(); });
     bind("M2", [this] { controls_->tools->StartCompanion("tintor"); });
     bind("G1", [this] { controls_->tools->G1Click(); });

@@ -21,6 +21,9 @@
 
 namespace kav::mainwindow {
 
+// The property that keeps a menu item's or button's catalog key, for re-translation.
+inline constexpr const char* kCatalogKey = "catalogKey";
+
 // The views the presenters talk to, over the window's widgets and timers. Main thread only.
 class MainControlView final : public ScreenControlView, public LinkStatusView, public LanguageView {
   public:

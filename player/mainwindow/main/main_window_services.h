@@ -75,6 +75,8 @@ struct MainWindowServices {
     std::function<void(std::string_view code)> selectCatalog;
     // The system's language as a LanguageId; null: from the locale environment.
     std::function<int32_t()> systemLanguageId;
+    // The administrator password question; null: a password box checked against the installation's.
+    std::function<bool()> askAdminPassword;
     // Asks the system to power off; null: the program's power-off request.
     std::function<bool()> shutdownComputer;
 };

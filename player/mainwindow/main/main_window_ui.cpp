@@ -17,6 +17,7 @@
 #include "platform/win/gettext.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/main_window_controls.h"
 
 namespace kav::mainwindow {
 
@@ -27,9 +28,6 @@ namespace {
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
-
-// The property that keeps a widget's or item's catalog key, for re-translation.
-constexpr const char* kCatalogKey = "catalogKey";
 
 }  // namespace
 
@@ -170,6 +168,8 @@ void TMain::BuildMenus() {
     QMenu* setup = addMenu("O1", "Setup(&S)");
     addItem(setup, "S2", "Software Options");
     addItem(setup, "S6", "Sensor Options");
+    addItem(setup, "ScreenSet", "Screen Options");
+    addItem(setup, "Videoprocessor1", "Video processor");
 
     QMenu* control = addMenu("C1", "Control(&C)");
     QAction* background = addItem(control, "ForgoundBackgroudPlay1", "Background Play");

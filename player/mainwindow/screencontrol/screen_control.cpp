@@ -62,7 +62,10 @@ ScreenControl::ScreenControl(ScreenControlDeps deps)
       clock_(*deps.clock),
       view_(*deps.view),
       savePowerSchedule_(std::move(deps.savePowerSchedule)),
-      log_(std::move(deps.log)) {}
+      log_(std::move(deps.log)),
+      askAdminPassword_(std::move(deps.askAdminPassword)),
+      playing_(std::move(deps.playing)),
+      restartGigabit_(std::move(deps.restartGigabit)) {}
 
 std::string ScreenControl::NotFoundText() const {
     return host_.gigabitMode ? _("Did not find the receive card") : _("Did not find the send card");
@@ -245,6 +248,43 @@ void ScreenControl::AfterPowerDialog() {
     } else {
         SPowerOnClick();
     }
+}
+
+void ScreenControl::ScreenSetClick() {
+    if ((playing_ && playing_()) || tunora_ == nullptr) return;
+    if (!askAdminPassword_ || !askAdminPassword_()) {
+        view_.SetCorrectTimeVisible(host_.vsm);
+        return;
+    }
+    const bool lightTimed = settings_.LightMode == 1 && settings_.lightList.size() > 1;
+    const bool powerTimed = settings_.PowerMode == 1 && settings_.powerList.size() > 1;
+    if (lightTimed) view_.StopTimer(ScheduleTimer::Light);
+    if (powerTimed) view_.StopTimer(ScheduleTimer::Power);
+    if (tunora_->Led_Config != nullptr) tunora_->Led_Config(settings_.LanguageId);
+
+    operations_.GetSendCardLinkText();
+    const bool gigabit = host_.gigabitMode;
+    view_.SetPanelText(1, gigabit ? operations_.FindReceiveCard(0) : operations_.FindSendCard(1));
+    const std::string mode = gigabit ? _("GigE mode") : _("Sending card mode");
+    if (host_.connected) {
+        host_.success = true;
+        view_.SetPanelText(0, mode + " " + _("CONNECTED"));
+        view_.SetPanelText(1,
+                           gigabit ? _("Find receive card successfully") : _("Find send card successfully"));
+    } else {
+        host_.success = false;
+        view_.SetPanelText(0, mode + " " + _("UNCONNECTED"));
+        view_.SetPanelText(1, NotFoundText());
+    }
+    if (restartGigabit_) restartGigabit_();
+    if (lightTimed && !host_.vsm) view_.StartTimer(ScheduleTimer::Light);
+    if (powerTimed) view_.StartTimer(ScheduleTimer::Power);
+    view_.SetCorrectTimeVisible(host_.vsm);
+}
+
+void ScreenControl::Videoprocessor1Click() {
+    if (tunora_ == nullptr || tunora_->QIV_Control == nullptr) return;
+    if (askAdminPassword_ && askAdminPassword_()) tunora_->QIV_Control(settings_.LanguageId, 0);
 }
 
 std::optional<ScreenControl::SensorReadout> ScreenControl::Timer_SensorchkTimer() {

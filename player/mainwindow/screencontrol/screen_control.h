@@ -46,6 +46,12 @@ struct ScreenControlDeps {
     // Writes [PowerSettings] (display on/off end the timed mode).
     std::function<void(const kav::foundation::KavrinovaSettings&)> savePowerSchedule;
     std::function<void(const std::string&)> log;
+    // The administrator password question; true on OK with the right password.
+    std::function<bool()> askAdminPassword;
+    // Whether a screen plays.
+    std::function<bool()> playing;
+    // After the configuration window: restarts the gigabit output (stops it outside GigE mode).
+    std::function<void()> restartGigabit;
 };
 
 // The local wall time of `clock` in the schedules' forms.
@@ -68,6 +74,11 @@ class ScreenControl {
     // After the brightness or power schedule dialog closed (the dialogs themselves are the caller's).
     void AfterBrightnessDialog();
     void AfterPowerDialog();
+    // Screen Options: the library's configuration window behind the administrator password, then a
+    // fresh card search and the link text.
+    void ScreenSetClick();
+    // Video processor: the library's video-processor console behind the administrator password.
+    void Videoprocessor1Click();
     // Message 2033: the link check finished.
     void WMLinkChecked();
 
@@ -109,6 +120,9 @@ class ScreenControl {
     ScreenControlView& view_;
     std::function<void(const kav::foundation::KavrinovaSettings&)> savePowerSchedule_;
     std::function<void(const std::string&)> log_;
+    std::function<bool()> askAdminPassword_;
+    std::function<bool()> playing_;
+    std::function<void()> restartGigabit_;
 
     // Main thread only.
     std::atomic<bool> blanked_{false};  // written on the main thread, read by the renderers

@@ -116,6 +116,9 @@ class ScreenControlTest : public ::testing::Test {
         deps.savePowerSchedule = [this](const kav::foundation::KavrinovaSettings& s) {
             savedPowerMode.push_back(s.PowerMode);
         };
+        deps.askAdminPassword = [this] { return passwordOk; };
+        deps.playing = [this] { return playing; };
+        deps.restartGigabit = [this] { ++gigabitRestarts; };
         control = std::make_unique<ScreenControl>(std::move(deps));
     }
     void SetTime(int hour, int minute, int day = 16) { clock.SetNow(At(2026, 12, day, hour, minute)); }
@@ -127,6 +130,9 @@ class ScreenControlTest : public ::testing::Test {
     std::unique_ptr<kav::foundation::OperatorOperations> operations;
     std::unique_ptr<ScreenControl> control;
     std::vector<int32_t> savedPowerMode;
+    bool passwordOk = true;
+    bool playing = false;
+    int gigabitRestarts = 0;
 };
 
 struct CommandCase {
@@ -361,6 +367,37 @@ TEST_F(ScreenControlTest, PowerScheduleSkipsDaysOutsideTheWeekFilter) {
     SetTime(8, 0, 17);  // Thursday
     control->Timer_powerTimer();
     EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_Current_BlackStatus(1)"});
+}
+
+TEST_F(ScreenControlTest, ScreenOptionsShowTheConfigurationWindowAndSearchAgain) {
+    settings.LanguageId = 6;
+    passwordOk = false;
+    control->ScreenSetClick();
+    EXPECT_TRUE(Double().TakeCalls().empty());
+
+    passwordOk = true;
+    playing = true;
+    control->ScreenSetClick();
+    EXPECT_TRUE(Double().TakeCalls().empty());
+
+    playing = false;
+    Double().SetResult("Send_Txc_SearchController", 3);
+    control->ScreenSetClick();
+    EXPECT_EQ(Double().TakeCalls(),
+              (std::vector<std::string>{"Led_Config(6)", "GetTxcInfo()", "Send_Txc_SearchController(1)"}));
+    EXPECT_EQ(view.panels[0], "Sending card mode UNCONNECTED");
+    EXPECT_EQ(view.panels[1], "Did not find the send card");
+    EXPECT_EQ(gigabitRestarts, 1);
+
+    Double().SetResult("Send_Txc_SearchController", 0);
+    control->ScreenSetClick();
+    Double().TakeCalls();
+    EXPECT_EQ(view.panels[0], "Sending card mode CONNECTED");
+    EXPECT_EQ(view.panels[1], "Find send card successfully");
+    EXPECT_TRUE(host.success.load());
+
+    control->Videoprocessor1Click();
+    EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"QIV_Control(6,0)"});
 }
 
 TEST_F(ScreenControlTest, SensorPollReadsBothSensorsWhenConnected) {
