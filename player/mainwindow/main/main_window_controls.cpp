@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -21,6 +22,7 @@
 
 #include "platform/win/gettext.h"
 #include "platform/win/process_list.h"
+#include "platform/win/resources.h"
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/operator_operations.h"
 #include "player/foundation/binding/window_messages.h"
@@ -396,9 +398,15 @@ void TMain::RetranslateWindow(int32_t languageId) {
     SetButtonCaption(PlayButton::TBtn_Hidewindow, controls_->hiddenByButton ? _("Show") : _("Hide"));
     SetButtonCaption(PlayButton::TBtn_PLAYSelect,
                      controls_->playListCaption ? _("Play List") : _("Playlist"));
-    if (screenFrameLabel_ != nullptr)
-        screenFrameLabel_->setProperty("welcomePicture",
-                                       QString::fromLatin1(WelcomePictureName(languageId).data()));
+    if (screenFrameLabel_ != nullptr) {
+        // The screen frame's welcome picture of the language, when the program carries it.
+        const std::string_view picture = WelcomePictureName(languageId);
+        screenFrameLabel_->setProperty("welcomePicture", QString::fromLatin1(picture.data(), picture.size()));
+        QPixmap pixmap;
+        if (const auto bytes = kav::win::LoadResource(picture);
+            bytes && pixmap.loadFromData(bytes->data(), static_cast<uint>(bytes->size()), "JPG"))
+            screenFrameLabel_->setPixmap(pixmap);
+    }
     controls_->view->SetPanelText(0, controls_->link->LinkText());
 }
 

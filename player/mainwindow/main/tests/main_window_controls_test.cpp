@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <fstream>
 #include <iterator>
@@ -193,11 +194,15 @@ TEST_F(MainWindowControlsTest, LanguageSwitchRetranslatesTheMenus) {
     window.L_LanguageClick(2);
     EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "文件(&F)");
     EXPECT_EQ(window.MenuItem("T1")->text().toStdString(), "工具(&T)");
+    const QLabel* screenFrame = window.findChild<QLabel*>("TFramScreen");
+    ASSERT_NE(screenFrame, nullptr);
+    EXPECT_EQ(screenFrame->property("welcomePicture").toString().toStdString(), "Bmp_welcome_cn");
 
     window.L_LanguageClick(0);  // automatic: the system's language, English here
     EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "File(&F)");
     EXPECT_FALSE(window.MenuItem("Language_Auto")->isChecked());
     EXPECT_EQ(harness.settings->LanguageId, 1);
+    EXPECT_EQ(screenFrame->property("welcomePicture").toString().toStdString(), "Bmp_welcome_en");
 }
 
 }  // namespace
