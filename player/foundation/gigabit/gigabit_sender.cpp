@@ -64,6 +64,15 @@ bool GigabitSender::IsDeliveryActive() const {
     return deliveryActive_;
 }
 
+void GigabitSender::SetRun(bool run) {
+    run_ = run;
+    if (!run || !thread_) return;
+    std::lock_guard lock(mutex_);
+    if (plan_.plannedScreens > 0 && std::all_of(plan_.screens.begin(), plan_.screens.end(),
+                                                [](const sgibitscreeninfo& s) { return s.gibit_send; }))
+        wake_.Set();
+}
+
 bool GigabitSender::OpenGigabitAdapter(const std::string& adapterName) {
     std::lock_guard lock(transmitMutex_);
     return transport_.Open(adapterName);

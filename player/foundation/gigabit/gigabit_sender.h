@@ -37,6 +37,10 @@ class GigabitSender {
     void Stop();
     bool IsRunning() const { return thread_.has_value(); }
     bool IsDeliveryActive() const;
+    // The run flag: batches are transmitted only while it is set. Setting it sends a cycle that was
+    // completed while it was clear.
+    void SetRun(bool run);
+    bool RunFlag() const { return run_; }
 
     // The steps Start takes, for callers that drive them one by one.
     bool OpenGigabitAdapter(const std::string& adapterName);

@@ -2,8 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include <QString>
+
+#include "common/pcap/pcap_api.h"
+#include "envcheck/envcheck.h"
 #include "player/foundation/binding/config_library_binding.h"
 #include "player/foundation/binding/operator_operations.h"
+#include "player/foundation/gigabit/gigabit_transport.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/usbserial/usb_serial_ports.h"
 #include "player/mainwindow/main/main_window.h"
@@ -25,6 +30,30 @@ void BindLibraryServices(kav::foundation::ConfigLibraryBinding& binding, MainWin
         std::make_shared<kav::foundation::OperatorOperations>(tunora, binding.host(), std::move(environment));
     services.sendCardLinkText = [operations] { return operations->GetSendCardLinkText(); };
     services.freeTestPatternLibrary = [&binding] { binding.FreeTestPatternLibrary(); };
+    services.tunora = tunora;
+    services.host = &binding.host();
+    services.operations = operations;
+
+    if (auto* show = reinterpret_cast<ShowEnviFormFunction>(
+            binding.HelperEntryPoint(Library::Environment, "showenviform"))) {
+        services.showEnvironmentForm = [show](int32_t languageId, int32_t left, int32_t top) {
+            show(nullptr, languageId, left, top, 0);
+        };
+    }
+    using CreateTestWindow = int32_t (*)(int32_t, int32_t, int32_t, int32_t, uint8_t, const uint16_t*);
+    using FreeTestWindow = void (*)();
+    auto* create =
+        reinterpret_cast<CreateTestWindow>(binding.HelperEntryPoint(Library::Probix, "createtestwindow"));
+    auto* free =
+        reinterpret_cast<FreeTestWindow>(binding.HelperEntryPoint(Library::Probix, "freetestwindow"));
+    if (create != nullptr && free != nullptr) {
+        services.createTestWindow = [create](int32_t x, int32_t y, int32_t w, int32_t h, bool gigabit,
+                                             const std::string& adapter) {
+            const std::u16string name = QString::fromStdString(adapter).toStdU16String();
+            return create(x, y, w, h, gigabit ? 1 : 0, reinterpret_cast<const uint16_t*>(name.c_str()));
+        };
+        services.freeTestWindow = [free] { free(); };
+    }
 }
 
 }  // namespace
@@ -33,6 +62,10 @@ std::unique_ptr<QWidget> CreateMainWindow(const StartupState& state) {
     MainWindowServices services;
     services.startup = state;
     if (state.binding != nullptr) BindLibraryServices(*state.binding, services);
+    // The gigabit output goes through the packet-capture library the entry loaded.
+    if (state.packetCapture)
+        services.gigabitTransport =
+            std::make_shared<kav::foundation::PcapGigabitTransport>(kav::common::BoundPcap());
     auto window = std::make_unique<TMain>(std::move(services));
     if (state.binding != nullptr) state.binding->SetMainWindow(window->Handle());
     return window;

@@ -35,4 +35,14 @@ std::filesystem::path MainAppContext::TempFolderPath() const {
     return folders_.temp.empty() ? fallback_.TempFolderPath() : folders_.temp;
 }
 
+kav::model::SensorTexts MainAppContext::SensorReadings() const {
+    std::lock_guard lock(sensorMutex_);
+    return sensorTexts_;
+}
+
+void MainAppContext::SetSensorReadings(kav::model::SensorTexts texts) {
+    std::lock_guard lock(sensorMutex_);
+    sensorTexts_ = std::move(texts);
+}
+
 }  // namespace kav::mainwindow

@@ -3,6 +3,7 @@
 // program's one weather source.
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include "platform/win/clock.h"
 #include "player/mainwindow/core/startup_state.h"
@@ -25,12 +26,16 @@ class MainAppContext final : public kav::model::AppContext {
     std::filesystem::path ProjectFolderPath() const override;
     std::filesystem::path TempFolderPath() const override;
     kav::model::TPlayWeatherList* WeatherSource() const override { return weather_.get(); }
-    kav::model::SensorTexts SensorReadings() const override { return {}; }
+    // The multi-function card's last readings ("Unknow" until read); any thread.
+    kav::model::SensorTexts SensorReadings() const override;
+    void SetSensorReadings(kav::model::SensorTexts texts);
 
   private:
     WorkFolders folders_;
     kav::model::ProgramFolderContext fallback_;
     std::unique_ptr<kav::model::TPlayWeatherList> weather_;
+    mutable std::mutex sensorMutex_;  // guards sensorTexts_: written by the main thread, read by players
+    kav::model::SensorTexts sensorTexts_;
 };
 
 }  // namespace kav::mainwindow

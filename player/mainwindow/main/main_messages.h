@@ -4,6 +4,8 @@
 
 namespace kav::mainwindow {
 
+// The link check finished.
+inline constexpr uint32_t kMsgLinkChecked = 2033;
 // The busy indicator became visible; wParam names the operation to continue with.
 inline constexpr uint32_t kMsgBusyShown = 2034;
 // Play after a start with the play-start marker.

@@ -36,6 +36,7 @@
 #include "player/mainwindow/main/element_kinds.h"
 #include "player/mainwindow/main/main_app_context.h"
 #include "player/mainwindow/main/main_messages.h"
+#include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/shared_resources.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
 #include "player/render/messages/render_messages.h"
@@ -76,6 +77,8 @@ TMain::TMain(MainWindowServices services)
 }
 
 TMain::~TMain() {
+    // The USB watcher's thread and the gigabit sender go first: they post into the window.
+    controls_.reset();
     // Widgets that go with the window must not call back into members that are gone by then.
     disconnect(RzPC_LedScreen_, nullptr, this, nullptr);
     for (ScreenSlot& slot : screens_)
@@ -115,6 +118,13 @@ kav::render::RendererEnvironment TMain::RendererEnvironmentFor(int32_t screen) {
     env.desktopMost = [this] { return settings_.DesktopMost; };
     env.largeScreenEdit = [this] { return settings_.LargeScreenEdit; };
     env.mainWindowRect = [this] { return geometry(); };
+    // The blank screen, and the gigabit output's hand-over of rendered frames.
+    env.blanked = [this] { return controls_ && screenControl().Blanked(); };
+    env.gigabitActive = [this] { return controls_ && gigabitOutput().Active(); };
+    env.gigabitDelivery = [this] { return controls_ && gigabitOutput().RendererFeed(); };
+    env.putGigabitScreenFrame = [this](int32_t index, std::span<const uint8_t> rgb) {
+        if (controls_) gigabitOutput().PutScreenFrame(index, rgb);
+    };
     // Every screen was pre-rendered when all screens were started together.
     env.systemInPlayState = [this] { return playControl_ && playControl_->state().allScreens; };
     env.music.backGroundMusic = settings_.BackGroundMusic;
@@ -149,6 +159,7 @@ void TMain::FormCreate() {
     kav::model::InstallAppContext(appContext_.get());
     BuildWidgets();
     BindMessages();
+    BuildControls();
 
     bClose_ = boopenfile_ = bCreateNew_ = false;
     // The entry counted the displays at start-up.
@@ -366,6 +377,7 @@ void TMain::FormShow() {
     if (settings_.Shutdown) shutdown->start();
 
     if (activeDisplays_ > 1) BuildDisplayChoices();
+    settings_.LanguageId = uselanguages();
     if (SettingsWritable()) kav::foundation::SaveLanguageId(settings_, services_.startup.settingsIni);
 
     playWindows_.showallform_d3d();
@@ -401,8 +413,9 @@ void TMain::Timer_showTimer() {
     setEnabled(true);
     ShowBusyWait(this, Handle(), 0, 0);
 
-    // The link check: the sending card's link as the configuration library reports it.
-    if (services_.sendCardLinkText) statusBar()->showMessage(Q(services_.sendCardLinkText()));
+    // The link check: the card search, then brightness, schedules and time (2033), and the gigabit
+    // output's start.
+    LinkCheckAtStart();
 
     loadinitfile();
     HideBusyWait();

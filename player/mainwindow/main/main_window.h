@@ -24,6 +24,7 @@
 #include "player/mainwindow/tree/program_tree.h"
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -36,12 +37,17 @@ class QTreeWidgetItem;
 class QWidget;
 
 namespace kav::foundation {
+class HostState;
 class TffplayMusic;
-}
+}  // namespace kav::foundation
 
 namespace kav::mainwindow {
 
+class GigabitOutput;
+class LinkStatus;
 class MainAppContext;
+class ScreenControl;
+class ToolCommands;
 class VigiloLink;
 
 class TMain : public QMainWindow, public PlayScreenList, public PlayControlView, public ProjectUi {
@@ -94,6 +100,25 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     void menu_Setupchange(bool play);
     void menu_Toolschange(bool play);
     QAction* fMyCurrentSelectedMenuItem() const { return fMyCurrentSelectedMenuItem_; }
+
+    // --- screen control, link status, gigabit output, tools and languages
+    ScreenControl& screenControl();
+    LinkStatus& linkStatus();
+    GigabitOutput& gigabitOutput();
+    ToolCommands& tools();
+    kav::foundation::HostState& host();
+    // The click on a Languages menu item by its tag (the LanguageId; 0 "Automatic").
+    void L_LanguageClick(int32_t tag);
+    // Status bar panel 0 (link) and 1 (last operation), and panel 1's text colour as 0xRRGGBB.
+    std::string StatusPanelText(int32_t panel) const;
+    uint32_t StatusPanelColour() const;
+    // A udev event's properties; called on the main thread.
+    void OnUsbUevent(const std::string& uevent);
+    // The multi-function card's sensor poll (Timer_Sensorchk).
+    void Timer_SensorchkTimer();
+    // Sensor Options and Sensor State: the sensor window, made once, shown beside the main window.
+    void SensorStateClick();
+    QDialog* SensorForm() const;
 
     // --- state other parts and tests read
     kav::win::WindowHandle Handle() const { return messages_.handle(); }
@@ -219,6 +244,16 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
 
     void Log(const std::string& text) const;
     bool SettingsWritable() const;
+    // Screen control, link, gigabit, tools and languages: presenters, views and bindings.
+    struct Controls;
+    void BuildControls();
+    void BindControlMessages();
+    void BindControlMenus();
+    void RetranslateWindow(int32_t languageId);
+    void LinkCheckAtStart();
+    void createsensor_form();
+    // Checks the stored language's menu item (the detected one for "Automatic") and translates.
+    int32_t uselanguages();
 
     MainWindowServices services_;
     kav::foundation::KavrinovaSettings& settings_;
@@ -233,6 +268,7 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     std::unique_ptr<VigiloLink> vigilo_;
     std::unique_ptr<MainAppContext> appContext_;
     std::unique_ptr<kav::foundation::TffplayMusic> backgroundMusic_;
+    std::unique_ptr<Controls> controls_;
     std::vector<std::string> musicList_;
 
     // Widgets (owned by Qt's parent tree).

@@ -20,6 +20,7 @@
 #include "player/foundation/displays/display_switch.h"
 #include "player/foundation/settings/desktop_helpers.h"
 #include "player/foundation/settings/settings_file.h"
+#include "player/mainwindow/gigabit/gigabit_output.h"
 #include "player/mainwindow/main/main_window.h"
 
 namespace kav::mainwindow {
@@ -85,6 +86,8 @@ void TMain::TBtn_HidewindowClick() {
     QToolButton* button = Button("TBtn_Hidewindow");
     button->setText(Q(hidden ? _("Show") : _("Hide")));
     button->setProperty("ImageIndex", hidden ? 24 : 25);
+    // A single screen fed through the gigabit card shows the desktop while its play window is hidden.
+    if (settings_.CapScreenHide) gigabitOutput().gibitcapdestop_hide(hidden, Count());
 }
 
 void TMain::HideAllWindows() {

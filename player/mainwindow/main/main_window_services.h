@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/clock.h"
@@ -18,6 +19,13 @@
 namespace spdlog {
 class logger;
 }
+
+namespace kav::foundation {
+class GigabitTransport;
+class HostState;
+class OperatorOperations;
+struct TunoraEntryPoints;
+}  // namespace kav::foundation
 
 namespace kav::mainwindow {
 
@@ -44,6 +52,33 @@ struct MainWindowServices {
     std::function<int()> activeDisplays;
     // Switches the display layout (2 extends the desktop); null: the system's display switcher.
     std::function<int(int)> switchDisplayMode;
+
+    // --- the controllers' link through the configuration library
+    // Its exports; null when the library is not loaded.
+    const kav::foundation::TunoraEntryPoints* tunora = nullptr;
+    // The link state the library's callbacks write; null: the window keeps its own.
+    kav::foundation::HostState* host = nullptr;
+    // The operator operations over the library; null: made by the window over `tunora`.
+    std::shared_ptr<kav::foundation::OperatorOperations> operations;
+    // Where the gigabit output goes; null: no gigabit output.
+    std::shared_ptr<kav::foundation::GigabitTransport> gigabitTransport;
+    // Watches USB serial adapters through udev.
+    bool watchUsb = true;
+    // The Environment library's check window; null when the library is not loaded.
+    std::function<void(int32_t languageId, int32_t left, int32_t top)> showEnvironmentForm;
+    // The test-pattern library's window; null when the library is not loaded.
+    std::function<int32_t(int32_t x, int32_t y, int32_t w, int32_t h, bool gigabit,
+                          const std::string& adapter)>
+        createTestWindow;
+    std::function<void()> freeTestWindow;
+    // Selects the catalog language of a code; null: the program's gettext catalogs.
+    std::function<void(std::string_view code)> selectCatalog;
+    // The system's language as a LanguageId; null: from the locale environment.
+    std::function<int32_t()> systemLanguageId;
+    // The administrator password question; null: a password box checked against the installation's.
+    std::function<bool()> askAdminPassword;
+    // Asks the system to power off; null: the program's power-off request.
+    std::function<bool()> shutdownComputer;
 };
 
 }  // namespace kav::mainwindow

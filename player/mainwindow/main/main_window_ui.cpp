@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
+#include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/main_window_controls.h"
 
 namespace kav::mainwindow {
 
@@ -100,6 +102,7 @@ void TMain::BuildToolBar() {
         button->setObjectName(def.name);
         if (def.caption[0] != '\0') {
             button->setText(Q(_(def.caption)));
+            button->setProperty(kCatalogKey, def.caption);
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         } else {
             button->setEnabled(false);
@@ -125,12 +128,14 @@ void TMain::BuildMenus() {
     auto addMenu = [&](const char* name, const char* caption) {
         QMenu* menu = bar->addMenu(Q(_(caption)));
         menu->setObjectName(name);
+        menu->menuAction()->setProperty(kCatalogKey, caption);
         menuItems_[name] = menu->menuAction();
         return menu;
     };
     auto addItem = [&](QMenu* menu, const char* name, const char* caption) {
         QAction* action = menu->addAction(Q(_(caption)));
         action->setObjectName(name);
+        action->setProperty(kCatalogKey, caption);
         menuItems_[name] = action;
         return action;
     };
@@ -162,6 +167,9 @@ void TMain::BuildMenus() {
 
     QMenu* setup = addMenu("O1", "Setup(&S)");
     addItem(setup, "S2", "Software Options");
+    addItem(setup, "S6", "Sensor Options");
+    addItem(setup, "ScreenSet", "Screen Options");
+    addItem(setup, "Videoprocessor1", "Video processor");
 
     QMenu* control = addMenu("C1", "Control(&C)");
     QAction* background = addItem(control, "ForgoundBackgroudPlay1", "Background Play");
@@ -170,6 +178,15 @@ void TMain::BuildMenus() {
     connect(background, &QAction::triggered, this, [this] { ForgoundBackgroudPlay1Click(); });
     QAction* monitor = addItem(control, "ScreenMonitor1", "Screen Monitor on");
     connect(monitor, &QAction::triggered, this, [this] { ScreenMonitor1Click(); });
+    control->addSeparator();
+    addItem(control, "SPowerOn", "Software Power On");
+    addItem(control, "SPowerOff", "Software Power Off");
+    addItem(control, "tmi_lock", "Lock current screen");
+    addItem(control, "tmi_unlock", "Unlock current screen");
+    addItem(control, "blankscreen1", "Display Frame/Voice Off");
+    addItem(control, "unblankscreen1", "Display Frame/Voice On");
+    addItem(control, "Screencorrecttime1", "Screen correct time")->setVisible(false);
+    addItem(control, "TMeiI_Sensor", "Sensor State");
 
     QMenu* commands = addMenu("M1", "Commands(&M)");
     addItem(commands, "N13", "Connect big screen server");
@@ -179,9 +196,20 @@ void TMain::BuildMenus() {
 
     QMenu* tools = addMenu("T1", "Tools(&T)");
     connect(addItem(tools, "m1", "Mouse Position"), &QAction::triggered, this, [this] { m1Click(); });
+    addItem(tools, "M2", "Check Color");
+    addItem(tools, "G1", "CapScreen Gigabit");
+    addItem(tools, "EnvironmentCheck1", "Environment Check");
     addItem(tools, "N2G1", "Grid Test");
+    addItem(tools, "N34", "Color Test");
+    addItem(tools, "powerpointplay1", "Powerpoint play");
 
-    addMenu("L1", "Languages(&L)");
+    QMenu* languages = addMenu("N18", "Languages(&L)");
+    for (const LanguageEntry& entry : LanguageTable()) {
+        QAction* item =
+            addItem(languages, std::string(entry.menuItem).c_str(), std::string(entry.caption).c_str());
+        item->setCheckable(true);
+        item->setData(entry.id);  // the item's tag
+    }
 
     // The tray icon's menu (shown with [Settings] gAutoHide).
     trayMenu_ = new QMenu(this);

@@ -77,6 +77,8 @@ class MainWindowHarness {
             env.output = kav::render::RendererOutput::Image;
             return env;
         };
+        services.watchUsb = false;
+        if (customize) customize(services);
         window = std::make_unique<TMain>(std::move(services));
         return *window;
     }
@@ -103,6 +105,8 @@ class MainWindowHarness {
     std::vector<std::filesystem::path> lostFileProjects;
     std::vector<size_t> lostFileLines;
     int lostFilesAnswer = kLostCancel;
+    // Changes the services before the window is made.
+    std::function<void(MainWindowServices&)> customize;
     std::unique_ptr<TMain> window;
 };
 

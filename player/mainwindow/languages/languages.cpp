@@ -1,0 +1,116 @@
+#include "player/mainwindow/languages/languages.h"
+
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/win/gettext.h"
+
+namespace kav::mainwindow {
+
+const std::array<LanguageEntry, kLanguageCount>& LanguageTable() {
+    static constexpr std::array<LanguageEntry, kLanguageCount> kTable = {{
+        {0, "", "Language_Auto", "Automatic"},
+        {1, "en", "Language_English", "English"},
+        {2, "zh_cn", "Language_SpChina", "Simplified Chinese"},
+        {3, "zh_tw", "Language_TwChina", "Traditional Chinese"},
+        {4, "ko", "Language_Korean", "Korean"},
+        {5, "ja", "Language_Japanese", "Japanese"},
+        {6, "fr", "Language_French", "French"},
+        {7, "ru", "Language_Russian", "Russian"},
+        {8, "th", "Language_Thai", "Thai"},
+        {9, "ar", "Language_Arabic", "Arabic"},
+        {10, "de", "Language_German", "German"},
+        {11, "es", "Language_Spanish", "Spanish"},
+        {12, "pt", "Language_Portuguese", "Portuguese"},
+        {13, "vi", "Language_Vietnamese", "Vietnamese"},
+        {14, "kk", "Language_Kazakh", "Kazakh"},
+        {15, "hr", "Language_Croatian", "Croatian"},
+        {16, "tr", "Language_Turkish", "Turkish"},
+    }};
+    return kTable;
+}
+
+int32_t LanguageIdOfLcid(int32_t lcid) {
+    static constexpr std::pair<int32_t, int32_t> kMap[] = {
+        {1028, 3}, {1031, 10}, {1033, 1}, {1034, 11}, {1036, 6},  {1041, 5},  {1042, 4}, {1046, 12},
+        {1049, 7}, {1050, 15}, {1054, 8}, {1055, 16}, {1066, 13}, {1087, 14}, {2052, 2}, {14337, 9},
+    };
+    for (const auto& [id, language] : kMap)
+        if (id == lcid) return language;
+    return 1;
+}
+
+int32_t LcidOfLocale(std::string_view locale) {
+    // Only language and territory count ("de_DE.UTF-8@euro" -> "de_DE").
+    const std::size_t end = locale.find_first_of(".@");
+    const std::string_view name = locale.substr(0, end);
+    static constexpr std::pair<std::string_view, int32_t> kMap[] = {
+        {"zh_TW", 1028},  {"de_DE", 1031}, {"en_US", 1033}, {"es_ES", 1034}, {"fr_FR", 1036},
+        {"ja_JP", 1041},  {"ko_KR", 1042}, {"pt_BR", 1046}, {"ru_RU", 1049}, {"hr_HR", 1050},
+        {"th_TH", 1054},  {"tr_TR", 1055}, {"vi_VN", 1066}, {"kk_KZ", 1087}, {"zh_CN", 2052},
+        {"ar_AE", 14337}, {"es_MX", 2058}, {"pt_PT", 2070}, {"en_GB", 2057},
+    };
+    for (const auto& [key, lcid] : kMap)
+        if (key == name) return lcid;
+    return 0;
+}
+
+int32_t SystemLanguageId() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return LanguageIdOfLcid(LcidOfLocale(value));
+    }
+    return 1;
+}
+
+std::string_view WelcomePictureName(int32_t languageId) {
+    return languageId == 2 || languageId == 3 ? "Bmp_welcome_cn" : "Bmp_welcome_en";
+}
+
+void SelectCatalogLanguage(std::string_view code) {
+    // gettext ignores the language list under the "C" locale.
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    if (messages == nullptr || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    kav::win::SetTranslationLanguage(code.empty() ? "en" : code);
+    // Setting the domain again makes the library forget the translations it has looked up so far.
+    if (const char* domain = ::textdomain(nullptr)) ::textdomain(std::string(domain).c_str());
+}
+
+LanguageSwitcher::LanguageSwitcher(LanguageView& view, std::function<int32_t()> systemLanguageId,
+                                   std::function<void(std::string_view)> selectCatalog)
+    : view_(view),
+      systemLanguageId_(systemLanguageId ? std::move(systemLanguageId)
+                                         : std::function<int32_t()>(SystemLanguageId)),
+      selectCatalog_(selectCatalog ? std::move(selectCatalog)
+                                   : std::function<void(std::string_view)>(SelectCatalogLanguage)) {}
+
+void LanguageSwitcher::Apply(int32_t id) {
+    for (const LanguageEntry& entry : LanguageTable())
+        view_.SetLanguageChecked(entry.id, entry.id == id);
+    selectCatalog_(LanguageTable()[static_cast<std::size_t>(id)].code);
+    view_.Retranslate(id);
+}
+
+int32_t LanguageSwitcher::uselanguages(int32_t storedId) {
+    int32_t id = storedId;
+    if (id < 1 || id >= kLanguageCount) id = systemLanguageId_();
+    if (id < 1 || id >= kLanguageCount) id = 1;
+    Apply(id);
+    return id;
+}
+
+int32_t LanguageSwitcher::L_LanguageClick(int32_t tag) {
+    int32_t id = tag;
+    if (id < 1 || id >= kLanguageCount) id = systemLanguageId_();
+    if (id < 1 || id >= kLanguageCount) id = 1;
+    Apply(id);
+    view_.SaveLanguageId(id);
+    return id;
+}
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,99 @@
+#include "player/mainwindow/languages/languages.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/win/gettext.h"
+
+namespace kav::mainwindow {
+namespace {
+
+TEST(LanguageTableTest, SeventeenItemsNumberedByTheirTag) {
+    const auto& table = LanguageTable();
+    for (int32_t i = 0; i < kLanguageCount; ++i)
+        EXPECT_EQ(table[static_cast<std::size_t>(i)].id, i);
+    EXPECT_EQ(table[2].code, "zh_cn");
+    EXPECT_EQ(table[16].menuItem, "Language_Turkish");
+    EXPECT_EQ(table[0].code, "");
+}
+
+TEST(LanguageIdTest, ExactIdentifiersOnly) {
+    const std::pair<int32_t, int32_t> cases[] = {{1028, 3},  {1031, 10}, {1033, 1},  {1034, 11}, {1036, 6},
+                                                 {1041, 5},  {1042, 4},  {1046, 12}, {1049, 7},  {1050, 15},
+                                                 {1054, 8},  {1055, 16}, {1066, 13}, {1087, 14}, {2052, 2},
+                                                 {14337, 9}, {3082, 1},  {2070, 1},  {0, 1}};
+    for (const auto& [lcid, id] : cases)
+        EXPECT_EQ(LanguageIdOfLcid(lcid), id) << lcid;
+}
+
+TEST(LanguageIdTest, PosixLocaleNames) {
+    EXPECT_EQ(LanguageIdOfLcid(LcidOfLocale("de_DE.UTF-8")), 10);
+    EXPECT_EQ(LanguageIdOfLcid(LcidOfLocale("zh_TW")), 3);
+    EXPECT_EQ(LanguageIdOfLcid(LcidOfLocale("zh_CN.GB18030")), 2);
+    EXPECT_EQ(LanguageIdOfLcid(LcidOfLocale("pt_PT.UTF-8")), 1);
+    EXPECT_EQ(LanguageIdOfLcid(LcidOfLocale("C")), 1);
+}
+
+TEST(WelcomePictureTest, ChineseForBothChineseLanguages) {
+    EXPECT_EQ(WelcomePictureName(2), "Bmp_welcome_cn");
+    EXPECT_EQ(WelcomePictureName(3), "Bmp_welcome_cn");
+    EXPECT_EQ(WelcomePictureName(1), "Bmp_welcome_en");
+    EXPECT_EQ(WelcomePictureName(10), "Bmp_welcome_en");
+}
+
+class RecordingLanguageView : public LanguageView {
+  public:
+    void SetLanguageChecked(int32_t id, bool checked) override { checks[id] = checked; }
+    void Retranslate(int32_t id) override { retranslated.push_back(id); }
+    void SaveLanguageId(int32_t id) override { saved.push_back(id); }
+    std::vector<int32_t> Checked() const {
+        std::vector<int32_t> out;
+        for (const auto& [id, on] : checks)
+            if (on) out.push_back(id);
+        return out;
+    }
+    std::map<int32_t, bool> checks;
+    std::vector<int32_t> retranslated, saved;
+};
+
+TEST(LanguageSwitcherTest, AutomaticChoiceStoresTheDetectedLanguage) {
+    RecordingLanguageView view;
+    std::vector<std::string> catalogs;
+    LanguageSwitcher switcher(
+        view, [] { return LanguageIdOfLcid(1031); },
+        [&](std::string_view code) { catalogs.emplace_back(code); });
+    EXPECT_EQ(switcher.uselanguages(0), 10);
+    EXPECT_EQ(view.Checked(), std::vector<int32_t>{10});
+    EXPECT_EQ(catalogs, std::vector<std::string>{"de"});
+    EXPECT_EQ(switcher.L_LanguageClick(2), 2);
+    EXPECT_EQ(view.Checked(), std::vector<int32_t>{2});
+    EXPECT_EQ(view.saved, std::vector<int32_t>{2});
+    EXPECT_EQ(switcher.L_LanguageClick(0), 10);  // "Automatic" never stays checked nor stored as 0
+    EXPECT_EQ(view.Checked(), std::vector<int32_t>{10});
+    EXPECT_EQ(view.saved.back(), 10);
+    EXPECT_EQ(switcher.uselanguages(42), 10);  // out of range counts as automatic
+}
+
+TEST(LanguageCatalogTest, EveryLanguageTranslatesTheMenuTitles) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    std::map<std::string, std::string> seen;
+    for (const LanguageEntry& entry : LanguageTable()) {
+        if (entry.id == 0) continue;
+        SelectCatalogLanguage(entry.code);
+        const std::string file = kav::win::Translate("File(&F)");
+        if (entry.id == 1) {
+            EXPECT_EQ(file, "File(&F)");
+        } else {
+            EXPECT_NE(file, "File(&F)") << entry.code;
+        }
+        seen[std::string(entry.code)] = file;
+    }
+    EXPECT_EQ(seen["de"], "Datei(&F)");
+    EXPECT_EQ(seen["zh_cn"], "文件(&F)");
+    SelectCatalogLanguage("en");
+}
+
+}  // namespace
+}  // namespace kav::mainwindow

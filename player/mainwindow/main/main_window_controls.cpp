@@ -1,0 +1,438 @@
+// The main window's screen control, link status, gigabit output, tools and languages: the presenters,
+// the views that show what they ask on the window's widgets, and the menu items, timers and messages
+// bound to them.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/win/gettext.h"
+#include "platform/win/process_list.h"
+#include "platform/win/resources.h"
+#include "player/foundation/binding/host_state.h"
+#include "player/foundation/binding/operator_operations.h"
+#include "player/foundation/binding/window_messages.h"
+#include "player/foundation/logging/configure_logging.h"
+#include "player/foundation/settings/desktop_helpers.h"
+#include "player/foundation/settings/settings_file.h"
+#include "player/foundation/usbserial/usb_serial_ports.h"
+#include "player/mainwindow/busy/busy_indicator.h"
+#include "player/mainwindow/gigabit/gigabit_output.h"
+#include "player/mainwindow/languages/languages.h"
+#include "player/mainwindow/linkstatus/link_status.h"
+#include "player/mainwindow/linkstatus/udev_usb_monitor.h"
+#include "player/mainwindow/main/main_app_context.h"
+#include "player/mainwindow/main/main_messages.h"
+#include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/main_window_controls.h"
+#include "player/mainwindow/screencontrol/screen_control.h"
+#include "player/mainwindow/screencontrol/wave_mute.h"
+#include "player/mainwindow/tools/tool_commands.h"
+
+namespace kav::mainwindow {
+
+using kav::win::_;
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+void TMain::BuildControls() {
+    controls_ = std::make_unique<Controls>();
+    Controls& c = *controls_;
+    c.host = services_.host != nullptr ? services_.host : &c.ownHost;
+    c.operations = services_.operations;
+    if (!c.operations) {
+        kav::foundation::OperatorEnvironment environment;
+        environment.log = [logger = logger_](const std::string& text) { logger->info(text); };
+        environment.findUsbSerialPort = [](const std::string& id) {
+            return kav::foundation::FindUsbSerialComPort(id);
+        };
+        c.operations = std::make_shared<kav::foundation::OperatorOperations>(services_.tunora, *c.host,
+                                                                             std::move(environment));
+    }
+
+    c.view = std::make_unique<MainControlView>(*this);
+    for (int panel = 0; panel < 2; ++panel) {
+        auto* label = new QLabel(statusBar());
+        label->setObjectName(QString("StatusPanel%1").arg(panel));
+        label->setFixedWidth(panel == 0 ? 228 : 200);
+        statusBar()->addWidget(label);
+        c.view->panels[panel] = label;
+    }
+    c.view->retranslate = [this](int32_t id) { RetranslateWindow(id); };
+    c.view->saveLanguageId = [this](int32_t id) {
+        settings_.LanguageId = id;
+        if (SettingsWritable()) kav::foundation::SaveLanguageId(settings_, services_.startup.settingsIni);
+    };
+    c.view->mute = [this](bool muted) {
+        if (!SetWaveMuted(muted)) Log("the wave output has no mute switch");
+    };
+
+    ScreenControlDeps screen;
+    screen.tunora = services_.tunora;
+    screen.host = c.host;
+    screen.operations = c.operations.get();
+    screen.settings = &settings_;
+    screen.clock = &clock_;
+    screen.view = c.view.get();
+    screen.savePowerSchedule = [this](const kav::foundation::KavrinovaSettings& s) {
+        if (SettingsWritable()) kav::foundation::SavePowerSchedule(s, services_.startup.settingsIni);
+    };
+    screen.log = [this](const std::string& text) { Log(text); };
+    screen.askAdminPassword = services_.askAdminPassword ? services_.askAdminPassword : [this] {
+        bool ok = false;
+        const QString entered = QInputDialog::getText(this, Q(_("Administrator password")), Q(_("Password")),
+                                                      QLineEdit::Password, QString(), &ok);
+        return ok && entered.toStdString() == settings_.installationAdminPassword;
+    };
+    screen.playing = [this] { return playControl_ && playControl_->state().playing; };
+    screen.restartGigabit = [this] {
+        GigabitOutput& output = *controls_->gigabit;
+        output.stopgibitsend();
+        output.startgibitsend();  // does nothing outside GigE mode
+    };
+    c.screen = std::make_unique<ScreenControl>(std::move(screen));
+
+    GigabitOutputDeps gigabit;
+    gigabit.host = c.host;
+    gigabit.transport = services_.gigabitTransport.get();
+    gigabit.mainWindow = Handle();
+    gigabit.clock = &clock_;
+    gigabit.screenSizes = [this] {
+        std::vector<kav::foundation::GigabitScreenSize> sizes;
+        for (const kav::foundation::screenlist& s : settings_.screens)
+            sizes.push_back({s.iwidth, s.iheight});
+        return sizes;
+    };
+    gigabit.firstScreenRect = [this] {
+        if (settings_.screens.empty()) return DesktopRect{};
+        const kav::foundation::screenlist& s = settings_.screens.front();
+        return DesktopRect{s.ileft, s.itop, s.iwidth, s.iheight};
+    };
+    gigabit.packetSizes = [this] {
+        return std::pair{settings_.GigabitMaxPacket, settings_.GigabitMinPacket};
+    };
+    gigabit.testRunning = [this] { return controls_ && controls_->tools && controls_->tools->TestRunning(); };
+    c.gigabit = std::make_unique<GigabitOutput>(std::move(gigabit));
+
+    LinkStatusDeps link;
+    link.host = c.host;
+    link.operations = services_.tunora != nullptr ? c.operations.get() : nullptr;
+    link.view = c.view.get();
+    link.findUsbSerialPort = [](const std::string& id) { return kav::foundation::FindUsbSerialComPort(id); };
+    link.postLinkChecked = [this] { kav::win::PostMessage(Handle(), kMsgLinkChecked); };
+    link.setGigabitRun = [this](bool run) { controls_->gigabit->SetRun(run); };
+    c.link = std::make_unique<LinkStatus>(std::move(link));
+
+    ToolDeps tools;
+    tools.settings = &settings_;
+    tools.clock = &clock_;
+    tools.prompter = prompter_.get();
+    tools.programFolder = services_.startup.programFolder;
+    tools.programPath = services_.startup.programPath;
+    tools.playing = [this] { return playControl_ && playControl_->state().playing; };
+    tools.launch = [](const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+        QStringList list;
+        for (const std::string& a : arguments)
+            list << Q(a);
+        return QProcess::startDetached(Q(program.string()), list);
+    };
+    tools.processRunning = [](const std::string& name) {
+        return !kav::win::FindProcessesByName(name).empty();
+    };
+    tools.saveProject = [this] {
+        project_->leavingForCapture = true;
+        project_->TBtn_SAVEClick();
+    };
+    tools.closeMainWindow = [this] { close(); };
+    tools.showEnvironmentForm = services_.showEnvironmentForm;
+    tools.createTestWindow = services_.createTestWindow;
+    tools.freeTestWindow = services_.freeTestWindow;
+    tools.runTestDialog = [this](const std::string& caption) {
+        QDialog dialog(this);
+        dialog.setObjectName(caption == "Grid Test" ? "TFrm_gridtest" : "TFrm_ColorTest");
+        dialog.setWindowTitle(Q(_(caption.c_str())));
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* close = new QPushButton(Q(_("Close")), &dialog);
+        layout->addWidget(close);
+        connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.exec();
+    };
+    tools.hideWindows = [this](bool hide) {
+        if (hide) {
+            this->hide();
+            playWindows_.hideallplaywindow(true);
+        } else {
+            showNormal();
+            // Play windows hidden by the Hide button stay hidden.
+            if (ButtonCaption(PlayButton::TBtn_Hidewindow) != _("Show"))
+                playWindows_.hideallplaywindow(false);
+        }
+    };
+    tools.gigabit = c.gigabit.get();
+    tools.host = c.host;
+    tools.findPresentationPlayer = [] {
+        for (const char* name : {"libreoffice", "soffice"}) {
+            const QString found = QStandardPaths::findExecutable(name);
+            if (!found.isEmpty()) return std::filesystem::path(found.toStdString());
+        }
+        return std::filesystem::path();
+    };
+    tools.choosePresentation = [this]() -> std::optional<std::filesystem::path> {
+        const QString file = QFileDialog::getOpenFileName(this, Q(_("Powerpoint play")), QString(),
+                                                          "Presentations (*.ppt *.pptx *.pps *.ppsx *.odp)");
+        if (file.isEmpty()) return std::nullopt;
+        return std::filesystem::path(file.toStdString());
+    };
+    tools.runPresentation = [](const std::filesystem::path& player, const std::filesystem::path& file) {
+        // The presentation runs full screen until the viewer ends it; the file is one argument.
+        QProcess process;
+        process.start(Q(player.string()), {"--norestore", "--show", Q(file.string())});
+        if (!process.waitForStarted()) return false;
+        process.waitForFinished(-1);
+        return process.exitStatus() == QProcess::NormalExit;
+    };
+    tools.shutdownComputer = services_.shutdownComputer ? services_.shutdownComputer
+                                                        : [] { return kav::foundation::ShutdownComputer(); };
+    tools.shutdownTimer = [this](bool start) {
+        if (start) {
+            Timer("Tm_shutdown")->start();
+        } else {
+            Timer("Tm_shutdown")->stop();
+        }
+    };
+    tools.log = [this](const std::string& text) { Log(text); };
+    c.tools = std::make_unique<ToolCommands>(std::move(tools));
+
+    c.languages =
+        std::make_unique<LanguageSwitcher>(*c.view, services_.systemLanguageId, services_.selectCatalog);
+
+    if (services_.watchUsb) {
+        c.usb = std::make_unique<UdevUsbMonitor>([this](const std::string& uevent) {
+            // From the monitor thread to the main thread.
+            QMetaObject::invokeMethod(
+                this, [this, uevent] { OnUsbUevent(uevent); }, Qt::QueuedConnection);
+        });
+    }
+
+    BindControlMenus();
+    BindControlMessages();
+}
+
+void TMain::BindControlMenus() {
+    auto bind = [this](const char* name, auto handler) {
+        if (QAction* item = MenuItem(name)) connect(item, &QAction::triggered, this, handler);
+    };
+    bind("SPowerOn", [this] { controls_->screen->SPowerOnClick(); });
+    bind("SPowerOff", [this] { controls_->screen->SPowerOffClick(); });
+    bind("tmi_lock", [this] { controls_->screen->LockClick(true); });
+    bind("tmi_unlock", [this] { controls_->screen->LockClick(false); });
+    bind("blankscreen1", [this] { controls_->screen->BlankScreen(true); });
+    bind("unblankscreen1", [this] { controls_->screen->BlankScreen(false); });
+    bind("Screencorrecttime1", [this] { controls_->screen->ScreenCorrectTimeClick(); });
+    bind("S6", [this] { SensorStateClick(); });
+    bind("ScreenSet", [this] { controls_->screen->ScreenSetClick(); });
+    bind("Videoprocessor1", [this] { controls_->screen->Videoprocessor1Click(); });
+    bind("TMeiI_Sensor", [this] { SensorStateClick(); });
+    bind("M2", [this] { controls_->tools->StartCompanion("tintor"); });
+    bind("G1", [this] { controls_->tools->G1Click(); });
+    bind("EnvironmentCheck1", [this] {
+        const QRect r = geometry();
+        controls_->tools->EnvironmentCheckClick({r.left(), r.top(), r.width(), r.height()});
+    });
+    bind("N2G1", [this] { controls_->tools->TestPatternClick("Grid Test"); });
+    bind("N34", [this] { controls_->tools->TestPatternClick("Color Test"); });
+    bind("powerpointplay1", [this] { controls_->tools->PresentationPlayClick(); });
+    for (const LanguageEntry& entry : LanguageTable())
+        bind(std::string(entry.menuItem).c_str(), [this, id = entry.id] { L_LanguageClick(id); });
+
+    connect(Timer("Timer_light"), &QTimer::timeout, this, [this] { controls_->screen->Timer_lightTimer(); });
+    connect(Timer("Timer_power"), &QTimer::timeout, this, [this] { controls_->screen->Timer_powerTimer(); });
+    connect(Timer("Timer_Sensorchk"), &QTimer::timeout, this, [this] { Timer_SensorchkTimer(); });
+    connect(Timer("Tm_shutdown"), &QTimer::timeout, this, [this] { controls_->tools->Tm_shutdownTimer(); });
+}
+
+void TMain::BindControlMessages() {
+    messages_.Bind(kMsgLinkChecked, [this](kav::win::WParam, kav::win::LParam) {
+        controls_->screen->WMLinkChecked();
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(kav::foundation::kLinkStateMessage, [this](kav::win::WParam, kav::win::LParam l) {
+        controls_->link->WMLinkStateChanged(l);
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(kav::foundation::kGigabitFrameSentMessage, [this](kav::win::WParam, kav::win::LParam) {
+        controls_->gigabit->WMGigabitRoundSent();
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(kav::foundation::kGigabitOutputStopMessage, [this](kav::win::WParam, kav::win::LParam) {
+        controls_->gigabit->WMGigabitPause();
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(kav::foundation::kGigabitOutputStartMessage, [this](kav::win::WParam, kav::win::LParam) {
+        controls_->gigabit->WMGigabitResume();
+        return kav::win::LResult{0};
+    });
+}
+
+void TMain::LinkCheckAtStart() {
+    controls_->link->CheckLink();
+    controls_->gigabit->StartAtProgramStart();
+    // The multi-function card's sensors feed the sensor elements from the start.
+    if (services_.tunora != nullptr) Timer("Timer_Sensorchk")->start();
+}
+
+void TMain::createsensor_form() {
+    if (controls_->sensorForm) return;
+    auto form = std::make_unique<QDialog>(this);
+    form->setObjectName("TfrmSensor");
+    form->setWindowTitle(Q(_("Sensor Options")));
+    form->resize(516, 462);
+    auto* layout = new QVBoxLayout(form.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(form.get());
+    panel->setObjectName("pnl_Main");
+    layout->addWidget(panel);
+    if (services_.tunora != nullptr && services_.tunora->Led_MFCMonitor != nullptr)
+        services_.tunora->Led_MFCMonitor(static_cast<uintptr_t>(panel->winId()),
+                                         static_cast<uintptr_t>(form->winId()), settings_.LanguageId);
+    controls_->sensorForm = std::move(form);
+    Timer("Timer_Sensorchk")->start();
+}
+
+void TMain::SensorStateClick() {
+    createsensor_form();
+    QDialog* form = controls_->sensorForm.get();
+    const QRect r = geometry();
+    const auto [left, top] = SideWindowOrigin({r.left(), r.top(), r.width(), r.height()}, form->width(),
+                                              form->height(), playControl_ && playControl_->state().playing);
+    form->move(left, top);
+    form->show();
+}
+
+QDialog* TMain::SensorForm() const {
+    return controls_->sensorForm.get();
+}
+
+void TMain::Timer_SensorchkTimer() {
+    QTimer* timer = Timer("Timer_Sensorchk");
+    timer->stop();
+    if (const auto readout = controls_->screen->Timer_SensorchkTimer()) {
+        kav::model::SensorTexts texts;
+        texts.temperature1Celsius = readout->temperature.a0;
+        texts.temperature1Fahrenheit = readout->temperature.b0;
+        texts.temperature2Celsius = readout->temperature.a1;
+        texts.temperature2Fahrenheit = readout->temperature.b1;
+        texts.humidity1 = readout->humidity.h0;
+        texts.humidity2 = readout->humidity.h1;
+        appContext_->SetSensorReadings(std::move(texts));
+    }
+    timer->start();
+}
+
+void TMain::OnUsbUevent(const std::string& uevent) {
+    if (const std::optional<UsbSerialEvent> event = ParseUsbUevent(uevent))
+        controls_->link->OnUsbEvent(*event);
+}
+
+void TMain::L_LanguageClick(int32_t tag) {
+    // Captions that follow a state are read in the old language before the switch.
+    controls_->hiddenByButton = ButtonCaption(PlayButton::TBtn_Hidewindow) == _("Show");
+    controls_->playListCaption = ButtonCaption(PlayButton::TBtn_PLAYSelect) == _("Play List");
+    controls_->languages->L_LanguageClick(tag);
+    // The library's monitor is made again in the new language.
+    if (controls_->sensorForm) {
+        const bool shown = controls_->sensorForm->isVisible();
+        Timer("Timer_Sensorchk")->stop();
+        if (services_.tunora != nullptr && services_.tunora->CloseMFCMonitor != nullptr)
+            services_.tunora->CloseMFCMonitor();
+        controls_->sensorForm.reset();
+        if (shown) {
+            SensorStateClick();
+        } else {
+            createsensor_form();
+        }
+    }
+    std::string caption = _("Kavrinova 2017 RARI Rivod Odever");
+    if (project_ && !project_->CurrentProjectPath().empty())
+        caption += "-" + project_->CurrentProjectPath().filename().string();
+    setWindowTitle(Q(caption));
+}
+
+int32_t TMain::uselanguages() {
+    return controls_->languages->uselanguages(settings_.LanguageId);
+}
+
+void TMain::RetranslateWindow(int32_t languageId) {
+    for (QAction* action : findChildren<QAction*>()) {
+        const QVariant key = action->property(kCatalogKey);
+        if (key.isValid()) action->setText(Q(_(key.toString().toStdString().c_str())));
+    }
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        const QVariant key = button->property(kCatalogKey);
+        if (key.isValid()) button->setText(Q(_(key.toString().toStdString().c_str())));
+    }
+    // Captions that follow a state.
+    RefreshBackgroundPlayCaption();
+    MenuItem("ScreenMonitor1")
+        ->setText(Q(playWindows_.AnyMonitorOpen() ? _("Screen Monitor off") : _("Screen Monitor on")));
+    SetButtonCaption(PlayButton::TBtn_Hidewindow, controls_->hiddenByButton ? _("Show") : _("Hide"));
+    SetButtonCaption(PlayButton::TBtn_PLAYSelect,
+                     controls_->playListCaption ? _("Play List") : _("Playlist"));
+    if (screenFrameLabel_ != nullptr) {
+        // The screen frame's welcome picture of the language, when the program carries it.
+        const std::string_view picture = WelcomePictureName(languageId);
+        screenFrameLabel_->setProperty("welcomePicture", QString::fromLatin1(picture.data(), picture.size()));
+        QPixmap pixmap;
+        if (const auto bytes = kav::win::LoadResource(picture);
+            bytes && pixmap.loadFromData(bytes->data(), static_cast<uint>(bytes->size()), "JPG"))
+            screenFrameLabel_->setPixmap(pixmap);
+    }
+    controls_->view->SetPanelText(0, controls_->link->LinkText());
+}
+
+ScreenControl& TMain::screenControl() {
+    return *controls_->screen;
+}
+LinkStatus& TMain::linkStatus() {
+    return *controls_->link;
+}
+GigabitOutput& TMain::gigabitOutput() {
+    return *controls_->gigabit;
+}
+ToolCommands& TMain::tools() {
+    return *controls_->tools;
+}
+kav::foundation::HostState& TMain::host() {
+    return *controls_->host;
+}
+
+std::string TMain::StatusPanelText(int32_t panel) const {
+    if (panel < 0 || panel > 1 || controls_->view->panels[panel] == nullptr) return {};
+    return controls_->view->panels[panel]->text().toStdString();
+}
+
+uint32_t TMain::StatusPanelColour() const {
+    return StatusTextColour(controls_->host->success);
+}
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,93 @@
+#pragma once
+// What the main window keeps for its screen control, link status, gigabit output, tools and
+// languages: the presenters and the view that shows what they ask on the window's widgets.
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "player/foundation/binding/host_state.h"
+#include "player/foundation/binding/operator_operations.h"
+#include "player/mainwindow/busy/busy_indicator.h"
+#include "player/mainwindow/gigabit/gigabit_output.h"
+#include "player/mainwindow/languages/languages.h"
+#include "player/mainwindow/linkstatus/link_status.h"
+#include "player/mainwindow/linkstatus/udev_usb_monitor.h"
+#include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/screencontrol/screen_control.h"
+#include "player/mainwindow/tools/tool_commands.h"
+
+namespace kav::mainwindow {
+
+// The property that keeps a menu item's or button's catalog key, for re-translation.
+inline constexpr const char* kCatalogKey = "catalogKey";
+
+// The views the presenters talk to, over the window's widgets and timers. Main thread only.
+class MainControlView final : public ScreenControlView, public LinkStatusView, public LanguageView {
+  public:
+    explicit MainControlView(TMain& window) : window_(window) {}
+
+    QLabel* panels[2] = {nullptr, nullptr};
+    std::function<void(int32_t)> retranslate;
+    std::function<void(int32_t)> saveLanguageId;
+    std::function<void(bool)> mute;
+
+    void SetPanelText(int32_t panel, const std::string& text) override {
+        if (panel < 0 || panel > 1 || panels[panel] == nullptr) return;
+        panels[panel]->setText(QString::fromStdString(text));
+        if (panel == 1) RefreshColour();
+    }
+    void RefreshColour() {
+        if (panels[1] == nullptr) return;
+        const uint32_t rgb = window_.StatusPanelColour();
+        panels[1]->setStyleSheet(QString("color: #%1").arg(rgb, 6, 16, QChar('0')));
+    }
+    void SetCorrectTimeVisible(bool visible) override {
+        if (QAction* item = window_.MenuItem("Screencorrecttime1")) item->setVisible(visible);
+    }
+    void ShowBusy() override { ShowBusyWait(&window_, window_.Handle(), 0, 0); }
+    void HideBusy() override { HideBusyWait(); }
+    void StartTimer(ScheduleTimer timer) override { TimerOf(timer)->start(); }
+    void StopTimer(ScheduleTimer timer) override { TimerOf(timer)->stop(); }
+    void SetWaveMuted(bool muted) override {
+        if (mute) mute(muted);
+    }
+    void SetLanguageChecked(int32_t id, bool checked) override {
+        const LanguageEntry& entry = LanguageTable()[static_cast<std::size_t>(id)];
+        if (QAction* item = window_.MenuItem(std::string(entry.menuItem))) item->setChecked(checked);
+    }
+    void Retranslate(int32_t languageId) override {
+        if (retranslate) retranslate(languageId);
+    }
+    void SaveLanguageId(int32_t languageId) override {
+        if (saveLanguageId) saveLanguageId(languageId);
+    }
+
+  private:
+    QTimer* TimerOf(ScheduleTimer timer) const {
+        return window_.Timer(timer == ScheduleTimer::Light ? "Timer_light" : "Timer_power");
+    }
+    TMain& window_;
+};
+
+struct TMain::Controls {
+    kav::foundation::HostState ownHost;  // used when the program hands none
+    kav::foundation::HostState* host = nullptr;
+    std::shared_ptr<kav::foundation::OperatorOperations> operations;
+    std::unique_ptr<MainControlView> view;
+    std::unique_ptr<ScreenControl> screen;
+    std::unique_ptr<LinkStatus> link;
+    std::unique_ptr<GigabitOutput> gigabit;
+    std::unique_ptr<ToolCommands> tools;
+    std::unique_ptr<LanguageSwitcher> languages;
+    // The sensor window with the library's multi-function-card monitor; null until first opened.
+    std::unique_ptr<QDialog> sensorForm;
+    // The state of captions that change with it, kept across a language switch.
+    bool hiddenByButton = false;
+    bool playListCaption = false;
+    std::unique_ptr<UdevUsbMonitor> usb;  // last: its thread posts into the members above
+};
+
+}  // namespace kav::mainwindow

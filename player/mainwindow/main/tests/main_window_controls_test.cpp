@@ -1,0 +1,209 @@
+// The main window's screen control, link status, sensor readings and languages, driven through its
+// menu items and messages with the configuration-library double.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+#include <fstream>
+#include <iterator>
+
+#include "platform/win/gettext.h"
+#include "player/foundation/binding/host_state.h"
+#include "player/foundation/binding/tunora_entry_points.h"
+#include "player/foundation/binding/window_messages.h"
+#include "player/foundation/gigabit/tests/recording_transport.h"
+#include "player/mainwindow/gigabit/gigabit_output.h"
+#include "player/mainwindow/languages/languages.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/core/app_context.h"
+
+namespace kav::mainwindow {
+namespace {
+
+using testing::MainWindowHarness;
+
+struct LibraryDouble {
+    LibraryDouble() {
+        handle = ::dlopen(KAV_TUNORA_DOUBLE_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (handle != nullptr) entries = kav::foundation::BindTunoraEntryPoints(handle);
+    }
+    template <class Fn>
+    Fn Get(const char* name) const {
+        return reinterpret_cast<Fn>(::dlsym(handle, name));
+    }
+    void SetResult(const char* name, int32_t result) const {
+        Get<void (*)(const char*, int32_t)>("TunoraDouble_SetResult")(name, result);
+    }
+    std::string TakeCalls() const {
+        std::string buffer(65536, '\0');
+        const int32_t n = Get<int32_t (*)(char*, int32_t)>("TunoraDouble_TakeCalls")(buffer.data(), 65536);
+        buffer.resize(static_cast<std::size_t>(n));
+        return buffer;
+    }
+    void* handle = nullptr;
+    kav::foundation::TunoraEntryPoints entries;
+};
+
+LibraryDouble& Double() {
+    static LibraryDouble library;
+    return library;
+}
+
+class MainWindowControlsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(Double().handle, nullptr);
+        Double().TakeCalls();
+        harness.customize = [this](MainWindowServices& services) {
+            services.tunora = &Double().entries;
+            services.host = &host;
+            services.systemLanguageId = [] { return 1; };
+        };
+    }
+    void Pump() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    kav::foundation::HostState host;
+    MainWindowHarness harness{1};
+};
+
+TEST_F(MainWindowControlsTest, DisplayCommandsReportTheirResultInTheStatusBarWithItsColour) {
+    TMain& window = harness.Create();
+    host.connected = true;
+    Double().SetResult("Send_Current_BlackStatus", 0);
+    window.MenuItem("SPowerOn")->trigger();
+    EXPECT_EQ(Double().TakeCalls(), "Send_Current_BlackStatus(1)\n");
+    EXPECT_EQ(window.StatusPanelText(1), "Software Power On successfully");
+    EXPECT_EQ(window.StatusPanelColour(), 0x3399FFu);
+
+    Double().SetResult("Send_ScreenLock", 1);
+    window.MenuItem("tmi_lock")->trigger();
+    EXPECT_EQ(Double().TakeCalls(), "Send_ScreenLock(1)\n");
+    EXPECT_EQ(window.StatusPanelText(1),
+              "Lock current screen failed Is communication, please try again later");
+    EXPECT_EQ(window.StatusPanelColour(), 0xFF0000u);
+    Double().SetResult("Send_ScreenLock", 0);
+}
+
+TEST_F(MainWindowControlsTest, ReplayedCp210xEventShowsTheLinkConnected) {
+    TMain& window = harness.Create();
+    host.setSerialPort("/dev/ttyUSB0");
+    host.setUsbAdapterTypeText("CP210X");
+    std::ifstream in(
+        std::string(KAV_SOURCE_DIR) + "/player/mainwindow/linkstatus/tests/data/cp210x_add.uevent",
+        std::ios::binary);
+    const std::string uevent{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    window.OnUsbUevent(uevent);
+    EXPECT_TRUE(host.connected.load());
+    EXPECT_EQ(window.StatusPanelText(0), "Sending card mode CONNECTED");
+    // The library's report of a lost link (2063, lParam 1).
+    kav::win::SendMessage(window.Handle(), kav::foundation::kLinkStateMessage, 0, 1);
+    EXPECT_EQ(window.StatusPanelText(0), "Sending card mode UNCONNECTED");
+}
+
+TEST_F(MainWindowControlsTest, SensorReadingsReachTheSensorElementsThroughTheContext) {
+    TMain& window = harness.Create();
+    EXPECT_EQ(kav::model::CurrentAppContext().SensorReadings().temperature1Celsius, "Unknow");
+    Double().Get<void (*)(int32_t, int32_t, const char*, const char*)>("TunoraDouble_SetTemperature")(
+        0, 1, "21.5", "70.7");
+    Double().Get<void (*)(int32_t, int32_t, const char*)>("TunoraDouble_SetHumidity")(1, 1, "48.0");
+    host.connected = true;
+    window.Timer_SensorchkTimer();
+    const kav::model::SensorTexts texts = kav::model::CurrentAppContext().SensorReadings();
+    EXPECT_EQ(texts.temperature1Celsius, "21.5");
+    EXPECT_EQ(texts.temperature1Fahrenheit, "70.7");
+    EXPECT_EQ(texts.temperature2Celsius, "Unknow");
+    EXPECT_EQ(texts.humidity1, "Unknow");
+    EXPECT_EQ(texts.humidity2, "48.0");
+}
+
+TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
+    auto transport = std::make_shared<kav::foundation::testing_support::RecordingTransport>();
+    harness.customize = [this, transport](MainWindowServices& services) {
+        services.tunora = &Double().entries;
+        services.host = &host;
+        services.gigabitTransport = transport;
+    };
+    host.gigabitMode = true;
+    host.connected = true;
+    host.setGigabitAdapterName("veth-test");
+    TMain& window = harness.Create();
+    GigabitOutput& output = window.gigabitOutput();
+    output.startgibitsend();
+    ASSERT_NE(output.Sender(), nullptr);
+    const std::vector<uint8_t> frame(64 * 32 * 3, 0x11);
+    output.PutScreenFrame(0, frame);
+    transport->WaitForBatch(2);  // start frame, first cycle
+    Pump();                      // 2056: the window opens the next round
+    output.PutScreenFrame(0, frame);
+    transport->WaitForBatch(3);
+    Pump();
+
+    // The library takes the adapter (2057) and gives it back (2058): the same sender goes on.
+    auto* before = output.Sender();
+    kav::win::SendMessage(window.Handle(), kav::foundation::kGigabitOutputStopMessage, 0, 0);
+    EXPECT_FALSE(output.RendererFeed());
+    output.PutScreenFrame(0, frame);
+    Pump();
+    EXPECT_EQ(transport->BatchCount(), 3u);
+    kav::win::SendMessage(window.Handle(), kav::foundation::kGigabitOutputStartMessage, 0, 0);
+    EXPECT_EQ(output.Sender(), before);
+    EXPECT_TRUE(output.RendererFeed());
+    output.PutScreenFrame(0, frame);
+    transport->WaitForBatch(4);
+}
+
+TEST_F(MainWindowControlsTest, SensorWindowEmbedsTheLibraryMonitorOnceAndAgainAfterALanguageSwitch) {
+    TMain& window = harness.Create();
+    window.MenuItem("TMeiI_Sensor")->trigger();
+    ASSERT_NE(window.SensorForm(), nullptr);
+    EXPECT_TRUE(window.SensorForm()->isVisible());
+    EXPECT_EQ(window.SensorForm()->size(), QSize(516, 462));
+    EXPECT_TRUE(window.Timer("Timer_Sensorchk")->isActive());
+    window.MenuItem("S6")->trigger();  // the same window again
+    EXPECT_EQ(Double().TakeCalls(), "Led_MFCMonitor()\n");
+    window.L_LanguageClick(1);
+    EXPECT_EQ(Double().TakeCalls(), "CloseMFCMonitor()\nLed_MFCMonitor()\n");
+    EXPECT_TRUE(window.SensorForm()->isVisible());
+}
+
+TEST_F(MainWindowControlsTest, LanguageSwitchRetranslatesTheMenus) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    harness.customize = [this](MainWindowServices& services) {
+        services.tunora = &Double().entries;
+        services.host = &host;
+        services.systemLanguageId = [] { return 1; };
+    };
+    TMain& window = harness.Create();
+    window.FormShow();
+    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "File(&F)");
+    EXPECT_TRUE(window.MenuItem("Language_English")->isChecked());
+
+    window.L_LanguageClick(10);
+    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "Datei(&F)");
+    EXPECT_EQ(window.MenuItem("SPowerOn")->text().toStdString(), "Bildschirm einschalten");
+    EXPECT_TRUE(window.MenuItem("Language_German")->isChecked());
+    EXPECT_FALSE(window.MenuItem("Language_English")->isChecked());
+    EXPECT_EQ(harness.settings->LanguageId, 10);
+
+    window.L_LanguageClick(2);
+    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "文件(&F)");
+    EXPECT_EQ(window.MenuItem("T1")->text().toStdString(), "工具(&T)");
+    const QLabel* screenFrame = window.findChild<QLabel*>("TFramScreen");
+    ASSERT_NE(screenFrame, nullptr);
+    EXPECT_EQ(screenFrame->property("welcomePicture").toString().toStdString(), "Bmp_welcome_cn");
+
+    window.L_LanguageClick(0);  // automatic: the system's language, English here
+    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "File(&F)");
+    EXPECT_FALSE(window.MenuItem("Language_Auto")->isChecked());
+    EXPECT_EQ(harness.settings->LanguageId, 1);
+    EXPECT_EQ(screenFrame->property("welcomePicture").toString().toStdString(), "Bmp_welcome_en");
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
