@@ -2,6 +2,8 @@
 // menu items and messages with the configuration-library double.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -137,12 +139,19 @@ TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
     output.startgibitsend();
     ASSERT_NE(output.Sender(), nullptr);
     const std::vector<uint8_t> frame(64 * 32 * 3, 0x11);
-    output.PutScreenFrame(0, frame);
-    transport->WaitForBatch(2);  // start frame, first cycle
-    Pump();                      // 2056: the window opens the next round
-    output.PutScreenFrame(0, frame);
-    transport->WaitForBatch(3);
-    Pump();
+    // A frame is taken only once the window has handled 2056 and opened the next round, and the
+    // sender posts 2056 after its transmit: put the frame again while pumping until the batch is out.
+    const auto putUntilBatch = [&](std::size_t n) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (transport->BatchCount() < n && std::chrono::steady_clock::now() < deadline) {
+            Pump();
+            output.PutScreenFrame(0, frame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return transport->BatchCount() >= n;
+    };
+    ASSERT_TRUE(putUntilBatch(2));  // start frame, first cycle
+    ASSERT_TRUE(putUntilBatch(3));
 
     // The library takes the adapter (2057) and gives it back (2058): the same sender goes on.
     auto* before = output.Sender();
@@ -154,8 +163,7 @@ TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
     kav::win::SendMessage(window.Handle(), kav::foundation::kGigabitOutputStartMessage, 0, 0);
     EXPECT_EQ(output.Sender(), before);
     EXPECT_TRUE(output.RendererFeed());
-    output.PutScreenFrame(0, frame);
-    transport->WaitForBatch(4);
+    EXPECT_TRUE(putUntilBatch(4));
 }
 
 TEST_F(MainWindowControlsTest, SensorWindowEmbedsTheLibraryMonitorOnceAndAgainAfterALanguageSwitch) {
