@@ -294,12 +294,14 @@ static void CheckExports(const char* libraryPath, const char* simulatorPath) {
     CHECK(api.Send_Current_BrightLevel(16) == 0);
     CHECK(api.Send_ScreenLock(1) == 0);
     CHECK(api.Send_ScreenLock(0) == 0);
+    /* Off only: switching on powers the multi-function cards' outputs up one after another with real
+     * pauses, which the multi-function-card tests cover with the injected clock. */
     CHECK(api.Send_SwitchStatus(0) == 0);
-    CHECK(api.Send_SwitchStatus(1) == 0);
     /* Finding the device tells the host the link is up; nothing reported it down. */
     const int reportedWhileUp = connectStateCount;
     CHECK(reportedWhileUp > 0 && reportedWhileUp < 16);
-    for (int i = 0; i < reportedWhileUp && i < 16; ++i) CHECK(connectStates[i] == 1);
+    for (int i = 0; i < reportedWhileUp && i < 16; ++i)
+        CHECK(connectStates[i] == 1);
 
     /* Without the simulator the port cannot be opened: the host hears that the link failed. */
     StopSimulator();
