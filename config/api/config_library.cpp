@@ -88,8 +88,8 @@ std::int32_t ConfigLibrary::SaveAndAnswer() {
 std::int32_t ConfigLibrary::SendSwitchStatus(std::int32_t on) {
     std::lock_guard lock(mutex_);
     if (!state_) return TUNORA_REFUSED;
-    return RunGuardedSend(*state_, state_->environment.operations.SendSwitchStatus, {on & 0xFF, {}},
-                          FailureCodes::SendError);
+    return RunGuardedSend(*state_, state_->environment.operations.SendSwitchStatus,
+                          {on & 0xFF, {}, &state_->mfcConfig}, FailureCodes::SendError);
 }
 
 std::int32_t ConfigLibrary::SendScreenLock(std::int32_t lockState) {

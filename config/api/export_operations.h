@@ -8,6 +8,7 @@
 
 #include "config/link/commands/command_primitives.h"
 #include "config/link/guard/link_guard.h"
+#include "config/model/common/records.h"
 #include "config/model/linksettings/link_settings.h"
 
 namespace kav::cfg {
@@ -18,8 +19,9 @@ namespace kav::api {
 
 // The export's own arguments of a sending operation.
 struct ExportArgs {
-    std::int32_t value = 0;      // level, lock or on/off state
-    link::TBlockFlags blocks{};  // saving to flash: the eleven block-written flags
+    std::int32_t value = 0;                   // level, lock or on/off state
+    link::TBlockFlags blocks{};               // saving to flash: the eleven block-written flags
+    const cfg::tag_MfcConfig* mfc = nullptr;  // switching: the multi-function cards' settings
 };
 
 // A sending operation: runs on the caller's thread over the link that the export opened; true on

@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "config/link/operations/operation_table.h"
+#include "config/link/search/controller_lookup.h"
 #include "config/link/transport/network_adapters.h"
 #include "config/link/transport/serial_ports.h"
 #include "config/model/catalogs/library_catalogs.h"
@@ -113,6 +115,7 @@ std::unique_ptr<LibraryState> CreateLibraryState(LibraryEnvironment environment)
     s.guard =
         std::make_unique<link::TLinkGuard>(s.clock(), s.environment.prompter.get(), roots.tty, roots.dev);
     s.worker = std::make_unique<link::TCommunicateThread>(*s.guard, *s.link);
+    link::RegisterLinkOperations(*s.worker, link::TControllerLookup::Library());
 
     s.guard->LinkInterruptRequested = false;
     s.guard->LinkAcquireBusy = false;

@@ -78,7 +78,11 @@ struct Api {
     ENTRY(Get_Auto_BrightLevels);
     ENTRY(Send_Brightness);
     ENTRY(Send_Current_BrightLevel);
+    ENTRY(Send_SearchController);
+    ENTRY(Send_Txc_SearchController);
     ENTRY(Send_Nic_SearchController);
+    ENTRY(Send_SwitchStatus);
+    ENTRY(Send_ScreenLock);
     ENTRY(SetTxcOutputOffset);
     ENTRY(Show_Temperature);
 };
@@ -109,7 +113,11 @@ static int Bind(void* library, struct Api* api) {
     BIND(Get_Auto_BrightLevels);
     BIND(Send_Brightness);
     BIND(Send_Current_BrightLevel);
+    BIND(Send_SearchController);
+    BIND(Send_Txc_SearchController);
     BIND(Send_Nic_SearchController);
+    BIND(Send_SwitchStatus);
+    BIND(Send_ScreenLock);
     BIND(SetTxcOutputOffset);
     BIND(Show_Temperature);
 #undef BIND
@@ -273,17 +281,32 @@ static void CheckExports(const char* libraryPath, const char* simulatorPath) {
     CHECK(api.Show_Temperature(0, celsius, 8, &celsiusLength, fahrenheit, 8, &fahrenheitLength) == 0);
     CHECK(celsiusLength == 0 && fahrenheitLength == 0);
 
-    /* Sends over the simulator's port: the link opens. The brightness send itself is not built in
-     * this library yet and fails as a send error. */
+    /* Sends over the simulator's port: the search finds its sending device on the configured port,
+     * and the screen sends reach it. */
     CHECK(api.SetTxcOutputOffset(3, 4) == TUNORA_DONE);
+    int32_t vsm = -1;
+    mode = -1;
+    CHECK(api.Send_SearchController(NULL, 0, &mode, &vsm) == TUNORA_DONE);
+    CHECK(mode == TUNORA_MODE_SEND_CARD);
+    CHECK(api.Send_Txc_SearchController(1, &vsm) == TUNORA_DONE);
     CHECK(api.Send_Nic_SearchController(1) == TUNORA_NOT_FOUND);
-    CHECK(api.Send_Brightness() == TUNORA_SEND_ERROR);
-    CHECK(connectStateCount == 0);
+    CHECK(api.Send_Brightness() == 0);
+    CHECK(api.Send_Current_BrightLevel(16) == 0);
+    CHECK(api.Send_ScreenLock(1) == 0);
+    CHECK(api.Send_ScreenLock(0) == 0);
+    /* Off only: switching on powers the multi-function cards' outputs up one after another with real
+     * pauses, which the multi-function-card tests cover with the injected clock. */
+    CHECK(api.Send_SwitchStatus(0) == 0);
+    /* Finding the device tells the host the link is up; nothing reported it down. */
+    const int reportedWhileUp = connectStateCount;
+    CHECK(reportedWhileUp > 0 && reportedWhileUp < 16);
+    for (int i = 0; i < reportedWhileUp && i < 16; ++i)
+        CHECK(connectStates[i] == 1);
 
     /* Without the simulator the port cannot be opened: the host hears that the link failed. */
     StopSimulator();
     CHECK(api.Send_Current_BrightLevel(16) == TUNORA_OPEN_FAILED);
-    CHECK(connectStateCount == 1 && connectStates[0] == 0);
+    CHECK(connectStateCount == reportedWhileUp + 1 && connectStates[reportedWhileUp] == 0);
     CHECK(frameRates == 0);
 
     CHECK(dlclose(library) == 0);
