@@ -3,17 +3,16 @@
 #include <unistd.h>
 
 #include "platform/win/process_list.h"
-#include "player/foundation/displays/processes.h"
-#include "player/foundation/displays/x11_desktop.h"
+#include "platform/win/process_window.h"
 
 namespace kav::common {
 
 pid_t FindProcessIdByExe(std::string_view path, const std::filesystem::path& procRoot) {
-    return kav::foundation::FindProcessIdByName(path, procRoot);
+    return kav::win::FindProcessIdByName(path, procRoot);
 }
 
 uint64_t FindProcessWindow(pid_t pid) {
-    return kav::foundation::FindProcessMainWindow(pid);
+    return kav::win::FindProcessMainWindow(pid);
 }
 
 bool IsProcessRunning(std::string_view path, const std::filesystem::path& procRoot) {
@@ -22,7 +21,7 @@ bool IsProcessRunning(std::string_view path, const std::filesystem::path& procRo
 
 bool KillProcessByExeName(std::string_view path, const std::filesystem::path& procRoot) {
     bool result = false;
-    for (const pid_t pid : kav::foundation::OwnProcessesNamed(path, getpid(), procRoot))
+    for (const pid_t pid : kav::win::OwnProcessesNamed(path, getpid(), procRoot))
         result = kav::win::TerminateProcess(pid);
     return result;
 }

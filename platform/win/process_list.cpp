@@ -2,9 +2,12 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "platform/win/ini_file.h"
 
 namespace kav::win {
 namespace {
@@ -19,11 +22,8 @@ std::string ReadAll(const std::filesystem::path& file) {
 std::string ProcessName(const std::filesystem::path& dir) {
     std::string cmdline = ReadAll(dir / "cmdline");
     std::string argv0 = cmdline.substr(0, cmdline.find('\0'));
-    if (!argv0.empty()) {
-        auto slash =
-            argv0.find_last_of("/\\");  // Windows programs under a compatibility layer show backslashes
-        return slash == std::string::npos ? argv0 : argv0.substr(slash + 1);
-    }
+    // Windows programs under a compatibility layer show backslashes.
+    if (!argv0.empty()) return std::string(ProgramFileName(argv0));
     std::string comm = ReadAll(dir / "comm");
     while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\r'))
         comm.pop_back();
@@ -60,6 +60,42 @@ std::vector<ProcessInfo> FindProcessesByName(std::string_view name, const std::f
 
 bool TerminateProcess(pid_t pid) {
     return pid > 0 && ::kill(pid, SIGTERM) == 0;
+}
+
+std::string_view ProgramFileName(std::string_view path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+pid_t FindProcessIdByName(std::string_view name, const std::filesystem::path& procRoot) {
+    for (const auto& p : ListProcesses(procRoot)) {
+        if ((!p.exePath.empty() && EqualsNoCase(p.exePath.string(), name)) || EqualsNoCase(p.name, name))
+            return p.pid;
+    }
+    return 0;
+}
+
+std::vector<pid_t> OwnProcessesNamed(std::string_view path, pid_t self,
+                                     const std::filesystem::path& procRoot) {
+    const std::string_view wanted = ProgramFileName(path);
+    std::vector<pid_t> found;
+    if (wanted.empty()) return found;
+    const uid_t me = getuid();
+    for (const auto& p : ListProcesses(procRoot)) {
+        if (p.uid != me || p.pid == self) continue;  // never another user's processes
+        if (EqualsNoCase(p.name, wanted)) found.push_back(p.pid);
+    }
+    return found;
+}
+
+bool KillProcessByName(std::string_view fileName, const std::filesystem::path& procRoot) {
+    const uid_t me = getuid();
+    bool result = false;
+    for (const auto& p : FindProcessesByName(ProgramFileName(fileName), procRoot)) {
+        if (p.uid != me) continue;  // never touch another user's processes
+        result = TerminateProcess(p.pid);
+    }
+    return result;
 }
 
 }  // namespace kav::win

@@ -25,4 +25,20 @@ std::vector<ProcessInfo> FindProcessesByName(std::string_view name,
 // Asks the process to end (SIGTERM). False when it does not exist or may not be signalled.
 bool TerminateProcess(pid_t pid);
 
+// The file-name part of a program path; '/' and '\' both separate folders.
+std::string_view ProgramFileName(std::string_view path);
+
+// The id of the first process whose executable path, or else whose executable name, equals `name`
+// without regard to case; 0 when none does.
+pid_t FindProcessIdByName(std::string_view name, const std::filesystem::path& procRoot = "/proc");
+
+// The ids of the current user's processes, other than `self`, whose executable name equals the
+// file-name part of `path` without regard to case.
+std::vector<pid_t> OwnProcessesNamed(std::string_view path, pid_t self,
+                                     const std::filesystem::path& procRoot = "/proc");
+
+// Ends (SIGTERM) every process of the current user whose executable name is exactly the file-name part
+// of `fileName`. Returns the last termination's result; false when none matched.
+bool KillProcessByName(std::string_view fileName, const std::filesystem::path& procRoot = "/proc");
+
 }  // namespace kav::win

@@ -1,9 +1,9 @@
 #pragma once
 // TAreaController: the one interface through which the screen renderer drives the play controller
-// of every area kind. The renderer creates a controller by kind code, writes its identity, opens it
-// on the area, plays it, calls the copy settings, the final position and the draw once per frame and
-// entry on its render thread, pauses and resumes it, forwards device loss and reset, polls its
-// play-over, and stops it before freeing it.
+// of every area kind. The renderer creates a controller by the area's element type, writes its
+// identity, opens it on the area, plays it, calls DrawEntry once per frame and entry on its render
+// thread, pauses and resumes it, forwards device loss and reset, polls its play-over, and stops it
+// before freeing it. The renderer never asks which kind a controller is.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,7 +36,7 @@ struct ControllerOpenArgs {
     kav::win::WindowHandle hostPanel = 0;  // parent of the flash-text player
 };
 
-// The copy settings of one frame entry.
+// One entry of the frame: where the area (or a copy or repeat of it) is drawn, with the copy settings.
 struct CopyEntry {
     int32_t p_left = 0;
     int32_t p_top = 0;
@@ -52,7 +52,8 @@ class TAreaController {
   public:
     virtual ~TAreaController() = default;
 
-    // The renderer's kind code of this controller ("1" to "11").
+    // The kind code this controller is filed under ("1" to "11"); empty for the placeholder of an area
+    // whose kind has no controller. For logs and tests: the renderer does not branch on it.
     virtual std::string_view KindCode() const = 0;
 
     virtual void SetIdentity(const ControllerIdentity& identity) = 0;
@@ -65,14 +66,33 @@ class TAreaController {
     // The stop protocol; returns when the controller may be freed.
     virtual void Stop_new() = 0;
 
-    // Per frame, render thread. Kinds that draw through an area texture use setcopyinfo and
-    // refreshfinalposition/refreshfinalpositionnew; kinds that draw straight into the frame use
-    // refreshposition.
-    virtual void setcopyinfo(const CopyEntry& entry) = 0;
-    virtual void refreshfinalposition(int32_t p_left, int32_t p_top) = 0;
-    virtual void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
-                                         int32_t p_height) = 0;
-    virtual void refreshposition(int32_t p_left, int32_t p_top) = 0;
+    // Per frame and entry, render thread: draws one entry of the frame that shows this area; `own` is
+    // true for the area's own entry, false for a copy or a repeat of it. This default suits the kinds
+    // that draw straight into the frame: the area moves to the entry's place, then draws.
+    // TAreaTextureController gives the kinds that draw through an area texture their version.
+    virtual void DrawEntry(const CopyEntry& entry, bool own) {
+        refreshposition(entry.p_left, entry.p_top);
+        draw2DSence(own);
+    }
+
+    // The steps of DrawEntry; a kind overrides those it uses. The copy settings of the entry:
+    virtual void setcopyinfo(const CopyEntry& entry) { (void)entry; }
+    // The final quad at (p_left, p_top) with the area's own size, or with the given size:
+    virtual void refreshfinalposition(int32_t p_left, int32_t p_top) {
+        (void)p_left;
+        (void)p_top;
+    }
+    virtual void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) {
+        (void)p_left;
+        (void)p_top;
+        (void)p_width;
+        (void)p_height;
+    }
+    // The place of a kind that draws straight into the frame:
+    virtual void refreshposition(int32_t p_left, int32_t p_top) {
+        (void)p_left;
+        (void)p_top;
+    }
     // Draws the area into the frame; `changed` is true for the area's own entry, false for a copy.
     virtual int32_t draw2DSence(bool changed) = 0;
 

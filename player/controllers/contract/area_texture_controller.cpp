@@ -33,6 +33,16 @@ void TAreaTextureController::OpenAreaSurface() {
     area_.create_areatexture();
 }
 
+void TAreaTextureController::DrawEntry(const CopyEntry& entry, bool own) {
+    setcopyinfo(entry);
+    if (entry.p_iscopy || sizing_ == EntrySizing::EveryEntry) {
+        refreshfinalpositionnew(entry.p_left, entry.p_top, entry.p_width, entry.p_height);
+    } else {
+        refreshfinalposition(entry.p_left, entry.p_top);
+    }
+    draw2DSence(own);
+}
+
 PlaceholderTiming TAreaTextureController::PlayTiming() const {
     PlaceholderTiming timing;
     timing.FPlaymode = FPlaymode_;

@@ -14,6 +14,12 @@ namespace kav::controllers {
 
 class TAreaTextureController : public TAreaControllerState {
   public:
+    // Which entries get the final quad at the entry's size: every entry, or only copies (the area's
+    // own entry and repeats of it then keep the area's own size).
+    enum class EntrySizing { EveryEntry, CopiesOnly };
+
+    // The copy settings, the final quad at the entry's place, then the draw into the area texture.
+    void DrawEntry(const CopyEntry& entry, bool own) final;
     // The final quad at the area's own size.
     void refreshfinalposition(int32_t p_left, int32_t p_top) override {
         refreshfinalpositionnew(p_left, p_top, width_, height_);
@@ -25,7 +31,9 @@ class TAreaTextureController : public TAreaControllerState {
 
   protected:
     // The environment must outlive the controller.
-    explicit TAreaTextureController(const ControllerEnvironment& env) : env_(env) {}
+    explicit TAreaTextureController(const ControllerEnvironment& env,
+                                    EntrySizing sizing = EntrySizing::EveryEntry)
+        : env_(env), sizing_(sizing) {}
 
     // Takes the area's place, size, rotation, id, border and opacity, the page's area count and play
     // counts, the play window and the device; `args.aContainer` must be set.
@@ -40,6 +48,7 @@ class TAreaTextureController : public TAreaControllerState {
     bool StopFlag() const { return env_.StopFlagSet(identity_.Formid); }
 
     const ControllerEnvironment& env_;
+    const EntrySizing sizing_;
 
     // Taken at Open.
     kav::model::TElementContainer* FContainer = nullptr;

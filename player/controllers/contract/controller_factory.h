@@ -1,6 +1,7 @@
 #pragma once
-// Creates area controllers by kind code. Each kind's library registers its creator; the renderer
-// asks for the kind code of an area's element type (ControllerKindOf) and creates through here.
+// Creates area controllers by kind code. Each kind's library registers its creator (one line of the
+// main window's registration table); the renderer creates by the area's element type through here and
+// plays the placeholder (TMCtrlPlaceholder) where no controller is registered for the kind.
 #include <functional>
 #include <map>
 #include <memory>

@@ -6,13 +6,15 @@
 namespace kav::controllers {
 
 std::string_view ControllerKindOf(std::string_view elementType) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kTable{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kTable{{
         {"picandtext", kKindPicText},
         {"video", kKindPicText},
         {"picture", kKindPicText},
         {"text", kKindPicText},
         {"cell", kKindPicText},
         {"singletext", kKindScroll},
+        {"videocard", kKindVideoCapture},
+        {"arttext", kKindArtText},
         {"datetime", kKindDatetime},
         {"timer", kKindDatetime},
         {"sensor", kKindSensor},

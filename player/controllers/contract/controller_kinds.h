@@ -19,7 +19,8 @@ inline constexpr std::string_view kKindWeather = "9";
 inline constexpr std::string_view kKindFlashText = "10";
 inline constexpr std::string_view kKindCopyarea = "11";
 
-// The kind code of an area's element type ("picandtext" gives "1"); empty for a type no controller plays.
+// The kind code of an area's element type ("picandtext" gives "1"); empty for a type of no kind. The
+// table names every kind, so a new controller needs only its factory registration.
 std::string_view ControllerKindOf(std::string_view elementType);
 
 // Single-line text controller: its watcher asks the hidden window to start the next element.

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "platform/d3d/d3dx.h"
+#include "player/controllers/contract/area_pictures.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/play_result.h"
-#include "player/controllers/pictext/area_pictures.h"
 #include "player/foundation/lists/speed_list.h"
 #include "player/foundation/shared/transition_list.h"
 #include "player/layers/core/layer_texture.h"
@@ -38,7 +38,8 @@ bool IsPageStyle(int32_t style) {
 }  // namespace
 
 TMCtrlPicText::TMCtrlPicText(const ControllerEnvironment& env)
-    : TAreaTextureController(env), FWinHandle(std::make_unique<kav::win::MessageWindow>()) {
+    : TAreaTextureController(env, EntrySizing::CopiesOnly),
+      FWinHandle(std::make_unique<kav::win::MessageWindow>()) {
     // The hidden window serves the calls that threads hand to the main thread; nothing else.
     FWinHandle->Bind(kMsgRunOnMainThread, [](kav::win::WParam w, kav::win::LParam) -> kav::win::LResult {
         (*reinterpret_cast<const std::function<void()>*>(w))();

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/win/process_window.h"
+
 namespace kav::foundation {
 
-using NativeWindow = uint64_t;  // an X window id; 0 is none
+using kav::win::NativeWindow;  // an X window id; 0 is none
 
 // True when a compositing manager runs on the default screen; also true when the question cannot
 // be asked (no X display), so that callers take the careful path.
@@ -15,7 +17,7 @@ bool IsDesktopCompositingEnabled();
 // Switches the X screen saver and display power saving off while they are on.
 void DisableScreenSaver();
 
-// The first viewable top-level window of process `pid`; 0 when there is none, for pid 0, or without X.
-NativeWindow FindProcessMainWindow(pid_t pid);
+// The first viewable top-level window of process `pid`.
+using kav::win::FindProcessMainWindow;
 
 }  // namespace kav::foundation

@@ -18,9 +18,9 @@
 #include "player/foundation/richtext/rich_document.h"
 #include "player/foundation/richtext/rich_layout.h"
 #include "player/foundation/richtext/rich_styles.h"
+#include "player/foundation/shared/colors.h"
 #include "player/foundation/textpack/masked_pages.h"
 #include "player/foundation/textpack/text_file_decoding.h"
-#include "player/model/core/colors.h"
 
 namespace kav::foundation {
 
@@ -122,7 +122,7 @@ bool TextFileToPagePack(const std::filesystem::path& file, Out_txtfileInfo& info
     font.setUnderline(info.Txt_Underline);
     font.setStyleStrategy(QFont::NoAntialias);
     text.setFont(font);
-    text.setForeground(model::ColorFromBgr(info.Txt_FontColor));
+    text.setForeground(ColorFromBgr(info.Txt_FontColor));
     text.setBackground(Qt::black);
     QTextBlockFormat paragraph;
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};

@@ -13,8 +13,7 @@
 #include "player/foundation/richtext/rich_document.h"
 #include "player/foundation/richtext/rich_layout.h"
 #include "player/foundation/richtext/rich_styles.h"
-#include "player/model/core/colors.h"
-#include "player/model/core/element_background.h"
+#include "player/foundation/shared/colors.h"
 
 namespace kav::foundation {
 
@@ -46,7 +45,7 @@ void TMInfo::setnotifi_msg(const tnotification_msg& Value) {
     FRight = Value.p_right;
     FBottom = Value.p_bottom;
     FInfoText = QString::fromStdString(Value.p_text);
-    FTextFont.colour = model::ColorFromBgr(Value.p_font_color);
+    FTextFont.colour = ColorFromBgr(Value.p_font_color);
     FTextFont.name = QString::fromStdString(Value.p_font_name);
     FTextFont.size = Value.p_font_size;
     FAlpha = Value.p_font_alpha;
@@ -229,14 +228,10 @@ void TMInfo::getpngbitmap() {
 }
 
 void TMInfo::SetGDIPictureMode(const QImage& Filebmp, int32_t BmpWidth, int32_t bmpHeight) {
-    model::ElementBackground background;
-    background.FBkground = FBkground;
-    background.FBkShowMode = FBkPicName.empty() ? model::kBackgroundColour : model::kBackgroundPicture;
-    background.FBkPicName = FBkPicName;
-    background.FBkPicShowMode = FBkPicShowMode;
-    background.FBkColor = FBkColor;
-    background.FBkAlpha = FBkAlpha;
-    fpngstream = model::ComposeElementPng(Filebmp, BmpWidth, bmpHeight, FBorderWith, FRotate, background);
+    fpngstream.clear();
+    if (!composePng) return;
+    const NotificationBackground background{FBkground, FBkPicName, FBkPicShowMode, FBkColor, FBkAlpha};
+    fpngstream = composePng(Filebmp, BmpWidth, bmpHeight, FBorderWith, FRotate, background);
 }
 
 }  // namespace kav::foundation

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "player/foundation/settings/settings_store.h"
@@ -15,6 +16,21 @@
 namespace kav::foundation {
 
 class RichDocument;
+
+// The background the notification's text is layered over.
+struct NotificationBackground {
+    bool shown = false;        // FBkground
+    std::string picture;       // FBkPicName; empty: the colour
+    int32_t pictureFit = 0;    // FBkPicShowMode
+    int32_t colour = 3355443;  // FBkColor
+    int32_t alpha = 100;       // FBkAlpha, percent
+};
+
+// Layers `content` over the background into a PNG of `width` x `height` inside a border of `border`,
+// turned by `rotate` (the element composition of the program's model, which the caller provides).
+using NotificationComposer =
+    std::function<QByteArray(const QImage& content, int32_t width, int32_t height, int32_t border,
+                             int32_t rotate, const NotificationBackground& background)>;
 
 // The banner text's font.
 struct NotificationFont {
@@ -60,9 +76,9 @@ class TMInfo {
     // widths, `realh` the line height (also kept in AreaHeight).
     void calRTFsingalpage(RichDocument& report, int32_t w, int32_t h, int32_t& realw, int32_t& realh,
                           int64_t& nrealw);
-    // Layers `Filebmp` over the background into Textpng: with BkGround a picture background fitted by
-    // BkPicShowMode, or without picture the colour BkColor at BkAlpha percent; pure black text
-    // pixels let the background through.
+    // Layers `Filebmp` over the background into Textpng through composePng: with BkGround a picture
+    // background fitted by BkPicShowMode, or without picture the colour BkColor at BkAlpha percent;
+    // pure black text pixels let the background through.
     void SetGDIPictureMode(const QImage& Filebmp, int32_t BmpWidth, int32_t bmpHeight);
 
     // Published properties.
@@ -99,6 +115,8 @@ class TMInfo {
     bool FBkground = false;
     NotificationFont FTextFont;
     int32_t FTextcharspace = 0;
+    // Makes Textpng; without it Textpng stays empty.
+    NotificationComposer composePng;
 
   private:
     // A report holding FInfoText (CR LF pairs removed) as one paragraph in the text font.

@@ -1,30 +1,13 @@
 #include "player/layers/background/system_colors.h"
 
-#include <array>
+#include "platform/win/system_colors.h"
 
 namespace kav::layers {
-
-namespace {
-
-constexpr uint32_t Bgr(uint32_t rgb) {
-    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
-// Default scheme by system colour index (scroll bar, desktop, captions, menus, windows, buttons, ...).
-constexpr std::array<uint32_t, 31> kDefaults = {
-    Bgr(0xC8C8C8), Bgr(0x000000), Bgr(0x99B4D1), Bgr(0xBFCDDB), Bgr(0xF0F0F0), Bgr(0xFFFFFF), Bgr(0x646464),
-    Bgr(0x000000), Bgr(0x000000), Bgr(0x000000), Bgr(0xB4B4B4), Bgr(0xF4F7FC), Bgr(0xABABAB), Bgr(0x3399FF),
-    Bgr(0xFFFFFF), Bgr(0xF0F0F0), Bgr(0xA0A0A0), Bgr(0x6D6D6D), Bgr(0x000000), Bgr(0x434E54), Bgr(0xFFFFFF),
-    Bgr(0x696969), Bgr(0xE3E3E3), Bgr(0x000000), Bgr(0xFFFFE1), Bgr(0x000000), Bgr(0x0066CC), Bgr(0xB9D1EA),
-    Bgr(0xD7E4F2), Bgr(0x3399FF), Bgr(0xF0F0F0)};
-
-}  // namespace
 
 uint32_t ResolveSystemColor(uint32_t color) {
     const uint32_t high = color & 0xFF000000u;
     if (high != 0x80000000u && high != 0xFF000000u) return color & 0x00FFFFFFu;
-    const uint32_t index = color & 0xFFu;
-    return index < kDefaults.size() ? kDefaults[index] : 0u;
+    return kav::win::SystemColorBgr(color & 0xFFu);
 }
 
 }  // namespace kav::layers

@@ -9,10 +9,9 @@
 #include <stdexcept>
 
 #include "player/controllers/banner/mctrl_message_text.h"
-#include "player/controllers/clock/mctrl_datetime.h"
-#include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/foundation/displays/display_list.h"
 #include "player/foundation/logging/configure_logging.h"
+#include "player/mainwindow/playwindows/area_controller_kinds.h"
 #include "player/render/hostform/frmformscobar.h"
 #include "player/render/pacer/basic_render.h"
 
@@ -41,8 +40,7 @@ PlayWindows::PlayWindows(PlayWindowsConfig config)
       logger_(config_.logger ? config_.logger : kav::foundation::ProgramLogger()),
       controllerFactory_(std::make_shared<kav::controllers::ControllerFactory>()) {
     if (!config_.environment) config_.environment = WindowRendererEnvironment;
-    kav::controllers::RegisterPicTextController(*controllerFactory_);
-    kav::controllers::RegisterClockController(*controllerFactory_);
+    RegisterAreaControllers(*controllerFactory_);
     kav::foundation::ResetSplitTable(splitTable_, settings_.screens);
 }
 

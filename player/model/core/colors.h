@@ -1,12 +1,11 @@
 #pragma once
-// Colours of the model are 32-bit blue-green-red values; a value whose top byte is 0xFF refers to a
-// system colour by its index in the low byte and is resolved to that colour's value.
-#include <QColor>
-#include <cstdint>
+// The model's colours: 32-bit blue-green-red values that may name a system colour (see
+// player/foundation/shared/colors.h).
+#include "player/foundation/shared/colors.h"
 
 namespace kav::model {
 
-QColor ColorFromBgr(int32_t bgr, int alpha = 255);
-int32_t BgrFromRgb(int r, int g, int b);
+using kav::foundation::BgrFromRgb;
+using kav::foundation::ColorFromBgr;
 
 }  // namespace kav::model

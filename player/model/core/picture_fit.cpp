@@ -2,44 +2,21 @@
 
 #include <QPainter>
 #include <QTransform>
-#include <cmath>
+
+#include "player/foundation/pagepack/picture_fit.h"
 
 namespace kav::model {
 
 std::optional<FitPlacement> PlaceFitted(QSize picture, QSize target, int mode) {
-    if (picture.isEmpty() || target.isEmpty()) return std::nullopt;
-    const int sw = picture.width(), sh = picture.height();
-    const int tw = target.width(), th = target.height();
-    switch (mode) {
-        case kFitStretch:
-            return FitPlacement{QRect(0, 0, sw, sh), QRect(0, 0, tw, th)};
-        case kFitAspect: {
-            const double ratio = double(sw) / double(sh);
-            int w, h;
-            if (double(tw) / sw > double(th) / sh) {
-                h = th;
-                w = static_cast<int>(std::lround(th * ratio));
-            } else {
-                w = tw;
-                h = static_cast<int>(std::lround(tw / ratio));
-            }
-            return FitPlacement{QRect(0, 0, sw, sh), QRect((tw - w) / 2, (th - h) / 2, w, h)};
-        }
-        case kFitCut: {
-            const int w = std::min(sw, tw), h = std::min(sh, th);
-            return FitPlacement{QRect((sw - w) / 2, (sh - h) / 2, w, h),
-                                QRect((tw - w) / 2, (th - h) / 2, w, h)};
-        }
-        default:
-            return std::nullopt;
-    }
+    if (mode != kFitStretch && mode != kFitAspect && mode != kFitCut) return std::nullopt;
+    const auto draws = kav::foundation::FitPicture(mode, target, picture, 0);
+    if (draws.empty()) return std::nullopt;
+    return FitPlacement{draws.front().source, draws.front().target};
 }
 
 void DrawTiled(QPainter& painter, const QImage& picture, QSize target) {
-    if (picture.isNull() || target.isEmpty()) return;
-    for (int y = 0; y < target.height(); y += picture.height())
-        for (int x = 0; x < target.width(); x += picture.width())
-            painter.drawImage(QPoint(x, y), picture);
+    for (const auto& tile : kav::foundation::FitPicture(kFitTile, target, picture.size(), 0))
+        painter.drawImage(tile.target.topLeft(), picture);
 }
 
 void DrawFitted(QPainter& painter, const QImage& picture, QSize target, int mode) {

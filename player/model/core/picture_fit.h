@@ -19,6 +19,8 @@ struct FitPlacement {
 };
 
 // Where modes 0..2 put a picture of `picture` size on `target`; nothing for other modes or empty sizes.
+// The placement is the page packs' (player/foundation/pagepack/picture_fit.h): a fitted length is
+// rounded to the nearest pixel, halves to even.
 std::optional<FitPlacement> PlaceFitted(QSize picture, QSize target, int mode);
 // Draws `picture` on the rectangle (0, 0, target) by mode 0..3; other modes draw nothing.
 void DrawFitted(QPainter& painter, const QImage& picture, QSize target, int mode);

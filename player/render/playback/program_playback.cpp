@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "player/controllers/contract/controller_kinds.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/schedule/program_availability.h"
 
@@ -106,7 +105,7 @@ std::vector<std::shared_ptr<ProgramPlayback::Controller>> ProgramPlayback::Contr
 void ProgramPlayback::setplaystatic(bool value) {
     std::lock_guard lock(listLock_);
     for (const auto& e : FCommPlayCtrlList_) {
-        if (e.kind == "1" && e.controller) e.controller->set_playstatic(value);
+        if (e.controller) e.controller->set_playstatic(value);
     }
 }
 
@@ -226,9 +225,7 @@ void ProgramPlayback::playNormalfile(int32_t NID, int32_t mode) {
         int32_t made = 0;
         for (auto& r : records) {
             if (r.sameindex != -1) continue;
-            const std::string_view kind = kav::controllers::ControllerKindOf(r.ElementType);
-            if (kind.empty()) continue;
-            auto controller = host_.createController ? host_.createController(kind) : nullptr;
+            auto controller = host_.createController ? host_.createController(r.ElementType) : nullptr;
             if (!controller) continue;
             r.playindex = made++;
             auto& area = *program->fPlayAreaList[r.index];
@@ -247,7 +244,7 @@ void ProgramPlayback::playNormalfile(int32_t NID, int32_t mode) {
             Controller* raw = controller.get();
             {
                 std::lock_guard lock(listLock_);
-                FCommPlayCtrlList_.push_back({std::string(kind), std::move(controller)});
+                FCommPlayCtrlList_.push_back({std::move(controller)});
             }
             raw->play();
         }

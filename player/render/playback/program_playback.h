@@ -29,8 +29,9 @@
 namespace kav::render::playback {
 
 struct PlaybackHost {
-    // A new controller of the kind code, or null.
-    std::function<std::unique_ptr<kav::controllers::TAreaController>(std::string_view kindCode)>
+    // A new controller for an area of the element type (the placeholder where the type's kind has no
+    // controller); null: the area gets no controller.
+    std::function<std::unique_ptr<kav::controllers::TAreaController>(std::string_view elementType)>
         createController;
     // Play window and device for Open; area, index and program are filled per area.
     kav::controllers::ControllerOpenArgs openArgs;
@@ -110,7 +111,7 @@ class ProgramPlayback {
     // Sets the hold flag of every picture-and-text controller.
     void setplaystatic(bool value);
 
-    // Controllers of the playing program, in list order (kind code and controller).
+    // Controllers of the playing program, in list order.
     size_t ControllerCount() const;
     Controller* ControllerAt(size_t i) const;
     // The controllers, shared with whoever draws them.
@@ -149,7 +150,6 @@ class ProgramPlayback {
 
   private:
     struct Entry {
-        std::string kind;
         std::shared_ptr<Controller> controller;
     };
     kav::model::TPlayD3DBillList* ProgramAt(int32_t index) const;

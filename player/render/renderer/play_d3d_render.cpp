@@ -633,26 +633,8 @@ void TPlayD3DRender::DrawPlayContent() {
         kav::controllers::TAreaController* c = list[static_cast<size_t>(index)].get();
         if (c == nullptr) continue;
         const bool own = e.sameindex == -1;
-        const std::string_view kind = c->KindCode();
-        kav::controllers::CopyEntry copy{e.pleft,      e.ptop,    e.pwidth,       e.pheight,
-                                         e.pshowstyle, e.piscopy, e.pcopybkcolor, e.pcopybk};
-        if (kind == "1") {
-            c->setcopyinfo(copy);
-            if (e.piscopy) {
-                c->refreshfinalpositionnew(e.pleft, e.ptop, e.pwidth, e.pheight);
-            } else {
-                c->refreshfinalposition(e.pleft, e.ptop);
-            }
-            c->draw2DSence(own);
-        } else if (kind == "2" || kind == "7") {
-            c->refreshposition(e.pleft, e.ptop);
-            c->draw2DSence(own);
-        } else if (kind == "3" || kind == "4" || kind == "5" || kind == "6" || kind == "8" || kind == "9" ||
-                   kind == "10" || kind == "11") {
-            c->setcopyinfo(copy);
-            c->refreshfinalpositionnew(e.pleft, e.ptop, e.pwidth, e.pheight);
-            c->draw2DSence(own);
-        }
+        c->DrawEntry(
+            {e.pleft, e.ptop, e.pwidth, e.pheight, e.pshowstyle, e.piscopy, e.pcopybkcolor, e.pcopybk}, own);
     }
 }
 

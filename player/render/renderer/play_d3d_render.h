@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QRect>
@@ -284,6 +286,9 @@ class TPlayD3DRender {
     void PlaceOnMonitor();
     void InstallMessages();
     void MakePlayback();
+    // A controller for an area of the element type from the factory, or the placeholder (logged once
+    // per type) where its kind has none; null without a factory.
+    std::unique_ptr<kav::controllers::TAreaController> CreateController(std::string_view elementType);
     void FreePlayback();
     // Takes the banner from the frame state and stops it.
     void StopBanner();
@@ -361,6 +366,8 @@ class TPlayD3DRender {
     kav::controllers::ControllerEnvironment controllerEnv_;
     kav::controllers::PlayStopFlags* stopFlags_ = nullptr;
     std::unique_ptr<kav::render::playback::ProgramPlayback> playback_;
+    // Main thread (controller creation): element types already logged as playing the placeholder.
+    std::set<std::string, std::less<>> typesWithoutController_;
     std::unique_ptr<PlayTimerDriver> timerPlay_;
     std::unique_ptr<PlayTimerDriver> timerProject_;
     std::shared_ptr<kav::layers::TVD3D_FrameBmpBackground> D3D_bmpBackground_;

@@ -11,6 +11,7 @@
 
 #include "platform/d3d/d3dx.h"
 #include "player/controllers/contract/controller_factory.h"
+#include "player/controllers/contract/placeholder_controller.h"
 #include "player/layers/background/background_layer.h"
 #include "player/model/core/play_page.h"
 #include "player/render/messages/render_messages.h"
@@ -43,11 +44,7 @@ void TPlayD3DRender::MakePlayback() {
         controllerEnv_.logInfo = [this](std::string_view text) { LogInfo(std::string(text)); };
 
     playback::PlaybackHost host;
-    host.createController =
-        [this](std::string_view kind) -> std::unique_ptr<kav::controllers::TAreaController> {
-        if (env_.controllerFactory == nullptr) return nullptr;
-        return env_.controllerFactory->Create(kind, controllerEnv_);
-    };
+    host.createController = [this](std::string_view elementType) { return CreateController(elementType); };
     host.openArgs.Parenthwnd = static_cast<kav::win::WindowHandle>(playWindowId_);
     host.openArgs.d3dDevice = g_pd3dDevice_;
     host.openArgs.hostPanel =
@@ -84,6 +81,18 @@ void TPlayD3DRender::MakePlayback() {
         std::make_unique<PlayTimerDriver>([this] { RunPlayback([](auto& pb) { pb.Timer_PlayTimer(); }); });
     timerProject_ =
         std::make_unique<PlayTimerDriver>([this] { RunPlayback([](auto& pb) { pb.Timer_ProjectTimer(); }); });
+}
+
+std::unique_ptr<kav::controllers::TAreaController> TPlayD3DRender::CreateController(
+    std::string_view elementType) {
+    if (env_.controllerFactory == nullptr) return nullptr;
+    if (auto controller = env_.controllerFactory->CreateForElementType(elementType, controllerEnv_))
+        return controller;
+    if (typesWithoutController_.insert(std::string(elementType)).second) {
+        LogInfo("No controller plays areas of kind \"" + std::string(elementType) +
+                "\"; they show the placeholder");
+    }
+    return std::make_unique<kav::controllers::TMCtrlPlaceholder>(controllerEnv_);
 }
 
 void TPlayD3DRender::FreePlayback() {

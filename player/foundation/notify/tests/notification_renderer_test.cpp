@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "player/foundation/richtext/tests/test_fonts.h"
+#include "player/model/core/element_background.h"
 
 namespace kav::foundation {
 namespace {
@@ -19,8 +20,22 @@ QRect Ink(const QImage& image) {
     return ink;
 }
 
+// The program's element composition, as the banner's owner provides it.
+QByteArray ComposeAsElement(const QImage& content, int32_t width, int32_t height, int32_t border,
+                            int32_t rotate, const NotificationBackground& n) {
+    model::ElementBackground background;
+    background.FBkground = n.shown;
+    background.FBkShowMode = n.picture.empty() ? model::kBackgroundColour : model::kBackgroundPicture;
+    background.FBkPicName = n.picture;
+    background.FBkPicShowMode = n.pictureFit;
+    background.FBkColor = n.colour;
+    background.FBkAlpha = n.alpha;
+    return model::ComposeElementPng(content, width, height, border, rotate, background);
+}
+
 TMInfo Renderer(const QString& text, int32_t stunt = 0) {
     TMInfo info;
+    info.composePng = ComposeAsElement;
     info.FTextFont.name = testing::DejaVuSans();
     info.FTextFont.size = 12;
     info.FInfoText = text;

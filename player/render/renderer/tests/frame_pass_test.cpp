@@ -72,21 +72,14 @@ TEST_F(FramePassTest, PlayPassDrivesControllersInTableOrderWithTheirArguments) {
     r.set_fplaymode(1);
     Populate(r);
     RunFrames(r, 1);
+    // One DrawEntry per entry whatever the kind, the missing controller skipped; the repeat of A is
+    // drawn with `own` false.
     const std::vector<std::string> expected{
-        "3:setcopyinfo 0,0,2,2,5,0,7,1",
-        "3:refreshfinalpositionnew 0,0,2,2",
-        "3:draw2DSence 1",
-        "2:refreshposition 4,0",
-        "2:draw2DSence 1",
-        "1:setcopyinfo 6,0,2,2,1,1,0,0",
-        "1:refreshfinalpositionnew 6,0,2,2",
-        "1:draw2DSence 1",
-        "1:setcopyinfo 4,2,2,2,1,0,0,0",
-        "1:refreshfinalposition 4,2",
-        "1:draw2DSence 1",
-        "3:setcopyinfo 2,2,2,2,3,1,9,0",
-        "3:refreshfinalpositionnew 2,2,2,2",
-        "3:draw2DSence 0",
+        "3:DrawEntry 0,0,2,2,5,0,7,1",  "3:draw2DSence 1",  //
+        "2:DrawEntry 4,0,2,2,-1,0,0,0", "2:draw2DSence 1",  //
+        "1:DrawEntry 6,0,2,2,1,1,0,0",  "1:draw2DSence 1",  //
+        "1:DrawEntry 4,2,2,2,1,0,0,0",  "1:draw2DSence 1",  //
+        "3:DrawEntry 2,2,2,2,3,1,9,0",  "3:draw2DSence 0",
     };
     EXPECT_EQ(*log_, expected);
     const QImage want = Expected(8, 4,

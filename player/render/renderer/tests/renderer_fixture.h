@@ -1,6 +1,7 @@
 #pragma once
-// Shared pieces of the renderer tests: a controller that draws a known colour and records its calls,
-// a captured log, and helpers that release frames and wait for them.
+// Shared pieces of the renderer tests: a controller that draws a known colour at each entry it is
+// asked to draw and records its calls, a captured log, and helpers that release frames and wait for
+// them.
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -25,24 +26,12 @@ class FakeController final : public kav::controllers::testing::NullAreaControlle
           device_(std::move(device)),
           log_(std::move(log)) {}
 
-    void setcopyinfo(const kav::controllers::CopyEntry& e) override {
-        Log("setcopyinfo " + Join({e.p_left, e.p_top, e.p_width, e.p_height, e.p_style, e.p_iscopy,
-                                   e.pcopybkcolor, e.pcopybk}));
-    }
-    void refreshfinalposition(int32_t l, int32_t t) override {
-        Log("refreshfinalposition " + Join({l, t}));
-        left_ = l;
-        top_ = t;
-    }
-    void refreshfinalpositionnew(int32_t l, int32_t t, int32_t w, int32_t h) override {
-        Log("refreshfinalpositionnew " + Join({l, t, w, h}));
-        left_ = l;
-        top_ = t;
-    }
-    void refreshposition(int32_t l, int32_t t) override {
-        Log("refreshposition " + Join({l, t}));
-        left_ = l;
-        top_ = t;
+    void DrawEntry(const kav::controllers::CopyEntry& e, bool own) override {
+        Log("DrawEntry " + Join({e.p_left, e.p_top, e.p_width, e.p_height, e.p_style, e.p_iscopy,
+                                 e.pcopybkcolor, e.pcopybk}));
+        left_ = e.p_left;
+        top_ = e.p_top;
+        draw2DSence(own);
     }
     int32_t draw2DSence(bool changed) override {
         Log(std::string("draw2DSence ") + (changed ? "1" : "0"));

@@ -17,6 +17,7 @@
 #include "platform/win/guid.h"
 #include "platform/win/messages.h"
 #include "player/controllers/contract/controller_factory.h"
+#include "player/controllers/contract/placeholder_controller.h"
 #include "player/controllers/contract/tests/null_area_controller.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/model/core/app_context.h"
@@ -35,6 +36,7 @@ namespace {
 using kav::controllers::ControllerEnvironment;
 using kav::controllers::ControllerOpenArgs;
 using testing::Args;
+using testing::CapturedLog;
 using testing::RunFrames;
 using namespace std::chrono_literals;
 
@@ -140,7 +142,7 @@ class RendererPlaybackTest : public ::testing::Test {
         env.output = RendererOutput::Image;
         env.clock = &clock_;
         env.stopFlags = &flags_;
-        env.controllerFactory = probes ? &probes_ : &pictext_;
+        if (env.controllerFactory == nullptr) env.controllerFactory = probes ? &probes_ : &pictext_;
         ControllerEnvironment c;
         c.clock = &clock_;
         c.stopFlags = &flags_;
@@ -220,6 +222,53 @@ TEST_F(RendererPlaybackTest, PictureAreaIsPresentedAtItsPlace) {
     ASSERT_EQ(r.PlayState().FCommPlayCtrlList.size(), 1u);
     EXPECT_EQ(r.PlayState().FCommPlayCtrlList[0]->KindCode(), "1");
     EXPECT_TRUE(r.PlayState().bstartplay);
+}
+
+// True once the frame shows light pixels (the placeholder's white name) inside `area`.
+bool ShowsNameIn(const QImage& frame, QRect area) {
+    if (frame.isNull()) return false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            if (qRed(p) > 128 && qGreen(p) > 128 && qBlue(p) > 128) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(RendererPlaybackTest, AreaOfAKindWithoutControllerPlaysThePlaceholderLoggedOnce) {
+    AddProgram("A", kAreaA, kRed);
+    AddProgram("B", kAreaB, kBlue);
+    CapturedLog log;
+    RendererEnvironment env;
+    env.logger = log.logger;
+    kav::controllers::ControllerFactory none;  // no kind registered
+    env.controllerFactory = &none;
+    auto& r = Make(false, std::move(env));
+    r.playinit();
+    r.playstart();
+    auto showsName = [&](QRect area) {
+        for (int i = 0; i < 400; ++i) {
+            QCoreApplication::processEvents();
+            RunFrames(r, 1);
+            if (ShowsNameIn(r.ImageOutput()->LastFrame(), area)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(showsName(kAreaA));
+    EXPECT_NE(PixelAt(kAreaA.center()), kRed);  // not the picture itself
+    {
+        auto lock = r.LockFrame();
+        ASSERT_EQ(r.PlayState().FCommPlayCtrlList.size(), 1u);
+        auto* placeholder =
+            dynamic_cast<kav::controllers::TMCtrlPlaceholder*>(r.PlayState().FCommPlayCtrlList[0].get());
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_TRUE(placeholder->placeholderRunning());
+    }
+    r.Timer_Play().Fire();
+    ASSERT_TRUE(showsName(kAreaB));
+    EXPECT_FALSE(ShowsNameIn(r.ImageOutput()->LastFrame(), kAreaA));
+    EXPECT_EQ(log.Count("No controller plays areas of kind \"picture\"; they show the placeholder"), 1);
 }
 
 TEST_F(RendererPlaybackTest, PlayTimerAlternatesTwoPrograms) {

@@ -1,4 +1,4 @@
-#include "player/controllers/pictext/area_pictures.h"
+#include "player/controllers/contract/area_pictures.h"
 
 #include <QBuffer>
 #include <QFont>

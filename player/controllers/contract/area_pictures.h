@@ -1,6 +1,6 @@
 #pragma once
-// The generated pictures of a picture-and-text area: the placeholder of an area without elements and
-// the plain picture of one colour and alpha.
+// The generated pictures of an area: the placeholder of an area without elements (or without a
+// controller of its kind) and the plain picture of one colour and alpha.
 #include <cstdint>
 #include <string>
 

@@ -1,0 +1,26 @@
+#include "player/mainwindow/playwindows/area_controller_kinds.h"
+
+#include <array>
+
+#include "player/controllers/clock/mctrl_datetime.h"
+#include "player/controllers/pictext/mctrl_pictext.h"
+
+namespace kav::mainwindow {
+
+namespace {
+
+// One line per area kind: the registration function of the kind's own library. An area of a kind not
+// listed here plays the placeholder.
+constexpr std::array kAreaControllerKinds{
+    &kav::controllers::RegisterPicTextController,
+    &kav::controllers::RegisterClockController,
+};
+
+}  // namespace
+
+void RegisterAreaControllers(kav::controllers::ControllerFactory& factory) {
+    for (const auto registerKind : kAreaControllerKinds)
+        registerKind(factory);
+}
+
+}  // namespace kav::mainwindow
