@@ -30,7 +30,7 @@ TMCtrlScroll::TMCtrlScroll(const ControllerEnvironment& env) : TScrollAreaBase(e
 
 TMCtrlScroll::~TMCtrlScroll() {
     // The threads use the layers: they end first.
-    if (checkareathread) checkareathread->worker.Terminate();
+    if (checkareathread) checkareathread->Terminate();
     checkareathread.reset();
     if (fscrollshowthread_ht) fscrollshowthread_ht->worker.Terminate();
     fscrollshowthread_ht.reset();

@@ -2,10 +2,10 @@
 
 #include <QImage>
 
+#include "player/controllers/contract/area_pictures.h"
 #include "player/controllers/contract/area_surface.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
-#include "player/controllers/pictext/area_pictures.h"
 #include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
@@ -30,7 +30,7 @@ TScrollAreaBase::TScrollAreaBase(const ControllerEnvironment& env, std::string e
       FWinHandle(std::make_unique<kav::win::MessageWindow>()) {}
 
 TScrollAreaBase::~TScrollAreaBase() {
-    if (checkareathread) checkareathread->worker.Terminate();
+    if (checkareathread) checkareathread->Terminate();
     checkareathread.reset();
     if (fnullshow_) fnullshow_->Worker().Terminate();
     fnullshow_.reset();
@@ -153,8 +153,8 @@ void TScrollAreaBase::OpenPlaceholder() {
 }
 
 void TScrollAreaBase::StartWatcher(std::function<bool()> pass) {
-    checkareathread = std::make_unique<threadareacomplete>();
-    checkareathread->worker.Start([this, pass = std::move(pass)](std::stop_token stop) {
+    checkareathread = std::make_unique<TWorkerThread>();
+    checkareathread->Start([this, pass = std::move(pass)](std::stop_token stop) {
         RunPasses(stop, env_.Clock(), kWatchPeriod, [this, &pass] { return !StopFlag() && pass(); });
     });
     FOpened = true;
@@ -225,8 +225,7 @@ bool TScrollAreaBase::GiveElementBackground(const kav::model::TMSingleLine& elem
 void TScrollAreaBase::StopWatcher() {
     WaitUntil(env_, kStopStep, [this] { return StopFlag(); });
     if (checkareathread) {
-        if (!checkareathread->worker.TerminateAndWait(env_))
-            env_.Log(FPlayname_ + " watcher did not end in time");
+        if (!checkareathread->TerminateAndWait(env_)) env_.Log(FPlayname_ + " watcher did not end in time");
         checkareathread.reset();
     }
 }

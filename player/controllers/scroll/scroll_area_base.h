@@ -27,21 +27,12 @@ class TMSingleLine;
 
 namespace kav::controllers {
 
-// The watcher of an area: a pass every 20 ms until the stop flag or a stop request.
-struct threadareacomplete {
-    TWorkerThread worker;
-};
-
 class TScrollAreaBase : public TAreaControllerState {
   public:
     ~TScrollAreaBase() override;
     TScrollAreaBase(const TScrollAreaBase&) = delete;
     TScrollAreaBase& operator=(const TScrollAreaBase&) = delete;
 
-    // No area texture: the copy settings and the final quad are not used.
-    void setcopyinfo(const CopyEntry&) override {}
-    void refreshfinalposition(int32_t, int32_t) override {}
-    void refreshfinalpositionnew(int32_t, int32_t, int32_t, int32_t) override {}
     // Both quads (and the border, the placeholder and the running layers) at the entry's place.
     void refreshposition(int32_t p_left, int32_t p_top) override;
 
@@ -148,7 +139,8 @@ class TScrollAreaBase : public TAreaControllerState {
     std::unique_ptr<kav::win::MessageWindow> FWinHandle;
     std::unique_ptr<threadnullshow> fnullshow_;
     // Last but the kinds' own threads: the watcher ends before the layers go.
-    std::unique_ptr<threadareacomplete> checkareathread;
+    // The area-complete watcher: a pass every 20 ms until the stop flag or a stop request.
+    std::unique_ptr<TWorkerThread> checkareathread;
 
   private:
     void nulltexture();

@@ -30,7 +30,7 @@ TMCtrlScrollVti::TMCtrlScrollVti(const ControllerEnvironment& env) : TScrollArea
 }
 
 TMCtrlScrollVti::~TMCtrlScrollVti() {
-    if (checkareathread) checkareathread->worker.Terminate();
+    if (checkareathread) checkareathread->Terminate();
     checkareathread.reset();
     if (fbmplistshowthread) fbmplistshowthread->worker.Terminate();
     fbmplistshowthread.reset();

@@ -4,6 +4,8 @@
 
 #include "player/controllers/clock/mctrl_datetime.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
+#include "player/controllers/scroll/mctrl_scroll.h"
+#include "player/controllers/scrollvti/mctrl_scroll_vti.h"
 
 namespace kav::mainwindow {
 
@@ -14,6 +16,8 @@ namespace {
 constexpr std::array kAreaControllerKinds{
     &kav::controllers::RegisterPicTextController,
     &kav::controllers::RegisterClockController,
+    &kav::controllers::RegisterScrollController,
+    &kav::controllers::RegisterScrollVtiController,
 };
 
 }  // namespace
