@@ -1,5 +1,7 @@
 #include "config/api/controller_search.h"
 
+#include "config/api/include/tunora.h"
+
 #include <exception>
 #include <functional>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include "config/link/commands/command_primitives.h"
 #include "config/link/guard/link_guard.h"
-#include "config/link/settings/link_settings.h"
+#include "config/model/linksettings/link_settings.h"
 
 namespace kav::cfg {
 class TTx;

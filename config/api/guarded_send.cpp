@@ -1,5 +1,7 @@
 #include "config/api/guarded_send.h"
 
+#include "config/api/include/tunora.h"
+
 #include <exception>
 
 #include <spdlog/spdlog.h>

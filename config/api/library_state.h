@@ -12,7 +12,7 @@
 #include "config/api/sensor_readings.h"
 #include "config/link/commands/command_primitives.h"
 #include "config/link/guard/link_guard.h"
-#include "config/link/settings/link_settings.h"
+#include "config/model/linksettings/link_settings.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/common/records.h"
 #include "config/model/common/shared_data.h"

@@ -71,9 +71,7 @@ void ProgramEntry::SetPriority() {
     // Real-time scheduling can starve the desktop, so it is only asked for when the setting allows it.
     bool wanted = false;
     try {
-        win::IniFile ini(state_.settingsIni);
-        wanted = ini.ReadBoolWriteBack("Settings", kRealTimePriorityKey, false);
-        ini.UpdateFile();
+        wanted = foundation::ReadRealTimePriority(state_.settingsIni);
     } catch (const std::exception&) {
         // An unwritable settings file is reported when the settings are read.
     }

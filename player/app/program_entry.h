@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player/app/startup_services.h"
+#include "player/foundation/settings/settings_file.h"
 #include "player/mainwindow/core/startup_state.h"
 
 class QWidget;
@@ -39,7 +40,7 @@ inline constexpr const char* kStartTitle = "Kavrinova 2017";
 inline constexpr const char* kRunTitle = "Kavrinova";
 
 // The [Settings] key that lets the program ask for real-time scheduling (off by default).
-inline constexpr const char* kRealTimePriorityKey = "RealTimePriority";
+inline constexpr const char* kRealTimePriorityKey = foundation::kRealTimePriorityKey;
 
 // The work folders beside the program, in the order they are created.
 inline constexpr const char* kWorkFolderNames[] = {"Log", "lib", "Project", "temp", "caches", "package"};

@@ -3,7 +3,8 @@
 //
 //   kav-controller-sim [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor]
 //                      [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree DIR]
-//                      [--drop RATE] [--corrupt RATE] [--delay MS] [--seed N]
+//                      [--drop RATE] [--corrupt RATE] [--delay MS] [--late RATE] [--late-ms MIN-MAX]
+//                      [--seed N]
 //
 // --device-tree makes DIR/sys and DIR/dev list the pseudo-terminal as serial port "ttySIM0", for a link
 // whose port listing is pointed there.
@@ -32,7 +33,7 @@ int Usage(const char* program) {
     std::cerr << "usage: " << program
               << " [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor]"
                  " [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree DIR] [--drop RATE] [--corrupt RATE]"
-                 " [--delay MS] [--seed N]\n";
+                 " [--delay MS] [--late RATE] [--late-ms MIN-MAX] [--seed N]\n";
     return 2;
 }
 
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     using namespace kav::sim;
     int devices = 1, cards = 4, mfcs = 1, ports = 4, delayMs = 0;
     unsigned seed = 1;
-    double drop = 0, corrupt = 0;
+    double drop = 0, corrupt = 0, late = 0;
+    int lateMin = 0, lateMax = 0;
     bool videoProcessor = false;
     std::optional<std::string> udp;
     std::optional<std::string> raw;
@@ -80,7 +82,14 @@ int main(int argc, char** argv) {
                 corrupt = std::stod(*value);
             else if (arg == "--delay")
                 delayMs = std::stoi(*value);
-            else if (arg == "--seed")
+            else if (arg == "--late")
+                late = std::stod(*value);
+            else if (arg == "--late-ms") {
+                const auto dash = value->find('-');
+                if (dash == std::string::npos) return Usage(argv[0]);
+                lateMin = std::stoi(value->substr(0, dash));
+                lateMax = std::stoi(value->substr(dash + 1));
+            } else if (arg == "--seed")
                 seed = static_cast<unsigned>(std::stoul(*value));
             else
                 return Usage(argv[0]);
@@ -89,7 +98,8 @@ int main(int argc, char** argv) {
         }
     }
     if (devices < 1 || devices > 8 || ports < 1 || ports > 4 || cards < 0 || cards > 4094 || mfcs < 0 ||
-        mfcs > 4094 || drop < 0 || corrupt < 0 || drop + corrupt > 1 || delayMs < 0) {
+        mfcs > 4094 || drop < 0 || corrupt < 0 || drop + corrupt > 1 || delayMs < 0 || late < 0 || late > 1 ||
+        lateMin < 0 || lateMax < lateMin) {
         return Usage(argv[0]);
     }
 
@@ -100,9 +110,11 @@ int main(int argc, char** argv) {
                             SimPortConfig{static_cast<uint16_t>(cards), static_cast<uint16_t>(mfcs)});
     }
     config.videoProcessor = videoProcessor;
+    config.cascade = devices > 1;
     SimController controller(config);
     controller.SetRandomFaults(drop, corrupt, seed);
     controller.SetReplyDelay(std::chrono::milliseconds(delayMs));
+    controller.SetRandomDelays(late, std::chrono::milliseconds(lateMin), std::chrono::milliseconds(lateMax));
 
     try {
         SimSerialEndpoint serial(controller);

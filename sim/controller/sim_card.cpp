@@ -29,4 +29,25 @@ void SimStore::Fill(uint32_t address, std::size_t length) {
     }
 }
 
+std::vector<uint8_t> MakeSimVersion(uint8_t controllerClass, uint16_t type, uint8_t mcuVersion) {
+    // Data bytes 1..11 (17 with the MCU byte): location 1, class, type, hardware 1, version 4.3.2.1,
+    // a reserved byte, chip type 5.
+    std::vector<uint8_t> record = {0x01,
+                                   controllerClass,
+                                   static_cast<uint8_t>(type),
+                                   static_cast<uint8_t>(type >> 8),
+                                   0x01,
+                                   0x01,
+                                   0x02,
+                                   0x03,
+                                   0x04,
+                                   0x00,
+                                   0x05};
+    if (mcuVersion != 0) {
+        record.resize(17, 0);
+        record[16] = mcuVersion;
+    }
+    return record;
+}
+
 }  // namespace kav::sim

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,14 @@ struct SimCard {
     std::vector<uint8_t> savedBlocks;
     std::vector<uint8_t> reloadedBlocks;
     std::vector<std::vector<uint8_t>> restarts;
+    // The version record the card gives to command 0x82 (the reply data after the status byte).
+    std::vector<uint8_t> version;
+    // Commands the card takes in without ever answering (a card that is broken for them).
+    std::set<uint8_t> muted;
 };
+
+// A version record of a card: flags and firmware location, class, 16-bit type, hardware version,
+// four firmware-version bytes, chip type and, when `mcuVersion` is not 0, the MCU byte at data byte 17.
+std::vector<uint8_t> MakeSimVersion(uint8_t controllerClass, uint16_t type, uint8_t mcuVersion = 0);
 
 }  // namespace kav::sim

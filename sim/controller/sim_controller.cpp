@@ -14,6 +14,8 @@ constexpr uint16_t kMfcBase = 0x4000;
 constexpr uint16_t kPortBlock = 0x1000;
 constexpr uint16_t kAllCards = 0x0FFE;
 constexpr uint16_t kAllCardsFast = 0x0FFF;
+constexpr uint8_t kCountCards = 0x10;
+constexpr uint8_t kReadVersion = 0x82;
 constexpr uint8_t kAccepted = 0;
 constexpr uint8_t kRefused = 1;
 
@@ -43,25 +45,78 @@ SimController::SimController(const SimConfig& config) {
     for (std::size_t d = 0; d < config.sendDevices.size(); ++d) {
         Device device;
         device.card = std::make_unique<SimCard>(static_cast<uint16_t>(kSendDeviceBase + d), kClassSendCard);
+        device.card->version = MakeSimVersion(kClassSendCard, config.sendDevices[d].controllerType);
         const auto& ports = config.sendDevices[d].ports;
         for (std::size_t p = 0; p < ports.size(); ++p) {
             Port port;
             port.startAddress = static_cast<uint16_t>(p * kPortBlock);
-            for (uint16_t c = 0; c < ports[p].receivingCards; ++c)
+            for (uint16_t c = 0; c < ports[p].receivingCards; ++c) {
                 port.receiving.push_back(std::make_unique<SimCard>(
                     static_cast<uint16_t>(port.startAddress + c), kClassReceivingCard));
-            for (uint16_t c = 0; c < ports[p].multiFunctionCards; ++c)
+                port.receiving.back()->version = MakeSimVersion(kClassReceivingCard, kSimReceivingCardType);
+            }
+            for (uint16_t c = 0; c < ports[p].multiFunctionCards; ++c) {
                 port.multiFunction.push_back(std::make_unique<SimCard>(
                     static_cast<uint16_t>(kMfcBase + port.startAddress + c), kClassMultiFunction));
+                port.multiFunction.back()->version =
+                    MakeSimVersion(kClassMultiFunction, kSimMultiFunctionType);
+            }
             device.ports.push_back(std::move(port));
         }
+        WriteInfoBlock(device, config.sendDevices[d]);
         devices_.push_back(std::move(device));
     }
-    if (config.videoProcessor)
+    if (config.cascade && !devices_.empty()) devices_[0].card->registers[1] |= 0x08;
+    if (config.videoProcessor) {
         videoProcessor_ = std::make_unique<SimCard>(kVideoProcessorAddress, kClassVideoProcessor);
+        videoProcessor_->version = MakeSimVersion(kClassVideoProcessor, kSimVideoProcessorType);
+    }
 }
 
-std::vector<SimCard*> SimController::Targets(uint16_t dst, SimCard*& answering) {
+void SimController::WriteInfoBlock(Device& device, const SimSendDeviceConfig& config) {
+    std::vector<uint8_t> block(kSimInfoBlockSize, 0);
+    const auto put16 = [&](std::size_t at, uint32_t value) {
+        block[at] = static_cast<uint8_t>(value);
+        block[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    // Card flags: ports 0 and 1 in bits 0 and 1, ports 2 and 3 in bits 3 and 4.
+    constexpr uint8_t kPortFlag[] = {0x01, 0x02, 0x08, 0x10};
+    constexpr std::size_t kReceivingAt[] = {100, 102, 108, 110};
+    constexpr std::size_t kMultiFunctionAt[] = {104, 106, 112, 114};
+    for (std::size_t p = 0; p < config.ports.size() && p < 4; ++p) {
+        const SimPortConfig& port = config.ports[p];
+        if (port.receivingCards == 0 && port.multiFunctionCards == 0) continue;
+        block[kSimInfoCardFlags] |= kPortFlag[p];
+        if (!port.countedInInfo) continue;
+        put16(kReceivingAt[p], port.receivingCards);
+        block[kMultiFunctionAt[p]] = static_cast<uint8_t>(port.multiFunctionCards);
+    }
+    put16(116, config.inputWidth);
+    put16(118, config.inputHeight);
+    put16(120, config.inputFrameTime);
+    put16(122, config.inputFrameTime >> 16);
+    device.card->memory.Write(0, block);
+}
+
+std::optional<std::vector<uint8_t>> SimController::CountCards(uint16_t dst) {
+    if (selected_ >= devices_.size() || dst >= kMfcBase) return std::nullopt;
+    Device& device = devices_[selected_];
+    const std::size_t portIndex = dst / kPortBlock;
+    const uint16_t number = static_cast<uint16_t>(dst % kPortBlock);
+    if (portIndex >= device.ports.size() || (number != kAllCards && number != kAllCardsFast))
+        return std::nullopt;
+    const Port& port = device.ports[portIndex];
+    if (port.receiving.empty() && port.multiFunction.empty()) return std::nullopt;
+    // The count is answered by the port's last receiving card: a card that does not answer it is
+    // handled as any other command.
+    if (!port.receiving.empty() && port.receiving.back()->muted.contains(kCountCards)) return std::nullopt;
+    const auto rxc = static_cast<uint16_t>(port.receiving.size());
+    return std::vector<uint8_t>{kAccepted, static_cast<uint8_t>(rxc), static_cast<uint8_t>(rxc >> 8),
+                                static_cast<uint8_t>(port.multiFunction.size())};
+}
+
+std::vector<SimCard*> SimController::Targets(uint16_t dst, uint8_t command, std::span<const uint8_t> data,
+                                             SimCard*& answering) {
     answering = nullptr;
     if (dst == kVideoProcessorAddress) {
         answering = videoProcessor_.get();
@@ -91,6 +146,17 @@ std::vector<SimCard*> SimController::Targets(uint16_t dst, SimCard*& answering) 
         return all;
     }
     if (number >= chain.size()) return {};
+    // Parameter writes sent to the first multi-function card of a port travel along the port's chain
+    // of them, and the last card answers; every other frame reaches the addressed card alone.
+    const bool chainWrite =
+        command == 0x60 || command == 0x81 || (command == 0xA0 && !data.empty() && data[0] == 1);
+    if (mfc && number == 0 && chain.size() > 1 && chainWrite) {
+        std::vector<SimCard*> all;
+        for (auto& card : chain)
+            all.push_back(card.get());
+        answering = all.back();
+        return all;
+    }
     answering = chain[number].get();
     return {answering};
 }
@@ -154,6 +220,11 @@ std::vector<uint8_t> SimController::Execute(SimCard& card, uint8_t command, std:
         case 0x84:
             card.restarts.emplace_back(data.begin(), data.end());
             return {kAccepted};
+        case kReadVersion: {
+            std::vector<uint8_t> reply{kAccepted};
+            reply.insert(reply.end(), card.version.begin(), card.version.end());
+            return reply;
+        }
         default:
             return {kRefused};
     }
@@ -187,16 +258,34 @@ std::vector<std::vector<uint8_t>> SimController::Handle(std::span<const uint8_t>
     requests_.push_back(std::move(logged));
 
     SimCard* answering = nullptr;
-    const auto targets = Targets(request.Dst_addr(), answering);
-    if (targets.empty() || answering == nullptr) return {};
     std::vector<uint8_t> data;
-    for (SimCard* card : targets) {
-        auto result = Execute(*card, request.Command(), request.Data());
-        if (card == answering) data = std::move(result);
+    uint16_t src = 0;
+    uint8_t answeringClass = 0;
+    if (auto counted = request.Command() == kCountCards ? CountCards(request.Dst_addr()) : std::nullopt) {
+        // The port itself counts its cards.
+        data = std::move(*counted);
+        src = request.Dst_addr();
+        answeringClass = kClassReceivingCard;
+    } else {
+        // The first device (on the PC's own cable) answers a version read sent to 0xF000, the start of
+        // every search, and forgets the route selected before.
+        if (request.Dst_addr() == kSendDeviceBase && request.Command() == kReadVersion) selected_ = 0;
+        const auto targets = Targets(request.Dst_addr(), request.Command(), request.Data(), answering);
+        if (targets.empty() || answering == nullptr) return {};
+        if (answering->muted.contains(request.Command())) return {};
+        for (SimCard* card : targets) {
+            auto result = Execute(*card, request.Command(), request.Data());
+            if (card == answering) data = std::move(result);
+        }
+        // The selected sending device answers as 0xF000, whether it was reached at 0xF000 or at its own
+        // address through the selected route.
+        const bool viaRoute =
+            request.Dst_addr() == kSendDeviceBase ||
+            (request.Dst_addr() > kSendDeviceBase && request.Dst_addr() < kSendDeviceBase + 8 &&
+             static_cast<std::size_t>(request.Dst_addr() - kSendDeviceBase) == selected_);
+        src = viaRoute ? kSendDeviceBase : answering->address;
+        answeringClass = answering->controllerClass;
     }
-
-    // The selected sending device answers as 0xF000, the address it was reached at.
-    uint16_t src = request.Dst_addr() == kSendDeviceBase ? kSendDeviceBase : answering->address;
     uint8_t seq = request.Seq_Num();
     const SimFault fault = NextFault();
     switch (fault) {
@@ -218,7 +307,7 @@ std::vector<std::vector<uint8_t>> SimController::Handle(std::span<const uint8_t>
         default:
             break;
     }
-    auto reply = BuildReply(request, src, answering->controllerClass, data, seq);
+    auto reply = BuildReply(request, src, answeringClass, data, seq);
     if (fault == SimFault::WrongVersion) {
         reply[4] ^= 0x01;
         reply.back() ^= 0x01;
@@ -230,8 +319,7 @@ std::vector<std::vector<uint8_t>> SimController::Handle(std::span<const uint8_t>
         reply[reply.size() / 2] ^= 0x10;
     }
     if (fault == SimFault::StaleFirst) {
-        return {BuildReply(request, src, answering->controllerClass, data, static_cast<uint8_t>(seq - 1)),
-                reply};
+        return {BuildReply(request, src, answeringClass, data, static_cast<uint8_t>(seq - 1)), reply};
     }
     return {reply};
 }
@@ -262,6 +350,23 @@ void SimController::SetReplyDelay(std::chrono::milliseconds delay) {
 std::chrono::milliseconds SimController::ReplyDelay() const {
     std::lock_guard lock(mutex_);
     return delay_;
+}
+
+void SimController::SetRandomDelays(double rate, std::chrono::milliseconds shortest,
+                                    std::chrono::milliseconds longest) {
+    std::lock_guard lock(mutex_);
+    delayRate_ = rate;
+    shortestDelay_ = shortest;
+    longestDelay_ = std::max(shortest, longest);
+}
+
+std::chrono::milliseconds SimController::NextReplyDelay() {
+    std::lock_guard lock(mutex_);
+    if (delayRate_ <= 0) return delay_;
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    if (draw(random_) >= delayRate_) return delay_;
+    std::uniform_int_distribution<int64_t> extra(shortestDelay_.count(), longestDelay_.count());
+    return delay_ + std::chrono::milliseconds(extra(random_));
 }
 
 void SimController::AttachClock(const win::Clock* clock) {

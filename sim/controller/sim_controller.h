@@ -24,16 +24,37 @@ namespace kav::sim {
 struct SimPortConfig {
     uint16_t receivingCards = 0;
     uint16_t multiFunctionCards = 0;
+    // False: the device's information block flags the port as carrying cards but counts none, so
+    // that the PC has to probe the chain card by card.
+    bool countedInInfo = true;
 };
+
+// Controller types of the catalog that the simulated cards report in their version records.
+inline constexpr uint16_t kSimSendCardType = 2818;     // four ports, no on-board controller
+inline constexpr uint16_t kSimSendCardMcuType = 2565;  // two ports, with the on-board controller
+inline constexpr uint16_t kSimReceivingCardType = 2720;
+inline constexpr uint16_t kSimMultiFunctionType = 2800;
+inline constexpr uint16_t kSimVideoProcessorType = 2563;
 
 struct SimSendDeviceConfig {
     std::vector<SimPortConfig> ports = std::vector<SimPortConfig>(4);
+    uint16_t controllerType = kSimSendCardType;
+    // The video input the device reports in its information block.
+    uint16_t inputWidth = 1920;
+    uint16_t inputHeight = 1080;
+    uint32_t inputFrameTime = 16667;
 };
 
 struct SimConfig {
     std::vector<SimSendDeviceConfig> sendDevices = std::vector<SimSendDeviceConfig>(1);
     bool videoProcessor = false;
+    // The first device reports sending devices cascaded behind it (register 1, bit 3).
+    bool cascade = false;
 };
+
+// Offsets in the 128-byte information block at memory address 0 of a sending device.
+inline constexpr uint32_t kSimInfoBlockSize = 128;
+inline constexpr std::size_t kSimInfoCardFlags = 96;
 
 // What happens to one reply.
 enum class SimFault {
@@ -77,6 +98,10 @@ class SimController {
     // Real time to wait before each reply (a device's own time).
     void SetReplyDelay(std::chrono::milliseconds delay);
     std::chrono::milliseconds ReplyDelay() const;
+    // A share of the replies (0..1) waits a further random time in [shortest, longest].
+    void SetRandomDelays(double rate, std::chrono::milliseconds shortest, std::chrono::milliseconds longest);
+    // The wait before the next reply: the fixed delay plus, drawn by the rate, a random one.
+    std::chrono::milliseconds NextReplyDelay();
     // Stamps each request with the time of this clock.
     void AttachClock(const win::Clock* clock);
     // Commands beyond the built-in ones, for every card.
@@ -116,9 +141,14 @@ class SimController {
         std::vector<Port> ports;
     };
 
-    // The cards a destination reaches and the one that answers.
-    std::vector<SimCard*> Targets(uint16_t dst, SimCard*& answering);
+    // The cards a request reaches and the one that answers.
+    std::vector<SimCard*> Targets(uint16_t dst, uint8_t command, std::span<const uint8_t> data,
+                                  SimCard*& answering);
     std::vector<uint8_t> Execute(SimCard& card, uint8_t command, std::span<const uint8_t> data);
+    // The card count of a port broadcast (command 0x10 on a gigabit link): status, receiving cards
+    // (16 bits), multi-function cards; nothing when the address is no port's or the port is empty.
+    std::optional<std::vector<uint8_t>> CountCards(uint16_t dst);
+    void WriteInfoBlock(Device& device, const SimSendDeviceConfig& config);
     SimFault NextFault();
 
     mutable std::mutex mutex_;
@@ -132,6 +162,9 @@ class SimController {
     double corruptRate_ = 0;
     std::mt19937 random_{1};
     std::chrono::milliseconds delay_{0};
+    double delayRate_ = 0;
+    std::chrono::milliseconds shortestDelay_{0};
+    std::chrono::milliseconds longestDelay_{0};
     const win::Clock* clock_ = nullptr;
     std::vector<SimRequest> requests_;
     std::size_t dropped_ = 0;

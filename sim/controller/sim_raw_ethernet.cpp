@@ -59,7 +59,7 @@ void SimRawEthernetEndpoint::Run(std::stop_token stop) {
         link::TPhy1Packet request;
         if (link::UnwrapPcapFrame(frame, request) != link::Phy1LoadResult::kOk) continue;
         const auto replies = controller_.Handle(request.Frame());
-        const auto delay = controller_.ReplyDelay();
+        const auto delay = controller_.NextReplyDelay();
         if (delay.count() > 0 && !replies.empty()) {
             handling_ = false;
             std::this_thread::sleep_for(delay);

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "config/link/settings/link_handles.h"
+#include "config/model/linksettings/link_handles.h"
 #include "sim/controller/sim_controller.h"
 
 namespace kav::sim {

@@ -97,7 +97,7 @@ void SimSerialEndpoint::Run(std::stop_token stop) {
             const auto frame = link::UnescapeSerialBytes(framed);
             pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
             const auto replies = controller_.Handle(frame);
-            const auto delay = controller_.ReplyDelay();
+            const auto delay = controller_.NextReplyDelay();
             if (delay.count() > 0 && !replies.empty()) {
                 handling_ = false;
                 std::this_thread::sleep_for(delay);

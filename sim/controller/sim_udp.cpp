@@ -62,7 +62,7 @@ void SimUdpEndpoint::Run(std::stop_token stop) {
         const auto frame = link::UnescapeSerialBytes(framed);
         assembler.Reset();
         const auto replies = controller_.Handle(frame);
-        const auto delay = controller_.ReplyDelay();
+        const auto delay = controller_.NextReplyDelay();
         if (delay.count() > 0 && !replies.empty()) {
             handling_ = false;
             std::this_thread::sleep_for(delay);

@@ -83,7 +83,8 @@ bool RestartController(TCommandCall& call, uint16_t expectedSrc, int dataKind, b
     if (waitMs != 0) {
         call.guard.clock().SleepFor(std::chrono::milliseconds(waitMs));
         if (call.link.Tx_Mode == cfg::Nic_Mode && !console) {
-            const bool found = !searchReceivers || searchReceivers(call);
+            // Without a search nothing confirms that the cards came back: the restart fails.
+            const bool found = searchReceivers && searchReceivers(call);
             call.packet.SetDst_addr(savedDst);
             if (!found) return false;
         }

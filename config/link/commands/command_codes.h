@@ -15,6 +15,13 @@ inline constexpr uint8_t kCmdBlockReload = 0x80;
 inline constexpr uint8_t kCmdBlockSave = 0x81;
 inline constexpr uint8_t kCmdRestart = 0x84;
 
+// Controller classes as the frame's class byte names them.
+inline constexpr uint8_t kClassSendCard = 0;
+inline constexpr uint8_t kClassReceivingCard = 1;
+inline constexpr uint8_t kClassMultiFunction = 3;
+inline constexpr uint8_t kClassVideoProcessor = 8;
+inline constexpr uint8_t kClassAny = 0xFF;
+
 // Largest data part of one memory or flash exchange.
 inline constexpr uint32_t kPieceSize = 512;
 inline constexpr uint32_t kFlashSectorSize = 4096;

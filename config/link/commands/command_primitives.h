@@ -13,8 +13,8 @@
 #include "config/link/commands/command_codes.h"
 #include "config/link/frame/phy1_packet.h"
 #include "config/link/guard/link_guard.h"
-#include "config/link/settings/link_settings.h"
 #include "config/model/common/records.h"
+#include "config/model/linksettings/link_settings.h"
 #include "platform/win/messages.h"
 
 namespace kav::link {
@@ -100,7 +100,7 @@ bool SaveBlocksToFlash(TCommandCall& call, uint16_t expectedSrc, const std::arra
 bool SaveBlock0ToFlash(TCommandCall& call, uint16_t expectedSrc);
 
 // Searches the receiving cards again after a restart on the gigabit network card; set by the device
-// search, true when none is set.
+// search, true when it found them. A restart on that card with a wait and no search fails.
 using ReceiverSearch = std::function<bool(TCommandCall&)>;
 
 // Restart command 0x84: no data, or one byte (3 alternative, 2 normal) when dataKind is 1. With

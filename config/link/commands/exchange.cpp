@@ -5,11 +5,10 @@
 namespace kav::link::detail {
 
 bool Exchange(TCommandCall& call, uint16_t expectedSrc, uint8_t command, std::span<const uint8_t> data,
-              TPhy1Packet& reply, const ExchangeOptions& options) {
+              TPhy1Packet& reply, const TSendOptions& options) {
     uint8_t status = 0xFF;
-    const auto result = call.guard.SendWithRetry(call.link, call.packet, expectedSrc, true, command, data,
-                                                 reply, status, options.interruptible, options.staleRetry,
-                                                 options.attempts, options.countResends);
+    const auto result =
+        call.guard.SendWithRetry(call.link, call.packet, expectedSrc, command, data, reply, status, options);
     return result == cfg::seOK && status == 0;
 }
 

@@ -8,15 +8,8 @@
 
 namespace kav::link::detail {
 
-struct ExchangeOptions {
-    bool interruptible = true;
-    bool staleRetry = false;
-    uint16_t attempts = 3;
-    bool countResends = true;
-};
-
 bool Exchange(TCommandCall& call, uint16_t expectedSrc, uint8_t command, std::span<const uint8_t> data,
-              TPhy1Packet& reply, const ExchangeOptions& options = {});
+              TPhy1Packet& reply, const TSendOptions& options = {});
 
 // The address block of a read: address, length, two zero bytes.
 std::array<uint8_t, 8> AddressBlock(uint32_t address, uint16_t length);

@@ -14,7 +14,7 @@ using detail::Exchange;
 namespace {
 
 bool ReadPiece(TCommandCall& call, uint16_t expectedSrc, uint8_t command, uint32_t address, uint16_t length,
-               std::vector<uint8_t>& data, const detail::ExchangeOptions& options) {
+               std::vector<uint8_t>& data, const TSendOptions& options) {
     TPhy1Packet reply;
     const auto block = AddressBlock(address, length);
     if (!Exchange(call, expectedSrc, command, block, reply, options)) return false;
@@ -30,12 +30,12 @@ bool ReadPiece(TCommandCall& call, uint16_t expectedSrc, uint8_t command, uint32
 bool ReadMemory(TCommandCall& call, uint16_t expectedSrc, uint32_t address, uint16_t length,
                 std::vector<uint8_t>& data, uint16_t attempts, bool countResends) {
     return ReadPiece(call, expectedSrc, kCmdMemoryRead, address, length, data,
-                     {true, false, attempts, countResends});
+                     {.attempts = attempts, .countResends = countResends});
 }
 
 bool ReadFlash(TCommandCall& call, uint16_t expectedSrc, uint32_t address, uint16_t length,
                std::vector<uint8_t>& data, bool staleRetry) {
-    return ReadPiece(call, expectedSrc, kCmdFlashRead, address, length, data, {true, staleRetry, 3, true});
+    return ReadPiece(call, expectedSrc, kCmdFlashRead, address, length, data, {.staleRetry = staleRetry});
 }
 
 namespace {
@@ -83,7 +83,7 @@ bool WriteMemoryBlock(TCommandCall& call, uint16_t expectedSrc, uint32_t address
         const auto block =
             cfg::BuildAddrDataBlock(address + static_cast<uint32_t>(offset), data.subspan(offset, piece));
         TPhy1Packet reply;
-        if (!Exchange(call, expectedSrc, kCmdMemoryWrite, block, reply, {true, staleRetry, 3, true}))
+        if (!Exchange(call, expectedSrc, kCmdMemoryWrite, block, reply, {.staleRetry = staleRetry}))
             return false;
         offset += piece;
     }
@@ -101,7 +101,7 @@ bool EraseFlash(TCommandCall& call, uint16_t expectedSrc, uint32_t address, uint
                                          0,
                                          0};
     TPhy1Packet reply;
-    return Exchange(call, expectedSrc, kCmdFlashErase, data, reply, {true, staleRetry, 3, true});
+    return Exchange(call, expectedSrc, kCmdFlashErase, data, reply, {.staleRetry = staleRetry});
 }
 
 std::vector<EraseStep> PlanEraseSteps(uint32_t startAddress, uint32_t sectorCount) {
@@ -149,7 +149,7 @@ bool EraseWriteFlashEx(TCommandCall& call, uint16_t expectedSrc, const std::stri
         call.link.nReadWaitTimeOut = writeWaitMs;
         const auto block = BuildFlashWriteBlock(writeAddress + offset, data.subspan(offset, piece));
         TPhy1Packet reply;
-        if (!Exchange(call, expectedSrc, kCmdFlashWrite, block, reply, {true, staleRetry, 3, true}))
+        if (!Exchange(call, expectedSrc, kCmdFlashWrite, block, reply, {.staleRetry = staleRetry}))
             return false;
         offset += piece;
     }

@@ -10,7 +10,8 @@ bool WriteControlRegister(TCommandCall& call, uint16_t expectedSrc, uint8_t reg,
                           uint8_t value, bool interruptible, bool staleRetry) {
     TPhy1Packet reply;
     const std::array<uint8_t, 4> data = {reg, mask, flag, value};
-    return Exchange(call, expectedSrc, kCmdControlWrite, data, reply, {interruptible, staleRetry});
+    return Exchange(call, expectedSrc, kCmdControlWrite, data, reply,
+                    {.interruptible = interruptible, .staleRetry = staleRetry});
 }
 
 bool ReadStatusRegister(TCommandCall& call, uint16_t expectedSrc, uint8_t reg, uint8_t& value,
@@ -18,7 +19,8 @@ bool ReadStatusRegister(TCommandCall& call, uint16_t expectedSrc, uint8_t reg, u
     value = 0;
     TPhy1Packet reply;
     const std::array<uint8_t, 1> data = {reg};
-    if (!Exchange(call, expectedSrc, kCmdStatusRead, data, reply, {true, staleRetry, attempts, true}))
+    if (!Exchange(call, expectedSrc, kCmdStatusRead, data, reply,
+                  {.staleRetry = staleRetry, .attempts = attempts}))
         return false;
     if (reply.DataLen() == 2) value = reply.Data()[1];
     return true;

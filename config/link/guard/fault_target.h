@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/link/frame/phy1_packet.h"
-#include "config/link/settings/link_settings.h"
+#include "config/model/linksettings/link_settings.h"
 
 namespace kav::link {
 

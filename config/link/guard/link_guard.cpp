@@ -208,9 +208,9 @@ cfg::TSendResult TLinkGuard::ExchangeOnce(TCommunication& link, TPhy1Packet& pac
 }
 
 cfg::TSendResult TLinkGuard::SendWithRetry(TCommunication& link, TPhy1Packet& packet, uint16_t expectedSrc,
-                                           bool checkSrc, uint8_t command, std::span<const uint8_t> data,
-                                           TPhy1Packet& reply, uint8_t& status, bool interruptible,
-                                           bool staleRetry, uint16_t attempts, bool countResends) {
+                                           uint8_t command, std::span<const uint8_t> data, TPhy1Packet& reply,
+                                           uint8_t& status, const TSendOptions& options) {
+    const auto [checkSrc, interruptible, staleRetry, attempts, countResends] = options;
     const ExchangeContext ctx = MakeContext();
     uint8_t seq;
     if (ctx.qivConsoleActive) {

@@ -17,12 +17,12 @@
 #include "config/link/guard/fault_target.h"
 #include "config/link/guard/link_messages.h"
 #include "config/link/guard/status_mailbox.h"
-#include "config/link/settings/link_settings.h"
 #include "config/link/transport/exchange_context.h"
 #include "config/link/transport/serial_ports.h"
 #include "config/model/common/enums.h"
 #include "config/model/common/records.h"
 #include "config/model/common/send_result.h"
+#include "config/model/linksettings/link_settings.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/prompt.h"
@@ -38,6 +38,15 @@ inline constexpr std::size_t kPcapLeadFrameSize = 88;
 
 enum class AcquireResult : int { Free = 0, Busy = 1 };
 
+// How one request-reply exchange is made.
+struct TSendOptions {
+    bool checkSrc = true;       // the reply must come from the expected address
+    bool interruptible = true;  // an interruption request ends the exchange
+    bool staleRetry = false;    // a reply with the previous sequence number is skipped once
+    uint16_t attempts = 3;
+    bool countResends = true;  // failed attempts count towards the request's resend cap
+};
+
 class TLinkGuard {
   public:
     // `prompter` shows the busy box (none: no box). Serial ports are listed under the two roots.
@@ -48,6 +57,8 @@ class TLinkGuard {
     TLinkGuard& operator=(const TLinkGuard&) = delete;
 
     win::Clock& clock() const { return clock_; }
+    // The box for questions and warnings of the operations; nullptr: none is shown.
+    win::Prompter* prompter() const { return prompter_; }
 
     // Who may use the link. IsLinkBusy = AcquireLink(link, wnd, ptNormal, false): a question only.
     // With Assign, Free means the caller now holds the link.
@@ -74,9 +85,8 @@ class TLinkGuard {
     // interruption ends it with seSendError when interruptible (on raw Ethernet always). Status is
     // the first data byte of the last reply received.
     cfg::TSendResult SendWithRetry(TCommunication& link, TPhy1Packet& packet, uint16_t expectedSrc,
-                                   bool checkSrc, uint8_t command, std::span<const uint8_t> data,
-                                   TPhy1Packet& reply, uint8_t& status, bool interruptible, bool staleRetry,
-                                   uint16_t attempts, bool countResends);
+                                   uint8_t command, std::span<const uint8_t> data, TPhy1Packet& reply,
+                                   uint8_t& status, const TSendOptions& options = {});
     // The 88-byte lead frame on the raw-Ethernet link; nothing when no capture handle is open.
     void SendPcapLeadFrame(TCommunication& link);
 

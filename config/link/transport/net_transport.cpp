@@ -50,16 +50,17 @@ bool SetBlocking(int fd, bool blocking) {
     return ::fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
 }
 
-// A TCP connection from `local` to host:port, waiting for it on the clock.
-UniqueFd ConnectStream(in_addr local, const std::string& host, uint16_t port, win::Clock& clock) {
+// A TCP connection from `local` to host:port, waiting for it on the clock. A port outside 16 bits
+// reaches no peer.
+UniqueFd ConnectStream(in_addr local, const std::string& host, uint32_t port, win::Clock& clock) {
     in_addr remote{};
-    if (::inet_pton(AF_INET, host.c_str(), &remote) != 1) return {};
+    if (port > 0xFFFF || ::inet_pton(AF_INET, host.c_str(), &remote) != 1) return {};
     UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) return {};
     const sockaddr_in from = Endpoint(local, 0);
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) return {};
     if (!SetBlocking(fd.get(), false)) return {};
-    const sockaddr_in to = Endpoint(remote, port);
+    const sockaddr_in to = Endpoint(remote, static_cast<uint16_t>(port));
     if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)
         return {};
     const auto deadline = clock.Steady() + milliseconds(kNetConnectWaitMs);
@@ -73,7 +74,7 @@ UniqueFd ConnectStream(in_addr local, const std::string& host, uint16_t port, wi
             if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return {};
             break;
         }
-        if (clock.Steady() >= deadline) break;  // still pending: counts as open
+        if (clock.Steady() >= deadline) return {};  // still pending: no link
         clock.SleepFor(milliseconds(kNetPollMs));
     }
     if (!SetBlocking(fd.get(), true)) return {};
@@ -259,12 +260,20 @@ cfg::TSendResult SearchQIVNetDevices(TCommunication& link, TPhy1Packet& packet, 
         if (ctx.qivTrafficLog) ctx.qivTrafficLog(wire, true);
         if (!SendUnits(route->fd, route->broadcast, wire, route->unit, route->unitSleep, ctx))
             return cfg::seSendError;
-        if (link.QIV_Comm_Mode == cfg::WIFI_connect)
-            return cfg::seSendError;  // a WiFi search gathers nothing
 
+        // The WiFi link is a connection to one processor: its answer is gathered like the LAN's.
         std::vector<tag_ReadInfo> replies;
-        CollectNetReplies(link.tagNetwork.Network_Mode, link.tagNetwork.Network_IP, route->fd, interruptible,
-                          replies, kNetBroadcastAddress, static_cast<int>(link.nReadWaitTimeOut), ctx);
+        if (link.QIV_Comm_Mode == cfg::WIFI_connect) {
+            const TWireless& w = link.tagWireless;
+            const bool station = w.Wireless_Mode == cfg::Net_connect_STA;
+            CollectNetReplies(cfg::Net_connect_STA, station ? w.Wireless_STA_IP : w.Wireless_AP_IP, route->fd,
+                              interruptible, replies, kNetBroadcastAddress,
+                              static_cast<int>(link.nReadWaitTimeOut), ctx);
+        } else {
+            CollectNetReplies(link.tagNetwork.Network_Mode, link.tagNetwork.Network_IP, route->fd,
+                              interruptible, replies, kNetBroadcastAddress,
+                              static_cast<int>(link.nReadWaitTimeOut), ctx);
+        }
         if (command != kNetSearchCommand) return cfg::seOK;
 
         const std::size_t before = results.size();

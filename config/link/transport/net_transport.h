@@ -9,9 +9,9 @@
 #include "config/link/frame/net_search_reply.h"
 #include "config/link/frame/phy1_packet.h"
 #include "config/link/frame/serial_framing.h"
-#include "config/link/settings/link_settings.h"
 #include "config/link/transport/exchange_context.h"
 #include "config/model/common/send_result.h"
+#include "config/model/linksettings/link_settings.h"
 
 namespace kav::link {
 
@@ -32,8 +32,8 @@ inline Phy1LoadResult UnescapeNetFrame(std::span<const uint8_t> bytes, TPhy1Pack
 
 // LAN link: UDP broadcast from the adapter's address and port 9998 (Net_connect_AP), or a TCP
 // connection from the adapter's address to Network_IP:Network_Port (Net_connect_STA). The adapter
-// must have an IPv4 address other than 0.0.0.0. A connection refused within the wait fails the open; a
-// connection still pending after 2 s counts as open.
+// must have an IPv4 address other than 0.0.0.0. A connection refused within the wait, or still
+// pending after 2 s, fails the open.
 bool OpenQIVNetLink(TNetwork& network, win::Clock& clock);
 // WiFi link: TCP from the WiFi adapter's address to the station or access-point address.
 bool OpenQIVWifiLink(TWireless& wireless, win::Clock& clock);
@@ -72,8 +72,8 @@ int CollectNetReplies(cfg::Net_Mode mode, const std::string& ipText, int socket,
                       std::vector<tag_ReadInfo>& replies, const std::string& target, int timeoutMs,
                       const ExchangeContext& ctx);
 
-// Sends one request on the LAN or WiFi link. On the LAN it gathers the answers; for the search
-// command 0xA4 each valid answer is added to `results`.
+// Sends one request on the LAN or WiFi link and gathers the answers (over WiFi the one segment of
+// the connected processor); for the search command 0xA4 each valid answer is added to `results`.
 cfg::TSendResult SearchQIVNetDevices(TCommunication& link, TPhy1Packet& packet, std::span<const uint8_t> data,
                                      uint8_t command, std::vector<tag_Net_SearchInfo>& results,
                                      bool interruptible, const ExchangeContext& ctx);

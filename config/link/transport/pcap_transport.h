@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "config/link/frame/phy1_packet.h"
-#include "config/link/settings/link_settings.h"
 #include "config/link/transport/exchange_context.h"
 #include "config/model/common/send_result.h"
+#include "config/model/linksettings/link_settings.h"
 
 struct pcap;
 

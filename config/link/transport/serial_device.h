@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/link/settings/link_handles.h"
+#include "config/model/linksettings/link_handles.h"
 
 namespace kav::link {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "config/link/frame/phy1_packet.h"
-#include "config/link/settings/link_settings.h"
 #include "config/link/transport/exchange_context.h"
 #include "config/link/transport/serial_ports.h"
 #include "config/model/common/send_result.h"
+#include "config/model/linksettings/link_settings.h"
 
 namespace kav::link {
 

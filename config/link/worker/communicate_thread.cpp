@@ -6,6 +6,16 @@
 #include "platform/win/gettext.h"
 
 namespace kav::link {
+namespace {
+
+// The firmware kind a request names; requests without one count as receiving-card firmware.
+cfg::TFirmwareType RequestFirmwareType(const TWorkerRequest& request) {
+    if (const auto* firmware = request.ArgsAs<TFirmwareRequest>()) return firmware->FirmwareType;
+    if (const auto* checked = request.ArgsAs<TCheckedFirmwareRequest>()) return checked->FirmwareType;
+    return cfg::Type_Fcg;
+}
+
+}  // namespace
 
 TCommunicateThread::TCommunicateThread(TLinkGuard& guard, TCommunication& link)
     : guard_(guard), pendingLink_(&link), commandEvent_(true, false, guard.clock()) {
@@ -32,217 +42,17 @@ void TCommunicateThread::SetConsoleEnabler(ConsoleEnabler enabler) {
     consoleEnabler_ = std::move(enabler);
 }
 
-void TCommunicateThread::Queue(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                               const std::function<void(TWorkerRequest&)>& fill) {
+void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
+                                     TRequestArgs args) {
     {
         std::lock_guard lock(mutex_);
         pendingLink_ = &link;
         pending_.SendType = link.SendType;
         pending_.MessageStr = message;
         pending_.hdl = hdl;
-        if (fill) fill(pending_);
+        pending_.Args = std::move(args);
     }
     commandEvent_.Set();
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message,
-                                     win::WindowHandle hdl) {
-    Queue(link, message, hdl, {});
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     TSharedBytes sendChar, uint32_t sendLength) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.SendChar = std::move(sendChar);
-        r.nSendLength = sendLength;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     TSharedBytes sendChar, uint32_t sendLength,
-                                     cfg::TFirmwareType firmwareType, bool reconfig) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.SendChar = std::move(sendChar);
-        r.nSendLength = sendLength;
-        r.FirmwareType = firmwareType;
-        r.ReConfig = reconfig;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     TSharedBytes sendChar, uint32_t sendLength,
-                                     cfg::TFirmwareType firmwareType, bool reconfig, cfg::TTx& tx) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.SendChar = std::move(sendChar);
-        r.nSendLength = sendLength;
-        r.FirmwareType = firmwareType;
-        r.ReConfig = reconfig;
-        r.Tx = &tx;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     std::vector<TSharedBytes> sendChars, std::vector<uint32_t> sendLengths,
-                                     cfg::TWordThrdArray check, cfg::TFirmwareType firmwareType,
-                                     bool reconfig, cfg::TTx& tx) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.SendChars = std::move(sendChars);
-        r.nSendLengths = std::move(sendLengths);
-        r.Check = std::move(check);
-        r.FirmwareType = firmwareType;
-        r.ReConfig = reconfig;
-        r.Tx = &tx;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     TSharedBytes sendChar, uint32_t sendLength,
-                                     cfg::TFirmwareType firmwareType, bool reconfig, cfg::TTxc& txc) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.SendChar = std::move(sendChar);
-        r.nSendLength = sendLength;
-        r.FirmwareType = firmwareType;
-        r.ReConfig = reconfig;
-        r.Txc = &txc;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     uint32_t screenOrd, nlohmann::ordered_json scanObj, cfg::TTx& tx) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.ScreenOrd = screenOrd;
-        r.ScanObj = std::move(scanObj);
-        r.Tx = &tx;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     cfg::TTx& tx, const TBlockFlags& blockWritten) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.Tx = &tx;
-        r.Blocks = blockWritten;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     uint32_t screenOrd, cfg::TTx& tx) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.ScreenOrd = screenOrd;
-        r.Tx = &tx;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     const TSmartScanArgs& s) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.ScreenOrd = s.nScreenOrd;
-        r.ScanObj = s.ScanObj;
-        r.nX = s.nX;
-        r.nY = s.nY;
-        r.nWidth = s.nWidth;
-        r.nHeight = s.nHeight;
-        r.Dst_addr = s.Dst_addr;
-        r.StartDst_addr = s.StartDst_addr;
-        r.ReadSrc_addr = s.ReadSrc_addr;
-        r.rxcDataFlowWaitTime = s.rxcDataFlowWaitTime;
-        r.bSendConfig = s.bSendConfig;
-        r.bVarSTableLen = s.bVarSTableLen;
-        r.CurFirmware = r.CurFirmware2nd = static_cast<uint8_t>(s.CurFirmware);
-        r.CurFunction_Code = r.CurFunction_Code2nd = s.CurFunction_Code;
-        r.DefScan = s.nDefScan;
-        r.nRealWidth = s.nRealWidth;
-        r.nRealHeight = s.nRealHeight;
-        r.nDA = s.nDA;
-        r.nOE = s.nOE;
-        r.Tx = s.Tx;
-        r.bSmarted = s.bSmarted;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     uint16_t specialSign) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) { r.qiv_SpecialSign = specialSign; });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     uint16_t qivType, uint8_t addressNo, bool applyAll) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.qiv_type = qivType;
-        r.qiv_AddressNo = addressNo;
-        r.ApplyAll = applyAll;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     uint8_t qivAddr, uint16_t qivType, uint8_t addressNo, bool applyAll) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.qiv_addr = qivAddr;
-        r.qiv_type = qivType;
-        r.qiv_AddressNo = addressNo;
-        r.ApplyAll = applyAll;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     uint8_t qivAddr, uint16_t qivData, uint16_t qivType, uint8_t addressNo,
-                                     bool applyAll) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.qiv_addr = qivAddr;
-        r.qiv_data = qivData;
-        r.qiv_type = qivType;
-        r.qiv_AddressNo = addressNo;
-        r.ApplyAll = applyAll;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     uint8_t qivAddr, uint16_t qivData, uint16_t qivType, uint8_t addressNo,
-                                     bool applyAll, uint16_t specialSign) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.qiv_addr = qivAddr;
-        r.qiv_data = qivData;
-        r.qiv_type = qivType;
-        r.qiv_AddressNo = addressNo;
-        r.ApplyAll = applyAll;
-        r.qiv_SpecialSign = specialSign;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     TSharedBytes sendChar, uint32_t sendLength, uint16_t qivType,
-                                     uint8_t addressNo, bool applyAll) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.SendChar = std::move(sendChar);
-        r.nSendLength = sendLength;
-        r.qiv_type = qivType;
-        r.qiv_AddressNo = addressNo;
-        r.ApplyAll = applyAll;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     TQIVParas paras, bool applyAll) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.VPH_Paras = std::move(paras);
-        r.ApplyAll = applyAll;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     TQIVParas paras, bool applyAll, uint16_t specialSign) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.VPH_Paras = std::move(paras);
-        r.ApplyAll = applyAll;
-        r.qiv_SpecialSign = specialSign;
-    });
-}
-
-void TCommunicateThread::SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                                     TQIVTaskList taskList, bool applyAll) {
-    Queue(link, message, hdl, [&](TWorkerRequest& r) {
-        r.QIV_TaskList = std::move(taskList);
-        r.ApplyAll = applyAll;
-    });
 }
 
 void TCommunicateThread::Execute(std::stop_token stop) {
@@ -324,9 +134,9 @@ cfg::TSendResult TCommunicateThread::Dispatch(TCommunication& link, const TWorke
     }
     if (!entry.hasOperation || !operation) return link.SendResult;
     // Receiving-card firmware is written only from its own file kinds.
-    if (request.SendType == cfg::SendType_Rxc_Firmware && request.FirmwareType != cfg::Type_Fcg &&
-        request.FirmwareType != cfg::Type_RFcg) {
-        return link.SendResult;
+    if (request.SendType == cfg::SendType_Rxc_Firmware) {
+        const cfg::TFirmwareType firmware = RequestFirmwareType(request);
+        if (firmware != cfg::Type_Fcg && firmware != cfg::Type_RFcg) return link.SendResult;
     }
     TWorkerJob job{guard_, link, packet, status_, request};
     const bool ok = operation(job);
@@ -353,14 +163,15 @@ void TCommunicateThread::RunRequest(TCommunication& link, const TWorkerRequest& 
         packet.SetSrc_addr(kPcAddress);
         guard_.ResendCount = 0;
         link.SendResult = cfg::seBusy;
-        if (IsSmartScanKind(kind)) link.nReadWaitTimeOut = request.rxcDataFlowWaitTime;
+        const TSmartScanArgs* smartScan = IsSmartScanKind(kind) ? request.ArgsAs<TSmartScanArgs>() : nullptr;
+        if (IsSmartScanKind(kind)) link.nReadWaitTimeOut = smartScan ? smartScan->rxcDataFlowWaitTime : 0;
         status_.nPercentValue = 0;
         try {
             if (!guard_.OpenLink(link)) {
                 OpenFailed(link);
             } else {
                 if (IsSmartScanKind(kind)) {
-                    packet.SetDst_addr(request.Dst_addr);
+                    packet.SetDst_addr(smartScan ? smartScan->Dst_addr : 0);
                     packet.SetController_Class(1);
                 }
                 if (InHoldSet(kind)) workerHoldRequest_ = true;
@@ -376,7 +187,7 @@ void TCommunicateThread::RunRequest(TCommunication& link, const TWorkerRequest& 
                 packet.SetController_Class(0);
                 TCommandCall call{guard_, link, packet, status_, request.hdl};
                 SetRouteBit(call, true, false);
-                packet.SetDst_addr(request.Dst_addr);
+                packet.SetDst_addr(smartScan ? smartScan->Dst_addr : 0);
                 packet.SetController_Class(1);
             }
         } catch (const std::exception&) {

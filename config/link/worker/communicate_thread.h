@@ -46,52 +46,10 @@ class TCommunicateThread {
     void RegisterOperation(cfg::TSendType kind, TWorkerOperation operation);
     void SetConsoleEnabler(ConsoleEnabler enabler);
 
-    // The overloads: each takes the link (whose SendType names the kind), the step text and the window,
-    // then the request's own data.
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl);
+    // Queues a request: the link (whose SendType names the kind), the step text, the window, and the
+    // request's data (one of the request structs of worker_request.h, or none).
     void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     TSharedBytes sendChar, uint32_t sendLength);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     TSharedBytes sendChar, uint32_t sendLength, cfg::TFirmwareType firmwareType,
-                     bool reconfig);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     TSharedBytes sendChar, uint32_t sendLength, cfg::TFirmwareType firmwareType,
-                     bool reconfig, cfg::TTx& tx);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     std::vector<TSharedBytes> sendChars, std::vector<uint32_t> sendLengths,
-                     cfg::TWordThrdArray check, cfg::TFirmwareType firmwareType, bool reconfig, cfg::TTx& tx);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     TSharedBytes sendChar, uint32_t sendLength, cfg::TFirmwareType firmwareType,
-                     bool reconfig, cfg::TTxc& txc);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     uint32_t screenOrd, nlohmann::ordered_json scanObj, cfg::TTx& tx);
-    // `blockWritten`: the eleven block-written flags of the receiving-card parameter blocks.
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl, cfg::TTx& tx,
-                     const TBlockFlags& blockWritten);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     uint32_t screenOrd, cfg::TTx& tx);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     const TSmartScanArgs& smartScan);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     uint16_t specialSign);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     uint16_t qivType, uint8_t addressNo, bool applyAll);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl, uint8_t qivAddr,
-                     uint16_t qivType, uint8_t addressNo, bool applyAll);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl, uint8_t qivAddr,
-                     uint16_t qivData, uint16_t qivType, uint8_t addressNo, bool applyAll);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl, uint8_t qivAddr,
-                     uint16_t qivData, uint16_t qivType, uint8_t addressNo, bool applyAll,
-                     uint16_t specialSign);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     TSharedBytes sendChar, uint32_t sendLength, uint16_t qivType, uint8_t addressNo,
-                     bool applyAll);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl, TQIVParas paras,
-                     bool applyAll);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl, TQIVParas paras,
-                     bool applyAll, uint16_t specialSign);
-    void SendCommand(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-                     TQIVTaskList taskList, bool applyAll);
+                     TRequestArgs args = {});
 
     // True while a request that holds its window runs, and while a video-processor request runs.
     bool WorkerHoldRequest() const { return workerHoldRequest_; }
@@ -100,9 +58,6 @@ class TCommunicateThread {
     uint64_t FinishedCount() const { return finished_; }
 
   private:
-    // Stores the common fields under the lock, lets `fill` add its own and wakes the worker.
-    void Queue(TCommunication& link, const std::string& message, win::WindowHandle hdl,
-               const std::function<void(TWorkerRequest&)>& fill);
     void Execute(std::stop_token stop);
     void RunRequest(TCommunication& link, const TWorkerRequest& request);
     cfg::TSendResult Dispatch(TCommunication& link, const TWorkerRequest& request, const DispatchEntry& entry,

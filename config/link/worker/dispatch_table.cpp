@@ -1,7 +1,7 @@
 #include "config/link/worker/dispatch_table.h"
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace kav::link {
 namespace {
@@ -9,64 +9,140 @@ namespace {
 using P = ProgressFlag;
 using R = ResultRule;
 using T = PacketTarget;
+using S = RequestSet;
 
 struct Row {
-    int kind;
+    cfg::TSendType kind;
     DispatchEntry entry;
 };
 
+constexpr Row Kind(cfg::TSendType kind, P progress, R rule, T target = T::Unchanged, S sets = S::None) {
+    return {kind, {progress, rule, target, true, sets}};
+}
+constexpr Row Held(cfg::TSendType kind, P progress, R rule, T target = T::Unchanged) {
+    return Kind(kind, progress, rule, target, S::Hold);
+}
+constexpr Row Reading(cfg::TSendType kind, P progress, R rule) {
+    return Kind(kind, progress, rule, T::Unchanged, S::HoldReading);
+}
+// A kind the worker accepts but runs nothing for: the result stays seBusy.
+constexpr Row Idle(cfg::TSendType kind, R rule = R::R3, S sets = S::None) {
+    return {kind, {P::Unchanged, rule, T::Unchanged, false, sets}};
+}
+constexpr Row SmartScan(cfg::TSendType kind, R rule) {
+    return Kind(kind, P::Unchanged, rule, T::SmartScanCard);
+}
+constexpr Row VideoProcessor(cfg::TSendType kind, P progress) {
+    return Kind(kind, progress, R::R5, T::VideoProcessor);
+}
+
+using namespace cfg;
+
 // clang-format off
 constexpr Row kRows[] = {
-    {0, {P::Off, R::R1}},  {1, {P::On, R::R2}},   {2, {P::On, R::R2}},   {3, {P::Off, R::R1}},
-    {4, {P::Off, R::R1}},  {5, {P::On, R::R2}},   {6, {P::On, R::R1}},   {7, {P::On, R::R1}},
-    {8, {P::On, R::R1}},   {9, {P::Off, R::R1, T::SendDevice}},          {10, {P::On, R::R1}},
-    {11, {P::On, R::R2}},  {12, {P::On, R::R2}},  {13, {P::On, R::R2}},  {14, {P::On, R::R2}},
-    {15, {P::On, R::R2}},  {16, {P::Off, R::R1}}, {17, {P::On, R::R1}},
-    {18, {P::Unchanged, R::R3, T::Unchanged, false}}, {19, {P::Unchanged, R::R3, T::Unchanged, false}},
-    {20, {P::Unchanged, R::R3, T::Unchanged, false}}, {21, {P::Unchanged, R::R3, T::Unchanged, false}},
-    {22, {P::Unchanged, R::R3, T::Unchanged, false}}, {23, {P::Unchanged, R::R3, T::Unchanged, false}},
-    {24, {P::On, R::R1}},  {25, {P::On, R::R4}},  {26, {P::On, R::R3}},
-    {27, {P::Unchanged, R::R3, T::SmartScanCard}}, {28, {P::Unchanged, R::Own, T::SmartScanCard}},
-    {29, {P::Unchanged, R::R3, T::SmartScanCard}}, {30, {P::Unchanged, R::R3, T::SmartScanCard}},
-    {31, {P::Unchanged, R::R3, T::SmartScanCard}}, {32, {P::Unchanged, R::R3, T::SmartScanCard}},
-    {33, {P::Unchanged, R::R3, T::SmartScanCard}}, {34, {P::Unchanged, R::Own, T::SmartScanCard}},
-    {35, {P::Unchanged, R::Own, T::SmartScanCard}},
-    {36, {P::On, R::R1}},  {37, {P::On, R::R3}},  {38, {P::On, R::R3}},  {39, {P::On, R::R3}},
-    {40, {P::On, R::R3}},  {41, {P::On, R::R3}},  {42, {P::On, R::R3}},  {43, {P::On, R::R3}},
-    {44, {P::On, R::R3}},  {48, {P::On, R::R3}},  {49, {P::On, R::R4}},  {50, {P::On, R::R3}},
-    {51, {P::On, R::R3}},  {52, {P::On, R::R3}},  {53, {P::Off, R::R1}},
-    {54, {P::Off, R::R3, T::SendDeviceDestination}},
-    {55, {P::On, R::R5, T::VideoProcessor}},  {56, {P::Off, R::R5, T::VideoProcessor}},
-    {57, {P::Off, R::R5, T::VideoProcessor}},
-    {58, {P::Unchanged, R::R5, T::Unchanged, false}}, {59, {P::Unchanged, R::R5, T::Unchanged, false}},
-    {60, {P::On, R::R5, T::VideoProcessor}},  {61, {P::On, R::R5, T::VideoProcessor}},
-    {62, {P::On, R::R5, T::VideoProcessor}},  {63, {P::On, R::R5, T::VideoProcessor}},
-    {64, {P::On, R::R5, T::VideoProcessor}},  {65, {P::Off, R::R5, T::VideoProcessor}},
-    {66, {P::On, R::R5, T::VideoProcessor}},  {67, {P::Off, R::R5, T::VideoProcessor}},
-    {68, {P::On, R::R5, T::VideoProcessor}},  {69, {P::On, R::R5, T::VideoProcessor}},
-    {70, {P::On, R::R5, T::VideoProcessor}},  {71, {P::On, R::R5, T::VideoProcessor}},
-    {72, {P::On, R::R5, T::VideoProcessor}},  {73, {P::On, R::R5, T::VideoProcessor}},
-    {74, {P::On, R::R5, T::VideoProcessor}},  {75, {P::On, R::R5, T::VideoProcessor}},
-    {76, {P::Off, R::R5, T::VideoProcessor}}, {77, {P::Off, R::R5, T::VideoProcessor}},
-    {78, {P::On, R::R5, T::VideoProcessor}},
+    Reading(SendType_Txc_Version,                P::Off, R::R1),
+    Kind(SendType_Rxc_Scan,                      P::On,  R::R2),
+    Kind(SendType_Rxc_DPARAS,                    P::On,  R::R2),
+    Kind(SendType_Rxc_DAReverse,                 P::Off, R::R1),
+    Kind(SendType_Rxc_OEReverse,                 P::Off, R::R1),
+    Kind(SendType_Rxc_RSTable,                   P::On,  R::R2),
+    Held(SendType_Rxc_SPARA,                     P::On,  R::R1),
+    Held(SendType_Txc_Firmware,                  P::On,  R::R1),
+    Held(SendType_Rxc_Firmware,                  P::On,  R::R1),
+    Held(SendType_Txc_SetArea,                   P::Off, R::R1, T::SendDevice),
+    Kind(SendType_RamToFlash,                    P::On,  R::R1),
+    Held(SendType_Scan_RamToFlash,               P::On,  R::R2),
+    Held(SendType_DPARA_RamToFlash,              P::On,  R::R2),
+    Reading(SendType_Rxc_Version,                P::On,  R::R2),
+    Reading(SendType_TxcRxc_Version,             P::On,  R::R2),
+    Held(SendType_Default_Parameters,            P::On,  R::R2),
+    Kind(SendType_Rxc_RGBMux,                    P::Off, R::R1),
+    Held(SendType_Rxc_AloneParas,                P::On,  R::R1),
+    Idle(SendType_FlashToRam),
+    Idle(SendType_ReConfig,                      R::R3, S::HoldReading),
+    Idle(SendType_Txc_GetNetStatus),
+    Idle(SendType_Txc_GetArea),
+    Idle(SendType_Rxc_ChMux),
+    Idle(SendType_Rxc_STable),
+    Held(SendType_Rxc_Gamma,                     P::On,  R::R1),
+    Held(SendType_Txc_EDID,                      P::On,  R::R4),
+    Kind(SendType_Txc_ResetEDID,                 P::On,  R::R3),
+    SmartScan(SendType_SmartScan0,               R::R3),
+    SmartScan(SendType_SmartScan1,               R::Own),
+    SmartScan(SendType_SmartScan2,               R::R3),
+    SmartScan(SendType_SmartScan3,               R::R3),
+    SmartScan(SendType_SmartScan4,               R::R3),
+    SmartScan(SendType_SmartScan5,               R::R3),
+    SmartScan(SendType_SmartScan6,               R::R3),
+    SmartScan(SendType_SmartScan7,               R::Own),
+    SmartScan(SendType_SmartScan8,               R::Own),
+    Kind(SendType_PWM_RamToFlash,                P::On,  R::R1),
+    Held(SendType_Mfc_RAM,                       P::On,  R::R3),
+    Held(SendType_Mfc_ReadRAM2,                  P::On,  R::R3),
+    Held(SendType_Mfc_IOStatus,                  P::On,  R::R3),
+    Held(SendType_Mfc_REadRAM0,                  P::On,  R::R3),
+    Reading(SendType_Mfc_Version,                P::On,  R::R3),
+    Held(SendType_Mfc_Firmware,                  P::On,  R::R3),
+    Reading(SendType_Txc_RxcMode,                P::On,  R::R3),
+    Held(SendType_Mfc_DefaultParas,              P::On,  R::R3),
+    Reading(SendType_ReadBack,                   P::On,  R::R3),
+    Held(SendType_Txc_3D,                        P::On,  R::R4),
+    Kind(SendType_Comm_Statistics_Play,          P::On,  R::R3),
+    Kind(SendType_Comm_Statistics_Stop,          P::On,  R::R3),
+    Kind(SendType_ReadComm_Statistics,           P::On,  R::R3),
+    Kind(SendType_RxcFirmwareList,               P::Off, R::R1),
+    Kind(SendType_Debug,                         P::Off, R::R3, T::SendDeviceDestination),
+    VideoProcessor(SendType_QIV_Connecting,      P::On),
+    VideoProcessor(SendType_QIV_IPConfig,        P::Off),
+    VideoProcessor(SendType_QIV_Netsearch,       P::Off),
+    Idle(SendType_QIV_WIFIConfig,                R::R5),
+    Idle(SendType_WiFi_Update,                   R::R5),
+    VideoProcessor(SendType_QIV_ReadVersion,     P::On),
+    VideoProcessor(SendType_QIV_UpdateFirmware,  P::On),
+    VideoProcessor(SendType_QIV_ReadParas,       P::On),
+    VideoProcessor(SendType_QIV_SetupParas,      P::On),
+    VideoProcessor(SendType_QIV_WriteComPara,    P::On),
+    VideoProcessor(SendType_QIV_VGADDC,          P::Off),
+    VideoProcessor(SendType_QIV_ReadModeUser,    P::On),
+    VideoProcessor(SendType_QIV_Timing,          P::Off),
+    VideoProcessor(SendType_QIV_WriteSchedule,   P::On),
+    VideoProcessor(SendType_QIV_ReadSchedule,    P::On),
+    VideoProcessor(SendType_QIV_LOGO,            P::On),
+    VideoProcessor(SendType_VPH_LEDscreen,       P::On),
+    VideoProcessor(SendType_VPH_Windowparas,     P::On),
+    VideoProcessor(SendType_VPH_Cropparas,       P::On),
+    VideoProcessor(SendType_VPH_Testpattern,     P::On),
+    VideoProcessor(SendType_VPH_EDIDparas,       P::On),
+    VideoProcessor(SendType_VPM_SaveMode,        P::Off),
+    VideoProcessor(SendType_VPM_Clearmode,       P::Off),
+    VideoProcessor(SendType_VPM_Setupmode,       P::On),
 };
 // clang-format on
 
-constexpr std::array<int, 24> kHoldSet = {0,  6,  7,  8,  9,  11, 12, 13, 14, 15, 17, 19,
-                                          24, 25, 37, 38, 39, 40, 41, 42, 43, 44, 48, 49};
-constexpr std::array<int, 7> kReadingSet = {0, 13, 14, 19, 41, 43, 48};
+// Every request kind has exactly one row, and the rows follow the kinds' order (so a kind's row is
+// found by position and a missing or doubled row stops the build).
+constexpr bool RowsCoverEveryKindInOrder() {
+    std::size_t row = 0;
+    for (int value = 0; value <= 0xFF; ++value) {
+        if (!cfg::IsSendType(value)) continue;
+        if (row >= std::size(kRows) || static_cast<int>(kRows[row].kind) != value) return false;
+        ++row;
+    }
+    return row == std::size(kRows);
+}
+static_assert(RowsCoverEveryKindInOrder(), "the dispatch table needs one row per request kind, in order");
 
-template <std::size_t N>
-bool Contains(const std::array<int, N>& set, cfg::TSendType kind) {
-    return std::find(set.begin(), set.end(), static_cast<int>(kind)) != set.end();
+constexpr const Row* FindRow(cfg::TSendType kind) {
+    for (const Row& row : kRows) {
+        if (row.kind == kind) return &row;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 std::optional<DispatchEntry> FindDispatchEntry(cfg::TSendType kind) {
-    for (const Row& row : kRows) {
-        if (row.kind == static_cast<int>(kind)) return row.entry;
-    }
+    if (const Row* row = FindRow(kind)) return row->entry;
     return std::nullopt;
 }
 
@@ -79,7 +155,8 @@ bool IsVideoProcessorKind(cfg::TSendType kind) {
 }
 
 bool InHoldSet(cfg::TSendType kind) {
-    return Contains(kHoldSet, kind);
+    const Row* row = FindRow(kind);
+    return row != nullptr && row->entry.sets != RequestSet::None;
 }
 
 bool InRouteReleaseSet(cfg::TSendType kind) {
@@ -87,7 +164,8 @@ bool InRouteReleaseSet(cfg::TSendType kind) {
 }
 
 bool InReadingSet(cfg::TSendType kind) {
-    return Contains(kReadingSet, kind);
+    const Row* row = FindRow(kind);
+    return row != nullptr && row->entry.sets == RequestSet::HoldReading;
 }
 
 cfg::TSendResult ApplyResultRule(ResultRule rule, bool ok, cfg::TSendResult left) {

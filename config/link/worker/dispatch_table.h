@@ -1,7 +1,8 @@
 #pragma once
 // How the worker runs each request kind: whether it reports progress, how the operation's Boolean
 // becomes the request's result, where the request packet is addressed, and the request sets that
-// decide the reports and the route-bit release afterwards.
+// decide the reports and the route-bit release afterwards. One row per kind, in the order of the kinds;
+// a kind joins the worker with its one row.
 #include <cstdint>
 #include <optional>
 
@@ -20,20 +21,28 @@ enum class ResultRule { R1, R2, R3, R4, R5, Own };
 
 enum class PacketTarget { Unchanged, SendDevice, SendDeviceDestination, SmartScanCard, VideoProcessor };
 
+// The request sets a kind belongs to.
+enum class RequestSet : uint8_t {
+    None,
+    Hold,         // holds its window while it runs; the route bit is released afterwards
+    HoldReading,  // as Hold, and a reading request: "reading finished" is reported
+};
+
 struct DispatchEntry {
     ProgressFlag progress = ProgressFlag::Unchanged;
     ResultRule rule = ResultRule::R3;
     PacketTarget target = PacketTarget::Unchanged;
     bool hasOperation = true;  // false: nothing runs and the result stays seBusy
+    RequestSet sets = RequestSet::None;
 };
 
 // The entry of a kind; nothing for a kind the worker does not know.
 std::optional<DispatchEntry> FindDispatchEntry(cfg::TSendType kind);
 
-bool IsSmartScanKind(cfg::TSendType kind);       // 27-35
-bool IsVideoProcessorKind(cfg::TSendType kind);  // 55-78
+bool IsSmartScanKind(cfg::TSendType kind);       // SmartScan0-8
+bool IsVideoProcessorKind(cfg::TSendType kind);  // QIV_Connecting-VPM_Setupmode
 bool InHoldSet(cfg::TSendType kind);             // requests that hold the window
-bool InRouteReleaseSet(cfg::TSendType kind);     // the hold set and 27
+bool InRouteReleaseSet(cfg::TSendType kind);     // the hold set and SmartScan0
 bool InReadingSet(cfg::TSendType kind);          // reading requests
 
 // The result rule applied to the operation's Boolean and what it left in the link.

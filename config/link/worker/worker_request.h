@@ -13,10 +13,10 @@
 #include "config/link/commands/command_primitives.h"
 #include "config/link/frame/phy1_packet.h"
 #include "config/link/guard/link_guard.h"
-#include "config/link/settings/link_settings.h"
 #include "config/model/common/enums.h"
 #include "config/model/common/records.h"
 #include "config/model/common/send_type.h"
+#include "config/model/linksettings/link_settings.h"
 #include "platform/win/messages.h"
 
 namespace kav::cfg {
@@ -35,6 +35,49 @@ struct TQIVParas {
 };
 struct TQIVTaskList {
     std::any value;
+};
+
+// The data a request carries, one struct per shape; a request kind reads the shape it expects with
+// TWorkerRequest::ArgsAs. Pointers to the screen objects are not owned: the caller keeps them alive
+// until the request has finished.
+
+// A data block.
+struct TDataRequest {
+    TSharedBytes SendChar;
+    uint32_t nSendLength = 0;
+};
+
+// A firmware file and how to write it; with the sending device or the sending card it concerns.
+struct TFirmwareRequest {
+    TSharedBytes SendChar;
+    uint32_t nSendLength = 0;
+    cfg::TFirmwareType FirmwareType = cfg::Type_Fcg;
+    bool ReConfig = false;
+    cfg::TTx* Tx = nullptr;
+    cfg::TTxc* Txc = nullptr;
+};
+
+// Several firmware parts checked against their check words.
+struct TCheckedFirmwareRequest {
+    std::vector<TSharedBytes> SendChars;
+    std::vector<uint32_t> nSendLengths;
+    cfg::TWordThrdArray Check;
+    cfg::TFirmwareType FirmwareType = cfg::Type_Fcg;
+    bool ReConfig = false;
+    cfg::TTx* Tx = nullptr;
+};
+
+// A screen of a sending device, with its scan description when the kind sends one.
+struct TScreenRequest {
+    uint32_t ScreenOrd = 0;
+    cfg::TTx* Tx = nullptr;
+    nlohmann::ordered_json ScanObj;
+};
+
+// Saving the receiving-card parameter blocks: the eleven block-written flags (MPARA ... RowOrder).
+struct TSaveBlocksRequest {
+    cfg::TTx* Tx = nullptr;
+    TBlockFlags Blocks{};
 };
 
 // The fields of a smart-scan step.
@@ -57,46 +100,50 @@ struct TSmartScanArgs {
     bool bSmarted = false;
 };
 
+// One item of the video processor: its address, value, type and how many addresses it applies to.
+struct TQIVItemRequest {
+    uint8_t qiv_addr = 0;
+    uint16_t qiv_data = 0;
+    uint16_t qiv_type = 0;
+    uint8_t qiv_AddressNo = 0;
+    bool ApplyAll = false;
+    uint16_t qiv_SpecialSign = 0;
+};
+
+// A data block for the video processor.
+struct TQIVDataRequest {
+    TSharedBytes SendChar;
+    uint32_t nSendLength = 0;
+    uint16_t qiv_type = 0;
+    uint8_t qiv_AddressNo = 0;
+    bool ApplyAll = false;
+};
+
+struct TQIVParasRequest {
+    TQIVParas VPH_Paras;
+    bool ApplyAll = false;
+    uint16_t qiv_SpecialSign = 0;
+};
+
+struct TQIVTaskListRequest {
+    TQIVTaskList QIV_TaskList;
+    bool ApplyAll = false;
+};
+
+// The request data: empty, one of the structs above, or an operation's own struct.
+using TRequestArgs = std::any;
+
 struct TWorkerRequest {
     cfg::TSendType SendType = cfg::SendType_Txc_Version;
     std::string MessageStr;
     win::WindowHandle hdl = 0;
-    TSharedBytes SendChar;
-    uint32_t nSendLength = 0;
-    std::vector<TSharedBytes> SendChars;
-    std::vector<uint32_t> nSendLengths;
-    cfg::TFirmwareType FirmwareType = cfg::Type_Fcg;
-    bool ReConfig = false;
-    cfg::TWordThrdArray Check;
-    uint32_t ScreenOrd = 0;
-    nlohmann::ordered_json ScanObj;
-    cfg::TTx* Tx = nullptr;    // not owned
-    cfg::TTxc* Txc = nullptr;  // not owned
-    TBlockFlags Blocks{};      // MPARA ... RowOrder chosen for saving
-    // Smart-scan steps.
-    uint32_t nX = 0, nY = 0, nWidth = 0, nHeight = 0;
-    uint16_t Dst_addr = 0;
-    uint32_t StartDst_addr = 0;
-    bool bSendConfig = false;
-    uint16_t nRealWidth = 0, nRealHeight = 0;
-    uint8_t nDA = 0, nOE = 0;
-    uint8_t DefScan = 0;
-    bool bSmarted = false;
-    bool bVarSTableLen = false;
-    uint8_t CurFirmware = 0, CurFirmware2nd = 0;
-    uint16_t CurFunction_Code = 0, CurFunction_Code2nd = 0;
-    uint32_t ReadSrc_addr = 0;
-    uint32_t rxcDataFlowWaitTime = 0;
-    // Video processor.
-    bool ApplyAll = false;
-    uint8_t qiv_addr = 0;
-    uint8_t qiv_AddressNo = 0;
-    uint16_t data1 = 0, data2 = 0, data3 = 0, data4 = 0;
-    uint16_t qiv_data = 0;
-    uint16_t qiv_type = 0;
-    uint16_t qiv_SpecialSign = 0;
-    TQIVParas VPH_Paras;
-    TQIVTaskList QIV_TaskList;
+    TRequestArgs Args;
+
+    // The request's data when it has the shape `T`; nullptr otherwise.
+    template <typename T>
+    const T* ArgsAs() const {
+        return std::any_cast<T>(&Args);
+    }
 };
 
 // What an operation of the worker is given: the guard and link, the request packet (source 0xF010),

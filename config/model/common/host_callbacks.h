@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/api/include/tunora.h"
+#include "config/model/common/host_callback_types.h"
 
 namespace kav::cfg {
 

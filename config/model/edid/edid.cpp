@@ -110,7 +110,20 @@ void TEdid::WriteTimingDescriptor() {
     d[127] = Checksum(d, kEdidBlockSize);
 }
 
-void TEdid::Get_Edid() {
+bool TEdid::TimingInRange() const {
+    const auto within = [](std::int32_t v, std::int32_t most) { return v >= 0 && v <= most; };
+    // Sizes and blanking as the detailed timing descriptor holds them (12, 10 and 6 bits).
+    return within(HA, 0xFFF) && within(VA, 0xFFF) && within(HBB, 0xFFF) && within(VBB, 0xFFF) &&
+           within(HF, 0x3FF) && within(HW, 0x3FF) && within(VF, 0x3F) && within(VW, 0x3F) &&
+           within(Hblank(), 0xFFF) && within(Vblank(), 0xFFF) && within(FP, kMaxEdidFrameRate);
+}
+
+bool TEdid::Get_Edid() {
+    if (!TimingInRange()) {
+        FP = 0;
+        ClkFreq = 0.0;
+        return false;
+    }
     CalcTiming();
     while (Max_ClkFreq < ClkFreq) {
         --FP;
@@ -118,6 +131,7 @@ void TEdid::Get_Edid() {
     }
     WriteTimingDescriptor();
     if (FP % 2 != 0) --FP;
+    return true;
 }
 
 }  // namespace kav::cfg

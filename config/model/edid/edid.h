@@ -12,6 +12,9 @@ using TEdid_Data = std::vector<std::uint8_t>;
 // Size of an EDID base block; `Get_Edid` writes up to its last byte.
 inline constexpr int kEdidBlockSize = 128;
 
+// The highest frame rate a timing may ask for (the sending card's rate is a 16-bit value).
+inline constexpr std::int32_t kMaxEdidFrameRate = 0xFFFF;
+
 // The card's maximum pixel clock in MHz for a version code; 0 for a code without an entry.
 std::int32_t MaxPixelClockForVersion(std::int32_t versionCode);
 
@@ -29,8 +32,10 @@ class TEdid {
           std::span<const std::uint8_t> EdidData);
 
     // Lowers `FP` until `ClkFreq` fits `Max_ClkFreq`, writes the first detailed timing descriptor and
-    // the checksum, then evens an odd `FP` (the block keeps the odd rate's clock).
-    void Get_Edid();
+    // the checksum, then evens an odd `FP` (the block keeps the odd rate's clock). A size, blanking
+    // or rate out of range (negative, beyond what the descriptor holds, or a rate above
+    // kMaxEdidFrameRate) is refused at once: false, `FP` and `ClkFreq` 0 and the block unchanged.
+    bool Get_Edid();
 
     // Htotal x Vtotal x FP in MHz.
     void CalcTiming();
@@ -57,6 +62,7 @@ class TEdid {
     std::int32_t Edid_Data_Len = 0;
 
   private:
+    bool TimingInRange() const;
     void WriteTimingDescriptor();
 };
 

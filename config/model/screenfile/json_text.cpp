@@ -93,6 +93,55 @@ void AppendString(std::string& out, std::string_view s) {
     out += '"';
 }
 
+// The four hexadecimal digits at `at` as a number; -1 when they are not four digits.
+int HexUnit(std::string_view s, std::size_t at) {
+    if (at + 4 > s.size()) return -1;
+    int value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const char c = s[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+bool IsHighSurrogate(int unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(int unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The text with every "\u" escape of an unpaired surrogate replaced by the escape of U+FFFD, the
+// replacement character; a pair stays as it is.
+std::string ReplaceUnpairedSurrogates(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out += text[i++];
+            continue;
+        }
+        const int unit = text[i + 1] == 'u' ? HexUnit(text, i + 2) : -1;
+        if (IsHighSurrogate(unit) && i + 7 < text.size() && text[i + 6] == '\\' && text[i + 7] == 'u' &&
+            IsLowSurrogate(HexUnit(text, i + 8))) {
+            out.append(text.substr(i, 12));
+            i += 12;
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            out += "\\ufffd";
+            i += 6;
+        } else {
+            out.append(text.substr(i, 2));  // any other escape, taken whole so that "\\" ends it
+            i += 2;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string WriteConfigJsonText(const ConfigJson& value) {
@@ -112,7 +161,7 @@ std::optional<ConfigJson> ParseConfigJsonText(std::string_view bytes) {
             text += static_cast<char>(0x80 | (b & 0x3F));
         }
     }
-    ConfigJson parsed = ConfigJson::parse(text, nullptr, false);
+    ConfigJson parsed = ConfigJson::parse(ReplaceUnpairedSurrogates(text), nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
 }

@@ -16,8 +16,8 @@ using ConfigJson = nlohmann::ordered_json;
 // escaped byte by byte.
 std::string WriteConfigJsonText(const ConfigJson& value);
 
-// Parses file bytes, each byte taken as the character of the same code. nullopt when the text is
-// not valid JSON.
+// Parses file bytes, each byte taken as the character of the same code; an escaped surrogate
+// without its pair reads as U+FFFD. nullopt when the text is not valid JSON.
 std::optional<ConfigJson> ParseConfigJsonText(std::string_view bytes);
 
 }  // namespace kav::cfg

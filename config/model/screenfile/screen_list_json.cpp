@@ -171,7 +171,7 @@ void ReadObject(const ConfigJson& o, const TScreenListEnv& env, TScreenListModel
     net.Network_IP = IPv4Member(o, "Nic_IPAddress", "192.168.192.10");
     net.Network_Subnet = IPv4Member(o, "Nic_Subnet", "255.255.255.0");
     net.Network_Gateway = IPv4Member(o, "Nic_Gateway", "192.168.192.1");
-    net.Network_Port = JsonIntAs<std::uint16_t>(o, "Nic_Port", 0);
+    net.Network_Port = JsonIntAs<std::uint32_t>(o, "Nic_Port", 0);
     net.Network_MACAddr = JsonText(o, "Nic_MACAddr", "");
     link::TWireless& w = c.tagWireless;
     w.AdapterID = StripAdapterPrefix(JsonText(o, "WIFI_AdapterID", ""));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/link/settings/link_settings.h"
+#include "config/model/linksettings/link_settings.h"
 #include "config/model/qiv/qiv.h"
 #include "config/model/screen/tx.h"
 #include "config/model/screenfile/json_text.h"

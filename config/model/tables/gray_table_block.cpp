@@ -22,8 +22,11 @@ int SplitGrayTable(std::string_view Text, std::vector<std::string>& Lines) {
 int ParseGrayTableLine(std::string_view Line, std::vector<std::uint8_t>& Bytes,
                        std::vector<std::uint32_t>& OEList) {
     Bytes.clear();
-    const auto items = SplitPieces(Line, ",");
-    for (const auto& item : items) {
+    int count = 0;
+    for (const auto& item : SplitPieces(Line, ",")) {
+        // A group whose first column is empty begins with the separator: nothing stands before it.
+        if (item.empty()) continue;
+        ++count;
         const auto numbers = SplitPieces(RemoveChars(item, "[]"), "-");
         const std::int32_t bit = TextToInt(numbers[0]);
         const std::int32_t oe = numbers.size() > 1 ? TextToInt(numbers[1]) : 0;
@@ -31,7 +34,7 @@ int ParseGrayTableLine(std::string_view Line, std::vector<std::uint8_t>& Bytes,
         const auto code = static_cast<std::uint32_t>(oe);
         if (std::find(OEList.begin(), OEList.end(), code) == OEList.end()) OEList.push_back(code);
     }
-    return static_cast<int>(items.size());
+    return count;
 }
 
 THRParamBlock FillGrayTableBlock(std::span<const std::string> Lines, std::uint32_t& Total,

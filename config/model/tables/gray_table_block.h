@@ -28,7 +28,7 @@ inline constexpr std::size_t kHREntriesOffset = 384;
 int SplitGrayTable(std::string_view Text, std::vector<std::string>& Lines);
 
 // The entry bytes of one group; OE codes not yet in `OEList` are appended to it. Returns the entry
-// count. A non-number throws EConvertError.
+// count. Empty items (a line that begins with ", ") are skipped; a non-number throws EConvertError.
 int ParseGrayTableLine(std::string_view Line, std::vector<std::uint8_t>& Bytes,
                        std::vector<std::uint32_t>& OEList);
 

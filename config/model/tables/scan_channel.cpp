@@ -124,11 +124,10 @@ void BuildRowOrderText(std::uint32_t N, const tag_Scan_CH& ScanCh, std::string& 
 
     const int columns = std::min<int>(static_cast<int>(S), kColumns);
     for (std::uint32_t r = 0; r < N; ++r) {
-        bool first = true;
+        // Column 0 is written without a separator, every other column with ", " before it, so that
+        // a line whose first column is empty begins with the separator.
         for (int c = 0; c < columns; ++c) {
-            if (grid[r][c] < 0) continue;
-            Text += Entry(grid[r][c], first);
-            first = false;
+            if (grid[r][c] >= 0) Text += Entry(grid[r][c], c == 0);
         }
         Text += r + 1 < N ? ";\r\n" : "\r\n";
     }

@@ -141,7 +141,12 @@ TEST_F(EntryFixture, NormalStartLogsEveryStepInOrderAndShowsTheMainWindow) {
     // The notification settings were read (and written back) during the initialization.
     win::IniFile ini(state.settingsIni);
     EXPECT_TRUE(ini.SectionExists("Notification"));
-    EXPECT_TRUE(ini.ValueExists("Settings", kRealTimePriorityKey));
+    // The first-start file begins [Settings] with the auto-start keys and gets no priority key.
+    EXPECT_FALSE(ini.ValueExists("Settings", kRealTimePriorityKey));
+    const std::vector<std::string> keys = ini.ReadSection("Settings");
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_EQ(keys[0], "gAutoStartDelay");
+    EXPECT_EQ(keys[1], "gAutoStart");
 }
 
 TEST_F(EntryFixture, WorkFoldersAreCreatedBesideTheProgramEvenWhenTheStartIsRefused) {

@@ -25,6 +25,7 @@ constexpr std::string_view kPower = "PowerSettings";
 constexpr std::string_view kLight = "LightSettings";
 constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kNotification = "Notification";
+constexpr std::string_view kWeather = "Weather";
 constexpr const char* kNewAdminName = "\xE7\xAE\xA1\xE7\x90\x86\xE5\x91\x98";  // 管理员
 constexpr int kMaxWindows = 256;
 
@@ -193,6 +194,12 @@ std::vector<Key> SettingsKeys(KavrinovaSettings& s) {
     return keys;
 }
 
+// [Weather]: read with their defaults, never added to the file.
+std::vector<Key> WeatherKeys(KavrinovaSettings& s) {
+    return {TextKey("FirstService", s.FirstService, "", false),
+            TextKey("SecondService", s.SecondService, "", false)};
+}
+
 bool IsGigabitPacketKey(const Key& k) {
     return k.name == "GigabitMaxPacket" || k.name == "GigabitMinPacket";
 }
@@ -343,6 +350,10 @@ std::filesystem::path ConfigFilePath() {
     return kav::win::ProgramFolder() / "KavrinovaConfig.ini";
 }
 
+bool ReadRealTimePriority(const std::filesystem::path& file) {
+    return IniFile(file).ReadBool(kSettings, kRealTimePriorityKey, false);
+}
+
 void LoadAutoStartSettings(KavrinovaSettings& s, const std::filesystem::path& file) {
     IniFile ini(file);
     s.gAutoStartDelay = ini.ReadIntegerWriteBack(kSettings, "gAutoStartDelay", 8);
@@ -360,6 +371,7 @@ void LoadGlobalSettings(KavrinovaSettings& s, const std::filesystem::path& file)
     ReadKeys(ini, kPower, PowerKeys(s));
     ReadKeys(ini, kLight, LightKeys(s));
     ReadSettingsSection(s, ini);
+    ReadKeys(ini, kWeather, WeatherKeys(s));
     CleanRecentFileList(s);
     ReadWindowSections(s, ini);
     Commit(ini);

@@ -12,10 +12,18 @@ namespace kav::foundation {
 // "KavrinovaConfig.ini" in the program folder.
 std::filesystem::path ConfigFilePath();
 
+// The [Settings] key that lets the program ask for real-time scheduling.
+inline constexpr const char* kRealTimePriorityKey = "RealTimePriority";
+
+// RealTimePriority of [Settings] (false when absent). Read only: the key is written by the operator
+// who wants real-time scheduling, never added to the file.
+bool ReadRealTimePriority(const std::filesystem::path& file);
+
 // gAutoStartDelay and gAutoStart of [Settings]; runs first at start-up.
 void LoadAutoStartSettings(KavrinovaSettings& s, const std::filesystem::path& file);
-// [User], [Server], [Window], [PowerSettings], [LightSettings], [Settings] and the per-screen sections,
-// in this order. Needs s.displayCaps (ReadDisplayCaps) and s.installationAdminPassword.
+// [User], [Server], [Window], [PowerSettings], [LightSettings], [Settings], [Weather] (read only) and
+// the per-screen sections, in this order. Needs s.displayCaps (ReadDisplayCaps) and
+// s.installationAdminPassword.
 void LoadGlobalSettings(KavrinovaSettings& s, const std::filesystem::path& file);
 void LoadNotificationSettings(KavrinovaSettings& s, const std::filesystem::path& file);
 void SaveNotificationSettings(const KavrinovaSettings& s, const std::filesystem::path& file);

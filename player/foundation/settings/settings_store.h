@@ -170,6 +170,11 @@ struct KavrinovaSettings {
     bool UseVigilo = false;
     int32_t WndRectCount = 1;
 
+    // [Weather]: base addresses of the two weather services; empty when not configured. Read
+    // only: the keys are written by the operator.
+    std::string FirstService;
+    std::string SecondService;
+
     // Per play window ([WndRect<i>]).
     std::vector<screenlist> screens;
     // [Notification]

@@ -10,10 +10,11 @@ MainAppContext::MainAppContext(WorkFolders folders) : folders_(std::move(folders
 
 MainAppContext::~MainAppContext() = default;
 
-std::string MainAppContext::CreateWeatherSource(int32_t languageId, const kav::win::Clock& clock) {
+std::string MainAppContext::CreateWeatherSource(int32_t languageId,
+                                                const kav::model::WeatherServiceHosts& hosts,
+                                                const kav::win::Clock& clock) {
     try {
-        weather_ = std::make_unique<kav::model::TPlayWeatherList>(languageId,
-                                                                  kav::model::WeatherServiceHosts{}, clock);
+        weather_ = std::make_unique<kav::model::TPlayWeatherList>(languageId, hosts, clock);
         return {};
     } catch (const std::exception& e) {
         weather_.reset();

@@ -7,6 +7,7 @@
 #include "platform/win/clock.h"
 #include "player/mainwindow/core/startup_state.h"
 #include "player/model/core/app_context.h"
+#include "player/model/weather/play_weather_list.h"
 
 namespace kav::mainwindow {
 
@@ -15,9 +16,10 @@ class MainAppContext final : public kav::model::AppContext {
     explicit MainAppContext(WorkFolders folders);
     ~MainAppContext() override;
 
-    // Creates the weather source for the language; a source that cannot be made is left out (weather
-    // areas then show no weather) and the reason is returned.
-    std::string CreateWeatherSource(int32_t languageId, const kav::win::Clock& clock);
+    // Creates the weather source for the language and the service addresses; a source that cannot
+    // be made is left out (weather areas then show no weather) and the reason is returned.
+    std::string CreateWeatherSource(int32_t languageId, const kav::model::WeatherServiceHosts& hosts,
+                                    const kav::win::Clock& clock);
 
     std::filesystem::path CacheFolderPath() const override;
     std::filesystem::path ProjectFolderPath() const override;

@@ -347,9 +347,15 @@ void TMain::FormShow() {
     MoveToWorkAreaCorner();
     if (settings_.WndRectCount > 1) Button("TBtn_PLAYALL")->setVisible(true);
 
-    if (const std::string failed = appContext_->CreateWeatherSource(settings_.LanguageId, clock_);
+    const kav::model::WeatherServiceHosts weatherHosts{settings_.FirstService, settings_.SecondService};
+    if (const std::string failed =
+            appContext_->CreateWeatherSource(settings_.LanguageId, weatherHosts, clock_);
         !failed.empty())
         logger_->warn("no weather source: " + failed);
+    else if (weatherHosts.second.empty())
+        logger_->warn(
+            "no weather service configured: weather areas show no weather until [Weather] "
+            "SecondService of KavrinovaConfig.ini gives its address");
     RefreshBackgroundPlayCaption();
 
     QTimer* backup = Timer("Tm_probkup");

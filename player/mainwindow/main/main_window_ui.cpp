@@ -147,8 +147,8 @@ void TMain::BuildMenus() {
         QAction* item = recent->addAction(QString());
         item->setObjectName(QString("playlistmenu%1").arg(i));
         item->setVisible(false);
-        connect(item, &QAction::triggered, this, [this, item] {
-            if (!playControl_->state().playing) project_->OpenProjectPath(item->text().toStdString());
+        connect(item, &QAction::triggered, this, [this, i] {
+            if (!playControl_->state().playing) project_->OpenRecentProject(static_cast<size_t>(i));
         });
         recentItems_.push_back(item);
     }

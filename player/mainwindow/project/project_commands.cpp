@@ -75,14 +75,10 @@ bool ProjectFile::OpenProjectPath(const fs::path& path) {
     if (path.empty()) {
         const auto chosen = env_.ui->OpenFileDialog(DialogRequest(std::string(kOpenFilter)));
         if (!chosen) return true;
-        ClearAllScreens();
         return LoadProjectFile(*chosen);
     }
     std::error_code error;
-    if (fs::exists(path, error)) {
-        ClearAllScreens();
-        return LoadProjectFile(path);
-    }
+    if (fs::exists(path, error)) return LoadProjectFile(path);
     env_.ui->prompter().Inform(_("Project file path does not exist!"));
     kav::foundation::CleanRecentFileList(*env_.settings);
     RefreshRecentMenu();
@@ -107,15 +103,30 @@ void ProjectFile::TBtn_OPENClick() {
     FlagScope opening(gOnOpen);
     const auto chosen = env_.ui->OpenFileDialog(DialogRequest(std::string(kOpenFilter)));
     if (!chosen) return;
-    ClearAllScreens();
     if (LoadProjectFile(*chosen)) {
-        env_.ui->ShowScreenTab(0);
-        if (ScreenCount() > 0) {
-            if (TreeNode* root = env_.screens.front()->Tree().Root()) env_.ui->RunScreenSelection(0, *root);
-        }
+        ShowFirstScreen();
     } else {
+        ClearAllScreens();
         NewProjectBare();
         env_.ui->ShowScreenTab(0);
+    }
+}
+
+void ProjectFile::OpenRecentProject(size_t index) {
+    if (Playing() || index >= env_.settings->filename.size()) return;
+    const std::string entry = env_.settings->filename[index];
+    if (entry.empty() || (!projectPath_.empty() && SameNameIgnoringCase(entry, projectPath_.string())))
+        return;
+    OperationScope operation(env_.screens);
+    // A file that is refused, cancelled in the lost-file dialog or gone leaves the open project as
+    // it was: the load replaces it only once everything has been read.
+    if (OpenProjectPath(entry)) ShowFirstScreen();
+}
+
+void ProjectFile::ShowFirstScreen() {
+    env_.ui->ShowScreenTab(0);
+    if (ScreenCount() > 0) {
+        if (TreeNode* root = env_.screens.front()->Tree().Root()) env_.ui->RunScreenSelection(0, *root);
     }
 }
 
@@ -181,7 +192,10 @@ void ProjectFile::Import1Click() {
     } catch (const std::exception& error) {
         ShowLoadFailure(error.what());
     }
-    if (!opened) NewProject();
+    if (!opened) {
+        ClearAllScreens();
+        NewProject();
+    }
     env_.ui->ShowPropertyPage(1);
     env_.ui->ShowScreenTab(0);
 }

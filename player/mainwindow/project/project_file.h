@@ -78,9 +78,10 @@ class ProjectFile {
     // The check before opening (`path` nullopt: the open project itself); fills `lost` per screen.
     int32_t CheckProjectFile(const std::optional<std::filesystem::path>& path,
                              std::vector<std::vector<std::string>>& lost);
-    // Loads the project into the screens and their trees. False (nothing loaded, screens left as they
-    // were) when the version is refused, the user cancels the lost-file dialog, or the file cannot be
-    // read or is not a project file.
+    // Loads the project into the screens and their trees; the screens are cleared only once the whole
+    // file has been read. False (nothing loaded, screens left as they were) when the version is
+    // refused, the user cancels the lost-file dialog, or the file cannot be read or is not a project
+    // file.
     bool LoadProjectFile(const std::filesystem::path& path);
     void ClearAllScreens();
     void ResetProjectDocument();
@@ -89,8 +90,12 @@ class ProjectFile {
     void NewProject();
     // NewProject for callers that raised every renderer's foperation already.
     void NewProjectBare();
-    // Opens `path`, or asks for a file when it is empty (cancelled: true).
+    // Opens `path`, or asks for a file when it is empty (cancelled: true). A refused or missing file
+    // leaves the open project as it was.
     bool OpenProjectPath(const std::filesystem::path& path);
+    // Recent-file entry `index` of the File menu: nothing while playing, for an empty entry or for the
+    // open project; opened, screen tab 0 shows the first screen.
+    void OpenRecentProject(size_t index);
 
     // True when the project is unchanged against its file.
     bool procompare();
@@ -121,6 +126,8 @@ class ProjectFile {
     void BuildDocument(kav::model::Json& document, const std::string& projectId) const;
     void MakeNewProject(bool raiseOperation);
     void SaveTo(const std::filesystem::path& chosen);
+    // Screen tab 0 and the selection of the first screen's node.
+    void ShowFirstScreen();
     void ShowLoadFailure(const std::string& reason);
 
     ProjectEnvironment env_;

@@ -224,7 +224,8 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
         return false;
     }
 
-    // Commit.
+    // Commit: only now is the open project given up.
+    ClearAllScreens();
     FlagScope opening(bOnOpen);
     Fplaybilljson = std::move(*document);
     env_.ui->SetCaption(_(kMainCaption.data()) + "-" + path.filename().string());

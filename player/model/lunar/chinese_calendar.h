@@ -1,6 +1,8 @@
 #pragma once
 // Lunar dates of the Chinese calendar for 1900-01-31 (first day of lunar 1900) to the last day of
-// lunar 2100, with the stem-branch and zodiac names of years.
+// lunar 2100, with the stem-branch and zodiac names of years. Months are computed: each begins on
+// the day of its new moon, the month holding the winter solstice is the eleventh, and in a span of
+// thirteen months between two of them the first month without a principal solar term is leap.
 #include <QDate>
 #include <string>
 

@@ -20,12 +20,12 @@ class xml_document;
 
 namespace kav::model {
 
-// Base addresses of the two weather services (plain http, no trailing slash). The installation
-// gives the addresses of the services it subscribes to; the defaults name no real host, so an
-// unconfigured source shows empty weather instead of asking a stranger.
+// Base addresses of the two weather services (plain http, no trailing slash), from the [Weather]
+// keys of the settings file. An empty address is a service that is not configured: nothing is
+// asked of it.
 struct WeatherServiceHosts {
-    std::string first = "http://weather-lookup.invalid";
-    std::string second = "http://weather-service.invalid";
+    std::string first;
+    std::string second;
 };
 
 // How long one request may take before it counts as failed.
@@ -56,6 +56,8 @@ class TPlayWeatherList {
     TPlayWeatherList& operator=(const TPlayWeatherList&) = delete;
 
     int32_t Languageid() const { return F_Languageid; }
+    // True when the service of the weather element (the second) has an address.
+    bool ServiceConfigured() const { return !hosts_.second.empty(); }
 
     // City lists: list names, province names (each once), a province's district names, and the
     // cities of every province's first district of that name ("name=id" with `useid`).

@@ -39,7 +39,8 @@ class TMWeather : public TElement {
     // Writes the settings into `wfilename`, keeping members of an existing file that it does not own.
     void saveweatherfile(const std::filesystem::path& wfilename) const;
 
-    // The shown text (lines joined by CRLF in multi-line mode); sets FIocnName. Throws when there is
+    // The shown text (lines joined by CRLF in multi-line mode); sets FIocnName. A source without a
+    // service address gives the translated "No weather service configured". Throws when there is
     // no weather source or a stored position lies outside its list.
     std::string getweathertext();
     static std::string getdaynightweather(const std::string& day, const std::string& night);

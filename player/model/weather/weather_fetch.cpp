@@ -167,7 +167,7 @@ void TPlayWeatherList::ApplyReply360(TWeatherInfo& r, const std::string& body) {
 
 void TPlayWeatherList::GetWeather_ID_360(TWeatherInfo& AWeatherInfo) {
     std::string body;
-    const bool ok = IsSafeCityId(AWeatherInfo.Cityid) &&
+    const bool ok = ServiceConfigured() && IsSafeCityId(AWeatherInfo.Cityid) &&
                     getter_(hosts_.second + "/v4/" + AWeatherInfo.Cityid + ".json", body, false);
     if (!ok) {
         AWeatherInfo.LastUpdatetime = NowText();

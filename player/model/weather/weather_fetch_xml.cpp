@@ -45,7 +45,7 @@ Reply Packed(const pugi::xml_node& element) {
 
 void TPlayWeatherList::GetWeather_ID(TWeatherInfo& AWeatherInfo) {
     std::string body;
-    if (!IsSafeCityId(AWeatherInfo.Cityid) ||
+    if (hosts_.first.empty() || !IsSafeCityId(AWeatherInfo.Cityid) ||
         !getter_(hosts_.first + "/WeatherApi?citykey=" + AWeatherInfo.Cityid, body, true))
         return;
     ApplyReplyXml(AWeatherInfo, body);

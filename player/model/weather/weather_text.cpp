@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "platform/win/gettext.h"
 #include "player/foundation/shared/date_formats.h"
 #include "player/model/core/app_context.h"
 #include "player/model/weather/play_weather_list.h"
@@ -46,6 +47,8 @@ std::string TMWeather::getweathertext() {
     FIocnName.clear();
     TPlayWeatherList* source = CurrentAppContext().WeatherSource();
     if (source == nullptr) throw std::logic_error("the weather source has not been created");
+    // Without a service there is no weather to show: the area says so instead of empty lines.
+    if (!source->ServiceConfigured()) return kav::win::_("No weather service configured");
 
     const std::string country = Pick(source->getCountryListCount(), FCountry, "list");
     const std::string province = Pick(source->getProvinceListCount(FCountry, country), FProvince, "province");

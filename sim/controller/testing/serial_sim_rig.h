@@ -2,12 +2,13 @@
 // Test rig for link code against the simulator: a simulated controller system on a pseudo-terminal,
 // a serial-port tree that lists it, a scaled clock, and a link guard and link object in Sync_Mode on
 // that port. Header only; the including test links kav_link_guard and kav_sim_controller.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "config/link/guard/link_guard.h"
-#include "config/link/settings/link_settings.h"
+#include "config/model/linksettings/link_settings.h"
 #include "sim/controller/scaled_clock.h"
 #include "sim/controller/sim_controller.h"
 #include "sim/controller/sim_serial.h"
@@ -17,9 +18,15 @@ namespace kav::sim::testing {
 
 class SerialSimRig {
   public:
+    // `shortestSleep`: the least real time a sleep of the link passes (shorter makes long reply waits
+    // that run out cheaper).
     explicit SerialSimRig(const SimConfig& config = OneDeviceWithCards(4, 2),
-                          win::Prompter* prompter = nullptr)
-        : controller(config), endpoint(controller), guard(clock, prompter, dir_ / "sys", dir_ / "dev") {
+                          win::Prompter* prompter = nullptr,
+                          std::chrono::microseconds shortestSleep = std::chrono::milliseconds(2))
+        : clock(1000, shortestSleep),
+          controller(config),
+          endpoint(controller),
+          guard(clock, prompter, dir_ / "sys", dir_ / "dev") {
         link.Tx_Mode = cfg::Sync_Mode;
         link.tagSerialPort.szComPort =
             MakeSerialDeviceTree(dir_.path(), "ttySIM0", endpoint.DevicePath()).string();

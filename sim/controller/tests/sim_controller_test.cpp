@@ -199,5 +199,45 @@ TEST(SimUdpEndpointTest, AnswersFramedRequestsOnLoopback) {
     EXPECT_EQ(reply.Seq_Num(), 0x22);
 }
 
+TEST(SimControllerTest, RandomDelaysKeepToTheirRateAndRange) {
+    SimController controller;
+    controller.SetReplyDelay(std::chrono::milliseconds(3));
+    controller.SetRandomDelays(0.25, std::chrono::milliseconds(10), std::chrono::milliseconds(20));
+    int delayed = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const auto delay = controller.NextReplyDelay();
+        if (delay == std::chrono::milliseconds(3)) continue;
+        ++delayed;
+        EXPECT_GE(delay, std::chrono::milliseconds(13));
+        EXPECT_LE(delay, std::chrono::milliseconds(23));
+    }
+    EXPECT_NEAR(delayed / 2000.0, 0.25, 0.05);
+}
+
+TEST(SimControllerTest, VersionCountAndMultiFunctionChain) {
+    SimConfig config;
+    config.sendDevices[0].ports[1] = {3, 2};
+    SimController controller(config);
+    // The version record of the first device, and the card count of port 1 from its all-cards address.
+    auto version = Load(controller.Handle(Request(0xF000, 0x82, {}, 0x21, 0)).at(0));
+    EXPECT_EQ(version.DataLen(), 12);
+    EXPECT_EQ(version.Data()[3] | (version.Data()[4] << 8), kSimSendCardType);
+    const auto count = Load(controller.Handle(Request(0x1FFE, 0x10, {0, 0, 0, 0}, 0x22, 0xFF)).at(0));
+    EXPECT_EQ(Bytes(count.Data().begin(), count.Data().end()), (Bytes{0, 3, 0, 2}));
+    EXPECT_TRUE(controller.Handle(Request(0x2FFE, 0x10, {0, 0, 0, 0}, 0x23, 0xFF)).empty())
+        << "an empty port";
+    // A memory write to the first multi-function card travels the chain and the last answers; a read
+    // reaches the first alone.
+    const auto write =
+        Load(controller.Handle(Request(0x5000, 0x60, {0, 0, 0, 0, 1, 0, 0, 0, 0x42}, 0x24, 3)).at(0));
+    EXPECT_EQ(write.Src_addr(), 0x5001);
+    EXPECT_EQ(controller.MultiFunctionCard(0, 1, 1)->memory.Read(0, 1), Bytes{0x42});
+    const auto read = Load(controller.Handle(Request(0x5000, 0x61, {0, 0, 0, 0, 1, 0, 0, 0}, 0x25, 3)).at(0));
+    EXPECT_EQ(read.Src_addr(), 0x5000);
+    // A card that ignores a command does not answer it.
+    controller.MultiFunctionCard(0, 1, 0)->muted.insert(0x61);
+    EXPECT_TRUE(controller.Handle(Request(0x5000, 0x61, {0, 0, 0, 0, 1, 0, 0, 0}, 0x26, 3)).empty());
+}
+
 }  // namespace
 }  // namespace kav::sim

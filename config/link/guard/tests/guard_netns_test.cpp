@@ -59,8 +59,8 @@ TEST_F(GuardNetnsTest, VideoProcessorOverUdpWithAttemptsAndIntervals) {
     const auto write = [&](uint16_t attempts) {
         TPhy1Packet reply;
         uint8_t status = 0xEE;
-        return guard.SendWithRetry(link, packet, kVideoProcessorAddress, true, 0xA0, data, reply, status,
-                                   true, false, attempts, true);
+        return guard.SendWithRetry(link, packet, kVideoProcessorAddress, 0xA0, data, reply, status,
+                                   {.attempts = attempts});
     };
     EXPECT_EQ(write(3), cfg::seOK);
     EXPECT_EQ(controller.Locked([&] { return controller.VideoProcessor()->registers[4]; }), 0x66);
@@ -122,8 +122,8 @@ TEST_F(GuardNetnsTest, ReceivingCardsOverRawEthernetWithLeadFrames) {
     const auto write = [&](bool interruptible) {
         TPhy1Packet reply;
         uint8_t status = 0xEE;
-        return guard.SendWithRetry(link, packet, 0x0002, true, 0xA0, std::vector<uint8_t>{6, 0xFF, 0, 0x77},
-                                   reply, status, interruptible, false, 3, true);
+        return guard.SendWithRetry(link, packet, 0x0002, 0xA0, std::vector<uint8_t>{6, 0xFF, 0, 0x77}, reply,
+                                   status, {.interruptible = interruptible});
     };
     controller.QueueFault(sim::SimFault::Drop, 2);
     EXPECT_EQ(write(true), cfg::seOK);

@@ -29,8 +29,9 @@ cfg::TSendResult WriteRegister(SerialSimRig& rig, uint16_t attempts, uint8_t& st
     packet.SetController_Class(cls);
     TPhy1Packet reply;
     const std::vector<uint8_t> data = {1, 0x0F, 0, 0x05};
-    return rig.guard.SendWithRetry(rig.link, packet, dst, true, 0xA0, data, reply, status, interruptible,
-                                   staleRetry, attempts, true);
+    return rig.guard.SendWithRetry(
+        rig.link, packet, dst, 0xA0, data, reply, status,
+        {.interruptible = interruptible, .staleRetry = staleRetry, .attempts = attempts});
 }
 
 class GuardExchangeTest : public ::testing::Test {

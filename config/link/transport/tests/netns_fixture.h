@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "config/link/settings/link_handles.h"
+#include "config/model/linksettings/link_handles.h"
 
 namespace kav::link::testing {
 

@@ -360,6 +360,27 @@ TEST_F(NetnsTransportTest, OpenFailsWithoutAdapterAddress) {
     EXPECT_FALSE(OpenQIVNetLink(network, win::SystemClock()));  // the refusal arrives at once
 }
 
+TEST_F(NetnsTransportTest, ConnectionStillPendingAfterTheWaitFailsTheOpen) {
+    // Nobody has this address on the link: the connection stays pending while the neighbour is
+    // looked for, much longer than the wait, which passes at once on the manual clock.
+    win::ManualClock clock;
+    TNetwork network;
+    network.AdapterID = kPcInterface;
+    network.Network_Mode = cfg::Net_connect_STA;
+    network.Network_IP = "10.77.0.99";
+    network.Network_Port = kNetDevicePort;
+    EXPECT_FALSE(OpenQIVNetLink(network, clock));
+    EXPECT_FALSE(network.Network_Skt.valid());
+    EXPECT_GE(clock.slept(), std::chrono::milliseconds(kNetConnectWaitMs));
+
+    TWireless wifi;
+    wifi.AdapterID = kPcInterface;
+    wifi.Wireless_Mode = cfg::Net_connect_STA;
+    wifi.Wireless_STA_IP = "10.77.0.99";
+    EXPECT_FALSE(OpenQIVWifiLink(wifi, clock));
+    EXPECT_FALSE(wifi.Wireless_Skt.valid());
+}
+
 TEST_F(NetnsTransportTest, TcpExchangeWithVideoProcessor) {
     std::atomic<bool> listening = false;
     testing::PeerClock clock(testing::PeerClock::OnceOpen::kRealTime);
@@ -411,6 +432,10 @@ TEST_F(NetnsTransportTest, TcpExchangeWithVideoProcessor) {
     link.tagNetwork.Network_Mode = cfg::Net_connect_STA;
     link.tagNetwork.Network_IP = kDeviceIp;
     link.tagNetwork.nSendUnit = 5;
+    // A port beyond 16 bits names no peer, not the listener at its low 16 bits.
+    link.tagNetwork.Network_Port = kNetDevicePort + 0x10000;
+    EXPECT_FALSE(OpenQIVNetLink(link.tagNetwork, win::SystemClock()));
+    link.tagNetwork.Network_Port = kNetDevicePort;
     // The connection completes at once on the veth pair.
     EXPECT_TRUE(OpenQIVNetLink(link.tagNetwork, win::SystemClock()));
     TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x21, 0x30);
@@ -434,6 +459,7 @@ TEST_F(NetnsTransportTest, WifiLinkConnectsToStationOrAccessPoint) {
     std::atomic<bool> listening = false;
     std::atomic<bool> done = false;
     Bytes searchSeen;
+    testing::PeerClock searchClock(testing::PeerClock::OnceOpen::kRealTime);
     std::thread peer = StartPeer([&] {
         UniqueFd ap(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         UniqueFd sta(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -459,7 +485,15 @@ TEST_F(NetnsTransportTest, WifiLinkConnectsToStationOrAccessPoint) {
                 request.Feed(std::span<const uint8_t>(buffer, static_cast<std::size_t>(n)));
             }
             searchSeen.assign(request.Frame().begin(), request.Frame().end());
+            // The processor answers the search on the connection.
+            const Bytes wire = EscapeSerialFrame(ReplyFrame(kPcAddress, kVideoProcessorAddress, 0x07,
+                                                            kNetSearchCommand, SearchReplyData(21, ""), 8));
+            ::send(connection.get(), wire.data(), wire.size(), MSG_NOSIGNAL);
+            searchClock.Open();  // the search's polls now take real time until the answer is read
+            while (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        searchClock.Open();
         while (!done)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
@@ -482,14 +516,16 @@ TEST_F(NetnsTransportTest, WifiLinkConnectsToStationOrAccessPoint) {
     wifi.Wireless_STA_Port = 6002;
     EXPECT_TRUE(OpenQIVWifiLink(wifi, win::SystemClock()));
 
-    // A search over WiFi sends its request but gathers no answers.
-    win::ManualClock clock;
-    ExchangeContext ctx{clock};
+    // A search over WiFi sends its request and gathers the processor's answer.
+    ExchangeContext ctx{searchClock};
     TPhy1Packet packet = Request(kVideoProcessorAddress, 8, 0x07, 0);
     std::vector<tag_Net_SearchInfo> results;
     EXPECT_EQ(SearchQIVNetDevices(link, packet, Bytes{0x00}, kNetSearchCommand, results, true, ctx),
-              cfg::seSendError);
-    EXPECT_TRUE(results.empty());
+              cfg::seOK);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].szRead_Network_IP, "10.77.0.21");
+    EXPECT_EQ(results[0].szRead_Network_Mac, "02-00-00-00-00-15");
+    EXPECT_EQ(results[0].nRead_Network_Port, 5008);
     EXPECT_TRUE(CloseQIVWifiLink(wifi));
     EXPECT_FALSE(wifi.Wireless_Skt.valid());
     done = true;

@@ -80,6 +80,27 @@ TEST(WorkerTest, OfTwoQuickRequestsOnlyTheSecondRuns) {
     EXPECT_EQ(rig.FinalResults(), (std::vector<cfg::TSendResult>{cfg::seOK, cfg::seOK}));
 }
 
+TEST(WorkerTest, EachRequestCarriesOnlyItsOwnData) {
+    WorkerRig rig;
+    std::mutex mutex;
+    std::vector<int> seen;  // the block flag count, or -1 without save data
+    rig.worker.RegisterOperation(cfg::SendType_Scan_RamToFlash, [&](TWorkerJob& job) {
+        const auto* save = job.request.ArgsAs<TSaveBlocksRequest>();
+        std::lock_guard lock(mutex);
+        seen.push_back(save ? CountTrueFlags(save->Blocks) : -1);
+        return save != nullptr;
+    });
+    TSaveBlocksRequest save;
+    save.Blocks[0] = save.Blocks[3] = true;
+    rig.sim.link.SendType = cfg::SendType_Scan_RamToFlash;
+    rig.worker.SendCommand(rig.sim.link, "Save", rig.window.handle(), save);
+    ASSERT_TRUE(rig.WaitFinished(1));
+    rig.worker.SendCommand(rig.sim.link, "Save", rig.window.handle(), TDataRequest{});
+    ASSERT_TRUE(rig.WaitFinished(2));
+    EXPECT_EQ(seen, (std::vector<int>{2, -1}));
+    EXPECT_EQ(rig.FinalResults(), (std::vector<cfg::TSendResult>{cfg::seOK, cfg::seSendError}));
+}
+
 TEST(WorkerTest, SmartScanDoneComesBeforeTheFinalReport) {
     WorkerRig rig;
     std::atomic<bool> addressed = false;
@@ -198,8 +219,9 @@ TEST(WorkerTest, FailuresOfOperationsFollowTheirRules) {
             return false;
         });
         rig.sim.link.SendType = c.kind;
-        rig.worker.SendCommand(rig.sim.link, "Step", rig.window.handle(), TSharedBytes{}, 0, c.firmware,
-                               false);
+        TFirmwareRequest firmware;
+        firmware.FirmwareType = c.firmware;
+        rig.worker.SendCommand(rig.sim.link, "Step", rig.window.handle(), firmware);
         ASSERT_TRUE(rig.WaitFinished(1));
         EXPECT_EQ(ran, c.runs);
         ASSERT_FALSE(rig.FinalResults().empty());

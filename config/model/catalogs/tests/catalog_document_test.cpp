@@ -26,7 +26,7 @@ TEST(CatalogDocumentTest, BuiltInCatalogsOpenWithTheirListNodes) {
     const Case cases[] = {
         {LoadControllerList, "Class_List", "Controller", 19},
         {LoadChipTypeList, "Series_List", "ChipType", 27},
-        {LoadHighRefreshList, "HighRefreshList", "HighRefresh", 90},
+        {LoadHighRefreshList, "HighRefreshList", "HighRefresh", 91},
         {LoadGammaList, "Root_Gamma", "Gamma_Quality", 28},
     };
     for (const auto& c : cases) {

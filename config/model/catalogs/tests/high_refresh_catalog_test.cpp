@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "config/model/catalogs/catalog_document.h"
 #include "config/model/catalogs/high_refresh_catalog.h"
 
@@ -22,6 +25,8 @@ TEST_F(HighRefreshCatalogTest, FindEntry) {
     const Case cases[] = {
         {0, 1, 9, 8, true, 1, "9", "8"},
         {0, 1, 9, 3, false, 0, "10", "1,2,4,8,16"},  // not found: the first entry
+        {0, 1, 6, 16, true, 1, "6", "16"},
+        {0, 0, 6, 16, false, 0, "10", "1,2,4,8,16"},
         {0, 2, 6, 1, true, 1, "6", "1"},
         {1, 2, 16, 16, true, 0, "16", "1,2,4,8,16"},
         {0, 0, 12, 4, true, 0, "12", "1,2,4,8,16"},
@@ -41,6 +46,26 @@ TEST_F(HighRefreshCatalogTest, FindEntry) {
     }
 }
 
+TEST_F(HighRefreshCatalogTest, FortyTwoComputedAndFortyNineLiteralEntries) {
+    int computed = 0;
+    int literal = 0;
+    for (pugi::xml_node entry : catalog_.list.children("HighRefresh")) {
+        const bool isLiteral = entry.attribute("CalculMode").as_int() == 1;
+        (isLiteral ? literal : computed) += 1;
+        if (!isLiteral) continue;
+        const int gray = entry.attribute("Gray").as_int();
+        EXPECT_TRUE(gray >= 6 && gray <= 9) << gray;
+        // One rate each, and one group of all the gray bits per multiple of the rate.
+        const std::string rate = ReadRateText(entry);
+        EXPECT_EQ(rate.find(','), std::string::npos) << rate;
+        const std::string table = entry.child("ScanTable").text().get();
+        EXPECT_EQ(std::count(table.begin(), table.end(), ';') + 1, std::stoi(rate)) << gray << "/" << rate;
+        EXPECT_EQ(std::count(table.begin(), table.end(), '['), std::stoi(rate) * gray) << gray << "/" << rate;
+    }
+    EXPECT_EQ(computed, 42);
+    EXPECT_EQ(literal, 49);
+}
+
 TEST_F(HighRefreshCatalogTest, DistinctSortedLists) {
     EXPECT_EQ(GetHRGrayScales(catalog_.list, 0, 2), (TCardinalArray{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
     EXPECT_EQ(GetHRGrayScales(catalog_.list, 1, 0), (TCardinalArray{10, 11, 12, 13, 14, 15, 16}));
@@ -50,6 +75,7 @@ TEST_F(HighRefreshCatalogTest, DistinctSortedLists) {
     EXPECT_EQ(GetHRBrightModes(catalog_.list, 3), TCardinalArray{});
     EXPECT_EQ(GetHRRates(catalog_.list, 0, 1, 12), (TCardinalArray{1, 2, 4, 8, 16}));
     EXPECT_EQ(GetHRRates(catalog_.list, 0, 1, 9), (TCardinalArray{1, 2, 4, 8}));
+    EXPECT_EQ(GetHRRates(catalog_.list, 0, 1, 6), (TCardinalArray{1, 2, 4, 8, 16}));
 }
 
 TEST(HighRefreshFixtureTest, RateTextsDefaultsAndMerging) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
@@ -119,6 +121,39 @@ TEST(Edid, SecondConstructorUsesItsBlankingAndWholeVersionCode) {
     unknown.Get_Edid();
     EXPECT_EQ(unknown.FP, 0);
     EXPECT_EQ(unknown.ClkFreq, 0.0);
+}
+
+TEST(Edid, OutOfRangeSizesAndRatesAreRefusedAtOnce) {
+    const struct {
+        std::int32_t width, height, rate;
+    } cases[] = {
+        {-1920, 1080, -60},
+        {1920, -1080, -60},
+        {-5, -5, -1},
+        {-1920, 1080, 60},
+        {1920, 1080, -60},
+        {4096, 1080, 60},
+        {1920, 4096, 60},
+        {1920, 1080, kMaxEdidFrameRate + 1},
+        {1920, 1080, std::numeric_limits<std::int32_t>::max()},
+        {std::numeric_limits<std::int32_t>::min(), 8, 60},
+    };
+    for (const auto& c : cases) {
+        TEdid edid(c.width, c.height, 3, c.rate);
+        EXPECT_FALSE(edid.Get_Edid()) << c.width << "x" << c.height << "@" << c.rate;
+        EXPECT_EQ(edid.FP, 0);
+        EXPECT_EQ(edid.ClkFreq, 0.0);
+        EXPECT_TRUE(std::equal(edid.Edid_Data.begin(), edid.Edid_Data.end(), EdidTemplate().begin()));
+    }
+    // Blanking set beyond its field is refused the same way.
+    TEdid blanking(640, 480, 3, 60);
+    blanking.HF = -1;
+    EXPECT_FALSE(blanking.Get_Edid());
+    // The largest values the descriptor holds still fit, lowering the rate as far as needed.
+    TEdid largest(4095, 4095, 3, kMaxEdidFrameRate);
+    EXPECT_TRUE(largest.Get_Edid());
+    EXPECT_LE(largest.ClkFreq, 265.0);
+    EXPECT_GT(largest.FP, 0);
 }
 
 TEST(Edid, SecondConstructorRefusesAShortBlock) {

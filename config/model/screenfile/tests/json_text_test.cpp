@@ -50,6 +50,27 @@ TEST(ConfigJsonTextTest, BytesAboveAsciiReadAsTheirOwnCharacter) {
     EXPECT_FALSE(ParseConfigJsonText("").has_value());
 }
 
+TEST(ConfigJsonTextTest, UnpairedSurrogateEscapesReadAsReplacementCharacter) {
+    const struct {
+        const char* json;
+        const char* text;
+    } cases[] = {
+        {R"({"s": "a\ud800b"})",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {R"({"s": "\udc00"})", "\xEF\xBF\xBD"},
+        {R"({"s": "\ud800\ud800\ude00"})", "\xEF\xBF\xBD\xF0\x90\x88\x80"},  // lone, then a pair
+        {R"({"s": "\ud83d\ude00"})", "\xF0\x9F\x98\x80"},
+        {R"({"s": "x\\ud800"})", "x\\ud800"},  // an escaped backslash, not an escape
+        {R"({"s": "\ud800\n"})", "\xEF\xBF\xBD\n"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseConfigJsonText(c.json);
+        ASSERT_TRUE(parsed.has_value()) << c.json;
+        EXPECT_EQ((*parsed)["s"].get<std::string>(), c.text) << c.json;
+    }
+}
+
 struct IntCase {
     const char* json;
     std::int64_t expected;

@@ -77,6 +77,18 @@ TEST_F(ScreenListReadTest, DamagedFileIsKeptReportedAndReplacedByDefaults) {
     }
 }
 
+TEST_F(ScreenListReadTest, UnpairedSurrogateInAMemberDoesNotDamageTheFile) {
+    TempDir dir;
+    const auto file = dir / "ScreenList.sc";
+    WriteFileText(file, R"({"Tx_Mode": 2, "WIFI_AP_SSID": "Hall\ud800"})");
+    TScreenListModel m;
+    const auto report = LoadScreenListFile(file, env, m);
+    EXPECT_TRUE(report.found);
+    EXPECT_FALSE(report.damaged) << report.error;
+    EXPECT_EQ(m.tx->Tx_Mode, QIV_Mode);
+    EXPECT_EQ(m.communication->tagWireless.Wireless_AP_SSID, "Hall\xEF\xBF\xBD");
+}
+
 TEST_F(ScreenListReadTest, TopLevelValueThatIsNotAnObjectGivesDefaults) {
     Read("[1,2]");
     EXPECT_EQ(model.tx->ScreenCount(), 1);
@@ -129,6 +141,10 @@ TEST_F(ScreenListReadTest, TopLevelDefaultsAndMappings) {
          },
          "net modes"},
         {R"({"SerialPort": "2"})", [](auto& m) { return m.tx->SerialPort == 2; }, "number as text"},
+        {R"({"Nic_Port": 70000})", [](auto& m) { return m.communication->tagNetwork.Network_Port == 70000; },
+         "port above 16 bits"},
+        {R"({"Nic_Port": 4294967295})",
+         [](auto& m) { return m.communication->tagNetwork.Network_Port == 4294967295u; }, "largest port"},
     };
     for (const auto& c : cases) {
         TScreenListModel m;

@@ -96,6 +96,28 @@ TEST(RowOrderText, LowBitFirstReversesEveryGroup) {
     }
 }
 
+TEST(RowOrderText, EveryColumnButTheFirstHasASeparatorEvenWhenTheFirstIsEmpty) {
+    // Three slots in two groups of two columns, low bit first: bit 1 (two slots) fills column 1 of
+    // both groups, bit 0 (one slot) column 0 of the first; column 0 of the second stays empty.
+    tag_Scan_CH scan;
+    scan.max_T_num = 3;
+    scan.bit_vlaue = {0, 1};
+    scan.bit_T = {1, 2};
+    scan.bit_OE = {0, 1};
+    std::string text;
+    BuildRowOrderText(2, scan, text, false);
+    EXPECT_EQ(text, "[00 - 00], [01 - 01];\r\n, [01 - 01]\r\n\r\n");
+    // The text reads back entry for entry.
+    std::vector<std::string> lines;
+    ASSERT_EQ(SplitGrayTable(text, lines), 2);
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> oe;
+    EXPECT_EQ(ParseGrayTableLine(lines[0], bytes, oe), 2);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x00, 0x11}));
+    EXPECT_EQ(ParseGrayTableLine(lines[1], bytes, oe), 1);
+    EXPECT_EQ(bytes, std::vector<std::uint8_t>{0x11});
+}
+
 TEST(RowOrderText, AppendsToTheCallersTextAndTreatsZeroGroupsAsOne) {
     std::string text = "x";
     BuildRowOrderText(0, DefaultScanCh(), text, true);

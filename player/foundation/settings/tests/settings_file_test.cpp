@@ -106,6 +106,30 @@ TEST_F(SettingsFileTest, SettingsSectionWrittenWholeWithoutTheAutoStartReader) {
     EXPECT_EQ(store.gStaticTime, 5);
 }
 
+TEST_F(SettingsFileTest, WeatherServicesAndRealTimePriorityAreReadButNeverAdded) {
+    StartUp();
+    EXPECT_EQ(store.FirstService, "");
+    EXPECT_EQ(store.SecondService, "");
+    EXPECT_FALSE(ReadRealTimePriority(file));
+    IniFile first(file);
+    EXPECT_FALSE(first.SectionExists("Weather"));
+    EXPECT_FALSE(first.ValueExists("Settings", kRealTimePriorityKey));
+
+    // Values the operator wrote are read as they stand.
+    std::string text = ReadFileText(file);
+    text += "[Weather]\nSecondService=http://weather.example.net:8080\n";
+    text = std::regex_replace(text, std::regex("\\[Settings\\]\n"), "[Settings]\nRealTimePriority=1\n");
+    WriteFileText(file, text);
+    KavrinovaSettings again;
+    again.installationAdminPassword = kAdmin;
+    again.displayCaps = store.displayCaps;
+    LoadGlobalSettings(again, file);
+    EXPECT_EQ(again.FirstService, "");
+    EXPECT_EQ(again.SecondService, "http://weather.example.net:8080");
+    EXPECT_TRUE(ReadRealTimePriority(file));
+    EXPECT_FALSE(IniFile(file).ValueExists("Weather", "FirstService"));
+}
+
 struct UserCase {
     const char* name;
     std::string fileText;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/win/guid.h"
 #include "platform/win/ini_file.h"
 #include "player/mainwindow/project/project_text.h"
@@ -123,6 +126,73 @@ TEST_F(ProjectCommandsTest, OpeningAMissingRecentFilePrunesTheList) {
     EXPECT_TRUE(Project().OpenProjectPath({}));
     EXPECT_EQ(ui.openRequests.size(), 1u);
     EXPECT_EQ(Project().CurrentProjectPath(), kept1);
+}
+
+TEST_F(ProjectCommandsTest, ARecentProjectThatDoesNotOpenLeavesTheOpenOneAsItWas) {
+    const auto good = SavedProject("good.qy");
+    const auto refused = folders.project / "old.qy";
+    kav::testing::WriteFileText(refused, ProjectFileText(ProjectDocument({}, 0, "v 2.0")));
+    const auto lost = folders.project / "lost.qy";
+    const std::string missingPicture = (folders.project / "missing.png").string();
+    kav::testing::WriteFileText(
+        lost,
+        ProjectFileText(ProjectDocument(
+            {ScreenObject({ProgramObject("{P1}", "Main")},
+                          {AreaObject("picture", "Picture-1", "{P1}", {ElementObject(missingPicture)})})},
+            1)));
+    const auto other = folders.project / "other.qy";
+    std::filesystem::copy_file(good, other);
+    ASSERT_TRUE(Project().OpenProjectPath(good));
+    settings.filename = {good.string(), refused.string(), lost.string(), "", other.string(), ""};
+
+    const auto expectGoodOpen = [&](const char* what) {
+        EXPECT_EQ(Project().CurrentProjectPath(), good) << what;
+        for (size_t i = 0; i < 2; ++i)
+            ASSERT_NE(Screen(i).tree.Root(), nullptr) << what;
+        ASSERT_EQ(Screen(0).programs.size(), 1u) << what;
+        EXPECT_EQ(Screen(0).programs[0]->fPlayAreaList.size(), 1u) << what;
+        EXPECT_EQ(Screen(0).tree.Root()->Count(), 1) << what;
+        EXPECT_FALSE(Screen(0).operation) << what;
+    };
+    const auto clearsBefore = Screen(0).clearCalls;
+
+    Project().OpenRecentProject(1);  // refused version
+    ASSERT_EQ(ui.prompts.asked().size(), 1u);
+    EXPECT_EQ(ui.prompts.asked()[0].text, "Project file version not supported!");
+    expectGoodOpen("refused");
+
+    ui.lostAnswer = kLostCancel;
+    Project().OpenRecentProject(2);  // lost files, dialog cancelled
+    EXPECT_EQ(ui.lostProject, lost);
+    expectGoodOpen("cancelled");
+
+    Project().OpenRecentProject(0);  // the open project itself
+    Project().OpenRecentProject(3);  // an empty entry
+    expectGoodOpen("open or empty");
+    EXPECT_EQ(Screen(0).clearCalls, clearsBefore);
+    EXPECT_TRUE(ui.tabs.empty());
+
+    // A missing file is reported and dropped from the list; the project stays.
+    std::filesystem::remove(refused);
+    Project().OpenRecentProject(1);
+    EXPECT_EQ(ui.prompts.asked().back().text, "Project file path does not exist!");
+    expectGoodOpen("missing");
+
+    // Another project replaces it, and the first screen is shown.
+    const size_t other_index =
+        static_cast<size_t>(std::find(settings.filename.begin(), settings.filename.end(), other.string()) -
+                            settings.filename.begin());
+    Project().OpenRecentProject(other_index);
+    EXPECT_EQ(Project().CurrentProjectPath(), other);
+    EXPECT_EQ(Screen(0).clearCalls, clearsBefore + 1);
+    EXPECT_EQ(ui.tabs, std::vector<int>{0});
+    EXPECT_EQ(ui.selections.back(), (std::pair<int, std::string>{0, "Screen A"}));
+    EXPECT_EQ(Screen(0).operationLog.back(), false);
+
+    // Nothing happens while playing.
+    playing = true;
+    Project().OpenRecentProject(0);
+    EXPECT_EQ(Project().CurrentProjectPath(), other);
 }
 
 TEST_F(ProjectCommandsTest, ClearList) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ TEST_P(LunarConversion, GivesTheKnownLunarDate) {
 INSTANTIATE_TEST_SUITE_P(
     KnownDates, LunarConversion,
     ::testing::Values(
-        // First day of the table.
+        // First day of the range.
         LunarCase{QDate(1900, 1, 31), {1900, 1, 1, false}},
         // New years.
         LunarCase{QDate(1984, 2, 2), {1984, 1, 1, false}}, LunarCase{QDate(2000, 2, 5), {2000, 1, 1, false}},
@@ -52,7 +53,51 @@ INSTANTIATE_TEST_SUITE_P(
         LunarCase{QDate(2024, 3, 5), {2024, 1, 25, false}},
         LunarCase{QDate(2024, 10, 3), {2024, 9, 1, false}}));
 
-TEST(LunarConversion, RefusesDatesOutsideTheTable) {
+// Months whose 29 and 30 days a year table had the wrong way round: each begins on the day of its
+// new moon in China (the sixth month of 1996 on 16 July, the new moon falling at 00:15 that day).
+INSTANTIATE_TEST_SUITE_P(MonthLengths, LunarConversion,
+                         ::testing::Values(LunarCase{QDate(1933, 7, 22), {1933, 5, 30, true}},
+                                           LunarCase{QDate(1933, 7, 23), {1933, 6, 1, false}},
+                                           LunarCase{QDate(1996, 7, 15), {1996, 5, 30, false}},
+                                           LunarCase{QDate(1996, 7, 16), {1996, 6, 1, false}},
+                                           LunarCase{QDate(1996, 9, 12), {1996, 7, 30, false}},
+                                           LunarCase{QDate(1996, 9, 13), {1996, 8, 1, false}},
+                                           LunarCase{QDate(2060, 4, 29), {2060, 3, 29, false}},
+                                           LunarCase{QDate(2060, 4, 30), {2060, 4, 1, false}}));
+
+// Published new-year days and leap months (0: none) of 1950-1960 and 1990-2035.
+TEST(LunarYears, NewYearDaysAndLeapMonthsArePublishedOnes) {
+    const struct {
+        int year;
+        int month;
+        int day;
+        int leap;
+    } years[] = {
+        {1950, 2, 17, 0}, {1951, 2, 6, 0},  {1952, 1, 27, 5}, {1953, 2, 14, 0}, {1954, 2, 3, 0},
+        {1955, 1, 24, 3}, {1956, 2, 12, 0}, {1957, 1, 31, 8}, {1958, 2, 18, 0}, {1959, 2, 8, 0},
+        {1960, 1, 28, 6}, {1990, 1, 27, 5}, {1991, 2, 15, 0}, {1992, 2, 4, 0},  {1993, 1, 23, 3},
+        {1994, 2, 10, 0}, {1995, 1, 31, 8}, {1996, 2, 19, 0}, {1997, 2, 7, 0},  {1998, 1, 28, 5},
+        {1999, 2, 16, 0}, {2000, 2, 5, 0},  {2001, 1, 24, 4}, {2002, 2, 12, 0}, {2003, 2, 1, 0},
+        {2004, 1, 22, 2}, {2005, 2, 9, 0},  {2006, 1, 29, 7}, {2007, 2, 18, 0}, {2008, 2, 7, 0},
+        {2009, 1, 26, 5}, {2010, 2, 14, 0}, {2011, 2, 3, 0},  {2012, 1, 23, 4}, {2013, 2, 10, 0},
+        {2014, 1, 31, 9}, {2015, 2, 19, 0}, {2016, 2, 8, 0},  {2017, 1, 28, 6}, {2018, 2, 16, 0},
+        {2019, 2, 5, 0},  {2020, 1, 25, 4}, {2021, 2, 12, 0}, {2022, 2, 1, 0},  {2023, 1, 22, 2},
+        {2024, 2, 10, 0}, {2025, 1, 29, 6}, {2026, 2, 17, 0}, {2027, 2, 6, 0},  {2028, 1, 26, 5},
+        {2029, 2, 13, 0}, {2030, 2, 3, 0},  {2031, 1, 23, 3}, {2032, 2, 11, 0}, {2033, 1, 31, 11},
+        {2034, 2, 19, 0}, {2035, 2, 8, 0},
+    };
+    for (const auto& y : years) {
+        const QDate newYear(y.year, y.month, y.day);
+        LunarDate lunar;
+        ASSERT_TRUE(SolarToLunar(newYear, lunar));
+        EXPECT_EQ(lunar, (LunarDate{y.year, 1, 1, false})) << y.year;
+        ASSERT_TRUE(SolarToLunar(newYear.addDays(-1), lunar));
+        EXPECT_EQ(lunar.year, y.year - 1) << y.year;
+        EXPECT_EQ(LeapMonthOf(y.year), y.leap) << y.year;
+    }
+}
+
+TEST(LunarConversion, RefusesDatesOutsideTheRange) {
     LunarDate lunar{7, 7, 7, true};
     EXPECT_FALSE(SolarToLunar(QDate(1900, 1, 30), lunar));
     EXPECT_FALSE(SolarToLunar(QDate(2101, 12, 31), lunar));
@@ -60,7 +105,7 @@ TEST(LunarConversion, RefusesDatesOutsideTheTable) {
     EXPECT_EQ(lunar, (LunarDate{7, 7, 7, true}));
 }
 
-TEST(LunarTable, EveryYearHasAPlausibleLength) {
+TEST(LunarYears, EveryYearHasAPlausibleLength) {
     for (int year = kFirstLunarYear; year <= kLastLunarYear; ++year) {
         const int days = LunarYearDays(year);
         if (LeapMonthOf(year) == 0) {
@@ -107,10 +152,47 @@ INSTANTIATE_TEST_SUITE_P(
                       TermCase{2025, 1, QDate(2025, 1, 20)}, TermCase{2025, 5, QDate(2025, 3, 20)},
                       TermCase{2000, 5, QDate(2000, 3, 20)}));
 
-// The year table and the computed terms come from different sources; they must agree that each
-// major term falls in the month it names (雨水 in the first month ... 冬至 in the eleventh, 大寒 in
-// the twelfth), except in the few years whose months hold two major terms, where the accepted
-// calendar moves the numbering.
+// All 24 terms of years spread over the range (month * 100 + day, from 小寒).
+TEST(SolarTerms, EveryTermOfSeveralYears) {
+    const struct {
+        int year;
+        std::array<int, 24> days;
+    } years[] = {
+        {1921, {106, 120, 204, 219, 306, 321, 405,  420,  506,  521,  606,  622,
+                708, 723, 808, 824, 908, 923, 1009, 1024, 1108, 1123, 1207, 1222}},
+        {1982, {106, 120, 204, 219, 306, 321, 405,  420,  506,  521,  606,  622,
+                707, 723, 808, 823, 908, 923, 1008, 1024, 1108, 1122, 1207, 1222}},
+        {2024, {106, 120, 204, 219, 305, 320, 404,  419,  505,  520,  605,  621,
+                706, 722, 807, 822, 907, 922, 1008, 1023, 1107, 1122, 1206, 1221}},
+        {2077, {105, 119, 203, 218, 305, 320, 404,  419,  505,  520,  605,  621,
+                706, 722, 807, 822, 907, 922, 1007, 1023, 1107, 1122, 1206, 1221}},
+    };
+    for (const auto& y : years) {
+        for (int n = 0; n < 24; ++n) {
+            const int day = y.days[static_cast<size_t>(n)];
+            EXPECT_EQ(SolarTermDate(y.year, n), QDate(y.year, day / 100, day % 100))
+                << y.year << " term " << n;
+        }
+    }
+}
+
+// Terms within minutes of midnight, China standard time, that a low-precision solar longitude put
+// on the neighbouring day.
+TEST(SolarTerms, TermsNearMidnightFallOnTheirDay) {
+    const TermCase cases[] = {
+        {1912, 18, QDate(1912, 10, 9)}, {1917, 22, QDate(1917, 12, 8)},  {1923, 3, QDate(1923, 2, 19)},
+        {1950, 7, QDate(1950, 4, 20)},  {1951, 23, QDate(1951, 12, 23)}, {2008, 9, QDate(2008, 5, 21)},
+        {2014, 4, QDate(2014, 3, 6)},   {2016, 12, QDate(2016, 7, 7)},   {2045, 12, QDate(2045, 7, 7)},
+        {2047, 4, QDate(2047, 3, 6)},   {2051, 5, QDate(2051, 3, 20)},   {2082, 1, QDate(2082, 1, 20)},
+        {2084, 10, QDate(2084, 6, 5)},  {2097, 8, QDate(2097, 5, 5)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SolarTermDate(c.year, c.n), c.date) << c.year << " term " << c.n;
+}
+
+// The months and the terms must agree that each major term falls in the month it names (雨水 in the first
+// month ... 冬至 in the eleventh, 大寒 in the twelfth), except in the few years whose months hold two major
+// terms, where the accepted calendar moves the numbering.
 TEST(TableAndTerms, MajorTermsFallInTheirMonths) {
     const std::vector<std::string> exceptions = {"1985-01-20", "1985-02-19", "2033-09-23", "2033-10-23",
                                                  "2033-11-22", "2034-02-18", "2053-01-19", "2053-02-18"};

@@ -14,11 +14,12 @@ namespace kav::model::testing {
 
 class WeatherContext : public ProgramFolderContext {
   public:
-    explicit WeatherContext(std::chrono::seconds unixTime, std::string reply = testdata::kReply360)
+    explicit WeatherContext(std::chrono::seconds unixTime, std::string reply = testdata::kReply360,
+                            WeatherServiceHosts hosts = {"http://weather-a.test", "http://weather-b.test"})
         : clock(kav::win::Clock::WallTime{} + unixTime),
           reply_(std::move(reply)),
           source(std::make_unique<TPlayWeatherList>(1, testdata::kChinaList, testdata::kInternationalList,
-                                                    WeatherServiceHosts{}, clock,
+                                                    std::move(hosts), clock,
                                                     [this](const std::string&, std::string& html, bool) {
                                                         ++requests;
                                                         html = reply_;

@@ -141,7 +141,8 @@ TEST(WeatherFirstService, RefusedOrFailedReplyLeavesTheRecord) {
     kav::win::ManualClock clock{kav::win::Clock::WallTime{} + std::chrono::seconds(1709546400)};
     std::string body;
     bool ok = true;
-    TPlayWeatherList list(1, testdata::kChinaList, testdata::kInternationalList, {}, clock,
+    TPlayWeatherList list(1, testdata::kChinaList, testdata::kInternationalList,
+                          WeatherServiceHosts{"http://weather-a.test", ""}, clock,
                           [&](const std::string&, std::string& html, bool) { return html = body, ok; });
     body = kXmlReply;
     TWeatherInfo record;

@@ -127,6 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
                  testing::kMondayMorning, ReplyWith(R"("info": "Cloudy")", R"("info": "Blizzard-ish")"), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WeatherTextWithoutService, SaysThatNoServiceIsConfiguredAndAsksNothing) {
+    testing::WeatherContext context(testing::kMondayMorning, testdata::kReply360, WeatherServiceHosts{});
+    TMWeather element(context.clock);
+    element.SetFileName("Weather 1");
+    element.FCity = 1;
+    EXPECT_FALSE(context.source->ServiceConfigured());
+    EXPECT_EQ(element.getweathertext(), "No weather service configured");
+    EXPECT_EQ(element.IocnName(), "");
+    EXPECT_EQ(context.requests, 0);
+    // The first service alone does not serve the element either.
+    testing::WeatherContext firstOnly(testing::kMondayMorning, testdata::kReply360,
+                                      WeatherServiceHosts{"http://weather-a.test", ""});
+    EXPECT_FALSE(firstOnly.source->ServiceConfigured());
+}
+
 TEST(WeatherText, WeekNames) {
     const std::pair<QDate, const char*> cases[] = {{QDate(2024, 3, 3), "周日"},
                                                    {QDate(2024, 3, 4), "周一"},

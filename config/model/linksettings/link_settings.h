@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "config/link/settings/link_handles.h"
 #include "config/model/common/enums.h"
 #include "config/model/common/send_result.h"
 #include "config/model/common/send_type.h"
+#include "config/model/linksettings/link_handles.h"
 
 namespace kav::link {
 
@@ -82,7 +82,7 @@ class TNetwork : public TLinkPersistent {
     std::string Network_IP = "192.168.0.2";
     std::string Network_Subnet = "255.255.255.0";
     std::string Network_Gateway = "192.168.0.1";
-    uint16_t Network_Port = 5008;
+    uint32_t Network_Port = 5008;
     std::string Network_MACAddr;
     uint32_t nPackageDataLength = 512;
     uint32_t nPackageSleep = 0;

@@ -1,4 +1,4 @@
-#include "config/link/settings/link_handles.h"
+#include "config/model/linksettings/link_handles.h"
 
 #include <pcap/pcap.h>
 #include <unistd.h>

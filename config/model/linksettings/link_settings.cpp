@@ -1,4 +1,4 @@
-#include "config/link/settings/link_settings.h"
+#include "config/model/linksettings/link_settings.h"
 
 #include <typeinfo>
 
