@@ -155,7 +155,16 @@ void TScrollAreaBase::OpenPlaceholder() {
 void TScrollAreaBase::StartWatcher(std::function<bool()> pass) {
     checkareathread = std::make_unique<TWorkerThread>();
     checkareathread->Start([this, pass = std::move(pass)](std::stop_token stop) {
-        RunPasses(stop, env_.Clock(), kWatchPeriod, [this, &pass] { return !StopFlag() && pass(); });
+        RunPasses(stop, env_.Clock(), kWatchPeriod, [this, &pass] {
+            if (StopFlag()) return false;
+            try {
+                return pass();
+            } catch (const std::exception& e) {
+                // The watcher keeps watching; the cause is logged once.
+                if (!watcherFailureLogged_.exchange(true)) LogFailure("watcher", e.what());
+                return true;
+            }
+        });
     });
     FOpened = true;
 }

@@ -119,6 +119,7 @@ class TScrollAreaBase : public TAreaControllerState {
     std::atomic<int32_t> fplayid_{0};
     std::atomic<int32_t> FPlayTimes_{0};
     std::atomic<bool> fnullshowthread_{false};
+    std::atomic<bool> watcherFailureLogged_{false};
 
     // CS: held by the draw for the whole area; guards the pictures, the quads and the layers' places.
     // Pictures an element thread replaces are swapped under it as counted handles, so a picture the
