@@ -62,41 +62,15 @@ void TMCtrlScroll::Open(const ControllerOpenArgs& args) {
     StartWatcher([this] { return WatcherPass(); });
 }
 
-void TMCtrlScroll::play() {
-    if (!FOpened) return;
-    if (FPaused) {
-        if (FHasNull_) {
-            if (fnullshow_) fnullshow_->set_pause(false);
-        } else {
-            std::lock_guard guard(CS);
-            if (D3D_scrollbmplist_) D3D_scrollbmplist_->set_Pause(false);
-            if (D3D_bmpBackground) D3D_bmpBackground->set_Pause(false);
-        }
-        FPaused = false;
-    } else {
-        fplayid_ = 0;
-        FPlayTimes_ = 0;
-        if (FHasNull_)
-            playareanull();
-        else if (Fheadtotail_)
-            playheadtotail();
-        else
-            playarea(0);
-    }
-    SetPlayingFlags();
+void TMCtrlScroll::StartFirstElement() {
+    if (Fheadtotail_)
+        playheadtotail();
+    else
+        playarea(0);
 }
 
-void TMCtrlScroll::pause() {
-    FPlaying = false;
-    if (FHasNull_) {
-        if (fnullshow_) fnullshow_->set_pause(true);
-    } else {
-        std::lock_guard guard(CS);
-        if (D3D_scrollbmplist_) D3D_scrollbmplist_->set_Pause(true);
-        if (D3D_bmpBackground) D3D_bmpBackground->set_Pause(true);
-    }
-    FPaused = true;
-    FStoped = false;
+void TMCtrlScroll::SetElementLayerPause(bool paused) {
+    if (D3D_scrollbmplist_) D3D_scrollbmplist_->set_Pause(paused);
 }
 
 void TMCtrlScroll::Stop_new() {

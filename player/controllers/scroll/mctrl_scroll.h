@@ -31,8 +31,6 @@ class TMCtrlScroll final : public TScrollAreaBase {
 
     std::string_view KindCode() const override;
     void Open(const ControllerOpenArgs& args) override;
-    void play() override;
-    void pause() override;
     void Stop_new() override;
     int32_t draw2DSence(bool changed) override;
 
@@ -57,6 +55,8 @@ class TMCtrlScroll final : public TScrollAreaBase {
     bool WatcherPass();
     void FreeScrollThread();
     void DrawKept();
+    void StartFirstElement() override;
+    void SetElementLayerPause(bool paused) override;
     void MoveLayers(int32_t l, int32_t t, int32_t r, int32_t b) override;
     void ElementLayerLost() override;
     void ElementLayerReset() override;

@@ -193,6 +193,41 @@ void TScrollAreaBase::playareanull() {
     FOneElementBusy_ = true;
 }
 
+void TScrollAreaBase::play() {
+    if (!FOpened) return;
+    if (FPaused) {
+        if (FHasNull_) {
+            if (fnullshow_) fnullshow_->set_pause(false);
+        } else {
+            std::lock_guard guard(CS);
+            SetElementLayerPause(false);
+            if (D3D_bmpBackground) D3D_bmpBackground->set_Pause(false);
+        }
+        FPaused = false;
+    } else {
+        fplayid_ = 0;
+        FPlayTimes_ = 0;
+        if (FHasNull_)
+            playareanull();
+        else
+            StartFirstElement();
+    }
+    SetPlayingFlags();
+}
+
+void TScrollAreaBase::pause() {
+    FPlaying = false;
+    if (FHasNull_) {
+        if (fnullshow_) fnullshow_->set_pause(true);
+    } else {
+        std::lock_guard guard(CS);
+        SetElementLayerPause(true);
+        if (D3D_bmpBackground) D3D_bmpBackground->set_Pause(true);
+    }
+    FPaused = true;
+    FStoped = false;
+}
+
 bool TScrollAreaBase::play_result(int32_t& id) {
     PlayCountState state;
     state.FPlaymode = FPlaymode_;

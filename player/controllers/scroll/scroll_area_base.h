@@ -33,6 +33,10 @@ class TScrollAreaBase : public TAreaControllerState {
     TScrollAreaBase(const TScrollAreaBase&) = delete;
     TScrollAreaBase& operator=(const TScrollAreaBase&) = delete;
 
+    // Starts the area (placeholder, or the kind's first element) or resumes it after a pause.
+    void play() override;
+    // Pauses the layers (or the placeholder's count); every thread keeps running.
+    void pause() override;
     // Both quads (and the border, the placeholder and the running layers) at the entry's place.
     void refreshposition(int32_t p_left, int32_t p_top) override;
 
@@ -84,6 +88,8 @@ class TScrollAreaBase : public TAreaControllerState {
     void showbacktexture(const kav::layers::TexturePtr& texture);
     // Kinds move their running layers here (CS held).
     virtual void MoveLayers(int32_t innerLeft, int32_t innerTop, int32_t innerRight, int32_t innerBottom) = 0;
+    virtual void StartFirstElement() = 0;
+    virtual void SetElementLayerPause(bool paused) = 0;
     virtual void ElementLayerLost() = 0;
     virtual void ElementLayerReset() = 0;
 

@@ -30,8 +30,6 @@ class TMCtrlScrollVti final : public TScrollAreaBase {
 
     std::string_view KindCode() const override;
     void Open(const ControllerOpenArgs& args) override;
-    void play() override;
-    void pause() override;
     void Stop_new() override;
     int32_t draw2DSence(bool changed) override;
 
@@ -47,6 +45,8 @@ class TMCtrlScrollVti final : public TScrollAreaBase {
     bool WatcherPass();
     void FreeLoadingThread();
     void showoldtexture();
+    void StartFirstElement() override;
+    void SetElementLayerPause(bool paused) override;
     void MoveLayers(int32_t l, int32_t t, int32_t r, int32_t b) override;
     void ElementLayerLost() override;
     void ElementLayerReset() override;
