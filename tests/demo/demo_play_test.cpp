@@ -1,5 +1,5 @@
 // Plays the bundled demo project in the player under a virtual X server and looks at the play
-// window: the text and the picture are drawn, and the clock moves.
+// window: the text and the picture are drawn, and the clock and the single-line text move.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -36,8 +36,14 @@ bool Near(QRgb p, QColor c, int tolerance) {
            std::abs(qBlue(p) - c.blue()) <= tolerance;
 }
 
-// The demo's areas: text across the top half, the picture bottom left, the clock bottom right.
-const QRect kTextArea(0, 0, 384, 96);
+// The demo's areas: text across the top, a single line of running text under it, the picture bottom
+// left, the clock bottom right.
+const QRect kTextArea(0, 0, 384, 64);
+const QRect kLineArea(0, 64, 384, 32);
+
+bool IsLineRed(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) < 120 && qBlue(p) < 120;
+}
 const QRect kClockArea(192, 96, 192, 96);
 
 bool ShowsTheDemo(const QImage& shot) {
@@ -93,6 +99,15 @@ TEST(DemoPlay, ThePlayerPlaysTheDemoAndTheClockMoves) {
         moved = ShowsTheDemo(later) && later.copy(kClockArea) != clockFirst;
     }
     EXPECT_TRUE(moved) << "the clock area did not change over the following seconds";
+
+    // The single line runs: its red text is drawn and is elsewhere a second later.
+    bool runs = false;
+    for (int i = *first; i + 1 < kShots && !runs; ++i) {
+        const QImage a = shots[static_cast<size_t>(i)].copy(kLineArea);
+        const QImage b = shots[static_cast<size_t>(i + 1)].copy(kLineArea);
+        runs = CountIn(a, a.rect(), IsLineRed) > 50 && CountIn(b, b.rect(), IsLineRed) > 50 && a != b;
+    }
+    EXPECT_TRUE(runs) << "the single-line area did not show running text";
 }
 
 }  // namespace

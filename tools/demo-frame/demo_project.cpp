@@ -12,6 +12,7 @@
 #include "player/model/core/play_page.h"
 #include "player/model/core/project_json.h"
 #include "player/model/picture/picture_element.h"
+#include "player/model/singleline/single_line_element.h"
 #include "player/model/text/text_element.h"
 
 namespace kav::demo {
@@ -56,6 +57,11 @@ void WriteDemoProject(const fs::path& folder) {
                          "font-family:DejaVu Sans\"><b>Welcome to Kavrinova</b></p>"
                          "<p align=\"center\" style=\"color:#66ccff;font-size:20px;"
                          "font-family:DejaVu Sans\">LED screen player</p></body></html>"));
+    win::WriteFileAtomically(folder / "files" / "ticker.orvs",
+                             std::string_view("<html><body style=\"background:#000000\">"
+                                              "<p style=\"color:#ff4040;font-size:20px;"
+                                              "font-family:DejaVu Sans\"><b>Kavrinova plays single-line "
+                                              "scrolling text on LED screens</b></p></body></html>"));
     WritePicture(folder / "files" / "picture.png");
 
     model::TPlayD3DBillList program("Demo program", 1);
@@ -70,7 +76,8 @@ void WriteDemoProject(const fs::path& folder) {
         int x, y, w, h;
     };
     const AreaLayout layouts[] = {
-        {"text", "Text area", "{A1000000-0000-4000-8000-000000000001}", 0, 0, 384, 96},
+        {"text", "Text area", "{A1000000-0000-4000-8000-000000000001}", 0, 0, 384, 64},
+        {"singletext", "Single-line area", "{A1000000-0000-4000-8000-000000000004}", 0, 64, 384, 32},
         {"picture", "Picture area", "{A1000000-0000-4000-8000-000000000002}", 0, 96, 192, 96},
         {"datetime", "Clock area", "{A1000000-0000-4000-8000-000000000003}", 192, 96, 192, 96},
     };
@@ -101,6 +108,14 @@ void WriteDemoProject(const fs::path& folder) {
             text.SetFileName("welcome.orvf");
             text.SetRealFileName("files/welcome.orvf");
             element = ElementObject(text);
+        } else if (std::string(layout.type) == "singletext") {
+            model::TMSingleLine line;
+            line.SetUniqulid(elementId);
+            line.SetDirection(0);  // runs to the left
+            line.SetSpeed(2);
+            line.SetFileName("ticker.orvs");
+            line.SetRealFileName("files/ticker.orvs");
+            element = ElementObject(line);
         } else if (std::string(layout.type) == "picture") {
             model::TMPicText picture;
             picture.SetUniqulid(elementId);

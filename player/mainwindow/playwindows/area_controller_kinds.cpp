@@ -8,6 +8,8 @@
 #include "player/controllers/flashtext/mctrl_flashtext.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/controllers/sensor/mctrl_sensor.h"
+#include "player/controllers/scroll/mctrl_scroll.h"
+#include "player/controllers/scrollvti/mctrl_scroll_vti.h"
 
 namespace kav::mainwindow {
 
@@ -22,6 +24,8 @@ constexpr std::array kAreaControllerKinds{
     &kav::controllers::RegisterCopyareaController,
     &kav::controllers::RegisterFlashTextController,
     &kav::controllers::RegisterArtTextController,
+    &kav::controllers::RegisterScrollController,
+    &kav::controllers::RegisterScrollVtiController,
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ TEST(DemoFrame, DemoProjectRendersItsThreeAreas) {
     auto result = RenderProjectFrame(home / "demo" / "demo.qy");
     ASSERT_EQ(result.frame.size(), QSize(384, 192));
     ASSERT_EQ(result.areas.size(), 3u);
-    EXPECT_EQ(result.areas[0], "text Text area 0,0 384x96");
+    EXPECT_EQ(result.areas[0], "text Text area 0,0 384x64");
     // The picture's orange disc sits in the picture area; the clock and the text draw something light.
     QRgb disc = result.frame.pixel(48, 96 + 48);
     EXPECT_GT(qRed(disc), 200);
@@ -26,7 +26,7 @@ TEST(DemoFrame, DemoProjectRendersItsThreeAreas) {
                 n += qGray(result.frame.pixel(x, y)) > 100 ? 1 : 0;
         return n;
     };
-    EXPECT_GT(lightPixels(QRect(0, 0, 384, 96)), 100) << "the welcome text";
+    EXPECT_GT(lightPixels(QRect(0, 0, 384, 64)), 100) << "the welcome text";
     EXPECT_GT(lightPixels(QRect(192, 96, 192, 96)), 50) << "the clock";
 }
 
