@@ -14,11 +14,15 @@ bool WalkSendDevices(TCommandCall& call, const TControllerLookup& catalog,
     if (!SearchSendDevices(call, catalog, false, false, true, search) && !search.Found) return false;
     bool result = false;
     bool anyReceivers = false;
+    // A device that could not be selected got nothing: the walk goes on to the others but does not
+    // end in success.
+    bool everyDeviceReached = true;
     for (std::size_t i = 0; i < search.Devices.size(); ++i) {
         const cfg::tag_TxcInfo& device = search.Devices[i];
         if (!device.FindedRxc) continue;
         anyReceivers = true;
         result = SelectSendDevice(call, device, search.CascadeFound);
+        if (!result) everyDeviceReached = false;
         bool portFailed = false;
         if (result) {
             EnterSendDevice(call, device, i, kClassReceivingCard);
@@ -49,7 +53,7 @@ bool WalkSendDevices(TCommandCall& call, const TControllerLookup& catalog,
         }
         return false;
     }
-    return result;
+    return result && everyDeviceReached;
 }
 
 }  // namespace
