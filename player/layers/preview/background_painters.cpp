@@ -13,11 +13,6 @@
 namespace kav::layers {
 namespace {
 
-QColor FromTColor(uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
-
 int Radial(int dx, int dy) {
     const long r = std::lround(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
     return static_cast<int>(std::min<long>(r, 255));
@@ -81,6 +76,11 @@ void FillGradient(QPainter& painter, const QPolygonF& area, QPointF from, QPoint
 }
 
 }  // namespace
+
+QColor FromTColor(uint32_t c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
 
 std::array<QRgb, 256> PatternColourTable(uint32_t ColorBegin, uint32_t ColorEnd) {
     std::array<QRgb, 256> table{};

@@ -5,9 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include <QColor>
 #include <QImage>
 
 namespace kav::layers {
+
+// An opaque QColor of a colour given as 0x00BBGGRR.
+QColor FromTColor(uint32_t c);
 
 // Number of pattern generators (iMode 0 .. 22 of SetBackGroundPictureGradient).
 inline constexpr int kPatternCount = 23;

@@ -12,6 +12,7 @@
 #include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/quad.h"
 #include "player/layers/gif/gif_frames.h"
+#include "player/layers/preview/background_painters.h"
 
 namespace kav::layers {
 
@@ -24,11 +25,6 @@ constexpr uint32_t kQuadRed = 0x00FF0000u;
 uint32_t Diffuse(int32_t percent) {
     const int a = static_cast<int>(std::lround(std::clamp(percent, 0, 100) / 100.0 * 255.0));
     return (static_cast<uint32_t>(a) << 24) | kQuadRed;
-}
-
-QColor FromTColor(uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
 }
 
 std::span<const uint8_t> Bytes(const QByteArray& data) {
