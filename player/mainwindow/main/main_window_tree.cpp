@@ -163,9 +163,14 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
     if (!renderer) return;
     kav::render::EditSelection& selection = renderer->Selection();
     const int level = node.Level();
+    const auto canvas = playWindows_.canvas(screen);
     if (level == 0) {
         selection.fnowselectlevel = 0;
         selection.fselareaid = -1;
+        if (canvas) {
+            canvas->set_selectlevel(0);
+            canvas->SelectProgram(-1);
+        }
         screenFrameLabel_->setText(Q(ScreenName(screen)));
         ShowPropertyPage(1);
         return;
@@ -177,6 +182,10 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
     selection.fselPlay = index >= 0 && index < static_cast<int32_t>(programs.size())
                              ? programs[static_cast<size_t>(index)].get()
                              : nullptr;
+    if (canvas) {
+        canvas->set_selectlevel(level);
+        canvas->SelectProgram(selection.fselPlay ? index : -1);
+    }
     if (level == 1) {
         selection.fnowselectlevel = 1;
         selection.fselareaid = -1;

@@ -116,7 +116,23 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
     args.rotate = screen.irotate;
     auto renderer = std::make_unique<kav::render::TPlayD3DRender>(args, std::move(env));
     if (bannerOwner) bannerOwner->renderer = renderer.get();
+    // The edit canvas, drawn by the preview and screen passes of the play window.
+    auto canvas = std::make_shared<kav::render::canvas::EditCanvas>(
+        renderer->fPlayBillList(), renderer->getd3ddevice(),
+        kav::render::canvas::CanvasSettings{QSize(screen.iwidth, screen.iheight), settings_.Showframeborder,
+                                            settings_.AreaFillColor, QString::fromStdString(screen.iname)});
+    canvas->initscreenbackground();
+    canvases_[renderer.get()] = canvas;
+    renderer->SetCanvasPainters({[canvas](kav::d3d::Device&) { canvas->DrawPreview(); },
+                                 [canvas](kav::d3d::Device&) { canvas->DrawScreen(); },
+                                 [canvas] { canvas->ondevicelost(); },
+                                 [canvas] { canvas->ondevicereset(); }});
     return renderer;
+}
+
+std::shared_ptr<kav::render::canvas::EditCanvas> PlayWindows::canvas(int32_t screen) const {
+    const auto it = canvases_.find(gscreenrender(screen));
+    return it == canvases_.end() ? nullptr : it->second.lock();
 }
 
 void PlayWindows::addallform_d3d(kav::win::WindowHandle mainhandle) {

@@ -4,6 +4,7 @@
 // their area controllers with, the split table, the Hide button's state and the monitor windows.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "player/controllers/contract/controller_factory.h"
 #include "player/foundation/settings/settings_store.h"
 #include "player/foundation/settings/splitter_file.h"
+#include "player/render/canvas/edit_canvas.h"
 #include "player/render/renderer/play_d3d_render.h"
 #include "player/render/renderer/renderer_environment.h"
 
@@ -86,6 +88,8 @@ class PlayWindows {
     const kav::render::TBasicRender* gbasicrender() const { return gbasicrender_.get(); }
     kav::controllers::ControllerFactory& controllerFactory() { return *controllerFactory_; }
     std::vector<kav::foundation::TScreenSplitShow>& splitTable() { return splitTable_; }
+    // The edit canvas of a screen's play window; null when the screen has none.
+    std::shared_ptr<kav::render::canvas::EditCanvas> canvas(int32_t screen) const;
 
   private:
     std::unique_ptr<kav::render::TPlayD3DRender> MakeRenderer(kav::win::WindowHandle mainhandle, int32_t id,
@@ -98,6 +102,9 @@ class PlayWindows {
     std::shared_ptr<kav::controllers::ControllerFactory> controllerFactory_;
     std::vector<kav::foundation::TScreenSplitShow> splitTable_;
     kav::render::TPlayFormList forms_;
+    // The edit canvas of each renderer. The renderer's painters own it, so it lives as long as they
+    // are drawn; main thread.
+    std::map<const kav::render::TPlayD3DRender*, std::weak_ptr<kav::render::canvas::EditCanvas>> canvases_;
     std::unique_ptr<kav::render::TBasicRender> gbasicrender_;
     bool playWindowsHidden_ = false;
 };

@@ -1,0 +1,384 @@
+#include "player/render/canvas/edit_canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include <spdlog/spdlog.h>
+
+#include "player/render/playback/play_elements.h"
+
+namespace kav::render::canvas {
+
+using kav::layers::TVD3D_FrameStaticPreview;
+using kav::model::TElementContainer;
+using kav::model::TPlayD3DBillList;
+
+namespace {
+
+constexpr std::array<const char*, 17> kTypeNames = {
+    "picandtext", "text",    "singletext",    "arttext",   "datetime", "timer",
+    "videocard",  "cell",    "database",      "vcd",       "sensor",   "weather",
+    "video",      "picture", "singletextvti", "flashtext", "copy"};
+
+struct DefaultElement {
+    int32_t type;
+    const char* name;
+};
+// The one element a new area of these kinds starts with.
+constexpr std::array<DefaultElement, 6> kDefaultElements = {{{4, "\u70AB\u5F69\u5B571"},
+                                                             {5, "\u65E5\u671F\u65F6\u95F41"},
+                                                             {6, "\u8BA1\u65F61"},
+                                                             {11, "\u6E29\u6E7F\u5EA61"},
+                                                             {12, "\u5929\u6C141"},
+                                                             {17, "\u663E\u793A\u590D\u52361"}}};
+
+template <class T>
+void Move(std::vector<T>& list, size_t from, size_t to) {
+    if (from == to) return;
+    T item = std::move(list[from]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(to), std::move(item));
+}
+
+}  // namespace
+
+std::string getareatypename(int32_t n) {
+    if (n < 1 || n > static_cast<int32_t>(kTypeNames.size())) return {};
+    return kTypeNames[static_cast<size_t>(n - 1)];
+}
+
+QRect getnewarearect(int32_t n, QSize screen, const std::vector<int32_t>& areaLefts) {
+    const int W = screen.width();
+    const int H = screen.height();
+    int width = W / 2;
+    int height = H / 2;
+    if (n == 3) height = 32;
+    if (n == 15) {
+        width = 32;
+        height = H / 2;
+    }
+    std::set<int32_t> taken;
+    for (int32_t left : areaLefts)
+        if (left >= 0 && left % 8 == 0) taken.insert(left / 8);
+    int32_t slot = 0;
+    while (slot < W && taken.count(slot))
+        ++slot;
+    // Every slot taken: the last one.
+    const int p = 8 * std::min(slot, std::max(W - 1, 0));
+    if (p + width <= W && p + height <= H) return QRect(p, p, width, height);
+    return QRect(p + width > W ? 0 : p, p + height > H ? 0 : p, width, height);
+}
+
+EditCanvas::EditCanvas(ProgramList& programs, kav::layers::DevicePtr device, CanvasSettings settings)
+    : fPlayBillList(programs), device_(std::move(device)), settings_(std::move(settings)) {}
+
+EditCanvas::~EditCanvas() {
+    std::lock_guard guard(lock_);
+    clearpreviewlist();
+    D3D_Background_preview.stop();
+    D3D_Background_preview.Destory();
+}
+
+bool EditCanvas::Refuse(const char* operation, int32_t index) const {
+    spdlog::warn("edit canvas: {} refused, index {} out of range", operation, index);
+    return false;
+}
+
+void EditCanvas::initscreenbackground() {
+    std::lock_guard guard(lock_);
+    kav::layers::sbkBmpStreamInfo_preview info;
+    info.d3dd = device_;
+    info.cx = settings_.screen.width();
+    info.cy = settings_.screen.height();
+    info.txt = settings_.title;
+    D3D_Background_preview.Create(info);
+    D3D_Background_preview.Initialize();
+    fsbmpfileinfo_bk.bkstyle = fnowselectlevel == 0 ? 0 : 1;
+    D3D_Background_preview.initbkfileinfro(fsbmpfileinfo_bk);
+    D3D_Background_preview.Convertbackgroundfile();
+}
+
+void EditCanvas::changproject_bk(const TPlayD3DBillList& program) {
+    if (program.FBackGround) {
+        auto& s = fsbmpfileinfo_bk;
+        s.bkstyle = 1;
+        s.bkmode = program.FBackMode;
+        s.bkcolor = static_cast<uint32_t>(program.FBackColor_single);
+        s.bkgradient_index = program.FBackGradientstyle;
+        s.bkgradient_colora = static_cast<uint32_t>(program.FBackColor_a);
+        s.bkgradient_colorb = static_cast<uint32_t>(program.FBackColor_b);
+        s.bkgradient_colorc = static_cast<uint32_t>(program.FBackColor_c);
+        s.bkgradient_colord = static_cast<uint32_t>(program.FBackColor_d);
+        s.bkgradient_colore = static_cast<uint32_t>(program.FBackColor_e);
+        s.bkgradient_colorf = static_cast<uint32_t>(program.FBackColor_f);
+        s.bkgradient_colorg = static_cast<uint32_t>(program.FBackColor_g);
+        s.bkfile_name = QString::fromStdString(program.FBackPicFileName);
+        s.bkfile_style = program.FPicShowMode;
+        s.bkmode_custom_index_a = program.FBackcustom_indexA;
+        s.bkmode_custom_index_b = program.FBackcustom_indexB;
+        D3D_Background_preview.initbkfileinfro(s);
+        D3D_Background_preview.Convertbackgroundfile();
+    }
+    fshowbackground = program.FBackGround;
+}
+
+void EditCanvas::createareapreview(size_t index) {
+    TElementContainer& area = *fpreviewElementList[index];
+    const int32_t n = kav::render::playback::gettypeindex(area.ElementType());
+    kav::layers::sBmpPreviewStreamInfo info;
+    info.d3dd = device_;
+    info.x = area.StartX();
+    info.y = area.StartY();
+    info.cx = area.StartX() + area.Width();
+    info.cy = area.StartY() + area.Height();
+    info.rotate = area.Rotate();
+    info.calpha = area.Alpha();
+    info.border = area.BorderWidth();
+    info.bordercolor = static_cast<uint32_t>(area.BorderColor());
+    info.showborder = settings_.showframeborder;
+    info.areastyle = n;
+    auto layer = std::make_unique<TVD3D_FrameStaticPreview>();
+    layer->set_AreaFillColor(settings_.areafillcolor);
+    layer->Create(info);
+    layer->Initializeborder();
+    layer->Initialize();
+    layer->Initializebackground();
+    layer->m_hasitem = !area.ElementList.empty();
+    if (area.SelElementName().empty() && !area.ElementList.empty())
+        area.SetSelElementName(area.ElementList.front().id);
+    // The area's name picture; element pictures come from the element renderers.
+    if (n != 10 && n != 255) {
+        area.createareapng();
+        layer->loadstream(area.pngstream());
+    }
+    D3D_staticpreview.push_back(std::move(layer));
+}
+
+void EditCanvas::clearpreviewlist() {
+    while (!D3D_staticpreview.empty()) {
+        D3D_staticpreview.back()->Destory();
+        D3D_staticpreview.pop_back();
+    }
+    fpreviewElementList.clear();
+}
+
+void EditCanvas::renumberareas() {
+    if (!fselPlay) return;
+    for (size_t i = 0; i < fselPlay->fPlayAreaList.size(); ++i) {
+        fselPlay->fPlayAreaList[i]->SetiIndex(static_cast<int32_t>(i) + 1);
+        fselPlay->fPlayAreaList[i]->SetChildIndex(static_cast<int32_t>(i));
+    }
+}
+
+bool EditCanvas::SelectProgram(int32_t index) {
+    std::lock_guard guard(lock_);
+    clearpreviewlist();
+    if (index == -1) {
+        fselPlay = nullptr;
+        return true;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= fPlayBillList.size()) {
+        fselPlay = nullptr;
+        return Refuse("program selection", index);
+    }
+    fselPlay = fPlayBillList[static_cast<size_t>(index)].get();
+    changproject_bk(*fselPlay);
+    for (const auto& area : fselPlay->fPlayAreaList) {
+        fpreviewElementList.push_back(area.get());
+        createareapreview(fpreviewElementList.size() - 1);
+    }
+    return true;
+}
+
+bool EditCanvas::addpreviewarea(const NewArea& spec) {
+    std::lock_guard guard(lock_);
+    if (fplaying || !fselPlay) return false;
+    QRect rect;
+    if (spec.rect) {
+        rect = *spec.rect;
+    } else {
+        std::vector<int32_t> lefts;
+        for (const auto& area : fselPlay->fPlayAreaList)
+            lefts.push_back(area->StartX());
+        rect = getnewarearect(spec.showAreaType, settings_.screen, lefts);
+    }
+    auto area = std::make_unique<TElementContainer>(
+        getareatypename(spec.showAreaType), spec.Z_iIndex, spec.Z_iChildIndex, spec.Z_PlayName,
+        spec.Z_ParentPlayuniid, spec.Z_ElementName, rect.x(), rect.y(), rect.width(), rect.height());
+    for (const DefaultElement& d : kDefaultElements)
+        if (d.type == spec.showAreaType)
+            area->AddItem(d.name, getareatypename(d.type), area->ECuniqulid(), {});
+    TElementContainer* raw = area.get();
+    fselPlay->fPlayAreaList.push_back(std::move(area));
+    fpreviewElementList.push_back(raw);
+    renumberareas();
+    createareapreview(fpreviewElementList.size() - 1);
+    fnowselectlevel = 2;
+    return true;
+}
+
+bool EditCanvas::deletearea(int32_t index) {
+    std::lock_guard guard(lock_);
+    if (!fselPlay || index < 0 || static_cast<size_t>(index) >= fpreviewElementList.size())
+        return Refuse("area deletion", index);
+    const auto i = static_cast<std::ptrdiff_t>(index);
+    auto& areas = fselPlay->fPlayAreaList;
+    while (!areas[static_cast<size_t>(index)]->ElementList.empty())
+        areas[static_cast<size_t>(index)]->ElementList.pop_back();
+    areas.erase(areas.begin() + i);
+    fpreviewElementList.erase(fpreviewElementList.begin() + i);
+    D3D_staticpreview[static_cast<size_t>(index)]->Destory();
+    D3D_staticpreview.erase(D3D_staticpreview.begin() + i);
+    renumberareas();
+    return true;
+}
+
+bool EditCanvas::modifypreviewproject(int32_t curindex, int32_t newindex) {
+    std::lock_guard guard(lock_);
+    if (!fselPlay || fselPlay->fPlayAreaList.empty()) return false;
+    const auto count = static_cast<int32_t>(fpreviewElementList.size());
+    if (curindex < 0 || curindex >= count) return Refuse("area move", curindex);
+    if (newindex < 0 || newindex >= count) return Refuse("area move", newindex);
+    const auto from = static_cast<size_t>(curindex);
+    const auto to = static_cast<size_t>(newindex);
+    Move(fselPlay->fPlayAreaList, from, to);
+    Move(fpreviewElementList, from, to);
+    Move(D3D_staticpreview, from, to);
+    renumberareas();
+    return true;
+}
+
+bool EditCanvas::deleteproject(int32_t index) {
+    std::lock_guard guard(lock_);
+    if (fPlayBillList.empty()) return false;
+    if (index < 0 || static_cast<size_t>(index) >= fPlayBillList.size())
+        return Refuse("program deletion", index);
+    clearpreviewlist();
+    TPlayD3DBillList* program = fPlayBillList[static_cast<size_t>(index)].get();
+    if (program == fselPlay) fselPlay = nullptr;
+    program->freeresouce();
+    fPlayBillList.erase(fPlayBillList.begin() + index);
+    for (size_t i = 0; i < fPlayBillList.size(); ++i)
+        fPlayBillList[i]->FIndex = static_cast<int32_t>(i) + 1;
+    // The canvas shows the selected program again when it is still there.
+    if (fselPlay) {
+        for (const auto& area : fselPlay->fPlayAreaList) {
+            fpreviewElementList.push_back(area.get());
+            createareapreview(fpreviewElementList.size() - 1);
+        }
+    }
+    return true;
+}
+
+bool EditCanvas::modifyproject(int32_t curindex, int32_t newindex) {
+    std::lock_guard guard(lock_);
+    if (fPlayBillList.empty()) return false;
+    const auto count = static_cast<int32_t>(fPlayBillList.size());
+    if (curindex < 0 || curindex >= count) return Refuse("program move", curindex);
+    if (newindex < 0 || newindex >= count) return Refuse("program move", newindex);
+    Move(fPlayBillList, static_cast<size_t>(curindex), static_cast<size_t>(newindex));
+    for (size_t i = 0; i < fPlayBillList.size(); ++i)
+        fPlayBillList[i]->FIndex = static_cast<int32_t>(i) + 1;
+    return true;
+}
+
+void EditCanvas::clearallproject() {
+    std::lock_guard guard(lock_);
+    clearpreviewlist();
+    fselPlay = nullptr;
+    while (!fPlayBillList.empty()) {
+        fPlayBillList.back()->freeresouce();
+        fPlayBillList.pop_back();
+    }
+}
+
+void EditCanvas::set_selectlevel(int32_t level) {
+    std::lock_guard guard(lock_);
+    fnowselectlevel = level;
+}
+
+void EditCanvas::set_playing(bool playing) {
+    std::lock_guard guard(lock_);
+    fplaying = playing;
+}
+
+void EditCanvas::DrawPreview() {
+    std::lock_guard guard(lock_);
+    if (fnowselectlevel == 0) {
+        D3D_Background_preview.shazzam_screen();
+        return;
+    }
+    if (fshowbackground) D3D_Background_preview.shazzam_effect();
+    for (auto& layer : D3D_staticpreview)
+        layer->finalrender_static();
+}
+
+void EditCanvas::DrawScreen() {
+    std::lock_guard guard(lock_);
+    D3D_Background_preview.shazzam_screen();
+}
+
+void EditCanvas::ondevicelost() {
+    std::lock_guard guard(lock_);
+    D3D_Background_preview.ondevicelost();
+    for (auto& layer : D3D_staticpreview)
+        layer->ondevicelost();
+}
+
+void EditCanvas::ondevicereset() {
+    std::lock_guard guard(lock_);
+    D3D_Background_preview.ondevicereset();
+    for (auto& layer : D3D_staticpreview)
+        layer->ondevicereset();
+}
+
+int32_t EditCanvas::selectlevel() const {
+    std::lock_guard guard(lock_);
+    return fnowselectlevel;
+}
+
+int32_t EditCanvas::AreaCount() const {
+    std::lock_guard guard(lock_);
+    return static_cast<int32_t>(fpreviewElementList.size());
+}
+
+int32_t EditCanvas::ProgramCount() const {
+    std::lock_guard guard(lock_);
+    return static_cast<int32_t>(fPlayBillList.size());
+}
+
+bool EditCanvas::Aligned() const {
+    std::lock_guard guard(lock_);
+    const size_t n = fpreviewElementList.size();
+    if (D3D_staticpreview.size() != n) return false;
+    if (!fselPlay) return n == 0;
+    if (fselPlay->fPlayAreaList.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const TElementContainer* area = fselPlay->fPlayAreaList[i].get();
+        if (area != fpreviewElementList[i]) return false;
+        const auto& layer = *D3D_staticpreview[i];
+        if (layer.x() != area->StartX() || layer.y() != area->StartY() ||
+            layer.cx() != area->StartX() + area->Width() || layer.cy() != area->StartY() + area->Height())
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> EditCanvas::AreaNames() const {
+    std::lock_guard guard(lock_);
+    std::vector<std::string> names;
+    for (const TElementContainer* area : fpreviewElementList)
+        names.push_back(area->PName());
+    return names;
+}
+
+std::vector<QRect> EditCanvas::LayerRects() const {
+    std::lock_guard guard(lock_);
+    std::vector<QRect> rects;
+    for (const auto& layer : D3D_staticpreview)
+        rects.emplace_back(QPoint(layer->x(), layer->y()), QPoint(layer->cx() - 1, layer->cy() - 1));
+    return rects;
+}
+
+}  // namespace kav::render::canvas

@@ -1,0 +1,117 @@
+#pragma once
+// The edit canvas of one screen: the programs of the screen (owned by the renderer), the areas of the
+// selected program in layer order and one area preview layer per area, kept index-aligned under every
+// change; the canvas background; and the preview pass that draws them into the play window.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QRect>
+#include <QSize>
+
+#include "player/layers/preview/background_preview.h"
+#include "player/layers/preview/static_preview.h"
+#include "player/model/core/element_container.h"
+#include "player/model/core/play_page.h"
+
+namespace kav::render::canvas {
+
+using ProgramList = std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>;
+
+// Where a new area of element type number `n` goes on a screen of `screen` size, given the left
+// edges of the selected program's areas: half the screen (a single-line text is 32 high, a vertical
+// one 32 wide) at the first free diagonal slot (8k, 8k) that no area's left edge takes.
+QRect getnewarearect(int32_t n, QSize screen, const std::vector<int32_t>& areaLefts);
+
+// The element type string of a type number 1..17; empty for any other.
+std::string getareatypename(int32_t n);
+
+struct CanvasSettings {
+    QSize screen;                  // the screen's show size
+    bool showframeborder = false;  // [Settings] Showframeborder
+    bool areafillcolor = true;     // [Settings] AreaFillColor
+    QString title;                 // the screen's name
+};
+
+// What an area to add looks like: type number, rectangle (empty: a new slot) and tree data.
+struct NewArea {
+    int32_t showAreaType = 14;
+    std::optional<QRect> rect;
+    std::string Z_PlayName;
+    std::string Z_ElementName;
+    std::string Z_ParentPlayuniid;
+    int32_t Z_iChildIndex = 0;
+    int32_t Z_iIndex = 0;
+};
+
+class EditCanvas {
+  public:
+    // `programs` is the renderer's program list; the canvas changes it only under its own lock.
+    EditCanvas(ProgramList& programs, kav::layers::DevicePtr device, CanvasSettings settings);
+    ~EditCanvas();
+    EditCanvas(const EditCanvas&) = delete;
+    EditCanvas& operator=(const EditCanvas&) = delete;
+
+    // --- User thread. Each takes the canvas lock; indexes out of range are refused with a log line
+    // and false.
+    // Builds the canvas background for the current selection level.
+    void initscreenbackground();
+    // Makes program `index` the canvas program and builds the layers of its areas (-1: none).
+    bool SelectProgram(int32_t index);
+    // Adds an area to the selected program (at a new slot when the rectangle is empty); false when no
+    // program is selected or the screen plays.
+    bool addpreviewarea(const NewArea& area);
+    bool deletearea(int32_t index);
+    bool modifypreviewproject(int32_t curindex, int32_t newindex);
+    bool deleteproject(int32_t index);
+    bool modifyproject(int32_t curindex, int32_t newindex);
+    void clearallproject();
+    // 0 screen, 1 program, 2 area.
+    void set_selectlevel(int32_t level);
+    void set_playing(bool playing);
+
+    // --- Play-window thread: the preview pass, under the canvas lock.
+    void DrawPreview();
+    void DrawScreen();
+    void ondevicelost();
+    void ondevicereset();
+
+    // --- Read-only views (any thread, under the lock).
+    int32_t selectlevel() const;
+    int32_t AreaCount() const;
+    // Checks that the selected program's areas, the preview list and the layers line up one to one
+    // and that areas are numbered in order; the area names in layer order.
+    bool Aligned() const;
+    std::vector<std::string> AreaNames() const;
+    std::vector<QRect> LayerRects() const;
+    int32_t ProgramCount() const;
+
+  private:
+    void createareapreview(size_t index);
+    void clearpreviewlist();
+    void renumberareas();
+    void changproject_bk(const kav::model::TPlayD3DBillList& program);
+    bool Refuse(const char* operation, int32_t index) const;
+
+    // --- Guarded by lock_: the program list, the selection and the three aligned lists.
+    mutable std::mutex lock_;
+    ProgramList& fPlayBillList;
+    kav::model::TPlayD3DBillList* fselPlay = nullptr;
+    std::vector<kav::model::TElementContainer*> fpreviewElementList;
+    std::vector<std::unique_ptr<kav::layers::TVD3D_FrameStaticPreview>> D3D_staticpreview;
+    int32_t fnowselectlevel = 0;
+    bool fshowbackground = false;
+    bool fplaying = false;
+    kav::layers::TVD3D_FrameBackground_preview D3D_Background_preview;
+    kav::layers::sbkbmpfileinfo_preview fsbmpfileinfo_bk;
+
+    // --- Set at construction.
+    kav::layers::DevicePtr device_;
+    CanvasSettings settings_;
+};
+
+}  // namespace kav::render::canvas

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "player/layers/core/tests/layer_scene.h"
+#include "player/model/clock/datetime_element.h"
+#include "player/model/core/element_factory.h"
+#include "player/render/canvas/edit_canvas.h"
+
+namespace kav::render::canvas {
+namespace {
+
+struct SlotCase {
+    int32_t type;
+    QSize screen;
+    std::vector<int32_t> lefts;
+    QRect expected;
+};
+
+class NewAreaSlot : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(NewAreaSlot, Placement) {
+    const SlotCase c = GetParam();
+    EXPECT_EQ(getnewarearect(c.type, c.screen, c.lefts), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, NewAreaSlot,
+                         ::testing::Values(SlotCase{3, {1920, 1080}, {}, QRect(0, 0, 960, 32)},
+                                           SlotCase{15, {1920, 1080}, {}, QRect(0, 0, 32, 540)},
+                                           SlotCase{14, {1920, 1080}, {}, QRect(0, 0, 960, 540)},
+                                           SlotCase{14, {1920, 1080}, {0}, QRect(8, 8, 960, 540)},
+                                           SlotCase{14, {1920, 1080}, {5}, QRect(0, 0, 960, 540)},
+                                           SlotCase{14, {64, 32}, {0, 8, 16}, QRect(24, 0, 32, 16)},
+                                           SlotCase{14, {1920, 1080}, {8, 0, 24}, QRect(16, 16, 960, 540)}));
+
+TEST(AreaTypeName, NumbersOneToSeventeen) {
+    EXPECT_EQ(getareatypename(1), "picandtext");
+    EXPECT_EQ(getareatypename(14), "picture");
+    EXPECT_EQ(getareatypename(17), "copy");
+    EXPECT_EQ(getareatypename(0), "");
+    EXPECT_EQ(getareatypename(18), "");
+}
+
+struct Fixture {
+    Fixture() : device(kav::layers::testing::PlayerDevice(320, 160)) {
+        programs.push_back(std::make_unique<kav::model::TPlayD3DBillList>("P1", 0));
+        programs.push_back(std::make_unique<kav::model::TPlayD3DBillList>("P2", 0));
+        canvas =
+            std::make_unique<EditCanvas>(programs, device, CanvasSettings{{320, 160}, false, true, "LED"});
+        canvas->initscreenbackground();
+        canvas->SelectProgram(0);
+    }
+    ProgramList programs;
+    std::shared_ptr<kav::d3d::SoftwareDevice> device;
+    std::unique_ptr<EditCanvas> canvas;
+};
+
+struct Add {
+    std::string name;
+};
+struct Paste {
+    std::string name;
+    QRect rect;
+};
+struct Delete {
+    int index;
+};
+struct Reorder {
+    int from, to;
+};
+using Op = std::variant<Add, Paste, Delete, Reorder>;
+
+struct SequenceCase {
+    const char* label;
+    std::vector<Op> ops;
+};
+
+class AreaOperations : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(AreaOperations, ListsStayAligned) {
+    Fixture f;
+    std::vector<std::string> plain;  // the expected layer order
+    for (const Op& op : GetParam().ops) {
+        if (const auto* a = std::get_if<Add>(&op)) {
+            NewArea spec;
+            spec.Z_ElementName = a->name;
+            ASSERT_TRUE(f.canvas->addpreviewarea(spec));
+            plain.push_back(a->name);
+        } else if (const auto* p = std::get_if<Paste>(&op)) {
+            NewArea spec;
+            spec.Z_ElementName = p->name;
+            spec.rect = p->rect;
+            ASSERT_TRUE(f.canvas->addpreviewarea(spec));
+            plain.push_back(p->name);
+        } else if (const auto* d = std::get_if<Delete>(&op)) {
+            const bool valid = d->index >= 0 && d->index < static_cast<int>(plain.size());
+            EXPECT_EQ(f.canvas->deletearea(d->index), valid);
+            if (valid) plain.erase(plain.begin() + d->index);
+        } else if (const auto* r = std::get_if<Reorder>(&op)) {
+            const int n = static_cast<int>(plain.size());
+            const bool valid = r->from >= 0 && r->from < n && r->to >= 0 && r->to < n;
+            EXPECT_EQ(f.canvas->modifypreviewproject(r->from, r->to), valid);
+            if (valid) {
+                std::string item = plain[static_cast<size_t>(r->from)];
+                plain.erase(plain.begin() + r->from);
+                plain.insert(plain.begin() + r->to, item);
+            }
+        }
+        ASSERT_TRUE(f.canvas->Aligned()) << GetParam().label;
+        ASSERT_EQ(f.canvas->AreaNames(), plain) << GetParam().label;
+    }
+    // Areas are numbered in layer order.
+    const auto& areas = f.programs[0]->fPlayAreaList;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        EXPECT_EQ(areas[i]->iIndex(), static_cast<int32_t>(i) + 1);
+        EXPECT_EQ(areas[i]->ChildIndex(), static_cast<int32_t>(i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, AreaOperations,
+    ::testing::Values(
+        SequenceCase{"bring to back", {Add{"A"}, Add{"B"}, Add{"C"}, Reorder{2, 0}}},
+        SequenceCase{"delete middle", {Add{"A"}, Add{"B"}, Add{"C"}, Delete{1}}},
+        SequenceCase{"paste then front",
+                     {Add{"A"}, Paste{"B", QRect(10, 10, 50, 40)}, Reorder{0, 1}, Add{"C"}}},
+        SequenceCase{"out of range refused", {Add{"A"}, Delete{1}, Delete{-1}, Reorder{0, 3}, Reorder{5, 0}}},
+        SequenceCase{"delete all then add", {Add{"A"}, Add{"B"}, Delete{0}, Delete{0}, Delete{0}, Add{"C"}}},
+        SequenceCase{"mixed",
+                     {Add{"A"}, Add{"B"}, Paste{"C", QRect(0, 0, 10, 10)}, Reorder{0, 2}, Delete{0}, Add{"D"},
+                      Reorder{2, 1}, Delete{2}}}));
+
+TEST(EditCanvas, NewAreasTakeTheNextSlotAndDefaultElements) {
+    kav::model::RegisterClockKind(kav::model::ProgramElementFactory());
+    Fixture f;
+    NewArea picture;
+    picture.showAreaType = 14;
+    ASSERT_TRUE(f.canvas->addpreviewarea(picture));
+    ASSERT_TRUE(f.canvas->addpreviewarea(picture));
+    const auto rects = f.canvas->LayerRects();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0], QRect(0, 0, 160, 80));
+    EXPECT_EQ(rects[1], QRect(8, 8, 160, 80));
+    NewArea date;
+    date.showAreaType = 5;
+    ASSERT_TRUE(f.canvas->addpreviewarea(date));
+    const auto& area = *f.programs[0]->fPlayAreaList.back();
+    ASSERT_EQ(area.ElementList.size(), 1u);
+    EXPECT_EQ(area.ElementType(), "datetime");
+    EXPECT_EQ(f.canvas->selectlevel(), 2);
+}
+
+TEST(EditCanvas, NothingIsAddedWhilePlayingOrWithoutProgram) {
+    Fixture f;
+    f.canvas->set_playing(true);
+    EXPECT_FALSE(f.canvas->addpreviewarea({}));
+    f.canvas->set_playing(false);
+    f.canvas->SelectProgram(-1);
+    EXPECT_FALSE(f.canvas->addpreviewarea({}));
+    EXPECT_FALSE(f.canvas->SelectProgram(7));
+    EXPECT_EQ(f.canvas->AreaCount(), 0);
+}
+
+TEST(EditCanvas, ProgramsDeleteAndMoveWithNumbers) {
+    Fixture f;
+    f.programs.push_back(std::make_unique<kav::model::TPlayD3DBillList>("P3", 0));
+    ASSERT_TRUE(f.canvas->modifyproject(2, 0));
+    EXPECT_EQ(f.programs[0]->FPlayName, "P3");
+    EXPECT_EQ(f.programs[2]->FIndex, 3);
+    EXPECT_FALSE(f.canvas->deleteproject(3));
+    ASSERT_TRUE(f.canvas->deleteproject(1));  // P1, the selected program
+    EXPECT_EQ(f.canvas->ProgramCount(), 2);
+    EXPECT_EQ(f.programs[1]->FPlayName, "P2");
+    EXPECT_EQ(f.programs[1]->FIndex, 2);
+    EXPECT_TRUE(f.canvas->Aligned());
+    f.canvas->clearallproject();
+    EXPECT_EQ(f.canvas->ProgramCount(), 0);
+}
+
+TEST(EditCanvas, PreviewPassDrawsAreasOverTheBackground) {
+    Fixture f;
+    f.programs[0]->FBackGround = true;
+    f.programs[0]->FBackMode = 4;
+    f.programs[0]->FBackColor_single = 0x00FF00;  // green
+    f.canvas->SelectProgram(0);
+    NewArea a;
+    a.rect = QRect(20, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(a));
+    f.device->Clear({}, 0xFF000000u);
+    f.canvas->DrawPreview();
+    const QImage frame = kav::layers::testing::Frame(*f.device);
+    EXPECT_EQ(frame.pixel(200, 120) & 0xFFFFFFu, 0x00FF00u);  // canvas background
+    // An area without elements: half-transparent blue over the green background.
+    const QRgb inside = frame.pixel(70, 70);
+    EXPECT_GT(qBlue(inside), 100);
+    EXPECT_LT(qGreen(inside), 200);
+}
+
+}  // namespace
+}  // namespace kav::render::canvas
