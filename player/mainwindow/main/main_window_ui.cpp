@@ -13,8 +13,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/win/gettext.h"
+#include "player/dialogs/adjustlight/adjust_light_form.h"
+#include "player/dialogs/adjustpower/adjust_power_form.h"
 #include "player/mainwindow/main/main_window.h"
 
 namespace kav::mainwindow {
@@ -140,6 +143,10 @@ void TMain::BuildMenus() {
     addItem(file, "O2", "Open program files(&O)");
     addItem(file, "N4", "Save program files(&S)");
     addItem(file, "A1", "Save as program files(&A)");
+    connect(addItem(file, "Import1", "Import program package"), &QAction::triggered, this,
+            [this] { project_->Import1Click(); });
+    connect(addItem(file, "EXport1", "Export program package"), &QAction::triggered, this,
+            [this] { project_->EXport1Click(); });
     QMenu* recent = file->addMenu(Q(_("Recent Files(&F)")));
     recent->setObjectName("N57");
     menuItems_["N57"] = recent->menuAction();
@@ -170,6 +177,22 @@ void TMain::BuildMenus() {
     connect(background, &QAction::triggered, this, [this] { ForgoundBackgroudPlay1Click(); });
     QAction* monitor = addItem(control, "ScreenMonitor1", "Screen Monitor on");
     connect(monitor, &QAction::triggered, this, [this] { ScreenMonitor1Click(); });
+    connect(addItem(control, "N23", "Screen Brightness"), &QAction::triggered, this, [this] {
+        timers_["Timer_light"]->stop();
+        kav::dialogs::Tfrm_AdjustLight dialog(settings_, services_.startup.settingsIni, *prompter_, this);
+        dialog.send = services_.sendManualBrightness;
+        dialog.showStatus = [this](const std::string& text) { statusBar()->showMessage(Q(text)); };
+        dialog.exec();
+        if (settings_.LightMode == 1 && settings_.lightList.size() >= 2) timers_["Timer_light"]->start();
+    });
+    connect(addItem(control, "N27", "Screen timing Power"), &QAction::triggered, this, [this] {
+        timers_["Timer_power"]->stop();
+        kav::dialogs::Tfrm_Adjustpower dialog(settings_, services_.startup.settingsIni, *prompter_, this);
+        dialog.exec();
+        const auto& used = settings_.TimePowerCheck;
+        if (settings_.PowerMode == 1 && std::find(used.begin(), used.end(), true) != used.end())
+            timers_["Timer_power"]->start();
+    });
 
     QMenu* commands = addMenu("M1", "Commands(&M)");
     addItem(commands, "N13", "Connect big screen server");

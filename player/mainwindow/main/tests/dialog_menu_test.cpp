@@ -1,0 +1,87 @@
+// The schedule dialogs as an operator reaches them: from their menu items, one value changed, OK.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "player/dialogs/adjustlight/adjust_light_form.h"
+#include "player/dialogs/adjustpower/adjust_power_form.h"
+#include "player/foundation/settings/settings_file.h"
+#include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+
+namespace kav::mainwindow {
+namespace {
+
+using testing::MainWindowHarness;
+
+// Triggers menu item `name` and runs `edit` on the modal dialog of type D it opens.
+template <class D>
+bool OpenFromMenu(TMain& window, const char* name, const std::function<void(D&)>& edit) {
+    QAction* item = window.findChild<QAction*>(name);
+    if (item == nullptr) return false;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (auto* d = dynamic_cast<D*>(dialog)) {
+            seen = true;
+            edit(*d);
+        } else if (dialog != nullptr) {
+            dialog->reject();
+        }
+    });
+    item->trigger();
+    return seen;
+}
+
+TEST(DialogMenu, BrightnessDialogStoresTheChangedLevel) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::Tfrm_AdjustLight>(w, "N23", [](kav::dialogs::Tfrm_AdjustLight& d) {
+        d.spnManual->setValue(42);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(h.settings->ManulLightValue, 42);
+    kav::foundation::KavrinovaSettings back;
+    kav::foundation::LoadGlobalSettings(back, h.folder / "KavrinovaConfig.ini");
+    EXPECT_EQ(back.ManulLightValue, 42);
+}
+
+TEST(DialogMenu, PowerDialogStoresTheChangedTime) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::Tfrm_Adjustpower>(w, "N27", [](kav::dialogs::Tfrm_Adjustpower& d) {
+        d.tblTimes->item(0, kav::dialogs::Tfrm_Adjustpower::kOn)->setText("0615");
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(h.settings->TimePower_start[0], "0615");
+    kav::foundation::KavrinovaSettings back;
+    kav::foundation::LoadGlobalSettings(back, h.folder / "KavrinovaConfig.ini");
+    EXPECT_EQ(back.TimePower_start[0], "0615");
+}
+
+TEST(DialogMenu, PowerDialogStaysOpenOnAnInconsistentEntry) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    bool stayedOpen = false;
+    ASSERT_TRUE(
+        OpenFromMenu<kav::dialogs::Tfrm_Adjustpower>(w, "N27", [&](kav::dialogs::Tfrm_Adjustpower& d) {
+            d.tblTimes->item(0, kav::dialogs::Tfrm_Adjustpower::kOn)->setText("2500");
+            QTest::mouseClick(d.btnOK, Qt::LeftButton);
+            stayedOpen = d.isVisible();
+            QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+        }));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(h.prompter->asked().size(), 1u);
+    EXPECT_EQ(h.settings->TimePower_start[0], "0700");
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
