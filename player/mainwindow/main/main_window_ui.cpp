@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/win/gettext.h"
+#include "player/dialogs/about/about_form.h"
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
 #include "player/mainwindow/main/main_window.h"
@@ -216,6 +217,10 @@ void TMain::BuildMenus() {
     connect(addItem(trayMenu_, "N67", "Close"), &QAction::triggered, this, [this] { close(); });
     QMenu* help = addMenu("H1", "Help(&H)");
     addItem(help, "N9", "About(&A)");
+    connect(addItem(help, "LedA1", "Version"), &QAction::triggered, this, [this] {
+        kav::dialogs::Tfrm_About dialog(this);
+        dialog.exec();
+    });
 
     // Opening the File, Edit, Setup or Tools menu refreshes its items, except while all screens play.
     const std::pair<QMenu*, const char*> refreshed[] = {

@@ -322,13 +322,15 @@ PackageDialogOutcome TMain::RunPackageDialog(int opmode, const std::filesystem::
     const std::filesystem::path projectRoot = kav::model::CurrentAppContext().ProjectFolderPath();
     kav::dialogs::PackageSource source;
     if (opmode == 0) {
-        source.document = ParseProjectText(project_->BuildProjectStream()).value_or(kav::model::Json::object());
+        source.document =
+            ParseProjectText(project_->BuildProjectStream()).value_or(kav::model::Json::object());
         source.baseFolder = project_->CurrentProjectPath().parent_path();
         const auto id = source.document.find("Proid");
         if (id != source.document.end() && id->is_string() && kav::win::IsGuidText(id->get<std::string>()))
             source.sideFolder = projectRoot / id->get<std::string>();
     }
-    kav::dialogs::RunPackageDialog(this, *prompter_, opmode, bakfilename, std::move(source), projectRoot, status);
+    kav::dialogs::RunPackageDialog(this, *prompter_, opmode, bakfilename, std::move(source), projectRoot,
+                                   status);
     return PackageDialogOutcome::Finished;
 }
 

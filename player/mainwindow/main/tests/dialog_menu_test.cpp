@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -11,9 +12,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "player/dialogs/about/about_form.h"
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
 #include "player/foundation/settings/settings_file.h"
+#include "player/foundation/shared/version_text.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 
@@ -81,6 +84,18 @@ TEST(DialogMenu, PowerDialogStaysOpenOnAnInconsistentEntry) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(h.prompter->asked().size(), 1u);
     EXPECT_EQ(h.settings->TimePower_start[0], "0700");
+}
+
+TEST(DialogMenu, VersionDialogShowsTheProgramVersion) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    std::string shown;
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::Tfrm_About>(w, "LedA1", [&shown](kav::dialogs::Tfrm_About& d) {
+        shown = d.lblVersion->text().toStdString();
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(shown, kav::dialogs::AboutText(kav::foundation::GetExeVersionText()));
+    EXPECT_NE(shown.find("Version "), std::string::npos);
 }
 
 }  // namespace
