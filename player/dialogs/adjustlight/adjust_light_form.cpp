@@ -11,16 +11,11 @@
 #include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
+#include "player/dialogs/formkit/form_kit.h"
 
 namespace kav::dialogs {
 
 using kav::win::_;
-
-namespace {
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-}  // namespace
 
 Tfrm_AdjustLight::Tfrm_AdjustLight(foundation::KavrinovaSettings& settings, std::filesystem::path file,
                                    win::Prompter& prompter, QWidget* parent)
@@ -47,22 +42,15 @@ Tfrm_AdjustLight::Tfrm_AdjustLight(foundation::KavrinovaSettings& settings, std:
     tblTimes->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < tblTimes->rowCount(); ++row) {
         const LightSlot& slot = schedule.entries[static_cast<size_t>(row)];
-        auto* use = new QTableWidgetItem;
-        use->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        use->setCheckState(slot.check ? Qt::Checked : Qt::Unchecked);
-        tblTimes->setItem(row, kUse, use);
+        tblTimes->setItem(row, kUse, NewCheckItem(slot.check));
         tblTimes->setItem(row, kTime, new QTableWidgetItem(Q(slot.time)));
         tblTimes->setItem(row, kLevel, new QTableWidgetItem(QString::number(slot.value)));
     }
     layout->addWidget(tblTimes);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(Q(_("OK")), this);
-    btnCancel = new QPushButton(Q(_("Cancel")), this);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = AddOkCancelRow(this, layout);
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
     stbStatus = new QStatusBar(this);
     layout->addWidget(stbStatus);
     connect(btnOK, &QPushButton::clicked, this, &Tfrm_AdjustLight::btnOKClick);
@@ -87,7 +75,7 @@ LightSchedule Tfrm_AdjustLight::Current() const {
 void Tfrm_AdjustLight::btnOKClick() {
     const LightSchedule schedule = Current();
     if (const auto fault = CheckLightSchedule(schedule)) {
-        prompter_.Ask({*fault, _("Prompt"), win::PromptButtons::Ok, win::PromptIcon::Warning});
+        ShowEntryFault(prompter_, *fault);
         return;
     }
     try {
@@ -95,8 +83,7 @@ void Tfrm_AdjustLight::btnOKClick() {
         stbStatus->showMessage(Q(shown));
         if (showStatus && !shown.empty()) showStatus(shown);
     } catch (const std::exception& error) {
-        prompter_.Ask({_("The settings could not be saved: ") + error.what(), _("Prompt"),
-                       win::PromptButtons::Ok, win::PromptIcon::Error});
+        ShowSaveFailure(prompter_, error);
         return;
     }
     accept();

@@ -11,16 +11,11 @@
 #include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
+#include "player/dialogs/formkit/form_kit.h"
 
 namespace kav::dialogs {
 
 using kav::win::_;
-
-namespace {
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-}  // namespace
 
 Tfrm_Adjustpower::Tfrm_Adjustpower(foundation::KavrinovaSettings& settings, std::filesystem::path file,
                                    win::Prompter& prompter, QWidget* parent)
@@ -41,10 +36,7 @@ Tfrm_Adjustpower::Tfrm_Adjustpower(foundation::KavrinovaSettings& settings, std:
     tblTimes->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < tblTimes->rowCount(); ++row) {
         const PowerSlot& slot = p.entries[static_cast<size_t>(row)];
-        auto* use = new QTableWidgetItem;
-        use->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        use->setCheckState(slot.check ? Qt::Checked : Qt::Unchecked);
-        tblTimes->setItem(row, kUse, use);
+        tblTimes->setItem(row, kUse, NewCheckItem(slot.check));
         tblTimes->setItem(row, kOn, new QTableWidgetItem(Q(slot.start)));
         tblTimes->setItem(row, kOff, new QTableWidgetItem(Q(slot.end)));
     }
@@ -72,13 +64,9 @@ Tfrm_Adjustpower::Tfrm_Adjustpower(foundation::KavrinovaSettings& settings, std:
     }
     layout->addLayout(days);
 
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(Q(_("OK")), this);
-    btnCancel = new QPushButton(Q(_("Cancel")), this);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = AddOkCancelRow(this, layout);
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &Tfrm_Adjustpower::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -104,14 +92,13 @@ PowerSchedule Tfrm_Adjustpower::Current() const {
 void Tfrm_Adjustpower::btnOKClick() {
     const PowerSchedule p = Current();
     if (const auto fault = CheckPowerSchedule(p)) {
-        prompter_.Ask({*fault, _("Prompt"), win::PromptButtons::Ok, win::PromptIcon::Warning});
+        ShowEntryFault(prompter_, *fault);
         return;
     }
     try {
         ApplyPowerSchedule(p, settings_, file_);
     } catch (const std::exception& error) {
-        prompter_.Ask({_("The settings could not be saved: ") + error.what(), _("Prompt"),
-                       win::PromptButtons::Ok, win::PromptIcon::Error});
+        ShowSaveFailure(prompter_, error);
         return;
     }
     accept();

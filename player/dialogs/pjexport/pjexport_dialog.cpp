@@ -7,16 +7,11 @@
 #include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
+#include "player/dialogs/formkit/form_kit.h"
 
 namespace kav::dialogs {
 
 using kav::win::_;
-
-namespace {
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-}  // namespace
 
 Tfrmpjexport::Tfrmpjexport(win::Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter) {
     setObjectName("frmpjexport");
