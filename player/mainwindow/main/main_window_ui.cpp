@@ -1,6 +1,7 @@
 // The main window's widgets: tool bar, main menu, screen tabs, property-frame pages, status bar and
 // timers, with the object names the rest of the program and the tests find them by.
 #include <QAction>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "player/dialogs/about/about_form.h"
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
+#include "player/dialogs/info/info_form.h"
 #include "player/mainwindow/main/main_window.h"
 
 namespace kav::mainwindow {
@@ -204,6 +206,27 @@ void TMain::BuildMenus() {
     QMenu* tools = addMenu("T1", "Tools(&T)");
     connect(addItem(tools, "m1", "Mouse Position"), &QAction::triggered, this, [this] { m1Click(); });
     addItem(tools, "N2G1", "Grid Test");
+    connect(addItem(tools, "Notificationmanagement1", "Notification management"), &QAction::triggered, this,
+            [this] {
+                // The forms carry no meta-object of their own: look them up by object name.
+                if (auto* open = dynamic_cast<kav::dialogs::TfrmInfo*>(findChild<QWidget*>("frmInfo"))) {
+                    open->raise();
+                    open->activateWindow();
+                    return;
+                }
+                auto* info =
+                    new kav::dialogs::TfrmInfo(settings_, services_.startup.settingsIni, *prompter_, this);
+                info->setAttribute(Qt::WA_DeleteOnClose);
+                for (const auto& screen : settings_.screens)
+                    info->ComboBox1->addItem(Q(screen.iname));
+                info->playOn = [this](int32_t i) {
+                    if (auto* render = playWindows_.gscreenrender(i)) render->playnotifi_info();
+                };
+                info->stopOn = [this](int32_t i) {
+                    if (auto* render = playWindows_.gscreenrender(i)) render->stopnotifi_info();
+                };
+                info->show();
+            });
 
     addMenu("L1", "Languages(&L)");
 

@@ -318,7 +318,7 @@ int TMain::ShowLostFiles(const std::filesystem::path& projet,
 
 PackageDialogOutcome TMain::RunPackageDialog(int opmode, const std::filesystem::path& bakfilename,
                                              timportfile_status& status) {
-    if (findChild<kav::dialogs::Tfrmpjexport*>() != nullptr) return PackageDialogOutcome::AlreadyOpen;
+    if (findChild<QDialog*>("frmpjexport") != nullptr) return PackageDialogOutcome::AlreadyOpen;
     const std::filesystem::path projectRoot = kav::model::CurrentAppContext().ProjectFolderPath();
     kav::dialogs::PackageSource source;
     if (opmode == 0) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -15,6 +16,7 @@
 #include "player/dialogs/about/about_form.h"
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
+#include "player/dialogs/info/info_form.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/shared/version_text.h"
 #include "player/mainwindow/main/main_window.h"
@@ -96,6 +98,35 @@ TEST(DialogMenu, VersionDialogShowsTheProgramVersion) {
     }));
     EXPECT_EQ(shown, kav::dialogs::AboutText(kav::foundation::GetExeVersionText()));
     EXPECT_NE(shown.find("Version "), std::string::npos);
+}
+
+TEST(DialogMenu, NotificationWindowSavesTheBannerTextOnPlay) {
+    MainWindowHarness h(2);
+    TMain& w = h.Create();
+    QAction* item = w.findChild<QAction*>("Notificationmanagement1");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    auto* info = dynamic_cast<kav::dialogs::TfrmInfo*>(w.findChild<QWidget*>("frmInfo"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->ComboBox1->count(), 2);
+    EXPECT_EQ(info->ComboBox1->itemText(1).toStdString(), h.settings->screens[1].iname);
+    item->trigger();  // a second open brings the same window up
+    EXPECT_EQ(w.findChildren<QWidget*>("frmInfo").size(), 1);
+
+    info->ComboBox1->setCurrentIndex(1);
+    info->edtText->setText("Closing at six");
+    QTest::mouseClick(info->btnPlay, Qt::LeftButton);
+    EXPECT_EQ(h.settings->notification.p_text, "Closing at six");
+    kav::foundation::KavrinovaSettings back;
+    kav::foundation::LoadNotificationSettings(back, h.folder / "KavrinovaConfig.ini");
+    EXPECT_EQ(back.notification.p_text, "Closing at six");
+    EXPECT_EQ(back.notification.p_windowid, 1);
+
+    info->edtText->clear();  // an empty text is refused and not stored
+    QTest::mouseClick(info->btnPlay, Qt::LeftButton);
+    EXPECT_EQ(h.prompter->asked().size(), 1u);
+    EXPECT_EQ(h.settings->notification.p_text, "Closing at six");
+    info->close();
 }
 
 }  // namespace
