@@ -29,6 +29,10 @@ void BindLibraryServices(kav::foundation::ConfigLibraryBinding& binding, MainWin
     auto operations =
         std::make_shared<kav::foundation::OperatorOperations>(tunora, binding.host(), std::move(environment));
     services.sendCardLinkText = [operations] { return operations->GetSendCardLinkText(); };
+    if (tunora != nullptr)
+        services.sendManualBrightness = [operations](int32_t level) {
+            return operations->SendManualBrightness(level);
+        };
     services.freeTestPatternLibrary = [&binding] { binding.FreeTestPatternLibrary(); };
     services.tunora = tunora;
     services.host = &binding.host();

@@ -42,6 +42,9 @@ struct MainWindowServices {
     std::function<void(int)> exitProcess;
     // The sending-card link text from the configuration library; null when the library is not loaded.
     std::function<std::string()> sendCardLinkText;
+    // Sends a manual brightness level through the configuration library and returns the result text;
+    // null when the library is not loaded.
+    std::function<std::string(int32_t level)> sendManualBrightness;
     // The missing-files dialog; null: the dialog on the screen. Answers kLostDeleteOpen, kLostDirectOpen
     // or kLostCancel.
     std::function<int(const std::filesystem::path& projet, std::span<const std::vector<std::string>> lists)>

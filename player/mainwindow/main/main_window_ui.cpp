@@ -1,6 +1,7 @@
 // The main window's widgets: tool bar, main menu, screen tabs, property-frame pages, status bar and
 // timers, with the object names the rest of the program and the tests find them by.
 #include <QAction>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -13,9 +14,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/win/gettext.h"
 #include "player/mainwindow/languages/languages.h"
+#include "player/dialogs/about/about_form.h"
+#include "player/dialogs/adjustlight/adjust_light_form.h"
+#include "player/dialogs/adjustpower/adjust_power_form.h"
+#include "player/dialogs/info/info_form.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 
@@ -145,6 +151,10 @@ void TMain::BuildMenus() {
     addItem(file, "O2", "Open program files(&O)");
     addItem(file, "N4", "Save program files(&S)");
     addItem(file, "A1", "Save as program files(&A)");
+    connect(addItem(file, "Import1", "Import program package"), &QAction::triggered, this,
+            [this] { project_->Import1Click(); });
+    connect(addItem(file, "EXport1", "Export program package"), &QAction::triggered, this,
+            [this] { project_->EXport1Click(); });
     QMenu* recent = file->addMenu(Q(_("Recent Files(&F)")));
     recent->setObjectName("N57");
     menuItems_["N57"] = recent->menuAction();
@@ -187,6 +197,22 @@ void TMain::BuildMenus() {
     addItem(control, "unblankscreen1", "Display Frame/Voice On");
     addItem(control, "Screencorrecttime1", "Screen correct time")->setVisible(false);
     addItem(control, "TMeiI_Sensor", "Sensor State");
+    connect(addItem(control, "N23", "Screen Brightness"), &QAction::triggered, this, [this] {
+        timers_["Timer_light"]->stop();
+        kav::dialogs::Tfrm_AdjustLight dialog(settings_, services_.startup.settingsIni, *prompter_, this);
+        dialog.send = services_.sendManualBrightness;
+        dialog.showStatus = [this](const std::string& text) { statusBar()->showMessage(Q(text)); };
+        dialog.exec();
+        if (settings_.LightMode == 1 && settings_.lightList.size() >= 2) timers_["Timer_light"]->start();
+    });
+    connect(addItem(control, "N27", "Screen timing Power"), &QAction::triggered, this, [this] {
+        timers_["Timer_power"]->stop();
+        kav::dialogs::Tfrm_Adjustpower dialog(settings_, services_.startup.settingsIni, *prompter_, this);
+        dialog.exec();
+        const auto& used = settings_.TimePowerCheck;
+        if (settings_.PowerMode == 1 && std::find(used.begin(), used.end(), true) != used.end())
+            timers_["Timer_power"]->start();
+    });
 
     QMenu* commands = addMenu("M1", "Commands(&M)");
     addItem(commands, "N13", "Connect big screen server");
@@ -202,6 +228,27 @@ void TMain::BuildMenus() {
     addItem(tools, "N2G1", "Grid Test");
     addItem(tools, "N34", "Color Test");
     addItem(tools, "powerpointplay1", "Powerpoint play");
+    connect(addItem(tools, "Notificationmanagement1", "Notification management"), &QAction::triggered, this,
+            [this] {
+                // The forms carry no meta-object of their own: look them up by object name.
+                if (auto* open = dynamic_cast<kav::dialogs::TfrmInfo*>(findChild<QWidget*>("frmInfo"))) {
+                    open->raise();
+                    open->activateWindow();
+                    return;
+                }
+                auto* info =
+                    new kav::dialogs::TfrmInfo(settings_, services_.startup.settingsIni, *prompter_, this);
+                info->setAttribute(Qt::WA_DeleteOnClose);
+                for (const auto& screen : settings_.screens)
+                    info->ComboBox1->addItem(Q(screen.iname));
+                info->playOn = [this](int32_t i) {
+                    if (auto* render = playWindows_.gscreenrender(i)) render->playnotifi_info();
+                };
+                info->stopOn = [this](int32_t i) {
+                    if (auto* render = playWindows_.gscreenrender(i)) render->stopnotifi_info();
+                };
+                info->show();
+            });
 
     QMenu* languages = addMenu("N18", "Languages(&L)");
     for (const LanguageEntry& entry : LanguageTable()) {
@@ -221,6 +268,10 @@ void TMain::BuildMenus() {
     connect(addItem(trayMenu_, "N67", "Close"), &QAction::triggered, this, [this] { close(); });
     QMenu* help = addMenu("H1", "Help(&H)");
     addItem(help, "N9", "About(&A)");
+    connect(addItem(help, "LedA1", "Version"), &QAction::triggered, this, [this] {
+        kav::dialogs::Tfrm_About dialog(this);
+        dialog.exec();
+    });
 
     // Opening the File, Edit, Setup or Tools menu refreshes its items, except while all screens play.
     const std::pair<QMenu*, const char*> refreshed[] = {

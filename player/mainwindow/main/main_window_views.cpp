@@ -14,8 +14,12 @@
 #include <system_error>
 
 #include "platform/win/gettext.h"
+#include "platform/win/guid.h"
 #include "player/dialogs/lostproject/lost_project_dialog.h"
+#include "player/dialogs/pjexport/pjexport_dialog.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/project/project_text.h"
+#include "player/model/core/app_context.h"
 
 namespace kav::mainwindow {
 
@@ -312,9 +316,22 @@ int TMain::ShowLostFiles(const std::filesystem::path& projet,
     return kav::dialogs::ShowLostProjectFiles(this, projet, showmslist);
 }
 
-PackageDialogOutcome TMain::RunPackageDialog(int /*opmode*/, const std::filesystem::path& /*bakfilename*/,
-                                             timportfile_status& /*status*/) {
-    return PackageDialogOutcome::NotAvailable;
+PackageDialogOutcome TMain::RunPackageDialog(int opmode, const std::filesystem::path& bakfilename,
+                                             timportfile_status& status) {
+    if (findChild<QDialog*>("frmpjexport") != nullptr) return PackageDialogOutcome::AlreadyOpen;
+    const std::filesystem::path projectRoot = kav::model::CurrentAppContext().ProjectFolderPath();
+    kav::dialogs::PackageSource source;
+    if (opmode == 0) {
+        source.document =
+            ParseProjectText(project_->BuildProjectStream()).value_or(kav::model::Json::object());
+        source.baseFolder = project_->CurrentProjectPath().parent_path();
+        const auto id = source.document.find("Proid");
+        if (id != source.document.end() && id->is_string() && kav::win::IsGuidText(id->get<std::string>()))
+            source.sideFolder = projectRoot / id->get<std::string>();
+    }
+    kav::dialogs::RunPackageDialog(this, *prompter_, opmode, bakfilename, std::move(source), projectRoot,
+                                   status);
+    return PackageDialogOutcome::Finished;
 }
 
 void TMain::SetCaption(const std::string& caption) {

@@ -184,6 +184,12 @@ void ProjectFile::Import1Click() {
     timportfile_status status;
     if (env_.ui->RunPackageDialog(1, *chosen, status) != PackageDialogOutcome::Finished) return;
     if (status.errorfile || status.Illegalexit) return;
+    // The open project is replaced below: keep a copy of it first.
+    if (!Tm_probkupTimer()) {
+        env_.ui->prompter().Ask({_("The open project could not be backed up; the package was not opened."),
+                                 _("Prompt"), kav::win::PromptButtons::Ok, kav::win::PromptIcon::Error});
+        return;
+    }
     const fs::path unpacked = status.returnfilename;
     bool opened = false;
     try {

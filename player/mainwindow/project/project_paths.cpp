@@ -1,6 +1,7 @@
 #include "player/mainwindow/project/project_file.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/win/atomic_file.h"
@@ -33,26 +34,23 @@ std::string CompleteProjectFileName(std::string name) {
     return name;
 }
 
-void modifypropath(const fs::path& fname, const fs::path& folder) {
-    std::optional<Json> document = ReadProjectFile(fname);
-    if (!document || !document->is_object())
-        throw std::runtime_error("Not a project file: " + fname.string());
-    const auto absolute = [&folder](Json& object, std::string_view key) {
+void ForEachFileReference(Json& document, const std::function<void(Json& value)>& visit) {
+    const auto reference = [&visit](Json& object, std::string_view key) {
         if (!object.is_object()) return;
         auto it = object.find(key);
         if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return;
-        *it = InsideFolder(folder, it->get<std::string>()).string();
+        visit(*it);
     };
-    const int count = ReadInt(*document, "ScreenCount");
-    Json* screens = ArrayMember(*document, "Screen");
+    const int count = ReadInt(document, "ScreenCount");
+    Json* screens = ArrayMember(document, "Screen");
     for (int i = 0; screens != nullptr && i < count && static_cast<size_t>(i) < screens->size(); ++i) {
         Json& screen = (*screens)[static_cast<size_t>(i)];
         if (Json* playlist = ArrayMember(screen, "playlist")) {
             for (Json& program : *playlist) {
-                absolute(program, "Pro_PlayBackPicFileName");
+                reference(program, "Pro_PlayBackPicFileName");
                 if (Json* music = ArrayMember(program, "Pro_BackMusicList")) {
                     for (Json& entry : *music)
-                        absolute(entry, "BackMusicFilename");
+                        reference(entry, "BackMusicFilename");
                 }
             }
         }
@@ -63,15 +61,24 @@ void modifypropath(const fs::path& fname, const fs::path& folder) {
             Json* elements = ArrayMember(area, "ElementC_ElementList");
             if (elements == nullptr || elements->empty()) continue;
             if (type == "datetime" || type == "timer") {
-                absolute((*elements)[0], "Element_BkPicName");
+                reference((*elements)[0], "Element_BkPicName");
             } else if (type != "videocard") {
                 for (Json& element : *elements) {
-                    absolute(element, "Element_RealName");
-                    absolute(element, "Element_BkPicName");
+                    reference(element, "Element_RealName");
+                    reference(element, "Element_BkPicName");
                 }
             }
         }
     }
+}
+
+void modifypropath(const fs::path& fname, const fs::path& folder) {
+    std::optional<Json> document = ReadProjectFile(fname);
+    if (!document || !document->is_object())
+        throw std::runtime_error("Not a project file: " + fname.string());
+    ForEachFileReference(*document, [&folder](Json& value) {
+        value = InsideFolder(folder, value.get<std::string>()).string();
+    });
     kav::win::WriteFileAtomically(fname, ProjectFileText(*document));
 }
 

@@ -389,6 +389,8 @@ TEST_F(ProjectCommandsTest, ImportAndExport) {
     for (const auto& c : cases) {
         kav::testing::WriteFileText(unpacked, ProjectFileText(document));
         Project().SetCurrentProjectPath({});
+        const std::filesystem::path backup = Project().BackupPath();
+        std::filesystem::remove(backup);
         ui.packageOutcome = c.outcome;
         ui.packageStatus = c.status;
         ui.prompts.Queue(PromptResult::Yes);
@@ -399,6 +401,8 @@ TEST_F(ProjectCommandsTest, ImportAndExport) {
         EXPECT_EQ(ui.packageCalls.back(), (std::pair<int, std::filesystem::path>{1, home / "in.pkgqy"}))
             << c.name;
         EXPECT_EQ(Project().CurrentProjectPath(), c.opens ? unpacked : std::filesystem::path()) << c.name;
+        // The project an import replaces is kept as the backup first; nothing is written otherwise.
+        EXPECT_EQ(std::filesystem::exists(backup), c.opens) << c.name;
     }
     // The opened project found its file through the made-absolute path: no lost-file dialog.
     EXPECT_TRUE(ui.lostShown.empty());

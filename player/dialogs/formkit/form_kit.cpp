@@ -1,0 +1,39 @@
+#include "player/dialogs/formkit/form_kit.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QTableWidgetItem>
+
+#include "platform/win/gettext.h"
+
+namespace kav::dialogs {
+
+using kav::win::_;
+
+OkCancelButtons AddOkCancelRow(QWidget* owner, QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    OkCancelButtons buttons{new QPushButton(Q(_("OK")), owner), new QPushButton(Q(_("Cancel")), owner)};
+    row->addStretch(1);
+    row->addWidget(buttons.ok);
+    row->addWidget(buttons.cancel);
+    layout->addLayout(row);
+    return buttons;
+}
+
+QTableWidgetItem* NewCheckItem(bool checked) {
+    auto* item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
+void ShowEntryFault(win::Prompter& prompter, const std::string& fault) {
+    prompter.Ask({fault, _("Prompt"), win::PromptButtons::Ok, win::PromptIcon::Warning});
+}
+
+void ShowSaveFailure(win::Prompter& prompter, const std::exception& error) {
+    prompter.Ask({_("The settings could not be saved: ") + error.what(), _("Prompt"), win::PromptButtons::Ok,
+                  win::PromptIcon::Error});
+}
+
+}  // namespace kav::dialogs

@@ -1,0 +1,73 @@
+#include "player/dialogs/pjexport/pjexport_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "testing/temp_program_folder.h"
+
+namespace kav::dialogs {
+namespace {
+
+namespace fs = std::filesystem;
+using kav::testing::ReadFileText;
+using kav::testing::TempDir;
+using kav::testing::WriteFileText;
+
+constexpr const char* kProid = "{0B3A0C51-7E42-4B8E-9F1A-2C5D8E7B4A10}";
+
+TEST(PackageDialog, ExportsAndImportsThroughTheDialog) {
+    TempDir dir;
+    WriteFileText(dir / "pic.png", "picture bytes");
+    PackageSource source;
+    source.document = {
+        {"ScreenCount", 1},
+        {"Proid", kProid},
+        {"Screen",
+         {{{"elementlist",
+            {{{"ElementC_Type", "picture"},
+              {"ElementC_ElementList", {{{"Element_RealName", (dir / "pic.png").string()}}}}}}}}}}};
+    source.baseFolder = dir.path();
+    win::ScriptedPrompter prompter;
+    std::vector<int> told;
+    mainwindow::timportfile_status status;
+    RunPackageDialog(nullptr, prompter, 0, dir / "a.pkgqy", source, {}, status,
+                     [&told](int opmode) { told.push_back(opmode); });
+    EXPECT_TRUE(fs::exists(dir / "a.pkgqy"));
+    EXPECT_FALSE(status.errorfile);
+
+    RunPackageDialog(nullptr, prompter, 1, dir / "a.pkgqy", {}, dir / "Project", status,
+                     [&told](int opmode) { told.push_back(opmode); });
+    EXPECT_FALSE(status.errorfile);
+    EXPECT_FALSE(status.Illegalexit);
+    EXPECT_EQ(fs::path(status.returnfilename), dir / "Project" / kProid / "backup.qy");
+    EXPECT_EQ(ReadFileText(dir / "Project" / kProid / "pic.png"), "picture bytes");
+    EXPECT_EQ(told, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST(PackageDialog, FailedImportSaysWhyAndSetsErrorfile) {
+    TempDir dir;
+    WriteFileText(dir / "bad.pkgqy", "not a package");
+    win::ScriptedPrompter prompter;
+    mainwindow::timportfile_status status;
+    RunPackageDialog(nullptr, prompter, 1, dir / "bad.pkgqy", {}, dir / "Project", status);
+    EXPECT_TRUE(status.errorfile);
+    EXPECT_TRUE(status.returnfilename.empty());
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_NE(prompter.asked()[0].text.find("Not a program package"), std::string::npos);
+}
+
+TEST(PackageDialog, CancelBeforeStartIsAnIllegalExit) {
+    win::ScriptedPrompter prompter;
+    Tfrmpjexport dialog(prompter);
+    dialog.opmode = 1;
+    dialog.show();
+    QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    EXPECT_TRUE(dialog.status.Illegalexit);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+}  // namespace
+}  // namespace kav::dialogs

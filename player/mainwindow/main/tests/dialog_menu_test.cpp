@@ -1,0 +1,133 @@
+// The schedule dialogs as an operator reaches them: from their menu items, one value changed, OK.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "player/dialogs/about/about_form.h"
+#include "player/dialogs/adjustlight/adjust_light_form.h"
+#include "player/dialogs/adjustpower/adjust_power_form.h"
+#include "player/dialogs/info/info_form.h"
+#include "player/foundation/settings/settings_file.h"
+#include "player/foundation/shared/version_text.h"
+#include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+
+namespace kav::mainwindow {
+namespace {
+
+using testing::MainWindowHarness;
+
+// Triggers menu item `name` and runs `edit` on the modal dialog of type D it opens.
+template <class D>
+bool OpenFromMenu(TMain& window, const char* name, const std::function<void(D&)>& edit) {
+    QAction* item = window.findChild<QAction*>(name);
+    if (item == nullptr) return false;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (auto* d = dynamic_cast<D*>(dialog)) {
+            seen = true;
+            edit(*d);
+        } else if (dialog != nullptr) {
+            dialog->reject();
+        }
+    });
+    item->trigger();
+    return seen;
+}
+
+TEST(DialogMenu, BrightnessDialogStoresTheChangedLevel) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::Tfrm_AdjustLight>(w, "N23", [](kav::dialogs::Tfrm_AdjustLight& d) {
+        d.spnManual->setValue(42);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(h.settings->ManulLightValue, 42);
+    kav::foundation::KavrinovaSettings back;
+    kav::foundation::LoadGlobalSettings(back, h.folder / "KavrinovaConfig.ini");
+    EXPECT_EQ(back.ManulLightValue, 42);
+}
+
+TEST(DialogMenu, PowerDialogStoresTheChangedTime) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::Tfrm_Adjustpower>(w, "N27", [](kav::dialogs::Tfrm_Adjustpower& d) {
+        d.tblTimes->item(0, kav::dialogs::Tfrm_Adjustpower::kOn)->setText("0615");
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(h.settings->TimePower_start[0], "0615");
+    kav::foundation::KavrinovaSettings back;
+    kav::foundation::LoadGlobalSettings(back, h.folder / "KavrinovaConfig.ini");
+    EXPECT_EQ(back.TimePower_start[0], "0615");
+}
+
+TEST(DialogMenu, PowerDialogStaysOpenOnAnInconsistentEntry) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    bool stayedOpen = false;
+    ASSERT_TRUE(
+        OpenFromMenu<kav::dialogs::Tfrm_Adjustpower>(w, "N27", [&](kav::dialogs::Tfrm_Adjustpower& d) {
+            d.tblTimes->item(0, kav::dialogs::Tfrm_Adjustpower::kOn)->setText("2500");
+            QTest::mouseClick(d.btnOK, Qt::LeftButton);
+            stayedOpen = d.isVisible();
+            QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+        }));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(h.prompter->asked().size(), 1u);
+    EXPECT_EQ(h.settings->TimePower_start[0], "0700");
+}
+
+TEST(DialogMenu, VersionDialogShowsTheProgramVersion) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    std::string shown;
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::Tfrm_About>(w, "LedA1", [&shown](kav::dialogs::Tfrm_About& d) {
+        shown = d.lblVersion->text().toStdString();
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(shown, kav::dialogs::AboutText(kav::foundation::GetExeVersionText()));
+    EXPECT_NE(shown.find("Version "), std::string::npos);
+}
+
+TEST(DialogMenu, NotificationWindowSavesTheBannerTextOnPlay) {
+    MainWindowHarness h(2);
+    TMain& w = h.Create();
+    QAction* item = w.findChild<QAction*>("Notificationmanagement1");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    auto* info = dynamic_cast<kav::dialogs::TfrmInfo*>(w.findChild<QWidget*>("frmInfo"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->ComboBox1->count(), 2);
+    EXPECT_EQ(info->ComboBox1->itemText(1).toStdString(), h.settings->screens[1].iname);
+    item->trigger();  // a second open brings the same window up
+    EXPECT_EQ(w.findChildren<QWidget*>("frmInfo").size(), 1);
+
+    info->ComboBox1->setCurrentIndex(1);
+    info->edtText->setText("Closing at six");
+    QTest::mouseClick(info->btnPlay, Qt::LeftButton);
+    EXPECT_EQ(h.settings->notification.p_text, "Closing at six");
+    kav::foundation::KavrinovaSettings back;
+    kav::foundation::LoadNotificationSettings(back, h.folder / "KavrinovaConfig.ini");
+    EXPECT_EQ(back.notification.p_text, "Closing at six");
+    EXPECT_EQ(back.notification.p_windowid, 1);
+
+    info->edtText->clear();  // an empty text is refused and not stored
+    QTest::mouseClick(info->btnPlay, Qt::LeftButton);
+    EXPECT_EQ(h.prompter->asked().size(), 1u);
+    EXPECT_EQ(h.settings->notification.p_text, "Closing at six");
+    info->close();
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
