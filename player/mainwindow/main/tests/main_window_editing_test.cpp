@@ -1,0 +1,93 @@
+// The editing commands as a user reaches them: the second tool bar's buttons on the offscreen
+// platform, then the project saved and opened again.
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/core/element_container.h"
+
+namespace kav::mainwindow {
+namespace {
+
+using testing::MainWindowHarness;
+
+// The texts of the screen's tree view, indented by level, as the user sees them.
+std::vector<std::string> ViewLines(QTreeWidget* view) {
+    std::vector<std::string> lines;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int level) {
+        lines.push_back(std::string(static_cast<size_t>(level) * 2, ' ') + item->text(0).toStdString());
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), level + 1);
+    };
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        walk(view->topLevelItem(i), 0);
+    return lines;
+}
+
+TEST(MainWindowEditingTest, ProgramAndTextAreaAddedByButtonsSurviveSaveAndReopen) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    ASSERT_EQ(view->topLevelItemCount(), 1);
+    // A new project selects its first program: the area buttons are enabled, Up and Down are not.
+    EXPECT_TRUE(w.Button("Ttb_txt")->isEnabled());
+    EXPECT_FALSE(w.Button("Ttb_up")->isEnabled());
+
+    w.Button("Ttb_program")->click();
+    EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Program Page-2");
+    EXPECT_TRUE(w.Button("Ttb_up")->isEnabled());
+    w.Button("Ttb_txt")->click();
+    EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Text-1");
+    EXPECT_FALSE(w.Button("Ttb_top")->isEnabled());
+    EXPECT_TRUE(w.Button("Ttb_paste")->isEnabled() == false);
+    auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
+    ASSERT_EQ(programs.size(), 2u);
+    ASSERT_EQ(programs[1]->fPlayAreaList.size(), 1u);
+    EXPECT_EQ(programs[1]->fPlayAreaList[0]->ElementType(), "text");
+    EXPECT_EQ(programs[1]->fPlayAreaList[0]->PName(), "Text-1");
+
+    // Copy the area and paste it into the same program.
+    w.Button("Ttb_copy")->click();
+    EXPECT_TRUE(w.Button("Ttb_paste")->isEnabled());
+    w.Button("Ttb_paste")->click();
+    EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Copy Text-1");
+    EXPECT_TRUE(w.Button("Ttb_bottom")->isEnabled());
+
+    const std::vector<std::string> before = ViewLines(view);
+    EXPECT_EQ(before, (std::vector<std::string>{"LED1", "  Program Page-1", "  Program Page-2", "    Text-1",
+                                                "    Copy Text-1"}));
+    const std::filesystem::path saved = h.folder / "edited.qy";
+    w.project().WriteProjectFile(saved);
+
+    w.project().NewProjectBare();
+    ASSERT_NE(ViewLines(view), before);
+    ASSERT_TRUE(w.project().OpenProjectPath(saved));
+    EXPECT_EQ(ViewLines(view), before);
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_EQ(programs[1]->fPlayAreaList.size(), 2u);
+}
+
+TEST(MainWindowEditingTest, DeleteAsksFirstAndCancelKeepsTheNode) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    w.Button("Ttb_txt")->click();
+    h.prompter->Queue(kav::win::PromptResult::Cancel);
+    w.Button("Ttb_delete")->click();
+    EXPECT_EQ(w.Tree(0).Root()->Child(0)->Count(), 1);
+    EXPECT_EQ(h.prompter->asked().back().text, "Continue to delete this item?");
+    h.prompter->Queue(kav::win::PromptResult::Ok);
+    w.Button("Ttb_delete")->click();
+    EXPECT_EQ(w.Tree(0).Root()->Child(0)->Count(), 0);
+    EXPECT_EQ(ViewLines(w.ScreenTree(0)), (std::vector<std::string>{"LED1", "  Program Page-1"}));
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
