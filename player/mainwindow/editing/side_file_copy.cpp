@@ -47,7 +47,8 @@ std::optional<std::string> SideFileTransaction::Stage(const std::vector<SideFile
     for (const SideFileCopy& copy : copies) {
         if (!Inside(copy.from) || !Inside(copy.to)) {
             Rollback();
-            return "Side file outside the work folders: " + (Inside(copy.from) ? copy.to : copy.from).string();
+            return "Side file outside the work folders: " +
+                   (Inside(copy.from) ? copy.to : copy.from).string();
         }
         std::error_code error;
         if (!fs::exists(copy.from, error)) continue;

@@ -7,6 +7,7 @@
 #include "platform/win/gettext.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/editing/side_file_copy.h"
+#include "player/mainwindow/project/project_text.h"
 #include "player/model/copy/copy_area_element.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/element_container.h"
@@ -58,6 +59,7 @@ SideExtensions SideExtensionsOf(std::string_view type) {
 struct ElementPlan {
     TElement* source;
     std::string newId;
+    std::string object;  // the source's stored object, taken before anything changes
 };
 
 struct AreaPlan {
@@ -86,18 +88,20 @@ std::vector<SideFileCopy> SideCopiesOf(const std::vector<AreaPlan>& areas) {
 
 // Copies the element's stored properties through its project object, giving the copy its own id, its
 // parent id and its own content file.
-void CopyElementInto(TElement& source, TElement& target, const std::string& parentId) {
-    std::string text;
-    source.SaveElement(text);
+void CopyElementInto(const ElementPlan& plan, TElement& target, const std::string& parentId) {
+    TElement& source = *plan.source;
+    const std::string& text = plan.object;
     if (text.empty()) return;
-    Json object = Json::parse(text, nullptr, false);
-    if (!object.is_object()) return;
+    std::optional<Json> parsed = ParseProjectText(text);
+    if (!parsed || !parsed->is_object()) return;
+    Json& object = *parsed;
     const std::string id = target.Uniqulid();
     object["Element_uniquid"] = id;
     object["Element_Parent_Uniqulid"] = parentId;
     const SideExtensions ext = SideExtensionsOf(source.EType());
     if (ext.content && object.contains("Element_RealName"))
-        object["Element_RealName"] = (kav::model::CurrentAppContext().TempFolderPath() / (id + ext.content)).string();
+        object["Element_RealName"] =
+            (kav::model::CurrentAppContext().TempFolderPath() / (id + ext.content)).string();
     target.ReadElement(object);
     target.SetUniqulid(id);
     target.SetParentuniqulid(parentId);
@@ -123,7 +127,7 @@ void CopyAreaContent(const AreaPlan& plan, TElementContainer& area, const std::s
         } else {
             target = area.AddItem(e.source->ElementName, source.ElementType(), parentId, e.newId);
         }
-        if (target) CopyElementInto(*e.source, *target, parentId);
+        if (target) CopyElementInto(e, *target, parentId);
     }
 }
 
@@ -131,10 +135,26 @@ AreaPlan PlanArea(TElementContainer& source) {
     AreaPlan plan{&source, ElementTypeCode(source.ElementType()), {}};
     const bool single = IsSingleElementKind(plan.kind);
     for (const auto& entry : source.ElementList) {
-        plan.elements.push_back({entry.element.get(), kav::model::NewUniqueId()});
+        std::string object;
+        entry.element->SaveElement(object);
+        plan.elements.push_back({entry.element.get(), kav::model::NewUniqueId(), std::move(object)});
         if (single) break;
     }
     return plan;
+}
+
+// Plans the copies of `areas`; on a failure to read a source element the plan is empty and `error`
+// says why.
+std::vector<AreaPlan> PlanAreas(const std::vector<TElementContainer*>& areas, std::string& error) {
+    std::vector<AreaPlan> plans;
+    try {
+        for (TElementContainer* area : areas)
+            plans.push_back(PlanArea(*area));
+    } catch (const std::exception& e) {
+        error = e.what();
+        plans.clear();
+    }
+    return plans;
 }
 
 TPasteAreaMsg RequestFor(const TElementContainer& source, int32_t kind, const std::string& programId,
@@ -168,8 +188,9 @@ TreeNode* SelectedProgramNode(ProgramTree& tree) {
 TPlayD3DBillList* ProgramOf(EditScreen& s, const TreeNode& programNode) {
     auto& programs = s.screen.Programs();
     const int32_t index = programNode.data - 1;
-    return index >= 0 && index < static_cast<int32_t>(programs.size()) ? programs[static_cast<size_t>(index)].get()
-                                                                       : nullptr;
+    return index >= 0 && index < static_cast<int32_t>(programs.size())
+               ? programs[static_cast<size_t>(index)].get()
+               : nullptr;
 }
 
 // Raises foperation for the lifetime of a command.
@@ -249,8 +270,8 @@ EditResult TreeEditor::AddZone(EditScreen& s, int32_t kind) {
     const int32_t n = getpareaid(tree, tree.AbsoluteIndex(programNode), name);
     const int32_t count = programNode->Count() + 1;
     tree.BeginUpdate();
-    TreeNode* node = tree.AddChild(*programNode, name + "-" + std::to_string(n), count, kind, kind,
-                                   kAreaStateBase + kind);
+    TreeNode* node =
+        tree.AddChild(*programNode, name + "-" + std::to_string(n), count, kind, kind, kAreaStateBase + kind);
     s.selection.fselPlay = program;
     TPasteAreaMsg request;
     request.showAreaType = kind;
@@ -284,7 +305,8 @@ EditResult TreeEditor::DeleteSelected(EditScreen& s) {
         TPlayD3DBillList* program = ProgramOf(s, *programNode);
         const int32_t index = node->data - 1;
         if (program && index >= 0 && index < static_cast<int32_t>(program->fPlayAreaList.size())) {
-            if (copymsg_.style == 1 && copymsg_.areaid == program->fPlayAreaList[static_cast<size_t>(index)]->ECuniqulid())
+            if (copymsg_.style == 1 &&
+                copymsg_.areaid == program->fPlayAreaList[static_cast<size_t>(index)]->ECuniqulid())
                 copymsg_.Clear();
             program->fPlayAreaList.erase(program->fPlayAreaList.begin() + index);
         }
@@ -299,7 +321,8 @@ EditResult TreeEditor::DeleteSelected(EditScreen& s) {
     } else {
         TreeNode* root = node->Parent();
         const int32_t index = node->data - 1;
-        if (index >= 0 && index < static_cast<int32_t>(programs.size())) programs.erase(programs.begin() + index);
+        if (index >= 0 && index < static_cast<int32_t>(programs.size()))
+            programs.erase(programs.begin() + index);
         tree.Delete(node);
         RenumberPrograms(s);
         for (const auto& child : root->children())
@@ -428,9 +451,12 @@ PasteOutcome TreeEditor::PasteProgram(EditScreen& target, EditScreen& source) {
         copymsg_.Clear();
         return {EditResult::SourceGone, {}};
     }
-    std::vector<AreaPlan> plans;
+    std::vector<TElementContainer*> sources;
     for (const auto& area : from->fPlayAreaList)
-        plans.push_back(PlanArea(*area));
+        sources.push_back(area.get());
+    std::string planError;
+    const std::vector<AreaPlan> plans = PlanAreas(sources, planError);
+    if (!planError.empty()) return {EditResult::FileFailed, planError};
     const kav::model::AppContext& context = kav::model::CurrentAppContext();
     SideFileTransaction files({context.TempFolderPath(), context.CacheFolderPath()});
     if (std::optional<std::string> error = files.Stage(SideCopiesOf(plans)))
@@ -442,7 +468,9 @@ PasteOutcome TreeEditor::PasteProgram(EditScreen& target, EditScreen& source) {
     const std::string text = _("Copy") + " " + from->FPlayName;
     std::string object;
     from->SaveElement(object);
-    std::unique_ptr<TPlayD3DBillList> program = kav::model::ProgramFromJson(Json::parse(object), clock_);
+    std::optional<Json> parsed = ParseProjectText(object);
+    std::unique_ptr<TPlayD3DBillList> program = parsed ? kav::model::ProgramFromJson(*parsed, clock_)
+                                                       : std::make_unique<TPlayD3DBillList>(text, 1, clock_);
     program->FPlayName = text;
     program->FPlayUniqustr = kav::model::NewUniqueId();
     program->FPlayKind = 1;
@@ -471,9 +499,10 @@ PasteOutcome TreeEditor::PasteProgram(EditScreen& target, EditScreen& source) {
         if (area->ElementType() != "copy" || area->ElementList.empty()) continue;
         auto* copy = dynamic_cast<kav::model::TMCopyarea*>(area->ElementList.front().element.get());
         if (!copy || copy->FCopystyle != 1) continue;
-        auto match = std::find_if(added.fPlayAreaList.begin(), added.fPlayAreaList.end(), [&](const auto& other) {
-            return other->ElementType() != "copy" && other->PName() == copy->FCopyareaname;
-        });
+        auto match =
+            std::find_if(added.fPlayAreaList.begin(), added.fPlayAreaList.end(), [&](const auto& other) {
+                return other->ElementType() != "copy" && other->PName() == copy->FCopyareaname;
+            });
         if (match != added.fPlayAreaList.end()) {
             copy->FCopyAreauniquid = (*match)->ECuniqulid();
         } else {
@@ -509,10 +538,13 @@ PasteOutcome TreeEditor::PasteArea(EditScreen& target, EditScreen& source) {
     if (programNode->Count() >= kMaxAreasPerProgram) return {EditResult::ProgramFull, {}};
     TPlayD3DBillList* program = ProgramOf(target, *programNode);
     if (!program) return {EditResult::NothingSelected, {}};
-    const AreaPlan plan = PlanArea(*from);
+    std::string planError;
+    const std::vector<AreaPlan> plans = PlanAreas({from}, planError);
+    if (!planError.empty()) return {EditResult::FileFailed, planError};
+    const AreaPlan& plan = plans.front();
     const kav::model::AppContext& context = kav::model::CurrentAppContext();
     SideFileTransaction files({context.TempFolderPath(), context.CacheFolderPath()});
-    if (std::optional<std::string> error = files.Stage(SideCopiesOf({plan})))
+    if (std::optional<std::string> error = files.Stage(SideCopiesOf(plans)))
         return {EditResult::FileFailed, *error};
 
     searchchange = true;
@@ -524,7 +556,8 @@ PasteOutcome TreeEditor::PasteArea(EditScreen& target, EditScreen& source) {
     target.sendRequest(kMsgRequestPasteArea,
                        RequestFor(*from, plan.kind, program->FPlayUniqustr, programNode->text, *node));
     if (program->fPlayAreaList.size() == static_cast<size_t>(count))
-        CopyAreaContent(plan, *program->fPlayAreaList.back(), program->fPlayAreaList.back()->ECuniqulid(), false);
+        CopyAreaContent(plan, *program->fPlayAreaList.back(), program->fPlayAreaList.back()->ECuniqulid(),
+                        false);
     programNode->expanded = true;
     tree.Select(node);
     tree.EndUpdate();

@@ -29,9 +29,9 @@ struct AreaButton {
     const char* name;
     int32_t kind;
 };
-constexpr AreaButton kAreaButtons[] = {{"Ttb_file", 1},     {"Ttb_video", 13},     {"Ttb_picture", 14},
-                                       {"Ttb_txt", 2},      {"Ttb_singletxt", 3},  {"Ttb_datetime", 5},
-                                       {"Ttb_timer", 6},    {"Ttb_arttext", 4}};
+constexpr AreaButton kAreaButtons[] = {{"Ttb_file", 1},  {"Ttb_video", 13},    {"Ttb_picture", 14},
+                                       {"Ttb_txt", 2},   {"Ttb_singletxt", 3}, {"Ttb_datetime", 5},
+                                       {"Ttb_timer", 6}, {"Ttb_arttext", 4}};
 
 // The Edit menu's add-area items: name, caption, kind.
 struct AreaItem {
@@ -39,15 +39,22 @@ struct AreaItem {
     const char* caption;
     int32_t kind;
 };
-constexpr AreaItem kAreaItems[] = {
-    {"AddFile1", "Add File Window", 1},          {"AddVideo1", "Add Video Window", 13},
-    {"AddPicture1", "Add Picture Window", 14},   {"AddText1", "Add Text Window", 2},
-    {"AddSubtitle1", "Add Subtitle Window", 3},  {"AddVSubtitle1", "Add Vertical Subtitle Window", 15},
-    {"AddTable1", "Add Table Window", 8},        {"AddArtText1", "Add Art Text Window", 4},
-    {"AddDateTime1", "Add Date Time Window", 5}, {"AddTimer1", "Add Timer Window", 6},
-    {"AddVideoCard1", "Add Video Card Window", 7}, {"AddSensor1", "Add Sensor Window", 11},
-    {"AddDatabase1", "Add Database Window", 9},  {"AddFlashText1", "Add Vodiv Aver Window", 16},
-    {"AddWeather1", "Add Weather Window", 12},   {"AddCopyArea1", "Add CopyArea Window", 17}};
+constexpr AreaItem kAreaItems[] = {{"AddFile1", "Add File Window", 1},
+                                   {"AddVideo1", "Add Video Window", 13},
+                                   {"AddPicture1", "Add Picture Window", 14},
+                                   {"AddText1", "Add Text Window", 2},
+                                   {"AddSubtitle1", "Add Subtitle Window", 3},
+                                   {"AddVSubtitle1", "Add Vertical Subtitle Window", 15},
+                                   {"AddTable1", "Add Table Window", 8},
+                                   {"AddArtText1", "Add Art Text Window", 4},
+                                   {"AddDateTime1", "Add Date Time Window", 5},
+                                   {"AddTimer1", "Add Timer Window", 6},
+                                   {"AddVideoCard1", "Add Video Card Window", 7},
+                                   {"AddSensor1", "Add Sensor Window", 11},
+                                   {"AddDatabase1", "Add Database Window", 9},
+                                   {"AddFlashText1", "Add Vodiv Aver Window", 16},
+                                   {"AddWeather1", "Add Weather Window", 12},
+                                   {"AddCopyArea1", "Add CopyArea Window", 17}};
 
 }  // namespace
 
@@ -73,7 +80,8 @@ QWidget* TMain::BuildEditToolBar() {
     add("Ttb_up", _("Up"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 0); }); });
     add("Ttb_down", _("Down"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 1); }); });
     add("Ttb_top", _("Top layer"), [this] { RunEdit([this](EditScreen& s) { editor_.AreaToTop(s); }); });
-    add("Ttb_bottom", _("Bottom layer"), [this] { RunEdit([this](EditScreen& s) { editor_.AreaToBottom(s); }); });
+    add("Ttb_bottom", _("Bottom layer"),
+        [this] { RunEdit([this](EditScreen& s) { editor_.AreaToBottom(s); }); });
     add("Ttb_copy", _("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
     add("Ttb_paste", _("Paste"), [this] { Ttb_pasteClick(); });
     layout->addStretch(1);

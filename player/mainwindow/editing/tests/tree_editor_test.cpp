@@ -4,17 +4,20 @@
 
 #include <filesystem>
 #include <map>
-#include <string_view>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/clock.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/main/element_kinds.h"
+#include "player/mainwindow/project/project_text.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
+#include "player/model/picture/picture_element.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::mainwindow {
@@ -214,16 +217,15 @@ TEST_P(SequenceTest, DeleteAndMoveKeepNumberingDense) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, SequenceTest,
-    ::testing::Values(
-        Sequence{"PP3U", {{"Program Page-1"}, {"Program Page-3"}, {"Program Page-2"}}},
-        Sequence{"PP1WW", {{"Program Page-2"}, {"Program Page-3"}, {"Program Page-1"}}},
-        Sequence{"PP2D", {{"Program Page-1"}, {"Program Page-3"}}},
-        Sequence{"1D", {{"Program Page-1"}}},  // the only program is replaced by a new one
-        Sequence{"1AAAa1T", {{"Program Page-1", "Text-2", "Text-3", "Text-1"}}},
-        Sequence{"1AAAa3B", {{"Program Page-1", "Text-3", "Text-1", "Text-2"}}},
-        Sequence{"1AAAa2DA", {{"Program Page-1", "Text-1", "Text-3", "Text-2"}}},
-        Sequence{"1AAPA1a1D2U", {{"Program Page-2", "Text-1"}, {"Program Page-1", "Text-2"}}},
-        Sequence{"1AAa1T1UW", {{"Program Page-1", "Text-2", "Text-1"}}}));
+    ::testing::Values(Sequence{"PP3U", {{"Program Page-1"}, {"Program Page-3"}, {"Program Page-2"}}},
+                      Sequence{"PP1WW", {{"Program Page-2"}, {"Program Page-3"}, {"Program Page-1"}}},
+                      Sequence{"PP2D", {{"Program Page-1"}, {"Program Page-3"}}},
+                      Sequence{"1D", {{"Program Page-1"}}},  // the only program is replaced by a new one
+                      Sequence{"1AAAa1T", {{"Program Page-1", "Text-2", "Text-3", "Text-1"}}},
+                      Sequence{"1AAAa3B", {{"Program Page-1", "Text-3", "Text-1", "Text-2"}}},
+                      Sequence{"1AAAa2DA", {{"Program Page-1", "Text-1", "Text-3", "Text-2"}}},
+                      Sequence{"1AAPA1a1D2U", {{"Program Page-2", "Text-1"}, {"Program Page-1", "Text-2"}}},
+                      Sequence{"1AAa1T1UW", {{"Program Page-1", "Text-2", "Text-1"}}}));
 
 // The kinds that can be created, with whether their elements have side files.
 std::vector<int32_t> CreatableKinds() {
@@ -234,7 +236,8 @@ std::vector<int32_t> CreatableKinds() {
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+    for (size_t at = text.find(from); !from.empty() && at != std::string::npos;
+         at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
 }
@@ -249,18 +252,30 @@ TEST_F(TreeEditorTest, PastedProgramHasNewIdsAndByteEqualSideFiles) {
     std::set<std::string> sourceIds;
     int files = 0;
     for (auto& area : source.fPlayAreaList) {
-        if (area->ElementList.empty()) area->AddItem(area->PName(), area->ElementType(), area->ECuniqulid(), "");
+        if (area->ElementList.empty())
+            area->AddItem(area->PName(), area->ElementType(), area->ECuniqulid(), "");
         for (const auto& entry : area->ElementList) {
+            // A media element is stored once it shows a picture.
+            if (auto* media = dynamic_cast<kav::model::TMPicText*>(entry.element.get()))
+                media->FFileStyle = 1;
             const std::string& id = entry.element->Uniqulid();
             sourceIds.insert(id);
-            for (const char* ext : {".orvs", ".orvf", ".orvg", ".ofxt", ".odbf", ".whjc"})
+            for (const char* ext : {".orvs", ".orvf", ".orvg", ".odbf"})
                 kav::testing::WriteFileText(Temp() / (id + ext), id + ext + std::string(1, '\0') + "content");
+            for (const char* ext : {".ofxt"})
+                kav::testing::WriteFileText(Temp() / (id + ext), "{\"owner\":\"" + id + "\"}");
             for (const char* ext : {".txspic", ".txfpic", ".txcpic", ".fxtpic", ".vpic", ".ppic", ".tpic"})
                 kav::testing::WriteFileText(Caches() / (id + ext), id + ext + "\x01\x02preview");
             ++files;
         }
     }
     ASSERT_GE(files, static_cast<int>(CreatableKinds().size()));
+    // The weather kind writes its settings file when saved: saving once gives it one to copy.
+    for (auto& area : source.fPlayAreaList)
+        for (const auto& entry : area->ElementList) {
+            std::string object;
+            entry.element->SaveElement(object);
+        }
     source.fPlayAreaList[0]->SetAlpha(40);
     source.FPlayTime = 1234;
 
@@ -278,11 +293,16 @@ TEST_F(TreeEditorTest, PastedProgramHasNewIdsAndByteEqualSideFiles) {
     EXPECT_EQ(copy.fPlayAreaList[0]->Alpha(), 40);
 
     const std::map<std::string, std::vector<const char*>> expectedFiles = {
-        {"text", {".orvf", ".txfpic"}},       {"singletext", {".orvs", ".txspic"}},
-        {"singletextvti", {".orvs", ".txspic"}}, {"cell", {".orvg", ".txcpic"}},
-        {"flashtext", {".ofxt", ".fxtpic"}},  {"database", {".odbf"}},
-        {"weather", {".whjc"}},               {"picandtext", {".vpic", ".ppic", ".tpic"}},
-        {"video", {".vpic", ".ppic", ".tpic"}}, {"picture", {".vpic", ".ppic", ".tpic"}}};
+        {"text", {".orvf", ".txfpic"}},
+        {"singletext", {".orvs", ".txspic"}},
+        {"singletextvti", {".orvs", ".txspic"}},
+        {"cell", {".orvg", ".txcpic"}},
+        {"flashtext", {".ofxt", ".fxtpic"}},
+        {"database", {".odbf"}},
+        {"weather", {".whjc"}},
+        {"picandtext", {".vpic", ".ppic", ".tpic"}},
+        {"video", {".vpic", ".ppic", ".tpic"}},
+        {"picture", {".vpic", ".ppic", ".tpic"}}};
     int copied = 0;
     for (size_t i = 0; i < copy.fPlayAreaList.size(); ++i) {
         TElementContainer& from = *source.fPlayAreaList[i];
@@ -302,7 +322,26 @@ TEST_F(TreeEditorTest, PastedProgramHasNewIdsAndByteEqualSideFiles) {
             b.SaveElement(objB);
             objB = Replace(objB, b.Uniqulid(), a.Uniqulid());
             objB = Replace(objB, b.Parentuniqulid(), a.Parentuniqulid());
-            EXPECT_EQ(objB, objA) << from.ElementType();
+            std::optional<kav::model::Json> jsonA = ParseProjectText(objA);
+            std::optional<kav::model::Json> jsonB = ParseProjectText(objB);
+            ASSERT_EQ(jsonA.has_value(), jsonB.has_value()) << from.ElementType();
+            if (!jsonA) {  // a kind that stores no object of its own
+                EXPECT_EQ(objB, objA) << from.ElementType();
+                continue;
+            }
+            // A copy that has a content file has its own, named by its new id (read back above as the
+            // source's id); a media element keeps referring to the operator's file.
+            if (jsonB->contains("Element_RealName")) {
+                const std::string realA = (*jsonA)["Element_RealName"].get<std::string>();
+                const std::string realB = (*jsonB)["Element_RealName"].get<std::string>();
+                if (realB != realA) {
+                    EXPECT_EQ(fs::path(realB).parent_path(), Temp()) << from.ElementType();
+                    EXPECT_EQ(fs::path(realB).stem().string(), a.Uniqulid()) << from.ElementType();
+                }
+                jsonA->erase("Element_RealName");
+                jsonB->erase("Element_RealName");
+            }
+            EXPECT_EQ(jsonB->dump(), jsonA->dump()) << from.ElementType();
             const auto found = expectedFiles.find(from.ElementType());
             if (found == expectedFiles.end()) continue;
             for (const char* ext : found->second) {
