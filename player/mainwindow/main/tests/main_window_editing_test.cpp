@@ -89,6 +89,50 @@ TEST(MainWindowEditingTest, ProgramAndTextAreaAddedByButtonsSurviveSaveAndReopen
     EXPECT_EQ(programs[1]->fPlayAreaList.size(), 2u);
 }
 
+// Area and element objects of a program with identity, place and numbering left out.
+std::vector<std::string> ProgramContent(const kav::model::TPlayD3DBillList& program) {
+    std::vector<std::string> texts;
+    for (const auto& area : program.fPlayAreaList) {
+        std::string text;
+        area->SaveElement_compare(text);
+        texts.push_back(text);
+        for (const auto& entry : area->ElementList) {
+            entry.element->SaveElement_compare(text);
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+TEST(MainWindowEditingTest, PastedProgramReloadsEqualToItsSourceApartFromIds) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    SelectItem(view, {0});
+    for (const char* button : {"Ttb_txt", "Ttb_singletxt", "Ttb_datetime", "Ttb_timer", "Ttb_arttext"})
+        w.Button(button)->click();
+    SelectItem(view, {0});
+    w.Button("Ttb_copy")->click();
+    w.Button("Ttb_paste")->click();
+    ASSERT_EQ(view->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(view->topLevelItem(0)->child(1)->text(0).toStdString(), "Copy Program Page-1");
+    EXPECT_EQ(view->topLevelItem(0)->child(1)->childCount(), 5);
+
+    const std::filesystem::path saved = h.folder / "pasted.qy";
+    w.project().WriteProjectFile(saved);
+    w.project().NewProjectBare();
+    ASSERT_TRUE(w.project().OpenProjectPath(saved));
+    auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_NE(programs[0]->FPlayUniqustr, programs[1]->FPlayUniqustr);
+    ASSERT_EQ(programs[1]->fPlayAreaList.size(), 5u);
+    EXPECT_EQ(ProgramContent(*programs[1]), ProgramContent(*programs[0]));
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NE(programs[1]->fPlayAreaList[i]->ECuniqulid(), programs[0]->fPlayAreaList[i]->ECuniqulid());
+}
+
 TEST(MainWindowEditingTest, DeleteAsksFirstAndCancelKeepsTheNode) {
     MainWindowHarness h(1);
     TMain& w = h.Create();
