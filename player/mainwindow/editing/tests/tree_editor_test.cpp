@@ -12,6 +12,7 @@
 
 #include "platform/win/clock.h"
 #include "player/mainwindow/editing/area_kinds.h"
+#include "player/mainwindow/editing/canvas_messages.h"
 #include "player/mainwindow/main/element_kinds.h"
 #include "player/mainwindow/project/project_text.h"
 #include "player/model/core/app_context.h"
@@ -410,6 +411,61 @@ TEST_F(TreeEditorTest, AreaPasteNamesTheCopyAndRefusesAnAreaLargerThanTheScreen)
     editor.DeleteSelected(big.edit);
     EXPECT_EQ(editor.copymsg().style, -1);
     EXPECT_EQ(editor.Paste(big.edit, &big.edit).result, EditResult::NothingSelected);
+}
+
+TEST_F(TreeEditorTest, CanvasFrameMessagesMoveTheAreaAndSelectItsNode) {
+    FakeScreen s(256, 128, 0);
+    editor.AddProject(s.edit);
+    editor.AddZone(s.edit, 2);
+    editor.AddZone(s.edit, 3);
+    s.programs[0]->fPlayAreaList[0]->AddItem("t", "text", "", "");
+    std::vector<std::string> calls;
+    std::vector<std::string> selected;
+    CanvasHooks hooks;
+    hooks.currentWindow = [] { return kav::win::WindowHandle{7}; };
+    hooks.switchToWindow = [&](kav::win::WindowHandle h) { calls.push_back("switch " + std::to_string(h)); };
+    hooks.selectNode = [&](TreeNode& node) { selected.push_back(node.text); };
+    hooks.updateareaimage_content = [&](int32_t i) { calls.push_back("content " + std::to_string(i)); };
+    hooks.updateareaimage_position = [&](int32_t i) { calls.push_back("position " + std::to_string(i)); };
+    hooks.rebuildPageCache = [&](int32_t i) { calls.push_back("cache " + std::to_string(i)); };
+    hooks.updateareaimage_stunt = [&](int32_t i, int32_t speed, int32_t dir, int32_t effect) {
+        calls.push_back("stunt " + std::to_string(i) + " " + std::to_string(speed) + " " +
+                        std::to_string(dir) + " " + std::to_string(effect));
+    };
+    CanvasMessages canvas([&] { return s.edit; }, hooks);
+
+    // A move of area 0: only its position is re-applied, and its node is selected.
+    canvas.WMCanvasFrameChanged({7, 0, 0, 10, 20, 110, 70});
+    const TElementContainer& area = *s.programs[0]->fPlayAreaList[0];
+    EXPECT_EQ(area.StartX(), 10);
+    EXPECT_EQ(area.StartY(), 20);
+    EXPECT_EQ(area.Width(), 100);
+    EXPECT_EQ(area.Height(), 50);
+    // A resize of an area with elements rebuilds its page cache first; one without does not.
+    canvas.WMCanvasFrameChanged({7, 0, 1, 10, 20, 60, 40});
+    canvas.WMCanvasFrameChanged({7, 1, 1, 0, 0, 64, 32});
+    EXPECT_EQ(calls, (std::vector<std::string>{"position 0", "cache 0", "content 0", "content 1"}));
+    EXPECT_EQ(selected, (std::vector<std::string>{"Text-1", "Text-1", "Subtitle-1"}));
+    EXPECT_FALSE(canvas.areaselect());
+
+    calls.clear();
+    selected.clear();
+    // A press on an area of another screen's window switches the tab; a press on no area selects the
+    // program; property and effect changes redraw the preview.
+    canvas.WMCanvasSelect({{}, 2, 9, 1});
+    EXPECT_EQ(s.selection.fCurSelTarget, 1);
+    canvas.WMCanvasSelect({{}, 1, 7, -1});
+    EXPECT_EQ(selected, (std::vector<std::string>{"Program Page-1"}));
+    EXPECT_EQ(s.selection.fnowselectlevel, 1);
+    EXPECT_EQ(s.selection.fCurSelTarget, -1);
+    canvas.WMAreaPropertyChanged({0, 1, 0});
+    canvas.WMAreaPropertyChanged({0, 0, 1});
+    canvas.WMAreaEffectChanged({0, 5, 3, 2});
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"switch 9", "cache 0", "content 0", "content 0", "stunt 0 5 2 3"}));
+    // While a program is selected a frame change is not the canvas's to apply.
+    canvas.WMCanvasFrameChanged({7, 0, 0, 1, 1, 2, 2});
+    EXPECT_EQ(area.StartX(), 10);
 }
 
 }  // namespace
