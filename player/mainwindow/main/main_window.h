@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win/messages.h"
+#include "player/mainwindow/editing/canvas_messages.h"
 #include "player/mainwindow/editing/tree_editor.h"
 #include "player/mainwindow/main/main_window_services.h"
 #include "player/mainwindow/main/screen_adapters.h"
@@ -222,6 +223,7 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     EditScreen EditScreenOf(int32_t screen);
     void RunEdit(const std::function<void(EditScreen&)>& command);
     void AfterEdit();
+    void BindEditMessages();
     // Property pages.
     void CreateFramePages();
     // Display choices of the background-play menu item.
@@ -250,6 +252,7 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     std::unique_ptr<kav::foundation::TffplayMusic> backgroundMusic_;
     std::vector<std::string> musicList_;
     TreeEditor editor_{clock_};
+    std::unique_ptr<CanvasMessages> canvas_;
 
     // Widgets (owned by Qt's parent tree).
     QWidget* ToolBar1_ = nullptr;

@@ -179,6 +179,39 @@ void TMain::Ttb_pasteClick() {
     if (!outcome.message.empty()) prompter_->Warn(outcome.message);
 }
 
+void TMain::BindEditMessages() {
+    CanvasHooks hooks;
+    // A screen's canvas names itself by its renderer's message window.
+    hooks.currentWindow = [this] {
+        kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
+        return renderer ? renderer->FWinHandle() : kav::win::WindowHandle{0};
+    };
+    hooks.switchToWindow = [this](kav::win::WindowHandle window) {
+        for (int32_t i = 0; i < Count(); ++i)
+            if (playWindows_.gscreenrender(i)->FWinHandle() == window) SelectScreenTab(i);
+    };
+    hooks.selectNode = [this](TreeNode& node) {
+        ScreenSlot* slot = Slot(currentScreen_);
+        if (!slot) return;
+        slot->tree->Select(&node);
+        MirrorTree(currentScreen_);
+        RunScreenSelection(currentScreen_, node);
+    };
+    canvas_ =
+        std::make_unique<CanvasMessages>([this] { return EditScreenOf(currentScreen_); }, std::move(hooks));
+    auto bind = [this]<typename Record>(uint32_t message, void (CanvasMessages::*handler)(const Record&)) {
+        messages_.Bind(message, [this, handler](kav::win::WParam, kav::win::LParam lParam) {
+            const auto* record = reinterpret_cast<const Record*>(lParam);
+            if (record && Slot(currentScreen_)) (canvas_.get()->*handler)(*record);
+            return kav::win::LResult{0};
+        });
+    };
+    bind(kMsgCanvasSelect, &CanvasMessages::WMCanvasSelect);
+    bind(kMsgCanvasFrameChanged, &CanvasMessages::WMCanvasFrameChanged);
+    bind(kMsgAreaPropertyChanged, &CanvasMessages::WMAreaPropertyChanged);
+    bind(kMsgAreaEffectChanged, &CanvasMessages::WMAreaEffectChanged);
+}
+
 void TMain::toolbtn_areaenable(int32_t screen, bool selectedNode) {
     ScreenSlot* slot = Slot(screen);
     const TreeNode* node = slot && selectedNode ? slot->tree->Selected() : nullptr;

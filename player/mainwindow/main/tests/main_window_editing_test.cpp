@@ -5,10 +5,12 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/mainwindow/project/project_text.h"
 #include "player/model/core/element_container.h"
 
 namespace kav::mainwindow {
@@ -89,13 +91,18 @@ TEST(MainWindowEditingTest, ProgramAndTextAreaAddedByButtonsSurviveSaveAndReopen
     EXPECT_EQ(programs[1]->fPlayAreaList.size(), 2u);
 }
 
-// Area and element objects of a program with identity, place and numbering left out.
+// Area and element objects of a program with identity, place and numbering left out, and the areas'
+// references to their program.
 std::vector<std::string> ProgramContent(const kav::model::TPlayD3DBillList& program) {
     std::vector<std::string> texts;
     for (const auto& area : program.fPlayAreaList) {
         std::string text;
         area->SaveElement_compare(text);
-        texts.push_back(text);
+        std::optional<kav::model::Json> object = ParseProjectText(text);
+        if (!object) return {};
+        object->erase("ElementC_ParentPlayUniqulid");
+        object->erase("ElementC_ParentPlayName");
+        texts.push_back(object->dump());
         for (const auto& entry : area->ElementList) {
             entry.element->SaveElement_compare(text);
             texts.push_back(text);
@@ -128,9 +135,31 @@ TEST(MainWindowEditingTest, PastedProgramReloadsEqualToItsSourceApartFromIds) {
     ASSERT_EQ(programs.size(), 2u);
     EXPECT_NE(programs[0]->FPlayUniqustr, programs[1]->FPlayUniqustr);
     ASSERT_EQ(programs[1]->fPlayAreaList.size(), 5u);
+    ASSERT_FALSE(ProgramContent(*programs[0]).empty());
     EXPECT_EQ(ProgramContent(*programs[1]), ProgramContent(*programs[0]));
     for (size_t i = 0; i < 5; ++i)
         EXPECT_NE(programs[1]->fPlayAreaList[i]->ECuniqulid(), programs[0]->fPlayAreaList[i]->ECuniqulid());
+}
+
+TEST(MainWindowEditingTest, CanvasFrameMessageMovesTheAreaAndSelectsItsNode) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    SelectItem(view, {0});
+    w.Button("Ttb_txt")->click();
+    w.Button("Ttb_singletxt")->click();
+    EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Subtitle-1");
+    TCanvasFrameMsg frame{0, 0, 0, 4, 6, 36, 22};
+    kav::win::SendMessage(w.Handle(), kMsgCanvasFrameChanged, 0, reinterpret_cast<kav::win::LParam>(&frame));
+    const auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
+    EXPECT_EQ(area.StartX(), 4);
+    EXPECT_EQ(area.StartY(), 6);
+    EXPECT_EQ(area.Width(), 32);
+    EXPECT_EQ(area.Height(), 16);
+    EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Text-1");
+    EXPECT_EQ(w.playWindows().gscreenrender(0)->Selection().fselareaid, 0);
 }
 
 TEST(MainWindowEditingTest, DeleteAsksFirstAndCancelKeepsTheNode) {
