@@ -20,18 +20,6 @@ void Call(const F& f, Args... args) {
     if (f) f(args...);
 }
 
-// Raises foperation for the call.
-class PreviewOperation {
-  public:
-    explicit PreviewOperation(ProjectScreen& screen) : screen_(screen) { screen_.set_foperation(true); }
-    ~PreviewOperation() { screen_.set_foperation(false); }
-    PreviewOperation(const PreviewOperation&) = delete;
-    PreviewOperation& operator=(const PreviewOperation&) = delete;
-
-  private:
-    ProjectScreen& screen_;
-};
-
 }  // namespace
 
 void CanvasMessages::WMCanvasSelect(const TCanvasSelectMsg& msg) {
@@ -81,14 +69,14 @@ void CanvasMessages::WMAreaPropertyChanged(const TAreaChangeMsg& msg) {
     TElementContainer* area = SelectedArea(s, msg.area);
     if (!area) return;
     if (msg.changeFile != 0 && !area->ElementList.empty()) Call(hooks_.rebuildPageCache, msg.area);
-    PreviewOperation operation(s.screen);
+    OperationGuard operation(s.screen);
     Call(hooks_.updateareaimage_content, msg.area);
 }
 
 void CanvasMessages::WMAreaEffectChanged(const TAreaStuntMsg& msg) {
     EditScreen s = current_();
     if (!SelectedArea(s, msg.area)) return;
-    PreviewOperation operation(s.screen);
+    OperationGuard operation(s.screen);
     Call(hooks_.updateareaimage_stunt, msg.area, msg.speed, msg.direction, msg.effect);
 }
 

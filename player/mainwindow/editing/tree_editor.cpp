@@ -193,18 +193,6 @@ TPlayD3DBillList* ProgramOf(EditScreen& s, const TreeNode& programNode) {
                : nullptr;
 }
 
-// Raises foperation for the lifetime of a command.
-class OperationGuard {
-  public:
-    explicit OperationGuard(ProjectScreen& screen) : screen_(screen) { screen_.set_foperation(true); }
-    ~OperationGuard() { screen_.set_foperation(false); }
-    OperationGuard(const OperationGuard&) = delete;
-    OperationGuard& operator=(const OperationGuard&) = delete;
-
-  private:
-    ProjectScreen& screen_;
-};
-
 }  // namespace
 
 int32_t getpareaid(const ProgramTree& tree, int programIndex, const std::string& name) {

@@ -32,6 +32,18 @@ struct EditScreen {
     int32_t ftagid = 0;
 };
 
+// Raises the screen's foperation for its lifetime: the renderer draws nothing while the model changes.
+class OperationGuard {
+  public:
+    explicit OperationGuard(ProjectScreen& screen) : screen_(screen) { screen_.set_foperation(true); }
+    ~OperationGuard() { screen_.set_foperation(false); }
+    OperationGuard(const OperationGuard&) = delete;
+    OperationGuard& operator=(const OperationGuard&) = delete;
+
+  private:
+    ProjectScreen& screen_;
+};
+
 // What was copied: style -1 nothing, 0 a program, 1 an area.
 struct TCopyInfo {
     int32_t style = -1;

@@ -31,6 +31,14 @@ std::vector<std::string> ViewLines(QTreeWidget* view) {
     return lines;
 }
 
+// A main window past its deferred start-up, with its new empty project.
+TMain& Started(MainWindowHarness& h) {
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    return w;
+}
+
 // Clicks the tree item at `path` (child positions below the screen node).
 void SelectItem(QTreeWidget* view, std::vector<int> path) {
     QTreeWidgetItem* item = view->topLevelItem(0);
@@ -41,9 +49,7 @@ void SelectItem(QTreeWidget* view, std::vector<int> path) {
 
 TEST(MainWindowEditingTest, ProgramAndTextAreaAddedByButtonsSurviveSaveAndReopen) {
     MainWindowHarness h(1);
-    TMain& w = h.Create();
-    w.FormShow();
-    w.Timer_showTimer();
+    TMain& w = Started(h);
     QTreeWidget* view = w.ScreenTree(0);
     ASSERT_EQ(view->topLevelItemCount(), 1);
     // The screen node is selected: a program can be added, an area cannot.
@@ -113,9 +119,7 @@ std::vector<std::string> ProgramContent(const kav::model::TPlayD3DBillList& prog
 
 TEST(MainWindowEditingTest, PastedProgramReloadsEqualToItsSourceApartFromIds) {
     MainWindowHarness h(1);
-    TMain& w = h.Create();
-    w.FormShow();
-    w.Timer_showTimer();
+    TMain& w = Started(h);
     QTreeWidget* view = w.ScreenTree(0);
     SelectItem(view, {0});
     for (const char* button : {"Ttb_txt", "Ttb_singletxt", "Ttb_datetime", "Ttb_timer", "Ttb_arttext"})
@@ -143,9 +147,7 @@ TEST(MainWindowEditingTest, PastedProgramReloadsEqualToItsSourceApartFromIds) {
 
 TEST(MainWindowEditingTest, CanvasFrameMessageMovesTheAreaAndSelectsItsNode) {
     MainWindowHarness h(1);
-    TMain& w = h.Create();
-    w.FormShow();
-    w.Timer_showTimer();
+    TMain& w = Started(h);
     QTreeWidget* view = w.ScreenTree(0);
     SelectItem(view, {0});
     w.Button("Ttb_txt")->click();
@@ -164,9 +166,7 @@ TEST(MainWindowEditingTest, CanvasFrameMessageMovesTheAreaAndSelectsItsNode) {
 
 TEST(MainWindowEditingTest, DeleteAsksFirstAndCancelKeepsTheNode) {
     MainWindowHarness h(1);
-    TMain& w = h.Create();
-    w.FormShow();
-    w.Timer_showTimer();
+    TMain& w = Started(h);
     SelectItem(w.ScreenTree(0), {0});
     w.Button("Ttb_txt")->click();
     h.prompter->Queue(kav::win::PromptResult::Cancel);
