@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/win/messages.h"
+#include "player/mainwindow/editing/canvas_messages.h"
+#include "player/mainwindow/editing/tree_editor.h"
 #include "player/mainwindow/main/main_window_services.h"
 #include "player/mainwindow/main/screen_adapters.h"
 #include "player/mainwindow/play/play_control.h"
@@ -119,6 +121,12 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     // Sensor Options and Sensor State: the sensor window, made once, shown beside the main window.
     void SensorStateClick();
     QDialog* SensorForm() const;
+    // --- editing commands (main_window_editing.cpp)
+    void AddProject();
+    void AddZone(int32_t kind);
+    void Ttb_deleteClick();
+    void Ttb_pasteClick();
+    const TreeEditor& editor() const { return editor_; }
 
     // --- state other parts and tests read
     kav::win::WindowHandle Handle() const { return messages_.handle(); }
@@ -232,6 +240,14 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     TreeNode* NodeOfItem(QTreeWidgetItem* item) const;
     ScreenSlot* Slot(int32_t screen);
     const ScreenSlot* Slot(int32_t screen) const;
+    // Editing commands.
+    QWidget* BuildEditToolBar();
+    void BuildEditMenu(QMenu* edit);
+    void InstallAreaRequests(int32_t screen);
+    EditScreen EditScreenOf(int32_t screen);
+    void RunEdit(const std::function<void(EditScreen&)>& command);
+    void AfterEdit();
+    void BindEditMessages();
     // Property pages.
     void CreateFramePages();
     // Display choices of the background-play menu item.
@@ -270,6 +286,8 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     std::unique_ptr<kav::foundation::TffplayMusic> backgroundMusic_;
     std::unique_ptr<Controls> controls_;
     std::vector<std::string> musicList_;
+    TreeEditor editor_{clock_};
+    std::unique_ptr<CanvasMessages> canvas_;
 
     // Widgets (owned by Qt's parent tree).
     QWidget* ToolBar1_ = nullptr;

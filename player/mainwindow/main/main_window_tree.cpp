@@ -70,6 +70,7 @@ void TMain::AddScreenSlot(int32_t index, const std::string& caption) {
     slot.selectMenu->setObjectName(QString("SelectPlayMenu%1").arg(index));
     screens_.insert(screens_.begin() + index, std::move(slot));
     AddTabSheet(index, caption);
+    InstallAreaRequests(index);
     ProgramTree* tree = screens_[static_cast<size_t>(index)].tree.get();
     tree->onChanged = [this, tree] {
         for (size_t i = 0; i < screens_.size(); ++i)
@@ -164,6 +165,7 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
     kav::render::EditSelection& selection = renderer->Selection();
     const int level = node.Level();
     const auto canvas = playWindows_.canvas(screen);
+    toolbtn_areaenable(screen, true);
     if (level == 0) {
         selection.fnowselectlevel = 0;
         selection.fselareaid = -1;

@@ -65,6 +65,7 @@ void TMain::BuildWidgets() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1_);
+    layout->addWidget(BuildEditToolBar());
     layout->addWidget(Panel_middle_, 1);
     setCentralWidget(central);
 
@@ -174,6 +175,7 @@ void TMain::BuildMenus() {
     connect(exit, &QAction::triggered, this, [this] { close(); });
 
     QMenu* edit = addMenu("E2", "Edit(&E)");
+    BuildEditMenu(edit);
 
     QMenu* setup = addMenu("O1", "Setup(&S)");
     addItem(setup, "S2", "Software Options");

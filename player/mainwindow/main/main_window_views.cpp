@@ -258,10 +258,6 @@ void TMain::OnMenuSelect(const std::string& name) {
     }
 }
 
-void TMain::toolbtn_areaenable(int32_t /*screen*/, bool /*selectedNode*/) {
-    // The area tool buttons come with the editing commands; nothing to enable yet.
-}
-
 void TMain::PopupSelectPlayMenu(int32_t screen, int32_t x, int32_t y) {
     createselect_popumenu();
     if (QMenu* menu = SelectPlayMenu(screen)) menu->popup(mapToGlobal(QPoint(x, y)));

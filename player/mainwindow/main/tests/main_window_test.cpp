@@ -151,8 +151,10 @@ TEST(MainWindowTest, OpeningAMenuRefreshesItsItemsWithThePlayState) {
     w.FormShow();
     w.Timer_showTimer();
     QMenu* edit = w.MenuItem("E2")->menu();
-    for (int i = 0; i < 5; ++i)
-        edit->addAction(QString("item %1").arg(i));
+    const size_t items = static_cast<size_t>(edit->actions().size());
+    ASSERT_GT(items, 4u);
+    std::vector<bool> onlyAddProgram(items, false);
+    onlyAddProgram[3] = true;  // "Add Program Page"
     const auto editEnabled = [&] {
         std::vector<bool> enabled;
         for (QAction* item : edit->actions())
@@ -168,19 +170,19 @@ TEST(MainWindowTest, OpeningAMenuRefreshesItsItemsWithThePlayState) {
 
     w.SelectRoot(0);
     w.OnMenuSelect("E2");
-    EXPECT_EQ(editEnabled(), (std::vector<bool>{false, false, false, true, false}));
+    EXPECT_EQ(editEnabled(), onlyAddProgram);
     EXPECT_EQ(w.fMyCurrentSelectedMenuItem(), w.MenuItem("E2"));
     ProgramTree& tree = w.Tree(0);
     ASSERT_FALSE(tree.Root()->children().empty());
     tree.Select(tree.Root()->children()[0].get());
     w.OnMenuSelect("E2");
-    EXPECT_EQ(editEnabled(), std::vector<bool>(5, true));
+    EXPECT_EQ(editEnabled(), std::vector<bool>(items, true));
 
     w.playControl().PlayScreen(0);
     ASSERT_TRUE(w.playControl().state().playing);
     ASSERT_FALSE(w.playControl().state().allScreens);
     w.playControl().RefreshPlayState(0);
-    EXPECT_EQ(editEnabled(), std::vector<bool>(5, false));
+    EXPECT_EQ(editEnabled(), std::vector<bool>(items, false));
     w.OnMenuSelect("F1");
     w.OnMenuSelect("O1");
     w.OnMenuSelect("T1");

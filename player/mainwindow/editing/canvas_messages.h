@@ -1,0 +1,85 @@
+#pragma once
+// What the edit canvas, its selection frame and the property frames report to the main window
+// (messages 42769, 42770, 42772 and 2066), and the handlers that bring the tree selection and the
+// selected program's areas in step. Redrawing an area's preview and rebuilding its page cache are the
+// renderer's; the handlers reach them through CanvasHooks.
+#include <cstdint>
+#include <functional>
+
+#include "platform/win/messages.h"
+#include "player/mainwindow/editing/tree_editor.h"
+
+namespace kav::mainwindow {
+
+inline constexpr uint32_t kMsgCanvasSelect = 42769;
+inline constexpr uint32_t kMsgCanvasFrameChanged = 42770;
+inline constexpr uint32_t kMsgAreaPropertyChanged = 42772;
+inline constexpr uint32_t kMsgAreaEffectChanged = 2066;
+
+// Message 42769: a press on the play window (kind 0), on no area (1) or on an area (2).
+struct TCanvasSelectMsg {
+    char16_t text[256] = {};  // the selected program's id for kind 1; not read
+    int32_t kind = 0;
+    kav::win::WindowHandle window = 0;
+    int32_t area = -1;
+};
+
+// Message 42770: the selection frame was moved or resized; right and bottom are exclusive.
+struct TCanvasFrameMsg {
+    kav::win::WindowHandle window = 0;
+    int32_t area = 0;
+    uint8_t sizeChanged = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// Message 42772: an area's properties changed.
+struct TAreaChangeMsg {
+    int32_t area = 0;
+    uint8_t changeFile = 0;
+    uint8_t changeBackground = 0;
+};
+
+// Message 2066: the effect of an area's picture preview changed.
+struct TAreaStuntMsg {
+    int32_t area = 0;
+    int32_t speed = 0;
+    int32_t effect = 0;
+    int32_t direction = 0;
+};
+
+// The renderer and window operations the handlers use; an unset one is skipped.
+struct CanvasHooks {
+    std::function<kav::win::WindowHandle()> currentWindow;       // the current screen's play window
+    std::function<void(kav::win::WindowHandle)> switchToWindow;  // make that screen's tab active
+    std::function<void(TreeNode&)> selectNode;                   // select in the tree, run the selection
+    std::function<void(int32_t)> updateareaimage_content;        // redraw the area's static preview
+    std::function<void(int32_t)> updateareaimage_position;       // re-apply place and size only
+    std::function<void(int32_t, int32_t, int32_t, int32_t)>
+        updateareaimage_stunt;                      // index, speed, dir, effect
+    std::function<void(int32_t)> rebuildPageCache;  // the area's selected element, waited for
+    std::function<bool()> videoPreviewRuns;
+};
+
+class CanvasMessages {
+  public:
+    CanvasMessages(std::function<EditScreen()> current, CanvasHooks hooks)
+        : current_(std::move(current)), hooks_(std::move(hooks)) {}
+
+    void WMCanvasSelect(const TCanvasSelectMsg& msg);
+    void WMCanvasFrameChanged(const TCanvasFrameMsg& msg);
+    void WMAreaPropertyChanged(const TAreaChangeMsg& msg);
+    void WMAreaEffectChanged(const TAreaStuntMsg& msg);
+
+    // True while the handler of 42770 selects the tree node itself.
+    bool areaselect() const { return areaselect_; }
+
+  private:
+    std::function<EditScreen()> current_;
+    CanvasHooks hooks_;
+    bool areaselect_ = false;
+};
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,237 @@
+// The editing commands of the main window: the second tool bar (new program, add-area buttons,
+// delete, order, copy and paste), the Edit menu's items, the area creation requests the renderers
+// answer, and the enabling of those commands by the selected tree level. The commands themselves are
+// the TreeEditor's; this file only binds them.
+#include <QBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "platform/win/gettext.h"
+#include "player/mainwindow/editing/area_kinds.h"
+#include "player/mainwindow/editing/area_request.h"
+#include "player/mainwindow/main/main_window.h"
+#include "player/render/messages/renderer_commands.h"
+
+namespace kav::mainwindow {
+
+using kav::win::_;
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The add-area tool buttons and the kind each adds.
+struct AreaButton {
+    const char* name;
+    int32_t kind;
+};
+constexpr AreaButton kAreaButtons[] = {{"Ttb_file", 1},  {"Ttb_video", 13},    {"Ttb_picture", 14},
+                                       {"Ttb_txt", 2},   {"Ttb_singletxt", 3}, {"Ttb_datetime", 5},
+                                       {"Ttb_timer", 6}, {"Ttb_arttext", 4}};
+
+// The Edit menu's add-area items: name, caption, kind.
+struct AreaItem {
+    const char* name;
+    const char* caption;
+    int32_t kind;
+};
+constexpr AreaItem kAreaItems[] = {{"AddFile1", "Add File Window", 1},
+                                   {"AddVideo1", "Add Video Window", 13},
+                                   {"AddPicture1", "Add Picture Window", 14},
+                                   {"AddText1", "Add Text Window", 2},
+                                   {"AddSubtitle1", "Add Subtitle Window", 3},
+                                   {"AddVSubtitle1", "Add Vertical Subtitle Window", 15},
+                                   {"AddTable1", "Add Table Window", 8},
+                                   {"AddArtText1", "Add Art Text Window", 4},
+                                   {"AddDateTime1", "Add Date Time Window", 5},
+                                   {"AddTimer1", "Add Timer Window", 6},
+                                   {"AddVideoCard1", "Add Video Card Window", 7},
+                                   {"AddSensor1", "Add Sensor Window", 11},
+                                   {"AddDatabase1", "Add Database Window", 9},
+                                   {"AddFlashText1", "Add Vodiv Aver Window", 16},
+                                   {"AddWeather1", "Add Weather Window", 12},
+                                   {"AddCopyArea1", "Add CopyArea Window", 17}};
+
+}  // namespace
+
+QWidget* TMain::BuildEditToolBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName("ToolBar2");
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto add = [&](const char* name, const std::string& caption, std::function<void()> click) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(name);
+        button->setText(Q(caption));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setEnabled(false);
+        connect(button, &QToolButton::clicked, this, std::move(click));
+        layout->addWidget(button);
+        buttons_[name] = button;
+    };
+    add("Ttb_program", _("Program Page"), [this] { AddProject(); });
+    for (const AreaButton& b : kAreaButtons)
+        add(b.name, AreaDisplayName(b.kind), [this, kind = b.kind] { AddZone(kind); });
+    add("Ttb_delete", _("Delete"), [this] { Ttb_deleteClick(); });
+    add("Ttb_up", _("Up"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 0); }); });
+    add("Ttb_down", _("Down"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 1); }); });
+    add("Ttb_top", _("Top layer"), [this] { RunEdit([this](EditScreen& s) { editor_.AreaToTop(s); }); });
+    add("Ttb_bottom", _("Bottom layer"),
+        [this] { RunEdit([this](EditScreen& s) { editor_.AreaToBottom(s); }); });
+    add("Ttb_copy", _("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
+    add("Ttb_paste", _("Paste"), [this] { Ttb_pasteClick(); });
+    layout->addStretch(1);
+    return bar;
+}
+
+void TMain::BuildEditMenu(QMenu* edit) {
+    auto item = [&](const char* name, const std::string& caption, std::function<void()> click) {
+        QAction* action = edit->addAction(Q(caption));
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, std::move(click));
+        menuItems_[name] = action;
+        return action;
+    };
+    item("Deletetheselectedobjects1", _("Delete"), [this] { Ttb_deleteClick(); });
+    item("Copy1", _("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
+    item("Paste1", _("Paste"), [this] { Ttb_pasteClick(); });
+    item("ProgramPage1", _("Add Program Page"), [this] { AddProject(); });
+    for (const AreaItem& a : kAreaItems)
+        item(a.name, _(a.caption), [this, kind = a.kind] { AddZone(kind); })->setData(a.kind);
+}
+
+void TMain::InstallAreaRequests(int32_t screen) {
+    kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(screen);
+    if (!renderer) return;
+    auto create = [this, renderer](kav::win::WParam wParam) {
+        const auto* request = reinterpret_cast<const TPasteAreaMsg*>(wParam);
+        kav::render::EditSelection& selection = renderer->Selection();
+        if (!request || !selection.fselPlay || renderer->fplaymode() != 0) return;
+        CreateRequestedArea(*selection.fselPlay, *request, renderer->FWidth(), renderer->FHeight(),
+                            static_cast<int32_t>(Handle()));
+    };
+    kav::render::RendererCommands commands;
+    commands.addpreviewarea = create;
+    commands.pastepreviewarea = create;
+    commands.pasteprogramarea = create;
+    renderer->SetCommands(std::move(commands));
+}
+
+EditScreen TMain::EditScreenOf(int32_t screen) {
+    kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(screen);
+    return EditScreen{*Slot(screen)->project, renderer->Selection(),
+                      [renderer](uint32_t message, const TPasteAreaMsg& request) {
+                          kav::win::SendMessage(renderer->FWinHandle(), message,
+                                                reinterpret_cast<kav::win::WParam>(&request), 1);
+                      },
+                      renderer->ftagid()};
+}
+
+void TMain::RunEdit(const std::function<void(EditScreen&)>& command) {
+    if (playControl_->state().playing || !Slot(currentScreen_)) return;
+    EditScreen s = EditScreenOf(currentScreen_);
+    command(s);
+    AfterEdit();
+}
+
+void TMain::AfterEdit() {
+    ScreenSlot* slot = Slot(currentScreen_);
+    if (!slot) return;
+    MirrorTree(currentScreen_);
+    if (TreeNode* node = slot->tree->Selected()) RunScreenSelection(currentScreen_, *node);
+    toolbtn_areaenable(currentScreen_, slot->tree->Selected() != nullptr);
+}
+
+void TMain::AddProject() {
+    RunEdit([this](EditScreen& s) { editor_.AddProject(s); });
+}
+
+void TMain::AddZone(int32_t kind) {
+    RunEdit([this, kind](EditScreen& s) { editor_.AddZone(s, kind); });
+}
+
+void TMain::Ttb_deleteClick() {
+    if (playControl_->state().playing) return;
+    ScreenSlot* slot = Slot(currentScreen_);
+    TreeNode* node = slot ? slot->tree->Selected() : nullptr;
+    if (!node || node->Level() == 0) return;
+    buttons_["Ttb_delete"]->setEnabled(false);
+    if (prompter_->Ask({_("Continue to delete this item?"), _("Prompt"), kav::win::PromptButtons::OkCancel,
+                        kav::win::PromptIcon::Information}) != kav::win::PromptResult::Ok) {
+        buttons_["Ttb_delete"]->setEnabled(true);
+        return;
+    }
+    RunEdit([this](EditScreen& s) { editor_.DeleteSelected(s); });
+}
+
+void TMain::Ttb_pasteClick() {
+    if (playControl_->state().playing) return;
+    const int32_t from = editor_.copymsg().screenid;
+    if (from < 0) return;
+    std::optional<EditScreen> source;
+    if (Slot(from)) source.emplace(EditScreenOf(from));
+    PasteOutcome outcome;
+    RunEdit([&](EditScreen& s) { outcome = editor_.Paste(s, source ? &*source : nullptr); });
+    if (!outcome.message.empty()) prompter_->Warn(outcome.message);
+}
+
+void TMain::BindEditMessages() {
+    CanvasHooks hooks;
+    // A screen's canvas names itself by its renderer's message window.
+    hooks.currentWindow = [this] {
+        kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
+        return renderer ? renderer->FWinHandle() : kav::win::WindowHandle{0};
+    };
+    hooks.switchToWindow = [this](kav::win::WindowHandle window) {
+        for (int32_t i = 0; i < Count(); ++i)
+            if (playWindows_.gscreenrender(i)->FWinHandle() == window) SelectScreenTab(i);
+    };
+    hooks.selectNode = [this](TreeNode& node) {
+        ScreenSlot* slot = Slot(currentScreen_);
+        if (!slot) return;
+        slot->tree->Select(&node);
+        MirrorTree(currentScreen_);
+        RunScreenSelection(currentScreen_, node);
+    };
+    canvas_ =
+        std::make_unique<CanvasMessages>([this] { return EditScreenOf(currentScreen_); }, std::move(hooks));
+    auto bind = [this]<typename Record>(uint32_t message, void (CanvasMessages::*handler)(const Record&)) {
+        messages_.Bind(message, [this, handler](kav::win::WParam, kav::win::LParam lParam) {
+            const auto* record = reinterpret_cast<const Record*>(lParam);
+            if (record && Slot(currentScreen_)) (canvas_.get()->*handler)(*record);
+            return kav::win::LResult{0};
+        });
+    };
+    bind(kMsgCanvasSelect, &CanvasMessages::WMCanvasSelect);
+    bind(kMsgCanvasFrameChanged, &CanvasMessages::WMCanvasFrameChanged);
+    bind(kMsgAreaPropertyChanged, &CanvasMessages::WMAreaPropertyChanged);
+    bind(kMsgAreaEffectChanged, &CanvasMessages::WMAreaEffectChanged);
+}
+
+void TMain::toolbtn_areaenable(int32_t screen, bool selectedNode) {
+    ScreenSlot* slot = Slot(screen);
+    const TreeNode* node = slot && selectedNode ? slot->tree->Selected() : nullptr;
+    const int level = node ? node->Level() : -1;
+    auto set = [this](const char* name, bool on) {
+        if (QToolButton* button = Button(name)) button->setEnabled(on);
+    };
+    const bool hasPrevious = node && node->Index() > 0;
+    const bool hasNext = node && node->Parent() && node->Index() + 1 < node->Parent()->Count();
+    const bool editable = level >= 1;
+    set("Ttb_program", level >= 0);
+    for (const AreaButton& b : kAreaButtons)
+        set(b.name, editable);
+    set("Ttb_delete", editable);
+    set("Ttb_up", level == 1 && hasPrevious);
+    set("Ttb_down", level == 1 && hasNext);
+    set("Ttb_top", level == 2 && hasNext);
+    set("Ttb_bottom", level == 2 && hasPrevious);
+    set("Ttb_copy", editable);
+    set("Ttb_paste", editable && editor_.copymsg().style != -1);
+}
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,183 @@
+// The editing commands as a user reaches them: the second tool bar's buttons on the offscreen
+// platform, then the project saved and opened again.
+#include <gtest/gtest.h>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/mainwindow/project/project_text.h"
+#include "player/model/core/element_container.h"
+
+namespace kav::mainwindow {
+namespace {
+
+using testing::MainWindowHarness;
+
+// The texts of the screen's tree view, indented by level, as the user sees them.
+std::vector<std::string> ViewLines(QTreeWidget* view) {
+    std::vector<std::string> lines;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int level) {
+        lines.push_back(std::string(static_cast<size_t>(level) * 2, ' ') + item->text(0).toStdString());
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), level + 1);
+    };
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        walk(view->topLevelItem(i), 0);
+    return lines;
+}
+
+// A main window past its deferred start-up, with its new empty project.
+TMain& Started(MainWindowHarness& h) {
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    return w;
+}
+
+// Clicks the tree item at `path` (child positions below the screen node).
+void SelectItem(QTreeWidget* view, std::vector<int> path) {
+    QTreeWidgetItem* item = view->topLevelItem(0);
+    for (int i : path)
+        item = item->child(i);
+    view->setCurrentItem(item);
+}
+
+TEST(MainWindowEditingTest, ProgramAndTextAreaAddedByButtonsSurviveSaveAndReopen) {
+    MainWindowHarness h(1);
+    TMain& w = Started(h);
+    QTreeWidget* view = w.ScreenTree(0);
+    ASSERT_EQ(view->topLevelItemCount(), 1);
+    // The screen node is selected: a program can be added, an area cannot.
+    EXPECT_TRUE(w.Button("Ttb_program")->isEnabled());
+    EXPECT_FALSE(w.Button("Ttb_txt")->isEnabled());
+    SelectItem(view, {0});
+    EXPECT_TRUE(w.Button("Ttb_txt")->isEnabled());
+    EXPECT_FALSE(w.Button("Ttb_up")->isEnabled());
+
+    w.Button("Ttb_program")->click();
+    EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Program Page-2");
+    EXPECT_TRUE(w.Button("Ttb_up")->isEnabled());
+    w.Button("Ttb_txt")->click();
+    EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Text-1");
+    EXPECT_FALSE(w.Button("Ttb_top")->isEnabled());
+    EXPECT_TRUE(w.Button("Ttb_paste")->isEnabled() == false);
+    auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
+    ASSERT_EQ(programs.size(), 2u);
+    ASSERT_EQ(programs[1]->fPlayAreaList.size(), 1u);
+    EXPECT_EQ(programs[1]->fPlayAreaList[0]->ElementType(), "text");
+    EXPECT_EQ(programs[1]->fPlayAreaList[0]->PName(), "Text-1");
+
+    // Copy the area and paste it into the same program.
+    w.Button("Ttb_copy")->click();
+    EXPECT_TRUE(w.Button("Ttb_paste")->isEnabled());
+    w.Button("Ttb_paste")->click();
+    EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Copy Text-1");
+    EXPECT_TRUE(w.Button("Ttb_bottom")->isEnabled());
+
+    const std::vector<std::string> before = ViewLines(view);
+    EXPECT_EQ(
+        std::vector<std::string>(before.begin() + 1, before.end()),
+        (std::vector<std::string>{"  Program Page-1", "  Program Page-2", "    Text-1", "    Copy Text-1"}));
+    const std::filesystem::path saved = h.folder / "edited.qy";
+    w.project().WriteProjectFile(saved);
+
+    w.project().NewProjectBare();
+    ASSERT_NE(ViewLines(view), before);
+    ASSERT_TRUE(w.project().OpenProjectPath(saved));
+    // The screen node is named by the screen set-up; the programs and areas are the project's.
+    const std::vector<std::string> after = ViewLines(view);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin() + 1, before.end(), after.begin() + 1));
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_EQ(programs[1]->fPlayAreaList.size(), 2u);
+}
+
+// Area and element objects of a program with identity, place and numbering left out, and the areas'
+// references to their program.
+std::vector<std::string> ProgramContent(const kav::model::TPlayD3DBillList& program) {
+    std::vector<std::string> texts;
+    for (const auto& area : program.fPlayAreaList) {
+        std::string text;
+        area->SaveElement_compare(text);
+        std::optional<kav::model::Json> object = ParseProjectText(text);
+        if (!object) return {};
+        object->erase("ElementC_ParentPlayUniqulid");
+        object->erase("ElementC_ParentPlayName");
+        texts.push_back(object->dump());
+        for (const auto& entry : area->ElementList) {
+            entry.element->SaveElement_compare(text);
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+TEST(MainWindowEditingTest, PastedProgramReloadsEqualToItsSourceApartFromIds) {
+    MainWindowHarness h(1);
+    TMain& w = Started(h);
+    QTreeWidget* view = w.ScreenTree(0);
+    SelectItem(view, {0});
+    for (const char* button : {"Ttb_txt", "Ttb_singletxt", "Ttb_datetime", "Ttb_timer", "Ttb_arttext"})
+        w.Button(button)->click();
+    SelectItem(view, {0});
+    w.Button("Ttb_copy")->click();
+    w.Button("Ttb_paste")->click();
+    ASSERT_EQ(view->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(view->topLevelItem(0)->child(1)->text(0).toStdString(), "Copy Program Page-1");
+    EXPECT_EQ(view->topLevelItem(0)->child(1)->childCount(), 5);
+
+    const std::filesystem::path saved = h.folder / "pasted.qy";
+    w.project().WriteProjectFile(saved);
+    w.project().NewProjectBare();
+    ASSERT_TRUE(w.project().OpenProjectPath(saved));
+    auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_NE(programs[0]->FPlayUniqustr, programs[1]->FPlayUniqustr);
+    ASSERT_EQ(programs[1]->fPlayAreaList.size(), 5u);
+    ASSERT_FALSE(ProgramContent(*programs[0]).empty());
+    EXPECT_EQ(ProgramContent(*programs[1]), ProgramContent(*programs[0]));
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NE(programs[1]->fPlayAreaList[i]->ECuniqulid(), programs[0]->fPlayAreaList[i]->ECuniqulid());
+}
+
+TEST(MainWindowEditingTest, CanvasFrameMessageMovesTheAreaAndSelectsItsNode) {
+    MainWindowHarness h(1);
+    TMain& w = Started(h);
+    QTreeWidget* view = w.ScreenTree(0);
+    SelectItem(view, {0});
+    w.Button("Ttb_txt")->click();
+    w.Button("Ttb_singletxt")->click();
+    EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Subtitle-1");
+    TCanvasFrameMsg frame{0, 0, 0, 4, 6, 36, 22};
+    kav::win::SendMessage(w.Handle(), kMsgCanvasFrameChanged, 0, reinterpret_cast<kav::win::LParam>(&frame));
+    const auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
+    EXPECT_EQ(area.StartX(), 4);
+    EXPECT_EQ(area.StartY(), 6);
+    EXPECT_EQ(area.Width(), 32);
+    EXPECT_EQ(area.Height(), 16);
+    EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Text-1");
+    EXPECT_EQ(w.playWindows().gscreenrender(0)->Selection().fselareaid, 0);
+}
+
+TEST(MainWindowEditingTest, DeleteAsksFirstAndCancelKeepsTheNode) {
+    MainWindowHarness h(1);
+    TMain& w = Started(h);
+    SelectItem(w.ScreenTree(0), {0});
+    w.Button("Ttb_txt")->click();
+    h.prompter->Queue(kav::win::PromptResult::Cancel);
+    w.Button("Ttb_delete")->click();
+    EXPECT_EQ(w.Tree(0).Root()->Child(0)->Count(), 1);
+    EXPECT_EQ(h.prompter->asked().back().text, "Continue to delete this item?");
+    h.prompter->Queue(kav::win::PromptResult::Ok);
+    w.Button("Ttb_delete")->click();
+    EXPECT_EQ(w.Tree(0).Root()->Child(0)->Count(), 0);
+    EXPECT_EQ(ViewLines(w.ScreenTree(0)).back(), "  Program Page-1");
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
