@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -42,6 +43,10 @@ class NetnsTest : public ::testing::Test {
         ASSERT_TRUE(Run("ip -n " + deviceNs_ + " link set lo up"));
         ASSERT_TRUE(Run("ip -n " + pcNs_ + " link set " + kPcInterface + " up"));
         ASSERT_TRUE(Run("ip -n " + deviceNs_ + " link set " + kDeviceInterface + " up"));
+        // The kernel activates a link's queue only when it reports the link up, a moment after "set
+        // up" on a busy machine; a datagram sent before then is dropped.
+        ASSERT_TRUE(WaitUp(pcNs_, kPcInterface));
+        ASSERT_TRUE(WaitUp(deviceNs_, kDeviceInterface));
         ASSERT_TRUE(Enter(pcNs_));
         entered_ = true;
     }
@@ -69,6 +74,17 @@ class NetnsTest : public ::testing::Test {
 
   private:
     static bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+    // Polls the link's operational state (bounded).
+    static bool WaitUp(const std::string& ns, const std::string& interface) {
+        const std::string check =
+            "ip -n " + ns + " link show dev " + interface + " 2>/dev/null | grep -q 'state UP'";
+        for (int i = 0; i < 500; ++i) {
+            if (Run(check)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
 
     static bool Enter(const std::string& ns) {
         const UniqueFd fd(::open(("/run/netns/" + ns).c_str(), O_RDONLY | O_CLOEXEC));
