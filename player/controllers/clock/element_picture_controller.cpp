@@ -208,16 +208,12 @@ bool TElementPictureController::BuildPicture(TPictureThread& thread) {
 // Per frame
 
 void TElementPictureController::setcopyinfo(const CopyEntry& entry) {
-    std::lock_guard guard(FObjectLock);
-    area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, entry.p_iscopy,
-                      entry.pcopybk, entry.pcopybkcolor);
+    TakeCopyInfo(FObjectLock, entry, entry.p_iscopy);
 }
 
 void TElementPictureController::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
                                                         int32_t p_height) {
-    if (!FOpened) return;
-    std::lock_guard guard(FObjectLock);
-    area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+    PlaceFinalQuad(FObjectLock, p_left, p_top, p_width, p_height);
 }
 
 int32_t TElementPictureController::draw2DSence(bool changed) {

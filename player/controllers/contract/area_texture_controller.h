@@ -54,6 +54,19 @@ class TAreaTextureController : public TAreaControllerState {
     int32_t InnerHeight() const { return height_ - 2 * fBorderwidth_; }
     bool StopFlag() const { return env_.StopFlagSet(identity_.Formid); }
 
+    // The copy settings of the entry drawn next, taken under `lock` (the kind's draw lock).
+    void TakeCopyInfo(std::mutex& lock, const CopyEntry& entry, bool isCopy) {
+        std::lock_guard guard(lock);
+        area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, isCopy,
+                          entry.pcopybk, entry.pcopybkcolor);
+    }
+    // The final quad at the entry's place, under `lock`; nothing before Open.
+    void PlaceFinalQuad(std::mutex& lock, int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) {
+        if (!FOpened) return;
+        std::lock_guard guard(lock);
+        area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+    }
+
     // Starts the area's one thread into `slot` (taken under `lock`) unless it runs: a second play while
     // it runs starts no second thread. The thread gets the window, the caption, the play mode, the run
     // times and `timeUnit()`; `body(stop, thread)` runs on it. `busy` is clear while the thread starts

@@ -258,16 +258,12 @@ void TMCtrlCopyarea::Execute(std::stop_token stop, threadcopyhow& thread) {
 // Per frame
 
 void TMCtrlCopyarea::setcopyinfo(const CopyEntry& entry) {
-    std::lock_guard guard(FObjectLock);
-    area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, true,
-                      entry.pcopybk, entry.pcopybkcolor);
+    TakeCopyInfo(FObjectLock, entry, true);
 }
 
 void TMCtrlCopyarea::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
                                              int32_t p_height) {
-    if (!FOpened) return;
-    std::lock_guard guard(FObjectLock);
-    area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+    PlaceFinalQuad(FObjectLock, p_left, p_top, p_width, p_height);
 }
 
 int32_t TMCtrlCopyarea::draw2DSence(bool /*changed*/) {
