@@ -4,9 +4,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "testing/temp_program_folder.h"
+#include "tests/demo_player_run.h"
 
 namespace {
 
@@ -53,40 +51,20 @@ bool ShowsTheDemo(const QImage& shot) {
 }
 
 TEST(DemoPlay, ThePlayerPlaysTheDemoAndTheClockMoves) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
-    kav::testing::TempDir work;
-    const QString home = QString::fromStdString((work.path() / "home").string());
-    const QString out = QString::fromStdString((work.path() / "out").string());
-    std::filesystem::create_directories(work.path() / "out");
-
-    QProcess make;
-    make.start(QStringLiteral("bash"), {QStringLiteral(KAV_SOURCE_DIR "/scripts/make-demo-home"), home});
-    ASSERT_TRUE(make.waitForFinished(30000));
-    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
-
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KAVRINOVA_HOME"), home);
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    run.setProcessEnvironment(env);
-    run.start(xvfb,
-              {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-               QStringLiteral("bash"), QStringLiteral(KAV_SOURCE_DIR "/tests/demo/record_demo.sh"),
-               QStringLiteral(KAV_PLAYER), QStringLiteral(KAV_SCREENSHOT), out, QString::number(kShots)});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    if (kav::testing::DemoPlayerRun::Xvfb().isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+    kav::testing::DemoPlayerRun demo;
+    ASSERT_TRUE(demo.MakeHome());
+    ASSERT_TRUE(demo.Play(kShots));
 
     // The configuration library built beside the player was loaded and started.
     std::string log;
-    for (const auto& entry : std::filesystem::directory_iterator(work.path() / "home" / "Log"))
+    for (const auto& entry : std::filesystem::directory_iterator(demo.Home() / "Log"))
         log += kav::testing::ReadFileText(entry.path());
     EXPECT_NE(log.find("load internal QYCONFIGDLL ok"), std::string::npos) << log;
 
     std::vector<QImage> shots;
     for (int i = 1; i <= kShots; ++i)
-        shots.emplace_back(out + QStringLiteral("/shot-%1.png").arg(i));
+        shots.push_back(demo.Shot(i));
     std::optional<int> first;
     for (int i = 0; i < kShots && !first; ++i) {
         if (ShowsTheDemo(shots[static_cast<size_t>(i)])) first = i;

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QString>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include "player/model/core/json_text.h"
 #include "player/model/sensor/sensor_element.h"
 #include "testing/temp_program_folder.h"
+#include "tests/demo_player_run.h"
 
 namespace {
 
@@ -103,35 +101,15 @@ void WriteProject(const std::filesystem::path& home) {
 }
 
 TEST(SensorCopyPlay, SensorReadOutIsShownAndCopiedLive) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
-    kav::testing::TempDir work;
-    const QString home = QString::fromStdString((work.path() / "home").string());
-    const QString out = QString::fromStdString((work.path() / "out").string());
-    std::filesystem::create_directories(work.path() / "out");
-
-    QProcess make;
-    make.start(QStringLiteral("bash"), {QStringLiteral(KAV_SOURCE_DIR "/scripts/make-demo-home"), home});
-    ASSERT_TRUE(make.waitForFinished(30000));
-    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
-    WriteProject(work.path() / "home");
-
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KAVRINOVA_HOME"), home);
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    run.setProcessEnvironment(env);
-    run.start(xvfb,
-              {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-               QStringLiteral("bash"), QStringLiteral(KAV_SOURCE_DIR "/tests/demo/record_demo.sh"),
-               QStringLiteral(KAV_PLAYER), QStringLiteral(KAV_SCREENSHOT), out, QString::number(kShots)});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    if (kav::testing::DemoPlayerRun::Xvfb().isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+    kav::testing::DemoPlayerRun demo;
+    ASSERT_TRUE(demo.MakeHome());
+    WriteProject(demo.Home());
+    ASSERT_TRUE(demo.Play(kShots));
 
     bool shown = false;
     for (int i = 1; i <= kShots && !shown; ++i) {
-        const QImage shot(out + QStringLiteral("/shot-%1.png").arg(i));
+        const QImage shot = demo.Shot(i);
         if (shot.size() != QSize(384, 192)) continue;
         const int ink = GreenInk(shot, kSensorArea);
         shown = ink > 50 && GreenInk(shot, kCopyArea) > ink * 9 / 10 && CopyMatch(shot) > 0.98;

@@ -132,31 +132,10 @@ void TElementPictureController::play() {
 }
 
 void TElementPictureController::StartThread() {
-    if (FStoped || StopFlag()) return;
-    {
-        // One thread per area: a second play while running starts no second thread.
-        std::lock_guard guard(FObjectLock);
-        if (fshowthread_) return;
-    }
-    FOneElementBusy_ = false;
-    try {
-        auto thread = std::make_unique<TPictureThread>();
-        thread->f_index = identity_.Formid;
-        thread->fparentid = static_cast<int32_t>(FParenthandle_);
-        thread->fcaption = identity_.fcaption;
-        thread->F_PlayMode = FPlaymode_;
-        thread->f_times = PlaceholderRunTimes(PlayTiming());
-        thread->f_timeunit = TimeShowSecondsPerRun(FPlaymode_, gStaticTime_);
-        TPictureThread& running = *thread;
-        {
-            std::lock_guard guard(FObjectLock);
-            fshowthread_ = std::move(thread);
-        }
-        running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
-    } catch (...) {
-        // The area shows what it has; the draw needs no thread to go on.
-    }
-    FOneElementBusy_ = true;
+    StartAreaThread(
+        FObjectLock, fshowthread_, FOneElementBusy_,
+        [this] { return TimeShowSecondsPerRun(FPlaymode_, gStaticTime_); },
+        [this](std::stop_token stop, TPictureThread& running) { Execute(stop, running); });
 }
 
 void TElementPictureController::pause() {
@@ -229,16 +208,12 @@ bool TElementPictureController::BuildPicture(TPictureThread& thread) {
 // Per frame
 
 void TElementPictureController::setcopyinfo(const CopyEntry& entry) {
-    std::lock_guard guard(FObjectLock);
-    area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, entry.p_iscopy,
-                      entry.pcopybk, entry.pcopybkcolor);
+    TakeCopyInfo(FObjectLock, entry, entry.p_iscopy);
 }
 
 void TElementPictureController::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
                                                         int32_t p_height) {
-    if (!FOpened) return;
-    std::lock_guard guard(FObjectLock);
-    area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+    PlaceFinalQuad(FObjectLock, p_left, p_top, p_width, p_height);
 }
 
 int32_t TElementPictureController::draw2DSence(bool changed) {

@@ -2,7 +2,11 @@
 // TAreaTextureController: what the controllers that draw their area through an area texture keep
 // the same way beyond the published state: the fields taken at Open from the area and the program
 // page, the area texture with its final quad, the play window's stop flag and the page's play counts.
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
 
 #include "player/controllers/contract/area_controller_state.h"
@@ -49,6 +53,52 @@ class TAreaTextureController : public TAreaControllerState {
     int32_t InnerWidth() const { return width_ - 2 * fBorderwidth_; }
     int32_t InnerHeight() const { return height_ - 2 * fBorderwidth_; }
     bool StopFlag() const { return env_.StopFlagSet(identity_.Formid); }
+
+    // The copy settings of the entry drawn next, taken under `lock` (the kind's draw lock).
+    void TakeCopyInfo(std::mutex& lock, const CopyEntry& entry, bool isCopy) {
+        std::lock_guard guard(lock);
+        area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, isCopy,
+                          entry.pcopybk, entry.pcopybkcolor);
+    }
+    // The final quad at the entry's place, under `lock`; nothing before Open.
+    void PlaceFinalQuad(std::mutex& lock, int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) {
+        if (!FOpened) return;
+        std::lock_guard guard(lock);
+        area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+    }
+
+    // Starts the area's one thread into `slot` (taken under `lock`) unless it runs: a second play while
+    // it runs starts no second thread. The thread gets the window, the caption, the play mode, the run
+    // times and `timeUnit()`; `body(stop, thread)` runs on it. `busy` is clear while the thread starts
+    // and set afterwards, also when it could not start: the area shows what it has.
+    template <typename Thread, typename TimeUnit, typename Body>
+    void StartAreaThread(std::mutex& lock, std::unique_ptr<Thread>& slot, std::atomic<bool>& busy,
+                         TimeUnit timeUnit, Body body) {
+        if (FStoped || StopFlag()) return;
+        {
+            std::lock_guard guard(lock);
+            if (slot) return;
+        }
+        busy = false;
+        try {
+            auto thread = std::make_unique<Thread>();
+            thread->f_index = identity_.Formid;
+            thread->fparentid = static_cast<int32_t>(FParenthandle_);
+            thread->fcaption = identity_.fcaption;
+            thread->F_PlayMode = FPlaymode_;
+            thread->f_times = PlaceholderRunTimes(PlayTiming());
+            thread->f_timeunit = timeUnit();
+            Thread& running = *thread;
+            {
+                std::lock_guard guard(lock);
+                slot = std::move(thread);
+            }
+            running.worker.Start([body, &running](std::stop_token stop) { body(stop, running); });
+        } catch (...) {
+            // The draw needs no thread to go on.
+        }
+        busy = true;
+    }
 
     const ControllerEnvironment& env_;
     const EntrySizing sizing_;

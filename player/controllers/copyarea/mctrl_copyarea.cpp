@@ -121,30 +121,10 @@ void TMCtrlCopyarea::play() {
 }
 
 void TMCtrlCopyarea::play_copy() {
-    if (FStoped || StopFlag()) return;
-    {
-        std::lock_guard guard(FObjectLock);
-        if (fshowthread_) return;
-    }
-    FOneElementBusy_ = false;
-    try {
-        auto thread = std::make_unique<threadcopyhow>();
-        thread->f_index = identity_.Formid;
-        thread->fparentid = static_cast<int32_t>(FParenthandle_);
-        thread->fcaption = identity_.fcaption;
-        thread->F_PlayMode = FPlaymode_;
-        thread->f_times = PlaceholderRunTimes(PlayTiming());
-        thread->f_timeunit = CopyTimeUnit(FPlaymode_, CopyStaytime);
-        threadcopyhow& running = *thread;
-        {
-            std::lock_guard guard(FObjectLock);
-            fshowthread_ = std::move(thread);
-        }
-        running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
-    } catch (...) {
-        // The area shows what it has.
-    }
-    FOneElementBusy_ = true;
+    StartAreaThread(
+        FObjectLock, fshowthread_, FOneElementBusy_,
+        [this] { return CopyTimeUnit(FPlaymode_, CopyStaytime); },
+        [this](std::stop_token stop, threadcopyhow& running) { Execute(stop, running); });
 }
 
 void TMCtrlCopyarea::pause() {
@@ -278,16 +258,12 @@ void TMCtrlCopyarea::Execute(std::stop_token stop, threadcopyhow& thread) {
 // Per frame
 
 void TMCtrlCopyarea::setcopyinfo(const CopyEntry& entry) {
-    std::lock_guard guard(FObjectLock);
-    area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, true,
-                      entry.pcopybk, entry.pcopybkcolor);
+    TakeCopyInfo(FObjectLock, entry, true);
 }
 
 void TMCtrlCopyarea::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
                                              int32_t p_height) {
-    if (!FOpened) return;
-    std::lock_guard guard(FObjectLock);
-    area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+    PlaceFinalQuad(FObjectLock, p_left, p_top, p_width, p_height);
 }
 
 int32_t TMCtrlCopyarea::draw2DSence(bool /*changed*/) {

@@ -387,16 +387,12 @@ void TMCtrlFlashText::Stop_new() {
 // Per frame
 
 void TMCtrlFlashText::setcopyinfo(const CopyEntry& entry) {
-    std::lock_guard guard(CS);
-    area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, entry.p_iscopy,
-                      entry.pcopybk, entry.pcopybkcolor);
+    TakeCopyInfo(CS, entry, entry.p_iscopy);
 }
 
 void TMCtrlFlashText::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
                                               int32_t p_height) {
-    if (!FOpened) return;
-    std::lock_guard guard(CS);
-    area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+    PlaceFinalQuad(CS, p_left, p_top, p_width, p_height);
 }
 
 int32_t TMCtrlFlashText::draw2DSence(bool changed) {

@@ -74,23 +74,15 @@ void TMCtrlScroll::SetElementLayerPause(bool paused) {
 }
 
 void TMCtrlScroll::Stop_new() {
-    SetStoppingFlags();
-    try {
-        StopWatcher();
+    StopArea([this] {
         FreeScrollThread();
-        {
-            std::lock_guard guard(CS);
-            if (D3D_scrollbmplist_) {
-                D3D_scrollbmplist_->stop();
-                D3D_scrollbmplist_->Destory();
-                D3D_scrollbmplist_.reset();
-            }
+        std::lock_guard guard(CS);
+        if (D3D_scrollbmplist_) {
+            D3D_scrollbmplist_->stop();
+            D3D_scrollbmplist_->Destory();
+            D3D_scrollbmplist_.reset();
         }
-        StopCommon();
-    } catch (const std::exception& e) {
-        // The renderer frees the controller next whatever happened here.
-        LogFailure("stop", e.what());
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -206,19 +198,7 @@ void TMCtrlScroll::StartScrollThread(int32_t curBusyElement) {
 }
 
 void TMCtrlScroll::FreeScrollThread() {
-    threadscrollshow_HT* running = nullptr;
-    {
-        std::lock_guard guard(CS);
-        running = fscrollshowthread_ht.get();
-    }
-    if (!running) return;
-    // The body takes CS to publish its pictures: it is ended without holding CS.
-    if (!running->worker.TerminateAndWait(env_)) LogFailure("scroll thread", "did not end in time");
-    std::unique_ptr<threadscrollshow_HT> ended;
-    {
-        std::lock_guard guard(CS);
-        ended = std::move(fscrollshowthread_ht);
-    }
+    FreeElementThread(fscrollshowthread_ht, "scroll thread");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -377,21 +357,7 @@ int32_t TMCtrlScroll::draw2DSence(bool changed) {
 }
 
 void TMCtrlScroll::MoveLayers(int32_t l, int32_t t, int32_t r, int32_t b) {
-    if (!FOneElementBusy_ || fWaitChangeElement_) return;
-    if (fcurplaybk_ && !fchangbk_ && D3D_bmpBackground && D3D_bmpBackground->startplay()) {
-        D3D_bmpBackground->set_x(l);
-        D3D_bmpBackground->set_y(t);
-        D3D_bmpBackground->set_cx(r);
-        D3D_bmpBackground->set_cy(b);
-        D3D_bmpBackground->Initialize();
-    }
-    if (D3D_scrollbmplist_ && D3D_scrollbmplist_->startplay()) {
-        D3D_scrollbmplist_->set_x(l);
-        D3D_scrollbmplist_->set_y(t);
-        D3D_scrollbmplist_->set_cx(r);
-        D3D_scrollbmplist_->set_cy(b);
-        D3D_scrollbmplist_->Initialize();
-    }
+    MoveElementLayers(!fchangbk_, D3D_scrollbmplist_.get(), l, t, r, b);
 }
 
 void TMCtrlScroll::ElementLayerLost() {

@@ -274,6 +274,17 @@ void TScrollAreaBase::StopWatcher() {
     }
 }
 
+void TScrollAreaBase::StopArea(const std::function<void()>& endElementWork) {
+    SetStoppingFlags();
+    try {
+        StopWatcher();
+        endElementWork();
+        StopCommon();
+    } catch (const std::exception& e) {
+        LogFailure("stop", e.what());
+    }
+}
+
 void TScrollAreaBase::StopCommon() {
     if (fnullshow_) {
         if (fnullshowthread_) fnullshow_->Queue().Post(kMsgLeavePlaceholder);

@@ -7,9 +7,11 @@
 // element list and the device handling.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/win/messages.h"
 #include "player/controllers/contract/area_controller_state.h"
@@ -81,6 +83,46 @@ class TScrollAreaBase : public TAreaControllerState {
     // the hidden window. Each wait is bounded.
     void StopWatcher();
     void StopCommon();
+    // The whole stop: flags, watcher, then `endElementWork` (the kind's thread and element layer),
+    // then the common part. A failure is logged: the renderer frees the controller next whatever
+    // happened here.
+    void StopArea(const std::function<void()>& endElementWork);
+
+    // Ends the kind's element thread in `slot` (named `name` in the log) and frees it. The thread's
+    // body takes CS to publish its pictures: it is ended without holding CS.
+    template <typename Thread>
+    void FreeElementThread(std::unique_ptr<Thread>& slot, std::string_view name) {
+        Thread* running = nullptr;
+        {
+            std::lock_guard guard(CS);
+            running = slot.get();
+        }
+        if (!running) return;
+        if (!running->worker.TerminateAndWait(env_)) LogFailure(name, "did not end in time");
+        std::unique_ptr<Thread> ended;
+        {
+            std::lock_guard guard(CS);
+            ended = std::move(slot);
+        }
+    }
+
+    // Moves the background layer (when the element has one and `backgroundSettled`) and the kind's
+    // running element layer to the inner rectangle, while an element plays (CS held).
+    template <typename Layer>
+    void MoveElementLayers(bool backgroundSettled, Layer* layer, int32_t l, int32_t t, int32_t r, int32_t b) {
+        if (!FOneElementBusy_ || fWaitChangeElement_) return;
+        if (fcurplaybk_ && backgroundSettled && D3D_bmpBackground && D3D_bmpBackground->startplay())
+            PlaceLayer(*D3D_bmpBackground, l, t, r, b);
+        if (layer && layer->startplay()) PlaceLayer(*layer, l, t, r, b);
+    }
+    template <typename Layer>
+    static void PlaceLayer(Layer& layer, int32_t l, int32_t t, int32_t r, int32_t b) {
+        layer.set_x(l);
+        layer.set_y(t);
+        layer.set_cx(r);
+        layer.set_cy(b);
+        layer.Initialize();
+    }
 
     // Draw helpers; the caller holds CS.
     void DrawBorder();

@@ -73,21 +73,14 @@ void TMCtrlScrollVti::SetElementLayerPause(bool paused) {
 }
 
 void TMCtrlScrollVti::Stop_new() {
-    SetStoppingFlags();
-    try {
-        StopWatcher();
+    StopArea([this] {
         FreeLoadingThread();
-        {
-            std::lock_guard guard(CS);
-            if (D3D_scrollbmplist_) {
-                D3D_scrollbmplist_->Destory();
-                D3D_scrollbmplist_.reset();
-            }
+        std::lock_guard guard(CS);
+        if (D3D_scrollbmplist_) {
+            D3D_scrollbmplist_->Destory();
+            D3D_scrollbmplist_.reset();
         }
-        StopCommon();
-    } catch (const std::exception& e) {
-        LogFailure("stop", e.what());
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -156,18 +149,7 @@ void TMCtrlScrollVti::playarea(int32_t id) {
 }
 
 void TMCtrlScrollVti::FreeLoadingThread() {
-    threadbmplistshow_vti* running = nullptr;
-    {
-        std::lock_guard guard(CS);
-        running = fbmplistshowthread.get();
-    }
-    if (!running) return;
-    if (!running->worker.TerminateAndWait(env_)) LogFailure("loading thread", "did not end in time");
-    std::unique_ptr<threadbmplistshow_vti> ended;
-    {
-        std::lock_guard guard(CS);
-        ended = std::move(fbmplistshowthread);
-    }
+    FreeElementThread(fbmplistshowthread, "loading thread");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -285,21 +267,7 @@ int32_t TMCtrlScrollVti::draw2DSence(bool changed) {
 }
 
 void TMCtrlScrollVti::MoveLayers(int32_t l, int32_t t, int32_t r, int32_t b) {
-    if (!FOneElementBusy_ || fWaitChangeElement_) return;
-    if (fcurplaybk_ && D3D_bmpBackground && D3D_bmpBackground->startplay()) {
-        D3D_bmpBackground->set_x(l);
-        D3D_bmpBackground->set_y(t);
-        D3D_bmpBackground->set_cx(r);
-        D3D_bmpBackground->set_cy(b);
-        D3D_bmpBackground->Initialize();
-    }
-    if (D3D_scrollbmplist_ && D3D_scrollbmplist_->startplay()) {
-        D3D_scrollbmplist_->set_x(l);
-        D3D_scrollbmplist_->set_y(t);
-        D3D_scrollbmplist_->set_cx(r);
-        D3D_scrollbmplist_->set_cy(b);
-        D3D_scrollbmplist_->Initialize();
-    }
+    MoveElementLayers(true, D3D_scrollbmplist_.get(), l, t, r, b);
 }
 
 void TMCtrlScrollVti::ElementLayerLost() {

@@ -13,6 +13,7 @@
 #include "platform/win/clock.h"
 #include "player/controllers/arttext/mctrl_scroll_arttext.h"
 #include "player/controllers/contract/controller_factory.h"
+#include "player/controllers/contract/testing/area_rig.h"
 #include "player/model/arttext/art_text_element.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
@@ -35,15 +36,14 @@ struct Setup {
     int32_t proCount = 1;
 };
 
-class Harness {
+class Harness : testing::ProgramHome, public testing::AreaRig {
   public:
-    explicit Harness(const Setup& s) : page_("program", 1, clock_) {
+    explicit Harness(const Setup& s) {
         kav::model::RegisterArtTextKind(factory_);
         page_.FPlayMode = 2;
         page_.FPlayMainTimes = 1;
         page_.FPlayZoneUsid = "area-0";
-        page_.fPlayAreaList.push_back(std::make_unique<kav::model::TElementContainer>(
-            "arttext", 0, 0, "program", "pid", "area", kLeft, kTop, kW, kH, factory_));
+        AddArea("arttext", 0, kLeft, kTop, kW, kH);
         area().SetECuniqulid("area-0");
         area().SetPName("Art area");
         area().SetRotate(s.rotation);
@@ -61,76 +61,20 @@ class Harness {
             e->SetSpeed(0);  // 2 pixels per frame
             e->SetInterval(0);
         }
-        env_.clock = &clock_;
-        env_.stopFlags = &flags_;
-        env_.logInfo = [this](std::string_view text) {
-            std::lock_guard guard(logMutex_);
-            log_.emplace_back(text);
-        };
         env_.processMessages = [] { QCoreApplication::processEvents(); };
         env_.areaNullTime = 1;
-        device_ = kav::d3d::SoftwareDevice::Create({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
-        device_->SetRenderStates(kav::d3d::RenderStates::Player());
-        ControllerFactory factory;
-        RegisterArtTextController(factory);
-        controller_ = factory.CreateForElementType("arttext", env_);
-        ControllerIdentity identity;
-        identity.fcaption = "area-0";
-        identity.fPlayZoneUsid = "area-0";
-        identity.ProCount = s.proCount;
-        controller_->SetIdentity(identity);
+        CreateController(kScreen, "arttext", RegisterArtTextController, s.proCount);
     }
 
-    ~Harness() {
-        flags_.Set(0, true);
-        if (controller_->Opened()) controller_->Stop_new();
-        controller_.reset();
-    }
-
-    kav::model::TElementContainer& area() { return *page_.fPlayAreaList.front(); }
     TMCtrlScrollArttext& art() { return static_cast<TMCtrlScrollArttext&>(*controller_); }
 
-    void OpenAndPlay() {
-        ControllerOpenArgs args;
-        args.aContainer = &area();
-        args.playlist = &page_;
-        args.d3dDevice = device_;
-        controller_->Open(args);
-        controller_->play();
-    }
-
-    QImage Frame() {
-        device_->SetRenderTarget(device_->GetBackBuffer());
-        device_->Clear({}, kBackdrop);
-        controller_->DrawEntry({kLeft, kTop, kW, kH, -1, false}, true);
-        return kav::d3d::SurfaceToImage(*device_->GetBackBuffer()).copy(kLeft, kTop, kW, kH);
-    }
+    QImage Frame() { return DrawEntryFrame(kLeft, kTop, kW, kH, kBackdrop).copy(kLeft, kTop, kW, kH); }
 
     template <typename Pred>
     bool RunUntil(Pred done, int limit = 5000) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Frame();
-            std::this_thread::yield();
-        }
-        return done();
+        return PumpUntil(
+            done, [this] { Frame(); }, limit);
     }
-
-    size_t LogCount() {
-        std::lock_guard guard(logMutex_);
-        return log_.size();
-    }
-
-    kav::testing::TempProgramFolder program_;
-    kav::win::ManualClock clock_;
-    PlayStopFlags flags_{1};
-    kav::model::ElementFactory factory_;
-    kav::model::TPlayD3DBillList page_;
-    ControllerEnvironment env_;
-    std::shared_ptr<kav::d3d::SoftwareDevice> device_;
-    std::unique_ptr<TAreaController> controller_;
-    std::mutex logMutex_;
-    std::vector<std::string> log_;
 };
 
 TEST(ArtTextController, TextScrollsThroughOnceThenTheAreaReportsInEveryDirection) {

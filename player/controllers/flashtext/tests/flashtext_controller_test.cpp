@@ -13,6 +13,7 @@
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "player/controllers/contract/controller_factory.h"
+#include "player/controllers/contract/testing/area_rig.h"
 #include "player/controllers/flashtext/flash_player_control.h"
 #include "player/controllers/flashtext/mctrl_flashtext.h"
 #include "player/model/core/element_container.h"
@@ -35,20 +36,19 @@ struct Setup {
     int32_t mode = 2;
 };
 
-class Harness {
+class Harness : testing::ProgramHome, public testing::AreaRig {
   public:
-    explicit Harness(const Setup& s) : page_("program", 1, clock_) {
+    explicit Harness(const Setup& s) {
         kav::model::RegisterFlashTextKind(factory_);
         page_.FPlayMode = s.mode;
         page_.FPlayMainTimes = 1;
         page_.FPlayZoneTimes = 1;
         page_.FPlayZoneUsid = "area-0";
-        page_.fPlayAreaList.push_back(std::make_unique<kav::model::TElementContainer>(
-            "flashtext", 0, 0, "program", "pid", "area", kLeft, kTop, kW, kH, factory_));
+        AddArea("flashtext", 0, kLeft, kTop, kW, kH);
         area().SetECuniqulid("area-0");
         area().SetPName("Flash area");
         for (size_t e = 0; e < s.texts.size(); ++e) {
-            const auto path = dir_.path() / ("text" + std::to_string(e) + ".ofxt");
+            const auto path = cache_.path() / ("text" + std::to_string(e) + ".ofxt");
             std::ofstream(path)
                 << R"({"TextList":")" << s.texts[e]
                 << R"(","TextFontname":"DejaVu Sans","TextFontsize":12,"TextFontcolor":16777215})";
@@ -59,84 +59,25 @@ class Harness {
             element->SetSpeed(0);
             element->SetInterval(1);
         }
-        env_.clock = &clock_;
-        env_.stopFlags = &flags_;
-        env_.logInfo = [this](std::string_view text) {
-            std::lock_guard guard(logMutex_);
-            log_.emplace_back(text);
-        };
         env_.processMessages = [] { QCoreApplication::processEvents(); };
         env_.areaNullTime = 1;
-        device_ = kav::d3d::SoftwareDevice::Create({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
-        device_->SetRenderStates(kav::d3d::RenderStates::Player());
-        ControllerFactory factory;
-        RegisterFlashTextController(factory);
-        controller_ = factory.CreateForElementType("flashtext", env_);
-        ControllerIdentity identity;
-        identity.fcaption = "area-0";
-        identity.fPlayZoneUsid = "area-0";
-        identity.ProCount = s.proCount;
-        controller_->SetIdentity(identity);
+        CreateController(kScreen, "flashtext", RegisterFlashTextController, s.proCount);
     }
 
-    ~Harness() {
-        flags_.Set(0, true);
-        if (controller_->Opened()) controller_->Stop_new();
-        controller_.reset();
-    }
-
-    kav::model::TElementContainer& area() { return *page_.fPlayAreaList.front(); }
     TMCtrlFlashText& flash() { return static_cast<TMCtrlFlashText&>(*controller_); }
-
-    void OpenAndPlay() {
-        ControllerOpenArgs args;
-        args.aContainer = &area();
-        args.playlist = &page_;
-        args.d3dDevice = device_;
-        controller_->Open(args);
-        controller_->play();
-    }
 
     QImage Frame() {
         QCoreApplication::processEvents();
-        device_->SetRenderTarget(device_->GetBackBuffer());
-        device_->Clear({}, kBackdrop);
-        controller_->DrawEntry({kLeft, kTop, kW, kH, -1, false}, true);
-        return kav::d3d::SurfaceToImage(*device_->GetBackBuffer());
+        return DrawEntryFrame(kLeft, kTop, kW, kH, kBackdrop);
     }
 
     template <typename Pred>
     bool RunUntil(Pred done, int limit = 2000) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Frame();
-            std::this_thread::yield();
-        }
-        return done();
+        return PumpUntil(
+            done, [this] { Frame(); }, limit);
     }
 
     void ChangeText() { flash().flashcall(TFlashPlayerControl::ChangeTextRequest(0)); }
-
-    bool Logged(const std::string& line) {
-        std::lock_guard guard(logMutex_);
-        return std::find(log_.begin(), log_.end(), line) != log_.end();
-    }
-    size_t LogCount() {
-        std::lock_guard guard(logMutex_);
-        return log_.size();
-    }
-
-    kav::testing::TempProgramFolder program_;
-    kav::testing::TempDir dir_;
-    kav::win::ManualClock clock_;
-    PlayStopFlags flags_{1};
-    kav::model::ElementFactory factory_;
-    kav::model::TPlayD3DBillList page_;
-    ControllerEnvironment env_;
-    std::shared_ptr<kav::d3d::SoftwareDevice> device_;
-    std::unique_ptr<TAreaController> controller_;
-    std::mutex logMutex_;
-    std::vector<std::string> log_;
 };
 
 TEST(FlashTextController, TwoElementsPlayInTurnEachEndingOnItsLastLineThenTheAreaReports) {

@@ -15,6 +15,7 @@
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "player/controllers/contract/controller_factory.h"
+#include "player/controllers/contract/testing/area_rig.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/foundation/pagepack/page_pack_writer.h"
 #include "player/model/core/element_background.h"
@@ -62,19 +63,16 @@ struct PlaySetup {
 
 // One program page with a text area (and further empty areas), its page packs, a device and the
 // controller, and the renderer's frame loop.
-class Harness {
+class Harness : testing::ProgramHome, public testing::AreaRig {
   public:
-    explicit Harness(const PlaySetup& s) : page_("program", 1, clock_) {
+    explicit Harness(const PlaySetup& s) {
         factory_.Register("text", [] { return std::make_unique<kav::model::TElement>(); });
         page_.FPlayMode = s.mode;
         page_.FPlayZoneTimes = s.zoneTimes;
         page_.FPlayMainTimes = s.mainTimes;
         page_.FPlayZoneUsid = s.governing ? "area-0" : "area-other";
-        for (int a = 0; a < s.areas; ++a) {
-            page_.fPlayAreaList.push_back(std::make_unique<kav::model::TElementContainer>(
-                "text", a, 0, "program", "pid", "area", kLeft, kTop, kW, kH, factory_));
-            page_.fPlayAreaList.back()->SetECuniqulid("area-" + std::to_string(a));
-        }
+        for (int a = 0; a < s.areas; ++a)
+            AddArea("text", a, kLeft, kTop, kW, kH).SetECuniqulid("area-" + std::to_string(a));
         area().SetAlpha(s.alpha);
         area().SetPName("Area one");
         for (int e = 0; e < s.elements; ++e) {
@@ -92,12 +90,6 @@ class Harness {
             kav::foundation::WritePagePackFile(cache_.path() / (id + ".txfpic"), head, pages);
         }
         transitions_ = FadeList();
-        env_.clock = &clock_;
-        env_.stopFlags = &flags_;
-        env_.logInfo = [this](std::string_view text) {
-            std::lock_guard guard(logMutex_);
-            log_.emplace_back(text);
-        };
         env_.processMessages = [this] {
             if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
                 QCoreApplication::processEvents();
@@ -112,69 +104,43 @@ class Harness {
         env_.framePeriod = 100;
         env_.areaNullTime = 1;
         env_.waitBound = std::chrono::hours(1000);
-        device_ = kav::d3d::SoftwareDevice::Create({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
-        device_->SetRenderStates(kav::d3d::RenderStates::Player());
-
-        ControllerFactory factory;
-        RegisterPicTextController(factory);
-        controller_ = factory.CreateForElementType("text", env_);
-        ControllerIdentity identity;
-        identity.fcaption = "area-0";
-        identity.Formid = 0;
-        identity.fPlayZoneUsid = page_.FPlayZoneUsid;
-        identity.ProCount = s.proCount;
-        controller_->SetIdentity(identity);
+        CreateController(kScreen, "text", RegisterPicTextController, s.proCount);
     }
 
-    ~Harness() {
-        flags_.Set(0, true);
-        if (controller_->Opened()) controller_->Stop_new();
-        controller_.reset();
-    }
+    // The controller reaches transitions_ and raiseStopOnPumpAfterPlayOver_: it stops before they go.
+    ~Harness() { StopController(); }
 
-    kav::model::TElementContainer& area() { return *page_.fPlayAreaList.front(); }
     TMCtrlPicText& pictext() { return static_cast<TMCtrlPicText&>(*controller_); }
     TAreaController& controller() { return *controller_; }
-
-    void OpenAndPlay() {
-        ControllerOpenArgs args;
-        args.aContainer = &area();
-        args.playlist = &page_;
-        args.d3dDevice = device_;
-        controller_->Open(args);
-        controller_->play();
-    }
 
     // One frame of the renderer for the area's own entry; answers the colour at the area's centre.
     QRgb Frame() {
         QCoreApplication::processEvents();
-        device_->SetRenderTarget(device_->GetBackBuffer());
-        device_->Clear({}, kBackdrop);
+        ClearFrame(kBackdrop);
         controller_->setcopyinfo({kLeft, kTop, kW, kH, -1, false});
         controller_->refreshfinalposition(kLeft, kTop);
         controller_->draw2DSence(true);
         ++frames_;
-        return kav::d3d::SurfaceToImage(*device_->GetBackBuffer()).pixel(kLeft + kW / 2, kTop + kH / 2);
+        return BackBufferImage().pixel(kLeft + kW / 2, kTop + kH / 2);
     }
 
     // Draws frames until `done` holds; false when it did not within `limit` frames.
     template <typename Pred>
     bool RunUntil(Pred done, int limit = 20000) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            const QRgb c = Frame();
-            if (std::find(std::begin(kPages[0]), std::end(kPages[0]), c) != std::end(kPages[0]) ||
-                std::find(std::begin(kPages[1]), std::end(kPages[1]), c) != std::end(kPages[1])) {
-                // A page counts once it stays on screen for three frames.
-                run_ = c == runColour_ ? run_ + 1 : 1;
-                runColour_ = c;
-                if (run_ == 3 && (seen_.empty() || seen_.back() != c)) seen_.push_back(c);
-            } else {
-                run_ = 0;
-            }
-            std::this_thread::yield();
+        return PumpUntil(
+            done, [this] { NotePage(Frame()); }, limit);
+    }
+
+    // A page counts once it stays on screen for three frames.
+    void NotePage(QRgb c) {
+        if (std::find(std::begin(kPages[0]), std::end(kPages[0]), c) != std::end(kPages[0]) ||
+            std::find(std::begin(kPages[1]), std::end(kPages[1]), c) != std::end(kPages[1])) {
+            run_ = c == runColour_ ? run_ + 1 : 1;
+            runColour_ = c;
+            if (run_ == 3 && (seen_.empty() || seen_.back() != c)) seen_.push_back(c);
+        } else {
+            run_ = 0;
         }
-        return done();
     }
 
     // Plays until the controller has come back to element 0 from the last element (one whole loop),
@@ -188,28 +154,12 @@ class Harness {
         });
     }
 
-    std::vector<std::string> Log() {
-        std::lock_guard guard(logMutex_);
-        return log_;
-    }
-
-    kav::testing::TempProgramFolder program_;
-    kav::testing::TempDir cache_;
-    kav::win::ManualClock clock_;
-    PlayStopFlags flags_{1};
-    kav::model::ElementFactory factory_;
-    kav::model::TPlayD3DBillList page_;
     kav::foundation::TransitionList transitions_;
-    ControllerEnvironment env_;
-    std::shared_ptr<kav::d3d::SoftwareDevice> device_;
-    std::unique_ptr<TAreaController> controller_;
     std::vector<QRgb> seen_;
     QRgb runColour_ = 0;
     int run_ = 0;
     int frames_ = 0;
     std::atomic<bool> raiseStopOnPumpAfterPlayOver_{false};
-    std::mutex logMutex_;
-    std::vector<std::string> log_;
 };
 
 TEST(PicTextController, PlaysBothElementsPageByPageThroughAWholeLoop) {
