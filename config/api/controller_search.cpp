@@ -284,6 +284,23 @@ bool QuickAnswer(const LibraryState& state, std::int32_t force, std::int32_t& re
     return true;
 }
 
+// Runs `body` with the link taken for the export (busy while another holder has it); an exception is
+// logged under `what` and answers as a refusal.
+template <typename Body>
+std::int32_t WithHeldLink(LibraryState& state, const char* what, Body&& body) {
+    link::TLinkGuard& guard = *state.guard;
+    link::TCommunication& link = *state.link;
+    if (guard.AcquireLink(link, 0, cfg::ptNormal, true) == link::AcquireResult::Busy) return TUNORA_BUSY;
+    ExportBusyScope busy(state.exportBusy);
+    LinkHold hold(guard, link);
+    try {
+        return body(link);
+    } catch (const std::exception& e) {
+        spdlog::error("{} failed: {}", what, e.what());
+        return TUNORA_REFUSED;
+    }
+}
+
 }  // namespace
 
 std::int32_t SearchController(LibraryState& state, std::int32_t& mode, std::int32_t& vsm) {
@@ -310,12 +327,7 @@ std::int32_t SearchController(LibraryState& state, std::int32_t& mode, std::int3
 std::int32_t SearchSendDevice(LibraryState& state, std::int32_t force, std::int32_t& vsm) {
     std::int32_t result = TUNORA_NOT_FOUND;
     if (QuickAnswer(state, force, result)) return result;
-    link::TLinkGuard& guard = *state.guard;
-    link::TCommunication& link = *state.link;
-    if (guard.AcquireLink(link, 0, cfg::ptNormal, true) == link::AcquireResult::Busy) return TUNORA_BUSY;
-    ExportBusyScope busy(state.exportBusy);
-    LinkHold hold(guard, link);
-    try {
+    return WithHeldLink(state, "send device check", [&](link::TCommunication& link) -> std::int32_t {
         link::TCommunication copy;
         copy.Assign(link);
         if (copy.Tx_Mode != cfg::Sync_Mode && copy.Tx_Mode != cfg::QIV_Mode) return TUNORA_NOT_FOUND;
@@ -343,28 +355,17 @@ std::int32_t SearchSendDevice(LibraryState& state, std::int32_t force, std::int3
             return Saved(state, link);
         }
         return TUNORA_DONE;
-    } catch (const std::exception& e) {
-        spdlog::error("send device check failed: {}", e.what());
-        return TUNORA_REFUSED;
-    }
+    });
 }
 
 std::int32_t SearchReceiverCards(LibraryState& state, std::int32_t force) {
     std::int32_t result = TUNORA_NOT_FOUND;
     if (QuickAnswer(state, force, result)) return result;
-    link::TLinkGuard& guard = *state.guard;
-    link::TCommunication& link = *state.link;
-    if (guard.AcquireLink(link, 0, cfg::ptNormal, true) == link::AcquireResult::Busy) return TUNORA_BUSY;
-    ExportBusyScope busy(state.exportBusy);
-    LinkHold hold(guard, link);
-    try {
+    return WithHeldLink(state, "receiving card check", [&](link::TCommunication& link) -> std::int32_t {
         if (link.Tx_Mode != cfg::Nic_Mode) return TUNORA_NOT_FOUND;
         return Detect(state.environment.operations.DetectReceiverCards, state, link) ? TUNORA_DONE
                                                                                      : TUNORA_NOT_FOUND;
-    } catch (const std::exception& e) {
-        spdlog::error("receiving card check failed: {}", e.what());
-        return TUNORA_REFUSED;
-    }
+    });
 }
 
 }  // namespace kav::api
