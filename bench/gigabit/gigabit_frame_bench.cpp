@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "common/pcap/pcap_api.h"
-#include "common/pcap/tests/veth_namespaces.h"
 #include "player/foundation/gigabit/gigabit_send_plan.h"
 #include "player/foundation/gigabit/gigabit_transport.h"
+#include "testing/veth_namespaces.h"
 
 namespace kav::foundation {
 namespace {
@@ -36,7 +36,7 @@ void BM_BuildFullHdCycle(benchmark::State& state) {
 BENCHMARK(BM_BuildFullHdCycle)->Unit(benchmark::kMillisecond);
 
 void BM_SendFullHdCycleIntoVeth(benchmark::State& state) {
-    if (::geteuid() != 0 || !common::testing_support::HaveIpTool()) {
+    if (::geteuid() != 0 || !kav::testing::HaveIpTool()) {
         state.SkipWithError("needs root and the ip tool to make a veth pair");
         return;
     }
@@ -44,15 +44,14 @@ void BM_SendFullHdCycleIntoVeth(benchmark::State& state) {
         state.SkipWithError("the capture library does not load");
         return;
     }
-    common::testing_support::NamespacePair namespaces;
+    kav::testing::NamespacePair namespaces;
     if (!namespaces.ok()) {
         state.SkipWithError("could not make the namespaces");
         return;
     }
     PcapGigabitTransport transport(common::BoundPcap());
     bool opened = false;
-    common::testing_support::InNamespace(namespaces.sender(),
-                                         [&] { opened = transport.Open(namespaces.senderLink()); });
+    kav::testing::InNamespace(namespaces.sender(), [&] { opened = transport.Open(namespaces.senderLink()); });
     if (!opened) {
         state.SkipWithError("could not open the veth end");
         return;

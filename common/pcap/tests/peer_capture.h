@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "common/pcap/tests/veth_namespaces.h"
+#include "testing/veth_namespaces.h"
 
 namespace kav::common::testing_support {
+
+using kav::testing::HaveIpTool;
+using kav::testing::InNamespace;
+using kav::testing::NamespacePair;
 
 class PeerCapture {
   public:

@@ -11,7 +11,7 @@
 #include "common/watchdog/monitor_pipe_client.h"
 #include "common/watchdog/monitor_pipe_server.h"
 #include "common/watchdog/monitor_services.h"
-#include "common/watchdog/tests/pipe_pump.h"
+#include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::common {

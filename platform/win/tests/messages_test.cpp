@@ -11,22 +11,14 @@
 #include <vector>
 
 #include "platform/win/clock.h"
+#include "testing/pump_until.h"
 
 namespace kav::win {
 namespace {
 
-using namespace std::chrono_literals;
+using kav::testing::PumpUntil;
 
-// Runs the main thread's event loop until `done` or a generous limit.
-template <typename Pred>
-bool PumpUntil(Pred done) {
-    auto limit = std::chrono::steady_clock::now() + 10s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using namespace std::chrono_literals;
 
 // A second thread with a Qt event loop, to own windows in tests.
 class OwnerThread {

@@ -10,22 +10,16 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::app {
 namespace {
 
+using kav::testing::PumpUntil;
+
 using kav::testing::TempDir;
 using kav::testing::WriteFileText;
-
-// Runs the event loop until `done` or a generous limit; the raise request arrives over a socket.
-template <typename Pred>
-bool PumpUntil(Pred done) {
-    QDeadlineTimer limit(10000);
-    while (!done() && !limit.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 pid_t DeadProcessId() {
     const pid_t child = fork();

@@ -10,17 +10,12 @@
 
 #include "config/link/guard/link_guard.h"
 #include "platform/win/clock.h"
+#include "testing/pump_until.h"
 
 namespace kav::link {
 namespace {
 
-// Runs the event loop until `count` messages arrived (bounded).
-template <typename Pred>
-void PumpUntil(Pred done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < limit)
-        QCoreApplication::processEvents();
-}
+using kav::testing::PumpUntil;
 
 TEST(StatusMailboxTest, WindowTakesEachReportOnce) {
     StatusMailbox mailbox;

@@ -6,6 +6,7 @@
 
 #include "player/controllers/arttext/art_text_strip.h"
 #include "player/controllers/arttext/arttext_mode.h"
+#include "testing/ink.h"
 
 namespace kav::controllers {
 namespace {
@@ -20,13 +21,8 @@ tarttextinfo Text(int32_t position) {
     return info;
 }
 
-// The box of the pixels that are not transparent.
 QRect Ink(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0) box |= QRect(x, y, 1, 1);
-    return box;
+    return kav::testing::InkBounds(image, kav::testing::InkRule::Opaque);
 }
 
 TEST(ArtTextStrip, StripIsAWholeNumberOfPagesAlongTheScrollAxis) {

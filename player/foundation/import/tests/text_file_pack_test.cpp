@@ -9,6 +9,7 @@
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/pagepack/page_pack_reader.h"
 #include "player/foundation/richtext/tests/test_fonts.h"
+#include "testing/ink.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::foundation {
@@ -60,11 +61,7 @@ std::vector<QImage> Pages(const std::filesystem::path& pack) {
 }
 
 QRect Ink(const QImage& image) {
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) != 0) ink |= QRect(x, y, 1, 1);
-    return ink;
+    return kav::testing::InkBounds(image, kav::testing::InkRule::NonBlack);
 }
 
 const QString kText = QString::fromUtf8(

@@ -8,10 +8,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::foundation {
 namespace {
+
+using kav::testing::PumpPending;
+using kav::testing::PumpUntil;
 
 using namespace std::chrono_literals;
 
@@ -23,15 +27,6 @@ std::filesystem::path MakeTone(const kav::testing::TempDir& dir, double seconds)
         file.string();
     EXPECT_EQ(std::system(command.c_str()), 0);
     return file;
-}
-
-template <typename Pred>
-bool PumpUntil(Pred done, std::chrono::milliseconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
 }
 
 class MusicTest : public ::testing::Test {
@@ -55,7 +50,7 @@ TEST_F(MusicTest, ToneEndsAndReportsOnceWithTheStyleValue) {
     EXPECT_TRUE(music.playing());
     EXPECT_NEAR(music.duration(), 1000000, 50000);
     ASSERT_TRUE(PumpUntil([&] { return !ended_.empty(); }, 10s));
-    PumpUntil([] { return false; }, 200ms);  // nothing more may arrive
+    PumpPending(200ms);  // nothing more may arrive
     ASSERT_EQ(ended_.size(), 1u);
     EXPECT_EQ(ended_[0].first, 3u);
     EXPECT_EQ(ended_[0].second, 0);
@@ -82,7 +77,7 @@ TEST_F(MusicTest, VolumeReachesThePlayerOnlyWhilePlaying) {
     StopBackgroundMusic(&music);
     EXPECT_TRUE(music.stopped());
     EXPECT_TRUE(music.Musicfilename().empty());
-    PumpUntil([] { return false; }, 100ms);
+    PumpPending(100ms);
     EXPECT_TRUE(ended_.empty()) << "a stopped piece does not report its end";
 }
 
@@ -95,7 +90,7 @@ TEST_F(MusicTest, UnopenableFileEndsWithoutPlaying) {
         EXPECT_FALSE(music.playing());
         EXPECT_TRUE(music.stopped());
     }
-    PumpUntil([] { return false; }, 50ms);
+    PumpPending(50ms);
     EXPECT_TRUE(ended_.empty());
 }
 

@@ -8,16 +8,13 @@
 
 #include "player/foundation/richtext/tests/test_fonts.h"
 #include "player/model/core/element_background.h"
+#include "testing/ink.h"
 
 namespace kav::foundation {
 namespace {
 
 QRect Ink(const QImage& image) {
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) != 0) ink |= QRect(x, y, 1, 1);
-    return ink;
+    return kav::testing::InkBounds(image, kav::testing::InkRule::NonBlack);
 }
 
 // The program's element composition, as the banner's owner provides it.

@@ -15,6 +15,7 @@
 #include "player/foundation/richtext/rich_document.h"
 #include "player/foundation/richtext/rich_styles.h"
 #include "player/foundation/richtext/tests/test_fonts.h"
+#include "testing/ink.h"
 
 namespace kav::foundation {
 namespace {
@@ -33,13 +34,8 @@ RichDocument Paragraphs(const std::vector<QString>& texts, int pixelSize = 16) {
     return doc;
 }
 
-// Rows and columns of an image that hold a non-black pixel.
 QRect Ink(const QImage& image) {
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) != 0) ink |= QRect(x, y, 1, 1);
-    return ink;
+    return kav::testing::InkBounds(image, kav::testing::InkRule::NonBlack);
 }
 
 TEST(RichLayout, BreaksIntoPagesAtLines) {

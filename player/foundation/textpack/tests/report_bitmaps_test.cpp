@@ -7,6 +7,7 @@
 
 #include "player/foundation/richtext/rich_layout.h"
 #include "player/foundation/textpack/tests/pack_test_util.h"
+#include "testing/ink.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::foundation {
@@ -15,11 +16,7 @@ namespace {
 using testing::Block;
 
 QRect Ink(const QImage& image) {
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) != 0) ink |= QRect(x, y, 1, 1);
-    return ink;
+    return kav::testing::InkBounds(image, kav::testing::InkRule::NonBlack);
 }
 
 TEST(ReportBitmaps, FirstPageSizeFollowsRotation) {

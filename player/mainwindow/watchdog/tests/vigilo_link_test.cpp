@@ -9,7 +9,7 @@
 
 #include "common/watchdog/monitor_frame.h"
 #include "common/watchdog/monitor_pipe_server.h"
-#include "common/watchdog/tests/pipe_pump.h"
+#include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::mainwindow {

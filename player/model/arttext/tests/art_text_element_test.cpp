@@ -1,4 +1,5 @@
 #include "player/model/arttext/art_text_element.h"
+#include "testing/ink.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,8 @@ QImage Picture(const TMArtText& element) {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-// Box of the pixels that are not fully transparent.
 QRect Ink(const QImage& image) {
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0) ink |= QRect(x, y, 1, 1);
-    return ink;
+    return kav::testing::InkBounds(image, kav::testing::InkRule::Opaque);
 }
 
 TEST(ArtText, NewElementSavesItsDefaults) {
