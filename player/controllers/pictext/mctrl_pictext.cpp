@@ -22,6 +22,7 @@ namespace kav::controllers {
 using namespace std::chrono_literals;
 using kav::layers::TexturePtr;
 using kav::model::TMPicText;
+using enum kav::model::PicFileStyle;
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 constexpr uint32_t kOpaqueCyan = 0xFF00FFFFu;
 
 bool IsPageStyle(int32_t style) {
-    return style == 1 || style == 2 || style == 3 || style == 11;
+    return style == kPicPicture || style == kPicTextFile || style == kPicRtf || style == kPicWord;
 }
 
 }  // namespace
@@ -163,27 +164,27 @@ void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
                 TMPicText* e = PicAt(i);
                 if (!e) continue;
                 switch (e->FFileStyle) {
-                    case 0:
-                    case 6:
+                    case kPicVideo:
+                    case kPicStreamUrl:
                         FHasMovie_ = true;
                         e->Floaded = false;
                         e->Fthreadid = 0;
                         break;
-                    case 2:
-                    case 3:
-                    case 11:
+                    case kPicTextFile:
+                    case kPicRtf:
+                    case kPicWord:
                         FHasdoc_ = true;
                         e->SetPicEnd(false);
                         e->FCurShowedBmpW = 0;
                         e->FCurShowedBmpH = 0;
                         e->hasConverted = false;
                         break;
-                    case 4:
+                    case kPicGif:
                         FHasGif_ = true;
                         break;
-                    case 1:
-                    case 8:
-                    case 9:
+                    case kPicPicture:
+                    case kPicCellPages:
+                    case kPicTextPages:
                         FHasPic_ = true;
                         break;
                     default:
@@ -313,7 +314,7 @@ void TMCtrlPicText::SetContentPause(bool paused) {
         const int32_t style = fcurplaystyle_.load();
         if (D3D_bmplist_ && (areaKind_ != AreaKind::Picture || IsPageStyle(style)))
             D3D_bmplist_->set_Pause(paused);
-        if (D3D_bmpgif_ && (style == 4 || style == 5)) D3D_bmpgif_->set_Pause(paused);
+        if (D3D_bmpgif_ && (style == kPicGif || style == kPicGifPath)) D3D_bmpgif_->set_Pause(paused);
         if (D3D_bmpBackground && areaKind_ != AreaKind::Picture) D3D_bmpBackground->set_Pause(paused);
         if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
             if (auto slot = Slot(curvideothreadindex)) {
@@ -383,21 +384,21 @@ void TMCtrlPicText::playarea(int32_t id) {
             if (play_result(id)) return;
         }
         TMPicText* e = PicAt(id);
-        const int32_t style = e ? e->FFileStyle : -1;
+        const int32_t style = e ? e->FFileStyle : kPicNone;
         fcurplaystyle_ = style;
         if (IsPageStyle(style)) {
             StartPageElement(id, style, e->Stunt(), e->Direction(), true);
-        } else if (style == 0 || style == 6) {
+        } else if (style == kPicVideo || style == kPicStreamUrl) {
             loadvideofile_info(id, 0);
             FOneElementBusy_ = true;
-        } else if (style == 4 || style == 5) {
+        } else if (style == kPicGif || style == kPicGifPath) {
             StartGifElement(id, style);
         }
         // Styles nothing plays leave the area on its picture.
         return;
     }
     if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
-        const int32_t style = areaKind_ == AreaKind::Text ? 9 : 8;
+        const int32_t style = areaKind_ == AreaKind::Text ? kPicTextPages : kPicCellPages;
         fcurplaystyle_ = style;
         if (D3D_bmplist_) {
             D3D_bmplist_->set_startplay(false);
@@ -484,21 +485,21 @@ bool TMCtrlPicText::LoadPages(threadbmplistshow& thread) {
     bool isPng = false;
     int32_t fileStyle = 0;
     if (areaKind_ == AreaKind::Cell) {
-        fileStyle = 8;
+        fileStyle = kPicCellPages;
         extension = ".txcpic";
     } else if (areaKind_ == AreaKind::Text) {
-        fileStyle = 9;
+        fileStyle = kPicTextPages;
         extension = ".txfpic";
     } else {
-        fileStyle = pic ? pic->FFileStyle : 0;
-        if (fileStyle == 11 || fileStyle == 3)
+        fileStyle = pic ? pic->FFileStyle : kPicVideo;
+        if (fileStyle == kPicWord || fileStyle == kPicRtf)
             extension = ".wpic";
-        else if (fileStyle == 2)
+        else if (fileStyle == kPicTextFile)
             extension = ".tpic";
-        else if (fileStyle == 1)
+        else if (fileStyle == kPicPicture)
             extension = ".ppic";
-        if ((fileStyle == 3 || fileStyle == 2) && pic) autoUpdate = pic->FFile_AutoUpdate;
-        if (fileStyle == 1 && pic) {
+        if ((fileStyle == kPicRtf || fileStyle == kPicTextFile) && pic) autoUpdate = pic->FFile_AutoUpdate;
+        if (fileStyle == kPicPicture && pic) {
             std::string ext = std::filesystem::path(pic->FRealFileName).extension().string();
             std::transform(ext.begin(), ext.end(), ext.begin(),
                            [](unsigned char c) { return std::toupper(c); });
@@ -511,7 +512,7 @@ bool TMCtrlPicText::LoadPages(threadbmplistshow& thread) {
     layer->set_FileName(env_.cacheFolder / (e->Uniqulid() + extension));
 
     RunOnMainThread([layer] { layer->startaddbmpstream(); });
-    if (fileStyle == 1)
+    if (fileStyle == kPicPicture)
         layer->Convertpiclistfile(isPng);
     else
         layer->Convertpnglistfile();
@@ -748,7 +749,7 @@ void TMCtrlPicText::DrawContent(bool changed) {
         const int32_t style = fcurplaystyle_;
         if (style == 0 || style == 6) {
             DrawVideo();
-        } else if (style == 4 || style == 5) {
+        } else if (style == kPicGif || style == kPicGifPath) {
             std::shared_ptr<threadbmplistshow> gif;
             {
                 std::lock_guard guard(threadsLock_);

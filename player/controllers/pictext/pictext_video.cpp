@@ -14,6 +14,7 @@ namespace kav::controllers {
 
 using namespace std::chrono_literals;
 using kav::model::TMPicText;
+using enum kav::model::PicFileStyle;
 using kav::playcontrol::TVideoTextureFFmpeg;
 
 namespace {
@@ -35,7 +36,7 @@ bool TMCtrlPicText::nextplayid(int32_t id) const {
     if (count < 2) return false;
     const TMPicText* e = PicAt(id);
     const TMPicText* next = PicAt(id + 1 < count ? id + 1 : 0);
-    return e && next && e->FFileStyle == 0 && next->FFileStyle == 0;
+    return e && next && e->FFileStyle == kPicVideo && next->FFileStyle == kPicVideo;
 }
 
 void TMCtrlPicText::loadvideofile_info(int32_t id, int32_t mode) {
@@ -102,13 +103,13 @@ void TMCtrlPicText::loadvideofile_info(int32_t id, int32_t mode) {
     info.stereo3dswap = e->Fstereo3dswap;
     info.stereo3dinput = e->Fstereo3dinput;
     info.stereo3doutput = e->Fstereo3doutput;
-    info.hasurl = e->FFileStyle == 6;
+    info.hasurl = e->FFileStyle == kPicStreamUrl;
     info.urldura = e->FURLDuartion;
     thread->fileName = e->FRealFileName;
     thread->volume = e->FVloumn;
     thread->useEffect = e->FUseEffect;
     thread->speed = e->Speed();
-    thread->fhasurl = e->FFileStyle == 6;
+    thread->fhasurl = e->FFileStyle == kPicStreamUrl;
     thread->furldurbool = e->FURLDuartionbool;
     {
         std::lock_guard guard(threadsLock_);

@@ -28,8 +28,12 @@ enum PicFileStyle : int32_t {
     kPicTextFile = 2,
     kPicRtf = 3,
     kPicGif = 4,
+    kPicGifPath = 5,  // no content of its own; plays on the GIF path
     kPicStreamUrl = 6,
     kPicWebPage = 7,
+    kPicCellPages = 8,  // no content of its own; the play style of cell-table pages
+    kPicTextPages = 9,  // no content of its own; the play style of text pages
+    kPicEmpty = 10,
     kPicWord = 11,
 };
 
