@@ -304,11 +304,11 @@ void TMain::BindMessages() {
         continuations.loadinitfile = [this] { loadinitfile(); };
         return HandleBusyVisible(continuations, w, l);
     });
-    messages_.Bind(WM_SELECT_PLAY_CHOSEN, [this](kav::win::WParam w, kav::win::LParam) {
+    messages_.Bind(kav::render::kMsgRefreshPlayButtons, [this](kav::win::WParam w, kav::win::LParam) {
         playControl_->OnSelectPlayChosen(static_cast<int32_t>(w));
         return kav::win::LResult{0};
     });
-    messages_.Bind(WM_BACKGROUND_MUSIC_ENDED, [this](kav::win::WParam, kav::win::LParam) {
+    messages_.Bind(kav::foundation::WM_MUSIC_PIECE_ENDED, [this](kav::win::WParam, kav::win::LParam) {
         playControl_->OnBackgroundMusicEnded();
         return kav::win::LResult{0};
     });

@@ -15,10 +15,6 @@
 
 namespace kav::mainwindow {
 
-// Message numbers handled by play control.
-inline constexpr uint32_t WM_SELECT_PLAY_CHOSEN = 2061;  // WParam = screen index
-inline constexpr uint32_t WM_BACKGROUND_MUSIC_ENDED = 4030;
-
 // Screen states sent to the watchdog.
 inline constexpr const char* kScreenStatePlaying = "1";
 inline constexpr const char* kScreenStateSelectPlay = "2";
