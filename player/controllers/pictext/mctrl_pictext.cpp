@@ -31,9 +31,15 @@ constexpr auto kWatchPeriod = 20ms;
 constexpr auto kStopStep = 10ms;
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 constexpr uint32_t kOpaqueCyan = 0xFF00FFFFu;
+// The play style while the placeholder plays.
+constexpr int32_t kPlaceholderStyle = 99;
 
 bool IsPageStyle(int32_t style) {
     return style == kPicPicture || style == kPicTextFile || style == kPicRtf || style == kPicWord;
+}
+
+bool IsVideoStyle(int32_t style) {
+    return style == kPicVideo || style == kPicStreamUrl;
 }
 
 }  // namespace
@@ -316,7 +322,7 @@ void TMCtrlPicText::SetContentPause(bool paused) {
             D3D_bmplist_->set_Pause(paused);
         if (D3D_bmpgif_ && (style == kPicGif || style == kPicGifPath)) D3D_bmpgif_->set_Pause(paused);
         if (D3D_bmpBackground && areaKind_ != AreaKind::Picture) D3D_bmpBackground->set_Pause(paused);
-        if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
+        if (areaKind_ == AreaKind::Picture && IsVideoStyle(style)) {
             if (auto slot = Slot(curvideothreadindex)) {
                 std::lock_guard texture(slot->textureLock);
                 if (slot->F_ffmpegmovie) {
@@ -334,7 +340,7 @@ void TMCtrlPicText::SetContentPause(bool paused) {
 
 void TMCtrlPicText::playareanull() {
     FOneElementBusy_ = true;
-    fcurplaystyle_ = 99;
+    fcurplaystyle_ = kPlaceholderStyle;
     PlaceholderTiming timing = PlayTiming();
     timing.areaNullTime = env_.areaNullTime;
     fnullshowthread_ = true;
@@ -388,7 +394,7 @@ void TMCtrlPicText::playarea(int32_t id) {
         fcurplaystyle_ = style;
         if (IsPageStyle(style)) {
             StartPageElement(id, style, e->Stunt(), e->Direction(), true);
-        } else if (style == kPicVideo || style == kPicStreamUrl) {
+        } else if (IsVideoStyle(style)) {
             loadvideofile_info(id, 0);
             FOneElementBusy_ = true;
         } else if (style == kPicGif || style == kPicGifPath) {
@@ -677,7 +683,7 @@ void TMCtrlPicText::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32
 }
 
 int32_t TMCtrlPicText::draw2DSence(bool changed) {
-    if (!FOpened || StopFlag() || !FContainer || FStoped || !g_pd3dDevice || fcurplaystyle_ == -1) return 0;
+    if (!FOpened || StopFlag() || !FContainer || FStoped || !g_pd3dDevice || fcurplaystyle_ == kPicNone) return 0;
     std::lock_guard guard(CS);
     if (!area_.BeginArea()) return 0;
     try {
@@ -747,7 +753,7 @@ void TMCtrlPicText::DrawContent(bool changed) {
     }
     if (areaKind_ == AreaKind::Picture) {
         const int32_t style = fcurplaystyle_;
-        if (style == 0 || style == 6) {
+        if (IsVideoStyle(style)) {
             DrawVideo();
         } else if (style == kPicGif || style == kPicGifPath) {
             std::shared_ptr<threadbmplistshow> gif;
@@ -795,7 +801,7 @@ void TMCtrlPicText::ondevicelost() {
         if (D3D_bmpBackground) D3D_bmpBackground->ondevicelost();
         g_bmpvideobuffer.reset();
         const int32_t style = fcurplaystyle_.load();
-        if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
+        if (areaKind_ == AreaKind::Picture && IsVideoStyle(style)) {
             for (int32_t i = 0; i < 2; ++i) {
                 if (auto slot = Slot(i)) {
                     std::lock_guard texture(slot->textureLock);
@@ -824,7 +830,7 @@ void TMCtrlPicText::ondevicereset() {
         if (D3D_bmpgif_) D3D_bmpgif_->ondevicereset();
         if (D3D_bmpBackground) D3D_bmpBackground->ondevicereset();
         const int32_t style = fcurplaystyle_.load();
-        if (areaKind_ == AreaKind::Picture && (style == 0 || style == 6)) {
+        if (areaKind_ == AreaKind::Picture && IsVideoStyle(style)) {
             for (int32_t i = 0; i < 2; ++i) {
                 if (auto slot = Slot(i)) {
                     std::lock_guard texture(slot->textureLock);
