@@ -58,6 +58,21 @@ void BindLibraryServices(kav::foundation::ConfigLibraryBinding& binding, MainWin
         };
         services.freeTestWindow = [free] { free(); };
     }
+    auto* lines =
+        reinterpret_cast<decltype(&showlinemode)>(binding.HelperEntryPoint(Library::Probix, "showlinemode"));
+    auto* speed = reinterpret_cast<decltype(&showcolorspeed)>(
+        binding.HelperEntryPoint(Library::Probix, "showcolorspeed"));
+    auto* colors = reinterpret_cast<decltype(&showcolormode)>(
+        binding.HelperEntryPoint(Library::Probix, "showcolormode"));
+    auto* gradient = reinterpret_cast<decltype(&showGradientmode)>(
+        binding.HelperEntryPoint(Library::Probix, "showGradientmode"));
+    if (lines != nullptr)
+        services.testPatterns.showlinemode = [lines](const ProbixLineRecord& record) {
+            return lines(&record);
+        };
+    if (speed != nullptr) services.testPatterns.showcolorspeed = speed;
+    if (colors != nullptr) services.testPatterns.showcolormode = colors;
+    if (gradient != nullptr) services.testPatterns.showGradientmode = gradient;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/win/gettext.h"
 #include "platform/win/process_list.h"
 #include "platform/win/resources.h"
+#include "player/dialogs/testpattern/test_pattern_forms.h"
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/operator_operations.h"
 #include "player/foundation/binding/window_messages.h"
@@ -168,14 +169,12 @@ void TMain::BuildControls() {
     tools.createTestWindow = services_.createTestWindow;
     tools.freeTestWindow = services_.freeTestWindow;
     tools.runTestDialog = [this](const std::string& caption) {
-        QDialog dialog(this);
-        dialog.setObjectName(caption == "Grid Test" ? "TFrm_gridtest" : "TFrm_ColorTest");
-        dialog.setWindowTitle(Q(_(caption.c_str())));
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* close = new QPushButton(Q(_("Close")), &dialog);
-        layout->addWidget(close);
-        connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
-        dialog.exec();
+        std::unique_ptr<QDialog> dialog;
+        if (caption == "Grid Test")
+            dialog = std::make_unique<kav::dialogs::TFrm_gridtest>(services_.testPatterns, this);
+        else
+            dialog = std::make_unique<kav::dialogs::TFrm_ColorTest>(services_.testPatterns, this);
+        dialog->exec();
     };
     tools.hideWindows = [this](bool hide) {
         if (hide) {
