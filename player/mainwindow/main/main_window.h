@@ -120,6 +120,8 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     void Timer_SensorchkTimer();
     // Sensor Options and Sensor State: the sensor window, made once, shown beside the main window.
     void SensorStateClick();
+    // User management: behind the administrator password, the user dialog over [User].
+    void UserManagementClick();
     QDialog* SensorForm() const;
     // --- editing commands (main_window_editing.cpp)
     void AddProject();

@@ -20,10 +20,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/passwords/password_seal.h"
 #include "platform/win/gettext.h"
 #include "platform/win/process_list.h"
 #include "platform/win/resources.h"
 #include "player/dialogs/testpattern/test_pattern_forms.h"
+#include "player/dialogs/usermanage/user_forms.h"
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/operator_operations.h"
 #include "player/foundation/binding/window_messages.h"
@@ -99,12 +101,15 @@ void TMain::BuildControls() {
         if (SettingsWritable()) kav::foundation::SavePowerSchedule(s, services_.startup.settingsIni);
     };
     screen.log = [this](const std::string& text) { Log(text); };
-    screen.askAdminPassword = services_.askAdminPassword ? services_.askAdminPassword : [this] {
-        bool ok = false;
-        const QString entered = QInputDialog::getText(this, Q(_("Administrator password")), Q(_("Password")),
-                                                      QLineEdit::Password, QString(), &ok);
-        return ok && entered.toStdString() == settings_.installationAdminPassword;
+    c.askAdminPassword = services_.askAdminPassword ? services_.askAdminPassword : [this] {
+        // The administrator is the first account of [User].
+        kav::dialogs::TfrmManagePass form(
+            kav::dialogs::ReadUserAccounts(services_.startup.settingsIni,
+                                           kav::common::DefaultPasswordKeyFile()),
+            this);
+        return form.exec() == QDialog::Accepted;
     };
+    screen.askAdminPassword = c.askAdminPassword;
     screen.playing = [this] { return playControl_ && playControl_->state().playing; };
     screen.restartGigabit = [this] {
         GigabitOutput& output = *controls_->gigabit;
@@ -250,6 +255,7 @@ void TMain::BindControlMenus() {
     bind("Screencorrecttime1", [this] { controls_->screen->ScreenCorrectTimeClick(); });
     bind("S6", [this] { SensorStateClick(); });
     bind("ScreenSet", [this] { controls_->screen->ScreenSetClick(); });
+    bind("U1", [this] { UserManagementClick(); });
     bind("Videoprocessor1", [this] { controls_->screen->Videoprocessor1Click(); });
     bind("TMeiI_Sensor", [this] { SensorStateClick(); });
     bind("M2", [this] { controls_->tools->StartCompanion("tintor"); });
@@ -316,6 +322,17 @@ void TMain::createsensor_form() {
                                          static_cast<uintptr_t>(form->winId()), settings_.LanguageId);
     controls_->sensorForm = std::move(form);
     Timer("Timer_Sensorchk")->start();
+}
+
+void TMain::UserManagementClick() {
+    if (playControl_ && playControl_->state().playing) return;
+    if (!controls_->askAdminPassword()) return;
+    const std::filesystem::path key = kav::common::DefaultPasswordKeyFile();
+    kav::dialogs::TfrmUserManage form(kav::dialogs::ReadUserAccounts(services_.startup.settingsIni, key),
+                                      services_.startup.settingsIni, key, *prompter_, this);
+    if (form.exec() != QDialog::Accepted) return;
+    settings_.UserCheck = form.presenter().accounts().logonAtStart;
+    settings_.Numb = static_cast<int32_t>(form.presenter().accounts().users.size());
 }
 
 void TMain::SensorStateClick() {

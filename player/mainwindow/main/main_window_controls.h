@@ -82,6 +82,8 @@ struct TMain::Controls {
     std::unique_ptr<GigabitOutput> gigabit;
     std::unique_ptr<ToolCommands> tools;
     std::unique_ptr<LanguageSwitcher> languages;
+    // The administrator password question of the setup commands; true on OK with the right password.
+    std::function<bool()> askAdminPassword;
     // The sensor window with the library's multi-function-card monitor; null until first opened.
     std::unique_ptr<QDialog> sensorForm;
     // The state of captions that change with it, kept across a language switch.

@@ -182,6 +182,7 @@ void TMain::BuildMenus() {
     addItem(setup, "S6", "Sensor Options");
     addItem(setup, "ScreenSet", "Screen Options");
     addItem(setup, "Videoprocessor1", "Video processor");
+    addItem(setup, "U1", "User management");
 
     QMenu* control = addMenu("C1", "Control(&C)");
     QAction* background = addItem(control, "ForgoundBackgroudPlay1", "Background Play");
