@@ -470,6 +470,14 @@ void SaveWindowRects(const KavrinovaSettings& s, const std::filesystem::path& fi
     Commit(ini);
 }
 
+void SaveSoftwareSettings(const KavrinovaSettings& s, const std::filesystem::path& file) {
+    IniFile ini(file);
+    KavrinovaSettings copy = s;
+    for (const auto& k : SettingsKeys(copy))
+        if (k.writeBack) WriteValue(ini, kSettings, k);
+    Commit(ini);
+}
+
 void BuildPowerSwitchList(KavrinovaSettings& s) {
     if (s.PowerMode != 1) return;
     std::vector<std::pair<std::string, int32_t>> entries;

@@ -35,6 +35,8 @@ void SaveBackgroundPlaySettings(const KavrinovaSettings& s, const std::filesyste
 void SavePowerSchedule(const KavrinovaSettings& s, const std::filesystem::path& file);
 void SaveLightSchedule(const KavrinovaSettings& s, const std::filesystem::path& file);
 void SaveWindowRects(const KavrinovaSettings& s, const std::filesystem::path& file);
+// Every key of [Settings] but the screen count (SaveWindowRects writes that with the screens).
+void SaveSoftwareSettings(const KavrinovaSettings& s, const std::filesystem::path& file);
 
 // Rebuild the timer lists from the store (only in timed mode; otherwise the lists are left alone),
 // sorted by time; at equal times a switch-off comes before a switch-on.

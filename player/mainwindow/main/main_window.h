@@ -122,6 +122,8 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     void SensorStateClick();
     // User management: behind the administrator password, the user dialog over [User].
     void UserManagementClick();
+    // Software Options: behind the administrator password; may add or remove screens.
+    void SoftwareOptionsClick();
     QDialog* SensorForm() const;
     // --- editing commands (main_window_editing.cpp)
     void AddProject();

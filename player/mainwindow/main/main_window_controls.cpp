@@ -24,6 +24,7 @@
 #include "platform/win/gettext.h"
 #include "platform/win/process_list.h"
 #include "platform/win/resources.h"
+#include "player/dialogs/softset/soft_set_form.h"
 #include "player/dialogs/testpattern/test_pattern_forms.h"
 #include "player/dialogs/usermanage/user_forms.h"
 #include "player/foundation/binding/host_state.h"
@@ -45,6 +46,7 @@
 #include "player/mainwindow/screencontrol/screen_control.h"
 #include "player/mainwindow/screencontrol/wave_mute.h"
 #include "player/mainwindow/tools/tool_commands.h"
+#include "player/mainwindow/watchdog/vigilo_link.h"
 
 namespace kav::mainwindow {
 
@@ -256,6 +258,7 @@ void TMain::BindControlMenus() {
     bind("S6", [this] { SensorStateClick(); });
     bind("ScreenSet", [this] { controls_->screen->ScreenSetClick(); });
     bind("U1", [this] { UserManagementClick(); });
+    bind("S2", [this] { SoftwareOptionsClick(); });
     bind("Videoprocessor1", [this] { controls_->screen->Videoprocessor1Click(); });
     bind("TMeiI_Sensor", [this] { SensorStateClick(); });
     bind("M2", [this] { controls_->tools->StartCompanion("tintor"); });
@@ -333,6 +336,40 @@ void TMain::UserManagementClick() {
     if (form.exec() != QDialog::Accepted) return;
     settings_.UserCheck = form.presenter().accounts().logonAtStart;
     settings_.Numb = static_cast<int32_t>(form.presenter().accounts().users.size());
+}
+
+void TMain::SoftwareOptionsClick() {
+    if (playControl_ && playControl_->state().playing) return;
+    if (!controls_->askAdminPassword()) return;
+    // The options may change the adapter or the screens: the output restarts afterwards.
+    controls_->gigabit->stopgibitsend();
+    kav::dialogs::TfrmSoftSet form(kav::dialogs::OptionsOf(settings_), settings_.LedScreenCount, *prompter_,
+                                   this);
+    if (form.exec() == QDialog::Accepted) {
+        const kav::dialogs::OptionsChange change = kav::dialogs::ApplyOptions(form.options(), settings_);
+        while (Count() < change.screensAfter) {
+            const int32_t index = Count();
+            kav::foundation::screenlist screen;
+            screen.index = index;
+            screen.iname = "LED" + std::to_string(index + 1);
+            settings_.screens.push_back(screen);
+            AddAForm_d3d(index, screen.ileft, screen.itop, screen.iwidth, screen.iheight, screen.irotate,
+                         screen.iname);
+        }
+        while (Count() > change.screensAfter && Count() > 1) {
+            DelAForm_d3d(Count() - 1);
+            settings_.screens.pop_back();
+        }
+        settings_.WndRectCount = Count();
+        if (SettingsWritable()) {
+            kav::foundation::SaveSoftwareSettings(settings_, services_.startup.settingsIni);
+            kav::foundation::SaveWindowRects(settings_, services_.startup.settingsIni);
+        }
+        if (change.screensBefore != change.screensAfter) createselect_popumenu();
+        if (change.restartChanged && vigilo_) vigilo_->SendMonitorSettings();
+    }
+    controls_->gigabit->startgibitsend();
+    Button("TBtn_PLAYALL")->setVisible(Count() >= 2);
 }
 
 void TMain::SensorStateClick() {

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,9 @@
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
 #include "player/dialogs/info/info_form.h"
+#include "player/dialogs/softset/soft_set_form.h"
+#include "player/dialogs/testpattern/test_pattern_forms.h"
+#include "player/dialogs/usermanage/user_forms.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/shared/version_text.h"
 #include "player/mainwindow/main/main_window.h"
@@ -33,7 +37,10 @@ bool OpenFromMenu(TMain& window, const char* name, const std::function<void(D&)>
     QAction* item = window.findChild<QAction*>(name);
     if (item == nullptr) return false;
     bool seen = false;
-    QTimer::singleShot(0, [&] {
+    // Owned here, so that it never fires after this returns (when the item opened no dialog).
+    QTimer opened;
+    opened.setSingleShot(true);
+    QObject::connect(&opened, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (auto* d = dynamic_cast<D*>(dialog)) {
             seen = true;
@@ -42,6 +49,7 @@ bool OpenFromMenu(TMain& window, const char* name, const std::function<void(D&)>
             dialog->reject();
         }
     });
+    opened.start(0);
     item->trigger();
     return seen;
 }
@@ -127,6 +135,75 @@ TEST(DialogMenu, NotificationWindowSavesTheBannerTextOnPlay) {
     EXPECT_EQ(h.prompter->asked().size(), 1u);
     EXPECT_EQ(h.settings->notification.p_text, "Closing at six");
     info->close();
+}
+
+TEST(DialogMenu, SoftwareOptionsAddAScreenAfterTheAdministratorPassword) {
+    MainWindowHarness h(1);
+    int asked = 0;
+    h.customize = [&asked](MainWindowServices& s) {
+        s.askAdminPassword = [&asked] {
+            ++asked;
+            return true;
+        };
+    };
+    TMain& w = h.Create();
+    ASSERT_EQ(w.Count(), 1);
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::TfrmSoftSet>(w, "S2", [](kav::dialogs::TfrmSoftSet& d) {
+        d.seScreenCount->setValue(2);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w.Count(), 2);
+    EXPECT_TRUE(w.findChild<QWidget*>("TBtn_PLAYALL")->isVisibleTo(&w));
+    kav::foundation::KavrinovaSettings back;
+    kav::foundation::LoadGlobalSettings(back, h.folder / "KavrinovaConfig.ini");
+    EXPECT_EQ(back.WndRectCount, 2);
+    ASSERT_EQ(back.screens.size(), 2u);
+    EXPECT_EQ(back.screens[1].iname, "LED2");
+}
+
+TEST(DialogMenu, SetupCommandsStayClosedWithoutTheAdministratorPassword) {
+    MainWindowHarness h(1);
+    h.customize = [](MainWindowServices& s) { s.askAdminPassword = [] { return false; }; };
+    TMain& w = h.Create();
+    for (const char* item : {"S2", "U1"}) {
+        EXPECT_FALSE(OpenFromMenu<QDialog>(w, item, [](QDialog& d) { d.reject(); })) << item;
+    }
+}
+
+TEST(DialogMenu, UserManagementOpensBehindThePassword) {
+    MainWindowHarness h(1);
+    h.customize = [](MainWindowServices& s) { s.askAdminPassword = [] { return true; }; };
+    TMain& w = h.Create();
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::TfrmUserManage>(w, "U1", [](kav::dialogs::TfrmUserManage& d) {
+        d.chkLogon->click();
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(h.settings->UserCheck);
+}
+
+TEST(DialogMenu, GridTestOpensOverTheTestWindow) {
+    MainWindowHarness h(1);
+    int windows = 0;
+    int grids = 0;
+    h.customize = [&](MainWindowServices& s) {
+        s.createTestWindow = [&](int32_t, int32_t, int32_t, int32_t, bool, const std::string&) {
+            ++windows;
+            return 1;
+        };
+        s.freeTestWindow = [] {};
+        s.testPatterns.showlinemode = [&](const ProbixLineRecord&) {
+            ++grids;
+            return 0;
+        };
+    };
+    TMain& w = h.Create();
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::TFrm_gridtest>(w, "N2G1", [](kav::dialogs::TFrm_gridtest& d) {
+        d.chkOblique->click();
+        QTest::mouseClick(d.btnClose, Qt::LeftButton);
+    }));
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(grids, 2);  // on opening, and for the change
 }
 
 }  // namespace
