@@ -44,7 +44,7 @@
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/screencontrol/screen_control.h"
-#include "player/mainwindow/screencontrol/wave_mute.h"
+#include "player/mainwindow/screencontrol/volume_control.h"
 #include "player/mainwindow/tools/tool_commands.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
 
