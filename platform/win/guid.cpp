@@ -1,17 +1,18 @@
 #include "platform/win/guid.h"
 
+#include <sys/random.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 namespace kav::win {
 
 std::string NewGuidText() {
     std::array<uint8_t, 16> bytes{};
-    std::ifstream urandom("/dev/urandom", std::ios::binary);
-    if (!urandom.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) {
+    // Sixteen bytes from the kernel's generator, with no file and no buffer to fill.
+    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
         thread_local std::mt19937_64 fallback{std::random_device{}()};
         for (auto& b : bytes)
             b = static_cast<uint8_t>(fallback());
