@@ -126,7 +126,6 @@ void GridEditor::EditCell(int row, int column) {
     caret_ = table_->cellAt(row, column).firstCursorPosition();
     selr_ = row;
     selc_ = column;
-    inout_ = true;
     ShowEditedCell();
 }
 

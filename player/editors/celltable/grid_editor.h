@@ -72,7 +72,8 @@ class GridEditor {
 
     // --- selection tracking (every mouse release in the view)
     void TrackSelection();
-    // False while typing is swallowed: outside a cell, or before a cell has been clicked.
+    // False while typing is swallowed: outside a cell, or before a cell has been clicked (the
+    // selection tracking sets it).
     bool inout() const { return inout_; }
     int32_t selr() const { return selr_; }
     int32_t selc() const { return selc_; }

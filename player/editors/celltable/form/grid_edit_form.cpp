@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -83,6 +84,7 @@ TfrmGridEdit::TfrmGridEdit(kav::win::Prompter& prompter, QWidget* parent)
     view_ = new GridTextView(editor_, this);
     view_->afterChange = [this] { Sync(); };
     view_->afterRelease = [this] { RefreshToolbar(); };
+    connect(view_, &QTextEdit::cursorPositionChanged, this, [this] { FollowCaret(); });
     layout->addWidget(view_, 1);
     auto* status = new QHBoxLayout;
     const int widths[3] = {120, 120, 100};
@@ -219,6 +221,8 @@ void TfrmGridEdit::BuildToolBar(QBoxLayout* layout) {
               [this] { editor_.SetParagraphAlignment(Qt::AlignHCenter); });
     AddButton(second, "TntToolB_AlignRight", "Align Right",
               [this] { editor_.SetParagraphAlignment(Qt::AlignRight); });
+    for (const char* name : {"TntToolB_AlignLeft", "TntToolB_AlignCenter", "TntToolB_AlignRight"})
+        Button(name)->setCheckable(true);
     AddButton(second, "TntToolB_CellVAlignTop", "Cell Vertical Align Top",
               [this] { editor_.SetCellVAlign(Qt::AlignTop); });
     AddButton(second, "TntToolB_CellVAlignCenter", "Cell Vertical Align Middle",
@@ -268,6 +272,31 @@ void TfrmGridEdit::RefreshToolbar() {
         StatusPanel[i]->setText(editor_.StatusPanel(i));
     if (QToolButton* merge = Button("TntToolB_MergeCells")) merge->setEnabled(editor_.toolbar().mergeEnabled);
     TntEdit8->setText(editor_.PageBoxText());
+}
+
+void TfrmGridEdit::FollowCaret() {
+    const QTextCursor cursor = view_->textCursor();
+    const QTextCharFormat format = cursor.charFormat();
+    const QSignalBlocker fontBlock(cmbFont), sizeBlock(cmbFontSize);
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty()) cmbFont->setCurrentText(families.front());
+    if (format.fontPointSize() > 0)
+        cmbFontSize->setCurrentText(QString::number(qRound(format.fontPointSize())));
+    auto check = [this](const char* name, bool on) {
+        if (QToolButton* b = Button(name)) {
+            const QSignalBlocker block(b);
+            b->setChecked(on);
+        }
+    };
+    check("TntToolB_FontBold", format.fontWeight() >= QFont::Bold);
+    check("TntToolB_FontItalic", format.fontItalic());
+    check("TntToolB_FontUnderline", format.fontUnderline());
+    check("TntToolB_FontStrikeout", format.fontStrikeOut());
+    const Qt::Alignment alignment = cursor.blockFormat().alignment();
+    check("TntToolB_AlignLeft", !(alignment & (Qt::AlignHCenter | Qt::AlignRight)));
+    check("TntToolB_AlignCenter", (alignment & Qt::AlignHCenter) != 0);
+    check("TntToolB_AlignRight", (alignment & Qt::AlignRight) != 0);
+    if (format.foreground().style() != Qt::NoBrush) editor_.selectedcolor = format.foreground().color();
 }
 
 void TfrmGridEdit::SendColor(GridColorTarget target, QColor initial) {

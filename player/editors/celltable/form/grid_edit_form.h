@@ -56,6 +56,8 @@ class TfrmGridEdit : public QDialog {
     // After a command of the presenter: the view takes its caret, the tool bar its state.
     void Sync();
     void RefreshToolbar();
+    // The font, size, style toggles and alignment buttons follow the caret.
+    void FollowCaret();
     void SendColor(GridColorTarget target, QColor initial);
     void PlaceDialog(QWidget& dialog, int top) const;
     void OpenNewTable();

@@ -49,9 +49,12 @@ TEST_F(GridEditorTest, NewTableOnA128PixelPage) {
         EXPECT_EQ(ColumnWidth(*t, c), 41);
     EXPECT_EQ(editor.selr(), 0);
     EXPECT_EQ(editor.selc(), 0);
-    EXPECT_TRUE(editor.inout());
+    EXPECT_FALSE(editor.inout());  // typing waits for a click into a cell
     EXPECT_EQ(editor.StatusPanel(1), "Header Count=0");
     EXPECT_EQ(editor.StatusPanel(2), "row:1 col:1");
+    ClickCell(2, 1);
+    EXPECT_TRUE(editor.inout());
+    EXPECT_EQ(editor.StatusPanel(2), "row:3 col:2");
 }
 
 TEST_F(GridEditorTest, DialogMessagesReachTheEditorWindow) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +83,39 @@ TEST(GridEditForm, TypingOutsideACellChangesNothing) {
     QTimer::singleShot(10000, &form, [&] { form.done(-1); });
     form.exec();
     EXPECT_TRUE(std::filesystem::exists(dir / "t.orvg"));
+}
+
+}  // namespace
+}  // namespace kav::editors::celltable
+
+namespace kav::editors::celltable {
+namespace {
+
+// Bold typed text: the toggle follows the caret into it and out of it again.
+TEST(GridEditForm, StyleTogglesFollowTheCaret) {
+    kav::testing::TempDir dir;
+    kav::win::ScriptedPrompter prompter;
+    TfrmGridEdit form(prompter);
+    form.editor().ed_FileName = (dir / "t.orvg").string();
+    QTimer::singleShot(0, &form, [&] {
+        ClickCell(form, 0, 0);
+        QTest::mouseClick(form.Button("TntToolB_FontBold"), Qt::LeftButton);
+        QTest::keyClicks(form.RVE(), "B");
+        ClickCell(form, 1, 1);
+        EXPECT_FALSE(form.Button("TntToolB_FontBold")->isChecked());
+        QTextCursor inBold = form.editor().table()->cellAt(0, 0).lastCursorPosition();
+        form.RVE()->setTextCursor(inBold);
+        EXPECT_TRUE(form.Button("TntToolB_FontBold")->isChecked());
+        QTest::keyClick(form.cmbFontSize->lineEdit(), Qt::Key_A);  // not a digit: dropped
+        EXPECT_FALSE(form.cmbFontSize->currentText().contains('a'));
+        form.close();
+    });
+    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
+    form.exec();
+    kav::foundation::RichDocument saved;
+    ASSERT_TRUE(saved.LoadHtmlFile(dir / "t.orvg"));
+    QTextCursor bold = FirstTable(saved.document())->cellAt(0, 0).lastCursorPosition();
+    EXPECT_GE(bold.charFormat().fontWeight(), QFont::Bold);
 }
 
 }  // namespace
