@@ -280,14 +280,7 @@ void GridEditor::InsertColumn(bool right) {
     QTextTable* table = caret_.currentTable();
     const std::optional<CellBlock> block = Selection();
     if (!table || !block) return;
-    const int at = right ? block->right() + 1 : block->left;
-    std::vector<int32_t> widths;
-    for (int c = 0; c < table->columns(); ++c)
-        widths.push_back(ColumnWidth(*table, c));
-    table->insertColumns(at, 1);
-    widths.insert(widths.begin() + at, 0);
-    for (int c = 0; c < table->columns(); ++c)
-        SetColumnWidth(*table, c, widths[static_cast<size_t>(c)]);
+    InsertGridColumns(*table, right ? block->right() + 1 : block->left, 1);
     Changed();
 }
 
@@ -304,10 +297,7 @@ void GridEditor::DeleteRows() {
     const std::optional<CellBlock> block = Selection();
     if (!table || !block) return;
     if (block->rows >= table->rows()) {
-        rich_.Clear();
-        table_ = nullptr;
-        caret_ = QTextCursor(&rich_.document());
-        selr_ = selc_ = -1;
+        RemoveTable();
     } else {
         table->removeRows(block->top, block->rows);
         RemoveEmptyRowsAndColumns(*table);
@@ -321,22 +311,20 @@ void GridEditor::DeleteColumns() {
     const std::optional<CellBlock> block = Selection();
     if (!table || !block) return;
     if (block->columns >= table->columns()) {
-        rich_.Clear();
-        table_ = nullptr;
-        caret_ = QTextCursor(&rich_.document());
-        selr_ = selc_ = -1;
+        RemoveTable();
     } else {
-        std::vector<int32_t> widths;
-        for (int c = 0; c < table->columns(); ++c)
-            widths.push_back(ColumnWidth(*table, c));
-        table->removeColumns(block->left, block->columns);
-        widths.erase(widths.begin() + block->left, widths.begin() + block->left + block->columns);
-        for (int c = 0; c < table->columns(); ++c)
-            SetColumnWidth(*table, c, widths[static_cast<size_t>(c)]);
+        RemoveGridColumns(*table, block->left, block->columns);
         RemoveEmptyRowsAndColumns(*table);
         caret_ = table->cellAt(0, std::min(block->left, table->columns() - 1)).firstCursorPosition();
     }
     Changed();
+}
+
+void GridEditor::RemoveTable() {
+    rich_.Clear();
+    table_ = nullptr;
+    caret_ = QTextCursor(&rich_.document());
+    selr_ = selc_ = -1;
 }
 
 void GridEditor::MergeCells() {

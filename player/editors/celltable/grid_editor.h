@@ -154,6 +154,8 @@ class GridEditor {
     void BindMessages();
     void NewTable(int32_t columns, int32_t rows);
     void EditCell(int row, int column);
+    // Deleting every row or column deletes the table item.
+    void RemoveTable();
     void ShowEditedCell();
     QString Tr(const char* text) const;
     QTextCharFormat NormalText() const;

@@ -85,17 +85,13 @@ void GrowRows(QTextTable& table, int at, int count, int firstColumn, int lastCol
 }
 
 void GrowColumns(QTextTable& table, int at, int count, int firstRow, int lastRow) {
-    std::vector<QTextLength> lengths = Constraints(table);
-    table.insertColumns(at, count);
+    InsertGridColumns(table, at, count);
     for (int row = 0; row < table.rows(); ++row) {
         if (row >= firstRow && row <= lastRow) continue;
         QTextTableCell cell = table.cellAt(row, at - 1);
         if (cell.row() != row || cell.column() + cell.columnSpan() != at) continue;
         table.mergeCells(cell.row(), cell.column(), cell.rowSpan(), cell.columnSpan() + count);
     }
-    lengths.insert(lengths.begin() + std::min<ptrdiff_t>(at, static_cast<ptrdiff_t>(lengths.size())),
-                   static_cast<size_t>(count), QTextLength());
-    SetConstraints(table, lengths);
 }
 
 // Group sizes of `total` positions cut into `parts` (the first ones one larger).
@@ -106,7 +102,34 @@ std::vector<int> Groups(int total, int parts) {
     return sizes;
 }
 
+// Runs `f(cell)` once for every cell whose top-left position lies in the block.
+template <typename F>
+void ForEachOrigin(QTextTable& table, const CellBlock& b, F f) {
+    for (int r = b.top; r <= b.bottom(); ++r)
+        for (int c = b.left; c <= b.right(); ++c) {
+            QTextTableCell cell = table.cellAt(r, c);
+            if (cell.isValid() && cell.row() == r && cell.column() == c) f(cell);
+        }
+}
+
 }  // namespace
+
+void InsertGridColumns(QTextTable& table, int at, int count) {
+    std::vector<QTextLength> lengths = Constraints(table);
+    table.insertColumns(at, count);
+    lengths.insert(lengths.begin() + std::clamp<ptrdiff_t>(at, 0, std::ssize(lengths)),
+                   static_cast<size_t>(count), QTextLength());
+    SetConstraints(table, lengths);
+}
+
+void RemoveGridColumns(QTextTable& table, int at, int count) {
+    std::vector<QTextLength> lengths = Constraints(table);
+    table.removeColumns(at, count);
+    const auto first = std::clamp<ptrdiff_t>(at, 0, std::ssize(lengths));
+    lengths.erase(lengths.begin() + first,
+                  lengths.begin() + std::clamp<ptrdiff_t>(at + count, first, std::ssize(lengths)));
+    SetConstraints(table, lengths);
+}
 
 QTextTableFormat NewTableFormat() {
     QTextTableFormat format;
@@ -338,13 +361,7 @@ void PasteFields(QTextTable& table, const CellBlock& block, const std::vector<st
     const int needRows = block.top + static_cast<int>(lines.size()) - table.rows();
     if (needRows > 0) table.insertRows(block.bottom() + 1, needRows);
     const int needColumns = block.left + static_cast<int>(widest) - table.columns();
-    if (needColumns > 0) {
-        std::vector<QTextLength> lengths = Constraints(table);
-        table.insertColumns(block.right() + 1, needColumns);
-        lengths.insert(lengths.begin() + std::min<ptrdiff_t>(block.right() + 1, std::ssize(lengths)),
-                       static_cast<size_t>(needColumns), QTextLength());
-        SetConstraints(table, lengths);
-    }
+    if (needColumns > 0) InsertGridColumns(table, block.right() + 1, needColumns);
     for (size_t i = 0; i < lines.size(); ++i) {
         for (size_t j = 0; j < lines[i].size(); ++j) {
             const int r = block.top + static_cast<int>(i), c = block.left + static_cast<int>(j);
@@ -392,10 +409,7 @@ void RemoveCoveredColumn(QTextTable& table, int c) {
     }
     for (const Covering& x : covering)
         table.splitCell(x.row, x.column, x.rows, c - x.column);
-    std::vector<QTextLength> lengths = Constraints(table);
-    table.removeColumns(c, 1);
-    lengths.erase(lengths.begin() + c);
-    SetConstraints(table, lengths);
+    RemoveGridColumns(table, c, 1);
     for (const Covering& x : covering) {
         const int right = x.column + x.columns - 1 - c;
         if (right > 0) table.mergeCells(x.row, x.column, x.rows, c - x.column + right);
@@ -424,11 +438,8 @@ void SplitBlock(QTextTable& table, const CellBlock& block, int rows, int columns
     // The cells whose top-left lies in the block, bottom-right first so that growing one leaves the
     // positions of those still to come unchanged.
     std::vector<std::pair<int, int>> origins;
-    for (int r = block.top; r <= block.bottom(); ++r)
-        for (int c = block.left; c <= block.right(); ++c) {
-            const QTextTableCell cell = table.cellAt(r, c);
-            if (cell.isValid() && cell.row() == r && cell.column() == c) origins.emplace_back(r, c);
-        }
+    ForEachOrigin(table, block,
+                  [&](const QTextTableCell& cell) { origins.emplace_back(cell.row(), cell.column()); });
     std::reverse(origins.begin(), origins.end());
     for (const auto& [r, c] : origins) {
         QTextTableCell cell = table.cellAt(r, c);
@@ -527,17 +538,14 @@ QColor GridColor(const QTextTable& table) {
 }
 
 void SetBlockColor(QTextTable& table, const CellBlock& b, QColor colour) {
-    for (int r = b.top; r <= b.bottom(); ++r)
-        for (int c = b.left; c <= b.right(); ++c) {
-            QTextTableCell cell = table.cellAt(r, c);
-            if (!cell.isValid() || cell.row() != r || cell.column() != c) continue;
-            QTextTableCellFormat format = cell.format().toTableCellFormat();
-            if (colour.isValid())
-                format.setBackground(colour);
-            else
-                format.clearBackground();
-            cell.setFormat(format);
-        }
+    ForEachOrigin(table, b, [&](QTextTableCell& cell) {
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        if (colour.isValid())
+            format.setBackground(colour);
+        else
+            format.clearBackground();
+        cell.setFormat(format);
+    });
 }
 
 QColor CellColor(const QTextTable& table, int row, int column) {
@@ -551,14 +559,11 @@ void SetBlockVAlign(QTextTable& table, const CellBlock& b, Qt::Alignment alignme
     const auto vertical = alignment == Qt::AlignBottom    ? QTextCharFormat::AlignBottom
                           : alignment == Qt::AlignVCenter ? QTextCharFormat::AlignMiddle
                                                           : QTextCharFormat::AlignTop;
-    for (int r = b.top; r <= b.bottom(); ++r)
-        for (int c = b.left; c <= b.right(); ++c) {
-            QTextTableCell cell = table.cellAt(r, c);
-            if (!cell.isValid() || cell.row() != r || cell.column() != c) continue;
-            QTextTableCellFormat format = cell.format().toTableCellFormat();
-            format.setVerticalAlignment(vertical);
-            cell.setFormat(format);
-        }
+    ForEachOrigin(table, b, [&](QTextTableCell& cell) {
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        format.setVerticalAlignment(vertical);
+        cell.setFormat(format);
+    });
 }
 
 }  // namespace kav::editors::celltable

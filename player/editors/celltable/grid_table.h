@@ -103,6 +103,11 @@ std::vector<std::vector<QString>> SplitPasteText(const QString& text);
 void PasteFields(QTextTable& table, const CellBlock& block, const std::vector<std::vector<QString>>& lines,
                  const QTextCharFormat& format);
 
+// Inserts or removes whole grid columns; the column widths of the other columns stay with them and
+// new columns have automatic width.
+void InsertGridColumns(QTextTable& table, int at, int count);
+void RemoveGridColumns(QTextTable& table, int at, int count);
+
 // Removes rows (after the first) and columns whose every position belongs to a cell that starts
 // before them: what a merge or a deletion can leave behind.
 void RemoveEmptyRowsAndColumns(QTextTable& table);

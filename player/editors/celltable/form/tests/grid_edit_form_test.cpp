@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
 #include <QToolButton>
+#include "player/editors/celltable/tests/run_modal.h"
 
 #include "player/editors/celltable/newtable/new_table_form.h"
 #include "player/foundation/richtext/rich_document.h"
@@ -35,7 +37,7 @@ TEST(GridEditForm, NewTableTypingAndCloseWriteTheDocument) {
     form.editor().ed_CaptionName = "Table1";
     form.editor().ed_showwidth = 128;
     form.editor().ed_showheight = 64;
-    QTimer::singleShot(0, &form, [&] {
+    const int result = RunModal(form, [&] {
         EXPECT_EQ(form.windowTitle(), "Table1");
         EXPECT_EQ(form.StatusPanel[1]->text(), "Header Count=0");
         // "New": the dialog answers 4 columns and 2 rows.
@@ -54,8 +56,7 @@ TEST(GridEditForm, NewTableTypingAndCloseWriteTheDocument) {
         QTest::keyClicks(form.RVE(), "hello");
         form.close();
     });
-    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
-    form.exec();
+    EXPECT_EQ(result, QDialog::Accepted);
     kav::foundation::RichDocument saved;
     ASSERT_TRUE(saved.LoadHtmlFile(dir / "t.orvg"));
     QTextTable* table = FirstTable(saved.document());
@@ -70,7 +71,7 @@ TEST(GridEditForm, TypingOutsideACellChangesNothing) {
     kav::win::ScriptedPrompter prompter;
     TfrmGridEdit form(prompter);
     form.editor().ed_FileName = (dir / "t.orvg").string();
-    QTimer::singleShot(0, &form, [&] {
+    const int result = RunModal(form, [&] {
         // Below the table: the caret goes to the paragraph after it.
         QWidget* viewport = form.RVE()->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(4, viewport->height() - 4));
@@ -80,8 +81,7 @@ TEST(GridEditForm, TypingOutsideACellChangesNothing) {
         EXPECT_FALSE(form.editor().document().toPlainText().contains("zz"));
         form.close();
     });
-    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
-    form.exec();
+    EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(std::filesystem::exists(dir / "t.orvg"));
 }
 
@@ -97,7 +97,7 @@ TEST(GridEditForm, StyleTogglesFollowTheCaret) {
     kav::win::ScriptedPrompter prompter;
     TfrmGridEdit form(prompter);
     form.editor().ed_FileName = (dir / "t.orvg").string();
-    QTimer::singleShot(0, &form, [&] {
+    const int result = RunModal(form, [&] {
         ClickCell(form, 0, 0);
         QTest::mouseClick(form.Button("TntToolB_FontBold"), Qt::LeftButton);
         QTest::keyClicks(form.RVE(), "B");
@@ -110,8 +110,7 @@ TEST(GridEditForm, StyleTogglesFollowTheCaret) {
         EXPECT_FALSE(form.cmbFontSize->currentText().contains('a'));
         form.close();
     });
-    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
-    form.exec();
+    EXPECT_EQ(result, QDialog::Accepted);
     kav::foundation::RichDocument saved;
     ASSERT_TRUE(saved.LoadHtmlFile(dir / "t.orvg"));
     QTextCursor bold = FirstTable(saved.document())->cellAt(0, 0).lastCursorPosition();

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "player/editors/celltable/tests/run_modal.h"
+
 #include "player/editors/celltable/grid_messages.h"
 
 namespace kav::editors::celltable {
@@ -42,7 +44,7 @@ TEST(NewTableDialog, KeyReleaseClamps) {
 TEST(NewTableForm, TypedRowsAreClampedAndSentOnOk) {
     EditorWindow editor;
     TFrm_New form(editor.window.handle());
-    QTimer::singleShot(0, &form, [&] {
+    const int result = RunModal(form, [&] {
         form.SpinEdit2->setFocus();
         form.SpinEdit2->selectAll();
         QTest::keyClicks(form.SpinEdit2, "1x50");  // the letter is dropped
@@ -53,8 +55,7 @@ TEST(NewTableForm, TypedRowsAreClampedAndSentOnOk) {
         EXPECT_EQ(form.SpinEdit1->text(), "3");  // an empty column box becomes 3
         QTest::mouseClick(form.TntButton1, Qt::LeftButton);
     });
-    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
-    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(editor.count, 1);
     EXPECT_EQ(editor.rows, 100);
     EXPECT_EQ(editor.columns, 3);
@@ -63,9 +64,8 @@ TEST(NewTableForm, TypedRowsAreClampedAndSentOnOk) {
 TEST(NewTableForm, CancelSendsNothing) {
     EditorWindow editor;
     TFrm_New form(editor.window.handle());
-    QTimer::singleShot(0, &form, [&] { QTest::mouseClick(form.TntButton2, Qt::LeftButton); });
-    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
-    EXPECT_EQ(form.exec(), QDialog::Rejected);
+    const int result = RunModal(form, [&] { QTest::mouseClick(form.TntButton2, Qt::LeftButton); });
+    EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(editor.count, 0);
 }
 

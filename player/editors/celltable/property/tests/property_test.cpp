@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "player/editors/celltable/tests/run_modal.h"
+
 namespace kav::editors::celltable {
 namespace {
 
@@ -24,12 +26,6 @@ struct EditorWindow {
     TGridPropertyRec rec{-1, -1, -1, -1};
     int count = 0;
 };
-
-int RunModal(QDialog& form, const std::function<void()>& act) {
-    QTimer::singleShot(0, &form, act);
-    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
-    return form.exec();
-}
 
 TEST(PropertyDialog, HeaderClamp) {
     EXPECT_EQ(PropertyDialog::ClampHeaderText("5"), "0");  // not 2

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "player/editors/celltable/tests/run_modal.h"
+
 #include "player/editors/celltable/grid_editor.h"
 #include "player/editors/celltable/sheet/tests/xlsx_fixture.h"
 #include "testing/temp_program_folder.h"
@@ -54,14 +56,13 @@ TEST(SheetPickerForm, OkImportsTheChosenCountsAndCloses) {
     ASSERT_FALSE(form.Load().has_value());
     EXPECT_EQ(form.SpinEdit1->value(), 4);
     EXPECT_EQ(form.SpinEdit2->value(), 10);
-    QTimer::singleShot(0, &form, [&] {
+    const int result = RunModal(form, [&] {
         form.SpinEdit1->setFocus();
         form.SpinEdit1->selectAll();
         QTest::keyClicks(form.SpinEdit1, "3");
         QTest::mouseClick(form.TntButton1, Qt::LeftButton);
     });
-    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
-    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(result, QDialog::Accepted);
     ASSERT_NE(editor.table(), nullptr);
     EXPECT_EQ(editor.table()->rows(), 10);
     EXPECT_EQ(editor.table()->columns(), 3);

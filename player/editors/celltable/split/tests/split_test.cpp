@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "player/editors/celltable/tests/run_modal.h"
+
 #include "player/editors/celltable/grid_messages.h"
 
 namespace kav::editors::celltable {
@@ -23,7 +25,7 @@ TEST(SplitForm, TypedCountsAreSentAsRowsAndColumns) {
     });
     TFrm_Split form(editor.handle(), false);
     EXPECT_FALSE(form.TntCheckBox1->isEnabled());
-    QTimer::singleShot(0, &form, [&] {
+    const int result = RunModal(form, [&] {
         form.SpinEdit2->setFocus();
         form.SpinEdit2->selectAll();
         QTest::keyClicks(form.SpinEdit2, "4");
@@ -32,8 +34,7 @@ TEST(SplitForm, TypedCountsAreSentAsRowsAndColumns) {
         QTest::keyClicks(form.SpinEdit1, "3");
         QTest::mouseClick(form.TntButton1, Qt::LeftButton);
     });
-    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
-    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(columns, 4);
 }
