@@ -1,5 +1,6 @@
 #include "player/editors/celltable/grid_editor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextTable>
 
@@ -422,6 +423,12 @@ TGridPropertyRec GridEditor::PropertyDialogValues() const {
     if (table && block) {
         rec.gridcolwidth = ColumnWidth(*table, block->right());
         rec.gridrowheight = RowHeight(*table, block->bottom());
+        // A size the table leaves automatic is handed over as laid out, so that a selected cell
+        // always has sizes to change.
+        const QTextBlock first = table->cellAt(block->bottom(), block->right()).firstCursorPosition().block();
+        const QRectF laidOut = rich_.document().documentLayout()->blockBoundingRect(first);
+        if (rec.gridcolwidth == 0) rec.gridcolwidth = std::max(1, qRound(laidOut.width()));
+        if (rec.gridrowheight == 0) rec.gridrowheight = std::max(1, qRound(laidOut.height()));
     }
     return rec;
 }

@@ -88,6 +88,10 @@ TEST_F(GridEditorTest, DialogMessagesReachTheEditorWindow) {
 
 TEST_F(GridEditorTest, PropertySizesApplyToTheBlockPlusOne) {
     editor.Show("DejaVu Sans");
+    ClickCell(0, 0);
+    const TGridPropertyRec automatic = editor.PropertyDialogValues();  // rows are laid out by content
+    EXPECT_EQ(automatic.gridcolwidth, 41);
+    EXPECT_GT(automatic.gridrowheight, 0);
     SelectBlock(0, 1, 1, 2);
     editor.OnGridProperty({20, 50, 0, 0});
     EXPECT_EQ(ColumnWidth(*editor.table(), 1), 51);
@@ -98,6 +102,10 @@ TEST_F(GridEditorTest, PropertySizesApplyToTheBlockPlusOne) {
     const TGridPropertyRec values = editor.PropertyDialogValues();
     EXPECT_EQ(values.gridcolwidth, 51);
     EXPECT_EQ(values.gridrowheight, 21);
+    QTextCursor outside(&editor.document());
+    outside.movePosition(QTextCursor::End);
+    editor.SetCaret(outside);
+    EXPECT_EQ(editor.PropertyDialogValues().gridcolwidth, 0);  // no cell: the sizes stay alone
 }
 
 TEST_F(GridEditorTest, PasteAtTheLastCellGrowsTheTable) {
