@@ -65,16 +65,25 @@ std::string ItemText(const pugi::xml_node& item) {
     return text;
 }
 
-// "AB12" to 0-based column and row.
+// The largest sheet the format allows.
+constexpr int kMaxColumns = 16384;
+constexpr long kMaxRows = 1048576;
+
+// "AB12" to 0-based column and row; false for anything else or outside the format's sheet.
 bool ParseReference(const char* ref, int& column, int& row) {
     column = 0;
     const char* p = ref;
-    while (*p >= 'A' && *p <= 'Z')
+    while (*p >= 'A' && *p <= 'Z') {
         column = column * 26 + (*p++ - 'A' + 1);
-    if (p == ref || column == 0) return false;
+        if (column > kMaxColumns) return false;
+    }
+    if (p == ref || column == 0 || *p < '1' || *p > '9') return false;
     --column;
-    row = std::atoi(p) - 1;
-    return row >= 0;
+    char* end = nullptr;
+    const long number = std::strtol(p, &end, 10);
+    if (*end != '\0' || number < 1 || number > kMaxRows) return false;
+    row = static_cast<int>(number - 1);
+    return true;
 }
 
 // Number formats shown as dates or times: the built-in ids and custom codes with date or time
@@ -172,11 +181,20 @@ class XlsxWorkbook final : public StoredWorkbook {
             for (int c = first; c <= last; ++c)
                 sheet.widths[c] = pixels;
         }
+        // Rows and cells may leave out their positions: they then follow the previous one.
+        int nextRow = 0;
         for (auto row : ws.child("sheetData").children("row")) {
+            const long rowNumber = row.attribute("r").as_llong(nextRow + 1);
+            if (rowNumber < 1 || rowNumber > kMaxRows) continue;
+            const int r = static_cast<int>(rowNumber - 1);
+            nextRow = r + 1;
+            int nextColumn = 0;
             for (auto c : row.children("c")) {
-                int column = 0, r = 0;
-                if (ParseReference(c.attribute("r").value(), column, r))
-                    sheet.Put(r, column, ReadCell(c, shared, dateStyles));
+                int column = nextColumn, cellRow = r;
+                if (c.attribute("r") && !ParseReference(c.attribute("r").value(), column, cellRow)) continue;
+                if (column >= kMaxColumns) continue;
+                nextColumn = column + 1;
+                sheet.Put(cellRow, column, ReadCell(c, shared, dateStyles));
             }
         }
     }

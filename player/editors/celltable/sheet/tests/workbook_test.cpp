@@ -57,7 +57,7 @@ TEST(XlsxWorkbook, UsedRangeCellsAndPixelWidths) {
     const auto file = dir / "book.xlsx";
     WriteXlsxFixture(file);
     const auto book = OpenWorkbook(file);
-    ASSERT_EQ(book->SheetCount(), 2);
+    ASSERT_EQ(book->SheetCount(), 3);
     EXPECT_EQ(book->SheetName(0), "Data");
     EXPECT_EQ(book->SheetName(1), "Offset");
     const SheetRange a = book->Dimensions(0);
@@ -88,6 +88,11 @@ TEST(XlsxWorkbook, UsedRangeCellsAndPixelWidths) {
     EXPECT_EQ(c.lastRow, 6);
     EXPECT_EQ(c.firstColumn, 2);
     EXPECT_EQ(c.lastColumn, 4);
+    const SheetRange plain = book->Dimensions(2);
+    EXPECT_EQ(plain.lastRow, 1);
+    EXPECT_EQ(plain.lastColumn, 1);
+    EXPECT_EQ(SheetCellText(book->Cell(2, 1, 0)), "2");
+    EXPECT_EQ(SheetCellText(book->Cell(2, 0, 1)), "x");
 }
 
 TEST(XlsxWorkbook, NotAWorkbookIsAnError) {

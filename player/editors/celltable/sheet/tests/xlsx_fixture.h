@@ -1,6 +1,7 @@
 #pragma once
 // A small .xlsx written part by part: sheet "Data" uses A1:D10 with columns 140, default, 31 and 31
-// pixels wide and one cell of each kind in rows 1-3; sheet "Offset" uses C3:E7.
+// pixels wide and one cell of each kind in rows 1-3; sheet "Offset" uses C3:E7; sheet "Plain"
+// gives no positions (A1:B2).
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -33,9 +34,9 @@ inline void WriteXlsxFixture(const std::filesystem::path& file) {
     parts["[Content_Types].xml"] =
         R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)";
     parts["xl/workbook.xml"] =
-        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Data" sheetId="1" r:id="rId1"/><sheet name="Offset" sheetId="2" r:id="rId2"/></sheets></workbook>)";
+        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Data" sheetId="1" r:id="rId1"/><sheet name="Offset" sheetId="2" r:id="rId2"/><sheet name="Plain" sheetId="3" r:id="rId3"/></sheets></workbook>)";
     parts["xl/_rels/workbook.xml.rels"] =
-        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Target="worksheets/sheet1.xml" Type="x"/><Relationship Id="rId2" Target="/xl/worksheets/sheet2.xml" Type="x"/></Relationships>)";
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Target="worksheets/sheet1.xml" Type="x"/><Relationship Id="rId2" Target="/xl/worksheets/sheet2.xml" Type="x"/><Relationship Id="rId3" Target="worksheets/sheet3.xml" Type="x"/></Relationships>)";
     parts["xl/sharedStrings.xml"] =
         R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>shared text</t></si><si><r><t>joi</t></r><r><t>ned</t></r></si></sst>)";
     parts["xl/styles.xml"] =
@@ -52,6 +53,9 @@ inline void WriteXlsxFixture(const std::filesystem::path& file) {
         rows + "</sheetData></worksheet>";
     parts["xl/worksheets/sheet2.xml"] =
         R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="3"><c r="C3"><v>1</v></c></row><row r="7"><c r="E7" t="s"><v>0</v></c></row></sheetData></worksheet>)";
+    // Positions left out (they follow the previous row or cell), and one out of the format's range.
+    parts["xl/worksheets/sheet3.xml"] =
+        R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row><c><v>1</v></c><c><v>2</v></c></row><row><c t="inlineStr"><is><t>x</t></is></c><c r="ZZZZ99"><v>5</v></c></row></sheetData></worksheet>)";
     WriteZip(file, parts);
 }
 

@@ -25,7 +25,7 @@ TEST(SheetPicker, CountsFollowTheSheetsUsedRange) {
     SheetPicker picker(editor, [&] { ++closes; });
     picker.xlsfilename = dir / "book.xlsx";
     ASSERT_FALSE(picker.Show().has_value());
-    EXPECT_EQ(picker.SheetNames(), QStringList({"Data", "Offset"}));
+    EXPECT_EQ(picker.SheetNames(), QStringList({"Data", "Offset", "Plain"}));
     const SheetCounts offset = picker.SelectSheet(1);
     EXPECT_EQ(offset.columnValue, 5);
     EXPECT_EQ(offset.columnMin, 3);
