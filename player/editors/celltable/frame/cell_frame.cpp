@@ -98,6 +98,9 @@ void CellFrame::SelectTable(int index) {
     area_->SetSelectindex(index);
     bOnCreate = true;
     FillFromTable();
+    // With the background on its kind is applied as if chosen: a picture background whose file is
+    // gone asks for a picture at once.
+    if (cell->Background().FBkground) BkShowModeChange(cell->Background().FBkShowMode);
     bchange = true;
     ApplyStunt(cell->Stunt(), true);
     bchange = false;
@@ -124,11 +127,6 @@ void CellFrame::FillFromTable() {
     view_.bkPicName = bk.FBkPicName;
     view_.gradient = {bk.FBKgradientA, bk.FBKgradientB, bk.FBKgradientC, bk.FBKgradientD,
                       bk.FBKgradientE, bk.FBKgradientF, bk.FBKgradientG};
-    // A picture background whose file is gone asks for a picture at once.
-    if (bk.FBkground && bk.FBkShowMode == 3) {
-        std::error_code error;
-        if (bk.FBkPicName.empty() || !std::filesystem::exists(bk.FBkPicName, error)) BkShowModeChange(3);
-    }
 }
 
 void CellFrame::ApplyStunt(int index, bool keepDirection) {
@@ -344,7 +342,7 @@ void CellFrame::BkShowModeChange(int index) {
     }
     view_.bkShowMode = bk.FBkShowMode;
     view_.bkPicName = bk.FBkPicName;
-    if (!bOnCreate) backgroundpic();
+    backgroundpic();
 }
 
 void CellFrame::BkColorChange(int32_t bgr) {

@@ -140,6 +140,11 @@ TEST_F(CellFrameTest, SelectionSendsOneMessageUnlessTheOwnerSaysSkip) {
     frame->SelectTable(1);
     EXPECT_EQ(frame->View().name, "Renamed");
     EXPECT_EQ(frame->View().names[1], "Renamed");
+    frame->BackgroundCheck(true);
+    messages.clear();
+    frame->SelectTable(0);
+    frame->SelectTable(1);  // its background is on: applied as chosen, then the redraw
+    EXPECT_EQ(messages.size(), 3u);
     messages.clear();
     frame->bimage_change = true;
     frame->SelectTable(0);
@@ -185,6 +190,19 @@ TEST_F(CellFrameTest, SameSettingsCopyDownAndMovesFollowTheSelection) {
     EXPECT_EQ(frame->View().selected, 0);
     EXPECT_FALSE(frame->View().upEnabled);
     EXPECT_EQ(frame->View().names[0], "Table2");
+}
+
+TEST_F(CellFrameTest, PictureBackgroundWithoutAPictureFallsBackToPlainColour) {
+    frame->addcontent(area.get());
+    frame->sbtnNewClick();
+    frame->BackgroundCheck(true);
+    frame->BkShowModeChange(3);  // the picture dialog is cancelled
+    EXPECT_EQ(Cell(0).Background().FBkShowMode, 4);
+    EXPECT_EQ(frame->View().bkShowMode, 4);
+    frame->BkAlphaChange(60);
+    EXPECT_EQ(Cell(0).Background().FBkAlpha, 60);
+    frame->BkColorChange(0x0000FF);
+    EXPECT_EQ(Cell(0).Background().FBkColor, 0x0000FF);
 }
 
 // The frame as the main window shows it: "New/Open Table" opens the editor, the operator types
