@@ -26,6 +26,7 @@ class tFrm_Cellborder : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // --- UI thread only
     CellBorderPopup popup_;
 };
 

@@ -48,6 +48,7 @@ class CellBorderPopup {
     bool Click(int k, bool nowDown) const;
 
   private:
+    // --- UI thread only
     kav::win::WindowHandle editor_;
     const std::array<int32_t, kBorderButtonCount>& states_;
     const std::array<QString, kBorderButtonCount>& hints_;

@@ -66,6 +66,7 @@ class TfrmGridEdit : public QDialog {
     void OpenSplit();
     void OpenBorderPopup();
 
+    // --- UI thread only
     kav::win::Prompter& prompter_;
     GridEditor editor_;
     GridTextView* view_ = nullptr;

@@ -63,6 +63,7 @@ class TframCell : public QWidget {
     void OpenEditor(const GridEditRequest& request);
     QWidget* TableControls() const { return tableControls_; }
 
+    // --- UI thread only
     kav::win::Prompter& prompter_;
     CellFrame frame_;
     QWidget* tableControls_ = nullptr;

@@ -23,6 +23,7 @@ class NewTableDialog {
     void Ok(const QString& columns, const QString& rows) const;
 
   private:
+    // --- UI thread only
     kav::win::WindowHandle editor_;
 };
 

@@ -19,6 +19,7 @@ class TFrm_New : public QDialog {
     QPushButton* TntButton2 = nullptr;
 
   private:
+    // --- UI thread only
     NewTableDialog dialog_;
 };
 

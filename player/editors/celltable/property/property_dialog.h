@@ -31,6 +31,7 @@ class PropertyDialog {
     void Ok(int32_t lineWidthIndex, const QString& header, int32_t columnWidth, int32_t rowHeight) const;
 
   private:
+    // --- UI thread only
     kav::win::WindowHandle editor_;
 };
 

@@ -25,6 +25,7 @@ class TFrm_Property : public QDialog {
     QPushButton* TntButton2 = nullptr;
 
   private:
+    // --- UI thread only
     PropertyDialog dialog_;
 };
 

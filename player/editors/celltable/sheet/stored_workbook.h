@@ -30,6 +30,7 @@ class StoredWorkbook : public Workbook {
 
   protected:
     const StoredSheet& At(int sheet) const;
+    // Filled by the reader's constructor, read-only afterwards.
     std::vector<StoredSheet> sheets_;
 };
 

@@ -47,6 +47,7 @@ class SheetPicker {
     kav::win::WindowHandle Handle() const { return window_.handle(); }
 
   private:
+    // --- UI thread only
     GridEditor& editor_;
     std::function<void()> closeRequested_;
     kav::win::MessageWindow window_;

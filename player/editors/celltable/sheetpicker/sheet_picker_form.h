@@ -27,6 +27,7 @@ class TFrm_Open : public QDialog {
   private:
     void ShowSheet(int sheet);
 
+    // --- UI thread only
     SheetPicker picker_;
 };
 

@@ -23,6 +23,7 @@ class TFrm_Split : public QDialog {
     QPushButton* TntButton2 = nullptr;
 
   private:
+    // --- UI thread only
     kav::win::WindowHandle editor_;
 };
 

@@ -22,6 +22,7 @@ class DigitKeyFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // --- UI thread only
     std::vector<int> extra_;
     std::function<void()> onRelease_;
 };
