@@ -44,6 +44,7 @@ QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const c
     button->setObjectName(name);
     button->setText(Q(_(text)));
     button->setToolTip(Q(_(text)));
+    button->setProperty("catalogKey", QString::fromUtf8(text));  // the main window retranslates it
     row->addWidget(button);
     return button;
 }
