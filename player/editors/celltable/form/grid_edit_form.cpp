@@ -25,6 +25,7 @@
 #include "player/editors/celltable/property/property_form.h"
 #include "player/editors/celltable/sheetpicker/sheet_picker_form.h"
 #include "player/editors/celltable/split/split_form.h"
+#include "player/editors/celltable/widgets/combo_drop.h"
 #include "player/editors/celltable/widgets/digit_key_filter.h"
 
 namespace kav::editors::celltable {
@@ -41,6 +42,7 @@ class GridTextView : public QTextEdit {
         setDocument(&editor.document());
         setUndoRedoEnabled(false);
         setAcceptDrops(false);
+        setContextMenuPolicy(Qt::NoContextMenu);
         setViewportMargins(8, 8, 0, 0);
     }
     std::function<void()> afterChange;
@@ -252,6 +254,7 @@ void TfrmGridEdit::FormShow() {
     if (editor_.ed_language_id == 2 && QFontDatabase::families().contains(QStringLiteral("宋体")))
         family = QStringLiteral("宋体");
     editor_.Show(family);
+    AdjustComboDrop(cmbFont);
     cmbFont->setCurrentText(family);
     if (!editor_.ed_CaptionName.empty()) setWindowTitle(Q(editor_.ed_CaptionName));
     view_->setTextCursor(editor_.caret());

@@ -19,6 +19,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/form/grid_edit_form.h"
+#include "player/editors/celltable/widgets/combo_drop.h"
 
 namespace kav::editors::celltable {
 
@@ -235,6 +236,7 @@ void TframCell::addstuntlist() {
     for (const std::string& name : frame_.StuntNames())
         cmbStunt->addItem(Q(name));
     cmbStunt->setCurrentIndex(0);
+    AdjustComboDrop(cmbStunt);
     CbDirect->clear();
     CbDirect->setEnabled(false);
     showing_ = false;
