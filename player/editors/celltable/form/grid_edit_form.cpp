@@ -196,7 +196,8 @@ void TfrmGridEdit::BuildToolBar(QBoxLayout* layout) {
         cmbFontSize->setCurrentText(QString::number(editor_.ApplyFontSizeText(cmbFontSize->currentText())));
         Sync();
     };
-    connect(cmbFontSize->lineEdit(), &QLineEdit::returnPressed, this, applySize);
+    connect(cmbFontSize->lineEdit(), &QLineEdit::editingFinished, this,
+            applySize);  // Enter or leaving the box
     connect(cmbFontSize, &QComboBox::activated, this, applySize);
     second->addWidget(cmbFontSize);
     auto toggle = [this, second](const char* name, const char* hint, int code) {
