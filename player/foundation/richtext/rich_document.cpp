@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/win/atomic_file.h"
+#include "player/foundation/richtext/cell_edges.h"
 
 namespace kav::foundation {
 
@@ -54,7 +55,9 @@ RichDocument RichDocument::Clone() const {
     RichDocument copy;
     copy.document_->setDefaultFont(document_->defaultFont());
     copy.document_->setDefaultTextOption(document_->defaultTextOption());
-    copy.document_->setHtml(document_->toHtml());
+    const QString html = document_->toHtml();
+    copy.document_->setHtml(html);
+    RestoreHiddenCellEdges(*copy.document_, html);
     // HTML carries no page width or margins: restore what the view set up.
     copy.document_->setDocumentMargin(document_->documentMargin());
     copy.pageColor_ = pageColor_;
@@ -84,6 +87,7 @@ void RichDocument::SaveHtmlFile(const std::filesystem::path& path) const {
 
 void RichDocument::SetHtml(const QString& html) {
     document_->setHtml(html);
+    RestoreHiddenCellEdges(*document_, html);
     addedParagraph_ = !document_->isEmpty();
     document_->setDocumentMargin(0);
 }

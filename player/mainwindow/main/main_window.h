@@ -38,6 +38,14 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
+namespace kav::editors::celltable {
+class TframCell;
+}  // namespace kav::editors::celltable
+
+namespace kav::model {
+class TElementContainer;
+}  // namespace kav::model
+
 namespace kav::foundation {
 class HostState;
 class TffplayMusic;
@@ -254,6 +262,8 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     void BindEditMessages();
     // Property pages.
     void CreateFramePages();
+    // The cell-table frame on its page, made on first need and bound to `area`.
+    void ShowCellFrame(kav::model::TElementContainer& area);
     // Display choices of the background-play menu item.
     void BuildDisplayChoices();
     void RefreshBackgroundPlayCaption();
@@ -306,6 +316,7 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     QStackedWidget* RzPC_FrameAll_ = nullptr;
     QLabel* screenFrameLabel_ = nullptr;
     QLabel* programFrameLabel_ = nullptr;
+    kav::editors::celltable::TframCell* cellFrame_ = nullptr;  // on page 9; owned by the page
     QSystemTrayIcon* TrayIcon_main_ = nullptr;
     std::vector<QAction*> bkplay_displaymenu_;
 

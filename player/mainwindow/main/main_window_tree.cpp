@@ -197,6 +197,12 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
         selection.fnowselectlevel = 2;
         selection.fselareaid = node.data - 1;
         selection.fCurSelTarget = node.data - 1;
+        if (selection.fselPlay && node.data >= 1 &&
+            node.data <= static_cast<int32_t>(selection.fselPlay->fPlayAreaList.size())) {
+            kav::model::TElementContainer& area =
+                *selection.fselPlay->fPlayAreaList[static_cast<size_t>(node.data - 1)];
+            if (area.ElementType() == "cell") ShowCellFrame(area);
+        }
     }
 }
 

@@ -155,3 +155,54 @@ TEST(RichStyles, WhitenDarkTextKeepsColours) {
 
 }  // namespace
 }  // namespace kav::foundation
+
+namespace kav::foundation {
+namespace {
+
+// Qt's HTML reader drops "border-*-style:none" of table cells; the document restores it, so a
+// hidden grid edge stays hidden through the side file, also next to a merged cell.
+TEST(RichDocument, HiddenCellEdgesSurviveHtml) {
+    RichDocument doc;
+    QTextCursor cursor(&doc.document());
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderCollapse(true);
+    QTextTable* table = cursor.insertTable(2, 3, format);
+    table->mergeCells(0, 0, 1, 2);
+    auto hide = [&](int row, int column, bool left, bool bottom) {
+        QTextTableCell cell = table->cellAt(row, column);
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (left) f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_None);
+        if (bottom) f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_None);
+        f.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cell.setFormat(f);
+    };
+    hide(0, 2, true, false);
+    hide(1, 1, false, true);
+    kav::testing::TempDir dir;
+    doc.SaveHtmlFile(dir.path() / "t.orvg");
+    RichDocument loaded;
+    ASSERT_TRUE(loaded.LoadHtmlFile(dir.path() / "t.orvg"));
+    QTextCursor at(&loaded.document());
+    at.movePosition(QTextCursor::NextBlock);
+    QTextTable* back = at.currentTable();
+    ASSERT_NE(back, nullptr);
+    auto style = [&](int row, int column, QTextFormat::Property p) {
+        return back->cellAt(row, column).format().intProperty(p);
+    };
+    EXPECT_EQ(style(0, 2, QTextFormat::TableCellLeftBorderStyle), QTextFrameFormat::BorderStyle_None);
+    EXPECT_TRUE(back->cellAt(0, 2).format().hasProperty(QTextFormat::TableCellLeftBorderStyle));
+    EXPECT_TRUE(back->cellAt(1, 1).format().hasProperty(QTextFormat::TableCellBottomBorderStyle));
+    EXPECT_FALSE(back->cellAt(1, 0).format().hasProperty(QTextFormat::TableCellBottomBorderStyle));
+    EXPECT_FALSE(back->cellAt(0, 0).format().hasProperty(QTextFormat::TableCellLeftBorderStyle));
+    EXPECT_EQ(style(1, 1, QTextFormat::TableCellTopBorderStyle), QTextFrameFormat::BorderStyle_Solid);
+    // A clone keeps them too.
+    RichDocument copy = loaded.Clone();
+    QTextCursor c2(&copy.document());
+    c2.movePosition(QTextCursor::NextBlock);
+    ASSERT_NE(c2.currentTable(), nullptr);
+    EXPECT_TRUE(c2.currentTable()->cellAt(0, 2).format().hasProperty(QTextFormat::TableCellLeftBorderStyle));
+}
+
+}  // namespace
+}  // namespace kav::foundation

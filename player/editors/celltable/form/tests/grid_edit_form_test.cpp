@@ -1,0 +1,121 @@
+#include "player/editors/celltable/form/grid_edit_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <QToolButton>
+#include "player/editors/celltable/tests/run_modal.h"
+
+#include "player/editors/celltable/newtable/new_table_form.h"
+#include "player/foundation/richtext/rich_document.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::editors::celltable {
+namespace {
+
+// Clicks into cell (row, column) of the view's table as the operator would.
+void ClickCell(TfrmGridEdit& form, int row, int column) {
+    QTextTable* table = form.editor().table();
+    ASSERT_NE(table, nullptr);
+    const QRect caret = form.RVE()->cursorRect(table->cellAt(row, column).firstCursorPosition());
+    QTest::mouseClick(form.RVE()->viewport(), Qt::LeftButton, {}, caret.center() + QPoint(2, 0));
+}
+
+TEST(GridEditForm, NewTableTypingAndCloseWriteTheDocument) {
+    kav::testing::TempDir dir;
+    kav::win::ScriptedPrompter prompter;
+    TfrmGridEdit form(prompter);
+    form.editor().ed_FileName = (dir / "t.orvg").string();
+    form.editor().ed_CaptionName = "Table1";
+    form.editor().ed_showwidth = 128;
+    form.editor().ed_showheight = 64;
+    const int result = RunModal(form, [&] {
+        EXPECT_EQ(form.windowTitle(), "Table1");
+        EXPECT_EQ(form.StatusPanel[1]->text(), "Header Count=0");
+        // "New": the dialog answers 4 columns and 2 rows.
+        QTimer::singleShot(0, &form, [] {
+            auto* dialog = dynamic_cast<TFrm_New*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->SpinEdit1->selectAll();
+            QTest::keyClicks(dialog->SpinEdit1, "4");
+            dialog->SpinEdit2->selectAll();
+            QTest::keyClicks(dialog->SpinEdit2, "2");
+            QTest::mouseClick(dialog->TntButton1, Qt::LeftButton);
+        });
+        QTest::mouseClick(form.Button("TntToolB_NewTable"), Qt::LeftButton);
+        ClickCell(form, 1, 2);
+        EXPECT_EQ(form.StatusPanel[2]->text(), "row:2 col:3");
+        QTest::keyClicks(form.RVE(), "hello");
+        form.close();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    kav::foundation::RichDocument saved;
+    ASSERT_TRUE(saved.LoadHtmlFile(dir / "t.orvg"));
+    QTextTable* table = FirstTable(saved.document());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 4);
+    EXPECT_EQ(CellText(*table, 1, 2), "hello");
+}
+
+TEST(GridEditForm, TypingOutsideACellChangesNothing) {
+    kav::testing::TempDir dir;
+    kav::win::ScriptedPrompter prompter;
+    TfrmGridEdit form(prompter);
+    form.editor().ed_FileName = (dir / "t.orvg").string();
+    const int result = RunModal(form, [&] {
+        // Below the table: the caret goes to the paragraph after it.
+        QWidget* viewport = form.RVE()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(4, viewport->height() - 4));
+        ASSERT_EQ(form.editor().caret().currentTable(), nullptr);
+        EXPECT_EQ(form.StatusPanel[2]->text(), "Must be edited in the table");
+        QTest::keyClicks(form.RVE(), "zz");
+        EXPECT_FALSE(form.editor().document().toPlainText().contains("zz"));
+        form.close();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(std::filesystem::exists(dir / "t.orvg"));
+}
+
+}  // namespace
+}  // namespace kav::editors::celltable
+
+namespace kav::editors::celltable {
+namespace {
+
+// Bold typed text: the toggle follows the caret into it and out of it again.
+TEST(GridEditForm, StyleTogglesFollowTheCaret) {
+    kav::testing::TempDir dir;
+    kav::win::ScriptedPrompter prompter;
+    TfrmGridEdit form(prompter);
+    form.editor().ed_FileName = (dir / "t.orvg").string();
+    const int result = RunModal(form, [&] {
+        ClickCell(form, 0, 0);
+        QTest::mouseClick(form.Button("TntToolB_FontBold"), Qt::LeftButton);
+        QTest::keyClicks(form.RVE(), "B");
+        ClickCell(form, 1, 1);
+        EXPECT_FALSE(form.Button("TntToolB_FontBold")->isChecked());
+        QTextCursor inBold = form.editor().table()->cellAt(0, 0).lastCursorPosition();
+        form.RVE()->setTextCursor(inBold);
+        EXPECT_TRUE(form.Button("TntToolB_FontBold")->isChecked());
+        QTest::keyClick(form.cmbFontSize->lineEdit(), Qt::Key_A);  // not a digit: dropped
+        EXPECT_FALSE(form.cmbFontSize->currentText().contains('a'));
+        form.close();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    kav::foundation::RichDocument saved;
+    ASSERT_TRUE(saved.LoadHtmlFile(dir / "t.orvg"));
+    QTextCursor bold = FirstTable(saved.document())->cellAt(0, 0).lastCursorPosition();
+    EXPECT_GE(bold.charFormat().fontWeight(), QFont::Bold);
+}
+
+}  // namespace
+}  // namespace kav::editors::celltable

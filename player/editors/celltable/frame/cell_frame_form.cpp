@@ -1,0 +1,305 @@
+#include "player/editors/celltable/frame/cell_frame_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/win/gettext.h"
+#include "player/dialogs/formkit/form_kit.h"
+#include "player/editors/celltable/form/grid_edit_form.h"
+#include "player/editors/celltable/widgets/combo_drop.h"
+
+namespace kav::editors::celltable {
+
+using kav::dialogs::Q;
+using kav::win::_;
+
+namespace {
+
+QColor FromBgr(int32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+int32_t ToBgr(const QColor& colour) {
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+void Paint(QPushButton* button, int32_t bgr) {
+    button->setStyleSheet(QStringLiteral("background-color: %1").arg(FromBgr(bgr).name()));
+}
+
+QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(Q(_(text)));
+    button->setToolTip(Q(_(text)));
+    button->setProperty("catalogKey", QString::fromUtf8(text));  // the main window retranslates it
+    row->addWidget(button);
+    return button;
+}
+
+}  // namespace
+
+TframCell::TframCell(kav::win::Prompter& prompter, std::function<void(bool, bool)> updateareaproper,
+                     std::function<std::string()> projectFileName, QWidget* parent)
+    : QWidget(parent), prompter_(prompter), frame_(CellFrameHost{}) {
+    CellFrameHost host;
+    host.updateareaproper = std::move(updateareaproper);
+    host.projectFileName = std::move(projectFileName);
+    host.openEditor = [this](const GridEditRequest& request) { OpenEditor(request); };
+    host.confirmSameSettings = [this] {
+        return prompter_.Ask({_("Set current attributes to similar files?"), _("Prompt"),
+                              kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) ==
+               kav::win::PromptResult::Ok;
+    };
+    host.choosePicture = [this]() -> std::optional<std::string> {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QString(), QString(), Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
+        if (file.isEmpty()) return std::nullopt;
+        return file.toStdString();
+    };
+    host.translate = [](const std::string& text) { return _(text.c_str()); };
+    frame_ = CellFrame(std::move(host));
+
+    setObjectName("framCell");
+    auto* layout = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout;
+    sbtnNew = ToolButton(this, tools, "sbtnNew", "New/Open Table");
+    sbtnEdit = ToolButton(this, tools, "sbtnEdit", "Edit Table");
+    sbtnUp = ToolButton(this, tools, "sbtnUp", "Move up");
+    sbtnDown = ToolButton(this, tools, "sbtnDown", "Move down");
+    sbtnDel = ToolButton(this, tools, "sbtnDel", "Delete");
+    SbtnSamest = ToolButton(this, tools, "SbtnSamest", "Current set state");
+    tools->addStretch(1);
+    layout->addLayout(tools);
+    lstboxCell = new QListWidget(this);
+    lstboxCell->setObjectName("lstboxCell");
+    lstboxCell->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
+    layout->addWidget(lstboxCell, 1);
+
+    tableControls_ = new QWidget(this);
+    auto* form = new QFormLayout(tableControls_);
+    edtCellName = new QLineEdit(tableControls_);
+    form->addRow(Q(_("Table Name")), edtCellName);
+    cmbStunt = new QComboBox(tableControls_);
+    form->addRow(Q(_("Display stunts")), cmbStunt);
+    CbDirect = new QComboBox(tableControls_);
+    CbDirect->setVisible(false);
+    cbgridspeed = new QComboBox(tableControls_);
+    for (int i = 1; i <= 16; ++i)
+        cbgridspeed->addItem(QString::number(i));
+    cbgridspeed_conu = new QComboBox(tableControls_);
+    for (int i = 1; i <= 6; ++i)
+        cbgridspeed_conu->addItem(QString::number(i));
+    auto* speeds = new QHBoxLayout;
+    speeds->addWidget(cbgridspeed);
+    speeds->addWidget(cbgridspeed_conu);
+    form->addRow(Q(_("Run Speed")), speeds);
+    SpEdtDelay = new QSpinBox(tableControls_);
+    SpEdtDelay->setRange(1, 5000);
+    SpEdtDelay->setValue(10);
+    form->addRow(Q(_("Hold time(0.5s)")), SpEdtDelay);
+    cmbposition = new QComboBox(tableControls_);
+    cmbposition->addItems({Q(_("Align Top")), Q(_("Align Middle")), Q(_("Align Bottom"))});
+    cmbposition->setCurrentIndex(1);
+    form->addRow(Q(_("Vertical alignment")), cmbposition);
+    chk_cellbksetup = new QCheckBox(Q(_("Background Setup")), tableControls_);
+    form->addRow(chk_cellbksetup);
+
+    backgroundBlock_ = new QWidget(tableControls_);
+    auto* bkLayout = new QFormLayout(backgroundBlock_);
+    ComboBox1 = new QComboBox(backgroundBlock_);
+    ComboBox1->addItems({Q(_("Texture Background 1")), Q(_("Texture Background 2")),
+                         Q(_("Gradient Background")), Q(_("Picture Background")), Q(_("Pure Background"))});
+    bkLayout->addRow(ComboBox1);
+    RzPC_background = new QStackedWidget(backgroundBlock_);
+    for (int page = 0; page < 5; ++page)
+        RzPC_background->addWidget(new QWidget(RzPC_background));
+    {
+        auto* row = new QHBoxLayout(RzPC_background->widget(2));
+        for (size_t i = 0; i < Pnl_color.size(); ++i) {
+            Pnl_color[i] = new QPushButton(RzPC_background->widget(2));
+            Pnl_color[i]->setObjectName(QStringLiteral("Pnl_color%1").arg(QChar('a' + static_cast<char>(i))));
+            Pnl_color[i]->setFixedSize(18, 18);
+            row->addWidget(Pnl_color[i]);
+            const int which = static_cast<int>(i);
+            connect(Pnl_color[i], &QPushButton::clicked, this, [this, which] {
+                const QColor colour =
+                    QColorDialog::getColor(FromBgr(frame_.View().gradient[static_cast<size_t>(which)]), this);
+                if (!colour.isValid()) return;
+                frame_.GradientColourChange(which, ToBgr(colour));
+                ShowView();
+            });
+        }
+    }
+    {
+        auto* row = new QFormLayout(RzPC_background->widget(3));
+        cmbPicShowMode = new QComboBox(RzPC_background->widget(3));
+        cmbPicShowMode->addItems({Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))});
+        btn_pic = new QPushButton(QStringLiteral("..."), RzPC_background->widget(3));
+        row->addRow(Q(_("Display Effect")), cmbPicShowMode);
+        row->addRow(btn_pic);
+    }
+    {
+        auto* row = new QFormLayout(RzPC_background->widget(4));
+        ColorPickerBtn_single = new QPushButton(RzPC_background->widget(4));
+        ColorPickerBtn_single->setObjectName("ColorPickerBtn_single");
+        row->addRow(Q(_("Color Selected")), ColorPickerBtn_single);
+    }
+    bkLayout->addRow(RzPC_background);
+    edt_alphabk = new QSpinBox(backgroundBlock_);
+    edt_alphabk->setRange(0, 100);
+    edt_alphabk->setValue(100);
+    bkLayout->addRow(Q(_("Alpha")), edt_alphabk);
+    form->addRow(backgroundBlock_);
+    layout->addWidget(tableControls_);
+
+    connect(lstboxCell, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (showing_ || row < 0) return;
+        frame_.SelectTable(row);
+        ShowView();
+    });
+    connect(lstboxCell, &QListWidget::itemDoubleClicked, this, [this] {
+        frame_.sbtnEditClick();
+        ShowView();
+    });
+    auto command = [this](QToolButton* button, void (CellFrame::*call)()) {
+        connect(button, &QToolButton::clicked, this, [this, call] {
+            (frame_.*call)();
+            ShowView();
+        });
+    };
+    command(sbtnNew, &CellFrame::sbtnNewClick);
+    command(sbtnEdit, &CellFrame::sbtnEditClick);
+    command(sbtnUp, &CellFrame::sbtnUpClick);
+    command(sbtnDown, &CellFrame::sbtnDownClick);
+    command(sbtnDel, &CellFrame::sbtnDelClick);
+    command(SbtnSamest, &CellFrame::SbtnSamestClick);
+    auto onIndex = [this](QComboBox* box, void (CellFrame::*call)(int)) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, call](int index) {
+            if (showing_ || index < 0) return;
+            (frame_.*call)(index);
+            ShowView();
+        });
+    };
+    onIndex(cmbStunt, &CellFrame::cmbStuntChange);
+    onIndex(cbgridspeed, &CellFrame::SpeedChange);
+    onIndex(cbgridspeed_conu, &CellFrame::SpeedChange);
+    onIndex(cmbposition, &CellFrame::PositionChange);
+    onIndex(CbDirect, &CellFrame::DirectionChange);
+    onIndex(ComboBox1, &CellFrame::BkShowModeChange);
+    onIndex(cmbPicShowMode, &CellFrame::BkPicShowModeChange);
+    connect(SpEdtDelay, &QSpinBox::valueChanged, this, [this](int value) {
+        if (!showing_) frame_.DelayChange(value);
+    });
+    connect(edt_alphabk, &QSpinBox::valueChanged, this, [this](int value) {
+        if (!showing_) frame_.BkAlphaChange(value);
+    });
+    connect(edtCellName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        frame_.NameChange(text.toStdString());
+        ShowView();
+    });
+    connect(chk_cellbksetup, &QCheckBox::toggled, this, [this](bool on) {
+        if (showing_) return;
+        frame_.BackgroundCheck(on);
+        ShowView();
+    });
+    connect(btn_pic, &QPushButton::clicked, this, [this] {
+        frame_.BkPicButton();
+        ShowView();
+    });
+    connect(ColorPickerBtn_single, &QPushButton::clicked, this, [this] {
+        const QColor colour = QColorDialog::getColor(FromBgr(frame_.View().bkColor), this);
+        if (!colour.isValid()) return;
+        frame_.BkColorChange(ToBgr(colour));
+        ShowView();
+    });
+    addstuntlist();
+    ShowView();
+}
+
+void TframCell::addstuntlist() {
+    showing_ = true;
+    cmbStunt->clear();
+    for (const std::string& name : frame_.StuntNames())
+        cmbStunt->addItem(Q(name));
+    cmbStunt->setCurrentIndex(0);
+    AdjustComboDrop(cmbStunt);
+    CbDirect->clear();
+    CbDirect->setEnabled(false);
+    showing_ = false;
+}
+
+void TframCell::addcontent(kav::model::TElementContainer* area) {
+    frame_.addcontent(area);
+    ShowView();
+}
+
+void TframCell::ShowView() {
+    const CellFrameView& v = frame_.View();
+    showing_ = true;
+    lstboxCell->clear();
+    for (const std::string& name : v.names)
+        lstboxCell->addItem(Q(name));
+    lstboxCell->setCurrentRow(v.selected);
+    tableControls_->setEnabled(v.tableControlsEnabled);
+    sbtnEdit->setEnabled(v.editEnabled);
+    sbtnUp->setEnabled(v.upEnabled);
+    sbtnDown->setEnabled(v.downEnabled);
+    sbtnDel->setEnabled(v.deleteEnabled);
+    SbtnSamest->setEnabled(v.sameEnabled);
+    if (edtCellName->text() != Q(v.name)) edtCellName->setText(Q(v.name));
+    cmbStunt->setCurrentIndex(v.stunt);
+    cbgridspeed->setVisible(!v.continuousSpeed);
+    cbgridspeed_conu->setVisible(v.continuousSpeed);
+    (v.continuousSpeed ? cbgridspeed_conu : cbgridspeed)->setCurrentIndex(v.speed);
+    SpEdtDelay->setValue(v.interval);
+    SpEdtDelay->setEnabled(v.holdEnabled);
+    cmbposition->setCurrentIndex(v.position);
+    CbDirect->clear();
+    for (const std::string& d : v.directions)
+        CbDirect->addItem(Q(d));
+    CbDirect->setEnabled(v.directionEnabled);
+    chk_cellbksetup->setChecked(v.background);
+    backgroundBlock_->setEnabled(v.background);
+    ComboBox1->setCurrentIndex(v.bkShowMode);
+    RzPC_background->setCurrentIndex(v.bkShowMode);
+    cmbPicShowMode->setCurrentIndex(v.bkPicShowMode);
+    Paint(ColorPickerBtn_single, v.bkColor);
+    for (size_t i = 0; i < Pnl_color.size(); ++i)
+        Paint(Pnl_color[i], v.gradient[i]);
+    edt_alphabk->setValue(v.bkAlpha);
+    showing_ = false;
+}
+
+void TframCell::OpenEditor(const GridEditRequest& request) {
+    TfrmGridEdit editor(prompter_, window());
+    GridEditor& e = editor.editor();
+    e.ed_FileName = request.fileName;
+    e.ed_CaptionName = request.caption;
+    e.ed_editmode = request.editmode;
+    e.ed_showwidth = request.showwidth;
+    e.ed_showheight = request.showheight;
+    e.ed_showBorderWith = request.borderWidth;
+    e.ed_element_index = request.elementIndex;
+    if (QWidget* main = window()) {
+        editor.adjustSize();
+        editor.move(main->x() + (main->width() - editor.width()) / 2,
+                    main->y() + (main->height() - editor.height()) / 2);
+    }
+    editor.exec();
+}
+
+}  // namespace kav::editors::celltable

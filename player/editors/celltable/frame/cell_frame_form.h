@@ -1,0 +1,74 @@
+#pragma once
+// TframCell: the property frame of a "cell" area. The table list with its tool bar, each table's
+// play settings and background, and the table editor opened for New and Edit. The logic is
+// CellFrame's; the frame only shows its view and forwards the operator's changes.
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+#include "platform/win/prompt.h"
+#include "player/editors/celltable/frame/cell_frame.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QToolButton;
+
+namespace kav::editors::celltable {
+
+class TframCell : public QWidget {
+  public:
+    // `updateareaproper` reports a change to the main window (changebk, changefile);
+    // `projectFileName` gives its current project file.
+    TframCell(kav::win::Prompter& prompter, std::function<void(bool, bool)> updateareaproper,
+              std::function<std::string()> projectFileName, QWidget* parent = nullptr);
+
+    // Binds a "cell" area (the main window calls this on every selection of one).
+    void addcontent(kav::model::TElementContainer* area);
+    // Fills the transition list (once at creation and on a language switch).
+    void addstuntlist();
+    CellFrame& frame() { return frame_; }
+
+    QListWidget* lstboxCell = nullptr;
+    QToolButton* sbtnNew = nullptr;
+    QToolButton* sbtnEdit = nullptr;
+    QToolButton* sbtnUp = nullptr;
+    QToolButton* sbtnDown = nullptr;
+    QToolButton* sbtnDel = nullptr;
+    QToolButton* SbtnSamest = nullptr;
+    QLineEdit* edtCellName = nullptr;
+    QComboBox* cmbStunt = nullptr;
+    QComboBox* CbDirect = nullptr;
+    QComboBox* cbgridspeed = nullptr;
+    QComboBox* cbgridspeed_conu = nullptr;
+    QSpinBox* SpEdtDelay = nullptr;
+    QComboBox* cmbposition = nullptr;
+    QCheckBox* chk_cellbksetup = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QStackedWidget* RzPC_background = nullptr;
+    std::array<QPushButton*, 7> Pnl_color{};
+    QComboBox* cmbPicShowMode = nullptr;
+    QPushButton* btn_pic = nullptr;
+    QPushButton* ColorPickerBtn_single = nullptr;
+    QSpinBox* edt_alphabk = nullptr;
+
+  private:
+    void ShowView();
+    void OpenEditor(const GridEditRequest& request);
+    QWidget* TableControls() const { return tableControls_; }
+
+    // --- UI thread only
+    kav::win::Prompter& prompter_;
+    CellFrame frame_;
+    QWidget* tableControls_ = nullptr;
+    QWidget* backgroundBlock_ = nullptr;
+    bool showing_ = false;  // the controls are being filled: their change signals are ignored
+};
+
+}  // namespace kav::editors::celltable

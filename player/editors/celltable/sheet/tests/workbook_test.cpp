@@ -1,0 +1,120 @@
+#include "player/editors/celltable/sheet/workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QDate>
+#include <QLocale>
+
+#include <map>
+#include <string>
+
+#include "player/editors/celltable/sheet/tests/xlsx_fixture.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::editors::celltable {
+namespace {
+
+TEST(SheetCellText, FloatsDatesAndOtherTypes) {
+    struct Case {
+        SheetCell cell;
+        QString text;
+    };
+    const Case cases[] = {
+        {{SheetCellType::Float, {}, 0.00001, false}, "0.00001"},
+        {{SheetCellType::Float, {}, 1.5e20, false}, "1.5E20"},
+        {{SheetCellType::Float, {}, 2.5, false}, "2.5"},
+        {{SheetCellType::Float, {}, -42, false}, "-42"},
+        {{SheetCellType::Float, {}, 1.23e-7, false}, "0.000000123"},  // every digit kept
+        {{SheetCellType::FloatFormula, {}, 0.00001, false}, "1E-5"},
+        {{SheetCellType::String, "abc", 0, false}, "abc"},
+        {{SheetCellType::StringFormula, "x", 0, false}, "x"},
+        {{SheetCellType::Boolean, {}, 1, false}, ""},
+        {{SheetCellType::BooleanFormula, {}, 1, false}, ""},
+        {{SheetCellType::Error, {}, 0, false}, ""},
+        {{SheetCellType::Blank, {}, 0, false}, ""},
+        {{SheetCellType::None, {}, 0, false}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SheetCellText(c.cell), c.text) << c.text.toStdString();
+    // 45356 is 5 March 2024; a quarter day past it is 06:00.
+    const QString date = QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat);
+    EXPECT_EQ(SheetCellText({SheetCellType::Float, {}, 45356, true}), date);
+    EXPECT_EQ(SheetCellText({SheetCellType::Float, {}, 45356.25, true}),
+              date + " " + QLocale().toString(QTime(6, 0), QLocale::ShortFormat));
+}
+
+TEST(ColumnWidthPixels, DefaultFontWidths) {
+    EXPECT_EQ(ColumnWidthPixels(9.140625), 64);  // the usual default column
+    EXPECT_EQ(ColumnWidthPixels(20), 140);
+    EXPECT_EQ(ColumnWidthPixels(0), 0);
+}
+
+TEST(XlsxWorkbook, UsedRangeCellsAndPixelWidths) {
+    kav::testing::TempDir dir;
+    const auto file = dir / "book.xlsx";
+    WriteXlsxFixture(file);
+    const auto book = OpenWorkbook(file);
+    ASSERT_EQ(book->SheetCount(), 3);
+    EXPECT_EQ(book->SheetName(0), "Data");
+    EXPECT_EQ(book->SheetName(1), "Offset");
+    const SheetRange a = book->Dimensions(0);
+    EXPECT_EQ(a.firstRow, 0);
+    EXPECT_EQ(a.lastRow, 9);
+    EXPECT_EQ(a.firstColumn, 0);
+    EXPECT_EQ(a.lastColumn, 3);
+    EXPECT_EQ(book->ColumnPixelWidth(0, 0), 140);
+    EXPECT_EQ(book->ColumnPixelWidth(0, 1), 64);
+    EXPECT_EQ(book->ColumnPixelWidth(0, 2), 31);
+    EXPECT_EQ(book->ColumnPixelWidth(0, 3), 31);
+    EXPECT_EQ(SheetCellText(book->Cell(0, 0, 0)), "shared text");
+    EXPECT_EQ(SheetCellText(book->Cell(0, 1, 0)), "inline text");
+    EXPECT_EQ(SheetCellText(book->Cell(0, 2, 0)), "0.00001");
+    EXPECT_EQ(SheetCellText(book->Cell(0, 3, 0)), "1.5E20");
+    EXPECT_EQ(book->Cell(0, 0, 1).type, SheetCellType::Boolean);
+    EXPECT_EQ(book->Cell(0, 1, 1).type, SheetCellType::Error);
+    EXPECT_EQ(book->Cell(0, 2, 1).type, SheetCellType::FloatFormula);
+    EXPECT_EQ(book->Cell(0, 3, 1).type, SheetCellType::StringFormula);
+    EXPECT_EQ(SheetCellText(book->Cell(0, 3, 1)), "joined");
+    EXPECT_EQ(SheetCellText(book->Cell(0, 0, 2)),
+              QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+    EXPECT_EQ(SheetCellText(book->Cell(0, 1, 2)), "45356");  // same number, general format
+    EXPECT_EQ(book->Cell(0, 3, 9).type, SheetCellType::Float);
+    EXPECT_EQ(book->Cell(0, 1, 5).type, SheetCellType::None);
+    const SheetRange c = book->Dimensions(1);
+    EXPECT_EQ(c.firstRow, 2);
+    EXPECT_EQ(c.lastRow, 6);
+    EXPECT_EQ(c.firstColumn, 2);
+    EXPECT_EQ(c.lastColumn, 4);
+    const SheetRange plain = book->Dimensions(2);
+    EXPECT_EQ(plain.lastRow, 1);
+    EXPECT_EQ(plain.lastColumn, 1);
+    EXPECT_EQ(SheetCellText(book->Cell(2, 1, 0)), "2");
+    EXPECT_EQ(SheetCellText(book->Cell(2, 0, 1)), "x");
+}
+
+TEST(XlsxWorkbook, NotAWorkbookIsAnError) {
+    kav::testing::TempDir dir;
+    kav::testing::WriteFileText(dir / "x.xlsx", "not a zip");
+    EXPECT_THROW(OpenWorkbook(dir / "x.xlsx"), WorkbookError);
+    EXPECT_THROW(OpenWorkbook(dir / "missing.xlsx"), WorkbookError);
+    EXPECT_THROW(OpenWorkbook(dir / "x.xls"), WorkbookError);
+}
+
+TEST(XlsWorkbook, ValuesWithDefaultWidths) {
+    const auto book = OpenWorkbook(std::filesystem::path(KAV_SHEET_TEST_DATA) / "values.xls");
+    ASSERT_EQ(book->SheetCount(), 1);
+    const SheetRange r = book->Dimensions(0);
+    EXPECT_EQ(r.lastRow, 3);
+    EXPECT_EQ(r.lastColumn, 1);
+    EXPECT_EQ(SheetCellText(book->Cell(0, 0, 0)), "Name");
+    EXPECT_EQ(SheetCellText(book->Cell(0, 1, 1)), "2.5");
+    EXPECT_EQ(SheetCellText(book->Cell(0, 1, 2)), "0.00001");
+    EXPECT_EQ(SheetCellText(book->Cell(0, 1, 3)), "1.5E20");
+    EXPECT_EQ(book->ColumnPixelWidth(0, 0), kDefaultColumnPixels);
+}
+
+}  // namespace
+}  // namespace kav::editors::celltable

@@ -1,0 +1,102 @@
+#include "player/editors/celltable/sheet/workbook.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "player/editors/celltable/sheet/stored_workbook.h"
+
+namespace kav::editors::celltable {
+
+void StoredSheet::Put(int row, int column, SheetCell cell) {
+    cells[{row, column}] = std::move(cell);
+    if (!used) {
+        range = {row, row, column, column};
+        used = true;
+        return;
+    }
+    range.firstRow = std::min(range.firstRow, row);
+    range.lastRow = std::max(range.lastRow, row);
+    range.firstColumn = std::min(range.firstColumn, column);
+    range.lastColumn = std::max(range.lastColumn, column);
+}
+
+const StoredSheet& StoredWorkbook::At(int sheet) const {
+    if (sheet < 0 || sheet >= SheetCount()) throw WorkbookError("no sheet " + std::to_string(sheet));
+    return sheets_[static_cast<size_t>(sheet)];
+}
+
+SheetCell StoredWorkbook::Cell(int sheet, int column, int row) const {
+    const auto& cells = At(sheet).cells;
+    const auto it = cells.find({row, column});
+    return it == cells.end() ? SheetCell{} : it->second;
+}
+
+int StoredWorkbook::ColumnPixelWidth(int sheet, int column) const {
+    const StoredSheet& s = At(sheet);
+    const auto it = s.widths.find(column);
+    return it == s.widths.end() ? s.defaultWidth : it->second;
+}
+
+std::unique_ptr<Workbook> OpenWorkbook(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (extension == ".xlsx") return OpenXlsxWorkbook(file);
+    return OpenXlsWorkbook(file);
+}
+
+QString GeneralFloatText(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    std::string text = buffer;
+    const size_t e = text.find('E');
+    if (e == std::string::npos) return QString::fromStdString(text);
+    // "1.5E+20" as "1.5E20", "1E-05" as "1E-5".
+    std::string mantissa = text.substr(0, e);
+    std::string exponent = text.substr(e + 1);
+    const bool negative = !exponent.empty() && exponent[0] == '-';
+    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) exponent.erase(0, 1);
+    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+    return QString::fromStdString(mantissa + "E" + (negative ? "-" : "") + exponent);
+}
+
+QString SheetCellText(const SheetCell& cell) {
+    switch (cell.type) {
+        case SheetCellType::String:
+        case SheetCellType::StringFormula:
+            return cell.text;
+        case SheetCellType::FloatFormula:
+            return GeneralFloatText(cell.number);
+        case SheetCellType::Float: {
+            if (cell.dateFormat) {
+                // Day numbers count from 30 December 1899.
+                const double days = std::floor(cell.number);
+                const auto ms = static_cast<qint64>(std::llround((cell.number - days) * 86400000.0));
+                const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+                const QTime time = QTime(0, 0).addMSecs(static_cast<int>(std::min<qint64>(ms, 86399999)));
+                QString text = QLocale().toString(date, QLocale::ShortFormat);
+                if (time != QTime(0, 0))
+                    text += QLatin1Char(' ') + QLocale().toString(time, QLocale::ShortFormat);
+                return text;
+            }
+            const QString general = GeneralFloatText(cell.number);
+            const qsizetype e = general.indexOf(QLatin1StringView("E-"));
+            if (e < 0) return general;
+            // Written out in fixed point with every significant digit of the mantissa kept.
+            const QString mantissa = general.left(e);
+            const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+            const int fraction = point < 0 ? 0 : static_cast<int>(mantissa.size() - point - 1);
+            const int decimals = general.mid(e + 2).toInt() + fraction;
+            return QString::asprintf("%.*f", decimals, cell.number);
+        }
+        default:
+            return {};
+    }
+}
+
+}  // namespace kav::editors::celltable

@@ -1,0 +1,61 @@
+#include "player/editors/celltable/sheetpicker/sheet_picker.h"
+
+#include "player/editors/celltable/grid_editor.h"
+#include "player/editors/celltable/grid_messages.h"
+
+namespace kav::editors::celltable {
+
+SheetPicker::SheetPicker(GridEditor& editor, std::function<void()> closeRequested)
+    : editor_(editor), closeRequested_(std::move(closeRequested)) {
+    window_.Bind(WM_SHEET_CLOSE, [this](kav::win::WParam, kav::win::LParam) {
+        if (closeRequested_) closeRequested_();
+        return 0;
+    });
+}
+
+SheetPicker::~SheetPicker() {
+    editor_.SetImportSource(nullptr, {}, 0);
+}
+
+std::optional<std::string> SheetPicker::Show() {
+    XLS_ii.reset();
+    sheet_ = -1;
+    try {
+        XLS_ii = OpenWorkbook(xlsfilename);
+    } catch (const WorkbookError& error) {
+        return std::string(error.what());
+    }
+    editor_.SetImportSource(
+        XLS_ii.get(), [this] { return sheet_; }, window_.handle());
+    return std::nullopt;
+}
+
+QStringList SheetPicker::SheetNames() const {
+    QStringList names;
+    for (int s = 0; XLS_ii && s < XLS_ii->SheetCount(); ++s)
+        names.push_back(XLS_ii->SheetName(s));
+    return names;
+}
+
+SheetCounts SheetPicker::SelectSheet(int sheet) {
+    SheetCounts counts;
+    if (!XLS_ii || sheet < 0 || sheet >= XLS_ii->SheetCount()) return counts;
+    sheet_ = sheet;
+    const SheetRange r = XLS_ii->Dimensions(sheet);
+    counts.okEnabled = r.lastRow != 0 || r.lastColumn != 0;
+    counts.columnMax = r.lastColumn + 1;
+    counts.columnMin = r.firstColumn + 1;
+    counts.columnValue = r.lastColumn + 1;
+    counts.rowMax = r.lastRow + 1;
+    counts.rowMin = r.firstRow + 1;
+    counts.rowValue = r.lastRow + 1;
+    return counts;
+}
+
+void SheetPicker::Ok(int columns, int rows) {
+    if (XLS_ii && XLS_ii->SheetCount() > 0 && sheet_ >= 0 && columns > 0 && rows > 0)
+        kav::win::SendMessage(editor_.Handle(), WM_GRID_IMPORT, static_cast<kav::win::WParam>(columns), rows);
+    if (closeRequested_) closeRequested_();
+}
+
+}  // namespace kav::editors::celltable
