@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include "config/link/guard/link_messages.h"
+
 #include "config/link/search/tests/link_op_rig.h"
 #include "config/model/screen/mfc.h"
 #include "config/model/screen/screen.h"
@@ -131,6 +135,31 @@ TEST(MfcOperationsTest, MonitorReadsTheSensorsAndFollowsTheLevelOnlyWhenItChange
         return reply;
     });
     EXPECT_FALSE(MonitorMfcs(call, rig.catalog, "Monitor", settings, cfg::Sync_Mode, state));
+}
+
+TEST(MfcOperationsTest, CardsOfAPortReportTheirShareAndVersions) {
+    LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(1, 3));
+    win::MessageWindow window;
+    std::vector<TStatusReport> reports;
+    window.Bind(WM_SEND_STATUS, [&](win::WParam, win::LParam id) {
+        if (auto report = rig.sim.guard.TakeReport(id)) reports.push_back(*report);
+        return 0;
+    });
+    TCommandCall call{rig.sim.guard, rig.sim.link, rig.packet, rig.status, window.handle()};
+    ASSERT_TRUE(ReadMfcVersions(call, rig.catalog, "Version"));
+    QCoreApplication::processEvents();
+    std::vector<uint32_t> percent;
+    std::vector<uint16_t> types;
+    for (const auto& r : reports) {
+        if (!r.Record) continue;
+        EXPECT_EQ(r.Record->Kind, kReportVersion);
+        EXPECT_TRUE(r.Status.bReadData);
+        percent.push_back(r.Status.nPercentValue);
+        types.push_back(std::any_cast<cfg::tag_ReadVersion>(r.Record->Data).Controller_Type);
+    }
+    EXPECT_EQ(percent, (std::vector<uint32_t>{33, 67, 100}));
+    EXPECT_EQ(types, std::vector<uint16_t>(3, sim::kSimMultiFunctionType));
+    EXPECT_EQ(reports.back().Status.szMessagestr, "Version successfully!");
 }
 
 TEST(MfcOperationsTest, NoMultiFunctionCardIsReported) {
