@@ -162,6 +162,30 @@ TEST(MfcOperationsTest, CardsOfAPortReportTheirShareAndVersions) {
     EXPECT_EQ(reports.back().Status.szMessagestr, "Version successfully!");
 }
 
+TEST(MfcOperationsTest, CascadeWalkWritesEveryDeviceAndReleasesItsRoute) {
+    sim::SimConfig config = testing::Cascade(2, 1);
+    for (auto& device : config.sendDevices)
+        device.ports[0].multiFunctionCards = 1;
+    LinkOpRig rig(config, nullptr, testing::kQuickSleep);
+    cfg::tag_MfcConfig settings;
+    settings.TP_Type = 2;
+    settings.HUM_Type = 2;
+    auto call = rig.Call();
+    ASSERT_TRUE(SendMfcConfigToAll(call, rig.catalog, "Config", settings, 0));
+    for (std::size_t d = 0; d < 2; ++d) {
+        EXPECT_EQ(rig.controller().MultiFunctionCard(d, 0, 0)->memory.Read(0, 177),
+                  BuildMfcConfigBlock(settings))
+            << d;
+        EXPECT_EQ(rig.controller().SendDevice(d)->registers[0] & 0x08, 0) << "route bit of device " << d;
+    }
+
+    // A card of the second device that refuses the write ends the walk; its device is released.
+    rig.controller().MultiFunctionCard(1, 0, 0)->muted.insert(0x60);
+    EXPECT_FALSE(SendMfcConfigToAll(call, rig.catalog, "Config", settings, 0));
+    EXPECT_EQ(rig.controller().SendDevice(1)->registers[0] & 0x08, 0);
+    EXPECT_NE(rig.status.szMessagestr.find("failed!"), std::string::npos) << rig.status.szMessagestr;
+}
+
 TEST(MfcOperationsTest, NoMultiFunctionCardIsReported) {
     LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(2, 0));
     auto call = rig.Call();
