@@ -137,6 +137,20 @@ TEST(MfcOperationsTest, MonitorReadsTheSensorsAndFollowsTheLevelOnlyWhenItChange
     EXPECT_FALSE(MonitorMfcs(call, rig.catalog, "Monitor", settings, cfg::Sync_Mode, state));
 }
 
+TEST(MfcOperationsTest, MonitorGivesWayToARequestOfHigherPriority) {
+    LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(1, 2));
+    cfg::tag_MfcConfig settings;
+    TMfcMonitorState state;
+    auto call = rig.Call();
+    rig.sim.guard.LinkInterruptRequested = true;
+    rig.controller().ClearRequests();
+    EXPECT_FALSE(MonitorMfcs(call, rig.catalog, "Monitor", settings, cfg::Sync_Mode, state));
+    for (const auto& r : rig.controller().Requests())
+        EXPECT_NE(r.controllerClass, 3) << "no multi-function card is read";
+    rig.sim.guard.LinkInterruptRequested = false;
+    EXPECT_TRUE(MonitorMfcs(call, rig.catalog, "Monitor", settings, cfg::Sync_Mode, state));
+}
+
 TEST(MfcOperationsTest, CardsOfAPortReportTheirShareAndVersions) {
     LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(1, 3));
     win::MessageWindow window;
