@@ -147,6 +147,12 @@ bool ProjectFile::Tm_probkupTimer() {
 // --- recent files
 
 void ProjectFile::savefile_menu(const std::string& sfilename) {
+    // The list is kept one name a line in the settings file.
+    if (sfilename.find_first_of("\r\n") != std::string::npos) {
+        env_.ui->prompter().Error(_("A file name with a line break cannot be kept in the recent files."),
+                                  _("Prompt"));
+        return;
+    }
     auto& entries = env_.settings->filename;
     std::vector<std::string> list{sfilename};
     for (const auto& entry : entries) {
