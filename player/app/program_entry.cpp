@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win/clock.h"
 #include "platform/win/gettext.h"
@@ -121,6 +122,18 @@ void ProgramEntry::RaiseMainWindow() {
     window->activateWindow();
 }
 
+void ProgramEntry::LoadSettings(void (*load)(foundation::KavrinovaSettings&, const std::filesystem::path&)) {
+    // A read-only program folder: what was read stands, nothing is written back.
+    try {
+        load(*state_.settings, state_.settingsIni);
+    } catch (const std::exception& e) {
+        Log(std::string("settings cannot be saved: ") + e.what());
+        if (!std::exchange(settingsUnwritable_, true))
+            services_.prompter->Inform(win::_("The settings cannot be saved.") + "\n" + e.what(),
+                                       win::_("Prompt"));
+    }
+}
+
 StartupOutcome ProgramEntry::GuardedInitialization() {
     const foundation::KavrinovaSettings& settings = *state_.settings;
     try {
@@ -141,8 +154,8 @@ StartupOutcome ProgramEntry::GuardedInitialization() {
         Log("load SetupApi");
         if (!LoadInternalLibraries()) throw std::runtime_error("a required library is missing");
         Log("load internal dll");
-        foundation::LoadNotificationSettings(*state_.settings, state_.settingsIni);
-        foundation::LoadGigabitPacketSettings(*state_.settings, state_.settingsIni);
+        LoadSettings(foundation::LoadNotificationSettings);
+        LoadSettings(foundation::LoadGigabitPacketSettings);
         Log("load inifile");
         const foundation::DisplayCaps& caps = settings.displayCaps;
         Log("maxwh:" + std::to_string(caps.maxTextureWidth) + "X" + std::to_string(caps.maxTextureHeight) +
@@ -175,7 +188,7 @@ StartupOutcome ProgramEntry::Run() {
     state_.settings = services_.settingsStore ? services_.settingsStore()
                                               : std::make_shared<foundation::KavrinovaSettings>();
     foundation::KavrinovaSettings& settings = *state_.settings;
-    foundation::LoadAutoStartSettings(settings, state_.settingsIni);
+    LoadSettings(foundation::LoadAutoStartSettings);
     services_.readDisplayCaps(settings);
     services_.readScrollBarMetrics();
 
@@ -186,7 +199,13 @@ StartupOutcome ProgramEntry::Run() {
         Log("Software delay startup:" + std::to_string(seconds) + " seconds");
     }
 
-    foundation::LoadGlobalSettings(settings, state_.settingsIni);
+    LoadSettings(foundation::LoadGlobalSettings);
+    if (!settings.passwordKeyProblem.empty()) {
+        Log("password key: " + settings.passwordKeyProblem);
+        services_.prompter->Inform(win::_("Stored passwords cannot be opened; they must be entered again.") +
+                                       "\n" + settings.passwordKeyProblem,
+                                   win::_("Prompt"));
+    }
     services_.selectLanguage(LanguageCatalogCode(settings.LanguageId));
 
     if (CheckRunningInstance()) {

@@ -72,6 +72,9 @@ class ProgramEntry {
     void ShowPrompt(int32_t mode);
     bool LoadInternalLibraries();
     bool RunLogon();
+    // Reads settings with `load`; when they cannot be written back the reason is shown (once) and
+    // the start goes on with what was read.
+    void LoadSettings(void (*load)(foundation::KavrinovaSettings&, const std::filesystem::path&));
     // The library initialization; MainWindowCreated when it went through.
     StartupOutcome GuardedInitialization();
 
@@ -84,6 +87,7 @@ class ProgramEntry {
     std::unique_ptr<foundation::HostState> host_;
     std::unique_ptr<foundation::ConfigLibraryBinding> binding_;
     std::unique_ptr<QWidget> mainWindow_;
+    bool settingsUnwritable_ = false;
 };
 
 // The program: makes the application object, runs the start-up with the real services (after
