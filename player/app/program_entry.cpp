@@ -17,12 +17,14 @@
 #include "player/app/infor_prompt.h"
 #include "player/app/language_codes.h"
 #include "player/app/single_instance.h"
+#include "player/app/termination_signals.h"
 #include "player/dialogs/logon/logon_form.h"
 #include "player/foundation/binding/config_library_binding.h"
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/shared/date_formats.h"
+#include "player/mainwindow/core/termination_close.h"
 
 namespace kav::app {
 namespace {
@@ -134,6 +136,13 @@ void ProgramEntry::LoadSettings(void (*load)(foundation::KavrinovaSettings&, con
     }
 }
 
+void ProgramEntry::CloseForTermination(int signal) {
+    Log("closing for signal " + std::to_string(signal));
+    if (auto* window = dynamic_cast<mainwindow::TerminationClose*>(mainWindow_.get()))
+        window->CloseForTermination();
+    QCoreApplication::quit();
+}
+
 StartupOutcome ProgramEntry::GuardedInitialization() {
     const foundation::KavrinovaSettings& settings = *state_.settings;
     try {
@@ -236,6 +245,9 @@ StartupOutcome ProgramEntry::Run() {
 
 int RunKavrinova(int argc, char** argv, MainWindowFactory createMainWindow,
                  const std::function<void(StartupServices&)>& adjust) {
+    // Before the application object starts any thread: SIGTERM and SIGINT are then read by the event
+    // loop and close the program in order.
+    BlockTerminationSignals();
     QApplication application(argc, argv);
     std::vector<std::string> params;
     const QStringList arguments = QCoreApplication::arguments();
@@ -247,6 +259,7 @@ int RunKavrinova(int argc, char** argv, MainWindowFactory createMainWindow,
     if (adjust) adjust(services);
     {
         ProgramEntry entry(std::move(params), std::move(services));
+        const TerminationSignals termination([&entry](int signal) { entry.CloseForTermination(signal); });
         if (entry.Run() == StartupOutcome::MainWindowCreated) QApplication::exec();
     }
     foundation::ShutdownLogging();
