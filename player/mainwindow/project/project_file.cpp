@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/jsontext/nesting_depth.h"
 #include "common/md5/md5.h"
 #include "platform/win/atomic_file.h"
 #include "platform/win/gettext.h"
@@ -27,6 +28,7 @@ using namespace project_detail;
 namespace {
 
 Json ParseModelText(const std::string& text) {
+    if (!kav::common::JsonDepthWithin(text)) throw std::runtime_error("the text nests too deeply");
     return Json::parse(text);
 }
 
