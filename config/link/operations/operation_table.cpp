@@ -4,6 +4,7 @@
 
 #include "config/link/flashsave/rxc_flash_save.h"
 #include "config/link/mfc/mfc_requests.h"
+#include "config/link/screensend/screen_requests.h"
 
 namespace kav::link {
 namespace {
@@ -36,6 +37,19 @@ constexpr TOperationLine kOperations[] = {
     {cfg::SendType_Mfc_REadRAM0,      &RunMfcReadAllRequest},
     {cfg::SendType_Mfc_Version,       &RunMfcVersionsRequest},
     {cfg::SendType_Mfc_DefaultParas,  &RunMfcDefaultsRequest},
+    {cfg::SendType_Rxc_Scan,          &RunScanSendRequest},
+    {cfg::SendType_Scan_RamToFlash,   &RunScanSaveRequest},
+    {cfg::SendType_PWM_RamToFlash,    &RunPwmSendRequest},
+    {cfg::SendType_Rxc_DAReverse,     &RunPolaritySendRequest},
+    {cfg::SendType_Rxc_OEReverse,     &RunPolaritySendRequest},
+    {cfg::SendType_Rxc_RGBMux,        &RunRgbMuxSendRequest},
+    {cfg::SendType_Rxc_DPARAS,        &RunDisplaySendRequest},
+    {cfg::SendType_Rxc_RSTable,       &RunDisplaySendRequest},
+    {cfg::SendType_DPARA_RamToFlash,  &RunDisplaySaveRequest},
+    {cfg::SendType_Rxc_Gamma,         &RunGammaSendRequest},
+    {cfg::SendType_Txc_Version,       &RunTxcVersionRequest},
+    {cfg::SendType_Rxc_Version,       &RunRxcVersionRequest},
+    {cfg::SendType_TxcRxc_Version,    &RunAllVersionRequest},
 };
 // clang-format on
 
