@@ -5,6 +5,7 @@
 #include "config/link/flashsave/rxc_flash_save.h"
 #include "config/link/mfc/mfc_requests.h"
 #include "config/link/screensend/screen_requests.h"
+#include "config/link/sysparams/sysparams_requests.h"
 
 namespace kav::link {
 namespace {
@@ -50,6 +51,8 @@ constexpr TOperationLine kOperations[] = {
     {cfg::SendType_Txc_Version,       &RunTxcVersionRequest},
     {cfg::SendType_Rxc_Version,       &RunRxcVersionRequest},
     {cfg::SendType_TxcRxc_Version,    &RunAllVersionRequest},
+    {cfg::SendType_Rxc_SPARA,         &RunSystemParamsRequest},
+    {cfg::SendType_Rxc_AloneParas,    &RunSingleCardRequest},
 };
 // clang-format on
 
