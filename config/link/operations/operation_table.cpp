@@ -5,6 +5,7 @@
 #include "config/link/flashsave/rxc_flash_save.h"
 #include "config/link/mfc/mfc_requests.h"
 #include "config/link/screensend/screen_requests.h"
+#include "config/link/sysparams/send_device_params.h"
 #include "config/link/sysparams/sysparams_requests.h"
 
 namespace kav::link {
@@ -53,6 +54,7 @@ constexpr TOperationLine kOperations[] = {
     {cfg::SendType_TxcRxc_Version,    &RunAllVersionRequest},
     {cfg::SendType_Rxc_SPARA,         &RunSystemParamsRequest},
     {cfg::SendType_Rxc_AloneParas,    &RunSingleCardRequest},
+    {cfg::SendType_Txc_SetArea,       &RunSendDeviceParamsRequest},
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include "config/link/backup/backup_blocks.h"
 #include "config/link/cardblocks/block_written.h"
 #include "config/link/search/tests/link_op_rig.h"
+#include "config/link/sysparams/send_device_params.h"
 #include "config/link/sysparams/single_card.h"
 #include "config/link/txcarea/txc_area.h"
 #include "config/model/catalogs/catalog_document.h"
@@ -131,6 +132,26 @@ TEST_F(SystemParamsTest, WholeSystemWritesTheAreaLocksAndBacksUp) {
         << "the backup block's header";
     EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 0)->registers[0] & 0x06, 0) << "unlocked again";
     EXPECT_EQ(rig_->status.szMessagestr, "System successfully!");
+}
+
+TEST_F(SystemParamsTest, SendDeviceSettingsEndWithTheBackup) {
+    Configure(1);
+    tx.GetTxc(0).LCD_H = 1024;
+    tx.FPS_Half_Flag = 1;
+    Start(1);
+    auto call = rig_->Call();
+    ASSERT_TRUE(WriteSendDeviceParameters(call, rig_->catalog, "Device", tx)) << rig_->status.szMessagestr;
+    sim::SimCard& device = *rig_->controller().SendDevice(0);
+    EXPECT_EQ(device.memory.Read(kFrameByteAddress, 1), Bytes{1});
+    EXPECT_EQ(device.savedBlocks, Bytes{0}) << "block 0 of the device";
+    EXPECT_EQ(device.flash.Read(3776512, 2), (Bytes{0xCC, 0})) << "the catalog's backup area of the device";
+    EXPECT_EQ(rig_->status.szMessagestr, "Device successfully!");
+
+    tx.GetTxc(0).LCD_H = 1080;  // refused by the old firmware: nothing more, and the screen unlocked
+    rig_->controller().ClearRequests();
+    EXPECT_FALSE(WriteSendDeviceParameters(call, rig_->catalog, "Device", tx));
+    EXPECT_NE(rig_->status.szMessagestr.find("does not support 1080 points"), std::string::npos);
+    EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 0)->registers[0] & 0x06, 0);
 }
 
 TEST_F(SystemParamsTest, SingleCardMarksAreResetWhateverTheOutcome) {
