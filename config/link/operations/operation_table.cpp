@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "config/link/defaults/defaults_request.h"
 #include "config/link/flashsave/rxc_flash_save.h"
 #include "config/link/mfc/mfc_requests.h"
 #include "config/link/screensend/screen_requests.h"
+#include "config/link/smartscan/smart_requests.h"
 #include "config/link/sysparams/send_device_params.h"
 #include "config/link/sysparams/sysparams_requests.h"
 
@@ -55,6 +57,16 @@ constexpr TOperationLine kOperations[] = {
     {cfg::SendType_Rxc_SPARA,         &RunSystemParamsRequest},
     {cfg::SendType_Rxc_AloneParas,    &RunSingleCardRequest},
     {cfg::SendType_Txc_SetArea,       &RunSendDeviceParamsRequest},
+    {cfg::SendType_Default_Parameters, &RunDefaultParamsRequest},
+    {cfg::SendType_SmartScan0,        &RunSmartScanResetRequest},
+    {cfg::SendType_SmartScan1,        &RunSmartScanChipRequest},
+    {cfg::SendType_SmartScan2,        &RunSmartScanDaRequest},
+    {cfg::SendType_SmartScan3,        &RunSmartScanOeRequest},
+    {cfg::SendType_SmartScan4,        &RunSmartScanRgbMuxRequest},
+    {cfg::SendType_SmartScan5,        &RunSmartScanModuleRequest},
+    {cfg::SendType_SmartScan6,        &RunSmartScanRowsRequest},
+    {cfg::SendType_SmartScan7,        &RunSmartScanExitRequest},
+    {cfg::SendType_SmartScan8,        &RunSmartScanSaveRequest},
 };
 // clang-format on
 
