@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "config/link/defaults/defaults_request.h"
+#include "config/link/firmwarelist/rxc_firmware_lists.h"
 #include "config/link/flashsave/rxc_flash_save.h"
 #include "config/link/mfc/mfc_requests.h"
 #include "config/link/screensend/screen_requests.h"
@@ -41,6 +42,7 @@ constexpr TOperationLine kOperations[] = {
     {cfg::SendType_Mfc_REadRAM0,      &RunMfcReadAllRequest},
     {cfg::SendType_Mfc_Version,       &RunMfcVersionsRequest},
     {cfg::SendType_Mfc_DefaultParas,  &RunMfcDefaultsRequest},
+    {cfg::SendType_RxcFirmwareList,   [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunRxcFirmwareListRequest(j, c); }},
     {cfg::SendType_Rxc_Scan,          &RunScanSendRequest},
     {cfg::SendType_Scan_RamToFlash,   &RunScanSaveRequest},
     {cfg::SendType_PWM_RamToFlash,    &RunPwmSendRequest},
