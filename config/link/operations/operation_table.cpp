@@ -2,8 +2,12 @@
 
 #include <memory>
 
+#include "config/link/debugsend/debug_sender.h"
+#include "config/link/edid3d/edid_3d.h"
 #include "config/link/flashsave/rxc_flash_save.h"
 #include "config/link/mfc/mfc_requests.h"
+#include "config/link/rxcmode/rxc_mode.h"
+#include "config/link/statistics/comm_statistics.h"
 
 namespace kav::link {
 namespace {
@@ -36,6 +40,14 @@ constexpr TOperationLine kOperations[] = {
     {cfg::SendType_Mfc_REadRAM0,      &RunMfcReadAllRequest},
     {cfg::SendType_Mfc_Version,       &RunMfcVersionsRequest},
     {cfg::SendType_Mfc_DefaultParas,  &RunMfcDefaultsRequest},
+    {cfg::SendType_Txc_RxcMode,       [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunRxcModeRequest(j, c); }},
+    {cfg::SendType_Txc_EDID,          [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunEdidRequest(j, c); }},
+    {cfg::SendType_Txc_ResetEDID,     [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunResetEdidRequest(j, c); }},
+    {cfg::SendType_Txc_3D,            [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return Run3DRequest(j, c); }},
+    {cfg::SendType_Comm_Statistics_Play, [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunStartStatisticsRequest(j, c); }},
+    {cfg::SendType_Comm_Statistics_Stop, [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunStopStatisticsRequest(j, c); }},
+    {cfg::SendType_ReadComm_Statistics,  [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunReadStatisticsRequest(j, c); }},
+    {cfg::SendType_Debug,             [](TWorkerJob& j, const TControllerLookup&, TMfcMonitorState&) { return RunDebugRequest(j); }},
 };
 // clang-format on
 
