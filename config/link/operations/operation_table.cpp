@@ -5,6 +5,9 @@
 #include "config/link/debugsend/debug_sender.h"
 #include "config/link/edid3d/edid_3d.h"
 #include "config/link/flashsave/rxc_flash_save.h"
+#include "config/link/fwupdate/mfc_firmware_update.h"
+#include "config/link/fwupdate/rxc_firmware_update.h"
+#include "config/link/fwupdate/txc_firmware_update.h"
 #include "config/link/mfc/mfc_requests.h"
 #include "config/link/rxcmode/rxc_mode.h"
 #include "config/link/statistics/comm_statistics.h"
@@ -47,6 +50,9 @@ constexpr TOperationLine kOperations[] = {
     {cfg::SendType_Comm_Statistics_Play, [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunStartStatisticsRequest(j, c); }},
     {cfg::SendType_Comm_Statistics_Stop, [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunStopStatisticsRequest(j, c); }},
     {cfg::SendType_ReadComm_Statistics,  [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunReadStatisticsRequest(j, c); }},
+    {cfg::SendType_Txc_Firmware,      [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunTxcFirmwareRequest(j, c); }},
+    {cfg::SendType_Rxc_Firmware,      [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunRxcFirmwareRequest(j, c); }},
+    {cfg::SendType_Mfc_Firmware,      [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunMfcFirmwareRequest(j, c); }},
     {cfg::SendType_Debug,             [](TWorkerJob& j, const TControllerLookup&, TMfcMonitorState&) { return RunDebugRequest(j); }},
 };
 // clang-format on

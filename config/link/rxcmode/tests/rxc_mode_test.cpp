@@ -81,7 +81,7 @@ TEST(RxcModeTest, SwitchWritesTheRecordAndRestartsLastDeviceFirst) {
     std::size_t selected = 0;
     for (const auto& r : m.rig.controller().Requests()) {
         if (r.command == 0xA0 && r.data.size() == 4 && r.data[0] == 1 && r.data[1] == 0xF0)
-            selected = r.data[3] >> 4;
+            selected = (r.data[3] >> 4) & 0x07;
         if (r.command == 0x84) order.push_back(selected);
     }
     ASSERT_EQ(order.size(), 2u);
