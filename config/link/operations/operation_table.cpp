@@ -9,6 +9,7 @@
 #include "config/link/fwupdate/rxc_firmware_update.h"
 #include "config/link/fwupdate/txc_firmware_update.h"
 #include "config/link/mfc/mfc_requests.h"
+#include "config/link/readback/config_readback.h"
 #include "config/link/rxcmode/rxc_mode.h"
 #include "config/link/statistics/comm_statistics.h"
 
@@ -53,6 +54,7 @@ constexpr TOperationLine kOperations[] = {
     {cfg::SendType_Txc_Firmware,      [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunTxcFirmwareRequest(j, c); }},
     {cfg::SendType_Rxc_Firmware,      [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunRxcFirmwareRequest(j, c); }},
     {cfg::SendType_Mfc_Firmware,      [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunMfcFirmwareRequest(j, c); }},
+    {cfg::SendType_ReadBack,          [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunReadBackRequest(j, c); }},
     {cfg::SendType_Debug,             [](TWorkerJob& j, const TControllerLookup&, TMfcMonitorState&) { return RunDebugRequest(j); }},
 };
 // clang-format on
