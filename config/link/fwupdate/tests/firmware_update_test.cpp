@@ -90,6 +90,20 @@ TEST(TxcFirmwareUpdateTest, DevicesAreProgrammedLastFirstAndOnlyTheFirstWaits) {
     EXPECT_GE(gaps[1], std::chrono::milliseconds(10000)) << "device 1 waits 10 s";
 }
 
+TEST(TxcFirmwareUpdateTest, DeviceSilentAfterTheEraseStopsTheUpdateBeforeTheOthers) {
+    LinkOpRig rig(Cascade(2, 1));
+    ASSERT_TRUE(rig.opened);
+    rig.controller().Locked([&] { rig.controller().SendDevice(1)->muted.insert(0x71); });
+    const Bytes image = MakeFcg(
+        {.controllerType = sim::kSimSendCardType, .controllerClass = 0, .location = 1}, Pattern(3000));
+    auto call = rig.Call();
+    EXPECT_FALSE(UpdateTxcFirmware(call, rig.catalog, "Update", cfg::Type_Fcg, image));
+    EXPECT_NE(rig.status.szMessagestr.find("send card 2"), std::string::npos) << rig.status.szMessagestr;
+    EXPECT_TRUE(rig.controller().Locked([&] { return rig.controller().SendDevice(0)->erases.empty(); }))
+        << "device 1 is not erased";
+    EXPECT_TRUE(Sent(rig.controller(), 0x84).empty());
+}
+
 TEST(TxcFirmwareUpdateTest, AnotherControllerTypeStopsBeforeAnyProgramming) {
     win::ScriptedPrompter prompter;
     LinkOpRig rig(Cascade(2, 1), &prompter);
