@@ -117,12 +117,27 @@ bool ProgramCardByCard(TCommandCall& call, const TPortContext& ctx, const std::v
             if (version.Firmware_Location != kFactoryLocation) {
                 for (auto& image : list) {
                     image.Fcg_Enable = true;
-                    if (image.Fcg_Location != version.Firmware_Location) continue;
-                    uint16_t code = 0;
-                    if (!ReadLocationFunctionCode(call, address, code, image.Fcg_Location, controller))
-                        code = 0xFFFF;
-                    if (ImageMatches(image, code, version) && version.Firmware_Version == image.Fcg_Version)
-                        image.Fcg_Enable = false;
+                    if (image.Fcg_Location == version.Firmware_Location) {
+                        uint16_t code = 0;
+                        if (!ReadLocationFunctionCode(call, address, code, image.Fcg_Location, controller))
+                            code = 0xFFFF;
+                        if (ImageMatches(image, code, version) &&
+                            version.Firmware_Version == image.Fcg_Version)
+                            image.Fcg_Enable = false;
+                        continue;
+                    }
+                    // Another location: the head of the image stored there tells what it holds.
+                    if (image.Fcg_Location > 3) continue;
+                    std::vector<uint8_t> head;
+                    if (!ReadFlash(call, address, FirmwareLocationAddress(controller, image.Fcg_Location), 64,
+                                   head))
+                        continue;
+                    const auto stored = DecodeStoredImageHead(head);
+                    if (!stored || stored->location != image.Fcg_Location ||
+                        stored->functionCode != image.Fcg_functioncode)
+                        continue;
+                    if (image.Fcg_functioncode == 0 && stored->highRefresh != image.Fcg_highrefresh) continue;
+                    if (stored->version == image.Fcg_Version) image.Fcg_Enable = false;
                 }
             }
             if (version.Firmware_Location >= kFactoryLocation || version.Firmware_Location != largest)
@@ -255,6 +270,18 @@ bool NoReceivers(TCommandCall& call) {
 }
 
 }  // namespace
+
+std::optional<TStoredImage> DecodeStoredImageHead(std::span<const uint8_t> head) {
+    if (head.size() < 64) return std::nullopt;
+    TStoredImage image;
+    char text[12];
+    std::snprintf(text, sizeof text, "V%02X%02X%02X%02X", head[26], head[25], head[24], head[23]);
+    image.version = text;
+    image.highRefresh = (head[23] & 0x02) != 0;
+    image.location = head[27];
+    image.functionCode = static_cast<uint16_t>(head[29] | (head[30] << 8));
+    return image;
+}
 
 TPortBroadcast RxcPortBroadcast(uint16_t startAddr, uint16_t cardCount, bool newProtocol) {
     if (newProtocol) return {static_cast<uint16_t>(startAddr + 4095), kCardWaitMs + 20u * cardCount};

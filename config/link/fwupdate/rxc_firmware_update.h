@@ -4,6 +4,7 @@
 // anything else card by card (skipping images a card already holds). The cards are restarted and
 // read back for the firmware page.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,17 @@ struct TPortBroadcast {
     uint32_t waitMs = 0;
 };
 TPortBroadcast RxcPortBroadcast(uint16_t startAddr, uint16_t cardCount, bool newProtocol);
+
+// What the 64-byte head of an image stored in a card's flash says: "V" and bytes 26, 25, 24, 23 as
+// two hexadecimal digits each, the high-refresh flag (bit 1 of byte 23), the location (byte 27) and
+// the function code (bytes 29-30). Nothing for a head shorter than 64 bytes.
+struct TStoredImage {
+    std::string version;
+    bool highRefresh = false;
+    uint8_t location = 0;
+    uint16_t functionCode = 0;
+};
+std::optional<TStoredImage> DecodeStoredImageHead(std::span<const uint8_t> head);
 
 // The images: their bytes; selection[device][port] the 1-based numbers of the chosen cards.
 struct TRxcFirmwareJob {

@@ -112,6 +112,40 @@ TEST(RxcFirmwareUpdateTest, PartialSelectionGoesCardByCardAndVersionsAreReported
     EXPECT_EQ(reported[2].Port_Locationnum, 1);
 }
 
+TEST(RxcFirmwareUpdateTest, StoredImageHeadReadsItsFields) {
+    Bytes head = MakeFcg({.version = 0x12345678, .location = 2, .functionCode = 0xBEEF}, {});
+    head[23] |= 0x02;
+    const auto stored = DecodeStoredImageHead(head);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->version, "V1234567A");
+    EXPECT_TRUE(stored->highRefresh);
+    EXPECT_EQ(stored->location, 2);
+    EXPECT_EQ(stored->functionCode, 0xBEEF);
+    EXPECT_FALSE(DecodeStoredImageHead(std::span(head).first(63)));
+}
+
+TEST(RxcFirmwareUpdateTest, ImageTheCardHoldsIsNotWrittenButTheCardRestarts) {
+    LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(2, 0));
+    ASSERT_TRUE(rig.opened);
+    pugi::xml_document owner;
+    const auto controller = rig.catalog.CopyEntry(sim::kSimReceivingCardType, owner);
+    const auto app0 = static_cast<uint32_t>(cfg::ReadControllerAttr(controller, "APP0_Addr"));
+    const Bytes image = RxcImage(0);  // the cards run location 1; location 0 already holds this image
+    rig.controller().Locked([&] { rig.controller().ReceivingCard(0, 0, 1)->flash.Write(app0, image); });
+    TRxcFirmwareJob job;
+    job.images = {image};
+    job.selection = {{{2}}};
+    rig.controller().ClearRequests();
+    auto call = rig.Call();
+    ASSERT_TRUE(UpdateRxcFirmware(call, rig.catalog, "Rxc", job)) << rig.status.szMessagestr;
+    for (const auto& r : rig.controller().Requests()) {
+        if (r.command != 0x71 || r.data.size() < 4) continue;
+        const uint32_t at = r.data[0] | (r.data[1] << 8) | (r.data[2] << 16) | (uint32_t{r.data[3]} << 24);
+        EXPECT_FALSE(at >= app0 && at < app0 + image.size()) << "the image is not written again";
+    }
+    EXPECT_EQ(Destinations(rig.controller(), {0x84}), (std::set<uint16_t>{0x0FFE}));
+}
+
 TEST(RxcFirmwareUpdateTest, CardThatStopsAnsweringAfterTheEraseEndsTheUpdate) {
     LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(2, 0));
     ASSERT_TRUE(rig.opened);
