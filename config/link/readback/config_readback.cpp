@@ -11,6 +11,7 @@
 #include "config/link/search/device_search.h"
 #include "config/link/worker/worker_request.h"
 #include "config/model/catalogs/controller_catalog.h"
+#include "config/model/catalogs/library_catalogs.h"
 #include "config/model/common/shared_data.h"
 #include "config/model/common/text_convert.h"
 #include "config/model/screen/display_options.h"
@@ -71,8 +72,8 @@ int FirstUsedCard(const cfg::TScreen& screen) {
 
 // The version of the addressed card, its high-refresh flag into the configuration, and its
 // parameter area into the screen.
-bool ReadScreenParameters(TCommandCall& call, const TControllerLookup& catalog, cfg::TTx& tx, int screenIndex,
-                          uint16_t address) {
+bool ReadScreenParameters(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
+                          cfg::TTx& tx, int screenIndex, uint16_t address) {
     call.packet.SetController_Class(kClassReceivingCard);
     call.packet.SetDst_addr(address);
     call.link.nReadWaitTimeOut = kCardWaitMs;
@@ -80,7 +81,7 @@ bool ReadScreenParameters(TCommandCall& call, const TControllerLookup& catalog, 
     if (!ReadCardVersion(call, catalog, address, false, false, 3, version, "")) return false;
     tx.Rxc_HighRefresh = version.Version_Byte0_Bit1;
     const auto addresses = Addresses(catalog, version.Controller_Type);
-    return addresses && ReadScreenParamsBack(call, address, tx, screenIndex, addresses->params);
+    return addresses && ReadScreenParamsBack(call, address, tx, screenIndex, addresses->params, env);
 }
 
 enum class Validation { Passed, Rejected, NoScreen };
@@ -90,7 +91,7 @@ Validation Validate(TCommandCall& call, cfg::TTx& tx, const TLoadLimitsLookup& l
     return tx.ScreenCount() == 0 ? Validation::NoScreen : Validation::Passed;
 }
 
-bool ReadBackGigabit(TCommandCall& call, const TControllerLookup& catalog, const TLoadLimitsLookup& limits,
+bool ReadBackGigabit(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
                      const std::string& label, std::unique_ptr<cfg::TTx>& tx) {
     cfg::tag_PortCardInfo port;
     if (!SearchReceiverCards(call, catalog, false, false, true, port)) return false;
@@ -103,7 +104,7 @@ bool ReadBackGigabit(TCommandCall& call, const TControllerLookup& catalog, const
     if (!ReadCardVersion(call, catalog, 0, false, false, 3, version, label)) return false;
     const auto addresses = Addresses(catalog, version.Controller_Type);
     if (!addresses || !ReadScreenBackupBlock(call, 0, *tx, addresses->backup)) return false;
-    switch (Validate(call, *tx, limits)) {
+    switch (Validate(call, *tx, env.limits)) {
         case Validation::Rejected:
             return true;
         case Validation::NoScreen:
@@ -115,7 +116,7 @@ bool ReadBackGigabit(TCommandCall& call, const TControllerLookup& catalog, const
         const int card = FirstUsedCard(tx->GetScreen(s));
         if (card < 0) continue;
         const auto address = static_cast<uint16_t>(tx->GetScreen(s).GetRxc(card).RealOrd);
-        if (!ReadScreenParameters(call, catalog, *tx, s, address)) return false;
+        if (!ReadScreenParameters(call, catalog, env, *tx, s, address)) return false;
     }
     return true;
 }
@@ -137,8 +138,8 @@ void LeaveDevice(TCommandCall& call, uint8_t index) {
     SetRouteBit(call, true, false);
 }
 
-bool ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog,
-                         const TLoadLimitsLookup& limits, std::string& label, std::unique_ptr<cfg::TTx>& tx) {
+bool ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
+                         std::string& label, std::unique_ptr<cfg::TTx>& tx) {
     TDeviceSearch search;
     if (!SearchSendDevices(call, catalog, false, false, true, search) && !search.Found) return false;
     if (search.Devices.empty()) return false;
@@ -194,7 +195,7 @@ bool ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog,
         if (!ok) return false;
         break;
     }
-    switch (Validate(call, *tx, limits)) {
+    switch (Validate(call, *tx, env.limits)) {
         case Validation::Rejected:
             return true;
         case Validation::NoScreen:
@@ -208,7 +209,7 @@ bool ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog,
         const cfg::TRxc& card = tx->GetScreen(s).GetRxc(cardIndex);
         const auto index = static_cast<uint8_t>(card.TxcOrd);
         if (!EnterDevice(call, index, search.CascadeFound)) return false;
-        const bool ok = ReadScreenParameters(call, catalog, *tx, s, static_cast<uint16_t>(card.RealOrd));
+        const bool ok = ReadScreenParameters(call, catalog, env, *tx, s, static_cast<uint16_t>(card.RealOrd));
         LeaveDevice(call, index);
         if (!ok) return false;
     }
@@ -279,12 +280,17 @@ bool ReadCustomGammaBack(TCommandCall& call, uint16_t src, cfg::TRxc_DPARA& d) {
     return ok;
 }
 
-bool ReadScreenParamsBack(TCommandCall& call, uint16_t src, cfg::TTx& tx, int screenIndex, uint32_t address) {
+bool ReadScreenParamsBack(TCommandCall& call, uint16_t src, cfg::TTx& tx, int screenIndex, uint32_t address,
+                          const TReadBackEnv& env) {
     if (screenIndex < 0 || screenIndex >= tx.ScreenCount()) return false;
     std::vector<uint8_t> area;
     if (!ReadExactly(call, src, address + 1, kRxcParamAreaSize, area)) return false;
     cfg::TScreen& screen = tx.GetScreen(screenIndex);
     if (!ApplyRxcParamArea(area, tx.Rxc_HighRefresh, screen)) return false;
+    if (tx.Rxc_HighRefresh == 1 &&
+        !ReadRegisterModelBack(call, src, screen, area, env.chips, env.silanFolder))
+        return false;
+    ApplyLibraryScan(screen);
     for (int c = 0; c < screen.RxcCount(); ++c) {
         cfg::TRxc& card = screen.GetRxc(c);
         if (card.Empty || !card.Data_Offset_Ch) continue;
@@ -296,9 +302,8 @@ bool ReadScreenParamsBack(TCommandCall& call, uint16_t src, cfg::TTx& tx, int sc
     return true;
 }
 
-bool ReadBackConfiguration(TCommandCall& call, const TControllerLookup& catalog,
-                           const TLoadLimitsLookup& limits, const std::string&,
-                           std::unique_ptr<cfg::TTx>& result) {
+bool ReadBackConfiguration(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
+                           const std::string&, std::unique_ptr<cfg::TTx>& result) {
     call.status.bMessageExist = false;
     result.reset();
     std::string label = call.link.Tx_Mode == cfg::QIV_Mode ? win::_("Readback video processor parameters")
@@ -309,14 +314,20 @@ bool ReadBackConfiguration(TCommandCall& call, const TControllerLookup& catalog,
     std::unique_ptr<cfg::TTx> tx;
     bool ok = false;
     if (call.link.Tx_Mode == cfg::Nic_Mode) {
-        ok = ReadBackGigabit(call, catalog, limits, label, tx);
+        ok = ReadBackGigabit(call, catalog, env, label, tx);
     } else if (call.link.Tx_Mode == cfg::Sync_Mode || call.link.Tx_Mode == cfg::QIV_Mode) {
-        ok = ReadBackSendDevices(call, catalog, limits, label, tx);
+        ok = ReadBackSendDevices(call, catalog, env, label, tx);
     }
     if (!ok) return PostFailureOnce(call, label + win::_(" failed!"));
     PostStatusText(call, label + win::_(" successfully!"));
     result = std::move(tx);
     return true;
+}
+
+TReadBackEnv TReadBackEnv::Library() {
+    auto& catalogs = cfg::LibraryCatalogs();
+    return TReadBackEnv{LibraryLoadLimits(), TChipCatalog{catalogs.chips.list, &catalogs.mutex},
+                        cfg::SharedData().Paths.SilanFolder};
 }
 
 void TReadBackSlot::Put(std::unique_ptr<cfg::TTx> tx) {
@@ -337,7 +348,7 @@ bool RunReadBackRequest(TWorkerJob& job, const TControllerLookup& catalog) {
     }
     auto call = job.Call();
     std::unique_ptr<cfg::TTx> tx;
-    const bool ok = ReadBackConfiguration(call, catalog, LibraryLoadLimits(), job.request.MessageStr, tx);
+    const bool ok = ReadBackConfiguration(call, catalog, TReadBackEnv::Library(), job.request.MessageStr, tx);
     args->Slot->Put(std::move(tx));
     return ok;
 }

@@ -3,16 +3,29 @@
 // keep in flash and from their parameter areas. The result is a new configuration that the caller
 // adopts; a failed readback gives none.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "config/link/commands/command_primitives.h"
 #include "config/link/loadareas/load_areas.h"
+#include "config/link/readback/register_readback.h"
 #include "config/link/search/controller_lookup.h"
 #include "config/model/screen/tx.h"
 
 namespace kav::link {
+
+// What the readback looks up beside the controller catalog: the validation's load limits, the chip
+// catalog of the register models and the folder of the Silan data files.
+struct TReadBackEnv {
+    TLoadLimitsLookup limits;
+    TChipCatalog chips;
+    std::filesystem::path silanFolder;
+
+    // The library's catalogs and folders.
+    static TReadBackEnv Library();
+};
 
 // The readers; the frame addresses the controller, whose reply comes from `expectedSrc`.
 bool ReadTxcBackupBlock(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx, uint32_t address,
@@ -20,15 +33,14 @@ bool ReadTxcBackupBlock(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx, 
 bool ReadScreenBackupBlock(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx, uint32_t address);
 bool ReadTxcParamsBack(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx, uint32_t address);
 bool ReadScreenParamsBack(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx, int screenIndex,
-                          uint32_t address);
+                          uint32_t address, const TReadBackEnv& env);
 // The three custom gamma tables from the card's memory (all three read; false when any failed).
 bool ReadCustomGammaBack(TCommandCall& call, uint16_t expectedSrc, cfg::TRxc_DPARA& dpara);
 
 // Rebuilds the configuration; `result` is empty on failure. A configuration that the validation
 // rejects is still returned (true), without the screens' parameter areas.
-bool ReadBackConfiguration(TCommandCall& call, const TControllerLookup& catalog,
-                           const TLoadLimitsLookup& limits, const std::string& label,
-                           std::unique_ptr<cfg::TTx>& result);
+bool ReadBackConfiguration(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
+                           const std::string& label, std::unique_ptr<cfg::TTx>& result);
 
 // Where the worker leaves the configuration of a readback request for its window.
 class TReadBackSlot {

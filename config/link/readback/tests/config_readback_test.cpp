@@ -29,6 +29,10 @@ TLoadLimitsLookup AnyController() {
     return [](uint16_t) { return std::optional<TLoadLimits>(TLoadLimits{}); };
 }
 
+TReadBackEnv Env() {
+    return TReadBackEnv{AnyController(), {}, {}};
+}
+
 void Put(Bytes& area, std::size_t at, std::span<const uint8_t> bytes) {
     std::copy(bytes.begin(), bytes.end(), area.begin() + static_cast<long>(at));
 }
@@ -145,7 +149,7 @@ TEST_F(ReadBackTest, ScreenWrittenToTheControllersReadsBackEqual) {
     Store(*original);
     std::unique_ptr<cfg::TTx> back;
     auto call = rig_.Call();
-    ASSERT_TRUE(ReadBackConfiguration(call, rig_.catalog, AnyController(), "Readback", back))
+    ASSERT_TRUE(ReadBackConfiguration(call, rig_.catalog, Env(), "Readback", back))
         << rig_.status.szMessagestr;
     ASSERT_TRUE(back);
     ASSERT_EQ(back->ScreenCount(), 1);
@@ -160,7 +164,7 @@ TEST_F(ReadBackTest, MissingBackupFailsWithItsMessageAndNoConfiguration) {
     ASSERT_TRUE(rig_.opened);
     std::unique_ptr<cfg::TTx> back = std::make_unique<cfg::TTx>();
     auto call = rig_.Call();
-    EXPECT_FALSE(ReadBackConfiguration(call, rig_.catalog, AnyController(), "Readback", back));
+    EXPECT_FALSE(ReadBackConfiguration(call, rig_.catalog, Env(), "Readback", back));
     EXPECT_FALSE(back);
     EXPECT_EQ(rig_.status.szMessagestr, "Send card did not find the backup data information!");
 }
@@ -172,7 +176,7 @@ TEST_F(ReadBackTest, BrandWithoutItsFlagReadsOnlyTheSendDevice) {
     rig_.controller().Locked([&] { rig_.controller().SendDevice(0)->version[0] = 0x01; });  // location 1
     std::unique_ptr<cfg::TTx> back;
     auto call = rig_.Call();
-    ASSERT_TRUE(ReadBackConfiguration(call, rig_.catalog, AnyController(), "Readback", back));
+    ASSERT_TRUE(ReadBackConfiguration(call, rig_.catalog, Env(), "Readback", back));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->ScreenCount(), 0);
     EXPECT_EQ(back->RxcModeIndex, 1);
