@@ -118,6 +118,10 @@ class V4l2Backend final : public CaptureBackend {
         return OpenAvCaptureSource(device.node, "video4linux2", options, error);
     }
 
+    std::optional<AudioInput> AudioOf(const CaptureDeviceEntry& device) const override {
+        return FindV4l2SoundCard(sysRoot_, device.node);
+    }
+
   private:
     std::filesystem::path sysRoot_;
     std::filesystem::path devRoot_;
@@ -142,6 +146,30 @@ std::vector<CaptureDeviceEntry> ListV4l2Devices(const std::filesystem::path& sys
     for (auto& [number, device] : found)
         devices.push_back(std::move(device));
     return devices;
+}
+
+std::optional<AudioInput> FindV4l2SoundCard(const std::filesystem::path& sysRoot, const std::string& node) {
+    std::error_code ec;
+    const std::string name = std::filesystem::path(node).filename().string();
+    const auto device = std::filesystem::canonical(sysRoot / "class" / "video4linux" / name / "device", ec);
+    if (ec) return std::nullopt;
+    std::vector<std::filesystem::path> siblings;
+    for (const auto& entry : std::filesystem::directory_iterator(device.parent_path(), ec))
+        if (entry.is_directory()) siblings.push_back(entry.path());
+    std::sort(siblings.begin(), siblings.end());
+    for (const auto& sibling : siblings) {
+        std::vector<int> cards;
+        for (const auto& entry : std::filesystem::directory_iterator(sibling / "sound", ec)) {
+            const std::string card = entry.path().filename().string();
+            if (card.rfind("card", 0) == 0 && card.size() > 4 &&
+                std::all_of(card.begin() + 4, card.end(),
+                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+                cards.push_back(std::stoi(card.substr(4)));
+        }
+        if (!cards.empty())
+            return AudioInput{"alsa", "hw:" + std::to_string(*std::min_element(cards.begin(), cards.end()))};
+    }
+    return std::nullopt;
 }
 
 int32_t FindCaptureDevice(std::string_view name, std::span<const CaptureDeviceEntry> devices) {

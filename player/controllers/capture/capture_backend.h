@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "player/controllers/capture/capture_audio.h"
 #include "player/controllers/capture/capture_source.h"
 
 namespace kav::controllers {
@@ -50,6 +52,11 @@ class CaptureBackend {
     virtual std::unique_ptr<CaptureSource> Open(const CaptureDeviceEntry& device,
                                                 const CaptureOpenRequest& request,
                                                 std::string& error) const = 0;
+    // The device's own sound input; none when it has no sound.
+    virtual std::optional<AudioInput> AudioOf(const CaptureDeviceEntry& device) const {
+        (void)device;
+        return std::nullopt;
+    }
 };
 
 // The V4L2 capture nodes named in `sysRoot`/class/video4linux (the card name from each node's "name"
@@ -57,6 +64,11 @@ class CaptureBackend {
 // a metadata node) is left out. Nodes are named under `devRoot`.
 std::vector<CaptureDeviceEntry> ListV4l2Devices(const std::filesystem::path& sysRoot = "/sys",
                                                 const std::filesystem::path& devRoot = "/dev");
+
+// The ALSA card that belongs to the same physical device as a V4L2 node (a camera's microphone is
+// another interface of the same USB device): "hw:N" of the first "sound/cardN" beside the node's device
+// in `sysRoot`; none when there is none.
+std::optional<AudioInput> FindV4l2SoundCard(const std::filesystem::path& sysRoot, const std::string& node);
 
 // The device a name selects: an empty name is "#1"; "#" and one digit n select the n-th device;
 // otherwise the first whose trimmed name equals the trimmed name without regard to letter case.

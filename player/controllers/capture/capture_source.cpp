@@ -29,7 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A live device with no sample ready answers at once; the reader looks again after this pause.
-constexpr auto kRetryStep = 2ms;
+constexpr auto kRetryStep = 5ms;
 
 uint32_t FourCcOf(const AVCodecParameters& par) {
     if (par.codec_id == AV_CODEC_ID_MJPEG) return kFourCcMjpg;

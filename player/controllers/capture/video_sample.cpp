@@ -67,6 +67,14 @@ CaptureHr TVideoSample::RestartVideo() {
     ended_ = false;
     state_ = TPLAYSTATE::PS_Running;
     thread_ = std::jthread([this](std::stop_token stop) { Stream(stop); });
+    // The device's own sound plays along when asked for; the picture goes on without it.
+    if (finteraudio_) {
+        if (const std::optional<AudioInput> input = backend_->AudioOf(device_)) {
+            std::string audioError;
+            audio_ = CaptureAudio::Start(*input, clock_, audioError);
+            if (!audio_ && log_) log_("capture " + device_.name + " plays without sound: " + audioError);
+        }
+    }
     return CaptureHr::Ok;
 }
 
@@ -74,6 +82,7 @@ CaptureHr TVideoSample::PauseVideo() {
     if (state_ == TPLAYSTATE::PS_Paused) return CaptureHr::Ok;
     if (state_ != TPLAYSTATE::PS_Running) return CaptureHr::Refused;
     state_ = TPLAYSTATE::PS_Paused;
+    if (audio_) audio_->Pause(true);
     return CaptureHr::Ok;
 }
 
@@ -81,6 +90,7 @@ CaptureHr TVideoSample::ResumeVideo() {
     if (state_ == TPLAYSTATE::PS_Running) return CaptureHr::Ok;
     if (state_ != TPLAYSTATE::PS_Paused) return CaptureHr::Refused;
     state_ = TPLAYSTATE::PS_Running;
+    if (audio_) audio_->Pause(false);
     return CaptureHr::Ok;
 }
 
@@ -91,6 +101,7 @@ CaptureHr TVideoSample::StopVideo() {
 }
 
 void TVideoSample::StopStream() {
+    audio_.reset();
     if (thread_.joinable()) {
         thread_.request_stop();
         thread_.join();

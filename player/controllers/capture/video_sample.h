@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/win/clock.h"
+#include "player/controllers/capture/capture_audio.h"
 #include "player/controllers/capture/capture_backend.h"
 
 namespace kav::controllers {
@@ -71,6 +72,8 @@ class TVideoSample {
 
     const std::vector<TFormatInfo>& FormatArr() const { return FormatArr_; }
     bool DeviceEnded() const { return ended_.load(); }
+    // The device's sound, while it plays (only with the sound asked for at the start).
+    const CaptureAudio* Audio() const { return audio_.get(); }
     int64_t SamplesDelivered() const { return delivered_.load(); }
 
   private:
@@ -98,6 +101,9 @@ class TVideoSample {
     std::atomic<TPLAYSTATE> state_{TPLAYSTATE::PS_Stopped};
     std::atomic<bool> ended_{false};
     std::atomic<int64_t> delivered_{0};
+
+    // Caller's thread: the device's sound, played while the stream runs.
+    std::unique_ptr<CaptureAudio> audio_;
 
     // Last: the streaming thread ends before anything it uses goes.
     std::jthread thread_;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/win/clock.h"
 #include "player/controllers/capture/capture_backend.h"
@@ -38,6 +39,26 @@ TEST(CaptureDevices, ListsTheCaptureNodesOfSysfsInNodeOrder) {
     EXPECT_EQ(devices[0].node, "/devroot/video0");
     EXPECT_EQ(devices[1].name, "TV Tuner");
     EXPECT_EQ(devices[2].node, "/devroot/video10");
+}
+
+TEST(CaptureDevices, FindsTheSoundCardOfTheSameUsbDevice) {
+    kav::testing::TempDir sys;
+    const auto usb = sys / "devices" / "usb1" / "1-1";
+    std::filesystem::create_directories(usb / "1-1:1.0");
+    std::filesystem::create_directories(usb / "1-1:1.2" / "sound" / "card3");
+    std::filesystem::create_directories(usb / "1-1:1.2" / "sound" / "controlC3");
+    std::filesystem::create_directories(sys / "devices" / "pci" / "0000:00:1f.0");
+    for (const auto& [node, target] : {std::pair{"video0", usb / "1-1:1.0"},
+                                       std::pair{"video4", sys / "devices" / "pci" / "0000:00:1f.0"}}) {
+        std::filesystem::create_directories(sys / "class" / "video4linux" / node);
+        std::filesystem::create_directory_symlink(target, sys / "class" / "video4linux" / node / "device");
+    }
+    const auto card = FindV4l2SoundCard(sys.path(), "/dev/video0");
+    ASSERT_TRUE(card.has_value());
+    EXPECT_EQ(card->inputFormat, "alsa");
+    EXPECT_EQ(card->url, "hw:3");
+    EXPECT_FALSE(FindV4l2SoundCard(sys.path(), "/dev/video4").has_value());  // no sound beside it
+    EXPECT_FALSE(FindV4l2SoundCard(sys.path(), "/dev/video9").has_value());  // no such node
 }
 
 TEST(CaptureDevices, SelectsByNameOrNumber) {
@@ -119,6 +140,30 @@ TEST_F(ClipCapture, StreamsSamplesOfTheFrameSizeAndListsSizesOnlyWhileRunning) {
     sample.GetListOfVideoSizes(sizes);
     EXPECT_TRUE(sizes.empty());
     EXPECT_EQ(sample.ResumeVideo(), CaptureHr::Refused);
+}
+
+TEST_F(ClipCapture, TheDevicesSoundPlaysWhenAskedForAndPausesWithThePicture) {
+    ASSERT_TRUE(testing::MakeToneClip(dir_ / "tone.wav"));
+    auto backend =
+        std::make_shared<testing::ClipBackend>("Clip Camera", dir_ / "clip.nut", 0, dir_ / "tone.wav");
+    TVideoSample sample(backend, kav::win::SystemClock(), Log());
+    std::string selected;
+    ASSERT_EQ(sample.StartVideo("Clip Camera", false, false, selected), CaptureHr::Ok);
+    EXPECT_EQ(sample.Audio(), nullptr);  // not asked for
+    ASSERT_EQ(sample.StartVideo("Clip Camera", false, true, selected), CaptureHr::Ok);
+    const CaptureAudio* audio = sample.Audio();
+    ASSERT_NE(audio, nullptr);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (audio->FramesQueued() < 4000 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_GE(audio->FramesQueued(), 4000);
+    ASSERT_EQ(sample.PauseVideo(), CaptureHr::Ok);
+    std::this_thread::sleep_for(30ms);
+    const int64_t paused = audio->FramesQueued();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(audio->FramesQueued(), paused);
+    EXPECT_EQ(sample.StopVideo(), CaptureHr::Ok);
+    EXPECT_EQ(sample.Audio(), nullptr);
 }
 
 TEST_F(ClipCapture, ADeviceThatStopsDeliveringEndsTheStreamWithOneLogLine) {

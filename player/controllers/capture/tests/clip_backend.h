@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,24 @@ class LimitedSource final : public CaptureSource {
     int count_ = 0;
 };
 
+// Makes `file`: one second of a 440 Hz tone as 16-bit PCM in a WAV file.
+inline bool MakeToneClip(const std::filesystem::path& file) {
+    QProcess ffmpeg;
+    ffmpeg.start("/usr/bin/ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                     "sine=frequency=440:duration=1", "-c:a", "pcm_s16le",
+                                     QString::fromStdString(file.string())});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 && std::filesystem::exists(file);
+}
+
 class ClipBackend final : public CaptureBackend {
   public:
-    ClipBackend(std::string name, std::filesystem::path clip, int endAfter = 0)
-        : name_(std::move(name)), clip_(std::move(clip)), endAfter_(endAfter) {}
+    ClipBackend(std::string name, std::filesystem::path clip, int endAfter = 0,
+                std::filesystem::path sound = {})
+        : name_(std::move(name)), clip_(std::move(clip)), endAfter_(endAfter), sound_(std::move(sound)) {}
+    std::optional<AudioInput> AudioOf(const CaptureDeviceEntry&) const override {
+        if (sound_.empty()) return std::nullopt;
+        return AudioInput{"", sound_.string()};
+    }
     std::vector<CaptureDeviceEntry> Devices() const override { return {{name_, clip_.string()}}; }
     std::vector<TFormatInfo> Formats(const CaptureDeviceEntry&) const override { return {}; }
     std::vector<std::string> Standards(const CaptureDeviceEntry&) const override { return {}; }
@@ -97,6 +112,7 @@ class ClipBackend final : public CaptureBackend {
     std::string name_;
     std::filesystem::path clip_;
     int endAfter_;
+    std::filesystem::path sound_;
 };
 
 }  // namespace kav::controllers::testing
