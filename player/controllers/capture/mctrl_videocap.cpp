@@ -265,8 +265,12 @@ void TMCtrlVideocap::CaptureLoop(std::stop_token stop, threadvideocardshow& thre
                     std::lock_guard draw(FObjectLock);
                     drawImage_ = image;
                 }
-                // A failed start leaves the image not running: the area shows its blank picture.
-                image->VideoStart(info.name, info.aname, info.inter_audio, g_pd3dDevice);
+                // A capture that cannot start is handled as one whose device went away: the placeholder
+                // takes the area over, so that its time still ends the program.
+                if (image->VideoStart(info.name, info.aname, info.inter_audio, g_pd3dDevice) != 0) {
+                    env_.Log("capture " + info.name + " cannot be started; the area shows its placeholder");
+                    captureEnded_ = true;
+                }
                 thread.floadfinish = true;
                 return true;
             }

@@ -237,6 +237,19 @@ TEST(VideocapController, ADeviceThatGoesAwayHandsTheAreaToThePlaceholder) {
     EXPECT_TRUE(Eventually([&] { return h.controller_->playover(); }));
 }
 
+TEST(VideocapController, ACaptureThatCannotStartHandsTheAreaToThePlaceholder) {
+    CapSetup s;
+    s.devices = {"Clip Camera"};
+    Harness h(s);
+    std::filesystem::remove(h.dir_ / "clip.nut");  // listed, but it cannot be opened
+    h.OpenAndPlay();
+    EXPECT_TRUE(h.controller_->FHasVideoCapture());
+    ASSERT_TRUE(
+        Eventually([&] { return h.controller_->ShowsPlaceholder() && h.controller_->PlaceholderRunning(); }));
+    EXPECT_EQ(h.LogCount("capture Clip Camera cannot be started; the area shows its placeholder"), 1);
+    EXPECT_TRUE(Eventually([&] { return h.controller_->playover(); }));
+}
+
 TEST(VideocapController, StopEndsEveryThreadAndLogsTheWatcher) {
     Harness h(CapSetup{});
     ASSERT_TRUE(h.clipOk_);
