@@ -18,13 +18,19 @@ namespace {
 
 // One line per area kind: the registration function of the kind's own library. An area of a kind not
 // listed here plays the placeholder.
+// clang-format off
 constexpr std::array kAreaControllerKinds{
-    &kav::controllers::RegisterPicTextController,   &kav::controllers::RegisterClockController,
-    &kav::controllers::RegisterSensorController,    &kav::controllers::RegisterCopyareaController,
-    &kav::controllers::RegisterFlashTextController, &kav::controllers::RegisterArtTextController,
-    &kav::controllers::RegisterScrollController,    &kav::controllers::RegisterScrollVtiController,
+    &kav::controllers::RegisterPicTextController,
+    &kav::controllers::RegisterClockController,
+    &kav::controllers::RegisterSensorController,
+    &kav::controllers::RegisterCopyareaController,
+    &kav::controllers::RegisterFlashTextController,
+    &kav::controllers::RegisterArtTextController,
+    &kav::controllers::RegisterScrollController,
+    &kav::controllers::RegisterScrollVtiController,
     &kav::controllers::RegisterVideocapController,
 };
+// clang-format on
 
 }  // namespace
 
