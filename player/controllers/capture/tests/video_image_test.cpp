@@ -113,6 +113,26 @@ TEST_F(ImageOverClip, AFourThreeFrameInASixteenNineAreaHasBarsOfTheBackgroundCol
             << c.p.x() << "," << c.p.y();
 }
 
+TEST_F(ImageOverClip, FramesPerSecondComesFromEveryThirtiethFrame) {
+    ASSERT_TRUE(testing::MakeClip(dir_ / "yuyv.nut", "yuyv"));
+    auto device = kav::d3d::SoftwareDevice::Create({100, 100, kav::d3d::Format::A8R8G8B8, nullptr});
+    auto backend = std::make_shared<testing::ClipBackend>("Clip Camera", dir_ / "yuyv.nut");
+    // Only the stream sleeps on this clock: 40 ms per frame of the 25-per-second clip.
+    kav::win::ManualClock clock;
+    TVideoImage image(backend, clock, {});
+    image.showright = 64;
+    image.showbottom = 48;
+    ASSERT_EQ(image.VideoStart("Clip Camera", "", false, device), 0);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (image.FrameCount() < 61 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GE(image.FrameCount(), 61);
+    // The first 30-frame mark only stores its time; the second gives 30 frames in 1.2 s.
+    EXPECT_DOUBLE_EQ(image.FramesPerSecond(), 25.0);
+    image.VideoStop();
+    EXPECT_DOUBLE_EQ(image.FramesPerSecond(), 0.0);
+}
+
 TEST_F(ImageOverClip, AMissingDeviceFailsTheStart) {
     auto device = kav::d3d::SoftwareDevice::Create({100, 100, kav::d3d::Format::A8R8G8B8, nullptr});
     auto backend = std::make_shared<testing::ClipBackend>("Clip Camera", dir_ / "absent.nut");

@@ -221,6 +221,22 @@ TEST(VideocapController, AMissingDevicePlaysThePlaceholderAndReportsPlayOverAtIt
     EXPECT_EQ(h.controller_->PlaceholderReportTick(), 5 * 2 * 5 + 1);
 }
 
+TEST(VideocapController, ACopyOfTheAreaFollowsItsCopyStyle) {
+    CapSetup s;
+    s.devices = {};  // the placeholder: black inside the area
+    Harness h(s);
+    h.OpenAndPlay();
+    h.device_->SetRenderTarget(h.device_->GetBackBuffer());
+    h.device_->Clear({}, kBackdrop);
+    // Style 2 onto a larger target: the area's own size at the top-left, the rest the copy background.
+    const int32_t blue = 0x00FF0000;  // 0x00BBGGRR
+    h.controller_->DrawEntry({0, 0, 400, 300, 2, true, blue, true}, false);
+    const QImage frame = kav::d3d::SurfaceToImage(*h.device_->GetBackBuffer());
+    EXPECT_EQ(frame.pixel(300, 220), 0xFF000000u);
+    EXPECT_EQ(frame.pixel(350, 100), 0xFF0000FFu);
+    EXPECT_EQ(frame.pixel(100, 280), 0xFF0000FFu);
+}
+
 TEST(VideocapController, ADeviceThatGoesAwayHandsTheAreaToThePlaceholder) {
     CapSetup s;
     s.endAfter = 4;
