@@ -13,6 +13,13 @@ TVD3D_FrameBmpMutilDB::TVD3D_FrameBmpMutilDB(LogLine log, std::optional<std::fil
     m_effect.m_logname = "MutilDB";
 }
 
+void TVD3D_FrameBmpMutilDB::LogOnce(const std::string& line) {
+    // A table that stays broken is started again and again: its cause is logged once.
+    if (!m_log || line == m_lastLogged) return;
+    m_lastLogged = line;
+    m_log(line);
+}
+
 void TVD3D_FrameBmpMutilDB::SetPages(int32_t count) {
     m_bitmap_pagecount = count;
     std::lock_guard guard(m_pagesLock);
@@ -46,12 +53,12 @@ void TVD3D_FrameBmpMutilDB::Convertdatabasefile() {
         m_vdatabase.gettabledataPlay();
         count = m_vdatabase.TablePageCount();
     } catch (const std::exception& e) {
-        if (m_log) m_log("database table " + m_filename.filename().string() + " cannot be read: " + e.what());
-        count = 0;
+        LogOnce("database table " + m_filename.filename().string() + " cannot be read: " + e.what());
+        count = -1;
     }
     if (count <= 0) {
         // Nothing to show: no page, so the element ends at once rather than holding the area.
-        if (m_log) m_log("database table " + m_filename.filename().string() + " has no page to show");
+        if (count == 0) LogOnce("database table " + m_filename.filename().string() + " has no page to show");
         SetPages(0);
         return;
     }

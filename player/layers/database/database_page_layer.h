@@ -113,8 +113,10 @@ class TVD3D_FrameBmpMutilDB : private TVD3D_FrameBmpMutil {
 
   private:
     void SetPages(int32_t count);
+    void LogOnce(const std::string& line);
 
     LogLine m_log;
+    std::string m_lastLogged;  // the loading thread's
     int32_t m_position = 1;
     kav::model::TvDatabase m_vdatabase;
 };

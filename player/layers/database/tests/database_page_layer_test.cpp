@@ -90,13 +90,14 @@ TEST(DatabasePageLayer, UnreadableSettingsGiveNoPageAndEndTheElementWithOneLogLi
     const auto file = scene.home / "broken.odbf";
     std::ofstream(file) << "{ not json";
     scene.Load(file);
+    scene.Load(file);  // started again: the same cause is not logged again
     EXPECT_EQ(scene.layer.pagecount(), 0);
     EXPECT_TRUE(scene.layer.TranstionsComplete());
     EXPECT_FALSE(scene.layer.startplay());
     int mentions = 0;
     for (const auto& l : scene.lines)
         if (l.find("broken.odbf") != std::string::npos) ++mentions;
-    EXPECT_GE(mentions, 1);
+    EXPECT_EQ(mentions, 1);
 }
 
 TEST(DatabasePageLayer, MovementsRunAlongTheHeightAndEndOnATransparentTail) {
