@@ -11,6 +11,7 @@
 #include "player/controllers/scroll/mctrl_scroll.h"
 #include "player/controllers/scrollvti/mctrl_scroll_vti.h"
 #include "player/controllers/sensor/mctrl_sensor.h"
+#include "player/controllers/weather/mctrl_weather.h"
 
 namespace kav::mainwindow {
 
@@ -23,7 +24,7 @@ constexpr std::array kAreaControllerKinds{
     &kav::controllers::RegisterSensorController,    &kav::controllers::RegisterCopyareaController,
     &kav::controllers::RegisterFlashTextController, &kav::controllers::RegisterArtTextController,
     &kav::controllers::RegisterScrollController,    &kav::controllers::RegisterScrollVtiController,
-    &kav::controllers::RegisterDatabaseController,
+    &kav::controllers::RegisterDatabaseController,  &kav::controllers::RegisterWeatherController,
 };
 
 }  // namespace

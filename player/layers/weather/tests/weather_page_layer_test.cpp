@@ -4,6 +4,7 @@
 
 #include "platform/d3d/d3dx.h"
 #include "player/layers/core/gdi_picture.h"
+#include "player/layers/core/tests/captured_log.h"
 #include "player/layers/core/tests/layer_scene.h"
 
 namespace kav::layers {
@@ -85,6 +86,23 @@ TEST(WeatherPageLayer, ScrollsRunLeftOverTheWidthAndUpOverTheHeight) {
     WeatherScene up(true, 26);
     up.Load(Strip(2, true, 0));
     EXPECT_EQ(up.layer.showlength(), kH);
+}
+
+TEST(WeatherPageLayer, MissingTransitionEffectIsLoggedAndTheCycleNeverCompletes) {
+    testing::CapturedLog log(16);
+    WeatherScene scene(true, 11);
+    scene.layer.set_fxname("no_such_effect");
+    scene.Load(Strip(2, true, 0));
+    for (int i = 0; i < 1000; ++i)
+        scene.layer.shazzam_effect_all();
+    EXPECT_FALSE(scene.layer.TranstionsComplete()) << "the pages never advance";
+    EXPECT_EQ(scene.layer.curindex(), 0);
+    int errors = 0;
+    for (const auto& line : log.Lines())
+        errors += line.rfind("no_such_effect BmpWeather effectx create error!_" +
+                                 std::to_string(kav::d3d::kNotFound),
+                             0) == 0;
+    EXPECT_EQ(errors, 1);
 }
 
 }  // namespace
