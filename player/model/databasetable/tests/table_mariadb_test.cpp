@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 
@@ -59,7 +60,8 @@ class MariaDbServer {
         const QString user = ::geteuid() == 0 ? "--user=root" : "";
         QProcess install;
         QStringList installArgs{"--no-defaults", "--datadir=" + QString::fromStdString(data_.string()),
-                                "--auth-root-authentication-method=socket", "--skip-test-db"};
+                                "--auth-root-authentication-method=socket", "--skip-test-db",
+                                "--tmpdir=" + QString::fromStdString(dir_.path().string())};
         if (!user.isEmpty()) installArgs << user;
         install.start(QString::fromStdString(installDb), installArgs);
         if (!install.waitForFinished(120000) || install.exitCode() != 0) {
@@ -71,9 +73,11 @@ class MariaDbServer {
                          "--socket=" + QString::fromStdString(socket_),
                          "--port=" + QString::number(port_),
                          "--bind-address=127.0.0.1",
+                         "--tmpdir=" + QString::fromStdString(dir_.path().string()),
                          "--pid-file=" + QString::fromStdString((dir_.path() / "mysqld.pid").string()),
                          "--log-error=" + QString::fromStdString((dir_.path() / "error.log").string()),
                          "--skip-log-bin",
+                         "--innodb-use-native-aio=0",
                          "--innodb-buffer-pool-size=16M"};
         if (!user.isEmpty()) args << user;
         server_.start(QString::fromStdString(server), args);
@@ -84,9 +88,10 @@ class MariaDbServer {
         // Ready once the root login over the socket answers; bounded.
         for (int i = 0; i < 300; ++i) {
             if (Admin({"SELECT 1"})) return true;
+            if (server_.state() == QProcess::NotRunning) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        why = "mariadbd did not answer within 30 s";
+        why = "mariadbd did not answer: " + ErrorLog();
         return false;
     }
 
@@ -112,6 +117,11 @@ class MariaDbServer {
     }
 
     int port() const { return port_; }
+
+    std::string ErrorLog() const {
+        QFile file(QString::fromStdString((dir_.path() / "error.log").string()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().right(400).toStdString() : std::string();
+    }
 
   private:
     TempDir dir_;
