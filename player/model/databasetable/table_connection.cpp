@@ -1,15 +1,18 @@
 #include "player/model/databasetable/table_connection.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <shapefil.h>
+#include <sqlite3.h>
 
 #include "player/model/databasetable/table_values.h"
 
@@ -32,6 +35,20 @@ QString DbfText(const char* raw) {
     QString text = QString::fromUtf8(bytes);
     if (text.contains(QChar::ReplacementCharacter)) text = QString::fromLatin1(bytes);
     return text.trimmed();
+}
+
+// The SQLite handle of a connection opened through Qt's SQLite driver; null for any other driver.
+sqlite3* SqliteHandle(const QSqlDatabase& db) {
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// Ends an SQLite statement that runs past its deadline.
+int PastDeadline(void* deadline) {
+    return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(deadline)
+               ? 1
+               : 0;
 }
 
 }  // namespace
@@ -312,6 +329,17 @@ bool TableConnection::Query(const std::string& sql, const std::vector<std::strin
             if (active) Exec(db, QStringLiteral("ROLLBACK"));
         }
     } end{db, readOnlyTransaction};
+
+    // SQLite (files and dBase folders) has no server-side limit: the statement is ended at its deadline.
+    sqlite3* lite = SqliteHandle(db);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits_.statementTimeoutSeconds);
+    if (lite) sqlite3_progress_handler(lite, 1000, &PastDeadline, &deadline);
+    struct EndDeadline {
+        sqlite3* h;
+        ~EndDeadline() {
+            if (h) sqlite3_progress_handler(h, 0, nullptr, nullptr);
+        }
+    } endDeadline{lite};
 
     QSqlQuery q(db);
     q.setForwardOnly(true);

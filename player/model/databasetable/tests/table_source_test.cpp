@@ -1,5 +1,6 @@
 #include "player/model/databasetable/table_source.h"
 
+#include <chrono>
 #include <fstream>
 
 #include <QDateTime>
@@ -136,6 +137,22 @@ TEST_F(SqliteTable, FailedQueryKeepsRowsAndPagesAndSecondStatementsNeverRun) {
     TvDatabase check;
     Read(check, Doc());
     EXPECT_EQ(check.RowCount(), 10) << "the table is still there";
+}
+
+TEST_F(SqliteTable, EndlessStatementIsEndedAtItsTimeOut) {
+    TableConnectionLimits limits;
+    limits.statementTimeoutSeconds = 1;
+    TvDatabase source({}, std::nullopt, limits);
+    Read(source, Doc());
+    ASSERT_EQ(source.TablePageCount(), 4);
+    GoodsDocument endless = Doc();
+    endless.sql =
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+        "SELECT x AS Name, x AS Price, x AS Qty FROM c WHERE x < 0";
+    const auto t0 = std::chrono::steady_clock::now();
+    Read(source, endless);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+    EXPECT_EQ(source.TablePageCount(), 4) << "the failed query keeps the pages";
 }
 
 TEST_F(SqliteTable, ConnectionIsReadOnly) {
