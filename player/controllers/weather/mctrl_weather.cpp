@@ -209,6 +209,11 @@ void TMCtrlWeather::Stop_new() {
             std::lock_guard guard(CS);
             ended = std::move(fbmplistshowthread_);
         }
+        {
+            // Calls the ended thread handed over and the main thread has not run yet are dropped.
+            std::lock_guard tasks(tasksLock_);
+            tasks_.clear();
+        }
         std::lock_guard guard(CS);
         if (D3D_bmpWeather_) {
             D3D_bmpWeather_->Destory();
@@ -273,20 +278,29 @@ void TMCtrlWeather::LoadCycle(std::stop_token stop, threadbmplistshow_weather& t
     layer.set_runinterval(e.Interval() * 1000);
     // Nothing draws the layer while its startplay is clear (between cycles), so it loads here.
     layer.startaddbmpstream();
-    QByteArray strip;
-    int32_t lastblank = 0;
+    // The main thread writes the strip into a result of its own: a call that comes too late writes
+    // nowhere this thread still reads.
+    struct Rendered {
+        QByteArray strip;
+        int32_t lastblank = 0;
+    };
+    auto result = std::make_shared<Rendered>();
+    bool rendered = false;
     try {
         // The element reads the program's weather source, which the main thread keeps.
-        const bool rendered = RunOnMainThread(stop, [this, &strip, &lastblank] {
-            tshowweather->getplaybitmap();
-            strip = tshowweather->Pngstream();
-            lastblank = tshowweather->Lastblank();
+        kav::model::TMWeather* element = tshowweather;
+        rendered = RunOnMainThread(stop, [element, result] {
+            element->getplaybitmap();
+            result->strip = element->Pngstream();
+            result->lastblank = element->Lastblank();
         });
         if (!rendered) LogOnce(renderFailureLogged_, "weather strip not rendered in time");
     } catch (const std::exception& ex) {
         LogOnce(renderFailureLogged_, std::string("weather strip not rendered: ") + ex.what());
-        strip.clear();
+        rendered = false;
     }
+    const QByteArray strip = rendered ? result->strip : QByteArray();
+    const int32_t lastblank = rendered ? result->lastblank : 0;
     layer.Convertweatherfilepng(strip);
     layer.set_runlastblank(lastblank);
     layer.finishaddbmpstream();
