@@ -55,16 +55,6 @@ struct DbHarness : testing::ProgramHome, testing::AreaRig {
         return PumpUntil(
             done, [this] { Frame(); }, limit);
     }
-
-    std::filesystem::path Table(const std::string& name, int rows) {
-        const auto file = program_.path() / (name + ".db");
-        kav::model::testing::MakeGoodsSqlite(file, rows);
-        kav::model::testing::GoodsDocument doc;
-        doc.database = file.string();
-        const auto odbf = program_.path() / (name + ".odbf");
-        std::ofstream(odbf) << doc.Text();
-        return odbf;
-    }
 };
 
 TEST(DatabaseController, OneElementOfOneProgramLoopsWithoutQueryingAgain) {
