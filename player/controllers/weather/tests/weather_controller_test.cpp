@@ -113,9 +113,20 @@ TEST(WeatherController, PlayedAfterTheFirstCycleAndANewStripEveryCycle) {
         return drawn;
     }));
     ASSERT_TRUE(h.RunUntil([&] { return area.playover(); }));
+    // The server stops answering: later cycles render the weather the source already holds.
+    for (const char* city : {"101010100", "101010200"})
+        h.weather.server.SetReply(std::string("/v4/") + city + ".json", 500, "");
     ASSERT_TRUE(h.RunUntil([&] { return area.fbmplistshowthread()->cycles.load() >= 3; }));
     EXPECT_TRUE(area.playover()) << "later cycles leave it set";
-    EXPECT_GE(h.weather.server.Requests().size(), 1u) << "the weather came from the loopback server";
+    EXPECT_EQ(h.weather.server.Requests().size(), 1u) << "fetched once from the loopback server";
+    drawn = false;
+    ASSERT_TRUE(h.RunUntil([&] {
+        const QImage frame = h.Frame();
+        for (int y = 0; y < kH && !drawn; ++y)
+            for (int x = 0; x < kW && !drawn; ++x)
+                drawn = qGray(frame.pixel(x, y)) > 128;
+        return drawn;
+    }));
 }
 
 TEST(WeatherController, EffectThatCannotBeMadeHoldsTheAreaAndIsLoggedOnce) {
