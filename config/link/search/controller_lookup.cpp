@@ -23,10 +23,18 @@ std::optional<TControllerEntry> TControllerLookup::Find(uint16_t type) const {
     entry.ProtocolSeries = cfg::ReadControllerAttr(node, "Protocol_Series");
     entry.FunctionSeries = cfg::ReadControllerAttr(node, "Function_Series");
     entry.SupportROM = cfg::ReadControllerAttr(node, "SupportROM");
+    entry.RomParasAddr = static_cast<uint32_t>(cfg::ReadControllerAttr(node, "ROMParas_Addr"));
     entry.LatticeECP5U = cfg::ReadControllerAttr(node, "Lattice_ECP5U");
     entry.PortCount = cfg::ReadControllerAttr(node, "Port_Count");
     entry.QIVEnable = cfg::ReadXmlBoolAttr(node, "QIV_Enable", false);
     return entry;
+}
+
+pugi::xml_node TControllerLookup::CopyEntry(uint16_t type, pugi::xml_document& owner) const {
+    std::lock_guard lock(*mutex_);
+    const auto match = cfg::FindControllerByType(list_, type);
+    if (!match.controller) return {};
+    return owner.append_copy(match.controller);
 }
 
 }  // namespace kav::link

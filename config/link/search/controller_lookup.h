@@ -17,6 +17,7 @@ struct TControllerEntry {
     int64_t ProtocolSeries = 1;
     int64_t FunctionSeries = 2;
     int64_t SupportROM = 0;
+    uint32_t RomParasAddr = 0xF0000000;  // "ROMParas_Addr": where the ROM record lies
     int64_t LatticeECP5U = 0;
     int64_t PortCount = 4;
     bool QIVEnable = false;
@@ -31,6 +32,9 @@ class TControllerLookup {
 
     // The entry of a controller type; nothing when the catalog does not know it.
     std::optional<TControllerEntry> Find(uint16_t type) const;
+    // A private copy of the catalog entry of a type (its attributes readable without the lock); a
+    // null node when the catalog does not know it. The node lives as long as `owner`.
+    pugi::xml_node CopyEntry(uint16_t type, pugi::xml_document& owner) const;
 
   private:
     pugi::xml_node list_;
