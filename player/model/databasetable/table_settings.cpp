@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "common/jsontext/indented_json.h"
+#include "common/jsontext/nesting_depth.h"
 #include "common/passwords/password_seal.h"
 #include "platform/win/atomic_file.h"
 #include "player/model/core/json_text.h"
@@ -285,6 +287,9 @@ std::string WriteOdbfDocument(Ttable_property& table, const std::vector<Tcloumn_
 }
 
 OdbfContent ReadOdbfDocument(const std::string& text, std::optional<std::filesystem::path> keyFile) {
+    // A settings file is outside input: one that nests too deeply is refused before it is parsed.
+    if (!kav::common::JsonDepthWithin(text))
+        throw std::runtime_error("database table settings nest too deeply");
     const OdbfJson root = OdbfJson::parse(text);
     OdbfContent content;
     const OdbfJson* columns = Member(root, "CloumnList");

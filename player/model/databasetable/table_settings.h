@@ -118,7 +118,7 @@ struct OdbfContent {
     std::vector<Tcloumn_property> columns;
     std::optional<Ttable_property> table;
 };
-// Throws nlohmann::json::exception for text that is not JSON.
+// Throws for text that is not JSON or that nests too deeply.
 OdbfContent ReadOdbfDocument(const std::string& text,
                              std::optional<std::filesystem::path> keyFile = std::nullopt);
 

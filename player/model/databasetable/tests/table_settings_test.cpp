@@ -130,6 +130,8 @@ TEST(TableSettings, DocumentWithoutColumnListIsNotReadAndOnlyTheFirstTableCounts
     ASSERT_TRUE(two.table);
     EXPECT_EQ(two.table->Table_sql, "first");
     EXPECT_FALSE(ReadOdbfDocument(R"({"CloumnList":[]})").table);
+    EXPECT_ANY_THROW(
+        ReadOdbfDocument("{\"CloumnList\":" + std::string(100000, '[') + std::string(100000, ']') + "}"));
 }
 
 TEST(TableSettings, PasswordIsStoredSealedAndAnOldClearValueIsSealedOnTheNextSave) {
