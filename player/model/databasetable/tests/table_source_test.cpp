@@ -217,6 +217,38 @@ TEST(TableConnection, OracleFailsWithOneLogLine) {
     EXPECT_NE(lines[0].find("Oracle"), std::string::npos);
 }
 
+TEST(TableConnection, UnreachableSourcesOfEveryProviderGiveOneBlackPageInTime) {
+    TempProgramFolder home;
+    const struct {
+        const char* provider;
+        std::string server;
+        std::string database;
+    } cases[] = {{"SQL Server", "127.0.0.1", "shop"},
+                 {"MySQL", "127.0.0.1", "shop"},
+                 {"Access", "", (home / "missing.mdb").string()},
+                 {"DBF", "", (home / "no-folder").string()},
+                 {"Paradox", "", ""}};
+    for (const auto& c : cases) {
+        GoodsDocument doc;
+        doc.provider = c.provider;
+        doc.server = c.server;
+        doc.port = 1;  // nothing listens on port 1
+        doc.database = c.database;
+        TvDatabase source;
+        source.TableAreaW = 60;
+        source.TableAreaH = 40;
+        const auto t0 = std::chrono::steady_clock::now();
+        source.readdbjsonstream(doc.Text());
+        source.gettabledataPlay();
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(6)) << c.provider;
+        EXPECT_FALSE(source.TableinitConnect) << c.provider;
+        EXPECT_EQ(source.TablePageCount(), 1) << c.provider;
+        const QImage& page = source.drawTable(1);
+        EXPECT_EQ(page.size(), QSize(60, 40));
+        EXPECT_EQ(page.pixel(30, 20), qRgb(0, 0, 0)) << c.provider;
+    }
+}
+
 TEST(TableConnection, DbaseFolderIsRead) {
     TempProgramFolder home;
     const auto folder = home / "dbf";
