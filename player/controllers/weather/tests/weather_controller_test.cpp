@@ -129,6 +129,26 @@ TEST(WeatherController, PlayedAfterTheFirstCycleAndANewStripEveryCycle) {
     }));
 }
 
+TEST(WeatherController, PauseFreezesTheLayersAndPlayResumesTheSameThread) {
+    WeatherHarness h(26);
+    h.OpenAndPlay();
+    auto& area = h.weatherArea();
+    ASSERT_TRUE(
+        h.RunUntil([&] { return area.fbmplistshowthread() && area.fbmplistshowthread()->loadfinish(); }));
+    const auto* thread = area.fbmplistshowthread();
+    h.controller_->pause();
+    EXPECT_TRUE(area.D3D_bmpWeather()->Pause());
+    EXPECT_TRUE(area.Paused());
+    const double progress = area.D3D_bmpWeather()->progress();
+    for (int i = 0; i < 20; ++i)
+        h.Frame();
+    EXPECT_EQ(area.D3D_bmpWeather()->progress(), progress) << "a paused scroll stands still";
+    h.controller_->play();
+    EXPECT_FALSE(area.D3D_bmpWeather()->Pause());
+    EXPECT_TRUE(area.Playing());
+    EXPECT_EQ(area.fbmplistshowthread(), thread);
+}
+
 TEST(WeatherController, EffectThatCannotBeMadeHoldsTheAreaAndIsLoggedOnce) {
     kav::layers::testing::CapturedLog log(64);
     WeatherHarness h(1);
