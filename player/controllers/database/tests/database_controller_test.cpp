@@ -129,6 +129,30 @@ TEST(DatabaseController, MissingSettingsFileShowsTheErrorPage) {
     EXPECT_EQ(frame.pixel(kW - 5, kH - 5), 0xFF000000u) << "the rest of the area shows through";
 }
 
+TEST(DatabaseController, DeviceLossAndResetKeepThePagesShowing) {
+    kav::testing::TempDir dir;
+    kav::model::testing::MakeGoodsSqlite(dir.path() / "a.db", 7);
+    kav::model::testing::GoodsDocument doc;
+    doc.database = (dir.path() / "a.db").string();
+    std::ofstream(dir.path() / "a.odbf") << doc.Text();
+    DbHarness h({dir.path() / "a.odbf"}, 25);
+    h.OpenAndPlay();
+    auto* layer = h.db().D3D_DBbmplist();
+    ASSERT_TRUE(h.RunUntil([&] { return layer->startplay(); }));
+    h.controller_->ondevicelost();
+    h.device_->Reset({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
+    h.device_->SetRenderStates(kav::d3d::RenderStates::Player());
+    h.controller_->ondevicereset();
+    EXPECT_TRUE(h.db().area().area_texture()) << "the area texture is made again";
+    ASSERT_TRUE(h.RunUntil([&] {
+        const QImage frame = h.Frame();
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (frame.pixel(x, y) == 0xFFFFFFFFu) return true;
+        return false;
+    }));
+}
+
 TEST(DatabaseController, AreaWithoutElementsShowsThePlaceholder) {
     DbHarness h({}, 11);
     h.OpenAndPlay();
