@@ -6,11 +6,13 @@
 #include "player/controllers/capture/mctrl_videocap.h"
 #include "player/controllers/clock/mctrl_datetime.h"
 #include "player/controllers/copyarea/mctrl_copyarea.h"
+#include "player/controllers/database/mctrl_database.h"
 #include "player/controllers/flashtext/mctrl_flashtext.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/controllers/scroll/mctrl_scroll.h"
 #include "player/controllers/scrollvti/mctrl_scroll_vti.h"
 #include "player/controllers/sensor/mctrl_sensor.h"
+#include "player/controllers/weather/mctrl_weather.h"
 
 namespace kav::mainwindow {
 
@@ -29,6 +31,8 @@ constexpr std::array kAreaControllerKinds{
     &kav::controllers::RegisterScrollController,
     &kav::controllers::RegisterScrollVtiController,
     &kav::controllers::RegisterVideocapController,
+    &kav::controllers::RegisterDatabaseController,
+    &kav::controllers::RegisterWeatherController,
 };
 // clang-format on
 
