@@ -1,6 +1,6 @@
 // The backup blocks and parameter areas as bytes: sizes, the record readers with old record sizes,
 // and the parameter fields with their clamps.
-#include "config/link/readback/backup_blocks.h"
+#include "config/link/readback/backup_block_readers.h"
 
 #include <gtest/gtest.h>
 
