@@ -10,6 +10,7 @@
 
 #include "platform/win/messages.h"
 #include "player/editors/textedit/multiline_editor.h"
+#include "player/editors/textedit/spacing_popup.h"
 #include "player/editors/textpreview/preview_pipe.h"
 
 class QComboBox;
@@ -20,8 +21,6 @@ class QTextEdit;
 class QToolButton;
 
 namespace kav::editors::textedit {
-
-class TfrmProgress;
 
 class TFrm_edittxtf : public QDialog {
   public:
