@@ -18,7 +18,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
-#include "player/editors/textedit/multiline_editor_form.h"
+#include "player/editors/textedit/page_editor_form.h"
 #include "player/model/text/text_element.h"
 
 namespace kav::editors::textframe {

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "player/editors/textedit/multiline_editor_form.h"
+#include "player/editors/textedit/page_editor_form.h"
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/shared/transition_list.h"
 #include "player/model/core/element_container.h"

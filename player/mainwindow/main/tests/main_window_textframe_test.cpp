@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "player/editors/textedit/multiline_editor_form.h"
+#include "player/editors/textedit/page_editor_form.h"
 #include "player/editors/textframe/text_frame_form.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/element_container.h"

@@ -1,4 +1,4 @@
-#include "player/editors/textedit/multiline_editor_form.h"
+#include "player/editors/textedit/page_editor_form.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,7 +36,7 @@ constexpr int kFontSizes[] = {8,  9,  10, 11, 12, 14, 16,  18,  20,  22,  24,
 // The editor's text view: pastes from other programs as plain text only.
 class PageTextView : public QTextEdit {
   public:
-    PageTextView(MultiLineEditor& editor, QWidget* parent) : QTextEdit(parent), editor_(editor) {}
+    PageTextView(PageEditorCore& editor, QWidget* parent) : QTextEdit(parent), editor_(editor) {}
 
   protected:
     void insertFromMimeData(const QMimeData* source) override {
@@ -49,14 +49,30 @@ class PageTextView : public QTextEdit {
     }
 
   private:
-    MultiLineEditor& editor_;
+    PageEditorCore& editor_;
 };
 
 }  // namespace
 
 TFrm_edittxtf::TFrm_edittxtf(QWidget* parent)
-    : QDialog(parent), editor_([](const char* text) { return T(text); }) {
+    : EditorHolder<MultiLineEditor>([](const char* text) { return T(text); }),
+      TextPageEditorForm(held, parent) {
     setObjectName("Frm_edittxtf");
+}
+
+TFrm_edittxts::TFrm_edittxts(QWidget* parent)
+    : EditorHolder<SingleLineEditor>([](const char* text) { return T(text); }),
+      TextPageEditorForm(held, parent) {
+    setObjectName("Frm_edittxts");
+}
+
+TFrm_edittxtsVti::TFrm_edittxtsVti(QWidget* parent) : TFrm_edittxts(parent) {
+    setObjectName("Frm_edittxtsVti");
+    editor().vertical = true;
+}
+
+TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
+    : QDialog(parent), editor_(editor) {
     setWindowTitle(QStringLiteral("Unit_edit"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     resize(635, 284);
@@ -201,6 +217,11 @@ TFrm_edittxtf::TFrm_edittxtf(QWidget* parent)
     connect(rve, &QTextEdit::cursorPositionChanged, this, [this] { ShowCaretStyle(); });
     connect(rve, &QTextEdit::selectionChanged, this,
             [this] { ToolB_CharSpacing->setEnabled(rve->textCursor().hasSelection()); });
+    if (editor_.OneLine()) {
+        // One line: no alignment and no line spacing.
+        for (QToolButton* b : {btnLeft, btnCenter, btnRight, ToolB_LineSpacing})
+            b->setVisible(false);
+    }
     window_.Bind(WM_SPACING_VALUE, [this](kav::win::WParam kind, kav::win::LParam value) {
         WithCursor([&](QTextCursor& c) {
             editor_.OnSpacingValue(c, static_cast<SpacingKind>(kind), static_cast<int32_t>(value));
@@ -210,18 +231,18 @@ TFrm_edittxtf::TFrm_edittxtf(QWidget* parent)
     });
 }
 
-TFrm_edittxtf::~TFrm_edittxtf() {
+TextPageEditorForm::~TextPageEditorForm() {
     rve->setDocument(nullptr);  // the document is the editor's
 }
 
 template <typename F>
-void TFrm_edittxtf::WithCursor(F&& apply) {
+void TextPageEditorForm::WithCursor(F&& apply) {
     QTextCursor cursor = rve->textCursor();
     apply(cursor);
     rve->setTextCursor(cursor);
 }
 
-void TFrm_edittxtf::showEvent(QShowEvent* event) {
+void TextPageEditorForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_) {
         shown_ = true;
@@ -229,7 +250,7 @@ void TFrm_edittxtf::showEvent(QShowEvent* event) {
     }
 }
 
-void TFrm_edittxtf::FormShow() {
+void TextPageEditorForm::FormShow() {
     for (const QString& family : QFontDatabase::families())
         if (!family.startsWith(QLatin1Char('@'))) cmbFont->addItem(family);
     if (!editor_.preview && ed_appwinhn != 0) {
@@ -242,20 +263,24 @@ void TFrm_edittxtf::FormShow() {
                          QFontDatabase::hasFamily(QString::fromUtf8("宋体"));
     editor_.Show(chinese ? QString::fromUtf8("宋体") : QStringLiteral("Tahoma"));
     // Lines break where they will on the screen.
-    rve->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    rve->setLineWrapColumnOrWidth(editor_.ed_showwidth);
+    if (editor_.OneLine()) {
+        rve->setLineWrapMode(QTextEdit::NoWrap);
+    } else {
+        rve->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        rve->setLineWrapColumnOrWidth(editor_.ed_showwidth);
+    }
     setWindowTitle(editor_.ed_CaptionName);
     ShowCaretStyle();
     ShowStatus();
     rve->setFocus();
 }
 
-void TFrm_edittxtf::ShowStatus() {
+void TextPageEditorForm::ShowStatus() {
     for (int i = 0; i < 3; ++i)
         panels[i]->setText(editor_.StatusPanel(i));
 }
 
-void TFrm_edittxtf::ShowCaretStyle() {
+void TextPageEditorForm::ShowCaretStyle() {
     editor_.FollowCaret(rve->textCursor());
     editor_.IgnoreChanges = true;
     btnBold->setChecked(editor_.bold);
@@ -271,7 +296,7 @@ void TFrm_edittxtf::ShowCaretStyle() {
     editor_.IgnoreChanges = false;
 }
 
-void TFrm_edittxtf::OpenSpacing(SpacingKind kind, QToolButton* button) {
+void TextPageEditorForm::OpenSpacing(SpacingKind kind, QToolButton* button) {
     if (spacing_) return;
     spacing_ = new TfrmProgress(this);
     spacing_->style = kind;
@@ -281,7 +306,7 @@ void TFrm_edittxtf::OpenSpacing(SpacingKind kind, QToolButton* button) {
     spacing_->update = true;
 }
 
-bool TFrm_edittxtf::eventFilter(QObject* watched, QEvent* event) {
+bool TextPageEditorForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmbFontSize->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -299,11 +324,13 @@ bool TFrm_edittxtf::eventFilter(QObject* watched, QEvent* event) {
     if (watched == rve && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & Qt::AltModifier) return true;  // any key with Alt is swallowed
+        // A one-line document takes no line breaks.
+        if (editor_.OneLine() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrm_edittxtf::done(int result) {
+void TextPageEditorForm::done(int result) {
     // Closing any way writes the document.
     try {
         editor_.Close();

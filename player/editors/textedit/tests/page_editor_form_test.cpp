@@ -1,8 +1,9 @@
-#include "player/editors/textedit/multiline_editor_form.h"
+#include "player/editors/textedit/page_editor_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,49 @@ TEST(TFrm_edittxtfForm, TypedLinesArePreviewedAndSavedOnClose) {
     kav::foundation::RichDocument saved;
     ASSERT_TRUE(saved.LoadHtmlFile(form.editor().ed_FileName));
     EXPECT_EQ(saved.document().toPlainText(), "Hello\nWorld");  // no trailing empty paragraph
+}
+
+}  // namespace
+}  // namespace kav::editors::textedit
+
+namespace kav::editors::textedit {
+namespace {
+
+// The single-line editors as the operator meets them: Enter adds no line, the page is sent, the
+// ".orvs" is written on close; the vertical one sends an area-sized page with the column across it.
+TEST(TFrm_edittxtsForm, EnterAddsNoLineAndThePageIsSent) {
+    QTemporaryDir dir;
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical);
+        std::unique_ptr<TFrm_edittxts> form =
+            vertical ? std::make_unique<TFrm_edittxtsVti>() : std::make_unique<TFrm_edittxts>();
+        SingleLineEditor& editor = form->editor();
+        EXPECT_EQ(editor.vertical, vertical);
+        editor.ed_FileName = dir.filePath(vertical ? "v.orvs" : "h.orvs").toStdString();
+        editor.ed_showwidth = vertical ? 32 : 160;
+        editor.ed_showheight = vertical ? 160 : 32;
+        editor.ed_stunt = 25;
+        QImage last;
+        editor.preview = [&](const QByteArray& png) {
+            last = QImage::fromData(png, "PNG");
+            return true;
+        };
+        bool acted = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            acted = true;
+            EXPECT_FALSE(form->btnLeft->isVisible());
+            QTest::keyClicks(form->rve, "Left");
+            QTest::keyClick(form->rve, Qt::Key_Return);
+            QTest::keyClicks(form->rve, "Right");
+            form->reject();
+        });
+        QTimer::singleShot(10000, form.get(), [&] { form->done(-1); });
+        form->exec();
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(editor.document().toPlainText(), "LeftRight");
+        EXPECT_EQ(last.size(), QSize(editor.ed_showwidth, editor.ed_showheight));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(editor.ed_FileName.string())));
+    }
 }
 
 }  // namespace

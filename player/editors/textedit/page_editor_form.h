@@ -1,7 +1,8 @@
 #pragma once
-// TFrm_edittxtf: the multi-line text page editor window. The document in a black text view wrapped
-// at the page width, the tool bar of fonts, styles, alignment, colour and spacings, the page box and
-// the status bar. The logic is MultiLineEditor's; the form keeps the view's caret in step with it.
+// The text page editor windows: TFrm_edittxtf (multi-line), TFrm_edittxts (single line) and
+// TFrm_edittxtsVti (vertical single line). The document in a black text view (wrapped at the page
+// width, or one unwrapped line), the tool bar of fonts, styles, alignment, colour and spacings, the
+// page box and the status bar. The logic is the editor presenter's; the form keeps the caret in step.
 #include <QDialog>
 #include <QPointer>
 
@@ -10,6 +11,7 @@
 
 #include "platform/win/messages.h"
 #include "player/editors/textedit/multiline_editor.h"
+#include "player/editors/textedit/singleline_editor.h"
 #include "player/editors/textedit/spacing_popup.h"
 #include "player/editors/textpreview/preview_pipe.h"
 
@@ -22,13 +24,14 @@ class QToolButton;
 
 namespace kav::editors::textedit {
 
-class TFrm_edittxtf : public QDialog {
+class TextPageEditorForm : public QDialog {
   public:
-    explicit TFrm_edittxtf(QWidget* parent = nullptr);
-    ~TFrm_edittxtf() override;
+    // `editor` outlives the form.
+    TextPageEditorForm(PageEditorCore& editor, QWidget* parent);
+    ~TextPageEditorForm() override;
 
-    // The opener sets editor().ed_* (and, to show elsewhere than the pipe, editor().preview) first.
-    MultiLineEditor& editor() { return editor_; }
+    // The opener sets core().ed_* (and, to show elsewhere than the pipe, core().preview) first.
+    PageEditorCore& core() { return editor_; }
     // The renderer's message window whose preview pipe gets the pages (0: none).
     kav::win::WindowHandle ed_appwinhn = 0;
     // The Open command's file dialog; replaced in tests.
@@ -70,11 +73,36 @@ class TFrm_edittxtf : public QDialog {
     void WithCursor(F&& apply);
 
     // --- UI thread only
-    MultiLineEditor editor_;
+    PageEditorCore& editor_;
     kav::win::MessageWindow window_;
     std::unique_ptr<kav::editors::textpreview::PreviewPipeClient> pipe_;
     QPointer<TfrmProgress> spacing_;
     bool shown_ = false;
+};
+
+// Holds the presenter so that it is made before the form that uses it.
+template <typename Editor>
+struct EditorHolder {
+    explicit EditorHolder(PageEditorCore::Translate translate) : held(std::move(translate)) {}
+    Editor held;
+};
+
+class TFrm_edittxtf : private EditorHolder<MultiLineEditor>, public TextPageEditorForm {
+  public:
+    explicit TFrm_edittxtf(QWidget* parent = nullptr);
+    MultiLineEditor& editor() { return held; }
+};
+
+class TFrm_edittxts : private EditorHolder<SingleLineEditor>, public TextPageEditorForm {
+  public:
+    explicit TFrm_edittxts(QWidget* parent = nullptr);
+    SingleLineEditor& editor() { return held; }
+};
+
+// The vertical single-line editor: the single-line editor laid out down the column.
+class TFrm_edittxtsVti : public TFrm_edittxts {
+  public:
+    explicit TFrm_edittxtsVti(QWidget* parent = nullptr);
 };
 
 }  // namespace kav::editors::textedit
