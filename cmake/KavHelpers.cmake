@@ -104,3 +104,31 @@ function(kav_add_benchmark name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
     kav_set_warnings(${name})
 endfunction()
+
+# kav_add_resource_library(target NAME name FOLDER folder): a resource-only library
+# lib/lib<name>.so beside the player, embedding every file under <folder>/<TYPE>/<NAME>. Loaded, it
+# names the root of its files through the export kav_resource_root, which
+# kav::win::LoadModuleResource reads.
+function(kav_add_resource_library target)
+    cmake_parse_arguments(ARG "" "NAME;FOLDER" "" ${ARGN})
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARG_FOLDER}/*)
+    set(root_source ${CMAKE_CURRENT_BINARY_DIR}/${target}_root.cpp)
+    file(CONFIGURE OUTPUT ${root_source} CONTENT
+"// Generated: the root under which this library's resources are registered.
+extern \"C\" __attribute__((visibility(\"default\"))) const char* kav_resource_root() {
+    return \":/module/@ARG_NAME@\";
+}
+" @ONLY)
+    add_library(${target} SHARED ${root_source})
+    qt_add_resources(${target} "${ARG_NAME}_resources"
+        PREFIX "/module/${ARG_NAME}"
+        BASE ${ARG_FOLDER}
+        FILES ${files})
+    target_link_libraries(${target} PRIVATE Qt6::Core)
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME ${ARG_NAME}
+        NO_SONAME ON
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/player/app/lib
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

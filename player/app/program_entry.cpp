@@ -22,6 +22,7 @@
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/shared/date_formats.h"
+#include "player/model/flashtext/flash_movies.h"
 
 namespace kav::app {
 namespace {
@@ -101,6 +102,7 @@ bool ProgramEntry::LoadInternalLibraries() {
     options.executableFolder = QCoreApplication::applicationDirPath().toStdString();
     options.applicationWindow = applicationWindow_->handle();
     options.logInfo = [this](const std::string& text) { Log(text); };
+    options.handFlashCode = [](void* blinto) { model::gBlintoHandle = blinto; };
     binding_ = std::make_unique<foundation::ConfigLibraryBinding>(std::move(options), *host_);
     state_.binding = binding_.get();
     return binding_->LoadInternalLibraries();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "config/link/firmwarelist/rxc_firmware_lists.h"
 #include "config/link/flashsave/rxc_flash_save.h"
 #include "config/link/mfc/mfc_requests.h"
 
@@ -36,6 +37,7 @@ constexpr TOperationLine kOperations[] = {
     {cfg::SendType_Mfc_REadRAM0,      &RunMfcReadAllRequest},
     {cfg::SendType_Mfc_Version,       &RunMfcVersionsRequest},
     {cfg::SendType_Mfc_DefaultParas,  &RunMfcDefaultsRequest},
+    {cfg::SendType_RxcFirmwareList,   [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunRxcFirmwareListRequest(j, c); }},
 };
 // clang-format on
 

@@ -18,6 +18,7 @@
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
 #include "player/dialogs/info/info_form.h"
+#include "player/dialogs/presentation/presentation_form.h"
 #include "player/dialogs/softset/soft_set_form.h"
 #include "player/dialogs/testpattern/test_pattern_forms.h"
 #include "player/dialogs/usermanage/user_forms.h"
@@ -204,6 +205,35 @@ TEST(DialogMenu, GridTestOpensOverTheTestWindow) {
     }));
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(grids, 2);  // on opening, and for the change
+}
+
+TEST(DialogMenu, PresentationWindowShowsTheFileOnTheChosenScreen) {
+    MainWindowHarness h(2);
+    std::vector<std::string> opened;
+    h.customize = [&](MainWindowServices& s) {
+        s.presentation.OpenPPT = [&](const char* file, int32_t left, int32_t, int32_t width, int32_t) {
+            opened.push_back(std::string(file) + " at " + std::to_string(left) + " width " +
+                             std::to_string(width));
+            return 3;
+        };
+        s.presentation.ClosePPT = [&] {
+            opened.push_back("closed");
+            return 1;
+        };
+    };
+    TMain& w = h.Create();
+    const auto& screens = h.settings->screens;
+    ASSERT_EQ(screens.size(), 2u);
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::TfrmSildor>(w, "powerpointplay1", [](kav::dialogs::TfrmSildor& d) {
+        EXPECT_EQ(d.ComboBox1->count(), 2);
+        d.ComboBox1->setCurrentIndex(1);
+        d.edtFile->setText("/talks/deck.pptx");
+        QTest::mouseClick(d.btnOpen, Qt::LeftButton);
+        QTest::mouseClick(d.btnClose, Qt::LeftButton);
+    }));
+    EXPECT_EQ(opened, (std::vector<std::string>{"/talks/deck.pptx at " + std::to_string(screens[1].ileft) +
+                                                    " width " + std::to_string(screens[1].iwidth),
+                                                "closed"}));
 }
 
 }  // namespace
