@@ -107,6 +107,7 @@ class PageEditorCore {
     QColor backgroundcolor = Qt::black;
     int32_t linespacingpo = 0;
     int32_t charspacingpo = 0;
+    int32_t charsetint = 1;  // the chosen character set (recorded; Qt fonts carry none)
     bool bold = false;
     bool italic = false;
     bool underline = false;

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
+#include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/textedit/font_charsets.h"
 #include "player/editors/textedit/spacing_popup.h"
 #include "player/foundation/shared/language_codes.h"
 
@@ -112,6 +114,10 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
     cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
     cmbFontSize->lineEdit()->installEventFilter(this);
     tools->addWidget(cmbFontSize);
+    cmbFontCharset = new QComboBox(this);
+    cmbFontCharset->setObjectName("cmbFontCharset");
+    cmbFontCharset->setToolTip(T("Font Charsets"));
+    tools->addWidget(cmbFontCharset);
     ColorBtn_text = new QPushButton(this);
     ColorBtn_text->setObjectName("ColorBtn_text");
     ColorBtn_text->setToolTip(T("Text Color"));
@@ -183,6 +189,11 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
     align(btnRight, Qt::AlignRight);
     connect(cmbFont, &QComboBox::textActivated, this, [this](const QString& family) {
         WithCursor([&](QTextCursor& c) { editor_.SetFontName(c, family); });
+        FillCharsets(family);
+    });
+    connect(cmbFontCharset, &QComboBox::activated, this, [this](int index) {
+        if (!editor_.IgnoreChanges && index >= 0)
+            editor_.charsetint = cmbFontCharset->itemData(index).toInt();
     });
     connect(cmbFontSize, &QComboBox::textActivated, this, [this](const QString& text) {
         WithCursor([&](QTextCursor& c) { cmbFontSize->setEditText(editor_.FontSizeConfirm(c, text)); });
@@ -290,10 +301,23 @@ void TextPageEditorForm::ShowCaretStyle() {
     btnCenter->setChecked(editor_.alignment == Qt::AlignHCenter);
     btnRight->setChecked(editor_.alignment == Qt::AlignRight);
     cmbFont->setCurrentText(editor_.FontName);
+    FillCharsets(editor_.FontName);
     cmbFontSize->setEditText(QString::number(editor_.FontSize));
     ColorBtn_text->setStyleSheet(QStringLiteral("background-color: %1").arg(editor_.selectedcolor.name()));
     ToolB_CharSpacing->setEnabled(rve->textCursor().hasSelection());
     editor_.IgnoreChanges = false;
+}
+
+void TextPageEditorForm::FillCharsets(const QString& family) {
+    const bool ignoring = editor_.IgnoreChanges;
+    editor_.IgnoreChanges = true;
+    cmbFontCharset->clear();
+    const std::vector<int32_t> charsets = FontCharsets(family);
+    for (int32_t number : charsets)
+        cmbFontCharset->addItem(CharsetName(number), number);
+    cmbFontCharset->setCurrentIndex(SelectedCharsetIndex(charsets, editor_.charsetint));
+    kav::editors::celltable::AdjustComboDrop(cmbFontCharset);
+    editor_.IgnoreChanges = ignoring;
 }
 
 void TextPageEditorForm::OpenSpacing(SpacingKind kind, QToolButton* button) {

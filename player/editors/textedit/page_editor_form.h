@@ -48,6 +48,7 @@ class TextPageEditorForm : public QDialog {
     QToolButton* btnRight = nullptr;
     QComboBox* cmbFont = nullptr;
     QComboBox* cmbFontSize = nullptr;
+    QComboBox* cmbFontCharset = nullptr;
     QPushButton* ColorBtn_text = nullptr;
     QToolButton* ToolB_LineSpacing = nullptr;
     QToolButton* ToolB_CharSpacing = nullptr;
@@ -68,6 +69,8 @@ class TextPageEditorForm : public QDialog {
     void FormShow();
     void ShowStatus();
     void ShowCaretStyle();
+    // Refills the charset list with the charsets the font offers.
+    void FillCharsets(const QString& family);
     void OpenSpacing(SpacingKind kind, QToolButton* button);
     template <typename F>
     void WithCursor(F&& apply);

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include "player/editors/textedit/editing_rules.h"
+#include "player/editors/textedit/font_charsets.h"
 #include "player/foundation/richtext/rich_document.h"
 
 namespace kav::editors::textedit {
@@ -112,6 +113,34 @@ TEST(EditingRules, TrailingEmptyParagraphsGoButTheFirstStays) {
     empty.setPlainText("\n\n");
     TrimTrailingEmptyParagraphs(empty);
     EXPECT_EQ(empty.blockCount(), 1);
+}
+
+}  // namespace
+}  // namespace kav::editors::textedit
+
+namespace kav::editors::textedit {
+namespace {
+
+TEST(FontCharsets, NamesNumbersAndTheSelectedEntry) {
+    EXPECT_EQ(CharsetTable().size(), 19u);
+    EXPECT_EQ(CharsetName(134), "GB2312_CHARSET");
+    EXPECT_EQ(CharsetName(186), "BALTIC_CHARSET");
+    EXPECT_EQ(CharsetName(99), "Unknown charset 99");
+    const std::vector<int32_t> offered{0, 161, 204};
+    EXPECT_EQ(SelectedCharsetIndex(offered, 204), 2);
+    EXPECT_EQ(SelectedCharsetIndex(offered, kDefaultCharset), 0);
+    EXPECT_EQ(SelectedCharsetIndex(offered, 134), 0);
+    const std::vector<int32_t> dejavu = FontCharsets(QStringLiteral("DejaVu Sans"));
+    ASSERT_FALSE(dejavu.empty());
+    EXPECT_EQ(dejavu.front(), 0);  // a Latin font offers ANSI first
+    EXPECT_TRUE(std::is_sorted(dejavu.begin(), dejavu.end(), [](int32_t a, int32_t b) {
+        auto at = [](int32_t n) {
+            for (size_t i = 0; i < CharsetTable().size(); ++i)
+                if (CharsetTable()[i].number == n) return i;
+            return CharsetTable().size();
+        };
+        return at(a) < at(b);
+    }));
 }
 
 }  // namespace
