@@ -161,6 +161,38 @@ TEST_F(SingleLineEditorTest, VerticalContinuousTextCountsColumnLengthsAndIsCentr
     EXPECT_TRUE(lowerEmpty);
 }
 
+TEST_F(SingleLineEditorTest, VerticalPageTransitionAlignedBottomEndsAtTheColumnsFoot) {
+    editor.vertical = true;
+    editor.ed_stunt = 3;
+    editor.ed_align = 2;
+    editor.ed_showwidth = 64;
+    editor.ed_showheight = 200;
+    editor.Show("DejaVu Sans");
+    Type("HI");
+    int top = -1, bottom = -1;
+    for (int y = 0; y < last.height(); ++y)
+        for (int x = 0; x < last.width(); ++x)
+            if (qAlpha(last.pixel(x, y)) != 0) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    ASSERT_GE(top, 0);
+    EXPECT_GT(top, 150);  // a short line sits at the foot of the 200-pixel column
+    EXPECT_GT(bottom, 190);
+}
+
+TEST_F(SingleLineEditorTest, VerticalFontAppliesToTheWholeText) {
+    editor.vertical = true;
+    editor.Show("DejaVu Sans");
+    Type("abcdef");
+    QTextCursor part(&editor.document());
+    part.setPosition(1);
+    part.setPosition(3, QTextCursor::KeepAnchor);
+    editor.SetFontName(part, "DejaVu Serif");
+    for (auto it = editor.document().begin().begin(); !it.atEnd(); ++it)
+        EXPECT_EQ(it.fragment().charFormat().fontFamilies().toStringList(), QStringList{"DejaVu Serif"});
+}
+
 TEST_F(SingleLineEditorTest, CloseWritesTheSideFileEvenWhenEmpty) {
     editor.Show("DejaVu Sans");
     editor.Close();
