@@ -211,7 +211,10 @@ void FrameMain::Send(uint32_t message, kav::win::LParam lParam) {
 }
 
 QSize FrameMain::PlaySize() const {
-    return host_.playSize ? host_.playSize() : QSize(kMaxAreaSize, kMaxAreaSize);
+    // Without a play window of known size nothing limits the area but the edits' range.
+    const QSize play = host_.playSize ? host_.playSize() : QSize();
+    return QSize(play.width() > 0 ? play.width() : kMaxAreaSize,
+                 play.height() > 0 ? play.height() : kMaxAreaSize);
 }
 
 }  // namespace kav::editors::framebase

@@ -183,6 +183,17 @@ TEST_F(FrameMainTest, RotationAndLockReport) {
     EXPECT_EQ(sent_, (std::vector<Sent>{{WM_AREA_ROTATE, 3, 0, {}}, {WM_AREA_GEOMETRY, 3, 0, {}}}));
 }
 
+TEST(FrameMainUnknownPlayWindow, OnlyTheEditRangeLimits) {
+    TElementContainer area("text", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 100, 50);
+    FrameMainHost host;
+    host.playSize = [] { return QSize(); };  // no play window yet
+    FrameMain frame(std::move(host));
+    frame.CreateIt(&area, "text", "Program1", 0, 1);
+    EXPECT_EQ(frame.SpeStartXChange("300"), "300");
+    EXPECT_EQ(frame.SpeWidthChange("900"), "900");
+    EXPECT_EQ(frame.SpeWidthCommit("99999", true), "65536");
+}
+
 TEST(PopupPlacement, GaugeGoesBelowAboveOrLeftOfTheControl) {
     const QSize popup(124, 20);
     const QSize screen(800, 600);
