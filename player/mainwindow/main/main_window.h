@@ -43,6 +43,10 @@ namespace kav::editors::celltable {
 class TframCell;
 }  // namespace kav::editors::celltable
 
+namespace kav::editors::textframe {
+class TframText;
+}  // namespace kav::editors::textframe
+
 namespace kav::model {
 class TElementContainer;
 }  // namespace kav::model
@@ -272,6 +276,10 @@ class TMain : public QMainWindow,
     void CreateFramePages();
     // The cell-table frame on its page, made on first need and bound to `area`.
     void ShowCellFrame(kav::model::TElementContainer& area);
+    // The multi-line text frame on its page, made on first need and bound to `area`.
+    void ShowTextFrame(kav::model::TElementContainer& area);
+    // The base frame's area messages (2026, 2028, 2031) to this window.
+    void BindFrameMessages();
     // Display choices of the background-play menu item.
     void BuildDisplayChoices();
     void RefreshBackgroundPlayCaption();
@@ -325,6 +333,7 @@ class TMain : public QMainWindow,
     QLabel* screenFrameLabel_ = nullptr;
     QLabel* programFrameLabel_ = nullptr;
     kav::editors::celltable::TframCell* cellFrame_ = nullptr;  // on page 9; owned by the page
+    kav::editors::textframe::TframText* textFrame_ = nullptr;  // on page 4; owned by the page
     QSystemTrayIcon* TrayIcon_main_ = nullptr;
     std::vector<QAction*> bkplay_displaymenu_;
 

@@ -202,6 +202,7 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
             kav::model::TElementContainer& area =
                 *selection.fselPlay->fPlayAreaList[static_cast<size_t>(node.data - 1)];
             if (area.ElementType() == "cell") ShowCellFrame(area);
+            if (area.ElementType() == "text") ShowTextFrame(area);
         }
     }
 }

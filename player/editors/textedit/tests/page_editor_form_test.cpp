@@ -1,0 +1,132 @@
+#include "player/editors/textedit/page_editor_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "player/editors/textedit/spacing_popup.h"
+#include "player/foundation/richtext/rich_document.h"
+
+namespace kav::editors::textedit {
+namespace {
+
+// Opacity rows of a preview page: rows that hold an opaque pixel.
+int OpaqueRowBands(const QImage& page) {
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < page.height(); ++y) {
+        bool opaque = false;
+        for (int x = 0; x < page.width() && !opaque; ++x)
+            opaque = qAlpha(page.pixel(x, y)) != 0;
+        if (opaque && !inBand) ++bands;
+        inBand = opaque;
+    }
+    return bands;
+}
+
+// The editor as the operator meets it: two typed lines reach the preview, a size typed and
+// confirmed, the line spacing popup, and the document written on close.
+TEST(TFrm_edittxtfForm, TypedLinesArePreviewedAndSavedOnClose) {
+    QTemporaryDir dir;
+    TFrm_edittxtf form;
+    std::vector<QImage> pages;
+    form.editor().ed_FileName = dir.filePath("item.orvf").toStdString();
+    form.editor().ed_showwidth = 96;
+    form.editor().ed_showheight = 48;
+    form.editor().ed_CaptionName = "Text1";
+    form.editor().preview = [&](const QByteArray& png) {
+        pages.push_back(QImage::fromData(png, "PNG"));
+        return true;
+    };
+    bool acted = false;
+    QTimer::singleShot(0, &form, [&] {
+        acted = true;
+        EXPECT_EQ(form.windowTitle(), "Text1");
+        QTest::keyClicks(form.rve, "Hello");
+        QTest::keyClick(form.rve, Qt::Key_Return);
+        QTest::keyClicks(form.rve, "World");
+        QTest::keyClick(form.rve, Qt::Key_Return);
+        EXPECT_EQ(form.panels[1]->text(), "Char Count=12");
+
+        form.rve->selectAll();
+        form.cmbFontSize->lineEdit()->setFocus();
+        form.cmbFontSize->lineEdit()->selectAll();
+        QTest::keyClicks(form.cmbFontSize->lineEdit(), "300");
+        QTest::keyClick(form.cmbFontSize->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(form.cmbFontSize->currentText(), "12");
+
+        QTest::mouseClick(form.ToolB_LineSpacing, Qt::LeftButton);
+        TfrmProgress* popup = form.SpacingPopup();
+        ASSERT_NE(popup, nullptr);
+        popup->TrackBar1->setValue(4);
+        EXPECT_EQ(form.editor().linespacingpo, 4);
+        popup->close();
+        form.reject();
+    });
+    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
+    form.exec();
+    ASSERT_TRUE(acted);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.back().size(), QSize(96, 48));
+    EXPECT_EQ(OpaqueRowBands(pages.back()), 2);  // both lines on page 1
+
+    kav::foundation::RichDocument saved;
+    ASSERT_TRUE(saved.LoadHtmlFile(form.editor().ed_FileName));
+    EXPECT_EQ(saved.document().toPlainText(), "Hello\nWorld");  // no trailing empty paragraph
+}
+
+}  // namespace
+}  // namespace kav::editors::textedit
+
+namespace kav::editors::textedit {
+namespace {
+
+// The single-line editors as the operator meets them: Enter adds no line, the page is sent, the
+// ".orvs" is written on close; the vertical one sends an area-sized page with the column across it.
+TEST(TFrm_edittxtsForm, EnterAddsNoLineAndThePageIsSent) {
+    QTemporaryDir dir;
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical);
+        std::unique_ptr<TFrm_edittxts> form =
+            vertical ? std::make_unique<TFrm_edittxtsVti>() : std::make_unique<TFrm_edittxts>();
+        SingleLineEditor& editor = form->editor();
+        EXPECT_EQ(editor.vertical, vertical);
+        editor.ed_FileName = dir.filePath(vertical ? "v.orvs" : "h.orvs").toStdString();
+        editor.ed_showwidth = vertical ? 32 : 160;
+        editor.ed_showheight = vertical ? 160 : 32;
+        editor.ed_stunt = 25;
+        QImage last;
+        editor.preview = [&](const QByteArray& png) {
+            last = QImage::fromData(png, "PNG");
+            return true;
+        };
+        bool acted = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            acted = true;
+            EXPECT_FALSE(form->btnLeft->isVisible());
+            QTest::keyClicks(form->rve, "Left");
+            QTest::keyClick(form->rve, Qt::Key_Return);
+            QTest::keyClicks(form->rve, "Right");
+            form->reject();
+        });
+        QTimer::singleShot(10000, form.get(), [&] { form->done(-1); });
+        form->exec();
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(editor.document().toPlainText(), "LeftRight");
+        EXPECT_EQ(last.size(), QSize(editor.ed_showwidth, editor.ed_showheight));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(editor.ed_FileName.string())));
+    }
+}
+
+}  // namespace
+}  // namespace kav::editors::textedit

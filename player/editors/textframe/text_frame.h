@@ -1,0 +1,149 @@
+#pragma once
+// TframText's logic: the text items of a "text" area, their play settings (transition, speed, hold
+// time, vertical alignment) and backgrounds, and the road from the page editor to each item's page
+// pack. Every accepted change is written into the live element and reported to the main window
+// through the host; the form (text_frame_form.h) only shows what View() says.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kav::model {
+class TElementContainer;
+class TMText;
+}  // namespace kav::model
+
+namespace kav::editors::textframe {
+
+enum class TextEditMode : int32_t { New = 0, Open = 1, Import = 2 };
+
+// What the frame asks of the page editor for one edit.
+struct TextEditRequest {
+    std::filesystem::path fileName;  // the item's ".orvf"
+    std::filesystem::path importFile;
+    std::string caption;
+    TextEditMode editmode = TextEditMode::New;
+    int32_t showwidth = 0;
+    int32_t showheight = 0;
+    int32_t borderWidth = 0;
+    int32_t elementIndex = 0;
+};
+
+struct TextFrameHost {
+    // The area-properties message to the main window (changebk, changefile).
+    std::function<void(bool, bool)> updateareaproper;
+    // Shows the page editor modally; returns when it has closed (and written its file).
+    std::function<void(const TextEditRequest&)> openEditor;
+    // The main window's current project file; empty until the project has been saved or opened.
+    std::function<std::string()> projectFileName;
+    // "Set current attributes to similar files?" answered with OK.
+    std::function<bool()> confirmSameSettings;
+    // The picture dialog: a file, or nothing when cancelled.
+    std::function<std::optional<std::string>()> choosePicture;
+    // Translation of the frame's texts ("Text", "Random", transition and direction names).
+    std::function<std::string(const std::string&)> translate;
+};
+
+// Everything the form shows, recomputed after every call.
+struct TextFrameView {
+    std::vector<std::string> names;
+    int selected = -1;
+    bool itemControlsEnabled = false;
+    bool editEnabled = false;
+    bool upEnabled = false;
+    bool downEnabled = false;
+    bool deleteEnabled = false;
+    bool sameEnabled = false;
+    std::string name;
+    int stunt = 0;
+    bool continuousSpeed = false;  // transitions 24 and above: the "1"-"6" speed list
+    int speed = 7;                 // list index ("8")
+    int interval = 10;
+    bool holdEnabled = true;
+    int position = 1;
+    std::vector<std::string> directions;
+    bool directionEnabled = false;
+    int direction = -1;
+    bool background = false;
+    int bkShowMode = 0;
+    int bkPicShowMode = 0;
+    int32_t bkColor = 0;
+    int bkAlpha = 100;
+    std::string bkPicName;
+    std::array<int32_t, 7> gradient{};
+};
+
+class TextFrame {
+  public:
+    explicit TextFrame(TextFrameHost host);
+
+    // The transition list: "Random" and the transitions' names.
+    std::vector<std::string> StuntNames() const;
+
+    // Binds the area and fills the list; selects the area's remembered item or the first.
+    void addcontent(kav::model::TElementContainer* area);
+    const TextFrameView& View() const { return view_; }
+    kav::model::TMText* Selected() const;
+    kav::model::TElementContainer* Area() const { return area_; }
+
+    // Skips the area-properties message of the next selection once (set by the main window).
+    bool bimage_change = false;
+
+    // List and tool bar.
+    void SelectItem(int index);
+    void sbtnNewClick();
+    // The hidden Add button: a new item filled from `file`, selected without a pack rebuild.
+    void sbtnAddClick(const std::filesystem::path& file);
+    void sbtnEditClick();
+    void sbtnDelClick();
+    void sbtnUpClick();
+    void sbtnDownClick();
+    void SbtnSamestClick();
+
+    // Play settings of the selected item.
+    void cbStuntChange(int index);
+    void SpeedChange(int index);
+    void DelayChange(int halfSeconds);
+    void PositionChange(int index);
+    void NameChange(const std::string& name);
+    void DirectionChange(int index);
+
+    // Background of the selected item.
+    void BackgroundCheck(bool on);
+    void BkShowModeChange(int index);
+    void BkColorChange(int32_t bgr);
+    void BkPicShowModeChange(int index);
+    void BkPicButton();
+    // WM_GAUGE_VALUE style 1.
+    void BkAlphaChange(int alpha);
+    void GradientColourChange(int which, int32_t bgr);
+    // The texture picker wrote into the item's background.
+    void backgroundpic();
+
+    // The ".orvf" document and ".txfpic" pack of an item.
+    static std::filesystem::path DocumentPath(const kav::model::TMText& text);
+    // Rebuilds the pack from the document with the element's geometry and stores its page count.
+    static void RebuildPagePack(kav::model::TMText& text);
+
+  private:
+    void Refresh();
+    void FillFromItem();
+    void ApplyStunt(int index, bool keepDirection);
+    kav::model::TMText* NewItem();
+    void OpenEditor(kav::model::TMText& text, TextEditMode mode,
+                    const std::filesystem::path& importFile = {});
+    std::string Tr(const std::string& text) const;
+
+    // --- UI thread only
+    TextFrameHost host_;
+    kav::model::TElementContainer* area_ = nullptr;
+    TextFrameView view_;
+    int AddClickCount = 0;
+    bool bOnCreate = false;
+    bool bchange = false;
+};
+
+}  // namespace kav::editors::textframe
