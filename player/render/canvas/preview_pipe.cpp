@@ -1,0 +1,66 @@
+#include "player/render/canvas/preview_pipe.h"
+
+#include <spdlog/spdlog.h>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include "player/render/canvas/png_stream.h"
+
+namespace kav::render::canvas {
+
+std::string PreviewPipeName(uintptr_t renderhandle) {
+    return "MyZuteqqyPipe" + std::to_string(renderhandle);
+}
+
+PreviewPipe::PreviewPipe(std::string name, std::function<void(const QByteArray&)> receiver, size_t limit)
+    : name_(std::move(name)),
+      receiver_(std::move(receiver)),
+      limit_(limit),
+      server_(std::make_unique<QLocalServer>()) {
+    // Only the same user may connect: the socket file gets mode 0600.
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString qname = QString::fromStdString(name_);
+    QLocalServer::removeServer(qname);
+    if (!server_->listen(qname)) {
+        spdlog::warn("preview pipe {}: cannot listen: {}", name_, server_->errorString().toStdString());
+        return;
+    }
+    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] { Accept(); });
+}
+
+PreviewPipe::~PreviewPipe() {
+    server_->close();
+}
+
+bool PreviewPipe::Listening() const {
+    return server_->isListening();
+}
+
+std::string PreviewPipe::FullServerName() const {
+    return server_->fullServerName().toStdString();
+}
+
+void PreviewPipe::Accept() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        // The socket is a child of the server, so it goes with it; the splitter goes with the socket.
+        auto splitter = std::make_shared<PngStreamSplitter>(limit_);
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, splitter] {
+            const QByteArray data = socket->readAll();
+            std::vector<std::vector<std::byte>> pictures;
+            const PngStreamError error = splitter->Feed(
+                std::as_bytes(std::span(data.constData(), static_cast<size_t>(data.size()))), pictures);
+            for (const auto& png : pictures)
+                if (!png.empty())
+                    receiver_(QByteArray(reinterpret_cast<const char*>(png.data()),
+                                         static_cast<qsizetype>(png.size())));
+            if (error != PngStreamError::None) {
+                spdlog::warn("preview pipe {}: {} message refused, connection closed", name_,
+                             error == PngStreamError::TooLarge ? "oversized" : "non-PNG");
+                socket->abort();
+            }
+        });
+    }
+}
+
+}  // namespace kav::render::canvas
