@@ -1,8 +1,14 @@
 #include "player/render/canvas/preview_pipe.h"
 
 #include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 #include "player/render/canvas/png_stream.h"
 
@@ -12,6 +18,13 @@ std::string PreviewPipeName(uintptr_t renderhandle) {
     return "MyZuteqqyPipe" + std::to_string(renderhandle);
 }
 
+std::string PreviewPipePath(const std::string& name) {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty()) base = QDir::tempPath();
+    const QString dir = base + QStringLiteral("/kavrinova-%1").arg(::getpid());
+    return (dir + '/' + QString::fromStdString(name)).toStdString();
+}
+
 PreviewPipe::PreviewPipe(std::string name, std::function<void(const QByteArray&)> receiver, size_t limit)
     : name_(std::move(name)),
       receiver_(std::move(receiver)),
@@ -19,7 +32,11 @@ PreviewPipe::PreviewPipe(std::string name, std::function<void(const QByteArray&)
       server_(std::make_unique<QLocalServer>()) {
     // Only the same user may connect: the socket file gets mode 0600.
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString qname = QString::fromStdString(name_);
+    const QString qname = QString::fromStdString(PreviewPipePath(name_));
+    const QString dir = QFileInfo(qname).absolutePath();
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Only a socket this process left behind can be in the way.
     QLocalServer::removeServer(qname);
     if (!server_->listen(qname)) {
         spdlog::warn("preview pipe {}: cannot listen: {}", name_, server_->errorString().toStdString());
@@ -29,7 +46,9 @@ PreviewPipe::PreviewPipe(std::string name, std::function<void(const QByteArray&)
 }
 
 PreviewPipe::~PreviewPipe() {
+    const QString dir = QFileInfo(QString::fromStdString(PreviewPipePath(name_))).absolutePath();
     server_->close();
+    QDir().rmdir(dir);  // only when no other pipe is left in it
 }
 
 bool PreviewPipe::Listening() const {

@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QLocalSocket>
-#include <QTemporaryDir>
 
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/model/core/play_page.h"
@@ -37,11 +36,9 @@ bool WaitFor(F done) {
 
 struct Pipe {
     Pipe() {
-        qputenv("TMPDIR", dir.path().toUtf8());
         pipe = std::make_unique<PreviewPipe>(
             PreviewPipeName(4242), [this](const QByteArray& png) { got.push_back(png); }, 4096);
     }
-    QTemporaryDir dir;
     std::vector<QByteArray> got;
     std::unique_ptr<PreviewPipe> pipe;
 };
@@ -58,7 +55,7 @@ TEST(PreviewPipe, NamedByTheRendererAndOpenOnlyToTheUser) {
 TEST(PreviewPipe, EachPictureArrivesWholeAndOtherBytesCloseTheConnection) {
     Pipe p;
     QLocalSocket client;
-    client.connectToServer(QString::fromStdString(p.pipe->Name()));
+    client.connectToServer(QString::fromStdString(p.pipe->FullServerName()));
     ASSERT_TRUE(client.waitForConnected(2000));
     const QByteArray a = Png(8, 8, 0xFFFF0000u), b = Png(3, 5, 0x80000000u);
     client.write(a + b);
@@ -72,7 +69,7 @@ TEST(PreviewPipe, EachPictureArrivesWholeAndOtherBytesCloseTheConnection) {
     EXPECT_EQ(p.got.size(), 2u);
     // A new connection works again; an oversized picture is refused.
     QLocalSocket second;
-    second.connectToServer(QString::fromStdString(p.pipe->Name()));
+    second.connectToServer(QString::fromStdString(p.pipe->FullServerName()));
     ASSERT_TRUE(second.waitForConnected(2000));
     QImage noise(128, 128, QImage::Format_ARGB32);
     for (int y = 0; y < 128; ++y)
@@ -106,7 +103,7 @@ TEST(PreviewPipe, PictureAppearsInTheSelectedArea) {
     p.pipe = std::make_unique<PreviewPipe>(
         PreviewPipeName(1), [&](const QByteArray& png) { canvas.updateareapng(fselareaid, png); });
     QLocalSocket client;
-    client.connectToServer(QString::fromStdString(p.pipe->Name()));
+    client.connectToServer(QString::fromStdString(p.pipe->FullServerName()));
     ASSERT_TRUE(client.waitForConnected(2000));
     client.write(Png(100, 60, 0xFF00FF00u));
     client.flush();
