@@ -33,6 +33,7 @@
 #include "player/foundation/settings/splitter_file.h"
 #include "player/mainwindow/busy/busy_indicator.h"
 #include "player/mainwindow/busy/busy_messages.h"
+#include "player/mainwindow/canvas/canvas_popup.h"
 #include "player/mainwindow/main/element_kinds.h"
 #include "player/mainwindow/main/main_app_context.h"
 #include "player/mainwindow/main/main_messages.h"
@@ -64,9 +65,17 @@ TMain::TMain(MainWindowServices services)
       clock_(services_.clock ? *services_.clock : kav::win::SystemClock()),
       logger_(services_.logger ? services_.logger : kav::foundation::ProgramLogger()),
       prompter_(services_.prompter ? services_.prompter : std::make_shared<kav::win::QtPrompter>()),
-      playWindows_(PlayWindowsConfig{services_.startup.settings.get(), services_.clock,
+      playWindows_(PlayWindowsConfig{services_.startup.settings.get(),
+                                     services_.clock,
                                      [this](int32_t screen) { return RendererEnvironmentFor(screen); },
-                                     services_.logger, services_.startPacer}) {
+                                     services_.logger,
+                                     services_.startPacer,
+                                     ExecCanvasMenu,
+                                     {},
+                                     [this] {
+                                         raise();
+                                         activateWindow();
+                                     }}) {
     if (!services_.exitProcess) {
         services_.exitProcess = [](int code) {
             kav::foundation::ProgramLogger()->flush();
