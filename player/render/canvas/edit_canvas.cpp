@@ -394,7 +394,8 @@ bool EditCanvas::updateareapng(int32_t index, const QByteArray& png) {
     std::lock_guard guard(lock_);
     // A picture while no area is selected has no target.
     if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size()) return false;
-    return D3D_staticpreview[static_cast<size_t>(index)]->loadstream(png);
+    // The layer answers true when it made no texture.
+    return !D3D_staticpreview[static_cast<size_t>(index)]->loadstream(png);
 }
 
 bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {
