@@ -133,6 +133,8 @@ EditScreen TMain::EditScreenOf(int32_t screen) {
 
 void TMain::RunEdit(const std::function<void(EditScreen&)>& command) {
     if (playControl_->state().playing || !Slot(currentScreen_)) return;
+    // Edits stop the live previews of the canvas first.
+    if (auto* canvas = playWindows_.screenCanvas(currentScreen_)) canvas->clearpreview_play();
     EditScreen s = EditScreenOf(currentScreen_);
     command(s);
     AfterEdit();

@@ -402,7 +402,8 @@ bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (bitmap.isNull() || !bitmap.save(&buffer, "PNG")) return false;
+    // Live pictures come often: stored without compression.
+    if (bitmap.isNull() || !bitmap.save(&buffer, "PNG", 100)) return false;
     return updateareapng(index, png);
 }
 
@@ -412,6 +413,18 @@ std::vector<std::array<int32_t, 4>> EditCanvas::AreaEdges() const {
     for (const TElementContainer* a : fpreviewElementList)
         edges.push_back({a->StartX(), a->StartY(), a->StartX() + a->Width(), a->StartY() + a->Height()});
     return edges;
+}
+
+int32_t EditCanvas::AreaRotate(int32_t index) const {
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= fpreviewElementList.size()) return 0;
+    return fpreviewElementList[static_cast<size_t>(index)]->Rotate();
+}
+
+int32_t EditCanvas::AreaBorder(int32_t index) const {
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= fpreviewElementList.size()) return 0;
+    return fpreviewElementList[static_cast<size_t>(index)]->BorderWidth();
 }
 
 std::string EditCanvas::ProgramId() const {

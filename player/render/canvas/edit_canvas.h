@@ -100,6 +100,9 @@ class EditCanvas {
     // The selected program's areas as (left, top, right, bottom), in layer order, and its unique id.
     std::vector<std::array<int32_t, 4>> AreaEdges() const;
     std::string ProgramId() const;
+    // Rotation code and border width of area `index` (0 when out of range).
+    int32_t AreaRotate(int32_t index) const;
+    int32_t AreaBorder(int32_t index) const;
     int32_t ProgramCount() const;
 
   private:

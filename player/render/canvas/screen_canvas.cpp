@@ -121,6 +121,20 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
         pipe_ = std::make_unique<PreviewPipe>(PreviewPipeName(renderer.FWinHandle()),
                                               [this](const QByteArray& png) { OnPipeMessage(png); });
 
+    // Live pictures reach the area in the user thread, while the channel still runs for it.
+    previews_ = std::make_unique<LivePreviews>([this](int32_t id, QImage picture) {
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, id, picture = std::move(picture)] {
+                const bool live = (previews_->g_datetimerun() && previews_->g_datetimerunid() == id) ||
+                                  (previews_->g_gifrun() && previews_->g_gifrunid() == id);
+                if (!live) return;
+                canvas_->updateareabitmap(id, picture);
+                renderer_.setrenderevent();
+            },
+            Qt::QueuedConnection);
+    });
+
     const bool handles = settings.Showframeborder;
     renderer.SetCanvasPainters({[canvas = canvas_, mouse = mouse_, handles](kav::d3d::Device&) {
                                     canvas->DrawPreview();
@@ -180,12 +194,64 @@ void ScreenCanvas::updateselectrect(int32_t index) {
 
 void ScreenCanvas::updateareaimage_position(int32_t index) {
     canvas_->updateareapreview(index, false);
+    FollowArea(index);
     updateselectrect(index);
 }
 
 void ScreenCanvas::updateareaimage_content(int32_t index) {
     canvas_->updateareapreview(index, true);
+    FollowArea(index);
     updateselectrect(index);
+}
+
+void ScreenCanvas::FollowArea(int32_t index) {
+    const auto edges = canvas_->AreaEdges();
+    if (index < 0 || index >= static_cast<int32_t>(edges.size())) return;
+    const auto& e = edges[static_cast<size_t>(index)];
+    const int32_t rotate = canvas_->AreaRotate(index);
+    const int32_t border = canvas_->AreaBorder(index);
+    if (previews_->g_datetimerun() && previews_->g_datetimerunid() == index) {
+        sdatetimeInfo info;
+        info.Areaid = index;
+        info.x = e[0];
+        info.y = e[1];
+        info.cx = e[2];
+        info.cy = e[3];
+        info.border = border;
+        info.Rotate = rotate;
+        previews_->datetimeupdate_areawh(info);
+    }
+    if (previews_->g_gifrun() && previews_->g_gifrunid() == index)
+        previews_->gifupdate_areawh(e[2] - e[0] - 2 * border, e[3] - e[1] - 2 * border, rotate);
+}
+
+void ScreenCanvas::datetimeplay(const sdatetimeInfo& info, kav::model::TElement* element) {
+    datetimestop();
+    previews_->datetimeplay(info, element);
+}
+
+void ScreenCanvas::datetimestop() {
+    const int32_t id = previews_->g_datetimerunid();
+    if (!previews_->g_datetimerun()) return;
+    previews_->datetimestop();
+    canvas_->updateareapreview(id, true);
+}
+
+void ScreenCanvas::gifplay(const sgifInfo& info) {
+    gifstop();
+    previews_->gifplay(info);
+}
+
+void ScreenCanvas::gifstop() {
+    if (!previews_->g_gifrun()) return;
+    previews_->gifstop();
+    canvas_->updateareapreview(previews_->g_gifrunid(), true);
+}
+
+void ScreenCanvas::clearpreview_play() {
+    datetimestop();
+    gifstop();
+    previews_->picstop();
 }
 
 }  // namespace kav::render::canvas

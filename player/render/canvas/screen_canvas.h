@@ -9,12 +9,14 @@
 #include <optional>
 #include <vector>
 
+#include <QObject>
 #include <QPoint>
 
 #include "player/foundation/settings/settings_store.h"
 #include "player/render/canvas/canvas_menu.h"
 #include "player/render/canvas/canvas_mouse.h"
 #include "player/render/canvas/edit_canvas.h"
+#include "player/render/canvas/live_previews.h"
 #include "player/render/canvas/play_wnd_proc.h"
 #include "player/render/canvas/preview_pipe.h"
 #include "player/render/renderer/play_d3d_render.h"
@@ -50,6 +52,17 @@ class ScreenCanvas {
     void updateselectrect(int32_t index);
     void updateareaimage_position(int32_t index);
     void updateareaimage_content(int32_t index);
+    // Follows an area's new size in the channel that runs for it.
+    void FollowArea(int32_t index);
+    // The live previews of the element being edited (the editors' property frames start and stop
+    // them); a stopped channel gives the area its still preview back.
+    LivePreviews& previews() { return *previews_; }
+    void datetimeplay(const sdatetimeInfo& info, kav::model::TElement* element);
+    void datetimestop();
+    void gifplay(const sgifInfo& info);
+    void gifstop();
+    // Stops every live preview (before most edits and before play).
+    void clearpreview_play();
     // Rebuilds the menu captions after a language change.
     void modifypopumenuLanguage() { menu_ = createpopupmenu(); }
 
@@ -67,6 +80,10 @@ class ScreenCanvas {
     std::unique_ptr<PlayWndProc> proc_;
     std::unique_ptr<PreviewPipe> pipe_;
     std::vector<CanvasMenuItem> menu_;
+    // Lives in the user thread: the live previews' pictures are delivered through it. Declared
+    // before the channels so that their workers are joined before it goes.
+    QObject context_;
+    std::unique_ptr<LivePreviews> previews_;
 };
 
 }  // namespace kav::render::canvas

@@ -6,12 +6,17 @@
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <QBuffer>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLocalSocket>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/win/clock.h"
+#include "player/layers/gif/tests/gif_fixture.h"
 #include "player/mainwindow/playwindows/play_windows.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/canvas_records.h"
@@ -29,7 +34,7 @@ using kav::render::canvas::TAreaSelectMsg;
 constexpr int kW = 320, kH = 160;
 
 struct CanvasWindow {
-    CanvasWindow() {
+    explicit CanvasWindow(bool pipe = false) {
         kav::foundation::screenlist screen;
         screen.ileft = 40;
         screen.itop = 40;
@@ -45,7 +50,7 @@ struct CanvasWindow {
         config.logger =
             std::make_shared<spdlog::logger>("canvas", std::make_shared<spdlog::sinks::null_sink_mt>());
         config.startPacer = false;
-        config.previewPipe = false;
+        config.previewPipe = pipe;
         windows = std::make_unique<PlayWindows>(std::move(config));
         // The main window's part: take the selected area and apply the rectangle the canvas reports.
         main.Bind(kMsgAreaSelect, [this](kav::win::WParam, kav::win::LParam l) {
@@ -136,6 +141,60 @@ TEST(CanvasDragForm, ScriptedDragMovesTheAreaAndTheWindowShowsItThere) {
         EXPECT_EQ(screen.pixel(origin + QPoint(240, 110)) | 0xFF000000u, inside | 0xFF000000u);
         EXPECT_EQ(screen.pixel(origin + QPoint(90, 50)) | 0xFF000000u, outside | 0xFF000000u);
     }
+}
+
+template <typename F>
+bool ShowsWithin(CanvasWindow& w, F check) {
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        if (check(w.Shown())) return true;
+    }
+    return false;
+}
+
+// A PNG written into the screen's preview pipe appears in the selected area.
+TEST(CanvasLivePreview, PipePictureAppearsInTheSelectedArea) {
+    CanvasWindow w(true);
+    w.renderer().Selection().fselareaid = 0;
+    auto* canvas = w.windows->screenCanvas(0);
+    ASSERT_NE(canvas->pipe(), nullptr);
+    QImage picture(80, 40, QImage::Format_ARGB32);
+    picture.fill(0xFFFFFF00u);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QLocalSocket client;
+    client.connectToServer(QString::fromStdString(canvas->pipe()->FullServerName()));
+    ASSERT_TRUE(client.waitForConnected(2000));
+    client.write(png);
+    client.flush();
+    EXPECT_TRUE(ShowsWithin(w, [](const QImage& shown) { return shown.pixel(60, 40) == 0xFFFFFF00u; }));
+}
+
+// An animated GIF plays in its area; stopping it brings the still preview back.
+TEST(CanvasLivePreview, GifPlaysInTheAreaUntilStopped) {
+    CanvasWindow w;
+    const QRgb still = w.Shown().pixel(90, 50);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.gif");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kav::layers::testing::MakeGif(8, 8, {{0, 2}, {2, 2}}));
+    file.close();
+    kav::render::canvas::sgifInfo gif;
+    gif.Areaid = 0;
+    gif.x = 20;
+    gif.y = 20;
+    gif.cx = 100;
+    gif.cy = 60;
+    gif.giffile = path.toStdString();
+    auto* canvas = w.windows->screenCanvas(0);
+    canvas->gifplay(gif);
+    EXPECT_TRUE(ShowsWithin(w, [](const QImage& s) { return s.pixel(90, 50) == 0xFFFF0000u; }));
+    EXPECT_TRUE(ShowsWithin(w, [](const QImage& s) { return s.pixel(90, 50) == 0xFF0000FFu; }));
+    canvas->gifstop();
+    EXPECT_TRUE(ShowsWithin(w, [still](const QImage& s) { return s.pixel(90, 50) == still; }));
 }
 
 }  // namespace
