@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -126,6 +127,7 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
         QMetaObject::invokeMethod(
             &context_,
             [this, id, picture = std::move(picture)] {
+                if (!previews_) return;
                 const bool live = (previews_->g_datetimerun() && previews_->g_datetimerunid() == id) ||
                                   (previews_->g_gifrun() && previews_->g_gifrunid() == id);
                 if (!live) return;
@@ -134,6 +136,22 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
             },
             Qt::QueuedConnection);
     });
+
+    VideoPreviewHost video;
+    video.mainhandle = renderer.Fmainhandle();
+    video.ftagid = renderer.ftagid();
+    video.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
+    video.sink = [this](int32_t id, QImage picture) {
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, id, picture = std::move(picture)] {
+                if (!video_ || !video_->g_ffplayxrun() || video_->g_ffplayxrunid() != id) return;
+                canvas_->updateareabitmap(id, picture);
+                renderer_.setrenderevent();
+            },
+            Qt::QueuedConnection);
+    };
+    video_ = std::make_unique<TVideoPreview>(std::move(video));
 
     const bool handles = settings.Showframeborder;
     renderer.SetCanvasPainters({[canvas = canvas_, mouse = mouse_, handles](kav::d3d::Device&) {
@@ -154,6 +172,9 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
 
 ScreenCanvas::~ScreenCanvas() {
     if (renderer_.Fd3dWindow()) renderer_.Fd3dWindow()->SetInputHandler({});
+    // The video player pumps the queue while it ends: pictures still queued then find no preview.
+    video_.reset();
+    previews_.reset();
 }
 
 void ScreenCanvas::Input(const kav::render::PlayWindowInput& input) {
@@ -221,6 +242,8 @@ void ScreenCanvas::FollowArea(int32_t index) {
         info.Rotate = rotate;
         previews_->datetimeupdate_areawh(info);
     }
+    if (video_->g_ffplayxrun() && video_->g_ffplayxrunid() == index)
+        video_->ffmpegupdate_areawh(e[2] - e[0] - 2 * border, e[3] - e[1] - 2 * border, rotate);
     if (previews_->g_gifrun() && previews_->g_gifrunid() == index)
         previews_->gifupdate_areawh(e[2] - e[0] - 2 * border, e[3] - e[1] - 2 * border, rotate);
 }
@@ -248,7 +271,19 @@ void ScreenCanvas::gifstop() {
     canvas_->updateareapreview(previews_->g_gifrunid(), true);
 }
 
+bool ScreenCanvas::ffmpegplay(const TPreviewvideoinfo& info) {
+    ffmpegstop();
+    return video_->ffmpegplay(info);
+}
+
+void ScreenCanvas::ffmpegstop() {
+    if (!video_->g_ffplayxrun()) return;
+    video_->ffmpegstop();
+    canvas_->updateareapreview(video_->g_ffplayxrunid(), true);
+}
+
 void ScreenCanvas::clearpreview_play() {
+    ffmpegstop();
     datetimestop();
     gifstop();
     previews_->picstop();

@@ -19,6 +19,7 @@
 #include "player/render/canvas/live_previews.h"
 #include "player/render/canvas/play_wnd_proc.h"
 #include "player/render/canvas/preview_pipe.h"
+#include "player/render/canvas/video_preview.h"
 #include "player/render/renderer/play_d3d_render.h"
 
 namespace kav::render::canvas {
@@ -61,6 +62,11 @@ class ScreenCanvas {
     void datetimestop();
     void gifplay(const sgifInfo& info);
     void gifstop();
+    // The live video preview (the media editor drives it); a stopped preview gives the area its
+    // still picture back.
+    TVideoPreview& video() { return *video_; }
+    bool ffmpegplay(const TPreviewvideoinfo& info);
+    void ffmpegstop();
     // Stops every live preview (before most edits and before play).
     void clearpreview_play();
     // Rebuilds the menu captions after a language change.
@@ -84,6 +90,7 @@ class ScreenCanvas {
     // before the channels so that their workers are joined before it goes.
     QObject context_;
     std::unique_ptr<LivePreviews> previews_;
+    std::unique_ptr<TVideoPreview> video_;
 };
 
 }  // namespace kav::render::canvas

@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 
 #include "platform/win/clock.h"
 #include "player/layers/gif/tests/gif_fixture.h"
@@ -195,6 +197,33 @@ TEST(CanvasLivePreview, GifPlaysInTheAreaUntilStopped) {
     EXPECT_TRUE(ShowsWithin(w, [](const QImage& s) { return s.pixel(90, 50) == 0xFF0000FFu; }));
     canvas->gifstop();
     EXPECT_TRUE(ShowsWithin(w, [still](const QImage& s) { return s.pixel(90, 50) == still; }));
+}
+
+// A 1080p clip plays in its area through the screen's canvas; stopping gives the still preview back.
+TEST(CanvasLivePreview, VideoPlaysInTheAreaUntilStopped) {
+    if (!std::filesystem::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "no ffmpeg command";
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("red.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start("/usr/bin/ffmpeg",
+                 {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "color=c=red:size=1920x1080:rate=10", "-t",
+                  "3", "-c:v", "libx264", "-g", "5", "-pix_fmt", "yuv420p", clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    CanvasWindow w;
+    const QRgb still = w.Shown().pixel(60, 40);
+    kav::render::canvas::TPreviewvideoinfo info;
+    info.FAreaid = 0;
+    info.FFileName = clip.toStdString();
+    info.fareawidth = 80;
+    info.fareaheight = 40;
+    info.FLoopPreview = true;
+    auto* canvas = w.windows->screenCanvas(0);
+    ASSERT_TRUE(canvas->ffmpegplay(info));
+    EXPECT_TRUE(ShowsWithin(
+        w, [](const QImage& s) { return qRed(s.pixel(60, 40)) > 200 && qBlue(s.pixel(60, 40)) < 60; }));
+    canvas->ffmpegstop();
+    EXPECT_TRUE(ShowsWithin(w, [still](const QImage& s) { return s.pixel(60, 40) == still; }));
 }
 
 }  // namespace
