@@ -3,6 +3,7 @@
 #include <spdlog/logger.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -65,13 +66,11 @@ TMain::TMain(MainWindowServices services)
       clock_(services_.clock ? *services_.clock : kav::win::SystemClock()),
       logger_(services_.logger ? services_.logger : kav::foundation::ProgramLogger()),
       prompter_(services_.prompter ? services_.prompter : std::make_shared<kav::win::QtPrompter>()),
-      playWindows_(PlayWindowsConfig{services_.startup.settings.get(),
-                                     services_.clock,
+      playWindows_(PlayWindowsConfig{services_.startup.settings.get(), services_.clock,
                                      [this](int32_t screen) { return RendererEnvironmentFor(screen); },
-                                     services_.logger,
-                                     services_.startPacer,
-                                     ExecCanvasMenu,
-                                     {},
+                                     services_.logger, services_.startPacer, ExecCanvasMenu,
+                                     // Editors and settings dialogs are modal while open.
+                                     [] { return QApplication::activeModalWidget() != nullptr; },
                                      [this] {
                                          raise();
                                          activateWindow();

@@ -111,6 +111,13 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
         };
     }
 
+    // Play start and the other edit-preview stops reach the canvas made below.
+    auto canvasSlot = std::make_shared<std::weak_ptr<kav::render::canvas::ScreenCanvas>>();
+    if (!env.stopEditPreviews)
+        env.stopEditPreviews = [canvasSlot] {
+            if (auto canvas = canvasSlot->lock()) canvas->clearpreview_play();
+        };
+
     kav::render::RendererCreateArgs args;
     args.mainhandle = mainhandle;
     args.id = id;
@@ -127,7 +134,9 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
     canvasConfig.dialogOpen = config_.dialogOpen;
     canvasConfig.raiseMainWindow = config_.raiseMainWindow;
     canvasConfig.pipe = config_.previewPipe;
-    canvases_[renderer.get()] = std::make_unique<kav::render::canvas::ScreenCanvas>(*renderer, canvasConfig);
+    auto canvas = std::make_shared<kav::render::canvas::ScreenCanvas>(*renderer, canvasConfig);
+    *canvasSlot = canvas;
+    canvases_[renderer.get()] = std::move(canvas);
     return renderer;
 }
 

@@ -112,7 +112,7 @@ class PlayWindows {
     std::vector<kav::foundation::TScreenSplitShow> splitTable_;
     kav::render::TPlayFormList forms_;
     // The edit canvas of each renderer, removed before its renderer; main thread.
-    std::map<const kav::render::TPlayD3DRender*, std::unique_ptr<kav::render::canvas::ScreenCanvas>>
+    std::map<const kav::render::TPlayD3DRender*, std::shared_ptr<kav::render::canvas::ScreenCanvas>>
         canvases_;
     std::unique_ptr<kav::render::TBasicRender> gbasicrender_;
     bool playWindowsHidden_ = false;
