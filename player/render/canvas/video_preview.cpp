@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QDeadlineTimer>
+#include <QObject>
 
 #include "player/video/video/fx_player.h"
 
@@ -119,7 +120,8 @@ QImage AreaPicture(const TFXPicture& picture, int32_t width, int32_t height, QSi
     return out;
 }
 
-TVideoPreview::TVideoPreview(VideoPreviewHost host) : host_(std::move(host)) {}
+TVideoPreview::TVideoPreview(VideoPreviewHost host)
+    : host_(std::move(host)), context_(std::make_unique<QObject>()) {}
 
 TVideoPreview::~TVideoPreview() {
     ffmpegstop();
@@ -381,8 +383,17 @@ void TVideoPreview::OnPosition(int64_t pts) {
     if (pts >= duration && g_ffplayx_ && g_ffplayx_->PlayState() != kav::playcontrol::psEnd)
         g_ffplayx_->DoSetState(kav::playcontrol::psEnd);
     if (g_ffplayTrackChanging_) return;
-    TPreviewPositionMsg msg{host_.ftagid, pts, duration};
-    kav::win::SendMessage(host_.mainhandle, kMsgPreviewPosition, 0, reinterpret_cast<kav::win::LParam>(&msg));
+    // The player holds its event lock while it reports; a send from here would wait for the user
+    // thread, which may itself be waiting for that lock (pause, seek). The report goes through the
+    // user thread's queue and is sent from there.
+    const TPreviewPositionMsg msg{host_.ftagid, pts, duration};
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [main = host_.mainhandle, msg] {
+            TPreviewPositionMsg record = msg;
+            kav::win::SendMessage(main, kMsgPreviewPosition, 0, reinterpret_cast<kav::win::LParam>(&record));
+        },
+        Qt::QueuedConnection);
 }
 
 void TVideoPreview::OnPlayState(int32_t state) {

@@ -3,7 +3,7 @@
 // and every decoded picture is cropped, fitted into the area's picture size and handed to the canvas,
 // which shows it in the area. Position reports go to the main window as message 4032. The editor
 // drives it with the ffmpeg operations below, all in the user thread; the player's events and
-// pictures arrive on the player's thread.
+// pictures arrive on the player's thread. Made in the user thread.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QSize>
 
@@ -140,8 +141,9 @@ class TVideoPreview {
     void OnPosition(int64_t pts);
     void OnPlayState(int32_t state);
 
-    // --- Set at construction.
+    // --- Set at construction. The context lives in the user thread; position reports pass through it.
     VideoPreviewHost host_;
+    std::unique_ptr<QObject> context_;
     // --- Guarded by g_ffmpegObjectLock: the request and the display geometry (the frame hook reads
     // them on the player's thread).
     mutable std::mutex g_ffmpegObjectLock;
