@@ -179,7 +179,8 @@ TEST_F(VideoPreviewClip, PlaysIntoTheAreaWithPositionsSeekAndPause) {
     preview.ffmpegseek(1500000);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return LastPosition() >= 1400000; }));
     preview.ffmpegpause();
-    kav::testing::PumpPending(std::chrono::milliseconds(300));
+    // A picture already on its way may still report; then the position holds.
+    kav::testing::PumpPending(std::chrono::milliseconds(500));
     const int64_t paused = LastPosition();
     kav::testing::PumpPending(std::chrono::milliseconds(400));
     EXPECT_EQ(LastPosition(), paused);
