@@ -347,6 +347,9 @@ void TMain::SoftwareOptionsClick() {
                                    this);
     if (form.exec() == QDialog::Accepted) {
         const kav::dialogs::OptionsChange change = kav::dialogs::ApplyOptions(form.options(), settings_);
+        for (int32_t i = 0; i < Count(); ++i)
+            if (auto* canvas = playWindows_.screenCanvas(i))
+                canvas->d3d_updatebtnshow(settings_.Showframeborder);
         while (Count() < change.screensAfter) {
             const int32_t index = Count();
             kav::foundation::screenlist screen;

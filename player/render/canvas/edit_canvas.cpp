@@ -407,6 +407,15 @@ bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {
     return updateareapng(index, png);
 }
 
+void EditCanvas::showpreviewborders(bool vs) {
+    std::lock_guard guard(lock_);
+    settings_.showframeborder = vs;
+    for (auto& layer : D3D_staticpreview) {
+        layer->m_showborder = vs;
+        layer->modifyborder();
+    }
+}
+
 std::vector<std::array<int32_t, 4>> EditCanvas::AreaEdges() const {
     std::lock_guard guard(lock_);
     std::vector<std::array<int32_t, 4>> edges;

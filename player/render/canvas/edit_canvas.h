@@ -79,6 +79,8 @@ class EditCanvas {
     // Shows a PNG from the preview pipe (updateareapng) or a picture of message 2029 in area `index`.
     bool updateareapng(int32_t index, const QByteArray& png);
     bool updateareabitmap(int32_t index, const QImage& bitmap);
+    // Shows or hides the guide frames of areas without border (the frame border setting changed).
+    void showpreviewborders(bool vs);
     // 0 screen, 1 program, 2 area.
     void set_selectlevel(int32_t level);
     void set_playing(bool playing);
@@ -125,7 +127,7 @@ class EditCanvas {
     kav::layers::TVD3D_FrameBackground_preview D3D_Background_preview;
     kav::layers::sbkbmpfileinfo_preview fsbmpfileinfo_bk;
 
-    // --- Set at construction.
+    // --- Set at construction; the frame border flag of settings_ also changes under lock_.
     kav::layers::DevicePtr device_;
     CanvasSettings settings_;
 };

@@ -153,11 +153,10 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
     };
     video_ = std::make_unique<TVideoPreview>(std::move(video));
 
-    const bool handles = settings.Showframeborder;
-    renderer.SetCanvasPainters({[canvas = canvas_, mouse = mouse_, handles](kav::d3d::Device&) {
+    renderer.SetCanvasPainters({[canvas = canvas_, mouse = mouse_](kav::d3d::Device&) {
                                     canvas->DrawPreview();
                                     if (canvas->selectlevel() == static_cast<int32_t>(SelectLevel::Area))
-                                        mouse->Draw(handles);
+                                        mouse->Draw(mouse->frame() && mouse->frame()->showframebtn());
                                 },
                                 [canvas = canvas_](kav::d3d::Device&) { canvas->DrawScreen(); },
                                 [canvas = canvas_, mouse = mouse_] {
@@ -211,6 +210,11 @@ void ScreenCanvas::OnPipeMessage(const QByteArray& png) {
 
 void ScreenCanvas::updateselectrect(int32_t index) {
     mouse_->updateselectrect(index);
+}
+
+void ScreenCanvas::d3d_updatebtnshow(bool vs) {
+    mouse_->d3d_updatebtnshow(vs);
+    canvas_->showpreviewborders(vs);
 }
 
 void ScreenCanvas::updateareaimage_position(int32_t index) {

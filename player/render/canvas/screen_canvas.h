@@ -51,6 +51,8 @@ class ScreenCanvas {
 
     // The main window's operations on the frame and the area previews.
     void updateselectrect(int32_t index);
+    // The frame border setting changed: the frame's handles and the areas' guide frames follow it.
+    void d3d_updatebtnshow(bool vs);
     void updateareaimage_position(int32_t index);
     void updateareaimage_content(int32_t index);
     // Follows an area's new size in the channel that runs for it.

@@ -134,6 +134,10 @@ TEST(CanvasDragForm, ScriptedDragMovesTheAreaAndTheWindowShowsItThere) {
     EXPECT_EQ(after.pixel(90, 50), outside);   // the old place is empty
     // The frame's handles stand on the moved area.
     EXPECT_EQ(after.pixel(246, 116), 0xFFFFFFFFu);
+    // Without the frame border setting the handles are not drawn.
+    w.windows->screenCanvas(0)->d3d_updatebtnshow(false);
+    EXPECT_NE(w.Shown().pixel(246, 116), 0xFFFFFFFFu);
+    w.windows->screenCanvas(0)->d3d_updatebtnshow(true);
 
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
         // What the X server shows at the play window's place.
