@@ -1,14 +1,16 @@
 #include "player/render/canvas/preview_pipe.h"
 
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 #include "player/render/canvas/png_stream.h"
 
@@ -19,8 +21,9 @@ std::string PreviewPipeName(uintptr_t renderhandle) {
 }
 
 std::string PreviewPipePath(const std::string& name) {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty()) base = QDir::tempPath();
+    // The user's runtime folder, else the temporary folder.
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir()) base = QDir::tempPath();
     const QString dir = base + QStringLiteral("/kavrinova-%1").arg(::getpid());
     return (dir + '/' + QString::fromStdString(name)).toStdString();
 }
@@ -34,8 +37,17 @@ PreviewPipe::PreviewPipe(std::string name, std::function<void(const QByteArray&)
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     const QString qname = QString::fromStdString(PreviewPipePath(name_));
     const QString dir = QFileInfo(qname).absolutePath();
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The folder must be this user's own: in a shared temporary folder someone else may have made it.
+    struct stat st {};
+    if (::mkdir(dir.toLocal8Bit().constData(), 0700) != 0 && errno != EEXIST) {
+        spdlog::warn("preview pipe {}: cannot make its folder", name_);
+        return;
+    }
+    if (::lstat(dir.toLocal8Bit().constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+        spdlog::warn("preview pipe {}: its folder belongs to someone else", name_);
+        return;
+    }
+    ::chmod(dir.toLocal8Bit().constData(), 0700);
     // Only a socket this process left behind can be in the way.
     QLocalServer::removeServer(qname);
     if (!server_->listen(qname)) {

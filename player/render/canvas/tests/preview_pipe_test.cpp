@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/model/core/play_page.h"
@@ -84,6 +86,28 @@ TEST(PreviewPipe, EachPictureArrivesWholeAndOtherBytesCloseTheConnection) {
     second.flush();
     EXPECT_TRUE(WaitFor([&] { return second.state() == QLocalSocket::UnconnectedState; }));
     EXPECT_EQ(p.got.size(), 2u);
+}
+
+// A folder that someone else made in the runtime folder is not used.
+TEST(PreviewPipe, RefusesAFolderOfAnotherUser) {
+    QTemporaryDir runtime;
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const std::string path = PreviewPipePath("MyZuteqqyPipe7");
+    const std::string dir = path.substr(0, path.rfind('/'));
+    ASSERT_EQ(::mkdir(dir.c_str(), 0777), 0);
+    const bool givenAway = ::chown(dir.c_str(), 65534, 65534) == 0;
+    if (givenAway) {
+        PreviewPipe pipe("MyZuteqqyPipe7", [](const QByteArray&) {});
+        EXPECT_FALSE(pipe.Listening());
+    }
+    ::rmdir(dir.c_str());
+    if (saved.isEmpty()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        qputenv("XDG_RUNTIME_DIR", saved);
+    }
+    if (!givenAway) GTEST_SKIP() << "cannot give the folder away";
 }
 
 // A picture from the pipe appears in the area's preview.
