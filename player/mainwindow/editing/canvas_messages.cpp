@@ -24,17 +24,18 @@ void Call(const F& f, Args... args) {
 
 void CanvasMessages::WMCanvasSelect(const TCanvasSelectMsg& msg) {
     if (areaselect_) return;
-    if (hooks_.currentWindow && msg.window != hooks_.currentWindow()) Call(hooks_.switchToWindow, msg.window);
+    if (hooks_.currentWindow && msg.PlayWnd != hooks_.currentWindow())
+        Call(hooks_.switchToWindow, msg.PlayWnd);
     EditScreen s = current_();
-    if (msg.kind == 1) {
+    if (msg.SelLevel == 1) {
         if (TreeNode* node = s.screen.Tree().FindProgramNodeById(s.selection.fCurProjectId)) {
             Call(hooks_.selectNode, std::ref(*node));
             s.selection.fCurProjectId = node->data;
             s.selection.fCurSelTarget = -1;
             s.selection.fnowselectlevel = node->Level();
         }
-    } else if (msg.kind == 2 && s.selection.fCurSelTarget != msg.area) {
-        s.selection.fCurSelTarget = msg.area;
+    } else if (msg.SelLevel == 2 && s.selection.fCurSelTarget != msg.AreaIndex) {
+        s.selection.fCurSelTarget = msg.AreaIndex;
     }
     areaselect_ = false;
 }
@@ -42,18 +43,18 @@ void CanvasMessages::WMCanvasSelect(const TCanvasSelectMsg& msg) {
 void CanvasMessages::WMCanvasFrameChanged(const TCanvasFrameMsg& msg) {
     EditScreen s = current_();
     if (s.selection.fnowselectlevel == 1) return;
-    TElementContainer* area = SelectedArea(s, msg.area);
+    TElementContainer* area = SelectedArea(s, msg.AreaIndex);
     if (!area) return;
-    area->SetStartX(msg.left);
-    area->SetStartY(msg.top);
-    area->SetWidth(msg.right - msg.left);
-    area->SetHeight(msg.bottom - msg.top);
-    if (msg.sizeChanged != 0) {
+    area->SetStartX(msg.Left);
+    area->SetStartY(msg.Top);
+    area->SetWidth(msg.Right - msg.Left);
+    area->SetHeight(msg.Bottom - msg.Top);
+    if (msg.SizeChanged != 0) {
         const bool video = hooks_.videoPreviewRuns && hooks_.videoPreviewRuns();
-        if (!area->ElementList.empty() && !video) Call(hooks_.rebuildPageCache, msg.area);
-        Call(hooks_.updateareaimage_content, msg.area);
+        if (!area->ElementList.empty() && !video) Call(hooks_.rebuildPageCache, msg.AreaIndex);
+        Call(hooks_.updateareaimage_content, msg.AreaIndex);
     } else {
-        Call(hooks_.updateareaimage_position, msg.area);
+        Call(hooks_.updateareaimage_position, msg.AreaIndex);
     }
     areaselect_ = true;
     if (area->ChildIndex() != -1) {

@@ -8,6 +8,7 @@
 
 #include "platform/win/messages.h"
 #include "player/mainwindow/editing/tree_editor.h"
+#include "player/render/canvas/canvas_records.h"
 
 namespace kav::mainwindow {
 
@@ -16,24 +17,10 @@ inline constexpr uint32_t kMsgCanvasFrameChanged = 42770;
 inline constexpr uint32_t kMsgAreaPropertyChanged = 42772;
 inline constexpr uint32_t kMsgAreaEffectChanged = 2066;
 
-// Message 42769: a press on the play window (kind 0), on no area (1) or on an area (2).
-struct TCanvasSelectMsg {
-    char16_t text[256] = {};  // the selected program's id for kind 1; not read
-    int32_t kind = 0;
-    kav::win::WindowHandle window = 0;
-    int32_t area = -1;
-};
-
-// Message 42770: the selection frame was moved or resized; right and bottom are exclusive.
-struct TCanvasFrameMsg {
-    kav::win::WindowHandle window = 0;
-    int32_t area = 0;
-    uint8_t sizeChanged = 0;
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
+// Message 42769: a press on the play window (level 0), on no area (1) or on an area (2); and message
+// 42770: the selection frame was moved or resized (right and bottom exclusive). The canvas's records.
+using TCanvasSelectMsg = kav::render::canvas::TAreaSelectMsg;
+using TCanvasFrameMsg = kav::render::canvas::TAreaRectMsg;
 
 // Message 42772: an area's properties changed.
 struct TAreaChangeMsg {

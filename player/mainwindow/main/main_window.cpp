@@ -3,6 +3,7 @@
 #include <spdlog/logger.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include "player/foundation/settings/splitter_file.h"
 #include "player/mainwindow/busy/busy_indicator.h"
 #include "player/mainwindow/busy/busy_messages.h"
+#include "player/mainwindow/canvas/canvas_popup.h"
 #include "player/mainwindow/main/element_kinds.h"
 #include "player/mainwindow/main/main_app_context.h"
 #include "player/mainwindow/main/main_messages.h"
@@ -66,7 +68,13 @@ TMain::TMain(MainWindowServices services)
       prompter_(services_.prompter ? services_.prompter : std::make_shared<kav::win::QtPrompter>()),
       playWindows_(PlayWindowsConfig{services_.startup.settings.get(), services_.clock,
                                      [this](int32_t screen) { return RendererEnvironmentFor(screen); },
-                                     services_.logger, services_.startPacer}) {
+                                     services_.logger, services_.startPacer, ExecCanvasMenu,
+                                     // Editors and settings dialogs are modal while open.
+                                     [] { return QApplication::activeModalWidget() != nullptr; },
+                                     [this] {
+                                         raise();
+                                         activateWindow();
+                                     }}) {
     if (!services_.exitProcess) {
         services_.exitProcess = [](int code) {
             kav::foundation::ProgramLogger()->flush();

@@ -339,6 +339,9 @@ void TMain::SoftwareOptionsClick() {
                                    this);
     if (form.exec() == QDialog::Accepted) {
         const kav::dialogs::OptionsChange change = kav::dialogs::ApplyOptions(form.options(), settings_);
+        for (int32_t i = 0; i < Count(); ++i)
+            if (auto* canvas = playWindows_.screenCanvas(i))
+                canvas->d3d_updatebtnshow(settings_.Showframeborder);
         while (Count() < change.screensAfter) {
             const int32_t index = Count();
             kav::foundation::screenlist screen;
@@ -404,6 +407,8 @@ void TMain::L_LanguageClick(int32_t tag) {
     controls_->hiddenByButton = ButtonCaption(PlayButton::TBtn_Hidewindow) == _("Show");
     controls_->playListCaption = ButtonCaption(PlayButton::TBtn_PLAYSelect) == _("Play List");
     controls_->languages->L_LanguageClick(tag);
+    for (int32_t i = 0; i < Count(); ++i)
+        if (auto* canvas = playWindows_.screenCanvas(i)) canvas->modifypopumenuLanguage();
     // The library's monitor is made again in the new language.
     if (controls_->sensorForm) {
         const bool shown = controls_->sensorForm->isVisible();

@@ -133,6 +133,8 @@ EditScreen TMain::EditScreenOf(int32_t screen) {
 
 void TMain::RunEdit(const std::function<void(EditScreen&)>& command) {
     if (playControl_->state().playing || !Slot(currentScreen_)) return;
+    // Edits stop the live previews of the canvas first.
+    if (auto* canvas = playWindows_.screenCanvas(currentScreen_)) canvas->clearpreview_play();
     EditScreen s = EditScreenOf(currentScreen_);
     command(s);
     AfterEdit();
@@ -197,6 +199,13 @@ void TMain::BindEditMessages() {
         MirrorTree(currentScreen_);
         RunScreenSelection(currentScreen_, node);
     };
+    // The canvas refreshes the moved area and places the selection frame on it.
+    hooks.updateareaimage_position = [this](int32_t index) {
+        if (auto* canvas = playWindows_.screenCanvas(currentScreen_)) canvas->updateareaimage_position(index);
+    };
+    hooks.updateareaimage_content = [this](int32_t index) {
+        if (auto* canvas = playWindows_.screenCanvas(currentScreen_)) canvas->updateareaimage_content(index);
+    };
     canvas_ =
         std::make_unique<CanvasMessages>([this] { return EditScreenOf(currentScreen_); }, std::move(hooks));
     auto bind = [this]<typename Record>(uint32_t message, void (CanvasMessages::*handler)(const Record&)) {
@@ -210,6 +219,22 @@ void TMain::BindEditMessages() {
     bind(kMsgCanvasFrameChanged, &CanvasMessages::WMCanvasFrameChanged);
     bind(kMsgAreaPropertyChanged, &CanvasMessages::WMAreaPropertyChanged);
     bind(kMsgAreaEffectChanged, &CanvasMessages::WMAreaEffectChanged);
+    // The canvas menu's layer commands (wParam 0 front, 1 back) and a click into a playing screen.
+    messages_.Bind(kav::render::canvas::kMsgAreaLayer, [this](kav::win::WParam w, kav::win::LParam) {
+        RunEdit([this, w](EditScreen& s) {
+            if (w == 0) {
+                editor_.AreaToTop(s);
+            } else {
+                editor_.AreaToBottom(s);
+            }
+        });
+        return kav::win::LResult{0};
+    });
+    messages_.Bind(kav::render::canvas::kMsgShowScreenPage, [this](kav::win::WParam w, kav::win::LParam) {
+        for (int32_t i = 0; i < Count(); ++i)
+            if (playWindows_.gscreenrender(i)->FWinHandle() == w) SelectScreenTab(i);
+        return kav::win::LResult{0};
+    });
 }
 
 void TMain::toolbtn_areaenable(int32_t screen, bool selectedNode) {

@@ -197,6 +197,10 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
         selection.fnowselectlevel = 2;
         selection.fselareaid = node.data - 1;
         selection.fCurSelTarget = node.data - 1;
+        if (auto* screenCanvas = playWindows_.screenCanvas(screen)) {
+            screenCanvas->mouse().set_Framebtnshow(true);
+            screenCanvas->updateselectrect(node.data - 1);
+        }
         if (selection.fselPlay && node.data >= 1 &&
             node.data <= static_cast<int32_t>(selection.fselPlay->fPlayAreaList.size())) {
             kav::model::TElementContainer& area =

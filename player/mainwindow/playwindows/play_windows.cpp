@@ -48,8 +48,11 @@ PlayWindows::~PlayWindows() {
 
 void PlayWindows::FreeAll() {
     gbasicrender_.reset();
-    while (forms_.Count() > 0)
+    while (forms_.Count() > 0) {
+        // The canvas goes first: it holds the renderer's play window.
+        canvases_.erase(forms_.GetForm_d3d(forms_.Count() - 1));
         forms_.DeleteForm_d3d(forms_.Count() - 1);
+    }
     splitTable_.clear();
 }
 
@@ -81,6 +84,13 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
         };
     }
 
+    // Play start and the other edit-preview stops reach the canvas made below.
+    auto canvasSlot = std::make_shared<std::weak_ptr<kav::render::canvas::ScreenCanvas>>();
+    if (!env.stopEditPreviews)
+        env.stopEditPreviews = [canvasSlot] {
+            if (auto canvas = canvasSlot->lock()) canvas->clearpreview_play();
+        };
+
     kav::render::RendererCreateArgs args;
     args.mainhandle = mainhandle;
     args.id = id;
@@ -88,23 +98,28 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
     args.ledname = screen.iname;
     args.rotate = screen.irotate;
     auto renderer = std::make_unique<kav::render::TPlayD3DRender>(args, std::move(env));
-    // The edit canvas, drawn by the preview and screen passes of the play window.
-    auto canvas = std::make_shared<kav::render::canvas::EditCanvas>(
-        renderer->fPlayBillList(), renderer->getd3ddevice(),
-        kav::render::canvas::CanvasSettings{QSize(screen.iwidth, screen.iheight), settings_.Showframeborder,
-                                            settings_.AreaFillColor, QString::fromStdString(screen.iname)});
-    canvas->initscreenbackground();
-    canvases_[renderer.get()] = canvas;
-    renderer->SetCanvasPainters({[canvas](kav::d3d::Device&) { canvas->DrawPreview(); },
-                                 [canvas](kav::d3d::Device&) { canvas->DrawScreen(); },
-                                 [canvas] { canvas->ondevicelost(); },
-                                 [canvas] { canvas->ondevicereset(); }});
+    // The edit canvas with its selection frame, window procedure, menu and preview pipe, drawn by the
+    // preview and screen passes of the play window.
+    kav::render::canvas::ScreenCanvasConfig canvasConfig;
+    canvasConfig.settings = &settings_;
+    canvasConfig.menu = config_.canvasMenu;
+    canvasConfig.dialogOpen = config_.dialogOpen;
+    canvasConfig.raiseMainWindow = config_.raiseMainWindow;
+    canvasConfig.pipe = config_.previewPipe;
+    auto canvas = std::make_shared<kav::render::canvas::ScreenCanvas>(*renderer, canvasConfig);
+    *canvasSlot = canvas;
+    canvases_[renderer.get()] = std::move(canvas);
     return renderer;
 }
 
 std::shared_ptr<kav::render::canvas::EditCanvas> PlayWindows::canvas(int32_t screen) const {
+    kav::render::canvas::ScreenCanvas* c = screenCanvas(screen);
+    return c ? c->canvas() : nullptr;
+}
+
+kav::render::canvas::ScreenCanvas* PlayWindows::screenCanvas(int32_t screen) const {
     const auto it = canvases_.find(gscreenrender(screen));
-    return it == canvases_.end() ? nullptr : it->second.lock();
+    return it == canvases_.end() ? nullptr : it->second.get();
 }
 
 void PlayWindows::addallform_d3d(kav::win::WindowHandle mainhandle) {
@@ -148,6 +163,7 @@ kav::render::TPlayD3DRender& PlayWindows::AddAForm_d3d(kav::win::WindowHandle ma
 
 void PlayWindows::DelAForm_d3d(int32_t Index) {
     if (Index < 0 || Index >= forms_.Count()) return;
+    canvases_.erase(forms_.GetForm_d3d(Index));
     forms_.DeleteForm_d3d(Index);
     if (static_cast<size_t>(Index) < splitTable_.size()) splitTable_.erase(splitTable_.begin() + Index);
 }

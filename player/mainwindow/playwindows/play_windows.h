@@ -15,6 +15,7 @@
 #include "player/foundation/settings/settings_store.h"
 #include "player/foundation/settings/splitter_file.h"
 #include "player/render/canvas/edit_canvas.h"
+#include "player/render/canvas/screen_canvas.h"
 #include "player/render/renderer/play_d3d_render.h"
 #include "player/render/renderer/renderer_environment.h"
 
@@ -41,6 +42,12 @@ struct PlayWindowsConfig {
     RendererEnvironmentFactory environment;                  // null: WindowRendererEnvironment
     std::shared_ptr<spdlog::logger> logger;                  // null: the program logger
     bool startPacer = true;                                  // tests release frames themselves
+    // The canvas of each play window: how its popup menu is shown, whether a dialog is open (the play
+    // window then ignores the mouse), what "Control panel" does, and whether it opens a preview pipe.
+    kav::render::canvas::MenuPresenter canvasMenu;
+    std::function<bool()> dialogOpen;
+    std::function<void()> raiseMainWindow;
+    bool previewPipe = true;
 };
 
 class PlayWindows {
@@ -90,6 +97,8 @@ class PlayWindows {
     std::vector<kav::foundation::TScreenSplitShow>& splitTable() { return splitTable_; }
     // The edit canvas of a screen's play window; null when the screen has none.
     std::shared_ptr<kav::render::canvas::EditCanvas> canvas(int32_t screen) const;
+    // The whole canvas of a screen's play window (frame, mouse, menu, pipe); null when the screen has none.
+    kav::render::canvas::ScreenCanvas* screenCanvas(int32_t screen) const;
 
   private:
     std::unique_ptr<kav::render::TPlayD3DRender> MakeRenderer(kav::win::WindowHandle mainhandle, int32_t id,
@@ -102,9 +111,9 @@ class PlayWindows {
     std::shared_ptr<kav::controllers::ControllerFactory> controllerFactory_;
     std::vector<kav::foundation::TScreenSplitShow> splitTable_;
     kav::render::TPlayFormList forms_;
-    // The edit canvas of each renderer. The renderer's painters own it, so it lives as long as they
-    // are drawn; main thread.
-    std::map<const kav::render::TPlayD3DRender*, std::weak_ptr<kav::render::canvas::EditCanvas>> canvases_;
+    // The edit canvas of each renderer, removed before its renderer; main thread.
+    std::map<const kav::render::TPlayD3DRender*, std::shared_ptr<kav::render::canvas::ScreenCanvas>>
+        canvases_;
     std::unique_ptr<kav::render::TBasicRender> gbasicrender_;
     bool playWindowsHidden_ = false;
 };

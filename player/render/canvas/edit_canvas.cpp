@@ -5,6 +5,7 @@
 #include <set>
 
 #include <spdlog/spdlog.h>
+#include <QBuffer>
 
 #include "player/render/playback/play_elements.h"
 
@@ -123,9 +124,7 @@ void EditCanvas::changproject_bk(const TPlayD3DBillList& program) {
     fshowbackground = program.FBackGround;
 }
 
-void EditCanvas::createareapreview(size_t index) {
-    TElementContainer& area = *fpreviewElementList[index];
-    const int32_t n = kav::render::playback::gettypeindex(area.ElementType());
+kav::layers::sBmpPreviewStreamInfo EditCanvas::PreviewRecord(const TElementContainer& area) const {
     kav::layers::sBmpPreviewStreamInfo info;
     info.d3dd = device_;
     info.x = area.StartX();
@@ -137,7 +136,14 @@ void EditCanvas::createareapreview(size_t index) {
     info.border = area.BorderWidth();
     info.bordercolor = static_cast<uint32_t>(area.BorderColor());
     info.showborder = settings_.showframeborder;
-    info.areastyle = n;
+    info.areastyle = kav::render::playback::gettypeindex(area.ElementType());
+    return info;
+}
+
+void EditCanvas::createareapreview(size_t index) {
+    TElementContainer& area = *fpreviewElementList[index];
+    const int32_t n = kav::render::playback::gettypeindex(area.ElementType());
+    const kav::layers::sBmpPreviewStreamInfo info = PreviewRecord(area);
     auto layer = std::make_unique<TVD3D_FrameStaticPreview>();
     layer->set_AreaFillColor(settings_.areafillcolor);
     layer->Create(info);
@@ -363,6 +369,76 @@ bool EditCanvas::Aligned() const {
             return false;
     }
     return true;
+}
+
+bool EditCanvas::updateareapreview(int32_t index, bool content) {
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= fpreviewElementList.size())
+        return Refuse("area refresh", index);
+    TElementContainer& area = *fpreviewElementList[static_cast<size_t>(index)];
+    TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[static_cast<size_t>(index)];
+    layer.modifyproper(PreviewRecord(area));
+    layer.Initializeborder();
+    layer.Initializebackground();
+    layer.Initialize();
+    if (!content) return true;
+    const int32_t n = kav::render::playback::gettypeindex(area.ElementType());
+    if (n != 10 && n != 255) {
+        area.createareapng();
+        layer.loadstream(area.pngstream());
+    }
+    return true;
+}
+
+bool EditCanvas::updateareapng(int32_t index, const QByteArray& png) {
+    std::lock_guard guard(lock_);
+    // A picture while no area is selected has no target.
+    if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size()) return false;
+    // The layer answers true when it made no texture.
+    return !D3D_staticpreview[static_cast<size_t>(index)]->loadstream(png);
+}
+
+bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    // Live pictures come often: stored without compression.
+    if (bitmap.isNull() || !bitmap.save(&buffer, "PNG", 100)) return false;
+    return updateareapng(index, png);
+}
+
+void EditCanvas::showpreviewborders(bool vs) {
+    std::lock_guard guard(lock_);
+    settings_.showframeborder = vs;
+    for (auto& layer : D3D_staticpreview) {
+        layer->m_showborder = vs;
+        layer->modifyborder();
+    }
+}
+
+std::vector<std::array<int32_t, 4>> EditCanvas::AreaEdges() const {
+    std::lock_guard guard(lock_);
+    std::vector<std::array<int32_t, 4>> edges;
+    for (const TElementContainer* a : fpreviewElementList)
+        edges.push_back({a->StartX(), a->StartY(), a->StartX() + a->Width(), a->StartY() + a->Height()});
+    return edges;
+}
+
+int32_t EditCanvas::AreaRotate(int32_t index) const {
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= fpreviewElementList.size()) return 0;
+    return fpreviewElementList[static_cast<size_t>(index)]->Rotate();
+}
+
+int32_t EditCanvas::AreaBorder(int32_t index) const {
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= fpreviewElementList.size()) return 0;
+    return fpreviewElementList[static_cast<size_t>(index)]->BorderWidth();
+}
+
+std::string EditCanvas::ProgramId() const {
+    std::lock_guard guard(lock_);
+    return fselPlay ? fselPlay->FPlayUniqustr : std::string();
 }
 
 std::vector<std::string> EditCanvas::AreaNames() const {

@@ -2,6 +2,7 @@
 // The edit canvas of one screen: the programs of the screen (owned by the renderer), the areas of the
 // selected program in layer order and one area preview layer per area, kept index-aligned under every
 // change; the canvas background; and the preview pass that draws them into the play window.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 
@@ -70,6 +73,14 @@ class EditCanvas {
     bool deleteproject(int32_t index);
     bool modifyproject(int32_t curindex, int32_t newindex);
     void clearallproject();
+    // Re-applies area `index`'s geometry to its layer; with `content` also remakes its picture
+    // (updateareaimage_position / updateareaimage_content).
+    bool updateareapreview(int32_t index, bool content);
+    // Shows a PNG from the preview pipe (updateareapng) or a picture of message 2029 in area `index`.
+    bool updateareapng(int32_t index, const QByteArray& png);
+    bool updateareabitmap(int32_t index, const QImage& bitmap);
+    // Shows or hides the guide frames of areas without border (the frame border setting changed).
+    void showpreviewborders(bool vs);
     // 0 screen, 1 program, 2 area.
     void set_selectlevel(int32_t level);
     void set_playing(bool playing);
@@ -88,10 +99,17 @@ class EditCanvas {
     bool Aligned() const;
     std::vector<std::string> AreaNames() const;
     std::vector<QRect> LayerRects() const;
+    // The selected program's areas as (left, top, right, bottom), in layer order, and its unique id.
+    std::vector<std::array<int32_t, 4>> AreaEdges() const;
+    std::string ProgramId() const;
+    // Rotation code and border width of area `index` (0 when out of range).
+    int32_t AreaRotate(int32_t index) const;
+    int32_t AreaBorder(int32_t index) const;
     int32_t ProgramCount() const;
 
   private:
     void createareapreview(size_t index);
+    kav::layers::sBmpPreviewStreamInfo PreviewRecord(const kav::model::TElementContainer& area) const;
     void clearpreviewlist();
     void renumberareas();
     void changproject_bk(const kav::model::TPlayD3DBillList& program);
@@ -109,7 +127,7 @@ class EditCanvas {
     kav::layers::TVD3D_FrameBackground_preview D3D_Background_preview;
     kav::layers::sbkbmpfileinfo_preview fsbmpfileinfo_bk;
 
-    // --- Set at construction.
+    // --- Set at construction; the frame border flag of settings_ also changes under lock_.
     kav::layers::DevicePtr device_;
     CanvasSettings settings_;
 };

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include <QBackingStore>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -28,6 +30,45 @@ void PlayWindow::exposeEvent(QExposeEvent*) {
 
 void PlayWindow::resizeEvent(QResizeEvent* event) {
     store_->resize(event->size());
+}
+
+namespace {
+
+PlayWindowInput MouseInput(PlayWindowInput::Kind kind, const QMouseEvent& event) {
+    PlayWindowInput input;
+    input.kind = kind;
+    input.client = event.position().toPoint();
+    input.global = event.globalPosition().toPoint();
+    input.control = (event.modifiers() & Qt::ControlModifier) != 0;
+    return input;
+}
+
+}  // namespace
+
+void PlayWindow::mousePressEvent(QMouseEvent* event) {
+    if (input_ && event->button() == Qt::LeftButton)
+        input_(MouseInput(PlayWindowInput::Kind::LButtonDown, *event));
+}
+
+void PlayWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (input_) input_(MouseInput(PlayWindowInput::Kind::MouseMove, *event));
+}
+
+void PlayWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (!input_) return;
+    if (event->button() == Qt::LeftButton) input_(MouseInput(PlayWindowInput::Kind::LButtonUp, *event));
+    if (event->button() == Qt::RightButton) input_(MouseInput(PlayWindowInput::Kind::RButtonUp, *event));
+}
+
+void PlayWindow::keyPressEvent(QKeyEvent* event) {
+    if (!input_) return;
+    PlayWindowInput input;
+    input.kind = PlayWindowInput::Kind::KeyDown;
+    // Letters as their upper-case ASCII code, as virtual-key codes are; Escape as 27.
+    const int key = event->key();
+    input.key = key == Qt::Key_Escape ? 27 : (key >= Qt::Key_A && key <= Qt::Key_Z) ? key : key & 0xFFFF;
+    input.control = (event->modifiers() & Qt::ControlModifier) != 0;
+    input_(input);
 }
 
 void PlayWindow::Paint() {

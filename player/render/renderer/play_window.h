@@ -2,6 +2,7 @@
 // The play window: a borderless top-level window that shows the renderer's presented frames, and the
 // presenter that hands frames to it. The window lives in the GUI thread (Qt allows windows nowhere
 // else); the presenter may be called from any thread and queues each frame to it.
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -15,6 +16,16 @@ class QBackingStore;
 
 namespace kav::render {
 
+// A mouse or key event of the play window, as its window procedure takes it.
+struct PlayWindowInput {
+    enum class Kind { MouseMove, LButtonDown, LButtonUp, RButtonUp, KeyDown };
+    Kind kind = Kind::MouseMove;
+    QPoint client;  // play-window pixels
+    QPoint global;  // desktop pixels
+    int key = 0;    // Windows virtual-key code of a key-down (letters and digits as their ASCII)
+    bool control = false;
+};
+
 class PlayWindow final : public QWindow {
   public:
     PlayWindow();
@@ -22,8 +33,15 @@ class PlayWindow final : public QWindow {
     // Takes the next frame to show and repaints (GUI thread).
     void SetFrame(QImage frame);
     QImage Frame() const { return frame_; }
+    // The window procedure that takes its mouse and key events (GUI thread); none: they are dropped.
+    void SetInputHandler(std::function<void(const PlayWindowInput&)> handler) { input_ = std::move(handler); }
 
   protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -31,6 +49,7 @@ class PlayWindow final : public QWindow {
     void Paint();
     std::unique_ptr<QBackingStore> store_;
     QImage frame_;
+    std::function<void(const PlayWindowInput&)> input_;
 };
 
 // Copies each presented back buffer and queues it to the window, scaled to the window's size when

@@ -1,0 +1,234 @@
+// A real play window with its edit canvas: a scripted mouse drag moves an area, and the picture the
+// window shows has the area at its new place. Runs on the offscreen platform and once more under a
+// virtual X server, where the screen itself is grabbed too.
+#include <gtest/gtest.h>
+
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+
+#include "platform/win/clock.h"
+#include "player/layers/gif/tests/gif_fixture.h"
+#include "player/mainwindow/playwindows/play_windows.h"
+#include "player/model/core/play_page.h"
+#include "player/render/canvas/canvas_records.h"
+#include "player/render/renderer/play_window.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::mainwindow {
+namespace {
+
+using kav::render::canvas::kMsgAreaRect;
+using kav::render::canvas::kMsgAreaSelect;
+using kav::render::canvas::TAreaRectMsg;
+using kav::render::canvas::TAreaSelectMsg;
+
+constexpr int kW = 320, kH = 160;
+
+struct CanvasWindow {
+    explicit CanvasWindow(bool pipe = false) {
+        kav::foundation::screenlist screen;
+        screen.ileft = 40;
+        screen.itop = 40;
+        screen.iwidth = kW;
+        screen.iheight = kH;
+        screen.iname = "LED1";
+        settings.screens = {screen};
+        settings.WndRectCount = 1;
+        settings.Showframeborder = true;
+        PlayWindowsConfig config;
+        config.settings = &settings;
+        config.clock = &clock;
+        config.logger =
+            std::make_shared<spdlog::logger>("canvas", std::make_shared<spdlog::sinks::null_sink_mt>());
+        config.startPacer = false;
+        config.previewPipe = pipe;
+        windows = std::make_unique<PlayWindows>(std::move(config));
+        // The main window's part: take the selected area and apply the rectangle the canvas reports.
+        main.Bind(kMsgAreaSelect, [this](kav::win::WParam, kav::win::LParam l) {
+            const auto& m = *reinterpret_cast<const TAreaSelectMsg*>(l);
+            if (m.SelLevel == 2) renderer().Selection().fCurSelTarget = m.AreaIndex;
+            return kav::win::LResult{0};
+        });
+        main.Bind(kMsgAreaRect, [this](kav::win::WParam, kav::win::LParam l) {
+            const auto& m = *reinterpret_cast<const TAreaRectMsg*>(l);
+            reports.push_back(m);
+            auto& area = *renderer().fPlayBillList()[0]->fPlayAreaList[static_cast<size_t>(m.AreaIndex)];
+            area.SetStartX(m.Left);
+            area.SetStartY(m.Top);
+            area.SetWidth(m.Right - m.Left);
+            area.SetHeight(m.Bottom - m.Top);
+            windows->screenCanvas(0)->updateareaimage_position(m.AreaIndex);
+            return kav::win::LResult{0};
+        });
+        windows->addallform_d3d(main.handle());
+        windows->showallform_d3d();
+        renderer().fPlayBillList().push_back(std::make_unique<kav::model::TPlayD3DBillList>("P1", 0));
+        auto canvas = windows->canvas(0);
+        canvas->set_selectlevel(1);
+        canvas->SelectProgram(0);
+        renderer().Selection().fselPlay = renderer().fPlayBillList()[0].get();
+        renderer().Selection().fnowselectlevel = 1;
+        kav::render::canvas::NewArea area;
+        area.Z_ElementName = "A1";
+        area.rect = QRect(20, 20, 80, 40);
+        canvas->addpreviewarea(area);
+    }
+    kav::render::TPlayD3DRender& renderer() { return *windows->gscreenrender(0); }
+    kav::render::PlayWindow& window() { return *renderer().Fd3dWindow(); }
+
+    // Renders one frame and waits until the window shows it.
+    QImage Shown() {
+        const int before = renderer().FrameCount();
+        renderer().setrenderevent();
+        QDeadlineTimer deadline(5000);
+        while (renderer().FrameCount() == before && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        renderer().RunOnPlayThread([] {});
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return window().Frame();
+    }
+
+    kav::testing::TempProgramFolder folder;
+    kav::foundation::KavrinovaSettings settings;
+    kav::win::ManualClock clock;
+    kav::win::MessageWindow main;
+    std::vector<TAreaRectMsg> reports;
+    std::unique_ptr<PlayWindows> windows;
+};
+
+TEST(CanvasDragForm, ScriptedDragMovesTheAreaAndTheWindowShowsItThere) {
+    CanvasWindow w;
+    const QImage before = w.Shown();
+    ASSERT_EQ(before.size(), QSize(kW, kH));
+    const QRgb inside = before.pixel(90, 50);  // inside the area, away from its name
+    const QRgb outside = before.pixel(300, 150);
+    ASSERT_NE(inside, outside);
+
+    QTest::mousePress(&w.window(), Qt::LeftButton, {}, QPoint(60, 40));
+    QTest::mouseMove(&w.window(), QPoint(120, 80));
+    QTest::mouseMove(&w.window(), QPoint(210, 100));
+    QTest::mouseRelease(&w.window(), Qt::LeftButton, {}, QPoint(210, 100));
+
+    ASSERT_EQ(w.reports.size(), 1u);
+    EXPECT_EQ(w.reports[0].Left, 170);
+    EXPECT_EQ(w.reports[0].Top, 80);
+    EXPECT_EQ(w.reports[0].Right, 250);
+    EXPECT_EQ(w.reports[0].Bottom, 120);
+    EXPECT_EQ(w.reports[0].SizeChanged, 0);
+    EXPECT_EQ(w.renderer().Selection().fnowselectlevel, 2);
+
+    const QImage after = w.Shown();
+    EXPECT_EQ(after.pixel(240, 110), inside);  // the same point of the area at its new place
+    EXPECT_EQ(after.pixel(90, 50), outside);   // the old place is empty
+    // The frame's handles stand on the moved area.
+    EXPECT_EQ(after.pixel(246, 116), 0xFFFFFFFFu);
+    // Without the frame border setting the handles are not drawn.
+    w.windows->screenCanvas(0)->d3d_updatebtnshow(false);
+    EXPECT_NE(w.Shown().pixel(246, 116), 0xFFFFFFFFu);
+    w.windows->screenCanvas(0)->d3d_updatebtnshow(true);
+
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        // What the X server shows at the play window's place.
+        const QPoint origin = w.window().mapToGlobal(QPoint(0, 0));
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_EQ(screen.pixel(origin + QPoint(240, 110)) | 0xFF000000u, inside | 0xFF000000u);
+        EXPECT_EQ(screen.pixel(origin + QPoint(90, 50)) | 0xFF000000u, outside | 0xFF000000u);
+    }
+}
+
+template <typename F>
+bool ShowsWithin(CanvasWindow& w, F check) {
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        if (check(w.Shown())) return true;
+    }
+    return false;
+}
+
+// A PNG written into the screen's preview pipe appears in the selected area.
+TEST(CanvasLivePreview, PipePictureAppearsInTheSelectedArea) {
+    CanvasWindow w(true);
+    w.renderer().Selection().fselareaid = 0;
+    auto* canvas = w.windows->screenCanvas(0);
+    ASSERT_NE(canvas->pipe(), nullptr);
+    QImage picture(80, 40, QImage::Format_ARGB32);
+    picture.fill(0xFFFFFF00u);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QLocalSocket client;
+    client.connectToServer(QString::fromStdString(canvas->pipe()->FullServerName()));
+    ASSERT_TRUE(client.waitForConnected(2000));
+    client.write(png);
+    client.flush();
+    EXPECT_TRUE(ShowsWithin(w, [](const QImage& shown) { return shown.pixel(60, 40) == 0xFFFFFF00u; }));
+}
+
+// An animated GIF plays in its area; stopping it brings the still preview back.
+TEST(CanvasLivePreview, GifPlaysInTheAreaUntilStopped) {
+    CanvasWindow w;
+    const QRgb still = w.Shown().pixel(90, 50);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.gif");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kav::layers::testing::MakeGif(8, 8, {{0, 2}, {2, 2}}));
+    file.close();
+    kav::render::canvas::sgifInfo gif;
+    gif.Areaid = 0;
+    gif.x = 20;
+    gif.y = 20;
+    gif.cx = 100;
+    gif.cy = 60;
+    gif.giffile = path.toStdString();
+    auto* canvas = w.windows->screenCanvas(0);
+    canvas->gifplay(gif);
+    EXPECT_TRUE(ShowsWithin(w, [](const QImage& s) { return s.pixel(90, 50) == 0xFFFF0000u; }));
+    EXPECT_TRUE(ShowsWithin(w, [](const QImage& s) { return s.pixel(90, 50) == 0xFF0000FFu; }));
+    canvas->gifstop();
+    EXPECT_TRUE(ShowsWithin(w, [still](const QImage& s) { return s.pixel(90, 50) == still; }));
+}
+
+// A 1080p clip plays in its area through the screen's canvas; stopping gives the still preview back.
+TEST(CanvasLivePreview, VideoPlaysInTheAreaUntilStopped) {
+    if (!std::filesystem::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "no ffmpeg command";
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("red.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start("/usr/bin/ffmpeg",
+                 {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "color=c=red:size=1920x1080:rate=10", "-t",
+                  "3", "-c:v", "libx264", "-g", "5", "-pix_fmt", "yuv420p", clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    CanvasWindow w;
+    const QRgb still = w.Shown().pixel(60, 40);
+    kav::render::canvas::TPreviewvideoinfo info;
+    info.FAreaid = 0;
+    info.FFileName = clip.toStdString();
+    info.fareawidth = 80;
+    info.fareaheight = 40;
+    info.FLoopPreview = true;
+    auto* canvas = w.windows->screenCanvas(0);
+    ASSERT_TRUE(canvas->ffmpegplay(info));
+    EXPECT_TRUE(ShowsWithin(
+        w, [](const QImage& s) { return qRed(s.pixel(60, 40)) > 200 && qBlue(s.pixel(60, 40)) < 60; }));
+    canvas->ffmpegstop();
+    EXPECT_TRUE(ShowsWithin(w, [still](const QImage& s) { return s.pixel(60, 40) == still; }));
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
