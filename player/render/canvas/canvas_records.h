@@ -18,8 +18,6 @@ inline constexpr uint32_t kMsgShowScreenPage = 42774;
 inline constexpr uint32_t kMsgSplitSettings = 2062;
 // Accepted by the play window procedure.
 inline constexpr uint32_t kMsgAreaBitmap = 2029;
-inline constexpr uint32_t kMsgChangeProgram = 2045;
-inline constexpr uint32_t kMsgBannerDone = 5025;
 
 enum class SelectLevel : int32_t { Screen = 0, Program = 1, Area = 2 };
 

@@ -30,14 +30,6 @@ PlayWndProc::PlayWndProc(PlayWndHost host, CanvasMouse& mouse)
             host_.updateareabitmap(static_cast<int32_t>(w), std::move(*bitmap));
         return kav::win::LResult{0};
     });
-    window_->Bind(kMsgChangeProgram, [this](kav::win::WParam, kav::win::LParam) {
-        if (host_.changeProgram) host_.changeProgram();
-        return kav::win::LResult{0};
-    });
-    window_->Bind(kMsgBannerDone, [this](kav::win::WParam, kav::win::LParam) {
-        if (host_.stopnotifi_info) host_.stopnotifi_info();
-        return kav::win::LResult{0};
-    });
 }
 
 PlayWndProc::~PlayWndProc() = default;

@@ -1,8 +1,8 @@
 #pragma once
 // playwndproc: the window procedure shared by every play window. It turns the operator's mouse and
 // keys on the play window into canvas actions (selection, drags, screen drag, the canvas menu) and
-// takes the few messages other parts of the program send to a play window: 2029 (an area picture),
-// 2045 (change program), 5025 (the notification banner ended) and WM_COMMAND (a menu choice).
+// takes the messages the canvas sends to a play window: 2029 (an area picture) and WM_COMMAND (a menu
+// choice). 2045 and 5025 go to the renderer's own play-window procedure.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,8 +30,6 @@ struct PlayWndHost {
     std::function<void(QPoint)> showpopupmenu;  // desktop position; a choice comes back as WM_COMMAND
     std::function<void(int32_t)> onpopupmenucommand;
     std::function<void(int32_t, QImage)> updateareabitmap;  // 2029
-    std::function<void()> changeProgram;                    // 2045
-    std::function<void()> stopnotifi_info;                  // 5025
 };
 
 class PlayWndProc {
@@ -44,7 +42,7 @@ class PlayWndProc {
 
     // Mouse and key events of the play window (user thread).
     void Input(const kav::render::PlayWindowInput& input);
-    // The handle other parts post 2029, 2045, 5025 and WM_COMMAND to. For 2029, lParam is a `QImage*`
+    // The handle other parts post 2029 and WM_COMMAND to. For 2029, lParam is a `QImage*`
     // made with new; the procedure takes it over.
     kav::win::WindowHandle handle() const;
 

@@ -109,11 +109,6 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
     proc.updateareabitmap = [canvas = canvas_.get()](int32_t index, QImage image) {
         canvas->updateareabitmap(index, image);
     };
-    proc.changeProgram = [&renderer] {
-        auto lock = renderer.LockFrame();
-        renderer.PlayState().bchangepro = 1;
-    };
-    proc.stopnotifi_info = [&renderer] { renderer.stopnotifi_info(); };
     proc_ = std::make_unique<PlayWndProc>(std::move(proc), *mouse_);
     if (renderer.Fd3dWindow())
         renderer.Fd3dWindow()->SetInputHandler([this](const kav::render::PlayWindowInput& in) { Input(in); });

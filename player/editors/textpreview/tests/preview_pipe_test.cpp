@@ -3,36 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QTemporaryDir>
 
 #include "player/editors/textpreview/text_page_render.h"
+#include "player/render/canvas/preview_pipe.h"
 #include "testing/pump_until.h"
 
 namespace kav::editors::textpreview {
 namespace {
-
-TEST(PreviewPipe, ReaderTakesWholeMessagesFromAnySplit) {
-    const QByteArray a(300, 'a');
-    const QByteArray b(5, 'b');
-    const QByteArray stream = FramePreviewMessage(a) + FramePreviewMessage(b) + FramePreviewMessage({});
-    for (int piece : {1, 3, 7, 1000}) {
-        SCOPED_TRACE(piece);
-        PreviewMessageReader reader;
-        std::vector<QByteArray> got;
-        for (qsizetype at = 0; at < stream.size(); at += piece) {
-            reader.Append(stream.mid(at, piece));
-            while (auto message = reader.Next())
-                got.push_back(*message);
-        }
-        EXPECT_EQ(got, (std::vector<QByteArray>{a, b, QByteArray()}));
-    }
-    PreviewMessageReader hostile;
-    hostile.Append(QByteArray("\xFF\xFF\xFF\xFF", 4));
-    EXPECT_FALSE(hostile.Next());
-    EXPECT_TRUE(hostile.Broken());
-}
 
 TEST(PreviewPipe, NoServerMeansNotConnectedAndWritesDoNothing) {
     PreviewPipeClient client;
@@ -41,23 +18,13 @@ TEST(PreviewPipe, NoServerMeansNotConnectedAndWritesDoNothing) {
     EXPECT_FALSE(client.Write("png"));
 }
 
-// A stand-in for the edited screen's pipe server: every write arrives as exactly one PNG.
-TEST(PreviewPipe, ServerReceivesOneCompletePngPerWrite) {
+// The edited screen's pipe takes every write as exactly one PNG.
+TEST(PreviewPipe, TheScreensPipeReceivesOneCompletePngPerWrite) {
     const kav::win::WindowHandle window = 0x5A17;
-    QLocalServer::removeServer(PreviewPipeName(window));
-    QLocalServer server;
-    ASSERT_TRUE(server.listen(PreviewPipeName(window)));
-    QLocalSocket* peer = nullptr;
-    PreviewMessageReader reader;
     std::vector<QByteArray> received;
-    QObject::connect(&server, &QLocalServer::newConnection, [&] {
-        peer = server.nextPendingConnection();
-        QObject::connect(peer, &QLocalSocket::readyRead, [&] {
-            reader.Append(peer->readAll());
-            while (auto message = reader.Next())
-                received.push_back(*message);
-        });
-    });
+    kav::render::canvas::PreviewPipe server(kav::render::canvas::PreviewPipeName(window),
+                                            [&](const QByteArray& png) { received.push_back(png); });
+    ASSERT_TRUE(server.Listening());
 
     PreviewPipeClient client;
     ASSERT_TRUE(client.Connect(window));

@@ -179,24 +179,18 @@ TEST(PlayWindowProcedure, RoutesEventsByModeAndLevel) {
 
 TEST(PlayWindowProcedure, MessagesOfThePlayWindow) {
     Canvas c;
-    int changes = 0, banners = 0, command = 0, area = -1;
+    int command = 0, area = -1;
     QSize bitmap;
     PlayWndHost host;
-    host.changeProgram = [&] { ++changes; };
-    host.stopnotifi_info = [&] { ++banners; };
     host.onpopupmenucommand = [&](int32_t id) { command = id; };
     host.updateareabitmap = [&](int32_t index, QImage image) {
         area = index;
         bitmap = image.size();
     };
     PlayWndProc proc(std::move(host), *c.mouse);
-    kav::win::SendMessage(proc.handle(), kMsgChangeProgram);
-    kav::win::SendMessage(proc.handle(), kMsgBannerDone, 1);
     kav::win::SendMessage(proc.handle(), WM_COMMAND, 2004);
     kav::win::SendMessage(proc.handle(), kMsgAreaBitmap, 2,
                           reinterpret_cast<kav::win::LParam>(new QImage(8, 4, QImage::Format_ARGB32)));
-    EXPECT_EQ(changes, 1);
-    EXPECT_EQ(banners, 1);
     EXPECT_EQ(command, 2004);
     EXPECT_EQ(area, 2);
     EXPECT_EQ(bitmap, QSize(8, 4));
