@@ -69,6 +69,28 @@ TEST(BackupBlocksTest, ScreenBlockSize) {
     EXPECT_EQ(BuildTxcBackupBlock(tx).size(), 6u + 40u * static_cast<std::size_t>(tx.TxcCount()));
 }
 
+TEST(BackupBlocksTest, SendDeviceBlockGoldenBytes) {
+    cfg::TTx tx;
+    tx.TxcArea_Custom = true;
+    tx.FPS_Half_Flag = 1;
+    cfg::TTxc& txc = tx.GetTxc(0);
+    txc.Addr = 0xF000;
+    txc.Control_Type = 0x0B02;
+    txc.Resolution_X = 0x0102;
+    txc.Resolution_Y = 0x0304;
+    txc.Port1_X = 1, txc.Port1_Y = 2, txc.Port1_W = 0x0780, txc.Port1_H = 0x0140;
+    txc.Port2_X = 0, txc.Port2_Y = 0x0140, txc.Port2_W = 0x0780, txc.Port2_H = 0x0140;
+    txc.Port3_X = 0, txc.Port3_Y = 0, txc.Port3_W = 0, txc.Port3_H = 0;
+    txc.Port4_X = 0xFFFF, txc.Port4_Y = 0, txc.Port4_W = 0, txc.Port4_H = 0x0A0B;
+    const Bytes golden = {0xCC, 0x00, 0x01, 0x01, 0x01, 0x28,               // header
+                          0x00, 0xF0, 0x02, 0x0B, 0x02, 0x01, 0x04, 0x03,   // address, type, origin
+                          0x01, 0x00, 0x02, 0x00, 0x80, 0x07, 0x40, 0x01,   // port 1
+                          0x00, 0x00, 0x40, 0x01, 0x80, 0x07, 0x40, 0x01,   // port 2
+                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,   // port 3
+                          0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x0B, 0x0A};  // port 4
+    EXPECT_EQ(BuildTxcBackupBlock(tx), golden);
+}
+
 TEST(BackupBlocksTest, EmptySlotAndCardsRoundTrip) {
     cfg::TTx tx;
     AddScreen(tx, 3, 64);
