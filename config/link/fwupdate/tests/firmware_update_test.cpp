@@ -150,9 +150,13 @@ TEST(MfcFirmwareUpdateTest, CardsOfAPortAreProgrammedFromTheLast) {
     auto call = rig.Call();
     ASSERT_TRUE(UpdateMfcFirmware(call, rig.catalog, "MFC", cfg::Type_Fcg, image)) << rig.status.szMessagestr;
     std::vector<uint16_t> restarted;
-    for (const auto& r : Sent(rig.controller(), 0x84))
+    const auto restarts = Sent(rig.controller(), 0x84);
+    for (const auto& r : restarts)
         restarted.push_back(r.dst);
     EXPECT_EQ(restarted, (std::vector<uint16_t>{0x4002, 0x4001, 0x4000}));
+    for (std::size_t k = 1; k < restarts.size(); ++k)
+        EXPECT_GE(restarts[k].at - restarts[k - 1].at, std::chrono::milliseconds(10000))
+            << "a 10 s wait after each";
     for (std::size_t c = 0; c < 3; ++c) {
         const Bytes stored = rig.controller().Locked(
             [&] { return rig.controller().MultiFunctionCard(0, 0, c)->flash.Read(app0, image.size()); });
