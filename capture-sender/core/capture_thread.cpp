@@ -36,20 +36,12 @@ class RawRowOutput final : public RowOutput {
         plan_ = common::PlanRowPackets(width, height, kMaxPacketLength, kMinPacketLength);
     }
     bool Send(std::span<const std::uint8_t> rgb) override {
-        return common::SendRowFrame(adapter_, plan_, rgb, kMinPacketLength, 0) == PictureBytes();
+        return common::SendRowFrame(adapter_, plan_, rgb, kMinPacketLength, 0) ==
+               static_cast<std::size_t>(common::RowFrameWireBytes(plan_, kMinPacketLength));
     }
     void FreePlan() override { plan_ = {}; }
 
   private:
-    // Bytes of one whole picture on the wire: every row packet at least the minimum length, and the sync
-    // frame.
-    std::size_t PictureBytes() const {
-        std::size_t row = 0;
-        for (std::int32_t length : plan_.gibit_Packetsplitterlen)
-            row += static_cast<std::size_t>(std::max(length, kMinPacketLength));
-        return row * static_cast<std::size_t>(plan_.gibit_height) + common::kControlFrameBytes;
-    }
-
     common::RawAdapter adapter_;
     common::RowPacketPlan plan_;
 };

@@ -66,6 +66,13 @@ std::int64_t RowPacketsQueueBytes(const RowPacketPlan& plan, std::int32_t minLen
     return perRow * plan.gibit_height;
 }
 
+std::int64_t RowFrameWireBytes(const RowPacketPlan& plan, std::int32_t minLength) {
+    std::int64_t perRow = 0;
+    for (std::int32_t length : plan.gibit_Packetsplitterlen)
+        perRow += std::max(length, minLength);
+    return perRow * plan.gibit_height + static_cast<std::int64_t>(kControlFrameBytes);
+}
+
 ControlFrame MakeSyncFrame() {
     ControlFrame frame{};
     WriteAddressesAndType(frame.data(), kSyncFrameEtherType);

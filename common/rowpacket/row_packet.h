@@ -51,6 +51,10 @@ inline std::int32_t RowPacketPixels(std::int32_t length) {
 // Send-queue bytes the row packets of one picture take (without the sync frame).
 std::int64_t RowPacketsQueueBytes(const RowPacketPlan& plan, std::int32_t minLength);
 
+// Bytes one whole picture puts on the wire: every row packet at least the minimum length, and the sync
+// frame. A send that reports fewer bytes was cut short.
+std::int64_t RowFrameWireBytes(const RowPacketPlan& plan, std::int32_t minLength);
+
 ControlFrame MakeSyncFrame();
 ControlFrame MakeResetFrame();
 

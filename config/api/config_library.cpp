@@ -342,7 +342,7 @@ std::int32_t ConfigLibrary::GetTxcInfo(std::int32_t* mode, char* serialPort, std
 std::int32_t ConfigLibrary::GetScreenParametersModifyStatus() {
     std::lock_guard lock(mutex_);
     if (!state_) return TUNORA_REFUSED;
-    for (bool written : state_->blockWritten)
+    for (bool written : state_->blockWritten.Snapshot())
         if (written) return 0;
     return 1;
 }
@@ -351,7 +351,7 @@ std::int32_t ConfigLibrary::SetScreenParametersFlash() {
     std::lock_guard lock(mutex_);
     if (!state_) return TUNORA_REFUSED;
     return RunGuardedSend(*state_, state_->environment.operations.SaveRxcParamsToFlash,
-                          {0, state_->blockWritten}, FailureCodes::SendError);
+                          {0, state_->blockWritten.Snapshot()}, FailureCodes::SendError);
 }
 
 std::int32_t ConfigLibrary::ShowTemperature(std::int32_t sensor, char* celsius, std::int32_t celsiusCapacity,

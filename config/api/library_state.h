@@ -10,6 +10,7 @@
 
 #include "config/api/library_environment.h"
 #include "config/api/sensor_readings.h"
+#include "config/link/cardblocks/block_written.h"
 #include "config/link/commands/command_primitives.h"
 #include "config/link/guard/link_guard.h"
 #include "config/model/linksettings/link_settings.h"
@@ -57,8 +58,9 @@ struct LibraryState {
     cfg::tag_MfcConfig mfcConfig;
     SensorReadings sensors;
     // MPARA, SPARA, DPARA, USER, GAM_R, GAM_G, GAM_B, STable, ETable, RSTable, RowOrder: written to
-    // the receiving cards' memory and not yet known to be in flash.
-    link::TBlockFlags blockWritten{};
+    // the receiving cards' memory and not yet known to be in flash. The one set of flags of the
+    // library: the parameter writers set them on whichever thread they run (each flag is atomic).
+    link::TBlockWritten blockWritten;
 
     std::unique_ptr<link::TCommunicateThread> worker;
 

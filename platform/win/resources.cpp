@@ -1,5 +1,7 @@
 #include "platform/win/resources.h"
 
+#include <dlfcn.h>
+
 #include <QDirIterator>
 #include <QFile>
 
@@ -10,8 +12,8 @@ namespace {
 
 constexpr const char* kRoot = ":/builtin";
 
-std::optional<QString> FindPath(std::string_view name, std::string_view type) {
-    QDirIterator types(kRoot, QDir::Dirs | QDir::NoDotAndDotDot);
+std::optional<QString> FindPath(const QString& root, std::string_view name, std::string_view type) {
+    QDirIterator types(root, QDir::Dirs | QDir::NoDotAndDotDot);
     while (types.hasNext()) {
         types.next();
         if (!EqualsNoCase(types.fileName().toStdString(), type)) continue;
@@ -24,15 +26,26 @@ std::optional<QString> FindPath(std::string_view name, std::string_view type) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<std::vector<uint8_t>> LoadResource(std::string_view name, std::string_view type) {
-    auto path = FindPath(name, type);
+std::optional<std::vector<uint8_t>> ReadResourceFile(const std::optional<QString>& path) {
     if (!path) return std::nullopt;
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray data = file.readAll();
     return std::vector<uint8_t>(data.begin(), data.end());
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> LoadResource(std::string_view name, std::string_view type) {
+    return ReadResourceFile(FindPath(kRoot, name, type));
+}
+
+std::optional<std::vector<uint8_t>> LoadModuleResource(void* module, std::string_view name,
+                                                       std::string_view type) {
+    if (module == nullptr) return std::nullopt;
+    const auto root = reinterpret_cast<const char* (*)()>(::dlsym(module, kModuleResourceRootExport));
+    if (root == nullptr) return std::nullopt;
+    return ReadResourceFile(FindPath(QString::fromUtf8(root()), name, type));
 }
 
 std::optional<std::string> LoadResourceText(std::string_view name, std::string_view type) {

@@ -76,7 +76,7 @@ TEST(InformationTest, UnsavedParametersAreReportedUntilTheFlagsAreCleared) {
     LibraryRig rig(operations);
     rig.Start();
     EXPECT_EQ(rig.library.GetScreenParametersModifyStatus(), 1);
-    rig.With([](LibraryState& s) { s.blockWritten[10] = true; });  // RowOrder only
+    rig.With([](LibraryState& s) { s.blockWritten.Set(link::Flag_RowOrder); });  // RowOrder only
     EXPECT_EQ(rig.library.GetScreenParametersModifyStatus(), 0);
     EXPECT_EQ(rig.library.SetScreenParametersFlash(), TUNORA_DONE);
     EXPECT_EQ(saves, 1);

@@ -84,6 +84,12 @@ bool ReadRomParams(TCommandCall& call, uint16_t expectedSrc, uint16_t attempts, 
     rom = {};
     const auto address =
         static_cast<uint32_t>(cfg::ReadXmlIntAttr(controller, "ROMParas_Addr", kRomParamsDefaultAddress));
+    return ReadRomParams(call, expectedSrc, attempts, countResends, rom, address);
+}
+
+bool ReadRomParams(TCommandCall& call, uint16_t expectedSrc, uint16_t attempts, bool countResends,
+                   cfg::tag_RxcROMInfo& rom, uint32_t address) {
+    rom = {};
     std::vector<uint8_t> area;
     if (!ReadMemory(call, expectedSrc, address, kRomParamsLength, area, attempts, countResends)) return false;
     return DecodeRomParams(area, rom);

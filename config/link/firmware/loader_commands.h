@@ -39,6 +39,9 @@ std::vector<uint8_t> LoaderDataFrame(uint8_t a, uint8_t b, uint8_t c, uint16_t d
 // Exchanges (3 tries each; true when the reply is clean and its status byte 0).
 bool ReadRomParams(TCommandCall& call, uint16_t expectedSrc, uint16_t attempts, bool countResends,
                    cfg::tag_RxcROMInfo& rom, pugi::xml_node controller);
+// The same at the address the controller's "ROMParas_Addr" gives.
+bool ReadRomParams(TCommandCall& call, uint16_t expectedSrc, uint16_t attempts, bool countResends,
+                   cfg::tag_RxcROMInfo& rom, uint32_t address);
 // Posts label + ",please wait ..."; a failure posts label + " failed!". The list is filled only when
 // the reply has the right length.
 bool ReadFirmwareList(TCommandCall& call, uint16_t expectedSrc, std::vector<cfg::tag_FirmwareInfo>& list,

@@ -23,6 +23,7 @@ std::optional<TControllerEntry> TControllerLookup::Find(uint16_t type) const {
     entry.ProtocolSeries = cfg::ReadControllerAttr(node, "Protocol_Series");
     entry.FunctionSeries = cfg::ReadControllerAttr(node, "Function_Series");
     entry.SupportROM = cfg::ReadControllerAttr(node, "SupportROM");
+    entry.RomParasAddr = static_cast<uint32_t>(cfg::ReadControllerAttr(node, "ROMParas_Addr"));
     entry.LatticeECP5U = cfg::ReadControllerAttr(node, "Lattice_ECP5U");
     entry.PortCount = cfg::ReadControllerAttr(node, "Port_Count");
     entry.QIVEnable = cfg::ReadXmlBoolAttr(node, "QIV_Enable", false);

@@ -17,6 +17,7 @@ struct TControllerEntry {
     int64_t ProtocolSeries = 1;
     int64_t FunctionSeries = 2;
     int64_t SupportROM = 0;
+    uint32_t RomParasAddr = 0xF0000000;  // "ROMParas_Addr": where the ROM record lies
     int64_t LatticeECP5U = 0;
     int64_t PortCount = 4;
     bool QIVEnable = false;

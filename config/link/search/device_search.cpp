@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "config/link/commands/command_codes.h"
+#include "config/link/firmware/loader_commands.h"
 #include "config/link/guard/fault_target.h"
 #include "config/link/search/search_records.h"
 #include "config/link/transport/network_adapters.h"
@@ -53,8 +54,8 @@ void PostStatusText(TCommandCall& call, const std::string& text) {
     call.guard.PostStatus(call.wnd, call.status);
 }
 
-bool ReadCardVersion(TCommandCall& call, const TControllerLookup& catalog, uint16_t expectedSrc,
-                     bool /*readRom*/, bool countResends, uint16_t tries, cfg::tag_ReadVersion& version,
+bool ReadCardVersion(TCommandCall& call, const TControllerLookup& catalog, uint16_t expectedSrc, bool readRom,
+                     bool countResends, uint16_t tries, cfg::tag_ReadVersion& version,
                      const std::string& text) {
     PostStatusText(call, Wait(text));
     TPhy1Packet reply;
@@ -82,6 +83,16 @@ bool ReadCardVersion(TCommandCall& call, const TControllerLookup& catalog, uint1
             !ApplyClockBlock(block, version)) {
             PostStatusText(call, Failed(text));
         }
+    }
+    // Cards with a ROM record keep their MCU version, function code and route there.
+    cfg::tag_RxcROMInfo rom;
+    if (readRom && version.SupportROM == 1 &&
+        ReadRomParams(call, expectedSrc, tries, countResends, rom, entry->RomParasAddr)) {
+        version.MCU_Version = rom.MCU_Version;
+        version.MCU_VersionOrd = rom.MCU_VersionOrd;
+        version.Function_Code = static_cast<uint16_t>(rom.Function_Code);
+        version.RouteSeq = rom.RouteSeq;
+        version.Link_Frm_Config = rom.Link_Frm_Config;
     }
     return true;
 }

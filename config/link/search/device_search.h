@@ -36,8 +36,9 @@ void PostStatusText(TCommandCall& call, const std::string& text);
 // Reads the version record of the controller the packet addresses (its destination and class set by
 // the caller) and completes it from the catalog (and, on devices with the on-board controller, the
 // clock block). A short reply fails like a missing one; a type the catalog lacks fails silently.
-// `readRom` asks for the ROM record of controllers whose catalog entry supports one; that record is
-// not read here yet (its reader belongs to the loader commands), so the flag changes nothing.
+// With `readRom`, controllers whose catalog entry has "SupportROM" 1 also have their ROM record read;
+// when it reads, its MCU version, function code, route sequence and link configuration replace the
+// version reply's (a ROM record that does not read leaves the reply's values).
 bool ReadCardVersion(TCommandCall& call, const TControllerLookup& catalog, uint16_t expectedSrc, bool readRom,
                      bool countResends, uint16_t tries, cfg::tag_ReadVersion& version,
                      const std::string& text);

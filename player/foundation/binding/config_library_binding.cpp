@@ -53,7 +53,7 @@ bool ConfigLibraryBinding::Load(Library library) {
     // outlives its host's objects. Only the test-pattern library is really unloaded, on request.
     const int flags = RTLD_NOW | RTLD_LOCAL | (library == Library::Probix ? 0 : RTLD_NODELETE);
     void* handle = ::dlopen((options_.programFolder / file.file).c_str(), flags);
-    if (handle == nullptr && library == Library::Tunora && !options_.executableFolder.empty()) {
+    if (handle == nullptr && !options_.executableFolder.empty()) {
         handle = ::dlopen((options_.executableFolder / file.file).c_str(), flags);
     }
     if (handle == nullptr) return false;

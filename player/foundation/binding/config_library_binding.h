@@ -24,8 +24,8 @@ struct BindingOptions {
     std::function<void(const std::string&)> logInfo;
     // Receives the loaded Blinto library, whose flash code the flash player control takes.
     std::function<void(void* blinto)> handFlashCode;
-    // Where the program's executable is: the configuration library is looked for there too when the
-    // program folder has none (a program folder set apart from the build, as the demo's is).
+    // Where the program's executable is: a library the program folder does not hold is looked for
+    // there too (a program folder set apart from the installed program, as the demo's is).
     std::filesystem::path executableFolder{};
 };
 

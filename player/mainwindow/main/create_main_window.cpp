@@ -73,6 +73,17 @@ void BindLibraryServices(kav::foundation::ConfigLibraryBinding& binding, MainWin
     if (speed != nullptr) services.testPatterns.showcolorspeed = speed;
     if (colors != nullptr) services.testPatterns.showcolormode = colors;
     if (gradient != nullptr) services.testPatterns.showGradientmode = gradient;
+
+    using OpenPresentation = int32_t (*)(const char*, int32_t, int32_t, int32_t, int32_t);
+    using PageStep = int32_t (*)();
+    using GoToPage = int32_t (*)(int32_t);
+    auto* open = reinterpret_cast<OpenPresentation>(binding.HelperEntryPoint(Library::Sildor, "OpenPPT"));
+    auto* close = reinterpret_cast<PageStep>(binding.HelperEntryPoint(Library::Sildor, "ClosePPT"));
+    auto* previous = reinterpret_cast<PageStep>(binding.HelperEntryPoint(Library::Sildor, "Prevsilder"));
+    auto* next = reinterpret_cast<PageStep>(binding.HelperEntryPoint(Library::Sildor, "Nextsilder"));
+    auto* goTo = reinterpret_cast<GoToPage>(binding.HelperEntryPoint(Library::Sildor, "gotosilder"));
+    if (open != nullptr && close != nullptr && previous != nullptr && next != nullptr && goTo != nullptr)
+        services.presentation = {open, close, previous, next, goTo};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -24,6 +25,7 @@
 #include "platform/win/gettext.h"
 #include "platform/win/process_list.h"
 #include "platform/win/resources.h"
+#include "player/dialogs/presentation/presentation_form.h"
 #include "player/dialogs/softset/soft_set_form.h"
 #include "player/dialogs/testpattern/test_pattern_forms.h"
 #include "player/dialogs/usermanage/user_forms.h"
@@ -196,26 +198,15 @@ void TMain::BuildControls() {
     };
     tools.gigabit = c.gigabit.get();
     tools.host = c.host;
-    tools.findPresentationPlayer = [] {
-        for (const char* name : {"libreoffice", "soffice"}) {
-            const QString found = QStandardPaths::findExecutable(name);
-            if (!found.isEmpty()) return std::filesystem::path(found.toStdString());
-        }
-        return std::filesystem::path();
-    };
-    tools.choosePresentation = [this]() -> std::optional<std::filesystem::path> {
-        const QString file = QFileDialog::getOpenFileName(this, Q(_("Powerpoint play")), QString(),
-                                                          "Presentations (*.ppt *.pptx *.pps *.ppsx *.odp)");
-        if (file.isEmpty()) return std::nullopt;
-        return std::filesystem::path(file.toStdString());
-    };
-    tools.runPresentation = [](const std::filesystem::path& player, const std::filesystem::path& file) {
-        // The presentation runs full screen until the viewer ends it; the file is one argument.
-        QProcess process;
-        process.start(Q(player.string()), {"--norestore", "--show", Q(file.string())});
-        if (!process.waitForStarted()) return false;
-        process.waitForFinished(-1);
-        return process.exitStatus() == QProcess::NormalExit;
+    tools.runPresentationWindow = [this] {
+        std::vector<kav::dialogs::PresentationScreen> screens;
+        for (const kav::foundation::screenlist& screen : settings_.screens)
+            screens.push_back({screen.iname, screen.ileft, screen.itop, screen.iwidth, screen.iheight});
+        kav::dialogs::TfrmSildor window(services_.presentation, std::move(screens));
+        window.adjustSize();
+        if (const QScreen* desktop = QGuiApplication::primaryScreen())
+            window.move(desktop->availableGeometry().center() - window.rect().center());
+        window.exec();
     };
     tools.shutdownComputer = services_.shutdownComputer ? services_.shutdownComputer
                                                         : [] { return kav::foundation::ShutdownComputer(); };

@@ -13,6 +13,7 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/prompt.h"
+#include "player/dialogs/presentation/presentation_calls.h"
 #include "player/dialogs/testpattern/pattern_calls.h"
 #include "player/mainwindow/core/startup_state.h"
 #include "player/mainwindow/playwindows/play_windows.h"
@@ -77,6 +78,8 @@ struct MainWindowServices {
     std::function<void()> freeTestWindow;
     // The patterns of that window, driven by the grid and colour test dialogs.
     kav::dialogs::PatternCalls testPatterns;
+    // The presentation library's calls, driven by the presentation window; empty when not loaded.
+    kav::dialogs::PresentationCalls presentation;
     // Selects the catalog language of a code; null: the program's gettext catalogs.
     std::function<void(std::string_view code)> selectCatalog;
     // The system's language as a LanguageId; null: from the locale environment.

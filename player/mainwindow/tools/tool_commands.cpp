@@ -108,22 +108,13 @@ void ToolCommands::TestPatternClick(const std::string& caption) {
 
 void ToolCommands::PresentationPlayClick() {
     if (deps_.playing && deps_.playing()) return;
-    const std::filesystem::path player = deps_.findPresentationPlayer ? deps_.findPresentationPlayer() : "";
-    if (player.empty()) {
-        deps_.prompter->Warn(_("LibreOffice Impress is not installed: presentations cannot be played."));
-        return;
-    }
-    const std::optional<std::filesystem::path> file =
-        deps_.choosePresentation ? deps_.choosePresentation() : std::nullopt;
-    if (!file) return;
     const bool gigabit =
         deps_.host != nullptr && deps_.host->gigabitMode && !deps_.host->gigabitAdapterName().empty();
     if (deps_.hideWindows) deps_.hideWindows(true);
     if (gigabit && deps_.gigabit != nullptr) deps_.gigabit->PauseForOtherOutput(true);
-    const bool ran = deps_.runPresentation && deps_.runPresentation(player, *file);
+    if (deps_.runPresentationWindow) deps_.runPresentationWindow();
     if (deps_.hideWindows) deps_.hideWindows(false);
     if (gigabit && deps_.gigabit != nullptr) deps_.gigabit->ResumeAfterOtherOutput(true);
-    if (!ran) deps_.prompter->Warn(_("The presentation could not be played."));
 }
 
 void ToolCommands::Tm_shutdownTimer() {

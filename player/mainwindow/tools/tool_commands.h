@@ -69,12 +69,8 @@ struct ToolDeps {
     std::function<void(bool hide)> hideWindows;
     GigabitOutput* gigabit = nullptr;  // null: no gigabit output
     kav::foundation::HostState* host = nullptr;
-    // Presentation player: the program that plays a presentation file, empty when none is installed.
-    std::function<std::filesystem::path()> findPresentationPlayer;
-    std::function<std::optional<std::filesystem::path>()> choosePresentation;
-    // Runs the presentation and returns when it has ended.
-    std::function<bool(const std::filesystem::path& player, const std::filesystem::path& file)>
-        runPresentation;
+    // The presentation window (TfrmSildor), modal; returns when the operator closes it.
+    std::function<void()> runPresentationWindow;
     // Asks the system to power off; false when it cannot.
     std::function<bool()> shutdownComputer;
     std::function<void(bool start)> shutdownTimer;  // start or stop Tm_shutdown

@@ -6,28 +6,18 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
+
+#include "platform/win/resources.h"
 
 namespace kav::model {
 namespace {
 
 using L = FlashLook;
-
-// One look per movie, by what its effect name stands for.
-constexpr std::array<FlashLook, kFlashMovieCount> kLooks = {
-    L::Depth,   L::Tilt,   L::Glow,    L::Glow,    L::Wave,    L::Plain,   L::Scatter, L::Scatter,  // 0-7
-    L::Scatter, L::Plain,  L::Plain,   L::Outline, L::Plain,   L::Scatter, L::Tilt,    L::Depth,    // 8-15
-    L::Plain,   L::Wave,   L::Wave,    L::Outline, L::Shadow,  L::Plain,   L::Scatter, L::Rainbow,  // 16-23
-    L::Scatter, L::Depth,  L::Tilt,    L::Wave,    L::Plain,   L::Tilt,    L::Tilt,    L::Tilt,     // 24-31
-    L::Wave,    L::Wave,   L::Plain,   L::Tilt,    L::Shadow,  L::Wave,    L::Tilt,    L::Glow,     // 32-39
-    L::Outline, L::Tilt,   L::Wave,    L::Glow,    L::Scatter, L::Plain,   L::Wave,    L::Outline,  // 40-47
-    L::Glow,    L::Glow,   L::Outline, L::Glow,    L::Shadow,  L::Scatter, L::Scatter, L::Scatter,  // 48-55
-    L::Wave,    L::Wave,   L::Glow,    L::Glow,    L::Tilt,    L::Tilt,    L::Tilt,    L::Shadow,   // 56-63
-    L::Tilt,    L::Shadow, L::Shadow,  L::Tilt,    L::Scatter, L::Plain,   L::Scatter, L::Tilt,     // 64-71
-    L::Depth,                                                                                       // 72
-};
 
 std::optional<int> ReadInt(std::string_view text) {
     int value = 0;
@@ -140,9 +130,35 @@ void DrawText(QPainter& painter, const AddTextCall& call, FlashLook look, int mo
 
 }  // namespace
 
-std::optional<FlashLook> LookOfMovie(int number) {
-    if (number < 0 || number >= kFlashMovieCount) return std::nullopt;
-    return kLooks[static_cast<size_t>(number)];
+std::optional<FlashMovie> ReadFlashMovie(std::span<const std::uint8_t> bytes) {
+    static constexpr std::array<std::pair<std::string_view, FlashLook>, 9> kLookNames = {{
+        {"plain", FlashLook::Plain},
+        {"shadow", FlashLook::Shadow},
+        {"depth", FlashLook::Depth},
+        {"glow", FlashLook::Glow},
+        {"rainbow", FlashLook::Rainbow},
+        {"wave", FlashLook::Wave},
+        {"tilt", FlashLook::Tilt},
+        {"scatter", FlashLook::Scatter},
+        {"outline", FlashLook::Outline},
+    }};
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (lines.size() != 3 || lines[0] != "kavflash 1" || !lines[1].starts_with("movie ") ||
+        !lines[2].starts_with("look ")) {
+        return std::nullopt;
+    }
+    const auto number = ReadInt(lines[1].substr(6));
+    if (!number || *number < 0 || *number >= kFlashMovieCount) return std::nullopt;
+    for (const auto& [name, look] : kLookNames) {
+        if (lines[2].substr(5) == name) return FlashMovie{*number, look};
+    }
+    return std::nullopt;
 }
 
 std::optional<AddTextCall> ParseAddTextArgument(std::string_view argument) {
@@ -177,11 +193,13 @@ std::optional<AddTextCall> ParseAddTextArgument(std::string_view argument) {
 
 bool FlashMoviePlayer::LoadMovie(std::string_view name) {
     movie_.reset();
-    if (!name.starts_with("FW_")) return false;
-    const auto number = ReadInt(name.substr(3));
-    if (!number || !LookOfMovie(*number)) return false;
-    movie_ = *number;
-    return true;
+    const auto bytes = kav::win::LoadModuleResource(gBlintoHandle.load(), name, "file");
+    return bytes && LoadMovieFromStream(*bytes);
+}
+
+bool FlashMoviePlayer::LoadMovieFromStream(std::span<const std::uint8_t> bytes) {
+    movie_ = ReadFlashMovie(bytes);
+    return movie_.has_value();
 }
 
 void FlashMoviePlayer::SetStage(int width, int height) {
@@ -196,7 +214,7 @@ bool FlashMoviePlayer::CallFunction(std::string_view function, std::string_view 
     QPainter painter(&stage_);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(stage_.rect(), call->back);
-    DrawText(painter, *call, *LookOfMovie(*movie_), *movie_);
+    DrawText(painter, *call, movie_->look, movie_->number);
     return true;
 }
 

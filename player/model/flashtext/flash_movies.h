@@ -1,14 +1,16 @@
 #pragma once
-// Our own flash-text movies. The effect movies "FW_0" .. "FW_72" are drawn here with QPainter behind
-// the call format the editor and the controllers use: load a movie by name, size the stage, call its
-// "addText" function with the one text argument, take the current frame. Each movie stands for its
-// effect by a look of the settled text (drop shadow, 3D depth, glow, rainbow, wave, tilt, scatter,
-// outline or plain); the frame is the text as the effect leaves it.
+// Our own flash-text movies. The effect movies "FW_0" .. "FW_72" are resources of the Blinto library;
+// each names the look it gives the settled text (drop shadow, 3D depth, glow, rainbow, wave, tilt,
+// scatter, outline or plain), which is drawn here with QPainter behind the call format the editor and
+// the controllers use: load a movie by name, size the stage, call its "addText" function with the one
+// text argument, take the current frame.
 #include <QColor>
 #include <QImage>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,17 @@ enum class FlashLook { Plain, Shadow, Depth, Glow, Rainbow, Wave, Tilt, Scatter,
 
 inline constexpr int kFlashMovieCount = 73;
 
-// The look of movie `number` (0..72); nothing for other numbers.
-std::optional<FlashLook> LookOfMovie(int number);
+// The loaded Blinto library, set once at start-up before anything plays; null when it did not load.
+inline std::atomic<void*> gBlintoHandle{nullptr};
+
+// A movie as its resource holds it: "kavflash 1", then "movie <n>" and "look <name>" lines.
+struct FlashMovie {
+    int number = 0;
+    FlashLook look = FlashLook::Plain;
+};
+
+// Nothing when the bytes are no movie of this format.
+std::optional<FlashMovie> ReadFlashMovie(std::span<const std::uint8_t> bytes);
 
 // The fields of the "addText" argument that the movies draw with.
 struct AddTextCall {
@@ -41,8 +52,11 @@ std::optional<AddTextCall> ParseAddTextArgument(std::string_view argument);
 
 class FlashMoviePlayer {
   public:
-    // Loads "FW_<n>" for n in 0..72; false (and nothing loaded) for any other name.
+    // Loads the movie resource `name` (type "file") of the Blinto library; false (and nothing loaded)
+    // when the library is not loaded or holds no movie of that name.
     bool LoadMovie(std::string_view name);
+    // Loads a movie from its bytes; false (and nothing loaded) when they are no movie.
+    bool LoadMovieFromStream(std::span<const std::uint8_t> bytes);
     // Sizes the stage and clears it to black.
     void SetStage(int width, int height);
     // Calls a function of the loaded movie; only "addText" exists. False when no movie is loaded,
@@ -52,7 +66,7 @@ class FlashMoviePlayer {
     const QImage& CurrentFrame() const { return stage_; }
 
   private:
-    std::optional<int> movie_;
+    std::optional<FlashMovie> movie_;
     QImage stage_;
 };
 

@@ -13,6 +13,7 @@
 #include "config/link/cardblocks/dpara_bytes.h"
 #include "config/link/cardblocks/module_bytes.h"
 #include "config/link/cardblocks/module_writers.h"
+#include "config/link/cardblocks/silan_writers.h"
 #include "config/link/cardblocks/table_bytes.h"
 #include "config/link/guard/link_messages.h"
 #include "config/link/worker/tests/worker_rig.h"
@@ -294,6 +295,30 @@ TEST_F(SilanWriteTest, ABadSilanFileSendsNothing) {
     EXPECT_EQ(rig_.controller.RequestCount(), 0u);
     EXPECT_NE(status_.szMessagestr.find("dm1.txt, line 2"), std::string::npos) << status_.szMessagestr;
     EXPECT_EQ(written_.Snapshot(), (TBlockFlags{}));
+}
+
+TEST_F(SilanWriteTest, GammaBlocksFromTheFilesOrTheCustomTable) {
+    kav::testing::WriteFileText(config() / "gama_R.dat", "0001\r\n0002\r\n");
+    kav::testing::WriteFileText(config() / "gama_G.dat", "00000003\r\n");
+    kav::testing::WriteFileText(config() / "gama_B.dat", "0A0B\r\n");
+    const auto before = Memory(kAddrGammaR + 4, 2);
+    auto blocks = LoadSilanBlocksReported(call_, config(), dpara());
+    ASSERT_TRUE(blocks);
+    ASSERT_TRUE(WriteSilanGamma(call_, kCardAddress, *blocks));
+    EXPECT_EQ(Memory(kAddrGammaR, 4), (Bytes{1, 0, 2, 0}));
+    EXPECT_EQ(Memory(kAddrGammaR + 4, 2), before) << "only the file's values";
+    EXPECT_EQ(Memory(kAddrGammaG, 4), (Bytes{3, 0, 0, 0}));
+    EXPECT_EQ(Memory(kAddrGammaB, 2), (Bytes{0x0B, 0x0A}));
+
+    // A screen with another gamma type sends its custom red table for all three colours.
+    dpara().Gamma_Type = cfg::GammaType_Advanced;
+    for (std::size_t i = 0; i < dpara().Custom_GAMR.size(); ++i)
+        dpara().Custom_GAMR[i] = static_cast<uint16_t>(i * 3);
+    blocks = LoadSilanBlocksReported(call_, config(), dpara());
+    ASSERT_TRUE(blocks);
+    ASSERT_TRUE(WriteSilanGamma(call_, kCardAddress, *blocks));
+    for (const uint32_t address : {kAddrGammaR, kAddrGammaG, kAddrGammaB})
+        EXPECT_EQ(Memory(address, 512), GammaTableBytes(dpara().Custom_GAMR)) << std::hex << address;
 }
 
 // The full write as an operation of the communication worker, reporting to a window.

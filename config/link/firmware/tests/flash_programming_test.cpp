@@ -81,6 +81,19 @@ TEST_F(FlashProgrammingTest, AggregateMcuProgramWritesTheFlagLast) {
               (Bytes{0x00, 0x80, 0x0F}));
 }
 
+TEST_F(FlashProgrammingTest, OnBoardControllerProgramCarriesItsHeadAndNoFlag) {
+    const Bytes mcu = Pattern(3000, 2);
+    const Bytes acg = MakeAcg({.location = 0}, {{cfg::kSubFileMcu, mcu, 0xFFFFFFFF}});
+    const TFlashLayout layout = ReadFlashLayout(Controller("<Controller VSM=\"1\"/>"));
+    EXPECT_EQ(layout.mcuSectors, 16u);
+    ASSERT_TRUE(WriteFirmwareImage(call_, kCard, "Update", acg, layout, true, 0, false));
+    EXPECT_EQ(Card().flash.Read(0xF9000, 9 + mcu.size()), HeadedMcuProgram(mcu));
+    EXPECT_TRUE(Erased(0xF9000, 0xF9000 + 16 * 4096)) << "16 sectors";
+    EXPECT_EQ(Card().flash.Read(0xF8000, 2), (Bytes{0xFF, 0xFF})) << "no flag record";
+    for (const auto& [address, code] : Card().erases)
+        EXPECT_NE(address, 0xF8000u) << "the flag sectors are left alone";
+}
+
 TEST_F(FlashProgrammingTest, DeviceOnTheFactoryImageBootsLocationZeroAfterItsPackage) {
     const auto node = Controller("<Controller/>");
     const std::vector<cfg::tag_FcgInfo> images = {Image(0, MakeFcg({}, Pattern(100)))};

@@ -163,5 +163,23 @@ TEST(BootVersion, CheckByteAndAppCount) {
     EXPECT_FALSE(boot.Checked);
 }
 
+TEST_F(LoaderTest, BootVersionReadFromTheCardsFlash) {
+    Bytes block(30, 0);
+    block[9] = 0x00;
+    block[10] = 0x0B;
+    block[12] = 1;
+    block[28] = 0x0B ^ 1;
+    Card().flash.Write(0x1E1000, block);
+    cfg::tag_BootVersion boot;
+    ASSERT_TRUE(ReadBootVersion(call_, kCard, boot, 0x1E1000, "Boot"));
+    EXPECT_TRUE(boot.Checked);
+    EXPECT_EQ(boot.App_num, 2);
+    EXPECT_EQ(boot.Controller_Type, 0x0B00);
+
+    Card().muted.insert(kCmdFlashRead);
+    EXPECT_FALSE(ReadBootVersion(call_, kCard, boot, 0x1E1000, "Boot"));
+    EXPECT_EQ(status_.szMessagestr, "Boot failed!");
+}
+
 }  // namespace
 }  // namespace kav::link

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include "config/link/guard/link_messages.h"
+
 #include "config/link/search/tests/link_op_rig.h"
 #include "config/model/screen/mfc.h"
 #include "config/model/screen/screen.h"
@@ -131,6 +135,69 @@ TEST(MfcOperationsTest, MonitorReadsTheSensorsAndFollowsTheLevelOnlyWhenItChange
         return reply;
     });
     EXPECT_FALSE(MonitorMfcs(call, rig.catalog, "Monitor", settings, cfg::Sync_Mode, state));
+}
+
+TEST(MfcOperationsTest, MonitorGivesWayToARequestOfHigherPriority) {
+    LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(1, 2));
+    cfg::tag_MfcConfig settings;
+    TMfcMonitorState state;
+    auto call = rig.Call();
+    rig.sim.guard.LinkInterruptRequested = true;
+    rig.controller().ClearRequests();
+    EXPECT_FALSE(MonitorMfcs(call, rig.catalog, "Monitor", settings, cfg::Sync_Mode, state));
+    for (const auto& r : rig.controller().Requests())
+        EXPECT_NE(r.controllerClass, 3) << "no multi-function card is read";
+    rig.sim.guard.LinkInterruptRequested = false;
+    EXPECT_TRUE(MonitorMfcs(call, rig.catalog, "Monitor", settings, cfg::Sync_Mode, state));
+}
+
+TEST(MfcOperationsTest, CardsOfAPortReportTheirShareAndVersions) {
+    LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(1, 3));
+    win::MessageWindow window;
+    std::vector<TStatusReport> reports;
+    window.Bind(WM_SEND_STATUS, [&](win::WParam, win::LParam id) {
+        if (auto report = rig.sim.guard.TakeReport(id)) reports.push_back(*report);
+        return 0;
+    });
+    TCommandCall call{rig.sim.guard, rig.sim.link, rig.packet, rig.status, window.handle()};
+    ASSERT_TRUE(ReadMfcVersions(call, rig.catalog, "Version"));
+    QCoreApplication::processEvents();
+    std::vector<uint32_t> percent;
+    std::vector<uint16_t> types;
+    for (const auto& r : reports) {
+        if (!r.Record) continue;
+        EXPECT_EQ(r.Record->Kind, kReportVersion);
+        EXPECT_TRUE(r.Status.bReadData);
+        percent.push_back(r.Status.nPercentValue);
+        types.push_back(std::any_cast<cfg::tag_ReadVersion>(r.Record->Data).Controller_Type);
+    }
+    EXPECT_EQ(percent, (std::vector<uint32_t>{33, 67, 100}));
+    EXPECT_EQ(types, std::vector<uint16_t>(3, sim::kSimMultiFunctionType));
+    EXPECT_EQ(reports.back().Status.szMessagestr, "Version successfully!");
+}
+
+TEST(MfcOperationsTest, CascadeWalkWritesEveryDeviceAndReleasesItsRoute) {
+    sim::SimConfig config = testing::Cascade(2, 1);
+    for (auto& device : config.sendDevices)
+        device.ports[0].multiFunctionCards = 1;
+    LinkOpRig rig(config, nullptr, testing::kQuickSleep);
+    cfg::tag_MfcConfig settings;
+    settings.TP_Type = 2;
+    settings.HUM_Type = 2;
+    auto call = rig.Call();
+    ASSERT_TRUE(SendMfcConfigToAll(call, rig.catalog, "Config", settings, 0));
+    for (std::size_t d = 0; d < 2; ++d) {
+        EXPECT_EQ(rig.controller().MultiFunctionCard(d, 0, 0)->memory.Read(0, 177),
+                  BuildMfcConfigBlock(settings))
+            << d;
+        EXPECT_EQ(rig.controller().SendDevice(d)->registers[0] & 0x08, 0) << "route bit of device " << d;
+    }
+
+    // A card of the second device that refuses the write ends the walk; its device is released.
+    rig.controller().MultiFunctionCard(1, 0, 0)->muted.insert(0x60);
+    EXPECT_FALSE(SendMfcConfigToAll(call, rig.catalog, "Config", settings, 0));
+    EXPECT_EQ(rig.controller().SendDevice(1)->registers[0] & 0x08, 0);
+    EXPECT_NE(rig.status.szMessagestr.find("failed!"), std::string::npos) << rig.status.szMessagestr;
 }
 
 TEST(MfcOperationsTest, NoMultiFunctionCardIsReported) {

@@ -170,6 +170,45 @@ TEST(DeviceSearchTest, VersionOfADeviceWithTheOnBoardControllerReadsItsClock) {
     EXPECT_DOUBLE_EQ(version.cur_DateTime, 45351.0);
 }
 
+TEST(DeviceSearchTest, CardWithARomRecordTakesItsValuesFromIt) {
+    LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(2, 0));
+    sim::SimCard& card = *rig.controller().ReceivingCard(0, 0, 0);
+    card.version = sim::MakeSimVersion(1, 2579);  // a catalog entry with SupportROM 1
+    std::vector<uint8_t> rom(128, 0);
+    rom[0] = 0xAA;
+    rom[1] = 0x55;
+    rom[9] = 0x34;
+    rom[10] = 0x12;
+    rom[11] = 0x78;
+    rom[12] = 0x56;
+    rom[13] = 2;
+    rom[14] = 9;
+    card.memory.Write(0xF0000000, rom);
+    rig.packet.SetDst_addr(0);
+    rig.packet.SetController_Class(1);
+    auto call = rig.Call();
+    struct Case {
+        const char* name;
+        bool readRom;
+        uint8_t signature;
+        std::string mcuVersion;
+        uint16_t functionCode;
+        uint8_t routeSeq;
+    };
+    for (const Case& c :
+         {Case{"ROM read", true, 0x55, "1.2.3.4", 0x5678, 2}, Case{"ROM read off", false, 0x55, "", 0, 0},
+          Case{"ROM area without its signature", true, 0x56, "", 0, 0}}) {
+        card.memory.Write(0xF0000001, std::vector<uint8_t>{c.signature});
+        cfg::tag_ReadVersion version;
+        ASSERT_TRUE(ReadCardVersion(call, rig.catalog, 0, c.readRom, true, 3, version, "Read")) << c.name;
+        EXPECT_EQ(version.SupportROM, 1) << c.name;
+        EXPECT_EQ(version.MCU_Version, c.mcuVersion) << c.name;
+        EXPECT_EQ(version.Function_Code, c.functionCode) << c.name;
+        EXPECT_EQ(version.RouteSeq, c.routeSeq) << c.name;
+        EXPECT_EQ(version.MCU_VersionOrd, c.readRom && c.signature == 0x55 ? 234u : 0u) << c.name;
+    }
+}
+
 TEST(DetectionTest, FirstControllerByClassAndCatalog) {
     const struct {
         const char* name;

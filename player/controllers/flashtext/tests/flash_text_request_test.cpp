@@ -2,6 +2,8 @@
 // byte, the ExternalInterface request, and the escaping that keeps user text inside its fields.
 #include <gtest/gtest.h>
 
+#include "player/model/flashtext/tests/blinto_for_tests.h"
+
 #include <fstream>
 
 #include "player/controllers/flashtext/flash_player_control.h"

@@ -3,6 +3,8 @@
 // device, with the movie's "ChangeText" calls made by the test.
 #include <gtest/gtest.h>
 
+#include "player/model/flashtext/tests/blinto_for_tests.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <fstream>

@@ -130,18 +130,34 @@ TEST(LoadChainTest, FreeingTheTestPatternLibraryUnloadsOnlyProbix) {
     EXPECT_FALSE(binding.IsLoaded(L::Probix));
 }
 
-TEST(LoadChainTest, TheConfigurationLibraryBesideTheExecutableServesAProgramFolderWithoutOne) {
+TEST(LoadChainTest, LibrariesBesideTheExecutableServeAProgramFolderWithoutThem) {
     kav::testing::TempDir programFolder;
     kav::testing::TempDir executableFolder;
-    InstallLibraries(executableFolder.path(), {L::Tunora});
+    InstallLibraries(executableFolder.path(), AllLibraries());
     HostState host;
     BindingOptions options{programFolder.path(), 0, 0, {}, {}};
     options.executableFolder = executableFolder.path();
     ConfigLibraryBinding binding(options, host);
-    binding.LoadInternalLibraries();
-    EXPECT_TRUE(binding.IsLoaded(L::Tunora));
+    EXPECT_TRUE(binding.LoadInternalLibraries());
+    for (const LibraryFile& file : LibraryFiles())
+        EXPECT_TRUE(binding.IsLoaded(file.library)) << file.name;
     EXPECT_NE(binding.tunora().InitResource, nullptr);
-    EXPECT_FALSE(binding.IsLoaded(L::Grebix)) << "helper libraries come from the program folder only";
+    EXPECT_NE(binding.HelperEntryPoint(L::Probix, "createtestwindow"), nullptr);
+}
+
+TEST(LoadChainTest, TheProgramFolderIsLookedAtFirst) {
+    kav::testing::TempDir programFolder;
+    kav::testing::TempDir executableFolder;
+    InstallLibraries(programFolder.path(), AllLibraries());
+    InstallLibraries(executableFolder.path(), AllLibraries());
+    HostState host;
+    BindingOptions options{programFolder.path(), 0, 0, {}, {}};
+    options.executableFolder = executableFolder.path();
+    ConfigLibraryBinding binding(options, host);
+    ASSERT_TRUE(binding.LoadInternalLibraries());
+    Dl_info info{};
+    ASSERT_NE(::dladdr(binding.HelperEntryPoint(L::Grebix, "Capture_start"), &info), 0);
+    EXPECT_EQ(std::filesystem::path(info.dli_fname), programFolder.path() / "lib/libgrebix.so");
 }
 
 }  // namespace

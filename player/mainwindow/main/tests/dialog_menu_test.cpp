@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
 #include "player/dialogs/info/info_form.h"
+#include "player/dialogs/presentation/presentation_form.h"
 #include "player/dialogs/softset/soft_set_form.h"
 #include "player/dialogs/testpattern/test_pattern_forms.h"
 #include "player/dialogs/usermanage/user_forms.h"
@@ -204,6 +206,63 @@ TEST(DialogMenu, GridTestOpensOverTheTestWindow) {
     }));
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(grids, 2);  // on opening, and for the change
+}
+
+TEST(DialogMenu, ColourTestSendsTheManualColourToTheTestWindow) {
+    MainWindowHarness h(1);
+    struct Shown {
+        int32_t mode;
+        uint8_t green;
+    };
+    std::vector<Shown> shown;
+    h.customize = [&](MainWindowServices& s) {
+        s.createTestWindow = [](int32_t, int32_t, int32_t, int32_t, bool, const std::string&) { return 1; };
+        s.freeTestWindow = [] {};
+        s.testPatterns.showcolormode = [&](int32_t mode, uint8_t, uint8_t, uint8_t green, uint8_t) {
+            shown.push_back({mode, green});
+            return 0;
+        };
+    };
+    TMain& w = h.Create();
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::TFrm_ColorTest>(w, "N34", [](kav::dialogs::TFrm_ColorTest& d) {
+        d.rbManual->click();
+        d.chkGreen->click();
+        QTest::mouseClick(d.btnClose, Qt::LeftButton);
+    }));
+    ASSERT_GE(shown.size(), 3u);  // on opening, the mode change and the green change
+    const auto manual = static_cast<int32_t>(kav::dialogs::ColorChange::Manual);
+    EXPECT_EQ(shown[shown.size() - 2].mode, manual);
+    EXPECT_EQ(shown.back().mode, manual);
+    EXPECT_NE(shown.back().green, shown[shown.size() - 2].green);
+}
+
+TEST(DialogMenu, PresentationWindowShowsTheFileOnTheChosenScreen) {
+    MainWindowHarness h(2);
+    std::vector<std::string> opened;
+    h.customize = [&](MainWindowServices& s) {
+        s.presentation.OpenPPT = [&](const char* file, int32_t left, int32_t, int32_t width, int32_t) {
+            opened.push_back(std::string(file) + " at " + std::to_string(left) + " width " +
+                             std::to_string(width));
+            return 3;
+        };
+        s.presentation.ClosePPT = [&] {
+            opened.push_back("closed");
+            return 1;
+        };
+    };
+    TMain& w = h.Create();
+    const auto& screens = h.settings->screens;
+    ASSERT_EQ(screens.size(), 2u);
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::TfrmSildor>(w, "powerpointplay1", [](kav::dialogs::TfrmSildor& d) {
+        EXPECT_EQ(d.ComboBox1->count(), 2);
+        d.ComboBox1->setCurrentIndex(1);
+        d.edtFile->setText("/talks/deck.pptx");
+        QTest::mouseClick(d.btnOpen, Qt::LeftButton);
+        QTest::mouseClick(d.btnClose, Qt::LeftButton);
+    }));
+    EXPECT_EQ(opened, (std::vector<std::string>{"/talks/deck.pptx at " + std::to_string(screens[1].ileft) +
+                                                    " width " + std::to_string(screens[1].iwidth),
+                                                "closed"}));
 }
 
 }  // namespace

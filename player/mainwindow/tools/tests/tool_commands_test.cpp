@@ -126,13 +126,17 @@ TEST_F(ToolCommandsTest, TestPatternRunsBetweenHidingAndShowingTheWindows) {
     EXPECT_FALSE(tools.TestRunning());
 }
 
-TEST_F(ToolCommandsTest, PresentationWithoutImpressSaysSo) {
-    deps.findPresentationPlayer = [] { return std::filesystem::path(); };
+TEST_F(ToolCommandsTest, PresentationWindowRunsWhileTheWindowsAreHidden) {
+    std::vector<std::string> steps;
+    deps.hideWindows = [&](bool hide) { steps.push_back(hide ? "hide" : "show"); };
+    deps.runPresentationWindow = [&] { steps.push_back("presentation"); };
+    playing = true;
     ToolCommands tools = Make();
     tools.PresentationPlayClick();
-    ASSERT_EQ(prompter.asked().size(), 1u);
-    EXPECT_EQ(prompter.asked()[0].text,
-              "LibreOffice Impress is not installed: presentations cannot be played.");
+    EXPECT_TRUE(steps.empty()) << "nothing while a screen plays";
+    playing = false;
+    tools.PresentationPlayClick();
+    EXPECT_EQ(steps, (std::vector<std::string>{"hide", "presentation", "show"}));
 }
 
 TEST_F(ToolCommandsTest, ShutdownAtTheSetTimeOnceAndTheTimerStaysStopped) {

@@ -4,8 +4,10 @@
 
 #include <QFontMetrics>
 
+#include "platform/win/resources.h"
 #include "player/foundation/shared/flash_text_types.h"
 #include "player/model/flashtext/flash_movies.h"
+#include "player/model/flashtext/tests/blinto_for_tests.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::model {
@@ -74,16 +76,53 @@ TEST(FlashTextCall, LongTextIsWrappedToTheStageWidth) {
     EXPECT_EQ(parsed->lineHeight, 18);
 }
 
-TEST(FlashMovies, EveryEffectNameHasAMovie) {
+TEST(FlashMovies, EveryEffectNameHasAMovieInTheLibrary) {
     EXPECT_EQ(kav::foundation::FlashEffectNames().size(), static_cast<size_t>(kFlashMovieCount));
-    for (int i = 0; i < kFlashMovieCount; ++i)
-        EXPECT_TRUE(LookOfMovie(i).has_value()) << i;
+    for (int i = 0; i < kFlashMovieCount; ++i) {
+        const auto bytes =
+            kav::win::LoadModuleResource(gBlintoHandle.load(), "FW_" + std::to_string(i), "file");
+        ASSERT_TRUE(bytes) << i;
+        const auto movie = ReadFlashMovie(*bytes);
+        ASSERT_TRUE(movie) << i;
+        EXPECT_EQ(movie->number, i);
+    }
     FlashMoviePlayer player;
+    // Resource names are found whatever their case, as the library's look-ups are.
     const std::pair<const char*, bool> names[] = {{"FW_0", true},   {"FW_72", true}, {"FW_73", false},
-                                                  {"FW_-1", false}, {"FW_", false},  {"fw_3", false},
+                                                  {"FW_-1", false}, {"FW_", false},  {"fw_3", true},
                                                   {"FW_3x", false}};
     for (const auto& [name, loads] : names)
         EXPECT_EQ(player.LoadMovie(name), loads) << name;
+}
+
+TEST(FlashMovies, NoMovieLoadsWithoutTheLibrary) {
+    void* library = gBlintoHandle.exchange(nullptr);
+    FlashMoviePlayer player;
+    EXPECT_FALSE(player.LoadMovie("FW_0"));
+    gBlintoHandle = library;
+}
+
+TEST(FlashMovies, DamagedMoviesAreRefused) {
+    const std::pair<const char*, bool> movies[] = {
+        {"kavflash 1\nmovie 4\nlook glow\n", true},
+        {"kavflash 1\nmovie 4\nlook glow", true},
+        {"kavflash 2\nmovie 4\nlook glow\n", false},
+        {"kavflash 1\nmovie 73\nlook glow\n", false},
+        {"kavflash 1\nmovie -1\nlook glow\n", false},
+        {"kavflash 1\nmovie 4\nlook sparkle\n", false},
+        {"kavflash 1\nlook glow\nmovie 4\n", false},
+        {"kavflash 1\nmovie 4\n", false},
+        {"", false},
+    };
+    for (const auto& [text, good] : movies) {
+        const std::string_view view(text);
+        const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(view.data()), view.size());
+        EXPECT_EQ(ReadFlashMovie(bytes).has_value(), good) << text;
+    }
+    FlashMoviePlayer player;
+    const std::string_view glow = "kavflash 1\nmovie 4\nlook glow\n";
+    EXPECT_TRUE(player.LoadMovieFromStream(
+        std::span(reinterpret_cast<const std::uint8_t*>(glow.data()), glow.size())));
 }
 
 TEST(FlashMovies, BadCallsDrawNothing) {

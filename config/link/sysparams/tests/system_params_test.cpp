@@ -1,0 +1,194 @@
+// The connection send and the single-card send against the simulated controllers.
+#include "config/link/sysparams/system_params.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "config/link/backup/backup_blocks.h"
+#include "config/link/cardblocks/block_written.h"
+#include "config/link/search/tests/link_op_rig.h"
+#include "config/link/sysparams/send_device_params.h"
+#include "config/link/sysparams/single_card.h"
+#include "config/link/txcarea/txc_area.h"
+#include "config/model/catalogs/catalog_document.h"
+#include "config/model/catalogs/library_catalogs.h"
+#include "config/model/registers/pwm_model_factory.h"
+#include "config/model/registers/tests/register_fixture.h"
+
+namespace kav::link {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr uint16_t kFunctionCode = 0x0123;
+constexpr uint32_t kLocation1 = 0x100000;
+
+constexpr const char* kChipCatalog = R"(
+    <Root_ChipType><Series_List><Series>
+      <ChipType Chip_Name="T" Chip_ID="0" Chip_ID_Sub="0" Chip_ID_Ord="0"><Firmware>
+        <Firmware_Info HighRefresh="0" ModuleType="0" RouteSeq="1" Firmware_Location="1" Function_Code="291"/>
+      </Firmware></ChipType>
+    </Series></Series_List></Root_ChipType>)";
+
+class SystemParamsTest : public cfg::test::RegisterFixture {
+  protected:
+    void SetUp() override {
+        RegisterFixture::SetUp();
+        cfg::InstallPwmModelFactory();
+        auto& catalogs = cfg::LibraryCatalogs();
+        catalogs.controllers = cfg::LoadControllerList();
+        catalogs.chips = cfg::LoadCatalogText(kChipCatalog, "Root_ChipType", "Series_List");
+        tx.Rxc_HighRefresh = 0;
+        screen().AddTxcInfo(std::make_unique<cfg::TTxcInfo>());
+        scan_ = cfg::test::MakeScan(16, 0, 1, 32);
+    }
+    void TearDown() override {
+        cfg::LibraryCatalogs().controllers = cfg::TCatalog{};
+        cfg::LibraryCatalogs().chips = cfg::TCatalog{};
+        RegisterFixture::TearDown();
+    }
+    // `configured` numbered cards on port 0 of device 0, 64 pixels apart.
+    void Configure(uint32_t configured) {
+        for (uint32_t n = 1; n <= configured; ++n) {
+            auto card = std::make_unique<cfg::TRxc>();
+            card->SetOrd = n;
+            card->RealOrd = n - 1;
+            card->Seted = true;
+            card->X = 64 * (n - 1);
+            card->Width = 64;
+            screen().AddRxc(std::move(card));
+        }
+    }
+    void Start(uint16_t found) {
+        rig_ = std::make_unique<testing::LinkOpRig>(sim::testing::SerialSimRig::OneDeviceWithCards(found, 0),
+                                                    &prompter_);
+        ASSERT_TRUE(rig_->opened);
+        for (std::size_t c = 0; c < found; ++c)
+            rig_->controller().ReceivingCard(0, 0, c)->flash.Write(
+                kLocation1 + 27, Bytes{0, 0, kFunctionCode & 0xFF, kFunctionCode >> 8});
+    }
+    std::set<uint16_t> SparaWrites() {
+        std::set<uint16_t> out;
+        for (const auto& r : rig_->controller().Requests())
+            if (r.command == kCmdBlockSave && r.controllerClass == 1) out.insert(r.dst);
+        return out;
+    }
+
+    win::ScriptedPrompter prompter_;
+    std::unique_ptr<testing::LinkOpRig> rig_;
+    cfg::ScanJson scan_;
+    TBlockWritten written_;
+};
+
+TEST_F(SystemParamsTest, ShortPortWritesThePresentCardsAfterOk) {
+    Configure(10);
+    Start(7);
+    prompter_.Queue(win::PromptResult::Ok);
+    auto call = rig_->Call();
+    ASSERT_TRUE(SendPortSystemParameters(call, rig_->catalog, "Connect", tx, 0));
+    ASSERT_EQ(prompter_.asked().size(), 1u);
+    EXPECT_TRUE(prompter_.asked()[0].text.ends_with(" continue?"));
+    EXPECT_EQ(prompter_.asked()[0].buttons, win::PromptButtons::OkCancel);
+    EXPECT_EQ(SparaWrites(), (std::set<uint16_t>{0, 1, 2, 3, 4, 5, 6}));
+    const auto requests = rig_->controller().Requests();
+    const auto& last = requests.back();
+    EXPECT_EQ(last.command, kCmdControlWrite);
+    EXPECT_EQ(last.dst, 0x0FFE);
+    EXPECT_EQ(last.data, (Bytes{1, 0x03, 1, 0x03}));
+    EXPECT_EQ(rig_->sim.link.nReadWaitTimeOut, 7u * 3600u);
+    // The card's position block: its place less the port origin, its address and size.
+    EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 3)->savedBlocks, (Bytes{0, 1}));
+    EXPECT_EQ(rig_->status.szMessagestr, "Connect successfully!");
+}
+
+TEST_F(SystemParamsTest, CancelOrNoUsableCardStopsBeforeWriting) {
+    Configure(10);
+    Start(7);
+    prompter_.Queue(win::PromptResult::Cancel);
+    auto call = rig_->Call();
+    EXPECT_FALSE(SendPortSystemParameters(call, rig_->catalog, "Connect", tx, 0));
+    EXPECT_TRUE(SparaWrites().empty());
+    EXPECT_TRUE(rig_->status.szMessagestr.ends_with("to receiver card, please re-confirm!"))
+        << rig_->status.szMessagestr;
+}
+
+TEST_F(SystemParamsTest, WholeSystemWritesTheAreaLocksAndBacksUp) {
+    Configure(2);
+    tx.GetTxc(0).LCD_H = 1024;  // the simulated send card's firmware is limited to 1024 lines
+    Start(2);
+    auto call = rig_->Call();
+    ASSERT_TRUE(SendSystemParameters(call, rig_->catalog, "System", tx, 0)) << rig_->status.szMessagestr;
+    sim::SimCard& device = *rig_->controller().SendDevice(0);
+    EXPECT_EQ(device.memory.Read(kTxcAreaAddress, 50), [&] {
+        const auto area = TxcAreaBytes(tx.GetTxc(0));
+        return Bytes(area.begin(), area.end());
+    }());
+    EXPECT_EQ(device.registers[0] & 0x08, 0) << "route bit cleared";
+    EXPECT_EQ(SparaWrites(), (std::set<uint16_t>{0, 1}));
+    const auto block = BuildScreenBackupBlock(tx);
+    EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 1)->flash.Read(0x1E2000, 5),
+              Bytes(block.begin(), block.begin() + 5))
+        << "the backup block's header";
+    EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 0)->registers[0] & 0x06, 0) << "unlocked again";
+    EXPECT_EQ(rig_->status.szMessagestr, "System successfully!");
+}
+
+TEST_F(SystemParamsTest, SendDeviceSettingsEndWithTheBackup) {
+    Configure(1);
+    tx.GetTxc(0).LCD_H = 1024;
+    tx.FPS_Half_Flag = 1;
+    Start(1);
+    auto call = rig_->Call();
+    ASSERT_TRUE(WriteSendDeviceParameters(call, rig_->catalog, "Device", tx)) << rig_->status.szMessagestr;
+    sim::SimCard& device = *rig_->controller().SendDevice(0);
+    EXPECT_EQ(device.memory.Read(kFrameByteAddress, 1), Bytes{1});
+    EXPECT_EQ(device.savedBlocks, Bytes{0}) << "block 0 of the device";
+    EXPECT_EQ(device.flash.Read(3776512, 2), (Bytes{0xCC, 0})) << "the catalog's backup area of the device";
+    EXPECT_EQ(rig_->status.szMessagestr, "Device successfully!");
+
+    tx.GetTxc(0).LCD_H = 1080;  // refused by the old firmware: nothing more, and the screen unlocked
+    rig_->controller().ClearRequests();
+    EXPECT_FALSE(WriteSendDeviceParameters(call, rig_->catalog, "Device", tx));
+    EXPECT_NE(rig_->status.szMessagestr.find("does not support 1080 points"), std::string::npos);
+    EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 0)->registers[0] & 0x06, 0);
+}
+
+TEST_F(SystemParamsTest, SingleCardMarksAreResetWhateverTheOutcome) {
+    Configure(4);
+    Start(4);
+    auto call = rig_->Call();
+    rig_->sim.link.CurRxcOrd = 3;
+    rig_->sim.link.AloneRxcSend = false;  // not marked: refused
+    const TScreenSendArgs args{tx, 0, scan_, "Single", true, written_, folder.path() / "Config"};
+    EXPECT_FALSE(SendSingleRxcParameters(call, rig_->catalog, args));
+    EXPECT_EQ(rig_->sim.link.CurRxcOrd, 0u);
+    EXPECT_EQ(rig_->status.szMessagestr, "Single failed!");
+
+    rig_->sim.link.AloneRxcSend = true;
+    rig_->sim.link.CurRxcOrd = 3;
+    written_.Set(Flag_USER);
+    rig_->controller().ClearRequests();
+    ASSERT_TRUE(SendSingleRxcParameters(call, rig_->catalog, args));
+    EXPECT_FALSE(rig_->sim.link.AloneRxcSend);
+    EXPECT_EQ(rig_->sim.link.CurRxcOrd, 0u);
+    EXPECT_FALSE(written_.Get(Flag_USER)) << "everything was saved";
+    sim::SimCard& card = *rig_->controller().ReceivingCard(0, 0, 2);
+    EXPECT_EQ(card.savedBlocks.size(), 11u);
+    const auto block = BuildScreenBackupBlock(tx);
+    EXPECT_EQ(card.flash.Read(0x1E2000, block.size()), block);
+    EXPECT_EQ(rig_->controller().SendDevice(0)->registers[0] & 0x08, 0);
+    for (const auto& r : rig_->controller().Requests())
+        if (r.controllerClass == 1 && r.command == kCmdMemoryWrite) {
+            EXPECT_EQ(r.dst, 2) << "only card 3 is written";
+        }
+
+    rig_->sim.link.AloneRxcSend = true;
+    rig_->sim.link.CurRxcOrd = 6;  // more than the port carries
+    EXPECT_FALSE(SendSingleRxcParameters(call, rig_->catalog, args));
+    EXPECT_FALSE(rig_->sim.link.AloneRxcSend);
+    EXPECT_EQ(rig_->sim.link.CurRxcOrd, 0u);
+}
+
+}  // namespace
+}  // namespace kav::link
