@@ -1,28 +1,20 @@
 #pragma once
-// The two configuration backup blocks the controllers keep in flash, and their readers: the
+// The readers of the two configuration backup blocks the controllers keep in flash: the
 // sending-device block (header of 6 bytes, 40-byte records) and the screen block (header of 5 bytes,
-// 33-byte screen records, then 137-byte card records). Readers accept the older, shorter record
-// sizes the header names and never use a byte outside the record.
+// 33-byte screen records, then 137-byte card records). They accept the older, shorter record sizes
+// the header names and never use a byte outside the record.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "config/link/backup/backup_blocks.h"
 
 namespace kav::cfg {
 class TTx;
 }
 
 namespace kav::link {
-
-inline constexpr uint8_t kBackupMark = 0xCC;
-inline constexpr std::size_t kTxcBackupHeader = 6;
-inline constexpr std::size_t kScreenBackupHeader = 5;
-inline constexpr uint8_t kTxcRecordSize = 40;
-inline constexpr uint8_t kScreenRecordSize = 33;
-inline constexpr uint8_t kCardRecordSize = 137;
-
-std::vector<uint8_t> BuildTxcBackupBlock(const cfg::TTx& tx);
-std::vector<uint8_t> BuildScreenBackupBlock(const cfg::TTx& tx);
 
 struct TTxcBackupHeader {
     uint8_t count = 0;

@@ -1,6 +1,6 @@
 // The backup blocks and parameter areas as bytes: sizes, the record readers with old record sizes,
 // and the parameter fields with their clamps.
-#include "config/link/readback/backup_blocks.h"
+#include "config/link/readback/backup_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +52,11 @@ Bytes Shorten(const Bytes& block, std::size_t screenSize, std::size_t cardSize) 
     out[3] = static_cast<uint8_t>(screenSize);
     out[4] = static_cast<uint8_t>(cardSize);
     for (std::size_t s = 0; s < screens; ++s) {
-        const auto at = block.begin() + static_cast<long>(kScreenBackupHeader + kScreenRecordSize * s);
+        const auto at = block.begin() + static_cast<long>(kScreenBackupHeader + kScreenBackupRecord * s);
         out.insert(out.end(), at, at + static_cast<long>(screenSize));
     }
-    for (auto at = block.begin() + static_cast<long>(kScreenBackupHeader + kScreenRecordSize * screens);
-         at < block.end(); at += kCardRecordSize)
+    for (auto at = block.begin() + static_cast<long>(kScreenBackupHeader + kScreenBackupRecord * screens);
+         at < block.end(); at += kCardBackupRecord)
         out.insert(out.end(), at, at + static_cast<long>(cardSize));
     return out;
 }
@@ -97,7 +97,7 @@ TEST(BackupBlocksTest, EmptySlotAndCardsRoundTrip) {
     tx.GetScreen(0).GetRxc(1).Empty = true;
     tx.GetScreen(0).GetRxc(1).Width = 77;
     const Bytes block = BuildScreenBackupBlock(tx);
-    const std::size_t second = kScreenBackupHeader + kScreenRecordSize + kCardRecordSize;
+    const std::size_t second = kScreenBackupHeader + kScreenBackupRecord + kCardBackupRecord;
     EXPECT_EQ(block[second + 3], 0xFF);
     EXPECT_EQ(block[second + 4], 0xFF);
     EXPECT_EQ(block[second + 9], 77);
@@ -139,7 +139,8 @@ TEST(BackupBlocksTest, CardOfAMissingScreenIsDroppedAndSurplusScreensGo) {
     AddScreen(tx, 1);
     AddScreen(tx, 1);
     Bytes block = BuildScreenBackupBlock(tx);
-    block[kScreenBackupHeader + 2 * kScreenRecordSize + kCardRecordSize] = 2;  // second card names screen 3
+    block[kScreenBackupHeader + 2 * kScreenBackupRecord + kCardBackupRecord] =
+        2;  // second card names screen 3
     cfg::TTx back;
     for (int s = 0; s < 4; ++s)
         AddScreen(back, 1);

@@ -1,4 +1,4 @@
-#include "config/link/readback/backup_blocks.h"
+#include "config/link/readback/backup_readers.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,20 +15,6 @@ namespace {
 
 constexpr uint16_t kEmptySlot = 0xFFFF;
 constexpr int kMaxDoors = 8;
-
-class Writer {
-  public:
-    explicit Writer(std::vector<uint8_t>& out, std::size_t at) : out_(out), at_(at) {}
-    void U8(std::size_t offset, uint32_t v) { out_[at_ + offset] = static_cast<uint8_t>(v); }
-    void U16(std::size_t offset, uint32_t v) {
-        out_[at_ + offset] = static_cast<uint8_t>(v);
-        out_[at_ + offset + 1] = static_cast<uint8_t>(v >> 8);
-    }
-
-  private:
-    std::vector<uint8_t>& out_;
-    std::size_t at_;
-};
 
 // Reads a record: bytes past its end read as nothing.
 class Reader {
@@ -61,97 +47,6 @@ void LayOutDoors(uint32_t doors, uint32_t outputs, const auto& setDoor) {
 }
 
 }  // namespace
-
-std::vector<uint8_t> BuildTxcBackupBlock(const cfg::TTx& tx) {
-    const auto count = static_cast<std::size_t>(tx.TxcCount());
-    std::vector<uint8_t> block(kTxcBackupHeader + kTxcRecordSize * count, 0);
-    Writer head(block, 0);
-    head.U8(0, kBackupMark);
-    head.U8(2, count);
-    head.U8(3, tx.TxcArea_Custom ? 1 : 0);
-    head.U8(4, tx.FPS_Half_Flag);
-    head.U8(5, kTxcRecordSize);
-    for (std::size_t k = 0; k < count; ++k) {
-        cfg::TTxc& t = tx.GetTxc(static_cast<int>(k));
-        Writer w(block, kTxcBackupHeader + kTxcRecordSize * k);
-        w.U16(0, t.Addr);
-        w.U16(2, t.Control_Type);
-        w.U16(4, t.Resolution_X);
-        w.U16(6, t.Resolution_Y);
-        const auto ports = PortFields(t);
-        for (std::size_t p = 0; p < ports.size(); ++p)
-            w.U16(8 + 2 * p, *ports[p]);
-    }
-    return block;
-}
-
-std::vector<uint8_t> BuildScreenBackupBlock(const cfg::TTx& tx) {
-    std::size_t cards = 0;
-    for (int s = 0; s < tx.ScreenCount(); ++s)
-        cards += static_cast<std::size_t>(tx.GetScreen(s).RxcCount());
-    const auto screens = static_cast<std::size_t>(tx.ScreenCount());
-    std::vector<uint8_t> block(kScreenBackupHeader + kScreenRecordSize * screens + kCardRecordSize * cards,
-                               0);
-    Writer head(block, 0);
-    head.U8(0, kBackupMark);
-    head.U8(2, screens);
-    head.U8(3, kScreenRecordSize);
-    head.U8(4, kCardRecordSize);
-    std::size_t cardAt = kScreenBackupHeader + kScreenRecordSize * screens;
-    for (std::size_t s = 0; s < screens; ++s) {
-        const cfg::TScreen& screen = tx.GetScreen(static_cast<int>(s));
-        Writer w(block, kScreenBackupHeader + kScreenRecordSize * s);
-        w.U16(0, screen.X);
-        w.U16(2, screen.Y);
-        w.U16(4, static_cast<uint32_t>(screen.ScreenRxcCount()));
-        w.U8(6, screen.Connect);
-        w.U8(7, screen.Sort);
-        w.U16(8, screen.RowCount);
-        w.U16(10, screen.ColCount);
-        w.U8(12, screen.def_DoorNum);
-        w.U8(13, std::min<uint32_t>(screen.def_OutputCount * screen.def_DataGroupCount, 32));
-        for (int d = 0; d < std::min(screen.def_Rxc_DoorCount(), kMaxDoors); ++d)
-            w.U16(14 + 2 * d, screen.Getdef_Rxc_Door(d).DoorWidth);
-        w.U16(30, screen.CopyScreenCount);
-        w.U8(32, screen.def_ChEx_Controller);
-        for (int c = 0; c < screen.RxcCount(); ++c, cardAt += kCardRecordSize) {
-            const cfg::TRxc& card = screen.GetRxc(c);
-            const cfg::TRxc_ChMux& mux = card.Rxc_ChMux();
-            Writer r(block, cardAt);
-            r.U8(0, s);
-            r.U8(1, card.TxcOrd);
-            r.U8(2, card.TxcPortOrd);
-            r.U16(3, card.Empty ? kEmptySlot : card.SetOrd);
-            r.U16(5, card.X);
-            r.U16(7, card.Y);
-            r.U16(9, card.Width);
-            r.U16(11, card.Height);
-            r.U8(13, mux.Normal ? 1 : 0);
-            r.U8(14, mux.Odd_Even ? 1 : 0);
-            r.U8(15, mux.ReverseOrd ? 1 : 0);
-            for (int ch = 0; ch < 24; ++ch)
-                r.U8(16 + ch, mux.ChMux(ch));
-            r.U8(40, card.Data_Offset_Ch ? 1 : 0);
-            const bool offsets = card.Data_Offset_Ch && !card.Data_Offset_None;
-            for (int k = 0; offsets && k < 24; ++k)
-                r.U16(41 + 2 * k, card.Team_Data_Offset[k]);
-            r.U16(89, card.CopyScreenOrd);
-            r.U8(91, card.DoorNum);
-            r.U8(92, card.OutputCount);
-            r.U8(93, card.DataGroupCount);
-            for (int d = 0; d < std::min(card.Rxc_DoorCount(), kMaxDoors); ++d)
-                r.U16(94 + 2 * d, card.GetRxc_Door(d).DoorWidth);
-            r.U8(110, card.Rxc_ChMuxGUI ? 1 : 0);
-            r.U8(111, card.GroupReverseOrd ? 1 : 0);
-            for (int ch = 24; ch < 32; ++ch)
-                r.U8(112 + ch - 24, mux.ChMux(ch));
-            r.U8(120, card.ChEx_Controller);
-            for (int k = 24; offsets && k < 32; ++k)
-                r.U16(121 + 2 * (k - 24), card.Team_Data_Offset[k]);
-        }
-    }
-    return block;
-}
 
 std::optional<TTxcBackupHeader> DecodeTxcBackupHeader(std::span<const uint8_t> h) {
     if (h.size() < kTxcBackupHeader || h[0] != kBackupMark) return std::nullopt;
