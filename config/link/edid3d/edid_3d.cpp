@@ -8,6 +8,7 @@
 #include "config/link/search/device_search.h"
 #include "config/link/worker/worker_request.h"
 #include "config/model/catalogs/controller_catalog.h"
+#include "config/model/edid/edid.h"
 #include "config/model/screen/tx.h"
 #include "platform/win/gettext.h"
 
@@ -96,6 +97,12 @@ std::vector<uint8_t> EdidFlashRecord(std::span<const uint8_t> edid) {
     record.push_back(kEdidMark);
     record.insert(record.end(), edid.begin(), edid.end());
     return record;
+}
+
+std::vector<uint8_t> EdidForCard(const cfg::TTxc& txc) {
+    cfg::TEdid edid(txc.Resolution_W, txc.Resolution_H, txc.Version_Sub, txc.DVI_Frame);
+    if (!edid.Get_Edid()) return {};
+    return edid.Edid_Data;
 }
 
 bool WriteTxcResolutionMode(TCommandCall& call, uint16_t src, const cfg::TTxc& txc, const std::string&) {
@@ -193,10 +200,17 @@ const TFirmwareRequest* CardArgs(TWorkerJob& job) {
 bool RunEdidRequest(TWorkerJob& job, const TControllerLookup& catalog) {
     const auto* args = CardArgs(job);
     if (args == nullptr) return false;
-    std::span<const uint8_t> edid;
-    if (args->SendChar)
-        edid = std::span(*args->SendChar)
-                   .first(std::min<std::size_t>(args->nSendLength, args->SendChar->size()));
+    std::vector<uint8_t> edid;
+    if (args->SendChar) {
+        const std::size_t length = std::min<std::size_t>(args->nSendLength, args->SendChar->size());
+        edid.assign(args->SendChar->begin(), args->SendChar->begin() + static_cast<long>(length));
+    } else {
+        edid = EdidForCard(*args->Txc);
+    }
+    if (edid.empty()) {
+        job.link.SendResult = cfg::seSendError;
+        return false;
+    }
     auto call = job.Call();
     return SendEdid(call, catalog, job.request.MessageStr, *args->Txc, edid);
 }

@@ -35,6 +35,10 @@ std::array<uint8_t, 5> ResolutionModeBytes(const cfg::TTxc& txc);
 // The EDID record in flash: 0xAA and the EDID bytes.
 std::vector<uint8_t> EdidFlashRecord(std::span<const uint8_t> edid);
 
+// The EDID block for the card record's input size and frame rate (the card's sub-version choosing its
+// pixel-clock limit); empty when the timing cannot be made.
+std::vector<uint8_t> EdidForCard(const cfg::TTxc& txc);
+
 // Per card; the caller addressed the card.
 bool WriteTxcResolutionMode(TCommandCall& call, uint16_t expectedSrc, const cfg::TTxc& txc,
                             const std::string& text);
@@ -56,7 +60,8 @@ bool Send3DSettings(TCommandCall& call, const TControllerLookup& catalog, const 
 
 namespace kav::link {
 struct TWorkerJob;
-// Worker runners: the card record comes as TFirmwareRequest::Txc and the EDID bytes as its SendChar.
+// Worker runners: the card record comes as TFirmwareRequest::Txc and the EDID bytes as its SendChar
+// (without them the EDID is made from the card record).
 bool RunEdidRequest(TWorkerJob& job, const TControllerLookup& catalog);
 bool RunResetEdidRequest(TWorkerJob& job, const TControllerLookup& catalog);
 bool Run3DRequest(TWorkerJob& job, const TControllerLookup& catalog);

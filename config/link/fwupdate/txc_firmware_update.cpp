@@ -11,6 +11,7 @@
 #include "config/link/guard/fault_target.h"
 #include "config/link/opsupport/op_support.h"
 #include "config/link/search/device_search.h"
+#include "config/link/versions/version_reads.h"
 #include "config/link/worker/worker_request.h"
 #include "config/model/catalogs/controller_catalog.h"
 #include "config/model/catalogs/xml_attr.h"
@@ -148,7 +149,7 @@ bool UpdateTxcFirmware(TCommandCall& call, const TControllerLookup& catalog, con
         if (!lastOk) return PostFailureOnce(call, updateText + win::_(" failed!"));
     }
     if (!lastOk) return true;  // the first device could not be reached; nothing to refresh
-    if (RefreshSearchedTxcTypes(call, catalog, search)) {
+    if (RefreshSearchedTxcTypes(call, catalog, label, search.Devices, search.CascadeFound)) {
         PostStatusText(call, label + win::_(" successfully!"));
         return true;
     }

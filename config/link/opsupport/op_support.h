@@ -1,6 +1,6 @@
 #pragma once
-// Small steps the maintenance operations share: the one-time failure text, the device step text, the
-// version read of a device and the refresh of the found-device list after devices were restarted.
+// Small steps the maintenance operations share: the one-time failure text and the texts of the
+// sending devices by the link's mode.
 #include <cstdint>
 #include <string>
 
@@ -22,9 +22,5 @@ std::string NoSendDeviceText(const TCommunication& link);
 
 // "Erase send card Flash Information" or "Erase video processor Flash Information" by the link's mode.
 std::string SendDeviceEraseText(const TCommunication& link);
-
-// Re-reads the controller type and sub-version of every found device (route selected, 3 tries) and
-// publishes the list as the library's searched devices. False when a device did not answer.
-bool RefreshSearchedTxcTypes(TCommandCall& call, const TControllerLookup& catalog, TDeviceSearch& search);
 
 }  // namespace kav::link

@@ -5,7 +5,7 @@
 #include "config/link/commands/command_codes.h"
 #include "config/link/guard/fault_target.h"
 #include "config/link/opsupport/op_support.h"
-#include "config/link/readback/backup_block_readers.h"
+#include "config/link/readback/backup_readers.h"
 #include "config/link/readback/param_areas.h"
 #include "config/link/screencheck/screen_validation.h"
 #include "config/link/search/device_search.h"

@@ -7,6 +7,7 @@
 #include "config/link/opsupport/op_support.h"
 #include "config/link/screenstate/receiver_walk.h"
 #include "config/link/search/device_search.h"
+#include "config/link/versions/version_reads.h"
 #include "config/link/worker/worker_request.h"
 #include "config/model/catalogs/controller_catalog.h"
 #include "config/model/screen/display_options.h"
@@ -149,7 +150,7 @@ bool SetTxcRxcMode(TCommandCall& call, const TControllerLookup& catalog, const s
             return false;
     }
     if (!lastOk) return true;  // the first device could not be reached: nothing left to refresh
-    if (RefreshSearchedTxcTypes(call, catalog, search)) {
+    if (RefreshSearchedTxcTypes(call, catalog, label, search.Devices, search.CascadeFound)) {
         PostStatusText(call, label + win::_(" successfully!"));
         return true;
     }

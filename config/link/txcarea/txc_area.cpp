@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "config/link/commands/command_codes.h"
+#include "config/link/edid3d/edid_3d.h"
 #include "config/link/frame/little_endian.h"
 #include "config/model/catalogs/controller_catalog.h"
 #include "config/model/catalogs/library_catalogs.h"
@@ -99,10 +100,10 @@ bool WriteSendCardArea(TCommandCall& call, uint16_t src, const cfg::tag_TxcInfo&
     const auto resolution = ResolutionBytes(txc);
     const auto area = TxcAreaBytes(txc);
     const std::array<uint8_t, 1> frame = {frameByte};
-    // The send card's resolution mode follows with the resolution settings of the device page.
     return WriteTwice(call, src, kResolutionAddress, resolution, both) &&
            WriteTwice(call, src, kTxcAreaAddress, area, both) &&
-           WriteTwice(call, src, kFrameByteAddress, frame, both);
+           WriteTwice(call, src, kFrameByteAddress, frame, both) &&
+           WriteTxcResolutionMode(call, src, txc, {});
 }
 
 bool WriteSendCardOutputControl(TCommandCall& call, uint16_t src, const cfg::tag_TxcInfo& info, bool flag1,

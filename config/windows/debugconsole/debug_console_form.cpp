@@ -1,7 +1,5 @@
 #include "config/windows/debugconsole/debug_console_form.h"
 
-#include <atomic>
-
 #include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -22,22 +20,18 @@
 namespace kav::cfgwin {
 namespace {
 
-// Set while a console exists; touched on the UI thread only.
-std::atomic<bool> consoleOpen = false;
-
 QString Tr(const char* text) {
     return QString::fromStdString(win::_(text));
 }
 
 }  // namespace
 
-bool DebugConsoleOpen() {
-    return consoleOpen;
+bool DebugConsoleOpen(const link::TLinkGuard& guard) {
+    return guard.RawConsoleOpen();
 }
 
 Tfm_TV_Debug::Tfm_TV_Debug(const TDebugConsoleContext& context, QWidget* parent)
     : QDialog(parent), context_(context), presenter_(context.guard, context.link, context.worker) {
-    consoleOpen = true;
     setWindowTitle(Tr("FPGA Debug"));
     auto* form = new QFormLayout;
     spedt_DstAddr = new QSpinBox(this);
@@ -101,9 +95,7 @@ Tfm_TV_Debug::Tfm_TV_Debug(const TDebugConsoleContext& context, QWidget* parent)
     cbb_CmdChange();
 }
 
-Tfm_TV_Debug::~Tfm_TV_Debug() {
-    consoleOpen = false;
-}
+Tfm_TV_Debug::~Tfm_TV_Debug() = default;
 
 void Tfm_TV_Debug::cbb_CmdChange() {
     if (const auto label = presenter_.SelectCommand(cbb_Cmd->currentIndex()))
@@ -152,7 +144,7 @@ void Tfm_TV_Debug::OnStatus(win::LParam id) {
 }
 
 void OpenDebugConsole(const TDebugConsoleContext& context, QWidget* parent) {
-    if (DebugConsoleOpen()) return;
+    if (DebugConsoleOpen(context.guard)) return;
     Tfm_TV_Debug console(context, parent);
     console.exec();
 }

@@ -57,14 +57,15 @@ class Tfm_TV_Debug : public QDialog {
     void cbb_CmdChange();
     void OnStatus(win::LParam id);
 
+    // All owned by the UI thread.
     const TDebugConsoleContext context_;
     TDebugConsolePresenter presenter_;
     win::MessageWindow window_;  // receives message 1124 of the requests it queues
     QTimer* logTimer_ = nullptr;
 };
 
-// True while a console exists (at most one at a time).
-bool DebugConsoleOpen();
+// True while a console exists on this link (at most one at a time): its traffic log is installed.
+bool DebugConsoleOpen(const link::TLinkGuard& guard);
 // Opens the console modally unless one is open.
 void OpenDebugConsole(const TDebugConsoleContext& context, QWidget* parent);
 // Shift+Alt+D on `list` opens the console.

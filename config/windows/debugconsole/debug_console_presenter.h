@@ -54,6 +54,7 @@ class TDebugConsolePresenter {
     bool LinkBusy() const { return link_.bBusy; }
 
   private:
+    // Set at construction; the guard and worker are used from the UI thread.
     link::TLinkGuard& guard_;
     link::TCommunication& link_;
     link::TCommunicateThread& worker_;

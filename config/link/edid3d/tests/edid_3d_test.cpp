@@ -42,6 +42,22 @@ TEST(Edid3DTest, ResolutionModeBytes) {
     EXPECT_EQ(ResolutionModeBytes(txc), (std::array<uint8_t, 5>{0x80, 0x07, 0x38, 0x04, 60}));
 }
 
+TEST(Edid3DTest, EdidOfACardRecordCarriesItsSize) {
+    cfg::TTxc txc;
+    txc.Resolution_W = 1280;
+    txc.Resolution_H = 720;
+    txc.DVI_Frame = 60;
+    const Bytes edid = EdidForCard(txc);
+    ASSERT_EQ(edid.size(), 128u);
+    // First detailed timing: horizontal active in byte 56 and the high nibble of byte 58.
+    EXPECT_EQ(edid[56] | ((edid[58] & 0xF0) << 4), 1280);
+    EXPECT_EQ(edid[59] | ((edid[61] & 0xF0) << 4), 720);
+    uint8_t sum = 0;
+    for (uint8_t b : edid)
+        sum = static_cast<uint8_t>(sum + b);
+    EXPECT_EQ(sum, 0);
+}
+
 struct EdidRig {
     EdidRig() : rig(Cascade(2, 1)) {
         controller = rig.catalog.CopyEntry(sim::kSimSendCardType, owner);

@@ -104,6 +104,48 @@ TEST(TxcFirmwareUpdateTest, DeviceSilentAfterTheEraseStopsTheUpdateBeforeTheOthe
     EXPECT_TRUE(Sent(rig.controller(), 0x84).empty());
 }
 
+TEST(TxcFirmwareUpdateTest, OldBootLoaderWarnsOnceAndLeavesOutTheThirdLocation) {
+    win::ScriptedPrompter prompter;
+    LinkOpRig rig(Cascade(2, 1), &prompter);
+    ASSERT_TRUE(rig.opened);
+    pugi::xml_document owner;
+    const auto controller = rig.catalog.CopyEntry(sim::kSimSendCardType, owner);
+    const auto bootAddr = static_cast<uint32_t>(cfg::ReadControllerAttr(controller, "Boot_Ver_Addr"));
+    const auto app1 = static_cast<uint32_t>(cfg::ReadControllerAttr(controller, "APP1_Addr"));
+    Bytes good(30, 0);
+    good[0] = 0xAA;
+    uint8_t x = 0;
+    for (int i = 0; i < 28; ++i)
+        x ^= good[static_cast<std::size_t>(i)];
+    good[28] = x;
+    Bytes old = good;
+    old[28] ^= 0x01;  // the check byte does not match
+    rig.controller().Locked([&] {
+        rig.controller().SendDevice(0)->flash.Write(bootAddr, good);
+        rig.controller().SendDevice(1)->flash.Write(bootAddr, old);
+    });
+    const Bytes first =
+        MakeFcg({.controllerType = sim::kSimSendCardType, .controllerClass = 0, .location = 1}, Pattern(500));
+    const Bytes third = MakeFcg(
+        {.controllerType = sim::kSimSendCardType, .controllerClass = 0, .location = 3}, Pattern(400, 9));
+    const Bytes package = cfg::test::MakePackage({{1, first}, {3, third}});
+    auto call = rig.Call();
+    ASSERT_TRUE(UpdateTxcFirmware(call, rig.catalog, "Update", cfg::Type_MFcg, package))
+        << rig.status.szMessagestr;
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_NE(prompter.asked()[0].text.find("old version"), std::string::npos);
+    for (std::size_t d = 0; d < 2; ++d) {
+        EXPECT_EQ(rig.controller().Locked(
+                      [&] { return rig.controller().SendDevice(d)->flash.Read(app1, first.size()); }),
+                  first)
+            << d;
+        EXPECT_EQ(
+            rig.controller().Locked([&] { return rig.controller().SendDevice(d)->flash.Read(0xC0000, 4); }),
+            (Bytes{0xFF, 0xFF, 0xFF, 0xFF}))
+            << "location 3 is left out with the boot flag false";
+    }
+}
+
 TEST(TxcFirmwareUpdateTest, AnotherControllerTypeStopsBeforeAnyProgramming) {
     win::ScriptedPrompter prompter;
     LinkOpRig rig(Cascade(2, 1), &prompter);
@@ -150,9 +192,13 @@ TEST(MfcFirmwareUpdateTest, CardsOfAPortAreProgrammedFromTheLast) {
     auto call = rig.Call();
     ASSERT_TRUE(UpdateMfcFirmware(call, rig.catalog, "MFC", cfg::Type_Fcg, image)) << rig.status.szMessagestr;
     std::vector<uint16_t> restarted;
-    for (const auto& r : Sent(rig.controller(), 0x84))
+    const auto restarts = Sent(rig.controller(), 0x84);
+    for (const auto& r : restarts)
         restarted.push_back(r.dst);
     EXPECT_EQ(restarted, (std::vector<uint16_t>{0x4002, 0x4001, 0x4000}));
+    for (std::size_t k = 1; k < restarts.size(); ++k)
+        EXPECT_GE(restarts[k].at - restarts[k - 1].at, std::chrono::milliseconds(10000))
+            << "a 10 s wait after each";
     for (std::size_t c = 0; c < 3; ++c) {
         const Bytes stored = rig.controller().Locked(
             [&] { return rig.controller().MultiFunctionCard(0, 0, c)->flash.Read(app0, image.size()); });

@@ -86,6 +86,28 @@ TEST(RxcFirmwareUpdateTest, WholePortOfNewCardsGoesByTheNewBroadcast) {
     EXPECT_EQ(Destinations(rig.controller(), {0xB3}), (std::set<uint16_t>{0x0FFF}));
 }
 
+TEST(RxcFirmwareUpdateTest, LatticeCardsEndWithoutRestartAndAskToBeRepowered) {
+    cfg::TCatalog catalog = cfg::LoadControllerList();
+    cfg::FindControllerByType(catalog.list, sim::kSimReceivingCardType)
+        .controller.attribute("Lattice_ECP5U")
+        .set_value(1);
+    std::mutex mutex;
+    TControllerLookup lookup(catalog.list, mutex);
+    LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(2, 0));
+    ASSERT_TRUE(rig.opened);
+    TRxcFirmwareJob job;
+    const Bytes image = RxcImage(0);  // the cards run location 1
+    job.images = {image};
+    job.selection = {{{1, 2}}};
+    rig.controller().ClearRequests();
+    auto call = rig.Call();
+    EXPECT_FALSE(UpdateRxcFirmware(call, lookup, "Rxc", job));
+    EXPECT_EQ(rig.sim.link.SendResult, cfg::seFPGA_Manual_Restart);
+    EXPECT_EQ(rig.status.szMessagestr, kRxcRepowerText);
+    EXPECT_TRUE(Destinations(rig.controller(), {0x84}).empty()) << "no restart";
+    EXPECT_FALSE(Destinations(rig.controller(), {0x71}).empty()) << "the image was written";
+}
+
 TEST(RxcFirmwareUpdateTest, PartialSelectionGoesCardByCardAndVersionsAreReported) {
     LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(3, 0));
     ASSERT_TRUE(rig.opened);

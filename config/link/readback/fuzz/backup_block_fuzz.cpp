@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "config/link/readback/backup_block_readers.h"
+#include "config/link/readback/backup_readers.h"
 #include "config/link/readback/param_areas.h"
 #include "config/model/screen/screen.h"
 #include "config/model/screen/tx.h"

@@ -6,7 +6,7 @@
 
 #include "config/link/cardblocks/block_addresses.h"
 #include "config/link/cardblocks/dpara_bytes.h"
-#include "config/link/readback/backup_block_readers.h"
+#include "config/link/readback/backup_readers.h"
 #include "config/link/readback/param_areas.h"
 #include "config/link/screencheck/screen_validation.h"
 #include "config/link/search/tests/link_op_rig.h"

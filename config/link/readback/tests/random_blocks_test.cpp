@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "config/link/readback/backup_block_readers.h"
+#include "config/link/readback/backup_readers.h"
 #include "config/model/screen/screen.h"
 #include "config/model/screen/tx.h"
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/link/edid3d/edid_3d.h"
 #include "config/link/search/tests/link_op_rig.h"
 #include "config/model/catalogs/catalog_document.h"
 #include "config/model/catalogs/library_catalogs.h"
@@ -90,7 +91,8 @@ TEST_F(TxcAreaWriteTest, BothCopiesLandTwoHundredFiftySixHigher) {
     }
     rig_.controller().ClearRequests();
     ASSERT_TRUE(WriteSendCardArea(call, kSendDeviceAddress, info, false, 0, Card()));
-    EXPECT_EQ(rig_.controller().RequestCount(), 3u) << "first copies only";
+    EXPECT_EQ(rig_.controller().RequestCount(), 4u) << "first copies only, then the resolution mode";
+    EXPECT_EQ(Device().memory.Read(87, 5), B(ResolutionModeBytes(Card())));
     EXPECT_EQ(Device().memory.Read(337, 1), Bytes{1});
 }
 

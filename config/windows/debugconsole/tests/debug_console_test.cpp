@@ -51,7 +51,7 @@ class DebugConsoleFormTest : public ::testing::Test {
 
 TEST_F(DebugConsoleFormTest, CommandListLabelsAndKeyFilter) {
     Tfm_TV_Debug form({sim_.guard, sim_.link, worker_});
-    EXPECT_TRUE(DebugConsoleOpen());
+    EXPECT_TRUE(DebugConsoleOpen(sim_.guard));
     EXPECT_EQ(form.windowTitle(), "FPGA Debug");
     ASSERT_EQ(form.cbb_Cmd->count(), 12);
     EXPECT_EQ(form.cbb_Cmd->itemText(0), "Get Version");
@@ -95,7 +95,7 @@ TEST_F(DebugConsoleFormTest, TrafficLogEndsWithTheConsole) {
         EXPECT_TRUE(sim_.guard.RawConsoleOpen());
     }
     EXPECT_FALSE(sim_.guard.RawConsoleOpen());
-    EXPECT_FALSE(DebugConsoleOpen());
+    EXPECT_FALSE(DebugConsoleOpen(sim_.guard));
 }
 
 }  // namespace

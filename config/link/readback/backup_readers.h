@@ -1,8 +1,8 @@
 #pragma once
-// Readers of the two configuration backup blocks the controllers keep in flash (written by
-// config/link/backup): the sending-device block (header of 6 bytes, 40-byte records) and the screen
-// block (header of 5 bytes, 33-byte screen records, then 137-byte card records). They accept the
-// older, shorter record sizes the header names and never use a byte outside the record.
+// The readers of the two configuration backup blocks the controllers keep in flash: the
+// sending-device block (header of 6 bytes, 40-byte records) and the screen block (header of 5 bytes,
+// 33-byte screen records, then 137-byte card records). They accept the older, shorter record sizes
+// the header names and never use a byte outside the record.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,12 +10,11 @@
 
 #include "config/link/backup/backup_blocks.h"
 
-namespace kav::link {
+namespace kav::cfg {
+class TTx;
+}
 
-// The record sizes this version writes, as the headers give them.
-inline constexpr uint8_t kTxcRecordSize = kTxcBackupRecord;
-inline constexpr uint8_t kScreenRecordSize = kScreenBackupRecord;
-inline constexpr uint8_t kCardRecordSize = kCardBackupRecord;
+namespace kav::link {
 
 struct TTxcBackupHeader {
     uint8_t count = 0;

@@ -1,6 +1,6 @@
 // The backup blocks and parameter areas as bytes: sizes, the record readers with old record sizes,
 // and the parameter fields with their clamps.
-#include "config/link/readback/backup_block_readers.h"
+#include "config/link/readback/backup_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +52,11 @@ Bytes Shorten(const Bytes& block, std::size_t screenSize, std::size_t cardSize) 
     out[3] = static_cast<uint8_t>(screenSize);
     out[4] = static_cast<uint8_t>(cardSize);
     for (std::size_t s = 0; s < screens; ++s) {
-        const auto at = block.begin() + static_cast<long>(kScreenBackupHeader + kScreenRecordSize * s);
+        const auto at = block.begin() + static_cast<long>(kScreenBackupHeader + kScreenBackupRecord * s);
         out.insert(out.end(), at, at + static_cast<long>(screenSize));
     }
-    for (auto at = block.begin() + static_cast<long>(kScreenBackupHeader + kScreenRecordSize * screens);
-         at < block.end(); at += kCardRecordSize)
+    for (auto at = block.begin() + static_cast<long>(kScreenBackupHeader + kScreenBackupRecord * screens);
+         at < block.end(); at += kCardBackupRecord)
         out.insert(out.end(), at, at + static_cast<long>(cardSize));
     return out;
 }
@@ -69,13 +69,35 @@ TEST(BackupBlocksTest, ScreenBlockSize) {
     EXPECT_EQ(BuildTxcBackupBlock(tx).size(), 6u + 40u * static_cast<std::size_t>(tx.TxcCount()));
 }
 
+TEST(BackupBlocksTest, SendDeviceBlockGoldenBytes) {
+    cfg::TTx tx;
+    tx.TxcArea_Custom = true;
+    tx.FPS_Half_Flag = 1;
+    cfg::TTxc& txc = tx.GetTxc(0);
+    txc.Addr = 0xF000;
+    txc.Control_Type = 0x0B02;
+    txc.Resolution_X = 0x0102;
+    txc.Resolution_Y = 0x0304;
+    txc.Port1_X = 1, txc.Port1_Y = 2, txc.Port1_W = 0x0780, txc.Port1_H = 0x0140;
+    txc.Port2_X = 0, txc.Port2_Y = 0x0140, txc.Port2_W = 0x0780, txc.Port2_H = 0x0140;
+    txc.Port3_X = 0, txc.Port3_Y = 0, txc.Port3_W = 0, txc.Port3_H = 0;
+    txc.Port4_X = 0xFFFF, txc.Port4_Y = 0, txc.Port4_W = 0, txc.Port4_H = 0x0A0B;
+    const Bytes golden = {0xCC, 0x00, 0x01, 0x01, 0x01, 0x28,               // header
+                          0x00, 0xF0, 0x02, 0x0B, 0x02, 0x01, 0x04, 0x03,   // address, type, origin
+                          0x01, 0x00, 0x02, 0x00, 0x80, 0x07, 0x40, 0x01,   // port 1
+                          0x00, 0x00, 0x40, 0x01, 0x80, 0x07, 0x40, 0x01,   // port 2
+                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,   // port 3
+                          0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x0B, 0x0A};  // port 4
+    EXPECT_EQ(BuildTxcBackupBlock(tx), golden);
+}
+
 TEST(BackupBlocksTest, EmptySlotAndCardsRoundTrip) {
     cfg::TTx tx;
     AddScreen(tx, 3, 64);
     tx.GetScreen(0).GetRxc(1).Empty = true;
     tx.GetScreen(0).GetRxc(1).Width = 77;
     const Bytes block = BuildScreenBackupBlock(tx);
-    const std::size_t second = kScreenBackupHeader + kScreenRecordSize + kCardRecordSize;
+    const std::size_t second = kScreenBackupHeader + kScreenBackupRecord + kCardBackupRecord;
     EXPECT_EQ(block[second + 3], 0xFF);
     EXPECT_EQ(block[second + 4], 0xFF);
     EXPECT_EQ(block[second + 9], 77);
@@ -117,7 +139,8 @@ TEST(BackupBlocksTest, CardOfAMissingScreenIsDroppedAndSurplusScreensGo) {
     AddScreen(tx, 1);
     AddScreen(tx, 1);
     Bytes block = BuildScreenBackupBlock(tx);
-    block[kScreenBackupHeader + 2 * kScreenRecordSize + kCardRecordSize] = 2;  // second card names screen 3
+    block[kScreenBackupHeader + 2 * kScreenBackupRecord + kCardBackupRecord] =
+        2;  // second card names screen 3
     cfg::TTx back;
     for (int s = 0; s < 4; ++s)
         AddScreen(back, 1);

@@ -1,4 +1,4 @@
-#include "config/link/readback/backup_block_readers.h"
+#include "config/link/readback/backup_readers.h"
 
 #include <algorithm>
 #include <memory>
