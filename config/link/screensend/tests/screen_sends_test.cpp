@@ -188,6 +188,7 @@ TEST_F(ScreenSendTest, RgbMuxGoesOnceToThePortAndClearsTheSavedFlag) {
     ASSERT_EQ(control.size(), 1u);
     EXPECT_EQ(control[0].dst, 0x0FFE);
     EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 5)->registers[1] & 0x01, 0x01);
+    EXPECT_EQ(rig_->sim.link.nReadWaitTimeOut, 21600u) << "six cards of 3600 ms";
     EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 0)->savedBlocks, (Bytes{0})) << "block 0 saved";
     EXPECT_FALSE(written_.Get(Flag_MPARA)) << "saved, so nothing waits";
     EXPECT_EQ(rig_->status.szMessagestr, "RGB successfully!");
