@@ -43,6 +43,7 @@ class TSingleCardMarks {
     TSingleCardMarks& operator=(const TSingleCardMarks&) = delete;
 
   private:
+    // The link held by the thread that runs the send.
     TCommunication& link_;
 };
 
