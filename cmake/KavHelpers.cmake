@@ -132,3 +132,35 @@ extern \"C\" __attribute__((visibility(\"default\"))) const char* kav_resource_r
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
+
+# kav_add_fuzz_target(name SOURCES ... [LIBS ...])
+# A libFuzzer entry point over one reader of outside bytes, seeded from fuzz/corpus/<name>. Every build
+# makes "kav_<name>_fuzz_replay", which feeds each seed to the entry point once, as the ordinary test
+# "fuzz.<name>.corpus"; a build with KAV_BUILD_FUZZERS (the "fuzz" preset: clang with ASan and UBSan
+# over the whole build) also makes the fuzzer "kav_<name>_fuzz", listed in fuzz-targets.txt of the
+# build folder for scripts/fuzz.
+function(kav_add_fuzz_target name)
+    if(NOT KAV_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    set(replay kav_${name}_fuzz_replay)
+    add_executable(${replay} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_include_directories(${replay} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${replay} PRIVATE ${ARG_LIBS})
+    kav_set_warnings(${replay})
+    add_test(NAME fuzz.${name}.corpus COMMAND ${replay} ${corpus})
+    set_tests_properties(fuzz.${name}.corpus PROPERTIES LABELS unit TIMEOUT 120
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(KAV_BUILD_FUZZERS)
+        set(fuzzer kav_${name}_fuzz)
+        add_executable(${fuzzer} ${ARG_SOURCES})
+        target_include_directories(${fuzzer} PRIVATE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${fuzzer} PRIVATE ${ARG_LIBS})
+        target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
+        kav_set_warnings(${fuzzer})
+        add_dependencies(kav_fuzzers ${fuzzer})
+        file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${fuzzer} ${corpus}\n")
+    endif()
+endfunction()

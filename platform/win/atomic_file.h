@@ -1,8 +1,11 @@
 #pragma once
 // Writes that never leave half a file: the data goes to a temporary file in the target's folder,
-// is flushed to disk, and only then renamed over the target.
+// is flushed to disk, and only then renamed over the target. A writer holds a lock on its temporary
+// file while it lives; temporaries of writers that died (a killed save) are unlocked and are removed
+// by the next write in the same folder.
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -10,12 +13,10 @@ namespace kav::win {
 
 class AtomicFileWriter {
   public:
-    // Opens a temporary file beside `target`. Throws std::system_error when it cannot.
+    // Opens a temporary file beside `target`. Without a `mode` the file keeps the mode of the target it
+    // replaces (0644 for a new file). Throws std::system_error when it cannot.
     explicit AtomicFileWriter(std::filesystem::path target,
-                              std::filesystem::perms mode = std::filesystem::perms::owner_read |
-                                                            std::filesystem::perms::owner_write |
-                                                            std::filesystem::perms::group_read |
-                                                            std::filesystem::perms::others_read);
+                              std::optional<std::filesystem::perms> mode = std::nullopt);
     // Without Commit(), the temporary file is removed and the target is left as it was.
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -34,6 +35,12 @@ class AtomicFileWriter {
     int fd_ = -1;
     bool committed_ = false;
 };
+
+// True for names of the temporary files these writers make ("<target>.tmp-XXXXXX").
+bool IsAtomicTemporaryName(const std::filesystem::path& name);
+
+// Removes the temporary files in `folder` whose writer is gone; the number removed.
+size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // Replaces `target` with `data` atomically. Throws std::system_error on failure.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view data);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/win/atomic_file.h"
 
@@ -47,6 +48,13 @@ std::optional<double> ParseFloat(std::string_view text) {
     double v = std::strtod(s.c_str(), &end);
     if (end != s.c_str() + s.size() || errno == ERANGE) return std::nullopt;
     return v;
+}
+
+std::string LowerText(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = Lower(c);
+    return out;
 }
 
 }  // namespace
@@ -115,6 +123,7 @@ IniFile::~IniFile() {
 void IniFile::LoadText(std::string_view text) {
     std::lock_guard lock(mutex_);
     sections_.clear();
+    sectionIndex_.clear();
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Section* current = nullptr;
     Section preamble;  // lines before the first section are kept under an unnamed section
@@ -130,10 +139,7 @@ void IniFile::LoadText(std::string_view text) {
             std::string name(Trim(
                 trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
             current = FindSection(name);
-            if (current == nullptr) {
-                sections_.push_back(Section{name, {}});
-                current = &sections_.back();
-            }
+            if (current == nullptr) current = &AddSection(std::move(name));
             continue;
         }
         Section& target = current ? *current : preamble;
@@ -144,13 +150,13 @@ void IniFile::LoadText(std::string_view text) {
         }
         std::string key(Trim(trimmed.substr(0, eq)));
         if (key.empty()) continue;
-        bool duplicate = false;
-        for (const auto& e : target.entries)
-            duplicate = duplicate || (!e.key.empty() && EqualsNoCase(e.key, key));
-        if (!duplicate)
-            target.entries.push_back(Entry{key, std::string(Unquote(Trim(trimmed.substr(eq + 1))))});
+        if (target.FindEntry(key) == nullptr)
+            target.Append(Entry{std::move(key), std::string(Unquote(Trim(trimmed.substr(eq + 1))))});
     }
-    if (!preamble.entries.empty()) sections_.insert(sections_.begin(), std::move(preamble));
+    if (!preamble.entries.empty()) {
+        sections_.insert(sections_.begin(), std::move(preamble));
+        ReindexSections();
+    }
     modified_ = false;
 }
 
@@ -170,27 +176,51 @@ std::string IniFile::ToText() const {
     return out;
 }
 
-const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-    for (const auto& s : sections_) {
-        if (EqualsNoCase(s.name, name)) return &s;
+const IniFile::Entry* IniFile::Section::FindEntry(std::string_view key) const {
+    const auto it = index.find(LowerText(key));
+    return it == index.end() ? nullptr : &entries[it->second];
+}
+
+void IniFile::Section::Append(Entry entry) {
+    if (!entry.key.empty()) index.emplace(LowerText(entry.key), entries.size());
+    entries.push_back(std::move(entry));
+}
+
+void IniFile::Section::Reindex() {
+    index.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].key.empty()) index.emplace(LowerText(entries[i].key), i);
     }
-    return nullptr;
+}
+
+const IniFile::Section* IniFile::FindSection(std::string_view name) const {
+    const auto it = sectionIndex_.find(LowerText(name));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 IniFile::Section* IniFile::FindSection(std::string_view name) {
-    for (auto& s : sections_) {
-        if (EqualsNoCase(s.name, name)) return &s;
-    }
-    return nullptr;
+    const auto it = sectionIndex_.find(LowerText(name));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+IniFile::Section& IniFile::AddSection(std::string name) {
+    sectionIndex_.emplace(LowerText(name), sections_.size());
+    sections_.push_back(Section{std::move(name), {}, {}});
+    return sections_.back();
+}
+
+void IniFile::ReindexSections() {
+    sectionIndex_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i)
+        sectionIndex_.emplace(LowerText(sections_[i].name), i);
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
     const Section* s = FindSection(section);
     if (s == nullptr) return std::nullopt;
-    for (const auto& e : s->entries) {
-        if (!e.key.empty() && EqualsNoCase(e.key, key)) return e.value;
-    }
-    return std::nullopt;
+    const Entry* e = s->FindEntry(key);
+    if (e == nullptr) return std::nullopt;
+    return e->value;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
@@ -226,21 +256,22 @@ double IniFile::ReadFloat(std::string_view section, std::string_view key, double
 }
 
 void IniFile::WriteLocked(std::string_view section, std::string_view key, std::string_view value) {
+    // A line break would end the line early and let the rest of the text stand as keys of its own.
+    for (std::string_view text : {section, key, value}) {
+        if (text.find_first_of("\r\n") != std::string_view::npos)
+            throw std::invalid_argument("a line break cannot be stored in a settings file");
+    }
     Section* s = FindSection(section);
-    if (s == nullptr) {
-        sections_.push_back(Section{std::string(section), {}});
-        s = &sections_.back();
-    }
-    for (auto& e : s->entries) {
-        if (!e.key.empty() && EqualsNoCase(e.key, key)) {
-            if (e.value != value) {
-                e.value = std::string(value);
-                modified_ = true;
-            }
-            return;
+    if (s == nullptr) s = &AddSection(std::string(section));
+    if (const Entry* found = s->FindEntry(key)) {
+        Entry& e = s->entries[static_cast<size_t>(found - s->entries.data())];
+        if (e.value != value) {
+            e.value = std::string(value);
+            modified_ = true;
         }
+        return;
     }
-    s->entries.push_back(Entry{std::string(key), std::string(value)});
+    s->Append(Entry{std::string(key), std::string(value)});
     modified_ = true;
 }
 
@@ -328,6 +359,7 @@ void IniFile::EraseSection(std::string_view section) {
         modified_ = modified_ || match;
         return match;
     });
+    ReindexSections();
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
@@ -338,6 +370,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
             modified_ = modified_ || match;
             return match;
         });
+        s->Reindex();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@ class IniFile {
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
     double ReadFloat(std::string_view section, std::string_view key, double def) const;
 
+    // Throws std::invalid_argument when the section, key or value holds a line break (CR or LF).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int64_t value);
     // Writes "1" or "0".
@@ -75,16 +77,27 @@ class IniFile {
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        // Lower-case key -> position in `entries`, so that a lookup does not walk the section.
+        std::unordered_map<std::string, size_t> index;
+
+        const Entry* FindEntry(std::string_view key) const;
+        void Append(Entry entry);
+        void Reindex();
     };
 
     const Section* FindSection(std::string_view name) const;
     Section* FindSection(std::string_view name);
+    Section& AddSection(std::string name);
+    void ReindexSections();
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     void WriteLocked(std::string_view section, std::string_view key, std::string_view value);
 
+    // Set at construction.
     std::filesystem::path file_;
+    // Guarded by mutex_.
     mutable std::mutex mutex_;
     std::vector<Section> sections_;
+    std::unordered_map<std::string, size_t> sectionIndex_;  // lower-case name -> position in sections_
     bool modified_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win/clock.h"
 #include "platform/win/gettext.h"
@@ -16,12 +17,14 @@
 #include "player/app/infor_prompt.h"
 #include "player/app/language_codes.h"
 #include "player/app/single_instance.h"
+#include "player/app/termination_signals.h"
 #include "player/dialogs/logon/logon_form.h"
 #include "player/foundation/binding/config_library_binding.h"
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/shared/date_formats.h"
+#include "player/mainwindow/core/termination_close.h"
 #include "player/model/flashtext/flash_movies.h"
 
 namespace kav::app {
@@ -123,6 +126,25 @@ void ProgramEntry::RaiseMainWindow() {
     window->activateWindow();
 }
 
+void ProgramEntry::LoadSettings(void (*load)(foundation::KavrinovaSettings&, const std::filesystem::path&)) {
+    // A read-only program folder: what was read stands, nothing is written back.
+    try {
+        load(*state_.settings, state_.settingsIni);
+    } catch (const std::exception& e) {
+        Log(std::string("settings cannot be saved: ") + e.what());
+        if (!std::exchange(settingsUnwritable_, true))
+            services_.prompter->Inform(win::_("The settings cannot be saved.") + "\n" + e.what(),
+                                       win::_("Prompt"));
+    }
+}
+
+void ProgramEntry::CloseForTermination(int signal) {
+    Log("closing for signal " + std::to_string(signal));
+    if (auto* window = dynamic_cast<mainwindow::TerminationClose*>(mainWindow_.get()))
+        window->CloseForTermination();
+    QCoreApplication::quit();
+}
+
 StartupOutcome ProgramEntry::GuardedInitialization() {
     const foundation::KavrinovaSettings& settings = *state_.settings;
     try {
@@ -143,8 +165,8 @@ StartupOutcome ProgramEntry::GuardedInitialization() {
         Log("load SetupApi");
         if (!LoadInternalLibraries()) throw std::runtime_error("a required library is missing");
         Log("load internal dll");
-        foundation::LoadNotificationSettings(*state_.settings, state_.settingsIni);
-        foundation::LoadGigabitPacketSettings(*state_.settings, state_.settingsIni);
+        LoadSettings(foundation::LoadNotificationSettings);
+        LoadSettings(foundation::LoadGigabitPacketSettings);
         Log("load inifile");
         const foundation::DisplayCaps& caps = settings.displayCaps;
         Log("maxwh:" + std::to_string(caps.maxTextureWidth) + "X" + std::to_string(caps.maxTextureHeight) +
@@ -177,7 +199,7 @@ StartupOutcome ProgramEntry::Run() {
     state_.settings = services_.settingsStore ? services_.settingsStore()
                                               : std::make_shared<foundation::KavrinovaSettings>();
     foundation::KavrinovaSettings& settings = *state_.settings;
-    foundation::LoadAutoStartSettings(settings, state_.settingsIni);
+    LoadSettings(foundation::LoadAutoStartSettings);
     services_.readDisplayCaps(settings);
     services_.readScrollBarMetrics();
 
@@ -188,7 +210,13 @@ StartupOutcome ProgramEntry::Run() {
         Log("Software delay startup:" + std::to_string(seconds) + " seconds");
     }
 
-    foundation::LoadGlobalSettings(settings, state_.settingsIni);
+    LoadSettings(foundation::LoadGlobalSettings);
+    if (!settings.passwordKeyProblem.empty()) {
+        Log("password key: " + settings.passwordKeyProblem);
+        services_.prompter->Inform(win::_("Stored passwords cannot be opened; they must be entered again.") +
+                                       "\n" + settings.passwordKeyProblem,
+                                   win::_("Prompt"));
+    }
     services_.selectLanguage(LanguageCatalogCode(settings.LanguageId));
 
     if (CheckRunningInstance()) {
@@ -219,6 +247,9 @@ StartupOutcome ProgramEntry::Run() {
 
 int RunKavrinova(int argc, char** argv, MainWindowFactory createMainWindow,
                  const std::function<void(StartupServices&)>& adjust) {
+    // Before the application object starts any thread: SIGTERM and SIGINT are then read by the event
+    // loop and close the program in order.
+    BlockTerminationSignals();
     QApplication application(argc, argv);
     std::vector<std::string> params;
     const QStringList arguments = QCoreApplication::arguments();
@@ -230,6 +261,7 @@ int RunKavrinova(int argc, char** argv, MainWindowFactory createMainWindow,
     if (adjust) adjust(services);
     {
         ProgramEntry entry(std::move(params), std::move(services));
+        const TerminationSignals termination([&entry](int signal) { entry.CloseForTermination(signal); });
         if (entry.Run() == StartupOutcome::MainWindowCreated) QApplication::exec();
     }
     foundation::ShutdownLogging();

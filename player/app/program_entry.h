@@ -62,6 +62,9 @@ class ProgramEntry {
 
     // Restores the main window from its minimized state and brings it forward (a later start asks).
     void RaiseMainWindow();
+    // SIGTERM or SIGINT: the main window closes as for the window's close, without questions and
+    // without saving, and the event loop ends so that the lock and socket are given back.
+    void CloseForTermination(int signal);
 
   private:
     void Log(const std::string& text) const;
@@ -72,6 +75,9 @@ class ProgramEntry {
     void ShowPrompt(int32_t mode);
     bool LoadInternalLibraries();
     bool RunLogon();
+    // Reads settings with `load`; when they cannot be written back the reason is shown (once) and
+    // the start goes on with what was read.
+    void LoadSettings(void (*load)(foundation::KavrinovaSettings&, const std::filesystem::path&));
     // The library initialization; MainWindowCreated when it went through.
     StartupOutcome GuardedInitialization();
 
@@ -84,6 +90,7 @@ class ProgramEntry {
     std::unique_ptr<foundation::HostState> host_;
     std::unique_ptr<foundation::ConfigLibraryBinding> binding_;
     std::unique_ptr<QWidget> mainWindow_;
+    bool settingsUnwritable_ = false;
 };
 
 // The program: makes the application object, runs the start-up with the real services (after

@@ -47,6 +47,9 @@ struct SimCard {
     std::vector<std::vector<uint8_t>> restarts;
     // The version record the card gives to command 0x82 (the reply data after the status byte).
     std::vector<uint8_t> version;
+    // The frame counters of the statistics command 0x85 (reply bytes 5-20): counting runs while
+    // register 3 bit 0 is set, and a write that sets bit 1 clears them.
+    std::array<uint32_t, 4> counters{};
     // Commands the card takes in without ever answering (a card that is broken for them).
     std::set<uint8_t> muted;
 };

@@ -168,6 +168,7 @@ std::vector<uint8_t> SimController::Execute(SimCard& card, uint8_t command, std:
             if (data.size() < 4) return {kRefused};
             uint8_t& reg = card.registers[data[0]];
             reg = static_cast<uint8_t>((reg & ~data[1]) | (data[3] & data[1]));
+            if (data[0] == 3 && (data[1] & data[3] & 0x02) != 0) card.counters = {};
             if (card.controllerClass == kClassSendCard && data[0] == 1 && data[1] == 0xF0) {
                 const std::size_t index = (data[3] >> 4) & 0x07;
                 if (index < devices_.size()) selected_ = index;
@@ -220,6 +221,14 @@ std::vector<uint8_t> SimController::Execute(SimCard& card, uint8_t command, std:
         case 0x84:
             card.restarts.emplace_back(data.begin(), data.end());
             return {kAccepted};
+        case 0x85: {  // statistics: status, two bytes of address, two reserved, four counters
+            std::vector<uint8_t> reply{kAccepted, static_cast<uint8_t>(card.address),
+                                       static_cast<uint8_t>(card.address >> 8), 0, 0};
+            for (const uint32_t counter : card.counters)
+                for (int shift = 0; shift < 32; shift += 8)
+                    reply.push_back(static_cast<uint8_t>(counter >> shift));
+            return reply;
+        }
         case kReadVersion: {
             std::vector<uint8_t> reply{kAccepted};
             reply.insert(reply.end(), card.version.begin(), card.version.end());

@@ -236,7 +236,11 @@ cfg::TSendResult TLinkGuard::SendWithRetry(TCommunication& link, TPhy1Packet& pa
             result = cfg::seOpenCommError;
         }
         if (result == cfg::seOK && status == 0) return cfg::seOK;
-        if (attempt >= tries) return result;
+        if (attempt >= tries) {
+            // The cause of the last failure goes on to the request's result.
+            if (result != cfg::seOK) link.SendResult = result;
+            return result;
+        }
         if (countResends) {
             if (ResendCount == 0) {
                 std::lock_guard lock(stateMutex_);

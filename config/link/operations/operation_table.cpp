@@ -4,12 +4,20 @@
 
 #include "config/link/defaults/defaults_request.h"
 #include "config/link/firmwarelist/rxc_firmware_lists.h"
+#include "config/link/debugsend/debug_sender.h"
+#include "config/link/edid3d/edid_3d.h"
 #include "config/link/flashsave/rxc_flash_save.h"
+#include "config/link/fwupdate/mfc_firmware_update.h"
+#include "config/link/fwupdate/rxc_firmware_update.h"
+#include "config/link/fwupdate/txc_firmware_update.h"
 #include "config/link/mfc/mfc_requests.h"
 #include "config/link/screensend/screen_requests.h"
 #include "config/link/smartscan/smart_requests.h"
 #include "config/link/sysparams/send_device_params.h"
 #include "config/link/sysparams/sysparams_requests.h"
+#include "config/link/readback/config_readback.h"
+#include "config/link/rxcmode/rxc_mode.h"
+#include "config/link/statistics/comm_statistics.h"
 
 namespace kav::link {
 namespace {
@@ -69,6 +77,18 @@ constexpr TOperationLine kOperations[] = {
     {cfg::SendType_SmartScan6,        &RunSmartScanRowsRequest},
     {cfg::SendType_SmartScan7,        &RunSmartScanExitRequest},
     {cfg::SendType_SmartScan8,        &RunSmartScanSaveRequest},
+    {cfg::SendType_Txc_RxcMode,       [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunRxcModeRequest(j, c); }},
+    {cfg::SendType_Txc_EDID,          [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunEdidRequest(j, c); }},
+    {cfg::SendType_Txc_ResetEDID,     [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunResetEdidRequest(j, c); }},
+    {cfg::SendType_Txc_3D,            [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return Run3DRequest(j, c); }},
+    {cfg::SendType_Comm_Statistics_Play, [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunStartStatisticsRequest(j, c); }},
+    {cfg::SendType_Comm_Statistics_Stop, [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunStopStatisticsRequest(j, c); }},
+    {cfg::SendType_ReadComm_Statistics,  [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunReadStatisticsRequest(j, c); }},
+    {cfg::SendType_Txc_Firmware,      [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunTxcFirmwareRequest(j, c); }},
+    {cfg::SendType_Rxc_Firmware,      [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunRxcFirmwareRequest(j, c); }},
+    {cfg::SendType_Mfc_Firmware,      [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunMfcFirmwareRequest(j, c); }},
+    {cfg::SendType_ReadBack,          [](TWorkerJob& j, const TControllerLookup& c, TMfcMonitorState&) { return RunReadBackRequest(j, c); }},
+    {cfg::SendType_Debug,             [](TWorkerJob& j, const TControllerLookup&, TMfcMonitorState&) { return RunDebugRequest(j); }},
 };
 // clang-format on
 

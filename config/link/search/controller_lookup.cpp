@@ -30,4 +30,11 @@ std::optional<TControllerEntry> TControllerLookup::Find(uint16_t type) const {
     return entry;
 }
 
+pugi::xml_node TControllerLookup::CopyEntry(uint16_t type, pugi::xml_document& owner) const {
+    std::lock_guard lock(*mutex_);
+    const auto match = cfg::FindControllerByType(list_, type);
+    if (!match.controller) return {};
+    return owner.append_copy(match.controller);
+}
+
 }  // namespace kav::link

@@ -32,6 +32,9 @@ class TControllerLookup {
 
     // The entry of a controller type; nothing when the catalog does not know it.
     std::optional<TControllerEntry> Find(uint16_t type) const;
+    // A private copy of the catalog entry of a type (its attributes readable without the lock); a
+    // null node when the catalog does not know it. The node lives as long as `owner`.
+    pugi::xml_node CopyEntry(uint16_t type, pugi::xml_document& owner) const;
 
   private:
     pugi::xml_node list_;

@@ -186,21 +186,30 @@ int ReceiveSocketData(int socket, std::vector<uint8_t>& buffer, int timeoutMs, s
     return 0;
 }
 
+namespace {
+
+// Milliseconds left until `deadline`; negative once it has passed.
+int MillisecondsLeft(win::Clock& clock, std::chrono::steady_clock::time_point deadline) {
+    return static_cast<int>(std::chrono::duration_cast<milliseconds>(deadline - clock.Steady()).count());
+}
+
+}  // namespace
+
 std::vector<uint8_t> ReadNetReply(int socket, uint32_t timeoutMs, uint32_t pollMs, bool interruptible,
                                   const ExchangeContext& ctx) {
+    if (pollMs == 0) return {};
     FrameAssembler assembler;
     std::vector<uint8_t> chunk;
-    const uint32_t rounds = pollMs == 0 ? 0 : timeoutMs / pollMs;
-    for (uint32_t round = 0; round < rounds; ++round) {
+    // One deadline for the whole reply: pieces that do not complete a frame do not restart the wait.
+    const auto deadline = ctx.clock.Steady() + milliseconds(timeoutMs);
+    for (int left = static_cast<int>(timeoutMs); left >= 0; left = MillisecondsLeft(ctx.clock, deadline)) {
         if (interruptible && ctx.InterruptRaised()) return {};
-        if (ReceiveSocketData(socket, chunk, static_cast<int>(timeoutMs), kNetReceiveSize, ctx.clock) == 0)
-            return {};
+        if (ReceiveSocketData(socket, chunk, left, kNetReceiveSize, ctx.clock) == 0) return {};
         if (assembler.Feed(chunk)) {
             if (assembler.Overflowed()) return {};
             const auto frame = assembler.Frame();
             return {frame.begin(), frame.end()};
         }
-        ctx.clock.SleepFor(milliseconds(pollMs));
     }
     return {};
 }
@@ -233,7 +242,10 @@ void ReadAllNetReplies(cfg::Net_Mode mode, const std::string& ipText, int socket
                        std::vector<tag_ReadInfo>& replies, int timeoutMs, const std::string& target,
                        std::size_t size, win::Clock& clock) {
     std::vector<uint8_t> datagram;
-    while (ReceiveSocketData(socket, datagram, timeoutMs, size, clock) == 1) {
+    // Answers are gathered until one deadline, however many come.
+    const auto deadline = clock.Steady() + milliseconds(std::max(timeoutMs, 0));
+    for (int left = std::max(timeoutMs, 0); left >= 0; left = MillisecondsLeft(clock, deadline)) {
+        if (ReceiveSocketData(socket, datagram, left, size, clock) == 0) break;
         replies.push_back({mode == cfg::Net_connect_AP ? target : ipText, datagram});
         if (mode != cfg::Net_connect_AP) break;
     }

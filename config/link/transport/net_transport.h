@@ -45,7 +45,8 @@ bool CloseQIVWifiLink(TWireless& wireless);
 int ReceiveSocketData(int socket, std::vector<uint8_t>& buffer, int timeoutMs, std::size_t size,
                       win::Clock& clock);
 
-// Collects one framed reply; empty when none came, when interrupted (interruptible) or on overflow.
+// Collects one framed reply within timeoutMs in all; empty when none came, when interrupted
+// (interruptible) or on overflow. A pollMs of 0 reads nothing.
 std::vector<uint8_t> ReadNetReply(int socket, uint32_t timeoutMs, uint32_t pollMs, bool interruptible,
                                   const ExchangeContext& ctx);
 
@@ -61,8 +62,8 @@ struct tag_ReadInfo {
     std::size_t nReadLength() const { return pReadData.size(); }
 };
 
-// Appends one entry per received datagram: in UDP mode (Net_connect_AP) until a wait of timeoutMs
-// brings nothing, in TCP mode one segment. szIP is ipText in TCP mode and `target` in UDP mode.
+// Appends one entry per received datagram: in UDP mode (Net_connect_AP) all that come within
+// timeoutMs, in TCP mode one segment. szIP is ipText in TCP mode and `target` in UDP mode.
 void ReadAllNetReplies(cfg::Net_Mode mode, const std::string& ipText, int socket,
                        std::vector<tag_ReadInfo>& replies, int timeoutMs, const std::string& target,
                        std::size_t size, win::Clock& clock);

@@ -169,15 +169,18 @@ bool InReadingSet(cfg::TSendType kind) {
 }
 
 cfg::TSendResult ApplyResultRule(ResultRule rule, bool ok, cfg::TSendResult left) {
+    // A failed exchange leaves its cause on the link; it is the request's result rather than a plain
+    // send error, so that "no answer" and "bad reply" reach the window and the log.
+    const cfg::TSendResult failed = IsExchangeFailure(left) ? left : cfg::seSendError;
     switch (rule) {
         case ResultRule::R1:
             if (ok) return cfg::seOK;
-            return left == cfg::seReSendCount_overflow ? left : cfg::seSendError;
+            return left == cfg::seReSendCount_overflow ? left : failed;
         case ResultRule::R2:
             if (ok) return left == cfg::SeRxcVersionHighRefreshUnCompatbile ? left : cfg::seOK;
-            return left == cfg::seReSendCount_overflow ? left : cfg::seSendError;
+            return left == cfg::seReSendCount_overflow ? left : failed;
         case ResultRule::R3:
-            return ok ? cfg::seOK : cfg::seSendError;
+            return ok ? cfg::seOK : failed;
         case ResultRule::R4:
             if (ok) return cfg::seOK;
             return left == cfg::seBusy ? cfg::seSendError : left;

@@ -15,7 +15,8 @@ enum class ProgressFlag { Unchanged, On, Off };
 
 // R1: true seOK; false seReSendCount_overflow stays (and the faulty card is named), else seSendError.
 // R2: as R1, and SeRxcVersionHighRefreshUnCompatbile left by a successful operation stays.
-// R3: true seOK, false seSendError. R4: true seOK; false keeps the operation's result, seBusy becomes
+// R3: true seOK, false seSendError. In R1 to R3 the cause of a failed exchange (IsExchangeFailure)
+// stands in for seSendError. R4: true seOK; false keeps the operation's result, seBusy becomes
 // seSendError. R5 (and Own): true seOK, false keeps the operation's result.
 enum class ResultRule { R1, R2, R3, R4, R5, Own };
 

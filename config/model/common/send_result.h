@@ -42,6 +42,13 @@ enum TSendResult : uint8_t {
     seQIVCountErr = 34,           // wrong number of video processors
 };
 
+// True for the causes of a failed exchange with a controller: the link could not be used, or the
+// reply was missing or wrong.
+constexpr bool IsExchangeFailure(TSendResult result) {
+    return result == seOpenCommError || result == seSocketError ||
+           (result >= SeNoAnswer && result <= seCommandError);
+}
+
 // True for the ordinals that name a result (20 and values above 34 do not).
 constexpr bool IsSendResult(int value) {
     return value >= 0 && value <= 34 && value != 20;

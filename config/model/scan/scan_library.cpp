@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
+#include "common/jsontext/nesting_depth.h"
 #include "config/model/common/json_readers.h"
 #include "platform/win/atomic_file.h"
 #include "platform/win/program_folder.h"
@@ -49,6 +51,8 @@ ScanJson ParseFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
+    if (!kav::common::JsonDepthWithin(text.str()))
+        throw std::runtime_error(file.string() + ": nests too deeply");
     return ScanJson::parse(text.str());
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/jsontext/indented_json.h"
+#include "common/jsontext/nesting_depth.h"
 
 namespace kav::cfg {
 
@@ -149,6 +150,7 @@ std::string WriteConfigJsonText(const ConfigJson& value) {
 }
 
 std::optional<ConfigJson> ParseConfigJsonText(std::string_view bytes) {
+    if (!kav::common::JsonDepthWithin(bytes)) return std::nullopt;
     // Bytes above 127 stand for the characters 128..255.
     std::string text;
     text.reserve(bytes.size());

@@ -17,7 +17,8 @@ using ConfigJson = nlohmann::ordered_json;
 std::string WriteConfigJsonText(const ConfigJson& value);
 
 // Parses file bytes, each byte taken as the character of the same code; an escaped surrogate
-// without its pair reads as U+FFFD. nullopt when the text is not valid JSON.
+// without its pair reads as U+FFFD. nullopt when the text is not valid JSON or nests deeper than any
+// configuration does.
 std::optional<ConfigJson> ParseConfigJsonText(std::string_view bytes);
 
 }  // namespace kav::cfg

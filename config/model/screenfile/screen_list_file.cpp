@@ -54,6 +54,17 @@ fs::path KeepDamagedCopy(const fs::path& file, const kav::win::Clock& clock) {
     return backup;
 }
 
+// The outer shape every configuration file has: an object whose lists are lists. Anything else would
+// load as the defaults and be overwritten by the next save.
+bool LooksLikeAConfiguration(const ConfigJson& object) {
+    if (!object.is_object()) return false;
+    for (const char* list : {"Txcs", "Screens", "TimerSwitchs", "TimerBrights", "Qiv", "QIV_TaskLists"}) {
+        const auto it = object.find(list);
+        if (it != object.end() && !it->is_array()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool LoadJsonFile(const fs::path& file, std::optional<ConfigJson>& object) {
@@ -84,6 +95,8 @@ TScreenListLoadReport LoadScreenListFile(const fs::path& file, const TScreenList
     report.found = LoadJsonFile(file, object);
     if (report.found && !object) {
         report.error = "the file is not valid JSON";
+    } else if (report.found && !LooksLikeAConfiguration(*object)) {
+        report.error = "the file does not hold a screen configuration";
     } else {
         try {
             ReadScreenListJson(object ? &*object : nullptr, env, model);

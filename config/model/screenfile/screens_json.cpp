@@ -1,10 +1,12 @@
 #include "config/model/screenfile/screens_json.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "config/model/common/converters.h"
 #include "config/model/scan/scan_library.h"
 #include "config/model/screen/copy_screens.h"
+#include "config/model/screen/hardware_limits.h"
 #include "config/model/screenfile/dpara_json.h"
 #include "config/model/screenfile/json_values.h"
 
@@ -221,6 +223,9 @@ int ReadTxcInfosJson(const ConfigJson& array, TScreen& screen) {
 }
 
 int ReadScreensJson(const ConfigJson& array, TTx& tx, const TScreenListEnv& env) {
+    if (array.size() > kMaxScreenCount)
+        throw std::runtime_error("the file has " + std::to_string(array.size()) + " screens, at most " +
+                                 std::to_string(kMaxScreenCount) + " are possible");
     for (const auto& e : array) {
         auto s = std::make_unique<TScreen>();
         s->Guid = JsonText(e, "Guid", "");
@@ -246,6 +251,13 @@ int ReadScreensJson(const ConfigJson& array, TTx& tx, const TScreenListEnv& env)
         s->RowCount = JsonIntAs<std::uint32_t>(e, "RowCount", 0);
         s->CopyScreenEnable = JsonBool(e, "CopyScreenEnable", false);
         s->CopyScreenCount = JsonIntAs<std::uint16_t>(e, "CopyScreenCount", 0);
+        const std::size_t copies = s->CopyScreenEnable ? s->CopyScreenCount : 0;
+        if (copies > kMaxCopyScreens)
+            throw std::runtime_error("a screen has " + std::to_string(copies) + " copy screens, at most " +
+                                     std::to_string(kMaxCopyScreens) + " are possible");
+        if (JsonArray(e, "Rxcs").size() * (copies + 1) > kMaxRxcCountPerScreen)
+            throw std::runtime_error("a screen has more receiving cards than card numbers reach (" +
+                                     std::to_string(kMaxRxcCountPerScreen) + " with its copies)");
         ReadRxcsJson(JsonArray(e, "Rxcs"), *s, tx);
         ReadTxcInfosJson(JsonArray(e, "TxcInfos"), *s);
         MatchLibraryScan(*s, env);

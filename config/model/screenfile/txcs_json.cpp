@@ -1,8 +1,12 @@
+#include <stdexcept>
+#include <string>
+
 #include "config/model/screenfile/txcs_json.h"
 
 #include "config/model/catalogs/controller_catalog.h"
 #include "config/model/catalogs/xml_attr.h"
 #include "config/model/edid/edid.h"
+#include "config/model/screen/hardware_limits.h"
 #include "config/model/screenfile/json_values.h"
 
 namespace kav::cfg {
@@ -13,10 +17,11 @@ namespace {
 #define KAV_TXC_PORT_MEMBERS(X)                                                                     \
     X("Port1_X", Port1_X)                                                                           \
     X("Port1_Y", Port1_Y)                                                                           \
-    X("Port1_W", Port1_W) X("Port1_H", Port1_H) X("Port2_X", Port2_X) X("Port2_Y", Port2_Y)         \
-        X("Port2_W", Port2_W) X("Port2_H", Port2_H) X("Port3_X", Port3_X) X("Port3_Y", Port3_Y)     \
-            X("Port3_W", Port3_W) X("Port3_H", Port3_H) X("Port4_X", Port4_X) X("Port4_Y", Port4_Y) \
-                X("Port4_W", Port4_W) X("Port4_H", Port4_H)
+    X("Port1_W", Port1_W)                                                                           \
+    X("Port1_H", Port1_H) X("Port2_X", Port2_X) X("Port2_Y", Port2_Y) X("Port2_W", Port2_W)         \
+        X("Port2_H", Port2_H) X("Port3_X", Port3_X) X("Port3_Y", Port3_Y) X("Port3_W", Port3_W)     \
+            X("Port3_H", Port3_H) X("Port4_X", Port4_X) X("Port4_Y", Port4_Y) X("Port4_W", Port4_W) \
+                X("Port4_H", Port4_H)
 
 }  // namespace
 
@@ -67,6 +72,9 @@ void BuildTimerBrightsJson(ConfigJson& array, const TTx& tx) {
 }
 
 int ReadTxcsJson(const ConfigJson& array, TTx& tx, const TScreenListEnv& env) {
+    if (array.size() > kMaxTxcCount)
+        throw std::runtime_error("the file has " + std::to_string(array.size()) + " sending cards, at most " +
+                                 std::to_string(kMaxTxcCount) + " are possible");
     tx.TxcClear();
     for (const auto& e : array) {
         auto c = std::make_unique<TTxc>();

@@ -1,8 +1,14 @@
 #include "platform/win/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "testing/temp_program_folder.h"
 
@@ -67,6 +73,53 @@ TEST(AtomicFile, ModeIsApplied) {
     auto perms = std::filesystem::status(dir / "key").permissions();
     EXPECT_EQ(perms & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A save whose process is killed leaves its temporary behind; the next save in the folder removes it,
+// and only it: a living writer's temporary and other files stay.
+TEST(AtomicFile, TemporariesOfKilledSavesGoWithTheNextSave) {
+    TempDir dir;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFileWriter writer(dir / "page.pack");
+        writer.Write(std::string_view("half a page pack"));
+        ::_exit(0);  // as if killed: no destructor runs
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(FilesIn(dir.path()), 1u);
+    WriteFileText(dir / "notes.tmp-old", "not ours");
+    WriteFileText(dir / "notes.tmp-abcdefg", "not ours");
+    AtomicFileWriter living(dir / "other.qy");
+    living.Write(std::string_view("in progress"));
+
+    WriteFileAtomically(dir / "project.qy", std::string_view("saved"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], "notes.tmp-abcdefg");
+    EXPECT_EQ(names[1], "notes.tmp-old");
+    EXPECT_EQ(names[2], living.temporaryPath().filename());
+    EXPECT_EQ(names[3], "project.qy");
+    living.Commit();
+    EXPECT_EQ(ReadFileText(dir / "other.qy"), "in progress");
+}
+
+TEST(AtomicFile, TheTargetKeepsItsMode) {
+    TempDir dir;
+    for (const auto mode : {std::filesystem::perms(0600), std::filesystem::perms(0664)}) {
+        WriteFileText(dir / "ScreenList.sc", "old");
+        std::filesystem::permissions(dir / "ScreenList.sc", mode);
+        WriteFileAtomically(dir / "ScreenList.sc", std::string_view("new"));
+        EXPECT_EQ(std::filesystem::status(dir / "ScreenList.sc").permissions() & std::filesystem::perms::all,
+                  mode);
+    }
+    WriteFileAtomically(dir / "fresh.ini", std::string_view("x"));
+    EXPECT_EQ(std::filesystem::status(dir / "fresh.ini").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0644));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "testing/temp_program_folder.h"
 
 namespace kav::win {
@@ -84,6 +86,42 @@ TEST(IniFile, FirstOfDuplicateKeysWinsAndSectionsMerge) {
     EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
     EXPECT_EQ(ini.ReadInteger("A", "other", 0), 3);
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B"}));
+}
+
+// A large file with every key, its case-insensitive duplicate and a later section merge; loading it
+// must not compare every key with every other (see the INI benchmark for the timing).
+TEST(IniFile, LargeSectionKeepsFirstOfEachKey) {
+    constexpr int kKeys = 50000;
+    std::string text = "[S]\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "KEY7=dup\n[T]\nx=1\n[s]\nlate=2\n";
+    IniFile ini("");
+    ini.LoadText(text);
+    EXPECT_EQ(ini.ReadSection("S").size(), static_cast<size_t>(kKeys) + 1);
+    EXPECT_EQ(ini.ReadString("s", "key7", ""), "7");
+    EXPECT_EQ(ini.ReadInteger("S", "Key49999", 0), 49999);
+    EXPECT_EQ(ini.ReadInteger("S", "late", 0), 2);
+    ini.DeleteKey("S", "Key0");
+    ini.WriteString("S", "KEY1", "one");
+    EXPECT_FALSE(ini.ValueExists("S", "Key0"));
+    EXPECT_EQ(ini.ReadString("S", "Key1", ""), "one");
+    EXPECT_EQ(ini.ReadInteger("S", "Key2", 0), 2);
+    ini.EraseSection("T");
+    EXPECT_EQ(ini.ReadInteger("S", "Key3", 0), 3);
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"S"}));
+}
+
+// A line break in a value would start new lines, and so new keys, in the file.
+TEST(IniFile, ValuesWithLineBreaksAreRefused) {
+    IniFile ini("");
+    ini.LoadText("[User]\nUserName1=admin\n");
+    for (const char* value : {"a.qy\nUserName9=intruder", "a.qy\rUserName9=intruder"}) {
+        EXPECT_THROW(ini.WriteString("User", "RecentFile", value), std::invalid_argument);
+        EXPECT_THROW(ini.WriteString("User", "RecentFile\nUserName9", "x"), std::invalid_argument);
+    }
+    EXPECT_EQ(ini.ToText(), "[User]\nUserName1=admin\n");
+    EXPECT_FALSE(ini.modified());
 }
 
 TEST(IniFile, Utf8TextRoundTrips) {

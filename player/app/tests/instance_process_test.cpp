@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <filesystem>
+#include <string>
 
 #include "testing/temp_program_folder.h"
 
@@ -23,9 +25,11 @@ bool WaitUntil(Pred done) {
 
 class ProbeProcess {
   public:
-    explicit ProbeProcess(const std::filesystem::path& home) : home_(home) {
+    explicit ProbeProcess(const std::filesystem::path& home, const std::filesystem::path& runtime = {})
+        : home_(home) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KAVRINOVA_HOME", QString::fromStdString(home.string()));
+        if (!runtime.empty()) env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("KAV_PROBE_PROMPT_MS", "50");  // the refused start's prompt closes itself soon
         process_.setProcessEnvironment(env);
@@ -77,6 +81,27 @@ TEST(InstanceProcess, SecondStartRaisesTheFirstAndEndsAndAStartAfterTheFirstEnde
     ASSERT_TRUE(first.process().waitForFinished(30000));
     ProbeProcess third(home.path());
     EXPECT_TRUE(WaitUntil([&] { return third.Marked("shown"); }));
+}
+
+// SIGTERM and SIGINT close the program in order: a normal exit with code 0, and the lock and the
+// socket given back.
+TEST(InstanceProcess, TerminationSignalsCloseInOrderAndGiveBackTheLock) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        TempProgramFolder home;
+        const auto runtime = home / "run";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        ProbeProcess probe(home.path(), runtime);
+        ASSERT_TRUE(WaitUntil([&] { return probe.Marked("shown"); }));
+        ASSERT_FALSE(std::filesystem::is_empty(runtime)) << "the lock and socket are there while it runs";
+        ::kill(static_cast<pid_t>(probe.process().processId()), signal);
+        ASSERT_TRUE(probe.process().waitForFinished(30000));
+        EXPECT_EQ(probe.process().exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(probe.process().exitCode(), 0) << signal;
+        EXPECT_TRUE(std::filesystem::is_empty(runtime)) << signal;
+        EXPECT_NE(AllLogs(home / "Log").find("closing for signal " + std::to_string(signal)),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

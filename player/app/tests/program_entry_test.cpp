@@ -246,6 +246,33 @@ TEST_F(EntryFixture, SettingsAreReadIntoTheGivenStoreAndPickTheLanguage) {
     EXPECT_TRUE(Has("language zh_cn"));
 }
 
+// A password key file that holds no key: the start goes on, the reason is shown, and the sealed
+// password reads as unopenable.
+TEST_F(EntryFixture, DamagedPasswordKeyIsReportedAndTheStartGoesOn) {
+    WriteFileText(home / "kavrinova.key", "short");
+    WriteSettings("[User]\nUserCheck=0\nNumb=1\nUserName0=Admin\nUserPass0=$sealed1$AAAA\n");
+    auto store = std::make_shared<foundation::KavrinovaSettings>();
+    StartupServices services = Services();
+    services.settingsStore = [store] { return store; };
+    entry = std::make_unique<ProgramEntry>(std::vector<std::string>{}, std::move(services));
+    ASSERT_EQ(entry->Run(), StartupOutcome::MainWindowCreated);
+    EXPECT_EQ(store->currentUserPassword, std::nullopt);
+    EXPECT_FALSE(store->passwordKeyProblem.empty());
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_NE(prompter.asked()[0].text.find("Stored passwords cannot be opened"), std::string::npos);
+    EXPECT_EQ(kav::testing::ReadFileText(home / "kavrinova.key"), "short");  // kept for recovery
+}
+
+// Settings that cannot be written back (here a folder stands where the file would be renamed to):
+// the reason is shown once and the main window still comes up.
+TEST_F(EntryFixture, UnwritableSettingsAreReportedAndTheStartGoesOn) {
+    std::filesystem::create_directories(home / "KavrinovaConfig.ini" / "blocked");
+    EXPECT_EQ(Run({}), StartupOutcome::MainWindowCreated);
+    EXPECT_EQ(windowsCreated, 1);
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_NE(prompter.asked()[0].text.find("The settings cannot be saved."), std::string::npos);
+}
+
 TEST_F(EntryFixture, RealTimePriorityOnlyWhenTheSettingAsksAndTheSystemAllows) {
     struct Case {
         const char* settings;

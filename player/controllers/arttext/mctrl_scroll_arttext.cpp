@@ -59,6 +59,7 @@ TMCtrlScrollArttext::TMCtrlScrollArttext(const ControllerEnvironment& env) : TAr
 TMCtrlScrollArttext::~TMCtrlScrollArttext() {
     if (fscrollshowthread_) fscrollshowthread_->worker.Terminate();
     fscrollshowthread_.reset();
+    fcolorfulthread_.reset();
 }
 
 std::string_view TMCtrlScrollArttext::KindCode() const {
@@ -144,6 +145,7 @@ void TMCtrlScrollArttext::play() {
         } else {
             if (D3D_scrollbmpArttext_) D3D_scrollbmpArttext_->SetPause(false);
             if (fscrollshowthread_) fscrollshowthread_->fpause = false;
+            if (fcolorfulthread_) fcolorfulthread_->set_pause(false);
         }
         if (layers_.D3D_bmpBackground) layers_.D3D_bmpBackground->set_Pause(false);
     } else if (FHasNull_) {
@@ -161,6 +163,7 @@ void TMCtrlScrollArttext::pause() {
     } else {
         if (D3D_scrollbmpArttext_) D3D_scrollbmpArttext_->SetPause(true);
         if (fscrollshowthread_) fscrollshowthread_->fpause = true;
+        if (fcolorfulthread_) fcolorfulthread_->set_pause(true);
     }
     if (layers_.D3D_bmpBackground) layers_.D3D_bmpBackground->set_Pause(true);
     FPaused = true;
@@ -209,7 +212,36 @@ void TMCtrlScrollArttext::playarea(int32_t id) {
     threadscrollshow& running = *thread;
     fscrollshowthread_ = std::move(thread);
     running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
+    EndColorful();
+    if (element->FGradient && element->FGradientEffection > 0) StartColorful(*element);
     FOneElementBusy_ = true;
+}
+
+void TMCtrlScrollArttext::StartColorful(const kav::model::TMArtText& element) {
+    if (!g_pd3dDevice) return;
+    ColorfulSettings settings;
+    settings.W = width_ - 2 * fBorderwidth_;
+    settings.H = height_ - 2 * fBorderwidth_;
+    settings.rotate = frotate_;
+    settings.brushMode = element.FGradientbrushmode;
+    settings.effect = element.FGradientEffection;
+    settings.speed = element.FGradientSpeed;
+    colorfulTarget_ = std::make_shared<ColorfulTarget>();
+    colorfulTarget_->Create(*g_pd3dDevice, settings.W, settings.H);
+    {
+        std::lock_guard guard(CS);
+        bkcolorful_texture_ = colorfulTarget_->texture();
+    }
+    fcolorfulthread_ =
+        std::make_unique<threadcolorfulbk>(env_, identity_.Formid, g_pd3dDevice, colorfulTarget_, settings);
+    fcolorfulthread_->set_pause(FPaused);
+    fcolorfulthread_->Start();
+}
+
+void TMCtrlScrollArttext::EndColorful() {
+    if (fcolorfulthread_) fcolorfulthread_->Stop();
+    fcolorfulthread_.reset();
+    colorfulTarget_.reset();
 }
 
 bool TMCtrlScrollArttext::play_result(int32_t& id) {
@@ -304,6 +336,7 @@ void TMCtrlScrollArttext::Stop_new() {
         WaitUntil(env_, kStopStep, [this] { return StopFlag(); });
         if (FHasPic_) {
             EndWorker();
+            EndColorful();
             std::lock_guard guard(CS);
             if (D3D_scrollbmpArttext_) {
                 D3D_scrollbmpArttext_->Destory();
@@ -394,6 +427,9 @@ void TMCtrlScrollArttext::ondevicelost() {
     }
     g_bmpbuffer.reset();
     bkcolorful_texture_.reset();
+    if (fcolorfulthread_) fcolorfulthread_->set_pause(true);
+    // Waits for a copy in progress.
+    if (colorfulTarget_) colorfulTarget_->Release();
     area_.ondevicelost();
     layers_.ondevicelost();
     if (D3D_scrollbmpArttext_) D3D_scrollbmpArttext_->ondevicelost();
@@ -402,7 +438,13 @@ void TMCtrlScrollArttext::ondevicelost() {
 void TMCtrlScrollArttext::ondevicereset() {
     std::lock_guard guard(CS);
     if (g_pd3dDevice) g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);
-    // The colour texture comes back empty; its static pattern is painted at the next play.
+    // The colour texture comes back empty: a static pattern is painted at the next play, an animated
+    // one at the worker's next tick.
+    if (colorfulTarget_ && g_pd3dDevice) {
+        colorfulTarget_->Create(*g_pd3dDevice, width_ - 2 * fBorderwidth_, height_ - 2 * fBorderwidth_);
+        bkcolorful_texture_ = colorfulTarget_->texture();
+        if (fcolorfulthread_ && !FPaused) fcolorfulthread_->set_pause(false);
+    }
     area_.ondevicereset();
     layers_.ondevicereset();
     if (D3D_scrollbmpArttext_) D3D_scrollbmpArttext_->ondevicereset();

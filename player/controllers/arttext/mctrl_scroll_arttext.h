@@ -11,6 +11,7 @@
 #include <string>
 
 #include "player/controllers/arttext/art_text_strip.h"
+#include "player/controllers/colorbg/threadcolorfulbk.h"
 #include "player/controllers/contract/area_frame_layers.h"
 #include "player/controllers/contract/area_texture_controller.h"
 #include "player/controllers/contract/placeholder.h"
@@ -73,6 +74,8 @@ class TMCtrlScrollArttext final : public TAreaTextureController {
     }
     const threadscrollshow* fscrollshowthread() const { return fscrollshowthread_.get(); }
     const threadnullshow* fnullshowthread() const { return placeholder_.thread(); }
+    // The colourful background worker; null unless the element animates its colours.
+    const threadcolorfulbk* fcolorfulthread() const { return fcolorfulthread_.get(); }
     kav::layers::TexturePtr bkcolorful_texture() const;
 
   private:
@@ -86,6 +89,8 @@ class TMCtrlScrollArttext final : public TAreaTextureController {
     void showbmptexture(const kav::layers::TexturePtr& texture);
     void DrawArea(bool changed);
     void EndWorker();
+    void StartColorful(const kav::model::TMArtText& element);
+    void EndColorful();
 
     // Taken at Open (main thread), read by the worker and the frame.
     std::shared_ptr<kav::model::TElement> element_;
@@ -112,6 +117,10 @@ class TMCtrlScrollArttext final : public TAreaTextureController {
 
     // Last, so that the threads end before anything they use goes; replaced on the main thread only.
     std::unique_ptr<threadscrollshow> fscrollshowthread_;
+    // The colour texture the colourful background worker paints, shared with it (main thread replaces
+    // both; device loss and reset act on the target under its own lock).
+    std::shared_ptr<ColorfulTarget> colorfulTarget_;
+    std::unique_ptr<threadcolorfulbk> fcolorfulthread_;
     TPlaceholderRun placeholder_;
 };
 

@@ -43,6 +43,7 @@ ControllerEnvironment ProgramControllerEnvironment() {
     const auto& settings = kav::foundation::GlobalSettings();
     env.areaNullTime = settings.AreaNullTime;
     env.gStaticTime = settings.gStaticTime;
+    env.gStaticCapTime = settings.gStaticCapTime;
     env.videoLoadBefore = settings.Videoloadbefore;
     env.deinterlace = settings.Deinterlace;
     env.cacheFolder = kav::model::CurrentAppContext().CacheFolderPath();

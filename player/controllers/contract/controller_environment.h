@@ -33,6 +33,8 @@ struct ControllerEnvironment {
     int32_t areaNullTime = 5;
     // "gStaticTime": seconds per run of a clock, timer or sensor area in play modes 1 and 2.
     int32_t gStaticTime = 30;
+    // "gStaticCapTime": seconds of running live capture after which a capture area's play is over.
+    int32_t gStaticCapTime = 10;
     // "Videoloadbefore": the video texture may ask for the next video early.
     bool videoLoadBefore = true;
     // "Deinterlace": the video player's deinterlacing filter.

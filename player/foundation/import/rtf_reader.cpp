@@ -7,6 +7,8 @@
 #include <QTextDocument>
 
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,18 +134,25 @@ class RtfParser {
         while (pos_ < rtf_.size() && std::isalpha(static_cast<unsigned char>(rtf_[pos_])))
             word += rtf_[pos_++];
         bool hasParam = false;
-        int param = 0;
+        int64_t magnitude = 0;
         bool negative = false;
+        bool tooLong = false;
         if (pos_ < rtf_.size() && rtf_[pos_] == '-') {
             negative = true;
             ++pos_;
         }
         while (pos_ < rtf_.size() && std::isdigit(static_cast<unsigned char>(rtf_[pos_]))) {
             hasParam = true;
-            param = param * 10 + (rtf_[pos_++] - '0');
+            magnitude = magnitude * 10 + (rtf_[pos_++] - '0');
+            // Past the int range the number means nothing; the rest of its digits are skipped.
+            if (magnitude > std::numeric_limits<int>::max()) {
+                tooLong = true;
+                magnitude = 0;
+            }
         }
-        if (negative) param = -param;
         if (pos_ < rtf_.size() && rtf_[pos_] == ' ') ++pos_;
+        if (tooLong) return;  // a control word with a parameter out of range changes nothing
+        const int param = static_cast<int>(negative ? -magnitude : magnitude);
         Apply(word, hasParam, param);
     }
 

@@ -52,6 +52,15 @@ bool HasGifSignature(const QByteArray& start) {
     return start.size() == 6 && start.left(3).toUpper() == "GIF";
 }
 
+// What a file that cannot be read as a GIF shows: the error bitmap for one second.
+void ReportUnreadableGif(int32_t areaWidth, int32_t areaHeight, Out_gifInfo& info) {
+    info.w = std::max(areaWidth, 1);
+    info.h = std::max(areaHeight, 1);
+    info.delay = kSingleFrameDelay;
+    info.framecount = 1;
+    SaveBitmap(ErrorBitmap(areaWidth, areaHeight), info.outfile);
+}
+
 }  // namespace
 
 void GetGifFileInfo(const std::filesystem::path& gifFile, int32_t areaWidth, int32_t areaHeight,
@@ -60,20 +69,14 @@ void GetGifFileInfo(const std::filesystem::path& gifFile, int32_t areaWidth, int
     if (!file.open(QIODevice::ReadOnly))
         throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
                                 "cannot open " + gifFile.string() + ": " + file.errorString().toStdString());
-    if (!HasGifSignature(file.read(6)) || !file.seek(0)) {
-        info.w = std::max(areaWidth, 1);
-        info.h = std::max(areaHeight, 1);
-        info.delay = kSingleFrameDelay;
-        info.framecount = 1;
-        SaveBitmap(ErrorBitmap(areaWidth, areaHeight), info.outfile);
-        return;
-    }
+    if (!HasGifSignature(file.read(6)) || !file.seek(0))
+        return ReportUnreadableGif(areaWidth, areaHeight, info);
     QImageReader reader(&file, "gif");
     reader.setAutoTransform(false);
     const QImage frame = reader.read();
-    if (frame.isNull())
-        throw std::runtime_error("cannot read GIF " + gifFile.string() + ": " +
-                                 reader.errorString().toStdString());
+    // A damaged GIF (its signature, then data the reader cannot decode) is shown like any other file
+    // that is no GIF.
+    if (frame.isNull()) return ReportUnreadableGif(areaWidth, areaHeight, info);
     // The reader's delay after frame 0 is that frame's delay, in hundredths of a second times 10.
     const int64_t firstDelay = reader.nextImageDelay();
     const int64_t frames = std::max(reader.imageCount(), 1);

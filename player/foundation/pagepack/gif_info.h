@@ -15,7 +15,8 @@ struct Out_gifInfo {
 };
 
 // Fills w, h, delay and framecount and writes the first frame to info.outfile. A file that is no
-// GIF gives an area-sized black bitmap reading "Error gif file", delay 1000 and one frame.
+// GIF, or whose image data cannot be decoded, gives an area-sized black bitmap reading "Error gif
+// file", delay 1000 and one frame.
 // Throws std::system_error when the file cannot be opened or outfile cannot be written.
 void GetGifFileInfo(const std::filesystem::path& gifFile, int32_t areaWidth, int32_t areaHeight,
                     Out_gifInfo& info);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -238,14 +239,22 @@ std::vector<Key> NotificationKeys(tnotification_msg& n) {
 
 // [User]: a new section names the first account "管理员"; an existing one that lacks the name gets
 // "Admin". Passwords are sealed; clear values of older files are read and sealed in place.
+// A key file that cannot be used (damaged, or not makeable) leaves no sealer: sealed values then read as
+// unopenable (nullopt) and nothing is sealed; the reason goes to passwordKeyProblem.
 void ReadUserSection(KavrinovaSettings& s, IniFile& ini) {
-    PasswordSealer sealer(DefaultPasswordKeyFile());
+    std::optional<PasswordSealer> sealer;
+    s.passwordKeyProblem.clear();
+    try {
+        sealer.emplace(DefaultPasswordKeyFile());
+    } catch (const std::exception& e) {
+        s.passwordKeyProblem = e.what();
+    }
     s.currentUserPassword = s.installationAdminPassword;
     if (!ini.SectionExists(kUser)) {
         ini.WriteBool(kUser, "UserCheck", false);
         ini.WriteInteger(kUser, "Numb", 1);
         ini.WriteString(kUser, "UserName0", kNewAdminName);
-        ini.WriteString(kUser, "UserPass0", sealer.Seal(s.installationAdminPassword));
+        if (sealer) ini.WriteString(kUser, "UserPass0", sealer->Seal(s.installationAdminPassword));
         s.UserCheck = false;
         s.Numb = 1;
         return;
@@ -253,16 +262,23 @@ void ReadUserSection(KavrinovaSettings& s, IniFile& ini) {
     s.UserCheck = ini.ReadBoolWriteBack(kUser, "UserCheck", false);
     s.Numb = ini.ReadIntegerWriteBack(kUser, "Numb", 1);
     ini.ReadStringWriteBack(kUser, "UserName0", "Admin");
-    if (!ini.ValueExists(kUser, "UserPass0")) {
-        ini.WriteString(kUser, "UserPass0", sealer.Seal(s.installationAdminPassword));
+    if (!ini.ValueExists(kUser, "UserPass0") && sealer) {
+        ini.WriteString(kUser, "UserPass0", sealer->Seal(s.installationAdminPassword));
     }
     const int accounts = std::clamp(s.Numb, 1, kMaxWindows);
     for (int i = 0; i < accounts; ++i) {
         std::string key = Indexed("UserPass", i);
         if (!ini.ValueExists(kUser, key)) continue;
         std::string stored = ini.ReadString(kUser, key, "");
-        if (!PasswordSealer::IsSealed(stored)) ini.WriteString(kUser, key, sealer.Seal(stored));
-        if (i == 0) s.currentUserPassword = sealer.Open(stored);
+        const bool sealed = PasswordSealer::IsSealed(stored);
+        if (!sealed && sealer) ini.WriteString(kUser, key, sealer->Seal(stored));
+        if (i == 0) {
+            if (sealer) {
+                s.currentUserPassword = sealer->Open(stored);
+            } else {
+                s.currentUserPassword = sealed ? std::nullopt : std::optional<std::string>(stored);
+            }
+        }
     }
 }
 

@@ -76,6 +76,9 @@ struct KavrinovaSettings {
     std::optional<std::string> currentUserPassword;
     // The installation's administrator password (no built-in value); set by start-up before reading.
     std::string installationAdminPassword;
+    // Run-time: why the password key file cannot be used (sealed values then read as empty); empty
+    // when it can.
+    std::string passwordKeyProblem;
 
     // [Server]
     int32_t Client = 0;

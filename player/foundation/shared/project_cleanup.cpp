@@ -4,8 +4,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
+#include "common/jsontext/nesting_depth.h"
 #include "platform/win/atomic_file.h"
 
 namespace kav::foundation {
@@ -50,6 +52,8 @@ void CleanProjectFile(const std::filesystem::path& path, const ProjectTextWriter
     text << in.rdbuf();
     std::string content = text.str();
     if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+    if (!kav::common::JsonDepthWithin(content))
+        throw std::runtime_error(path.string() + ": the project nests too deeply");
     Json doc = Json::parse(content);
 
     Json* screens = Member(doc, "Screen");

@@ -513,6 +513,16 @@ bool TMain::FormCloseQuery() {
     return false;
 }
 
+void TMain::CloseForTermination() {
+    bClose_ = true;
+    Timer("Tm_probkup")->stop();
+    StopScreensForClose();
+    if (services_.freeTestPatternLibrary) services_.freeTestPatternLibrary();
+    vigilo_->freevigilo();
+    Log("closed by a termination signal");
+    logger_->flush();
+}
+
 void TMain::closeEvent(QCloseEvent* event) {
     if (FormCloseQuery())
         event->accept();

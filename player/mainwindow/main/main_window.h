@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win/messages.h"
+#include "player/mainwindow/core/termination_close.h"
 #include "player/mainwindow/editing/canvas_messages.h"
 #include "player/mainwindow/editing/tree_editor.h"
 #include "player/mainwindow/main/main_window_services.h"
@@ -60,7 +61,11 @@ class ScreenControl;
 class ToolCommands;
 class VigiloLink;
 
-class TMain : public QMainWindow, public PlayScreenList, public PlayControlView, public ProjectUi {
+class TMain : public QMainWindow,
+              public PlayScreenList,
+              public PlayControlView,
+              public ProjectUi,
+              public TerminationClose {
   public:
     // FormCreate runs here: the window's widgets, its state, the renderers of the configured screens
     // and the render pacer.
@@ -77,6 +82,9 @@ class TMain : public QMainWindow, public PlayScreenList, public PlayControlView,
     // The close: saves the window positions, stops the screens, asks as set, then ends the process.
     // Returns whether the window may close (a refused close keeps the program running).
     bool FormCloseQuery();
+    // The close for a termination signal: the screens stop, nothing is asked or saved; the caller ends
+    // the event loop.
+    void CloseForTermination() override;
     // The display resolution or the number of displays changed.
     void OnDisplayChange();
 

@@ -3,13 +3,16 @@
 #include <array>
 
 #include "player/controllers/arttext/mctrl_scroll_arttext.h"
+#include "player/controllers/capture/mctrl_videocap.h"
 #include "player/controllers/clock/mctrl_datetime.h"
 #include "player/controllers/copyarea/mctrl_copyarea.h"
+#include "player/controllers/database/mctrl_database.h"
 #include "player/controllers/flashtext/mctrl_flashtext.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
-#include "player/controllers/sensor/mctrl_sensor.h"
 #include "player/controllers/scroll/mctrl_scroll.h"
 #include "player/controllers/scrollvti/mctrl_scroll_vti.h"
+#include "player/controllers/sensor/mctrl_sensor.h"
+#include "player/controllers/weather/mctrl_weather.h"
 
 namespace kav::mainwindow {
 
@@ -17,6 +20,7 @@ namespace {
 
 // One line per area kind: the registration function of the kind's own library. An area of a kind not
 // listed here plays the placeholder.
+// clang-format off
 constexpr std::array kAreaControllerKinds{
     &kav::controllers::RegisterPicTextController,
     &kav::controllers::RegisterClockController,
@@ -26,7 +30,11 @@ constexpr std::array kAreaControllerKinds{
     &kav::controllers::RegisterArtTextController,
     &kav::controllers::RegisterScrollController,
     &kav::controllers::RegisterScrollVtiController,
+    &kav::controllers::RegisterVideocapController,
+    &kav::controllers::RegisterDatabaseController,
+    &kav::controllers::RegisterWeatherController,
 };
+// clang-format on
 
 }  // namespace
 

@@ -2,9 +2,7 @@
 
 #include <spdlog/logger.h>
 
-#include <QMetaObject>
 #include <QObject>
-#include <atomic>
 #include <chrono>
 #include <stdexcept>
 
@@ -71,38 +69,13 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
         return id < static_cast<int32_t>(splitTable_.size()) ? splitTable_[static_cast<size_t>(id)]
                                                              : kav::foundation::TScreenSplitShow{};
     };
-    // What the banner creator shares with the renderer it is given to: the renderer, known once it is
-    // made, and an object of the main thread through which a banner that finished its passes reaches
-    // that renderer. Both live as long as the renderer's environment.
-    struct BannerOwner {
-        std::atomic<kav::render::TPlayD3DRender*> renderer{nullptr};
-        QObject context;
-    };
-    std::shared_ptr<BannerOwner> bannerOwner;
     if (!env.createBanner) {
-        bannerOwner = std::make_shared<BannerOwner>();
-        env.createBanner = [this, owner = bannerOwner](kav::win::WindowHandle playWindow,
-                                                       std::shared_ptr<kav::d3d::Device> device) {
+        // A banner whose passes are done posts its end to the play window, whose procedure stops and
+        // frees it.
+        env.createBanner = [this](kav::win::WindowHandle playWindow,
+                                  std::shared_ptr<kav::d3d::Device> device) {
             kav::controllers::BannerEnvironment banner;
             banner.clock = &clock_;
-            // A banner whose passes are done is stopped and freed by its renderer on the main thread,
-            // unless it was replaced or stopped meanwhile.
-            banner.onComplete = [context = &owner->context,
-                                 renderer = &owner->renderer](kav::controllers::TAreaController& done) {
-                QMetaObject::invokeMethod(
-                    context,
-                    [renderer, finished = &done] {
-                        kav::render::TPlayD3DRender* r = renderer->load();
-                        if (r == nullptr) return;
-                        bool current = false;
-                        {
-                            auto lock = r->LockFrame();
-                            current = r->PlayState().notification.get() == finished;
-                        }
-                        if (current) r->stopnotifi_info();
-                    },
-                    Qt::QueuedConnection);
-            };
             return kav::controllers::CreateNotificationBanner(playWindow, std::move(device),
                                                               settings_.notification, std::move(banner));
         };
@@ -115,7 +88,6 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
     args.ledname = screen.iname;
     args.rotate = screen.irotate;
     auto renderer = std::make_unique<kav::render::TPlayD3DRender>(args, std::move(env));
-    if (bannerOwner) bannerOwner->renderer = renderer.get();
     // The edit canvas, drawn by the preview and screen passes of the play window.
     auto canvas = std::make_shared<kav::render::canvas::EditCanvas>(
         renderer->fPlayBillList(), renderer->getd3ddevice(),

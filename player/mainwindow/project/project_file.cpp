@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/jsontext/nesting_depth.h"
 #include "common/md5/md5.h"
 #include "platform/win/atomic_file.h"
 #include "platform/win/gettext.h"
@@ -27,6 +28,7 @@ using namespace project_detail;
 namespace {
 
 Json ParseModelText(const std::string& text) {
+    if (!kav::common::JsonDepthWithin(text)) throw std::runtime_error("the text nests too deeply");
     return Json::parse(text);
 }
 
@@ -147,6 +149,12 @@ bool ProjectFile::Tm_probkupTimer() {
 // --- recent files
 
 void ProjectFile::savefile_menu(const std::string& sfilename) {
+    // The list is kept one name a line in the settings file.
+    if (sfilename.find_first_of("\r\n") != std::string::npos) {
+        env_.ui->prompter().Error(_("A file name with a line break cannot be kept in the recent files."),
+                                  _("Prompt"));
+        return;
+    }
     auto& entries = env_.settings->filename;
     std::vector<std::string> list{sfilename};
     for (const auto& entry : entries) {

@@ -33,6 +33,13 @@ struct StagedScreen {
     std::vector<std::unique_ptr<TPlayD3DBillList>> programs;
 };
 
+// An area's position and size from the file, cut to a range far beyond any screen in which the sums
+// of the fitting stay inside int.
+int32_t AreaCoordinate(const Json& object, std::string_view key) {
+    constexpr int32_t kMaxAreaCoordinate = 1 << 24;
+    return std::clamp(ReadInt(object, key), -kMaxAreaCoordinate, kMaxAreaCoordinate);
+}
+
 std::string ProgramNodeText(const TPlayD3DBillList& program) {
     std::string text = program.FPlayName;
     if (program.FPlayKind == kav::model::kUrgentProgram) text += "-[" + _("Urgent") + "]";
@@ -180,10 +187,10 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
                 const std::string type = ReadText(object, "ElementC_Type");
                 const Json* elements = ArrayMember(object, "ElementC_ElementList");
                 const size_t elementCount = elements != nullptr ? elements->size() : 0;
-                int32_t x = ReadInt(object, "ElementC_X");
-                int32_t y = ReadInt(object, "ElementC_Y");
-                int32_t w = ReadInt(object, "ElementC_Width");
-                int32_t h = ReadInt(object, "ElementC_Height");
+                int32_t x = AreaCoordinate(object, "ElementC_X");
+                int32_t y = AreaCoordinate(object, "ElementC_Y");
+                int32_t w = AreaCoordinate(object, "ElementC_Width");
+                int32_t h = AreaCoordinate(object, "ElementC_Height");
                 if (x + w > target.Width() || y + h > target.Height()) {
                     if (setrenderareasize(type, target.Width(), target.Height(), kMinAreaWidth,
                                           kMinAreaHeight, {x, y, x + w, y + h}, x, y, w, h))

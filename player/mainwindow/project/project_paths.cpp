@@ -19,11 +19,15 @@ using project_detail::ArrayMember;
 namespace {
 
 // `name` taken inside `folder`: an unpacked project names its files without a folder, and a name that
-// would lead out of the folder (absolute, or through "..") is reduced to its file name there.
+// would lead out of the folder (absolute, or through "..") is reduced to its file name there. A name
+// with no file name left (such as "..") names nothing: empty.
 fs::path InsideFolder(const fs::path& folder, const std::string& name) {
     const fs::path relative = fs::path(name).lexically_normal().relative_path();
-    if (relative.empty() || *relative.begin() == "..") return folder / fs::path(name).filename();
-    return folder / relative;
+    if (!relative.empty() && *relative.begin() != ".." && relative.filename() != ".")
+        return folder / relative;
+    const fs::path file = fs::path(name).filename();
+    if (file.empty() || file == "." || file == "..") return {};
+    return folder / file;
 }
 
 }  // namespace
@@ -77,7 +81,7 @@ void modifypropath(const fs::path& fname, const fs::path& folder) {
     if (!document || !document->is_object())
         throw std::runtime_error("Not a project file: " + fname.string());
     ForEachFileReference(*document, [&folder](Json& value) {
-        value = InsideFolder(folder, value.get<std::string>()).string();
+        value = InsideFolder(folder, value.get<std::string>()).string();  // empty: names nothing
     });
     kav::win::WriteFileAtomically(fname, ProjectFileText(*document));
 }

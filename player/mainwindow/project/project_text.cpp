@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "common/jsontext/indented_json.h"
+#include "common/jsontext/nesting_depth.h"
 
 namespace kav::mainwindow {
 
@@ -29,6 +30,7 @@ std::string ProjectFileText(const Json& document) {
 
 std::optional<Json> ParseProjectText(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (!kav::common::JsonDepthWithin(bytes)) return std::nullopt;
     Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;

@@ -15,7 +15,8 @@ namespace kav::mainwindow {
 // The file text of `document`.
 std::string ProjectFileText(const kav::model::Json& document);
 
-// Parses project file bytes (a leading UTF-8 byte-order mark is skipped); nullopt when they are not JSON.
+// Parses project file bytes (a leading UTF-8 byte-order mark is skipped); nullopt when they are not JSON
+// or nest deeper than any project does.
 std::optional<kav::model::Json> ParseProjectText(std::string_view bytes);
 
 // Reads and parses a project file; nullopt when it cannot be read or is not JSON.

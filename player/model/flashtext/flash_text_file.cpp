@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "common/jsontext/nesting_depth.h"
 #include "player/foundation/shared/color_text.h"
 #include "player/model/core/json_text.h"
 
@@ -20,6 +21,8 @@ std::optional<FlashTextFile> ReadFlashTextFile(const std::filesystem::path& path
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    if (!kav::common::JsonDepthWithin(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+        return std::nullopt;
     const Json object = Json::parse(bytes.toStdString(), nullptr, false);
     if (!object.is_object()) return std::nullopt;
     FlashTextFile out;

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
+#include "common/jsontext/nesting_depth.h"
 #include "platform/win/atomic_file.h"
 #include "platform/win/gettext.h"
 #include "player/model/core/app_context.h"
@@ -180,6 +182,7 @@ Json ParseSettingsFile(const std::filesystem::path& file) {
     if (!in) throw std::runtime_error("cannot read " + file.string());
     std::stringstream text;
     text << in.rdbuf();
+    if (!kav::common::JsonDepthWithin(text.str())) throw std::runtime_error(file.string() + ": nests too deeply");
     Json doc = Json::parse(text.str());
     for (const char* section : kSections)
         if (!doc.contains(section) || !doc[section].is_object())

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "common/jsontext/nesting_depth.h"
 #include "platform/win/atomic_file.h"
 #include "player/foundation/shared/date_formats.h"
 #include "player/model/core/app_context.h"
@@ -67,7 +68,9 @@ bool TPlayWeatherList::checkweatherupdate(std::string_view /*ACity*/, std::strin
 void TPlayWeatherList::ApplyReply360(TWeatherInfo& r, const std::string& body) {
     Reply reply;
     try {
-        reply = Reply::parse(body);
+        // Writing the cache copy and reading the fields recurse per level: a reply nested deeper
+        // than any real one is refused unread.
+        if (kav::common::JsonDepthWithin(body)) reply = Reply::parse(body);
     } catch (const Reply::exception&) {
     }
     if (!reply.is_object() || reply.contains("error")) {

@@ -15,6 +15,30 @@ namespace {
 
 using Reply = nlohmann::ordered_json;
 
+// Real replies nest a few levels; packing recurses per level, so deeper documents are refused.
+constexpr size_t kMaxReplyDepth = 64;
+
+// True when no element lies deeper than `limit` below `root`; walks without recursion.
+bool DepthWithin(const pugi::xml_node& root, size_t limit) {
+    size_t depth = 0;
+    pugi::xml_node node = root.first_child();
+    if (node) depth = 1;
+    while (node && node != root) {
+        if (depth > limit) return false;
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            ++depth;
+            continue;
+        }
+        while (node != root && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node != root) node = node.next_sibling();
+    }
+    return true;
+}
+
 // Packed XML to JSON: child elements become members, elements holding only text become text
 // members, repeated elements become arrays; attributes are dropped.
 Reply Packed(const pugi::xml_node& element) {
@@ -54,6 +78,7 @@ void TPlayWeatherList::GetWeather_ID(TWeatherInfo& AWeatherInfo) {
 void TPlayWeatherList::ApplyReplyXml(TWeatherInfo& r, const std::string& xml) {
     pugi::xml_document doc;
     if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8)) return;
+    if (!DepthWithin(doc, kMaxReplyDepth)) return;
     Reply reply = Packed(doc.document_element());
     if (!reply.is_object() || reply.contains("error")) return;
     reply["Lastwritetime"] = NowText();

@@ -22,6 +22,12 @@ inline constexpr uint32_t kMsgCaptureBmp = 42775;
 inline constexpr uint32_t kIgnoredRendererMessages[] = {2045,  2046, 2076, 2125, 0x000F /* paint */,
                                                         0x0113 /* timer */};
 
+// Accepted by a play window's procedure.
+// Program change request: while it stands the frame pass shows only the notification banner.
+inline constexpr uint32_t kMsgPlayWindowChangeProgram = 2045;
+// The notification banner finished its passes (posted by its watcher): the banner is stopped and freed.
+inline constexpr uint32_t kMsgPlayWindowNotificationDone = 5025;
+
 // Sent or posted to the main window.
 // Refresh the Play, Pause, Stop and Play List buttons of screen wParam.
 inline constexpr uint32_t kMsgRefreshPlayButtons = 2061;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "common/jsontext/nesting_depth.h"
 #include "common/md5/md5.h"
 #include "player/model/copy/copy_area_element.h"
 #include "player/model/core/json_text.h"
@@ -43,6 +44,7 @@ bool IsFileTextKind(std::string_view type) {
 
 // An element text that is no JSON object is kept as a string, so equal texts still compare equal.
 Json ParseOrKeep(const std::string& text) {
+    if (!kav::common::JsonDepthWithin(text)) return Json(text);
     Json parsed = Json::parse(text, nullptr, false);
     if (parsed.is_discarded()) return Json(text);
     return parsed;

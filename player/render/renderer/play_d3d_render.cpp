@@ -157,6 +157,10 @@ kav::win::WindowHandle TPlayD3DRender::FWinHandle() const {
     return FWinHandle_ ? FWinHandle_->handle() : 0;
 }
 
+kav::win::WindowHandle TPlayD3DRender::PlayWindowProcHandle() const {
+    return playWndProc_ ? playWndProc_->handle() : 0;
+}
+
 void TPlayD3DRender::InstallMessages() {
     RendererCommands commands = commands_;
     commands.onrendercreated = [this] { onrendercreated(); };
@@ -170,6 +174,21 @@ void TPlayD3DRender::InstallMessages() {
     commands.playnextmusic = [this] { playnextmusic(); };
     if (!commands.Convert_playfile) commands.Convert_playfile = [this] { ConvertPlayFiles(); };
     InstallRendererMessages(*FWinHandle_, std::move(commands), [this] { return bcreate_.load(); });
+
+    // The play window's own messages, handled on the main thread like the commands; made once, so
+    // that a banner keeps the handle it was given.
+    if (playWndProc_) return;
+    playWndProc_ = std::make_unique<kav::win::MessageWindow>();
+    playWndProc_->Bind(kMsgPlayWindowChangeProgram, [this](kav::win::WParam, kav::win::LParam) {
+        if (playback_) playback_->bchangepro = true;
+        auto lock = LockFrame();
+        play_.bchangepro = 1;
+        return kav::win::LResult{0};
+    });
+    playWndProc_->Bind(kMsgPlayWindowNotificationDone, [this](kav::win::WParam, kav::win::LParam) {
+        stopnotifi_info();
+        return kav::win::LResult{0};
+    });
 }
 
 void TPlayD3DRender::SetCommands(RendererCommands commands) {

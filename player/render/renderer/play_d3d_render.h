@@ -192,6 +192,8 @@ class TPlayD3DRender {
     int32_t ftagid() const { return ftagid_; }
     const std::string& fwindowtitile() const { return fwindowtitile_; }
     kav::win::WindowHandle FWinHandle() const;
+    // The handle of the play window's procedure (messages 2045 and 5025).
+    kav::win::WindowHandle PlayWindowProcHandle() const;
     kav::win::WindowHandle Fmainhandle() const { return Fmainhandle_; }
     PlayWindow* Fd3dWindow() const { return Fd3dWindow_; }
     int32_t Fclasshandle() const { return Fclasshandle_; }
@@ -309,6 +311,8 @@ class TPlayD3DRender {
 
     kav::win::WindowHandle Fmainhandle_ = 0;
     std::unique_ptr<kav::win::MessageWindow> FWinHandle_;
+    // The play window's procedure (main thread): the handle the banner posts its end to.
+    std::unique_ptr<kav::win::MessageWindow> playWndProc_;
     RendererCommands commands_;
     int32_t Fclasshandle_ = 0;
     std::string fwindowtitile_;

@@ -332,7 +332,7 @@ std::atomic<int32_t>& gnotifistopcount() {
 void TPlayD3DRender::playnotifi_info() {
     if (!env_.createBanner) return;
     std::shared_ptr<kav::controllers::TAreaController> banner =
-        env_.createBanner(static_cast<kav::win::WindowHandle>(playWindowId_), g_pd3dDevice_);
+        env_.createBanner(PlayWindowProcHandle(), g_pd3dDevice_);
     if (!banner) return;
     kav::controllers::ControllerIdentity identity = banner->Identity();
     identity.Formid = ftagid_;

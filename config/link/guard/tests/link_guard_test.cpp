@@ -65,8 +65,11 @@ TEST_F(GuardExchangeTest, EachReplyFaultGivesItsResult) {
         SCOPED_TRACE(c.name);
         rig_.controller.QueueFault(c.fault);
         uint8_t status = 0xEE;
+        rig_.link.SendResult = cfg::seBusy;
         EXPECT_EQ(WriteRegister(rig_, 1, status), c.expected);
         EXPECT_EQ(status, c.expectedStatus);
+        // A failure's cause stays on the link for the request's result.
+        EXPECT_EQ(rig_.link.SendResult, c.expected == cfg::seOK ? cfg::seBusy : c.expected);
     }
     EXPECT_EQ(rig_.guard.ResendCount, 0u);  // a single attempt is never counted
 }

@@ -40,7 +40,8 @@ TEST(WorkerBatchTest, ThousandWritesOverALossyLineEachConfirmedOrReportedFailed)
         if (result == cfg::seOK) {
             ++confirmed;
         } else {
-            EXPECT_EQ(result, cfg::seSendError);
+            // A failed write names its cause: no answer or a bad reply.
+            EXPECT_TRUE(cfg::IsExchangeFailure(result)) << static_cast<int>(result);
             ++failed;
         }
     }

@@ -197,16 +197,18 @@ TEST(WorkerTest, FailuresOfOperationsFollowTheirRules) {
         cfg::TSendResult expected;
         bool runs;
     } cases[] = {
-        {"R1 failure", cfg::SendType_Txc_Version, cfg::Type_Fcg, false, cfg::SeNoAnswer, cfg::seSendError,
-         true},
+        {"R1 failure keeps its cause", cfg::SendType_Txc_Version, cfg::Type_Fcg, false, cfg::SeNoAnswer,
+         cfg::SeNoAnswer, true},
+        {"R1 bad reply", cfg::SendType_Txc_Version, cfg::Type_Fcg, false, cfg::seAnswerError,
+         cfg::seAnswerError, true},
         {"R4 keeps own", cfg::SendType_Txc_EDID, cfg::Type_Fcg, false, cfg::seNoSupport, cfg::seNoSupport,
          true},
         {"R4 nothing set", cfg::SendType_Txc_3D, cfg::Type_Fcg, false, cfg::seBusy, cfg::seSendError, true},
         {"raised error", cfg::SendType_Mfc_RAM, cfg::Type_Fcg, true, cfg::seBusy, cfg::seSendError, true},
         {"card firmware from another file kind", cfg::SendType_Rxc_Firmware, cfg::Type_MFcg, false,
          cfg::seBusy, cfg::seBusy, false},
-        {"card firmware", cfg::SendType_Rxc_Firmware, cfg::Type_RFcg, false, cfg::SeNoAnswer,
-         cfg::seSendError, true},
+        {"card firmware", cfg::SendType_Rxc_Firmware, cfg::Type_RFcg, false, cfg::SeNoAnswer, cfg::SeNoAnswer,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

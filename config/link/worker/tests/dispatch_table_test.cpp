@@ -13,7 +13,12 @@ TEST(ApplyResultRuleTest, EachRuleMapsTheOperationOutcome) {
     } cases[] = {
         {ResultRule::R1, true, cfg::seBusy, cfg::seOK},
         {ResultRule::R1, false, cfg::seReSendCount_overflow, cfg::seReSendCount_overflow},
-        {ResultRule::R1, false, cfg::SeNoAnswer, cfg::seSendError},
+        // The cause of a failed exchange is kept; anything else left on the link is a send error.
+        {ResultRule::R1, false, cfg::SeNoAnswer, cfg::SeNoAnswer},
+        {ResultRule::R1, false, cfg::seBusy, cfg::seSendError},
+        {ResultRule::R2, false, cfg::seAnswerError, cfg::seAnswerError},
+        {ResultRule::R3, false, cfg::seSequenceNumberError, cfg::seSequenceNumberError},
+        {ResultRule::R3, false, cfg::seNoRxc, cfg::seSendError},
         {ResultRule::R1, true, cfg::SeRxcVersionHighRefreshUnCompatbile, cfg::seOK},
         {ResultRule::R2, true, cfg::SeRxcVersionHighRefreshUnCompatbile,
          cfg::SeRxcVersionHighRefreshUnCompatbile},

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/passwords/password_seal.h"
+#include "config/model/screen/hardware_limits.h"
 #include "config/model/screenfile/qiv_json.h"
 #include "config/model/screenfile/screen_list_file.h"
 #include "config/model/screenfile/tests/screen_list_fixture.h"
@@ -59,6 +60,10 @@ TEST_F(ScreenListReadTest, DamagedFileIsKeptReportedAndReplacedByDefaults) {
         {"task date that is no date",
          R"({"Qiv":[{"QIV_Type":1,"Address_No":1}],"QIV_TaskLists":[{"QIV_Type":1,"Address_No":1,)"
          R"("QIV_TaskList":[{"Task_DateTime":"someday"}]}]})"},
+        {"a list where an object belongs", "[1,2]"},
+        {"screens that are no list", R"({"Tx_Mode": 0, "Screens": 5})"},
+        {"more copy screens than the hardware has",
+         R"({"Screens":[{"CopyScreenEnable":1,"CopyScreenCount":65535,"Rxcs":[{},{}]}]})"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -93,6 +98,47 @@ TEST_F(ScreenListReadTest, TopLevelValueThatIsNotAnObjectGivesDefaults) {
     Read("[1,2]");
     EXPECT_EQ(model.tx->ScreenCount(), 1);
     EXPECT_EQ(model.tx->TxcCount(), 1);
+}
+
+// Counts beyond what the hardware has are refused before anything is made for them: a few hundred
+// bytes must not turn into millions of cards.
+TEST_F(ScreenListReadTest, CountsBeyondTheHardwareAreRefused) {
+    const auto repeated = [](const char* item, size_t n) {
+        std::string list = "[";
+        for (size_t i = 0; i < n; ++i)
+            list += (i > 0 ? "," : "") + std::string(item);
+        return list + "]";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"copy screens", R"({"Screens":[{"CopyScreenEnable":1,"CopyScreenCount":17,"Rxcs":[{}]}]})"},
+        {"sending cards", R"({"Txcs":)" + repeated("{}", kMaxTxcCount + 1) + "}"},
+        {"screens", R"({"Screens":)" + repeated("{}", kMaxScreenCount + 1) + "}"},
+        {"cards with their copies", R"({"Screens":[{"CopyScreenEnable":1,"CopyScreenCount":16,"Rxcs":)" +
+                                        repeated("{}", kMaxRxcCountPerScreen / 17 + 1) + "}]}"},
+        {"nesting", R"({"Txcs":)" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto file = dir / "ScreenList.sc";
+        WriteFileText(file, c.text);
+        TScreenListModel m;
+        const auto report = LoadScreenListFile(file, env, m);
+        EXPECT_TRUE(report.damaged) << c.name;
+        EXPECT_FALSE(report.error.empty()) << c.name;
+        EXPECT_EQ(m.tx->ScreenCount(), 1) << c.name;
+        EXPECT_LE(m.tx->GetScreen(0).RxcCount(), 1) << c.name;
+    }
+    // At the limits the file still loads.
+    TempDir dir;
+    const auto file = dir / "ScreenList.sc";
+    WriteFileText(file, R"({"Screens":[{"CopyScreenEnable":1,"CopyScreenCount":16,"Rxcs":[{},{}]}]})");
+    TScreenListModel m;
+    const auto report = LoadScreenListFile(file, env, m);
+    EXPECT_FALSE(report.damaged) << report.error;
+    EXPECT_EQ(m.tx->GetScreen(0).RxcCount(), 34);
 }
 
 TEST_F(ScreenListReadTest, TopLevelDefaultsAndMappings) {

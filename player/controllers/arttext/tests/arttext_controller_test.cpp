@@ -33,6 +33,7 @@ struct Setup {
     int32_t direction = 0;
     int32_t rotation = 0;
     bool gradient = false;
+    int32_t effect = 0;  // the colourful effect (0: the still pattern)
     int32_t proCount = 1;
 };
 
@@ -55,7 +56,7 @@ class Harness : testing::ProgramHome, public testing::AreaRig {
             e->FText_FontColor = 0x00FFFF;  // yellow
             e->FPosition = 1;
             e->FGradient = s.gradient;
-            e->FGradientEffection = 0;
+            e->FGradientEffection = s.effect;
             e->FGradientbrushmode = 0;
             e->SetDirection(s.direction);
             e->SetSpeed(0);  // 2 pixels per frame
@@ -112,6 +113,41 @@ TEST(ArtTextController, ColourfulTextGetsItsColourPatternAndMask) {
     EXPECT_NE(h.art().bkcolorful_texture(), nullptr);
     EXPECT_NE(h.art().D3D_scrollbmpArttext()->maskpage(0), nullptr);
     ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }));
+}
+
+TEST(ArtTextController, AnimatedColoursComeFromTheColourfulWorker) {
+    Harness h({.text = "Colour", .gradient = true, .effect = 2});  // "Colorful Color change"
+    h.OpenAndPlay();
+    const threadcolorfulbk* worker = h.art().fcolorfulthread();
+    ASSERT_NE(worker, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return worker->framesDrawn() > 0; }));
+    EXPECT_EQ(worker->fradominEffection(), 2);
+    const auto texture = h.art().bkcolorful_texture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), kW);
+    EXPECT_EQ(texture->height(), kH);
+    {
+        // One rainbow colour over the whole inner area.
+        auto locked = texture->Lock();
+        const uint32_t colour = locked.Row(0)[0] & 0xFFFFFFu;
+        EXPECT_NE(colour, 0u);
+        EXPECT_EQ(locked.Row(kH - 1)[kW - 1] & 0xFFFFFFu, colour);
+    }
+    h.controller_->pause();
+    EXPECT_TRUE(worker->pause());
+    h.controller_->ondevicelost();
+    EXPECT_EQ(h.art().bkcolorful_texture(), nullptr);
+    h.controller_->ondevicereset();
+    EXPECT_NE(h.art().bkcolorful_texture(), nullptr);
+    EXPECT_TRUE(worker->pause());  // still paused after the reset
+    h.controller_->play();
+    EXPECT_FALSE(worker->pause());
+}
+
+TEST(ArtTextController, TheStillPatternStartsNoColourfulWorker) {
+    Harness h({.text = "Colour", .gradient = true});
+    h.OpenAndPlay();
+    EXPECT_EQ(h.art().fcolorfulthread(), nullptr);
 }
 
 TEST(ArtTextController, PauseHoldsTheTextAndDeviceLossKeepsItsPlace) {

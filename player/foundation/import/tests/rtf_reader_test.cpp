@@ -63,6 +63,16 @@ TEST(RtfReader, ReadsCharacterAndParagraphFormats) {
     EXPECT_EQ(doc.document().begin().next().blockFormat().alignment(), Qt::AlignRight);
 }
 
+// A parameter past the int range is ignored with its control word rather than wrapped round: the
+// size of "b" would otherwise come out as 10 points.
+TEST(RtfReader, ParameterOutOfRangeChangesNothing) {
+    RichDocument doc;
+    ASSERT_TRUE(ReadRtf(QByteArray(R"({\rtf1\fs40 a\fs4294967316 b\t3333333333\fs-99999999999 c})"), doc));
+    EXPECT_EQ(FormatOf(doc, "b").fontPointSize(), 20);
+    EXPECT_EQ(FormatOf(doc, "c").fontPointSize(), 20);
+    EXPECT_EQ(doc.document().toPlainText().toStdString(), "abc");
+}
+
 TEST(RtfReader, RejectsOtherFiles) {
     RichDocument doc;
     EXPECT_FALSE(ReadRtf(QByteArray("plain text"), doc));

@@ -98,6 +98,22 @@ TEST(GifInfo, NoGifGivesTheErrorBitmap) {
     EXPECT_EQ(bitmap.pixel(119, 39), qRgb(0, 0, 0));
 }
 
+// The signature, then data the reader cannot decode: shown as no GIF, not an error that escapes.
+TEST(GifInfo, DamagedGifGivesTheErrorBitmap) {
+    kav::testing::TempDir dir;
+    const auto file = dir / "damaged.gif";
+    kav::testing::WriteFileText(file,
+                                std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) + "no image data");
+    Out_gifInfo info{};
+    info.outfile = dir / "damaged.gpic";
+    GetGifFileInfo(file, 30, 20, info);
+    EXPECT_EQ(info.framecount, 1);
+    EXPECT_EQ(info.delay, 1000);
+    EXPECT_EQ(info.w, 30);
+    EXPECT_EQ(info.h, 20);
+    EXPECT_TRUE(std::filesystem::exists(info.outfile));
+}
+
 TEST(GifInfo, ShortFileIsNoGif) {
     kav::testing::TempDir dir;
     const auto file = dir / "short.gif";

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "player/foundation/pagepack/page_pack_reader.h"
+#include "testing/temp_program_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("pagepack-fuzz-" + std::to_string(::getpid()));
+    static const kav::testing::TempDir folder;
+    static const std::filesystem::path path = folder / "input.pack";
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         if (size > 0) std::fwrite(data, 1, size, file);
         std::fclose(file);

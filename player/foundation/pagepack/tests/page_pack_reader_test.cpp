@@ -1,6 +1,7 @@
 #include "player/foundation/pagepack/page_pack_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -85,6 +86,20 @@ TEST(PagePackReader, NoPackLeavesTheTargetUntouched) {
         TinerFile_head head{9, 9, 9, 9, 9, 9, 9};
         EXPECT_FALSE(ReadPagePackInfo(path, head)) << c.name;
         EXPECT_EQ(head, (TinerFile_head{9, 9, 9, 9, 9, 9, 9})) << c.name;
+    }
+}
+
+// A pipe or a folder in place of a pack: opening a pipe for reading would wait for a writer forever.
+TEST(PagePackReader, OnlyRegularFilesAreOpened) {
+    kav::testing::TempDir dir;
+    const auto fifo = dir / "fifo.pack";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& path : {fifo, dir.path()}) {
+        std::vector<std::byte> stream;
+        EXPECT_FALSE(LoadPackPageStream(path, 1, stream)) << path;
+        TinerFile_head head{};
+        EXPECT_FALSE(ReadPagePackInfo(path, head)) << path;
+        EXPECT_FALSE(PagePackReader::Open(path).has_value()) << path;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -205,6 +206,34 @@ TEST(DialogMenu, GridTestOpensOverTheTestWindow) {
     }));
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(grids, 2);  // on opening, and for the change
+}
+
+TEST(DialogMenu, ColourTestSendsTheManualColourToTheTestWindow) {
+    MainWindowHarness h(1);
+    struct Shown {
+        int32_t mode;
+        uint8_t green;
+    };
+    std::vector<Shown> shown;
+    h.customize = [&](MainWindowServices& s) {
+        s.createTestWindow = [](int32_t, int32_t, int32_t, int32_t, bool, const std::string&) { return 1; };
+        s.freeTestWindow = [] {};
+        s.testPatterns.showcolormode = [&](int32_t mode, uint8_t, uint8_t, uint8_t green, uint8_t) {
+            shown.push_back({mode, green});
+            return 0;
+        };
+    };
+    TMain& w = h.Create();
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::TFrm_ColorTest>(w, "N34", [](kav::dialogs::TFrm_ColorTest& d) {
+        d.rbManual->click();
+        d.chkGreen->click();
+        QTest::mouseClick(d.btnClose, Qt::LeftButton);
+    }));
+    ASSERT_GE(shown.size(), 3u);  // on opening, the mode change and the green change
+    const auto manual = static_cast<int32_t>(kav::dialogs::ColorChange::Manual);
+    EXPECT_EQ(shown[shown.size() - 2].mode, manual);
+    EXPECT_EQ(shown.back().mode, manual);
+    EXPECT_NE(shown.back().green, shown[shown.size() - 2].green);
 }
 
 TEST(DialogMenu, PresentationWindowShowsTheFileOnTheChosenScreen) {

@@ -4,7 +4,10 @@
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <utility>
+
 #include "platform/win/clock.h"
+#include "player/controllers/contract/controller_environment.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/render/pacer/basic_render.h"
 #include "testing/temp_program_folder.h"
@@ -67,6 +70,15 @@ TEST_F(PlayWindowsTest, OneRendererPerScreenWithItsSizeAndMessageWindow) {
 TEST_F(PlayWindowsTest, ControllerFactoryCreatesPictureAndClockAreas) {
     for (const char* type : {"picandtext", "picture", "video", "datetime", "timer"})
         EXPECT_TRUE(windows->controllerFactory().Knows(kav::controllers::ControllerKindOf(type))) << type;
+}
+
+TEST_F(PlayWindowsTest, LiveCaptureAndArtTextAreasGetTheirOwnControllers) {
+    const kav::controllers::ControllerEnvironment env;
+    for (const auto& [type, kind] : {std::pair{"videocard", "4"}, std::pair{"arttext", "5"}}) {
+        auto controller = windows->controllerFactory().CreateForElementType(type, env);
+        ASSERT_NE(controller, nullptr) << type;
+        EXPECT_EQ(controller->KindCode(), kind) << type;
+    }
 }
 
 TEST_F(PlayWindowsTest, AddedScreenGetsItsSplitEntryAndRemovedScreenLosesIt) {

@@ -105,6 +105,20 @@ TEST_F(ProjectCommandsTest, RecentListOrder) {
     EXPECT_EQ(ui.recentMenu, settings.filename);
 }
 
+// A name with a line break would write keys of its own into the settings file.
+TEST_F(ProjectCommandsTest, ANameWithALineBreakIsRefusedForTheRecentList) {
+    Project().savefile_menu("/a.qy");
+    for (const char* name : {"/b.qy\r\nUserName9=intruder", "/b.qy\nUserName9=intruder"}) {
+        Project().savefile_menu(name);
+        EXPECT_EQ(settings.filename[0], "/a.qy");
+        EXPECT_EQ(settings.filename[1], "");
+        EXPECT_EQ(IniValue("filename1"), "/a.qy");
+    }
+    ASSERT_EQ(ui.prompts.asked().size(), 2u);
+    EXPECT_EQ(ui.prompts.asked()[0].icon, kav::win::PromptIcon::Error);
+    EXPECT_EQ(kav::testing::ReadFileText(home / "KavrinovaConfig.ini").find("UserName9"), std::string::npos);
+}
+
 TEST_F(ProjectCommandsTest, OpeningAMissingRecentFilePrunesTheList) {
     const auto kept1 = SavedProject("one.qy");
     const auto kept2 = folders.project / "two.qy";
@@ -318,19 +332,21 @@ TEST_F(ProjectCommandsTest, ChangeDetection) {
 
 TEST_F(ProjectCommandsTest, ModifyProjectPaths) {
     const Json document = ProjectDocument(
-        {ScreenObject({Json{{"Pro_uniqu_id", "{P1}"},
-                            {"Pro_PlayBackPicFileName", "back.png"},
-                            {"Pro_BackMusicList", {Json{{"BackMusicFilename", "song.mp3"}}}}},
-                       Json{{"Pro_uniqu_id", "{P2}"}, {"Pro_PlayBackPicFileName", ""}}},
-                      {AreaObject("picture", "Picture-1", "{P1}",
-                                  {Json{{"Element_RealName", "a.png"}, {"Element_BkPicName", ""}},
-                                   Json{{"Element_RealName", "b.png"}, {"Element_BkPicName", "bk.png"}},
-                                   Json{{"Element_RealName", "../../etc/passwd"},
-                                        {"Element_BkPicName", "/abs/x.png"}}}),
-                       AreaObject("datetime", "Clock-1", "{P1}",
-                                  {Json{{"Element_BkPicName", "face.png"}, {"Element_RealName", "x"}},
-                                   Json{{"Element_BkPicName", "second.png"}}}),
-                       AreaObject("videocard", "Video-1", "{P1}", {Json{{"Element_RealName", "cam"}}})}),
+        {ScreenObject(
+             {Json{{"Pro_uniqu_id", "{P1}"},
+                   {"Pro_PlayBackPicFileName", "back.png"},
+                   {"Pro_BackMusicList", {Json{{"BackMusicFilename", "song.mp3"}}}}},
+              Json{{"Pro_uniqu_id", "{P2}"}, {"Pro_PlayBackPicFileName", ""}}},
+             {AreaObject("picture", "Picture-1", "{P1}",
+                         {Json{{"Element_RealName", "a.png"}, {"Element_BkPicName", ""}},
+                          Json{{"Element_RealName", "b.png"}, {"Element_BkPicName", "bk.png"}},
+                          Json{{"Element_RealName", "../../etc/passwd"}, {"Element_BkPicName", "/abs/x.png"}},
+                          Json{{"Element_RealName", ".."}, {"Element_BkPicName", "x/../../.."}},
+                          Json{{"Element_RealName", "/.."}, {"Element_BkPicName", "../"}}}),
+              AreaObject("datetime", "Clock-1", "{P1}",
+                         {Json{{"Element_BkPicName", "face.png"}, {"Element_RealName", "x"}},
+                          Json{{"Element_BkPicName", "second.png"}}}),
+              AreaObject("videocard", "Video-1", "{P1}", {Json{{"Element_RealName", "cam"}}})}),
          ScreenObject({Json{{"Pro_PlayBackPicFileName", "other.png"}}}, {})},
         1);
     const auto file = folders.project / "pkg" / "backup.qy";
@@ -353,6 +369,11 @@ TEST_F(ProjectCommandsTest, ModifyProjectPaths) {
     // Names that lead out of the package folder stay inside it.
     EXPECT_EQ(pictures[2]["Element_RealName"], in("passwd"));
     EXPECT_EQ(pictures[2]["Element_BkPicName"], in("abs/x.png"));
+    // Names that are nothing but a way up name no file at all.
+    for (size_t i : {3u, 4u}) {
+        EXPECT_EQ(pictures[i]["Element_RealName"], "") << i;
+        EXPECT_EQ(pictures[i]["Element_BkPicName"], "") << i;
+    }
     const Json& clock = screen["elementlist"][1]["ElementC_ElementList"];
     EXPECT_EQ(clock[0]["Element_BkPicName"], in("face.png"));
     EXPECT_EQ(clock[0]["Element_RealName"], "x");

@@ -37,6 +37,8 @@ TEST(ProjectTextTest, ParsesItsOwnTextBackAndRefusesOtherBytes) {
     EXPECT_TRUE(ParseProjectText("\xEF\xBB\xBF{\"a\":1}").has_value());
     EXPECT_FALSE(ParseProjectText("not json").has_value());
     EXPECT_FALSE(ParseProjectText("{\"a\":").has_value());
+    // One member nested 100,000 deep: refused, not walked until the stack runs out.
+    EXPECT_FALSE(ParseProjectText("{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}"));
 
     kav::testing::TempDir dir;
     EXPECT_FALSE(ReadProjectFile(dir / "missing.qy").has_value());

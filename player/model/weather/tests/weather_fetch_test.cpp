@@ -69,9 +69,12 @@ TEST(WeatherFetch, FailuresEmptyTheWeatherAndStampTheAttempt) {
         int status;
         std::string body;
     };
-    const Case cases[] = {{"ErrorMember", 200, R"({"error": "no such city"})"},
-                          {"HttpError", 500, "{}"},
-                          {"NotJson", 200, "<html>busy</html>"}};
+    const Case cases[] = {
+        {"ErrorMember", 200, R"({"error": "no such city"})"},
+        {"HttpError", 500, "{}"},
+        {"NotJson", 200, "<html>busy</html>"},
+        // 40 KB of nesting: refused before anything walks it.
+        {"NestedTooDeep", 200, R"({"realtime": )" + std::string(20000, '[') + std::string(20000, ']') + "}"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;

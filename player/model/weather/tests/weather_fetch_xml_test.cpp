@@ -153,6 +153,15 @@ TEST(WeatherFirstService, RefusedOrFailedReplyLeavesTheRecord) {
     body = "<resp><error>invalid city</error></resp>";
     list.GetWeather_ID(record);
     EXPECT_EQ(record, before);
+    // Nested 20,000 deep (140 KB): refused before anything walks it.
+    body = "<resp><wendu>9</wendu>";
+    for (int i = 0; i < 20000; ++i)
+        body += "<a>";
+    for (int i = 0; i < 20000; ++i)
+        body += "</a>";
+    body += "</resp>";
+    list.GetWeather_ID(record);
+    EXPECT_EQ(record, before);
     ok = false;
     list.GetWeather_ID(record);
     EXPECT_EQ(record, before);

@@ -573,6 +573,39 @@ TEST_F(RendererPlaybackTest, BannerIsShownOverPlayAndStoppedAndCounted) {
     EXPECT_EQ(gnotifistopcount(), stoppedBefore + 2);
 }
 
+TEST_F(RendererPlaybackTest, PlayWindowProcedureEndsTheBannerOn5025AndTakesTheChangeRequestOn2045) {
+    ControllerEnvironment bannerEnv;
+    bannerEnv.stopFlags = &flags_;
+    kav::win::WindowHandle openedOn = 0;
+    RendererEnvironment env;
+    env.createBanner = [&](kav::win::WindowHandle playWindow, std::shared_ptr<kav::d3d::Device>) {
+        openedOn = playWindow;
+        auto banner = std::make_shared<StopProbe>(bannerEnv, probeLog_);
+        banner->SetIdentity({.fcaption = "banner", .Formid = 9, .fPlayZoneUsid = "", .ProCount = 1});
+        return banner;
+    };
+    auto& r = Make(false, std::move(env));
+    r.playnotifi_info();
+    // The banner posts its end to the handle it was opened on: the play window's procedure.
+    ASSERT_EQ(openedOn, r.PlayWindowProcHandle());
+    const int32_t stoppedBefore = gnotifistopcount();
+    ASSERT_TRUE(kav::win::PostMessage(openedOn, kMsgPlayWindowNotificationDone, 1, 0));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(r.bnotifi());
+    EXPECT_EQ(*probeLog_, (std::vector<std::string>{"play banner", "stop banner flag down", "free banner"}));
+    EXPECT_EQ(gnotifistopcount(), stoppedBefore + 1);
+
+    {
+        auto lock = r.LockFrame();
+        EXPECT_EQ(r.PlayState().bchangepro, 0);
+    }
+    ASSERT_TRUE(kav::win::PostMessage(r.PlayWindowProcHandle(), kMsgPlayWindowChangeProgram));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(r.Playback().bchangepro);
+    auto lock = r.LockFrame();
+    EXPECT_EQ(r.PlayState().bchangepro, 1);
+}
+
 TEST_F(RendererPlaybackTest, ProgramMusicIsMadeForTheRendererWindowAndAdvancesOnTrackEnd) {
     auto& p = AddProgram("A", kAreaA, kRed);
     p.FBackMusicList = {"one.mp3", "two.mp3"};

@@ -1,0 +1,102 @@
+// The raw-command console: its presenter headless, and the window once on the offscreen platform,
+// sending through the worker to the simulator and logging the traffic.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include "config/link/operations/operation_table.h"
+#include "config/model/catalogs/catalog_document.h"
+#include "config/windows/debugconsole/debug_console_form.h"
+#include "sim/controller/testing/serial_sim_rig.h"
+#include "testing/pump_until.h"
+
+namespace kav::cfgwin {
+namespace {
+
+TEST(DebugConsolePresenterTest, StatusColours) {
+    struct Case {
+        cfg::TSendResult result;
+        bool busy;
+        TStatusColor colour;
+    };
+    for (const Case& c :
+         {Case{cfg::seOK, false, TStatusColor::Blue}, Case{cfg::seSendError, true, TStatusColor::Red},
+          Case{cfg::seSendError, false, TStatusColor::Black},
+          Case{cfg::seOpenCommError, true, TStatusColor::Red},
+          Case{cfg::seUnCompatbile, true, TStatusColor::Red}, Case{cfg::seBusy, true, TStatusColor::Black},
+          Case{cfg::SeNoScreen, true, TStatusColor::Keep}}) {
+        EXPECT_EQ(DebugStatusColor(c.result, c.busy), c.colour) << c.result;
+    }
+}
+
+class DebugConsoleFormTest : public ::testing::Test {
+  protected:
+    DebugConsoleFormTest()
+        : sim_(sim::testing::SerialSimRig::OneDeviceWithCards(2, 0)), worker_(sim_.guard, sim_.link) {
+        link::RegisterLinkOperations(worker_, catalog_);
+    }
+    cfg::TCatalog catalogs_ = cfg::LoadControllerList();
+    std::mutex mutex_;
+    link::TControllerLookup catalog_{catalogs_.list, mutex_};
+    sim::testing::SerialSimRig sim_;
+    link::TCommunicateThread worker_;
+};
+
+TEST_F(DebugConsoleFormTest, CommandListLabelsAndKeyFilter) {
+    Tfm_TV_Debug form({sim_.guard, sim_.link, worker_});
+    EXPECT_TRUE(DebugConsoleOpen());
+    EXPECT_EQ(form.windowTitle(), "FPGA Debug");
+    ASSERT_EQ(form.cbb_Cmd->count(), 12);
+    EXPECT_EQ(form.cbb_Cmd->itemText(0), "Get Version");
+    EXPECT_EQ(form.lbl_Data->text(), "Data");
+    form.cbb_Cmd->setCurrentIndex(10);
+    EXPECT_EQ(form.cbb_Cmd->currentText(), "Read Flash List");
+    EXPECT_TRUE(form.lbl_Data->text().contains("0000000,200;04000000,200"));
+    form.cbb_Cmd->setCurrentIndex(0);
+    EXPECT_EQ(form.lbl_Data->text(), "Data");
+    form.show();
+    QTest::keyClicks(form.edt_Data, "g0A,f;x");
+    EXPECT_EQ(form.edt_Data->text(), "0A,f;");
+}
+
+TEST_F(DebugConsoleFormTest, SendGoesThroughTheWorkerAndTheTrafficIsLogged) {
+    Tfm_TV_Debug form({sim_.guard, sim_.link, worker_});
+    form.show();
+    form.cbb_ControlClass->setCurrentIndex(1);
+    form.spedt_DstAddr->setValue(1);
+    form.cbb_Cmd->setCurrentIndex(7);  // Read Register
+    QTest::keyClicks(form.edt_Data, "01 A0 ff");
+    const auto before = worker_.FinishedCount();
+    QTest::mouseClick(form.btn_Send, Qt::LeftButton);
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return worker_.FinishedCount() > before; }));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] {
+        form.FlushLog();
+        return form.redt_Log->toPlainText().contains("RX");
+    }));
+    bool sent = false;
+    for (const auto& r : sim_.controller.Requests())
+        if (r.command == 0xA1 && r.dst == 1 && r.data == std::vector<uint8_t>{0x01, 0xA0, 0xFF}) sent = true;
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(form.redt_Log->toPlainText().contains("TX_len"));
+    EXPECT_TRUE(
+        kav::testing::PumpUntil([&] { return form.stat_Status->currentMessage().contains("complete!"); }));
+}
+
+TEST_F(DebugConsoleFormTest, TrafficLogEndsWithTheConsole) {
+    {
+        Tfm_TV_Debug form({sim_.guard, sim_.link, worker_});
+        EXPECT_TRUE(sim_.guard.RawConsoleOpen());
+    }
+    EXPECT_FALSE(sim_.guard.RawConsoleOpen());
+    EXPECT_FALSE(DebugConsoleOpen());
+}
+
+}  // namespace
+}  // namespace kav::cfgwin

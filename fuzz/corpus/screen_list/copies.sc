@@ -1,0 +1,1 @@
+{"Tx_Mode":0,"Txcs":[{}],"Screens":[{"CopyScreenEnable":1,"CopyScreenCount":2,"Rxcs":[{"TxcOrd":0,"Width":128,"Height":64},{"Empty":1}],"TxcInfos":[{}]}]}

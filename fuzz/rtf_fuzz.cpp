@@ -1,0 +1,25 @@
+// RTF files imported into text elements.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <memory>
+
+#include "player/foundation/import/rtf_reader.h"
+#include "player/foundation/richtext/rich_document.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static const std::unique_ptr<QGuiApplication> application =
+        std::make_unique<QGuiApplication>(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    kav::foundation::RichDocument document;
+    kav::foundation::ReadRtf(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+                             document);
+    return 0;
+}

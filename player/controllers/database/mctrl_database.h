@@ -1,0 +1,85 @@
+#pragma once
+// TMCtrlDatabase: the controller of "database" areas (kind "8"). Each database-table element is shown
+// as table pages, one after another through a transition, or moving up or down through the area, by
+// the database page layer. One loading thread per element reads the element's settings file, queries
+// the database and makes every page a texture before the first page shows; when the layer reports the
+// element's pages complete the watcher frees that thread and starts the next element itself. The area
+// is drawn into an area texture that the final quad puts into the frame.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "player/controllers/contract/area_surface.h"
+#include "player/controllers/scroll/scroll_area_base.h"
+#include "player/layers/database/database_page_layer.h"
+
+namespace kav::model {
+class TMDatabase;
+}
+
+namespace kav::controllers {
+
+// The loading thread of one element.
+struct threadbmplistshow_db {
+    int32_t F_index = 0;              // the play window's stop flag
+    int32_t FCurBusyElement = 0;      // element index + 1
+    std::atomic<bool> f_over{false};  // the element's pages are complete (or the window stops)
+    std::atomic<bool> floadfinish{false};
+    TWorkerThread worker;
+
+    bool loadfinish() const { return floadfinish.load(); }
+};
+
+class TMCtrlDatabase final : public TScrollAreaBase {
+  public:
+    explicit TMCtrlDatabase(const ControllerEnvironment& env);
+    ~TMCtrlDatabase() override;
+
+    std::string_view KindCode() const override;
+    void Open(const ControllerOpenArgs& args) override;
+    void Stop_new() override;
+
+    // The copy settings, the final quad at the entry's place and size, then the area's draw.
+    void DrawEntry(const CopyEntry& entry, bool own) override;
+    void setcopyinfo(const CopyEntry& entry) override;
+    void refreshfinalposition(int32_t p_left, int32_t p_top) override;
+    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
+    int32_t draw2DSence(bool changed) override;
+    void ondevicelost() override;
+    void ondevicereset() override;
+
+    // For diagnostics and tests.
+    kav::layers::TVD3D_FrameBmpMutilDB* D3D_DBbmplist() const { return D3D_DBbmplist_.get(); }
+    const TAreaSurface& area() const { return area_; }
+    // How many element loads have run (each queries its table once).
+    int32_t LoadCount() const { return loads_.load(); }
+
+  private:
+    void playarea(int32_t id);
+    void Execute(std::stop_token stop, threadbmplistshow_db& thread);
+    void Load(threadbmplistshow_db& thread);
+    bool WatcherPass();
+    void FreeLoadingThread();
+    void showoldtexture();
+    bool GiveElementBackground(const kav::model::TMDatabase& element);
+    kav::model::TMDatabase* DbElementAt(int32_t index) const;
+    void StartFirstElement() override;
+    void SetElementLayerPause(bool paused) override;
+    void MoveLayers(int32_t l, int32_t t, int32_t r, int32_t b) override;
+    void ElementLayerLost() override;
+    void ElementLayerReset() override;
+
+    // Guarded by CS: the area texture with its copies and final quad; the page layer, loaded by the
+    // loading thread while nothing draws it (its startplay clear), drawn under CS.
+    TAreaSurface area_;
+    std::unique_ptr<kav::layers::TVD3D_FrameBmpMutilDB> D3D_DBbmplist_;
+    // The loading thread; replaced under CS (the draw reads it), ended outside CS.
+    std::unique_ptr<threadbmplistshow_db> fbmplistshowthread;
+    std::atomic<int32_t> loads_{0};
+};
+
+class ControllerFactory;
+// Registers TMCtrlDatabase under kind "8" ("database" areas).
+void RegisterDatabaseController(ControllerFactory& factory);
+
+}  // namespace kav::controllers

@@ -1,0 +1,176 @@
+// The weather area controller driven frame by frame, its weather source served by an HTTP server on
+// the loopback interface: a new strip every cycle, the area played after its first cycle, and an
+// effect that cannot be made holds the area.
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "player/controllers/contract/testing/area_rig.h"
+#include "player/controllers/weather/mctrl_weather.h"
+#include "player/layers/core/tests/captured_log.h"
+#include "player/model/core/app_context.h"
+#include "player/model/weather/http_get.h"
+#include "player/model/weather/play_weather_list.h"
+#include "player/model/weather/tests/loopback_http_server.h"
+#include "player/model/weather/tests/weather_fixture.h"
+#include "player/model/weather/weather_element.h"
+
+namespace kav::controllers {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kScreen = 160;
+constexpr int kLeft = 8, kTop = 12, kW = 120, kH = 24;
+
+// The program's weather source, fetching from the loopback server.
+class ServedWeather : public kav::model::ProgramFolderContext {
+  public:
+    ServedWeather()
+        : source(1, kav::model::testdata::kChinaList, kav::model::testdata::kInternationalList,
+                 kav::model::WeatherServiceHosts{"http://127.0.0.1:1", server.Base()}, clock,
+                 [](const std::string& url, std::string& html, bool compress) {
+                     return kav::model::HttpGet(url, html, compress, kav::win::SystemClock(), 5s);
+                 }) {
+        for (const char* city : {"101010100", "101010200"})
+            server.SetReply(std::string("/v4/") + city + ".json", 200, kav::model::testdata::kReply360);
+        kav::model::InstallAppContext(this);
+    }
+    ~ServedWeather() override { kav::model::InstallAppContext(nullptr); }
+    kav::model::TPlayWeatherList* WeatherSource() const override {
+        return const_cast<kav::model::TPlayWeatherList*>(&source);
+    }
+
+    kav::model::testing::LoopbackHttpServer server;
+    kav::win::ManualClock clock{kav::win::Clock::WallTime{} + std::chrono::seconds(1709546400)};
+    kav::model::TPlayWeatherList source;
+};
+
+struct WeatherHarness : testing::ProgramHome, testing::AreaRig {
+    ServedWeather weather;
+    kav::foundation::TransitionList transitions;
+
+    explicit WeatherHarness(int32_t direction) {
+        kav::model::RegisterWeatherKind(factory_);
+        page_.FPlayMode = 2;
+        page_.FPlayMainTimes = 1;
+        page_.FPlayZoneUsid = "area-0";
+        AddArea("weather", 0, kLeft, kTop, kW, kH);
+        area().SetECuniqulid("area-0");
+        auto* element = dynamic_cast<kav::model::TMWeather*>(
+            area().AddItem("{11111111-2222-3333-4444-555555555555}", "weather", "pid", "w"));
+        element->SetWidth(kW);
+        element->SetHeight(kH);
+        element->SetDirection(direction);
+        element->SetSpeed(0);
+        element->SetInterval(1);
+        element->FShowMultLine = 1;
+        element->FShow_today_Weathericons = false;
+        element->FShow_mode_First = element->FShow_mode_Second = true;
+        env_.processMessages = [] {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                QCoreApplication::processEvents();
+        };
+        env_.framePeriod = 40;
+        env_.waitBound = std::chrono::hours(1000);
+        CreateController(kScreen, "weather", RegisterWeatherController, 1);
+    }
+    ~WeatherHarness() { StopController(); }
+
+    TMCtrlWeather& weatherArea() { return static_cast<TMCtrlWeather&>(*controller_); }
+    QImage Frame() {
+        QCoreApplication::processEvents();
+        return DrawEntryFrame(kLeft, kTop, kW, kH, 0xFF000000u).copy(kLeft, kTop, kW, kH);
+    }
+    template <typename Pred>
+    bool RunUntil(Pred done, int limit = 20000) {
+        return PumpUntil(
+            done, [this] { Frame(); }, limit);
+    }
+};
+
+TEST(WeatherController, PlayedAfterTheFirstCycleAndANewStripEveryCycle) {
+    WeatherHarness h(26);
+    EXPECT_EQ(h.controller_->KindCode(), "9");
+    h.OpenAndPlay();
+    auto& area = h.weatherArea();
+    ASSERT_TRUE(area.FHasPic());
+    ASSERT_TRUE(
+        h.RunUntil([&] { return area.fbmplistshowthread() && area.fbmplistshowthread()->loadfinish(); }));
+    auto* layer = area.D3D_bmpWeather();
+    EXPECT_TRUE(layer->Bmp_Showmutil());
+    EXPECT_GT(layer->Bmp_Pagecount(), 2) << "the multi-line strip is cut into stacked pages";
+    EXPECT_EQ(layer->fxname(), "Continuous_upward");
+    EXPECT_FALSE(area.playover());
+    // The text shows in the frame while the pages scroll.
+    bool drawn = false;
+    ASSERT_TRUE(h.RunUntil([&] {
+        const QImage frame = h.Frame();
+        for (int y = 0; y < kH && !drawn; ++y)
+            for (int x = 0; x < kW && !drawn; ++x)
+                drawn = qGray(frame.pixel(x, y)) > 128;
+        return drawn;
+    }));
+    ASSERT_TRUE(h.RunUntil([&] { return area.playover(); }));
+    // The server stops answering: later cycles render the weather the source already holds.
+    for (const char* city : {"101010100", "101010200"})
+        h.weather.server.SetReply(std::string("/v4/") + city + ".json", 500, "");
+    ASSERT_TRUE(h.RunUntil([&] { return area.fbmplistshowthread()->cycles.load() >= 3; }));
+    EXPECT_TRUE(area.playover()) << "later cycles leave it set";
+    EXPECT_EQ(h.weather.server.Requests().size(), 1u) << "fetched once from the loopback server";
+    drawn = false;
+    ASSERT_TRUE(h.RunUntil([&] {
+        const QImage frame = h.Frame();
+        for (int y = 0; y < kH && !drawn; ++y)
+            for (int x = 0; x < kW && !drawn; ++x)
+                drawn = qGray(frame.pixel(x, y)) > 128;
+        return drawn;
+    }));
+}
+
+TEST(WeatherController, PauseFreezesTheLayersAndPlayResumesTheSameThread) {
+    WeatherHarness h(26);
+    h.OpenAndPlay();
+    auto& area = h.weatherArea();
+    ASSERT_TRUE(
+        h.RunUntil([&] { return area.fbmplistshowthread() && area.fbmplistshowthread()->loadfinish(); }));
+    const auto* thread = area.fbmplistshowthread();
+    h.controller_->pause();
+    EXPECT_TRUE(area.D3D_bmpWeather()->Pause());
+    EXPECT_TRUE(area.Paused());
+    const double progress = area.D3D_bmpWeather()->progress();
+    for (int i = 0; i < 20; ++i)
+        h.Frame();
+    EXPECT_EQ(area.D3D_bmpWeather()->progress(), progress) << "a paused scroll stands still";
+    h.controller_->play();
+    EXPECT_FALSE(area.D3D_bmpWeather()->Pause());
+    EXPECT_TRUE(area.Playing());
+    EXPECT_EQ(area.fbmplistshowthread(), thread);
+}
+
+TEST(WeatherController, EffectThatCannotBeMadeHoldsTheAreaAndIsLoggedOnce) {
+    kav::layers::testing::CapturedLog log(64);
+    WeatherHarness h(1);
+    h.transitions = kav::foundation::TransitionList::Parse(
+        R"({"TransitionVersion":"1","TransitionCount":1,
+            "Transitionlist":[{"TransitionName":"x","Transitionindex":0}],
+            "TransitionDirection":[{"Transitionindex":0,"Direction":[{"Name":"a","FxName":"no_such_effect"}]}]})");
+    h.env_.transitions = &h.transitions;
+    h.env_.random = std::make_shared<kav::foundation::ReseededRandomSource>();
+    h.OpenAndPlay();
+    auto& area = h.weatherArea();
+    ASSERT_TRUE(
+        h.RunUntil([&] { return area.fbmplistshowthread() && area.fbmplistshowthread()->loadfinish(); }));
+    EXPECT_EQ(area.D3D_bmpWeather()->fxname(), "no_such_effect");
+    h.RunUntil([] { return false; }, 400);
+    EXPECT_FALSE(area.playover());
+    EXPECT_EQ(area.fbmplistshowthread()->cycles.load(), 1);
+    int errors = 0;
+    for (const auto& line : log.Lines())
+        if (line.rfind("no_such_effect BmpWeather effectx create error!", 0) == 0) ++errors;
+    EXPECT_EQ(errors, 1) << ::testing::PrintToString(log.Lines());
+}
+
+}  // namespace
+}  // namespace kav::controllers

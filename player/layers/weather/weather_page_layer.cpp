@@ -1,0 +1,33 @@
+#include "player/layers/weather/weather_page_layer.h"
+
+#include <QImage>
+
+#include "player/layers/core/gdi_picture.h"
+#include "player/layers/core/layer_texture.h"
+
+namespace kav::layers {
+
+TVD3D_FrameBmpWeather::TVD3D_FrameBmpWeather() : TVD3D_FrameBmpMutil(Kind::Pages) {
+    m_effect.m_logname = "BmpWeather";
+    m_filestyle = 0;  // generated pictures keyed transparent
+}
+
+void TVD3D_FrameBmpWeather::Convertweatherfilepng(const QByteArray& strip) {
+    m_FrameTimeArr = static_cast<uint32_t>(std::max(m_interval, 0) / 2);
+    const QImage image = QImage::fromData(strip).convertToFormat(QImage::Format_ARGB32);
+    const int w = m_realwidth, h = m_realheight;
+    int32_t count = 0;
+    if (!image.isNull() && w > 0 && h > 0) count = m_showmutil ? image.height() / h : image.width() / w;
+    m_bitmap_pagecount = count;
+    {
+        std::lock_guard guard(m_pagesLock);
+        m_BMP_Texture_array.assign(static_cast<size_t>(count), nullptr);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const QImage page = m_showmutil ? image.copy(0, i * h, w, h) : image.copy(i * w, 0, w, h);
+        if (m_pd3dDevice) SetPage(i, TextureFromPicture(*m_pd3dDevice, EncodePng(page), w, h));
+    }
+    if (IsMovement()) makescroll_lasttexture();
+}
+
+}  // namespace kav::layers
