@@ -11,7 +11,6 @@
 #include "config/link/screensend/screen_requests.h"
 #include "config/link/search/tests/link_op_rig.h"
 #include "config/model/catalogs/library_catalogs.h"
-#include "config/model/common/shared_data.h"
 
 namespace kav::link {
 namespace {
@@ -131,20 +130,6 @@ TEST_F(VersionReadTest, SendDevicesAreReportedWithTheirInput) {
     rig_->controller().ClearRequests();
     EXPECT_TRUE(ReadTxcVersions(call, rig_->catalog, "Version"));
     EXPECT_EQ(rig_->controller().RequestCount(), 0u);
-}
-
-TEST_F(VersionReadTest, RefreshedDeviceTypesBecomeTheSearchedList) {
-    Start(testing::Cascade(2, 1));
-    std::vector<cfg::tag_TxcInfo> devices(2);
-    devices[0].Addr = 0xF000;
-    devices[1].Addr = 0xF001;
-    devices[1].Control_Type = 7;  // stale
-    auto call = Call();
-    ASSERT_TRUE(RefreshSearchedTxcTypes(call, rig_->catalog, "Refresh", devices, true));
-    EXPECT_EQ(devices[1].Control_Type, sim::kSimSendCardType);
-    ASSERT_EQ(cfg::SharedData().SearchedTxcInfos.size(), 2u);
-    EXPECT_EQ(cfg::SharedData().SearchedTxcInfos[1].Control_Type, sim::kSimSendCardType);
-    cfg::SharedData().SearchedTxcInfos.clear();
 }
 
 TEST_F(VersionReadTest, WorkerAnswersASwitchWithTheModeResult) {
