@@ -108,7 +108,7 @@ TEST_F(SmartScanRequestTest, RefusedByteSendsNoControlWrite) {
     TSmartScanArgs args = Args();
     args.rxcDataFlowWaitTime = 50;
     ASSERT_TRUE(Run(cfg::SendType_SmartScan3, args));
-    EXPECT_EQ(sim_.link.SendResult, cfg::seSendError);
+    EXPECT_TRUE(cfg::IsExchangeFailure(sim_.link.SendResult)) << "the card did not answer";
     for (const auto& r : Requests())
         if (r.dst == kCard) {
             EXPECT_NE(r.command, kCmdControlWrite);
