@@ -58,6 +58,7 @@ class TRouteFrame {
         call_.packet.SetDst_addr(card_);
         call_.packet.SetController_Class(kClassReceivingCard);
     }
+    // A stack object of the worker thread, which holds the link while the step runs.
     TCommandCall& call_;
     uint16_t card_;
     bool active_;

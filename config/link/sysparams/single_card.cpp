@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "config/link/backup/backup_blocks.h"
+#include "config/link/readback/backup_blocks.h"
 #include "config/link/backup/config_backup.h"
 #include "config/link/cardblocks/module_writers.h"
 #include "config/link/commands/command_codes.h"
@@ -43,6 +43,7 @@ class TSingleCardMarks {
     TSingleCardMarks& operator=(const TSingleCardMarks&) = delete;
 
   private:
+    // The link held by the thread that runs the send.
     TCommunication& link_;
 };
 

@@ -1,5 +1,6 @@
 #include "config/link/sysparams/sysparams_requests.h"
 
+#include "config/link/screencheck/screen_validation.h"
 #include "config/link/screensend/screen_requests.h"
 #include "config/link/sysparams/single_card.h"
 #include "config/link/sysparams/system_params.h"
@@ -12,6 +13,14 @@ bool RunSystemParamsRequest(TWorkerJob& job, const TControllerLookup& catalog, T
     const auto* request = job.request.ArgsAs<TScreenSendRequest>();
     if (request == nullptr || request->Tx == nullptr) return false;
     auto call = job.Call();
+    // A configuration that fails its check sends nothing; the check also gives every card its address.
+    std::string problem;
+    if (!ValidateScreenConfiguration(*request->Tx, problem, job.guard.prompter(), LibraryLoadLimits())) {
+        job.status.szMessagestr = problem;
+        job.status.bMessageExist = true;
+        job.guard.PostStatus(job.wnd(), job.status);
+        return false;
+    }
     if (!request->Tx->TxcArea_Custom || job.link.AllSend)
         return SendSystemParameters(call, catalog, job.request.MessageStr, *request->Tx, request->ScreenOrd);
     return SendPortSystemParameters(call, catalog, job.request.MessageStr, *request->Tx, request->ScreenOrd);

@@ -148,6 +148,7 @@ class TScreenLockScope {
     TScreenLockScope& operator=(const TScreenLockScope&) = delete;
 
   private:
+    // A stack object of the thread that holds the link for the send.
     TCommandCall& call_;
     const TControllerLookup& catalog_;
     std::string prefix_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include "config/model/registers/pwm_model_factory.h"
 #include "config/model/registers/tests/register_fixture.h"
 #include "sim/controller/sim_loader.h"
+#include "testing/temp_program_folder.h"
 
 namespace kav::link {
 namespace {
@@ -188,6 +190,7 @@ TEST_F(ScreenSendTest, RgbMuxGoesOnceToThePortAndClearsTheSavedFlag) {
     ASSERT_EQ(control.size(), 1u);
     EXPECT_EQ(control[0].dst, 0x0FFE);
     EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 5)->registers[1] & 0x01, 0x01);
+    EXPECT_EQ(rig_->sim.link.nReadWaitTimeOut, 21600u) << "six cards of 3600 ms";
     EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 0)->savedBlocks, (Bytes{0})) << "block 0 saved";
     EXPECT_FALSE(written_.Get(Flag_MPARA)) << "saved, so nothing waits";
     EXPECT_EQ(rig_->status.szMessagestr, "RGB successfully!");
@@ -258,6 +261,42 @@ TEST_F(ScreenSendTest, DisplayWriteOfOneScreenTakesEightStepsPerPort) {
     EXPECT_TRUE(written_.Get(Flag_GAM_B));
     EXPECT_FALSE(written_.Get(Flag_SPARA));
     EXPECT_EQ(rig_->status.szMessagestr, "Display successfully!");
+}
+
+TEST_F(ScreenSendTest, SilanDisplayWriteTakesTwelveStepsAndSavesItsOwnBlocks) {
+    const auto config = folder.path() / "Config";
+    std::filesystem::create_directories(config);
+    kav::testing::WriteFileText(config / "pm.dat", "1234,\r\n5678,\r\n");
+    kav::testing::WriteFileText(config / "dm0.txt", "0A0B0C0D\r\n");
+    kav::testing::WriteFileText(config / "bit.txt", "07,02,01,02,03\r\n12\r\n");
+    Start(PortCards(0, 2));
+    win::MessageWindow window;
+    std::vector<uint32_t> percents;
+    window.Bind(WM_SEND_STATUS, [&](win::WParam, win::LParam id) {
+        if (auto report = rig_->sim.guard.TakeReport(id)) percents.push_back(report->Status.nPercentValue);
+        return 0;
+    });
+    auto call = rig_->Call();
+    call.wnd = window.handle();
+
+    // A normal chip saves the eleven blocks only.
+    ASSERT_TRUE(SendDisplayParams(call, rig_->catalog, Args(0, true, "Display")));
+    EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 1)->savedBlocks, (Bytes{0, 2, 9, 3, 4, 5, 8, 10}));
+
+    dpara().Silan = 1;
+    rig_->controller().ReceivingCard(0, 0, 1)->savedBlocks.clear();
+    QCoreApplication::processEvents();
+    percents.clear();
+    ASSERT_TRUE(SendDisplayParams(call, rig_->catalog, Args(0, true, "Display")));
+    QCoreApplication::processEvents();
+    const Bytes saved = rig_->controller().ReceivingCard(0, 0, 1)->savedBlocks;
+    EXPECT_EQ(Bytes(saved.end() - 4, saved.end()), (Bytes{11, 12, 13, 14}))
+        << "the Silan blocks after the eleven";
+    // Steps 1 .. 12 of 18 + 8 saved blocks + 4 Silan blocks = 30.
+    std::vector<uint32_t> steps;
+    for (uint32_t n = 1; n <= 12; ++n)
+        steps.push_back((n * 200 + 30) / 60);
+    EXPECT_NE(std::search(percents.begin(), percents.end(), steps.begin(), steps.end()), percents.end());
 }
 
 TEST_F(ScreenSendTest, WhiteBalanceOverFullIsRefusedBeforeSending) {

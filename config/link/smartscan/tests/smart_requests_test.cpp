@@ -108,7 +108,7 @@ TEST_F(SmartScanRequestTest, RefusedByteSendsNoControlWrite) {
     TSmartScanArgs args = Args();
     args.rxcDataFlowWaitTime = 50;
     ASSERT_TRUE(Run(cfg::SendType_SmartScan3, args));
-    EXPECT_EQ(sim_.link.SendResult, cfg::seSendError);
+    EXPECT_TRUE(cfg::IsExchangeFailure(sim_.link.SendResult)) << "the card did not answer";
     for (const auto& r : Requests())
         if (r.dst == kCard) {
             EXPECT_NE(r.command, kCmdControlWrite);
@@ -127,6 +127,24 @@ TEST_F(SmartScanRequestTest, ModuleSizeStepWritesThePiecesAndTheTables) {
     EXPECT_EQ(card.memory.Read(2, 1), Bytes{16});
     EXPECT_EQ(card.registers[1] & 0x07, 0x07);
     EXPECT_TRUE(card.savedBlocks.empty()) << "nothing is saved";
+}
+
+TEST_F(SmartScanRequestTest, ChipStepGivesTheSendCardATrialArea) {
+    sim_.controller.SendDevice(0)->version[5] |= 0x10;  // firmware without the old port-height limit
+    tx.GetTxc(0).LCD_W = 1920;
+    tx.GetTxc(0).LCD_H = 1080;
+    tx.GetTxc(0).Resolution_X = 100;
+    Run(cfg::SendType_SmartScan1, Args());
+    sim::SimCard& device = *sim_.controller.SendDevice(0);
+    for (uint32_t copy : {0u, 256u}) {
+        const Bytes area = device.memory.Read(4 + copy, 50);
+        for (std::size_t port : {4u, 15u, 28u, 39u})
+            EXPECT_EQ(Bytes(area.begin() + port, area.begin() + port + 8),
+                      (Bytes{0, 0, 0, 0, 0x00, 0x05, 0x00, 0x02}))
+                << "port at " << port << ", copy " << copy;
+        EXPECT_EQ(device.memory.Read(56 + copy, 8), (Bytes{0, 0, 0, 0, 0x80, 0x07, 0x38, 0x04}));
+    }
+    EXPECT_EQ(device.registers[0] & 0x08, 0) << "route bit released";
 }
 
 TEST_F(SmartScanRequestTest, SaveWithoutANewScanReloadsAndStaysBusy) {

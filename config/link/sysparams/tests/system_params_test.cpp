@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
+#include <thread>
 
-#include "config/link/backup/backup_blocks.h"
+#include "config/link/readback/backup_blocks.h"
 #include "config/link/cardblocks/block_written.h"
+#include "config/link/operations/operation_table.h"
+#include "config/link/screensend/screen_requests.h"
 #include "config/link/search/tests/link_op_rig.h"
 #include "config/link/sysparams/send_device_params.h"
 #include "config/link/sysparams/single_card.h"
@@ -152,6 +156,32 @@ TEST_F(SystemParamsTest, SendDeviceSettingsEndWithTheBackup) {
     EXPECT_FALSE(WriteSendDeviceParameters(call, rig_->catalog, "Device", tx));
     EXPECT_NE(rig_->status.szMessagestr.find("does not support 1080 points"), std::string::npos);
     EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 0)->registers[0] & 0x06, 0);
+}
+
+TEST_F(SystemParamsTest, ConfigurationThatFailsItsCheckSendsNothing) {
+    Configure(2);
+    screen().GetRxc(1).Seted = false;  // a used card without its number
+    screen().Connect = cfg::Standard_Connect;
+    screen().ColCount = 2;
+    screen().RowCount = 1;
+    sim::testing::SerialSimRig sim(sim::testing::SerialSimRig::OneDeviceWithCards(2, 0), &prompter_);
+    TCommunicateThread worker(sim.guard, sim.link);
+    const TControllerLookup catalog(cfg::LibraryCatalogs().controllers.list, cfg::LibraryCatalogs().mutex);
+    RegisterLinkOperations(worker, catalog);
+    sim.link.SendType = cfg::SendType_Rxc_SPARA;
+    TScreenSendRequest request;
+    request.Tx = &tx;
+    request.Written = &written_;
+    worker.SendCommand(sim.link, "Connect", 0, request);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (worker.FinishedCount() < 1 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(worker.FinishedCount(), 1u);
+    EXPECT_EQ(sim.link.SendResult, cfg::seSendError);
+    ASSERT_EQ(prompter_.asked().size(), 1u);
+    EXPECT_EQ(prompter_.asked()[0].text, "Screen 1 is not configured with the receiver card!");
+    for (const auto& r : sim.controller.Requests())
+        EXPECT_NE(r.command, kCmdMemoryWrite) << "nothing written";
 }
 
 TEST_F(SystemParamsTest, SingleCardMarksAreResetWhateverTheOutcome) {
