@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "config/link/readback/backup_blocks.h"
+#include "config/link/backup/backup_blocks.h"
 #include "config/link/backup/config_backup.h"
 #include "config/link/cardblocks/module_writers.h"
 #include "config/link/commands/command_codes.h"

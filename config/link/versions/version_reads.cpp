@@ -9,6 +9,7 @@
 #include "config/link/guard/link_messages.h"
 #include "config/link/search/device_search.h"
 #include "config/link/versions/txc_list_sync.h"
+#include "config/model/common/shared_data.h"
 #include "platform/win/gettext.h"
 
 namespace kav::link {
@@ -377,6 +378,24 @@ bool ReadAllVersions(TCommandCall& call, const TControllerLookup& catalog, const
         return true;
     }
     if (state.mixed) WarnMixed(call);
+    return true;
+}
+
+bool RefreshSearchedTxcTypes(TCommandCall& call, const TControllerLookup& catalog, const std::string& prefix,
+                             std::vector<cfg::tag_TxcInfo>& devices, bool cascade) {
+    if (call.link.Tx_Mode != cfg::Sync_Mode && call.link.Tx_Mode != cfg::QIV_Mode) return true;
+    call.packet.SetSrc_addr(kPcAddress);
+    call.packet.SetController_Class(kClassSendCard);
+    for (cfg::tag_TxcInfo& device : devices) {
+        call.packet.SetDst_addr(kSendDeviceAddress);
+        if (!SelectTxcRoute(call, static_cast<uint8_t>(device.Addr - kSendDeviceAddress), cascade)) continue;
+        call.packet.SetDst_addr(device.Addr);
+        cfg::tag_ReadVersion version;
+        if (!ReadCardVersion(call, catalog, kSendDeviceAddress, true, true, 3, version, prefix)) return false;
+        device.Control_Type = version.Controller_Type;
+        device.Version_Sub = version.Version_Sub;
+    }
+    cfg::SharedData().SearchedTxcInfos = devices;
     return true;
 }
 

@@ -43,4 +43,8 @@ bool ReadRxcVersions(TCommandCall& call, const TControllerLookup& catalog, const
 bool ReadAllVersions(TCommandCall& call, const TControllerLookup& catalog, const std::string& prefix,
                      cfg::TTx& tx, bool& switched);
 
+// The devices' controller types and sub-versions read again; the list becomes the searched list.
+bool RefreshSearchedTxcTypes(TCommandCall& call, const TControllerLookup& catalog, const std::string& prefix,
+                             std::vector<cfg::tag_TxcInfo>& devices, bool cascade);
+
 }  // namespace kav::link

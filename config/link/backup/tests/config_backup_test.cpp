@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "config/link/readback/backup_blocks.h"
+#include "config/link/backup/backup_blocks.h"
 #include "config/link/search/tests/link_op_rig.h"
 #include "config/model/catalogs/catalog_document.h"
 #include "config/model/catalogs/controller_catalog.h"

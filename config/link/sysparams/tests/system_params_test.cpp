@@ -8,7 +8,7 @@
 #include <set>
 #include <thread>
 
-#include "config/link/readback/backup_blocks.h"
+#include "config/link/backup/backup_blocks.h"
 #include "config/link/cardblocks/block_written.h"
 #include "config/link/operations/operation_table.h"
 #include "config/link/screensend/screen_requests.h"
