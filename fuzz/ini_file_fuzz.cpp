@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kav::win::IniFile again("");
     again.LoadText(ini.ToText());
     if (again.ReadString("Fuzz", "Key", "") != "value") __builtin_trap();
+    ini.LoadText("");  // nothing left to write back when it goes (it has no file)
     return 0;
 }

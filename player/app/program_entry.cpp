@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -142,7 +143,11 @@ void ProgramEntry::CloseForTermination(int signal) {
     Log("closing for signal " + std::to_string(signal));
     if (auto* window = dynamic_cast<mainwindow::TerminationClose*>(mainWindow_.get()))
         window->CloseForTermination();
-    QCoreApplication::quit();
+    // As the window's own close, the process ends here rather than through the destructors of a
+    // playing window; the lock and the socket are given back first.
+    instance_.reset();
+    foundation::ShutdownLogging();
+    std::_Exit(0);
 }
 
 StartupOutcome ProgramEntry::GuardedInitialization() {

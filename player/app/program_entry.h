@@ -63,7 +63,7 @@ class ProgramEntry {
     // Restores the main window from its minimized state and brings it forward (a later start asks).
     void RaiseMainWindow();
     // SIGTERM or SIGINT: the main window closes as for the window's close, without questions and
-    // without saving, and the event loop ends so that the lock and socket are given back.
+    // without saving; the lock and socket are given back and the process ends with code 0.
     void CloseForTermination(int signal);
 
   private:

@@ -1,6 +1,6 @@
 #pragma once
 // A main window that a termination signal (SIGTERM, SIGINT) can close: play stops, nothing is asked
-// and nothing is saved that the operator did not save. The program entry ends the event loop after it.
+// and nothing is saved that the operator did not save. The program entry ends the process after it.
 namespace kav::mainwindow {
 
 class TerminationClose {

@@ -87,7 +87,7 @@ class TMain : public QMainWindow,
     // Returns whether the window may close (a refused close keeps the program running).
     bool FormCloseQuery();
     // The close for a termination signal: the screens stop, nothing is asked or saved; the caller ends
-    // the event loop.
+    // the process.
     void CloseForTermination() override;
     // The display resolution or the number of displays changed.
     void OnDisplayChange();
