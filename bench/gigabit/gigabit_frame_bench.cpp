@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "bench/reference_ratio.h"
 #include "common/pcap/pcap_api.h"
+#include "common/pcap/raw_adapter.h"
 #include "player/foundation/gigabit/gigabit_send_plan.h"
 #include "player/foundation/gigabit/gigabit_transport.h"
 #include "testing/veth_namespaces.h"
@@ -66,6 +68,40 @@ void BM_SendFullHdCycleIntoVeth(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * plan.totalQueueBytes);
 }
 BENCHMARK(BM_SendFullHdCycleIntoVeth)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The batched write against one library write per packet, on the same adapter in the same iteration.
+void BM_BatchedAgainstPerPacketSend(benchmark::State& state) {
+    if (::geteuid() != 0 || !kav::testing::HaveIpTool()) {
+        state.SkipWithError("needs root and the ip tool to make a veth pair");
+        return;
+    }
+    if (!common::LoadWinPcap()) {
+        state.SkipWithError("the capture library does not load");
+        return;
+    }
+    kav::testing::NamespacePair namespaces;
+    if (!namespaces.ok()) {
+        state.SkipWithError("could not make the namespaces");
+        return;
+    }
+    common::RawAdapter adapter;
+    kav::testing::InNamespace(namespaces.sender(), [&] {
+        adapter = common::OpenRawAdapter(common::BoundPcap(), namespaces.senderLink());
+    });
+    if (!adapter.hasBatchSocket()) {
+        state.SkipWithError("could not open the veth end with a batch socket");
+        return;
+    }
+    const GigabitSendPlan plan = FullHdPlan();
+    common::SendQueue queue(static_cast<std::size_t>(plan.totalQueueBytes));
+    QueueGigabitCycle(queue, plan, 64, false);
+    bench::MeasureAgainstReference(
+        state, bench::BenchClock::kProcessCpu,
+        [&] { benchmark::DoNotOptimize(common::TransmitSendQueue(*adapter.api(), adapter.handle(), queue)); },
+        [&] { benchmark::DoNotOptimize(adapter.Transmit(queue)); });
+    state.counters["packets"] = static_cast<double>(queue.packetCount());
+}
+BENCHMARK(BM_BatchedAgainstPerPacketSend)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace kav::foundation

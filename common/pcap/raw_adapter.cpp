@@ -5,13 +5,16 @@
 namespace kav::common {
 
 RawAdapter::RawAdapter(RawAdapter&& other) noexcept
-    : api_(std::exchange(other.api_, nullptr)), handle_(std::exchange(other.handle_, nullptr)) {}
+    : api_(std::exchange(other.api_, nullptr)),
+      handle_(std::exchange(other.handle_, nullptr)),
+      batchSocket_(std::move(other.batchSocket_)) {}
 
 RawAdapter& RawAdapter::operator=(RawAdapter&& other) noexcept {
     if (this != &other) {
         Close();
         api_ = std::exchange(other.api_, nullptr);
         handle_ = std::exchange(other.handle_, nullptr);
+        batchSocket_ = std::move(other.batchSocket_);
     }
     return *this;
 }
@@ -19,6 +22,13 @@ RawAdapter& RawAdapter::operator=(RawAdapter&& other) noexcept {
 void RawAdapter::Close() {
     if (handle_ != nullptr && api_ != nullptr && api_->pcap_close != nullptr) api_->pcap_close(handle_);
     handle_ = nullptr;
+    batchSocket_.Close();
+}
+
+std::size_t RawAdapter::Transmit(const SendQueue& queue) const {
+    if (handle_ == nullptr || api_ == nullptr) return 0;
+    if (batchSocket_.isOpen()) return batchSocket_.Send(queue);
+    return TransmitSendQueue(*api_, handle_, queue);
 }
 
 namespace {
@@ -48,12 +58,15 @@ RawAdapter OpenRawAdapter(const PcapApi& api, const std::string& deviceName) {
     if (api.pcap_close == nullptr || deviceName.empty()) return {};
     if (api.pcap_create && api.pcap_set_snaplen && api.pcap_set_promisc && api.pcap_set_timeout &&
         api.pcap_set_buffer_size && api.pcap_activate) {
-        return RawAdapter(api, OpenStepwise(api, deviceName, error));
+        pcap_t* handle = OpenStepwise(api, deviceName, error);
+        if (handle == nullptr) return {};
+        return RawAdapter(api, handle, PacketSocket::Open(deviceName));
     }
     if (api.pcap_open_live == nullptr) return {};
     pcap_t* handle = api.pcap_open_live(deviceName.c_str(), kSnapshotLength, 1, kReadTimeoutMs, error);
     if (handle != nullptr && api.pcap_setbuff != nullptr) api.pcap_setbuff(handle, kRawAdapterBufferBytes);
-    return RawAdapter(api, handle);
+    if (handle == nullptr) return {};
+    return RawAdapter(api, handle, PacketSocket::Open(deviceName));
 }
 
 }  // namespace kav::common

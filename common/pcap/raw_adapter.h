@@ -1,10 +1,14 @@
 #pragma once
-// An adapter opened for raw Ethernet output, closed when its owner goes.
+// An adapter opened for raw Ethernet output, closed when its owner goes. On Linux it also holds a packet
+// socket on the same interface so that a queue goes out in a few batched writes.
 #include <pcap/pcap.h>
 
 #include <string>
+#include <utility>
 
+#include "common/pcap/packet_socket.h"
 #include "common/pcap/pcap_api.h"
+#include "common/pcap/send_queue.h"
 
 namespace kav::common {
 
@@ -12,6 +16,8 @@ class RawAdapter {
   public:
     RawAdapter() = default;
     RawAdapter(const PcapApi& api, pcap_t* handle) : api_(&api), handle_(handle) {}
+    RawAdapter(const PcapApi& api, pcap_t* handle, PacketSocket batchSocket)
+        : api_(&api), handle_(handle), batchSocket_(std::move(batchSocket)) {}
     ~RawAdapter() { Close(); }
     RawAdapter(RawAdapter&& other) noexcept;
     RawAdapter& operator=(RawAdapter&& other) noexcept;
@@ -21,11 +27,18 @@ class RawAdapter {
     pcap_t* handle() const { return handle_; }
     const PcapApi* api() const { return api_; }
     bool isOpen() const { return handle_ != nullptr; }
+    bool hasBatchSocket() const { return batchSocket_.isOpen(); }
     void Close();
 
+    // Writes the queued packets in order, back to back: through the batch socket when there is one,
+    // else one packet at a time through the library. Returns the bytes written; 0 when closed.
+    std::size_t Transmit(const SendQueue& queue) const;
+
   private:
+    // Owned by the thread that owns the adapter.
     const PcapApi* api_ = nullptr;
     pcap_t* handle_ = nullptr;
+    PacketSocket batchSocket_;
 };
 
 // Kernel buffer given to every raw adapter, in bytes.
@@ -33,7 +46,8 @@ inline constexpr int kRawAdapterBufferBytes = 3145728;
 
 // Opens the named adapter (a Linux interface name) with
 // snapshot length 65536, promiscuous mode and a read time-out of 1 ms, with a kernel buffer of
-// kRawAdapterBufferBytes. A closed adapter when the library is not bound or the open fails.
+// kRawAdapterBufferBytes, plus a batch socket on the interface where the system allows one. A closed
+// adapter when the library is not bound or the open fails.
 RawAdapter OpenRawAdapter(const PcapApi& api, const std::string& deviceName);
 
 }  // namespace kav::common

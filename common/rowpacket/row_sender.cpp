@@ -9,14 +9,14 @@ std::size_t SendRowFrame(const RawAdapter& adapter, const RowPacketPlan& plan,
     SendQueue queue(static_cast<std::size_t>(plan.gibit_SqueueLen));
     QueueRowFrame(queue, plan, pixels, minLength, screenIndex);
     queue.Queue(plan.gibit_synframe);
-    return TransmitSendQueue(*adapter.api(), adapter.handle(), queue);
+    return adapter.Transmit(queue);
 }
 
 std::size_t SendResetFrame(const RawAdapter& adapter, const RowPacketPlan& plan) {
     if (!adapter.isOpen()) return 0;
     SendQueue queue(kControlFrameQueueBytes);
     queue.Queue(plan.gibit_resetframe);
-    return TransmitSendQueue(*adapter.api(), adapter.handle(), queue);
+    return adapter.Transmit(queue);
 }
 
 }  // namespace kav::common

@@ -81,6 +81,8 @@ TEST_P(RowSenderNetnsTest, ResetThenPictureArriveInOrder) {
     ASSERT_TRUE(testing_support::InNamespace(
         namespaces.sender(), [&] { adapter = OpenRawAdapter(BoundPcap(), namespaces.senderLink()); }));
     ASSERT_TRUE(adapter.isOpen());
+    // As root the frames go out through the batch socket: the capture below checks its bytes.
+    EXPECT_TRUE(adapter.hasBatchSocket());
     const RowPacketPlan plan = PlanRowPackets(c.width, c.rows, c.maxLength, c.minLength);
     EXPECT_EQ(SendResetFrame(adapter, plan), 78u);
     EXPECT_GT(SendRowFrame(adapter, plan, picture, c.minLength, c.screen), 0u);

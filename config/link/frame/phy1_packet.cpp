@@ -103,9 +103,20 @@ Phy1LoadResult TPhy1Packet::Get_Phy1Packet(std::span<const uint8_t> bytes) {
 }
 
 uint8_t XorBytes(std::span<const uint8_t> bytes) {
-    uint8_t x = 0;
-    for (uint8_t b : bytes)
-        x ^= b;
+    // Eight bytes at a time, folded at the end: XOR does not care about byte order.
+    uint64_t wide = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        wide ^= word;
+    }
+    wide ^= wide >> 32;
+    wide ^= wide >> 16;
+    wide ^= wide >> 8;
+    auto x = static_cast<uint8_t>(wide);
+    for (; i < bytes.size(); ++i)
+        x ^= bytes[i];
     return x;
 }
 

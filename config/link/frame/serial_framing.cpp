@@ -1,59 +1,111 @@
 #include "config/link/frame/serial_framing.h"
 
-namespace kav::link {
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
-std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
-    std::vector<uint8_t> out;
-    out.reserve(frame.size() * 2 + kLeadInLength + 1);
-    out.insert(out.end(), kLeadInLength, kFrameStart);
-    for (uint8_t b : frame) {
-        switch (b) {
-            case kFrameStart:
-                out.push_back(kEscapeA);
-                out.push_back(0x02);
-                break;
-            case kEscapeA:
-                out.push_back(kEscapeA);
-                out.push_back(0x01);
-                break;
-            case kFrameEnd:
-                out.push_back(kEscapeB);
-                out.push_back(0x02);
-                break;
-            case kEscapeB:
-                out.push_back(kEscapeB);
-                out.push_back(0x01);
-                break;
-            default:
-                out.push_back(b);
+namespace kav::link {
+namespace {
+
+// The four bytes that framing gives a meaning to: the delimiters and the escape bytes.
+constexpr std::array<bool, 256> kFramingByte = [] {
+    std::array<bool, 256> table{};
+    table[kFrameStart] = table[kFrameEnd] = table[kEscapeA] = table[kEscapeB] = true;
+    return table;
+}();
+
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The top bit of every byte of the word that equals `value`; the lowest flagged byte is always a
+// real match (a borrow can only flag bytes above one).
+constexpr uint64_t MatchingBytes(uint64_t word, uint8_t value) {
+    const uint64_t x = word ^ (kLowBits * value);
+    return (x - kLowBits) & ~x & kHighBits;
+}
+
+uint64_t FramingBytes(uint64_t word) {
+    return MatchingBytes(word, kFrameStart) | MatchingBytes(word, kFrameEnd) | MatchingBytes(word, kEscapeA) |
+           MatchingBytes(word, kEscapeB);
+}
+
+// Copies from `p` to `o` up to the first framing byte or `end`, eight bytes at a time and then byte by
+// byte; returns where the copy stopped in both. `o` must have room for eight bytes more than is
+// copied: the last word is stored whole and the pointer set back.
+struct CopyStop {
+    const uint8_t* in;
+    uint8_t* out;
+};
+CopyStop CopyToFramingByte(const uint8_t* p, const uint8_t* end, uint8_t* o) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            std::memcpy(o, &word, sizeof word);
+            if (const uint64_t hits = FramingBytes(word); hits != 0) {
+                const int skip = std::countr_zero(hits) >> 3;
+                return {p + skip, o + skip};
+            }
+            p += 8;
+            o += 8;
         }
     }
-    out.push_back(kFrameEnd);
+    while (p != end && !kFramingByte[*p])
+        *o++ = *p++;
+    return {p, o};
+}
+
+}  // namespace
+
+std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
+    // Sized for the worst case (every byte escaped) plus the slack of the word copy, written through a
+    // pointer, trimmed at the end.
+    std::vector<uint8_t> out(frame.size() * 2 + kLeadInLength + 1 + 8);
+    uint8_t* o = std::fill_n(out.data(), kLeadInLength, kFrameStart);
+    const uint8_t* p = frame.data();
+    const uint8_t* const end = p + frame.size();
+    while (p != end) {
+        const CopyStop stop = CopyToFramingByte(p, end, o);
+        o = stop.out;
+        if (stop.in == end) break;
+        // A5 and A6 become A6 02 / A6 01, 5A and 5B become 5B 02 / 5B 01.
+        const uint8_t b = *stop.in;
+        *o++ = b == kFrameStart || b == kEscapeA ? kEscapeA : kEscapeB;
+        *o++ = b == kFrameStart || b == kFrameEnd ? 0x02 : 0x01;
+        p = stop.in + 1;
+    }
+    *o++ = kFrameEnd;
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
 std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes) {
-    std::vector<uint8_t> out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const uint8_t b = bytes[i];
+    // Never longer than the input; eight bytes of slack for the word copy.
+    std::vector<uint8_t> out(bytes.size() + 8);
+    uint8_t* o = out.data();
+    const uint8_t* p = bytes.data();
+    const uint8_t* const end = p + bytes.size();
+    while (p != end) {
+        const CopyStop stop = CopyToFramingByte(p, end, o);
+        o = stop.out;
+        if (stop.in == end) break;
+        const uint8_t b = *stop.in;
+        p = stop.in + 1;
         if (b == kFrameStart || b == kFrameEnd) continue;
-        if (b != kEscapeA && b != kEscapeB) {
-            out.push_back(b);
-            continue;
-        }
-        if (i + 1 == bytes.size()) {
-            out.push_back(b);
+        if (p == end) {
+            *o++ = b;
             break;
         }
-        const uint8_t next = bytes[++i];
+        const uint8_t next = *p++;
         if (next == 0x02) {
-            out.push_back(b == kEscapeA ? kFrameStart : kFrameEnd);
+            *o++ = b == kEscapeA ? kFrameStart : kFrameEnd;
         } else if (next == 0x01) {
-            out.push_back(b);
+            *o++ = b;
         }
         // Any other byte after an escape byte drops the pair.
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

@@ -9,7 +9,7 @@ bool PcapGigabitTransport::Open(const std::string& adapterName) {
 }
 
 void PcapGigabitTransport::Transmit(const common::SendQueue& queue) {
-    common::TransmitSendQueue(api_, adapter_.handle(), queue);
+    adapter_.Transmit(queue);
 }
 
 }  // namespace kav::foundation

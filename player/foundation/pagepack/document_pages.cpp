@@ -10,6 +10,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "player/foundation/pagepack/page_encode_pool.h"
 #include "player/foundation/pagepack/page_geometry.h"
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/pagepack/page_pack_writer.h"
@@ -81,16 +82,19 @@ void WritePagePack(Out_docfileInfo& info, QTextDocument& document) {
     info.pagecount = static_cast<int64_t>(pages.size());
 
     PagePackWriter writer(info.outfile);
-    QImage bitmap(layout.width, layout.height, QImage::Format_RGB32);
+    PageEncodePool pool(writer);
     for (const PageSlice& page : pages) {
+        // A fresh picture for every page: the encoding job keeps it.
+        QImage bitmap(layout.width, layout.height, QImage::Format_RGB32);
         bitmap.fill(Qt::black);
         if (const auto top = PageContentTop(info.position, layout.height, page.contentHeight)) {
             QPainter painter(&bitmap);
             painter.translate(0, *top - page.top);
             document.drawContents(&painter, QRectF(0, page.top, layout.width, page.contentHeight));
         }
-        writer.AppendPage(EncodePngRgba(BitmapToPng(bitmap)));
+        pool.Submit([bitmap = std::move(bitmap)] { return EncodePngRgba(BitmapToPng(bitmap)); });
     }
+    pool.Drain();
     writer.Finish(TinerFile_head{0, layout.width, layout.height, info.borderwidth, info.Rotate, 0, 0});
 }
 

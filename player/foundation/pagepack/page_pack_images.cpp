@@ -1,14 +1,12 @@
 #include "player/foundation/pagepack/page_pack_images.h"
 
-#include <QBuffer>
-#include <QByteArray>
-
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "player/foundation/pagepack/page_pack_format.h"
 #include "player/foundation/pagepack/page_pack_reader.h"
+#include "player/foundation/pagepack/png_encoder.h"
 
 namespace kav::foundation {
 namespace {
@@ -18,7 +16,8 @@ bool LoadPageImage(const std::filesystem::path& path, int64_t page, const char* 
     if (!LoadPackPageStream(path, page, bytes)) return false;
     target = QImage();
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        throw PagePackError("page " + std::to_string(page) + " of " + path.string() + " is too large to decode");
+        throw PagePackError("page " + std::to_string(page) + " of " + path.string() +
+                            " is too large to decode");
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
                             format))
@@ -57,13 +56,7 @@ QImage BitmapToPng(const QImage& bitmap, std::optional<uint32_t> keyColour) {
 }
 
 std::vector<std::byte> EncodePngRgba(const QImage& image) {
-    const QImage rgba = image.convertToFormat(QImage::Format_ARGB32);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!rgba.save(&buffer, "PNG")) throw std::runtime_error("PNG encoding failed");
-    const auto* begin = reinterpret_cast<const std::byte*>(data.constData());
-    return std::vector<std::byte>(begin, begin + data.size());
+    return WritePngRgba(image);
 }
 
 }  // namespace kav::foundation

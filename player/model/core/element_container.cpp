@@ -15,6 +15,14 @@ TElementContainer::TElementContainer(std::string EType, int32_t Index, int32_t C
                                      std::string ParentPlay, std::string ParentPlayuniid,
                                      std::string selfname, int32_t l, int32_t t, int32_t w, int32_t h,
                                      const ElementFactory& factory)
+    : TElementContainer(std::move(EType), Index, ChildIndex, std::move(ParentPlay),
+                        std::move(ParentPlayuniid), std::move(selfname), l, t, w, h, StoredId{NewUniqueId()},
+                        factory) {}
+
+TElementContainer::TElementContainer(std::string EType, int32_t Index, int32_t ChildIndex,
+                                     std::string ParentPlay, std::string ParentPlayuniid,
+                                     std::string selfname, int32_t l, int32_t t, int32_t w, int32_t h,
+                                     StoredId id, const ElementFactory& factory)
     : factory_(factory),
       FPName(std::move(selfname)),
       FStartX(l),
@@ -26,7 +34,7 @@ TElementContainer::TElementContainer(std::string EType, int32_t Index, int32_t C
       FChildIndex(ChildIndex),
       FParentPlay(std::move(ParentPlay)),
       FParentPlayuniqulid(std::move(ParentPlayuniid)),
-      FECuniqulid(NewUniqueId()) {}
+      FECuniqulid(std::move(id.text)) {}
 
 TElement* TElementContainer::Place(int index, const std::string& sName, std::string_view ElementType,
                                    const std::string& Parentuid, const std::string& Currentuid) {

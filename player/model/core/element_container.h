@@ -13,6 +13,7 @@
 #include "player/model/core/element.h"
 #include "player/model/core/element_factory.h"
 #include "player/model/core/timing.h"
+#include "player/model/core/unique_id.h"
 
 namespace kav::model {
 
@@ -28,6 +29,10 @@ class TElementContainer {
     TElementContainer(std::string EType, int32_t Index, int32_t ChildIndex, std::string ParentPlay,
                       std::string ParentPlayuniid, std::string selfname, int32_t l, int32_t t, int32_t w,
                       int32_t h, const ElementFactory& factory = ProgramElementFactory());
+    // The same with the id the project file gives, instead of a new one.
+    TElementContainer(std::string EType, int32_t Index, int32_t ChildIndex, std::string ParentPlay,
+                      std::string ParentPlayuniid, std::string selfname, int32_t l, int32_t t, int32_t w,
+                      int32_t h, StoredId id, const ElementFactory& factory = ProgramElementFactory());
     TElementContainer(const TElementContainer&) = delete;
     TElementContainer& operator=(const TElementContainer&) = delete;
 

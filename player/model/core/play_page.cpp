@@ -37,7 +37,11 @@ bool IsBackgroundPictureFile(const std::string& file) {
 }  // namespace
 
 TPlayD3DBillList::TPlayD3DBillList(std::string sName, int32_t PKind, const kav::win::Clock& clock)
-    : FPlayKind(PKind), FPlayName(std::move(sName)), FPlayUniqustr(NewUniqueId()) {
+    : TPlayD3DBillList(std::move(sName), PKind, StoredId{NewUniqueId()}, clock) {}
+
+TPlayD3DBillList::TPlayD3DBillList(std::string sName, int32_t PKind, StoredId id,
+                                   const kav::win::Clock& clock)
+    : FPlayKind(PKind), FPlayName(std::move(sName)), FPlayUniqustr(std::move(id.text)) {
     const std::tm now = LocalTime(clock);
     fyear_Period_startyear = fyear_Period_endyear = now.tm_year + 1900;
     fyear_Period_startmonth = fyear_Period_endmonth = now.tm_mon + 1;

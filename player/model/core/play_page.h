@@ -23,6 +23,9 @@ class TPlayD3DBillList {
     // clock's current local day and time.
     TPlayD3DBillList(std::string sName, int32_t PKind,
                      const kav::win::Clock& clock = kav::win::SystemClock());
+    // The same with the id the project file gives, instead of a new one.
+    TPlayD3DBillList(std::string sName, int32_t PKind, StoredId id,
+                     const kav::win::Clock& clock = kav::win::SystemClock());
     ~TPlayD3DBillList();
     TPlayD3DBillList(const TPlayD3DBillList&) = delete;
     TPlayD3DBillList& operator=(const TPlayD3DBillList&) = delete;

@@ -90,8 +90,8 @@ std::string AreaToJson(const AreaValues& a) {
 }
 
 std::unique_ptr<TPlayD3DBillList> ProgramFromJson(const Json& o, const kav::win::Clock& clock) {
-    auto p = std::make_unique<TPlayD3DBillList>(ReadText(o, "Pro_name"), ReadInt(o, "Pro_Kind"), clock);
-    p->FPlayUniqustr = ReadText(o, "Pro_uniqu_id");
+    auto p = std::make_unique<TPlayD3DBillList>(ReadText(o, "Pro_name"), ReadInt(o, "Pro_Kind"),
+                                                StoredId{ReadText(o, "Pro_uniqu_id")}, clock);
     p->FIndex = ReadInt(o, "Pro_Index");
     p->FPlayMode = ReadInt(o, "Pro_PlayMode");
     p->SetWidth(ReadInt(o, "Pro_Width"));
@@ -145,8 +145,8 @@ std::unique_ptr<TElementContainer> AreaFromJson(const Json& o, const ElementFact
         ReadText(o, "ElementC_Type"), ReadInt(o, "ElementC_Index"), ReadInt(o, "ElementC_ChildIndex"),
         ReadText(o, "ElementC_ParentPlayName"), ReadText(o, "ElementC_ParentPlayUniqulid"),
         ReadText(o, "ElementC_Name"), ReadInt(o, "ElementC_X"), ReadInt(o, "ElementC_Y"),
-        ReadInt(o, "ElementC_Width"), ReadInt(o, "ElementC_Height"), factory);
-    area->SetECuniqulid(ReadText(o, "ElementC_uniqu_id"));
+        ReadInt(o, "ElementC_Width"), ReadInt(o, "ElementC_Height"),
+        StoredId{ReadText(o, "ElementC_uniqu_id")}, factory);
     area->SetAlpha(ReadInt(o, "ElementC_Alpha"));
     area->SetRotate(ReadInt(o, "ElementC_Rotate"));
     area->SetBorderWidth(ReadInt(o, "ElementC_BorderWidth"));

@@ -6,6 +6,12 @@
 
 namespace kav::model {
 
+// An id that a project file gives an object: passed to its constructor, so that no new id is made
+// only to be replaced.
+struct StoredId {
+    std::string text;
+};
+
 inline std::string NewUniqueId() {
     std::string id;
     kav::foundation::NewGuidString(id);

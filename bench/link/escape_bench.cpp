@@ -1,0 +1,119 @@
+// Encoding a controller frame with its serial escaping and decoding it back, for a full 4 KB frame and
+// a 16-byte one, against the byte-by-byte escaping measured in the same iteration.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "bench/reference_ratio.h"
+#include "config/link/frame/phy1_packet.h"
+#include "config/link/frame/serial_framing.h"
+
+namespace kav::link {
+namespace {
+
+// The reference: one byte at a time, one push_back per byte.
+std::vector<uint8_t> EscapeByteByByte(std::span<const uint8_t> frame) {
+    std::vector<uint8_t> out;
+    out.reserve(frame.size() * 2 + kLeadInLength + 1);
+    out.insert(out.end(), kLeadInLength, kFrameStart);
+    for (uint8_t b : frame) {
+        if (b == kFrameStart || b == kEscapeA) {
+            out.push_back(kEscapeA);
+            out.push_back(b == kFrameStart ? 0x02 : 0x01);
+        } else if (b == kFrameEnd || b == kEscapeB) {
+            out.push_back(kEscapeB);
+            out.push_back(b == kFrameEnd ? 0x02 : 0x01);
+        } else {
+            out.push_back(b);
+        }
+    }
+    out.push_back(kFrameEnd);
+    return out;
+}
+
+std::vector<uint8_t> UnescapeByteByByte(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t b = bytes[i];
+        if (b == kFrameStart || b == kFrameEnd) continue;
+        if (b != kEscapeA && b != kEscapeB) {
+            out.push_back(b);
+            continue;
+        }
+        if (i + 1 == bytes.size()) {
+            out.push_back(b);
+            break;
+        }
+        const uint8_t next = bytes[++i];
+        if (next == 0x02) {
+            out.push_back(b == kEscapeA ? kFrameStart : kFrameEnd);
+        } else if (next == 0x01) {
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> RandomData(std::size_t size) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<uint8_t> data(size);
+    for (auto& b : data)
+        b = static_cast<uint8_t>(byte(rng));
+    return data;
+}
+
+// Short frames are repeated in each timed step so that reading the clock does not dominate.
+int Repeats(const benchmark::State& state) {
+    return state.range(0) < 1024 ? 256 : 1;
+}
+
+// Argument: the frame's data length.
+void BM_EncodeFrame(benchmark::State& state) {
+    const auto data = RandomData(static_cast<std::size_t>(state.range(0)));
+    const int repeats = Repeats(state);
+    TPhy1Packet packet;
+    bench::MeasureAgainstReference(
+        state, bench::BenchClock::kThreadCpu,
+        [&] {
+            for (int i = 0; i < repeats; ++i) {
+                PackPhy1Frame(packet, data);
+                benchmark::DoNotOptimize(EscapeByteByByte(packet.Frame()));
+            }
+        },
+        [&] {
+            for (int i = 0; i < repeats; ++i) {
+                PackPhy1Frame(packet, data);
+                benchmark::DoNotOptimize(EscapeSerialFrame(packet.Frame()));
+            }
+        });
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * repeats * state.range(0));
+}
+BENCHMARK(BM_EncodeFrame)->Arg(16)->Arg(static_cast<int64_t>(kPhy1MaxDataLen))->UseManualTime();
+
+void BM_DecodeFrame(benchmark::State& state) {
+    TPhy1Packet sent;
+    PackPhy1Frame(sent, RandomData(static_cast<std::size_t>(state.range(0))));
+    const auto wire = EscapeSerialFrame(sent.Frame());
+    const int repeats = Repeats(state);
+    TPhy1Packet reply;
+    bench::MeasureAgainstReference(
+        state, bench::BenchClock::kThreadCpu,
+        [&] {
+            for (int i = 0; i < repeats; ++i)
+                benchmark::DoNotOptimize(UnpackPhy1Frame(reply, UnescapeByteByByte(wire)));
+        },
+        [&] {
+            for (int i = 0; i < repeats; ++i)
+                benchmark::DoNotOptimize(UnescapeSerialFrame(wire, reply));
+        });
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * repeats * state.range(0));
+}
+BENCHMARK(BM_DecodeFrame)->Arg(16)->Arg(static_cast<int64_t>(kPhy1MaxDataLen))->UseManualTime();
+
+}  // namespace
+}  // namespace kav::link
