@@ -164,3 +164,21 @@ function(kav_add_fuzz_target name)
         file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${CMAKE_CURRENT_BINARY_DIR}/${fuzzer} ${corpus}\n")
     endif()
 endfunction()
+
+# kav_add_player_library(target NAME name SOURCES ... [LIBS ...]): a library the player loads at
+# start-up, built as lib/lib<name>.so beside the player. Only its C exports leave it: the code it
+# links in from our static libraries stays private, and nothing may stay undefined.
+function(kav_add_player_library target)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_library(${target} SHARED ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME ${ARG_NAME}
+        NO_SONAME ON
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/player/app/lib
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    kav_set_warnings(${target})
+endfunction()
