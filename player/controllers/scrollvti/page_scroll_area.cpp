@@ -1,0 +1,167 @@
+#include "player/controllers/scrollvti/page_scroll_area.h"
+
+#include "platform/d3d/types.h"
+#include "player/controllers/contract/controller_kinds.h"
+#include "player/controllers/scrollvti/vti_rules.h"
+
+namespace kav::controllers {
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kLoadPeriod = 30ms;
+}  // namespace
+
+TPageScrollArea::TPageScrollArea(const ControllerEnvironment& env, std::string elementType,
+                                 std::string_view elementKind)
+    : TScrollAreaBase(env, std::move(elementType)), elementKind_(elementKind) {
+    // The watcher starts the next element itself; the message is answered all the same.
+    FWinHandle->Bind(kMsgNextScrollElement, [this](kav::win::WParam, kav::win::LParam) -> kav::win::LResult {
+        try {
+            playarea(++fplayid_);
+        } catch (const std::exception& e) {
+            LogFailure("next element", e.what());
+        }
+        return 0;
+    });
+}
+
+void TPageScrollArea::TerminateThreads() {
+    if (checkareathread) checkareathread->Terminate();
+    checkareathread.reset();
+    if (fbmplistshowthread) fbmplistshowthread->worker.Terminate();
+    fbmplistshowthread.reset();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Elements
+
+void TPageScrollArea::playarea(int32_t id) {
+    if (FStoped || StopFlag()) return;
+    FOneElementBusy_ = false;
+    fcurplaybk_ = false;
+    if (D3D_bmpBackground) D3D_bmpBackground->set_startplay(false);
+    kav::layers::TPageSequenceVariant* layer = PageLayer();
+    if (!FHasPic_ || !layer) return;
+    struct Started {
+        std::atomic<bool>& busy;
+        std::atomic<bool>& wait;
+        ~Started() {
+            busy = true;
+            wait = false;
+        }
+    } started{FOneElementBusy_, fWaitChangeElement_};
+    {
+        std::lock_guard guard(CS);
+        layer->set_startplay(false);
+        layer->set_Loadeffectfile_finish(false);
+        layer->set_TranstionsComplete(false);
+    }
+    if (id >= ElementCount()) {
+        if (play_result(id)) return;  // the area keeps its last picture
+    }
+    const std::optional<ElementPlay> element = ElementPlayAt(id);
+    if (!element) {
+        LogFailure("element " + std::to_string(id), "not a " + std::string(elementKind_) + " element");
+        return;
+    }
+    {
+        std::lock_guard guard(CS);
+        layer->set_runstunt(element->direction);
+    }
+    fcurplaybk_ = element->background;
+    if (fcurplaybk_ && !GiveElementBackgroundAt(id)) fcurplaybk_ = false;
+    const VtiEffect effect = VtiEffectFor(element->direction, element->stunt,
+                                          [this](int e, int d, std::string& fx, std::string& mask) {
+                                              kav::foundation::PickedTransition picked;
+                                              if (!env_.PickTransition(e, d, picked)) return false;
+                                              fx = picked.FxName;
+                                              mask = picked.MaskName;
+                                              return true;
+                                          });
+    {
+        std::lock_guard guard(CS);
+        layer->set_original_Texture(g_original_Texture_);
+        layer->set_TranstionsComplete(false);
+        layer->set_showAlpha_b(false);
+        if (effect.fxname) layer->set_fxname(*effect.fxname);
+        layer->set_ResMaskfile(effect.maskfile);
+    }
+    FreeLoadingThread();
+    auto thread = std::make_unique<threadbmplistshow_page>();
+    thread->F_index = identity_.Formid;
+    thread->FCurBusyElement = id + 1;
+    threadbmplistshow_page& running = *thread;
+    {
+        std::lock_guard guard(CS);
+        fbmplistshowthread = std::move(thread);
+    }
+    running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
+}
+
+void TPageScrollArea::FreeLoadingThread() {
+    FreeElementThread(fbmplistshowthread, "loading thread");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The loading thread
+
+void TPageScrollArea::Execute(std::stop_token stop, threadbmplistshow_page& thread) {
+    try {
+        Load(thread);
+    } catch (const std::exception& e) {
+        // The element is over: the area moves on to the next one.
+        LogFailure("element " + std::to_string(thread.FCurBusyElement), e.what());
+        thread.f_over = true;
+    } catch (...) {
+        LogFailure("element " + std::to_string(thread.FCurBusyElement), "unknown error");
+        thread.f_over = true;
+    }
+    RunPasses(stop, env_.Clock(), kLoadPeriod, [this, &thread] {
+        if (thread.f_over) return true;
+        if (env_.StopFlagSet(thread.F_index)) {
+            thread.f_over = true;
+            return true;
+        }
+        std::lock_guard guard(CS);
+        kav::layers::TPageSequenceVariant* layer = PageLayer();
+        if (layer && layer->TranstionsComplete()) thread.f_over = true;
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The watcher
+
+bool TPageScrollArea::WatcherPass() {
+    threadbmplistshow_page* thread = nullptr;
+    {
+        std::lock_guard guard(CS);
+        thread = fbmplistshowthread.get();
+    }
+    if (!FOneElementBusy_ || !thread || !thread->f_over) return true;
+    if (FStoped) return false;
+    FOneElementBusy_ = false;
+    FreeLoadingThread();
+    playarea(++fplayid_);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Per frame
+
+void TPageScrollArea::showoldtexture() {
+    if (g_pd3dDevice) g_pd3dDevice->SetTexture(nullptr);
+    showbmptexture(g_original_Texture_);
+}
+
+void TPageScrollArea::DrawPageLayer() {
+    kav::layers::TPageSequenceVariant* layer = PageLayer();
+    if (fbmplistshowthread && fbmplistshowthread->loadfinish() && layer && layer->startplay() &&
+        !layer->TranstionsComplete())
+        layer->shazzam_effect_all();
+    else
+        showoldtexture();
+}
+
+}  // namespace kav::controllers
