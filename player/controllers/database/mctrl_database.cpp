@@ -116,7 +116,7 @@ bool TMCtrlDatabase::GiveElementBackgroundAt(int32_t index) {
 // ---------------------------------------------------------------------------------------------------
 // The loading thread
 
-void TMCtrlDatabase::Load(threadbmplistshow_page& thread) {
+void TMCtrlDatabase::Load(TElementThread& thread) {
     const kav::model::TMDatabase* e = DbElementAt(thread.FCurBusyElement - 1);
     if (!e) throw std::runtime_error("not a database-table element");
     kav::layers::TVD3D_FrameBmpMutilDB& layer = *D3D_DBbmplist_;

@@ -47,7 +47,7 @@ class TMCtrlDatabase final : public TPageScrollArea {
     kav::layers::TPageSequenceVariant* PageLayer() const override { return D3D_DBbmplist_.get(); }
     std::optional<ElementPlay> ElementPlayAt(int32_t index) const override;
     bool GiveElementBackgroundAt(int32_t index) override;
-    void Load(threadbmplistshow_page& thread) override;
+    void Load(TElementThread& thread) override;
     bool GiveElementBackground(const kav::model::TMDatabase& element);
     kav::model::TMDatabase* DbElementAt(int32_t index) const;
     void StartFirstElement() override;

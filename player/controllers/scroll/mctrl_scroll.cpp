@@ -185,16 +185,9 @@ void TMCtrlScroll::playheadtotail() {
 }
 
 void TMCtrlScroll::StartScrollThread(int32_t curBusyElement) {
-    FreeScrollThread();
-    auto thread = std::make_unique<threadscrollshow_HT>();
-    thread->F_index = identity_.Formid;
-    thread->FCurBusyElement = curBusyElement;
-    threadscrollshow_HT& running = *thread;
-    {
-        std::lock_guard guard(CS);
-        fscrollshowthread_ht = std::move(thread);
-    }
-    running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
+    StartElementThread(fscrollshowthread_ht, curBusyElement, "scroll thread",
+                       {kScrollPeriod, [this](TElementThread& thread) { Load(thread); },
+                        [this](TElementThread& thread) { ScrollPass(thread); }});
 }
 
 void TMCtrlScroll::FreeScrollThread() {
@@ -204,38 +197,19 @@ void TMCtrlScroll::FreeScrollThread() {
 // ---------------------------------------------------------------------------------------------------
 // The scroll thread
 
-void TMCtrlScroll::Execute(std::stop_token stop, threadscrollshow_HT& thread) {
-    try {
-        Load(thread);
-    } catch (const std::exception& e) {
-        // The element is over: the area moves on to the next one.
-        LogFailure("element " + std::to_string(thread.FCurBusyElement), e.what());
-        thread.f_over = true;
-    } catch (...) {
-        LogFailure("element " + std::to_string(thread.FCurBusyElement), "unknown error");
-        thread.f_over = true;
+void TMCtrlScroll::ScrollPass(TElementThread& thread) {
+    if (!D3D_scrollbmplist_ || !D3D_scrollbmplist_->Playover()) return;
+    if (thread.FCurBusyElement == 0) {
+        // The strip keeps running; the area has played its share once it came round.
+        if (!headTailOverReported_.exchange(true)) FPlayOver = true;
+        return;
     }
-    RunPasses(stop, env_.Clock(), kScrollPeriod, [this, &thread] {
-        if (thread.f_over) return true;
-        if (env_.StopFlagSet(thread.F_index)) {
-            thread.f_over = true;
-            return true;
-        }
-        std::lock_guard guard(CS);
-        if (!D3D_scrollbmplist_ || !D3D_scrollbmplist_->Playover()) return true;
-        if (thread.FCurBusyElement == 0) {
-            // The strip keeps running; the area has played its share once it came round.
-            if (!headTailOverReported_.exchange(true)) FPlayOver = true;
-            return true;
-        }
-        g_original_Texture_ = D3D_scrollbmplist_->original_Texture();
-        if (fcurplaybk_ && D3D_bmpBackground) g_back_Texture_ = D3D_bmpBackground->GetCurtexture();
-        thread.f_over = true;
-        return true;
-    });
+    g_original_Texture_ = D3D_scrollbmplist_->original_Texture();
+    if (fcurplaybk_ && D3D_bmpBackground) g_back_Texture_ = D3D_bmpBackground->GetCurtexture();
+    thread.f_over = true;
 }
 
-void TMCtrlScroll::Load(threadscrollshow_HT& thread) {
+void TMCtrlScroll::Load(TElementThread& thread) {
     kav::layers::TVD3D_FrameBmpScrollMutil& layer = *D3D_scrollbmplist_;
     layer.set_runheadtail(FContainer->Headtail());
     layer.set_runloop(true);
@@ -275,7 +249,7 @@ void TMCtrlScroll::Load(threadscrollshow_HT& thread) {
 // The watcher
 
 bool TMCtrlScroll::WatcherPass() {
-    threadscrollshow_HT* thread = nullptr;
+    TElementThread* thread = nullptr;
     {
         std::lock_guard guard(CS);
         thread = fscrollshowthread_ht.get();

@@ -6,6 +6,7 @@
 // background layer, the placeholder of an area without elements, the hidden window, the end of the
 // element list and the device handling.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,17 @@ class TMSingleLine;
 }
 
 namespace kav::controllers {
+
+// The thread of one element: it loads the element's layer, then watches it until the element is over.
+struct TElementThread {
+    int32_t F_index = 0;              // the play window's stop flag
+    int32_t FCurBusyElement = 0;      // element index + 1; 0 the joined strip of a head-to-tail area
+    std::atomic<bool> f_over{false};  // the element is over (or the window stops)
+    std::atomic<bool> floadfinish{false};
+    TWorkerThread worker;
+
+    bool loadfinish() const { return floadfinish.load(); }
+};
 
 class TScrollAreaBase : public TAreaControllerState {
   public:
@@ -105,6 +117,19 @@ class TScrollAreaBase : public TAreaControllerState {
             ended = std::move(slot);
         }
     }
+
+    // What an element thread does: `load` once (a failure is logged and ends the element), then a pass
+    // every `period` until the element is over: the window's stop flag ends it, else `pass` (CS held)
+    // decides.
+    struct ElementWork {
+        std::chrono::milliseconds period;
+        std::function<void(TElementThread&)> load;
+        std::function<void(TElementThread&)> pass;
+    };
+    // Ends the thread in `slot` (named `name` in the log), then starts element `curBusyElement`'s thread
+    // there with `work`.
+    void StartElementThread(std::unique_ptr<TElementThread>& slot, int32_t curBusyElement,
+                            std::string_view name, ElementWork work);
 
     // Moves the background layer (when the element has one and `backgroundSettled`) and the kind's
     // running element layer to the inner rectangle, while an element plays (CS held).
@@ -192,6 +217,7 @@ class TScrollAreaBase : public TAreaControllerState {
     std::unique_ptr<TWorkerThread> checkareathread;
 
   private:
+    void RunElementThread(std::stop_token stop, TElementThread& thread, const ElementWork& work);
     void nulltexture();
     void InitializeQuads(int32_t left, int32_t top);
 };

@@ -85,7 +85,7 @@ bool TMCtrlScrollVti::GiveElementBackgroundAt(int32_t index) {
 // ---------------------------------------------------------------------------------------------------
 // The loading thread
 
-void TMCtrlScrollVti::Load(threadbmplistshow_page& thread) {
+void TMCtrlScrollVti::Load(TElementThread& thread) {
     const kav::model::TMSingleLine* e = ElementAt(thread.FCurBusyElement - 1);
     if (!e) throw std::runtime_error("not a single-line element");
     kav::layers::TVD3D_FrameBmpMutilVti& layer = *D3D_scrollbmplist_;

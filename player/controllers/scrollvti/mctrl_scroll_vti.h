@@ -31,7 +31,7 @@ class TMCtrlScrollVti final : public TPageScrollArea {
     kav::layers::TPageSequenceVariant* PageLayer() const override { return D3D_scrollbmplist_.get(); }
     std::optional<ElementPlay> ElementPlayAt(int32_t index) const override;
     bool GiveElementBackgroundAt(int32_t index) override;
-    void Load(threadbmplistshow_page& thread) override;
+    void Load(TElementThread& thread) override;
     void StartFirstElement() override;
     void SetElementLayerPause(bool paused) override;
     void MoveLayers(int32_t l, int32_t t, int32_t r, int32_t b) override;

@@ -87,16 +87,12 @@ void TPageScrollArea::playarea(int32_t id) {
         if (effect.fxname) layer->set_fxname(*effect.fxname);
         layer->set_ResMaskfile(effect.maskfile);
     }
-    FreeLoadingThread();
-    auto thread = std::make_unique<threadbmplistshow_page>();
-    thread->F_index = identity_.Formid;
-    thread->FCurBusyElement = id + 1;
-    threadbmplistshow_page& running = *thread;
-    {
-        std::lock_guard guard(CS);
-        fbmplistshowthread = std::move(thread);
-    }
-    running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
+    StartElementThread(fbmplistshowthread, id + 1, "loading thread",
+                       {kLoadPeriod, [this](TElementThread& thread) { Load(thread); },
+                        [this](TElementThread& thread) {
+                            kav::layers::TPageSequenceVariant* playing = PageLayer();
+                            if (playing && playing->TranstionsComplete()) thread.f_over = true;
+                        }});
 }
 
 void TPageScrollArea::FreeLoadingThread() {
@@ -104,37 +100,10 @@ void TPageScrollArea::FreeLoadingThread() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The loading thread
-
-void TPageScrollArea::Execute(std::stop_token stop, threadbmplistshow_page& thread) {
-    try {
-        Load(thread);
-    } catch (const std::exception& e) {
-        // The element is over: the area moves on to the next one.
-        LogFailure("element " + std::to_string(thread.FCurBusyElement), e.what());
-        thread.f_over = true;
-    } catch (...) {
-        LogFailure("element " + std::to_string(thread.FCurBusyElement), "unknown error");
-        thread.f_over = true;
-    }
-    RunPasses(stop, env_.Clock(), kLoadPeriod, [this, &thread] {
-        if (thread.f_over) return true;
-        if (env_.StopFlagSet(thread.F_index)) {
-            thread.f_over = true;
-            return true;
-        }
-        std::lock_guard guard(CS);
-        kav::layers::TPageSequenceVariant* layer = PageLayer();
-        if (layer && layer->TranstionsComplete()) thread.f_over = true;
-        return true;
-    });
-}
-
-// ---------------------------------------------------------------------------------------------------
 // The watcher
 
 bool TPageScrollArea::WatcherPass() {
-    threadbmplistshow_page* thread = nullptr;
+    TElementThread* thread = nullptr;
     {
         std::lock_guard guard(CS);
         thread = fbmplistshowthread.get();

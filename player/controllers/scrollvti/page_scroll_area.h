@@ -15,17 +15,6 @@
 
 namespace kav::controllers {
 
-// The loading thread of one element.
-struct threadbmplistshow_page {
-    int32_t F_index = 0;              // the play window's stop flag
-    int32_t FCurBusyElement = 0;      // element index + 1
-    std::atomic<bool> f_over{false};  // the element's pages are complete (or the window stops)
-    std::atomic<bool> floadfinish{false};
-    TWorkerThread worker;
-
-    bool loadfinish() const { return floadfinish.load(); }
-};
-
 class TPageScrollArea : public TScrollAreaBase {
   protected:
     // `elementType` as for TScrollAreaBase; `elementKind` names the kind's elements in the log.
@@ -57,14 +46,12 @@ class TPageScrollArea : public TScrollAreaBase {
     // Gives the element's own background to the background layer; false (logged) when it failed.
     virtual bool GiveElementBackgroundAt(int32_t index) = 0;
     // Loads the element of `thread` into the page layer, on the loading thread.
-    virtual void Load(threadbmplistshow_page& thread) = 0;
+    virtual void Load(TElementThread& thread) = 0;
 
     // The loading thread; replaced under CS (the draw reads it), ended outside CS.
-    std::unique_ptr<threadbmplistshow_page> fbmplistshowthread;
+    std::unique_ptr<TElementThread> fbmplistshowthread;
 
   private:
-    void Execute(std::stop_token stop, threadbmplistshow_page& thread);
-
     const std::string_view elementKind_;
 };
 
