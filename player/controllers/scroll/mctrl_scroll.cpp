@@ -89,17 +89,8 @@ void TMCtrlScroll::Stop_new() {
 // Elements
 
 void TMCtrlScroll::playarea(int32_t id) {
-    if (FStoped || StopFlag()) return;
-    FOneElementBusy_ = false;
-    fcurplaybk_ = false;
-    if (D3D_bmpBackground) D3D_bmpBackground->set_startplay(false);
-    if (!FHasPic_ || !D3D_scrollbmplist_) return;
-    {
-        std::lock_guard guard(CS);
-        D3D_scrollbmplist_->set_startplay(false);
-        D3D_scrollbmplist_->set_Loadeffectfile_finish(false);
-        D3D_scrollbmplist_->set_TranstionsComplete(false);
-    }
+    if (!BeginElementSwitch(D3D_scrollbmplist_ != nullptr)) return;
+    HoldElementLayer(*D3D_scrollbmplist_);
     if (id >= ElementCount()) {
         if (play_result(id)) return;  // the area stays on its last picture
     }

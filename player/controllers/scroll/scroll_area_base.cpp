@@ -55,6 +55,14 @@ float TScrollAreaBase::AreaAlpha() const {
     return AreaAlphaUnit(FAlpha_);
 }
 
+bool TScrollAreaBase::BeginElementSwitch(bool hasLayer) {
+    if (FStoped || StopFlag()) return false;
+    FOneElementBusy_ = false;
+    fcurplaybk_ = false;
+    if (D3D_bmpBackground) D3D_bmpBackground->set_startplay(false);
+    return FHasPic_ && hasLayer;
+}
+
 void TScrollAreaBase::StartElementThread(std::unique_ptr<TElementThread>& slot, int32_t curBusyElement,
                                          std::string_view name, ElementWork work) {
     FreeElementThread(slot, name);

@@ -118,6 +118,19 @@ class TScrollAreaBase : public TAreaControllerState {
         }
     }
 
+    // The first steps of an element switch: nothing of the area plays until the next element has
+    // started. False when the area stops, or when it has no pictures or no element layer
+    // (`hasLayer`) to play them.
+    bool BeginElementSwitch(bool hasLayer);
+    // Holds the element layer until its next element is loaded (CS taken here).
+    template <typename Layer>
+    void HoldElementLayer(Layer& layer) {
+        std::lock_guard guard(CS);
+        layer.set_startplay(false);
+        layer.set_Loadeffectfile_finish(false);
+        layer.set_TranstionsComplete(false);
+    }
+
     // What an element thread does: `load` once (a failure is logged and ends the element), then a pass
     // every `period` until the element is over: the window's stop flag ends it, else `pass` (CS held)
     // decides.

@@ -37,12 +37,8 @@ void TPageScrollArea::TerminateThreads() {
 // Elements
 
 void TPageScrollArea::playarea(int32_t id) {
-    if (FStoped || StopFlag()) return;
-    FOneElementBusy_ = false;
-    fcurplaybk_ = false;
-    if (D3D_bmpBackground) D3D_bmpBackground->set_startplay(false);
     kav::layers::TPageSequenceVariant* layer = PageLayer();
-    if (!FHasPic_ || !layer) return;
+    if (!BeginElementSwitch(layer != nullptr)) return;
     struct Started {
         std::atomic<bool>& busy;
         std::atomic<bool>& wait;
@@ -51,12 +47,7 @@ void TPageScrollArea::playarea(int32_t id) {
             wait = false;
         }
     } started{FOneElementBusy_, fWaitChangeElement_};
-    {
-        std::lock_guard guard(CS);
-        layer->set_startplay(false);
-        layer->set_Loadeffectfile_finish(false);
-        layer->set_TranstionsComplete(false);
-    }
+    HoldElementLayer(*layer);
     if (id >= ElementCount()) {
         if (play_result(id)) return;  // the area keeps its last picture
     }
