@@ -240,12 +240,7 @@ void TMCtrlScroll::Load(TElementThread& thread) {
 // The watcher
 
 bool TMCtrlScroll::WatcherPass() {
-    TElementThread* thread = nullptr;
-    {
-        std::lock_guard guard(CS);
-        thread = fscrollshowthread_ht.get();
-    }
-    if (!FOneElementBusy_ || !thread || !thread->f_over) return true;
+    if (!ElementOver(fscrollshowthread_ht)) return true;
     if (FStoped) return false;
     // Hand-over: the draw shows the kept pictures once before the thread goes and the next starts.
     fWaitChangeElement_ = false;

@@ -144,6 +144,16 @@ class TScrollAreaBase : public TAreaControllerState {
     void StartElementThread(std::unique_ptr<TElementThread>& slot, int32_t curBusyElement,
                             std::string_view name, ElementWork work);
 
+    // Whether an element plays and its thread in `slot` reports it over (the slot is read under CS).
+    bool ElementOver(const std::unique_ptr<TElementThread>& slot) const {
+        const TElementThread* thread = nullptr;
+        {
+            std::lock_guard guard(CS);
+            thread = slot.get();
+        }
+        return FOneElementBusy_ && thread && thread->f_over;
+    }
+
     // Moves the background layer (when the element has one and `backgroundSettled`) and the kind's
     // running element layer to the inner rectangle, while an element plays (CS held).
     template <typename Layer>

@@ -94,12 +94,7 @@ void TPageScrollArea::FreeLoadingThread() {
 // The watcher
 
 bool TPageScrollArea::WatcherPass() {
-    TElementThread* thread = nullptr;
-    {
-        std::lock_guard guard(CS);
-        thread = fbmplistshowthread.get();
-    }
-    if (!FOneElementBusy_ || !thread || !thread->f_over) return true;
+    if (!ElementOver(fbmplistshowthread)) return true;
     if (FStoped) return false;
     FOneElementBusy_ = false;
     FreeLoadingThread();
