@@ -18,14 +18,7 @@ constexpr const char* kAreaType = "singletext";
 }  // namespace
 
 TMCtrlScroll::TMCtrlScroll(const ControllerEnvironment& env) : TScrollAreaBase(env, kAreaType) {
-    FWinHandle->Bind(kMsgNextScrollElement, [this](kav::win::WParam, kav::win::LParam) -> kav::win::LResult {
-        try {
-            playarea(++fplayid_);
-        } catch (const std::exception& e) {
-            LogFailure("next element", e.what());
-        }
-        return 0;
-    });
+    BindNextElement([this](int32_t id) { playarea(id); });
 }
 
 TMCtrlScroll::~TMCtrlScroll() {

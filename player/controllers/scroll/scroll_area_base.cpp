@@ -55,6 +55,19 @@ float TScrollAreaBase::AreaAlpha() const {
     return AreaAlphaUnit(FAlpha_);
 }
 
+void TScrollAreaBase::BindNextElement(std::function<void(int32_t)> playNext) {
+    FWinHandle->Bind(
+        kMsgNextScrollElement,
+        [this, playNext = std::move(playNext)](kav::win::WParam, kav::win::LParam) -> kav::win::LResult {
+            try {
+                playNext(++fplayid_);
+            } catch (const std::exception& e) {
+                LogFailure("next element", e.what());
+            }
+            return 0;
+        });
+}
+
 bool TScrollAreaBase::BeginElementSwitch(bool hasLayer) {
     if (FStoped || StopFlag()) return false;
     FOneElementBusy_ = false;

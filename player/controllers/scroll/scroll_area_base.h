@@ -84,6 +84,10 @@ class TScrollAreaBase : public TAreaControllerState {
     // Starts the watcher with the kind's pass; then the area counts as opened.
     void StartWatcher(std::function<bool()> pass);
 
+    // Answers the next-element message by starting the next element with `playNext` (given the
+    // element index); a failure is logged.
+    void BindNextElement(std::function<void(int32_t)> playNext);
+
     // The placeholder thread of an area without elements.
     void playareanull();
     // The end of the list: id and fplayid go to 0; true leaves the area on its last picture.

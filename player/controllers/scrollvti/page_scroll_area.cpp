@@ -16,14 +16,7 @@ TPageScrollArea::TPageScrollArea(const ControllerEnvironment& env, std::string e
                                  std::string_view elementKind)
     : TScrollAreaBase(env, std::move(elementType)), elementKind_(elementKind) {
     // The watcher starts the next element itself; the message is answered all the same.
-    FWinHandle->Bind(kMsgNextScrollElement, [this](kav::win::WParam, kav::win::LParam) -> kav::win::LResult {
-        try {
-            playarea(++fplayid_);
-        } catch (const std::exception& e) {
-            LogFailure("next element", e.what());
-        }
-        return 0;
-    });
+    BindNextElement([this](int32_t id) { playarea(id); });
 }
 
 void TPageScrollArea::TerminateThreads() {
