@@ -9,17 +9,14 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "player/model/arttext/art_text_element.h"
 #include "player/model/capture/capture_video_element.h"
-#include "player/model/core/json_text.h"
 #include "testing/temp_program_folder.h"
 #include "tests/demo_player_run.h"
+#include "tests/demo_project_areas.h"
 
 namespace {
-
-using kav::model::Json;
 
 constexpr int kShots = 10;
 const QRect kCaptureArea(0, 0, 192, 96);
@@ -38,34 +35,7 @@ int RainbowIndex(QRgb p) {
     return -1;
 }
 
-Json Area(const Json& like, const std::string& id, const std::string& elementId, const std::string& type,
-          const QRect& rect, kav::model::TElement& element) {
-    Json area = like;
-    area["ElementC_uniqu_id"] = id;
-    area["ElementC_Name"] = type + " area";
-    area["ElementC_Type"] = type;
-    area["ElementC_X"] = rect.x();
-    area["ElementC_Y"] = rect.y();
-    area["ElementC_Width"] = rect.width();
-    area["ElementC_Height"] = rect.height();
-    element.SetUniqulid(elementId);
-    element.SetParentuniqulid(id);
-    element.SetFileName("none");
-    std::string text;
-    element.SaveElement(text);
-    area["ElementC_ElementList"] = Json::array({Json::parse(text)});
-    area["ElementC_ListCount"] = 1;
-    return area;
-}
-
 void WriteProject(const std::filesystem::path& home) {
-    const auto file = home / "Project" / "demo" / "demo.qy";
-    std::ifstream in(file);
-    Json project = Json::parse(in);
-    in.close();
-    Json& screen = project["Screen"][0];
-    const Json like = screen["elementlist"][0];
-
     kav::model::TMCaptureVideo capture;
     capture.FVideoInputindex = 0;
     capture.FVideoInputname = "No Such Camera";
@@ -78,18 +48,11 @@ void WriteProject(const std::filesystem::path& home) {
     art.FGradientbrushmode = 0;
     art.FGradientSpeed = 0;
 
-    Json areas = Json::array();
-    areas.push_back(Area(like, "{A3000000-0000-4000-8000-000000000001}",
-                         "{E3000000-0000-4000-8000-000000000001}", "videocard", kCaptureArea, capture));
-    areas.push_back(Area(like, "{A3000000-0000-4000-8000-000000000002}",
-                         "{E3000000-0000-4000-8000-000000000002}", "arttext", kArtArea, art));
-    for (size_t i = 0; i < areas.size(); ++i) {
-        areas[i]["ElementC_ChildIndex"] = static_cast<int>(i);
-        areas[i]["ElementC_Index"] = static_cast<int>(i);
-    }
-    screen["elementlist"] = areas;
-    std::ofstream out(file, std::ios::trunc);
-    out << project.dump(1);
+    kav::testing::WriteDemoAreas(
+        home, {{"{A3000000-0000-4000-8000-000000000001}", "{E3000000-0000-4000-8000-000000000001}",
+                "videocard", kCaptureArea, capture},
+               {"{A3000000-0000-4000-8000-000000000002}", "{E3000000-0000-4000-8000-000000000002}", "arttext",
+                kArtArea, art}});
 }
 
 TEST(CaptureArtPlay, CaptureAreaShowsItsPlaceholderAndArtTextCyclesThroughTheRainbow) {

@@ -6,17 +6,14 @@
 #include <QImage>
 #include <QString>
 #include <filesystem>
-#include <fstream>
 
 #include "player/model/copy/copy_area_element.h"
-#include "player/model/core/json_text.h"
 #include "player/model/sensor/sensor_element.h"
 #include "testing/temp_program_folder.h"
 #include "tests/demo_player_run.h"
+#include "tests/demo_project_areas.h"
 
 namespace {
-
-using kav::model::Json;
 
 constexpr int kShots = 10;
 const QRect kSensorArea(0, 0, 192, 96);
@@ -43,36 +40,8 @@ double CopyMatch(const QImage& shot) {
     return static_cast<double>(same) / (kSensorArea.width() * kSensorArea.height());
 }
 
-// An area of the page built like the demo's areas, holding one element written by the model.
-Json Area(const Json& like, const std::string& id, const std::string& elementId, const std::string& type,
-          const QRect& rect, kav::model::TElement& element) {
-    Json area = like;
-    area["ElementC_uniqu_id"] = id;
-    area["ElementC_Name"] = type + " area";
-    area["ElementC_Type"] = type;
-    area["ElementC_X"] = rect.x();
-    area["ElementC_Y"] = rect.y();
-    area["ElementC_Width"] = rect.width();
-    area["ElementC_Height"] = rect.height();
-    element.SetUniqulid(elementId);
-    element.SetParentuniqulid(id);
-    element.SetFileName("none");
-    std::string text;
-    element.SaveElement(text);
-    area["ElementC_ElementList"] = Json::array({Json::parse(text)});
-    area["ElementC_ListCount"] = 1;
-    return area;
-}
-
 // Turns the demo project of `home` into one with a sensor area and a copy area side by side.
 void WriteProject(const std::filesystem::path& home) {
-    const auto file = home / "Project" / "demo" / "demo.qy";
-    std::ifstream in(file);
-    Json project = Json::parse(in);
-    in.close();
-    Json& screen = project["Screen"][0];
-    const Json like = screen["elementlist"][0];
-
     kav::model::TMSensorTH sensor;
     sensor.FDisplayMode = 0;
     sensor.FTempFont.size = 14;
@@ -86,18 +55,11 @@ void WriteProject(const std::filesystem::path& home) {
     copy.FCopybk = true;
     copy.FCopybkcolor = 0;
 
-    Json areas = Json::array();
-    areas.push_back(Area(like, "{A2000000-0000-4000-8000-000000000001}",
-                         "{E2000000-0000-4000-8000-000000000001}", "sensor", kSensorArea, sensor));
-    areas.push_back(Area(like, "{A2000000-0000-4000-8000-000000000002}",
-                         "{E2000000-0000-4000-8000-000000000002}", "copy", kCopyArea, copy));
-    for (size_t i = 0; i < areas.size(); ++i) {
-        areas[i]["ElementC_ChildIndex"] = static_cast<int>(i);
-        areas[i]["ElementC_Index"] = static_cast<int>(i);
-    }
-    screen["elementlist"] = areas;
-    std::ofstream out(file, std::ios::trunc);
-    out << project.dump(1);
+    kav::testing::WriteDemoAreas(
+        home, {{"{A2000000-0000-4000-8000-000000000001}", "{E2000000-0000-4000-8000-000000000001}", "sensor",
+                kSensorArea, sensor},
+               {"{A2000000-0000-4000-8000-000000000002}", "{E2000000-0000-4000-8000-000000000002}", "copy",
+                kCopyArea, copy}});
 }
 
 TEST(SensorCopyPlay, SensorReadOutIsShownAndCopiedLive) {

@@ -11,31 +11,16 @@
 
 namespace kav::controllers {
 
-using namespace std::chrono_literals;
-
 namespace {
-constexpr auto kLoadPeriod = 30ms;
 constexpr const char* kAreaType = "database";
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 }  // namespace
 
-TMCtrlDatabase::TMCtrlDatabase(const ControllerEnvironment& env) : TScrollAreaBase(env, kAreaType) {
-    // The watcher starts the next element itself; the message is answered all the same.
-    FWinHandle->Bind(kMsgNextScrollElement, [this](kav::win::WParam, kav::win::LParam) -> kav::win::LResult {
-        try {
-            playarea(++fplayid_);
-        } catch (const std::exception& e) {
-            LogFailure("next element", e.what());
-        }
-        return 0;
-    });
-}
+TMCtrlDatabase::TMCtrlDatabase(const ControllerEnvironment& env)
+    : TPageScrollArea(env, kAreaType, "database-table") {}
 
 TMCtrlDatabase::~TMCtrlDatabase() {
-    if (checkareathread) checkareathread->Terminate();
-    checkareathread.reset();
-    if (fbmplistshowthread) fbmplistshowthread->worker.Terminate();
-    fbmplistshowthread.reset();
+    TerminateThreads();
 }
 
 std::string_view TMCtrlDatabase::KindCode() const {
@@ -117,99 +102,21 @@ bool TMCtrlDatabase::GiveElementBackground(const kav::model::TMDatabase& element
     return false;
 }
 
-void TMCtrlDatabase::playarea(int32_t id) {
-    if (FStoped || StopFlag()) return;
-    FOneElementBusy_ = false;
-    fcurplaybk_ = false;
-    if (D3D_bmpBackground) D3D_bmpBackground->set_startplay(false);
-    if (!FHasPic_ || !D3D_DBbmplist_) return;
-    struct Started {
-        std::atomic<bool>& busy;
-        std::atomic<bool>& wait;
-        ~Started() {
-            busy = true;
-            wait = false;
-        }
-    } started{FOneElementBusy_, fWaitChangeElement_};
-    {
-        std::lock_guard guard(CS);
-        D3D_DBbmplist_->set_startplay(false);
-        D3D_DBbmplist_->set_Loadeffectfile_finish(false);
-        D3D_DBbmplist_->set_TranstionsComplete(false);
-    }
-    if (id >= ElementCount()) {
-        if (play_result(id)) return;  // the area keeps its last picture
-    }
-    kav::model::TMDatabase* element = DbElementAt(id);
-    if (!element) {
-        LogFailure("element " + std::to_string(id), "not a database-table element");
-        return;
-    }
-    {
-        std::lock_guard guard(CS);
-        D3D_DBbmplist_->set_runstunt(element->Direction());
-    }
-    fcurplaybk_ = element->FBackground.FBkground;
-    if (fcurplaybk_ && !GiveElementBackground(*element)) fcurplaybk_ = false;
-    const VtiEffect effect = VtiEffectFor(element->Direction(), element->Stunt(),
-                                          [this](int e, int d, std::string& fx, std::string& mask) {
-                                              kav::foundation::PickedTransition picked;
-                                              if (!env_.PickTransition(e, d, picked)) return false;
-                                              fx = picked.FxName;
-                                              mask = picked.MaskName;
-                                              return true;
-                                          });
-    {
-        std::lock_guard guard(CS);
-        D3D_DBbmplist_->set_original_Texture(g_original_Texture_);
-        D3D_DBbmplist_->set_TranstionsComplete(false);
-        D3D_DBbmplist_->set_showAlpha_b(false);
-        if (effect.fxname) D3D_DBbmplist_->set_fxname(*effect.fxname);
-        D3D_DBbmplist_->set_ResMaskfile(effect.maskfile);
-    }
-    FreeLoadingThread();
-    auto thread = std::make_unique<threadbmplistshow_db>();
-    thread->F_index = identity_.Formid;
-    thread->FCurBusyElement = id + 1;
-    threadbmplistshow_db& running = *thread;
-    {
-        std::lock_guard guard(CS);
-        fbmplistshowthread = std::move(thread);
-    }
-    running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
+std::optional<TPageScrollArea::ElementPlay> TMCtrlDatabase::ElementPlayAt(int32_t index) const {
+    const kav::model::TMDatabase* element = DbElementAt(index);
+    if (!element) return std::nullopt;
+    return ElementPlay{element->Direction(), element->Stunt(), element->FBackground.FBkground};
 }
 
-void TMCtrlDatabase::FreeLoadingThread() {
-    FreeElementThread(fbmplistshowthread, "loading thread");
+bool TMCtrlDatabase::GiveElementBackgroundAt(int32_t index) {
+    const kav::model::TMDatabase* element = DbElementAt(index);
+    return element && GiveElementBackground(*element);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The loading thread
 
-void TMCtrlDatabase::Execute(std::stop_token stop, threadbmplistshow_db& thread) {
-    try {
-        Load(thread);
-    } catch (const std::exception& e) {
-        // The element is over: the area moves on to the next one.
-        LogFailure("element " + std::to_string(thread.FCurBusyElement), e.what());
-        thread.f_over = true;
-    } catch (...) {
-        LogFailure("element " + std::to_string(thread.FCurBusyElement), "unknown error");
-        thread.f_over = true;
-    }
-    RunPasses(stop, env_.Clock(), kLoadPeriod, [this, &thread] {
-        if (thread.f_over) return true;
-        if (env_.StopFlagSet(thread.F_index)) {
-            thread.f_over = true;
-            return true;
-        }
-        std::lock_guard guard(CS);
-        if (D3D_DBbmplist_ && D3D_DBbmplist_->TranstionsComplete()) thread.f_over = true;
-        return true;
-    });
-}
-
-void TMCtrlDatabase::Load(threadbmplistshow_db& thread) {
+void TMCtrlDatabase::Load(TElementThread& thread) {
     const kav::model::TMDatabase* e = DbElementAt(thread.FCurBusyElement - 1);
     if (!e) throw std::runtime_error("not a database-table element");
     kav::layers::TVD3D_FrameBmpMutilDB& layer = *D3D_DBbmplist_;
@@ -233,23 +140,6 @@ void TMCtrlDatabase::Load(threadbmplistshow_db& thread) {
         g_original_Texture_ = std::move(last);
     }
     thread.floadfinish = true;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// The watcher
-
-bool TMCtrlDatabase::WatcherPass() {
-    threadbmplistshow_db* thread = nullptr;
-    {
-        std::lock_guard guard(CS);
-        thread = fbmplistshowthread.get();
-    }
-    if (!FOneElementBusy_ || !thread || !thread->f_over) return true;
-    if (FStoped) return false;
-    FOneElementBusy_ = false;
-    FreeLoadingThread();
-    playarea(++fplayid_);
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -278,11 +168,6 @@ void TMCtrlDatabase::DrawEntry(const CopyEntry& entry, bool own) {
     draw2DSence(own);
 }
 
-void TMCtrlDatabase::showoldtexture() {
-    if (g_pd3dDevice) g_pd3dDevice->SetTexture(nullptr);
-    showbmptexture(g_original_Texture_);
-}
-
 int32_t TMCtrlDatabase::draw2DSence(bool changed) {
     if (!FOpened || FStoped) return 0;
     if (!g_pd3dDevice) return kav::d3d::kPointer;
@@ -307,12 +192,7 @@ int32_t TMCtrlDatabase::draw2DSence(bool changed) {
                     else
                         D3D_bmpBackground->shazzam_effect_static();
                 }
-                auto* layer = D3D_DBbmplist_.get();
-                if (fbmplistshowthread && fbmplistshowthread->loadfinish() && layer && layer->startplay() &&
-                    !layer->TranstionsComplete())
-                    layer->shazzam_effect_all();
-                else
-                    showoldtexture();
+                DrawPageLayer();
             }
             DrawBorder();
         }

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "player/controllers/contract/area_surface.h"
-#include "player/controllers/scroll/scroll_area_base.h"
+#include "player/controllers/scrollvti/page_scroll_area.h"
 #include "player/layers/database/database_page_layer.h"
 
 namespace kav::model {
@@ -19,18 +19,7 @@ class TMDatabase;
 
 namespace kav::controllers {
 
-// The loading thread of one element.
-struct threadbmplistshow_db {
-    int32_t F_index = 0;              // the play window's stop flag
-    int32_t FCurBusyElement = 0;      // element index + 1
-    std::atomic<bool> f_over{false};  // the element's pages are complete (or the window stops)
-    std::atomic<bool> floadfinish{false};
-    TWorkerThread worker;
-
-    bool loadfinish() const { return floadfinish.load(); }
-};
-
-class TMCtrlDatabase final : public TScrollAreaBase {
+class TMCtrlDatabase final : public TPageScrollArea {
   public:
     explicit TMCtrlDatabase(const ControllerEnvironment& env);
     ~TMCtrlDatabase() override;
@@ -55,12 +44,10 @@ class TMCtrlDatabase final : public TScrollAreaBase {
     int32_t LoadCount() const { return loads_.load(); }
 
   private:
-    void playarea(int32_t id);
-    void Execute(std::stop_token stop, threadbmplistshow_db& thread);
-    void Load(threadbmplistshow_db& thread);
-    bool WatcherPass();
-    void FreeLoadingThread();
-    void showoldtexture();
+    kav::layers::TPageSequenceVariant* PageLayer() const override { return D3D_DBbmplist_.get(); }
+    std::optional<ElementPlay> ElementPlayAt(int32_t index) const override;
+    bool GiveElementBackgroundAt(int32_t index) override;
+    void Load(TElementThread& thread) override;
     bool GiveElementBackground(const kav::model::TMDatabase& element);
     kav::model::TMDatabase* DbElementAt(int32_t index) const;
     void StartFirstElement() override;
@@ -73,8 +60,6 @@ class TMCtrlDatabase final : public TScrollAreaBase {
     // loading thread while nothing draws it (its startplay clear), drawn under CS.
     TAreaSurface area_;
     std::unique_ptr<kav::layers::TVD3D_FrameBmpMutilDB> D3D_DBbmplist_;
-    // The loading thread; replaced under CS (the draw reads it), ended outside CS.
-    std::unique_ptr<threadbmplistshow_db> fbmplistshowthread;
     std::atomic<int32_t> loads_{0};
 };
 

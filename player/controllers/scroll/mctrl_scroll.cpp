@@ -18,14 +18,7 @@ constexpr const char* kAreaType = "singletext";
 }  // namespace
 
 TMCtrlScroll::TMCtrlScroll(const ControllerEnvironment& env) : TScrollAreaBase(env, kAreaType) {
-    FWinHandle->Bind(kMsgNextScrollElement, [this](kav::win::WParam, kav::win::LParam) -> kav::win::LResult {
-        try {
-            playarea(++fplayid_);
-        } catch (const std::exception& e) {
-            LogFailure("next element", e.what());
-        }
-        return 0;
-    });
+    BindNextElement([this](int32_t id) { playarea(id); });
 }
 
 TMCtrlScroll::~TMCtrlScroll() {
@@ -89,17 +82,8 @@ void TMCtrlScroll::Stop_new() {
 // Elements
 
 void TMCtrlScroll::playarea(int32_t id) {
-    if (FStoped || StopFlag()) return;
-    FOneElementBusy_ = false;
-    fcurplaybk_ = false;
-    if (D3D_bmpBackground) D3D_bmpBackground->set_startplay(false);
-    if (!FHasPic_ || !D3D_scrollbmplist_) return;
-    {
-        std::lock_guard guard(CS);
-        D3D_scrollbmplist_->set_startplay(false);
-        D3D_scrollbmplist_->set_Loadeffectfile_finish(false);
-        D3D_scrollbmplist_->set_TranstionsComplete(false);
-    }
+    if (!BeginElementSwitch(D3D_scrollbmplist_ != nullptr)) return;
+    HoldElementLayer(*D3D_scrollbmplist_);
     if (id >= ElementCount()) {
         if (play_result(id)) return;  // the area stays on its last picture
     }
@@ -185,16 +169,9 @@ void TMCtrlScroll::playheadtotail() {
 }
 
 void TMCtrlScroll::StartScrollThread(int32_t curBusyElement) {
-    FreeScrollThread();
-    auto thread = std::make_unique<threadscrollshow_HT>();
-    thread->F_index = identity_.Formid;
-    thread->FCurBusyElement = curBusyElement;
-    threadscrollshow_HT& running = *thread;
-    {
-        std::lock_guard guard(CS);
-        fscrollshowthread_ht = std::move(thread);
-    }
-    running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
+    StartElementThread(fscrollshowthread_ht, curBusyElement, "scroll thread",
+                       {kScrollPeriod, [this](TElementThread& thread) { Load(thread); },
+                        [this](TElementThread& thread) { ScrollPass(thread); }});
 }
 
 void TMCtrlScroll::FreeScrollThread() {
@@ -204,38 +181,19 @@ void TMCtrlScroll::FreeScrollThread() {
 // ---------------------------------------------------------------------------------------------------
 // The scroll thread
 
-void TMCtrlScroll::Execute(std::stop_token stop, threadscrollshow_HT& thread) {
-    try {
-        Load(thread);
-    } catch (const std::exception& e) {
-        // The element is over: the area moves on to the next one.
-        LogFailure("element " + std::to_string(thread.FCurBusyElement), e.what());
-        thread.f_over = true;
-    } catch (...) {
-        LogFailure("element " + std::to_string(thread.FCurBusyElement), "unknown error");
-        thread.f_over = true;
+void TMCtrlScroll::ScrollPass(TElementThread& thread) {
+    if (!D3D_scrollbmplist_ || !D3D_scrollbmplist_->Playover()) return;
+    if (thread.FCurBusyElement == 0) {
+        // The strip keeps running; the area has played its share once it came round.
+        if (!headTailOverReported_.exchange(true)) FPlayOver = true;
+        return;
     }
-    RunPasses(stop, env_.Clock(), kScrollPeriod, [this, &thread] {
-        if (thread.f_over) return true;
-        if (env_.StopFlagSet(thread.F_index)) {
-            thread.f_over = true;
-            return true;
-        }
-        std::lock_guard guard(CS);
-        if (!D3D_scrollbmplist_ || !D3D_scrollbmplist_->Playover()) return true;
-        if (thread.FCurBusyElement == 0) {
-            // The strip keeps running; the area has played its share once it came round.
-            if (!headTailOverReported_.exchange(true)) FPlayOver = true;
-            return true;
-        }
-        g_original_Texture_ = D3D_scrollbmplist_->original_Texture();
-        if (fcurplaybk_ && D3D_bmpBackground) g_back_Texture_ = D3D_bmpBackground->GetCurtexture();
-        thread.f_over = true;
-        return true;
-    });
+    g_original_Texture_ = D3D_scrollbmplist_->original_Texture();
+    if (fcurplaybk_ && D3D_bmpBackground) g_back_Texture_ = D3D_bmpBackground->GetCurtexture();
+    thread.f_over = true;
 }
 
-void TMCtrlScroll::Load(threadscrollshow_HT& thread) {
+void TMCtrlScroll::Load(TElementThread& thread) {
     kav::layers::TVD3D_FrameBmpScrollMutil& layer = *D3D_scrollbmplist_;
     layer.set_runheadtail(FContainer->Headtail());
     layer.set_runloop(true);
@@ -275,12 +233,7 @@ void TMCtrlScroll::Load(threadscrollshow_HT& thread) {
 // The watcher
 
 bool TMCtrlScroll::WatcherPass() {
-    threadscrollshow_HT* thread = nullptr;
-    {
-        std::lock_guard guard(CS);
-        thread = fscrollshowthread_ht.get();
-    }
-    if (!FOneElementBusy_ || !thread || !thread->f_over) return true;
+    if (!ElementOver(fscrollshowthread_ht)) return true;
     if (FStoped) return false;
     // Hand-over: the draw shows the kept pictures once before the thread goes and the next starts.
     fWaitChangeElement_ = false;

@@ -14,16 +14,6 @@
 namespace kav::controllers {
 
 // The loading and watching thread of the current element (or of the joined strip).
-struct threadscrollshow_HT {
-    int32_t F_index = 0;              // the play window's stop flag
-    int32_t FCurBusyElement = 0;      // element index + 1; 0 the joined strip
-    std::atomic<bool> f_over{false};  // the element has run through (or the window stops)
-    std::atomic<bool> floadfinish{false};
-    TWorkerThread worker;
-
-    bool loadfinish() const { return floadfinish.load(); }
-};
-
 class TMCtrlScroll final : public TScrollAreaBase {
   public:
     explicit TMCtrlScroll(const ControllerEnvironment& env);
@@ -50,8 +40,9 @@ class TMCtrlScroll final : public TScrollAreaBase {
     void playheadtotail();
     // Steps shared by an element and the strip once the element for the background is known.
     void StartScrollThread(int32_t curBusyElement);
-    void Execute(std::stop_token stop, threadscrollshow_HT& thread);
-    void Load(threadscrollshow_HT& thread);
+    // A pass of the scroll thread (CS held): the element is over once the layer has played it.
+    void ScrollPass(TElementThread& thread);
+    void Load(TElementThread& thread);
     bool WatcherPass();
     void FreeScrollThread();
     void DrawKept();
@@ -73,7 +64,7 @@ class TMCtrlScroll final : public TScrollAreaBase {
     // drawn and moved under CS.
     std::unique_ptr<kav::layers::TVD3D_FrameBmpScrollMutil> D3D_scrollbmplist_;
     // The scroll thread; replaced under CS (the draw reads it), ended outside CS (its body takes CS).
-    std::unique_ptr<threadscrollshow_HT> fscrollshowthread_ht;
+    std::unique_ptr<TElementThread> fscrollshowthread_ht;
 };
 
 class ControllerFactory;

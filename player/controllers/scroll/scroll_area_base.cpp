@@ -55,6 +55,67 @@ float TScrollAreaBase::AreaAlpha() const {
     return AreaAlphaUnit(FAlpha_);
 }
 
+void TScrollAreaBase::BindNextElement(std::function<void(int32_t)> playNext) {
+    FWinHandle->Bind(
+        kMsgNextScrollElement,
+        [this, playNext = std::move(playNext)](kav::win::WParam, kav::win::LParam) -> kav::win::LResult {
+            try {
+                playNext(++fplayid_);
+            } catch (const std::exception& e) {
+                LogFailure("next element", e.what());
+            }
+            return 0;
+        });
+}
+
+bool TScrollAreaBase::BeginElementSwitch(bool hasLayer) {
+    if (FStoped || StopFlag()) return false;
+    FOneElementBusy_ = false;
+    fcurplaybk_ = false;
+    if (D3D_bmpBackground) D3D_bmpBackground->set_startplay(false);
+    return FHasPic_ && hasLayer;
+}
+
+void TScrollAreaBase::StartElementThread(std::unique_ptr<TElementThread>& slot, int32_t curBusyElement,
+                                         std::string_view name, ElementWork work) {
+    FreeElementThread(slot, name);
+    auto thread = std::make_unique<TElementThread>();
+    thread->F_index = identity_.Formid;
+    thread->FCurBusyElement = curBusyElement;
+    TElementThread& running = *thread;
+    {
+        std::lock_guard guard(CS);
+        slot = std::move(thread);
+    }
+    running.worker.Start([this, &running, work = std::move(work)](std::stop_token stop) {
+        RunElementThread(stop, running, work);
+    });
+}
+
+void TScrollAreaBase::RunElementThread(std::stop_token stop, TElementThread& thread,
+                                       const ElementWork& work) {
+    try {
+        work.load(thread);
+    } catch (const std::exception& e) {
+        // The element is over: the area moves on to the next one.
+        LogFailure("element " + std::to_string(thread.FCurBusyElement), e.what());
+        thread.f_over = true;
+    } catch (...) {
+        LogFailure("element " + std::to_string(thread.FCurBusyElement), "unknown error");
+        thread.f_over = true;
+    }
+    RunPasses(stop, env_.Clock(), work.period, [this, &thread, &work] {
+        if (thread.f_over) return true;
+        if (env_.StopFlagSet(thread.F_index)) {
+            thread.f_over = true;
+            return true;
+        }
+        std::lock_guard guard(CS);
+        work.pass(thread);
+        return true;
+    });
+}
+
 void TScrollAreaBase::LogFailure(std::string_view what, std::string_view cause) const {
     env_.Log(FPlayname_ + " " + std::string(what) + ": " + std::string(cause));
 }

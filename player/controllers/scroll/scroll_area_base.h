@@ -6,6 +6,7 @@
 // background layer, the placeholder of an area without elements, the hidden window, the end of the
 // element list and the device handling.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,17 @@ class TMSingleLine;
 }
 
 namespace kav::controllers {
+
+// The thread of one element: it loads the element's layer, then watches it until the element is over.
+struct TElementThread {
+    int32_t F_index = 0;              // the play window's stop flag
+    int32_t FCurBusyElement = 0;      // element index + 1; 0 the joined strip of a head-to-tail area
+    std::atomic<bool> f_over{false};  // the element is over (or the window stops)
+    std::atomic<bool> floadfinish{false};
+    TWorkerThread worker;
+
+    bool loadfinish() const { return floadfinish.load(); }
+};
 
 class TScrollAreaBase : public TAreaControllerState {
   public:
@@ -72,6 +84,10 @@ class TScrollAreaBase : public TAreaControllerState {
     // Starts the watcher with the kind's pass; then the area counts as opened.
     void StartWatcher(std::function<bool()> pass);
 
+    // Answers the next-element message by starting the next element with `playNext` (given the
+    // element index); a failure is logged.
+    void BindNextElement(std::function<void(int32_t)> playNext);
+
     // The placeholder thread of an area without elements.
     void playareanull();
     // The end of the list: id and fplayid go to 0; true leaves the area on its last picture.
@@ -104,6 +120,42 @@ class TScrollAreaBase : public TAreaControllerState {
             std::lock_guard guard(CS);
             ended = std::move(slot);
         }
+    }
+
+    // The first steps of an element switch: nothing of the area plays until the next element has
+    // started. False when the area stops, or when it has no pictures or no element layer
+    // (`hasLayer`) to play them.
+    bool BeginElementSwitch(bool hasLayer);
+    // Holds the element layer until its next element is loaded (CS taken here).
+    template <typename Layer>
+    void HoldElementLayer(Layer& layer) {
+        std::lock_guard guard(CS);
+        layer.set_startplay(false);
+        layer.set_Loadeffectfile_finish(false);
+        layer.set_TranstionsComplete(false);
+    }
+
+    // What an element thread does: `load` once (a failure is logged and ends the element), then a pass
+    // every `period` until the element is over: the window's stop flag ends it, else `pass` (CS held)
+    // decides.
+    struct ElementWork {
+        std::chrono::milliseconds period;
+        std::function<void(TElementThread&)> load;
+        std::function<void(TElementThread&)> pass;
+    };
+    // Ends the thread in `slot` (named `name` in the log), then starts element `curBusyElement`'s thread
+    // there with `work`.
+    void StartElementThread(std::unique_ptr<TElementThread>& slot, int32_t curBusyElement,
+                            std::string_view name, ElementWork work);
+
+    // Whether an element plays and its thread in `slot` reports it over (the slot is read under CS).
+    bool ElementOver(const std::unique_ptr<TElementThread>& slot) const {
+        const TElementThread* thread = nullptr;
+        {
+            std::lock_guard guard(CS);
+            thread = slot.get();
+        }
+        return FOneElementBusy_ && thread && thread->f_over;
     }
 
     // Moves the background layer (when the element has one and `backgroundSettled`) and the kind's
@@ -192,6 +244,7 @@ class TScrollAreaBase : public TAreaControllerState {
     std::unique_ptr<TWorkerThread> checkareathread;
 
   private:
+    void RunElementThread(std::stop_token stop, TElementThread& thread, const ElementWork& work);
     void nulltexture();
     void InitializeQuads(int32_t left, int32_t top);
 };

@@ -10,30 +10,15 @@
 
 namespace kav::controllers {
 
-using namespace std::chrono_literals;
-
 namespace {
-constexpr auto kLoadPeriod = 30ms;
 constexpr const char* kAreaType = "singletextvti";
 }  // namespace
 
-TMCtrlScrollVti::TMCtrlScrollVti(const ControllerEnvironment& env) : TScrollAreaBase(env, kAreaType) {
-    // The watcher starts the next element itself; the message is answered all the same.
-    FWinHandle->Bind(kMsgNextScrollElement, [this](kav::win::WParam, kav::win::LParam) -> kav::win::LResult {
-        try {
-            playarea(++fplayid_);
-        } catch (const std::exception& e) {
-            LogFailure("next element", e.what());
-        }
-        return 0;
-    });
-}
+TMCtrlScrollVti::TMCtrlScrollVti(const ControllerEnvironment& env)
+    : TPageScrollArea(env, kAreaType, "single-line") {}
 
 TMCtrlScrollVti::~TMCtrlScrollVti() {
-    if (checkareathread) checkareathread->Terminate();
-    checkareathread.reset();
-    if (fbmplistshowthread) fbmplistshowthread->worker.Terminate();
-    fbmplistshowthread.reset();
+    TerminateThreads();
 }
 
 std::string_view TMCtrlScrollVti::KindCode() const {
@@ -86,99 +71,21 @@ void TMCtrlScrollVti::Stop_new() {
 // ---------------------------------------------------------------------------------------------------
 // Elements
 
-void TMCtrlScrollVti::playarea(int32_t id) {
-    if (FStoped || StopFlag()) return;
-    FOneElementBusy_ = false;
-    fcurplaybk_ = false;
-    if (D3D_bmpBackground) D3D_bmpBackground->set_startplay(false);
-    if (!FHasPic_ || !D3D_scrollbmplist_) return;
-    struct Started {
-        std::atomic<bool>& busy;
-        std::atomic<bool>& wait;
-        ~Started() {
-            busy = true;
-            wait = false;
-        }
-    } started{FOneElementBusy_, fWaitChangeElement_};
-    {
-        std::lock_guard guard(CS);
-        D3D_scrollbmplist_->set_startplay(false);
-        D3D_scrollbmplist_->set_Loadeffectfile_finish(false);
-        D3D_scrollbmplist_->set_TranstionsComplete(false);
-    }
-    if (id >= ElementCount()) {
-        if (play_result(id)) return;  // the area keeps its last picture
-    }
-    kav::model::TMSingleLine* element = ElementAt(id);
-    if (!element) {
-        LogFailure("element " + std::to_string(id), "not a single-line element");
-        return;
-    }
-    {
-        std::lock_guard guard(CS);
-        D3D_scrollbmplist_->set_runstunt(element->Direction());
-    }
-    fcurplaybk_ = element->Background().FBkground;
-    if (fcurplaybk_ && !GiveElementBackground(*element)) fcurplaybk_ = false;
-    const VtiEffect effect = VtiEffectFor(element->Direction(), element->Stunt(),
-                                          [this](int e, int d, std::string& fx, std::string& mask) {
-                                              kav::foundation::PickedTransition picked;
-                                              if (!env_.PickTransition(e, d, picked)) return false;
-                                              fx = picked.FxName;
-                                              mask = picked.MaskName;
-                                              return true;
-                                          });
-    {
-        std::lock_guard guard(CS);
-        D3D_scrollbmplist_->set_original_Texture(g_original_Texture_);
-        D3D_scrollbmplist_->set_TranstionsComplete(false);
-        D3D_scrollbmplist_->set_showAlpha_b(false);
-        if (effect.fxname) D3D_scrollbmplist_->set_fxname(*effect.fxname);
-        D3D_scrollbmplist_->set_ResMaskfile(effect.maskfile);
-    }
-    FreeLoadingThread();
-    auto thread = std::make_unique<threadbmplistshow_vti>();
-    thread->F_index = identity_.Formid;
-    thread->FCurBusyElement = id + 1;
-    threadbmplistshow_vti& running = *thread;
-    {
-        std::lock_guard guard(CS);
-        fbmplistshowthread = std::move(thread);
-    }
-    running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
+std::optional<TPageScrollArea::ElementPlay> TMCtrlScrollVti::ElementPlayAt(int32_t index) const {
+    const kav::model::TMSingleLine* element = ElementAt(index);
+    if (!element) return std::nullopt;
+    return ElementPlay{element->Direction(), element->Stunt(), element->Background().FBkground};
 }
 
-void TMCtrlScrollVti::FreeLoadingThread() {
-    FreeElementThread(fbmplistshowthread, "loading thread");
+bool TMCtrlScrollVti::GiveElementBackgroundAt(int32_t index) {
+    const kav::model::TMSingleLine* element = ElementAt(index);
+    return element && GiveElementBackground(*element);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The loading thread
 
-void TMCtrlScrollVti::Execute(std::stop_token stop, threadbmplistshow_vti& thread) {
-    try {
-        Load(thread);
-    } catch (const std::exception& e) {
-        // The element is over: the area moves on to the next one.
-        LogFailure("element " + std::to_string(thread.FCurBusyElement), e.what());
-        thread.f_over = true;
-    } catch (...) {
-        LogFailure("element " + std::to_string(thread.FCurBusyElement), "unknown error");
-        thread.f_over = true;
-    }
-    RunPasses(stop, env_.Clock(), kLoadPeriod, [this, &thread] {
-        if (thread.f_over) return true;
-        if (env_.StopFlagSet(thread.F_index)) {
-            thread.f_over = true;
-            return true;
-        }
-        std::lock_guard guard(CS);
-        if (D3D_scrollbmplist_ && D3D_scrollbmplist_->TranstionsComplete()) thread.f_over = true;
-        return true;
-    });
-}
-
-void TMCtrlScrollVti::Load(threadbmplistshow_vti& thread) {
+void TMCtrlScrollVti::Load(TElementThread& thread) {
     const kav::model::TMSingleLine* e = ElementAt(thread.FCurBusyElement - 1);
     if (!e) throw std::runtime_error("not a single-line element");
     kav::layers::TVD3D_FrameBmpMutilVti& layer = *D3D_scrollbmplist_;
@@ -203,29 +110,7 @@ void TMCtrlScrollVti::Load(threadbmplistshow_vti& thread) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The watcher
-
-bool TMCtrlScrollVti::WatcherPass() {
-    threadbmplistshow_vti* thread = nullptr;
-    {
-        std::lock_guard guard(CS);
-        thread = fbmplistshowthread.get();
-    }
-    if (!FOneElementBusy_ || !thread || !thread->f_over) return true;
-    if (FStoped) return false;
-    FOneElementBusy_ = false;
-    FreeLoadingThread();
-    playarea(++fplayid_);
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Per frame
-
-void TMCtrlScrollVti::showoldtexture() {
-    if (g_pd3dDevice) g_pd3dDevice->SetTexture(nullptr);
-    showbmptexture(g_original_Texture_);
-}
 
 int32_t TMCtrlScrollVti::draw2DSence(bool changed) {
     if (!FOpened || FStoped) return 0;
@@ -257,12 +142,7 @@ int32_t TMCtrlScrollVti::draw2DSence(bool changed) {
             showbacktexture(g_back_Texture_);
         }
     }
-    auto* layer = D3D_scrollbmplist_.get();
-    if (fbmplistshowthread && fbmplistshowthread->loadfinish() && layer && layer->startplay() &&
-        !layer->TranstionsComplete())
-        layer->shazzam_effect_all();
-    else
-        showoldtexture();
+    DrawPageLayer();
     return 0;
 }
 

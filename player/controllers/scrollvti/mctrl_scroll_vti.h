@@ -7,23 +7,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "player/controllers/scroll/scroll_area_base.h"
+#include "player/controllers/scrollvti/page_scroll_area.h"
 #include "player/layers/sequence/vertical_sequence_layer.h"
 
 namespace kav::controllers {
 
-// The loading thread of one element.
-struct threadbmplistshow_vti {
-    int32_t F_index = 0;              // the play window's stop flag
-    int32_t FCurBusyElement = 0;      // element index + 1
-    std::atomic<bool> f_over{false};  // the element's pages are complete (or the window stops)
-    std::atomic<bool> floadfinish{false};
-    TWorkerThread worker;
-
-    bool loadfinish() const { return floadfinish.load(); }
-};
-
-class TMCtrlScrollVti final : public TScrollAreaBase {
+class TMCtrlScrollVti final : public TPageScrollArea {
   public:
     explicit TMCtrlScrollVti(const ControllerEnvironment& env);
     ~TMCtrlScrollVti() override;
@@ -37,14 +26,12 @@ class TMCtrlScrollVti final : public TScrollAreaBase {
     kav::layers::TVD3D_FrameBmpMutilVti* D3D_scrollbmplist() const { return D3D_scrollbmplist_.get(); }
 
   private:
-    void playarea(int32_t id);
     // The head-to-tail flag of a vertical area starts nothing.
     void playheadtotail() {}
-    void Execute(std::stop_token stop, threadbmplistshow_vti& thread);
-    void Load(threadbmplistshow_vti& thread);
-    bool WatcherPass();
-    void FreeLoadingThread();
-    void showoldtexture();
+    kav::layers::TPageSequenceVariant* PageLayer() const override { return D3D_scrollbmplist_.get(); }
+    std::optional<ElementPlay> ElementPlayAt(int32_t index) const override;
+    bool GiveElementBackgroundAt(int32_t index) override;
+    void Load(TElementThread& thread) override;
     void StartFirstElement() override;
     void SetElementLayerPause(bool paused) override;
     void MoveLayers(int32_t l, int32_t t, int32_t r, int32_t b) override;
@@ -54,8 +41,6 @@ class TMCtrlScrollVti final : public TScrollAreaBase {
     // The page layer: loaded by the loading thread while nothing draws it (its startplay clear),
     // drawn and moved under CS.
     std::unique_ptr<kav::layers::TVD3D_FrameBmpMutilVti> D3D_scrollbmplist_;
-    // The loading thread; replaced under CS (the draw reads it), ended outside CS.
-    std::unique_ptr<threadbmplistshow_vti> fbmplistshowthread;
 };
 
 class ControllerFactory;

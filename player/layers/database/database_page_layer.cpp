@@ -9,7 +9,7 @@
 namespace kav::layers {
 
 TVD3D_FrameBmpMutilDB::TVD3D_FrameBmpMutilDB(LogLine log, std::optional<std::filesystem::path> keyFile)
-    : TVD3D_FrameBmpMutil(Kind::VerticalText), m_log(log), m_vdatabase(log, std::move(keyFile)) {
+    : TPageSequenceVariant(Kind::VerticalText), m_log(log), m_vdatabase(log, std::move(keyFile)) {
     m_effect.m_logname = "MutilDB";
 }
 
