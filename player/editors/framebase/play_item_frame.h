@@ -68,6 +68,20 @@ std::string Translated(const Translate& translate, const std::string& text);
 // The transition list: "Random" and the transitions' names.
 std::vector<std::string> TransitionNames(const Translate& translate);
 
+// The selected entry of `area` when it is an `Item`, else nullptr.
+template <class Item>
+Item* SelectedItem(const kav::model::TElementContainer* area, const PlayItemView& view) {
+    if (!area || view.selected < 0 || view.selected >= static_cast<int>(area->ElementList.size()))
+        return nullptr;
+    return dynamic_cast<Item*>(area->ElementList[static_cast<size_t>(view.selected)].element.get());
+}
+// Lists the names of `area`'s items into the view; returns their count.
+int ListItemNames(const kav::model::TElementContainer* area, PlayItemView& view);
+// The item the area remembers as selected, or the first when that is out of range.
+int RememberedItem(const kav::model::TElementContainer& area, int count);
+// Takes the selected item out of the area and the list.
+void EraseSelected(kav::model::TElementContainer& area, PlayItemView& view);
+
 // The list buttons for `count` items; returns whether a valid item is selected.
 bool RefreshListButtons(PlayItemView& view, int count);
 // Transitions from this index on are the static show and the continuous moves.

@@ -25,9 +25,7 @@ std::vector<std::string> TextFrame::StuntNames() const {
 }
 
 TMText* TextFrame::Selected() const {
-    if (!area_ || view_.selected < 0 || view_.selected >= static_cast<int>(area_->ElementList.size()))
-        return nullptr;
-    return dynamic_cast<TMText*>(area_->ElementList[static_cast<size_t>(view_.selected)].element.get());
+    return framebase::SelectedItem<TMText>(area_, view_);
 }
 
 std::filesystem::path TextFrame::DocumentPath(const TMText& text) {
@@ -43,15 +41,12 @@ void TextFrame::RebuildPagePack(TMText& text) {
 void TextFrame::addcontent(kav::model::TElementContainer* area) {
     area_ = area;
     view_ = TextFrameView{};
-    AddClickCount = area_ ? static_cast<int>(area_->ElementList.size()) : 0;
+    AddClickCount = framebase::ListItemNames(area_, view_);
     if (AddClickCount == 0) {
         Refresh();
         return;
     }
-    for (const auto& entry : area_->ElementList)
-        view_.names.push_back(entry.element->FileName());
-    const int remembered = area_->Selectindex();
-    const int index = remembered >= 0 && remembered < AddClickCount ? remembered : 0;
+    const int index = framebase::RememberedItem(*area_, AddClickCount);
     area_->SetSelElementName(area_->ElementList[static_cast<size_t>(index)].id);
     view_.selected = index;
     SelectItem(index);
@@ -180,8 +175,7 @@ void TextFrame::sbtnDelClick() {
         std::filesystem::remove(text->PackPath(), error);
     }
     const int index = view_.selected;
-    area_->ElementList.erase(area_->ElementList.begin() + index);
-    view_.names.erase(view_.names.begin() + index);
+    framebase::EraseSelected(*area_, view_);
     if (area_->ElementList.empty()) {
         view_.selected = -1;
         area_->SetSelElementName("");

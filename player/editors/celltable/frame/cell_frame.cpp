@@ -25,9 +25,7 @@ std::vector<std::string> CellFrame::StuntNames() const {
 }
 
 TMCell* CellFrame::Selected() const {
-    if (!area_ || view_.selected < 0 || view_.selected >= static_cast<int>(area_->ElementList.size()))
-        return nullptr;
-    return dynamic_cast<TMCell*>(area_->ElementList[static_cast<size_t>(view_.selected)].element.get());
+    return framebase::SelectedItem<TMCell>(area_, view_);
 }
 
 std::filesystem::path CellFrame::DocumentPath(const TMCell& cell) {
@@ -43,16 +41,13 @@ void CellFrame::RebuildPagePack(TMCell& cell) {
 void CellFrame::addcontent(kav::model::TElementContainer* area) {
     area_ = area;
     view_ = CellFrameView{};
-    AddClickCount = area_ ? static_cast<int>(area_->ElementList.size()) : 0;
+    AddClickCount = framebase::ListItemNames(area_, view_);
     if (AddClickCount == 0) {
         Refresh();
         return;
     }
-    for (const auto& entry : area_->ElementList)
-        view_.names.push_back(entry.element->FileName());
     area_->SetSelElementName(area_->ElementList.front().id);
-    const int remembered = area_->Selectindex();
-    const int index = remembered >= 0 && remembered < AddClickCount ? remembered : 0;
+    const int index = framebase::RememberedItem(*area_, AddClickCount);
     view_.selected = index;
     if (TMCell* cell = Selected()) {
         cell->showselectindexbmp(0);
@@ -168,8 +163,7 @@ void CellFrame::sbtnDelClick() {
             std::filesystem::remove(pack, error);
     }
     const int index = view_.selected;
-    area_->ElementList.erase(area_->ElementList.begin() + index);
-    view_.names.erase(view_.names.begin() + index);
+    framebase::EraseSelected(*area_, view_);
     if (area_->ElementList.empty()) {
         view_.selected = -1;
         Refresh();
