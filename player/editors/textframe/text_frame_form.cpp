@@ -18,29 +18,20 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/play_item_form.h"
 #include "player/editors/textedit/page_editor_form.h"
 #include "player/model/text/text_element.h"
 
 namespace kav::editors::textframe {
 
 using kav::dialogs::Q;
+using kav::editors::framebase::FromBgr;
 using kav::editors::framebase::GaugeStyle;
 using kav::editors::framebase::TextureSet;
+using kav::editors::framebase::ToBgr;
 using kav::win::_;
 
 namespace {
-
-QColor FromBgr(int32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-int32_t ToBgr(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
-void Paint(QPushButton* button, int32_t bgr) {
-    button->setStyleSheet(QStringLiteral("background-color: %1").arg(FromBgr(bgr).name()));
-}
 
 QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text) {
     auto* button = new QToolButton(parent);
@@ -300,37 +291,29 @@ void TframText::addcontent(kav::model::TElementContainer* area, std::string pare
 void TframText::ShowView() {
     const TextFrameView& v = frame_.View();
     showing_ = true;
-    LstBoxText->clear();
-    for (const std::string& name : v.names)
-        LstBoxText->addItem(Q(name));
-    LstBoxText->setCurrentRow(v.selected);
+    kav::editors::framebase::ShowPlayItemView({LstBoxText,
+                                               sbtnEdit,
+                                               sbtnUp,
+                                               sbtnDown,
+                                               sbtnDel,
+                                               SbtnSamest,
+                                               edtName,
+                                               cbStunt,
+                                               cbtextspeed,
+                                               cbtextspeed_conu,
+                                               SpEdtDelay,
+                                               cmbposition,
+                                               CbDirect,
+                                               chk_txtbksetup,
+                                               backgroundBlock_,
+                                               ComboBox1,
+                                               RzPC_background,
+                                               cmbPicShowMode,
+                                               ColorPickerBtn_single,
+                                               Pnl_color},
+                                              v);
     itemControls_->setEnabled(v.itemControlsEnabled);
-    sbtnEdit->setEnabled(v.editEnabled);
-    sbtnUp->setEnabled(v.upEnabled);
-    sbtnDown->setEnabled(v.downEnabled);
-    sbtnDel->setEnabled(v.deleteEnabled);
-    SbtnSamest->setEnabled(v.sameEnabled);
-    if (edtName->text() != Q(v.name)) edtName->setText(Q(v.name));
-    cbStunt->setCurrentIndex(v.stunt);
-    cbtextspeed->setVisible(!v.continuousSpeed);
-    cbtextspeed_conu->setVisible(v.continuousSpeed);
-    (v.continuousSpeed ? cbtextspeed_conu : cbtextspeed)->setCurrentIndex(v.speed);
-    SpEdtDelay->setValue(v.interval);
-    SpEdtDelay->setEnabled(v.holdEnabled);
-    cmbposition->setCurrentIndex(v.position);
-    CbDirect->clear();
-    for (const std::string& d : v.directions)
-        CbDirect->addItem(Q(d));
     CbDirect->setCurrentIndex(v.direction);
-    CbDirect->setEnabled(v.directionEnabled);
-    chk_txtbksetup->setChecked(v.background);
-    backgroundBlock_->setEnabled(v.background);
-    ComboBox1->setCurrentIndex(v.bkShowMode);
-    RzPC_background->setCurrentIndex(v.bkShowMode);
-    cmbPicShowMode->setCurrentIndex(v.bkPicShowMode);
-    Paint(ColorPickerBtn_single, v.bkColor);
-    for (size_t i = 0; i < Pnl_color.size(); ++i)
-        Paint(Pnl_color[i], v.gradient[i]);
     edt_alphabk->setText(QString::number(v.bkAlpha));
     showing_ = false;
 }

@@ -20,25 +20,16 @@
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/form/grid_edit_form.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/play_item_form.h"
 
 namespace kav::editors::celltable {
 
 using kav::dialogs::Q;
+using kav::editors::framebase::FromBgr;
+using kav::editors::framebase::ToBgr;
 using kav::win::_;
 
 namespace {
-
-QColor FromBgr(int32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-int32_t ToBgr(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
-void Paint(QPushButton* button, int32_t bgr) {
-    button->setStyleSheet(QStringLiteral("background-color: %1").arg(FromBgr(bgr).name()));
-}
 
 QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text) {
     auto* button = new QToolButton(parent);
@@ -250,36 +241,28 @@ void TframCell::addcontent(kav::model::TElementContainer* area) {
 void TframCell::ShowView() {
     const CellFrameView& v = frame_.View();
     showing_ = true;
-    lstboxCell->clear();
-    for (const std::string& name : v.names)
-        lstboxCell->addItem(Q(name));
-    lstboxCell->setCurrentRow(v.selected);
+    kav::editors::framebase::ShowPlayItemView({lstboxCell,
+                                               sbtnEdit,
+                                               sbtnUp,
+                                               sbtnDown,
+                                               sbtnDel,
+                                               SbtnSamest,
+                                               edtCellName,
+                                               cmbStunt,
+                                               cbgridspeed,
+                                               cbgridspeed_conu,
+                                               SpEdtDelay,
+                                               cmbposition,
+                                               CbDirect,
+                                               chk_cellbksetup,
+                                               backgroundBlock_,
+                                               ComboBox1,
+                                               RzPC_background,
+                                               cmbPicShowMode,
+                                               ColorPickerBtn_single,
+                                               Pnl_color},
+                                              v);
     tableControls_->setEnabled(v.tableControlsEnabled);
-    sbtnEdit->setEnabled(v.editEnabled);
-    sbtnUp->setEnabled(v.upEnabled);
-    sbtnDown->setEnabled(v.downEnabled);
-    sbtnDel->setEnabled(v.deleteEnabled);
-    SbtnSamest->setEnabled(v.sameEnabled);
-    if (edtCellName->text() != Q(v.name)) edtCellName->setText(Q(v.name));
-    cmbStunt->setCurrentIndex(v.stunt);
-    cbgridspeed->setVisible(!v.continuousSpeed);
-    cbgridspeed_conu->setVisible(v.continuousSpeed);
-    (v.continuousSpeed ? cbgridspeed_conu : cbgridspeed)->setCurrentIndex(v.speed);
-    SpEdtDelay->setValue(v.interval);
-    SpEdtDelay->setEnabled(v.holdEnabled);
-    cmbposition->setCurrentIndex(v.position);
-    CbDirect->clear();
-    for (const std::string& d : v.directions)
-        CbDirect->addItem(Q(d));
-    CbDirect->setEnabled(v.directionEnabled);
-    chk_cellbksetup->setChecked(v.background);
-    backgroundBlock_->setEnabled(v.background);
-    ComboBox1->setCurrentIndex(v.bkShowMode);
-    RzPC_background->setCurrentIndex(v.bkShowMode);
-    cmbPicShowMode->setCurrentIndex(v.bkPicShowMode);
-    Paint(ColorPickerBtn_single, v.bkColor);
-    for (size_t i = 0; i < Pnl_color.size(); ++i)
-        Paint(Pnl_color[i], v.gradient[i]);
     edt_alphabk->setValue(v.bkAlpha);
     showing_ = false;
 }
