@@ -191,63 +191,9 @@ TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidg
     form->addRow(backgroundBlock_);
     layout->addWidget(itemControls_);
 
-    connect(LstBoxText, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (showing_ || row < 0) return;
-        frame_.SelectItem(row);
-        ShowView();
-    });
-    connect(LstBoxText, &QListWidget::itemDoubleClicked, this, [this] {
-        frame_.sbtnEditClick();
-        ShowView();
-    });
-    auto command = [this](QToolButton* button, void (TextFrame::*call)()) {
-        connect(button, &QToolButton::clicked, this, [this, call] {
-            (frame_.*call)();
-            ShowView();
-        });
-    };
-    command(sbtnNew, &TextFrame::sbtnNewClick);
-    command(sbtnEdit, &TextFrame::sbtnEditClick);
-    command(sbtnUp, &TextFrame::sbtnUpClick);
-    command(sbtnDown, &TextFrame::sbtnDownClick);
-    command(sbtnDel, &TextFrame::sbtnDelClick);
-    command(SbtnSamest, &TextFrame::SbtnSamestClick);
-    auto onIndex = [this](QComboBox* box, void (TextFrame::*call)(int)) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this, call](int index) {
-            if (showing_ || index < 0) return;
-            (frame_.*call)(index);
-            ShowView();
-        });
-    };
-    onIndex(cbStunt, &TextFrame::cbStuntChange);
-    onIndex(cbtextspeed, &TextFrame::SpeedChange);
-    onIndex(cbtextspeed_conu, &TextFrame::SpeedChange);
-    onIndex(cmbposition, &TextFrame::PositionChange);
-    onIndex(CbDirect, &TextFrame::DirectionChange);
-    onIndex(ComboBox1, &TextFrame::BkShowModeChange);
-    onIndex(cmbPicShowMode, &TextFrame::BkPicShowModeChange);
-    connect(SpEdtDelay, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!showing_) frame_.DelayChange(value);
-    });
-    connect(edtName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        frame_.NameChange(text.toStdString());
-        ShowView();
-    });
-    connect(chk_txtbksetup, &QCheckBox::toggled, this, [this](bool on) {
-        if (showing_) return;
-        frame_.BackgroundCheck(on);
-        ShowView();
-    });
-    connect(btn_pic, &QPushButton::clicked, this, [this] {
-        frame_.BkPicButton();
-        ShowView();
-    });
-    connect(ColorPickerBtn_single, &QPushButton::clicked, this, [this] {
-        const QColor colour = QColorDialog::getColor(FromBgr(frame_.View().bkColor), this);
-        if (!colour.isValid()) return;
-        frame_.BkColorChange(ToBgr(colour));
-        ShowView();
-    });
+    kav::editors::framebase::ConnectPlayItemControls<TextFrame>(
+        this, Controls(), frame_, showing_, &TextFrame::SelectItem, &TextFrame::cbStuntChange,
+        [this] { ShowView(); });
     connect(Button1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
     connect(Button3, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
     connect(Button2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Gradient); });
@@ -288,30 +234,35 @@ void TframText::addcontent(kav::model::TElementContainer* area, std::string pare
     ShowView();
 }
 
+kav::editors::framebase::PlayItemControls TframText::Controls() const {
+    return {LstBoxText,
+            sbtnEdit,
+            sbtnUp,
+            sbtnDown,
+            sbtnDel,
+            SbtnSamest,
+            edtName,
+            cbStunt,
+            cbtextspeed,
+            cbtextspeed_conu,
+            SpEdtDelay,
+            cmbposition,
+            CbDirect,
+            chk_txtbksetup,
+            backgroundBlock_,
+            ComboBox1,
+            RzPC_background,
+            cmbPicShowMode,
+            ColorPickerBtn_single,
+            Pnl_color,
+            sbtnNew,
+            btn_pic};
+}
+
 void TframText::ShowView() {
     const TextFrameView& v = frame_.View();
     showing_ = true;
-    kav::editors::framebase::ShowPlayItemView({LstBoxText,
-                                               sbtnEdit,
-                                               sbtnUp,
-                                               sbtnDown,
-                                               sbtnDel,
-                                               SbtnSamest,
-                                               edtName,
-                                               cbStunt,
-                                               cbtextspeed,
-                                               cbtextspeed_conu,
-                                               SpEdtDelay,
-                                               cmbposition,
-                                               CbDirect,
-                                               chk_txtbksetup,
-                                               backgroundBlock_,
-                                               ComboBox1,
-                                               RzPC_background,
-                                               cmbPicShowMode,
-                                               ColorPickerBtn_single,
-                                               Pnl_color},
-                                              v);
+    kav::editors::framebase::ShowPlayItemView(Controls(), v);
     itemControls_->setEnabled(v.itemControlsEnabled);
     CbDirect->setCurrentIndex(v.direction);
     edt_alphabk->setText(QString::number(v.bkAlpha));

@@ -157,65 +157,11 @@ TframCell::TframCell(kav::win::Prompter& prompter, std::function<void(bool, bool
     form->addRow(backgroundBlock_);
     layout->addWidget(tableControls_);
 
-    connect(lstboxCell, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (showing_ || row < 0) return;
-        frame_.SelectTable(row);
-        ShowView();
-    });
-    connect(lstboxCell, &QListWidget::itemDoubleClicked, this, [this] {
-        frame_.sbtnEditClick();
-        ShowView();
-    });
-    auto command = [this](QToolButton* button, void (CellFrame::*call)()) {
-        connect(button, &QToolButton::clicked, this, [this, call] {
-            (frame_.*call)();
-            ShowView();
-        });
-    };
-    command(sbtnNew, &CellFrame::sbtnNewClick);
-    command(sbtnEdit, &CellFrame::sbtnEditClick);
-    command(sbtnUp, &CellFrame::sbtnUpClick);
-    command(sbtnDown, &CellFrame::sbtnDownClick);
-    command(sbtnDel, &CellFrame::sbtnDelClick);
-    command(SbtnSamest, &CellFrame::SbtnSamestClick);
-    auto onIndex = [this](QComboBox* box, void (CellFrame::*call)(int)) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this, call](int index) {
-            if (showing_ || index < 0) return;
-            (frame_.*call)(index);
-            ShowView();
-        });
-    };
-    onIndex(cmbStunt, &CellFrame::cmbStuntChange);
-    onIndex(cbgridspeed, &CellFrame::SpeedChange);
-    onIndex(cbgridspeed_conu, &CellFrame::SpeedChange);
-    onIndex(cmbposition, &CellFrame::PositionChange);
-    onIndex(CbDirect, &CellFrame::DirectionChange);
-    onIndex(ComboBox1, &CellFrame::BkShowModeChange);
-    onIndex(cmbPicShowMode, &CellFrame::BkPicShowModeChange);
-    connect(SpEdtDelay, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!showing_) frame_.DelayChange(value);
-    });
+    kav::editors::framebase::ConnectPlayItemControls<CellFrame>(
+        this, Controls(), frame_, showing_, &CellFrame::SelectTable, &CellFrame::cmbStuntChange,
+        [this] { ShowView(); });
     connect(edt_alphabk, &QSpinBox::valueChanged, this, [this](int value) {
         if (!showing_) frame_.BkAlphaChange(value);
-    });
-    connect(edtCellName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        frame_.NameChange(text.toStdString());
-        ShowView();
-    });
-    connect(chk_cellbksetup, &QCheckBox::toggled, this, [this](bool on) {
-        if (showing_) return;
-        frame_.BackgroundCheck(on);
-        ShowView();
-    });
-    connect(btn_pic, &QPushButton::clicked, this, [this] {
-        frame_.BkPicButton();
-        ShowView();
-    });
-    connect(ColorPickerBtn_single, &QPushButton::clicked, this, [this] {
-        const QColor colour = QColorDialog::getColor(FromBgr(frame_.View().bkColor), this);
-        if (!colour.isValid()) return;
-        frame_.BkColorChange(ToBgr(colour));
-        ShowView();
     });
     addstuntlist();
     ShowView();
@@ -238,30 +184,35 @@ void TframCell::addcontent(kav::model::TElementContainer* area) {
     ShowView();
 }
 
+kav::editors::framebase::PlayItemControls TframCell::Controls() const {
+    return {lstboxCell,
+            sbtnEdit,
+            sbtnUp,
+            sbtnDown,
+            sbtnDel,
+            SbtnSamest,
+            edtCellName,
+            cmbStunt,
+            cbgridspeed,
+            cbgridspeed_conu,
+            SpEdtDelay,
+            cmbposition,
+            CbDirect,
+            chk_cellbksetup,
+            backgroundBlock_,
+            ComboBox1,
+            RzPC_background,
+            cmbPicShowMode,
+            ColorPickerBtn_single,
+            Pnl_color,
+            sbtnNew,
+            btn_pic};
+}
+
 void TframCell::ShowView() {
     const CellFrameView& v = frame_.View();
     showing_ = true;
-    kav::editors::framebase::ShowPlayItemView({lstboxCell,
-                                               sbtnEdit,
-                                               sbtnUp,
-                                               sbtnDown,
-                                               sbtnDel,
-                                               SbtnSamest,
-                                               edtCellName,
-                                               cmbStunt,
-                                               cbgridspeed,
-                                               cbgridspeed_conu,
-                                               SpEdtDelay,
-                                               cmbposition,
-                                               CbDirect,
-                                               chk_cellbksetup,
-                                               backgroundBlock_,
-                                               ComboBox1,
-                                               RzPC_background,
-                                               cmbPicShowMode,
-                                               ColorPickerBtn_single,
-                                               Pnl_color},
-                                              v);
+    kav::editors::framebase::ShowPlayItemView(Controls(), v);
     tableControls_->setEnabled(v.tableControlsEnabled);
     edt_alphabk->setValue(v.bkAlpha);
     showing_ = false;
