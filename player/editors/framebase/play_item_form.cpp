@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include "platform/win/gettext.h"
 
 namespace kav::editors::framebase {
 
@@ -17,6 +20,16 @@ QString Q(const std::string& text) {
 }
 
 }  // namespace
+
+QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(Q(kav::win::_(text)));
+    button->setToolTip(Q(kav::win::_(text)));
+    button->setProperty("catalogKey", QString::fromUtf8(text));  // the main window retranslates it
+    row->addWidget(button);
+    return button;
+}
 
 void ShowPlayItemView(const PlayItemControls& c, const PlayItemView& v) {
     c.list->clear();

@@ -16,6 +16,7 @@
 
 #include "player/editors/framebase/play_item_frame.h"
 
+class QLayout;
 class QStackedWidget;
 
 namespace kav::editors::framebase {
@@ -30,6 +31,9 @@ inline int32_t ToBgr(const QColor& colour) {
 inline void PaintBgr(QPushButton* button, int32_t bgr) {
     button->setStyleSheet(QStringLiteral("background-color: %1").arg(FromBgr(bgr).name()));
 }
+
+// A tool-bar button named `name` with the translated `text`, added to `row`.
+QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text);
 
 // Borrowed from the form that owns them (UI thread).
 struct PlayItemControls {

@@ -29,21 +29,8 @@ using kav::editors::framebase::FromBgr;
 using kav::editors::framebase::GaugeStyle;
 using kav::editors::framebase::TextureSet;
 using kav::editors::framebase::ToBgr;
+using kav::editors::framebase::ToolButton;
 using kav::win::_;
-
-namespace {
-
-QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(Q(_(text)));
-    button->setToolTip(Q(_(text)));
-    button->setProperty("catalogKey", QString::fromUtf8(text));  // the main window retranslates it
-    row->addWidget(button);
-    return button;
-}
-
-}  // namespace
 
 TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidget* parent)
     : QWidget(parent), prompter_(prompter), wiring_(std::move(wiring)), frame_(TextFrameHost{}) {

@@ -27,21 +27,8 @@ namespace kav::editors::celltable {
 using kav::dialogs::Q;
 using kav::editors::framebase::FromBgr;
 using kav::editors::framebase::ToBgr;
+using kav::editors::framebase::ToolButton;
 using kav::win::_;
-
-namespace {
-
-QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(Q(_(text)));
-    button->setToolTip(Q(_(text)));
-    button->setProperty("catalogKey", QString::fromUtf8(text));  // the main window retranslates it
-    row->addWidget(button);
-    return button;
-}
-
-}  // namespace
 
 TframCell::TframCell(kav::win::Prompter& prompter, std::function<void(bool, bool)> updateareaproper,
                      std::function<std::string()> projectFileName, QWidget* parent)
