@@ -22,4 +22,18 @@ inline QRect InkBounds(const QImage& image, InkRule rule = InkRule::NonBlack) {
     return box;
 }
 
+// Bands of consecutive rows that hold an opaque pixel (lines of text on a transparent page).
+inline int OpaqueRowBands(const QImage& page) {
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < page.height(); ++y) {
+        bool opaque = false;
+        for (int x = 0; x < page.width() && !opaque; ++x)
+            opaque = qAlpha(page.pixel(x, y)) != 0;
+        if (opaque && !inBand) ++bands;
+        inBand = opaque;
+    }
+    return bands;
+}
+
 }  // namespace kav::testing

@@ -12,38 +12,20 @@
 namespace kav::editors::textframe {
 
 using kav::model::TMText;
-
-namespace {
-
-// Transitions from this index on are the static show and the continuous moves.
-constexpr int kFirstContinuousSpeedStunt = 24;
-// Above this index the pack is laid out for continuous movement.
-constexpr int kLastPageStunt = 24;
-// Highest speed index of the continuous list ("1" to "6").
-constexpr int kMaxContinuousSpeed = 5;
-// Background kinds of the background list.
-constexpr int kPictureBackground = 3;
-constexpr int kPlainBackground = 4;
-
-}  // namespace
+namespace framebase = kav::editors::framebase;
 
 TextFrame::TextFrame(TextFrameHost host) : host_(std::move(host)) {}
 
 std::string TextFrame::Tr(const std::string& text) const {
-    return host_.translate ? host_.translate(text) : text;
+    return framebase::Translated(host_.translate, text);
 }
 
 std::vector<std::string> TextFrame::StuntNames() const {
-    std::vector<std::string> names{Tr("Random")};
-    for (const auto& t : kav::foundation::SharedTransitionList().transitions)
-        names.push_back(Tr(t.TransitionName));
-    return names;
+    return framebase::TransitionNames(host_.translate);
 }
 
 TMText* TextFrame::Selected() const {
-    if (!area_ || view_.selected < 0 || view_.selected >= static_cast<int>(area_->ElementList.size()))
-        return nullptr;
-    return dynamic_cast<TMText*>(area_->ElementList[static_cast<size_t>(view_.selected)].element.get());
+    return framebase::SelectedItem<TMText>(area_, view_);
 }
 
 std::filesystem::path TextFrame::DocumentPath(const TMText& text) {
@@ -59,15 +41,12 @@ void TextFrame::RebuildPagePack(TMText& text) {
 void TextFrame::addcontent(kav::model::TElementContainer* area) {
     area_ = area;
     view_ = TextFrameView{};
-    AddClickCount = area_ ? static_cast<int>(area_->ElementList.size()) : 0;
+    AddClickCount = framebase::ListItemNames(area_, view_);
     if (AddClickCount == 0) {
         Refresh();
         return;
     }
-    for (const auto& entry : area_->ElementList)
-        view_.names.push_back(entry.element->FileName());
-    const int remembered = area_->Selectindex();
-    const int index = remembered >= 0 && remembered < AddClickCount ? remembered : 0;
+    const int index = framebase::RememberedItem(*area_, AddClickCount);
     area_->SetSelElementName(area_->ElementList[static_cast<size_t>(index)].id);
     view_.selected = index;
     SelectItem(index);
@@ -75,13 +54,8 @@ void TextFrame::addcontent(kav::model::TElementContainer* area) {
 
 void TextFrame::Refresh() {
     const int count = area_ ? static_cast<int>(area_->ElementList.size()) : 0;
-    const bool selected = view_.selected >= 0 && view_.selected < count;
+    const bool selected = framebase::RefreshListButtons(view_, count);
     view_.itemControlsEnabled = selected;
-    view_.editEnabled = selected;
-    view_.deleteEnabled = selected;
-    view_.upEnabled = selected && view_.selected > 0;
-    view_.downEnabled = selected && view_.selected < count - 1;
-    view_.sameEnabled = selected && view_.selected < count - 1;
     if (!selected) {
         view_.stunt = 0;
         view_.speed = 2;  // the continuous list shows "3"
@@ -122,53 +96,13 @@ void TextFrame::SelectItem(int index) {
 void TextFrame::FillFromItem() {
     TMText* text = Selected();
     if (!text) return;
-    view_.name = text->FileName();
-    view_.speed = text->Speed();
-    view_.interval = text->Interval();
-    view_.position = text->Position();
-    const auto& bk = text->Background();
-    view_.background = bk.FBkground;
-    view_.bkShowMode = bk.FBkShowMode;
-    view_.bkColor = bk.FBkColor;
-    view_.bkPicShowMode = bk.FBkPicShowMode;
-    view_.bkAlpha = bk.FBkAlpha;
-    view_.bkPicName = bk.FBkPicName;
-    view_.gradient = bk.Colours();
+    framebase::FillPlayItem(*text, view_);
 }
 
 void TextFrame::ApplyStunt(int index, bool keepDirection) {
     TMText* text = Selected();
     if (!text) return;
-    const bool rebuild = index != text->Stunt() && (index > kLastPageStunt || text->Stunt() > kLastPageStunt);
-    text->SetStunt(index);
-    view_.stunt = index;
-    view_.directions.clear();
-    if (index == 0) {
-        view_.continuousSpeed = false;
-        view_.holdEnabled = true;
-        view_.directionEnabled = false;
-        if (!keepDirection) text->SetDirection(-1);
-    } else {
-        if (index >= kFirstContinuousSpeedStunt) {
-            view_.continuousSpeed = true;
-            if (text->Speed() > kMaxContinuousSpeed) text->SetSpeed(kMaxContinuousSpeed);
-            view_.holdEnabled = false;
-        } else {
-            view_.continuousSpeed = false;
-            view_.holdEnabled = true;
-        }
-        view_.directionEnabled = true;
-        const auto& transitions = kav::foundation::SharedTransitionList().transitions;
-        if (static_cast<size_t>(index - 1) < transitions.size()) {
-            const auto& directions = transitions[static_cast<size_t>(index - 1)].Direction;
-            if (directions.size() > 1) view_.directions.push_back(Tr("Random"));
-            for (const auto& d : directions)
-                view_.directions.push_back(Tr(d.Name));
-        }
-        if (!keepDirection) text->SetDirection(0);
-    }
-    view_.speed = text->Speed();
-    view_.direction = text->Direction();
+    const bool rebuild = framebase::ApplyTransition(*text, view_, index, keepDirection, host_.translate);
     if (rebuild) {
         RebuildPagePack(*text);
         backgroundpic();
@@ -241,8 +175,7 @@ void TextFrame::sbtnDelClick() {
         std::filesystem::remove(text->PackPath(), error);
     }
     const int index = view_.selected;
-    area_->ElementList.erase(area_->ElementList.begin() + index);
-    view_.names.erase(view_.names.begin() + index);
+    framebase::EraseSelected(*area_, view_);
     if (area_->ElementList.empty()) {
         view_.selected = -1;
         area_->SetSelElementName("");
@@ -257,34 +190,21 @@ void TextFrame::sbtnDelClick() {
 void TextFrame::sbtnUpClick() {
     const int index = view_.selected;
     if (!Selected() || index == 0) return;
-    area_->MoveUp(index);
-    std::swap(view_.names[static_cast<size_t>(index)], view_.names[static_cast<size_t>(index - 1)]);
-    view_.selected = index - 1;
-    area_->SetSelectindex(view_.selected);
+    framebase::MoveSelected(*area_, view_, -1);
     Refresh();
 }
 
 void TextFrame::sbtnDownClick() {
     const int index = view_.selected;
     if (!Selected() || index + 1 >= static_cast<int>(view_.names.size())) return;
-    area_->MoveDown(index);
-    std::swap(view_.names[static_cast<size_t>(index)], view_.names[static_cast<size_t>(index + 1)]);
-    view_.selected = index + 1;
-    area_->SetSelectindex(view_.selected);
+    framebase::MoveSelected(*area_, view_, +1);
     Refresh();
 }
 
 void TextFrame::SbtnSamestClick() {
     TMText* text = Selected();
     if (!text || !host_.confirmSameSettings || !host_.confirmSameSettings()) return;
-    for (size_t i = static_cast<size_t>(view_.selected) + 1; i < area_->ElementList.size(); ++i) {
-        auto* other = dynamic_cast<TMText*>(area_->ElementList[i].element.get());
-        if (!other) continue;
-        other->SetStunt(text->Stunt());
-        other->SetSpeed(text->Speed());
-        other->SetInterval(text->Interval());
-        other->SetDirection(text->Direction());
-    }
+    framebase::CopyPlaySettingsDown(*area_, *text, view_);
 }
 
 void TextFrame::cbStuntChange(int index) {
@@ -343,23 +263,7 @@ void TextFrame::BackgroundCheck(bool on) {
 void TextFrame::BkShowModeChange(int index) {
     TMText* text = Selected();
     if (!text) return;
-    auto& bk = text->Background();
-    bk.FBkShowMode = index;
-    if (index == kPictureBackground) {
-        std::error_code error;
-        if (bk.FBkPicName.empty() || !std::filesystem::exists(bk.FBkPicName, error)) {
-            const std::optional<std::string> picture =
-                host_.choosePicture ? host_.choosePicture() : std::nullopt;
-            if (picture) {
-                bk.FBkPicName = *picture;
-                bk.FBkPicShowMode = view_.bkPicShowMode;
-            } else {
-                bk.FBkShowMode = kPlainBackground;  // no usable picture: plain colour
-            }
-        }
-    }
-    view_.bkShowMode = bk.FBkShowMode;
-    view_.bkPicName = bk.FBkPicName;
+    framebase::ChooseBackgroundKind(text->Background(), view_, index, host_.choosePicture);
     backgroundpic();
 }
 
@@ -381,13 +285,8 @@ void TextFrame::BkPicShowModeChange(int index) {
 
 void TextFrame::BkPicButton() {
     TMText* text = Selected();
-    if (!text || !host_.choosePicture) return;
-    if (const std::optional<std::string> picture = host_.choosePicture()) {
-        text->Background().FBkPicName = *picture;
-        text->Background().FBkPicShowMode = view_.bkPicShowMode;
-        view_.bkPicName = *picture;
+    if (text && framebase::ChooseBackgroundPicture(text->Background(), view_, host_.choosePicture))
         backgroundpic();
-    }
 }
 
 void TextFrame::BkAlphaChange(int alpha) {
@@ -400,13 +299,7 @@ void TextFrame::BkAlphaChange(int alpha) {
 
 void TextFrame::GradientColourChange(int which, int32_t bgr) {
     TMText* text = Selected();
-    if (!text || which < 0 || which > 6) return;
-    auto& bk = text->Background();
-    int32_t* colours[7] = {&bk.FBKgradientA, &bk.FBKgradientB, &bk.FBKgradientC, &bk.FBKgradientD,
-                           &bk.FBKgradientE, &bk.FBKgradientF, &bk.FBKgradientG};
-    *colours[which] = bgr;
-    view_.gradient[static_cast<size_t>(which)] = bgr;
-    backgroundpic();
+    if (text && framebase::SetGradientColour(text->Background(), view_, which, bgr)) backgroundpic();
 }
 
 }  // namespace kav::editors::textframe

@@ -18,41 +18,19 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/play_item_form.h"
 #include "player/editors/textedit/page_editor_form.h"
 #include "player/model/text/text_element.h"
 
 namespace kav::editors::textframe {
 
 using kav::dialogs::Q;
+using kav::editors::framebase::FromBgr;
 using kav::editors::framebase::GaugeStyle;
 using kav::editors::framebase::TextureSet;
+using kav::editors::framebase::ToBgr;
+using kav::editors::framebase::ToolButton;
 using kav::win::_;
-
-namespace {
-
-QColor FromBgr(int32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-int32_t ToBgr(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
-void Paint(QPushButton* button, int32_t bgr) {
-    button->setStyleSheet(QStringLiteral("background-color: %1").arg(FromBgr(bgr).name()));
-}
-
-QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(Q(_(text)));
-    button->setToolTip(Q(_(text)));
-    button->setProperty("catalogKey", QString::fromUtf8(text));  // the main window retranslates it
-    row->addWidget(button);
-    return button;
-}
-
-}  // namespace
 
 TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidget* parent)
     : QWidget(parent), prompter_(prompter), wiring_(std::move(wiring)), frame_(TextFrameHost{}) {
@@ -200,63 +178,9 @@ TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidg
     form->addRow(backgroundBlock_);
     layout->addWidget(itemControls_);
 
-    connect(LstBoxText, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (showing_ || row < 0) return;
-        frame_.SelectItem(row);
-        ShowView();
-    });
-    connect(LstBoxText, &QListWidget::itemDoubleClicked, this, [this] {
-        frame_.sbtnEditClick();
-        ShowView();
-    });
-    auto command = [this](QToolButton* button, void (TextFrame::*call)()) {
-        connect(button, &QToolButton::clicked, this, [this, call] {
-            (frame_.*call)();
-            ShowView();
-        });
-    };
-    command(sbtnNew, &TextFrame::sbtnNewClick);
-    command(sbtnEdit, &TextFrame::sbtnEditClick);
-    command(sbtnUp, &TextFrame::sbtnUpClick);
-    command(sbtnDown, &TextFrame::sbtnDownClick);
-    command(sbtnDel, &TextFrame::sbtnDelClick);
-    command(SbtnSamest, &TextFrame::SbtnSamestClick);
-    auto onIndex = [this](QComboBox* box, void (TextFrame::*call)(int)) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this, call](int index) {
-            if (showing_ || index < 0) return;
-            (frame_.*call)(index);
-            ShowView();
-        });
-    };
-    onIndex(cbStunt, &TextFrame::cbStuntChange);
-    onIndex(cbtextspeed, &TextFrame::SpeedChange);
-    onIndex(cbtextspeed_conu, &TextFrame::SpeedChange);
-    onIndex(cmbposition, &TextFrame::PositionChange);
-    onIndex(CbDirect, &TextFrame::DirectionChange);
-    onIndex(ComboBox1, &TextFrame::BkShowModeChange);
-    onIndex(cmbPicShowMode, &TextFrame::BkPicShowModeChange);
-    connect(SpEdtDelay, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!showing_) frame_.DelayChange(value);
-    });
-    connect(edtName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        frame_.NameChange(text.toStdString());
-        ShowView();
-    });
-    connect(chk_txtbksetup, &QCheckBox::toggled, this, [this](bool on) {
-        if (showing_) return;
-        frame_.BackgroundCheck(on);
-        ShowView();
-    });
-    connect(btn_pic, &QPushButton::clicked, this, [this] {
-        frame_.BkPicButton();
-        ShowView();
-    });
-    connect(ColorPickerBtn_single, &QPushButton::clicked, this, [this] {
-        const QColor colour = QColorDialog::getColor(FromBgr(frame_.View().bkColor), this);
-        if (!colour.isValid()) return;
-        frame_.BkColorChange(ToBgr(colour));
-        ShowView();
-    });
+    kav::editors::framebase::ConnectPlayItemControls<TextFrame>(
+        this, Controls(), frame_, showing_, &TextFrame::SelectItem, &TextFrame::cbStuntChange,
+        [this] { ShowView(); });
     connect(Button1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
     connect(Button3, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
     connect(Button2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Gradient); });
@@ -297,40 +221,37 @@ void TframText::addcontent(kav::model::TElementContainer* area, std::string pare
     ShowView();
 }
 
+kav::editors::framebase::PlayItemControls TframText::Controls() const {
+    return {LstBoxText,
+            sbtnEdit,
+            sbtnUp,
+            sbtnDown,
+            sbtnDel,
+            SbtnSamest,
+            edtName,
+            cbStunt,
+            cbtextspeed,
+            cbtextspeed_conu,
+            SpEdtDelay,
+            cmbposition,
+            CbDirect,
+            chk_txtbksetup,
+            backgroundBlock_,
+            ComboBox1,
+            RzPC_background,
+            cmbPicShowMode,
+            ColorPickerBtn_single,
+            Pnl_color,
+            sbtnNew,
+            btn_pic};
+}
+
 void TframText::ShowView() {
     const TextFrameView& v = frame_.View();
     showing_ = true;
-    LstBoxText->clear();
-    for (const std::string& name : v.names)
-        LstBoxText->addItem(Q(name));
-    LstBoxText->setCurrentRow(v.selected);
+    kav::editors::framebase::ShowPlayItemView(Controls(), v);
     itemControls_->setEnabled(v.itemControlsEnabled);
-    sbtnEdit->setEnabled(v.editEnabled);
-    sbtnUp->setEnabled(v.upEnabled);
-    sbtnDown->setEnabled(v.downEnabled);
-    sbtnDel->setEnabled(v.deleteEnabled);
-    SbtnSamest->setEnabled(v.sameEnabled);
-    if (edtName->text() != Q(v.name)) edtName->setText(Q(v.name));
-    cbStunt->setCurrentIndex(v.stunt);
-    cbtextspeed->setVisible(!v.continuousSpeed);
-    cbtextspeed_conu->setVisible(v.continuousSpeed);
-    (v.continuousSpeed ? cbtextspeed_conu : cbtextspeed)->setCurrentIndex(v.speed);
-    SpEdtDelay->setValue(v.interval);
-    SpEdtDelay->setEnabled(v.holdEnabled);
-    cmbposition->setCurrentIndex(v.position);
-    CbDirect->clear();
-    for (const std::string& d : v.directions)
-        CbDirect->addItem(Q(d));
     CbDirect->setCurrentIndex(v.direction);
-    CbDirect->setEnabled(v.directionEnabled);
-    chk_txtbksetup->setChecked(v.background);
-    backgroundBlock_->setEnabled(v.background);
-    ComboBox1->setCurrentIndex(v.bkShowMode);
-    RzPC_background->setCurrentIndex(v.bkShowMode);
-    cmbPicShowMode->setCurrentIndex(v.bkPicShowMode);
-    Paint(ColorPickerBtn_single, v.bkColor);
-    for (size_t i = 0; i < Pnl_color.size(); ++i)
-        Paint(Pnl_color[i], v.gradient[i]);
     edt_alphabk->setText(QString::number(v.bkAlpha));
     showing_ = false;
 }

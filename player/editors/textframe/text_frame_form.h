@@ -11,6 +11,7 @@
 
 #include "platform/win/prompt.h"
 #include "player/editors/framebase/frame_main_form.h"
+#include "player/editors/framebase/play_item_form.h"
 #include "player/editors/framebase/texture/texture_picker_form.h"
 #include "player/editors/textframe/text_frame.h"
 
@@ -85,6 +86,7 @@ class TframText : public QWidget {
 
   private:
     void ShowView();
+    kav::editors::framebase::PlayItemControls Controls() const;
     void OpenEditor(const TextEditRequest& request);
     void OpenPicker(kav::editors::framebase::TextureSet set);
 

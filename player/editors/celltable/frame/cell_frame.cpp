@@ -12,35 +12,20 @@
 namespace kav::editors::celltable {
 
 using kav::model::TMCell;
-
-namespace {
-
-// Transitions from this index on are the static show and the continuous moves.
-constexpr int kFirstContinuousSpeedStunt = 24;
-// Above this index the pack is laid out for continuous movement.
-constexpr int kLastPageStunt = 24;
-// Highest speed index of the continuous list ("1" to "6").
-constexpr int kMaxContinuousSpeed = 5;
-
-}  // namespace
+namespace framebase = kav::editors::framebase;
 
 CellFrame::CellFrame(CellFrameHost host) : host_(std::move(host)) {}
 
 std::string CellFrame::Tr(const std::string& text) const {
-    return host_.translate ? host_.translate(text) : text;
+    return framebase::Translated(host_.translate, text);
 }
 
 std::vector<std::string> CellFrame::StuntNames() const {
-    std::vector<std::string> names{Tr("Random")};
-    for (const auto& t : kav::foundation::SharedTransitionList().transitions)
-        names.push_back(Tr(t.TransitionName));
-    return names;
+    return framebase::TransitionNames(host_.translate);
 }
 
 TMCell* CellFrame::Selected() const {
-    if (!area_ || view_.selected < 0 || view_.selected >= static_cast<int>(area_->ElementList.size()))
-        return nullptr;
-    return dynamic_cast<TMCell*>(area_->ElementList[static_cast<size_t>(view_.selected)].element.get());
+    return framebase::SelectedItem<TMCell>(area_, view_);
 }
 
 std::filesystem::path CellFrame::DocumentPath(const TMCell& cell) {
@@ -56,16 +41,13 @@ void CellFrame::RebuildPagePack(TMCell& cell) {
 void CellFrame::addcontent(kav::model::TElementContainer* area) {
     area_ = area;
     view_ = CellFrameView{};
-    AddClickCount = area_ ? static_cast<int>(area_->ElementList.size()) : 0;
+    AddClickCount = framebase::ListItemNames(area_, view_);
     if (AddClickCount == 0) {
         Refresh();
         return;
     }
-    for (const auto& entry : area_->ElementList)
-        view_.names.push_back(entry.element->FileName());
     area_->SetSelElementName(area_->ElementList.front().id);
-    const int remembered = area_->Selectindex();
-    const int index = remembered >= 0 && remembered < AddClickCount ? remembered : 0;
+    const int index = framebase::RememberedItem(*area_, AddClickCount);
     view_.selected = index;
     if (TMCell* cell = Selected()) {
         cell->showselectindexbmp(0);
@@ -76,13 +58,8 @@ void CellFrame::addcontent(kav::model::TElementContainer* area) {
 
 void CellFrame::Refresh() {
     const int count = area_ ? static_cast<int>(area_->ElementList.size()) : 0;
-    const bool selected = view_.selected >= 0 && view_.selected < count;
+    const bool selected = framebase::RefreshListButtons(view_, count);
     view_.tableControlsEnabled = selected;
-    view_.editEnabled = selected;
-    view_.deleteEnabled = selected;
-    view_.upEnabled = selected && view_.selected > 0;
-    view_.downEnabled = selected && view_.selected < count - 1;
-    view_.sameEnabled = selected && view_.selected < count - 1;
     if (!selected) view_.speed = 2;  // "3"
 }
 
@@ -114,54 +91,13 @@ void CellFrame::SelectTable(int index) {
 void CellFrame::FillFromTable() {
     TMCell* cell = Selected();
     if (!cell) return;
-    view_.name = cell->FileName();
-    view_.speed = cell->Speed();
-    view_.interval = cell->Interval();
-    view_.position = cell->Position();
-    const auto& bk = cell->Background();
-    view_.background = bk.FBkground;
-    view_.bkShowMode = bk.FBkShowMode;
-    view_.bkColor = bk.FBkColor;
-    view_.bkPicShowMode = bk.FBkPicShowMode;
-    view_.bkAlpha = bk.FBkAlpha;
-    view_.bkPicName = bk.FBkPicName;
-    view_.gradient = {bk.FBKgradientA, bk.FBKgradientB, bk.FBKgradientC, bk.FBKgradientD,
-                      bk.FBKgradientE, bk.FBKgradientF, bk.FBKgradientG};
+    framebase::FillPlayItem(*cell, view_);
 }
 
 void CellFrame::ApplyStunt(int index, bool keepDirection) {
     TMCell* cell = Selected();
     if (!cell) return;
-    const bool rebuild = index != cell->Stunt() && (index > kLastPageStunt || cell->Stunt() > kLastPageStunt);
-    cell->SetStunt(index);
-    view_.stunt = index;
-    view_.directions.clear();
-    if (index == 0) {
-        view_.continuousSpeed = false;
-        view_.holdEnabled = true;
-        view_.directionEnabled = false;
-        if (!keepDirection) cell->SetDirection(-1);
-    } else {
-        if (index >= kFirstContinuousSpeedStunt) {
-            view_.continuousSpeed = true;
-            if (cell->Speed() > kMaxContinuousSpeed) cell->SetSpeed(kMaxContinuousSpeed);
-            view_.holdEnabled = false;
-        } else {
-            view_.continuousSpeed = false;
-            view_.holdEnabled = true;
-        }
-        view_.speed = cell->Speed();
-        view_.directionEnabled = true;
-        const auto& transitions = kav::foundation::SharedTransitionList().transitions;
-        if (static_cast<size_t>(index - 1) < transitions.size()) {
-            const auto& directions = transitions[static_cast<size_t>(index - 1)].Direction;
-            if (directions.size() > 1) view_.directions.push_back(Tr("Random"));
-            for (const auto& d : directions)
-                view_.directions.push_back(Tr(d.Name));
-        }
-        if (!keepDirection) cell->SetDirection(0);
-    }
-    view_.direction = cell->Direction();
+    const bool rebuild = framebase::ApplyTransition(*cell, view_, index, keepDirection, host_.translate);
     if (rebuild) {
         RebuildPagePack(*cell);
         backgroundpic();
@@ -227,8 +163,7 @@ void CellFrame::sbtnDelClick() {
             std::filesystem::remove(pack, error);
     }
     const int index = view_.selected;
-    area_->ElementList.erase(area_->ElementList.begin() + index);
-    view_.names.erase(view_.names.begin() + index);
+    framebase::EraseSelected(*area_, view_);
     if (area_->ElementList.empty()) {
         view_.selected = -1;
         Refresh();
@@ -240,34 +175,21 @@ void CellFrame::sbtnDelClick() {
 void CellFrame::sbtnUpClick() {
     const int index = view_.selected;
     if (!Selected() || index == 0) return;
-    area_->MoveUp(index);
-    std::swap(view_.names[static_cast<size_t>(index)], view_.names[static_cast<size_t>(index - 1)]);
-    view_.selected = index - 1;
-    area_->SetSelectindex(view_.selected);
+    framebase::MoveSelected(*area_, view_, -1);
     Refresh();
 }
 
 void CellFrame::sbtnDownClick() {
     const int index = view_.selected;
     if (!Selected() || index + 1 >= static_cast<int>(view_.names.size())) return;
-    area_->MoveDown(index);
-    std::swap(view_.names[static_cast<size_t>(index)], view_.names[static_cast<size_t>(index + 1)]);
-    view_.selected = index + 1;
-    area_->SetSelectindex(view_.selected);
+    framebase::MoveSelected(*area_, view_, +1);
     Refresh();
 }
 
 void CellFrame::SbtnSamestClick() {
     TMCell* cell = Selected();
     if (!cell || !host_.confirmSameSettings || !host_.confirmSameSettings()) return;
-    for (size_t i = static_cast<size_t>(view_.selected) + 1; i < area_->ElementList.size(); ++i) {
-        auto* other = dynamic_cast<TMCell*>(area_->ElementList[i].element.get());
-        if (!other) continue;
-        other->SetStunt(cell->Stunt());
-        other->SetSpeed(cell->Speed());
-        other->SetInterval(cell->Interval());
-        other->SetDirection(cell->Direction());
-    }
+    framebase::CopyPlaySettingsDown(*area_, *cell, view_);
 }
 
 void CellFrame::cmbStuntChange(int index) {
@@ -325,23 +247,7 @@ void CellFrame::BackgroundCheck(bool on) {
 void CellFrame::BkShowModeChange(int index) {
     TMCell* cell = Selected();
     if (!cell) return;
-    auto& bk = cell->Background();
-    bk.FBkShowMode = index;
-    if (index == 3) {
-        std::error_code error;
-        if (bk.FBkPicName.empty() || !std::filesystem::exists(bk.FBkPicName, error)) {
-            const std::optional<std::string> picture =
-                host_.choosePicture ? host_.choosePicture() : std::nullopt;
-            if (picture) {
-                bk.FBkPicName = *picture;
-                bk.FBkPicShowMode = view_.bkPicShowMode;
-            } else {
-                bk.FBkShowMode = 4;  // no usable picture: plain colour
-            }
-        }
-    }
-    view_.bkShowMode = bk.FBkShowMode;
-    view_.bkPicName = bk.FBkPicName;
+    framebase::ChooseBackgroundKind(cell->Background(), view_, index, host_.choosePicture);
     backgroundpic();
 }
 
@@ -362,13 +268,8 @@ void CellFrame::BkPicShowModeChange(int index) {
 
 void CellFrame::BkPicButton() {
     TMCell* cell = Selected();
-    if (!cell || !host_.choosePicture) return;
-    if (const std::optional<std::string> picture = host_.choosePicture()) {
-        cell->Background().FBkPicName = *picture;
-        cell->Background().FBkPicShowMode = view_.bkPicShowMode;
-        view_.bkPicName = *picture;
+    if (cell && framebase::ChooseBackgroundPicture(cell->Background(), view_, host_.choosePicture))
         backgroundpic();
-    }
 }
 
 void CellFrame::BkAlphaChange(int alpha) {
@@ -381,13 +282,7 @@ void CellFrame::BkAlphaChange(int alpha) {
 
 void CellFrame::GradientColourChange(int which, int32_t bgr) {
     TMCell* cell = Selected();
-    if (!cell || which < 0 || which > 6) return;
-    auto& bk = cell->Background();
-    int32_t* colours[7] = {&bk.FBKgradientA, &bk.FBKgradientB, &bk.FBKgradientC, &bk.FBKgradientD,
-                           &bk.FBKgradientE, &bk.FBKgradientF, &bk.FBKgradientG};
-    *colours[which] = bgr;
-    view_.gradient[static_cast<size_t>(which)] = bgr;
-    backgroundpic();
+    if (cell && framebase::SetGradientColour(cell->Background(), view_, which, bgr)) backgroundpic();
 }
 
 }  // namespace kav::editors::celltable

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "player/editors/framebase/play_item_frame.h"
+
 namespace kav::model {
 class TElementContainer;
 class TMCell;
@@ -29,48 +31,11 @@ struct GridEditRequest {
     int32_t elementIndex = 0;
 };
 
-struct CellFrameHost {
-    // The area-properties message to the main window (changebk, changefile).
-    std::function<void(bool, bool)> updateareaproper;
-    // Shows the table editor modally; returns when it has closed (and written its file).
-    std::function<void(const GridEditRequest&)> openEditor;
-    // The main window's current project file; empty until the project has been saved or opened.
-    std::function<std::string()> projectFileName;
-    // "Set current attributes to similar files?" answered with OK.
-    std::function<bool()> confirmSameSettings;
-    // The picture dialog: a file, or nothing when cancelled.
-    std::function<std::optional<std::string>()> choosePicture;
-    // Translation of the frame's texts ("Table", "Random", transition and direction names).
-    std::function<std::string(const std::string&)> translate;
-};
+using CellFrameHost = kav::editors::framebase::PlayItemFrameHost<GridEditRequest>;
 
 // Everything the form shows, recomputed after every call.
-struct CellFrameView {
-    std::vector<std::string> names;
-    int selected = -1;
+struct CellFrameView : kav::editors::framebase::PlayItemView {
     bool tableControlsEnabled = false;
-    bool editEnabled = false;
-    bool upEnabled = false;
-    bool downEnabled = false;
-    bool deleteEnabled = false;
-    bool sameEnabled = false;
-    std::string name;
-    int stunt = 0;
-    bool continuousSpeed = false;  // transitions 24 and above: the "1"-"6" speed list
-    int speed = 2;                 // list index
-    int interval = 10;
-    bool holdEnabled = true;
-    int position = 1;
-    std::vector<std::string> directions;
-    bool directionEnabled = false;
-    int direction = -1;
-    bool background = false;
-    int bkShowMode = 0;
-    int bkPicShowMode = 0;
-    int32_t bkColor = 0;
-    int bkAlpha = 100;
-    std::string bkPicName;
-    std::array<int32_t, 7> gradient{};
 };
 
 class CellFrame {

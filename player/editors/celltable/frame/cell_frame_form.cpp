@@ -20,37 +20,15 @@
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/form/grid_edit_form.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/play_item_form.h"
 
 namespace kav::editors::celltable {
 
 using kav::dialogs::Q;
+using kav::editors::framebase::FromBgr;
+using kav::editors::framebase::ToBgr;
+using kav::editors::framebase::ToolButton;
 using kav::win::_;
-
-namespace {
-
-QColor FromBgr(int32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-int32_t ToBgr(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
-void Paint(QPushButton* button, int32_t bgr) {
-    button->setStyleSheet(QStringLiteral("background-color: %1").arg(FromBgr(bgr).name()));
-}
-
-QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(Q(_(text)));
-    button->setToolTip(Q(_(text)));
-    button->setProperty("catalogKey", QString::fromUtf8(text));  // the main window retranslates it
-    row->addWidget(button);
-    return button;
-}
-
-}  // namespace
 
 TframCell::TframCell(kav::win::Prompter& prompter, std::function<void(bool, bool)> updateareaproper,
                      std::function<std::string()> projectFileName, QWidget* parent)
@@ -166,65 +144,11 @@ TframCell::TframCell(kav::win::Prompter& prompter, std::function<void(bool, bool
     form->addRow(backgroundBlock_);
     layout->addWidget(tableControls_);
 
-    connect(lstboxCell, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (showing_ || row < 0) return;
-        frame_.SelectTable(row);
-        ShowView();
-    });
-    connect(lstboxCell, &QListWidget::itemDoubleClicked, this, [this] {
-        frame_.sbtnEditClick();
-        ShowView();
-    });
-    auto command = [this](QToolButton* button, void (CellFrame::*call)()) {
-        connect(button, &QToolButton::clicked, this, [this, call] {
-            (frame_.*call)();
-            ShowView();
-        });
-    };
-    command(sbtnNew, &CellFrame::sbtnNewClick);
-    command(sbtnEdit, &CellFrame::sbtnEditClick);
-    command(sbtnUp, &CellFrame::sbtnUpClick);
-    command(sbtnDown, &CellFrame::sbtnDownClick);
-    command(sbtnDel, &CellFrame::sbtnDelClick);
-    command(SbtnSamest, &CellFrame::SbtnSamestClick);
-    auto onIndex = [this](QComboBox* box, void (CellFrame::*call)(int)) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this, call](int index) {
-            if (showing_ || index < 0) return;
-            (frame_.*call)(index);
-            ShowView();
-        });
-    };
-    onIndex(cmbStunt, &CellFrame::cmbStuntChange);
-    onIndex(cbgridspeed, &CellFrame::SpeedChange);
-    onIndex(cbgridspeed_conu, &CellFrame::SpeedChange);
-    onIndex(cmbposition, &CellFrame::PositionChange);
-    onIndex(CbDirect, &CellFrame::DirectionChange);
-    onIndex(ComboBox1, &CellFrame::BkShowModeChange);
-    onIndex(cmbPicShowMode, &CellFrame::BkPicShowModeChange);
-    connect(SpEdtDelay, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!showing_) frame_.DelayChange(value);
-    });
+    kav::editors::framebase::ConnectPlayItemControls<CellFrame>(
+        this, Controls(), frame_, showing_, &CellFrame::SelectTable, &CellFrame::cmbStuntChange,
+        [this] { ShowView(); });
     connect(edt_alphabk, &QSpinBox::valueChanged, this, [this](int value) {
         if (!showing_) frame_.BkAlphaChange(value);
-    });
-    connect(edtCellName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        frame_.NameChange(text.toStdString());
-        ShowView();
-    });
-    connect(chk_cellbksetup, &QCheckBox::toggled, this, [this](bool on) {
-        if (showing_) return;
-        frame_.BackgroundCheck(on);
-        ShowView();
-    });
-    connect(btn_pic, &QPushButton::clicked, this, [this] {
-        frame_.BkPicButton();
-        ShowView();
-    });
-    connect(ColorPickerBtn_single, &QPushButton::clicked, this, [this] {
-        const QColor colour = QColorDialog::getColor(FromBgr(frame_.View().bkColor), this);
-        if (!colour.isValid()) return;
-        frame_.BkColorChange(ToBgr(colour));
-        ShowView();
     });
     addstuntlist();
     ShowView();
@@ -247,39 +171,36 @@ void TframCell::addcontent(kav::model::TElementContainer* area) {
     ShowView();
 }
 
+kav::editors::framebase::PlayItemControls TframCell::Controls() const {
+    return {lstboxCell,
+            sbtnEdit,
+            sbtnUp,
+            sbtnDown,
+            sbtnDel,
+            SbtnSamest,
+            edtCellName,
+            cmbStunt,
+            cbgridspeed,
+            cbgridspeed_conu,
+            SpEdtDelay,
+            cmbposition,
+            CbDirect,
+            chk_cellbksetup,
+            backgroundBlock_,
+            ComboBox1,
+            RzPC_background,
+            cmbPicShowMode,
+            ColorPickerBtn_single,
+            Pnl_color,
+            sbtnNew,
+            btn_pic};
+}
+
 void TframCell::ShowView() {
     const CellFrameView& v = frame_.View();
     showing_ = true;
-    lstboxCell->clear();
-    for (const std::string& name : v.names)
-        lstboxCell->addItem(Q(name));
-    lstboxCell->setCurrentRow(v.selected);
+    kav::editors::framebase::ShowPlayItemView(Controls(), v);
     tableControls_->setEnabled(v.tableControlsEnabled);
-    sbtnEdit->setEnabled(v.editEnabled);
-    sbtnUp->setEnabled(v.upEnabled);
-    sbtnDown->setEnabled(v.downEnabled);
-    sbtnDel->setEnabled(v.deleteEnabled);
-    SbtnSamest->setEnabled(v.sameEnabled);
-    if (edtCellName->text() != Q(v.name)) edtCellName->setText(Q(v.name));
-    cmbStunt->setCurrentIndex(v.stunt);
-    cbgridspeed->setVisible(!v.continuousSpeed);
-    cbgridspeed_conu->setVisible(v.continuousSpeed);
-    (v.continuousSpeed ? cbgridspeed_conu : cbgridspeed)->setCurrentIndex(v.speed);
-    SpEdtDelay->setValue(v.interval);
-    SpEdtDelay->setEnabled(v.holdEnabled);
-    cmbposition->setCurrentIndex(v.position);
-    CbDirect->clear();
-    for (const std::string& d : v.directions)
-        CbDirect->addItem(Q(d));
-    CbDirect->setEnabled(v.directionEnabled);
-    chk_cellbksetup->setChecked(v.background);
-    backgroundBlock_->setEnabled(v.background);
-    ComboBox1->setCurrentIndex(v.bkShowMode);
-    RzPC_background->setCurrentIndex(v.bkShowMode);
-    cmbPicShowMode->setCurrentIndex(v.bkPicShowMode);
-    Paint(ColorPickerBtn_single, v.bkColor);
-    for (size_t i = 0; i < Pnl_color.size(); ++i)
-        Paint(Pnl_color[i], v.gradient[i]);
     edt_alphabk->setValue(v.bkAlpha);
     showing_ = false;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/win/prompt.h"
 #include "player/editors/celltable/frame/cell_frame.h"
+#include "player/editors/framebase/play_item_form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -60,6 +61,7 @@ class TframCell : public QWidget {
 
   private:
     void ShowView();
+    kav::editors::framebase::PlayItemControls Controls() const;
     void OpenEditor(const GridEditRequest& request);
     QWidget* TableControls() const { return tableControls_; }
 

@@ -16,23 +16,12 @@
 
 #include "player/editors/textedit/spacing_popup.h"
 #include "player/foundation/richtext/rich_document.h"
+#include "testing/ink.h"
 
 namespace kav::editors::textedit {
 namespace {
 
-// Opacity rows of a preview page: rows that hold an opaque pixel.
-int OpaqueRowBands(const QImage& page) {
-    int bands = 0;
-    bool inBand = false;
-    for (int y = 0; y < page.height(); ++y) {
-        bool opaque = false;
-        for (int x = 0; x < page.width() && !opaque; ++x)
-            opaque = qAlpha(page.pixel(x, y)) != 0;
-        if (opaque && !inBand) ++bands;
-        inBand = opaque;
-    }
-    return bands;
-}
+using kav::testing::OpaqueRowBands;
 
 // The editor as the operator meets it: two typed lines reach the preview, a size typed and
 // confirmed, the line spacing popup, and the document written on close.

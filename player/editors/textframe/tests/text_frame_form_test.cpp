@@ -13,24 +13,13 @@
 #include "player/foundation/shared/transition_list.h"
 #include "player/model/core/element_container.h"
 #include "player/model/text/text_element.h"
+#include "testing/ink.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::editors::textframe {
 namespace {
 
-// Rows of the page that hold opaque pixels, counted as separate bands.
-int OpaqueRowBands(const QImage& page) {
-    int bands = 0;
-    bool inBand = false;
-    for (int y = 0; y < page.height(); ++y) {
-        bool opaque = false;
-        for (int x = 0; x < page.width() && !opaque; ++x)
-            opaque = qAlpha(page.pixel(x, y)) != 0;
-        if (opaque && !inBand) ++bands;
-        inBand = opaque;
-    }
-    return bands;
-}
+using kav::testing::OpaqueRowBands;
 
 // As a new user would: New on an empty text area, two lines typed into the editor, the editor
 // closed; the page the player plays shows both lines.

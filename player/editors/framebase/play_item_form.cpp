@@ -1,0 +1,66 @@
+#include "player/editors/framebase/play_item_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include "platform/win/gettext.h"
+
+namespace kav::editors::framebase {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(Q(kav::win::_(text)));
+    button->setToolTip(Q(kav::win::_(text)));
+    button->setProperty("catalogKey", QString::fromUtf8(text));  // the main window retranslates it
+    row->addWidget(button);
+    return button;
+}
+
+void ShowPlayItemView(const PlayItemControls& c, const PlayItemView& v) {
+    c.list->clear();
+    for (const std::string& name : v.names)
+        c.list->addItem(Q(name));
+    c.list->setCurrentRow(v.selected);
+    c.edit->setEnabled(v.editEnabled);
+    c.up->setEnabled(v.upEnabled);
+    c.down->setEnabled(v.downEnabled);
+    c.del->setEnabled(v.deleteEnabled);
+    c.same->setEnabled(v.sameEnabled);
+    if (c.name->text() != Q(v.name)) c.name->setText(Q(v.name));
+    c.stunt->setCurrentIndex(v.stunt);
+    c.speed->setVisible(!v.continuousSpeed);
+    c.speedContinuous->setVisible(v.continuousSpeed);
+    (v.continuousSpeed ? c.speedContinuous : c.speed)->setCurrentIndex(v.speed);
+    c.delay->setValue(v.interval);
+    c.delay->setEnabled(v.holdEnabled);
+    c.position->setCurrentIndex(v.position);
+    c.direction->clear();
+    for (const std::string& d : v.directions)
+        c.direction->addItem(Q(d));
+    c.direction->setEnabled(v.directionEnabled);
+    c.background->setChecked(v.background);
+    c.backgroundBlock->setEnabled(v.background);
+    c.bkShowMode->setCurrentIndex(v.bkShowMode);
+    c.bkPages->setCurrentIndex(v.bkShowMode);
+    c.picShowMode->setCurrentIndex(v.bkPicShowMode);
+    PaintBgr(c.colour, v.bkColor);
+    for (size_t i = 0; i < c.gradient.size(); ++i)
+        PaintBgr(c.gradient[i], v.gradient[i]);
+}
+
+}  // namespace kav::editors::framebase
