@@ -1,5 +1,9 @@
 #include "config/link/fwupdate/firmware_images.h"
 
+#include <algorithm>
+
+#include "config/link/worker/worker_request.h"
+
 namespace kav::link {
 
 cfg::tag_FcgInfo ImageEntry(const cfg::TFcgHeader& header, std::span<const uint8_t> data) {
@@ -32,6 +36,12 @@ bool BuildFirmwareImageList(cfg::TFirmwareType kind, std::span<const uint8_t> da
         default:
             return true;
     }
+}
+
+std::optional<std::span<const uint8_t>> RequestImage(const TFirmwareRequest* args) {
+    if (args == nullptr || !args->SendChar) return std::nullopt;
+    return std::span<const uint8_t>(*args->SendChar)
+        .first(std::min<std::size_t>(args->nSendLength, args->SendChar->size()));
 }
 
 }  // namespace kav::link

@@ -3,6 +3,7 @@
 // its header, a package whole (counts, digests, sizes); an image that does not check out is refused
 // with the "upgrade the software" text.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "config/model/firmware/firmware_formats.h"
 
 namespace kav::link {
+
+struct TFirmwareRequest;
 
 inline constexpr const char* kUnrecognizedFirmwareText =
     "Unrecognized file type or file version number, please upgrade the latest Kavrinova software and try "
@@ -28,5 +31,9 @@ bool BuildFirmwareImageList(cfg::TFirmwareType kind, std::span<const uint8_t> da
 
 // One entry for a single image with its header's fields and a copy of its bytes (Fcg_Enable true).
 cfg::tag_FcgInfo ImageEntry(const cfg::TFcgHeader& header, std::span<const uint8_t> data);
+
+// The image a firmware request carries: its first nSendLength bytes; nothing without a request or
+// image.
+std::optional<std::span<const uint8_t>> RequestImage(const TFirmwareRequest* args);
 
 }  // namespace kav::link

@@ -124,14 +124,13 @@ bool UpdateMfcFirmware(TCommandCall& call, const TControllerLookup& catalog, con
 
 bool RunMfcFirmwareRequest(TWorkerJob& job, const TControllerLookup& catalog) {
     const auto* args = job.request.ArgsAs<TFirmwareRequest>();
-    if (args == nullptr || !args->SendChar) {
+    const auto image = RequestImage(args);
+    if (!image) {
         job.link.SendResult = cfg::seSendError;
         return false;
     }
-    const std::span<const uint8_t> image =
-        std::span(*args->SendChar).first(std::min<std::size_t>(args->nSendLength, args->SendChar->size()));
     auto call = job.Call();
-    return UpdateMfcFirmware(call, catalog, job.request.MessageStr, args->FirmwareType, image);
+    return UpdateMfcFirmware(call, catalog, job.request.MessageStr, args->FirmwareType, *image);
 }
 
 }  // namespace kav::link

@@ -21,16 +21,6 @@
 namespace kav::link {
 namespace {
 
-std::string OldBootText(const TCommunication& link) {
-    return link.Tx_Mode == cfg::QIV_Mode
-               ? win::_(
-                     "Video processor is detected as old version , support QY, LXY, Nova,  receiver card "
-                     "after update, if support Colorlight, please use new version video processor.")
-               : win::_(
-                     "Send card is detected as old version , support QY, LXY, Nova,  receiver card after "
-                     "update, if support Colorlight, please use new version send card.");
-}
-
 void Prompt(TCommandCall& call, const std::string& text, bool warning) {
     if (auto* prompter = call.guard.prompter()) {
         warning ? prompter->Warn(text, win::_("Prompt")) : prompter->Inform(text, win::_("Prompt"));
@@ -158,14 +148,13 @@ bool UpdateTxcFirmware(TCommandCall& call, const TControllerLookup& catalog, con
 
 bool RunTxcFirmwareRequest(TWorkerJob& job, const TControllerLookup& catalog) {
     const auto* args = job.request.ArgsAs<TFirmwareRequest>();
-    if (args == nullptr || !args->SendChar) {
+    const auto image = RequestImage(args);
+    if (!image) {
         job.link.SendResult = cfg::seSendError;
         return false;
     }
-    const std::span<const uint8_t> image =
-        std::span(*args->SendChar).first(std::min<std::size_t>(args->nSendLength, args->SendChar->size()));
     auto call = job.Call();
-    return UpdateTxcFirmware(call, catalog, job.request.MessageStr, args->FirmwareType, image);
+    return UpdateTxcFirmware(call, catalog, job.request.MessageStr, args->FirmwareType, *image);
 }
 
 }  // namespace kav::link

@@ -28,4 +28,14 @@ std::string SendDeviceEraseText(const TCommunication& link) {
                                          : win::_("Erase send card Flash Information");
 }
 
+std::string OldBootText(const TCommunication& link) {
+    return link.Tx_Mode == cfg::QIV_Mode
+               ? win::_(
+                     "Video processor is detected as old version , support QY, LXY, Nova,  receiver card "
+                     "after update, if support Colorlight, please use new version video processor.")
+               : win::_(
+                     "Send card is detected as old version , support QY, LXY, Nova,  receiver card after "
+                     "update, if support Colorlight, please use new version send card.");
+}
+
 }  // namespace kav::link

@@ -20,6 +20,10 @@ std::string DeviceStepText(const TCommunication& link, const std::string& label,
 // "Did not search the send card!" or "Did not search the video processor!" by the link's mode.
 std::string NoSendDeviceText(const TCommunication& link);
 
+// The warning for a sending device whose boot loader is too old for the newest images, by the link's
+// mode.
+std::string OldBootText(const TCommunication& link);
+
 // "Erase send card Flash Information" or "Erase video processor Flash Information" by the link's mode.
 std::string SendDeviceEraseText(const TCommunication& link);
 

@@ -18,16 +18,6 @@
 namespace kav::link {
 namespace {
 
-std::string OldBootText(const TCommunication& link) {
-    return link.Tx_Mode == cfg::QIV_Mode
-               ? win::_(
-                     "Video processor is detected as old version , support QY, LXY, Nova,  receiver card "
-                     "after update, if support Colorlight, please use new version video processor.")
-               : win::_(
-                     "Send card is detected as old version , support QY, LXY, Nova,  receiver card after "
-                     "update, if support Colorlight, please use new version send card.");
-}
-
 // Location 3 needs a current boot loader on every device; an old one is reported and stops the switch.
 bool CheckBootLoaders(TCommandCall& call, const TControllerLookup& catalog, const std::string& label,
                       const TDeviceSearch& search) {
