@@ -153,4 +153,17 @@ bool SelectFirmwareLocation(TCommandCall& call, uint16_t src, const TVersionRead
     return true;
 }
 
+bool SelectChipFirmware(TCommandCall& call, uint16_t address, const TVersionReader& readVersion,
+                        const cfg::TChipFirmwareInfo& firmware, uint32_t waitMs, const std::string& text,
+                        cfg::tag_ReadVersion& version, TSwitchOutcome& outcome) {
+    TFirmwareSwitch how;
+    how.bootAddress = address;
+    how.waitMs = waitMs;
+    how.mismatchText = firmware.NoCompInfo;
+    how.text = text;
+    return SelectFirmwareByFunction(call, address, readVersion, version, how, firmware.Function_Code2nd,
+                                    static_cast<uint8_t>(firmware.Firmware_Loc2nd), firmware.Function_Code,
+                                    static_cast<uint8_t>(firmware.Firmware_Location), outcome);
+}
+
 }  // namespace kav::link

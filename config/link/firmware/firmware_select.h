@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/link/commands/command_primitives.h"
+#include "config/model/catalogs/chip_catalog.h"
 #include "config/model/common/records.h"
 
 namespace kav::link {
@@ -39,6 +40,11 @@ bool SelectFirmwareByFunction(TCommandCall& call, uint16_t expectedSrc, const TV
                               cfg::tag_ReadVersion& version, const TFirmwareSwitch& how, uint16_t codeS2,
                               uint8_t locationS2, uint16_t codeS1, uint8_t locationS1,
                               TSwitchOutcome& outcome);
+// The same for the firmware row of a chip: its two locations and function codes, and its mismatch
+// text; the switch goes to `address` with `waitMs`, `text` naming the card in messages.
+bool SelectChipFirmware(TCommandCall& call, uint16_t address, const TVersionReader& readVersion,
+                        const cfg::TChipFirmwareInfo& firmware, uint32_t waitMs, const std::string& text,
+                        cfg::tag_ReadVersion& version, TSwitchOutcome& outcome);
 // Makes the card run `location`; `code` receives the function code of its image.
 bool SelectFirmwareLocation(TCommandCall& call, uint16_t expectedSrc, const TVersionReader& readVersion,
                             cfg::tag_ReadVersion& version, const TFirmwareSwitch& how, uint8_t location,

@@ -73,17 +73,10 @@ bool CheckPortFirmware(TCommandCall& call, const TControllerLookup& catalog, con
             ReportMessage(call, chip.error);
             return false;
         }
-        TFirmwareSwitch how;
-        how.bootAddress = address;
-        how.waitMs = kCardWriteWaitMs;
-        how.mismatchText = chip.firmware.NoCompInfo;
-        how.text = cardText;
         cfg::tag_ReadVersion version;
         TSwitchOutcome outcome;
-        if (!SelectFirmwareByFunction(call, address, reader, version, how, chip.firmware.Function_Code2nd,
-                                      static_cast<uint8_t>(chip.firmware.Firmware_Loc2nd),
-                                      chip.firmware.Function_Code,
-                                      static_cast<uint8_t>(chip.firmware.Firmware_Location), outcome)) {
+        if (!SelectChipFirmware(call, address, reader, chip.firmware, kCardWriteWaitMs, cardText, version,
+                                outcome)) {
             ReportFailed(call, cardText);
             return false;
         }

@@ -190,17 +190,9 @@ bool SendToCard(TCommandCall& call, const TControllerLookup& catalog, const TScr
                                       cfg::tag_ReadVersion& v) {
         return ReadCardVersion(c, catalog, src, true, true, attempts, v, text);
     };
-    TFirmwareSwitch how;
-    how.bootAddress = address;
-    how.waitMs = kCardWaitMs;
-    how.mismatchText = chip.firmware.NoCompInfo;
-    how.text = text;
     cfg::tag_ReadVersion version;
     TSwitchOutcome outcome;
-    if (!SelectFirmwareByFunction(call, address, reader, version, how, chip.firmware.Function_Code2nd,
-                                  static_cast<uint8_t>(chip.firmware.Firmware_Loc2nd),
-                                  chip.firmware.Function_Code,
-                                  static_cast<uint8_t>(chip.firmware.Firmware_Location), outcome)) {
+    if (!SelectChipFirmware(call, address, reader, chip.firmware, kCardWaitMs, text, version, outcome)) {
         Failed(call, text);
         return false;
     }
