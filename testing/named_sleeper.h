@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -35,11 +36,12 @@ class NamedSleeper {
         std::string seconds = "30";
         char* argv[] = {program.data(), seconds.data(), nullptr};
         EXPECT_EQ(posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, environ), 0);
-        // The new program shows in /proc only once the child has run its exec.
-        const std::filesystem::path exe = "/proc/" + std::to_string(pid_) + "/exe";
-        for (int i = 0; i < 400; ++i) {
+        // The new program shows in /proc (its executable and its command line) only once the child
+        // has run its exec; a loaded machine may take seconds.
+        const std::filesystem::path proc = "/proc/" + std::to_string(pid_);
+        for (int i = 0; i < 2000; ++i) {
             std::error_code error;
-            if (std::filesystem::read_symlink(exe, error) == path_) break;
+            if (std::filesystem::read_symlink(proc / "exe", error) == path_ && CommandLineIsPath(proc)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
@@ -73,6 +75,13 @@ class NamedSleeper {
     }
 
   private:
+    bool CommandLineIsPath(const std::filesystem::path& proc) const {
+        std::ifstream in(proc / "cmdline", std::ios::binary);
+        std::string argv0;
+        std::getline(in, argv0, '\0');
+        return argv0 == path_.string();
+    }
+
     std::filesystem::path path_;
     pid_t pid_ = 0;
     bool reaped_ = false;
