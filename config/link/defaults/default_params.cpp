@@ -10,6 +10,7 @@
 #include "config/link/frame/encoding_helpers.h"
 #include "config/link/screensend/screen_ports.h"
 #include "config/link/screensend/screen_walk.h"
+#include "config/link/search/card_version_reader.h"
 #include "config/link/search/device_search.h"
 #include "config/link/versions/version_reads.h"
 #include "config/model/catalogs/chip_catalog.h"
@@ -189,10 +190,7 @@ bool ApplyDefaultParameters(TCommandCall& call, const TControllerLookup& catalog
         const std::string text = ScreenCardText(run.stepText, place, static_cast<int>(cardsBefore + n));
         call.packet.SetDst_addr(address);
         call.link.nReadWaitTimeOut = kCardWaitMs;
-        const TVersionReader reader = [&](TCommandCall& c, uint16_t src, uint16_t attempts,
-                                          cfg::tag_ReadVersion& v) {
-            return ReadCardVersion(c, catalog, src, true, true, attempts, v, text);
-        };
+        const TVersionReader reader = CardVersionReader(catalog, text);
         TFirmwareSwitch how;
         how.bootAddress = address;
         how.waitMs = kCardWaitMs;

@@ -7,6 +7,7 @@
 #include "config/link/firmware/firmware_select.h"
 #include "config/link/screensend/screen_ports.h"
 #include "config/link/screensend/screen_walk.h"
+#include "config/link/search/card_version_reader.h"
 #include "config/link/search/device_search.h"
 #include "config/model/catalogs/chip_catalog.h"
 #include "config/model/catalogs/library_catalogs.h"
@@ -59,10 +60,7 @@ struct TPortCheck {
 bool CheckPortFirmware(TCommandCall& call, const TControllerLookup& catalog, const TScreenSendArgs& args,
                        const TChipFacts& chip, const TPlaceTexts& place, uint16_t first, uint32_t count,
                        uint32_t cardsBefore, uint16_t deviceAddress, TPortCheck& check) {
-    const TVersionReader reader = [&catalog](TCommandCall& c, uint16_t src, uint16_t attempts,
-                                             cfg::tag_ReadVersion& version) {
-        return ReadCardVersion(c, catalog, src, true, true, attempts, version, win::_("Read version"));
-    };
+    const TVersionReader reader = CardVersionReader(catalog, win::_("Read version"));
     bool restart = false;
     for (uint32_t n = count; n >= 1; --n) {
         const auto address = static_cast<uint16_t>(first + n - 1);

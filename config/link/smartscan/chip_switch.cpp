@@ -1,4 +1,5 @@
 #include "config/link/smartscan/chip_switch.h"
+#include "config/link/search/card_version_reader.h"
 
 #include <mutex>
 
@@ -54,10 +55,7 @@ bool SmartScanSwitchChipFirmware(TCommandCall& call, const TControllerLookup& ca
     // The firmware of the chip for a right-to-left route, which the trial uses from here on.
     cfg::TChipFirmwareInfo info;
     if (!FirmwareOf(tx, scan, kRightToLeft, info, outcome.missingText)) return false;
-    const TVersionReader reader = [&](TCommandCall& c, uint16_t src, uint16_t attempts,
-                                      cfg::tag_ReadVersion& v) {
-        return ReadCardVersion(c, catalog, src, true, true, attempts, v, text);
-    };
+    const TVersionReader reader = CardVersionReader(catalog, text);
     TFirmwareSwitch how;
     how.bootAddress = card;
     how.waitMs = kCardWaitMs;

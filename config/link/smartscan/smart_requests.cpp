@@ -1,4 +1,5 @@
 #include "config/link/smartscan/smart_requests.h"
+#include "config/link/search/card_version_reader.h"
 
 #include <algorithm>
 
@@ -216,10 +217,7 @@ bool RunSmartScanExitRequest(TWorkerJob& job, const TControllerLookup& catalog, 
         const uint32_t savedWait = job.link.nReadWaitTimeOut;
         call.packet.SetDst_addr(static_cast<uint16_t>(args->StartDst_addr));
         job.link.nReadWaitTimeOut = kCardWaitMs;
-        const TVersionReader reader = [&](TCommandCall& c, uint16_t src, uint16_t attempts,
-                                          cfg::tag_ReadVersion& v) {
-            return ReadCardVersion(c, catalog, src, true, true, attempts, v, job.request.MessageStr);
-        };
+        const TVersionReader reader = CardVersionReader(catalog, job.request.MessageStr);
         TFirmwareSwitch how;
         how.bootAddress = savedDst;
         how.waitMs = savedWait;

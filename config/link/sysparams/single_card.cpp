@@ -1,4 +1,5 @@
 #include "config/link/sysparams/single_card.h"
+#include "config/link/search/card_version_reader.h"
 
 #include <cstdio>
 #include <mutex>
@@ -186,10 +187,7 @@ bool SendToCard(TCommandCall& call, const TControllerLookup& catalog, const TScr
         Failed(call, text);
         return false;
     }
-    const TVersionReader reader = [&](TCommandCall& c, uint16_t src, uint16_t attempts,
-                                      cfg::tag_ReadVersion& v) {
-        return ReadCardVersion(c, catalog, src, true, true, attempts, v, text);
-    };
+    const TVersionReader reader = CardVersionReader(catalog, text);
     cfg::tag_ReadVersion version;
     TSwitchOutcome outcome;
     if (!SelectChipFirmware(call, address, reader, chip.firmware, kCardWaitMs, text, version, outcome)) {

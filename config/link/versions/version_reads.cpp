@@ -1,4 +1,5 @@
 #include "config/link/versions/version_reads.h"
+#include "config/link/search/card_version_reader.h"
 
 #include <cmath>
 #include <cstdio>
@@ -171,10 +172,7 @@ bool ReadPortRxcVersions(TCommandCall& call, const TControllerLookup& catalog, c
         call.status.nPercentValue =
             static_cast<uint32_t>(std::lround(static_cast<double>(k) / port.RxcCount * 100.0));
         cfg::tag_ReadVersion version;
-        const TVersionReader reader = [&catalog, &text](TCommandCall& c, uint16_t src, uint16_t attempts,
-                                                        cfg::tag_ReadVersion& v) {
-            return ReadCardVersion(c, catalog, src, true, true, attempts, v, text);
-        };
+        const TVersionReader reader = CardVersionReader(catalog, text);
         if (!ReadCardVersionInfo(call, reader, version, text)) {
             Failed(call, text);
             return false;
