@@ -65,7 +65,10 @@ TEST(ColorfulWorker, CopiesFramesAtTheSpeedTablesInterval) {
     threadcolorfulbk worker(rig.env, 0, rig.device, rig.target, {40, 20, 0, 0, 2, 1});
     worker.Start();
     ASSERT_TRUE(Eventually([&] { return worker.framesDrawn() >= 20; }));
-    worker.Stop();
+    // The stop flag ends drawing without touching the test clock; stopping the thread first would
+    // advance the shared clock while a frame is in flight.
+    rig.flags.Set(0, true);
+    ASSERT_TRUE(Eventually([&] { return worker.over(); }));
     const int frames = worker.framesDrawn();
     EXPECT_EQ(worker.FGradientSpeed(), 24);
     // Speed index 1: a frame every 24 ms of the clock.
@@ -80,6 +83,7 @@ TEST(ColorfulWorker, CopiesFramesAtTheSpeedTablesInterval) {
     auto locked = rig.target->texture()->Lock();
     for (const QPoint p : {QPoint(0, 0), QPoint(20, 10), QPoint(39, 19)})
         EXPECT_EQ(locked.Row(p.y())[p.x()] & 0xFFFFFFu, last.pixel(p) & 0xFFFFFFu) << p.x() << "," << p.y();
+    worker.Stop();
 }
 
 TEST(ColorfulWorker, PausedDrawsNothingAndTheStopFlagEndsDrawingForGood) {
