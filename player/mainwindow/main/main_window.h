@@ -16,6 +16,7 @@
 #include "player/mainwindow/core/termination_close.h"
 #include "player/mainwindow/editing/canvas_messages.h"
 #include "player/mainwindow/editing/tree_editor.h"
+#include "player/mainwindow/frames/area_frame_page.h"
 #include "player/mainwindow/main/main_window_services.h"
 #include "player/mainwindow/main/screen_adapters.h"
 #include "player/mainwindow/play/play_control.h"
@@ -38,14 +39,6 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
-
-namespace kav::editors::celltable {
-class TframCell;
-}  // namespace kav::editors::celltable
-
-namespace kav::editors::textframe {
-class TframText;
-}  // namespace kav::editors::textframe
 
 namespace kav::model {
 class TElementContainer;
@@ -274,10 +267,10 @@ class TMain : public QMainWindow,
     void BindEditMessages();
     // Property pages.
     void CreateFramePages();
-    // The cell-table frame on its page, made on first need and bound to `area`.
-    void ShowCellFrame(kav::model::TElementContainer& area);
-    // The multi-line text frame on its page, made on first need and bound to `area`.
-    void ShowTextFrame(kav::model::TElementContainer& area);
+    // The frame of the target's kind on its page, made on first need and bound to the target's area.
+    void ShowAreaFrame(const AreaFrameTarget& target);
+    // The main window's services for the frames.
+    AreaFrameHost MakeAreaFrameHost();
     // The base frame's area messages (2026, 2028, 2031) to this window.
     void BindFrameMessages();
     // Display choices of the background-play menu item.
@@ -332,8 +325,8 @@ class TMain : public QMainWindow,
     QStackedWidget* RzPC_FrameAll_ = nullptr;
     QLabel* screenFrameLabel_ = nullptr;
     QLabel* programFrameLabel_ = nullptr;
-    kav::editors::celltable::TframCell* cellFrame_ = nullptr;  // on page 9; owned by the page
-    kav::editors::textframe::TframText* textFrame_ = nullptr;  // on page 4; owned by the page
+    // The kinds' frames by frame page, made on first use; the frame widgets are owned by their pages.
+    std::map<int32_t, std::unique_ptr<AreaFramePage>> areaFrames_;
     QSystemTrayIcon* TrayIcon_main_ = nullptr;
     std::vector<QAction*> bkplay_displaymenu_;
 

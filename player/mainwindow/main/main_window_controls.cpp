@@ -43,7 +43,6 @@
 #include "player/mainwindow/linkstatus/udev_usb_monitor.h"
 #include "player/mainwindow/main/main_app_context.h"
 #include "player/mainwindow/main/main_messages.h"
-#include "player/editors/textframe/text_frame_form.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/screencontrol/screen_control.h"
@@ -457,7 +456,8 @@ void TMain::RetranslateWindow(int32_t languageId) {
             bytes && pixmap.loadFromData(bytes->data(), static_cast<uint>(bytes->size()), "JPG"))
             screenFrameLabel_->setPixmap(pixmap);
     }
-    if (textFrame_ != nullptr) textFrame_->translate(languageId);
+    for (auto& [page, frame] : areaFrames_)
+        frame->Translate(languageId);
     controls_->view->SetPanelText(0, controls_->link->LinkText());
 }
 

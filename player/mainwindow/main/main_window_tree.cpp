@@ -205,8 +205,12 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
             node.data <= static_cast<int32_t>(selection.fselPlay->fPlayAreaList.size())) {
             kav::model::TElementContainer& area =
                 *selection.fselPlay->fPlayAreaList[static_cast<size_t>(node.data - 1)];
-            if (area.ElementType() == "cell") ShowCellFrame(area);
-            if (area.ElementType() == "text") ShowTextFrame(area);
+            ShowAreaFrame({.area = area,
+                           .program = selection.fselPlay,
+                           .parentPlay = programNode.text,
+                           .index = node.data,
+                           .childIndex = node.Index(),
+                           .kindCode = node.ImageIndex});
         }
     }
 }

@@ -1,0 +1,73 @@
+#pragma once
+// A kind's property frame on its page of the main window's frame stack. The page is made once, on
+// the first selection of an area of its kinds, and then given every selected area of those kinds.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/win/messages.h"
+#include "player/editors/framebase/frame_main.h"
+
+class QWidget;
+
+namespace kav::win {
+class Prompter;
+}
+namespace kav::model {
+class TElementContainer;
+class TPlayD3DBillList;
+}  // namespace kav::model
+namespace kav::render {
+class TPlayD3DRender;
+}
+
+namespace kav::mainwindow {
+
+// The selected area as the program tree names it.
+struct AreaFrameTarget {
+    kav::model::TElementContainer& area;
+    kav::model::TPlayD3DBillList* program = nullptr;  // the area's program (copy areas list its others)
+    std::string parentPlay;                           // the program node's text
+    int32_t index = 0;                                // the area node's data (1-based)
+    int32_t childIndex = 0;                           // the area node's index among its siblings
+    int32_t kindCode = 0;                             // the editor's kind code of the area
+};
+
+// What the main window lends the frames. Everything here runs on the GUI thread.
+struct AreaFrameHost {
+    kav::win::Prompter* prompter = nullptr;
+    // The base frame's play window size, owner window and tree renaming.
+    kav::editors::framebase::FrameMainHost base;
+    // The main window's current project file.
+    std::function<std::string()> projectFileName;
+    // The edited screen's renderer message window (names the preview pipe; 0 none).
+    std::function<kav::win::WindowHandle()> rendererWindow;
+    // The current language id.
+    std::function<int32_t()> languageId;
+    // Tells the edited screen that the selected area's properties changed: its background and/or its
+    // pages must be rebuilt before the canvas redraws it.
+    std::function<void(bool changeBackground, bool changeFile)> reportChange;
+    // The edited screen's renderer (nullptr when the screen has none).
+    std::function<kav::render::TPlayD3DRender*()> renderer;
+};
+
+class AreaFramePage {
+  public:
+    virtual ~AreaFramePage() = default;
+    // Binds the page's frame to `target` and fills it from the area.
+    virtual void Show(const AreaFrameTarget& target) = 0;
+    // Brings the frame's texts into language `languageId`.
+    virtual void Translate(int32_t languageId) { (void)languageId; }
+};
+
+// Makes a kind's frame on `page` (the frame is owned by the page widget).
+using AreaFramePageFactory = std::unique_ptr<AreaFramePage> (*)(const AreaFrameHost& host, QWidget* page);
+
+// The frame factory of kind `code`, or nullptr when the kind shows no frame.
+AreaFramePageFactory AreaFramePageFactoryOf(int32_t code);
+
+// Lays `frame` over the whole of `page`.
+void PlaceFrameOnPage(QWidget* page, QWidget* frame);
+
+}  // namespace kav::mainwindow

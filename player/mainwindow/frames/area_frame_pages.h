@@ -1,0 +1,11 @@
+#pragma once
+// The makers of the kinds' property frames; each lives in its own file beside this one and joins the
+// main window through one line of the table in area_frame_table.cpp.
+#include "player/mainwindow/frames/area_frame_page.h"
+
+namespace kav::mainwindow {
+
+std::unique_ptr<AreaFramePage> MakeTextFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeCellFramePage(const AreaFrameHost& host, QWidget* page);
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,31 @@
+// The cell-table frame (kind 8).
+#include "player/editors/celltable/frame/cell_frame_form.h"
+#include "player/mainwindow/frames/area_frame_pages.h"
+
+namespace kav::mainwindow {
+
+namespace {
+
+class CellFramePage final : public AreaFramePage {
+  public:
+    CellFramePage(const AreaFrameHost& host, QWidget* page) {
+        frame_ = new kav::editors::celltable::TframCell(*host.prompter, host.reportChange,
+                                                        host.projectFileName, page);
+        PlaceFrameOnPage(page, frame_);
+    }
+    void Show(const AreaFrameTarget& target) override {
+        frame_->frame().bimage_change = false;
+        frame_->addcontent(&target.area);
+    }
+
+  private:
+    kav::editors::celltable::TframCell* frame_;  // owned by the page
+};
+
+}  // namespace
+
+std::unique_ptr<AreaFramePage> MakeCellFramePage(const AreaFrameHost& host, QWidget* page) {
+    return std::make_unique<CellFramePage>(host, page);
+}
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,73 @@
+// The kinds' property frames on their pages of the frame stack, made on first use, and the base
+// frame's area messages (geometry, rotation, border) redrawing the area like a property change.
+#include <QStackedWidget>
+
+#include "player/editors/framebase/frame_messages.h"
+#include "player/mainwindow/editing/area_kinds.h"
+#include "player/mainwindow/main/main_window.h"
+#include "player/model/core/element_container.h"
+
+namespace kav::mainwindow {
+
+void TMain::BindFrameMessages() {
+    using namespace kav::editors::framebase;
+    // wParam is the area's 1-based index; a committed size (lParam 1) rebuilds the area's pages.
+    auto redraw = [this](kav::win::WParam index, kav::win::LParam lParam) {
+        TAreaChangeMsg msg;
+        msg.area = static_cast<int32_t>(index) - 1;
+        msg.changeFile = lParam == 1 ? 1 : 0;
+        if (Slot(currentScreen_)) canvas_->WMAreaPropertyChanged(msg);
+        return kav::win::LResult{0};
+    };
+    messages_.Bind(WM_AREA_GEOMETRY, redraw);
+    messages_.Bind(WM_AREA_ROTATE, redraw);
+    messages_.Bind(WM_AREA_BORDER, redraw);
+}
+
+AreaFrameHost TMain::MakeAreaFrameHost() {
+    AreaFrameHost host;
+    host.prompter = prompter_.get();
+    host.base.playSize = [this] {
+        kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
+        return renderer ? QSize(renderer->FWidth(), renderer->FHeight()) : QSize();
+    };
+    host.base.ownerWindow = [this] { return Handle(); };
+    host.base.renameNode = [this](const std::string& name) {
+        ScreenSlot* slot = Slot(currentScreen_);
+        if (!slot || !slot->tree->Selected()) return;
+        slot->tree->Selected()->text = name;
+        MirrorTree(currentScreen_);
+    };
+    host.projectFileName = [this] { return project_->CurrentProjectPath().string(); };
+    host.rendererWindow = [this] {
+        kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
+        return renderer ? renderer->FWinHandle() : kav::win::WindowHandle{0};
+    };
+    host.languageId = [this] { return settings_.LanguageId; };
+    host.reportChange = [this](bool changeBackground, bool changeFile) {
+        kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
+        if (!renderer) return;
+        TAreaChangeMsg msg;
+        msg.area = renderer->Selection().fselareaid;
+        msg.changeFile = changeFile ? 1 : 0;
+        msg.changeBackground = changeBackground ? 1 : 0;
+        kav::win::SendMessage(Handle(), kMsgAreaPropertyChanged, 0, reinterpret_cast<kav::win::LParam>(&msg));
+    };
+    host.renderer = [this] { return playWindows_.gscreenrender(currentScreen_); };
+    return host;
+}
+
+void TMain::ShowAreaFrame(const AreaFrameTarget& target) {
+    const std::optional<AreaKind> kind = AreaKindOf(target.kindCode);
+    const AreaFramePageFactory make = AreaFramePageFactoryOf(target.kindCode);
+    if (!kind || kind->framePage < 0 || !make) return;
+    auto& page = areaFrames_[kind->framePage];
+    if (!page) {
+        if (areaFrames_.size() == 1) BindFrameMessages();
+        page = make(MakeAreaFrameHost(), RzPC_FrameAll_->widget(kind->framePage));
+    }
+    page->Show(target);
+    ShowPropertyPage(kind->framePage);
+}
+
+}  // namespace kav::mainwindow
