@@ -58,6 +58,10 @@ class SelDbEdit {
     kav::model::TMDatabase* FMdatabase = nullptr;  // not owned
     std::filesystem::path db_FileName;
     int32_t ed_element_index = 0;
+    // The receiver of the preview (the edit renderer's play window).
+    void SetPreviewReceiver(std::function<void(int32_t, QImage)> receiver) {
+        host_.previewBitmap = std::move(receiver);
+    }
 
     // Connects, fills the query list, reads or makes the settings, selects the first column and
     // sends the preview. False when the database cannot be opened (the editor does not open).
