@@ -32,6 +32,7 @@ struct TableEditorTest : ::testing::Test {
     kav::model::TMDatabase element;
     testing::ScriptedCustomSql custom;
     std::vector<std::pair<int32_t, QSize>> previews;
+    QImage lastPreview;
     std::vector<std::string> told;
 
     void SetUp() override {
@@ -44,6 +45,7 @@ struct TableEditorTest : ::testing::Test {
         host.previewBitmap = [this](int32_t index, QImage image) {
             EXPECT_EQ(image.format(), QImage::Format_RGB888);
             previews.emplace_back(index, image.size());
+            lastPreview = image;
         };
         host.customSql = [this](CustomSqlRequest& request) { custom(request); };
         auto editor = std::make_unique<SelDbEdit>(std::move(host));
@@ -71,6 +73,12 @@ TEST_F(TableEditorTest, NewFileRoundTripsThroughTheEditor) {
     EXPECT_EQ(editor->Columns()[2].cloumn_jsontype, "integer");
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews[0], std::make_pair(2, QSize(300, 100)));
+    // The first page shows the table: header and rows drawn on the black background.
+    int lit = 0;
+    for (int y = 0; y < lastPreview.height(); ++y)
+        for (int x = 0; x < lastPreview.width(); ++x)
+            lit += lastPreview.pixelColor(x, y) != QColor(Qt::black);
+    EXPECT_GT(lit, 300);
 
     editor->MoveDown(0);  // Price, Name, Qty, Code
     EXPECT_EQ(editor->selid(), 1);
