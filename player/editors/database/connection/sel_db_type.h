@@ -58,7 +58,7 @@ class SelDbType {
 
     explicit SelDbType(SelDbTypeHost host);
 
-    // The element that receives the settings (not owned); set before FormShow.
+    // --- UI thread. The element that receives the settings (not owned); set before FormShow.
     kav::model::TMDatabase* seldatabase = nullptr;
 
     // On show: "Access" with its layout.

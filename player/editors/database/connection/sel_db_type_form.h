@@ -32,6 +32,7 @@ class TfrmSelDbType : public QDialog {
 
     SelDbType& dialog() { return dialog_; }
 
+    // --- Controls, owned by the form (UI thread)
     QComboBox* cmb_DBstyle = nullptr;
     QLabel* lblSource = nullptr;
     QLineEdit* edt_source = nullptr;

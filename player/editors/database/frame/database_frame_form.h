@@ -56,6 +56,7 @@ class TframDatabase : public QWidget {
     TfrmSelDbType* OpenConnectionWindow() const { return connectionWindow_; }
     TfrmSelDbEdit* OpenTableWindow() const { return tableWindow_; }
 
+    // --- Controls, owned by the frame (UI thread)
     QListWidget* lstboxDB = nullptr;
     QToolButton* sbtnAdd = nullptr;
     QToolButton* sbtnEditTable = nullptr;

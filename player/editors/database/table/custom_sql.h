@@ -27,7 +27,7 @@ class CustomSql {
   public:
     explicit CustomSql(CustomSqlHost host);
 
-    // Inputs, set before FormShow.
+    // --- Inputs, set before FormShow (UI thread)
     std::string Customname;
     std::string sql;
     int32_t feditindex = -1;  // -1: a new entry

@@ -19,6 +19,7 @@ class TfrmCustomSql : public QDialog {
 
     CustomSql& dialog() { return dialog_; }
 
+    // --- Controls, owned by the form (UI thread)
     QLineEdit* Edit1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;

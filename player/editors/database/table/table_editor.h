@@ -53,7 +53,7 @@ class SelDbEdit {
   public:
     explicit SelDbEdit(SelDbEditHost host);
 
-    // Inputs, set before FormShow.
+    // --- Inputs, set before FormShow (UI thread)
     TableEditMode ed_mode = TableEditMode::New;
     kav::model::TMDatabase* FMdatabase = nullptr;  // not owned
     std::filesystem::path db_FileName;

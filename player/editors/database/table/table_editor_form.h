@@ -35,6 +35,7 @@ class TfrmSelDbEdit : public QDialog {
     // The custom query dialog while it is open (tests drive it), else nullptr.
     TfrmCustomSql* OpenCustomSqlWindow() const { return customSql_; }
 
+    // --- Controls, owned by the form (UI thread)
     QComboBox* Cmb_tablelist = nullptr;
     QToolButton* btn_customsql = nullptr;
     QMenu* customMenu = nullptr;
