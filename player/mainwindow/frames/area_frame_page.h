@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <QImage>
+
 #include "platform/win/messages.h"
 #include "player/editors/framebase/frame_main.h"
 
@@ -48,6 +50,9 @@ struct AreaFrameHost {
     // Tells the edited screen that the selected area's properties changed: its background and/or its
     // pages must be rebuilt before the canvas redraws it.
     std::function<void(bool changeBackground, bool changeFile)> reportChange;
+    // WM_PREVIEW_BITMAP to the edited screen's play window: a still picture for the area of that
+    // 0-based index (the database table editor's preview).
+    std::function<void(int32_t, QImage)> previewBitmap;
     // The edited screen's renderer (nullptr when the screen has none).
     std::function<kav::render::TPlayD3DRender*()> renderer;
 };
