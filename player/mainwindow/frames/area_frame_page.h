@@ -8,6 +8,7 @@
 
 #include "platform/win/messages.h"
 #include "player/editors/framebase/frame_main.h"
+#include "player/render/canvas/live_previews.h"
 
 class QWidget;
 
@@ -15,6 +16,7 @@ namespace kav::win {
 class Prompter;
 }
 namespace kav::model {
+class TElement;
 class TElementContainer;
 class TPlayD3DBillList;
 }  // namespace kav::model
@@ -50,6 +52,9 @@ struct AreaFrameHost {
     std::function<void(bool changeBackground, bool changeFile)> reportChange;
     // The edited screen's renderer (nullptr when the screen has none).
     std::function<kav::render::TPlayD3DRender*()> renderer;
+    // Starts the edited screen's live date-time preview of an element (clock, timer, sensor) in its
+    // area; any running preview stops first.
+    std::function<void(const kav::render::canvas::sdatetimeInfo&, kav::model::TElement*)> datetimeplay;
 };
 
 class AreaFramePage {

@@ -6,6 +6,7 @@
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/model/core/element_container.h"
+#include "player/render/canvas/screen_canvas.h"
 
 namespace kav::mainwindow {
 
@@ -54,6 +55,13 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
         kav::win::SendMessage(Handle(), kMsgAreaPropertyChanged, 0, reinterpret_cast<kav::win::LParam>(&msg));
     };
     host.renderer = [this] { return playWindows_.gscreenrender(currentScreen_); };
+    host.datetimeplay = [this](const kav::render::canvas::sdatetimeInfo& info,
+                               kav::model::TElement* element) {
+        kav::render::canvas::ScreenCanvas* canvas = playWindows_.screenCanvas(currentScreen_);
+        if (!canvas) return;
+        canvas->clearpreview_play();
+        canvas->datetimeplay(info, element);
+    };
     return host;
 }
 
