@@ -10,9 +10,10 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 3> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 4> kAreaFrames{{
     {2, &MakeTextFramePage},
     {5, &MakeClockFramePage},
+    {6, &MakeTimerFramePage},
     {8, &MakeCellFramePage},
 }};
 
