@@ -10,11 +10,12 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 4> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 5> kAreaFrames{{
     {2, &MakeTextFramePage},
     {5, &MakeClockFramePage},
     {6, &MakeTimerFramePage},
     {8, &MakeCellFramePage},
+    {11, &MakeSensorFramePage},
 }};
 
 }  // namespace
