@@ -10,12 +10,13 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 5> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 6> kAreaFrames{{
     {2, &MakeTextFramePage},
     {5, &MakeClockFramePage},
     {6, &MakeTimerFramePage},
     {8, &MakeCellFramePage},
     {11, &MakeSensorFramePage},
+    {12, &MakeWeatherFramePage},
 }};
 
 }  // namespace
