@@ -10,6 +10,7 @@
 
 #include "platform/win/messages.h"
 #include "player/editors/framebase/frame_main.h"
+#include "player/render/canvas/live_previews.h"
 
 class QWidget;
 
@@ -17,6 +18,7 @@ namespace kav::win {
 class Prompter;
 }
 namespace kav::model {
+class TElement;
 class TElementContainer;
 class TPlayD3DBillList;
 }  // namespace kav::model
@@ -55,6 +57,9 @@ struct AreaFrameHost {
     std::function<void(int32_t, QImage)> previewBitmap;
     // The edited screen's renderer (nullptr when the screen has none).
     std::function<kav::render::TPlayD3DRender*()> renderer;
+    // Starts the edited screen's live date-time preview of an element (clock, timer, sensor) in its
+    // area; any running preview stops first.
+    std::function<void(const kav::render::canvas::sdatetimeInfo&, kav::model::TElement*)> datetimeplay;
 };
 
 class AreaFramePage {

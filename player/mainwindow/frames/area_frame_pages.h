@@ -8,5 +8,9 @@ namespace kav::mainwindow {
 std::unique_ptr<AreaFramePage> MakeTextFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeCellFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeDatabaseFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeClockFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeTimerFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeSensorFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeWeatherFramePage(const AreaFrameHost& host, QWidget* page);
 
 }  // namespace kav::mainwindow

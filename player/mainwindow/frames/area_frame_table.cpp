@@ -1,7 +1,6 @@
 // Which frame edits which area kind. Kinds that share a frame share its page (see AreaKindOf).
 #include <QVBoxLayout>
 #include <QWidget>
-#include <array>
 #include <utility>
 
 #include "player/mainwindow/frames/area_frame_pages.h"
@@ -10,11 +9,17 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 3> kAreaFrames{{
+// clang-format off
+constexpr std::pair<int32_t, AreaFramePageFactory> kAreaFrames[] = {
     {2, &MakeTextFramePage},
+    {5, &MakeClockFramePage},
+    {6, &MakeTimerFramePage},
     {8, &MakeCellFramePage},
     {9, &MakeDatabaseFramePage},
-}};
+    {11, &MakeSensorFramePage},
+    {12, &MakeWeatherFramePage},
+};
+// clang-format on
 
 }  // namespace
 

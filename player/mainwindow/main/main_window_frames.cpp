@@ -7,6 +7,7 @@
 #include "player/mainwindow/main/main_window.h"
 #include "player/model/core/element_container.h"
 #include "player/render/canvas/canvas_records.h"
+#include "player/render/canvas/screen_canvas.h"
 
 namespace kav::mainwindow {
 
@@ -63,6 +64,13 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
                               reinterpret_cast<kav::win::LParam>(new QImage(std::move(image))));
     };
     host.renderer = [this] { return playWindows_.gscreenrender(currentScreen_); };
+    host.datetimeplay = [this](const kav::render::canvas::sdatetimeInfo& info,
+                               kav::model::TElement* element) {
+        kav::render::canvas::ScreenCanvas* canvas = playWindows_.screenCanvas(currentScreen_);
+        if (!canvas) return;
+        canvas->clearpreview_play();
+        canvas->datetimeplay(info, element);
+    };
     return host;
 }
 

@@ -1,0 +1,31 @@
+// The temperature and humidity frame (kind 11).
+#include "player/editors/sensorframe/sensor_frame_form.h"
+#include "player/mainwindow/frames/area_frame_pages.h"
+
+namespace kav::mainwindow {
+
+namespace {
+
+class SensorFramePage final : public AreaFramePage {
+  public:
+    SensorFramePage(const AreaFrameHost& host, QWidget* page) {
+        frame_ = new kav::editors::sensorframe::TUFramSensorTH(host.base, host.datetimeplay, page);
+        PlaceFrameOnPage(page, frame_);
+    }
+    void Show(const AreaFrameTarget& target) override {
+        frame_->frame().bimage_change = false;
+        frame_->addcontent(&target.area, target.parentPlay, target.childIndex, target.index);
+    }
+    void Translate(int32_t languageId) override { frame_->translate(languageId); }
+
+  private:
+    kav::editors::sensorframe::TUFramSensorTH* frame_;  // owned by the page
+};
+
+}  // namespace
+
+std::unique_ptr<AreaFramePage> MakeSensorFramePage(const AreaFrameHost& host, QWidget* page) {
+    return std::make_unique<SensorFramePage>(host, page);
+}
+
+}  // namespace kav::mainwindow

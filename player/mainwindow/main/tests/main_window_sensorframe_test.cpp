@@ -1,0 +1,40 @@
+// A sensor area as the operator makes one: the menu item adds it, its frame shows on its page bound
+// to the area's sensor element, and choosing the humidity reaches the element.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include "player/editors/sensorframe/sensor_frame_form.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/core/element_container.h"
+#include "player/model/sensor/sensor_element.h"
+
+namespace kav::mainwindow {
+namespace {
+
+TEST(MainWindowSensorFrameTest, SensorAreaShowsItsFrameAndTakesTheReading) {
+    testing::MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddSensor1")->trigger();
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 12);
+    auto* frame = dynamic_cast<kav::editors::sensorframe::TUFramSensorTH*>(
+        w.RzPC_FrameAll()->widget(12)->findChild<QWidget*>("UFramSensorTH"));
+    ASSERT_NE(frame, nullptr);
+    auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
+    ASSERT_EQ(area.ElementList.size(), 1u);
+    const auto& sensor = dynamic_cast<const kav::model::TMSensorTH&>(*area.ElementList[0].element);
+    EXPECT_EQ(frame->frame().Element(), &sensor);
+
+    frame->cmbshowstyle->setCurrentIndex(1);
+    EXPECT_EQ(sensor.FDisplayMode, 1);
+}
+
+}  // namespace
+}  // namespace kav::mainwindow

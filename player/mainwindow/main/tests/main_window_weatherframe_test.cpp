@@ -1,0 +1,41 @@
+// A weather area as the operator makes one: the menu item adds it, its frame shows on its page bound
+// to the area's weather element, and choosing "Three Days" reaches the element.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include "player/editors/weatherframe/weather_frame_form.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/core/element_container.h"
+#include "player/model/weather/weather_element.h"
+
+namespace kav::mainwindow {
+namespace {
+
+TEST(MainWindowWeatherFrameTest, WeatherAreaShowsItsFrameAndTakesTheDays) {
+    testing::MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddWeather1")->trigger();
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 14);
+    auto* frame = dynamic_cast<kav::editors::weatherframe::TframWeather*>(
+        w.RzPC_FrameAll()->widget(14)->findChild<QWidget*>("framWeather"));
+    ASSERT_NE(frame, nullptr);
+    auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
+    ASSERT_EQ(area.ElementList.size(), 1u);
+    const auto& weather = dynamic_cast<const kav::model::TMWeather&>(*area.ElementList[0].element);
+    EXPECT_EQ(frame->frame().Element(), &weather);
+
+    frame->cmb_wmode->setCurrentIndex(1);
+    EXPECT_TRUE(weather.FShow_mode_First && weather.FShow_mode_Third);
+    EXPECT_FALSE(weather.FShow_mode_Fourth);
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
