@@ -30,10 +30,6 @@ namespace elementframe = kav::editors::elementframe;
 
 namespace {
 
-QString T(const char* text) {
-    return Q(_(text));
-}
-
 QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
@@ -56,7 +52,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int from, int to) {
 }
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QCheckBox(T(caption), parent);
+    auto* box = elementframe::Keyed(new QCheckBox(parent), caption);
     box->setObjectName(name);
     return box;
 }
@@ -110,14 +106,15 @@ TUFramTimeN::TUFramTimeN(kav::editors::framebase::FrameMainHost base, elementfra
     outer->addWidget(base_);
     auto* body = base_->Body();
     auto* general = new QFormLayout;
-    cmbtimestyle = Combo(this, "cmbtimestyle", {T("Analog Clock"), T("Lunar"), T("Date Time")});
-    general->addRow(T("Time Type"), cmbtimestyle);
+    cmbtimestyle = elementframe::KeyedCombo(this, "cmbtimestyle", {"Analog Clock", "Lunar", "Date Time"});
+    general->addRow(elementframe::Caption(this, "Time Type"), cmbtimestyle);
     tntcomb_AreaClockDef_TimeDiffer =
-        Combo(this, "tntcomb_AreaClockDef_TimeDiffer", {T("Positive"), T("Negative")});
+        elementframe::KeyedCombo(this, "tntcomb_AreaClockDef_TimeDiffer", {"Positive", "Negative"});
     SpinEdit1 = Spin(this, "SpinEdit1", 0, 23);
     SpinEdit2 = Spin(this, "SpinEdit2", 0, 59);
-    general->addRow(T("Time difference"), Row({tntcomb_AreaClockDef_TimeDiffer, new QLabel(T("Hour"), this),
-                                               SpinEdit1, new QLabel(T("Minute"), this), SpinEdit2}));
+    general->addRow(elementframe::Caption(this, "Time difference"),
+                    Row({tntcomb_AreaClockDef_TimeDiffer, elementframe::Keyed(new QLabel(this), "Hour"),
+                         SpinEdit1, elementframe::Keyed(new QLabel(this), "Minute"), SpinEdit2}));
     body->addLayout(general);
     RzPageControl1 = new QStackedWidget(this);
     RzPageControl1->addWidget(BuildDialPage());
@@ -172,17 +169,18 @@ void TUFramTimeN::PickInto(QPushButton* button, int32_t current, const std::func
 QWidget* TUFramTimeN::BuildDialPage() {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
-    tntcomb_AreaClock_unitstyle = Combo(page, "tntcomb_AreaClock_unitstyle",
-                                        {T("Static text"), T("Y/M/D"), T("Week"), T("Analog Clock")});
+    tntcomb_AreaClock_unitstyle = elementframe::KeyedCombo(page, "tntcomb_AreaClock_unitstyle",
+                                                           {"Static text", "Y/M/D", "Week", "Analog Clock"});
     form->addRow(tntcomb_AreaClock_unitstyle);
     comb_AreaClockFont = elementframe::FontNameCombo(page, "comb_AreaClockFont");
-    form->addRow(T("Font Name"), comb_AreaClockFont);
+    form->addRow(elementframe::Caption(this, "Font Name"), comb_AreaClockFont);
     SpinEdit7 = Spin(page, "SpinEdit7", 0, 100);
     ColorPB_Clock_SelColor = elementframe::ColourButton(page, "ColorPB_Clock_SelColor");
-    auto* styleRow = Row({SpinEdit7, new QLabel(T("Font Color"), page), ColorPB_Clock_SelColor});
+    auto* styleRow =
+        Row({SpinEdit7, elementframe::Keyed(new QLabel(page), "Font Color"), ColorPB_Clock_SelColor});
     const auto styles = StyleButtons(page, styleRow, "sbtnBold", "sbtnI", "sbtnU");
     sbtnBold = styles[0], sbtnI = styles[1], sbtnU = styles[2];
-    form->addRow(T("Font Size"), styleRow);
+    form->addRow(elementframe::Caption(this, "Font Size"), styleRow);
     tntchk_AreaClock_txt = Check(page, "tntchk_AreaClock_txt", "Static text");
     tntedt_AreaColor_Inputtxt = Edit(page, "tntedt_AreaColor_Inputtxt", 20);
     form->addRow(tntchk_AreaClock_txt, tntedt_AreaColor_Inputtxt);
@@ -200,19 +198,23 @@ QWidget* TUFramTimeN::BuildDialPage() {
     tntspnbtn_AreaColock_Reset =
         kav::editors::framebase::ToolButton(page, moves, "tntspnbtn_AreaColock_Reset", "Restore Default");
     form->addRow(moves);
-    const QStringList fiveStyles{T("Line"), T("Circle"), T("Square"), T("Figure"), T("Roman")};
+    const std::vector<const char*> fiveStyles{"Line", "Circle", "Square", "Figure", "Roman"};
     const char* markNames[3][3] = {
         {"tntcomb_AreaClock_369hrstyle", "tntcomb_AreaClock_369hrlength", "ColorPB_Clock_369hrColor"},
         {"tntcomb_AreaClock_hrstyle", "tntcomb_AreaClock_hrlength", "ColorPB_Clock_hrColor"},
         {"tntcomb_AreaClock_minstyle", "tntcomb_AreaClock_minlength", "ColorPB_Clock_minColor"}};
     const char* markCaptions[3] = {"3/6/9 Hour Point", "Hour Point", "Minute Point"};
     for (size_t i = 0; i < 3; ++i) {
-        markStyle[i] = Combo(page, markNames[i][0], i < 2 ? fiveStyles : fiveStyles.mid(0, 3));
+        markStyle[i] = elementframe::KeyedCombo(
+            page, markNames[i][0],
+            i < 2 ? fiveStyles : std::vector<const char*>(fiveStyles.begin(), fiveStyles.begin() + 3));
         markLength[i] = Combo(page, markNames[i][1], Numbers(0, 8));
         markColour[i] = elementframe::ColourButton(page, markNames[i][2]);
-        form->addRow(T(markCaptions[i]), Row({markStyle[i], markLength[i], markColour[i]}));
+        form->addRow(elementframe::Caption(this, markCaptions[i]),
+                     Row({markStyle[i], markLength[i], markColour[i]}));
     }
-    tntcomb_AreaClock_Handstyle = Combo(page, "tntcomb_AreaClock_Handstyle", {T("Line"), T("Diamond")});
+    tntcomb_AreaClock_Handstyle =
+        elementframe::KeyedCombo(page, "tntcomb_AreaClock_Handstyle", {"Line", "Diamond"});
     const char* handNames[3][2] = {{"tntcomb_AreaClock_hrhandlength", "ColorPB_Clock_hrhandColor"},
                                    {"tntcomb_AreaClock_minhandlength", "ColorPB_Clock_minhandColor"},
                                    {"tntcomb_AreaClock_sechandlength", "ColorPB_Clock_sechandColor"}};
@@ -221,7 +223,7 @@ QWidget* TUFramTimeN::BuildDialPage() {
         handLength[i]->setVisible(false);
         handColour[i] = elementframe::ColourButton(page, handNames[i][1]);
     }
-    form->addRow(T("Pointer"),
+    form->addRow(elementframe::Caption(this, "Pointer"),
                  Row({tntcomb_AreaClock_Handstyle, handColour[0], handColour[1], handColour[2]}));
     tntcomb_AreaClock_Centerstyle =
         Combo(page, "tntcomb_AreaClock_Centerstyle", {QStringLiteral("圆形"), QStringLiteral("方形")});
@@ -335,18 +337,18 @@ QWidget* TUFramTimeN::BuildDialPage() {
 QWidget* TUFramTimeN::BuildLunarPage() {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
-    RadBtnlunarsingle = new QRadioButton(T("Single Line"), page);
+    RadBtnlunarsingle = elementframe::Keyed(new QRadioButton(page), "Single Line");
     RadBtnlunarsingle->setObjectName("RadBtnlunarsingle");
-    RadBtnlunarmutil = new QRadioButton(T("Multi-line"), page);
+    RadBtnlunarmutil = elementframe::Keyed(new QRadioButton(page), "Multi-line");
     RadBtnlunarmutil->setObjectName("RadBtnlunarmutil");
     form->addRow(Row({RadBtnlunarsingle, RadBtnlunarmutil}));
     comb_AreaLunarFont = elementframe::FontNameCombo(page, "comb_AreaLunarFont");
-    form->addRow(T("Font Name"), comb_AreaLunarFont);
+    form->addRow(elementframe::Caption(this, "Font Name"), comb_AreaLunarFont);
     SpinEdit3 = Spin(page, "SpinEdit3", 0, 100);
     auto* styleRow = Row({SpinEdit3});
     lunarStyle = StyleButtons(page, styleRow, "Lunar_sbtnBold", "Lunar_sbtnI", "Lunar_sbtnU");
     lunarAlign = AlignButtons(page, styleRow, "Lunar_btnleft", "Lunar_btnCenter", "Lunar_btnRight");
-    form->addRow(T("Font Size"), styleRow);
+    form->addRow(elementframe::Caption(this, "Font Size"), styleRow);
     tntchk_AreaLunar_txt = Check(page, "tntchk_AreaLunar_txt", "Static text");
     tnted_AreaLunar_txt = Edit(page, "tnted_AreaLunar_txt", 20);
     ColorPB_Lunar_TxtColor = elementframe::ColourButton(page, "ColorPB_Lunar_TxtColor");
@@ -410,18 +412,18 @@ QWidget* TUFramTimeN::BuildLunarPage() {
 QWidget* TUFramTimeN::BuildTimePage() {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
-    Radbtntimesingle = new QRadioButton(T("Single Line"), page);
+    Radbtntimesingle = elementframe::Keyed(new QRadioButton(page), "Single Line");
     Radbtntimesingle->setObjectName("Radbtntimesingle");
-    Radbtntimemutil = new QRadioButton(T("Multi-line"), page);
+    Radbtntimemutil = elementframe::Keyed(new QRadioButton(page), "Multi-line");
     Radbtntimemutil->setObjectName("Radbtntimemutil");
     form->addRow(Row({Radbtntimesingle, Radbtntimemutil}));
     comb_AreaTimeFont = elementframe::FontNameCombo(page, "comb_AreaTimeFont");
-    form->addRow(T("Font Name"), comb_AreaTimeFont);
+    form->addRow(elementframe::Caption(this, "Font Name"), comb_AreaTimeFont);
     SpinEdit4 = Spin(page, "SpinEdit4", 0, 100);
     auto* styleRow = Row({SpinEdit4});
     timeStyle = StyleButtons(page, styleRow, "Time_sbtnBold", "Time_sbtnI", "Time_sbtnU");
     timeAlign = AlignButtons(page, styleRow, "Time_btnleft", "Time_btnCenter", "Time_btnRight");
-    form->addRow(T("Font Size"), styleRow);
+    form->addRow(elementframe::Caption(this, "Font Size"), styleRow);
     tntchk_AreaTime_txt = Check(page, "tntchk_AreaTime_txt", "Static text");
     tnted_AreaTime_txt = Edit(page, "tnted_AreaTime_txt", 20);
     ColorPB_Time_TxtColor = elementframe::ColourButton(page, "ColorPB_Time_TxtColor");
@@ -512,6 +514,7 @@ void TUFramTimeN::addcontent(kav::model::TElementContainer* area, std::string pa
 
 void TUFramTimeN::translate(int32_t n) {
     base_->translate(n);
+    elementframe::RetranslateKeys(this);
     ShowView();
 }
 

@@ -1,5 +1,7 @@
 #include "player/editors/elementframe/element_frame_form.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -7,11 +9,15 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
@@ -27,6 +33,42 @@ using kav::editors::framebase::PaintBgr;
 using kav::editors::framebase::TextureSet;
 using kav::editors::framebase::ToBgr;
 using kav::win::_;
+
+QString Tr(const char* key) {
+    return key == nullptr || *key == '\0' ? QString() : Q(_(key));
+}
+
+QLabel* Caption(QWidget* parent, const char* key) {
+    return Keyed(new QLabel(parent), key);
+}
+
+QComboBox* KeyedCombo(QWidget* parent, const QString& name, const std::vector<const char*>& keys) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    QStringList stored;
+    for (const char* key : keys) {
+        combo->addItem(Tr(key));
+        stored << QString::fromUtf8(key);
+    }
+    combo->setProperty("catalogItems", stored);
+    return combo;
+}
+
+void RetranslateKeys(QWidget* root) {
+    auto text = [](const QObject* object) { return object->property("catalogKey").toString().toUtf8(); };
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->property("catalogKey").isValid()) label->setText(Tr(text(label).constData()));
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
+        if (button->property("catalogKey").isValid()) button->setText(Tr(text(button).constData()));
+    for (QAction* action : root->findChildren<QAction*>())
+        if (action->property("catalogKey").isValid()) action->setText(Tr(text(action).constData()));
+    for (QComboBox* combo : root->findChildren<QComboBox*>()) {
+        const QStringList keys = combo->property("catalogItems").toStringList();
+        const QSignalBlocker quiet(combo);
+        for (int i = 0; i < std::min<int>(combo->count(), static_cast<int>(keys.size())); ++i)
+            combo->setItemText(i, Tr(keys[i].toUtf8().constData()));
+    }
+}
 
 bool FontInstalled(const std::string& family) {
     return !family.empty() && QFontDatabase::hasFamily(QString::fromStdString(family));
@@ -89,15 +131,14 @@ BackgroundGroupForm::BackgroundGroupForm(BackgroundGroup& group, kav::editors::f
       backgroundpic_(std::move(backgroundpic)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    chk_bksetup = new QCheckBox(Q(_("Background Setup")), this);
+    chk_bksetup = Keyed(new QCheckBox(this), "Background Setup");
     chk_bksetup->setObjectName("chk_bksetup");
     outer->addWidget(chk_bksetup);
     block_ = new QWidget(this);
     auto* form = new QFormLayout(block_);
-    ComboBox1 = new QComboBox(block_);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->addItems({Q(_("Texture Background 1")), Q(_("Texture Background 2")),
-                         Q(_("Gradient Background")), Q(_("Picture Background")), Q(_("Pure Background"))});
+    ComboBox1 = KeyedCombo(block_, "ComboBox1",
+                           {"Texture Background 1", "Texture Background 2", "Gradient Background",
+                            "Picture Background", "Pure Background"});
     form->addRow(ComboBox1);
     RzPC_background = new QStackedWidget(block_);
     for (int page = 0; page < 5; ++page)
@@ -135,18 +176,17 @@ BackgroundGroupForm::BackgroundGroupForm(BackgroundGroup& group, kav::editors::f
     }
     {
         auto* row = new QFormLayout(RzPC_background->widget(3));
-        cmbPicShowMode = new QComboBox(RzPC_background->widget(3));
-        cmbPicShowMode->setObjectName("cmbPicShowMode");
-        cmbPicShowMode->addItems({Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))});
+        cmbPicShowMode =
+            KeyedCombo(RzPC_background->widget(3), "cmbPicShowMode", {"Stretch", "Aspect", "Cut"});
         btn_pic = new QPushButton(QStringLiteral("..."), RzPC_background->widget(3));
         btn_pic->setObjectName("btn_pic");
-        row->addRow(Q(_("Display Effect")), cmbPicShowMode);
+        row->addRow(Caption(this, "Display Effect"), cmbPicShowMode);
         row->addRow(btn_pic);
     }
     {
         auto* row = new QFormLayout(RzPC_background->widget(4));
         ColorPickerBtn_single = ColourButton(RzPC_background->widget(4), "ColorPickerBtn_single");
-        row->addRow(Q(_("Color Selected")), ColorPickerBtn_single);
+        row->addRow(Caption(this, "Color Selected"), ColorPickerBtn_single);
     }
     form->addRow(RzPC_background);
     edt_alphabk = new QLineEdit(QStringLiteral("100"), block_);
@@ -158,7 +198,7 @@ BackgroundGroupForm::BackgroundGroupForm(BackgroundGroup& group, kav::editors::f
     auto* alphaRow = new QHBoxLayout;
     alphaRow->addWidget(edt_alphabk, 1);
     alphaRow->addWidget(spbtn_alphabk);
-    form->addRow(Q(_("Alpha")), alphaRow);
+    form->addRow(Caption(this, "Alpha"), alphaRow);
     outer->addWidget(block_);
 
     connect(chk_bksetup, &QCheckBox::toggled, this, [this](bool on) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,17 +28,6 @@ using kav::win::_;
 namespace elementframe = kav::editors::elementframe;
 
 namespace {
-
-QString T(const char* text) {
-    return Q(_(text));
-}
-
-QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
 
 // A spin box without a range of its own, at most `digits` characters.
 QSpinBox* FreeSpin(QWidget* parent, const char* name, int digits) {
@@ -65,14 +55,14 @@ TUFramSensorTH::TUFramSensorTH(kav::editors::framebase::FrameMainHost base,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(base_);
     auto* form = new QFormLayout;
-    cmbshowstyle = Combo(this, "cmbshowstyle", {T("Temperature"), T("Humidity")});
-    form->addRow(T("Display type"), cmbshowstyle);
-    comb_AreavarMode = Combo(this, "comb_AreavarMode", {T("Integer"), T("Float")});
-    form->addRow(T("Mode"), comb_AreavarMode);
+    cmbshowstyle = elementframe::KeyedCombo(this, "cmbshowstyle", {"Temperature", "Humidity"});
+    form->addRow(elementframe::Caption(this, "Display type"), cmbshowstyle);
+    comb_AreavarMode = elementframe::KeyedCombo(this, "comb_AreavarMode", {"Integer", "Float"});
+    form->addRow(elementframe::Caption(this, "Mode"), comb_AreavarMode);
     Spedt_Correctv = FreeSpin(this, "Spedt_Correctv", 3);
-    form->addRow(T("Correction value"), Spedt_Correctv);
+    form->addRow(elementframe::Caption(this, "Correction value"), Spedt_Correctv);
     Spedt_ValueW = FreeSpin(this, "Spedt_ValueW", 3);
-    form->addRow(T("Value width"), Spedt_ValueW);
+    form->addRow(elementframe::Caption(this, "Value width"), Spedt_ValueW);
     base_->Body()->addLayout(form);
     RzPageControl1 = new QStackedWidget(this);
     RzPageControl1->addWidget(BuildPage(Reading::Temperature));
@@ -110,17 +100,19 @@ QWidget* TUFramSensorTH::BuildPage(Reading reading) {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
     ReadingControls& c = pages[static_cast<size_t>(reading)];
-    c.sensor = Combo(page, "comb_Area" + kind + "type",
-                     temp ? QStringList{T("Temperature sensor 1"), T("Temperature sensor 2")}
-                          : QStringList{T("Temp and hum sensor 1"), T("Temp and hum sensor 2")});
-    form->addRow(T("Sensor type"), c.sensor);
-    c.unit = Combo(page, "comb_Area" + kind + "unit",
-                   temp ? QStringList{T("Degrees Celsius"), T("Degree Fahrenheit"),
-                                      T("Degrees Celsius(None)"), T("Degree Fahrenheit(None)")}
-                        : QStringList{T("Relative humidity(%RH)"), T("None")});
-    form->addRow(T(temp ? "Temperature unit" : "Humidity unit"), c.unit);
+    c.sensor = elementframe::KeyedCombo(
+        page, "comb_Area" + kind + "type",
+        temp ? std::vector<const char*>{"Temperature sensor 1", "Temperature sensor 2"}
+             : std::vector<const char*>{"Temp and hum sensor 1", "Temp and hum sensor 2"});
+    form->addRow(elementframe::Caption(this, "Sensor type"), c.sensor);
+    c.unit = elementframe::KeyedCombo(
+        page, "comb_Area" + kind + "unit",
+        temp ? std::vector<const char*>{"Degrees Celsius", "Degree Fahrenheit", "Degrees Celsius(None)",
+                                        "Degree Fahrenheit(None)"}
+             : std::vector<const char*>{"Relative humidity(%RH)", "None"});
+    form->addRow(elementframe::Caption(this, temp ? "Temperature unit" : "Humidity unit"), c.unit);
     c.font = elementframe::FontNameCombo(page, temp ? "comb_AreaTempFont" : "comb_AreaHumiFont");
-    form->addRow(T("Font Name"), c.font);
+    form->addRow(elementframe::Caption(this, "Font Name"), c.font);
     c.size = new QSpinBox(page);
     c.size->setObjectName(temp ? "SpinEdit3" : "SpinEdit4");
     c.size->setRange(0, 100);
@@ -133,8 +125,8 @@ QWidget* TUFramSensorTH::BuildPage(Reading reading) {
     for (QToolButton* b : c.style)
         b->setCheckable(true);
     styleRow->addStretch(1);
-    form->addRow(T("Font Size"), styleRow);
-    c.showText = new QCheckBox(T("Static text"), page);
+    form->addRow(elementframe::Caption(this, "Font Size"), styleRow);
+    c.showText = elementframe::Keyed(new QCheckBox(page), "Static text");
     c.showText->setObjectName("tntchk_Area" + kind + "_txt");
     c.text = new QLineEdit(page);
     c.text->setObjectName("tnted_Area" + kind + "_txt");
@@ -142,14 +134,15 @@ QWidget* TUFramSensorTH::BuildPage(Reading reading) {
     form->addRow(c.showText, c.text);
     c.normal =
         elementframe::ColourButton(page, temp ? "ColorPB_Temp_NormalColor" : "ColorPB_Humi_NormalColor");
-    form->addRow(T("Normal color"), c.normal);
+    form->addRow(elementframe::Caption(this, "Normal color"), c.normal);
     c.alarm = elementframe::ColourButton(
         page, temp ? "ColorPB_Temp_ThresholdColor" : "ColorPB_Humi_ThresholdColor");
-    form->addRow(T("Threshold Color"), c.alarm);
-    c.condition = Combo(page, "comb_Area" + kind + "Con", {T("Less than"), T("Greater than"), QString()});
-    form->addRow(T("Conditions"), c.condition);
+    form->addRow(elementframe::Caption(this, "Threshold Color"), c.alarm);
+    c.condition =
+        elementframe::KeyedCombo(page, "comb_Area" + kind + "Con", {"Less than", "Greater than", ""});
+    form->addRow(elementframe::Caption(this, "Conditions"), c.condition);
     c.threshold = FreeSpin(page, temp ? "SpinEdit5" : "SpinEdit6", 5);
-    form->addRow(T("Threshold"), c.threshold);
+    form->addRow(elementframe::Caption(this, "Threshold"), c.threshold);
 
     auto onIndex = [this](QComboBox* combo, std::function<void(int)> handler) {
         connect(combo, &QComboBox::currentIndexChanged, this, [this, handler](int i) {
@@ -214,6 +207,7 @@ void TUFramSensorTH::addcontent(kav::model::TElementContainer* area, std::string
 
 void TUFramSensorTH::translate(int32_t n) {
     base_->translate(n);
+    elementframe::RetranslateKeys(this);
     ShowView();
 }
 

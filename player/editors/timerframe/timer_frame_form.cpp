@@ -29,10 +29,6 @@ namespace elementframe = kav::editors::elementframe;
 
 namespace {
 
-QString T(const char* text) {
-    return Q(_(text));
-}
-
 constexpr const char* kTargetFormat = "yyyy-MM-dd HH:mm:ss";
 
 }  // namespace
@@ -59,9 +55,9 @@ TframTimer::TframTimer(kav::editors::framebase::FrameMainHost base, elementframe
     dtpDate->setObjectName("dtpDate");
     dtpDate->setDisplayFormat(QString::fromLatin1(kTargetFormat));
     dtpDate->setCalendarPopup(true);
-    form->addRow(T("Target Time"), dtpDate);
+    form->addRow(elementframe::Caption(this, "Target Time"), dtpDate);
     cbFont = elementframe::FontNameCombo(this, "cbFont");
-    form->addRow(T("Font Name"), cbFont);
+    form->addRow(elementframe::Caption(this, "Font Name"), cbFont);
     cbFontSize = new QSpinBox(this);
     cbFontSize->setObjectName("cbFontSize");
     cbFontSize->setRange(0, 100);
@@ -81,8 +77,8 @@ TframTimer::TframTimer(kav::editors::framebase::FrameMainHost base, elementframe
         alignButtons[i]->setCheckable(true);
     }
     fontRow->addStretch(1);
-    form->addRow(T("Font Size"), fontRow);
-    chb_txt = new QCheckBox(T("Static Text"), this);
+    form->addRow(elementframe::Caption(this, "Font Size"), fontRow);
+    chb_txt = elementframe::Keyed(new QCheckBox(this), "Static Text");
     chb_txt->setObjectName("chb_txt");
     edtConstText = new QLineEdit(this);
     edtConstText->setObjectName("edtConstText");
@@ -97,13 +93,11 @@ TframTimer::TframTimer(kav::editors::framebase::FrameMainHost base, elementframe
                                {"chbMinuter", "Minutes", "Edt_minunit", "cmbminlength"},
                                {"chbSecond", "Seconds", "Edt_secunit", "cmbseclength"}};
     for (size_t i = 0; i < 4; ++i) {
-        partChecks[i] = new QCheckBox(T(parts[i][1]), this);
+        partChecks[i] = elementframe::Keyed(new QCheckBox(this), parts[i][1]);
         partChecks[i]->setObjectName(parts[i][0]);
         unitEdits[i] = new QLineEdit(this);
         unitEdits[i]->setObjectName(parts[i][2]);
-        lengthCombos[i] = new QComboBox(this);
-        lengthCombos[i]->setObjectName(parts[i][3]);
-        lengthCombos[i]->addItem(T("Auto"));
+        lengthCombos[i] = elementframe::KeyedCombo(this, parts[i][3], {"Auto"});
         for (int n = 1; n <= 8; ++n)
             lengthCombos[i]->addItem(QString::number(n));
         auto* row = new QHBoxLayout;
@@ -111,11 +105,11 @@ TframTimer::TframTimer(kav::editors::framebase::FrameMainHost base, elementframe
         row->addWidget(lengthCombos[i]);
         form->addRow(partChecks[i], row);
     }
-    chbunitshow = new QCheckBox(T("Timer Unit"), this);
+    chbunitshow = elementframe::Keyed(new QCheckBox(this), "Timer Unit");
     chbunitshow->setObjectName("chbunitshow");
-    RadBtnTimerSingle = new QRadioButton(T("Single Line"), this);
+    RadBtnTimerSingle = elementframe::Keyed(new QRadioButton(this), "Single Line");
     RadBtnTimerSingle->setObjectName("RadBtnTimerSingle");
-    RadBtnTimermutil = new QRadioButton(T("Multi-line"), this);
+    RadBtnTimermutil = elementframe::Keyed(new QRadioButton(this), "Multi-line");
     RadBtnTimermutil->setObjectName("RadBtnTimermutil");
     auto* lineRow = new QHBoxLayout;
     lineRow->addWidget(chbunitshow);
@@ -125,9 +119,9 @@ TframTimer::TframTimer(kav::editors::framebase::FrameMainHost base, elementframe
     chbNoMinus = new QCheckBox(QStringLiteral("无负号"), this);
     chbNoMinus->setObjectName("chbNoMinus");
     chbNoMinus->setVisible(false);
-    chbZero = new QCheckBox(T("Timing zero"), this);
+    chbZero = elementframe::Keyed(new QCheckBox(this), "Timing zero");
     chbZero->setObjectName("chbZero");
-    chbAddshow = new QCheckBox(T("Timing accumulate"), this);
+    chbAddshow = elementframe::Keyed(new QCheckBox(this), "Timing accumulate");
     chbAddshow->setObjectName("chbAddshow");
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
@@ -230,6 +224,7 @@ void TframTimer::addcontent(kav::model::TElementContainer* area, std::string par
 
 void TframTimer::translate(int32_t n) {
     base_->translate(n);
+    elementframe::RetranslateKeys(this);
     ShowView();
 }
 

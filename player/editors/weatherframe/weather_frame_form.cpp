@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -80,7 +81,7 @@ TframWeather::TframWeather(kav::editors::framebase::FrameMainHost base, WeatherF
     auto* form = new QFormLayout;
     base_->Body()->addLayout(form);
     cob_AreaWeather_Country = Combo(this, "cob_AreaWeather_Country");
-    form->addRow(T("Country"), cob_AreaWeather_Country);
+    form->addRow(elementframe::Caption(this, "Country"), cob_AreaWeather_Country);
     cob_AreaWeather_Province = Combo(this, "cob_AreaWeather_Province");
     cob_AreaWeather_District = Combo(this, "cob_AreaWeather_District");
     cob_AreaWeather_City = Combo(this, "cob_AreaWeather_City");
@@ -88,13 +89,13 @@ TframWeather::TframWeather(kav::editors::framebase::FrameMainHost base, WeatherF
     region->addWidget(cob_AreaWeather_Province);
     region->addWidget(cob_AreaWeather_District);
     region->addWidget(cob_AreaWeather_City);
-    form->addRow(T("City"), region);
-    cob_ShowStyle = Combo(this, "cob_ShowStyle", {T("Single Line"), T("Multi-line")});
-    form->addRow(T("Show Type"), cob_ShowStyle);
+    form->addRow(elementframe::Caption(this, "City"), region);
+    cob_ShowStyle = elementframe::KeyedCombo(this, "cob_ShowStyle", {"Single Line", "Multi-line"});
+    form->addRow(elementframe::Caption(this, "Show Type"), cob_ShowStyle);
     cbbIconSize = Combo(this, "cbbIconSize", {"16x12", "24x16", "32x24", "48x36", "64x48"});
-    form->addRow(T("Weather icon size"), cbbIconSize);
+    form->addRow(elementframe::Caption(this, "Weather icon size"), cbbIconSize);
     cbFont = elementframe::FontNameCombo(this, "cbFont");
-    form->addRow(T("Font Name"), cbFont);
+    form->addRow(elementframe::Caption(this, "Font Name"), cbFont);
     cbFontSize = new QSpinBox(this);
     cbFontSize->setObjectName("cbFontSize");
     cbFontSize->setRange(0, 100);
@@ -115,21 +116,21 @@ TframWeather::TframWeather(kav::editors::framebase::FrameMainHost base, WeatherF
     }
     fontRow->addWidget(sbtntextColor);
     fontRow->addStretch(1);
-    form->addRow(T("Font Size"), fontRow);
+    form->addRow(elementframe::Caption(this, "Font Size"), fontRow);
     cbDirection = Combo(this, "cbDirection");
-    form->addRow(T("Display stunts"), cbDirection);
+    form->addRow(elementframe::Caption(this, "Display stunts"), cbDirection);
     cbspeed_normal = Combo(this, "cbspeed_normal", Numbers(1, 16));
     cbSpeed = Combo(this, "cbSpeed", Numbers(1, 8));
     auto* speeds = new QHBoxLayout;
     speeds->addWidget(cbspeed_normal);
     speeds->addWidget(cbSpeed);
-    form->addRow(T("Run Speed"), speeds);
+    form->addRow(elementframe::Caption(this, "Run Speed"), speeds);
     SpEdtDelay = new QSpinBox(this);
     SpEdtDelay->setObjectName("SpEdtDelay");
     SpEdtDelay->setRange(1, 5000);
     SpEdtDelay->setValue(10);
-    form->addRow(T("Hold time(0.5s)"), SpEdtDelay);
-    cmb_wmode = Combo(this, "cmb_wmode", {T("Today"), T("Three Days"), T("Five Days")});
+    form->addRow(elementframe::Caption(this, "Hold time(0.5s)"), SpEdtDelay);
+    cmb_wmode = elementframe::KeyedCombo(this, "cmb_wmode", {"Today", "Three Days", "Five Days"});
     form->addRow(cmb_wmode);
     const char* itemNames[8][2] = {{"chk_city", "City"},           {"chk_weather", "Weather"},
                                    {"Chk_wicon", "Weather icons"}, {"chk_temperature", "Temperature"},
@@ -137,15 +138,15 @@ TframWeather::TframWeather(kav::editors::framebase::FrameMainHost base, WeatherF
                                    {"chk_pressure", "Pressure"},   {"chk_quality", "Air Quality"}};
     auto* grid = new QHBoxLayout;
     for (size_t i = 0; i < items.size(); ++i) {
-        items[i] = new QCheckBox(T(itemNames[i][1]), this);
+        items[i] = elementframe::Keyed(new QCheckBox(this), itemNames[i][1]);
         items[i]->setObjectName(itemNames[i][0]);
         grid->addWidget(items[i]);
     }
     form->addRow(grid);
-    btn_env = new QPushButton(T("Advanced"), this);
+    btn_env = elementframe::Keyed(new QPushButton(this), "Advanced");
     btn_env->setObjectName("btn_env");
     btn_env->setToolTip(T("Advanced Settings"));
-    btn_index = new QPushButton(T("Weather Index"), this);
+    btn_index = elementframe::Keyed(new QPushButton(this), "Weather Index");
     btn_index->setObjectName("btn_index");
     btn_index->setToolTip(T("Weather Index"));
     auto* menus = new QHBoxLayout;
@@ -156,7 +157,7 @@ TframWeather::TframWeather(kav::editors::framebase::FrameMainHost base, WeatherF
     PopupMenu_env = new QMenu(this);
     PopupMenu_env->setObjectName("PopupMenu_env");
     for (const MenuItem& item : kAirItems) {
-        QAction* action = PopupMenu_env->addAction(T(item.text));
+        QAction* action = elementframe::Keyed(PopupMenu_env->addAction(QString()), item.text);
         action->setCheckable(true);
         action->setData(item.tag);
         action->setVisible(!item.hidden);
@@ -164,7 +165,7 @@ TframWeather::TframWeather(kav::editors::framebase::FrameMainHost base, WeatherF
     PopupMenu_index = new QMenu(this);
     PopupMenu_index->setObjectName("PopupMenu_index");
     for (const MenuItem& item : kIndexItems) {
-        QAction* action = PopupMenu_index->addAction(T(item.text));
+        QAction* action = elementframe::Keyed(PopupMenu_index->addAction(QString()), item.text);
         action->setCheckable(true);
         action->setData(item.tag);
         action->setVisible(!item.hidden);
@@ -279,6 +280,7 @@ void TframWeather::addcontent(kav::model::TElementContainer* area, std::string p
 
 void TframWeather::translate(int32_t n) {
     base_->translate(n);
+    elementframe::RetranslateKeys(this);
     ShowView();
 }
 

@@ -9,6 +9,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <tuple>
+#include <vector>
+
+#include "player/editors/framebase/frame_messages.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_container.h"
 #include "testing/temp_program_folder.h"
@@ -66,6 +70,37 @@ TEST(TUFramTimeNForm, DigitalPageKeepsOneItemAndRaisesTinyFonts) {
         frame.SpedBtn_left->click();
     EXPECT_EQ(clock.FDateLabelX, 0);
     EXPECT_FALSE(clock.FAutoReset);
+}
+
+// The transparency popup's answers reach the owner window: style 1 is the background's and rebuilds
+// the area's pages, any other style is the area's and only redraws it.
+TEST(TUFramTimeNForm, TransparencyAnswersAreReportedToTheOwner) {
+    kav::testing::TempProgramFolder home;
+    kav::model::ElementFactory factory;
+    kav::model::RegisterClockKind(factory);
+    kav::model::TElementContainer area("datetime", 2, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 64,
+                                       factory);
+    kav::win::MessageWindow owner;
+    std::vector<std::tuple<int32_t, int, int>> reports;
+    owner.Bind(kav::editors::framebase::WM_AREA_PROPERTIES, [&](kav::win::WParam, kav::win::LParam lParam) {
+        const auto& rec = *reinterpret_cast<const kav::editors::framebase::TAreaUpdateRec*>(lParam);
+        reports.emplace_back(rec.area, rec.changeBackground, rec.changeFile);
+        return kav::win::LResult{0};
+    });
+    kav::editors::framebase::FrameMainHost base;
+    base.ownerWindow = [&owner] { return owner.handle(); };
+    TUFramTimeN frame(base, {});
+    frame.addcontent(&area, "Program1", 0, 2);
+    auto& clock = dynamic_cast<kav::model::TMDateTimeN&>(*area.ElementList.at(0).element);
+    ASSERT_EQ(reports.size(), 1u);  // the selection
+
+    using kav::editors::framebase::WM_GAUGE_VALUE;
+    kav::win::SendMessage(frame.base().Handle(), WM_GAUGE_VALUE, 1, 30);
+    EXPECT_EQ(clock.FBackground.FBkAlpha, 30);
+    kav::win::SendMessage(frame.base().Handle(), WM_GAUGE_VALUE, 2, 80);
+    EXPECT_EQ(area.Alpha(), 80);
+    EXPECT_EQ(clock.FBackground.FBkAlpha, 30);
+    EXPECT_EQ(reports, (std::vector<std::tuple<int32_t, int, int>>{{1, 0, 0}, {1, 0, 1}, {1, 0, 0}}));
 }
 
 }  // namespace

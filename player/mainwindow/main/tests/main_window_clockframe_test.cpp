@@ -11,6 +11,7 @@
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_container.h"
+#include "player/render/canvas/screen_canvas.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -31,6 +32,10 @@ TEST(MainWindowClockFrameTest, DateTimeAreaShowsItsFrameAndTakesTheDisplayMode) 
     ASSERT_EQ(area.ElementList.size(), 1u);
     const auto& clock = dynamic_cast<const kav::model::TMDateTimeN&>(*area.ElementList[0].element);
     EXPECT_EQ(frame->frame().Element(), &clock);
+    // The edit canvas shows the clock ticking in its area.
+    auto& previews = w.playWindows().screenCanvas(0)->previews();
+    EXPECT_TRUE(previews.g_datetimerun());
+    EXPECT_EQ(previews.g_datetimerunid(), 0);
 
     frame->cmbtimestyle->setCurrentIndex(2);
     EXPECT_EQ(clock.FDisplayMode, 2);
