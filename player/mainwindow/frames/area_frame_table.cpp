@@ -10,8 +10,9 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 2> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 3> kAreaFrames{{
     {2, &MakeTextFramePage},
+    {4, &MakeArtTextFramePage},
     {8, &MakeCellFramePage},
 }};
 
