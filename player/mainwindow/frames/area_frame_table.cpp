@@ -10,10 +10,11 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 3> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 4> kAreaFrames{{
     {2, &MakeTextFramePage},
     {4, &MakeArtTextFramePage},
     {8, &MakeCellFramePage},
+    {17, &MakeCopyAreaFramePage},
 }};
 
 }  // namespace

@@ -54,6 +54,7 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
         kav::win::SendMessage(Handle(), kMsgAreaPropertyChanged, 0, reinterpret_cast<kav::win::LParam>(&msg));
     };
     host.renderer = [this] { return playWindows_.gscreenrender(currentScreen_); };
+    host.pickScreenRegion = services_.pickScreenRegion;
     return host;
 }
 
