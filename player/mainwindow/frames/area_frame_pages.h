@@ -9,5 +9,6 @@ std::unique_ptr<AreaFramePage> MakeTextFramePage(const AreaFrameHost& host, QWid
 std::unique_ptr<AreaFramePage> MakeCellFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeArtTextFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeCopyAreaFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeCaptureFramePage(const AreaFrameHost& host, QWidget* page);
 
 }  // namespace kav::mainwindow

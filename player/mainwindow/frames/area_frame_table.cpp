@@ -10,9 +10,10 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 4> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 5> kAreaFrames{{
     {2, &MakeTextFramePage},
     {4, &MakeArtTextFramePage},
+    {7, &MakeCaptureFramePage},
     {8, &MakeCellFramePage},
     {17, &MakeCopyAreaFramePage},
 }};
