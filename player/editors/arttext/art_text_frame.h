@@ -45,6 +45,7 @@ struct ArtTextFrameHost {
 
 // Everything the form shows; the background part is the shared play-item view's.
 struct ArtTextFrameView : kav::editors::framebase::PlayItemView {
+    // --- UI thread only (a copy held by the frame)
     ArtTextFrameView() {
         speed = 5;  // the form starts on "6"
         interval = 10;
@@ -87,6 +88,7 @@ class ArtTextFrame {
     const ArtTextFrameView& View() const { return view_; }
     kav::model::TMArtText* Element() const { return StaticText; }
 
+    // --- UI thread only
     // Skips the area-properties message of the next binding once (set by the main window).
     bool bimage_change = false;
 

@@ -48,6 +48,7 @@ class TframArtText : public QWidget {
     kav::editors::framebase::TframMain& base() { return *base_; }
     kav::editors::framebase::Tfrm_Res* Picker() const { return picker_; }
 
+    // --- the controls, owned by the frame (UI thread only)
     QCheckBox* CBallconnect = nullptr;
     QPlainTextEdit* MemoText = nullptr;
     QComboBox* cbFont = nullptr;

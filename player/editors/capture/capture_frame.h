@@ -22,6 +22,7 @@ inline constexpr const char* kDefaultStandard = "PAL_D";
 enum class CaptureRatio : int { Stretch = 0, Aspect = 1 };
 
 struct CaptureFrameView {
+    // --- UI thread only (a copy held by the frame)
     bool enabled = false;  // false without a video device: every control is off
     bool bound = false;
     std::vector<std::string> videoNames;
@@ -62,6 +63,7 @@ class CaptureFrame {
     void CheckBox1Click(bool checked);  // "inside audio"
     void cmbTVChannelChange(int index);
 
+    // --- UI thread only
     // The index of the last chosen video device.
     int changeindex = -1;
 

@@ -29,6 +29,7 @@ class TframVideo : public QWidget {
     CaptureFrame& frame() { return frame_; }
     kav::editors::framebase::TframMain& base() { return *base_; }
 
+    // --- the controls, owned by the frame (UI thread only)
     QWidget* Panel1 = nullptr;
     QComboBox* cmbVideoInput = nullptr;
     QComboBox* cmbTVInput = nullptr;

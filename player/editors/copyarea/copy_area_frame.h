@@ -43,6 +43,7 @@ struct CopyAreaFrameHost {
 };
 
 struct CopyAreaFrameView {
+    // --- UI thread only (a copy held by the frame)
     bool bound = false;
     bool programKindOffered = false;  // the kind list has "Current program area"
     int kind = 0;

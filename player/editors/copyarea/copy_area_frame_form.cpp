@@ -46,7 +46,7 @@ TframCopyarea::TframCopyarea(CopyAreaFrameWiring wiring, QWidget* parent)
     host.updateareaproper = [this] { base_->frame().updateareaproper(false, false); };
     host.pickRegion = wiring_.pickRegion;
     host.languageId = wiring_.languageId;
-    host.ownerWindow = [this] { return static_cast<std::uintptr_t>(winId()); };
+    host.ownerWindow = [this] { return static_cast<std::uintptr_t>(window()->winId()); };
     frame_ = CopyAreaFrame(std::move(host));
     setObjectName("framCopyarea");
     auto* outer = new QVBoxLayout(this);

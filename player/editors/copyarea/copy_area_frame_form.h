@@ -41,6 +41,7 @@ class TframCopyarea : public QWidget {
     CopyAreaFrame& frame() { return frame_; }
     kav::editors::framebase::TframMain& base() { return *base_; }
 
+    // --- the controls, owned by the frame (UI thread only)
     QComboBox* cmbCopyStyle = nullptr;
     QComboBox* cmbAeraList = nullptr;
     QComboBox* cmbAeraUsid = nullptr;      // hidden

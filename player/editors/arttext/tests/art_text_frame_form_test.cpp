@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,6 +45,15 @@ TEST(TframArtTextForm, TypedTextSizeAndEffectReachTheElement) {
     QTest::keyClicks(frame.MemoText, "Two");
     EXPECT_EQ(frame.MemoText->toPlainText(), "OneTwo");
     EXPECT_EQ(element.FTextString, "OneTwo");
+    // Pasted lines are joined too.
+    QApplication::clipboard()->setText(QStringLiteral("\nThree\r\nFour"));
+    frame.MemoText->paste();
+    EXPECT_EQ(frame.MemoText->toPlainText(), "OneTwoThreeFour");
+    EXPECT_EQ(element.FTextString, "OneTwoThreeFour");
+    // Emptying the box leaves a single space in the element.
+    frame.MemoText->selectAll();
+    QTest::keyClick(frame.MemoText, Qt::Key_Delete);
+    EXPECT_EQ(element.FTextString, " ");
 
     QLineEdit* size = frame.cbFontSize->lineEdit();
     size->setFocus();
