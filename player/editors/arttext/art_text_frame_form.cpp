@@ -244,7 +244,7 @@ void TframArtText::Build() {
     for (int i = 0; i < 3; ++i) {
         const QImage& picture = schemes[static_cast<size_t>(i)];
         if (picture.isNull())
-            cmb_gcolor->addItem(QString::number(i + 1));
+            cmb_gcolor->addItem(QString());  // a scheme picture that did not load is not drawn
         else
             cmb_gcolor->addItem(
                 QIcon(QPixmap::fromImage(
