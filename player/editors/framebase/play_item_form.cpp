@@ -9,7 +9,10 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <QFileDialog>
+
 #include "platform/win/gettext.h"
+#include "platform/win/prompt.h"
 
 namespace kav::editors::framebase {
 
@@ -29,6 +32,24 @@ QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const c
     button->setProperty("catalogKey", QString::fromUtf8(text));  // the main window retranslates it
     row->addWidget(button);
     return button;
+}
+
+void ConnectPlayItemDialogs(QWidget* owner, kav::win::Prompter& prompter, ConfirmSame& confirmSameSettings,
+                            ChoosePicture& choosePicture, Translate& translate) {
+    using kav::win::_;
+    confirmSameSettings = [&prompter] {
+        return prompter.Ask({_("Set current attributes to similar files?"), _("Prompt"),
+                             kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) ==
+               kav::win::PromptResult::Ok;
+    };
+    choosePicture = [owner]() -> std::optional<std::string> {
+        const QString file = QFileDialog::getOpenFileName(
+            owner, QString(), QString(),
+            QString::fromStdString(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
+        if (file.isEmpty()) return std::nullopt;
+        return file.toStdString();
+    };
+    translate = [](const std::string& text) { return _(text.c_str()); };
 }
 
 void ShowPlayItemView(const PlayItemControls& c, const PlayItemView& v) {

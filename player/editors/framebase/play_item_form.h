@@ -16,6 +16,10 @@
 
 #include "player/editors/framebase/play_item_frame.h"
 
+namespace kav::win {
+class Prompter;
+}
+
 class QLayout;
 class QStackedWidget;
 
@@ -60,6 +64,15 @@ struct PlayItemControls {
     QToolButton* add = nullptr;
     QPushButton* picture = nullptr;
 };
+
+// Gives `host` the form's dialogs: the "similar files" question through `prompter`, the picture file
+// dialog over `owner` and the catalog translation.
+void ConnectPlayItemDialogs(QWidget* owner, kav::win::Prompter& prompter, ConfirmSame& confirmSameSettings,
+                            ChoosePicture& choosePicture, Translate& translate);
+template <class Request>
+void ConnectPlayItemDialogs(QWidget* owner, kav::win::Prompter& prompter, PlayItemFrameHost<Request>& host) {
+    ConnectPlayItemDialogs(owner, prompter, host.confirmSameSettings, host.choosePicture, host.translate);
+}
 
 // Fills the shared controls from `view` (the caller blocks their change handlers meanwhile).
 void ShowPlayItemView(const PlayItemControls& controls, const PlayItemView& view);

@@ -17,6 +17,7 @@ namespace kav::editors::framebase {
 
 using Translate = std::function<std::string(const std::string&)>;
 using ChoosePicture = std::function<std::optional<std::string>()>;
+using ConfirmSame = std::function<bool()>;
 
 // `Request` is what the frame asks of its kind's editor for one edit.
 template <class Request>
@@ -28,7 +29,7 @@ struct PlayItemFrameHost {
     // The main window's current project file; empty until the project has been saved or opened.
     std::function<std::string()> projectFileName;
     // "Set current attributes to similar files?" answered with OK.
-    std::function<bool()> confirmSameSettings;
+    ConfirmSame confirmSameSettings;
     // The picture dialog: a file, or nothing when cancelled.
     ChoosePicture choosePicture;
     // Translation of the frame's texts (item base name, "Random", transition and direction names).

@@ -41,18 +41,7 @@ TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidg
     };
     host.projectFileName = wiring_.projectFileName;
     host.openEditor = [this](const TextEditRequest& request) { OpenEditor(request); };
-    host.confirmSameSettings = [this] {
-        return prompter_.Ask({_("Set current attributes to similar files?"), _("Prompt"),
-                              kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) ==
-               kav::win::PromptResult::Ok;
-    };
-    host.choosePicture = [this]() -> std::optional<std::string> {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QString(), QString(), Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
-        if (file.isEmpty()) return std::nullopt;
-        return file.toStdString();
-    };
-    host.translate = [](const std::string& text) { return _(text.c_str()); };
+    kav::editors::framebase::ConnectPlayItemDialogs(this, prompter_, host);
     frame_ = TextFrame(std::move(host));
 
     setObjectName("framText");

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <QImage>
+
 #include "platform/win/messages.h"
 #include "player/editors/framebase/frame_main.h"
 
@@ -52,6 +54,9 @@ struct AreaFrameHost {
     // The screen-region picker of the copy-area frame (empty when its library did not load).
     std::function<void(int32_t languageId, std::uintptr_t owner, std::array<int32_t, 4>& rect)>
         pickScreenRegion;
+    // WM_PREVIEW_BITMAP to the edited screen's play window: a still picture for the area of that
+    // 0-based index (the database table editor's preview).
+    std::function<void(int32_t, QImage)> previewBitmap;
     // The edited screen's renderer (nullptr when the screen has none).
     std::function<kav::render::TPlayD3DRender*()> renderer;
 };

@@ -10,11 +10,12 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 5> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 6> kAreaFrames{{
     {2, &MakeTextFramePage},
     {4, &MakeArtTextFramePage},
     {7, &MakeCaptureFramePage},
     {8, &MakeCellFramePage},
+    {9, &MakeDatabaseFramePage},
     {17, &MakeCopyAreaFramePage},
 }};
 

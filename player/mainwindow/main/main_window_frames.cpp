@@ -6,6 +6,7 @@
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/model/core/element_container.h"
+#include "player/render/canvas/canvas_records.h"
 
 namespace kav::mainwindow {
 
@@ -52,6 +53,14 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
         msg.changeFile = changeFile ? 1 : 0;
         msg.changeBackground = changeBackground ? 1 : 0;
         kav::win::SendMessage(Handle(), kMsgAreaPropertyChanged, 0, reinterpret_cast<kav::win::LParam>(&msg));
+    };
+    host.previewBitmap = [this](int32_t index, QImage image) {
+        kav::render::canvas::ScreenCanvas* canvas = playWindows_.screenCanvas(currentScreen_);
+        if (!canvas) return;
+        // The play window takes the picture over.
+        kav::win::SendMessage(canvas->proc().handle(), kav::render::canvas::kMsgAreaBitmap,
+                              static_cast<kav::win::WParam>(index),
+                              reinterpret_cast<kav::win::LParam>(new QImage(std::move(image))));
     };
     host.renderer = [this] { return playWindows_.gscreenrender(currentScreen_); };
     host.pickScreenRegion = services_.pickScreenRegion;

@@ -185,7 +185,8 @@ bool TableConnection::OpenDriver(const TableConnectionSettings& s, TableProvider
                                  QString::number(limits_.connectTimeoutSeconds * 1000));
             if (!db.open()) return false;
             Exec(db, QStringLiteral("PRAGMA query_only = ON"));
-            return true;
+            // SQLite opens any file lazily: reading the schema proves that it is a database.
+            return Exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         }
         case TableProvider::DBF: {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -311,8 +312,7 @@ bool TableConnection::LoadDbfFolder(const std::string& folder) {
     return true;
 }
 
-bool TableConnection::Query(const std::string& sql, const std::vector<std::string>& fieldNames,
-                            nlohmann::ordered_json& rows) {
+bool TableConnection::RunSelect(const std::string& sql, const std::function<bool(QSqlQuery&)>& read) {
     if (!open_) return false;
     if (!IsSingleStatement(sql)) {
         Log("database table: the SQL text holds more than one statement; it is not run");
@@ -344,31 +344,39 @@ bool TableConnection::Query(const std::string& sql, const std::vector<std::strin
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(Q(sql)) || !q.isSelect()) return false;
-    const QSqlRecord record = q.record();
-    std::vector<int> indexes;
-    std::vector<QMetaType> types;
-    for (const auto& name : fieldNames) {
-        const int i = record.indexOf(Q(name));
-        if (i < 0) return false;  // a column whose field is not in the result
-        indexes.push_back(i);
-        types.push_back(record.field(i).metaType());
-    }
-    int32_t count = 0;
-    bool capped = false;
-    while (q.next()) {
-        if (count >= limits_.maxRows) {
-            capped = true;
-            break;
+    return read(q);
+}
+
+bool TableConnection::Query(const std::string& sql, const std::vector<std::string>& fieldNames,
+                            nlohmann::ordered_json& rows) {
+    return RunSelect(sql, [&](QSqlQuery& q) {
+        const QSqlRecord record = q.record();
+        std::vector<int> indexes;
+        std::vector<QMetaType> types;
+        for (const auto& name : fieldNames) {
+            const int i = record.indexOf(Q(name));
+            if (i < 0) return false;  // a column whose field is not in the result
+            indexes.push_back(i);
+            types.push_back(record.field(i).metaType());
         }
-        nlohmann::ordered_json row = nlohmann::ordered_json::object();
-        for (size_t c = 0; c < fieldNames.size(); ++c) {
-            if (auto v = FieldValue(types[c], q.value(indexes[c]))) row[fieldNames[c]] = std::move(*v);
+        int32_t count = 0;
+        bool capped = false;
+        while (q.next()) {
+            if (count >= limits_.maxRows) {
+                capped = true;
+                break;
+            }
+            nlohmann::ordered_json row = nlohmann::ordered_json::object();
+            for (size_t c = 0; c < fieldNames.size(); ++c) {
+                if (auto v = FieldValue(types[c], q.value(indexes[c]))) row[fieldNames[c]] = std::move(*v);
+            }
+            rows.push_back(std::move(row));
+            ++count;
         }
-        rows.push_back(std::move(row));
-        ++count;
-    }
-    if (capped) Log("database table: only the first " + std::to_string(limits_.maxRows) + " rows are shown");
-    return q.lastError().type() == QSqlError::NoError || capped;
+        if (capped)
+            Log("database table: only the first " + std::to_string(limits_.maxRows) + " rows are shown");
+        return q.lastError().type() == QSqlError::NoError || capped;
+    });
 }
 
 }  // namespace kav::model

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+class QSqlQuery;
+
 namespace kav::model {
 
 enum class TableProvider { Access, SQLite, SqlServer, MySQL, Oracle, DBF, Unknown };
@@ -29,6 +31,15 @@ struct TableConnectionSettings {
     std::string password;  // clear
     std::string database;
     int32_t port = 0;  // 0: the provider's default
+};
+
+// One field of a query's result: its name, its class name ("String", "Integer", "LargeInt", "Float",
+// "DateTime", "Date", "Time", "Boolean", "Blob", "Unknown") and the JSON type word the table file
+// keeps for it ("string", "integer", "currency", "double", "boolean" or "variant").
+struct ResultField {
+    std::string name;
+    std::string fieldType;
+    std::string jsonType;
 };
 
 // Limits of one connection.
@@ -70,9 +81,21 @@ class TableConnection {
     bool Query(const std::string& sql, const std::vector<std::string>& fieldNames,
                nlohmann::ordered_json& rows);
 
+    // The user tables of the open database (no system tables, no views), sorted by name.
+    std::vector<std::string> Tables();
+    // The databases of the open server (server kinds only; empty for the file kinds). Open the
+    // connection with an empty database name to list them.
+    std::vector<std::string> Databases();
+    // Runs `sql` (one statement, read-only as every query) and gives its result's fields in order.
+    // False when the statement fails or is not a single statement.
+    bool Fields(const std::string& sql, std::vector<ResultField>& fields);
+
   private:
     bool OpenDriver(const TableConnectionSettings& settings, TableProvider provider);
     bool LoadDbfFolder(const std::string& folder);
+    // Runs `sql` (one statement) read-only with the statement limits and hands the open result to
+    // `read`, whose answer is returned; false when the statement fails or gives no result set.
+    bool RunSelect(const std::string& sql, const std::function<bool(QSqlQuery&)>& read);
     void Log(std::string_view text) const;
 
     LogLine log_;

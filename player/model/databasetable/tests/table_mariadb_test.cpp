@@ -15,121 +15,17 @@
 #include <gtest/gtest.h>
 
 #include "player/model/databasetable/table_source.h"
+#include "player/model/databasetable/tests/mariadb_server.h"
 #include "player/model/databasetable/tests/table_fixture.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::model {
 namespace {
 
+using kav::model::testing::FreeLoopbackPort;
 using kav::model::testing::GoodsDocument;
-using kav::testing::TempDir;
+using kav::model::testing::MariaDbServer;
 using kav::testing::TempProgramFolder;
-
-std::string Which(const char* name) {
-    for (const char* dir : {"/usr/sbin/", "/usr/bin/", "/usr/local/sbin/", "/usr/local/bin/"}) {
-        const std::string path = std::string(dir) + name;
-        if (::access(path.c_str(), X_OK) == 0) return path;
-    }
-    return {};
-}
-
-int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
-class MariaDbServer {
-  public:
-    bool Start(std::string& why) {
-        const std::string installDb = Which("mariadb-install-db"), server = Which("mariadbd");
-        if (installDb.empty() || server.empty() || !QSqlDatabase::isDriverAvailable("QMYSQL")) {
-            why = "MariaDB server or the Qt MySQL driver is not installed (scripts/install-deps)";
-            return false;
-        }
-        data_ = dir_.path() / "data";
-        socket_ = (dir_.path() / "mysqld.sock").string();
-        port_ = FreeLoopbackPort();
-        const QString user = ::geteuid() == 0 ? "--user=root" : "";
-        QProcess install;
-        QStringList installArgs{"--no-defaults", "--datadir=" + QString::fromStdString(data_.string()),
-                                "--auth-root-authentication-method=socket", "--skip-test-db",
-                                "--tmpdir=" + QString::fromStdString(dir_.path().string())};
-        if (!user.isEmpty()) installArgs << user;
-        install.start(QString::fromStdString(installDb), installArgs);
-        if (!install.waitForFinished(120000) || install.exitCode() != 0) {
-            why = "mariadb-install-db failed: " + install.readAllStandardError().toStdString();
-            return false;
-        }
-        QStringList args{"--no-defaults",
-                         "--datadir=" + QString::fromStdString(data_.string()),
-                         "--socket=" + QString::fromStdString(socket_),
-                         "--port=" + QString::number(port_),
-                         "--bind-address=127.0.0.1",
-                         "--tmpdir=" + QString::fromStdString(dir_.path().string()),
-                         "--pid-file=" + QString::fromStdString((dir_.path() / "mysqld.pid").string()),
-                         "--log-error=" + QString::fromStdString((dir_.path() / "error.log").string()),
-                         "--skip-log-bin",
-                         "--innodb-use-native-aio=0",
-                         "--innodb-buffer-pool-size=16M"};
-        if (!user.isEmpty()) args << user;
-        server_.start(QString::fromStdString(server), args);
-        if (!server_.waitForStarted(10000)) {
-            why = "mariadbd did not start";
-            return false;
-        }
-        // Ready once the root login over the socket answers; bounded.
-        for (int i = 0; i < 300; ++i) {
-            if (Admin({"SELECT 1"})) return true;
-            if (server_.state() == QProcess::NotRunning) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        why = "mariadbd did not answer: " + ErrorLog();
-        return false;
-    }
-
-    ~MariaDbServer() {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(30000)) {
-                server_.kill();
-                server_.waitForFinished(5000);
-            }
-        }
-    }
-
-    // Statements as the server's root over the local socket.
-    bool Admin(const std::vector<std::string>& statements) {
-        return testing::RunStatements(
-            "QMYSQL", "fixture_admin",
-            [&](QSqlDatabase& db) {
-                db.setUserName("root");
-                db.setConnectOptions("UNIX_SOCKET=" + QString::fromStdString(socket_));
-            },
-            statements);
-    }
-
-    int port() const { return port_; }
-
-    std::string ErrorLog() const {
-        QFile file(QString::fromStdString((dir_.path() / "error.log").string()));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().right(400).toStdString() : std::string();
-    }
-
-  private:
-    TempDir dir_;
-    std::filesystem::path data_;
-    std::string socket_;
-    int port_ = 0;
-    QProcess server_;
-};
 
 struct MariaDbTable : ::testing::Test {
     static inline std::unique_ptr<MariaDbServer> server;
@@ -216,6 +112,29 @@ TEST_F(MariaDbTable, RefusedLoginAndUnreachableServerGiveOneBlackPageInTime) {
         EXPECT_EQ(source.TablePageCount(), 1);
         EXPECT_TRUE(source.drawTable(1).allGray() && qGray(source.drawTable(1).pixel(5, 5)) == 0);
     }
+}
+
+TEST_F(MariaDbTable, CatalogListsDatabasesTablesAndFields) {
+    TableConnection connection;
+    TableConnectionSettings settings{"MySQL", "127.0.0.1", "viewer", "pw-1", "", server->port()};
+    ASSERT_TRUE(connection.Open(settings));
+    const auto databases = connection.Databases();
+    EXPECT_NE(std::find(databases.begin(), databases.end(), "shop"), databases.end());
+    settings.database = "shop";
+    ASSERT_TRUE(connection.Open(settings));
+    EXPECT_EQ(connection.Tables(), std::vector<std::string>{"goods"});
+    std::vector<ResultField> fields;
+    ASSERT_TRUE(connection.Fields("select * from `goods`", fields));
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[1].jsonType, "double");
+    EXPECT_EQ(fields[2].jsonType, "integer");
+    ASSERT_TRUE(
+        connection.Fields("select CAST(NOW() AS DATETIME) AS Seen, COUNT(*) AS n from goods", fields));
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].jsonType, "integer");  // date and time
+    EXPECT_EQ(fields[0].fieldType, "DateTime");
+    EXPECT_EQ(fields[1].jsonType, "integer");
+    EXPECT_FALSE(connection.Fields("DELETE FROM goods", fields));
 }
 
 }  // namespace

@@ -1,0 +1,292 @@
+#include "player/editors/database/frame/database_frame_form.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/win/gettext.h"
+#include "player/dialogs/formkit/form_kit.h"
+#include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/model/database/database_element.h"
+
+namespace kav::editors::database {
+
+using kav::dialogs::Q;
+using kav::editors::framebase::FromBgr;
+using kav::editors::framebase::GaugeStyle;
+using kav::editors::framebase::TextureSet;
+using kav::editors::framebase::ToBgr;
+using kav::editors::framebase::ToolButton;
+using kav::win::_;
+
+TframDatabase::TframDatabase(kav::win::Prompter& prompter, DatabaseFrameWiring wiring, QWidget* parent)
+    : QWidget(parent), prompter_(prompter), wiring_(std::move(wiring)), frame_(DatabaseFrameHost{}) {
+    base_ = new kav::editors::framebase::TframMain(wiring_.base, this);
+    DatabaseFrameHost host;
+    host.updateareaproper = [this](bool changebk, bool changefile) {
+        base_->frame().updateareaproper(changebk, changefile);
+    };
+    host.openConnection = [this](kav::model::TMDatabase& element) { OpenConnection(element); };
+    host.openTableEditor = [this](const TableEditRequest& request) { OpenTableEditor(request); };
+    host.choosePicture = [this]() -> std::optional<std::string> {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QString(), QString(), Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
+        if (file.isEmpty()) return std::nullopt;
+        return file.toStdString();
+    };
+    host.translate = [](const std::string& text) { return _(text.c_str()); };
+    frame_ = DatabaseFrame(std::move(host));
+
+    setObjectName("framDatabase");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(base_);
+    auto* layout = base_->Body();
+    auto* tools = new QHBoxLayout;
+    sbtnAdd = ToolButton(this, tools, "sbtnAdd", "添加数据库");
+    sbtnEditTable = ToolButton(this, tools, "sbtnEditTable", "Edit");
+    sbtnUp = ToolButton(this, tools, "sbtnUp", "Move up");
+    sbtnDown = ToolButton(this, tools, "sbtnDown", "Move down");
+    sbtnDel = ToolButton(this, tools, "sbtnDel", "删除");
+    unusedSame_ = new QToolButton(this);
+    unusedSame_->setVisible(false);
+    tools->addStretch(1);
+    layout->addLayout(tools);
+    lstboxDB = new QListWidget(this);
+    lstboxDB->setObjectName("lstboxDB");
+    lstboxDB->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
+    layout->addWidget(lstboxDB, 1);
+
+    itemControls_ = new QWidget(this);
+    auto* form = new QFormLayout(itemControls_);
+    edtName = new QLineEdit(itemControls_);
+    edtName->setObjectName("edtName");
+    form->addRow(Q(_("Database Name")), edtName);
+    cbDirection = new QComboBox(itemControls_);
+    cbDirection->setObjectName("cbDirection");
+    form->addRow(Q(_("Display stunts")), cbDirection);
+    unusedDirection_ = new QComboBox(itemControls_);
+    unusedDirection_->setVisible(false);
+    cbdbspeed_normal = new QComboBox(itemControls_);
+    cbdbspeed_normal->setObjectName("cbdbspeed_normal");
+    for (int i = 1; i <= 16; ++i)
+        cbdbspeed_normal->addItem(QString::number(i));
+    cbdbspeed = new QComboBox(itemControls_);
+    cbdbspeed->setObjectName("cbdbspeed");
+    for (int i = 1; i <= 8; ++i)
+        cbdbspeed->addItem(QString::number(i));
+    auto* speeds = new QHBoxLayout;
+    speeds->addWidget(cbdbspeed_normal);
+    speeds->addWidget(cbdbspeed);
+    form->addRow(Q(_("Run Speed")), speeds);
+    SpEdtDelay = new QSpinBox(itemControls_);
+    SpEdtDelay->setObjectName("SpEdtDelay");
+    SpEdtDelay->setRange(1, 5000);
+    SpEdtDelay->setValue(10);
+    form->addRow(Q(_("Hold time(0.5s)")), SpEdtDelay);
+    cmbposition = new QComboBox(itemControls_);
+    cmbposition->setObjectName("cmbposition");
+    cmbposition->addItems({Q(_("Align Top")), Q(_("Align Middle")), Q(_("Align Bottom"))});
+    cmbposition->setCurrentIndex(1);
+    form->addRow(Q(_("Vertical alignment")), cmbposition);
+    chk_dbbksetup = new QCheckBox(Q(_("Background Setup")), itemControls_);
+    chk_dbbksetup->setObjectName("chk_dbbksetup");
+    form->addRow(chk_dbbksetup);
+    BuildBackground(itemControls_, form);
+    layout->addWidget(itemControls_);
+
+    kav::editors::framebase::ConnectPlayItemControls<DatabaseFrame>(
+        this, Controls(), frame_, showing_, &DatabaseFrame::SelectItem, &DatabaseFrame::cbStuntChange,
+        [this] { ShowView(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
+    connect(Button3, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
+    connect(Button2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Gradient); });
+    connect(spbtn_alphabk, &QToolButton::clicked, this, [this] {
+        base_->OpenGauge(GaugeStyle::BackgroundAlpha, *edt_alphabk, edt_alphabk->text().toInt());
+    });
+    base_->onBackgroundAlpha = [this](int32_t alpha) {
+        frame_.BkAlphaChange(alpha);
+        ShowView();
+    };
+    addstuntlist();
+    ShowView();
+}
+
+void TframDatabase::BuildBackground(QWidget* parent, QFormLayout* form) {
+    backgroundBlock_ = new QWidget(parent);
+    auto* bkLayout = new QFormLayout(backgroundBlock_);
+    ComboBox1 = new QComboBox(backgroundBlock_);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->addItems({Q(_("Texture Background 1")), Q(_("Texture Background 2")),
+                         Q(_("Gradient Background")), Q(_("Picture Background")), Q(_("Pure Background"))});
+    bkLayout->addRow(ComboBox1);
+    RzPC_background = new QStackedWidget(backgroundBlock_);
+    for (int page = 0; page < 5; ++page)
+        RzPC_background->addWidget(new QWidget(RzPC_background));
+    auto pickerButton = [this](int page, const char* name) {
+        auto* row = new QHBoxLayout(RzPC_background->widget(page));
+        auto* button = new QPushButton(QStringLiteral(".."), RzPC_background->widget(page));
+        button->setObjectName(name);
+        row->addWidget(button);
+        row->addStretch(1);
+        return button;
+    };
+    Button1 = pickerButton(0, "Button1");
+    Button3 = pickerButton(1, "Button3");
+    {
+        auto* row = new QHBoxLayout(RzPC_background->widget(2));
+        for (size_t i = 0; i < Pnl_color.size(); ++i) {
+            Pnl_color[i] = new QPushButton(RzPC_background->widget(2));
+            Pnl_color[i]->setObjectName(QStringLiteral("Pnl_color%1").arg(QChar('a' + static_cast<char>(i))));
+            Pnl_color[i]->setFixedSize(18, 18);
+            row->addWidget(Pnl_color[i]);
+            const int which = static_cast<int>(i);
+            connect(Pnl_color[i], &QPushButton::clicked, this, [this, which] {
+                const QColor colour =
+                    QColorDialog::getColor(FromBgr(frame_.View().gradient[static_cast<size_t>(which)]), this);
+                if (!colour.isValid()) return;
+                frame_.GradientColourChange(which, ToBgr(colour));
+                ShowView();
+            });
+        }
+        Button2 = new QPushButton(QStringLiteral(".."), RzPC_background->widget(2));
+        Button2->setObjectName("Button2");
+        row->addWidget(Button2);
+    }
+    {
+        auto* row = new QFormLayout(RzPC_background->widget(3));
+        cmbPicShowMode = new QComboBox(RzPC_background->widget(3));
+        cmbPicShowMode->addItems({Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))});
+        btn_pic = new QPushButton(QStringLiteral("..."), RzPC_background->widget(3));
+        row->addRow(Q(_("Display Effect")), cmbPicShowMode);
+        row->addRow(btn_pic);
+    }
+    {
+        auto* row = new QFormLayout(RzPC_background->widget(4));
+        ColorPickerBtn_single = new QPushButton(RzPC_background->widget(4));
+        ColorPickerBtn_single->setObjectName("ColorPickerBtn_single");
+        row->addRow(Q(_("Color Selected")), ColorPickerBtn_single);
+    }
+    bkLayout->addRow(RzPC_background);
+    edt_alphabk = new QLineEdit(QStringLiteral("100"), backgroundBlock_);
+    edt_alphabk->setObjectName("edt_alphabk");
+    edt_alphabk->setReadOnly(true);
+    spbtn_alphabk = new QToolButton(backgroundBlock_);
+    spbtn_alphabk->setObjectName("spbtn_alphabk");
+    spbtn_alphabk->setText(QStringLiteral("..."));
+    auto* alphaRow = new QHBoxLayout;
+    alphaRow->addWidget(edt_alphabk, 1);
+    alphaRow->addWidget(spbtn_alphabk);
+    bkLayout->addRow(Q(_("Alpha")), alphaRow);
+    form->addRow(backgroundBlock_);
+}
+
+void TframDatabase::addstuntlist() {
+    showing_ = true;
+    cbDirection->clear();
+    for (const std::string& name : frame_.addstuntlist())
+        cbDirection->addItem(Q(name));
+    cbDirection->setCurrentIndex(0);
+    kav::editors::celltable::AdjustComboDrop(cbDirection);
+    showing_ = false;
+}
+
+void TframDatabase::translate(int32_t n) {
+    base_->translate(n);
+    addstuntlist();
+    ShowView();
+}
+
+void TframDatabase::addcontent(kav::model::TElementContainer* area, std::string parentPlay,
+                               int32_t childIndex, int32_t index) {
+    base_->addcontent(area, "database", std::move(parentPlay), childIndex, index);
+    frame_.addcontent(area);
+    ShowView();
+}
+
+kav::editors::framebase::PlayItemControls TframDatabase::Controls() const {
+    return {lstboxDB,
+            sbtnEditTable,
+            sbtnUp,
+            sbtnDown,
+            sbtnDel,
+            unusedSame_,
+            edtName,
+            cbDirection,
+            cbdbspeed_normal,
+            cbdbspeed,
+            SpEdtDelay,
+            cmbposition,
+            unusedDirection_,
+            chk_dbbksetup,
+            backgroundBlock_,
+            ComboBox1,
+            RzPC_background,
+            cmbPicShowMode,
+            ColorPickerBtn_single,
+            Pnl_color,
+            sbtnAdd,
+            btn_pic};
+}
+
+void TframDatabase::ShowView() {
+    const DatabaseFrameView& v = frame_.View();
+    showing_ = true;
+    kav::editors::framebase::ShowPlayItemView(Controls(), v);
+    unusedSame_->setVisible(false);
+    unusedDirection_->setVisible(false);
+    itemControls_->setEnabled(v.itemControlsEnabled);
+    cmbposition->setEnabled(v.positionEnabled);
+    edt_alphabk->setText(QString::number(v.bkAlpha));
+    showing_ = false;
+}
+
+void TframDatabase::OpenPicker(TextureSet set) {
+    kav::model::TMDatabase* element = frame_.Selected();
+    if (!element || picker_) return;
+    picker_ = new kav::editors::framebase::Tfrm_Res(this);
+    auto& picker = picker_->picker();
+    picker.frameid = kav::editors::framebase::TextureOpener::Database;
+    picker.bkcustom_mode = set;
+    const auto& bk = element->FBackground;
+    picker.bkcustom_index = set == TextureSet::Static     ? bk.FBKlomaraA - 1
+                            : set == TextureSet::Animated ? bk.FBKlomaraB - 1
+                                                          : bk.FBKgradientstyle;
+    picker.colours = bk.Colours();
+    picker.store = kav::editors::framebase::StoreInBackground(element->FBackground);
+    picker.backgroundpic = [this] { frame_.backgroundpic(); };
+    picker_->PopupAtMouse();
+}
+
+void TframDatabase::OpenConnection(kav::model::TMDatabase& element) {
+    TfrmSelDbType dialog(prompter_, window(), wiring_.limits);
+    connectionWindow_ = &dialog;
+    dialog.dialog().seldatabase = &element;
+    dialog.exec();
+    connectionWindow_ = nullptr;
+}
+
+void TframDatabase::OpenTableEditor(const TableEditRequest& request) {
+    TfrmSelDbEdit editor(prompter_, window(), wiring_.limits);
+    tableWindow_ = &editor;
+    SelDbEdit& e = editor.editor();
+    e.ed_mode = request.mode;
+    e.FMdatabase = request.element;
+    e.db_FileName = request.fileName;
+    e.ed_element_index = request.elementIndex;
+    if (wiring_.previewBitmap) e.SetPreviewReceiver(wiring_.previewBitmap);
+    editor.Run();
+    tableWindow_ = nullptr;
+}
+
+}  // namespace kav::editors::database

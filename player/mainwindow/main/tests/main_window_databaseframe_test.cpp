@@ -1,0 +1,75 @@
+// A database area as the operator makes one: the menu item adds it, its frame shows on its page, the
+// add button runs the connection dialog and the table editor, and the new table is listed; a changed
+// hold time reaches the element.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "player/editors/database/frame/database_frame_form.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/core/element_container.h"
+#include "player/model/database/database_element.h"
+#include "player/model/databasetable/tests/table_fixture.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::mainwindow {
+namespace {
+
+TEST(MainWindowDatabaseFrameTest, DatabaseAreaShowsItsFrameAndAddsATable) {
+    testing::MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    kav::testing::TempDir data;
+    kav::model::testing::MakeGoodsSqlite(data / "goods.db", 3);
+    QTreeWidget* view = w.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddDatabase1")->trigger();
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 10);
+    auto* frame = w.RzPC_FrameAll()->widget(10)->findChild<kav::editors::database::TframDatabase*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->lstboxDB->count(), 0);
+
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog =
+            dynamic_cast<kav::editors::database::TfrmSelDbType*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->cmb_DBstyle->setCurrentIndex(1);
+        QTest::keyClicks(dialog->edt_source, QString::fromStdString((data / "goods.db").string()));
+        QTimer::singleShot(0, [&] {
+            auto* editor =
+                dynamic_cast<kav::editors::database::TfrmSelDbEdit*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            saved = true;
+            editor->Button3->click();
+        });
+        dialog->Button1->click();
+    });
+    frame->sbtnAdd->click();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(frame->lstboxDB->count(), 1);
+    EXPECT_EQ(frame->lstboxDB->item(0)->text(), "Database1");
+    auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
+    ASSERT_EQ(area.ElementList.size(), 1u);
+    auto& element = dynamic_cast<kav::model::TMDatabase&>(*area.ElementList[0].element);
+    EXPECT_EQ(element.FProviderName, "SQLite");
+    EXPECT_TRUE(std::filesystem::exists(element.FRealFileName));
+
+    frame->SpEdtDelay->setValue(24);
+    EXPECT_EQ(element.Interval(), 24);
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
