@@ -122,7 +122,7 @@ TframArtText::TframArtText(ArtTextFrameWiring wiring, QWidget* parent)
     if (!host.choosePicture)
         host.choosePicture = [this]() -> std::optional<std::string> {
             const QString file = QFileDialog::getOpenFileName(
-                this, QString(), QString(), T("Picture Files") + "| *.png;*.bmp;*.jpg;*.jpeg");
+                this, QString(), QString(), T("Picture Files") + " (*.png *.bmp *.jpg *.jpeg)");
             if (file.isEmpty()) return std::nullopt;
             return file.toStdString();
         };
