@@ -1,6 +1,7 @@
 #pragma once
 // A kind's property frame on its page of the main window's frame stack. The page is made once, on
 // the first selection of an area of its kinds, and then given every selected area of those kinds.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,9 @@ struct AreaFrameHost {
     // Tells the edited screen that the selected area's properties changed: its background and/or its
     // pages must be rebuilt before the canvas redraws it.
     std::function<void(bool changeBackground, bool changeFile)> reportChange;
+    // The screen-region picker of the copy-area frame (empty when its library did not load).
+    std::function<void(int32_t languageId, std::uintptr_t owner, std::array<int32_t, 4>& rect)>
+        pickScreenRegion;
     // WM_PREVIEW_BITMAP to the edited screen's play window: a still picture for the area of that
     // 0-based index (the database table editor's preview).
     std::function<void(int32_t, QImage)> previewBitmap;

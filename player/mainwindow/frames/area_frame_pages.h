@@ -12,5 +12,8 @@ std::unique_ptr<AreaFramePage> MakeClockFramePage(const AreaFrameHost& host, QWi
 std::unique_ptr<AreaFramePage> MakeTimerFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeSensorFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeWeatherFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeArtTextFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeCopyAreaFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeCaptureFramePage(const AreaFrameHost& host, QWidget* page);
 
 }  // namespace kav::mainwindow

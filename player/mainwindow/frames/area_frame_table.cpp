@@ -12,12 +12,15 @@ namespace {
 // clang-format off
 constexpr std::pair<int32_t, AreaFramePageFactory> kAreaFrames[] = {
     {2, &MakeTextFramePage},
+    {4, &MakeArtTextFramePage},
     {5, &MakeClockFramePage},
     {6, &MakeTimerFramePage},
+    {7, &MakeCaptureFramePage},
     {8, &MakeCellFramePage},
     {9, &MakeDatabaseFramePage},
     {11, &MakeSensorFramePage},
     {12, &MakeWeatherFramePage},
+    {17, &MakeCopyAreaFramePage},
 };
 // clang-format on
 

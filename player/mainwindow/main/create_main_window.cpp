@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
+
 #include "common/pcap/pcap_api.h"
 #include "envcheck/envcheck.h"
 #include "player/foundation/binding/config_library_binding.h"
@@ -84,6 +87,13 @@ void BindLibraryServices(kav::foundation::ConfigLibraryBinding& binding, MainWin
     auto* goTo = reinterpret_cast<GoToPage>(binding.HelperEntryPoint(Library::Sildor, "gotosilder"));
     if (open != nullptr && close != nullptr && previous != nullptr && next != nullptr && goTo != nullptr)
         services.presentation = {open, close, previous, next, goTo};
+
+    using ShowCapForm = void (*)(int32_t, std::uintptr_t, int32_t*);
+    if (auto* pick = reinterpret_cast<ShowCapForm>(binding.HelperEntryPoint(Library::Mirvan, "showcapform")))
+        services.pickScreenRegion = [pick](int32_t languageId, std::uintptr_t owner,
+                                           std::array<int32_t, 4>& rect) {
+            pick(languageId, owner, rect.data());
+        };
 }
 
 }  // namespace

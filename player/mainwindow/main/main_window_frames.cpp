@@ -71,6 +71,7 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
         canvas->clearpreview_play();
         canvas->datetimeplay(info, element);
     };
+    host.pickScreenRegion = services_.pickScreenRegion;
     return host;
 }
 

@@ -2,6 +2,7 @@
 // What the main window takes from the program around it. The program fills every member from the
 // real system; tests replace the clock, the prompter, the log, the renderers' output and the final
 // process exit.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -69,6 +70,10 @@ struct MainWindowServices {
     std::shared_ptr<kav::foundation::GigabitTransport> gigabitTransport;
     // Watches USB serial adapters through udev.
     bool watchUsb = true;
+    // The region picker library's window: reads `rect` (x, y, width, height) as the starting region
+    // and overwrites it with the one picked; null when the library is not loaded.
+    std::function<void(int32_t languageId, std::uintptr_t owner, std::array<int32_t, 4>& rect)>
+        pickScreenRegion;
     // The Environment library's check window; null when the library is not loaded.
     std::function<void(int32_t languageId, int32_t left, int32_t top)> showEnvironmentForm;
     // The test-pattern library's window; null when the library is not loaded.

@@ -11,6 +11,7 @@
 #include "player/foundation/lists/timer_defaults.h"
 #include "player/foundation/lists/word_converters.h"
 #include "player/foundation/shared/transition_list.h"
+#include "player/model/capture/capture_devices.h"
 
 namespace kav::mainwindow {
 
@@ -21,6 +22,12 @@ void LoadSharedResources(spdlog::logger& log) {
         {"transition list", [] { kav::foundation::LoadTransitionList(); }},
         {"speed list", [] { kav::foundation::LoadSpeedList(); }},
         {"document converters", [] { kav::foundation::FindWordImportConverters(); }},
+        {"capture devices",
+         [] {
+             int video = 0;
+             int audio = 0;
+             kav::model::EnumVideoCaptureDevices(video, audio);
+         }},
     };
     for (const auto& [name, load] : loaders) {
         try {
