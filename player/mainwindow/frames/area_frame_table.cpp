@@ -10,9 +10,10 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 2> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 3> kAreaFrames{{
     {2, &MakeTextFramePage},
     {8, &MakeCellFramePage},
+    {3, &MakeSingleLineFramePage},
 }};
 
 }  // namespace
