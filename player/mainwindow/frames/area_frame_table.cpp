@@ -10,10 +10,11 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 3> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 4> kAreaFrames{{
     {2, &MakeTextFramePage},
     {8, &MakeCellFramePage},
     {3, &MakeSingleLineFramePage},
+    {15, &MakeVerticalLineFramePage},
 }};
 
 }  // namespace
