@@ -9,5 +9,6 @@ std::unique_ptr<AreaFramePage> MakeTextFramePage(const AreaFrameHost& host, QWid
 std::unique_ptr<AreaFramePage> MakeCellFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeSingleLineFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeVerticalLineFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeFlashTextFramePage(const AreaFrameHost& host, QWidget* page);
 
 }  // namespace kav::mainwindow

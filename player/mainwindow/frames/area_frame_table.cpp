@@ -10,11 +10,12 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 4> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 5> kAreaFrames{{
     {2, &MakeTextFramePage},
     {8, &MakeCellFramePage},
     {3, &MakeSingleLineFramePage},
     {15, &MakeVerticalLineFramePage},
+    {16, &MakeFlashTextFramePage},
 }};
 
 }  // namespace
