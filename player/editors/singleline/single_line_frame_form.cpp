@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -224,8 +227,22 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
         frame_->BkAlphaChange(alpha);
         ShowView();
     };
+    setAcceptDrops(true);
     addstuntlist();
     ShowView();
+}
+
+void TframSingleLine::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TframSingleLine::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    frame_->sbtnAddClick(urls.front().toLocalFile().toStdString());
+    ShowView();
+    LstBoxSingelText->setFocus();
 }
 
 void TframSingleLine::addstuntlist() {

@@ -92,6 +92,10 @@ class TframSingleLine : public QWidget {
     QToolButton* spbtn_alphabk = nullptr;
 
   protected:
+    // One ".rtf" or ".txt" file dropped on the frame becomes a new item; anything else is ignored.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
     // The vertical kind's frame: its presenter, its element type, speed lists and picker identity.
     struct Kind {
         std::function<std::unique_ptr<SingleLineFrame>(SingleLineFrameHost)> makeFrame;

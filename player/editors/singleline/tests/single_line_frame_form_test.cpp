@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include "player/editors/textedit/page_editor_form.h"
 #include "player/foundation/pagepack/page_pack_images.h"
@@ -78,6 +80,45 @@ TEST(TframSingleLineForm, TypedSubtitleReachesThePackAndDirectShowHolds) {
     QTest::mouseClick(frame.CBallconnect, Qt::LeftButton);
     EXPECT_FALSE(area.Headtail());
     EXPECT_FALSE(frame.CBallconnect->isChecked());
+}
+
+// A dropped text file opens the editor on it and lists a new item; two files at once are ignored.
+TEST(TframSingleLineForm, DroppedTextFileBecomesAnItem) {
+    kav::testing::TempProgramFolder home;
+    kav::model::ElementFactory factory;
+    kav::model::RegisterSingleLineKind(factory);
+    kav::model::TElementContainer area("singletext", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 32,
+                                       factory);
+    kav::win::ScriptedPrompter prompter;
+    SingleLineFrameWiring wiring;
+    wiring.base.playSize = [] { return QSize(256, 128); };
+    wiring.preview = [](const QByteArray&) { return true; };
+    TframSingleLine frame(prompter, std::move(wiring));
+    frame.addcontent(&area, "Program1", 0, 1);
+    const auto file = home / "news.txt";
+    kav::testing::WriteFileText(file, "Dropped news");
+
+    auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Delivered straight to the frame: outside a drag the application routes drops nowhere.
+        static_cast<QObject&>(frame).event(&event);
+    };
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    drop({url, url});
+    EXPECT_EQ(frame.LstBoxSingelText->count(), 0);
+
+    QString imported;
+    QTimer::singleShot(100, &frame, [&] {
+        auto* editor = frame.OpenEditorWindow();
+        ASSERT_NE(editor, nullptr);
+        imported = editor->rve->toPlainText();
+        editor->reject();
+    });
+    drop({url});
+    EXPECT_EQ(imported, "Dropped news");
+    EXPECT_EQ(frame.LstBoxSingelText->count(), 1);
 }
 
 }  // namespace
