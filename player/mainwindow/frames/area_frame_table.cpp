@@ -12,6 +12,7 @@ namespace {
 // clang-format off
 constexpr std::pair<int32_t, AreaFramePageFactory> kAreaFrames[] = {
     {2, &MakeTextFramePage},
+    {3, &MakeSingleLineFramePage},
     {4, &MakeArtTextFramePage},
     {5, &MakeClockFramePage},
     {6, &MakeTimerFramePage},
@@ -20,6 +21,8 @@ constexpr std::pair<int32_t, AreaFramePageFactory> kAreaFrames[] = {
     {9, &MakeDatabaseFramePage},
     {11, &MakeSensorFramePage},
     {12, &MakeWeatherFramePage},
+    {15, &MakeVerticalLineFramePage},
+    {16, &MakeFlashTextFramePage},
     {17, &MakeCopyAreaFramePage},
 };
 // clang-format on

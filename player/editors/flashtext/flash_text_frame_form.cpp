@@ -1,0 +1,341 @@
+#include "player/editors/flashtext/flash_text_frame_form.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/win/gettext.h"
+#include "player/dialogs/formkit/form_kit.h"
+#include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/play_item_form.h"
+#include "player/model/flashtext/flash_text_element.h"
+
+namespace kav::editors::flashtext {
+
+using kav::dialogs::Q;
+using kav::editors::framebase::FromBgr;
+using kav::editors::framebase::GaugeStyle;
+using kav::editors::framebase::PaintBgr;
+using kav::editors::framebase::TextureSet;
+using kav::editors::framebase::ToBgr;
+using kav::editors::framebase::ToolButton;
+using kav::win::_;
+
+TframFlashText::TframFlashText(kav::win::Prompter& prompter, FlashTextFrameWiring wiring, QWidget* parent)
+    : QWidget(parent), prompter_(prompter), wiring_(std::move(wiring)), frame_(FlashTextFrameHost{}) {
+    base_ = new kav::editors::framebase::TframMain(wiring_.base, this);
+    FlashTextFrameHost host;
+    host.updateareaproper = [this](bool changebk, bool changefile) {
+        base_->frame().updateareaproper(changebk, changefile);
+    };
+    host.projectFileName = wiring_.projectFileName;
+    host.openEditor = [this](FlashEditRequest& request) { OpenEditor(request); };
+    host.confirmSameSettings = [this] {
+        return prompter_.Ask({_("Set current attributes to similar files?"), _("Prompt"),
+                              kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) ==
+               kav::win::PromptResult::Ok;
+    };
+    host.choosePicture = [this]() -> std::optional<std::string> {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QString(), QString(), Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
+        if (file.isEmpty()) return std::nullopt;
+        return file.toStdString();
+    };
+    host.translate = [](const std::string& text) { return _(text.c_str()); };
+    frame_ = FlashTextFrame(std::move(host));
+
+    setObjectName("framFlashText");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(base_);
+    auto* layout = base_->Body();
+    auto* tools = new QHBoxLayout;
+    sbtnNew = ToolButton(this, tools, "sbtnNew", "New/Open Text");
+    sbtnEdit = ToolButton(this, tools, "sbtnEdit", "Edit Text");
+    sbtnUp = ToolButton(this, tools, "sbtnUp", "Move up");
+    sbtnDown = ToolButton(this, tools, "sbtnDown", "Move down");
+    sbtnDel = ToolButton(this, tools, "sbtnDel", "Delete");
+    SbtnSamest = ToolButton(this, tools, "SbtnSamest", "All Bellow with the Same Mode");
+    tools->addStretch(1);
+    layout->addLayout(tools);
+    LstBoxText = new QListWidget(this);
+    LstBoxText->setObjectName("LstBoxText");
+    LstBoxText->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
+    layout->addWidget(LstBoxText, 1);
+
+    itemControls_ = new QWidget(this);
+    auto* form = new QFormLayout(itemControls_);
+    edtName = new QLineEdit(itemControls_);
+    edtName->setObjectName("edtName");
+    form->addRow(Q(_("Text Name")), edtName);
+    cbStunt = new QComboBox(itemControls_);
+    cbStunt->setObjectName("cbStunt");
+    form->addRow(Q(_("Display stunts")), cbStunt);
+    cbtextspeed = new QComboBox(itemControls_);
+    cbtextspeed->setObjectName("cbtextspeed");
+    for (const std::string& name : FlashSpeedNames())
+        cbtextspeed->addItem(Q(name));
+    form->addRow(Q(_("Run Speed")), cbtextspeed);
+    SpEdtDelay = new QSpinBox(itemControls_);
+    SpEdtDelay->setObjectName("SpEdtDelay");
+    SpEdtDelay->setRange(1, 5000);
+    SpEdtDelay->setValue(10);
+    form->addRow(Q(_("Hold time(0.5s)")), SpEdtDelay);
+    // Shows whether an item has a background; items only have one from older projects.
+    chk_txtbksetup = new QCheckBox(Q(_("Background Setup")), itemControls_);
+    chk_txtbksetup->setObjectName("chk_txtbksetup");
+    chk_txtbksetup->setEnabled(false);
+    form->addRow(chk_txtbksetup);
+
+    backgroundBlock_ = new QWidget(itemControls_);
+    auto* bkLayout = new QFormLayout(backgroundBlock_);
+    ComboBox1 = new QComboBox(backgroundBlock_);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->addItems({Q(_("Texture Background 1")), Q(_("Texture Background 2")),
+                         Q(_("Gradient Background")), Q(_("Picture Background")), Q(_("Pure Background"))});
+    bkLayout->addRow(ComboBox1);
+    RzPC_background = new QStackedWidget(backgroundBlock_);
+    for (int page = 0; page < 5; ++page)
+        RzPC_background->addWidget(new QWidget(RzPC_background));
+    auto pickerButton = [this](int page, const char* name) {
+        auto* row = new QHBoxLayout(RzPC_background->widget(page));
+        auto* button = new QPushButton(QStringLiteral(".."), RzPC_background->widget(page));
+        button->setObjectName(name);
+        row->addWidget(button);
+        row->addStretch(1);
+        return button;
+    };
+    Button1 = pickerButton(0, "Button1");
+    Button3 = pickerButton(1, "Button3");
+    {
+        auto* row = new QHBoxLayout(RzPC_background->widget(2));
+        for (size_t i = 0; i < Pnl_color.size(); ++i) {
+            Pnl_color[i] = new QPushButton(RzPC_background->widget(2));
+            Pnl_color[i]->setObjectName(QStringLiteral("Pnl_color%1").arg(QChar('a' + static_cast<char>(i))));
+            Pnl_color[i]->setFixedSize(18, 18);
+            row->addWidget(Pnl_color[i]);
+        }
+        Button2 = new QPushButton(QStringLiteral(".."), RzPC_background->widget(2));
+        Button2->setObjectName("Button2");
+        row->addWidget(Button2);
+    }
+    {
+        auto* row = new QFormLayout(RzPC_background->widget(3));
+        cmbPicShowMode = new QComboBox(RzPC_background->widget(3));
+        cmbPicShowMode->setObjectName("cmbPicShowMode");
+        cmbPicShowMode->addItems({Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))});
+        btn_pic = new QPushButton(QStringLiteral("..."), RzPC_background->widget(3));
+        btn_pic->setObjectName("btn_pic");
+        row->addRow(Q(_("Display Effect")), cmbPicShowMode);
+        row->addRow(btn_pic);
+    }
+    {
+        auto* row = new QFormLayout(RzPC_background->widget(4));
+        ColorPickerBtn_single = new QPushButton(RzPC_background->widget(4));
+        ColorPickerBtn_single->setObjectName("ColorPickerBtn_single");
+        row->addRow(Q(_("Color Selected")), ColorPickerBtn_single);
+    }
+    bkLayout->addRow(RzPC_background);
+    edt_alphabk = new QLineEdit(QStringLiteral("100"), backgroundBlock_);
+    edt_alphabk->setObjectName("edt_alphabk");
+    edt_alphabk->setReadOnly(true);
+    spbtn_alphabk = new QToolButton(backgroundBlock_);
+    spbtn_alphabk->setObjectName("spbtn_alphabk");
+    spbtn_alphabk->setText(QStringLiteral("..."));
+    auto* alphaRow = new QHBoxLayout;
+    alphaRow->addWidget(edt_alphabk, 1);
+    alphaRow->addWidget(spbtn_alphabk);
+    bkLayout->addRow(Q(_("Alpha")), alphaRow);
+    form->addRow(backgroundBlock_);
+    layout->addWidget(itemControls_);
+
+    Wire();
+    addstuntlist();
+    ShowView();
+}
+
+void TframFlashText::Wire() {
+    auto show = [this] { ShowView(); };
+    auto command = [&](QToolButton* button, void (FlashTextFrame::*call)()) {
+        connect(button, &QToolButton::clicked, this, [this, call] {
+            (frame_.*call)();
+            ShowView();
+        });
+    };
+    command(sbtnNew, &FlashTextFrame::sbtnNewClick);
+    command(sbtnEdit, &FlashTextFrame::sbtnEditClick);
+    command(sbtnUp, &FlashTextFrame::sbtnUpClick);
+    command(sbtnDown, &FlashTextFrame::sbtnDownClick);
+    command(sbtnDel, &FlashTextFrame::sbtnDelClick);
+    command(SbtnSamest, &FlashTextFrame::SbtnSamestClick);
+    connect(LstBoxText, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (showing_ || row < 0) return;
+        frame_.SelectItem(row);
+        ShowView();
+    });
+    connect(LstBoxText, &QListWidget::itemDoubleClicked, this, [this] {
+        frame_.sbtnEditClick();
+        ShowView();
+    });
+    auto onIndex = [&](QComboBox* box, void (FlashTextFrame::*call)(int)) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, call](int index) {
+            if (showing_ || index < 0) return;
+            (frame_.*call)(index);
+            ShowView();
+        });
+    };
+    onIndex(cbStunt, &FlashTextFrame::cbStuntChange);
+    onIndex(cbtextspeed, &FlashTextFrame::SpeedChange);
+    onIndex(ComboBox1, &FlashTextFrame::BkShowModeChange);
+    onIndex(cmbPicShowMode, &FlashTextFrame::BkPicShowModeChange);
+    connect(SpEdtDelay, &QSpinBox::valueChanged, this, [this](int value) {
+        if (!showing_) frame_.DelayChange(value);
+    });
+    connect(edtName, &QLineEdit::textEdited, this, [this, show](const QString& text) {
+        frame_.NameChange(text.toStdString());
+        show();
+    });
+    connect(chk_txtbksetup, &QCheckBox::toggled, this, [this](bool on) {
+        if (showing_) return;
+        frame_.BackgroundCheck(on);
+        ShowView();
+    });
+    connect(btn_pic, &QPushButton::clicked, this, [this] {
+        frame_.BkPicButton();
+        ShowView();
+    });
+    connect(ColorPickerBtn_single, &QPushButton::clicked, this, [this] {
+        const QColor colour = QColorDialog::getColor(FromBgr(frame_.View().bkColor), this);
+        if (!colour.isValid()) return;
+        frame_.BkColorChange(ToBgr(colour));
+        ShowView();
+    });
+    for (size_t i = 0; i < Pnl_color.size(); ++i) {
+        const int which = static_cast<int>(i);
+        connect(Pnl_color[i], &QPushButton::clicked, this, [this, which] {
+            const QColor colour =
+                QColorDialog::getColor(FromBgr(frame_.View().gradient[static_cast<size_t>(which)]), this);
+            if (!colour.isValid()) return;
+            frame_.GradientColourChange(which, ToBgr(colour));
+            ShowView();
+        });
+    }
+    connect(Button1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
+    connect(Button3, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
+    connect(Button2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Gradient); });
+    connect(spbtn_alphabk, &QToolButton::clicked, this, [this] {
+        base_->OpenGauge(GaugeStyle::BackgroundAlpha, *edt_alphabk, edt_alphabk->text().toInt());
+    });
+    base_->onBackgroundAlpha = [this](int32_t alpha) {
+        frame_.BkAlphaChange(alpha);
+        ShowView();
+    };
+}
+
+void TframFlashText::addstuntlist() {
+    showing_ = true;
+    cbStunt->clear();
+    for (const std::string& name : frame_.StuntNames())
+        cbStunt->addItem(Q(name));
+    cbStunt->setCurrentIndex(0);
+    kav::editors::celltable::AdjustComboDrop(cbStunt);
+    showing_ = false;
+}
+
+void TframFlashText::translate(int32_t n) {
+    base_->translate(n);
+    addstuntlist();
+    ShowView();
+}
+
+void TframFlashText::addcontent(kav::model::TElementContainer* area, std::string parentPlay,
+                                int32_t childIndex, int32_t index) {
+    base_->frame().bimage_change = frame_.bimage_change;
+    base_->addcontent(area, "flashtext", std::move(parentPlay), childIndex, index);
+    frame_.addcontent(area);
+    ShowView();
+}
+
+void TframFlashText::ShowView() {
+    const FlashTextFrameView& v = frame_.View();
+    showing_ = true;
+    LstBoxText->clear();
+    for (const std::string& name : v.names)
+        LstBoxText->addItem(Q(name));
+    LstBoxText->setCurrentRow(v.selected);
+    sbtnEdit->setEnabled(v.editEnabled);
+    sbtnUp->setEnabled(v.upEnabled);
+    sbtnDown->setEnabled(v.downEnabled);
+    sbtnDel->setEnabled(v.deleteEnabled);
+    SbtnSamest->setEnabled(v.sameEnabled);
+    itemControls_->setEnabled(v.itemControlsEnabled);
+    if (edtName->text() != Q(v.name)) edtName->setText(Q(v.name));
+    cbStunt->setCurrentIndex(v.stunt);
+    cbtextspeed->setCurrentIndex(v.speed);
+    SpEdtDelay->setValue(v.interval);
+    chk_txtbksetup->setChecked(v.background);
+    backgroundBlock_->setEnabled(v.background);
+    ComboBox1->setCurrentIndex(v.bkShowMode);
+    RzPC_background->setCurrentIndex(v.bkShowMode);
+    cmbPicShowMode->setCurrentIndex(v.bkPicShowMode);
+    PaintBgr(ColorPickerBtn_single, v.bkColor);
+    for (size_t i = 0; i < Pnl_color.size(); ++i)
+        PaintBgr(Pnl_color[i], v.gradient[i]);
+    edt_alphabk->setText(QString::number(v.bkAlpha));
+    showing_ = false;
+}
+
+void TframFlashText::OpenPicker(TextureSet set) {
+    kav::model::TMFlashText* item = frame_.Selected();
+    if (!item || picker_) return;
+    picker_ = new kav::editors::framebase::Tfrm_Res(this);
+    auto& picker = picker_->picker();
+    picker.frameid = kav::editors::framebase::TextureOpener::Text;
+    picker.bkcustom_mode = set;
+    const auto& bk = item->Background();
+    picker.bkcustom_index = set == TextureSet::Static     ? bk.FBKlomaraA - 1
+                            : set == TextureSet::Animated ? bk.FBKlomaraB - 1
+                                                          : bk.FBKgradientstyle;
+    picker.colours = bk.Colours();
+    picker.store = kav::editors::framebase::StoreInBackground(item->Background());
+    picker.backgroundpic = [this] { frame_.backgroundpic(); };
+    picker_->PopupAtMouse();
+}
+
+void TframFlashText::OpenEditor(FlashEditRequest& request) {
+    TFrm_FlashTextEdit editor(window());
+    editorWindow_ = &editor;
+    auto& e = editor.editor();
+    e.ed_FileName = request.fileName;
+    e.ed_picName = request.picName;
+    e.ed_CaptionName = request.caption;
+    e.ed_editmode = request.editmode;
+    e.ed_showwidth = request.showwidth;
+    e.ed_showheight = request.showheight;
+    e.ed_stunt = request.stunt;
+    e.ed_speed = request.speed;
+    e.ed_staytime = request.staytime;
+    e.ed_language_id = wiring_.languageId ? wiring_.languageId() : 0;
+    if (QWidget* main = window()) {
+        editor.adjustSize();
+        editor.move(main->x() + (main->width() - editor.width()) / 2,
+                    main->y() + (main->height() - editor.height()) / 2);
+    }
+    editor.exec();
+    editorWindow_ = nullptr;
+    request.stunt = e.ed_stunt;
+    request.speed = e.ed_speed;
+    request.staytime = e.ed_staytime;
+}
+
+}  // namespace kav::editors::flashtext

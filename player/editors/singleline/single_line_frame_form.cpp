@@ -1,0 +1,370 @@
+#include "player/editors/singleline/single_line_frame_form.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/win/gettext.h"
+#include "player/dialogs/formkit/form_kit.h"
+#include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/textedit/page_editor_form.h"
+#include "player/model/singleline/single_line_element.h"
+
+namespace kav::editors::singleline {
+
+using kav::dialogs::Q;
+using kav::editors::framebase::FromBgr;
+using kav::editors::framebase::GaugeStyle;
+using kav::editors::framebase::TextureSet;
+using kav::editors::framebase::ToBgr;
+using kav::editors::framebase::ToolButton;
+using kav::win::_;
+
+TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWiring wiring, QWidget* parent)
+    : TframSingleLine(prompter, std::move(wiring), parent, Kind{[](SingleLineFrameHost host) {
+                          return std::make_unique<SingleLineFrame>(std::move(host));
+                      }}) {}
+
+TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWiring wiring, QWidget* parent,
+                                 Kind kind)
+    : QWidget(parent), prompter_(prompter), wiring_(std::move(wiring)), kind_(std::move(kind)) {
+    base_ = new kav::editors::framebase::TframMain(wiring_.base, this);
+    SingleLineFrameHost host;
+    host.updateareaproper = [this](bool changebk, bool changefile) {
+        base_->frame().updateareaproper(changebk, changefile);
+    };
+    host.projectFileName = wiring_.projectFileName;
+    host.openEditor = [this](const SingleLineEditRequest& request) { OpenEditor(request); };
+    host.confirmSameSettings = [this] {
+        return prompter_.Ask({_("Set current attributes to similar files?"), _("Prompt"),
+                              kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) ==
+               kav::win::PromptResult::Ok;
+    };
+    host.confirmHeadtail = [this] {
+        return prompter_.Ask({_("Setting the end-to-end connection will display the effects of all other "
+                                "files according to the effect of the first file. Do you need to set it?"),
+                              _("Prompt"), kav::win::PromptButtons::OkCancel,
+                              kav::win::PromptIcon::Information}) == kav::win::PromptResult::Ok;
+    };
+    host.choosePicture = [this]() -> std::optional<std::string> {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QString(), QString(), Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
+        if (file.isEmpty()) return std::nullopt;
+        return file.toStdString();
+    };
+    host.translate = [](const std::string& text) { return _(text.c_str()); };
+    frame_ = kind_.makeFrame(std::move(host));
+
+    setObjectName(kind_.objectName);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(base_);
+    auto* layout = base_->Body();
+    auto* tools = new QHBoxLayout;
+    sbtnAdd = ToolButton(this, tools, "sbtnAdd", "Add Files");
+    sbtnAdd->setVisible(false);
+    sbtnNew = ToolButton(this, tools, "sbtnNew", "New/Open Subtitle");
+    sbtnedit = ToolButton(this, tools, "sbtnedit", "Edit Subtitle");
+    sbtnUp = ToolButton(this, tools, "sbtnUp", "Move up");
+    sbtnDown = ToolButton(this, tools, "sbtnDown", "Move down");
+    sbtnDel = ToolButton(this, tools, "sbtnDel", "Delete");
+    SbtnSamest = ToolButton(this, tools, "SbtnSamest", "All Bellow with the Same Mode");
+    tools->addStretch(1);
+    layout->addLayout(tools);
+    LstBoxSingelText = new QListWidget(this);
+    LstBoxSingelText->setObjectName("LstBoxSingelText");
+    LstBoxSingelText->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
+    layout->addWidget(LstBoxSingelText, 1);
+
+    itemControls_ = new QWidget(this);
+    auto* form = new QFormLayout(itemControls_);
+    Edtfilename = new QLineEdit(itemControls_);
+    Edtfilename->setObjectName("Edtfilename");
+    form->addRow(Q(_("Subtitle Name")), Edtfilename);
+    cbDirection = new QComboBox(itemControls_);
+    cbDirection->setObjectName("cbDirection");
+    form->addRow(Q(_("Display stunts")), cbDirection);
+    noDirection_ = new QComboBox(itemControls_);
+    noDirection_->setVisible(false);
+    cbSpeed = new QComboBox(itemControls_);
+    cbSpeed->setObjectName("cbSpeed");
+    for (int i = 1; i <= kind_.continuousSpeeds; ++i)
+        cbSpeed->addItem(QString::number(i));
+    cbspeed_normal = new QComboBox(itemControls_);
+    cbspeed_normal->setObjectName("cbspeed_normal");
+    for (int i = 1; i <= 16; ++i)
+        cbspeed_normal->addItem(QString::number(i));
+    cbspeed_normal->setVisible(false);
+    auto* speeds = new QHBoxLayout;
+    speeds->addWidget(cbSpeed);
+    speeds->addWidget(cbspeed_normal);
+    lblSpeed = new QLabel(Q(_("Run Speed")), itemControls_);
+    form->addRow(lblSpeed, speeds);
+    SpEdtDelay = new QSpinBox(itemControls_);
+    SpEdtDelay->setObjectName("SpEdtDelay");
+    SpEdtDelay->setRange(1, 5000);
+    SpEdtDelay->setValue(10);
+    form->addRow(Q(_("Hold time(0.5s)")), SpEdtDelay);
+    cmbposition = new QComboBox(itemControls_);
+    cmbposition->setObjectName("cmbposition");
+    cmbposition->addItems({Q(_("Align Top")), Q(_("Align Middle")), Q(_("Align Bottom"))});
+    cmbposition->setCurrentIndex(1);
+    form->addRow(Q(_("Vertical alignment")), cmbposition);
+    chk_singletxtbksetup = new QCheckBox(Q(_("Background Setup")), itemControls_);
+    chk_singletxtbksetup->setObjectName("chk_singletxtbksetup");
+    form->addRow(chk_singletxtbksetup);
+
+    backgroundBlock_ = new QWidget(itemControls_);
+    auto* bkLayout = new QFormLayout(backgroundBlock_);
+    ComboBox1 = new QComboBox(backgroundBlock_);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->addItems({Q(_("Texture Background 1")), Q(_("Texture Background 2")),
+                         Q(_("Gradient Background")), Q(_("Picture Background")), Q(_("Pure Background"))});
+    bkLayout->addRow(ComboBox1);
+    RzPC_background = new QStackedWidget(backgroundBlock_);
+    for (int page = 0; page < 5; ++page)
+        RzPC_background->addWidget(new QWidget(RzPC_background));
+    auto pickerButton = [this](int page, const char* name) {
+        auto* row = new QHBoxLayout(RzPC_background->widget(page));
+        auto* button = new QPushButton(QStringLiteral(".."), RzPC_background->widget(page));
+        button->setObjectName(name);
+        row->addWidget(button);
+        row->addStretch(1);
+        return button;
+    };
+    Button1 = pickerButton(0, "Button1");
+    Button3 = pickerButton(1, "Button3");
+    {
+        auto* row = new QHBoxLayout(RzPC_background->widget(2));
+        for (size_t i = 0; i < Pnl_color.size(); ++i) {
+            Pnl_color[i] = new QPushButton(RzPC_background->widget(2));
+            Pnl_color[i]->setObjectName(QStringLiteral("Pnl_color%1").arg(QChar('a' + static_cast<char>(i))));
+            Pnl_color[i]->setFixedSize(18, 18);
+            row->addWidget(Pnl_color[i]);
+            const int which = static_cast<int>(i);
+            connect(Pnl_color[i], &QPushButton::clicked, this, [this, which] {
+                const QColor colour = QColorDialog::getColor(
+                    FromBgr(frame_->View().gradient[static_cast<size_t>(which)]), this);
+                if (!colour.isValid()) return;
+                frame_->GradientColourChange(which, ToBgr(colour));
+                ShowView();
+            });
+        }
+        Button2 = new QPushButton(QStringLiteral(".."), RzPC_background->widget(2));
+        Button2->setObjectName("Button2");
+        row->addWidget(Button2);
+    }
+    {
+        auto* row = new QFormLayout(RzPC_background->widget(3));
+        cmbPicShowMode = new QComboBox(RzPC_background->widget(3));
+        cmbPicShowMode->setObjectName("cmbPicShowMode");
+        cmbPicShowMode->addItems({Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))});
+        btn_pic = new QPushButton(QStringLiteral("..."), RzPC_background->widget(3));
+        btn_pic->setObjectName("btn_pic");
+        row->addRow(Q(_("Display Effect")), cmbPicShowMode);
+        row->addRow(btn_pic);
+    }
+    {
+        auto* row = new QFormLayout(RzPC_background->widget(4));
+        ColorPickerBtn_single = new QPushButton(RzPC_background->widget(4));
+        ColorPickerBtn_single->setObjectName("ColorPickerBtn_single");
+        row->addRow(Q(_("Color Selected")), ColorPickerBtn_single);
+    }
+    bkLayout->addRow(RzPC_background);
+    edt_alphabk = new QLineEdit(QStringLiteral("100"), backgroundBlock_);
+    edt_alphabk->setObjectName("edt_alphabk");
+    edt_alphabk->setReadOnly(true);
+    spbtn_alphabk = new QToolButton(backgroundBlock_);
+    spbtn_alphabk->setObjectName("spbtn_alphabk");
+    spbtn_alphabk->setText(QStringLiteral("..."));
+    auto* alphaRow = new QHBoxLayout;
+    alphaRow->addWidget(edt_alphabk, 1);
+    alphaRow->addWidget(spbtn_alphabk);
+    bkLayout->addRow(Q(_("Alpha")), alphaRow);
+    form->addRow(backgroundBlock_);
+    layout->addWidget(itemControls_);
+    CBallconnect = new QCheckBox(Q(_("Head-to-tail")), this);
+    CBallconnect->setObjectName("CBallconnect");
+    CBallconnect->setVisible(!kind_.vertical);
+    layout->addWidget(CBallconnect);
+
+    kav::editors::framebase::ConnectPlayItemControls<SingleLineFrame>(
+        this, Controls(), *frame_, showing_, &SingleLineFrame::SelectItem, &SingleLineFrame::DirectionChange,
+        [this] { ShowView(); });
+    connect(CBallconnect, &QCheckBox::toggled, this, [this](bool on) {
+        if (showing_) return;
+        frame_->CBallconnectClick(on);
+        ShowView();
+    });
+    connect(Button1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
+    connect(Button3, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
+    connect(Button2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Gradient); });
+    connect(spbtn_alphabk, &QToolButton::clicked, this, [this] {
+        base_->OpenGauge(GaugeStyle::BackgroundAlpha, *edt_alphabk, edt_alphabk->text().toInt());
+    });
+    connect(sbtnAdd, &QToolButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                          Q(_("Text Files")) + "(rtf/txt) (*.rtf *.txt)");
+        if (file.isEmpty()) return;
+        frame_->sbtnAddClick(file.toStdString());
+        ShowView();
+    });
+    base_->onBackgroundAlpha = [this](int32_t alpha) {
+        frame_->BkAlphaChange(alpha);
+        ShowView();
+    };
+    setAcceptDrops(true);
+    addstuntlist();
+    ShowView();
+}
+
+void TframSingleLine::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TframSingleLine::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    frame_->sbtnAddClick(urls.front().toLocalFile().toStdString());
+    ShowView();
+    LstBoxSingelText->setFocus();
+}
+
+void TframSingleLine::addstuntlist() {
+    showing_ = true;
+    cbDirection->clear();
+    for (const std::string& name : frame_->EffectNames())
+        cbDirection->addItem(Q(name));
+    cbDirection->setCurrentIndex(0);
+    kav::editors::celltable::AdjustComboDrop(cbDirection);
+    showing_ = false;
+}
+
+void TframSingleLine::translate(int32_t n) {
+    base_->translate(n);
+    addstuntlist();
+    ShowView();
+}
+
+void TframSingleLine::addcontent(kav::model::TElementContainer* area, std::string parentPlay,
+                                 int32_t childIndex, int32_t index) {
+    base_->frame().bimage_change = frame_->bimage_change;
+    base_->addcontent(area, kind_.elementType, std::move(parentPlay), childIndex, index);
+    frame_->addcontent(area);
+    ShowView();
+    LstBoxSingelText->setFocus();
+}
+
+kav::editors::framebase::PlayItemControls TframSingleLine::Controls() const {
+    // Vertical items page with the sixteen transition speeds and scroll with cbSpeed; horizontal
+    // items always use cbSpeed.
+    QComboBox* pageSpeeds = kind_.vertical ? cbspeed_normal : cbSpeed;
+    QComboBox* scrollSpeeds = kind_.vertical ? cbSpeed : cbspeed_normal;
+    return {LstBoxSingelText,
+            sbtnedit,
+            sbtnUp,
+            sbtnDown,
+            sbtnDel,
+            SbtnSamest,
+            Edtfilename,
+            cbDirection,
+            pageSpeeds,
+            scrollSpeeds,
+            SpEdtDelay,
+            cmbposition,
+            noDirection_,
+            chk_singletxtbksetup,
+            backgroundBlock_,
+            ComboBox1,
+            RzPC_background,
+            cmbPicShowMode,
+            ColorPickerBtn_single,
+            Pnl_color,
+            sbtnNew,
+            btn_pic};
+}
+
+void TframSingleLine::ShowView() {
+    const SingleLineFrameView& v = frame_->View();
+    showing_ = true;
+    kav::editors::framebase::ShowPlayItemView(Controls(), v);
+    itemControls_->setEnabled(v.itemControlsEnabled);
+    Edtfilename->setEnabled(v.nameEnabled);
+    const bool free = !v.playSettingsLocked;
+    cbDirection->setEnabled(free);
+    lblSpeed->setEnabled(v.speedEnabled);
+    cbSpeed->setEnabled(free && (kind_.vertical || v.speedEnabled));
+    cbspeed_normal->setEnabled(free);
+    SpEdtDelay->setEnabled(free && v.holdEnabled);
+    cmbposition->setEnabled(free && v.positionEnabled);
+    chk_singletxtbksetup->setEnabled(free);
+    backgroundBlock_->setEnabled(free && v.background);
+    CBallconnect->setChecked(v.headtail);
+    edt_alphabk->setText(QString::number(v.bkAlpha));
+    showing_ = false;
+}
+
+void TframSingleLine::OpenPicker(TextureSet set) {
+    kav::model::TMSingleLine* line = frame_->Selected();
+    if (!line || picker_) return;
+    picker_ = new kav::editors::framebase::Tfrm_Res(this);
+    auto& picker = picker_->picker();
+    picker.frameid = kind_.pickerId;
+    picker.bkcustom_mode = set;
+    const auto& bk = line->Background();
+    picker.bkcustom_index = set == TextureSet::Static     ? bk.FBKlomaraA - 1
+                            : set == TextureSet::Animated ? bk.FBKlomaraB - 1
+                                                          : bk.FBKgradientstyle;
+    picker.colours = bk.Colours();
+    picker.store = kav::editors::framebase::StoreInBackground(line->Background());
+    picker.backgroundpic = [this] { frame_->backgroundpic(); };
+    picker_->PopupAtMouse();
+}
+
+void TframSingleLine::OpenEditor(const SingleLineEditRequest& request) {
+    std::unique_ptr<kav::editors::textedit::TFrm_edittxts> editor =
+        kind_.vertical ? std::make_unique<kav::editors::textedit::TFrm_edittxtsVti>(window())
+                       : std::make_unique<kav::editors::textedit::TFrm_edittxts>(window());
+    editorWindow_ = editor.get();
+    auto& e = editor->editor();
+    e.ed_FileName = request.fileName;
+    e.odFileName = request.importFile;
+    e.ed_CaptionName = Q(request.caption);
+    e.ed_editmode = static_cast<kav::editors::textedit::EditMode>(request.editmode);
+    e.ed_showwidth = request.showwidth;
+    e.ed_showheight = request.showheight;
+    e.ed_align = request.align;
+    e.ed_stunt = request.stunt;
+    e.ed_language_id = wiring_.languageId ? wiring_.languageId() : 0;
+    if (wiring_.preview) e.preview = wiring_.preview;
+    editor->ed_appwinhn = wiring_.rendererWindow ? wiring_.rendererWindow() : 0;
+    editor->chooseFile = [raw = editor.get()] {
+        return QFileDialog::getOpenFileName(
+            raw, QString(), QString(),
+            Q(_("All Support Files")) + "(rtf,txt,doc,docx) (*.rtf *.txt *.doc *.docx)");
+    };
+    if (QWidget* main = window()) {
+        editor->adjustSize();
+        editor->move(main->x() + (main->width() - editor->width()) / 2,
+                     main->y() + (main->height() - editor->height()) / 2);
+    }
+    editor->exec();
+    editorWindow_ = nullptr;
+}
+
+}  // namespace kav::editors::singleline

@@ -1,0 +1,59 @@
+// A flash-text area as the operator makes one: the menu item adds it, its frame shows on its page,
+// "New/Open Text" runs the flash-text editor, and the effect list edits the live item.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "player/editors/flashtext/flash_text_frame_form.h"
+#include "player/editors/flashtext/flash_text_list.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/core/element_container.h"
+#include "player/model/flashtext/flash_text_element.h"
+
+namespace kav::mainwindow {
+namespace {
+
+TEST(MainWindowFlashTextFrameTest, FlashTextAreaShowsItsFrameAndTakesTypedText) {
+    testing::MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddFlashText1")->trigger();
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 15);
+    auto* frame = dynamic_cast<kav::editors::flashtext::TframFlashText*>(
+        w.RzPC_FrameAll()->widget(15)->findChild<QWidget*>("framFlashText"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->LstBoxText->count(), 0);
+
+    QTimer::singleShot(500, [] {
+        auto* editor =
+            dynamic_cast<kav::editors::flashtext::TFrm_FlashTextEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->Memo1->selectAll();
+        QTest::keyClicks(editor->Memo1, "Sale today");
+        editor->close();
+    });
+    frame->sbtnNew->click();
+    auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
+    ASSERT_EQ(area.ElementList.size(), 1u);
+    auto& item = dynamic_cast<kav::model::TMFlashText&>(*area.ElementList[0].element);
+    EXPECT_EQ(frame->LstBoxText->item(0)->text(), "Text1");
+    EXPECT_EQ(kav::editors::flashtext::ReadFlashTextList(item.RealFileName())["TextList"], "Sale today\r\n");
+
+    frame->cbStunt->setCurrentIndex(20);
+    EXPECT_EQ(item.Stunt(), 20);
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
