@@ -1,0 +1,78 @@
+#include "player/editors/mediaframe/media_frame_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include "player/editors/mediaframe/tests/media_fixtures.h"
+#include "player/foundation/shared/transition_list.h"
+#include "player/model/core/element_container.h"
+#include "player/model/picture/picture_element.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::editors::mediaframe {
+namespace {
+
+using kav::model::TMPicText;
+
+// As a new user would: files added through "Add Files" and one dropped from the desktop land in the
+// list and the area; choosing the text file and pressing Bold lays its pages out in bold.
+TEST(TframFileForm, AddDropAndBoldText) {
+    kav::testing::TempProgramFolder home;
+    kav::testing::TempDir sources;
+    const testing::MediaFixtures files = testing::WriteMediaFixtures(sources.path());
+    kav::foundation::LoadTransitionList();
+    kav::model::ElementFactory factory;
+    kav::model::RegisterPictureKind(factory);
+    kav::model::TElementContainer area("picandtext", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 64,
+                                       factory);
+    kav::win::ScriptedPrompter prompter;
+    MediaFrameWiring wiring;
+    wiring.base.playSize = [] { return QSize(256, 128); };
+    std::vector<std::pair<bool, bool>> reports;
+    wiring.reportChange = [&](bool bk, bool file) { reports.emplace_back(bk, file); };
+    TframFile frame(prompter, std::move(wiring));
+    frame.addcontent(&area, 1, "Program1", 0, 1);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_FALSE(frame.sbtnvstream->isVisible());
+    EXPECT_EQ(frame.pages->currentIndex(), static_cast<int>(MediaPage::Empty));
+
+    frame.chooseFiles = [&] { return std::vector<std::filesystem::path>{files.png, files.txt}; };
+    QTest::mouseClick(frame.sbtnAdd, Qt::LeftButton);
+    ASSERT_EQ(frame.lstboxPicText->count(), 2);
+    EXPECT_EQ(frame.lstboxPicText->item(1)->text(), "notes.txt");
+    EXPECT_EQ(frame.pages->currentIndex(), static_cast<int>(MediaPage::Picture));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(files.gif.string()))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.lstboxPicText->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.lstboxPicText->viewport(), &drop);
+    ASSERT_EQ(area.ElementList.size(), 3U);
+    EXPECT_EQ(frame.lstboxPicText->currentRow(), 2);
+    EXPECT_EQ(frame.pages->currentIndex(), static_cast<int>(MediaPage::Gif));
+
+    const QRect textRow = frame.lstboxPicText->visualItemRect(frame.lstboxPicText->item(1));
+    QTest::mouseClick(frame.lstboxPicText->viewport(), Qt::LeftButton, {}, textRow.center());
+    EXPECT_EQ(frame.pages->currentIndex(), static_cast<int>(MediaPage::Text));
+    ASSERT_TRUE(frame.Txt_sbtnB->isVisible());
+    auto& text = dynamic_cast<TMPicText&>(*area.ElementList[1].element);
+    const auto before = std::filesystem::last_write_time(text.CacheFile());
+    reports.clear();
+    QTest::mouseClick(frame.Txt_sbtnB, Qt::LeftButton);
+    EXPECT_TRUE(text.FTxt_Bold);
+    EXPECT_TRUE(frame.Txt_sbtnB->isChecked());
+    EXPECT_GE(std::filesystem::last_write_time(text.CacheFile()), before);
+    EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{false, false}}));
+}
+
+}  // namespace
+}  // namespace kav::editors::mediaframe
