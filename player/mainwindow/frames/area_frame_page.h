@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/win/messages.h"
 #include "player/editors/framebase/frame_main.h"
@@ -20,6 +21,9 @@ class TPlayD3DBillList;
 }  // namespace kav::model
 namespace kav::render {
 class TPlayD3DRender;
+}
+namespace kav::render::canvas {
+class ScreenCanvas;
 }
 
 namespace kav::mainwindow {
@@ -50,6 +54,10 @@ struct AreaFrameHost {
     std::function<void(bool changeBackground, bool changeFile)> reportChange;
     // The edited screen's renderer (nullptr when the screen has none).
     std::function<kav::render::TPlayD3DRender*()> renderer;
+    // The edited screen's edit canvas with its live previews (nullptr when the screen has none).
+    std::function<kav::render::canvas::ScreenCanvas*()> screenCanvas;
+    // The largest texture of the display adapter (width, height).
+    std::function<std::pair<int32_t, int32_t>()> maxTexture;
 };
 
 class AreaFramePage {
@@ -59,6 +67,11 @@ class AreaFramePage {
     virtual void Show(const AreaFrameTarget& target) = 0;
     // Brings the frame's texts into language `languageId`.
     virtual void Translate(int32_t languageId) { (void)languageId; }
+    // The live video preview's position report (message 4032), in microseconds.
+    virtual void PreviewProgress(int64_t position, int64_t duration) {
+        (void)position;
+        (void)duration;
+    }
 };
 
 // Makes a kind's frame on `page` (the frame is owned by the page widget).

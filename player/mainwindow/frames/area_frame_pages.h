@@ -7,5 +7,6 @@ namespace kav::mainwindow {
 
 std::unique_ptr<AreaFramePage> MakeTextFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeCellFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeMediaFramePage(const AreaFrameHost& host, QWidget* page);
 
 }  // namespace kav::mainwindow

@@ -10,9 +10,12 @@ namespace kav::mainwindow {
 
 namespace {
 
-constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 2> kAreaFrames{{
+constexpr std::array<std::pair<int32_t, AreaFramePageFactory>, 5> kAreaFrames{{
     {2, &MakeTextFramePage},
     {8, &MakeCellFramePage},
+    {1, &MakeMediaFramePage},
+    {13, &MakeMediaFramePage},
+    {14, &MakeMediaFramePage},
 }};
 
 }  // namespace
