@@ -28,6 +28,8 @@
 #include "player/editors/celltable/widgets/combo_drop.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/mediadialogs/media_messages.h"
+#include "player/editors/mediadialogs/media_url_dialog_form.h"
+#include "player/editors/mediadialogs/stereo_dialog_form.h"
 #include "player/model/core/element_container.h"
 
 namespace kav::editors::mediaframe {
@@ -177,6 +179,8 @@ TframFile::TframFile(kav::win::Prompter& prompter, MediaFrameWiring wiring, QWid
     };
     host.importProgress = [this](int done, int total) { ImportProgress(done, total); };
     host.preview = wiring_.preview;
+    host.openStreamDialog = [this](const StreamDialogRequest& request) { OpenStreamDialog(request); };
+    host.openStereoDialog = [this](const T3DinforMsg& info) { OpenStereoDialog(info); };
     host.maxTexture = wiring_.maxTexture;
     host.probe = wiring_.probe;
     host.translate = [](const std::string& text) { return _(text.c_str()); };
@@ -652,6 +656,32 @@ void TframFile::ImportProgress(int done, int total) {
     QApplication::processEvents();
 }
 
+void TframFile::OpenStreamDialog(const StreamDialogRequest& request) {
+    kav::editors::mediadialogs::MediaUrlDialog logic(wiring_.streamProbe);
+    logic.ed_apphn = Handle();
+    logic.ed_editmode = request.editMode;
+    logic.ed_language_id = wiring_.languageId ? wiring_.languageId() : 0;
+    logic.ed_element_index = request.elementIndex;
+    logic.ed_Name = request.name;
+    logic.ed_urlName = request.url;
+    logic.ed_length = request.length;
+    kav::editors::mediadialogs::TFrm_editmeidaurl dialog(prompter_, std::move(logic), window());
+    if (QWidget* main = window()) {
+        dialog.adjustSize();
+        dialog.move(main->x() + (main->width() - dialog.width()) / 2,
+                    main->y() + (main->height() - dialog.height()) / 2);
+    }
+    dialog.exec();
+}
+
+void TframFile::OpenStereoDialog(const T3DinforMsg& info) {
+    kav::editors::mediadialogs::StereoDialog logic;
+    logic.vhandle = Handle();
+    logic.settings = info;
+    kav::editors::mediadialogs::TFrmStereoscopic dialog(logic, this);
+    dialog.exec();
+}
+
 void TframFile::ShowView() {
     const MediaFrameView& v = frame_.View();
     showing_ = true;
@@ -735,7 +765,6 @@ void TframFile::ShowVideoView() {
     Edit2->setText(Q(v.duration));
     Edit3->setText(Q(v.resolution));
     chb_loopmedia->setChecked(v.loop);
-    btnvideo3D->setVisible(false);
     TkBar_Video->setValue(v.position);
     Edit11->setText(Q(v.time));
     Image2->setText(Q(_(v.elapsed ? "Progress" : "Rest")));

@@ -13,6 +13,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/prompt.h"
 #include "player/editors/framebase/frame_main_form.h"
+#include "player/editors/mediadialogs/media_url_dialog.h"
 #include "player/editors/mediaframe/media_frame.h"
 
 class QCheckBox;
@@ -53,8 +54,9 @@ struct MediaFrameWiring {
     // Runs the area's change-file work and reports the change (the main window's side of
     // WM_AREA_PROPERTIES); when unset the base frame's message is sent.
     std::function<void(bool, bool)> reportChange;
-    // The video probe (tests may replace it).
+    // The video probe and the stream probe of the streaming dialog (tests may replace them).
     VideoProbe probe = DefaultVideoProbe();
+    kav::editors::mediadialogs::StreamProbe streamProbe = kav::editors::mediadialogs::DefaultStreamProbe();
 };
 
 class TframFile : public QWidget {
@@ -170,6 +172,8 @@ class TframFile : public QWidget {
     void ShowVideoView();
     void Act(const std::function<void()>& action);
     void ImportProgress(int done, int total);
+    void OpenStreamDialog(const StreamDialogRequest& request);
+    void OpenStereoDialog(const T3DinforMsg& info);
 
     // --- UI thread only
     kav::win::Prompter& prompter_;

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
+#include "player/editors/mediadialogs/media_url_dialog_form.h"
 #include "player/editors/mediaframe/tests/media_fixtures.h"
 #include "player/foundation/shared/transition_list.h"
 #include "player/model/core/element_container.h"
@@ -72,6 +77,65 @@ TEST(TframFileForm, AddDropAndBoldText) {
     EXPECT_TRUE(frame.Txt_sbtnB->isChecked());
     EXPECT_GE(std::filesystem::last_write_time(text.CacheFile()), before);
     EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{false, false}}));
+}
+
+// A streaming item as a new user adds one to a video area: the dialog takes a name and an address, and
+// the item shows them; a second one cancelled in the dialog disappears.
+TEST(TframFileForm, StreamingItemThroughTheDialog) {
+    kav::testing::TempProgramFolder home;
+    kav::foundation::LoadTransitionList();
+    kav::model::ElementFactory factory;
+    kav::model::RegisterPictureKind(factory);
+    kav::model::TElementContainer area("video", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 64, factory);
+    kav::win::ScriptedPrompter prompter;
+    MediaFrameWiring wiring;
+    wiring.base.playSize = [] { return QSize(256, 128); };
+    std::vector<std::string> probed;
+    wiring.streamProbe = [&](const std::string& address, kav::foundation::Out_mediaInfo& info) {
+        probed.push_back(address);
+        info.width = 640;
+        info.height = 360;
+        info.duration = 65'000'000;
+        return true;
+    };
+    TframFile frame(prompter, std::move(wiring));
+    frame.addcontent(&area, 13, "Program1", 0, 1);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(frame.sbtnvstream->isVisible());
+
+    bool typed = false;
+    QTimer::singleShot(50, &frame, [&] {
+        auto* dialog =
+            dynamic_cast<kav::editors::mediadialogs::TFrm_editmeidaurl*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->edtName->selectAll();
+        QTest::keyClicks(dialog->edtName, "Lobby");
+        QTest::keyClicks(dialog->edturl, "rtsp://192.168.1.20/live");
+        QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+        typed = true;
+    });
+    QTest::mouseClick(frame.sbtnvstream, Qt::LeftButton);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(probed, std::vector<std::string>{"rtsp://192.168.1.20/live"});
+    ASSERT_EQ(area.ElementList.size(), 1U);
+    auto& stream = dynamic_cast<TMPicText&>(*area.ElementList[0].element);
+    EXPECT_EQ(stream.FRealFileName, "rtsp://192.168.1.20/live");
+    EXPECT_EQ(stream.FURLDuartion, "00:01:05");
+    EXPECT_EQ(frame.lstboxPicText->item(0)->text(), "Lobby");
+    EXPECT_EQ(frame.pages->currentIndex(), static_cast<int>(MediaPage::Stream));
+    EXPECT_EQ(frame.edtName->text(), "Lobby");
+    EXPECT_FALSE(frame.dtp_durationurl->isEnabled());  // read from the stream
+
+    QTimer::singleShot(50, &frame, [&] {
+        auto* dialog =
+            dynamic_cast<kav::editors::mediadialogs::TFrm_editmeidaurl*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->Button3, Qt::LeftButton);
+    });
+    QTest::mouseClick(frame.sbtnvstream, Qt::LeftButton);
+    EXPECT_EQ(area.ElementList.size(), 1U);
+    EXPECT_EQ(frame.lstboxPicText->count(), 1);
 }
 
 }  // namespace
