@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "player/editors/mediadialogs/media_url_dialog_form.h"
 #include "player/editors/mediaframe/tests/media_fixtures.h"
 #include "player/foundation/shared/transition_list.h"
+#include "player/mainwindow/editing/canvas_messages.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
 #include "testing/temp_program_folder.h"
@@ -41,6 +43,13 @@ TEST(TframFileForm, AddDropAndBoldText) {
     wiring.base.playSize = [] { return QSize(256, 128); };
     std::vector<std::pair<bool, bool>> reports;
     wiring.reportChange = [&](bool bk, bool file) { reports.emplace_back(bk, file); };
+    kav::win::MessageWindow owner;
+    std::vector<kav::mainwindow::TAreaStuntMsg> effects;
+    owner.Bind(kav::mainwindow::kMsgAreaEffectChanged, [&](kav::win::WParam, kav::win::LParam lParam) {
+        effects.push_back(*reinterpret_cast<const kav::mainwindow::TAreaStuntMsg*>(lParam));
+        return kav::win::LResult{0};
+    });
+    wiring.base.ownerWindow = [&] { return owner.handle(); };
     TframFile frame(prompter, std::move(wiring));
     frame.addcontent(&area, 1, "Program1", 0, 1);
     frame.show();
@@ -53,6 +62,12 @@ TEST(TframFileForm, AddDropAndBoldText) {
     ASSERT_EQ(frame.lstboxPicText->count(), 2);
     EXPECT_EQ(frame.lstboxPicText->item(1)->text(), "notes.txt");
     EXPECT_EQ(frame.pages->currentIndex(), static_cast<int>(MediaPage::Picture));
+    // A new speed of the picture's enter effect goes to the running picture preview.
+    frame.cbpicspeed->setCurrentIndex(4);
+    ASSERT_EQ(effects.size(), 1U);
+    EXPECT_EQ(effects[0].area, 0);
+    EXPECT_EQ(effects[0].speed, 14);
+    EXPECT_EQ(effects[0].effect, 19);
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(files.gif.string()))});

@@ -398,5 +398,27 @@ TEST_F(MediaFrameTest, VideoOptionsReachTheItemAndThePreview) {
     EXPECT_EQ(std::count(preview_.calls.begin(), preview_.calls.end(), "stop"), 1);
 }
 
+TEST_F(MediaFrameTest, GifCacheComesBackOnSelection) {
+    auto area = Area(MediaAreaKind::PicAndText);
+    MediaFrame frame(Host());
+    frame.addcontent(area.get(), MediaAreaKind::PicAndText);
+    chosen_ = {files_.gif, files_.png};
+    frame.addfile_thread();
+    TMPicText& gif = Item(*area, 0);
+    const fs::path cache = gif.CacheFile();
+    fs::remove(cache);
+    gif.FGifCount = 0;
+    frame.lstboxPicTextClick(1);
+    frame.lstboxPicTextClick(0);
+    EXPECT_TRUE(fs::exists(cache));
+    EXPECT_EQ(gif.FGifCount, 1);
+    EXPECT_EQ(frame.View().gifSize, "1X1");
+    EXPECT_FALSE(frame.View().gifSpeedEnabled);  // one frame: the hold time counts
+    EXPECT_TRUE(frame.View().holdEnabled);
+    frame.GifEffectChange(1);
+    EXPECT_EQ(gif.FEffection, 1);
+    EXPECT_EQ(preview_.calls.back(), "gifAR 1");
+}
+
 }  // namespace
 }  // namespace kav::editors::mediaframe

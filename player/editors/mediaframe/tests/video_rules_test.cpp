@@ -45,15 +45,25 @@ TEST(VideoRules, CropEnterKey) {
 }
 
 TEST(VideoRules, TimeCutReplacements) {
-    // value is the changed picker, other the other one; a 4 minute video unless said otherwise.
-    EXPECT_EQ(TimeCutStart(300, 240, 240), 0);  // 00:05:00 on 00:04:00
-    EXPECT_EQ(TimeCutStart(60, 240, 240), 60);
-    EXPECT_EQ(TimeCutStart(120, 120, 240), 0);  // not before the end
-    EXPECT_EQ(TimeCutStart(240, 300, 240), 0);  // not at the total
-    EXPECT_EQ(TimeCutEnd(300, 0, 240), 240);    // 00:05:00 becomes 00:04:00
-    EXPECT_EQ(TimeCutEnd(240, 0, 240), 240);
-    EXPECT_EQ(TimeCutEnd(30, 60, 240), 240);  // before the start
-    EXPECT_EQ(TimeCutEnd(60, 60, 240), 60);
+    // In seconds; the changed picker, the other picker and the total (a four minute video).
+    struct Case {
+        bool start;  // the start picker changed, else the end picker
+        int64_t value, other, total, kept;
+    };
+    const Case cases[] = {
+        {true, 300, 240, 240, 0},   // 00:05:00 on 00:04:00 returns to 0:00:00
+        {true, 60, 240, 240, 60},   //
+        {true, 120, 120, 240, 0},   // not at the end
+        {true, 240, 300, 240, 0},   // not at the total
+        {false, 300, 0, 240, 240},  // 00:05:00 becomes 00:04:00
+        {false, 240, 0, 240, 240},  //
+        {false, 30, 60, 240, 240},  // before the start
+        {false, 60, 60, 240, 60},   // at the start
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.start ? TimeCutStart(c.value, c.other, c.total) : TimeCutEnd(c.value, c.other, c.total),
+                  c.kept)
+            << (c.start ? "start " : "end ") << c.value << " / " << c.other;
     EXPECT_EQ(SecondsText(240), "00:04:00");
     EXPECT_EQ(SecondsText(3725), "01:02:05");
 }
