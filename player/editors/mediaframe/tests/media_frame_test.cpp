@@ -254,6 +254,19 @@ TEST_F(MediaFrameTest, SameModeCopiesOnlyIntoLaterRowsOfTheSameStyle) {
     EXPECT_NE(Item(*area, 1).Interval(), 33);  // a text file
     ASSERT_FALSE(reports_.effects.empty());
     EXPECT_EQ(reports_.effects.back().speed, 11);
+
+    // Moving the first row down moves its element too and keeps it selected.
+    frame.sbtnDownClick();
+    EXPECT_EQ(frame.View().names, (std::vector<std::string>{"notes.txt", "photo.png", "p2.png"}));
+    EXPECT_EQ(frame.View().selected, 1);
+    EXPECT_EQ(area->Selectindex(), 1);
+    EXPECT_EQ(fs::path(Item(*area, 0).FRealFileName).filename(), "notes.txt");
+    EXPECT_TRUE(frame.View().upEnabled);
+    frame.sbtnUpClick();
+    frame.sbtnUpClick();  // already first: nothing
+    EXPECT_EQ(frame.View().selected, 0);
+    EXPECT_FALSE(frame.View().upEnabled);
+    EXPECT_EQ(fs::path(Item(*area, 0).FRealFileName).filename(), "photo.png");
 }
 
 TEST_F(MediaFrameTest, TextItemSettings) {
