@@ -112,6 +112,11 @@ void SetItems(QComboBox* box, const std::vector<std::string>& names) {
 
 }  // namespace
 
+void StepSpinBox::stepBy(int steps) {
+    QSpinBox::stepBy(steps);
+    if (onStep) onStep(value());
+}
+
 FileDropList::FileDropList(QWidget* parent) : QListWidget(parent) {
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
@@ -452,15 +457,19 @@ void TframFile::BuildVideoPanel(QWidget* parent) {
     times->addWidget(dtp_endtime);
     form->addRow(Chb_timerange, times);
     Chb_videocrop = Check(parent, "Chb_videocrop", "Picture Cut");
-    edt_x = Spin(parent, "edt_x", 0, 9999, 0);
-    edt_y = Spin(parent, "edt_y", 0, 9999, 0);
-    edt_w = Spin(parent, "edt_w", 0, 9999, 0);
-    edt_h = Spin(parent, "edt_h", 0, 9999, 0);
     auto* crop = new QHBoxLayout;
-    for (QSpinBox* spin : {edt_x, edt_y, edt_w, edt_h}) {
+    auto cropEdit = [&](const char* name) {
+        auto* spin = new StepSpinBox(parent);
+        spin->setObjectName(name);
+        spin->setRange(0, 9999);  // at most 4 digits
         spin->setKeyboardTracking(false);
         crop->addWidget(spin);
-    }
+        return spin;
+    };
+    edt_x = cropEdit("edt_x");
+    edt_y = cropEdit("edt_y");
+    edt_w = cropEdit("edt_w");
+    edt_h = cropEdit("edt_h");
     form->addRow(Chb_videocrop, crop);
     UpDown2 = Spin(parent, "UpDown2", kMinSpeedPercent, kMaxSpeedPercent, kNormalSpeedPercent);
     UpDown2->setSingleStep(kSpeedStep);
@@ -596,13 +605,13 @@ void TframFile::ConnectVideo() {
             [this] { Act([&] { frame_.EndTimeChange(Seconds(dtp_endtime->time())); }); });
     connect(Chb_videocrop, &QCheckBox::toggled, this,
             [this](bool on) { Act([&] { frame_.CropClick(on); }); });
-    const std::array<std::pair<QSpinBox*, CropEdge>, 4> edges{{{edt_x, CropEdge::Left},
-                                                               {edt_y, CropEdge::Top},
-                                                               {edt_w, CropEdge::Width},
-                                                               {edt_h, CropEdge::Height}}};
+    const std::array<std::pair<StepSpinBox*, CropEdge>, 4> edges{{{edt_x, CropEdge::Left},
+                                                                  {edt_y, CropEdge::Top},
+                                                                  {edt_w, CropEdge::Width},
+                                                                  {edt_h, CropEdge::Height}}};
     for (const auto& [spin, edge] : edges) {
-        connect(spin, &QSpinBox::valueChanged, this,
-                [this, edge = edge](int value) { Act([&] { frame_.CropUpDown(edge, value); }); });
+        // The up-down steps; typing counts only with Enter.
+        spin->onStep = [this, edge = edge](int value) { Act([&] { frame_.CropUpDown(edge, value); }); };
         connect(spin->findChild<QLineEdit*>(), &QLineEdit::returnPressed, this,
                 [this, spin = spin, edge = edge] {
                     Act([&] { frame_.CropEnterKey(edge, spin->cleanText().toStdString()); });
@@ -784,7 +793,7 @@ void TframFile::ShowVideoView() {
     dtp_starttime->setTime(TimeOf(v.start));
     dtp_endtime->setTime(TimeOf(v.end));
     Chb_videocrop->setChecked(v.crop);
-    const std::array<std::pair<QSpinBox*, int>, 4> crop{
+    const std::array<std::pair<StepSpinBox*, int>, 4> crop{
         {{edt_x, v.cropRect.x}, {edt_y, v.cropRect.y}, {edt_w, v.cropRect.w}, {edt_h, v.cropRect.h}}};
     for (const auto& [spin, value] : crop) {
         spin->setValue(value);

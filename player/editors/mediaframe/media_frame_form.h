@@ -5,6 +5,7 @@
 // video tool panel. The logic is MediaFrame's; the frame shows its view and forwards the changes.
 #include <QListWidget>
 #include <QPointer>
+#include <QSpinBox>
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +24,6 @@ class QLineEdit;
 class QProgressDialog;
 class QPushButton;
 class QSlider;
-class QSpinBox;
 class QStackedWidget;
 class QTimeEdit;
 class QToolButton;
@@ -40,6 +40,14 @@ class FileDropList : public QListWidget {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+};
+
+// A spin box that tells its up-down steps apart from typing (the picture cut's edits).
+class StepSpinBox : public QSpinBox {
+  public:
+    using QSpinBox::QSpinBox;
+    std::function<void(int)> onStep;
+    void stepBy(int steps) override;
 };
 
 struct MediaFrameWiring {
@@ -139,10 +147,10 @@ class TframFile : public QWidget {
     QTimeEdit* dtp_starttime = nullptr;
     QTimeEdit* dtp_endtime = nullptr;
     QCheckBox* Chb_videocrop = nullptr;
-    QSpinBox* edt_x = nullptr;
-    QSpinBox* edt_y = nullptr;
-    QSpinBox* edt_w = nullptr;
-    QSpinBox* edt_h = nullptr;
+    StepSpinBox* edt_x = nullptr;
+    StepSpinBox* edt_y = nullptr;
+    StepSpinBox* edt_w = nullptr;
+    StepSpinBox* edt_h = nullptr;
     QSpinBox* UpDown2 = nullptr;
     QLineEdit* Edit5 = nullptr;
     QToolButton* Image3 = nullptr;

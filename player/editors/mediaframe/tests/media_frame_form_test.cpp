@@ -153,5 +153,61 @@ TEST(TframFileForm, StreamingItemThroughTheDialog) {
     EXPECT_EQ(frame.lstboxPicText->count(), 1);
 }
 
+// The picture cut as typed: "Picture Cut" on a 1920 x 1080 video starts with its top left quarter; a
+// width of 10 with Enter shows the width up to the right edge and stores nothing; the up arrows step
+// inside the video and store.
+TEST(TframFileForm, PictureCutTypedAndStepped) {
+    kav::testing::TempProgramFolder home;
+    kav::testing::TempDir sources;
+    const testing::MediaFixtures files = testing::WriteMediaFixtures(sources.path());
+    kav::foundation::LoadTransitionList();
+    kav::model::ElementFactory factory;
+    kav::model::RegisterPictureKind(factory);
+    kav::model::TElementContainer area("video", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 64, factory);
+    kav::win::ScriptedPrompter prompter;
+    MediaFrameWiring wiring;
+    wiring.base.playSize = [] { return QSize(256, 128); };
+    wiring.probe = [](const std::filesystem::path&, int32_t, int32_t, kav::foundation::Out_mediaInfo& info) {
+        info.width = 1920;
+        info.height = 1080;
+        info.duration = 240'000'000;
+        QImage frame(1920, 1080, QImage::Format_RGB32);
+        frame.fill(Qt::blue);
+        return frame;
+    };
+    TframFile frame(prompter, std::move(wiring));
+    frame.addcontent(&area, 13, "Program1", 0, 1);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.chooseFiles = [&] { return std::vector<std::filesystem::path>{files.video}; };
+    QTest::mouseClick(frame.sbtnAdd, Qt::LeftButton);
+    ASSERT_EQ(area.ElementList.size(), 1U);
+    auto& video = dynamic_cast<TMPicText&>(*area.ElementList[0].element);
+    ASSERT_TRUE(frame.Panel3->isVisible());
+    EXPECT_EQ(frame.Edit2->text(), "00:04:00");
+
+    QTest::mouseClick(frame.Chb_videocrop, Qt::LeftButton, {}, QPoint(8, frame.Chb_videocrop->height() / 2));
+    ASSERT_TRUE(video.FFileCrop);
+    EXPECT_EQ(frame.edt_w->value(), 960);
+    EXPECT_EQ(frame.edt_h->value(), 540);
+    EXPECT_EQ(video.FFileCrop_w, 960);
+
+    frame.edt_w->setFocus();
+    frame.edt_w->selectAll();
+    QTest::keyClicks(frame.edt_w, "10");
+    QTest::keyClick(frame.edt_w, Qt::Key_Return);
+    EXPECT_EQ(frame.edt_w->value(), 1920);
+    EXPECT_EQ(video.FFileCrop_w, 960);
+
+    // The left edge steps against the width the edit shows: with 1920 there is no room.
+    frame.edt_x->setFocus();
+    QTest::keyClick(frame.edt_x, Qt::Key_Up);
+    EXPECT_EQ(frame.edt_x->value(), 0);
+    frame.edt_y->setFocus();
+    QTest::keyClick(frame.edt_y, Qt::Key_Up);
+    EXPECT_EQ(video.FFileCrop_y, 1);
+    EXPECT_EQ(frame.edt_y->value(), 1);
+}
+
 }  // namespace
 }  // namespace kav::editors::mediaframe
