@@ -376,8 +376,11 @@ void MediaFrame::addfile_thread() {
     if (files.empty()) return;
     const int selitemindex = view_.selected;
     view_.listEnabled = false;
-    const AddfileResult result = RunAddfileThread(files, Settings(), AddClickCount, *area_, selitemindex,
+    kav::model::TElementContainer* area = area_;
+    const AddfileResult result = RunAddfileThread(files, Settings(), AddClickCount, *area, selitemindex,
                                                   Tr("File"), true, host_.importProgress, host_.probe);
+    // The frame may have been bound to another area while the import ran.
+    if (area_ != area) return;
     FillList();
     const int row = std::min(selitemindex + 1, static_cast<int>(view_.names.size()) - 1);
     area_->SetSelectindex(row);
@@ -389,8 +392,10 @@ void MediaFrame::DropFiles(const std::vector<fs::path>& files) {
     if (!area_ || files.empty()) return;
     const int before = static_cast<int>(area_->ElementList.size());
     view_.listEnabled = false;
-    const AddfileResult result = RunAddfileThread(files, Settings(), AddClickCount, *area_, -1, Tr("File"),
+    kav::model::TElementContainer* area = area_;
+    const AddfileResult result = RunAddfileThread(files, Settings(), AddClickCount, *area, -1, Tr("File"),
                                                   false, host_.importProgress, host_.probe);
+    if (area_ != area) return;
     FillList();
     if (!result.elements.empty()) {
         area_->SetSelElementName(result.elements.front()->ElementName);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "player/editors/mediaframe/tests/media_fixtures.h"
 #include "player/foundation/shared/transition_list.h"
 #include "player/model/core/element_container.h"
@@ -431,6 +434,30 @@ TEST_F(MediaFrameTest, GifCacheComesBackOnSelection) {
     frame.GifEffectChange(1);
     EXPECT_EQ(gif.FEffection, 1);
     EXPECT_EQ(preview_.calls.back(), "gifAR 1");
+}
+
+TEST_F(MediaFrameTest, AnimatedGifPlaysAtAutoSpeed) {
+    // The 1 x 1 GIF of the fixtures with its frame twice.
+    std::string bytes;
+    {
+        std::ifstream in(files_.gif, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string frame = bytes.substr(19, bytes.size() - 20);  // extension and image, no trailer
+    const fs::path animated = sources_ / "two.gif";
+    std::ofstream(animated, std::ios::binary) << bytes.substr(0, 19) + frame + frame + ";";
+    auto area = Area(MediaAreaKind::PicAndText);
+    MediaFrame mediaFrame(Host());
+    mediaFrame.addcontent(area.get(), MediaAreaKind::PicAndText);
+    chosen_ = {animated};
+    mediaFrame.addfile_thread();
+    TMPicText& gif = Item(*area, 0);
+    EXPECT_EQ(gif.FGifCount, 2);
+    EXPECT_EQ(gif.Speed(), 0);  // "Auto"
+    EXPECT_TRUE(mediaFrame.View().gifSpeedEnabled);
+    EXPECT_FALSE(mediaFrame.View().holdEnabled);
+    mediaFrame.GifSpeedChange(3);
+    EXPECT_EQ(preview_.calls.back(), "gifspeed 3");
 }
 
 }  // namespace
