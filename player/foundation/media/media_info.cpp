@@ -46,11 +46,16 @@ int InterruptWhenExpired(void* opaque) {
 
 // Opens and probes a source; nothing when it cannot. With a deadline, every blocking wait of the
 // demuxer gives up once it has passed.
-FormatPtr OpenSource(const std::string& source, ReadDeadline* deadline) {
+// With `protocols`, only those protocols may be opened, by the source or by anything it leads to.
+FormatPtr OpenSource(const std::string& source, ReadDeadline* deadline, const char* protocols = nullptr) {
     AVFormatContext* context = avformat_alloc_context();
     if (!context) return nullptr;
     if (deadline) context->interrupt_callback = AVIOInterruptCB{&InterruptWhenExpired, deadline};
-    if (avformat_open_input(&context, source.c_str(), nullptr, nullptr) < 0) return nullptr;  // frees context
+    AVDictionary* options = nullptr;
+    if (protocols) av_dict_set(&options, "protocol_whitelist", protocols, 0);
+    const int opened = avformat_open_input(&context, source.c_str(), nullptr, &options);  // frees context
+    av_dict_free(&options);
+    if (opened < 0) return nullptr;
     FormatPtr format(context);
     if (avformat_find_stream_info(format.get(), nullptr) < 0) return nullptr;
     return format;
@@ -159,9 +164,11 @@ int64_t RoundFrameRate(int num, int den) {
     return static_cast<int64_t>(std::nearbyint(static_cast<double>(num) / den));
 }
 
-bool GetMediaFileInfo(const std::string& source, Out_mediaInfo& info, win::Clock& clock) {
+namespace {
+
+bool ReadMediaInfo(const std::string& source, Out_mediaInfo& info, win::Clock& clock, const char* protocols) {
     ReadDeadline deadline(clock, kMediaReadTimeout);
-    const FormatPtr format = OpenSource(source, &deadline);
+    const FormatPtr format = OpenSource(source, &deadline, protocols);
     if (!format) return false;
     Out_mediaInfo result;
     result.duration = format->duration == AV_NOPTS_VALUE ? -1 : format->duration;
@@ -178,6 +185,16 @@ bool GetMediaFileInfo(const std::string& source, Out_mediaInfo& info, win::Clock
     result.hasAudio = audio;
     info = result;
     return true;
+}
+
+}  // namespace
+
+bool GetMediaFileInfo(const std::string& source, Out_mediaInfo& info, win::Clock& clock) {
+    return ReadMediaInfo(source, info, clock, nullptr);
+}
+
+bool GetStreamMediaInfo(const std::string& address, Out_mediaInfo& info, win::Clock& clock) {
+    return ReadMediaInfo(address, info, clock, kStreamProtocols);
 }
 
 QImage GetVideoInfoAndFirstFrame(const std::filesystem::path& file, int32_t width, int32_t height,

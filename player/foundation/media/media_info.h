@@ -46,6 +46,14 @@ class ReadDeadline {
 // the last one wins; every audio stream sets the audio bit rate. Duration -1 when unknown.
 bool GetMediaFileInfo(const std::string& source, Out_mediaInfo& info, win::Clock& clock = win::SystemClock());
 
+// The protocols a stream address may use, also for whatever a playlist or session it opens leads to.
+inline constexpr const char* kStreamProtocols =
+    "http,https,tls,tcp,udp,rtp,rtsp,rtsps,rtmp,rtmps,hls,crypto,httpproxy";
+// GetMediaFileInfo for a network stream: nothing but kStreamProtocols is opened (no local files, no
+// concatenation or other readers of local data), with the same read time-out.
+bool GetStreamMediaInfo(const std::string& address, Out_mediaInfo& info,
+                        win::Clock& clock = win::SystemClock());
+
 // Fills `info` afresh from the first video stream (with its rotation) and the audio streams, and
 // returns the first decoded video frame. Duration 0 when unknown. A null image when the file cannot
 // be opened, has no video stream, or no frame decodes. When the frame cannot be converted, the

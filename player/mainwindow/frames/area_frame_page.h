@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QImage>
 
@@ -25,6 +26,9 @@ class TPlayD3DBillList;
 }  // namespace kav::model
 namespace kav::render {
 class TPlayD3DRender;
+}
+namespace kav::render::canvas {
+class ScreenCanvas;
 }
 
 namespace kav::mainwindow {
@@ -64,6 +68,10 @@ struct AreaFrameHost {
     // Starts the edited screen's live date-time preview of an element (clock, timer, sensor) in its
     // area; any running preview stops first.
     std::function<void(const kav::render::canvas::sdatetimeInfo&, kav::model::TElement*)> datetimeplay;
+    // The edited screen's edit canvas with its live previews (nullptr when the screen has none).
+    std::function<kav::render::canvas::ScreenCanvas*()> screenCanvas;
+    // The largest texture of the display adapter (width, height).
+    std::function<std::pair<int32_t, int32_t>()> maxTexture;
 };
 
 class AreaFramePage {
@@ -73,6 +81,11 @@ class AreaFramePage {
     virtual void Show(const AreaFrameTarget& target) = 0;
     // Brings the frame's texts into language `languageId`.
     virtual void Translate(int32_t languageId) { (void)languageId; }
+    // The live video preview's position report (message 4032), in microseconds.
+    virtual void PreviewProgress(int64_t position, int64_t duration) {
+        (void)position;
+        (void)duration;
+    }
 };
 
 // Makes a kind's frame on `page` (the frame is owned by the page widget).

@@ -18,5 +18,6 @@ std::unique_ptr<AreaFramePage> MakeCaptureFramePage(const AreaFrameHost& host, Q
 std::unique_ptr<AreaFramePage> MakeSingleLineFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeVerticalLineFramePage(const AreaFrameHost& host, QWidget* page);
 std::unique_ptr<AreaFramePage> MakeFlashTextFramePage(const AreaFrameHost& host, QWidget* page);
+std::unique_ptr<AreaFramePage> MakeMediaFramePage(const AreaFrameHost& host, QWidget* page);
 
 }  // namespace kav::mainwindow

@@ -11,6 +11,7 @@ namespace {
 
 // clang-format off
 constexpr std::pair<int32_t, AreaFramePageFactory> kAreaFrames[] = {
+    {1, &MakeMediaFramePage},
     {2, &MakeTextFramePage},
     {3, &MakeSingleLineFramePage},
     {4, &MakeArtTextFramePage},
@@ -21,6 +22,8 @@ constexpr std::pair<int32_t, AreaFramePageFactory> kAreaFrames[] = {
     {9, &MakeDatabaseFramePage},
     {11, &MakeSensorFramePage},
     {12, &MakeWeatherFramePage},
+    {13, &MakeMediaFramePage},
+    {14, &MakeMediaFramePage},
     {15, &MakeVerticalLineFramePage},
     {16, &MakeFlashTextFramePage},
     {17, &MakeCopyAreaFramePage},

@@ -8,6 +8,7 @@
 #include "player/model/core/element_container.h"
 #include "player/render/canvas/canvas_records.h"
 #include "player/render/canvas/screen_canvas.h"
+#include "player/render/canvas/video_preview.h"
 
 namespace kav::mainwindow {
 
@@ -24,6 +25,14 @@ void TMain::BindFrameMessages() {
     messages_.Bind(WM_AREA_GEOMETRY, redraw);
     messages_.Bind(WM_AREA_ROTATE, redraw);
     messages_.Bind(WM_AREA_BORDER, redraw);
+    // The live video preview's position goes to the frames (the media frame shows it).
+    messages_.Bind(kav::render::canvas::kMsgPreviewPosition, [this](kav::win::WParam,
+                                                                    kav::win::LParam lParam) {
+        if (const auto* report = reinterpret_cast<const kav::render::canvas::TPreviewPositionMsg*>(lParam))
+            for (auto& [kind, page] : areaFrames_)
+                if (page) page->PreviewProgress(report->position, report->duration);
+        return kav::win::LResult{0};
+    });
 }
 
 AreaFrameHost TMain::MakeAreaFrameHost() {
@@ -72,6 +81,10 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
         canvas->datetimeplay(info, element);
     };
     host.pickScreenRegion = services_.pickScreenRegion;
+    host.screenCanvas = [this] { return playWindows_.screenCanvas(currentScreen_); };
+    host.maxTexture = [this] {
+        return std::make_pair(settings_.displayCaps.maxTextureWidth, settings_.displayCaps.maxTextureHeight);
+    };
     return host;
 }
 

@@ -255,3 +255,54 @@ TEST(MediaReadDeadline, SilentServerIsGivenUpWhenTheClockPassesTheTimeOut) {
 
 }  // namespace
 }  // namespace kav::foundation
+
+namespace kav::foundation {
+namespace {
+
+// A stream address opens nothing local: a clip that opens as a file is refused as a path, as a
+// "file:" address and inside "concat:".
+TEST_F(MediaClips, StreamInfoOpensNoLocalData) {
+    const std::string clip = File("plain.mp4");
+    Out_mediaInfo info;
+    ASSERT_TRUE(GetMediaFileInfo(clip, info));
+    for (const std::string& address : {clip, "file:" + clip, "concat:" + clip + "|" + clip}) {
+        Out_mediaInfo stream = Stale();
+        EXPECT_FALSE(GetStreamMediaInfo(address, stream)) << address;
+        EXPECT_EQ(stream, Stale()) << address;
+    }
+}
+
+// The same clip served over HTTP on loopback opens as a stream.
+TEST_F(MediaClips, StreamInfoOpensAnHttpAddress) {
+    const std::string body = kav::testing::ReadFileText(File("raw.m4v"));
+    ASSERT_FALSE(body.empty());
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/raw.m4v";
+    auto served = std::async(std::launch::async, [&] {
+        const int connection = ::accept(server, nullptr, nullptr);
+        if (connection < 0) return;
+        char request[4096];
+        (void)::read(connection, request, sizeof request);
+        const std::string reply =
+            "HTTP/1.0 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n\r\n" + body;
+        (void)::write(connection, reply.data(), reply.size());
+        ::close(connection);
+    });
+    Out_mediaInfo info;
+    EXPECT_TRUE(GetStreamMediaInfo(url, info));
+    EXPECT_EQ(info.width, 64);
+    served.get();
+    ::close(server);
+}
+
+}  // namespace
+}  // namespace kav::foundation

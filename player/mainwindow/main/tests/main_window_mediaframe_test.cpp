@@ -1,0 +1,62 @@
+// Media areas as the operator makes them: a picture area shows the media frame on its page, "Add
+// Files" imports a picture into the area and the display effect box edits it; a video area shares the
+// same frame, now with the streaming button.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "player/editors/mediaframe/media_frame_form.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/core/element_container.h"
+#include "player/model/picture/picture_element.h"
+
+namespace kav::mainwindow {
+namespace {
+
+TEST(MainWindowMediaFrameTest, PictureAreaImportsAndEditsThroughItsFrame) {
+    testing::MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddPicture1")->trigger();
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 3);
+    auto* frame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
+        w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->lstboxPicText->count(), 0);
+    EXPECT_FALSE(frame->sbtnvstream->isVisibleTo(frame));
+
+    const std::filesystem::path picture = h.folder / "photo.png";
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+    frame->chooseFiles = [&] { return std::vector<std::filesystem::path>{picture}; };
+    frame->sbtnAdd->click();
+    auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
+    ASSERT_EQ(area.ElementList.size(), 1u);
+    auto& item = dynamic_cast<kav::model::TMPicText&>(*area.ElementList[0].element);
+    EXPECT_EQ(item.FFileStyle, kav::model::kPicPicture);
+    EXPECT_TRUE(std::filesystem::exists(item.CacheFile()));
+    EXPECT_EQ(frame->lstboxPicText->item(0)->text(), "photo.png");
+
+    frame->cbEffection->setCurrentIndex(1);
+    EXPECT_EQ(item.FEffection, 1);
+
+    // A video area uses the same frame, with the streaming button.
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddVideo1")->trigger();
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 3);
+    EXPECT_EQ(w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"), frame);
+    EXPECT_EQ(frame->lstboxPicText->count(), 0);
+    EXPECT_TRUE(frame->sbtnvstream->isVisibleTo(frame));
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
