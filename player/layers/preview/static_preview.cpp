@@ -290,8 +290,16 @@ void TVD3D_FrameStaticPreview::ondevicelost() {
     m_bmpbuffer.reset();
     m_bmpborderbuffer.reset();
     m_backgroundbuffer.reset();
+    m_videobuffer.reset();
     g_final_image.reset();
     m_staticback_Texture.reset();
+    m_video_Texture.reset();
+    m_tmp_Texture.reset();
+    m_static_Texture.reset();
+    m_video_Texture3DL.reset();
+    m_video_Texture3DR.reset();
+    m_pictransition.OnLostDevice();
+    m_stereo.OnLostDevice();
 }
 
 void TVD3D_FrameStaticPreview::ondevicereset() {
@@ -301,6 +309,9 @@ void TVD3D_FrameStaticPreview::ondevicereset() {
         m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
         m_bmpborderbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmpborder_vertices);
         m_backgroundbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmpbackground_vertices);
+        m_videobuffer = CreateQuadBuffer(*m_pd3dDevice, f_video_vertices);
+        m_pictransition.OnResetDevice();
+        m_stereo.OnResetDevice();
     }
     createstatic_backtexture();
 }
@@ -318,6 +329,12 @@ void TVD3D_FrameStaticPreview::Destory() {
     m_border_Texture.reset();
     m_background_Texture.reset();
     m_staticback_Texture.reset();
+    m_videobuffer.reset();
+    m_video_Texture.reset();
+    m_video_Texture3DL.reset();
+    m_video_Texture3DR.reset();
+    m_pictransition.Release();
+    m_stereo.Release();
     m_pd3dDevice.reset();
 }
 
