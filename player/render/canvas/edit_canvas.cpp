@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 #include <QBuffer>
 
+#include "platform/d3d/d3dx.h"
 #include "player/render/playback/play_elements.h"
 
 namespace kav::render::canvas {
@@ -149,6 +150,7 @@ void EditCanvas::createareapreview(size_t index) {
     layer->Create(info);
     layer->Initializeborder();
     layer->Initialize();
+    layer->Initializevideo();
     layer->Initializebackground();
     layer->m_hasitem = !area.ElementList.empty();
     if (area.SelElementName().empty() && !area.ElementList.empty())
@@ -161,7 +163,13 @@ void EditCanvas::createareapreview(size_t index) {
     D3D_staticpreview.push_back(std::move(layer));
 }
 
+void EditCanvas::forgetlive() {
+    live_.clear();
+    picarea_.reset();
+}
+
 void EditCanvas::clearpreviewlist() {
+    forgetlive();
     while (!D3D_staticpreview.empty()) {
         D3D_staticpreview.back()->Destory();
         D3D_staticpreview.pop_back();
@@ -236,6 +244,7 @@ bool EditCanvas::deletearea(int32_t index) {
     fpreviewElementList.erase(fpreviewElementList.begin() + i);
     D3D_staticpreview[static_cast<size_t>(index)]->Destory();
     D3D_staticpreview.erase(D3D_staticpreview.begin() + i);
+    forgetlive();
     renumberareas();
     return true;
 }
@@ -251,6 +260,7 @@ bool EditCanvas::modifypreviewproject(int32_t curindex, int32_t newindex) {
     Move(fselPlay->fPlayAreaList, from, to);
     Move(fpreviewElementList, from, to);
     Move(D3D_staticpreview, from, to);
+    forgetlive();
     renumberareas();
     return true;
 }
@@ -316,8 +326,25 @@ void EditCanvas::DrawPreview() {
         return;
     }
     if (fshowbackground) D3D_Background_preview.shazzam_effect();
-    for (auto& layer : D3D_staticpreview)
-        layer->finalrender_static();
+    for (size_t i = 0; i < D3D_staticpreview.size(); ++i) {
+        TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[i];
+        const auto index = static_cast<int32_t>(i);
+        if (const auto live = live_.find(index); live != live_.end()) {
+            if (live->second >= 0) {
+                layer.set3Dshadereffect(live->second);
+                layer.videoRender_3D();
+            } else {
+                layer.videoRender();
+            }
+        } else if (picarea_ == index) {
+            layer.setpic_shadereffect(piceffect_.stunt, piceffect_.direction, piceffect_.speed,
+                                      piceffect_.interval, picchange_);
+            picchange_ = false;
+            layer.finalrender_picdyn();
+        } else {
+            layer.finalrender_static();
+        }
+    }
 }
 
 void EditCanvas::DrawScreen() {
@@ -378,6 +405,7 @@ bool EditCanvas::updateareapreview(int32_t index, bool content) {
     TElementContainer& area = *fpreviewElementList[static_cast<size_t>(index)];
     TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[static_cast<size_t>(index)];
     layer.modifyproper(PreviewRecord(area));
+    layer.Initializevideo();
     layer.Initializeborder();
     layer.Initializebackground();
     layer.Initialize();
@@ -405,6 +433,72 @@ bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {
     // Live pictures come often: stored without compression.
     if (bitmap.isNull() || !bitmap.save(&buffer, "PNG", 100)) return false;
     return updateareapng(index, png);
+}
+
+kav::layers::TexturePtr EditCanvas::LiveTexture(const QImage& picture) const {
+    kav::layers::TexturePtr texture;
+    if (!device_ || picture.isNull()) return texture;
+    if (kav::d3d::Failed(
+            kav::d3d::CreateTextureFromImage(*device_, picture, kav::d3d::Pool::Managed, texture)))
+        texture.reset();
+    return texture;
+}
+
+bool EditCanvas::setlivepicture(int32_t index, const QImage& picture) {
+    kav::layers::TexturePtr texture = LiveTexture(picture);
+    if (!texture) return false;
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size())
+        return Refuse("live picture", index);
+    D3D_staticpreview[static_cast<size_t>(index)]->set_video_Texture(std::move(texture));
+    live_[index] = -1;
+    return true;
+}
+
+bool EditCanvas::setlivestereo(int32_t index, const QImage& left, const QImage& right, int32_t mode) {
+    kav::layers::TexturePtr l = LiveTexture(left);
+    kav::layers::TexturePtr r = LiveTexture(right);
+    if (!l || !r) return false;
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size())
+        return Refuse("stereo picture", index);
+    D3D_staticpreview[static_cast<size_t>(index)]->set_stereo_pair(std::move(l), std::move(r));
+    live_[index] = std::max(mode, 0);
+    return true;
+}
+
+void EditCanvas::stoplive(int32_t index) {
+    std::lock_guard guard(lock_);
+    if (live_.erase(index) == 0) return;
+    if (index >= 0 && static_cast<size_t>(index) < D3D_staticpreview.size()) {
+        D3D_staticpreview[static_cast<size_t>(index)]->set_video_Texture(nullptr);
+        D3D_staticpreview[static_cast<size_t>(index)]->set_stereo_pair(nullptr, nullptr);
+    }
+}
+
+bool EditCanvas::IsLive(int32_t index) const {
+    std::lock_guard guard(lock_);
+    return live_.contains(index);
+}
+
+bool EditCanvas::setpicpreview(int32_t index, const PicPreviewEffect& effect) {
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size())
+        return Refuse("picture preview", index);
+    picarea_ = index;
+    piceffect_ = effect;
+    picchange_ = true;
+    return true;
+}
+
+void EditCanvas::stoppicpreview() {
+    std::lock_guard guard(lock_);
+    picarea_.reset();
+}
+
+std::optional<int32_t> EditCanvas::PicPreviewArea() const {
+    std::lock_guard guard(lock_);
+    return picarea_;
 }
 
 void EditCanvas::showpreviewborders(bool vs) {

@@ -90,6 +90,9 @@ struct VideoPreviewHost {
     int32_t ftagid = 0;
     // Receives each area picture on the player's thread, for the area `id`.
     std::function<void(int32_t id, QImage picture)> sink;
+    // Receives the two eye pictures of a stereoscopic video instead (left or top first) with the 3D
+    // output mode.
+    std::function<void(int32_t id, QImage left, QImage right, int32_t mode)> stereoSink;
     // Runs the user thread's queue while an operation waits for the player.
     std::function<void()> pump;
 };
@@ -135,6 +138,8 @@ class TVideoPreview {
     void EndPlayer();
     void ffmpegloadinfo(const TPreviewvideoinfo& info);
     void setffmpeg_displayrect();
+    // The eye size of a stereoscopic picture by the stereo input layout.
+    void setstereoeyes();
     void ApplyRange();
     bool WaitFor(const std::atomic<bool>& flag);
     void OnFrame(const kav::playcontrol::TFXPicture& picture, int32_t width, int32_t height);

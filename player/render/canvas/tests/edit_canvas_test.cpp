@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "player/foundation/shared/transition_list.h"
+#include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_factory.h"
@@ -197,6 +199,72 @@ TEST(EditCanvas, PreviewPassDrawsAreasOverTheBackground) {
     const QRgb inside = frame.pixel(70, 70);
     EXPECT_GT(qBlue(inside), 100);
     EXPECT_LT(qGreen(inside), 200);
+}
+
+// Area (20, 20) 100 x 60 without border on a black canvas; the frame of one preview pass.
+struct LiveFixture : Fixture {
+    LiveFixture() {
+        NewArea a;
+        a.rect = QRect(20, 20, 100, 60);
+        EXPECT_TRUE(canvas->addpreviewarea(a));
+    }
+    QImage Pass() {
+        device->Clear({}, 0xFF000000u);
+        canvas->DrawPreview();
+        return kav::layers::testing::Frame(*device);
+    }
+};
+
+TEST(EditCanvasLive, LivePictureReplacesTheStillContentUntilStopped) {
+    LiveFixture f;
+    const QRgb still = f.Pass().pixel(70, 50);
+    ASSERT_TRUE(f.canvas->setlivepicture(0, kav::layers::testing::Solid(100, 60, 0xFFFF0000u)));
+    EXPECT_TRUE(f.canvas->IsLive(0));
+    EXPECT_EQ(f.Pass().pixel(70, 50), 0xFFFF0000u);
+    f.canvas->stoplive(0);
+    EXPECT_FALSE(f.canvas->IsLive(0));
+    EXPECT_EQ(f.Pass().pixel(70, 50), still);
+    // No such area: refused.
+    EXPECT_FALSE(f.canvas->setlivepicture(3, kav::layers::testing::Solid(10, 10, 0xFFFF0000u)));
+}
+
+TEST(EditCanvasLive, StereoPairShowsTheEyeOfItsOutputMode) {
+    LiveFixture f;
+    const QImage left = kav::layers::testing::Solid(100, 60, 0xFFFF0000u);
+    const QImage right = kav::layers::testing::Solid(100, 60, 0xFF0000FFu);
+    ASSERT_TRUE(f.canvas->setlivestereo(0, left, right, 1));  // right or bottom image
+    EXPECT_EQ(f.Pass().pixel(70, 50), 0xFF0000FFu);
+    ASSERT_TRUE(f.canvas->setlivestereo(0, left, right, 0));  // left or top image
+    EXPECT_EQ(f.Pass().pixel(70, 50), 0xFFFF0000u);
+}
+
+TEST(EditCanvasLive, DeletingOrMovingAreasEndsTheirLivePictures) {
+    LiveFixture f;
+    NewArea b;
+    b.rect = QRect(150, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(b));
+    ASSERT_TRUE(f.canvas->setlivepicture(1, kav::layers::testing::Solid(100, 60, 0xFFFF0000u)));
+    ASSERT_TRUE(f.canvas->setpicpreview(0, PicPreviewEffect{1, 0, 400, 1000}));
+    ASSERT_TRUE(f.canvas->modifypreviewproject(1, 0));
+    EXPECT_FALSE(f.canvas->IsLive(0));
+    EXPECT_FALSE(f.canvas->IsLive(1));
+    EXPECT_FALSE(f.canvas->PicPreviewArea());
+}
+
+TEST(EditCanvasLive, PictureComesInThroughItsEntryEffect) {
+    kav::foundation::LoadTransitionList();
+    LiveFixture f;
+    ASSERT_TRUE(f.canvas->updateareapng(
+        0, kav::layers::EncodePng(kav::layers::testing::Solid(100, 60, 0xFF00FF00u))));
+    // Speed 400: progress 0 on the first frame, 100 on the second.
+    ASSERT_TRUE(f.canvas->setpicpreview(0, PicPreviewEffect{1, 1, 400, 1000}));
+    EXPECT_EQ(f.canvas->PicPreviewArea(), 0);
+    const QImage first = f.Pass();
+    EXPECT_NE(first.pixel(70, 50), 0xFF00FF00u);
+    EXPECT_EQ(f.Pass().pixel(70, 50), 0xFF00FF00u);
+    f.canvas->stoppicpreview();
+    EXPECT_FALSE(f.canvas->PicPreviewArea());
+    EXPECT_FALSE(f.canvas->setpicpreview(4, PicPreviewEffect{}));
 }
 
 }  // namespace
