@@ -300,6 +300,7 @@ void TMain::MakePlayControl() {
 
 void TMain::BindMessages() {
     BindEditMessages();
+    BindVideoPositionMessage();
     messages_.Bind(kMsgCopyData, [](kav::win::WParam, kav::win::LParam) { return kav::win::LResult{1}; });
     messages_.Bind(kMsgPlayAppStart, [this](kav::win::WParam, kav::win::LParam) {
         // Only a start with the play-start marker plays; a normal start ignores the message.

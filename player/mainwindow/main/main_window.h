@@ -63,6 +63,7 @@ class LinkStatus;
 class MainAppContext;
 class ScreenControl;
 class ToolCommands;
+class VideoProgressView;
 class VigiloLink;
 
 class TMain : public QMainWindow,
@@ -151,6 +152,8 @@ class TMain : public QMainWindow,
     void Ttb_deleteClick();
     void Ttb_pasteClick();
     const TreeEditor& editor() const { return editor_; }
+    // The media file frame that shows the video preview's progress (message 4032); null: none.
+    void SetVideoProgressView(VideoProgressView* view) { videoProgressView_ = view; }
 
     // --- state other parts and tests read
     kav::win::WindowHandle Handle() const { return messages_.handle(); }
@@ -280,6 +283,8 @@ class TMain : public QMainWindow,
     void ShowTextFrame(kav::model::TElementContainer& area);
     // The base frame's area messages (2026, 2028, 2031) to this window.
     void BindFrameMessages();
+    // Message 4032 (main_window_videopos.cpp).
+    void BindVideoPositionMessage();
     // Display choices of the background-play menu item.
     void BuildDisplayChoices();
     void RefreshBackgroundPlayCaption();
@@ -355,6 +360,7 @@ class TMain : public QMainWindow,
     int32_t Panel_middlew_ = 0;
     int32_t Panel_middleh_ = 0;
     int32_t Panel_toph_ = 0;
+    VideoProgressView* videoProgressView_ = nullptr;
 };
 
 }  // namespace kav::mainwindow

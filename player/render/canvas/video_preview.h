@@ -17,6 +17,7 @@
 #include <QSize>
 
 #include "platform/win/messages.h"
+#include "player/render/messages/render_messages.h"
 
 namespace kav::playcontrol {
 class TFXPlayer;
@@ -25,7 +26,7 @@ struct TFXPicture;
 
 namespace kav::render::canvas {
 
-inline constexpr uint32_t kMsgPreviewPosition = 4032;
+inline constexpr uint32_t kMsgPreviewPosition = kav::render::kMsgPreviewPosition;
 
 // Message 4032's record: screen tag, position and duration in microseconds, packed in 20 bytes.
 #pragma pack(push, 1)
