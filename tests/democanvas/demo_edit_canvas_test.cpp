@@ -1,6 +1,6 @@
 // As an operator sees it: the bundled demo opened in the editor, its program chosen in the tree, and
-// the play window's edit canvas shows every area of the program with its guide frame and name over
-// the program's background. Under a virtual X server the screen itself is grabbed.
+// the play window's edit canvas shows every area of the program with its guide frame and what its
+// element draws over the program's background. Under a virtual X server the screen itself is grabbed.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -27,15 +27,31 @@ constexpr int kW = 384, kH = 192;
 // The demo program's background colour once it is switched on (TColor 13395456).
 constexpr QRgb kBackground = 0xFF0066CCu;
 
-// The demo's areas as the project places them.
+bool IsYellow(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) > 170 && qBlue(p) < 100;
+}
+bool IsRed(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) < 120 && qBlue(p) < 120;
+}
+bool IsOrange(QRgb p) {
+    return qRed(p) > 230 && qGreen(p) > 140 && qGreen(p) < 200 && qBlue(p) < 60;
+}
+bool IsGreen(QRgb p) {
+    return qRed(p) < 80 && qGreen(p) > 160 && qBlue(p) < 160;
+}
+
+// The demo's areas as the project places them, with what their elements draw: the welcome text in
+// yellow, the running line in red, the picture's orange disc and the clock's green face.
 struct DemoArea {
     const char* name;
     QRect rect;
+    bool (*content)(QRgb);
+    bool ownBackground;  // the element covers the area with a picture of its own
 };
-const DemoArea kAreas[] = {{"Text area", QRect(0, 0, 384, 64)},
-                           {"Single-line area", QRect(0, 64, 384, 32)},
-                           {"Picture area", QRect(0, 96, 192, 96)},
-                           {"Clock area", QRect(192, 96, 192, 96)}};
+const DemoArea kAreas[] = {{"Text area", QRect(0, 0, 384, 64), IsYellow, false},
+                           {"Single-line area", QRect(0, 64, 384, 32), IsRed, false},
+                           {"Picture area", QRect(0, 96, 192, 96), IsOrange, true},
+                           {"Clock area", QRect(192, 96, 192, 96), IsGreen, false}};
 
 bool IsWhite(QRgb p) {
     return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
@@ -86,7 +102,7 @@ QImage Shown(kav::render::TPlayD3DRender& renderer) {
     return renderer.Fd3dWindow()->Frame().convertToFormat(QImage::Format_RGB32);
 }
 
-TEST(DemoEditCanvas, ProgramShowsItsAreasWithGuideFramesOverItsBackground) {
+TEST(DemoEditCanvas, ProgramShowsItsAreasWithGuideFramesAndContentOverItsBackground) {
     kav::testing::TempDir work;
     const std::filesystem::path project = MakeDemo(work.path() / "home");
     testing::MainWindowHarness h(1);
@@ -116,15 +132,17 @@ TEST(DemoEditCanvas, ProgramShowsItsAreasWithGuideFramesOverItsBackground) {
             frame += IsWhite(canvas.pixel(r.left(), y)) ? 1 : 0;
         EXPECT_GT(frame, (r.width() + r.height()) / 4) << area.name;
         EXPECT_LT(frame, r.width() + r.height()) << area.name << ": a dotted frame, not a solid one";
-        // The area's name in its top-left corner.
-        int name = 0;
-        for (int y = r.top() + 2; y < r.top() + 14; ++y)
-            for (int x = r.left() + 2; x < r.left() + 60; ++x)
-                name += IsWhite(canvas.pixel(x, y)) ? 1 : 0;
-        EXPECT_GT(name, 20) << area.name;
-        // The program background shows through the rest of the area.
-        EXPECT_TRUE(Near(canvas.pixel(r.right() - 8, r.bottom() - 8), kBackground))
-            << area.name << std::hex << " 0x" << canvas.pixel(r.right() - 8, r.bottom() - 8);
+        // The element's own drawing.
+        int content = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < r.right(); ++x)
+                content += area.content(canvas.pixel(x, y)) ? 1 : 0;
+        EXPECT_GT(content, 100) << area.name;
+        // The program background shows where the element draws nothing.
+        if (!area.ownBackground) {
+            const QRgb corner = canvas.pixel(r.right() - 3, r.bottom() - 3);
+            EXPECT_TRUE(Near(corner, kBackground)) << area.name << std::hex << " 0x" << corner;
+        }
     }
     // KAV_DEMO_CANVAS_SHOT=<file.png> keeps the picture for a look.
     if (const char* out = std::getenv("KAV_DEMO_CANVAS_SHOT")) canvas.save(QString::fromLocal8Bit(out));

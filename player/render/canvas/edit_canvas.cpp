@@ -8,11 +8,13 @@
 #include <QBuffer>
 
 #include "platform/d3d/d3dx.h"
+#include "player/render/canvas/element_previews.h"
 #include "player/render/playback/play_elements.h"
 
 namespace kav::render::canvas {
 
 using kav::layers::TVD3D_FrameStaticPreview;
+using kav::model::TElement;
 using kav::model::TElementContainer;
 using kav::model::TPlayD3DBillList;
 
@@ -155,12 +157,25 @@ void EditCanvas::createareapreview(size_t index) {
     layer->m_hasitem = !area.ElementList.empty();
     if (area.SelElementName().empty() && !area.ElementList.empty())
         area.SetSelElementName(area.ElementList.front().id);
-    // The area's name picture; element pictures come from the element renderers.
-    if (n != 10 && n != 255) {
-        area.createareapng();
-        layer->loadstream(area.pngstream());
-    }
+    buildareapicture(area, *layer, n);
     D3D_staticpreview.push_back(std::move(layer));
+}
+
+void EditCanvas::buildareapicture(TElementContainer& area, TVD3D_FrameStaticPreview& layer, int32_t n) {
+    const PreviewSource source = PreviewSourceOf(n);
+    if (source == PreviewSource::None) return;
+    if (TElement* element = source == PreviewSource::Element ? area.SelElement() : nullptr) {
+        if (TakesElementBackground(n)) {
+            if (const auto background = ElementLayerBackground(n, *element))
+                layer.loadbackground(*background);
+            else
+                layer.nullbackground();
+        }
+        // The layer answers false when it took the picture.
+        if (const auto png = ElementPreviewPng(n, area, *element); png && !layer.loadstream(*png)) return;
+    }
+    area.createareapng();
+    layer.loadstream(area.pngstream());
 }
 
 void EditCanvas::forgetlive() {
@@ -410,11 +425,10 @@ bool EditCanvas::updateareapreview(int32_t index, bool content) {
     layer.Initializebackground();
     layer.Initialize();
     if (!content) return true;
-    const int32_t n = kav::render::playback::gettypeindex(area.ElementType());
-    if (n != 10 && n != 255) {
-        area.createareapng();
-        layer.loadstream(area.pngstream());
-    }
+    // The last picture stays while the new one is made.
+    layer.m_changfile = true;
+    buildareapicture(area, layer, kav::render::playback::gettypeindex(area.ElementType()));
+    layer.m_changfile = false;
     return true;
 }
 

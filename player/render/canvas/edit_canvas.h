@@ -129,6 +129,10 @@ class EditCanvas {
 
   private:
     void createareapreview(size_t index);
+    // The area's picture and background from its selected element, by element type number `n`;
+    // the area's name where the element gives none.
+    void buildareapicture(kav::model::TElementContainer& area, kav::layers::TVD3D_FrameStaticPreview& layer,
+                          int32_t n);
     kav::layers::sBmpPreviewStreamInfo PreviewRecord(const kav::model::TElementContainer& area) const;
     void clearpreviewlist();
     void renumberareas();

@@ -11,6 +11,7 @@
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_factory.h"
 #include "player/render/canvas/edit_canvas.h"
+#include "player/render/canvas/element_previews.h"
 
 namespace kav::render::canvas {
 namespace {
@@ -265,6 +266,49 @@ TEST(EditCanvasLive, PictureComesInThroughItsEntryEffect) {
     f.canvas->stoppicpreview();
     EXPECT_FALSE(f.canvas->PicPreviewArea());
     EXPECT_FALSE(f.canvas->setpicpreview(4, PicPreviewEffect{}));
+}
+
+TEST(ElementPreviews, SourceByElementType) {
+    EXPECT_EQ(PreviewSourceOf(7), PreviewSource::AreaName);
+    EXPECT_EQ(PreviewSourceOf(10), PreviewSource::None);
+    EXPECT_EQ(PreviewSourceOf(255), PreviewSource::None);
+    for (int32_t n : {1, 2, 3, 4, 5, 6, 8, 9, 11, 12, 13, 14, 15, 16, 17})
+        EXPECT_EQ(PreviewSourceOf(n), PreviewSource::Element) << n;
+    // Pictures, videos and copies keep the layer's background; the others take the element's.
+    for (int32_t n : {1, 7, 13, 14, 17})
+        EXPECT_FALSE(TakesElementBackground(n)) << n;
+    for (int32_t n : {2, 3, 4, 5, 6, 8, 9, 11, 12, 15, 16})
+        EXPECT_TRUE(TakesElementBackground(n)) << n;
+}
+
+// A clock area shows the clock its element draws over the element's own background.
+TEST(ElementPreviews, ClockAreaShowsItsElementOverItsBackground) {
+    kav::model::RegisterClockKind(kav::model::ProgramElementFactory());
+    LiveFixture f;
+    NewArea date;
+    date.showAreaType = 5;
+    date.rect = QRect(150, 20, 160, 80);
+    ASSERT_TRUE(f.canvas->addpreviewarea(date));
+    auto& area = *f.programs[0]->fPlayAreaList.back();
+    auto* clock = dynamic_cast<kav::model::TMDateTimeN*>(area.SelElement());
+    ASSERT_NE(clock, nullptr);
+    const QImage named = f.Pass().copy(150, 20, 160, 80);
+    clock->FBackground.FBkground = true;
+    clock->FBackground.FBkShowMode = kav::model::kBackgroundColour;
+    clock->FBackground.FBkColor = 0x00FF00;  // green
+    ASSERT_TRUE(f.canvas->updateareapreview(1, true));
+    const QImage shown = f.Pass().copy(150, 20, 160, 80);
+    EXPECT_EQ(shown.pixel(158, 78) & 0xFFFFFFu, 0x00FF00u);  // the background in a corner
+    // The element's own drawing replaced the area's name.
+    const auto png = ElementPreviewPng(5, area, *clock);
+    ASSERT_TRUE(png.has_value());
+    QImage drawn;
+    ASSERT_TRUE(drawn.loadFromData(*png));
+    EXPECT_EQ(clock->Width(), 160);
+    EXPECT_NE(shown, named);
+    // Switched off again: no background of its own.
+    clock->FBackground.FBkground = false;
+    EXPECT_FALSE(ElementLayerBackground(5, *clock).has_value());
 }
 
 }  // namespace
