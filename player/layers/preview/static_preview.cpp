@@ -268,10 +268,7 @@ void TVD3D_FrameStaticPreview::finalrender_static() {
     if (!m_pd3dDevice) return;
     Device& d = *m_pd3dDevice;
     std::lock_guard guard(FObjectLock);
-    if (m_background_Texture && m_backgroundbuffer) {
-        d.SetTexture(nullptr);
-        if (Failed(DrawTexturedQuad(d, m_backgroundbuffer, m_background_Texture))) return;
-    }
+    if (!DrawBackground(d)) return;
     if (!m_staticback_Texture || !g_final_image) return;
     const auto remembered = d.GetRenderTarget();
     if (Failed(d.SetRenderTarget(m_staticback_Texture->GetSurfaceLevel()))) return;
@@ -283,6 +280,18 @@ void TVD3D_FrameStaticPreview::finalrender_static() {
     d.SetRenderTarget(remembered);
     if (Failed(DrawTexturedQuad(d, g_final_image, m_staticback_Texture))) return;
     if (m_bmpborderbuffer && m_border_Texture) DrawTexturedQuad(d, m_bmpborderbuffer, m_border_Texture);
+}
+
+bool TVD3D_FrameStaticPreview::DrawBackground(Device& d) {
+    if (!m_background_Texture || !m_backgroundbuffer) return true;
+    d.SetTexture(nullptr);
+    return !Failed(DrawTexturedQuad(d, m_backgroundbuffer, m_background_Texture));
+}
+
+bool TVD3D_FrameStaticPreview::renderbackground() {
+    if (!m_pd3dDevice) return false;
+    std::lock_guard guard(FObjectLock);
+    return DrawBackground(*m_pd3dDevice);
 }
 
 void TVD3D_FrameStaticPreview::ondevicelost() {

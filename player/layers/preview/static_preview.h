@@ -92,6 +92,9 @@ class TVD3D_FrameStaticPreview {
     void modifyborder();
     // Draws the area with its still content into the device's current render target.
     void finalrender_static();
+    // Draws the area's background alone (under a live clock, timer or sensor picture); false when a
+    // draw failed.
+    bool renderbackground();
     // The picture's entry effect (the picture channel): configures the transition, then draws the
     // area with the transition running over the white fill. `picture` is the content drawn.
     void setpic_shadereffect(int32_t stunt, int32_t direction, int32_t speed, int32_t interval, bool change);
@@ -133,6 +136,8 @@ class TVD3D_FrameStaticPreview {
     void CopyRecord(const sBmpPreviewStreamInfo& info);
     void makeborderbmp(int width, int height);
     void createstatic_backtexture();
+    // The background quad, under FObjectLock; false when the draw failed.
+    bool DrawBackground(kav::d3d::Device& device);
     int32_t Width() const { return m_cx - m_x; }
     int32_t Height() const { return m_cy - m_y; }
 

@@ -345,10 +345,11 @@ void EditCanvas::DrawPreview() {
         TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[i];
         const auto index = static_cast<int32_t>(i);
         if (const auto live = live_.find(index); live != live_.end()) {
-            if (live->second >= 0) {
-                layer.set3Dshadereffect(live->second);
+            if (live->second.stereomode >= 0) {
+                layer.set3Dshadereffect(live->second.stereomode);
                 layer.videoRender_3D();
             } else {
+                if (live->second.background) layer.renderbackground();
                 layer.videoRender();
             }
         } else if (picarea_ == index) {
@@ -458,14 +459,14 @@ kav::layers::TexturePtr EditCanvas::LiveTexture(const QImage& picture) const {
     return texture;
 }
 
-bool EditCanvas::setlivepicture(int32_t index, const QImage& picture) {
+bool EditCanvas::setlivepicture(int32_t index, const QImage& picture, bool withbackground) {
     kav::layers::TexturePtr texture = LiveTexture(picture);
     if (!texture) return false;
     std::lock_guard guard(lock_);
     if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size())
         return Refuse("live picture", index);
     D3D_staticpreview[static_cast<size_t>(index)]->set_video_Texture(std::move(texture));
-    live_[index] = -1;
+    live_[index] = LiveArea{-1, withbackground};
     return true;
 }
 
@@ -477,7 +478,7 @@ bool EditCanvas::setlivestereo(int32_t index, const QImage& left, const QImage& 
     if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size())
         return Refuse("stereo picture", index);
     D3D_staticpreview[static_cast<size_t>(index)]->set_stereo_pair(std::move(l), std::move(r));
-    live_[index] = std::max(mode, 0);
+    live_[index] = LiveArea{std::max(mode, 0), false};
     return true;
 }
 

@@ -90,7 +90,8 @@ class EditCanvas {
     bool updateareabitmap(int32_t index, const QImage& bitmap);
     // Live pictures of the preview channels: area `index` shows the picture (or the stereo pair
     // through the effect of 3D output mode `mode`) in place of its still content until stoplive.
-    bool setlivepicture(int32_t index, const QImage& picture);
+    // `withbackground`: the area's background is drawn under the picture (clock, timer, sensor).
+    bool setlivepicture(int32_t index, const QImage& picture, bool withbackground = false);
     bool setlivestereo(int32_t index, const QImage& left, const QImage& right, int32_t mode);
     void stoplive(int32_t index);
     bool IsLive(int32_t index) const;
@@ -152,8 +153,13 @@ class EditCanvas {
     bool fplaying = false;
     kav::layers::TVD3D_FrameBackground_preview D3D_Background_preview;
     kav::layers::sbkbmpfileinfo_preview fsbmpfileinfo_bk;
-    // Areas that show a live picture: the 3D output mode of a stereo pair, -1 for a plain picture.
-    std::map<int32_t, int32_t> live_;
+    // Areas that show a live picture: the 3D output mode of a stereo pair (-1 for a plain picture) and
+    // whether the area's background goes under it.
+    struct LiveArea {
+        int32_t stereomode = -1;
+        bool background = false;
+    };
+    std::map<int32_t, LiveArea> live_;
     // The area of the picture channel, its effect and whether the effect is to be loaded anew.
     std::optional<int32_t> picarea_;
     PicPreviewEffect piceffect_;

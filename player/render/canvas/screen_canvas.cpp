@@ -123,10 +123,11 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
             &context_,
             [this, id, picture = std::move(picture)] {
                 if (!previews_) return;
-                const bool live = (previews_->g_datetimerun() && previews_->g_datetimerunid() == id) ||
-                                  (previews_->g_gifrun() && previews_->g_gifrunid() == id);
+                const bool datetime = previews_->g_datetimerun() && previews_->g_datetimerunid() == id;
+                const bool live = datetime || (previews_->g_gifrun() && previews_->g_gifrunid() == id);
                 if (!live) return;
-                canvas_->setlivepicture(id, picture);
+                // A clock, timer or sensor is drawn over the element's background.
+                canvas_->setlivepicture(id, picture, datetime);
                 renderer_.setrenderevent();
             },
             Qt::QueuedConnection);

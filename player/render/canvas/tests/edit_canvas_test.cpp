@@ -306,6 +306,18 @@ TEST(ElementPreviews, ClockAreaShowsItsElementOverItsBackground) {
     ASSERT_TRUE(drawn.loadFromData(*png));
     EXPECT_EQ(clock->Width(), 160);
     EXPECT_NE(shown, named);
+    // A live clock picture (transparent but for its hands) goes over that background too.
+    QImage hands(160, 80, QImage::Format_ARGB32);
+    hands.fill(Qt::transparent);
+    for (int x = 60; x < 100; ++x)
+        hands.setPixel(x, 40, 0xFFFF0000u);
+    ASSERT_TRUE(f.canvas->setlivepicture(1, hands, true));
+    const QImage live = f.Pass();
+    EXPECT_EQ(live.pixel(230, 60), 0xFFFF0000u);
+    EXPECT_EQ(live.pixel(300, 90) & 0xFFFFFFu, 0x00FF00u);
+    // A GIF or video picture is drawn alone.
+    ASSERT_TRUE(f.canvas->setlivepicture(1, hands, false));
+    EXPECT_EQ(f.Pass().pixel(300, 90) & 0xFFFFFFu, 0u);
     // Switched off again: no background of its own.
     clock->FBackground.FBkground = false;
     EXPECT_FALSE(ElementLayerBackground(5, *clock).has_value());
