@@ -5,7 +5,6 @@
 #include <set>
 
 #include <spdlog/spdlog.h>
-#include <QBuffer>
 
 #include "platform/d3d/d3dx.h"
 #include "player/render/canvas/element_previews.h"
@@ -442,12 +441,45 @@ bool EditCanvas::updateareapng(int32_t index, const QByteArray& png) {
 }
 
 bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    // Live pictures come often: stored without compression.
-    if (bitmap.isNull() || !bitmap.save(&buffer, "PNG", 100)) return false;
-    return updateareapng(index, png);
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size())
+        return Refuse("area bitmap", index);
+    TElementContainer& area = *fpreviewElementList[static_cast<size_t>(index)];
+    TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[static_cast<size_t>(index)];
+    layer.modifyproper(PreviewRecord(area));
+    layer.Initializevideo();
+    layer.Initializeborder();
+    layer.Initialize();
+    const int32_t n = kav::render::playback::gettypeindex(area.ElementType());
+    TElement* element = area.SelElement();
+    switch (n) {
+        case 2:
+        case 3:
+        case 8:
+        case 9:
+        case 15:
+        case 16: {
+            // The drawn picture over the element's background.
+            if (bitmap.isNull()) return false;
+            const QByteArray png =
+                ComposeAreaBitmap(bitmap, area, element ? ElementBackgroundOf(n, *element) : nullptr,
+                                  settings_.showframeborder);
+            return !layer.loadstream(png);
+        }
+        case 4:
+        case 5:
+        case 6:
+        case 11:
+            // These kinds draw themselves; the bitmap is not shown.
+            if (element)
+                if (const auto png = ElementPreviewPng(n, area, *element)) return !layer.loadstream(*png);
+            return false;
+        case 7:
+            area.createareapng();
+            return !layer.loadstream(area.pngstream());
+        default:
+            return false;
+    }
 }
 
 kav::layers::TexturePtr EditCanvas::LiveTexture(const QImage& picture) const {

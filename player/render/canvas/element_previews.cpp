@@ -6,12 +6,15 @@
 
 #include <spdlog/spdlog.h>
 
+#include <QBuffer>
+
 #include "player/model/arttext/art_text_element.h"
 #include "player/model/cell/cell_element.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/copy/copy_area_element.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_container.h"
+#include "player/model/core/element_preview.h"
 #include "player/model/database/database_element.h"
 #include "player/model/flashtext/flash_text_element.h"
 #include "player/model/picture/picture_element.h"
@@ -152,10 +155,37 @@ bool TakesElementBackground(int32_t n) {
     return kind && kind->background;
 }
 
-std::optional<kav::layers::TAreabackground> ElementLayerBackground(int32_t n, const TElement& element) {
+const ElementBackground* ElementBackgroundOf(int32_t n, const TElement& element) {
     const KindPreview* kind = KindOf(n);
-    if (!kind || !kind->background) return std::nullopt;
-    const ElementBackground* bg = kind->background(element);
+    return kind && kind->background ? kind->background(element) : nullptr;
+}
+
+QByteArray ComposeAreaBitmap(const QImage& bitmap, const kav::model::TElementContainer& area,
+                             const ElementBackground* background, bool showframeborder) {
+    kav::model::PreviewOptions o;
+    o.contentAlpha = area.Alpha();
+    o.rotate = area.Rotate();
+    o.frame = showframeborder;
+    o.width = area.Width();
+    o.height = area.Height();
+    o.borderColour = area.BorderColor();
+    o.borderWidth = area.BorderWidth();
+    if (background && background->FBkground) {
+        o.colourBackground = true;
+        o.backgroundColour = background->FBkColor;
+        o.backgroundAlpha = background->FBkAlpha;
+        if (background->FBkShowMode == kav::model::kBackgroundPicture) o.pictureFile = background->FBkPicName;
+        o.fitMode = background->FBkPicShowMode;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!kav::model::BitmapToBackgroundPng(bitmap, o).save(&buffer, "PNG")) png.clear();
+    return png;
+}
+
+std::optional<kav::layers::TAreabackground> ElementLayerBackground(int32_t n, const TElement& element) {
+    const ElementBackground* bg = ElementBackgroundOf(n, element);
     if (!bg || !bg->FBkground) return std::nullopt;
     kav::layers::TAreabackground out;
     out.FBkPicName = QString::fromStdString(bg->FBkPicName);

@@ -6,12 +6,14 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QImage>
 
 #include "player/layers/preview/static_preview.h"
 
 namespace kav::model {
 class TElement;
 class TElementContainer;
+struct ElementBackground;
 }  // namespace kav::model
 
 namespace kav::render::canvas {
@@ -30,6 +32,15 @@ bool TakesElementBackground(int32_t n);
 // element has its background switched off.
 std::optional<kav::layers::TAreabackground> ElementLayerBackground(int32_t n,
                                                                    const kav::model::TElement& element);
+
+// The background settings of the element (kinds without one: null), whether switched on or not.
+const kav::model::ElementBackground* ElementBackgroundOf(int32_t n, const kav::model::TElement& element);
+
+// A drawn picture (message 2029: a database table) keyed on pure black, laid over the element's
+// background picture or colour, turned by the area's rotation and inside its border, as a PNG of the
+// area's size.
+QByteArray ComposeAreaBitmap(const QImage& bitmap, const kav::model::TElementContainer& area,
+                             const kav::model::ElementBackground* background, bool showframeborder);
 
 // The element set to the area's size, border, opacity and rotation, then asked for its preview PNG.
 // Nothing when the kind has no renderer of its own (the area's name shows instead) or the renderer

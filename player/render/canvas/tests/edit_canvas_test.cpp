@@ -323,5 +323,32 @@ TEST(ElementPreviews, ClockAreaShowsItsElementOverItsBackground) {
     EXPECT_FALSE(ElementLayerBackground(5, *clock).has_value());
 }
 
+// Message 2029's drawn picture: black is keyed out over the area, other kinds ignore it.
+TEST(ElementPreviews, DrawnBitmapIsKeyedOverTextKindsOnly) {
+    Fixture f;
+    NewArea table;
+    table.showAreaType = 2;
+    table.rect = QRect(20, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(table));
+    NewArea picture;
+    picture.showAreaType = 14;
+    picture.rect = QRect(150, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(picture));
+    QImage drawn(100, 60, QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    for (int y = 20; y < 40; ++y)
+        for (int x = 20; x < 60; ++x)
+            drawn.setPixel(x, y, 0xFFFF0000u);
+    ASSERT_TRUE(f.canvas->updateareabitmap(0, drawn));
+    EXPECT_FALSE(f.canvas->updateareabitmap(1, drawn));
+    EXPECT_FALSE(f.canvas->updateareabitmap(5, drawn));
+    f.device->Clear({}, 0xFF000000u);
+    f.canvas->DrawPreview();
+    const QImage frame = kav::layers::testing::Frame(*f.device);
+    EXPECT_EQ(frame.pixel(60, 50), 0xFFFF0000u);
+    // Keyed black: the half-blue fill of an area without elements shows.
+    EXPECT_GT(qBlue(frame.pixel(100, 70)), 100);
+}
+
 }  // namespace
 }  // namespace kav::render::canvas
