@@ -436,8 +436,17 @@ bool EditCanvas::updateareapng(int32_t index, const QByteArray& png) {
     std::lock_guard guard(lock_);
     // A picture while no area is selected has no target.
     if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size()) return false;
+    TElementContainer& area = *fpreviewElementList[static_cast<size_t>(index)];
+    TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[static_cast<size_t>(index)];
+    layer.modifyproper(PreviewRecord(area));
+    layer.Initializevideo();
+    layer.Initializeborder();
+    layer.Initialize();
+    // Only the text kinds take an editor's page; the others keep their picture.
+    if (!TakesEditorPage(kav::render::playback::gettypeindex(area.ElementType()))) return false;
+    const QByteArray page = ComposeEditorPage(png, area, settings_.showframeborder);
     // The layer answers true when it made no texture.
-    return !D3D_staticpreview[static_cast<size_t>(index)]->loadstream(png);
+    return !page.isEmpty() && !layer.loadstream(page);
 }
 
 bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {

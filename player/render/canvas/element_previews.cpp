@@ -160,8 +160,9 @@ const ElementBackground* ElementBackgroundOf(int32_t n, const TElement& element)
     return kind && kind->background ? kind->background(element) : nullptr;
 }
 
-QByteArray ComposeAreaBitmap(const QImage& bitmap, const kav::model::TElementContainer& area,
-                             const ElementBackground* background, bool showframeborder) {
+namespace {
+
+kav::model::PreviewOptions AreaOptions(const kav::model::TElementContainer& area, bool showframeborder) {
     kav::model::PreviewOptions o;
     o.contentAlpha = area.Alpha();
     o.rotate = area.Rotate();
@@ -170,6 +171,32 @@ QByteArray ComposeAreaBitmap(const QImage& bitmap, const kav::model::TElementCon
     o.height = area.Height();
     o.borderColour = area.BorderColor();
     o.borderWidth = area.BorderWidth();
+    return o;
+}
+
+QByteArray Encode(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) png.clear();
+    return png;
+}
+
+}  // namespace
+
+bool TakesEditorPage(int32_t n) {
+    return n == 2 || n == 3 || n == 8 || n == 15;
+}
+
+QByteArray ComposeEditorPage(const QByteArray& page, const kav::model::TElementContainer& area,
+                             bool showframeborder) {
+    if (QImage::fromData(page, "PNG").isNull()) return {};
+    return Encode(kav::model::PngStreamToBackgroundPng(page, AreaOptions(area, showframeborder)));
+}
+
+QByteArray ComposeAreaBitmap(const QImage& bitmap, const kav::model::TElementContainer& area,
+                             const ElementBackground* background, bool showframeborder) {
+    kav::model::PreviewOptions o = AreaOptions(area, showframeborder);
     if (background && background->FBkground) {
         o.colourBackground = true;
         o.backgroundColour = background->FBkColor;
@@ -177,11 +204,7 @@ QByteArray ComposeAreaBitmap(const QImage& bitmap, const kav::model::TElementCon
         if (background->FBkShowMode == kav::model::kBackgroundPicture) o.pictureFile = background->FBkPicName;
         o.fitMode = background->FBkPicShowMode;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!kav::model::BitmapToBackgroundPng(bitmap, o).save(&buffer, "PNG")) png.clear();
-    return png;
+    return Encode(kav::model::BitmapToBackgroundPng(bitmap, o));
 }
 
 std::optional<kav::layers::TAreabackground> ElementLayerBackground(int32_t n, const TElement& element) {

@@ -42,6 +42,14 @@ const kav::model::ElementBackground* ElementBackgroundOf(int32_t n, const kav::m
 QByteArray ComposeAreaBitmap(const QImage& bitmap, const kav::model::TElementContainer& area,
                              const kav::model::ElementBackground* background, bool showframeborder);
 
+// The kinds whose editors send their page through the preview pipe: text, single-line (also
+// vertical) and table areas.
+bool TakesEditorPage(int32_t n);
+// An editor's page (a PNG of the page size, unturned) turned by the area's rotation at the area's
+// opacity inside its border, as a PNG of the area's size; empty when the page cannot be read.
+QByteArray ComposeEditorPage(const QByteArray& page, const kav::model::TElementContainer& area,
+                             bool showframeborder);
+
 // The element set to the area's size, border, opacity and rotation, then asked for its preview PNG.
 // Nothing when the kind has no renderer of its own (the area's name shows instead) or the renderer
 // failed (logged).

@@ -81,6 +81,7 @@ struct CanvasWindow {
         renderer().Selection().fnowselectlevel = 1;
         kav::render::canvas::NewArea area;
         area.Z_ElementName = "A1";
+        area.showAreaType = 2;  // a text area, whose editor sends its pages through the pipe
         area.rect = QRect(20, 20, 80, 40);
         canvas->addpreviewarea(area);
     }

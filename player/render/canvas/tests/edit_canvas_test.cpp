@@ -206,6 +206,7 @@ TEST(EditCanvas, PreviewPassDrawsAreasOverTheBackground) {
 struct LiveFixture : Fixture {
     LiveFixture() {
         NewArea a;
+        a.showAreaType = 2;  // takes pages through updateareapng
         a.rect = QRect(20, 20, 100, 60);
         EXPECT_TRUE(canvas->addpreviewarea(a));
     }
@@ -348,6 +349,37 @@ TEST(ElementPreviews, DrawnBitmapIsKeyedOverTextKindsOnly) {
     EXPECT_EQ(frame.pixel(60, 50), 0xFFFF0000u);
     // Keyed black: the half-blue fill of an area without elements shows.
     EXPECT_GT(qBlue(frame.pixel(100, 70)), 100);
+}
+
+// An editor's page is turned by the area's rotation; a picture area keeps its picture.
+TEST(ElementPreviews, EditorPagesTurnWithTheAreaAndOnlyTextKindsTakeThem) {
+    Fixture f;
+    NewArea text;
+    text.showAreaType = 2;
+    text.rect = QRect(20, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(text));
+    f.programs[0]->fPlayAreaList[0]->SetRotate(1);  // upside down
+    NewArea picture;
+    picture.showAreaType = 14;
+    picture.rect = QRect(150, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(picture));
+    // Top half red, bottom half blue.
+    QImage page(100, 60, QImage::Format_ARGB32);
+    page.fill(0xFF0000FFu);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 100; ++x)
+            page.setPixel(x, y, 0xFFFF0000u);
+    const QByteArray png = kav::layers::EncodePng(page);
+    ASSERT_TRUE(f.canvas->updateareapng(0, png));
+    EXPECT_FALSE(f.canvas->updateareapng(1, png));
+    EXPECT_FALSE(f.canvas->updateareapng(0, QByteArray("not a picture")));
+    f.device->Clear({}, 0xFF000000u);
+    f.canvas->DrawPreview();
+    const QImage frame = kav::layers::testing::Frame(*f.device);
+    EXPECT_EQ(frame.pixel(70, 30), 0xFF0000FFu);
+    EXPECT_EQ(frame.pixel(70, 70), 0xFFFF0000u);
+    EXPECT_NE(frame.pixel(200, 50), 0xFFFF0000u);
+    EXPECT_NE(frame.pixel(200, 50), 0xFF0000FFu);
 }
 
 }  // namespace
