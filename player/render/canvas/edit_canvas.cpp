@@ -424,6 +424,8 @@ bool EditCanvas::updateareapreview(int32_t index, bool content) {
     layer.Initializeborder();
     layer.Initializebackground();
     layer.Initialize();
+    // Elements may have come or gone: the fill colour follows.
+    layer.m_hasitem = !area.ElementList.empty();
     if (!content) return true;
     // The last picture stays while the new one is made.
     layer.m_changfile = true;

@@ -382,5 +382,25 @@ TEST(ElementPreviews, EditorPagesTurnWithTheAreaAndOnlyTextKindsTakeThem) {
     EXPECT_NE(frame.pixel(200, 50), 0xFF0000FFu);
 }
 
+// An area that gets its first element loses the half-blue fill of empty areas.
+TEST(EditCanvas, FillFollowsTheAreasElements) {
+    kav::model::RegisterClockKind(kav::model::ProgramElementFactory());
+    Fixture f;
+    NewArea a;
+    a.showAreaType = 2;
+    a.rect = QRect(20, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(a));
+    auto pass = [&] {
+        f.device->Clear({}, 0xFF000000u);
+        f.canvas->DrawPreview();
+        return kav::layers::testing::Frame(*f.device).pixel(110, 70);
+    };
+    EXPECT_GT(qBlue(pass()), 100);
+    auto& area = *f.programs[0]->fPlayAreaList[0];
+    ASSERT_NE(area.AddItem("clock", "datetime", area.ECuniqulid(), {}), nullptr);
+    ASSERT_TRUE(f.canvas->updateareapreview(0, false));
+    EXPECT_EQ(pass(), 0xFF000000u);
+}
+
 }  // namespace
 }  // namespace kav::render::canvas
