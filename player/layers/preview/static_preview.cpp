@@ -268,10 +268,7 @@ void TVD3D_FrameStaticPreview::finalrender_static() {
     if (!m_pd3dDevice) return;
     Device& d = *m_pd3dDevice;
     std::lock_guard guard(FObjectLock);
-    if (m_background_Texture && m_backgroundbuffer) {
-        d.SetTexture(nullptr);
-        if (Failed(DrawTexturedQuad(d, m_backgroundbuffer, m_background_Texture))) return;
-    }
+    if (!DrawBackground(d)) return;
     if (!m_staticback_Texture || !g_final_image) return;
     const auto remembered = d.GetRenderTarget();
     if (Failed(d.SetRenderTarget(m_staticback_Texture->GetSurfaceLevel()))) return;
@@ -285,13 +282,33 @@ void TVD3D_FrameStaticPreview::finalrender_static() {
     if (m_bmpborderbuffer && m_border_Texture) DrawTexturedQuad(d, m_bmpborderbuffer, m_border_Texture);
 }
 
+bool TVD3D_FrameStaticPreview::DrawBackground(Device& d) {
+    if (!m_background_Texture || !m_backgroundbuffer) return true;
+    d.SetTexture(nullptr);
+    return !Failed(DrawTexturedQuad(d, m_backgroundbuffer, m_background_Texture));
+}
+
+bool TVD3D_FrameStaticPreview::renderbackground() {
+    if (!m_pd3dDevice) return false;
+    std::lock_guard guard(FObjectLock);
+    return DrawBackground(*m_pd3dDevice);
+}
+
 void TVD3D_FrameStaticPreview::ondevicelost() {
     std::lock_guard guard(FObjectLock);
     m_bmpbuffer.reset();
     m_bmpborderbuffer.reset();
     m_backgroundbuffer.reset();
+    m_videobuffer.reset();
     g_final_image.reset();
     m_staticback_Texture.reset();
+    m_video_Texture.reset();
+    m_tmp_Texture.reset();
+    m_static_Texture.reset();
+    m_video_Texture3DL.reset();
+    m_video_Texture3DR.reset();
+    m_pictransition.OnLostDevice();
+    m_stereo.OnLostDevice();
 }
 
 void TVD3D_FrameStaticPreview::ondevicereset() {
@@ -301,6 +318,9 @@ void TVD3D_FrameStaticPreview::ondevicereset() {
         m_bmpbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmp_vertices);
         m_bmpborderbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmpborder_vertices);
         m_backgroundbuffer = CreateQuadBuffer(*m_pd3dDevice, f_bmpbackground_vertices);
+        m_videobuffer = CreateQuadBuffer(*m_pd3dDevice, f_video_vertices);
+        m_pictransition.OnResetDevice();
+        m_stereo.OnResetDevice();
     }
     createstatic_backtexture();
 }
@@ -318,6 +338,12 @@ void TVD3D_FrameStaticPreview::Destory() {
     m_border_Texture.reset();
     m_background_Texture.reset();
     m_staticback_Texture.reset();
+    m_videobuffer.reset();
+    m_video_Texture.reset();
+    m_video_Texture3DL.reset();
+    m_video_Texture3DR.reset();
+    m_pictransition.Release();
+    m_stereo.Release();
     m_pd3dDevice.reset();
 }
 

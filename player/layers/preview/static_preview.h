@@ -14,6 +14,8 @@
 #include <QString>
 
 #include "player/layers/core/layer_types.h"
+#include "player/layers/preview/pic_transition.h"
+#include "player/layers/preview/preview_stereo.h"
 
 namespace kav::layers {
 
@@ -63,6 +65,12 @@ QImage AreaBackgroundPicture(const TAreabackground& background, int W, int H, in
 // blue for empty ones.
 uint32_t AreaFillColour(int32_t areastyle, bool areaFillColorSetting, bool hasitem);
 
+// The live quad of an area (x, y) - (cx, cy): inset by the border, its corners placed by the rotation
+// code (0 upright, 1 upside down, 2 a quarter turn clockwise, 3 anticlockwise) so that the live
+// picture's top edge lands on the top, bottom, right or left side. Other codes keep `previous`.
+TQuadVertices MakeLiveQuadVertices(const TQuadVertices& previous, int32_t x, int32_t y, int32_t cx,
+                                   int32_t cy, int32_t border, int32_t rotate, uint32_t color);
+
 class TVD3D_FrameStaticPreview {
   public:
     TVD3D_FrameStaticPreview() = default;
@@ -74,6 +82,7 @@ class TVD3D_FrameStaticPreview {
     void Initialize();            // content quad
     void Initializeborder();      // border quad
     void Initializebackground();  // background quad
+    void Initializevideo();       // live quad
     // Makes the content texture from a PNG; true when none was made (the previous content stays).
     bool loadstream(const QByteArray& png);
     void loadbackground(const TAreabackground& background);
@@ -83,12 +92,30 @@ class TVD3D_FrameStaticPreview {
     void modifyborder();
     // Draws the area with its still content into the device's current render target.
     void finalrender_static();
+    // Draws the area's background alone (under a live clock, timer or sensor picture); false when a
+    // draw failed.
+    bool renderbackground();
+    // The picture's entry effect (the picture channel): configures the transition, then draws the
+    // area with the transition running over the white fill. `picture` is the content drawn.
+    void setpic_shadereffect(int32_t stunt, int32_t direction, int32_t speed, int32_t interval, bool change);
+    int32_t finalrender_picdyn();
+    // The live picture of a preview channel, drawn straight into the area by its rotation, then the
+    // border; 1 when the layer is not ready.
+    int32_t videoRender();
+    // A stereo pair through the effect of the 3D output mode (set3Dshadereffect first).
+    void set3Dshadereffect(int32_t mode);
+    int32_t videoRender_3D();
     void ondevicelost();
     void ondevicereset();
 
     void set_TextureSource(AreaTextureSource source) { m_textures = std::move(source); }
     // The [Settings] key AreaFillColor.
     void set_AreaFillColor(bool value) { m_areafillcolor = value; }
+    // The live picture (m_video_Texture) and the stereo pair the renderer hands over before a live
+    // draw; the layer only holds references.
+    void set_video_Texture(TexturePtr texture);
+    void set_stereo_pair(TexturePtr left, TexturePtr right);
+    void set_picker(TransitionPicker picker);
 
     // Written by the canvas before drawing (user thread, under the canvas lock).
     bool m_hasitem = false;
@@ -101,11 +128,16 @@ class TVD3D_FrameStaticPreview {
     int32_t cx() const { return m_cx; }
     int32_t cy() const { return m_cy; }
     TexturePtr background_Texture() const { return m_background_Texture; }
+    const TQuadVertices& video_vertices() const { return f_video_vertices; }
+    const TPreviewPicTransition& pictransition() const { return m_pictransition; }
+    const TPreviewStereo& stereo() const { return m_stereo; }
 
   private:
     void CopyRecord(const sBmpPreviewStreamInfo& info);
     void makeborderbmp(int width, int height);
     void createstatic_backtexture();
+    // The background quad, under FObjectLock; false when the draw failed.
+    bool DrawBackground(kav::d3d::Device& device);
     int32_t Width() const { return m_cx - m_x; }
     int32_t Height() const { return m_cy - m_y; }
 
@@ -121,10 +153,15 @@ class TVD3D_FrameStaticPreview {
     bool m_areafillcolor = true;
     DevicePtr m_pd3dDevice;
     TQuadVertices f_bmp_vertices{}, f_bmpborder_vertices{}, f_bmpbackground_vertices{}, f_final_vertices{};
-    VertexBufferPtr m_bmpbuffer, m_bmpborderbuffer, m_backgroundbuffer, g_final_image;
+    TQuadVertices f_video_vertices{};
+    VertexBufferPtr m_bmpbuffer, m_bmpborderbuffer, m_backgroundbuffer, g_final_image, m_videobuffer;
     TexturePtr m_static_bmp_Texture, m_source_texture, m_tmp_Texture, m_static_Texture;
     TexturePtr m_border_Texture, m_background_Texture, m_staticback_Texture;
     AreaTextureSource m_textures;
+    // --- Guarded by FObjectLock: handed over by the user thread, drawn by the play-window thread.
+    TexturePtr m_video_Texture, m_video_Texture3DL, m_video_Texture3DR;
+    TPreviewPicTransition m_pictransition;
+    TPreviewStereo m_stereo;
     std::mutex FObjectLock;
 };
 

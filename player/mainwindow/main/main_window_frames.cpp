@@ -1,6 +1,7 @@
 // The kinds' property frames on their pages of the frame stack, made on first use, and the base
 // frame's area messages (geometry, rotation, border) redrawing the area like a property change.
 #include <QStackedWidget>
+#include <cstring>
 
 #include "player/editors/framebase/frame_messages.h"
 #include "player/mainwindow/editing/area_kinds.h"
@@ -28,9 +29,15 @@ void TMain::BindFrameMessages() {
     // The live video preview's position goes to the frames (the media frame shows it).
     messages_.Bind(kav::render::canvas::kMsgPreviewPosition, [this](kav::win::WParam,
                                                                     kav::win::LParam lParam) {
-        if (const auto* report = reinterpret_cast<const kav::render::canvas::TPreviewPositionMsg*>(lParam))
-            for (auto& [kind, page] : areaFrames_)
-                if (page) page->PreviewProgress(report->position, report->duration);
+        if (lParam == 0) return kav::win::LResult{0};
+        // The record is packed; it is copied out rather than read in place.
+        kav::render::canvas::TPreviewPositionMsg report;
+        std::memcpy(&report, reinterpret_cast<const void*>(lParam), sizeof report);
+        // Only the edited screen's preview moves the frame.
+        const kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
+        if (!renderer || report.tag != renderer->ftagid()) return kav::win::LResult{0};
+        for (auto& [kind, page] : areaFrames_)
+            if (page) page->PreviewProgress(report.position, report.duration);
         return kav::win::LResult{0};
     });
 }

@@ -37,11 +37,6 @@ std::string LongTimeText(const kav::win::Clock& clock) {
     return Two(local.tm_hour) + ":" + Two(local.tm_min) + ":" + Two(local.tm_sec);
 }
 
-std::string FormatDurationHms(int64_t microseconds) {
-    const int64_t seconds = microseconds / 1000000;
-    return std::to_string(seconds / 3600) + ":" + Two(seconds / 60 % 60) + ":" + Two(seconds % 60);
-}
-
 ToolCommands::ToolCommands(ToolDeps deps) : deps_(std::move(deps)) {}
 
 void ToolCommands::Log(const std::string& text) const {
@@ -127,15 +122,6 @@ void ToolCommands::Tm_shutdownTimer() {
     Log("Timed shutdown at " + deps_.settings->ShutdownTime + ", asked by the [Settings] Shutdown setting");
     if (deps_.shutdownComputer && !deps_.shutdownComputer())
         Log("The power-off request could not be started");
-}
-
-std::optional<std::string> ToolCommands::VideoPreviewText(const VideoPreviewProgress& progress,
-                                                          int32_t currentScreenId,
-                                                          bool fileFrameShown) const {
-    if (progress.screenId != currentScreenId || !fileFrameShown || progress.position < 0 ||
-        progress.duration <= 0)
-        return std::nullopt;
-    return FormatDurationHms(progress.duration - progress.position);
 }
 
 }  // namespace kav::mainwindow

@@ -33,15 +33,6 @@ std::pair<int32_t, int32_t> SideWindowOrigin(const Rect& owner, int32_t width, i
 // "HH:MM:SS", the long time format the shutdown time is compared with.
 std::string LongTimeText(const kav::win::Clock& clock);
 
-// The video preview progress record of message 4032.
-struct VideoPreviewProgress {
-    int32_t screenId = 0;
-    int64_t position = 0;  // microseconds
-    int64_t duration = 0;
-};
-// "h:mm:ss" of microseconds.
-std::string FormatDurationHms(int64_t microseconds);
-
 struct ToolDeps {
     kav::foundation::KavrinovaSettings* settings = nullptr;
     kav::win::Clock* clock = nullptr;
@@ -96,9 +87,6 @@ class ToolCommands {
     void PresentationPlayClick();
     // Tm_shutdown, once a second.
     void Tm_shutdownTimer();
-    // Message 4032: the text for the file frame's edit, or none when the record does not apply.
-    std::optional<std::string> VideoPreviewText(const VideoPreviewProgress& progress, int32_t currentScreenId,
-                                                bool fileFrameShown) const;
     bool LeavingForCapture() const { return leavingForCapture_; }
 
   private:

@@ -5,13 +5,15 @@
 #include <set>
 
 #include <spdlog/spdlog.h>
-#include <QBuffer>
 
+#include "platform/d3d/d3dx.h"
+#include "player/render/canvas/element_previews.h"
 #include "player/render/playback/play_elements.h"
 
 namespace kav::render::canvas {
 
 using kav::layers::TVD3D_FrameStaticPreview;
+using kav::model::TElement;
 using kav::model::TElementContainer;
 using kav::model::TPlayD3DBillList;
 
@@ -149,19 +151,39 @@ void EditCanvas::createareapreview(size_t index) {
     layer->Create(info);
     layer->Initializeborder();
     layer->Initialize();
+    layer->Initializevideo();
     layer->Initializebackground();
     layer->m_hasitem = !area.ElementList.empty();
     if (area.SelElementName().empty() && !area.ElementList.empty())
         area.SetSelElementName(area.ElementList.front().id);
-    // The area's name picture; element pictures come from the element renderers.
-    if (n != 10 && n != 255) {
-        area.createareapng();
-        layer->loadstream(area.pngstream());
-    }
+    buildareapicture(area, *layer, n);
     D3D_staticpreview.push_back(std::move(layer));
 }
 
+void EditCanvas::buildareapicture(TElementContainer& area, TVD3D_FrameStaticPreview& layer, int32_t n) {
+    const PreviewSource source = PreviewSourceOf(n);
+    if (source == PreviewSource::None) return;
+    if (TElement* element = source == PreviewSource::Element ? area.SelElement() : nullptr) {
+        if (TakesElementBackground(n)) {
+            if (const auto background = ElementLayerBackground(n, *element))
+                layer.loadbackground(*background);
+            else
+                layer.nullbackground();
+        }
+        // The layer answers false when it took the picture.
+        if (const auto png = ElementPreviewPng(n, area, *element); png && !layer.loadstream(*png)) return;
+    }
+    area.createareapng();
+    layer.loadstream(area.pngstream());
+}
+
+void EditCanvas::forgetlive() {
+    live_.clear();
+    picarea_.reset();
+}
+
 void EditCanvas::clearpreviewlist() {
+    forgetlive();
     while (!D3D_staticpreview.empty()) {
         D3D_staticpreview.back()->Destory();
         D3D_staticpreview.pop_back();
@@ -236,6 +258,7 @@ bool EditCanvas::deletearea(int32_t index) {
     fpreviewElementList.erase(fpreviewElementList.begin() + i);
     D3D_staticpreview[static_cast<size_t>(index)]->Destory();
     D3D_staticpreview.erase(D3D_staticpreview.begin() + i);
+    forgetlive();
     renumberareas();
     return true;
 }
@@ -251,6 +274,7 @@ bool EditCanvas::modifypreviewproject(int32_t curindex, int32_t newindex) {
     Move(fselPlay->fPlayAreaList, from, to);
     Move(fpreviewElementList, from, to);
     Move(D3D_staticpreview, from, to);
+    forgetlive();
     renumberareas();
     return true;
 }
@@ -316,8 +340,26 @@ void EditCanvas::DrawPreview() {
         return;
     }
     if (fshowbackground) D3D_Background_preview.shazzam_effect();
-    for (auto& layer : D3D_staticpreview)
-        layer->finalrender_static();
+    for (size_t i = 0; i < D3D_staticpreview.size(); ++i) {
+        TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[i];
+        const auto index = static_cast<int32_t>(i);
+        if (const auto live = live_.find(index); live != live_.end()) {
+            if (live->second.stereomode >= 0) {
+                layer.set3Dshadereffect(live->second.stereomode);
+                layer.videoRender_3D();
+            } else {
+                if (live->second.background) layer.renderbackground();
+                layer.videoRender();
+            }
+        } else if (picarea_ == index) {
+            layer.setpic_shadereffect(piceffect_.stunt, piceffect_.direction, piceffect_.speed,
+                                      piceffect_.interval, picchange_);
+            picchange_ = false;
+            layer.finalrender_picdyn();
+        } else {
+            layer.finalrender_static();
+        }
+    }
 }
 
 void EditCanvas::DrawScreen() {
@@ -378,15 +420,17 @@ bool EditCanvas::updateareapreview(int32_t index, bool content) {
     TElementContainer& area = *fpreviewElementList[static_cast<size_t>(index)];
     TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[static_cast<size_t>(index)];
     layer.modifyproper(PreviewRecord(area));
+    layer.Initializevideo();
     layer.Initializeborder();
     layer.Initializebackground();
     layer.Initialize();
+    // Elements may have come or gone: the fill colour follows.
+    layer.m_hasitem = !area.ElementList.empty();
     if (!content) return true;
-    const int32_t n = kav::render::playback::gettypeindex(area.ElementType());
-    if (n != 10 && n != 255) {
-        area.createareapng();
-        layer.loadstream(area.pngstream());
-    }
+    // The last picture stays while the new one is made.
+    layer.m_changfile = true;
+    buildareapicture(area, layer, kav::render::playback::gettypeindex(area.ElementType()));
+    layer.m_changfile = false;
     return true;
 }
 
@@ -394,17 +438,125 @@ bool EditCanvas::updateareapng(int32_t index, const QByteArray& png) {
     std::lock_guard guard(lock_);
     // A picture while no area is selected has no target.
     if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size()) return false;
+    TElementContainer& area = *fpreviewElementList[static_cast<size_t>(index)];
+    TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[static_cast<size_t>(index)];
+    layer.modifyproper(PreviewRecord(area));
+    layer.Initializevideo();
+    layer.Initializeborder();
+    layer.Initialize();
+    // Only the text kinds take an editor's page; the others keep their picture.
+    if (!TakesEditorPage(kav::render::playback::gettypeindex(area.ElementType()))) return false;
+    const QByteArray page = ComposeEditorPage(png, area, settings_.showframeborder);
     // The layer answers true when it made no texture.
-    return !D3D_staticpreview[static_cast<size_t>(index)]->loadstream(png);
+    return !page.isEmpty() && !layer.loadstream(page);
 }
 
 bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    // Live pictures come often: stored without compression.
-    if (bitmap.isNull() || !bitmap.save(&buffer, "PNG", 100)) return false;
-    return updateareapng(index, png);
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size())
+        return Refuse("area bitmap", index);
+    TElementContainer& area = *fpreviewElementList[static_cast<size_t>(index)];
+    TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[static_cast<size_t>(index)];
+    layer.modifyproper(PreviewRecord(area));
+    layer.Initializevideo();
+    layer.Initializeborder();
+    layer.Initialize();
+    const int32_t n = kav::render::playback::gettypeindex(area.ElementType());
+    TElement* element = area.SelElement();
+    switch (n) {
+        case 2:
+        case 3:
+        case 8:
+        case 9:
+        case 15:
+        case 16: {
+            // The drawn picture over the element's background.
+            if (bitmap.isNull()) return false;
+            const QByteArray png =
+                ComposeAreaBitmap(bitmap, area, element ? ElementBackgroundOf(n, *element) : nullptr,
+                                  settings_.showframeborder);
+            return !layer.loadstream(png);
+        }
+        case 4:
+        case 5:
+        case 6:
+        case 11:
+            // These kinds draw themselves; the bitmap is not shown.
+            if (element)
+                if (const auto png = ElementPreviewPng(n, area, *element)) return !layer.loadstream(*png);
+            return false;
+        case 7:
+            area.createareapng();
+            return !layer.loadstream(area.pngstream());
+        default:
+            return false;
+    }
+}
+
+kav::layers::TexturePtr EditCanvas::LiveTexture(const QImage& picture) const {
+    kav::layers::TexturePtr texture;
+    if (!device_ || picture.isNull()) return texture;
+    if (kav::d3d::Failed(
+            kav::d3d::CreateTextureFromImage(*device_, picture, kav::d3d::Pool::Managed, texture)))
+        texture.reset();
+    return texture;
+}
+
+bool EditCanvas::setlivepicture(int32_t index, const QImage& picture, bool withbackground) {
+    kav::layers::TexturePtr texture = LiveTexture(picture);
+    if (!texture) return false;
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size())
+        return Refuse("live picture", index);
+    D3D_staticpreview[static_cast<size_t>(index)]->set_video_Texture(std::move(texture));
+    live_[index] = LiveArea{-1, withbackground};
+    return true;
+}
+
+bool EditCanvas::setlivestereo(int32_t index, const QImage& left, const QImage& right, int32_t mode) {
+    kav::layers::TexturePtr l = LiveTexture(left);
+    kav::layers::TexturePtr r = LiveTexture(right);
+    if (!l || !r) return false;
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size())
+        return Refuse("stereo picture", index);
+    D3D_staticpreview[static_cast<size_t>(index)]->set_stereo_pair(std::move(l), std::move(r));
+    live_[index] = LiveArea{std::max(mode, 0), false};
+    return true;
+}
+
+void EditCanvas::stoplive(int32_t index) {
+    std::lock_guard guard(lock_);
+    if (live_.erase(index) == 0) return;
+    if (index >= 0 && static_cast<size_t>(index) < D3D_staticpreview.size()) {
+        D3D_staticpreview[static_cast<size_t>(index)]->set_video_Texture(nullptr);
+        D3D_staticpreview[static_cast<size_t>(index)]->set_stereo_pair(nullptr, nullptr);
+    }
+}
+
+bool EditCanvas::IsLive(int32_t index) const {
+    std::lock_guard guard(lock_);
+    return live_.contains(index);
+}
+
+bool EditCanvas::setpicpreview(int32_t index, const PicPreviewEffect& effect) {
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<size_t>(index) >= D3D_staticpreview.size())
+        return Refuse("picture preview", index);
+    picarea_ = index;
+    piceffect_ = effect;
+    picchange_ = true;
+    return true;
+}
+
+void EditCanvas::stoppicpreview() {
+    std::lock_guard guard(lock_);
+    picarea_.reset();
+}
+
+std::optional<int32_t> EditCanvas::PicPreviewArea() const {
+    std::lock_guard guard(lock_);
+    return picarea_;
 }
 
 void EditCanvas::showpreviewborders(bool vs) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -51,6 +52,14 @@ struct NewArea {
     int32_t Z_iIndex = 0;
 };
 
+// The entry effect of the picture previewed in an area (the picture channel's parameters).
+struct PicPreviewEffect {
+    int32_t stunt = 0;      // entry effect number
+    int32_t direction = 0;  // its direction
+    int32_t speed = 0;      // progress per frame x 4
+    int32_t interval = 0;   // hold in milliseconds
+};
+
 class EditCanvas {
   public:
     // `programs` is the renderer's program list; the canvas changes it only under its own lock.
@@ -79,6 +88,18 @@ class EditCanvas {
     // Shows a PNG from the preview pipe (updateareapng) or a picture of message 2029 in area `index`.
     bool updateareapng(int32_t index, const QByteArray& png);
     bool updateareabitmap(int32_t index, const QImage& bitmap);
+    // Live pictures of the preview channels: area `index` shows the picture (or the stereo pair
+    // through the effect of 3D output mode `mode`) in place of its still content until stoplive.
+    // `withbackground`: the area's background is drawn under the picture (clock, timer, sensor).
+    bool setlivepicture(int32_t index, const QImage& picture, bool withbackground = false);
+    bool setlivestereo(int32_t index, const QImage& left, const QImage& right, int32_t mode);
+    void stoplive(int32_t index);
+    bool IsLive(int32_t index) const;
+    // The picture channel: area `index` shows its still picture through the entry effect, loaded
+    // anew (stoppicpreview ends it).
+    bool setpicpreview(int32_t index, const PicPreviewEffect& effect);
+    void stoppicpreview();
+    std::optional<int32_t> PicPreviewArea() const;
     // Shows or hides the guide frames of areas without border (the frame border setting changed).
     void showpreviewborders(bool vs);
     // 0 screen, 1 program, 2 area.
@@ -109,11 +130,17 @@ class EditCanvas {
 
   private:
     void createareapreview(size_t index);
+    // The area's picture and background from its selected element, by element type number `n`;
+    // the area's name where the element gives none.
+    void buildareapicture(kav::model::TElementContainer& area, kav::layers::TVD3D_FrameStaticPreview& layer,
+                          int32_t n);
     kav::layers::sBmpPreviewStreamInfo PreviewRecord(const kav::model::TElementContainer& area) const;
     void clearpreviewlist();
     void renumberareas();
     void changproject_bk(const kav::model::TPlayD3DBillList& program);
     bool Refuse(const char* operation, int32_t index) const;
+    kav::layers::TexturePtr LiveTexture(const QImage& picture) const;
+    void forgetlive();
 
     // --- Guarded by lock_: the program list, the selection and the three aligned lists.
     mutable std::mutex lock_;
@@ -126,6 +153,17 @@ class EditCanvas {
     bool fplaying = false;
     kav::layers::TVD3D_FrameBackground_preview D3D_Background_preview;
     kav::layers::sbkbmpfileinfo_preview fsbmpfileinfo_bk;
+    // Areas that show a live picture: the 3D output mode of a stereo pair (-1 for a plain picture) and
+    // whether the area's background goes under it.
+    struct LiveArea {
+        int32_t stereomode = -1;
+        bool background = false;
+    };
+    std::map<int32_t, LiveArea> live_;
+    // The area of the picture channel, its effect and whether the effect is to be loaded anew.
+    std::optional<int32_t> picarea_;
+    PicPreviewEffect piceffect_;
+    bool picchange_ = false;
 
     // --- Set at construction; the frame border flag of settings_ also changes under lock_.
     kav::layers::DevicePtr device_;

@@ -123,10 +123,11 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
             &context_,
             [this, id, picture = std::move(picture)] {
                 if (!previews_) return;
-                const bool live = (previews_->g_datetimerun() && previews_->g_datetimerunid() == id) ||
-                                  (previews_->g_gifrun() && previews_->g_gifrunid() == id);
+                const bool datetime = previews_->g_datetimerun() && previews_->g_datetimerunid() == id;
+                const bool live = datetime || (previews_->g_gifrun() && previews_->g_gifrunid() == id);
                 if (!live) return;
-                canvas_->updateareabitmap(id, picture);
+                // A clock, timer or sensor is drawn over the element's background.
+                canvas_->setlivepicture(id, picture, datetime);
                 renderer_.setrenderevent();
             },
             Qt::QueuedConnection);
@@ -141,7 +142,17 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
             &context_,
             [this, id, picture = std::move(picture)] {
                 if (!video_ || !video_->g_ffplayxrun() || video_->g_ffplayxrunid() != id) return;
-                canvas_->updateareabitmap(id, picture);
+                canvas_->setlivepicture(id, picture);
+                renderer_.setrenderevent();
+            },
+            Qt::QueuedConnection);
+    };
+    video.stereoSink = [this](int32_t id, QImage left, QImage right, int32_t mode) {
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, id, mode, left = std::move(left), right = std::move(right)] {
+                if (!video_ || !video_->g_ffplayxrun() || video_->g_ffplayxrunid() != id) return;
+                canvas_->setlivestereo(id, left, right, mode);
                 renderer_.setrenderevent();
             },
             Qt::QueuedConnection);
@@ -256,6 +267,7 @@ void ScreenCanvas::datetimestop() {
     const int32_t id = previews_->g_datetimerunid();
     if (!previews_->g_datetimerun()) return;
     previews_->datetimestop();
+    canvas_->stoplive(id);
     canvas_->updateareapreview(id, true);
 }
 
@@ -267,6 +279,7 @@ void ScreenCanvas::gifplay(const sgifInfo& info) {
 void ScreenCanvas::gifstop() {
     if (!previews_->g_gifrun()) return;
     previews_->gifstop();
+    canvas_->stoplive(previews_->g_gifrunid());
     canvas_->updateareapreview(previews_->g_gifrunid(), true);
 }
 
@@ -278,14 +291,34 @@ bool ScreenCanvas::ffmpegplay(const TPreviewvideoinfo& info) {
 void ScreenCanvas::ffmpegstop() {
     if (!video_->g_ffplayxrun()) return;
     video_->ffmpegstop();
+    canvas_->stoplive(video_->g_ffplayxrunid());
     canvas_->updateareapreview(video_->g_ffplayxrunid(), true);
+}
+
+void ScreenCanvas::picplay(const TPreviewpicinfo& info) {
+    picstop();
+    previews_->picplay(info);
+    PicPreviewEffect effect;
+    effect.stunt = info.frunstunt;
+    effect.direction = info.frundirect;
+    effect.speed = info.frunspeed;
+    effect.interval = info.frunintervel;
+    if (!canvas_->setpicpreview(info.FAreaid, effect)) previews_->picstop();
+    renderer_.setrenderevent();
+}
+
+void ScreenCanvas::picstop() {
+    if (!previews_->g_picrun()) return;
+    previews_->picstop();
+    canvas_->stoppicpreview();
+    renderer_.setrenderevent();
 }
 
 void ScreenCanvas::clearpreview_play() {
     ffmpegstop();
     datetimestop();
     gifstop();
-    previews_->picstop();
+    picstop();
 }
 
 }  // namespace kav::render::canvas

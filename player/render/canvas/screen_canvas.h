@@ -64,6 +64,10 @@ class ScreenCanvas {
     void datetimestop();
     void gifplay(const sgifInfo& info);
     void gifstop();
+    // The picture channel: the area shows its picture through the element's entry effect, again and
+    // again after each hold, until picstop.
+    void picplay(const TPreviewpicinfo& info);
+    void picstop();
     // The live video preview (the media editor drives it); a stopped preview gives the area its
     // still picture back.
     TVideoPreview& video() { return *video_; }

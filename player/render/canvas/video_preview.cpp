@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QObject>
 
+#include "player/video/stereo/stereo_geometry.h"
 #include "player/video/video/fx_player.h"
 
 namespace kav::render::canvas {
@@ -157,6 +158,17 @@ void TVideoPreview::ffmpegloadinfo(const TPreviewvideoinfo& info) {
     g_ffplayinfor_ = copy;
 }
 
+void TVideoPreview::setstereoeyes() {
+    const TPreviewvideoinfo& i = g_ffplayinfor_;
+    if (i.fstereo3dinput != kav::playcontrol::kStereoSideBySide &&
+        i.fstereo3dinput != kav::playcontrol::kStereoTopBottom)
+        return;
+    const kav::playcontrol::TStereoEyes eyes =
+        kav::playcontrol::StereoEyes(i.fstereo3dinput, i.fvideowidth, i.fvideoheight);
+    g_ffplayx_3D_videowidth_ = eyes.m_3Dvideowidth;
+    g_ffplayx_3D_videoheight_ = eyes.m_3Dvideoheight;
+}
+
 void TVideoPreview::setffmpeg_displayrect() {
     const TPreviewvideoinfo& i = g_ffplayinfor_;
     double ratio = 0;
@@ -211,6 +223,8 @@ bool TVideoPreview::Open(const TPreviewvideoinfo& info, bool url) {
             std::lock_guard guard(g_ffmpegObjectLock);
             g_ffplayinfor_.fvideowidth = w;
             g_ffplayinfor_.fvideoheight = h;
+            // A stereoscopic request keeps the aspect of one eye.
+            if (g_ffplayinfor_.fstereo3d) setstereoeyes();
             setffmpeg_displayrect();
         }
         g_ffplayduartion_ = duration;
@@ -328,13 +342,8 @@ void TVideoPreview::ffmpeg3Dupdate(const T3DinforMsg& info) {
     i.fstereo3dswap = info.swap3d;
     i.fstereo3dinput = info.input3d;
     i.fstereo3doutput = info.output3d;
-    if (info.input3d == 0) {
-        g_ffplayx_3D_videowidth_ = i.fvideowidth / 2;
-        g_ffplayx_3D_videoheight_ = i.fvideoheight;
-    } else if (info.input3d == 1) {
-        g_ffplayx_3D_videowidth_ = i.fvideowidth;
-        g_ffplayx_3D_videoheight_ = i.fvideoheight / 2;
-    }
+    setstereoeyes();
+    setffmpeg_displayrect();
 }
 
 void TVideoPreview::ffmpegupdate_areawh(int32_t width, int32_t height, int32_t rotate) {
@@ -365,16 +374,37 @@ void TVideoPreview::ffmpegvideoblank() {
 
 void TVideoPreview::OnFrame(const TFXPicture& picture, int32_t width, int32_t height) {
     QImage shown;
+    QImage right;
+    int32_t mode = 0;
     {
         std::lock_guard guard(g_ffmpegObjectLock);
         const TPreviewvideoinfo& i = g_ffplayinfor_;
         if (i.fareawidth <= 0 || i.fareaheight <= 0) return;
         const QRect crop =
             i.fcrop ? QRect(i.fcrop_x, i.fcrop_y, i.fcrop_w, i.fcrop_h) : QRect(0, 0, width, height);
-        shown = AreaPicture(picture, width, height, QSize(i.fareawidth, i.fareaheight), crop, nrIdeal_,
-                            i.FEffection == 1);
+        const QSize area(i.fareawidth, i.fareaheight);
+        if (i.fstereo3d && host_.stereoSink) {
+            // Each eye is cut out of the picture by the input layout and fitted on its own.
+            const kav::playcontrol::TStereoEyes eyes =
+                kav::playcontrol::StereoEyes(i.fstereo3dinput, width, height);
+            const auto rect = [](const kav::d3d::Rect& r) {
+                return QRect(r.left, r.top, r.Width(), r.Height());
+            };
+            shown = AreaPicture(picture, width, height, area, rect(eyes.m_areaArect), nrIdeal_,
+                                i.FEffection == 1);
+            right = AreaPicture(picture, width, height, area, rect(eyes.m_areaBrect), nrIdeal_,
+                                i.FEffection == 1);
+            mode = i.fstereo3doutput;
+        } else {
+            shown = AreaPicture(picture, width, height, area, crop, nrIdeal_, i.FEffection == 1);
+        }
     }
-    if (host_.sink && !shown.isNull()) host_.sink(g_ffplayxrunid_, std::move(shown));
+    if (shown.isNull()) return;
+    if (!right.isNull()) {
+        host_.stereoSink(g_ffplayxrunid_, std::move(shown), std::move(right), mode);
+    } else if (host_.sink) {
+        host_.sink(g_ffplayxrunid_, std::move(shown));
+    }
 }
 
 void TVideoPreview::OnPosition(int64_t pts) {

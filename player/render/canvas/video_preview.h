@@ -17,6 +17,7 @@
 #include <QSize>
 
 #include "platform/win/messages.h"
+#include "player/render/messages/render_messages.h"
 
 namespace kav::playcontrol {
 class TFXPlayer;
@@ -25,7 +26,7 @@ struct TFXPicture;
 
 namespace kav::render::canvas {
 
-inline constexpr uint32_t kMsgPreviewPosition = 4032;
+inline constexpr uint32_t kMsgPreviewPosition = kav::render::kMsgPreviewPosition;
 
 // Message 4032's record: screen tag, position and duration in microseconds, packed in 20 bytes.
 #pragma pack(push, 1)
@@ -90,6 +91,9 @@ struct VideoPreviewHost {
     int32_t ftagid = 0;
     // Receives each area picture on the player's thread, for the area `id`.
     std::function<void(int32_t id, QImage picture)> sink;
+    // Receives the two eye pictures of a stereoscopic video instead (left or top first) with the 3D
+    // output mode.
+    std::function<void(int32_t id, QImage left, QImage right, int32_t mode)> stereoSink;
     // Runs the user thread's queue while an operation waits for the player.
     std::function<void()> pump;
 };
@@ -135,6 +139,8 @@ class TVideoPreview {
     void EndPlayer();
     void ffmpegloadinfo(const TPreviewvideoinfo& info);
     void setffmpeg_displayrect();
+    // The eye size of a stereoscopic picture by the stereo input layout.
+    void setstereoeyes();
     void ApplyRange();
     bool WaitFor(const std::atomic<bool>& flag);
     void OnFrame(const kav::playcontrol::TFXPicture& picture, int32_t width, int32_t height);

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "platform/win/clock.h"
+#include "player/foundation/shared/transition_list.h"
 #include "player/layers/gif/tests/gif_fixture.h"
 #include "player/mainwindow/playwindows/play_windows.h"
 #include "player/model/core/play_page.h"
@@ -81,6 +82,7 @@ struct CanvasWindow {
         renderer().Selection().fnowselectlevel = 1;
         kav::render::canvas::NewArea area;
         area.Z_ElementName = "A1";
+        area.showAreaType = 2;  // a text area, whose editor sends its pages through the pipe
         area.rect = QRect(20, 20, 80, 40);
         canvas->addpreviewarea(area);
     }
@@ -228,6 +230,84 @@ TEST(CanvasLivePreview, VideoPlaysInTheAreaUntilStopped) {
         w, [](const QImage& s) { return qRed(s.pixel(60, 40)) > 200 && qBlue(s.pixel(60, 40)) < 60; }));
     canvas->ffmpegstop();
     EXPECT_TRUE(ShowsWithin(w, [still](const QImage& s) { return s.pixel(60, 40) == still; }));
+}
+
+// A side-by-side stereo clip (red left eye, blue right eye) shows the eye its 3D output mode picks.
+TEST(CanvasLivePreview, StereoVideoShowsTheChosenEye) {
+    if (!std::filesystem::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "no ffmpeg command";
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("sbs.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start("/usr/bin/ffmpeg", {"-y",
+                                     "-loglevel",
+                                     "error",
+                                     "-f",
+                                     "lavfi",
+                                     "-i",
+                                     "color=c=red:size=960x1080:rate=10",
+                                     "-f",
+                                     "lavfi",
+                                     "-i",
+                                     "color=c=blue:size=960x1080:rate=10",
+                                     "-filter_complex",
+                                     "[0:v][1:v]hstack",
+                                     "-t",
+                                     "3",
+                                     "-c:v",
+                                     "libx264",
+                                     "-g",
+                                     "5",
+                                     "-pix_fmt",
+                                     "yuv420p",
+                                     clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    CanvasWindow w;
+    kav::render::canvas::TPreviewvideoinfo info;
+    info.FAreaid = 0;
+    info.FFileName = clip.toStdString();
+    info.fareawidth = 80;
+    info.fareaheight = 40;
+    info.FLoopPreview = true;
+    info.fstereo3d = true;
+    info.fstereo3dinput = 0;   // side by side
+    info.fstereo3doutput = 1;  // right or bottom image
+    auto* canvas = w.windows->screenCanvas(0);
+    ASSERT_TRUE(canvas->ffmpegplay(info));
+    EXPECT_TRUE(ShowsWithin(
+        w, [](const QImage& s) { return qBlue(s.pixel(60, 40)) > 200 && qRed(s.pixel(60, 40)) < 60; }));
+    canvas->video().ffmpeg3Dupdate({true, false, 0, 0});  // left or top image
+    EXPECT_TRUE(ShowsWithin(
+        w, [](const QImage& s) { return qRed(s.pixel(60, 40)) > 200 && qBlue(s.pixel(60, 40)) < 60; }));
+    canvas->ffmpegstop();
+}
+
+// A picture previewed with its entry effect comes into its area, again after every hold.
+TEST(CanvasLivePreview, PictureComesInThroughItsEntryEffect) {
+    kav::foundation::LoadTransitionList();
+    CanvasWindow w;
+    auto* canvas = w.windows->screenCanvas(0);
+    QImage picture(80, 40, QImage::Format_ARGB32);
+    picture.fill(0xFF00FF00u);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    ASSERT_TRUE(canvas->canvas()->updateareapng(0, png));
+    kav::render::canvas::TPreviewpicinfo info;
+    info.FAreaid = 0;
+    info.frunstunt = 2;
+    info.frundirect = 1;
+    info.frunspeed = 40;      // ten frames to come in
+    info.frunintervel = 100;  // then three frames held
+    canvas->picplay(info);
+    EXPECT_TRUE(canvas->previews().g_picrun());
+    // During the transition the picture is not whole yet; then it stands.
+    EXPECT_TRUE(ShowsWithin(w, [](const QImage& s) { return s.pixel(60, 40) != 0xFF00FF00u; }));
+    EXPECT_TRUE(ShowsWithin(w, [](const QImage& s) { return s.pixel(60, 40) == 0xFF00FF00u; }));
+    canvas->picstop();
+    EXPECT_FALSE(canvas->previews().g_picrun());
+    EXPECT_FALSE(canvas->canvas()->PicPreviewArea());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
+#include "player/render/canvas/video_preview.h"
+#include "player/render/renderer/play_d3d_render.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -56,6 +58,21 @@ TEST(MainWindowMediaFrameTest, PictureAreaImportsAndEditsThroughItsFrame) {
     EXPECT_EQ(w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"), frame);
     EXPECT_EQ(frame->lstboxPicText->count(), 0);
     EXPECT_TRUE(frame->sbtnvstream->isVisibleTo(frame));
+
+    // The edited screen's preview reports (message 4032) move the frame's time and bar; a report
+    // carrying another screen's tag does not.
+    const int32_t tag = w.playWindows().gscreenrender(0)->ftagid();
+    kav::render::canvas::TPreviewPositionMsg record{tag + 1, 30'000'000, 120'000'000};
+    const auto send = [&] {
+        kav::win::SendMessage(w.Handle(), kav::render::kMsgPreviewPosition, 0,
+                              reinterpret_cast<kav::win::LParam>(&record));
+    };
+    send();
+    EXPECT_EQ(frame->frame().View().video.position, 0);
+    record.tag = tag;
+    send();
+    EXPECT_EQ(frame->frame().View().video.time, "00:00:30");
+    EXPECT_EQ(frame->frame().View().video.position, 25);
 }
 
 }  // namespace

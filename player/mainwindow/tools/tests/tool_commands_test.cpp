@@ -164,14 +164,5 @@ TEST_F(ToolCommandsTest, ShutdownAtTheSetTimeOnceAndTheTimerStaysStopped) {
     EXPECT_EQ(shutdowns, 1);
 }
 
-TEST_F(ToolCommandsTest, VideoPreviewOnlyForTheCurrentScreenWithADuration) {
-    ToolCommands tools = Make();
-    EXPECT_EQ(tools.VideoPreviewText({3, 1000000, 61000000}, 3, true), "0:01:00");
-    EXPECT_FALSE(tools.VideoPreviewText({4, 1000000, 61000000}, 3, true));
-    EXPECT_FALSE(tools.VideoPreviewText({3, 1000000, 0}, 3, true));
-    EXPECT_FALSE(tools.VideoPreviewText({3, -1, 10}, 3, true));
-    EXPECT_FALSE(tools.VideoPreviewText({3, 1, 10}, 3, false));
-}
-
 }  // namespace
 }  // namespace kav::mainwindow

@@ -5,10 +5,13 @@
 #include <variant>
 #include <vector>
 
+#include "player/foundation/shared/transition_list.h"
+#include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_factory.h"
 #include "player/render/canvas/edit_canvas.h"
+#include "player/render/canvas/element_previews.h"
 
 namespace kav::render::canvas {
 namespace {
@@ -197,6 +200,206 @@ TEST(EditCanvas, PreviewPassDrawsAreasOverTheBackground) {
     const QRgb inside = frame.pixel(70, 70);
     EXPECT_GT(qBlue(inside), 100);
     EXPECT_LT(qGreen(inside), 200);
+}
+
+// Area (20, 20) 100 x 60 without border on a black canvas; the frame of one preview pass.
+struct LiveFixture : Fixture {
+    LiveFixture() {
+        NewArea a;
+        a.showAreaType = 2;  // takes pages through updateareapng
+        a.rect = QRect(20, 20, 100, 60);
+        EXPECT_TRUE(canvas->addpreviewarea(a));
+    }
+    QImage Pass() {
+        device->Clear({}, 0xFF000000u);
+        canvas->DrawPreview();
+        return kav::layers::testing::Frame(*device);
+    }
+};
+
+TEST(EditCanvasLive, LivePictureReplacesTheStillContentUntilStopped) {
+    LiveFixture f;
+    const QRgb still = f.Pass().pixel(70, 50);
+    ASSERT_TRUE(f.canvas->setlivepicture(0, kav::layers::testing::Solid(100, 60, 0xFFFF0000u)));
+    EXPECT_TRUE(f.canvas->IsLive(0));
+    EXPECT_EQ(f.Pass().pixel(70, 50), 0xFFFF0000u);
+    f.canvas->stoplive(0);
+    EXPECT_FALSE(f.canvas->IsLive(0));
+    EXPECT_EQ(f.Pass().pixel(70, 50), still);
+    // No such area: refused.
+    EXPECT_FALSE(f.canvas->setlivepicture(3, kav::layers::testing::Solid(10, 10, 0xFFFF0000u)));
+}
+
+TEST(EditCanvasLive, StereoPairShowsTheEyeOfItsOutputMode) {
+    LiveFixture f;
+    const QImage left = kav::layers::testing::Solid(100, 60, 0xFFFF0000u);
+    const QImage right = kav::layers::testing::Solid(100, 60, 0xFF0000FFu);
+    ASSERT_TRUE(f.canvas->setlivestereo(0, left, right, 1));  // right or bottom image
+    EXPECT_EQ(f.Pass().pixel(70, 50), 0xFF0000FFu);
+    ASSERT_TRUE(f.canvas->setlivestereo(0, left, right, 0));  // left or top image
+    EXPECT_EQ(f.Pass().pixel(70, 50), 0xFFFF0000u);
+}
+
+TEST(EditCanvasLive, DeletingOrMovingAreasEndsTheirLivePictures) {
+    LiveFixture f;
+    NewArea b;
+    b.rect = QRect(150, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(b));
+    ASSERT_TRUE(f.canvas->setlivepicture(1, kav::layers::testing::Solid(100, 60, 0xFFFF0000u)));
+    ASSERT_TRUE(f.canvas->setpicpreview(0, PicPreviewEffect{1, 0, 400, 1000}));
+    ASSERT_TRUE(f.canvas->modifypreviewproject(1, 0));
+    EXPECT_FALSE(f.canvas->IsLive(0));
+    EXPECT_FALSE(f.canvas->IsLive(1));
+    EXPECT_FALSE(f.canvas->PicPreviewArea());
+}
+
+TEST(EditCanvasLive, PictureComesInThroughItsEntryEffect) {
+    kav::foundation::LoadTransitionList();
+    LiveFixture f;
+    ASSERT_TRUE(f.canvas->updateareapng(
+        0, kav::layers::EncodePng(kav::layers::testing::Solid(100, 60, 0xFF00FF00u))));
+    // Speed 400: progress 0 on the first frame, 100 on the second.
+    ASSERT_TRUE(f.canvas->setpicpreview(0, PicPreviewEffect{1, 1, 400, 1000}));
+    EXPECT_EQ(f.canvas->PicPreviewArea(), 0);
+    const QImage first = f.Pass();
+    EXPECT_NE(first.pixel(70, 50), 0xFF00FF00u);
+    EXPECT_EQ(f.Pass().pixel(70, 50), 0xFF00FF00u);
+    f.canvas->stoppicpreview();
+    EXPECT_FALSE(f.canvas->PicPreviewArea());
+    EXPECT_FALSE(f.canvas->setpicpreview(4, PicPreviewEffect{}));
+}
+
+TEST(ElementPreviews, SourceByElementType) {
+    EXPECT_EQ(PreviewSourceOf(7), PreviewSource::AreaName);
+    EXPECT_EQ(PreviewSourceOf(10), PreviewSource::None);
+    EXPECT_EQ(PreviewSourceOf(255), PreviewSource::None);
+    for (int32_t n : {1, 2, 3, 4, 5, 6, 8, 9, 11, 12, 13, 14, 15, 16, 17})
+        EXPECT_EQ(PreviewSourceOf(n), PreviewSource::Element) << n;
+    // Pictures, videos and copies keep the layer's background; the others take the element's.
+    for (int32_t n : {1, 7, 13, 14, 17})
+        EXPECT_FALSE(TakesElementBackground(n)) << n;
+    for (int32_t n : {2, 3, 4, 5, 6, 8, 9, 11, 12, 15, 16})
+        EXPECT_TRUE(TakesElementBackground(n)) << n;
+}
+
+// A clock area shows the clock its element draws over the element's own background.
+TEST(ElementPreviews, ClockAreaShowsItsElementOverItsBackground) {
+    kav::model::RegisterClockKind(kav::model::ProgramElementFactory());
+    LiveFixture f;
+    NewArea date;
+    date.showAreaType = 5;
+    date.rect = QRect(150, 20, 160, 80);
+    ASSERT_TRUE(f.canvas->addpreviewarea(date));
+    auto& area = *f.programs[0]->fPlayAreaList.back();
+    auto* clock = dynamic_cast<kav::model::TMDateTimeN*>(area.SelElement());
+    ASSERT_NE(clock, nullptr);
+    const QImage named = f.Pass().copy(150, 20, 160, 80);
+    clock->FBackground.FBkground = true;
+    clock->FBackground.FBkShowMode = kav::model::kBackgroundColour;
+    clock->FBackground.FBkColor = 0x00FF00;  // green
+    ASSERT_TRUE(f.canvas->updateareapreview(1, true));
+    const QImage shown = f.Pass().copy(150, 20, 160, 80);
+    EXPECT_EQ(shown.pixel(158, 78) & 0xFFFFFFu, 0x00FF00u);  // the background in a corner
+    // The element's own drawing replaced the area's name.
+    const auto png = ElementPreviewPng(5, area, *clock);
+    ASSERT_TRUE(png.has_value());
+    QImage drawn;
+    ASSERT_TRUE(drawn.loadFromData(*png));
+    EXPECT_EQ(clock->Width(), 160);
+    EXPECT_NE(shown, named);
+    // A live clock picture (transparent but for its hands) goes over that background too.
+    QImage hands(160, 80, QImage::Format_ARGB32);
+    hands.fill(Qt::transparent);
+    for (int x = 60; x < 100; ++x)
+        hands.setPixel(x, 40, 0xFFFF0000u);
+    ASSERT_TRUE(f.canvas->setlivepicture(1, hands, true));
+    const QImage live = f.Pass();
+    EXPECT_EQ(live.pixel(230, 60), 0xFFFF0000u);
+    EXPECT_EQ(live.pixel(300, 90) & 0xFFFFFFu, 0x00FF00u);
+    // A GIF or video picture is drawn alone.
+    ASSERT_TRUE(f.canvas->setlivepicture(1, hands, false));
+    EXPECT_EQ(f.Pass().pixel(300, 90) & 0xFFFFFFu, 0u);
+    // Switched off again: no background of its own.
+    clock->FBackground.FBkground = false;
+    EXPECT_FALSE(ElementLayerBackground(5, *clock).has_value());
+}
+
+// Message 2029's drawn picture: black is keyed out over the area, other kinds ignore it.
+TEST(ElementPreviews, DrawnBitmapIsKeyedOverTextKindsOnly) {
+    Fixture f;
+    NewArea table;
+    table.showAreaType = 2;
+    table.rect = QRect(20, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(table));
+    NewArea picture;
+    picture.showAreaType = 14;
+    picture.rect = QRect(150, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(picture));
+    QImage drawn(100, 60, QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    for (int y = 20; y < 40; ++y)
+        for (int x = 20; x < 60; ++x)
+            drawn.setPixel(x, y, 0xFFFF0000u);
+    ASSERT_TRUE(f.canvas->updateareabitmap(0, drawn));
+    EXPECT_FALSE(f.canvas->updateareabitmap(1, drawn));
+    EXPECT_FALSE(f.canvas->updateareabitmap(5, drawn));
+    f.device->Clear({}, 0xFF000000u);
+    f.canvas->DrawPreview();
+    const QImage frame = kav::layers::testing::Frame(*f.device);
+    EXPECT_EQ(frame.pixel(60, 50), 0xFFFF0000u);
+    // Keyed black: the half-blue fill of an area without elements shows.
+    EXPECT_GT(qBlue(frame.pixel(100, 70)), 100);
+}
+
+// An editor's page is turned by the area's rotation; a picture area keeps its picture.
+TEST(ElementPreviews, EditorPagesTurnWithTheAreaAndOnlyTextKindsTakeThem) {
+    Fixture f;
+    NewArea text;
+    text.showAreaType = 2;
+    text.rect = QRect(20, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(text));
+    f.programs[0]->fPlayAreaList[0]->SetRotate(1);  // upside down
+    NewArea picture;
+    picture.showAreaType = 14;
+    picture.rect = QRect(150, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(picture));
+    // Top half red, bottom half blue.
+    QImage page(100, 60, QImage::Format_ARGB32);
+    page.fill(0xFF0000FFu);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 100; ++x)
+            page.setPixel(x, y, 0xFFFF0000u);
+    const QByteArray png = kav::layers::EncodePng(page);
+    ASSERT_TRUE(f.canvas->updateareapng(0, png));
+    EXPECT_FALSE(f.canvas->updateareapng(1, png));
+    EXPECT_FALSE(f.canvas->updateareapng(0, QByteArray("not a picture")));
+    f.device->Clear({}, 0xFF000000u);
+    f.canvas->DrawPreview();
+    const QImage frame = kav::layers::testing::Frame(*f.device);
+    EXPECT_EQ(frame.pixel(70, 30), 0xFF0000FFu);
+    EXPECT_EQ(frame.pixel(70, 70), 0xFFFF0000u);
+    EXPECT_NE(frame.pixel(200, 50), 0xFFFF0000u);
+    EXPECT_NE(frame.pixel(200, 50), 0xFF0000FFu);
+}
+
+// An area that gets its first element loses the half-blue fill of empty areas.
+TEST(EditCanvas, FillFollowsTheAreasElements) {
+    kav::model::RegisterClockKind(kav::model::ProgramElementFactory());
+    Fixture f;
+    NewArea a;
+    a.showAreaType = 2;
+    a.rect = QRect(20, 20, 100, 60);
+    ASSERT_TRUE(f.canvas->addpreviewarea(a));
+    auto pass = [&] {
+        f.device->Clear({}, 0xFF000000u);
+        f.canvas->DrawPreview();
+        return kav::layers::testing::Frame(*f.device).pixel(110, 70);
+    };
+    EXPECT_GT(qBlue(pass()), 100);
+    auto& area = *f.programs[0]->fPlayAreaList[0];
+    ASSERT_NE(area.AddItem("clock", "datetime", area.ECuniqulid(), {}), nullptr);
+    ASSERT_TRUE(f.canvas->updateareapreview(0, false));
+    EXPECT_EQ(pass(), 0xFF000000u);
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ TEST(PreviewPipe, PictureAppearsInTheSelectedArea) {
     canvas.SelectProgram(0);
     canvas.set_selectlevel(1);
     NewArea area;
+    area.showAreaType = 2;  // a text area: its editor sends pages
     area.rect = QRect(40, 20, 100, 60);
     ASSERT_TRUE(canvas.addpreviewarea(area));
     Pipe p;

@@ -189,6 +189,49 @@ TEST_F(VideoPreviewClip, PlaysIntoTheAreaWithPositionsSeekAndPause) {
     EXPECT_FALSE(preview.g_ffplayxrun());
 }
 
+// The clip as a side-by-side stereo video: each eye fitted on its own with one eye's aspect.
+TEST_F(VideoPreviewClip, StereoClipHandsOverBothEyes) {
+    VideoPreviewHost host = Host();
+    QImage left, right;
+    int32_t mode = -1;
+    host.stereoSink = [&](int32_t, QImage l, QImage r, int32_t m) {
+        std::lock_guard guard(lock_);
+        left = std::move(l);
+        right = std::move(r);
+        mode = m;
+    };
+    TVideoPreview preview(std::move(host));
+    TPreviewvideoinfo info;
+    info.FAreaid = 1;
+    info.FFileName = clip_;
+    info.fareawidth = 160;
+    info.fareaheight = 120;
+    info.FEffection = 1;
+    info.fstereo3d = true;
+    info.fstereo3dinput = 0;
+    info.fstereo3doutput = 13;
+    ASSERT_TRUE(preview.ffmpegplay(info));
+    // One eye is 960 x 1080: 106.7 x 120 centred.
+    EXPECT_EQ(preview.nrIdeal(), QRect(QPoint(27, 0), QPoint(132, 119)));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] {
+        std::lock_guard guard(lock_);
+        return !left.isNull();
+    }));
+    {
+        std::lock_guard guard(lock_);
+        EXPECT_EQ(mode, 13);
+        EXPECT_GT(qRed(left.pixel(80, 60)), 200);
+        EXPECT_LT(qBlue(left.pixel(80, 60)), 60);
+        EXPECT_GT(qBlue(right.pixel(80, 60)), 200);
+        EXPECT_LT(qRed(right.pixel(80, 60)), 60);
+        EXPECT_EQ(left.pixel(5, 60), 0xFF000000u);  // pillar-box bar
+    }
+    // Top and bottom input: each eye is the whole width, half the height.
+    preview.ffmpeg3Dupdate(T3DinforMsg{true, false, 1, 2});
+    EXPECT_EQ(preview.nrIdeal(), QRect(QPoint(0, 38), QPoint(159, 81)));  // 45 high, halves to even
+    preview.ffmpegstop();
+}
+
 TEST_F(VideoPreviewClip, MissingFileDoesNotRun) {
     TVideoPreview preview(Host());
     TPreviewvideoinfo info;
