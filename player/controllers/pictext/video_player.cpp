@@ -7,6 +7,7 @@
 #include "player/foundation/shared/transition_list.h"
 #include "player/layers/core/quad.h"
 #include "player/model/picture/picture_element.h"
+#include "player/video/video/thread_messages.h"
 
 namespace kav::controllers {
 
@@ -217,7 +218,7 @@ void VideoPlayer::MovieThreadExecute(std::stop_token stop, threadmovieshow& thre
             return false;
         }
         while (auto message = thread.queue->Peek()) {
-            if (message->message != kMsgPreloadNextVideo) continue;
+            if (message->message != kav::playcontrol::kPreloadNextVideoMessage) continue;
             loadvideofile_info(thread.m_id + 1 < stage_.ElementCount() ? thread.m_id + 1 : 0, 1);
         }
         return true;

@@ -1,4 +1,6 @@
 #include "player/render/renderer/play_d3d_render.h"
+#include "player/foundation/messages/main_window_messages.h"
+#include "player/foundation/messages/play_window_messages.h"
 
 #include <future>
 #include <stdexcept>
@@ -164,16 +166,18 @@ void TPlayD3DRender::InstallMessages() {
     // that a banner keeps the handle it was given.
     if (playWndProc_) return;
     playWndProc_ = std::make_unique<kav::win::MessageWindow>();
-    playWndProc_->Bind(kMsgPlayWindowChangeProgram, [this](kav::win::WParam, kav::win::LParam) {
-        if (playback_) playback_->bchangepro = true;
-        auto lock = LockFrame();
-        play_.bchangepro = 1;
-        return kav::win::LResult{0};
-    });
-    playWndProc_->Bind(kMsgPlayWindowNotificationDone, [this](kav::win::WParam, kav::win::LParam) {
-        stopnotifi_info();
-        return kav::win::LResult{0};
-    });
+    playWndProc_->Bind(kav::foundation::kMsgPlayWindowChangeProgram,
+                       [this](kav::win::WParam, kav::win::LParam) {
+                           if (playback_) playback_->bchangepro = true;
+                           auto lock = LockFrame();
+                           play_.bchangepro = 1;
+                           return kav::win::LResult{0};
+                       });
+    playWndProc_->Bind(kav::foundation::kMsgPlayWindowNotificationDone,
+                       [this](kav::win::WParam, kav::win::LParam) {
+                           stopnotifi_info();
+                           return kav::win::LResult{0};
+                       });
 }
 
 void TPlayD3DRender::SetCommands(RendererCommands commands) {
@@ -506,7 +510,7 @@ void TPlayD3DRender::FreeMonitor() {
     if (!monitor) return;
     monitor->set_editmode(true);
     monitor.reset();
-    kav::win::PostMessage(Fmainhandle_, kMsgMonitorFreed);
+    kav::win::PostMessage(Fmainhandle_, kav::foundation::kMsgMonitorFreed);
 }
 
 void TPlayD3DRender::capturebmp() {
