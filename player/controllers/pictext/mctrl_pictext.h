@@ -90,7 +90,6 @@ class TMCtrlPicText final : public TAreaTextureController, private PicTextStage 
     const ControllerEnvironment& Env() const override { return env_; }
     const PicTextGeometry& Geometry() const override { return geometry_; }
     int32_t ProCount() const override { return identity_.ProCount; }
-    int32_t ScreenIndex() const override { return identity_.Formid; }
     int32_t ElementCount() const override;
     kav::model::TElement* ElementAt(int32_t index) const override;
     kav::model::TMPicText* PicAt(int32_t index) const override;

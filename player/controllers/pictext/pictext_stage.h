@@ -37,7 +37,6 @@ class PicTextStage {
     virtual const PicTextGeometry& Geometry() const = 0;
     // The number of programs the screen plays (one program with one element loops it).
     virtual int32_t ProCount() const = 0;
-    virtual int32_t ScreenIndex() const = 0;
 
     virtual int32_t ElementCount() const = 0;
     virtual kav::model::TElement* ElementAt(int32_t index) const = 0;
