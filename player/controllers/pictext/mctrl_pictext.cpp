@@ -138,11 +138,8 @@ kav::layers::TVD3D_FrameStaticbmp* TMCtrlPicText::D3D_BmpStatic() const {
     return placeholder_ ? placeholder_->Layer() : nullptr;
 }
 
-PicTextContentPlayer* TMCtrlPicText::PlayerFor(int32_t style) const {
-    if (listStyle_) return style == *listStyle_ ? pages_.get() : nullptr;
-    const StyleRoute route = RouteOfPictureStyle(style);
-    if (!route.plays) return nullptr;
-    switch (route.kind) {
+PicTextContentPlayer* TMCtrlPicText::PlayerOfKind(ContentKind kind) const {
+    switch (kind) {
         case ContentKind::Pages:
             return pages_.get();
         case ContentKind::Gif:
@@ -155,6 +152,12 @@ PicTextContentPlayer* TMCtrlPicText::PlayerFor(int32_t style) const {
             break;
     }
     return nullptr;
+}
+
+PicTextContentPlayer* TMCtrlPicText::PlayerFor(int32_t style) const {
+    if (listStyle_) return style == *listStyle_ ? pages_.get() : nullptr;
+    const StyleRoute route = RouteOfPictureStyle(style);
+    return route.plays ? PlayerOfKind(route.kind) : nullptr;
 }
 
 std::optional<int32_t> TMCtrlPicText::StyleOf(int32_t id) const {
@@ -203,10 +206,8 @@ void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
             TMPicText* e = PicAt(i);
             if (!e) continue;
             const StyleRoute route = RouteOfPictureStyle(e->FFileStyle);
-            if (!route.opens) continue;
-            if (route.kind == ContentKind::Pages) pages_->Prepare(*e, e->FFileStyle);
-            if (route.kind == ContentKind::Gif) gif_->Prepare(*e, e->FFileStyle);
-            if (route.kind == ContentKind::Video) video_->Prepare(*e, e->FFileStyle);
+            if (PicTextContentPlayer* player = route.opens ? PlayerOfKind(route.kind) : nullptr)
+                player->Prepare(*e, e->FFileStyle);
         }
         pages_->Open();
         gif_->Open();

@@ -117,6 +117,8 @@ class TMCtrlPicText final : public TAreaTextureController, private PicTextStage 
     void PlayNext() override;
     void RunOnMainThread(const std::function<void()>& call) override;
 
+    // The player of a content kind; null when the area has none.
+    PicTextContentPlayer* PlayerOfKind(ContentKind kind) const;
     // The player of an element's file style; null when nothing plays it.
     PicTextContentPlayer* PlayerFor(int32_t style) const;
     // The style element `id` plays as; none when there is no such element.
