@@ -185,6 +185,12 @@ void TPlayD3DRender::SetCommands(RendererCommands commands) {
     InstallMessages();
 }
 
+PlayFrameState& TPlayD3DRender::PlayState() {
+    if (!frameGate_.HeldHere())
+        throw std::logic_error("the play state is read or written without the frame lock");
+    return play_;
+}
+
 void TPlayD3DRender::SetCanvasPainters(CanvasPainters painters) {
     auto lock = LockFrame();
     canvas_ = std::move(painters);

@@ -202,8 +202,8 @@ class TPlayD3DRender {
     // changes what it draws. Not recursive: a thread that holds it and asks again gets
     // std::logic_error.
     [[nodiscard]] FrameGate::Hold LockFrame() { return frameGate_.Enter(); }
-    // What the play pass draws; the caller holds LockFrame().
-    PlayFrameState& PlayState() { return play_; }
+    // What the play pass draws. The caller holds LockFrame(); without it std::logic_error.
+    PlayFrameState& PlayState();
     // The screen's programs (main thread).
     std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>& fPlayBillList() { return fPlayBillList_; }
     void SetCanvasPainters(CanvasPainters painters);
