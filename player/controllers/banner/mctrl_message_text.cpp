@@ -296,7 +296,7 @@ void TMCtrlMessageText::RunWatcher(std::stop_token stop) {
         if (env_.onComplete) {
             env_.onComplete(*this);
         } else {
-            kav::win::PostMessage(FParenthandle, kMsgNotificationDone, 1, 0);
+            kav::win::PostMessage(FParenthandle, kav::foundation::kMsgPlayWindowNotificationDone, 1, 0);
         }
         return true;
     });

@@ -21,6 +21,7 @@
 #include "platform/win/messages.h"
 #include "player/controllers/contract/area_controller_state.h"
 #include "player/controllers/contract/worker_thread.h"
+#include "player/foundation/messages/play_window_messages.h"
 #include "player/foundation/settings/settings_store.h"
 #include "player/layers/core/layer_types.h"
 
@@ -30,9 +31,6 @@ class TVD3D_FrameBmpScrollMessage;
 }  // namespace kav::layers
 
 namespace kav::controllers {
-
-// Message posted to the play window when the banner's passes are done (wParam 1, lParam 0).
-inline constexpr uint32_t kMsgNotificationDone = 5025;
 
 // The banner's background as the worker paints it.
 struct tscrollbkinfo {
@@ -53,8 +51,8 @@ struct BannerEnvironment {
     // picture. Null: the banner renders it from the record with the notification text renderer.
     std::function<QByteArray(const kav::foundation::tnotification_msg& message)> textStrip;
     // Called once on the watcher thread when the passes are done; it must not stop the banner itself
-    // (the owner does so later, on its own thread). Null: posts kMsgNotificationDone (wParam 1) to
-    // the play window.
+    // (the owner does so later, on its own thread). Null: posts kMsgPlayWindowNotificationDone (wParam
+    // 1, lParam 0) to the play window.
     std::function<void(TAreaController& banner)> onComplete;
     // The longest Stop_new waits for each thread to end.
     std::chrono::milliseconds waitBound{10000};

@@ -29,8 +29,6 @@ inline constexpr uint32_t kMsgNextScrollElement = 21025;
 inline constexpr uint32_t kMsgNextFlashElement = 2106;
 // To a placeholder thread's own queue: leave the placeholder loop.
 inline constexpr uint32_t kMsgLeavePlaceholder = 43771;
-// From the video texture to the video thread that plays it: preload the next video.
-inline constexpr uint32_t kMsgPreloadNextVideo = 43773;
 // To a controller's hidden window from one of its threads: run a call on the main thread and answer
 // when it has run (the call's address is in wParam).
 inline constexpr uint32_t kMsgRunOnMainThread = 43780;

@@ -1,19 +1,19 @@
 #include "player/controllers/pictext/mctrl_pictext.h"
 
-#include <algorithm>
-#include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "platform/d3d/d3dx.h"
 #include "player/controllers/contract/area_pictures.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
-#include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/play_result.h"
-#include "player/foundation/lists/speed_list.h"
-#include "player/foundation/shared/transition_list.h"
+#include "player/controllers/pictext/gif_player.h"
+#include "player/controllers/pictext/page_pack_player.h"
+#include "player/controllers/pictext/placeholder_player.h"
+#include "player/controllers/pictext/video_player.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
-#include "player/model/core/element_background.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
 
@@ -26,20 +26,30 @@ using enum kav::model::PicFileStyle;
 
 namespace {
 
-constexpr auto kPagePeriod = 30ms;
 constexpr auto kWatchPeriod = 20ms;
 constexpr auto kStopStep = 10ms;
-constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 constexpr uint32_t kOpaqueCyan = 0xFF00FFFFu;
 // The play style while the placeholder plays.
 constexpr int32_t kPlaceholderStyle = 99;
 
-bool IsPageStyle(int32_t style) {
-    return style == kPicPicture || style == kPicTextFile || style == kPicRtf || style == kPicWord;
-}
+// The area kinds this controller plays. Text and cell areas play every element as a page pack of
+// their own style; picture areas route each element by its file style.
+struct AreaContent {
+    std::string_view type;
+    std::optional<int32_t> listStyle;
+    std::string_view packExtension;
+};
 
-bool IsVideoStyle(int32_t style) {
-    return style == kPicVideo || style == kPicStreamUrl;
+constexpr AreaContent kAreaContents[] = {
+    {"text", kPicTextPages, ".txfpic"}, {"cell", kPicCellPages, ".txcpic"}, {"picandtext", std::nullopt, {}},
+    {"picture", std::nullopt, {}},      {"video", std::nullopt, {}},
+};
+
+const AreaContent* FindAreaContent(std::string_view type) {
+    for (const AreaContent& content : kAreaContents) {
+        if (content.type == type) return &content;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -57,27 +67,16 @@ TMCtrlPicText::TMCtrlPicText(const ControllerEnvironment& env)
 TMCtrlPicText::~TMCtrlPicText() {
     // Threads blocked on a main-thread call are released when the window goes.
     if (checkareathread) checkareathread->worker.Terminate();
-    {
-        std::lock_guard guard(threadsLock_);
-        if (fbmplistshowthread) fbmplistshowthread->worker.Terminate();
-        if (fgifshowthread) fgifshowthread->worker.Terminate();
-    }
-    if (fnullshow_) fnullshow_->Worker().Terminate();
-    {
-        std::lock_guard guard(threadsLock_);
-        for (auto& slot : fmoviethread) {
-            if (slot) {
-                slot->f_manulstop = true;
-                slot->worker.Terminate();
-            }
-        }
-    }
+    if (pages_) pages_->Terminate();
+    if (gif_) gif_->Terminate();
+    if (placeholder_) placeholder_->Terminate();
+    if (video_) video_->Terminate();
     FWinHandle.reset();
     checkareathread.reset();
-    fbmplistshowthread.reset();
-    fgifshowthread.reset();
-    fnullshow_.reset();
-    fmoviethread = {};
+    pages_.reset();
+    gif_.reset();
+    placeholder_.reset();
+    video_.reset();
 }
 
 std::string_view TMCtrlPicText::KindCode() const {
@@ -111,6 +110,62 @@ void TMCtrlPicText::SetOriginal(TexturePtr texture) {
     g_original_Texture = std::move(texture);
 }
 
+bool TMCtrlPicText::FHasPic() const {
+    return pages_ && pages_->HasPictures();
+}
+
+bool TMCtrlPicText::FHasdoc() const {
+    return pages_ && pages_->HasDocuments();
+}
+
+bool TMCtrlPicText::FHasGif() const {
+    return gif_ && gif_->HasGif();
+}
+
+bool TMCtrlPicText::FHasMovie() const {
+    return video_ && video_->HasMovie();
+}
+
+bool TMCtrlPicText::placeholderRunning() const {
+    return placeholder_ && placeholder_->Running();
+}
+
+kav::layers::TVD3D_FrameBmpMutil* TMCtrlPicText::D3D_bmplist() const {
+    return pages_ ? pages_->Layer() : nullptr;
+}
+
+kav::layers::TVD3D_FrameStaticbmp* TMCtrlPicText::D3D_BmpStatic() const {
+    return placeholder_ ? placeholder_->Layer() : nullptr;
+}
+
+PicTextContentPlayer* TMCtrlPicText::PlayerOfKind(ContentKind kind) const {
+    switch (kind) {
+        case ContentKind::Pages:
+            return pages_.get();
+        case ContentKind::Gif:
+            return gif_.get();
+        case ContentKind::Video:
+            return video_.get();
+        case ContentKind::Placeholder:
+            return placeholder_.get();
+        case ContentKind::None:
+            break;
+    }
+    return nullptr;
+}
+
+PicTextContentPlayer* TMCtrlPicText::PlayerFor(int32_t style) const {
+    if (listStyle_) return style == *listStyle_ ? pages_.get() : nullptr;
+    const StyleRoute route = RouteOfPictureStyle(style);
+    return route.plays ? PlayerOfKind(route.kind) : nullptr;
+}
+
+std::optional<int32_t> TMCtrlPicText::StyleOf(int32_t id) const {
+    if (listStyle_) return ElementAt(id) ? listStyle_ : std::nullopt;
+    const TMPicText* e = PicAt(id);
+    return e ? e->FFileStyle : kPicNone;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Opening
 
@@ -118,15 +173,10 @@ void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
     if (!args.aContainer) return;
     TakeOpenFields(args);
 
-    const std::string& type = FContainer->ElementType();
-    if (type == "text")
-        areaKind_ = AreaKind::Text;
-    else if (type == "cell")
-        areaKind_ = AreaKind::Cell;
-    else if (type == "picandtext" || type == "picture" || type == "video")
-        areaKind_ = AreaKind::Picture;
-    else
-        areaKind_ = AreaKind::None;
+    const AreaContent* content = FindAreaContent(FContainer->ElementType());
+    knownArea_ = content != nullptr;
+    listStyle_ = content ? content->listStyle : std::nullopt;
+    geometry_ = {g_pd3dDevice, fBorderwidth_, width_, height_, frotate_, AreaAlphaUnit(FAlpha_)};
 
     OpenAreaSurface();
     InitializeoriginalTexture();
@@ -138,87 +188,30 @@ void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
         D3D_Frame->Initialize();
     }
 
-    if (g_pd3dDevice) {
-        // Shows nothing until an element gives it a background.
-        D3D_bmpBackground = std::make_unique<kav::layers::TVD3D_FrameBmpBackground>();
-        D3D_bmpBackground->Create({g_pd3dDevice, B, B, width_ - B, height_ - B, 0, 100.0f});
-        D3D_bmpBackground->set_FramePeriod(env_.framePeriod);
-        D3D_bmpBackground->Initialize();
-    }
-
-    const float calpha = AreaAlphaUnit(FAlpha_);
-    auto makePageLayer = [&] {
-        D3D_bmplist_ = std::make_unique<kav::layers::TVD3D_FrameBmpMutil>();
-        D3D_bmplist_->Create(
-            {g_pd3dDevice, B, B, width_ - B, height_ - B, kav::layers::kNoColorKey, frotate_, calpha});
-        D3D_bmplist_->set_FramePeriod(env_.framePeriod);
-        if (env_.transitions || env_.random)
-            D3D_bmplist_->set_TransitionChoice(env_.transitions, env_.random);
-        D3D_bmplist_->Initialize();
-    };
     const int32_t count = ElementCount();
-    if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
-        if (count > 0) {
-            FHasPic_ = true;
-            makePageLayer();
-        } else {
-            FHasNull_ = true;
+    if (knownArea_ && count == 0) {
+        placeholder_ = std::make_unique<PlaceholderPlayer>(
+            Stage(), FContainer->PName(), [this] { return PlayTiming(); }, [this] { FPlayOver = true; });
+        placeholder_->Open();
+    } else if (knownArea_ && listStyle_) {
+        pages_ = std::make_unique<PagePackPlayer>(
+            Stage(), PagePackPlayer::ListPages{*listStyle_, content->packExtension});
+        pages_->CountListElement();
+        pages_->Open();
+    } else if (knownArea_) {
+        pages_ = std::make_unique<PagePackPlayer>(Stage(), std::nullopt);
+        gif_ = std::make_unique<GifPlayer>(Stage());
+        video_ = std::make_unique<VideoPlayer>(Stage());
+        for (int32_t i = 0; i < count; ++i) {
+            TMPicText* e = PicAt(i);
+            if (!e) continue;
+            const StyleRoute route = RouteOfPictureStyle(e->FFileStyle);
+            if (PicTextContentPlayer* player = route.opens ? PlayerOfKind(route.kind) : nullptr)
+                player->Prepare(*e, e->FFileStyle);
         }
-    } else if (areaKind_ == AreaKind::Picture) {
-        if (count > 0) {
-            for (int32_t i = 0; i < count; ++i) {
-                TMPicText* e = PicAt(i);
-                if (!e) continue;
-                switch (e->FFileStyle) {
-                    case kPicVideo:
-                    case kPicStreamUrl:
-                        FHasMovie_ = true;
-                        e->Floaded = false;
-                        e->Fthreadid = 0;
-                        break;
-                    case kPicTextFile:
-                    case kPicRtf:
-                    case kPicWord:
-                        FHasdoc_ = true;
-                        e->SetPicEnd(false);
-                        e->FCurShowedBmpW = 0;
-                        e->FCurShowedBmpH = 0;
-                        e->hasConverted = false;
-                        break;
-                    case kPicGif:
-                        FHasGif_ = true;
-                        break;
-                    case kPicPicture:
-                    case kPicCellPages:
-                    case kPicTextPages:
-                        FHasPic_ = true;
-                        break;
-                    default:
-                        break;
-                }
-            }
-            if (FHasdoc_ || FHasPic_) makePageLayer();
-            if (FHasGif_ && g_pd3dDevice) {
-                D3D_bmpgif_ = std::make_unique<kav::layers::TVD3D_FrameBmpgif>();
-                D3D_bmpgif_->Create({g_pd3dDevice, B, B, width_ - B, height_ - B, kav::layers::kNoColorKey,
-                                     frotate_, calpha});
-                D3D_bmpgif_->set_transprent_clr(kav::layers::kNoColorKey);
-                D3D_bmpgif_->set_FramePeriod(env_.framePeriod);
-                D3D_bmpgif_->Initialize();
-            }
-        } else {
-            FHasNull_ = true;
-        }
-    }
-
-    if (FHasNull_ && g_pd3dDevice) {
-        D3D_BmpStatic_ = std::make_unique<kav::layers::TVD3D_FrameStaticbmp>();
-        D3D_BmpStatic_->Create(
-            {g_pd3dDevice, B, B, width_ - B, height_ - B, kav::layers::kNoColorKey, calpha});
-        D3D_BmpStatic_->set_aspect_ratio(false);
-        D3D_BmpStatic_->set_transprent_clr(kav::layers::kNoColorKey);
-        D3D_BmpStatic_->Initialize();
-        D3D_BmpStatic_->loadpng(showplaceholder(InnerWidth(), InnerHeight(), B, FContainer->PName()));
+        pages_->Open();
+        gif_->Open();
+        video_->Open();
     }
 
     FOpened = true;
@@ -234,9 +227,9 @@ void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
 
 void TMCtrlPicText::InitializeoriginalTexture() {
     SetOriginal(nullptr);
-    if (areaKind_ == AreaKind::Picture) {
+    if (knownArea_ && !listStyle_) {
         create_originaltexture();
-    } else if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
+    } else if (knownArea_) {
         nulltexture();
     }
     InitializepicTexture(lastplay_hasvideo_.load());
@@ -285,6 +278,16 @@ void TMCtrlPicText::setbmpbuffer_position(bool hasvideo) {
     g_bmpbuffer = g_pd3dDevice ? kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices) : nullptr;
 }
 
+kav::layers::VertexBufferPtr TMCtrlPicText::MakeVideoQuad() {
+    const auto keep = g_bmp_vertices;
+    const auto keepBuffer = g_bmpbuffer;
+    setbmpbuffer_position(true);
+    kav::layers::VertexBufferPtr video = g_bmpbuffer;
+    g_bmp_vertices = keep;
+    g_bmpbuffer = keepBuffer;
+    return video;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Play, pause
 
@@ -298,10 +301,13 @@ void TMCtrlPicText::play() {
         fplayid_ = 0;
         FPlayTimes_ = 0;
         fistplay_ = false;
-        if (FHasNull_)
-            playareanull();
-        else
+        if (placeholder_) {
+            fcurplaystyle_ = kPlaceholderStyle;
+            current_ = placeholder_.get();
+            placeholder_->Start(0, kPlaceholderStyle);
+        } else {
             playarea(0);
+        }
     }
     SetPlayingFlags();
 }
@@ -314,39 +320,8 @@ void TMCtrlPicText::pause() {
 }
 
 void TMCtrlPicText::SetContentPause(bool paused) {
-    if (FHasNull_) {
-        if (fnullshow_) fnullshow_->set_pause(paused);
-    } else {
-        const int32_t style = fcurplaystyle_.load();
-        if (D3D_bmplist_ && (areaKind_ != AreaKind::Picture || IsPageStyle(style)))
-            D3D_bmplist_->set_Pause(paused);
-        if (D3D_bmpgif_ && (style == kPicGif || style == kPicGifPath)) D3D_bmpgif_->set_Pause(paused);
-        if (D3D_bmpBackground && areaKind_ != AreaKind::Picture) D3D_bmpBackground->set_Pause(paused);
-        if (areaKind_ == AreaKind::Picture && IsVideoStyle(style)) {
-            if (auto slot = Slot(curvideothreadindex)) {
-                std::lock_guard texture(slot->textureLock);
-                if (slot->F_ffmpegmovie) {
-                    if (paused)
-                        slot->F_ffmpegmovie->PauseMovie();
-                    else
-                        slot->F_ffmpegmovie->resumemovie();
-                    slot->F_ffmpegmovie->pause = paused;
-                }
-            }
-        }
-    }
+    if (PicTextContentPlayer* player = current_.load()) player->SetPause(paused);
     if (checkareathread) checkareathread->fpause = paused;
-}
-
-void TMCtrlPicText::playareanull() {
-    FOneElementBusy_ = true;
-    fcurplaystyle_ = kPlaceholderStyle;
-    PlaceholderTiming timing = PlayTiming();
-    timing.areaNullTime = env_.areaNullTime;
-    fnullshowthread_ = true;
-    fnullshow_ = std::make_unique<threadnullshow>(
-        env_, timing, [this] { FPlayOver = true; }, [this] { fnullshowthread_ = false; });
-    fnullshow_->Start();
 }
 
 bool TMCtrlPicText::play_result(int32_t& id) {
@@ -384,84 +359,22 @@ void TMCtrlPicText::playarea(int32_t id) {
     fistplay_ = true;
     if (!original_Texture()) InitializeoriginalTexture();
     FOneElementBusy_ = false;
-
-    if (areaKind_ == AreaKind::Picture) {
-        if (id >= ElementCount()) {
-            if (play_result(id)) return;
-        }
-        TMPicText* e = PicAt(id);
-        const int32_t style = e ? e->FFileStyle : kPicNone;
-        fcurplaystyle_ = style;
-        if (IsPageStyle(style)) {
-            StartPageElement(id, style, e->Stunt(), e->Direction(), true);
-        } else if (IsVideoStyle(style)) {
-            loadvideofile_info(id, 0);
-            FOneElementBusy_ = true;
-        } else if (style == kPicGif || style == kPicGifPath) {
-            StartGifElement(id, style);
-        }
-        // Styles nothing plays leave the area on its picture.
-        return;
+    if (!knownArea_) return;
+    if (id >= ElementCount()) {
+        if (play_result(id)) return;
     }
-    if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
-        const int32_t style = areaKind_ == AreaKind::Text ? kPicTextPages : kPicCellPages;
-        fcurplaystyle_ = style;
-        if (D3D_bmplist_) {
-            D3D_bmplist_->set_startplay(false);
-            D3D_bmplist_->set_Loadeffectfile_finish(false);
-        }
-        if (id >= ElementCount()) {
-            if (play_result(id)) return;
-        }
-        kav::model::TElement* e = ElementAt(id);
-        if (!e) return;
-        fcurplaystunt_ = e->Stunt();
-        fchangbk_ = true;
-        const kav::model::ElementBackground* background =
-            env_.elementBackground ? env_.elementBackground(*e) : nullptr;
-        fcurplaybk_ = background && background->FBkground;
-        if (fcurplaybk_ && D3D_bmpBackground) {
-            D3D_bmpBackground->set_Alpha(static_cast<float>(background->FBkAlpha));
-            D3D_bmpBackground->initbkfileinfro(BackgroundFileInfo(*background));
-            D3D_bmpBackground->Convertbackgroundfile();
-        }
-        fchangbk_ = false;
-        StartPageElement(id, style, e->Stunt(), e->Direction(), true);
-    }
+    const std::optional<int32_t> style = StyleOf(id);
+    if (!style) return;
+    fcurplaystyle_ = *style;
+    PicTextContentPlayer* player = PlayerFor(*style);
+    current_ = player;
+    // Styles nothing plays leave the area on its picture.
+    if (player) player->Start(id, *style);
 }
 
-void TMCtrlPicText::StartPageElement(int32_t id, int32_t style, int32_t stunt, int32_t direction,
-                                     bool pickTransition) {
-    if (!D3D_bmplist_) return;
-    D3D_bmplist_->set_startplay(false);
-    D3D_bmplist_->set_Loadeffectfile_finish(false);
-    D3D_bmplist_->set_original_Texture(original_Texture());
-    D3D_bmplist_->set_TranstionsComplete(false);
-    D3D_bmplist_->set_showAlpha_b(lastplay_hasvideo_.load());
-    if (pickTransition) {
-        kav::foundation::PickedTransition picked;
-        if (env_.PickTransition(stunt, direction, picked)) {
-            D3D_bmplist_->set_fxname(picked.FxName);
-            D3D_bmplist_->set_ResMaskfile(picked.MaskName);
-        }
-    }
-    StartElementThread(fbmplistshowthread, id, style, &TMCtrlPicText::PageThreadExecute);
-}
-
-void TMCtrlPicText::StartElementThread(std::shared_ptr<threadbmplistshow>& slot, int32_t id, int32_t style,
-                                       void (TMCtrlPicText::*body)(std::stop_token, threadbmplistshow&)) {
-    auto thread = std::make_shared<threadbmplistshow>();
-    thread->FCurBusyElement = id + 1;
-    thread->FElementStyle = style;
-    {
-        std::lock_guard guard(threadsLock_);
-        slot = thread;
-    }
-    // Busy before the thread runs: a fast load must not replace the kept picture while the draw
-    // still shows it as the previous element's.
-    FOneElementBusy_ = true;
-    threadbmplistshow* raw = thread.get();
-    thread->worker.Start([this, raw, body](std::stop_token stop) { (this->*body)(stop, *raw); });
+void TMCtrlPicText::PlayNext() {
+    fplayid_ = fplayid_ + 1;
+    playarea(fplayid_);
 }
 
 void TMCtrlPicText::RunOnMainThread(const std::function<void()>& call) {
@@ -470,143 +383,12 @@ void TMCtrlPicText::RunOnMainThread(const std::function<void()>& call) {
                           reinterpret_cast<kav::win::WParam>(&call));
 }
 
-bool TMCtrlPicText::LoadPages(threadbmplistshow& thread) {
-    kav::model::TElement* e = ElementAt(thread.FCurBusyElement - 1);
-    auto* layer = D3D_bmplist_.get();
-    if (!e || !layer) return false;
-    TMPicText* pic = dynamic_cast<TMPicText*>(e);
-
-    const int32_t stunt = e->Stunt();
-    if (stunt < 25) {
-        layer->set_runspeed(18 - e->Speed());
-    } else {
-        const bool vertical = !(stunt == 25 || stunt == 27);
-        layer->set_runspeed(17 - kav::foundation::GetScrollSpeedValue(false, vertical, e->Speed()));
-    }
-    layer->set_runstunt(stunt);
-    layer->set_runinterval(e->Interval() * 1000);
-
-    std::string extension;
-    bool autoUpdate = false;
-    bool isPng = false;
-    int32_t fileStyle = 0;
-    if (areaKind_ == AreaKind::Cell) {
-        fileStyle = kPicCellPages;
-        extension = ".txcpic";
-    } else if (areaKind_ == AreaKind::Text) {
-        fileStyle = kPicTextPages;
-        extension = ".txfpic";
-    } else {
-        fileStyle = pic ? pic->FFileStyle : kPicVideo;
-        if (fileStyle == kPicWord || fileStyle == kPicRtf)
-            extension = ".wpic";
-        else if (fileStyle == kPicTextFile)
-            extension = ".tpic";
-        else if (fileStyle == kPicPicture)
-            extension = ".ppic";
-        if ((fileStyle == kPicRtf || fileStyle == kPicTextFile) && pic) autoUpdate = pic->FFile_AutoUpdate;
-        if (fileStyle == kPicPicture && pic) {
-            std::string ext = std::filesystem::path(pic->FRealFileName).extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(),
-                           [](unsigned char c) { return std::toupper(c); });
-            isPng = ext == ".PNG";
-        }
-    }
-    layer->set_showfilestyle(fileStyle);
-    layer->set_loop(identity_.ProCount == 1 && ElementCount() == 1 && !autoUpdate);
-    if (autoUpdate && pic) pic->FFile_Open = true;
-    layer->set_FileName(env_.cacheFolder / (e->Uniqulid() + extension));
-
-    RunOnMainThread([layer] { layer->startaddbmpstream(); });
-    if (fileStyle == kPicPicture)
-        layer->Convertpiclistfile(isPng);
-    else
-        layer->Convertpnglistfile();
-    layer->finishaddbmpstream();
-    if (pic) pic->FFile_Open = false;
-    // The draw goes through the layer from here on; only then does the kept picture become the
-    // element's last page, so no frame shows that page before the first one.
-    thread.floadfinish = true;
-    SetOriginal(layer->GetCurtexture());
-    return autoUpdate;
-}
-
-void TMCtrlPicText::PageThreadExecute(std::stop_token stop, threadbmplistshow& thread) {
-    bool load = true;
-    bool autoUpdate = false;
-    RunPasses(stop, env_.Clock(), kPagePeriod, [&] {
-        if (load) {
-            load = false;
-            autoUpdate = LoadPages(thread);
-            return true;
-        }
-        if (thread.f_over) return true;
-        if (StopFlag()) {
-            thread.f_over = true;
-        } else if (D3D_bmplist_ && D3D_bmplist_->TranstionsComplete()) {
-            if (identity_.ProCount == 1 && ElementCount() == 1 && autoUpdate) {
-                load = true;
-            } else {
-                thread.f_over = true;
-            }
-        }
-        return true;
-    });
-}
-
-void TMCtrlPicText::FreeElementThread(std::shared_ptr<threadbmplistshow>& slot) {
-    std::shared_ptr<threadbmplistshow> thread;
-    {
-        std::lock_guard guard(threadsLock_);
-        thread = std::move(slot);
-    }
-    if (!thread || thread->worker.TerminateAndWait(env_)) return;
-    // The bounded wait gave up: the thread is joined when freed, and until it ends it may still hand
-    // a call to this thread, so keep serving those calls while waiting.
-    while (!thread->worker.Finished()) {
-        env_.PumpMessages();
-        env_.Clock().SleepFor(kStopStep);
-    }
-}
-
-void TMCtrlPicText::PlayNextElement(std::shared_ptr<threadbmplistshow>& slot) {
-    FOneElementBusy_ = false;
-    FreeElementThread(slot);
-    fplayid_ = fplayid_ + 1;
-    playarea(fplayid_);
-}
-
 void TMCtrlPicText::WatcherPass() {
     if (!FOpened || !checkareathread || checkareathread->fpause || StopFlag() || !FOneElementBusy_) return;
     // Held by the program change: a finished element stays on its last picture and its thread is
     // kept until the hold is lifted, so the area goes on from there when the program plays on.
     if (Fplaystatic) return;
-    if (WatchVideoEnd()) return;
-    {
-        std::shared_ptr<threadbmplistshow> gif;
-        bool hasPage = false;
-        {
-            std::lock_guard guard(threadsLock_);
-            gif = fgifshowthread;
-            hasPage = fbmplistshowthread != nullptr;
-        }
-        if (!hasPage && gif && gif->f_over) {
-            if (FStoped) return;
-            gif.reset();
-            PlayNextElement(fgifshowthread);
-            return;
-        }
-    }
-    std::shared_ptr<threadbmplistshow> page;
-    {
-        std::lock_guard guard(threadsLock_);
-        page = fbmplistshowthread;
-    }
-    if (page && page->f_over) {
-        if (FStoped) return;
-        page.reset();
-        PlayNextElement(fbmplistshowthread);
-    }
+    if (PicTextContentPlayer* player = current_.load()) player->Watch();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -621,41 +403,13 @@ void TMCtrlPicText::Stop_new() {
             checkareathread->worker.TerminateAndWait(env_);
             checkareathread.reset();
         }
-        if (FHasMovie_) {
-            for (int32_t i = 0; i < 2; ++i) {
-                auto slot = Slot(i);
-                if (!slot) continue;
-                WaitUntil(env_, 20ms, [&] { return slot->m_movieload.load(); });
-                slot->f_manulstop = true;
-                slot->worker.TerminateAndWait(env_);
-                std::lock_guard guard(threadsLock_);
-                fmoviethread[static_cast<size_t>(i)].reset();
-            }
-            std::lock_guard guard(CS);
-            g_bmpbuffer.reset();
-            g_bmpvideobuffer.reset();
-        }
-        if (FHasdoc_ || FHasPic_) {
-            FreeElementThread(fbmplistshowthread);
-            if (D3D_bmplist_) D3D_bmplist_->Destory();
-        }
-        if (FHasGif_) {
-            FreeElementThread(fgifshowthread);
-            if (D3D_bmpgif_) D3D_bmpgif_->Destory();
-        }
+        if (video_) video_->Stop();
+        if (pages_) pages_->Stop();
+        if (gif_) gif_->Stop();
         SetOriginal(nullptr);
         area_.Release();
-        if (fnullshow_) {
-            if (fnullshowthread_) fnullshow_->Queue().Post(kMsgLeavePlaceholder);
-            WaitUntil(env_, kStopStep, [this] { return !fnullshowthread_.load(); });
-            fnullshow_->Worker().TerminateAndWait(env_);
-            if (D3D_BmpStatic_) D3D_BmpStatic_->Destory();
-        }
+        if (placeholder_) placeholder_->Stop();
         if (D3D_Frame) D3D_Frame->Destory();
-        if (D3D_bmpBackground) {
-            D3D_bmpBackground->stop();
-            D3D_bmpBackground->Destory();
-        }
     } catch (...) {
         // The renderer frees the controller next whatever happened here.
     }
@@ -683,11 +437,15 @@ void TMCtrlPicText::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32
 }
 
 int32_t TMCtrlPicText::draw2DSence(bool changed) {
-    if (!FOpened || StopFlag() || !FContainer || FStoped || !g_pd3dDevice || fcurplaystyle_ == kPicNone) return 0;
+    if (!FOpened || StopFlag() || !FContainer || FStoped || !g_pd3dDevice || fcurplaystyle_ == kPicNone)
+        return 0;
     std::lock_guard guard(CS);
     if (!area_.BeginArea()) return 0;
     try {
-        DrawContent(changed);
+        if (PicTextContentPlayer* player = current_.load())
+            player->Draw(changed);
+        else
+            showoldtexture();
     } catch (...) {
         env_.Log("pictext render error");
         area_.ClearArea(kOpaqueCyan);
@@ -695,10 +453,6 @@ int32_t TMCtrlPicText::draw2DSence(bool changed) {
     area_.FinishArea();
     if (fBorderwidth_ > 0 && D3D_Frame) D3D_Frame->Render();
     return 0;
-}
-
-void TMCtrlPicText::ClearAreaTexture(uint32_t argb) {
-    area_.ClearArea(argb);
 }
 
 void TMCtrlPicText::showoldtexture() {
@@ -715,73 +469,6 @@ void TMCtrlPicText::showbmptexture(const TexturePtr& texture, bool video) {
     if (texture && g_bmpbuffer) kav::layers::DrawTexturedQuad(*g_pd3dDevice, g_bmpbuffer, texture);
 }
 
-void TMCtrlPicText::DrawContent(bool changed) {
-    if (FHasNull_) {
-        if (D3D_BmpStatic_) D3D_BmpStatic_->Transition_Render();
-        return;
-    }
-    std::shared_ptr<threadbmplistshow> page;
-    {
-        std::lock_guard guard(threadsLock_);
-        page = fbmplistshowthread;
-    }
-    const bool busy = FOneElementBusy_;
-    auto* layer = D3D_bmplist_.get();
-    const bool pagesReady = busy && page && page->floadfinish && layer && layer->startplay();
-
-    if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell) {
-        if (!fcurplaybk_ || fchangbk_ || !D3D_bmpBackground) {
-            ClearAreaTexture(kTransparentWhite);
-        } else if (changed) {
-            D3D_bmpBackground->shazzam_effect();
-        } else {
-            D3D_bmpBackground->shazzam_effect_static();
-        }
-        if (!busy) {
-            showoldtexture();
-        } else if (pagesReady) {
-            if (layer->TranstionsComplete())
-                showoldtexture();
-            else
-                layer->shazzam_effect_all();
-        } else if (fcurplaystunt_ < 25) {
-            showoldtexture();
-        } else {
-            showniltexture();
-        }
-        return;
-    }
-    if (areaKind_ == AreaKind::Picture) {
-        const int32_t style = fcurplaystyle_;
-        if (IsVideoStyle(style)) {
-            DrawVideo();
-        } else if (style == kPicGif || style == kPicGifPath) {
-            std::shared_ptr<threadbmplistshow> gif;
-            {
-                std::lock_guard guard(threadsLock_);
-                gif = fgifshowthread;
-            }
-            auto* gifLayer = D3D_bmpgif_.get();
-            if (busy && gif && gif->floadfinish && gifLayer && gifLayer->startplay() &&
-                !gifLayer->TranstionsComplete()) {
-                gifLayer->shazzam_effect();
-            } else {
-                showoldtexture();
-            }
-        } else if (IsPageStyle(style)) {
-            ClearAreaTexture(kTransparentWhite);
-            if (pagesReady && !layer->TranstionsComplete())
-                layer->shazzam_effect_all();
-            else
-                showoldtexture();
-        } else {
-            showoldtexture();
-        }
-        return;
-    }
-    showbmptexture(original_Texture(), lastplay_hasvideo_.load());
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Device loss and reset
 
@@ -792,95 +479,30 @@ void TMCtrlPicText::ondevicelost() {
     SetOriginal(nullptr);
     g_nil_Texture.reset();
     if (D3D_Frame) D3D_Frame->ondevicelost();
-    if (FHasNull_) {
-        if (fnullshow_) fnullshow_->set_pause(true);
-        if (D3D_BmpStatic_) D3D_BmpStatic_->ondevicelost();
-    } else {
-        if (D3D_bmplist_) D3D_bmplist_->ondevicelost();
-        if (D3D_bmpgif_) D3D_bmpgif_->ondevicelost();
-        if (D3D_bmpBackground) D3D_bmpBackground->ondevicelost();
-        g_bmpvideobuffer.reset();
-        const int32_t style = fcurplaystyle_.load();
-        if (areaKind_ == AreaKind::Picture && IsVideoStyle(style)) {
-            for (int32_t i = 0; i < 2; ++i) {
-                if (auto slot = Slot(i)) {
-                    std::lock_guard texture(slot->textureLock);
-                    if (slot->F_ffmpegmovie && slot->F_ffmpegmovie->Created3dresource())
-                        slot->F_ffmpegmovie->ondevicelost();
-                }
-            }
-        }
+    for (PicTextContentPlayer* player :
+         {static_cast<PicTextContentPlayer*>(placeholder_.get()),
+          static_cast<PicTextContentPlayer*>(pages_.get()), static_cast<PicTextContentPlayer*>(gif_.get()),
+          static_cast<PicTextContentPlayer*>(video_.get())}) {
+        if (player) player->ondevicelost();
     }
 }
 
 void TMCtrlPicText::ondevicereset() {
     std::lock_guard guard(CS);
     area_.ondevicereset();
-    if (areaKind_ == AreaKind::Picture)
+    if (knownArea_ && !listStyle_)
         create_originaltexture();
-    else if (areaKind_ == AreaKind::Text || areaKind_ == AreaKind::Cell)
+    else if (knownArea_)
         nulltexture();
     if (g_pd3dDevice) g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);
     if (D3D_Frame) D3D_Frame->ondevicereset();
-    if (FHasNull_) {
-        if (D3D_BmpStatic_) D3D_BmpStatic_->ondevicereset();
-        if (fnullshow_ && !FPaused) fnullshow_->set_pause(false);
-    } else {
-        if (D3D_bmplist_) D3D_bmplist_->ondevicereset();
-        if (D3D_bmpgif_) D3D_bmpgif_->ondevicereset();
-        if (D3D_bmpBackground) D3D_bmpBackground->ondevicereset();
-        const int32_t style = fcurplaystyle_.load();
-        if (areaKind_ == AreaKind::Picture && IsVideoStyle(style)) {
-            for (int32_t i = 0; i < 2; ++i) {
-                if (auto slot = Slot(i)) {
-                    std::lock_guard texture(slot->textureLock);
-                    if (slot->F_ffmpegmovie) slot->F_ffmpegmovie->ondevicereset();
-                }
-            }
-        }
+    for (PicTextContentPlayer* player :
+         {static_cast<PicTextContentPlayer*>(placeholder_.get()),
+          static_cast<PicTextContentPlayer*>(pages_.get()), static_cast<PicTextContentPlayer*>(gif_.get()),
+          static_cast<PicTextContentPlayer*>(video_.get())}) {
+        if (player) player->ondevicereset();
     }
     if (checkareathread) checkareathread->fpause = false;
-}
-
-void TMCtrlPicText::StartGifElement(int32_t id, int32_t style) {
-    // Style 5 has no layer of its own: without a GIF element of style 4 in the area it plays nothing.
-    if (!D3D_bmpgif_) return;
-    FOneElementBusy_ = false;
-    D3D_bmpgif_->set_startplay(false);
-    D3D_bmpgif_->set_Loadeffectfile_finish(false);
-    D3D_bmpgif_->set_original_Texture(original_Texture());
-    D3D_bmpgif_->set_TranstionsComplete(false);
-    StartElementThread(fgifshowthread, id, style, &TMCtrlPicText::GifThreadExecute);
-}
-
-void TMCtrlPicText::GifThreadExecute(std::stop_token stop, threadbmplistshow& thread) {
-    bool loaded = false;
-    RunPasses(stop, env_.Clock(), kPagePeriod, [&] {
-        auto* layer = D3D_bmpgif_.get();
-        if (!layer) return false;
-        if (!loaded) {
-            loaded = true;
-            TMPicText* e = PicAt(thread.FCurBusyElement - 1);
-            if (!e) {
-                thread.f_over = true;
-                return true;
-            }
-            layer->set_loop(identity_.ProCount == 1 && ElementCount() == 1);
-            layer->set_runeffect(e->FEffection);
-            layer->set_runspeed(e->Speed());
-            layer->set_runinterval(e->Interval() * 1000);
-            layer->set_element_count(e->FGifCount);
-            layer->set_filename(e->FRealFileName);
-            layer->startaddgifbmpstream();
-            layer->Convertgiffile();
-            layer->finishaddgifbmpstream();
-            thread.floadfinish = true;
-            SetOriginal(layer->GetCurtexture());
-            return true;
-        }
-        if (!thread.f_over && (StopFlag() || layer->TranstionsComplete())) thread.f_over = true;
-        return true;
-    });
 }
 
 void RegisterPicTextController(ControllerFactory& factory) {

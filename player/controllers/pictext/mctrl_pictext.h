@@ -1,26 +1,24 @@
 #pragma once
 // TMCtrlPicText: the controller of "picandtext", "picture", "video", "text" and "cell" areas (kind
-// "1"). It plays the area's elements one after another: page packs through the page-sequence layer,
-// the element background of text and cell areas, and a placeholder picture when the area has no
-// element. A page thread loads each element, an area-complete watcher starts the next one, and the
-// end of the list is counted by the page's play mode.
-#include <array>
+// "1"). It sequences the area's elements: each goes to the content player its file style routes to
+// (page packs, GIF animations, videos; the placeholder when the area has no element), an
+// area-complete watcher moves on when the player's element is over, and the end of the list is
+// counted by the page's play mode.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/win/messages.h"
 #include "player/controllers/contract/area_texture_controller.h"
-#include "player/controllers/contract/placeholder.h"
 #include "player/controllers/contract/worker_thread.h"
-#include "player/layers/background/background_layer.h"
+#include "player/controllers/pictext/content_player.h"
+#include "player/controllers/pictext/pictext_stage.h"
 #include "player/layers/core/border_layer.h"
 #include "player/layers/core/static_picture_layer.h"
-#include "player/layers/gif/gif_layer.h"
 #include "player/layers/sequence/page_sequence_layer.h"
-#include "player/video/video/video_texture.h"
 
 namespace kav::model {
 class TElement;
@@ -29,39 +27,10 @@ class TMPicText;
 
 namespace kav::controllers {
 
-// The page thread of the current page element.
-struct threadbmplistshow {
-    int32_t FCurBusyElement = 0;  // element index + 1
-    int32_t FElementStyle = 0;
-    std::atomic<bool> f_over{false};
-    std::atomic<bool> floadfinish{false};
-    TWorkerThread worker;
-};
-
-// A video slot: the thread that opens, plays, watches and frees one video.
-struct threadmovieshow {
-    int32_t m_id = 0;       // element index
-    int32_t floadmode = 0;  // 0 the current element, 1 a preload
-    kav::playcontrol::sffmpegMovieInfo gMovieInfo;
-    std::string fileName;
-    int32_t volume = 100;
-    bool useEffect = false;
-    int32_t speed = 0;
-    bool fhasurl = false;
-    bool furldurbool = true;
-    std::mutex textureLock;  // the draw uses the texture, the thread frees it
-    std::unique_ptr<kav::playcontrol::TVideoTextureFFmpeg> F_ffmpegmovie;
-    std::shared_ptr<kav::playcontrol::TThreadMessageQueue> queue =
-        std::make_shared<kav::playcontrol::TThreadMessageQueue>();
-    std::atomic<bool> fplay{false};
-    std::atomic<bool> f_over{false};
-    std::atomic<bool> floadfinish{false};
-    std::atomic<bool> m_movieload{false};
-    std::atomic<bool> m_moviefree{false};
-    std::atomic<bool> f_manulstop{false};
-    std::atomic<bool> f_loaderror{false};
-    TWorkerThread worker;
-};
+class GifPlayer;
+class PagePackPlayer;
+class PlaceholderPlayer;
+class VideoPlayer;
 
 // The area-complete watcher.
 struct threadareacomplete {
@@ -69,7 +38,7 @@ struct threadareacomplete {
     TWorkerThread worker;
 };
 
-class TMCtrlPicText final : public TAreaTextureController {
+class TMCtrlPicText final : public TAreaTextureController, private PicTextStage {
   public:
     explicit TMCtrlPicText(const ControllerEnvironment& env);
     ~TMCtrlPicText() override;
@@ -102,59 +71,65 @@ class TMCtrlPicText final : public TAreaTextureController {
     int32_t FPlayTimes() const { return FPlayTimes_.load(); }
     bool F_finish() const { return F_finish_.load(); }
     bool FOneElementBusy() const { return FOneElementBusy_.load(); }
-    bool FHasNull() const { return FHasNull_; }
-    bool FHasPic() const { return FHasPic_; }
-    bool FHasdoc() const { return FHasdoc_; }
-    bool FHasGif() const { return FHasGif_; }
-    bool FHasMovie() const { return FHasMovie_; }
+    bool FHasNull() const { return placeholder_ != nullptr; }
+    bool FHasPic() const;
+    bool FHasdoc() const;
+    bool FHasGif() const;
+    bool FHasMovie() const;
     // The end of the list has left the area on its last picture until the renderer stops it.
     bool AtListEnd() const { return listEnded_.load(); }
-    bool placeholderRunning() const { return fnullshowthread_.load(); }
+    bool placeholderRunning() const;
     kav::layers::TexturePtr original_Texture() const;
-    kav::layers::TVD3D_FrameBmpMutil* D3D_bmplist() const { return D3D_bmplist_.get(); }
-    kav::layers::TVD3D_FrameStaticbmp* D3D_BmpStatic() const { return D3D_BmpStatic_.get(); }
+    kav::layers::TVD3D_FrameBmpMutil* D3D_bmplist() const;
+    kav::layers::TVD3D_FrameStaticbmp* D3D_BmpStatic() const;
     const kav::layers::TQuadVertices& picture_vertices() const { return g_bmp_vertices; }
 
   private:
-    enum class AreaKind { None, Picture, Text, Cell };
+    // PicTextStage: what the content players see of the controller.
+    PicTextStage& Stage() { return *this; }
+    const ControllerEnvironment& Env() const override { return env_; }
+    const PicTextGeometry& Geometry() const override { return geometry_; }
+    int32_t ProCount() const override { return identity_.ProCount; }
+    int32_t ElementCount() const override;
+    kav::model::TElement* ElementAt(int32_t index) const override;
+    kav::model::TMPicText* PicAt(int32_t index) const override;
+    bool Stopping() const override { return StopFlag(); }
+    bool Stopped() const override { return FStoped; }
+    bool Paused() const override { return FPaused; }
+    kav::layers::TexturePtr Original() const override { return original_Texture(); }
+    void SetOriginal(kav::layers::TexturePtr texture) override;
+    void ShowOriginal() override { showoldtexture(); }
+    void ShowPicture(const kav::layers::TexturePtr& texture, bool video) override {
+        showbmptexture(texture, video);
+    }
+    void ShowNil() override { showniltexture(); }
+    void ClearArea(uint32_t argb) override { area_.ClearArea(argb); }
+    void ResetPictureQuad(bool video) override { InitializepicTexture(video); }
+    kav::layers::VertexBufferPtr MakeVideoQuad() override;
+    std::mutex& DrawLock() override { return CS; }
+    void DropPictureQuad() override { g_bmpbuffer.reset(); }
+    bool Busy() const override { return FOneElementBusy_; }
+    void SetBusy(bool value) override { FOneElementBusy_ = value; }
+    bool LastHadVideo() const override { return lastplay_hasvideo_; }
+    void SetLastHadVideo() override { lastplay_hasvideo_ = true; }
+    bool FirstPlayed() const override { return fistplay_; }
+    bool IsCurrent(const PicTextContentPlayer* player) const override { return current_.load() == player; }
+    void PlayNext() override;
+    void RunOnMainThread(const std::function<void()>& call) override;
 
-    int32_t ElementCount() const;
-    kav::model::TElement* ElementAt(int32_t index) const;
-    // The element at `index` as a picture element; null outside the list or for another class.
-    kav::model::TMPicText* PicAt(int32_t index) const;
+    // The player of a content kind; null when the area has none.
+    PicTextContentPlayer* PlayerOfKind(ContentKind kind) const;
+    // The player of an element's file style; null when nothing plays it.
+    PicTextContentPlayer* PlayerFor(int32_t style) const;
+    // The style element `id` plays as; none when there is no such element.
+    std::optional<int32_t> StyleOf(int32_t id) const;
 
     // Elements.
     void playarea(int32_t id);
-    void playareanull();
     bool play_result(int32_t& id);
-    void StartPageElement(int32_t id, int32_t style, int32_t stunt, int32_t direction, bool pickTransition);
-    void PageThreadExecute(std::stop_token stop, threadbmplistshow& thread);
-    bool LoadPages(threadbmplistshow& thread);
     void WatcherPass();
-    // Publishes a new page or GIF thread for element `id` in `slot` and starts `body` on it.
-    void StartElementThread(std::shared_ptr<threadbmplistshow>& slot, int32_t id, int32_t style,
-                            void (TMCtrlPicText::*body)(std::stop_token, threadbmplistshow&));
-    // Takes the thread out of `slot` and ends it (bounded wait).
-    void FreeElementThread(std::shared_ptr<threadbmplistshow>& slot);
-    // The element of `slot` is over: frees its thread and starts the next element.
-    void PlayNextElement(std::shared_ptr<threadbmplistshow>& slot);
     // Pauses or resumes the running element (or the placeholder) and the watcher.
     void SetContentPause(bool paused);
-    void RunOnMainThread(const std::function<void()>& call);
-
-    // GIF animations.
-    void StartGifElement(int32_t id, int32_t style);
-    void GifThreadExecute(std::stop_token stop, threadbmplistshow& thread);
-
-    // Videos.
-    bool nextplayid(int32_t id) const;
-    void loadvideofile_info(int32_t id, int32_t mode);
-    void MovieThreadExecute(std::stop_token stop, threadmovieshow& thread);
-    void FreeMovie(threadmovieshow& thread, bool ended);
-    bool WatchVideoEnd();
-    void DrawVideo();
-    std::shared_ptr<threadmovieshow> Slot(int32_t index);
-    std::mutex& VideoLock() const;
 
     // Pictures.
     void InitializeoriginalTexture();
@@ -165,33 +140,35 @@ class TMCtrlPicText final : public TAreaTextureController {
     void showoldtexture();
     void showniltexture();
     void showbmptexture(const kav::layers::TexturePtr& texture, bool video);
-    void SetOriginal(kav::layers::TexturePtr texture);
-    void DrawContent(bool changed);
-    void ClearAreaTexture(uint32_t argb);
 
+    // Main thread: serves the calls the players' threads hand to it.
     std::unique_ptr<kav::win::MessageWindow> FWinHandle;
 
-    // Taken at Open beyond the shared fields.
-    AreaKind areaKind_ = AreaKind::None;
+    // Taken at Open.
+    PicTextGeometry geometry_;
+    // Text and cell areas: the style every element plays as; picture areas: none.
+    std::optional<int32_t> listStyle_;
+    bool knownArea_ = false;  // an area kind this controller plays
+    // The content players (made at Open, stopped by Stop_new, each ends its threads when freed).
+    std::unique_ptr<PagePackPlayer> pages_;
+    std::unique_ptr<GifPlayer> gif_;
+    std::unique_ptr<VideoPlayer> video_;
+    std::unique_ptr<PlaceholderPlayer> placeholder_;
 
-    // Play state.
+    // Play state (main thread and the watcher; read by the draw).
     std::atomic<bool> Fplaystatic{false};
     std::atomic<bool> F_finish_{false};
     std::atomic<bool> FOneElementBusy_{false};
     std::atomic<int32_t> FPlayTimes_{0};
     std::atomic<int32_t> fplayid_{0};
     std::atomic<int32_t> fcurplaystyle_{-1};
-    std::atomic<int32_t> fcurplaystunt_{0};
-    std::atomic<bool> fcurplaybk_{false};
-    std::atomic<bool> fchangbk_{true};
+    std::atomic<PicTextContentPlayer*> current_{nullptr};
     std::atomic<bool> fistplay_{false};
     std::atomic<bool> lastplay_hasvideo_{false};
-    std::atomic<bool> fnullshowthread_{false};
     std::atomic<bool> listEnded_{false};
     bool started_ = false;
-    bool FHasNull_ = false, FHasPic_ = false, FHasdoc_ = false, FHasGif_ = false, FHasMovie_ = false;
 
-    // Drawing.
+    // Drawing: the draw lock, the kept picture (under its own lock), the picture quad.
     std::mutex CS;
     mutable std::mutex originalLock_;  // guards the replacement of g_original_Texture
     kav::layers::TexturePtr g_original_Texture;
@@ -199,25 +176,9 @@ class TMCtrlPicText final : public TAreaTextureController {
     kav::layers::TQuadVertices g_bmp_vertices{};
     kav::layers::VertexBufferPtr g_bmpbuffer;
     std::unique_ptr<kav::layers::TVD3D_FrameBorder> D3D_Frame;
-    std::unique_ptr<kav::layers::TVD3D_FrameStaticbmp> D3D_BmpStatic_;
-    std::unique_ptr<kav::layers::TVD3D_FrameBmpMutil> D3D_bmplist_;
-    std::unique_ptr<kav::layers::TVD3D_FrameBmpgif> D3D_bmpgif_;
-    std::unique_ptr<kav::layers::TVD3D_FrameBmpBackground> D3D_bmpBackground;
 
-    // Threads.
-    std::mutex threadsLock_;  // guards the page-thread pointer between the watcher and the draw
-    std::shared_ptr<threadbmplistshow> fbmplistshowthread;
-    std::shared_ptr<threadbmplistshow> fgifshowthread;  // the GIF thread has the page thread's fields
+    // The watcher thread.
     std::unique_ptr<threadareacomplete> checkareathread;
-    std::unique_ptr<threadnullshow> fnullshow_;
-    std::array<std::shared_ptr<threadmovieshow>, 2> fmoviethread;  // guarded by threadsLock_
-    std::atomic<int32_t> curvideothreadindex{0};
-    std::atomic<bool> needvideoloader{false};
-    std::atomic<bool> videodisplay{false};
-    std::atomic<bool> initnewsize{false};
-    std::atomic<bool> createvideo{false};
-    kav::layers::VertexBufferPtr g_bmpvideobuffer;
-    mutable std::mutex ownVideoLock_;
 };
 
 // Registers TMCtrlPicText under kind "1".

@@ -150,7 +150,7 @@ void TffplayMusic::musicstop() {
 void TffplayMusic::OnEnd() {
     FFPlayerrun = false;
     FFPlayer_stop = true;
-    win::PostMessage(fmainhandle, WM_MUSIC_PIECE_ENDED, static_cast<win::WParam>(FShowstyle.load()), 0);
+    win::PostMessage(fmainhandle, kMsgMusicPieceEnded, static_cast<win::WParam>(FShowstyle.load()), 0);
 }
 
 void TffplayMusic::PlayLoop(std::stop_token stop) {

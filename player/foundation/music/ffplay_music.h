@@ -11,10 +11,9 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "player/foundation/messages/music_messages.h"
 
 namespace kav::foundation {
-
-inline constexpr uint32_t WM_MUSIC_PIECE_ENDED = 4030;
 
 class TffplayMusic {
   public:

@@ -1,14 +1,14 @@
 #pragma once
-// Message 2034: the busy indicator became visible; wParam = opcode, lParam = opcode2. The main window
-// runs the deferred operation that the opcode names.
+// The main window's continuations of message 2034 (kMsgBusyVisible): the busy indicator became
+// visible; wParam = opcode, lParam = opcode2. The main window runs the deferred operation that the
+// opcode names.
 #include <cstdint>
 #include <functional>
 
 #include "platform/win/messages.h"
+#include "player/foundation/messages/main_window_messages.h"
 
 namespace kav::mainwindow {
-
-inline constexpr uint32_t kMsgBusyVisible = 2034;
 
 // The main window's continuations, by opcode; an unset one does nothing.
 struct BusyContinuations {

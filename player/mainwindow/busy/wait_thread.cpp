@@ -9,7 +9,7 @@ TWaitForm::TWaitForm(TFrmwait& form, WaitThreadSettings settings,
     : animation_(form, std::move(frames), clock, {kBusyTick, settings.circleTimers / 25}, [settings] {
           if (settings.opcode == -1) return;
           // Fails quietly when the window is gone.
-          kav::win::PostMessage(settings.f_messagehandle, kMsgBusyVisible,
+          kav::win::PostMessage(settings.f_messagehandle, kav::foundation::kMsgBusyVisible,
                                 static_cast<kav::win::WParam>(settings.opcode),
                                 static_cast<kav::win::LParam>(settings.opcode2));
       }) {}

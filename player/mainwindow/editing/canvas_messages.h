@@ -7,15 +7,17 @@
 #include <functional>
 
 #include "platform/win/messages.h"
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/mainwindow/editing/tree_editor.h"
 #include "player/render/canvas/canvas_records.h"
 
 namespace kav::mainwindow {
 
-inline constexpr uint32_t kMsgCanvasSelect = 42769;
-inline constexpr uint32_t kMsgCanvasFrameChanged = 42770;
-inline constexpr uint32_t kMsgAreaPropertyChanged = 42772;
-inline constexpr uint32_t kMsgAreaEffectChanged = 2066;
+// The main window's numbers of the messages below (the property frames name 42772 through here).
+using kav::foundation::kMsgAreaEffectChanged;
+using kav::foundation::kMsgAreaPropertyChanged;
+using kav::foundation::kMsgAreaRect;
+using kav::foundation::kMsgAreaSelect;
 
 // Message 42769: a press on the play window (level 0), on no area (1) or on an area (2); and message
 // 42770: the selection frame was moved or resized (right and bottom exclusive). The canvas's records.

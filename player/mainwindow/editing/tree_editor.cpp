@@ -264,7 +264,7 @@ EditResult TreeEditor::AddZone(EditScreen& s, int32_t kind) {
     TPasteAreaMsg request;
     request.showAreaType = kind;
     request.showZone = {programNode->text, node->text, program->FPlayUniqustr, node->Index(), node->data};
-    s.sendRequest(kMsgRequestAddArea, request);
+    s.sendRequest(kav::render::kMsgAddArea, request);
     if (program->fPlayAreaList.size() != static_cast<size_t>(count)) {
         tree.Delete(node);
         tree.EndUpdate();
@@ -477,7 +477,7 @@ PasteOutcome TreeEditor::PasteProgram(EditScreen& target, EditScreen& source) {
         ++n;
         TreeNode* areaNode =
             tree.AddChild(*node, plan.source->PName(), n, plan.kind, plan.kind, kAreaStateBase + plan.kind);
-        target.sendRequest(kMsgRequestPasteProgramArea,
+        target.sendRequest(kav::render::kMsgPasteProgramArea,
                            RequestFor(*plan.source, plan.kind, added.FPlayUniqustr, node->text, *areaNode));
         if (added.fPlayAreaList.size() == static_cast<size_t>(n))
             CopyAreaContent(plan, *added.fPlayAreaList.back(), added.FPlayUniqustr, true);
@@ -541,7 +541,7 @@ PasteOutcome TreeEditor::PasteArea(EditScreen& target, EditScreen& source) {
     TreeNode* node = tree.AddChild(*programNode, _("Copy") + " " + from->PName(), count, plan.kind, plan.kind,
                                    kAreaStateBase + plan.kind);
     target.selection.fselPlay = program;
-    target.sendRequest(kMsgRequestPasteArea,
+    target.sendRequest(kav::render::kMsgPasteArea,
                        RequestFor(*from, plan.kind, program->FPlayUniqustr, programNode->text, *node));
     if (program->fPlayAreaList.size() == static_cast<size_t>(count))
         CopyAreaContent(plan, *program->fPlayAreaList.back(), program->fPlayAreaList.back()->ECuniqulid(),

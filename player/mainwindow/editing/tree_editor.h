@@ -12,17 +12,13 @@
 #include "player/mainwindow/editing/area_request.h"
 #include "player/mainwindow/project/project_screen.h"
 #include "player/mainwindow/tree/program_tree.h"
+#include "player/render/messages/render_messages.h"
 #include "player/render/renderer/edit_selection.h"
 
 namespace kav::mainwindow {
 
 // At most this many areas in one program.
 inline constexpr int32_t kMaxAreasPerProgram = 128;
-// Message numbers of the area creation request.
-inline constexpr uint32_t kMsgRequestAddArea = 2025;
-inline constexpr uint32_t kMsgRequestPasteProgramArea = 2084;
-inline constexpr uint32_t kMsgRequestPasteArea = 2085;
-
 // One screen as the editor sees it. `sendRequest` hands an area creation request to the screen's
 // renderer, which appends the area to the selected program before it returns.
 struct EditScreen {

@@ -27,6 +27,7 @@
 #include "player/dialogs/splitscreen/splitter_screen_dialog.h"
 #include "player/foundation/displays/display_list.h"
 #include "player/foundation/logging/configure_logging.h"
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/foundation/music/ffplay_music.h"
 #include "player/foundation/settings/desktop_bitmaps.h"
 #include "player/foundation/settings/music_list.h"
@@ -37,7 +38,6 @@
 #include "player/mainwindow/canvas/canvas_popup.h"
 #include "player/mainwindow/main/element_kinds.h"
 #include "player/mainwindow/main/main_app_context.h"
-#include "player/mainwindow/main/main_messages.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/shared_resources.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
@@ -300,27 +300,28 @@ void TMain::MakePlayControl() {
 
 void TMain::BindMessages() {
     BindEditMessages();
-    messages_.Bind(kMsgCopyData, [](kav::win::WParam, kav::win::LParam) { return kav::win::LResult{1}; });
-    messages_.Bind(kMsgPlayAppStart, [this](kav::win::WParam, kav::win::LParam) {
+    messages_.Bind(kav::foundation::kMsgCopyData,
+                   [](kav::win::WParam, kav::win::LParam) { return kav::win::LResult{1}; });
+    messages_.Bind(kav::foundation::kMsgPlayAppStart, [this](kav::win::WParam, kav::win::LParam) {
         // Only a start with the play-start marker plays; a normal start ignores the message.
         if (services_.startup.playStartMarker == "playapp") playControl_->TBtn_PLAYClick();
         return kav::win::LResult{0};
     });
-    messages_.Bind(kMsgBusyVisible, [this](kav::win::WParam w, kav::win::LParam l) {
+    messages_.Bind(kav::foundation::kMsgBusyVisible, [this](kav::win::WParam w, kav::win::LParam l) {
         BusyContinuations continuations;
         continuations.PreparePagePacks = [this] { playControl_->PreparePagePacks(); };
         continuations.loadinitfile = [this] { loadinitfile(); };
         return HandleBusyVisible(continuations, w, l);
     });
-    messages_.Bind(kav::render::kMsgRefreshPlayButtons, [this](kav::win::WParam w, kav::win::LParam) {
+    messages_.Bind(kav::foundation::kMsgRefreshPlayButtons, [this](kav::win::WParam w, kav::win::LParam) {
         playControl_->OnSelectPlayChosen(static_cast<int32_t>(w));
         return kav::win::LResult{0};
     });
-    messages_.Bind(kav::foundation::WM_MUSIC_PIECE_ENDED, [this](kav::win::WParam, kav::win::LParam) {
+    messages_.Bind(kav::foundation::kMsgMusicPieceEnded, [this](kav::win::WParam, kav::win::LParam) {
         playControl_->OnBackgroundMusicEnded();
         return kav::win::LResult{0};
     });
-    messages_.Bind(kMsgSplitScreen, [this](kav::win::WParam w, kav::win::LParam) {
+    messages_.Bind(kav::foundation::kMsgSplitSettings, [this](kav::win::WParam w, kav::win::LParam) {
         // Outside play only; the new areas take effect when the screen plays next.
         if (playControl_->state().playing || w >= playWindows_.splitTable().size())
             return kav::win::LResult{0};
@@ -328,17 +329,17 @@ void TMain::BindMessages() {
                                               SplitterFile(), *prompter_);
         return kav::win::LResult{0};
     });
-    messages_.Bind(kMsgRaisePlayWindow, [this](kav::win::WParam w, kav::win::LParam) {
+    messages_.Bind(kav::foundation::kMsgRaisePlayWindow, [this](kav::win::WParam w, kav::win::LParam) {
         if (kav::render::TPlayD3DRender* r = playWindows_.gscreenrender(static_cast<int32_t>(w)))
             if (kav::render::THostForm* host = r->g_frmscrollbar())
                 if (QWindow* window = host->FormWindow()) window->raise();
         return kav::win::LResult{0};
     });
-    messages_.Bind(kav::render::kMsgMonitorFreed, [this](kav::win::WParam, kav::win::LParam) {
+    messages_.Bind(kav::foundation::kMsgMonitorFreed, [this](kav::win::WParam, kav::win::LParam) {
         if (!playWindows_.AnyMonitorOpen()) MenuItem("ScreenMonitor1")->setText(Q(_("Screen Monitor on")));
         return kav::win::LResult{0};
     });
-    messages_.Bind(kav::render::kMsgMonitorClosed, [this](kav::win::WParam w, kav::win::LParam) {
+    messages_.Bind(kav::foundation::kMsgMonitorClosed, [this](kav::win::WParam w, kav::win::LParam) {
         playWindows_.FreeMonitor(static_cast<int32_t>(w));
         return kav::win::LResult{0};
     });

@@ -29,10 +29,12 @@
 #include "player/dialogs/softset/soft_set_form.h"
 #include "player/dialogs/testpattern/test_pattern_forms.h"
 #include "player/dialogs/usermanage/user_forms.h"
+#include "player/editors/textframe/text_frame_form.h"
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/operator_operations.h"
 #include "player/foundation/binding/window_messages.h"
 #include "player/foundation/logging/configure_logging.h"
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/foundation/settings/desktop_helpers.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/usbserial/usb_serial_ports.h"
@@ -42,7 +44,6 @@
 #include "player/mainwindow/linkstatus/link_status.h"
 #include "player/mainwindow/linkstatus/udev_usb_monitor.h"
 #include "player/mainwindow/main/main_app_context.h"
-#include "player/mainwindow/main/main_messages.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/screencontrol/screen_control.h"
@@ -149,7 +150,7 @@ void TMain::BuildControls() {
     link.operations = services_.tunora != nullptr ? c.operations.get() : nullptr;
     link.view = c.view.get();
     link.findUsbSerialPort = [](const std::string& id) { return kav::foundation::FindUsbSerialComPort(id); };
-    link.postLinkChecked = [this] { kav::win::PostMessage(Handle(), kMsgLinkChecked); };
+    link.postLinkChecked = [this] { kav::win::PostMessage(Handle(), kav::foundation::kMsgLinkChecked); };
     link.setGigabitRun = [this](bool run) { controls_->gigabit->SetRun(run); };
     c.link = std::make_unique<LinkStatus>(std::move(link));
 
@@ -271,7 +272,7 @@ void TMain::BindControlMenus() {
 }
 
 void TMain::BindControlMessages() {
-    messages_.Bind(kMsgLinkChecked, [this](kav::win::WParam, kav::win::LParam) {
+    messages_.Bind(kav::foundation::kMsgLinkChecked, [this](kav::win::WParam, kav::win::LParam) {
         controls_->screen->WMLinkChecked();
         return kav::win::LResult{0};
     });

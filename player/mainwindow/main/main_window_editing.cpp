@@ -215,8 +215,8 @@ void TMain::BindEditMessages() {
             return kav::win::LResult{0};
         });
     };
-    bind(kMsgCanvasSelect, &CanvasMessages::WMCanvasSelect);
-    bind(kMsgCanvasFrameChanged, &CanvasMessages::WMCanvasFrameChanged);
+    bind(kMsgAreaSelect, &CanvasMessages::WMCanvasSelect);
+    bind(kMsgAreaRect, &CanvasMessages::WMCanvasFrameChanged);
     bind(kMsgAreaPropertyChanged, &CanvasMessages::WMAreaPropertyChanged);
     bind(kMsgAreaEffectChanged, &CanvasMessages::WMAreaEffectChanged);
     // The canvas menu's layer commands (wParam 0 front, 1 back) and a click into a playing screen.

@@ -4,20 +4,18 @@
 #include <cstdint>
 
 #include "platform/win/messages.h"
+#include "player/foundation/messages/main_window_messages.h"
+#include "player/foundation/messages/play_window_messages.h"
 
 namespace kav::render::canvas {
 
-// Sent to the main window, lParam the record below, wParam 0.
-inline constexpr uint32_t kMsgAreaSelect = 42769;
-inline constexpr uint32_t kMsgAreaRect = 42770;
-// Posted to the main window: wParam 0 brings the selected area to the front, 1 sends it to the back.
-inline constexpr uint32_t kMsgAreaLayer = 42773;
-// Sent to the main window, wParam the renderer's window: a click into a screen that is not in edit mode.
-inline constexpr uint32_t kMsgShowScreenPage = 42774;
-// Posted to the main window, wParam the screen index: open that screen's split settings.
-inline constexpr uint32_t kMsgSplitSettings = 2062;
-// Accepted by the play window procedure.
-inline constexpr uint32_t kMsgAreaBitmap = 2029;
+// What the canvas sends the main window and the play windows, under the receivers' names.
+using kav::foundation::kMsgAreaBitmap;
+using kav::foundation::kMsgAreaLayer;
+using kav::foundation::kMsgAreaRect;
+using kav::foundation::kMsgAreaSelect;
+using kav::foundation::kMsgShowScreenPage;
+using kav::foundation::kMsgSplitSettings;
 
 enum class SelectLevel : int32_t { Screen = 0, Program = 1, Area = 2 };
 

@@ -16,7 +16,7 @@
 
 namespace kav::render::canvas {
 
-inline constexpr uint32_t WM_COMMAND = 0x0111;
+using kav::win::WM_COMMAND;
 
 // What the procedure needs of its renderer; an unset function is skipped (an unset flag is false).
 struct PlayWndHost {

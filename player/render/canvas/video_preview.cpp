@@ -1,4 +1,5 @@
 #include "player/render/canvas/video_preview.h"
+#include "player/foundation/messages/main_window_messages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -421,7 +422,8 @@ void TVideoPreview::OnPosition(int64_t pts) {
         context_.get(),
         [main = host_.mainhandle, msg] {
             TPreviewPositionMsg record = msg;
-            kav::win::SendMessage(main, kMsgPreviewPosition, 0, reinterpret_cast<kav::win::LParam>(&record));
+            kav::win::SendMessage(main, kav::foundation::kMsgPreviewPosition, 0,
+                                  reinterpret_cast<kav::win::LParam>(&record));
         },
         Qt::QueuedConnection);
 }

@@ -26,8 +26,6 @@ struct TFXPicture;
 
 namespace kav::render::canvas {
 
-inline constexpr uint32_t kMsgPreviewPosition = kav::render::kMsgPreviewPosition;
-
 // Message 4032's record: screen tag, position and duration in microseconds, packed in 20 bytes.
 #pragma pack(push, 1)
 struct TPreviewPositionMsg {

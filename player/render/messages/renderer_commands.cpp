@@ -51,7 +51,7 @@ void InstallRendererMessages(kav::win::MessageWindow& window, RendererCommands c
     window.Bind(kMsgPlayStartMenu, Run(c->playstart_memu));
     window.Bind(kMsgPlayStopMenu, Run(c->playstop_memu));
     window.Bind(kMsgConvertPlayFiles, Run(c->Convert_playfile));
-    window.Bind(kMsgNextMusic, Run(c->playnextmusic));
+    window.Bind(kMsgMusicPieceEnded, Run(c->playnextmusic));
     window.Bind(kMsgCaptureBmp, Run(c->capturebmp));
     for (uint32_t ignored : kIgnoredRendererMessages) {
         window.Bind(ignored, [](WParam, LParam) -> LResult { return 0; });

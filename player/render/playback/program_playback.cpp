@@ -1,4 +1,5 @@
 #include "player/render/playback/program_playback.h"
+#include "player/foundation/messages/main_window_messages.h"
 
 #include <algorithm>
 #include <utility>
@@ -608,7 +609,7 @@ void ProgramPlayback::playlistmenuclick(size_t item) {
         bpauseplay = false;
         host_.postToSelf(kMsgProgramChange, 1, playListMenu[item].Tag);
     }
-    host_.postToMain(kMsgRefreshPlayButtons, static_cast<kav::win::WParam>(ftagid_), 0);
+    host_.postToMain(kav::foundation::kMsgRefreshPlayButtons, static_cast<kav::win::WParam>(ftagid_), 0);
 }
 
 void ProgramPlayback::playstop() {

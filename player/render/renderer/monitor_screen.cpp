@@ -1,4 +1,5 @@
 #include "player/render/renderer/monitor_screen.h"
+#include "player/foundation/messages/main_window_messages.h"
 
 #include <functional>
 
@@ -66,7 +67,8 @@ TMonitorScreen::TMonitorScreen(int32_t id, const std::string& caption, int gw, i
     g_d3dWindow_->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     auto* watcher = new MonitorWindowWatcher(*this, [this] {
         if (!g_editmode_) {
-            kav::win::PostMessage(mainhandle_, kMsgMonitorClosed, static_cast<kav::win::WParam>(g_index_));
+            kav::win::PostMessage(mainhandle_, kav::foundation::kMsgMonitorClosed,
+                                  static_cast<kav::win::WParam>(g_index_));
         }
         g_editmode_ = true;  // one notice per window
     });

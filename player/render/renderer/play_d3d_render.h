@@ -25,11 +25,19 @@ class QEventLoop;
 #include "player/layers/core/border_layer.h"
 #include "player/render/messages/renderer_commands.h"
 #include "player/render/playback/playback_hooks.h"
+#include "player/render/renderer/canvas_painters.h"
 #include "player/render/renderer/edit_selection.h"
 #include "player/render/renderer/final_quad.h"
+#include "player/render/renderer/frame_gate.h"
+#include "player/render/renderer/frame_passes.h"
 #include "player/render/renderer/frame_stats.h"
+#include "player/render/renderer/play_frame_state.h"
 #include "player/render/renderer/play_timer_driver.h"
+#include "player/render/renderer/play_window_placement.h"
+#include "player/render/renderer/render_device.h"
+#include "player/render/renderer/render_outputs.h"
 #include "player/render/renderer/renderer_environment.h"
+#include "player/render/renderer/screen_geometry.h"
 
 namespace spdlog {
 class logger;
@@ -54,44 +62,6 @@ class PlayWindow;
 class TMonitorScreen;
 class TSplitScreen;
 
-// One entry of the play-element table: where a controller is drawn and how.
-struct tagplayelements {
-    int32_t playindex = 0;   // index into the controller list
-    int32_t sameindex = -1;  // -1: the entry owns its controller; else the entry it repeats
-    int32_t pleft = 0;
-    int32_t ptop = 0;
-    int32_t pwidth = 0;
-    int32_t pheight = 0;
-    int32_t pshowstyle = -1;
-    bool piscopy = false;
-    bool pcopybk = false;
-    int32_t pcopybkcolor = 0;
-};
-
-// What the play pass draws; written by playback under LockFrame().
-struct PlayFrameState {
-    std::vector<tagplayelements> playelements;
-    std::vector<std::shared_ptr<kav::controllers::TAreaController>> FCommPlayCtrlList;
-    std::shared_ptr<kav::controllers::TAreaController> notification;  // the banner controller
-    bool bnotifi = false;
-    bool bstartplay = false;
-    bool bavailplay = false;
-    bool gshowfreepro = false;
-    bool bspotplay = false;
-    int32_t bchangepro = 0;
-    std::shared_ptr<kav::layers::TVD3D_FrameBmpBackground> gplaybmpbackground;
-    // The null-program picture, shown in the free state when the setting Nullprobk is on.
-    std::shared_ptr<kav::d3d::Texture> g_nullpro_Texture;
-};
-
-// Edit-canvas content drawn by the canvas subsystems into the current render target.
-struct CanvasPainters {
-    std::function<void(kav::d3d::Device&)> preview;  // canvas content of the edit pass
-    std::function<void(kav::d3d::Device&)> screen;   // the canvas background's screen view
-    std::function<void()> devicelost;
-    std::function<void()> devicereset;
-};
-
 struct RendererCreateArgs {
     kav::win::WindowHandle mainhandle = 0;
     int32_t id = 0;  // screen index
@@ -100,6 +70,9 @@ struct RendererCreateArgs {
     int32_t rotate = 0;  // degrees
 };
 
+// The renderer keeps the routine names the rest of the player calls; the work is done by a few parts:
+// RenderDevice (device and final quads), FramePasses (what each frame draws), RenderOutputs (monitor,
+// split screens, gigabit read-back) and PlayWindowPlacement (the play window and its host form).
 class TPlayD3DRender {
   public:
     // Creates the message window, the host form and the play-window thread, and returns once the play
@@ -164,7 +137,7 @@ class TPlayD3DRender {
     void restoreplaywindow();
     void resetplaywindow() { restoreplaywindow(); }
     // The play window may be dragged with the screen (false while a large screen scrolls).
-    bool ScreenMove() const { return fScreenMove_; }
+    bool ScreenMove() const { return placement_.ScreenMove(); }
     kav::render::playback::ProgramPlayback& Playback() { return *playback_; }
     PlayTimerDriver& Timer_Play() { return *timerPlay_; }
     PlayTimerDriver& Timer_Project() { return *timerProject_; }
@@ -173,20 +146,20 @@ class TPlayD3DRender {
     void rsetrendersize(int x, int y, int w, int h, bool newcreate);
     void setrenderlt(int x, int y);
     void setscreenrotate();  // after frotate was changed
-    // The full-screen quad of the null-program picture (play-window thread or under LockFrame()).
+    // The full-screen quad of the null-program picture (takes the frame lock).
     void makenullproquad();
-    void set_frotate(int32_t degrees) { frotate_ = degrees; }
+    void set_frotate(int32_t degrees) { geometry_.rotate = degrees; }
 
     // --- outputs
     void CreateMonitor();
     void FreeMonitor();
-    bool MonitorOpen() const { return g_MonitorStart_; }
+    bool MonitorOpen() const { return outputs_.MonitorOpen(); }
     void capturebmp();
     // Split outputs: made when play starts, removed when it stops (main thread).
     void createspltscreen();
     void freespltscreen();
     void showspltscreen(bool vis);  // true hides
-    const std::vector<std::unique_ptr<TSplitScreen>>& gspltScreen() const { return gspltScreen_; }
+    const std::vector<std::unique_ptr<TSplitScreen>>& gspltScreen() const { return outputs_.Splits(); }
 
     // --- state
     int32_t ftagid() const { return ftagid_; }
@@ -195,15 +168,15 @@ class TPlayD3DRender {
     // The handle of the play window's procedure (messages 2045 and 5025).
     kav::win::WindowHandle PlayWindowProcHandle() const;
     kav::win::WindowHandle Fmainhandle() const { return Fmainhandle_; }
-    PlayWindow* Fd3dWindow() const { return Fd3dWindow_; }
+    PlayWindow* Fd3dWindow() const { return placement_.Window(); }
     int32_t Fclasshandle() const { return Fclasshandle_; }
-    int32_t FLeft() const { return FLeft_; }
-    int32_t FTop() const { return FTop_; }
-    int32_t FWidth() const { return FWidth_; }
-    int32_t FHeight() const { return FHeight_; }
-    int32_t frotate() const { return frotate_; }
+    int32_t FLeft() const { return geometry_.left; }
+    int32_t FTop() const { return geometry_.top; }
+    int32_t FWidth() const { return geometry_.width; }
+    int32_t FHeight() const { return geometry_.height; }
+    int32_t frotate() const { return geometry_.rotate; }
     const QRect& fshowrect() const { return fshowrect_; }
-    THostForm* g_frmscrollbar() const { return g_frmscrollbar_.get(); }
+    THostForm* g_frmscrollbar() const { return placement_.HostForm(); }
     int32_t fplaymode() const { return fplaymode_; }
     void set_fplaymode(int32_t mode) { fplaymode_ = mode; }
     bool foperation() const { return foperation_; }
@@ -212,19 +185,25 @@ class TPlayD3DRender {
     bool g_created3d_state() const { return g_created3d_state_; }
     bool g_devicelost() const { return g_devicelost_; }
     bool bcreate() const { return bcreate_; }
-    bool bchangepro_ok() const { return bchangepro_ok_; }
-    const point_real& final_showpoint() const { return final_showpoint_; }
-    std::shared_ptr<kav::d3d::VertexBuffer> g_final_image() const { return g_final_image_; }
-    std::shared_ptr<kav::d3d::VertexBuffer> g_final_normal_image() const { return g_final_normal_image_; }
+    bool bchangepro_ok() const { return passes_.bchangepro_ok(); }
+    // The final quads (under the frame lock, or when no frame runs).
+    const point_real& final_showpoint() const { return device_.finalShowpoint(); }
+    std::shared_ptr<kav::d3d::VertexBuffer> g_final_image() const { return device_.finalImage(); }
+    std::shared_ptr<kav::d3d::VertexBuffer> g_final_normal_image() const {
+        return device_.finalNormalImage();
+    }
     // Frames run by the play-window thread since creation.
-    int FrameCount() const { return frames_; }
+    int FrameCount() const { return passes_.FrameCount(); }
     // The last presented frame when the output is an image.
     std::shared_ptr<kav::d3d::ImagePresenter> ImageOutput() const { return imageOutput_; }
-    const FrameStats& Stats() const { return stats_; }
+    const FrameStats& Stats() const { return passes_.Stats(); }
 
-    // Holds the play-window thread off between frames while the caller changes what it draws.
-    std::unique_lock<std::recursive_mutex> LockFrame() { return std::unique_lock(frameMutex_); }
-    PlayFrameState& PlayState() { return play_; }
+    // The one way to the frame lock: holds the play-window thread off between frames while the caller
+    // changes what it draws. Not recursive: a thread that holds it and asks again gets
+    // std::logic_error.
+    [[nodiscard]] FrameGate::Hold LockFrame() { return frameGate_.Enter(); }
+    // What the play pass draws. The caller holds LockFrame(); without it std::logic_error.
+    PlayFrameState& PlayState();
     // The screen's programs (main thread).
     std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>& fPlayBillList() { return fPlayBillList_; }
     void SetCanvasPainters(CanvasPainters painters);
@@ -234,7 +213,8 @@ class TPlayD3DRender {
     // Runs `f` on the play-window thread and waits for it; tests use it to let queued frames finish.
     void RunOnPlayThread(const std::function<void()>& f);
 
-    // --- the frame passes and device handling (play-window thread; public for the thread class)
+    // --- the frame passes and device handling (play-window thread; public for the thread class).
+    // TestDeviceAndRender takes the frame lock; the others expect it held.
     void renderframe();
     void TestDeviceAndRender();
     void ondevicelost();
@@ -247,45 +227,15 @@ class TPlayD3DRender {
     void OnRenderEvent();
     kav::d3d::HResult created3ddevice();
     void freed3ddevice();
-    // Releases what the renderer made on the device (frame capture, render targets, final and
-    // free-time quads, swap chain, statistics texture) and tells the bad-pixel border of the loss.
+    // Releases what the renderer made on the device (the passes' textures, read-back surface, render
+    // targets, final quads, swap chain) and tells the bad-pixel border of the loss.
     void ReleaseDeviceObjects();
-    kav::d3d::HResult MakeRenderTargets();
-    kav::d3d::HResult MakeFinalQuads();
     void onrendercreated();
     void makeledbadborder();
     void freeledbadborder();
-    void render_play();
-    void render_play_update();
-    // Draws one pass into the play window's back buffer with `update`, then the monitor, and presents;
-    // a failure is logged with `errorText` (nothing when null) and the frame is dropped.
-    void PresentPass(void (TPlayD3DRender::*update)(), const char* errorText);
-    void render_preview();
-    void render_preview_update();
-    void render_screen();
-    void render_screen_update();
-    void render_last();
-    void render_blank();
-    void render_blank_update();
-    void DrawPlayContent();
-    void BeginOffscreen();
-    void EndOffscreen();
-    void CopyToTexture(std::shared_ptr<kav::d3d::Texture>& texture);
-    void DrawBanner();
-    void CommonTail();
-    void renderstats();
-    void DeliverGigabit();
-    void DrawMonitor();
-    bool capturespltscreen();
-    void PresentPlayWindow();
     void playdevicelost();
     void playdevicereset();
-    kav::d3d::HResult drawnullproquad(kav::d3d::Device& device,
-                                      const std::shared_ptr<kav::d3d::Texture>& texture);
-    kav::d3d::HResult drawfinalquad(kav::d3d::Device& device,
-                                    const std::shared_ptr<kav::d3d::Texture>& texture);
     void LogInfo(const std::string& text) const;
-    void PlaceOnMonitor();
     void InstallMessages();
     void MakePlayback();
     // A controller for an area of the element type from the factory, or the placeholder (logged once
@@ -299,97 +249,75 @@ class TPlayD3DRender {
     void RunPlayback(F&& f);
     void PublishPlayState();
     void FollowTimers();
-    void placeplaywindow();
     void makenullproimage();
     void MakeProgramBackground(const kav::model::TPlayD3DBillList& program);
     void ConvertPlayFiles();
     void waitpumping(std::chrono::milliseconds ms);
 
+    // --- fixed at creation
     RendererEnvironment env_;
     kav::win::Clock& clock_;
     std::shared_ptr<spdlog::logger> logger_;
-
     kav::win::WindowHandle Fmainhandle_ = 0;
-    std::unique_ptr<kav::win::MessageWindow> FWinHandle_;
-    // The play window's procedure (main thread): the handle the banner posts its end to.
-    std::unique_ptr<kav::win::MessageWindow> playWndProc_;
-    RendererCommands commands_;
-    int32_t Fclasshandle_ = 0;
     std::string fwindowtitile_;
     int32_t ftagid_ = 0;
+    // Written by the play-window thread before the constructor returns, read-only after.
+    int32_t Fclasshandle_ = 0;
+    int32_t playWindowId_ = 0;
+
+    // --- any thread
+    ScreenGeometry geometry_;
     std::atomic<int32_t> fplaymode_{0};
-    PlayWindow* Fd3dWindow_ = nullptr;  // owned; deleted in the GUI thread
+    std::atomic<bool> foperation_{false};
     std::atomic<bool> g_createok_{false};
     std::atomic<QEventLoop*> createWait_{nullptr};
     std::atomic<bool> g_createfailed_{false};
     std::atomic<bool> bcreate_{false};
     std::atomic<bool> g_resize_{false};
-    std::shared_ptr<kav::d3d::Device> g_pd3dDevice_;
-    kav::d3d::PresentParameters g_D3DPresentpp_;
     std::atomic<bool> g_created3d_state_{false};
     std::atomic<bool> g_devicelost_{false};
-    std::shared_ptr<kav::d3d::SwapChain> g_D3DSwapChain9_;
-    std::shared_ptr<kav::d3d::Surface> g_D3DSwapChainBackBuffer_;
-    std::unique_ptr<THostForm> g_frmscrollbar_;
-    std::unique_ptr<D3DRenderTHREAD> D3D_Thread_;
-    std::atomic<int32_t> frotate_{0};
-    std::atomic<int32_t> FHeight_{0};
-    std::atomic<int32_t> FWidth_{0};
-    std::atomic<int32_t> FLeft_{0};
-    std::atomic<int32_t> FTop_{0};
-    QRect fshowrect_;
     std::atomic<bool> fmanulstop_{false};
-    bool quitTaken_ = false;  // play-window thread only
-    std::atomic<bool> foperation_{false};
-    std::shared_ptr<kav::d3d::Surface> pCapgibit_Surface_;
-    std::shared_ptr<kav::d3d::VertexBuffer> g_final_image_;
-    std::shared_ptr<kav::d3d::VertexBuffer> g_final_normal_image_;
-    std::shared_ptr<kav::d3d::VertexBuffer> g_nullpro_image_;
-    bool nullproBeforeLoss_ = false;
-    point_real final_showpoint_{};
-    std::shared_ptr<kav::d3d::Texture> g_pRenderTex_;
-    std::shared_ptr<kav::d3d::Surface> g_pRenderSur_;
-    std::shared_ptr<kav::d3d::Texture> g_pBackupTex_;
-    std::shared_ptr<kav::d3d::Surface> g_pBackupSur_;
-    std::shared_ptr<kav::d3d::Texture> g_PreviewTex_;
-    std::shared_ptr<kav::d3d::Texture> g_ProgramTex_;
-    std::shared_ptr<kav::d3d::Texture> g_statsTex_;
-    std::string g_statsText_;
-    std::unique_ptr<kav::layers::TVD3D_FrameBorder> d3d_ledbadborder_;
-    std::unique_ptr<TMonitorScreen> g_MonitorScreen_;
-    std::atomic<bool> g_MonitorStart_{false};
-    std::shared_ptr<kav::d3d::ImagePresenter> imageOutput_;
-    std::vector<std::unique_ptr<TSplitScreen>> gspltScreen_;
-    int32_t gsplitpcount_ = 0;
-    bool gsplitactive_ = false;
-    bool bcreate_splitter_ = false;
+    std::atomic<bool> eventSet_{false};
 
-    std::recursive_mutex frameMutex_;
-    PlayFrameState play_;
+    // --- main thread
+    std::unique_ptr<kav::win::MessageWindow> FWinHandle_;
+    // The play window's procedure: the handle the banner posts its end to.
+    std::unique_ptr<kav::win::MessageWindow> playWndProc_;
+    RendererCommands commands_;
+    PlayWindowPlacement placement_;
+    std::unique_ptr<D3DRenderTHREAD> D3D_Thread_;
+    QRect fshowrect_;
     // Playback: the environment its controllers keep a reference to, the playback, its timers.
     kav::controllers::ControllerEnvironment controllerEnv_;
     kav::controllers::PlayStopFlags* stopFlags_ = nullptr;
     std::unique_ptr<kav::render::playback::ProgramPlayback> playback_;
-    // Main thread (controller creation): element types already logged as playing the placeholder.
+    // Element types already logged as playing the placeholder.
     std::set<std::string, std::less<>> typesWithoutController_;
     std::unique_ptr<PlayTimerDriver> timerPlay_;
     std::unique_ptr<PlayTimerDriver> timerProject_;
-    std::shared_ptr<kav::layers::TVD3D_FrameBmpBackground> D3D_bmpBackground_;
     int32_t fPlayCount_ = 0;
     bool fshowbackground_ = false;
-    bool fScreenMove_ = true;
     EditSelection selection_;
-    int32_t playWindowId_ = 0;
     bool bnotifi_ = false;
     bool backGroundMusic_ = false;
+    // The programs; freed under the frame lock.
     std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> fPlayBillList_;
+
+    // --- play-window thread only
+    bool quitTaken_ = false;
+    // Made by the play-window thread before the constructor returns.
+    std::shared_ptr<kav::d3d::ImagePresenter> imageOutput_;
+
+    // --- the frame lock: held by the play-window thread through each frame and by any thread that
+    // changes what the frame draws
+    FrameGate frameGate_;
+    RenderDevice device_{geometry_};
+    RenderOutputs outputs_{geometry_};
+    PlayFrameState play_;
     CanvasPainters canvas_;
-    std::atomic<bool> bchangepro_ok_{false};
-    std::atomic<bool> eventSet_{false};
-    std::atomic<int> frames_{0};
-    FrameStats stats_;
-    std::chrono::steady_clock::time_point timerStart_{};
-    std::chrono::steady_clock::time_point lastFrame_{};
+    std::unique_ptr<kav::layers::TVD3D_FrameBorder> d3d_ledbadborder_;
+    std::shared_ptr<kav::layers::TVD3D_FrameBmpBackground> D3D_bmpBackground_;
+    FramePasses passes_;
 };
 
 // Banners stopped since the notification window last reset the count.

@@ -25,13 +25,6 @@
 
 namespace kav::render {
 
-namespace {
-
-// Height of a horizontal (width of a vertical) scroll bar of the host form.
-constexpr int kScrollBarExtent = 17;
-
-}  // namespace
-
 void TPlayD3DRender::MakePlayback() {
     stopFlags_ = env_.stopFlags != nullptr ? env_.stopFlags : &kav::controllers::gPlayStopFlags();
     controllerEnv_ = env_.controllerEnvironment ? *env_.controllerEnvironment
@@ -46,9 +39,10 @@ void TPlayD3DRender::MakePlayback() {
     playback::PlaybackHost host;
     host.createController = [this](std::string_view elementType) { return CreateController(elementType); };
     host.openArgs.Parenthwnd = static_cast<kav::win::WindowHandle>(playWindowId_);
-    host.openArgs.d3dDevice = g_pd3dDevice_;
-    host.openArgs.hostPanel =
-        g_frmscrollbar_ ? static_cast<kav::win::WindowHandle>(g_frmscrollbar_->Handle()) : 0;
+    host.openArgs.d3dDevice = device_.device();
+    host.openArgs.hostPanel = placement_.HostForm() != nullptr
+                                  ? static_cast<kav::win::WindowHandle>(placement_.HostForm()->Handle())
+                                  : 0;
     host.log = [this](const std::string& text) { LogInfo(text); };
     host.postToSelf = [this](uint32_t m, kav::win::WParam wp, kav::win::LParam lp) {
         kav::win::PostMessage(FWinHandle(), m, wp, lp);
@@ -177,17 +171,9 @@ void TPlayD3DRender::ConvertPlayFiles() {
 
 // ---------------------------------------------------------------- the operations
 
-void TPlayD3DRender::placeplaywindow() {
-    if (!g_frmscrollbar_) return;
-    g_frmscrollbar_->SetBounds(FLeft_, FTop_, FWidth_, FHeight_);
-    g_frmscrollbar_->SetCaption(fwindowtitile_);
-    g_frmscrollbar_->SetTopMost(env_.desktopMost && env_.desktopMost());
-    PlaceOnMonitor();
-}
-
 void TPlayD3DRender::playinit() {
-    placeplaywindow();
-    fplaymode_ = 3;
+    placement_.PlaceForPlay();
+    fplaymode_ = static_cast<int32_t>(PlayMode::Starting);
     if (env_.stopEditPreviews) env_.stopEditPreviews();
     createspltscreen();
 }
@@ -197,7 +183,7 @@ void TPlayD3DRender::playstart() {
         if (!pb.bpauseplay) {
             // A new start shows no frame of an earlier program.
             auto lock = LockFrame();
-            g_ProgramTex_.reset();
+            passes_.ForgetProgramFrame();
         }
         pb.playstart();
     });
@@ -233,16 +219,17 @@ void TPlayD3DRender::playlistmenuclick(size_t item) {
 
 void TPlayD3DRender::playstop() {
     set_foperation(true);
-    fplaymode_ = 4;
-    if (gsplitactive_ && gsplitpcount_ > 0) {
+    fplaymode_ = static_cast<int32_t>(PlayMode::Stopping);
+    THostForm* form = placement_.HostForm();
+    if (outputs_.SplitsActive()) {
         freespltscreen();
-        if (g_frmscrollbar_) g_frmscrollbar_->ShowForm();
+        if (form != nullptr) form->ShowForm();
     }
-    if (g_frmscrollbar_) g_frmscrollbar_->SetTopMost(false);
+    if (form != nullptr) form->SetTopMost(false);
     resetplaywindow();
     RunPlayback([](playback::ProgramPlayback& pb) { pb.playstop(); });
     selection_.fnowselectlevel = 0;
-    fplaymode_ = 0;
+    fplaymode_ = static_cast<int32_t>(PlayMode::Edit);
     SplitReadyFlag() = false;
     set_foperation(false);
 }
@@ -297,29 +284,7 @@ void TPlayD3DRender::clearallproject() {
 }
 
 void TPlayD3DRender::restoreplaywindow() {
-    QRect desktop;
-    if (env_.desktopRect) {
-        desktop = env_.desktopRect();
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        desktop = screen->geometry();
-    }
-    const int left = FLeft_, top = FTop_, width = FWidth_, height = FHeight_;
-    const bool wider = desktop.width() < width && left == 0;
-    const bool taller = desktop.height() < height && top == 0;
-    const bool largeScreen = env_.largeScreenEdit && env_.largeScreenEdit();
-    if (largeScreen && !desktop.isEmpty() && (wider || taller)) {
-        fScreenMove_ = false;
-        if (g_frmscrollbar_) {
-            if (wider) g_frmscrollbar_->SetBounds(0, top, desktop.width(), height + kScrollBarExtent);
-            if (taller) g_frmscrollbar_->SetBounds(left, 0, width + kScrollBarExtent, desktop.height());
-            g_frmscrollbar_->SetPanelSize(width, height);
-        }
-    } else {
-        fScreenMove_ = true;
-        if (g_frmscrollbar_) g_frmscrollbar_->SetBounds(left, top, width, height);
-        PlaceOnMonitor();
-    }
-    if (Fd3dWindow_ != nullptr) Fd3dWindow_->show();
+    placement_.PlaceForEdit();
 }
 
 // ---------------------------------------------------------------- the notification banner
@@ -332,7 +297,7 @@ std::atomic<int32_t>& gnotifistopcount() {
 void TPlayD3DRender::playnotifi_info() {
     if (!env_.createBanner) return;
     std::shared_ptr<kav::controllers::TAreaController> banner =
-        env_.createBanner(PlayWindowProcHandle(), g_pd3dDevice_);
+        env_.createBanner(PlayWindowProcHandle(), device_.device());
     if (!banner) return;
     kav::controllers::ControllerIdentity identity = banner->Identity();
     identity.Formid = ftagid_;
@@ -369,16 +334,17 @@ void TPlayD3DRender::stopnotifi_info() {
 // ---------------------------------------------------------------- pictures of play
 
 void TPlayD3DRender::makenullproimage() {
-    if (!env_.nullprobk || !env_.nullprobk() || !g_pd3dDevice_) return;
+    if (!env_.nullprobk || !env_.nullprobk() || !device_.device()) return;
     makenullproquad();
     const std::string file = env_.nullprobkfile ? env_.nullprobkfile() : std::string();
-    const QByteArray png = playback::picturetopngstream(file, std::string(), FHeight_, FWidth_, 0);
+    const QByteArray png =
+        playback::picturetopngstream(file, std::string(), geometry_.height, geometry_.width, 0);
     std::shared_ptr<kav::d3d::Texture> texture;
     const auto* bytes = reinterpret_cast<const uint8_t*>(png.constData());
     if (kav::d3d::Failed(kav::d3d::CreateTextureFromFileInMemoryEx(
-            *g_pd3dDevice_, std::span(bytes, static_cast<size_t>(png.size())), FWidth_, FHeight_, 0,
-            kav::d3d::Format::Unknown, kav::d3d::Pool::Managed, kav::d3d::TextureFilter::None, 0, nullptr,
-            texture))) {
+            *device_.device(), std::span(bytes, static_cast<size_t>(png.size())), geometry_.width,
+            geometry_.height, 0, kav::d3d::Format::Unknown, kav::d3d::Pool::Managed,
+            kav::d3d::TextureFilter::None, 0, nullptr, texture))) {
         texture.reset();
     }
     auto lock = LockFrame();
@@ -386,8 +352,9 @@ void TPlayD3DRender::makenullproimage() {
 }
 
 void TPlayD3DRender::MakeProgramBackground(const kav::model::TPlayD3DBillList& program) {
-    if (!g_pd3dDevice_) return;
-    kav::layers::sbkBmpStreamInfo geometry{g_pd3dDevice_, 0, 0, FWidth_, FHeight_, 0, 100.0f};
+    if (!device_.device()) return;
+    kav::layers::sbkBmpStreamInfo geometry{device_.device(), 0, 0,     geometry_.width,
+                                           geometry_.height, 0, 100.0f};
     kav::layers::sbkbmpfileinfo info;
     info.bkmode = program.FBackMode;
     info.bkcolor = static_cast<uint32_t>(program.FBackColor_single);

@@ -334,10 +334,11 @@ TEST(BannerController, PassesDoneRemoveTheBannerOnce) {
 TEST(BannerController, PassesDonePostToThePlayWindow) {
     Screen s;
     std::vector<std::pair<kav::win::WParam, kav::win::LParam>> posted;
-    s.window.Bind(kMsgNotificationDone, [&](kav::win::WParam w, kav::win::LParam l) {
-        posted.emplace_back(w, l);
-        return 0;
-    });
+    s.window.Bind(kav::foundation::kMsgPlayWindowNotificationDone,
+                  [&](kav::win::WParam w, kav::win::LParam l) {
+                      posted.emplace_back(w, l);
+                      return 0;
+                  });
     auto banner = s.Make(Message(1, true, 1));
     banner->play();
     ASSERT_TRUE(Eventually([&] { return banner->TextLoaded(); }));

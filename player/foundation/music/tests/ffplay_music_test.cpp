@@ -32,7 +32,7 @@ std::filesystem::path MakeTone(const kav::testing::TempDir& dir, double seconds)
 class MusicTest : public ::testing::Test {
   protected:
     MusicTest() {
-        window_.Bind(WM_MUSIC_PIECE_ENDED, [this](win::WParam w, win::LParam l) {
+        window_.Bind(kMsgMusicPieceEnded, [this](win::WParam w, win::LParam l) {
             ended_.push_back({w, l});
             return win::LResult{0};
         });

@@ -38,7 +38,7 @@ class BusyIndicatorTest : public ::testing::Test {
         main_.show();
         dialog_.setGeometry(600, 100, 200, 100);
         dialog_.show();
-        messages_.Bind(kMsgBusyVisible, [this](kav::win::WParam w, kav::win::LParam l) {
+        messages_.Bind(kav::foundation::kMsgBusyVisible, [this](kav::win::WParam w, kav::win::LParam l) {
             posts_.emplace_back(w, l);
             return 0;
         });

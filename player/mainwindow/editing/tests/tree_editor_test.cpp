@@ -127,7 +127,7 @@ TEST_F(TreeEditorTest, DefaultNamesTakeTheSmallestFreeNumberPerKindAndProgram) {
     s.tree.Select(program.Child(0));
     editor.AddZone(s.edit, 2);
     EXPECT_EQ(Texts(program), (std::vector<std::string>{"Text-1", "Text-3", "Subtitle-1", "Text-2"}));
-    EXPECT_EQ(s.messages.back(), kMsgRequestAddArea);
+    EXPECT_EQ(s.messages.back(), kav::render::kMsgAddArea);
     EXPECT_EQ(s.programs[0]->fPlayAreaList.back()->ElementType(), "text");
     EXPECT_EQ(s.selection.fnowselectlevel, 2);
     EXPECT_EQ(s.selection.fselareaid, 3);
@@ -405,7 +405,7 @@ TEST_F(TreeEditorTest, AreaPasteNamesTheCopyAndRefusesAnAreaLargerThanTheScreen)
     outcome = editor.Paste(big.edit, &big.edit);
     ASSERT_EQ(outcome.result, EditResult::Done);
     EXPECT_EQ(big.tree.Root()->Child(0)->Child(1)->text, "Copy Text-1");
-    EXPECT_EQ(big.messages.back(), kMsgRequestPasteArea);
+    EXPECT_EQ(big.messages.back(), kav::render::kMsgPasteArea);
     // Deleting the copied area forgets the copy.
     big.tree.Select(big.tree.Root()->Child(0)->Child(0));
     editor.DeleteSelected(big.edit);

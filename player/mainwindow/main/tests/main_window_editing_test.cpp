@@ -154,7 +154,7 @@ TEST(MainWindowEditingTest, CanvasFrameMessageMovesTheAreaAndSelectsItsNode) {
     w.Button("Ttb_singletxt")->click();
     EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Subtitle-1");
     TCanvasFrameMsg frame{0, 0, 0, 4, 6, 36, 22};
-    kav::win::SendMessage(w.Handle(), kMsgCanvasFrameChanged, 0, reinterpret_cast<kav::win::LParam>(&frame));
+    kav::win::SendMessage(w.Handle(), kMsgAreaRect, 0, reinterpret_cast<kav::win::LParam>(&frame));
     const auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
     EXPECT_EQ(area.StartX(), 4);
     EXPECT_EQ(area.StartY(), 6);

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/win/messages.h"
-#include "player/mainwindow/main/main_messages.h"
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/play_page.h"
@@ -210,7 +210,7 @@ TEST(MainWindowTest, PlayStartMessageDoesNothingInANormalStart) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
-    kav::win::SendMessage(w.Handle(), kMsgPlayAppStart);
+    kav::win::SendMessage(w.Handle(), kav::foundation::kMsgPlayAppStart);
     EXPECT_FALSE(w.Button("TBtn_PAUSE")->isEnabled());
     EXPECT_FALSE(w.Button("TBtn_STOP")->isEnabled());
     EXPECT_EQ(w.playWindows().gscreenrender(0)->fplaymode(), 0);

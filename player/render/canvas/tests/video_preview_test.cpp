@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/render/canvas/video_preview.h"
 #include "player/video/video/fx_player.h"
 #include "testing/pump_until.h"
@@ -109,7 +110,7 @@ class VideoPreviewClip : public ::testing::Test {
                                          QString::fromStdString(clip_)});
         ASSERT_TRUE(ffmpeg.waitForFinished(60000));
         ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
-        main_.Bind(kMsgPreviewPosition, [this](kav::win::WParam, kav::win::LParam l) {
+        main_.Bind(kav::foundation::kMsgPreviewPosition, [this](kav::win::WParam, kav::win::LParam l) {
             const auto& m = *reinterpret_cast<const TPreviewPositionMsg*>(l);
             std::lock_guard guard(lock_);
             positions_.push_back(m.position);

@@ -54,15 +54,14 @@ TEST_P(RendererCommandsTest, EachMessageRunsItsCommandOnceAndAnswersZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RendererCommandsTest,
-    ::testing::Values(Route{kMsgRenderCreated, "onrendercreated"}, Route{kMsgAddArea, "addpreviewarea 7"},
-                      Route{kMsgPasteArea, "pastepreviewarea 7"},
-                      Route{kMsgPasteProgramArea, "pasteprogramarea 7"},
-                      Route{kMsgUpdateAreaPng, "updateareapng 7"},
-                      Route{kMsgProgramChange, "onprogramchange 7,3"}, Route{kMsgPlayStop, "playstop"},
-                      Route{kMsgPlayStartMenu, "playstart_memu"}, Route{kMsgPlayStopMenu, "playstop_memu"},
-                      Route{kMsgConvertPlayFiles, "Convert_playfile"}, Route{kMsgNextMusic, "playnextmusic"},
-                      Route{kMsgCaptureBmp, "capturebmp"}, Route{2045, ""}, Route{2046, ""}, Route{2076, ""},
-                      Route{2125, ""}, Route{0x000F, ""}, Route{0x0113, ""}));
+    ::testing::Values(
+        Route{kMsgRenderCreated, "onrendercreated"}, Route{kMsgAddArea, "addpreviewarea 7"},
+        Route{kMsgPasteArea, "pastepreviewarea 7"}, Route{kMsgPasteProgramArea, "pasteprogramarea 7"},
+        Route{kMsgUpdateAreaPng, "updateareapng 7"}, Route{kMsgProgramChange, "onprogramchange 7,3"},
+        Route{kMsgPlayStop, "playstop"}, Route{kMsgPlayStartMenu, "playstart_memu"},
+        Route{kMsgPlayStopMenu, "playstop_memu"}, Route{kMsgConvertPlayFiles, "Convert_playfile"},
+        Route{kMsgMusicPieceEnded, "playnextmusic"}, Route{kMsgCaptureBmp, "capturebmp"}, Route{2045, ""},
+        Route{2046, ""}, Route{2076, ""}, Route{2125, ""}, Route{0x000F, ""}, Route{0x0113, ""}));
 
 TEST(RendererStartUpTest, StartUpRunsOnlyBeforeItWasHandled) {
     kav::win::MessageWindow window;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/foundation/settings/monitor_file.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/renderer/monitor_screen.h"
@@ -54,7 +55,7 @@ class MonitorOutputTest : public ::testing::Test {
     kav::win::MessageWindow main_;
     std::vector<std::pair<uint32_t, kav::win::WParam>> received_;
     void Listen() {
-        for (uint32_t m : {kMsgMonitorFreed, kMsgMonitorClosed}) {
+        for (uint32_t m : {kav::foundation::kMsgMonitorFreed, kav::foundation::kMsgMonitorClosed}) {
             main_.Bind(m, [this, m](kav::win::WParam w, kav::win::LParam) {
                 received_.push_back({m, w});
                 return 0;
@@ -75,7 +76,8 @@ TEST_F(MonitorOutputTest, OpensOnceShowsTheFrameAndFreeingPostsOnlyTheFreedMessa
     r.FreeMonitor();
     QCoreApplication::processEvents();
     EXPECT_FALSE(r.MonitorOpen());
-    EXPECT_EQ(received_, (std::vector<std::pair<uint32_t, kav::win::WParam>>{{kMsgMonitorFreed, 0}}));
+    EXPECT_EQ(received_,
+              (std::vector<std::pair<uint32_t, kav::win::WParam>>{{kav::foundation::kMsgMonitorFreed, 0}}));
 }
 
 TEST_F(MonitorOutputTest, OperatorClosingTheWindowPostsTheClosedMessageWithTheScreenIndex) {
@@ -83,7 +85,8 @@ TEST_F(MonitorOutputTest, OperatorClosingTheWindowPostsTheClosedMessageWithTheSc
     TMonitorScreen monitor(5, "LED6", 8, 4, main_.handle(), QRect(0, 0, 100, 100));
     monitor.Window()->close();
     QCoreApplication::processEvents();
-    EXPECT_EQ(received_, (std::vector<std::pair<uint32_t, kav::win::WParam>>{{kMsgMonitorClosed, 5}}));
+    EXPECT_EQ(received_,
+              (std::vector<std::pair<uint32_t, kav::win::WParam>>{{kav::foundation::kMsgMonitorClosed, 5}}));
 }
 
 TEST_F(MonitorOutputTest, CaptureWritesTheReadBackFrameAndNothingWithoutOne) {

@@ -20,6 +20,8 @@
 #include "player/controllers/contract/placeholder_controller.h"
 #include "player/controllers/contract/tests/null_area_controller.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
+#include "player/foundation/messages/main_window_messages.h"
+#include "player/foundation/messages/play_window_messages.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
@@ -106,10 +108,11 @@ class RendererPlaybackTest : public ::testing::Test {
         probes_.Register("1", [this](const ControllerEnvironment& env) {
             return std::make_unique<StopProbe>(env, probeLog_);
         });
-        mainWindow_.Bind(kMsgRefreshPlayButtons, [this](kav::win::WParam wp, kav::win::LParam) {
-            refreshed_.push_back(static_cast<int>(wp));
-            return kav::win::LResult{0};
-        });
+        mainWindow_.Bind(kav::foundation::kMsgRefreshPlayButtons,
+                         [this](kav::win::WParam wp, kav::win::LParam) {
+                             refreshed_.push_back(static_cast<int>(wp));
+                             return kav::win::LResult{0};
+                         });
     }
 
     // A normal program with one picture area of one colour at `place`.
@@ -589,7 +592,7 @@ TEST_F(RendererPlaybackTest, PlayWindowProcedureEndsTheBannerOn5025AndTakesTheCh
     // The banner posts its end to the handle it was opened on: the play window's procedure.
     ASSERT_EQ(openedOn, r.PlayWindowProcHandle());
     const int32_t stoppedBefore = gnotifistopcount();
-    ASSERT_TRUE(kav::win::PostMessage(openedOn, kMsgPlayWindowNotificationDone, 1, 0));
+    ASSERT_TRUE(kav::win::PostMessage(openedOn, kav::foundation::kMsgPlayWindowNotificationDone, 1, 0));
     QCoreApplication::processEvents();
     EXPECT_FALSE(r.bnotifi());
     EXPECT_EQ(*probeLog_, (std::vector<std::string>{"play banner", "stop banner flag down", "free banner"}));
@@ -599,7 +602,8 @@ TEST_F(RendererPlaybackTest, PlayWindowProcedureEndsTheBannerOn5025AndTakesTheCh
         auto lock = r.LockFrame();
         EXPECT_EQ(r.PlayState().bchangepro, 0);
     }
-    ASSERT_TRUE(kav::win::PostMessage(r.PlayWindowProcHandle(), kMsgPlayWindowChangeProgram));
+    ASSERT_TRUE(
+        kav::win::PostMessage(r.PlayWindowProcHandle(), kav::foundation::kMsgPlayWindowChangeProgram));
     QCoreApplication::processEvents();
     EXPECT_TRUE(r.Playback().bchangepro);
     auto lock = r.LockFrame();
@@ -626,9 +630,9 @@ TEST_F(RendererPlaybackTest, ProgramMusicIsMadeForTheRendererWindowAndAdvancesOn
     r.playstart();
     EXPECT_EQ(played, std::vector<std::string>{"one.mp3 40"});
     // The player tells the renderer that a track ended.
-    ASSERT_TRUE(kav::win::PostMessage(musicTarget, kMsgNextMusic));
+    ASSERT_TRUE(kav::win::PostMessage(musicTarget, kMsgMusicPieceEnded));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(kav::win::PostMessage(musicTarget, kMsgNextMusic));
+    ASSERT_TRUE(kav::win::PostMessage(musicTarget, kMsgMusicPieceEnded));
     QCoreApplication::processEvents();
     EXPECT_EQ(played, (std::vector<std::string>{"one.mp3 40", "two.mp3 40", "one.mp3 40"}));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "player/render/messages/render_messages.h"
 #include "player/render/renderer/play_d3d_render.h"
 #include "player/render/renderer/play_window.h"
@@ -105,6 +107,21 @@ TEST_F(RendererTest, OperationHoldsTheFrameUntilItEnds) {
     EXPECT_TRUE(ran);
     r.set_foperation(false);
     r.RunOnPlayThread([] {});
+    EXPECT_EQ(r.FrameCount(), 1);
+}
+
+TEST_F(RendererTest, PlayStateIsReachedOnlyUnderTheFrameLockWhichIsNotTakenTwice) {
+    TPlayD3DRender r(Args(0, 0, 0, 8, 8), Env());
+    EXPECT_THROW(r.PlayState(), std::logic_error);
+    {
+        auto lock = r.LockFrame();
+        r.PlayState().bstartplay = true;
+        EXPECT_THROW((void)r.LockFrame(), std::logic_error);
+        // Operations that take the lock themselves refuse instead of hanging the caller.
+        EXPECT_THROW(r.makenullproquad(), std::logic_error);
+    }
+    // Let go, the lock serves the play-window thread again.
+    RunFrames(r, 1);
     EXPECT_EQ(r.FrameCount(), 1);
 }
 

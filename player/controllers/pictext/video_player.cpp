@@ -1,14 +1,13 @@
-// Video elements of the picture-and-text controller: two video slots, each a thread that opens,
-// plays, watches and frees one video; the next video file is opened while the current one plays.
+#include "player/controllers/pictext/video_player.h"
+
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include "player/controllers/contract/controller_kinds.h"
-#include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/foundation/shared/transition_list.h"
 #include "player/layers/core/quad.h"
-#include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
+#include "player/video/video/thread_messages.h"
 
 namespace kav::controllers {
 
@@ -21,27 +20,28 @@ namespace {
 constexpr auto kMoviePeriod = 20ms;
 }  // namespace
 
-std::mutex& TMCtrlPicText::VideoLock() const {
-    return env_.videoLock ? *env_.videoLock : ownVideoLock_;
+std::mutex& VideoPlayer::VideoLock() const {
+    const ControllerEnvironment& env = stage_.Env();
+    return env.videoLock ? *env.videoLock : ownVideoLock_;
 }
 
-std::shared_ptr<threadmovieshow> TMCtrlPicText::Slot(int32_t index) {
-    std::lock_guard guard(threadsLock_);
+std::shared_ptr<threadmovieshow> VideoPlayer::Slot(int32_t index) {
+    std::lock_guard guard(slotsLock_);
     if (index < 0 || index > 1) return nullptr;
     return fmoviethread[static_cast<size_t>(index)];
 }
 
-bool TMCtrlPicText::nextplayid(int32_t id) const {
-    const int32_t count = ElementCount();
+bool VideoPlayer::nextplayid(int32_t id) const {
+    const int32_t count = stage_.ElementCount();
     if (count < 2) return false;
-    const TMPicText* e = PicAt(id);
-    const TMPicText* next = PicAt(id + 1 < count ? id + 1 : 0);
+    const TMPicText* e = stage_.PicAt(id);
+    const TMPicText* next = stage_.PicAt(id + 1 < count ? id + 1 : 0);
     return e && next && e->FFileStyle == kPicVideo && next->FFileStyle == kPicVideo;
 }
 
-void TMCtrlPicText::loadvideofile_info(int32_t id, int32_t mode) {
+void VideoPlayer::loadvideofile_info(int32_t id, int32_t mode) {
     needvideoloader = nextplayid(id);
-    TMPicText* e = PicAt(id);
+    TMPicText* e = stage_.PicAt(id);
     if (!e) return;
     if (e->Floaded) {
         curvideothreadindex = e->Fthreadid;
@@ -51,7 +51,7 @@ void TMCtrlPicText::loadvideofile_info(int32_t id, int32_t mode) {
     // A preload takes the slot that is not playing; the current element takes a free slot.
     int32_t index = 0;
     {
-        std::lock_guard guard(threadsLock_);
+        std::lock_guard guard(slotsLock_);
         if (mode == 1) {
             index = 1 - curvideothreadindex.load();
             if (fmoviethread[static_cast<size_t>(index)]) return;  // that slot is still in use
@@ -60,27 +60,28 @@ void TMCtrlPicText::loadvideofile_info(int32_t id, int32_t mode) {
             if (fmoviethread[static_cast<size_t>(index)]) return;
         }
     }
-    const int32_t B = fBorderwidth_;
+    const PicTextGeometry& g = stage_.Geometry();
+    const int32_t B = g.border;
     auto thread = std::make_shared<threadmovieshow>();
     thread->m_id = id;
     thread->floadmode = mode;
     auto& info = thread->gMovieInfo;
-    info.d3dd = g_pd3dDevice;
+    info.d3dd = g.device;
     info.x = B;
     info.y = B;
-    info.cx = width_ - B;
-    info.cy = height_ - B;
-    info.calpha = AreaAlphaUnit(FAlpha_);
+    info.cx = g.width - B;
+    info.cy = g.height - B;
+    info.calpha = g.alpha;
     info.fxname = "static";
     if (e->FUseEffect) {
         kav::foundation::PickedTransition picked;
-        if (env_.PickTransition(e->Stunt(), e->Direction(), picked)) {
+        if (stage_.Env().PickTransition(e->Stunt(), e->Direction(), picked)) {
             info.fxname = picked.FxName;
             info.ResMaskfile = picked.MaskName;
         }
     }
     info.showalpha_a = true;
-    info.showalpha_b = fistplay_ ? lastplay_hasvideo_.load() : true;
+    info.showalpha_b = stage_.FirstPlayed() ? stage_.LastHadVideo() : true;
     info.aspect_ratio = e->FEffection != 0;
     info.bgcolor = static_cast<uint32_t>(e->FBkColor);
     info.bgfilename = e->FBkPicName;
@@ -90,7 +91,7 @@ void TMCtrlPicText::loadvideofile_info(int32_t id, int32_t mode) {
     info.crop_y = e->FFileCrop_y;
     info.crop_w = e->FFileCrop_w;
     info.crop_h = e->FFileCrop_h;
-    info.Rotate = frotate_;
+    info.Rotate = g.rotate;
     info.FileDuartion = e->FFileDuartion;
     info.timerange = e->Fvideorange;
     info.timestart = e->FVideostart;
@@ -112,7 +113,7 @@ void TMCtrlPicText::loadvideofile_info(int32_t id, int32_t mode) {
     thread->fhasurl = e->FFileStyle == kPicStreamUrl;
     thread->furldurbool = e->FURLDuartionbool;
     {
-        std::lock_guard guard(threadsLock_);
+        std::lock_guard guard(slotsLock_);
         fmoviethread[static_cast<size_t>(index)] = thread;
     }
     e->Fthreadid = index;
@@ -125,23 +126,23 @@ void TMCtrlPicText::loadvideofile_info(int32_t id, int32_t mode) {
     thread->worker.Start([this, raw](std::stop_token stop) { MovieThreadExecute(stop, *raw); });
 }
 
-void TMCtrlPicText::FreeMovie(threadmovieshow& thread, bool ended) {
+void VideoPlayer::FreeMovie(threadmovieshow& thread, bool ended) {
     std::lock_guard video(VideoLock());
     std::lock_guard texture(thread.textureLock);
     if (!thread.F_ffmpegmovie) return;
-    if (ended) lastplay_hasvideo_ = true;
+    if (ended) stage_.SetLastHadVideo();
     thread.F_ffmpegmovie->StopMovie();
     thread.F_ffmpegmovie->Destroy();
     thread.F_ffmpegmovie.reset();
-    env_.Log("destory ok:" + thread.fileName);
+    stage_.Env().Log("destory ok:" + thread.fileName);
 }
 
-void TMCtrlPicText::MovieThreadExecute(std::stop_token stop, threadmovieshow& thread) {
+void VideoPlayer::MovieThreadExecute(std::stop_token stop, threadmovieshow& thread) {
     const auto tid = static_cast<long>(syscall(SYS_gettid));
     bool opened = false;
-    RunPasses(stop, env_.Clock(), kMoviePeriod, [&] {
+    RunPasses(stop, stage_.Env().Clock(), kMoviePeriod, [&] {
         if (thread.f_over) {
-            if (!thread.m_moviefree && StopFlag()) {
+            if (!thread.m_moviefree && stage_.Stopping()) {
                 FreeMovie(thread, false);
                 thread.m_moviefree = true;
             }
@@ -154,8 +155,9 @@ void TMCtrlPicText::MovieThreadExecute(std::stop_token stop, threadmovieshow& th
                 std::lock_guard video(VideoLock());
                 std::lock_guard texture(thread.textureLock);
                 thread.F_ffmpegmovie = std::make_unique<TVideoTextureFFmpeg>(
-                    env_.Clock(), TVideoTextureFFmpeg::Options{env_.deinterlace, env_.videoLoadBefore});
-                thread.F_ffmpegmovie->loop = identity_.ProCount == 1 && ElementCount() == 1;
+                    stage_.Env().Clock(),
+                    TVideoTextureFFmpeg::Options{stage_.Env().deinterlace, stage_.Env().videoLoadBefore});
+                thread.F_ffmpegmovie->loop = stage_.ProCount() == 1 && stage_.ElementCount() == 1;
                 thread.F_ffmpegmovie->Create(thread.gMovieInfo);
                 thread.F_ffmpegmovie->Initialize();
             }
@@ -169,8 +171,8 @@ void TMCtrlPicText::MovieThreadExecute(std::stop_token stop, threadmovieshow& th
             }
             thread.f_loaderror = error;
             thread.m_movieload = true;
-            env_.Log(std::string(error ? "load error:" : "load ok:") + std::to_string(tid) + " " +
-                     thread.fileName);
+            stage_.Env().Log(std::string(error ? "load error:" : "load ok:") + std::to_string(tid) + " " +
+                             thread.fileName);
             if (error) {
                 videodisplay = true;
                 FreeMovie(thread, true);
@@ -180,20 +182,20 @@ void TMCtrlPicText::MovieThreadExecute(std::stop_token stop, threadmovieshow& th
             thread.floadfinish = true;
         }
         if (thread.fplay) {
-            if (!StopFlag() && !FStoped) {
+            if (!stage_.Stopping() && !stage_.Stopped()) {
                 std::lock_guard video(VideoLock());
                 std::lock_guard texture(thread.textureLock);
                 auto& movie = *thread.F_ffmpegmovie;
                 movie.resumemovie();
                 movie.SetSoundVloumn(thread.volume);
-                movie.set_original_Texture(original_Texture());
+                movie.set_original_Texture(stage_.Original());
                 movie.TranstionsComplete = !thread.useEffect;
                 movie.runspeed = static_cast<float>(8 - thread.speed);
                 videodisplay = true;
             }
             thread.fplay = false;
         }
-        if (StopFlag() && !thread.m_moviefree) {
+        if (stage_.Stopping() && !thread.m_moviefree) {
             FreeMovie(thread, false);
             thread.floadfinish = true;
             thread.m_moviefree = true;
@@ -207,7 +209,7 @@ void TMCtrlPicText::MovieThreadExecute(std::stop_token stop, threadmovieshow& th
             if (movie && movie->TranstionsComplete) {
                 if (thread.fhasurl && !thread.furldurbool && movie->Urlcomplete()) ended = true;
                 if (!ended && movie->HandleEvents()) ended = true;
-                if (ended) SetOriginal(movie->GetCurtexture());
+                if (ended) stage_.SetOriginal(movie->GetCurtexture());
             }
         }
         if (ended) {
@@ -216,8 +218,8 @@ void TMCtrlPicText::MovieThreadExecute(std::stop_token stop, threadmovieshow& th
             return false;
         }
         while (auto message = thread.queue->Peek()) {
-            if (message->message != kMsgPreloadNextVideo) continue;
-            loadvideofile_info(thread.m_id + 1 < ElementCount() ? thread.m_id + 1 : 0, 1);
+            if (message->message != kav::playcontrol::kPreloadNextVideoMessage) continue;
+            loadvideofile_info(thread.m_id + 1 < stage_.ElementCount() ? thread.m_id + 1 : 0, 1);
         }
         return true;
     });
@@ -225,39 +227,37 @@ void TMCtrlPicText::MovieThreadExecute(std::stop_token stop, threadmovieshow& th
     thread.m_moviefree = true;
 }
 
-bool TMCtrlPicText::WatchVideoEnd() {
-    if (!videodisplay) return false;
+void VideoPlayer::Watch() {
+    if (!videodisplay) return;
     const int32_t index = curvideothreadindex;
     auto slot = Slot(index);
-    if (!slot || !slot->f_over) return false;
-    if (FStoped) return true;
-    WaitUntil(env_, kMoviePeriod, [&] { return slot->m_movieload.load(); });
-    slot->worker.TerminateAndWait(env_);
+    if (!slot || !slot->f_over || stage_.Stopped()) return;
+    const ControllerEnvironment& env = stage_.Env();
+    WaitUntil(env, kMoviePeriod, [&] { return slot->m_movieload.load(); });
+    slot->worker.TerminateAndWait(env);
     {
-        std::lock_guard guard(threadsLock_);
+        std::lock_guard guard(slotsLock_);
         if (fmoviethread[static_cast<size_t>(index)] == slot)
             fmoviethread[static_cast<size_t>(index)].reset();
     }
     initnewsize = true;
     videodisplay = false;
-    FOneElementBusy_ = false;
-    if (TMPicText* e = PicAt(slot->m_id)) e->Floaded = false;
-    lastplay_hasvideo_ = true;
-    fplayid_ = fplayid_ + 1;
-    playarea(fplayid_);
-    return true;
+    stage_.SetBusy(false);
+    if (TMPicText* e = stage_.PicAt(slot->m_id)) e->Floaded = false;
+    stage_.SetLastHadVideo();
+    stage_.PlayNext();
 }
 
-void TMCtrlPicText::DrawVideo() {
-    ClearAreaTexture(0x00FFFFFFu);
-    const bool busy = FOneElementBusy_;
+void VideoPlayer::Draw(bool) {
+    stage_.ClearArea(0x00FFFFFFu);
+    const bool busy = stage_.Busy();
     auto showPrevious = [&] {
         if (initnewsize) {
             initnewsize = false;
-            lastplay_hasvideo_ = true;
-            InitializepicTexture(true);
+            stage_.SetLastHadVideo();
+            stage_.ResetPictureQuad(true);
         }
-        showbmptexture(original_Texture(), lastplay_hasvideo_.load());
+        stage_.ShowPicture(stage_.Original(), stage_.LastHadVideo());
     };
     if (!busy) {
         showPrevious();
@@ -265,7 +265,7 @@ void TMCtrlPicText::DrawVideo() {
     }
     auto slot = Slot(curvideothreadindex);
     if (!slot || !slot->floadfinish) {
-        showbmptexture(original_Texture(), lastplay_hasvideo_.load());
+        stage_.ShowPicture(stage_.Original(), stage_.LastHadVideo());
         return;
     }
     if (!videodisplay) {
@@ -275,7 +275,7 @@ void TMCtrlPicText::DrawVideo() {
     std::lock_guard texture(slot->textureLock);
     auto* movie = slot->F_ffmpegmovie.get();
     if (!movie) {
-        showbmptexture(original_Texture(), true);
+        stage_.ShowPicture(stage_.Original(), true);
         return;
     }
     if (!movie->TranstionsComplete) {
@@ -286,17 +286,89 @@ void TMCtrlPicText::DrawVideo() {
         g_bmpvideobuffer = nullptr;
         createvideo = true;
     }
-    if (!g_bmpvideobuffer && g_pd3dDevice) {
-        // The video quad: the inner rectangle in the video's orientation for the area's rotation.
-        const auto keep = g_bmp_vertices;
-        const auto keepBuffer = g_bmpbuffer;
-        setbmpbuffer_position(true);
-        g_bmpvideobuffer = g_bmpbuffer;
-        g_bmp_vertices = keep;
-        g_bmpbuffer = keepBuffer;
+    const PicTextGeometry& g = stage_.Geometry();
+    // The video quad: the inner rectangle in the video's orientation for the area's rotation.
+    if (!g_bmpvideobuffer && g.device) g_bmpvideobuffer = stage_.MakeVideoQuad();
+    const auto picture = slot->f_over ? stage_.Original() : movie->GetCurtexture();
+    if (picture && g_bmpvideobuffer) kav::layers::DrawTexturedQuad(*g.device, g_bmpvideobuffer, picture);
+}
+
+void VideoPlayer::Start(int32_t id, int32_t) {
+    loadvideofile_info(id, 0);
+    stage_.SetBusy(true);
+}
+
+void VideoPlayer::Prepare(TMPicText& element, int32_t) {
+    hasMovie_ = true;
+    element.Floaded = false;
+    element.Fthreadid = 0;
+}
+
+void VideoPlayer::SetPause(bool paused) {
+    auto slot = Slot(curvideothreadindex);
+    if (!slot) return;
+    std::lock_guard texture(slot->textureLock);
+    if (!slot->F_ffmpegmovie) return;
+    if (paused)
+        slot->F_ffmpegmovie->PauseMovie();
+    else
+        slot->F_ffmpegmovie->resumemovie();
+    slot->F_ffmpegmovie->pause = paused;
+}
+
+void VideoPlayer::Stop() {
+    if (!hasMovie_) return;
+    const ControllerEnvironment& env = stage_.Env();
+    for (int32_t i = 0; i < 2; ++i) {
+        auto slot = Slot(i);
+        if (!slot) continue;
+        WaitUntil(env, 20ms, [&] { return slot->m_movieload.load(); });
+        slot->f_manulstop = true;
+        slot->worker.TerminateAndWait(env);
+        std::lock_guard guard(slotsLock_);
+        fmoviethread[static_cast<size_t>(i)].reset();
     }
-    const auto picture = slot->f_over ? original_Texture() : movie->GetCurtexture();
-    if (picture && g_bmpvideobuffer) kav::layers::DrawTexturedQuad(*g_pd3dDevice, g_bmpvideobuffer, picture);
+    std::lock_guard guard(stage_.DrawLock());
+    stage_.DropPictureQuad();
+    g_bmpvideobuffer.reset();
+}
+
+void VideoPlayer::Terminate() {
+    std::lock_guard guard(slotsLock_);
+    for (auto& slot : fmoviethread) {
+        if (slot) {
+            slot->f_manulstop = true;
+            slot->worker.Terminate();
+        }
+    }
+}
+
+VideoPlayer::~VideoPlayer() {
+    Terminate();
+    std::lock_guard guard(slotsLock_);
+    fmoviethread = {};
+}
+
+void VideoPlayer::ondevicelost() {
+    g_bmpvideobuffer.reset();
+    if (!stage_.IsCurrent(this)) return;
+    for (int32_t i = 0; i < 2; ++i) {
+        if (auto slot = Slot(i)) {
+            std::lock_guard texture(slot->textureLock);
+            if (slot->F_ffmpegmovie && slot->F_ffmpegmovie->Created3dresource())
+                slot->F_ffmpegmovie->ondevicelost();
+        }
+    }
+}
+
+void VideoPlayer::ondevicereset() {
+    if (!stage_.IsCurrent(this)) return;
+    for (int32_t i = 0; i < 2; ++i) {
+        if (auto slot = Slot(i)) {
+            std::lock_guard texture(slot->textureLock);
+            if (slot->F_ffmpegmovie) slot->F_ffmpegmovie->ondevicereset();
+        }
+    }
 }
 
 }  // namespace kav::controllers

@@ -1,0 +1,16 @@
+#pragma once
+// Edit-canvas content drawn by the canvas subsystems into the renderer's current render target.
+#include <functional>
+
+#include "platform/d3d/device.h"
+
+namespace kav::render {
+
+struct CanvasPainters {
+    std::function<void(kav::d3d::Device&)> preview;  // canvas content of the edit pass
+    std::function<void(kav::d3d::Device&)> screen;   // the canvas background's screen view
+    std::function<void()> devicelost;
+    std::function<void()> devicereset;
+};
+
+}  // namespace kav::render

@@ -1,0 +1,267 @@
+#include "player/render/renderer/frame_passes.h"
+
+#include <stdexcept>
+
+#include "player/layers/background/background_layer.h"
+#include "player/layers/core/border_layer.h"
+#include "player/render/messages/host_form_keys.h"
+#include "player/render/renderer/canvas_painters.h"
+#include "player/render/renderer/play_frame_state.h"
+#include "player/render/renderer/render_device.h"
+#include "player/render/renderer/render_output.h"
+#include "player/render/renderer/render_outputs.h"
+#include "player/render/renderer/renderer_environment.h"
+#include "player/render/renderer/split_screen.h"
+
+namespace kav::render {
+
+using namespace kav::d3d;
+
+namespace {
+
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+
+}  // namespace
+
+FramePasses::FramePasses(FrameSources sources) : src_(std::move(sources)) {}
+
+void FramePasses::StartClock() {
+    timerStart_ = src_.clock.Steady();
+    lastFrame_ = timerStart_;
+}
+
+void FramePasses::ReleaseDeviceObjects() {
+    previewTex_.reset();
+    programTex_.reset();
+    statsTex_.reset();
+    statsText_.clear();
+}
+
+bool FramePasses::GigabitActive() const {
+    return src_.env.gigabitActive && src_.env.gigabitActive();
+}
+
+void FramePasses::Run(int32_t mode, bool operation) {
+    ++frames_;
+    const bool turned = mode == static_cast<int32_t>(PlayMode::Play);
+    if (src_.env.blanked && src_.env.blanked()) {
+        PresentPass(&FramePasses::render_blank_update, turned, nullptr);
+    } else if (!operation) {
+        switch (static_cast<PlayMode>(mode)) {
+            case PlayMode::Edit:
+                PresentPass(&FramePasses::render_preview_update, turned, "render_preview render error");
+                break;
+            case PlayMode::Play:
+                render_play(turned);
+                break;
+            case PlayMode::Starting:
+                render_last(turned);
+                break;
+            case PlayMode::Stopping:
+                PresentPass(&FramePasses::render_screen_update, turned, "render_screen render error");
+                break;
+        }
+    } else if (mode == static_cast<int32_t>(PlayMode::Stopping)) {
+        PresentPass(&FramePasses::render_screen_update, turned, "render_screen render error");
+    }
+    DeliverGigabit();
+}
+
+void FramePasses::DeliverGigabit() {
+    if (!GigabitActive()) return;
+    RenderDevice& rd = src_.device;
+    src_.outputs.DeliverGigabit(
+        *rd.device(), rd.swapChain() ? rd.backBuffer() : nullptr, [this](std::span<const uint8_t> rgb) {
+            const RendererEnvironment& env = src_.env;
+            if (env.gigabitDelivery && env.gigabitDelivery() && env.putGigabitScreenFrame)
+                env.putGigabitScreenFrame(src_.screen, rgb);
+        });
+}
+
+void FramePasses::PresentPlayWindow() {
+    if (src_.device.swapChain()) src_.device.swapChain()->Present();
+}
+
+void FramePasses::render_play(bool turned) {
+    RenderDevice& rd = src_.device;
+    try {
+        if (!rd.backBuffer()) return;
+        if (capturespltscreen(turned)) {
+            // The program is drawn a second time for the play window, without the monitor.
+            rd.device()->SetRenderTarget(rd.backBuffer());
+            render_play_update(turned);
+            PresentPlayWindow();
+            return;
+        }
+        rd.device()->SetRenderTarget(rd.backBuffer());
+        render_play_update(turned);
+        if (rd.swapChain()) {
+            src_.outputs.DrawMonitor(rd.backBuffer());
+            PresentPlayWindow();
+        }
+    } catch (const std::exception&) {
+        src_.log(std::to_string(src_.screen) + "render_play render error");
+    }
+}
+
+void FramePasses::PresentPass(void (FramePasses::*update)(bool), bool turned, const char* errorText) {
+    RenderDevice& rd = src_.device;
+    try {
+        if (!rd.swapChain() || !rd.backBuffer()) return;
+        rd.device()->SetRenderTarget(rd.backBuffer());
+        (this->*update)(turned);
+        if (rd.swapChain()) src_.outputs.DrawMonitor(rd.backBuffer());
+        PresentPlayWindow();
+    } catch (const std::exception&) {
+        if (errorText != nullptr) src_.log(std::to_string(src_.screen) + errorText);
+    }
+}
+
+void FramePasses::render_last(bool turned) {
+    RenderDevice& rd = src_.device;
+    try {
+        if (!rd.backBuffer()) return;
+        Device& d = *rd.device();
+        d.SetRenderTarget(rd.backBuffer());
+        d.Clear({}, kOpaqueBlack);
+        d.BeginScene();
+        if (!previewTex_) rd.MakeScreenTexture(previewTex_);
+        if (previewTex_) rd.DrawFinal(turned, previewTex_);
+        DrawBanner();
+        CommonTail();
+        d.EndScene();
+        if (rd.swapChain()) src_.outputs.DrawMonitor(rd.backBuffer());
+        PresentPlayWindow();
+    } catch (const std::exception&) {
+        src_.log(std::to_string(src_.screen) + "render_last render error");
+    }
+}
+
+void FramePasses::EndOffscreen() {
+    if (src_.env.ledbadborder && src_.env.ledbadborder() && src_.border) src_.border->Render();
+    src_.device.EndOffscreen();
+}
+
+void FramePasses::DrawBanner() {
+    if (src_.play.bnotifi && src_.play.notification) src_.play.notification->draw2DSence(true);
+}
+
+void FramePasses::CommonTail() {
+    RenderDevice& rd = src_.device;
+    if (GigabitActive() && rd.swapChain()) src_.outputs.ReadBack(*rd.device(), rd.backBuffer());
+    const bool statistics = src_.env.statistics ? src_.env.statistics() : StatisticsFlag().load();
+    if (statistics) renderstats();
+}
+
+void FramePasses::render_play_update(bool turned) {
+    RenderDevice& rd = src_.device;
+    const PlayFrameState& play = src_.play;
+    rd.BeginOffscreen();
+    if (play.bchangepro == 1) {
+        bchangeproOk_ = true;
+    } else {
+        bchangeproOk_ = false;
+        if (play.bstartplay && !play.bavailplay) {
+            if (play.gshowfreepro && !play.bspotplay) {
+                if (src_.env.nullprobk && src_.env.nullprobk() && play.g_nullpro_Texture) {
+                    rd.DrawNullPro(play.g_nullpro_Texture);
+                }
+            } else {
+                DrawPlayContent();
+            }
+        }
+    }
+    DrawBanner();
+    EndOffscreen();
+    if (play.bstartplay) {
+        rd.CopyOffscreenTo(programTex_);
+        rd.DrawFinal(turned, rd.offscreenTexture());
+    } else if (programTex_) {
+        rd.DrawFinal(turned, programTex_);
+    }
+    CommonTail();
+    rd.device()->EndScene();
+}
+
+void FramePasses::DrawPlayContent() {
+    const PlayFrameState& play = src_.play;
+    if (play.gplaybmpbackground) play.gplaybmpbackground->shazzam_effect();
+    ForEachPlayEntry(play, [](kav::controllers::TAreaController& c, const tagplayelements& e, bool own) {
+        c.DrawEntry(
+            {e.pleft, e.ptop, e.pwidth, e.pheight, e.pshowstyle, e.piscopy, e.pcopybkcolor, e.pcopybk}, own);
+    });
+}
+
+void FramePasses::render_preview_update(bool turned) {
+    RenderDevice& rd = src_.device;
+    Device& d = *rd.device();
+    rd.BeginOffscreen();
+    if (src_.canvas.preview) src_.canvas.preview(d);
+    rd.EndOffscreen();
+    rd.CopyOffscreenTo(previewTex_);
+    rd.DrawFinal(turned, rd.offscreenTexture());
+    DrawBanner();
+    CommonTail();
+    d.EndScene();
+}
+
+void FramePasses::render_screen_update(bool) {
+    Device& d = *src_.device.device();
+    d.Clear({}, kOpaqueBlack);
+    d.BeginScene();
+    if (src_.canvas.screen) src_.canvas.screen(d);
+    DrawBanner();
+    CommonTail();
+    d.EndScene();
+}
+
+void FramePasses::render_blank_update(bool turned) {
+    RenderDevice& rd = src_.device;
+    Device& d = *rd.device();
+    rd.BeginOffscreen();
+    EndOffscreen();
+    if (src_.play.bstartplay) {
+        rd.CopyOffscreenTo(programTex_);
+        rd.DrawFinal(turned, rd.offscreenTexture());
+    } else if (programTex_) {
+        rd.DrawFinal(turned, programTex_);
+    }
+    if (GigabitActive()) {
+        if (rd.swapChain()) src_.outputs.ReadBack(d, rd.backBuffer());
+    } else {
+        src_.outputs.ReleaseReadback();
+    }
+    d.EndScene();
+}
+
+void FramePasses::renderstats() {
+    const auto now = src_.clock.Steady();
+    const double absolute = std::chrono::duration<double>(now - timerStart_).count();
+    const double elapsed = std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    stats_.updatestats(absolute, elapsed);
+    DrawStatsText(*src_.device.device(), stats_.g_fps(), statsText_, statsTex_);
+}
+
+bool FramePasses::capturespltscreen(bool turned) {
+    RenderOutputs& outputs = src_.outputs;
+    if (!outputs.SplitsReady()) return false;
+    RenderDevice& rd = src_.device;
+    Device& d = *rd.device();
+    d.SetRenderTarget(rd.backBuffer());
+    render_play_update(turned);
+    for (auto& split : outputs.Splits()) {
+        try {
+            split->Renderstart();
+            d.Clear({}, kOpaqueBlack);
+            d.BeginScene();
+            rd.DrawFinal(turned, src_.play.bstartplay ? rd.offscreenTexture() : programTex_);
+            d.EndScene();
+        } catch (const std::exception&) {
+        }
+        split->Renderend();
+    }
+    return true;
+}
+
+}  // namespace kav::render

@@ -1,0 +1,100 @@
+#pragma once
+// FramePasses: what the play-window thread draws for one frame, by the renderer's mode: the edit
+// preview, program play, the last edit frame while play starts, the screen view while play stops,
+// and the blank frame; with the banner, the bad-pixel border, the statistics line and the outputs.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/d3d/device.h"
+#include "platform/win/clock.h"
+#include "player/render/renderer/frame_stats.h"
+
+namespace kav::layers {
+class TVD3D_FrameBorder;
+}
+
+namespace kav::render {
+
+class RenderDevice;
+class RenderOutputs;
+struct CanvasPainters;
+struct PlayFrameState;
+struct RendererEnvironment;
+
+// What the passes read; every reference outlives the passes. The play state, the canvas painters and
+// the border are read under the frame lock.
+struct FrameSources {
+    const RendererEnvironment& env;
+    kav::win::Clock& clock;
+    RenderDevice& device;
+    RenderOutputs& outputs;
+    const PlayFrameState& play;
+    const CanvasPainters& canvas;
+    const std::unique_ptr<kav::layers::TVD3D_FrameBorder>& border;
+    int32_t screen = 0;  // for the log lines
+    std::function<void(const std::string&)> log;
+};
+
+// The renderer's modes (fplaymode).
+enum class PlayMode : int32_t {
+    Edit = 0,      // the edit preview
+    Play = 1,      // program play
+    Starting = 3,  // play is being entered: the last edit frame stays
+    Stopping = 4,  // play is being left: the screen view
+};
+
+class FramePasses {
+  public:
+    explicit FramePasses(FrameSources sources);
+
+    // Play-window thread under the frame lock: draws and presents one frame for `mode`; while an
+    // operation runs only the stopping view is drawn. Then hands the frame to the gigabit sender.
+    void Run(int32_t mode, bool operation);
+    // Play-window thread under the frame lock: releases the textures made on the device.
+    void ReleaseDeviceObjects();
+    // A new start of play shows no frame of an earlier program (under the frame lock).
+    void ForgetProgramFrame() { programTex_.reset(); }
+    // Starts the statistics clock (when the device is made).
+    void StartClock();
+
+    bool bchangepro_ok() const { return bchangeproOk_; }
+    int FrameCount() const { return frames_; }
+    const FrameStats& Stats() const { return stats_; }
+
+  private:
+    void render_play(bool turned);
+    void render_play_update(bool turned);
+    void PresentPass(void (FramePasses::*update)(bool), bool turned, const char* errorText);
+    void render_preview_update(bool turned);
+    void render_screen_update(bool turned);
+    void render_blank_update(bool turned);
+    void render_last(bool turned);
+    void DrawPlayContent();
+    void EndOffscreen();
+    void DrawBanner();
+    void CommonTail();
+    void renderstats();
+    void DeliverGigabit();
+    bool capturespltscreen(bool turned);
+    void PresentPlayWindow();
+    bool GigabitActive() const;
+
+    FrameSources src_;
+    // Play-window thread, or the frame lock's holder.
+    std::shared_ptr<kav::d3d::Texture> previewTex_;
+    std::shared_ptr<kav::d3d::Texture> programTex_;
+    std::shared_ptr<kav::d3d::Texture> statsTex_;
+    std::string statsText_;
+    FrameStats stats_;
+    std::chrono::steady_clock::time_point timerStart_{};
+    std::chrono::steady_clock::time_point lastFrame_{};
+    // Written by the play-window thread, read by any.
+    std::atomic<bool> bchangeproOk_{false};
+    std::atomic<int> frames_{0};
+};
+
+}  // namespace kav::render

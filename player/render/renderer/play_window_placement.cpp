@@ -1,0 +1,125 @@
+#include "player/render/renderer/play_window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/win/gettext.h"
+#include "player/render/renderer/play_window.h"
+#include "player/render/renderer/render_output.h"
+
+namespace kav::render {
+
+namespace {
+
+// Height of a horizontal (width of a vertical) scroll bar of the host form.
+constexpr int kScrollBarExtent = 17;
+
+}  // namespace
+
+PlayWindowPlacement::PlayWindowPlacement(const RendererEnvironment& env, const ScreenGeometry& geometry,
+                                         std::string title)
+    : env_(env), geometry_(geometry), title_(std::move(title)) {}
+
+PlayWindowPlacement::~PlayWindowPlacement() {
+    Close();
+}
+
+void PlayWindowPlacement::MakeHostForm(kav::win::WindowHandle keyTarget) {
+    if (!env_.createHostForm) return;
+    hostForm_ = env_.createHostForm();
+    if (!hostForm_) return;
+    hostForm_->HideForm();
+    hostForm_->SetBounds(geometry_.left, geometry_.top, geometry_.width, geometry_.height);
+    hostForm_->SetKeyTarget(keyTarget);
+}
+
+int32_t PlayWindowPlacement::MakePlayWindow(const std::string& caption) {
+    const int width = geometry_.width;
+    const int height = geometry_.height;
+    window_ = std::make_unique<PlayWindow>();
+    window_->setTitle(QString::fromStdString(caption));
+    window_->setGeometry(0, 0, width, height);
+    const auto id = static_cast<int32_t>(window_->winId());
+    if (hostForm_) hostForm_->SetPanelSize(width, height);
+    return id;
+}
+
+void PlayWindowPlacement::Close() {
+    window_.reset();
+    hostForm_.reset();
+}
+
+void PlayWindowPlacement::PlaceOnMonitor() {
+    const int monitor = (env_.displayCount ? env_.displayCount() : 1) < 2
+                            ? 0
+                            : (env_.backgroundPlayMonitor ? env_.backgroundPlayMonitor() : 0);
+    QWindow* window = hostForm_ ? hostForm_->FormWindow() : window_.get();
+    PlaceWindowOnMonitor(window, monitor, geometry_.left, geometry_.top, geometry_.width, geometry_.height);
+}
+
+void PlayWindowPlacement::Show() {
+    if (!window_) return;
+    if (hostForm_) {
+        hostForm_->SetCaption(title_);
+        hostForm_->ShowForm();
+        hostForm_->EmbedPlayWindow(window_.get());
+    }
+    window_->show();
+    PlaceOnMonitor();
+}
+
+void PlayWindowPlacement::SetHidden(bool hide) {
+    if (hostForm_) {
+        if (hide) {
+            hostForm_->HideForm();
+        } else {
+            hostForm_->ShowForm();
+        }
+    } else if (window_) {
+        window_->setVisible(!hide);
+    }
+}
+
+void PlayWindowPlacement::MoveTo(int left, int top) {
+    if (hostForm_) {
+        hostForm_->MoveTo(left, top);
+    } else if (window_) {
+        window_->setPosition(left, top);
+    }
+}
+
+void PlayWindowPlacement::PlaceForPlay() {
+    if (!hostForm_) return;
+    hostForm_->SetBounds(geometry_.left, geometry_.top, geometry_.width, geometry_.height);
+    hostForm_->SetCaption(title_);
+    hostForm_->SetTopMost(env_.desktopMost && env_.desktopMost());
+    PlaceOnMonitor();
+}
+
+void PlayWindowPlacement::PlaceForEdit() {
+    QRect desktop;
+    if (env_.desktopRect) {
+        desktop = env_.desktopRect();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        desktop = screen->geometry();
+    }
+    const int left = geometry_.left, top = geometry_.top, width = geometry_.width, height = geometry_.height;
+    const bool wider = desktop.width() < width && left == 0;
+    const bool taller = desktop.height() < height && top == 0;
+    const bool largeScreen = env_.largeScreenEdit && env_.largeScreenEdit();
+    if (largeScreen && !desktop.isEmpty() && (wider || taller)) {
+        screenMove_ = false;
+        if (hostForm_) {
+            if (wider) hostForm_->SetBounds(0, top, desktop.width(), height + kScrollBarExtent);
+            if (taller) hostForm_->SetBounds(left, 0, width + kScrollBarExtent, desktop.height());
+            hostForm_->SetPanelSize(width, height);
+        }
+    } else {
+        screenMove_ = true;
+        if (hostForm_) hostForm_->SetBounds(left, top, width, height);
+        PlaceOnMonitor();
+    }
+    if (window_) window_->show();
+}
+
+}  // namespace kav::render
