@@ -20,6 +20,7 @@ using LResult = std::intptr_t;
 using MessageHandler = std::function<LResult(WParam, LParam)>;
 
 inline constexpr uint32_t WM_TIMER = 0x0113;
+inline constexpr uint32_t WM_PAINT = 0x000F;
 inline constexpr uint32_t WM_CLOSE = 0x0010;
 inline constexpr uint32_t WM_COMMAND = 0x0111;
 inline constexpr uint32_t WM_USER = 0x0400;

@@ -3,6 +3,7 @@
 // renderers tell the main window and their play windows is in player/foundation/messages.
 #include <cstdint>
 
+#include "platform/win/messages.h"
 #include "player/foundation/messages/music_messages.h"
 
 namespace kav::render {
@@ -21,8 +22,9 @@ inline constexpr uint32_t kMsgConvertPlayFiles = 2034;
 // The program music player's track ended: the next track plays (the music player's own message).
 using kav::foundation::kMsgMusicPieceEnded;
 inline constexpr uint32_t kMsgCaptureBmp = 42775;
-// Accepted and ignored.
-inline constexpr uint32_t kIgnoredRendererMessages[] = {2045,  2046, 2076, 2125, 0x000F /* paint */,
-                                                        0x0113 /* timer */};
+// Accepted and ignored: 2045 (the play window's program change request), 2046, 2076 and 2125 have no
+// work in the renderer's window.
+inline constexpr uint32_t kIgnoredRendererMessages[] = {
+    2045, 2046, 2076, 2125, kav::win::WM_PAINT, kav::win::WM_TIMER};
 
 }  // namespace kav::render
