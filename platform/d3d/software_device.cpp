@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/rasterizer.h"
+#include "platform/d3d/row_compositor.h"
 #include "platform/d3d/software_effect.h"
 #include "platform/d3d/stretch.h"
 
@@ -104,11 +106,13 @@ inline uint32_t Over(uint32_t src, uint32_t dst) {
 
 // One row of texels drawn one to one: premultiplied texel scaled by the vertex alpha, then copied or
 // laid over the target.
-void FixedSpan(uint32_t* row, int x0, int x1, const Surface& src, int texelOffsetX, int texelY,
-               uint32_t alpha, TextureAddress addressU, TextureAddress addressV, bool over,
-               bool opaqueTarget) {
+// `rows`, when given, draws the columns whose texels lie inside the texture with vector code.
+void FixedSpan(uint32_t* row, int y, int x0, int x1, const Surface& src, int texelOffsetX, int texelY,
+               uint32_t alpha, TextureAddress addressU, TextureAddress addressV, bool over, bool opaqueTarget,
+               RowCompositor* rows) {
     const int w = src.width();
-    const uint32_t* texels = src.Row(AddressIndex(texelY, src.height(), addressV));
+    const int sourceRow = AddressIndex(texelY, src.height(), addressV);
+    const uint32_t* texels = src.Row(sourceRow);
     const uint32_t forceAlpha = src.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
     const uint32_t targetAlpha = opaqueTarget ? 0xFF000000u : 0u;
     auto one = [&](uint32_t t, uint32_t& d) {
@@ -122,8 +126,13 @@ void FixedSpan(uint32_t* row, int x0, int x1, const Surface& src, int texelOffse
     for (int x = x0; x <= x1 && x < inLow; ++x)
         one(texels[AddressIndex(x + texelOffsetX, w, addressU)], row[x]);
     const uint32_t* t = texels + texelOffsetX;
-    for (int x = std::max(x0, inLow); x <= inHigh; ++x)
-        one(t[x], row[x]);
+    if (rows != nullptr && inHigh >= std::max(x0, inLow)) {
+        const int first = std::max(x0, inLow);
+        rows->Draw(first, y, first + texelOffsetX, sourceRow, inHigh - first + 1, alpha);
+    } else {
+        for (int x = std::max(x0, inLow); x <= inHigh; ++x)
+            one(t[x], row[x]);
+    }
     for (int x = std::max(x0, inHigh + 1); x <= x1; ++x) {
         one(texels[AddressIndex(x + texelOffsetX, w, addressU)], row[x]);
     }
@@ -389,6 +398,8 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const bool fastStage = effect == nullptr && texture && st.colorOp == TextureOp::SelectArg1 &&
                            st.alphaOp == TextureOp::Modulate && blend != BlendMode::Add;
 
+    // Made at the first row drawn one to one, for the rest of this call.
+    std::optional<RowCompositor> rows;
     auto span = [&](int y, int x0, int x1, const TriangleSetup& setup) {
         uint32_t* row = target.Row(y);
         if (fastStage && setup.flatColour) {
@@ -399,9 +410,11 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
                                std::abs(setup.u.ay) < 1e-9 && std::abs(ox - std::nearbyint(ox)) < 1e-3 &&
                                std::abs(oy - std::nearbyint(oy)) < 1e-3;
             if (exact) {
-                FixedSpan(row, x0, x1, src, static_cast<int>(std::nearbyint(ox)),
+                if (!rows && RowCompositor::Handles(target, src))
+                    rows.emplace(target, src, blend == BlendMode::Over, opaqueTarget);
+                FixedSpan(row, y, x0, x1, src, static_cast<int>(std::nearbyint(ox)),
                           static_cast<int>(std::nearbyint(oy)), ToByte(setup.flat.a), st.addressU,
-                          st.addressV, blend == BlendMode::Over, opaqueTarget);
+                          st.addressV, blend == BlendMode::Over, opaqueTarget, rows ? &*rows : nullptr);
                 return;
             }
         }
