@@ -1,6 +1,7 @@
 // Composes a 1920 x 1080 frame of four full-screen textured quads with alpha on the software device
-// and reports the median time per frame; a second benchmark times the same frame against the scalar
-// per-pixel rows the device used before, in the same iteration, and reports the ratio.
+// and reports the median time per frame on one drawing thread and on four; a second benchmark times the same
+// frame against the scalar per-pixel rows the device used before, in the same iteration, and reports the
+// ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,9 +53,11 @@ std::shared_ptr<Texture> Picture(Device& device, int seed) {
     return texture;
 }
 
+// Argument: the drawing threads (1: the calling thread alone). Process CPU time and wall time.
 void BM_ComposeFourFullScreenQuads(benchmark::State& state) {
     auto device = SoftwareDevice::Create({kWidth, kHeight, Format::X8R8G8B8, nullptr});
     device->SetRenderStates(RenderStates::Player());
+    device->SetDrawThreads(static_cast<int>(state.range(0)));
     std::vector<std::shared_ptr<Texture>> textures;
     std::vector<std::shared_ptr<VertexBuffer>> quads;
     for (int i = 0; i < 4; ++i) {
@@ -105,6 +108,7 @@ void ScalarFrame(std::vector<uint32_t>& frame, const std::vector<std::vector<uin
 void BM_ComposeAgainstScalarRows(benchmark::State& state) {
     auto device = SoftwareDevice::Create({kWidth, kHeight, Format::X8R8G8B8, nullptr});
     device->SetRenderStates(RenderStates::Player());
+    device->SetDrawThreads(1);
     std::vector<std::shared_ptr<Texture>> textures;
     std::vector<std::shared_ptr<VertexBuffer>> quads;
     std::vector<std::vector<uint32_t>> pictures;
@@ -136,6 +140,10 @@ void BM_ComposeAgainstScalarRows(benchmark::State& state) {
 BENCHMARK(BM_ComposeAgainstScalarRows)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK(BM_ComposeFourFullScreenQuads)
+    ->Arg(1)
+    ->Arg(4)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -141,6 +141,33 @@ TEST(SoftwareDevice, OneToOneRowsMatchThePerPixelBlend) {
     }
 }
 
+// A target large enough to be drawn in bands comes out pixel for pixel as when drawn by one thread:
+// no band boundary loses, repeats or shifts a row, for rows drawn one to one and for scaled ones.
+TEST(SoftwareDevice, BandedDrawEqualsTheOneThreadDraw) {
+    constexpr int kW = 300, kH = 301;
+    const QImage picture = CoordinateImage(kW, kH, 5);
+    const QImage small = CoordinateImage(37, 41, 9);
+    const auto draw = [&](int threads) {
+        auto device = MakeDevice(kW, kH);
+        device->SetDrawThreads(threads);
+        EXPECT_EQ(device->Clear({}, 0xFF204060u), kOk);
+        // One to one over the whole target, then a scaled picture, half transparent, over part of it.
+        EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu)),
+                           TextureOf(*device, picture)),
+                  kOk);
+        EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(13.5f, 7.25f, 290, 297, 0x80FFFFFFu)),
+                           TextureOf(*device, small)),
+                  kOk);
+        auto target = device->GetRenderTarget();
+        std::lock_guard lock(target->mutex());
+        const auto bytes = target->bytes();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const std::vector<uint8_t> one = draw(1);
+    for (int threads : {2, 3, 4})
+        EXPECT_TRUE(draw(threads) == one) << threads << " threads";
+}
+
 TEST(SoftwareDevice, WithoutTextureDrawsTheDiffuseColour) {
     auto device = MakeDevice(4, 4);
     auto vb = MakeBuffer(*device, TexturedQuad(0, 0, 4, 4, 0xFF00FF00u));
