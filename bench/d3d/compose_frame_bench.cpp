@@ -1,13 +1,18 @@
 // Composes a 1920 x 1080 frame of four full-screen textured quads with alpha on the software device
-// and reports the median time per frame.
+// and reports the median time per frame on one drawing thread and on four; a second benchmark times the same
+// frame against the scalar per-pixel rows the device used before, in the same iteration, and reports the
+// ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <QImage>
 
+#include "bench/reference_ratio.h"
 #include "platform/d3d/d3dx.h"
 #include "platform/d3d/software_device.h"
 
@@ -48,9 +53,11 @@ std::shared_ptr<Texture> Picture(Device& device, int seed) {
     return texture;
 }
 
+// Argument: the drawing threads (1: the calling thread alone). Process CPU time and wall time.
 void BM_ComposeFourFullScreenQuads(benchmark::State& state) {
     auto device = SoftwareDevice::Create({kWidth, kHeight, Format::X8R8G8B8, nullptr});
     device->SetRenderStates(RenderStates::Player());
+    device->SetDrawThreads(static_cast<int>(state.range(0)));
     std::vector<std::shared_ptr<Texture>> textures;
     std::vector<std::shared_ptr<VertexBuffer>> quads;
     for (int i = 0; i < 4; ++i) {
@@ -72,7 +79,71 @@ void BM_ComposeFourFullScreenQuads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 4);
 }
 
+// The reference: premultiplied texel times the vertex alpha, then laid over the target, one pixel at a
+// time with two channels per multiply.
+uint32_t ScalePixel(uint32_t p, uint32_t k) {
+    uint32_t rb = (p & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+void ScalarFrame(std::vector<uint32_t>& frame, const std::vector<std::vector<uint32_t>>& pictures) {
+    std::fill(frame.begin(), frame.end(), 0xFF000000u);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const uint32_t alpha = i == 0 ? 0xFF : 0xC0;
+        const std::vector<uint32_t>& texels = pictures[i];
+        for (std::size_t p = 0; p < frame.size(); ++p) {
+            uint32_t t = texels[p];
+            if (alpha != 255) t = ScalePixel(t, alpha);
+            const uint32_t sa = t >> 24;
+            const uint32_t d = frame[p];
+            frame[p] = (sa == 255 ? t : t + ScalePixel(d, 255 - sa)) | 0xFF000000u;
+        }
+    }
+    benchmark::DoNotOptimize(frame.data());
+}
+
+void BM_ComposeAgainstScalarRows(benchmark::State& state) {
+    auto device = SoftwareDevice::Create({kWidth, kHeight, Format::X8R8G8B8, nullptr});
+    device->SetRenderStates(RenderStates::Player());
+    device->SetDrawThreads(1);
+    std::vector<std::shared_ptr<Texture>> textures;
+    std::vector<std::shared_ptr<VertexBuffer>> quads;
+    std::vector<std::vector<uint32_t>> pictures;
+    for (int i = 0; i < 4; ++i) {
+        textures.push_back(Picture(*device, i));
+        quads.push_back(FullScreenQuad(*device, i == 0 ? 0xFFFFFFFFu : 0xC0FFFFFFu));
+        const Surface& surface = textures.back()->surface();
+        std::vector<uint32_t> texels;
+        for (int y = 0; y < kHeight; ++y)
+            texels.insert(texels.end(), surface.Row(y), surface.Row(y) + kWidth);
+        pictures.push_back(std::move(texels));
+    }
+    std::vector<uint32_t> scalar(static_cast<std::size_t>(kWidth) * kHeight);
+    kav::bench::MeasureAgainstReference(
+        state, kav::bench::BenchClock::kThreadCpu, [&] { ScalarFrame(scalar, pictures); },
+        [&] {
+            device->BeginScene();
+            device->Clear({}, 0xFF000000u);
+            for (int i = 0; i < 4; ++i) {
+                device->SetTexture(textures[i]);
+                device->SetStreamSource(quads[i], 0, sizeof(Vertex));
+                device->SetFVF(kFvfTexturedQuad);
+                device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
+            }
+            device->EndScene();
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_ComposeAgainstScalarRows)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 BENCHMARK(BM_ComposeFourFullScreenQuads)
+    ->Arg(1)
+    ->Arg(4)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

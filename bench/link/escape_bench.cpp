@@ -67,9 +67,10 @@ std::vector<uint8_t> RandomData(std::size_t size) {
     return data;
 }
 
-// Short frames are repeated in each timed step so that reading the clock does not dominate.
+// Frames are repeated in each timed step so that reading the thread's CPU clock (a system call) is
+// a small part of the step.
 int Repeats(const benchmark::State& state) {
-    return state.range(0) < 1024 ? 256 : 1;
+    return state.range(0) < 1024 ? 256 : 16;
 }
 
 // Argument: the frame's data length.

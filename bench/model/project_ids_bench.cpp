@@ -1,8 +1,13 @@
-// Reading programs and areas of a project file, which carry their ids, against making each with a new
-// id that the stored one then replaces, in the same iteration.
+// Reading programs, areas and elements of a project file, which carry their ids, against making each
+// with a new id that the stored one then replaces, in the same iteration.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 #include "bench/reference_ratio.h"
+#include "player/model/core/element_container.h"
+#include "player/model/core/element_factory.h"
 #include "player/model/core/play_page.h"
 #include "player/model/core/project_json.h"
 #include "player/model/core/unique_id.h"
@@ -56,6 +61,28 @@ void BM_ReadProgramsAndAreas(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kObjects * 2);
 }
 BENCHMARK(BM_ReadProgramsAndAreas)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Elements placed into an area with the id their object gives: a kind made with a new id that is then
+// replaced, against the same kind made with the stored id.
+void BM_PlaceElementsWithStoredIds(benchmark::State& state) {
+    ElementFactory replacing;
+    replacing.Register("text", [] { return std::make_unique<TElement>(); });
+    ElementFactory taking;
+    taking.Register("text", [](StoredId id) { return std::make_unique<TElement>(std::move(id)); });
+    std::vector<std::string> ids;
+    for (int i = 0; i < kObjects; ++i)
+        ids.push_back(NewUniqueId());
+    const auto place = [&ids](const ElementFactory& factory) {
+        TElementContainer area("text", 0, 0, "", "", "Area 1", 0, 0, 640, 360, StoredId{ids.front()},
+                               factory);
+        for (const std::string& id : ids)
+            benchmark::DoNotOptimize(area.AddItem("e", "text", area.ECuniqulid(), id));
+    };
+    bench::MeasureAgainstReference(
+        state, bench::BenchClock::kThreadCpu, [&] { place(replacing); }, [&] { place(taking); });
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kObjects);
+}
+BENCHMARK(BM_PlaceElementsWithStoredIds)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kav::model

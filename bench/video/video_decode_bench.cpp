@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -47,11 +48,22 @@ bool Run(const std::vector<std::string>& arguments) {
 }
 
 // The clip, made once per process in a temporary folder.
+// The temporary folder of the clip, removed with everything in it when the process ends.
+struct ClipFolder {
+    std::filesystem::path path;
+    ~ClipFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
 const std::string& Clip() {
+    static ClipFolder folder;
     static const std::string path = [] {
         char pattern[] = "/tmp/kav-video-bench-XXXXXX";
         const char* dir = mkdtemp(pattern);
         if (dir == nullptr) throw std::runtime_error("no temporary folder");
+        folder.path = dir;
         std::string file = std::string(dir) + "/full-hd.mp4";
         const std::string source =
             "testsrc2=size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ":rate=25";

@@ -43,6 +43,7 @@ void ForEachEntryPoint(Api& api, F&& f) {
     f("pcap_set_timeout", api.pcap_set_timeout);
     f("pcap_activate", api.pcap_activate);
     f("pcap_inject", api.pcap_inject);
+    f("pcap_fileno", api.pcap_fileno);
 }
 
 constexpr std::array<std::string_view, 2> kSystemLibraryNames = {"libpcap.so.0.8", "libpcap.so.1"};

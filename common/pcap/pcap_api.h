@@ -51,6 +51,8 @@ struct PcapApi {
     decltype(&::pcap_set_timeout) pcap_set_timeout = nullptr;
     decltype(&::pcap_activate) pcap_activate = nullptr;
     decltype(&::pcap_inject) pcap_inject = nullptr;
+    // The handle's socket, for the socket options the library does not offer.
+    decltype(&::pcap_fileno) pcap_fileno = nullptr;
 
     // The bound address of an entry point by its exported name; null when unbound or unknown.
     const void* Find(std::string_view name) const;

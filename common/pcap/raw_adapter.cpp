@@ -1,5 +1,8 @@
 #include "common/pcap/raw_adapter.h"
 
+#include <linux/if_packet.h>
+#include <sys/socket.h>
+
 #include <utility>
 
 namespace kav::common {
@@ -51,6 +54,22 @@ pcap_t* OpenStepwise(const PcapApi& api, const std::string& deviceName, char* er
     return handle;
 }
 
+// The adapter's handle only writes; nobody reads what it captures. Left as it is, the kernel would
+// copy every frame the adapter sends into the handle's capture buffer, a clone and a copy per packet.
+// Kernels without the option keep copying; nothing else changes.
+void IgnoreOwnFrames(const PcapApi& api, pcap_t* handle) {
+    if (api.pcap_fileno == nullptr) return;
+    const int fd = api.pcap_fileno(handle);
+    if (fd < 0) return;
+    const int on = 1;
+    ::setsockopt(fd, SOL_PACKET, PACKET_IGNORE_OUTGOING, &on, sizeof on);
+}
+
+RawAdapter Opened(const PcapApi& api, pcap_t* handle, const std::string& deviceName) {
+    IgnoreOwnFrames(api, handle);
+    return RawAdapter(api, handle, PacketSocket::Open(deviceName));
+}
+
 }  // namespace
 
 RawAdapter OpenRawAdapter(const PcapApi& api, const std::string& deviceName) {
@@ -60,13 +79,13 @@ RawAdapter OpenRawAdapter(const PcapApi& api, const std::string& deviceName) {
         api.pcap_set_buffer_size && api.pcap_activate) {
         pcap_t* handle = OpenStepwise(api, deviceName, error);
         if (handle == nullptr) return {};
-        return RawAdapter(api, handle, PacketSocket::Open(deviceName));
+        return Opened(api, handle, deviceName);
     }
     if (api.pcap_open_live == nullptr) return {};
     pcap_t* handle = api.pcap_open_live(deviceName.c_str(), kSnapshotLength, 1, kReadTimeoutMs, error);
     if (handle != nullptr && api.pcap_setbuff != nullptr) api.pcap_setbuff(handle, kRawAdapterBufferBytes);
     if (handle == nullptr) return {};
-    return RawAdapter(api, handle, PacketSocket::Open(deviceName));
+    return Opened(api, handle, deviceName);
 }
 
 }  // namespace kav::common

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/pixel.h"
@@ -79,11 +80,11 @@ struct TriangleSetup {
     }
 };
 
-// Calls `span(y, x0, x1, setup)` for every row of `target` the triangle covers, with the covered
-// columns x0 .. x1 (inclusive).
+// Calls `span(y, x0, x1, setup)` for every row of `target` from `bandTop` to before `bandBottom` that
+// the triangle covers, with the covered columns x0 .. x1 (inclusive).
 template <class Span>
-void RasterizeTriangle(const Surface& target, RasterVertex p0, RasterVertex p1, RasterVertex p2,
-                       Span&& span) {
+void RasterizeTriangle(const Surface& target, RasterVertex p0, RasterVertex p1, RasterVertex p2, Span&& span,
+                       int bandTop = 0, int bandBottom = std::numeric_limits<int>::max()) {
     const double area = (static_cast<double>(p1.x) - p0.x) * (static_cast<double>(p2.y) - p0.y) -
                         (static_cast<double>(p1.y) - p0.y) * (static_cast<double>(p2.x) - p0.x);
     if (area == 0 || !std::isfinite(area)) return;
@@ -105,8 +106,9 @@ void RasterizeTriangle(const Surface& target, RasterVertex p0, RasterVertex p1, 
 
     const double minY = std::min({p0.y, p1.y, p2.y});
     const double maxY = std::max({p0.y, p1.y, p2.y});
-    const int yStart = std::max(0, static_cast<int>(std::ceil(minY)));
-    const int yEnd = std::min(target.height() - 1, static_cast<int>(std::floor(maxY)));
+    if (!(minY < bandBottom && maxY >= bandTop)) return;
+    const int yStart = std::max({0, bandTop, static_cast<int>(std::ceil(minY))});
+    const int yEnd = std::min({target.height() - 1, bandBottom - 1, static_cast<int>(std::floor(maxY))});
 
     for (int y = yStart; y <= yEnd; ++y) {
         double xLow = 0;

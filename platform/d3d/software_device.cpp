@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <vector>
 
+#include "platform/d3d/band_pool.h"
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/rasterizer.h"
+#include "platform/d3d/row_compositor.h"
 #include "platform/d3d/software_effect.h"
 #include "platform/d3d/stretch.h"
 
@@ -104,11 +108,13 @@ inline uint32_t Over(uint32_t src, uint32_t dst) {
 
 // One row of texels drawn one to one: premultiplied texel scaled by the vertex alpha, then copied or
 // laid over the target.
-void FixedSpan(uint32_t* row, int x0, int x1, const Surface& src, int texelOffsetX, int texelY,
-               uint32_t alpha, TextureAddress addressU, TextureAddress addressV, bool over,
-               bool opaqueTarget) {
+// `rows`, when given, draws the columns whose texels lie inside the texture with vector code.
+void FixedSpan(uint32_t* row, int y, int x0, int x1, const Surface& src, int texelOffsetX, int texelY,
+               uint32_t alpha, TextureAddress addressU, TextureAddress addressV, bool over, bool opaqueTarget,
+               RowCompositor* rows) {
     const int w = src.width();
-    const uint32_t* texels = src.Row(AddressIndex(texelY, src.height(), addressV));
+    const int sourceRow = AddressIndex(texelY, src.height(), addressV);
+    const uint32_t* texels = src.Row(sourceRow);
     const uint32_t forceAlpha = src.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
     const uint32_t targetAlpha = opaqueTarget ? 0xFF000000u : 0u;
     auto one = [&](uint32_t t, uint32_t& d) {
@@ -122,12 +128,20 @@ void FixedSpan(uint32_t* row, int x0, int x1, const Surface& src, int texelOffse
     for (int x = x0; x <= x1 && x < inLow; ++x)
         one(texels[AddressIndex(x + texelOffsetX, w, addressU)], row[x]);
     const uint32_t* t = texels + texelOffsetX;
-    for (int x = std::max(x0, inLow); x <= inHigh; ++x)
-        one(t[x], row[x]);
+    if (rows != nullptr && inHigh >= std::max(x0, inLow)) {
+        const int first = std::max(x0, inLow);
+        rows->Draw(first, y, first + texelOffsetX, sourceRow, inHigh - first + 1, alpha);
+    } else {
+        for (int x = std::max(x0, inLow); x <= inHigh; ++x)
+            one(t[x], row[x]);
+    }
     for (int x = std::max(x0, inHigh + 1); x <= x1; ++x) {
         one(texels[AddressIndex(x + texelOffsetX, w, addressU)], row[x]);
     }
 }
+
+// Targets of at least this many pixels are drawn in bands; smaller ones are not worth waking threads.
+constexpr int64_t kBandedPixels = 256 * 256;
 
 bool Inside(const Rect& r, const Surface& s) {
     return !r.Empty() && r.left >= 0 && r.top >= 0 && r.right <= s.width() && r.bottom <= s.height();
@@ -148,7 +162,17 @@ std::shared_ptr<SoftwareDevice> SoftwareDevice::Create(const PresentParameters& 
     return device;
 }
 
-SoftwareDevice::SoftwareDevice(const EffectLibrary& effects) : effects_(effects) {}
+SoftwareDevice::SoftwareDevice(const EffectLibrary& effects)
+    : effects_(effects),
+      drawThreads_(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))) {}
+
+void SoftwareDevice::SetDrawThreads(int threads) {
+    std::lock_guard lock(mutex_);
+    threads = std::max(threads, 1);
+    if (threads == drawThreads_) return;
+    drawThreads_ = threads;
+    bandPool_.reset();  // a draw still running keeps its own reference
+}
 
 bool SoftwareDevice::UsableLocked(Pool pool, uint64_t generation) const {
     return pool != Pool::Default || (state_ == State::Ok && generation == generation_);
@@ -336,6 +360,8 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     // or lock surfaces meanwhile; the target and the picture are locked together (one lock when they
     // are the same surface).
     const std::shared_ptr<Surface> targetRef = renderTarget_;
+    if (!bandPool_ && drawThreads_ > 1) bandPool_ = std::make_shared<BandPool>(drawThreads_);
+    const std::shared_ptr<BandPool> bands = bandPool_;
     triangles_ += primitiveCount;
     lock.unlock();
     Surface& target = *targetRef;
@@ -389,50 +415,70 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const bool fastStage = effect == nullptr && texture && st.colorOp == TextureOp::SelectArg1 &&
                            st.alphaOp == TextureOp::Modulate && blend != BlendMode::Add;
 
-    auto span = [&](int y, int x0, int x1, const TriangleSetup& setup) {
-        uint32_t* row = target.Row(y);
-        if (fastStage && setup.flatColour) {
-            const Surface& src = texture->surface();
-            const double tw = src.width(), th = src.height();
-            const double ox = setup.u.a0 * tw - 0.5, oy = setup.v.At(0, y) * th - 0.5;
-            const bool exact = std::abs(setup.u.ax * tw - 1) < 1e-6 && std::abs(setup.v.ax) < 1e-9 &&
-                               std::abs(setup.u.ay) < 1e-9 && std::abs(ox - std::nearbyint(ox)) < 1e-3 &&
-                               std::abs(oy - std::nearbyint(oy)) < 1e-3;
-            if (exact) {
-                FixedSpan(row, x0, x1, src, static_cast<int>(std::nearbyint(ox)),
-                          static_cast<int>(std::nearbyint(oy)), ToByte(setup.flat.a), st.addressU,
-                          st.addressV, blend == BlendMode::Over, opaqueTarget);
-                return;
+    // Rows top .. bottom - 1 of every triangle.
+    auto drawBand = [&](int top, int bottom) {
+        // Made at the first row drawn one to one, for the rest of the band.
+        std::optional<RowCompositor> rows;
+        auto span = [&](int y, int x0, int x1, const TriangleSetup& setup) {
+            uint32_t* row = target.Row(y);
+            if (fastStage && setup.flatColour) {
+                const Surface& src = texture->surface();
+                const double tw = src.width(), th = src.height();
+                const double ox = setup.u.a0 * tw - 0.5, oy = setup.v.At(0, y) * th - 0.5;
+                const bool exact = std::abs(setup.u.ax * tw - 1) < 1e-6 && std::abs(setup.v.ax) < 1e-9 &&
+                                   std::abs(setup.u.ay) < 1e-9 && std::abs(ox - std::nearbyint(ox)) < 1e-3 &&
+                                   std::abs(oy - std::nearbyint(oy)) < 1e-3;
+                if (exact) {
+                    if (!rows && RowCompositor::Handles(target, src))
+                        rows.emplace(target, src, blend == BlendMode::Over, opaqueTarget);
+                    FixedSpan(row, y, x0, x1, src, static_cast<int>(std::nearbyint(ox)),
+                              static_cast<int>(std::nearbyint(oy)), ToByte(setup.flat.a), st.addressU,
+                              st.addressV, blend == BlendMode::Over, opaqueTarget, rows ? &*rows : nullptr);
+                    return;
+                }
             }
-        }
-        for (int x = x0; x <= x1; ++x) {
-            detail::BlendInto(row[x], shade(setup.u.At(x, y), setup.v.At(x, y), setup.DiffuseAt(x, y)), blend,
-                              opaqueTarget);
+            for (int x = x0; x <= x1; ++x) {
+                detail::BlendInto(row[x], shade(setup.u.At(x, y), setup.v.At(x, y), setup.DiffuseAt(x, y)),
+                                  blend, opaqueTarget);
+            }
+        };
+
+        for (uint32_t i = 0; i < primitiveCount; ++i) {
+            const RasterVertex* a = &vertices[0];
+            const RasterVertex* b = a;
+            const RasterVertex* c = a;
+            switch (type) {
+                case PrimitiveType::TriangleList:
+                    a = &vertices[3 * i];
+                    b = &vertices[3 * i + 1];
+                    c = &vertices[3 * i + 2];
+                    break;
+                case PrimitiveType::TriangleStrip:
+                    a = &vertices[i];
+                    b = &vertices[i + 1];
+                    c = &vertices[i + 2];
+                    break;
+                case PrimitiveType::TriangleFan:
+                    a = &vertices[0];
+                    b = &vertices[i + 1];
+                    c = &vertices[i + 2];
+                    break;
+            }
+            RasterizeTriangle(target, *a, *b, *c, span, top, bottom);
         }
     };
-
-    for (uint32_t i = 0; i < primitiveCount; ++i) {
-        const RasterVertex* a = &vertices[0];
-        const RasterVertex* b = a;
-        const RasterVertex* c = a;
-        switch (type) {
-            case PrimitiveType::TriangleList:
-                a = &vertices[3 * i];
-                b = &vertices[3 * i + 1];
-                c = &vertices[3 * i + 2];
-                break;
-            case PrimitiveType::TriangleStrip:
-                a = &vertices[i];
-                b = &vertices[i + 1];
-                c = &vertices[i + 2];
-                break;
-            case PrimitiveType::TriangleFan:
-                a = &vertices[0];
-                b = &vertices[i + 1];
-                c = &vertices[i + 2];
-                break;
-        }
-        RasterizeTriangle(target, *a, *b, *c, span);
+    // A large target is drawn in horizontal bands on the band threads; bands never share a row, so a
+    // pixel comes out the same whichever thread draws it.
+    const int bandCount = bands && static_cast<int64_t>(target.width()) * target.height() >= kBandedPixels
+                              ? bands->threads()
+                              : 1;
+    if (bandCount == 1) {
+        drawBand(0, target.height());
+    } else {
+        const int bandHeight = (target.height() + bandCount - 1) / bandCount;
+        bands->Run(bandCount, [&](int band) {
+            drawBand(band * bandHeight, std::min(target.height(), (band + 1) * bandHeight));
+        });
     }
     return kOk;
 }

@@ -9,6 +9,7 @@
 
 namespace kav::d3d {
 
+class BandPool;
 class SoftwareEffect;
 
 class SoftwareDevice final : public Device, public std::enable_shared_from_this<SoftwareDevice> {
@@ -57,6 +58,10 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     // Number of triangles drawn since creation (covered or not).
     uint64_t TrianglesDrawn() const;
 
+    // Threads that draw the bands of one large draw call, the calling one included; 1 draws on the
+    // calling thread alone. At most four by default.
+    void SetDrawThreads(int threads);
+
     // Used by effects: the pixel program that replaces the fixed texture stage while a pass runs.
     void SetActiveEffect(const SoftwareEffect* effect);
     // True when a default-pool object of this generation is still usable.
@@ -86,6 +91,9 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     const SoftwareEffect* activeEffect_ = nullptr;
     bool inScene_ = false;
     uint64_t triangles_ = 0;
+    // Guarded by mutex_, like the state above.
+    int drawThreads_;
+    std::shared_ptr<BandPool> bandPool_;  // made at the first draw that wants it
 };
 
 }  // namespace kav::d3d

@@ -42,7 +42,8 @@ TEST(PcapApiTest, BindsTheListedEntryPointsInOrder) {
                                                     "pcap_set_promisc",
                                                     "pcap_set_timeout",
                                                     "pcap_activate",
-                                                    "pcap_inject"};
+                                                    "pcap_inject",
+                                                    "pcap_fileno"};
     EXPECT_EQ(PcapEntryPointNames(), expected);
 }
 

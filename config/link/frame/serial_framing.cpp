@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kav::link {
 namespace {
 
@@ -30,14 +34,37 @@ uint64_t FramingBytes(uint64_t word) {
            MatchingBytes(word, kEscapeB);
 }
 
-// Copies from `p` to `o` up to the first framing byte or `end`, eight bytes at a time and then byte by
-// byte; returns where the copy stopped in both. `o` must have room for eight bytes more than is
-// copied: the last word is stored whole and the pointer set back.
+// Room the copy below needs past the bytes it copies.
+constexpr std::size_t kCopySlack = 16;
+
+// Copies from `p` to `o` up to the first framing byte or `end`, sixteen bytes at a time where the
+// processor has vector compares, then eight at a time and then byte by byte; returns where the copy
+// stopped in both. `o` must have room for kCopySlack bytes more than is copied: the last block is
+// stored whole and the pointer set back.
 struct CopyStop {
     const uint8_t* in;
     uint8_t* out;
 };
 CopyStop CopyToFramingByte(const uint8_t* p, const uint8_t* end, uint8_t* o) {
+#if defined(__SSE2__)
+    const __m128i start = _mm_set1_epi8(static_cast<char>(kFrameStart));
+    const __m128i stop = _mm_set1_epi8(static_cast<char>(kFrameEnd));
+    const __m128i escapeA = _mm_set1_epi8(static_cast<char>(kEscapeA));
+    const __m128i escapeB = _mm_set1_epi8(static_cast<char>(kEscapeB));
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, start), _mm_cmpeq_epi8(block, stop)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, escapeA), _mm_cmpeq_epi8(block, escapeB)));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0) {
+            const int skip = std::countr_zero(mask);
+            return {p + skip, o + skip};
+        }
+        p += 16;
+        o += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         while (end - p >= 8) {
             uint64_t word;
@@ -59,9 +86,9 @@ CopyStop CopyToFramingByte(const uint8_t* p, const uint8_t* end, uint8_t* o) {
 }  // namespace
 
 std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
-    // Sized for the worst case (every byte escaped) plus the slack of the word copy, written through a
+    // Sized for the worst case (every byte escaped) plus the slack of the block copy, written through a
     // pointer, trimmed at the end.
-    std::vector<uint8_t> out(frame.size() * 2 + kLeadInLength + 1 + 8);
+    std::vector<uint8_t> out(frame.size() * 2 + kLeadInLength + 1 + kCopySlack);
     uint8_t* o = std::fill_n(out.data(), kLeadInLength, kFrameStart);
     const uint8_t* p = frame.data();
     const uint8_t* const end = p + frame.size();
@@ -81,8 +108,8 @@ std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
 }
 
 std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes) {
-    // Never longer than the input; eight bytes of slack for the word copy.
-    std::vector<uint8_t> out(bytes.size() + 8);
+    // Never longer than the input; slack for the block copy.
+    std::vector<uint8_t> out(bytes.size() + kCopySlack);
     uint8_t* o = out.data();
     const uint8_t* p = bytes.data();
     const uint8_t* const end = p + bytes.size();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
+#include <vector>
 
 #include "platform/d3d/tests/scene.h"
 
@@ -76,6 +78,95 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{0x00000000u, 0xFFFF0000u, 0xFF102030u, 0xFF102030u},
                       // a zero vertex alpha draws nothing
                       BlendCase{0xFFFFFFFFu, 0x00FF0000u, 0xFF102030u, 0xFF102030u}));
+
+// Every channel of a premultiplied pixel times k / 255, rounded to nearest.
+uint32_t ScaleChannels(uint32_t p, uint32_t k) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto c = static_cast<double>((p >> shift) & 0xFF);
+        out |= static_cast<uint32_t>(std::lround(c * k / 255.0)) << shift;
+    }
+    return out;
+}
+
+// Rows drawn one to one, wider than any vector step and with ragged ends, give per pixel the texel
+// scaled by the vertex alpha laid over the target, on a target with alpha and on an opaque one.
+TEST(SoftwareDevice, OneToOneRowsMatchThePerPixelBlend) {
+    constexpr int kW = 77, kH = 3;
+    for (const Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        for (const uint32_t vertexAlpha : {0xFFu, 0xC0u, 0x01u}) {
+            PresentParameters p{kW, kH, format, nullptr};
+            auto device = SoftwareDevice::Create(p);
+            ASSERT_TRUE(device);
+            device->SetRenderStates(RenderStates::Player());
+            QImage picture(kW, kH, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    const int a = (x * 37 + y * 91) % 256;
+                    picture.setPixel(x, y, qRgba(a * ((x + 1) % 5) / 4, a * (y % 3) / 2, a / 3, a));
+                }
+            }
+            auto texture = TextureOf(*device, picture);
+            auto target = device->GetRenderTarget();
+            std::vector<uint32_t> before(kW * kH);
+            {
+                std::lock_guard lock(target->mutex());
+                for (int y = 0; y < kH; ++y) {
+                    for (int x = 0; x < kW; ++x) {
+                        const uint32_t a =
+                            format == Format::X8R8G8B8 ? 0xFFu : static_cast<uint32_t>(x * 3 + y) % 256;
+                        target->Row(y)[x] =
+                            (a << 24) | ScaleChannels(0x00C08040u + static_cast<uint32_t>(x), a);
+                        before[y * kW + x] = target->Row(y)[x];
+                    }
+                }
+            }
+            auto vb = MakeBuffer(*device, TexturedQuad(0, 0, kW, kH, (vertexAlpha << 24) | 0xFFFFFFu));
+            ASSERT_EQ(DrawQuad(*device, vb, texture), kOk);
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    uint32_t texel;
+                    {
+                        std::lock_guard lock(texture->surface().mutex());
+                        texel = texture->surface().Row(y)[x];
+                    }
+                    const uint32_t src = ScaleChannels(texel, vertexAlpha);
+                    uint32_t expected = src + ScaleChannels(before[y * kW + x], 255 - (src >> 24));
+                    if (format == Format::X8R8G8B8) expected |= 0xFF000000u;
+                    ASSERT_EQ(Pixel(*target, x, y), expected)
+                        << "pixel " << x << "," << y << " vertex alpha " << vertexAlpha;
+                }
+            }
+        }
+    }
+}
+
+// A target large enough to be drawn in bands comes out pixel for pixel as when drawn by one thread:
+// no band boundary loses, repeats or shifts a row, for rows drawn one to one and for scaled ones.
+TEST(SoftwareDevice, BandedDrawEqualsTheOneThreadDraw) {
+    constexpr int kW = 300, kH = 301;
+    const QImage picture = CoordinateImage(kW, kH, 5);
+    const QImage small = CoordinateImage(37, 41, 9);
+    const auto draw = [&](int threads) {
+        auto device = MakeDevice(kW, kH);
+        device->SetDrawThreads(threads);
+        EXPECT_EQ(device->Clear({}, 0xFF204060u), kOk);
+        // One to one over the whole target, then a scaled picture, half transparent, over part of it.
+        EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu)),
+                           TextureOf(*device, picture)),
+                  kOk);
+        EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(13.5f, 7.25f, 290, 297, 0x80FFFFFFu)),
+                           TextureOf(*device, small)),
+                  kOk);
+        auto target = device->GetRenderTarget();
+        std::lock_guard lock(target->mutex());
+        const auto bytes = target->bytes();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const std::vector<uint8_t> one = draw(1);
+    for (int threads : {2, 3, 4})
+        EXPECT_TRUE(draw(threads) == one) << threads << " threads";
+}
 
 TEST(SoftwareDevice, WithoutTextureDrawsTheDiffuseColour) {
     auto device = MakeDevice(4, 4);

@@ -50,7 +50,9 @@ QRect IntegerBounds(const QPainterPath& path) {
 
 }  // namespace
 
-TMArtText::TMArtText() {
+TMArtText::TMArtText() : TMArtText(StoredId{NewUniqueId()}) {}
+
+TMArtText::TMArtText(StoredId id) : TElement(std::move(id)) {
     ElementType = "arttext";
     FDirection = 0;
     FSpeed = 2;
@@ -182,7 +184,7 @@ void TMArtText::ReadElement(const Json& json) {
 }
 
 void RegisterArtTextKind(ElementFactory& factory) {
-    factory.Register("arttext", [] { return std::make_unique<TMArtText>(); });
+    factory.Register("arttext", [](StoredId id) { return std::make_unique<TMArtText>(std::move(id)); });
 }
 
 }  // namespace kav::model

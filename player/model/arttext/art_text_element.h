@@ -18,6 +18,8 @@ namespace kav::model {
 class TMArtText : public TElement {
   public:
     TMArtText();
+    // The same with the id a project file gives.
+    explicit TMArtText(StoredId id);
 
     void SaveElement(std::string& jsonstr) override;
     void SaveElement_compare(std::string& jsonstr) override;

@@ -42,7 +42,8 @@ void TMCaptureVideo::ReadElement(const Json& json) {
 }
 
 void RegisterCaptureVideoKind(ElementFactory& factory) {
-    factory.Register("videocard", [] { return std::make_unique<TMCaptureVideo>(); });
+    factory.Register("videocard",
+                     [](StoredId id) { return std::make_unique<TMCaptureVideo>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -10,6 +10,8 @@ namespace kav::model {
 class TMCaptureVideo : public TElement {
   public:
     TMCaptureVideo() = default;
+    // The same with the id a project file gives.
+    explicit TMCaptureVideo(StoredId id) : TElement(std::move(id)) {}
 
     void SaveElement(std::string& jsonstr) override;
     void SaveElement_compare(std::string& jsonstr) override;

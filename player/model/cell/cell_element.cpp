@@ -13,7 +13,9 @@
 
 namespace kav::model {
 
-TMCell::TMCell(PagePackBuilder builder) : builder_(std::move(builder)) {
+TMCell::TMCell(PagePackBuilder builder) : TMCell(StoredId{NewUniqueId()}, std::move(builder)) {}
+
+TMCell::TMCell(StoredId id, PagePackBuilder builder) : TElement(std::move(id)), builder_(std::move(builder)) {
     ElementType = "cell";
     FInterval = 10;
     FShowedPic = QImage(FWidth, FHeight, QImage::Format_RGB32);
@@ -130,7 +132,7 @@ void TMCell::deleteElementres(const std::string& id) {
 }
 
 void RegisterCellKind(ElementFactory& factory) {
-    factory.Register("cell", [] { return std::make_unique<TMCell>(); });
+    factory.Register("cell", [](StoredId id) { return std::make_unique<TMCell>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -22,6 +22,8 @@ inline constexpr std::string_view kCellPackExtension = ".txcpic";
 class TMCell : public TElement {
   public:
     explicit TMCell(PagePackBuilder builder = DefaultPagePackBuilder());
+    // The same with the id a project file gives.
+    explicit TMCell(StoredId id, PagePackBuilder builder = DefaultPagePackBuilder());
     ~TMCell() override;
 
     // Play: the next inner-size window down TextBitmap. Editor: the element's full size filled with

@@ -53,7 +53,10 @@ Label TextLabel(const std::string& text, const QFont& font, QColor colour, int f
 }  // namespace
 
 TMDateTimeN::TMDateTimeN(const kav::win::Clock& clock, const Catalog* catalog)
-    : clock_(clock), catalog_(catalog) {
+    : TMDateTimeN(StoredId{NewUniqueId()}, clock, catalog) {}
+
+TMDateTimeN::TMDateTimeN(StoredId id, const kav::win::Clock& clock, const Catalog* catalog)
+    : TElement(std::move(id)), clock_(clock), catalog_(catalog) {
     ElementType = "datetime";
     FStunt = -2;
     FInterval = 0;
@@ -340,7 +343,7 @@ void TMDateTimeN::DrawAnalogClock() {
 }
 
 void RegisterClockKind(ElementFactory& factory) {
-    factory.Register("datetime", [] { return std::make_unique<TMDateTimeN>(); });
+    factory.Register("datetime", [](StoredId id) { return std::make_unique<TMDateTimeN>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -25,6 +25,9 @@ class TMDateTimeN : public TElement {
     // outlive the element.
     explicit TMDateTimeN(const kav::win::Clock& clock = kav::win::SystemClock(),
                          const Catalog* catalog = nullptr);
+    // The same with the id a project file gives.
+    explicit TMDateTimeN(StoredId id, const kav::win::Clock& clock = kav::win::SystemClock(),
+                         const Catalog* catalog = nullptr);
 
     void Play() override {}
     QImage GetBitmap(bool onplay) override;

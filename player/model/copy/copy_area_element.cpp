@@ -26,7 +26,10 @@ QImage GrabDesktopRect(const QRect& rect) {
     return image;
 }
 
-TMCopyarea::TMCopyarea(DesktopGrabber grabber) : grabber_(std::move(grabber)) {}
+TMCopyarea::TMCopyarea(DesktopGrabber grabber) : TMCopyarea(StoredId{NewUniqueId()}, std::move(grabber)) {}
+
+TMCopyarea::TMCopyarea(StoredId id, DesktopGrabber grabber)
+    : TElement(std::move(id)), grabber_(std::move(grabber)) {}
 
 template <class Self, class Io>
 void TMCopyarea::ObjectFields(Self& c, Io& io) {
@@ -151,7 +154,7 @@ void TMCopyarea::getpngbitmap() {
 }
 
 void RegisterCopyAreaKind(ElementFactory& factory) {
-    factory.Register("copy", [] { return std::make_unique<TMCopyarea>(); });
+    factory.Register("copy", [](StoredId id) { return std::make_unique<TMCopyarea>(std::move(id)); });
 }
 
 }  // namespace kav::model

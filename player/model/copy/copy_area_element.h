@@ -22,6 +22,8 @@ QImage GrabDesktopRect(const QRect& rect);
 class TMCopyarea : public TElement {
   public:
     explicit TMCopyarea(DesktopGrabber grabber = GrabDesktopRect);
+    // The same with the id a project file gives.
+    explicit TMCopyarea(StoredId id, DesktopGrabber grabber = GrabDesktopRect);
 
     void SaveElement(std::string& jsonstr) override;
     void SaveElement_compare(std::string& jsonstr) override;

@@ -7,7 +7,9 @@
 
 namespace kav::model {
 
-TElement::TElement() : Funiqulid(NewUniqueId()) {}
+TElement::TElement() : TElement(StoredId{NewUniqueId()}) {}
+
+TElement::TElement(StoredId id) : Funiqulid(std::move(id.text)) {}
 
 void TElement::Open() {
     if (State != 1 && State != 5) Close();

@@ -10,6 +10,7 @@
 
 #include "player/model/core/json_text.h"
 #include "player/model/core/timing.h"
+#include "player/model/core/unique_id.h"
 
 namespace kav::model {
 
@@ -21,7 +22,10 @@ class AbstractMethodError : public std::logic_error {
 
 class TElement {
   public:
+    // A new element with a new id.
     TElement();
+    // A new element with the id a project file gives it, so that none is made only to be replaced.
+    explicit TElement(StoredId id);
     virtual ~TElement() = default;
     TElement(const TElement&) = delete;
     TElement& operator=(const TElement&) = delete;

@@ -38,7 +38,9 @@ TElementContainer::TElementContainer(std::string EType, int32_t Index, int32_t C
 
 TElement* TElementContainer::Place(int index, const std::string& sName, std::string_view ElementType,
                                    const std::string& Parentuid, const std::string& Currentuid) {
-    std::shared_ptr<TElement> element = factory_.Create(ElementType);
+    std::shared_ptr<TElement> element = Currentuid.empty()
+                                            ? factory_.Create(ElementType)
+                                            : factory_.Create(ElementType, StoredId{Currentuid});
     if (!element) return nullptr;
     element->SetStartX(FStartX);
     element->SetStartY(FStartY);
@@ -50,7 +52,6 @@ TElement* TElementContainer::Place(int index, const std::string& sName, std::str
     element->SetRotate(FRotate);
     element->SetContainerName(FPName);
     element->SetParentuniqulid(Parentuid);
-    if (!Currentuid.empty()) element->SetUniqulid(Currentuid);
     element->ElementName = sName;
     index = std::clamp(index, 0, static_cast<int>(ElementList.size()));
     ElementList.insert(ElementList.begin() + index, ElementEntry{element->Uniqulid(), element});

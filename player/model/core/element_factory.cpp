@@ -6,6 +6,18 @@ void ElementFactory::Register(std::string typeString, Creator creator) {
     creators_[std::move(typeString)] = std::move(creator);
 }
 
+void ElementFactory::Register(std::string typeString, PlainCreator creator) {
+    if (!creator) {
+        creators_[std::move(typeString)] = Creator{};
+        return;
+    }
+    creators_[std::move(typeString)] = [plain = std::move(creator)](StoredId id) {
+        std::unique_ptr<TElement> element = plain();
+        if (element) element->SetUniqulid(std::move(id.text));
+        return element;
+    };
+}
+
 bool ElementFactory::Knows(std::string_view typeString) const {
     return creators_.find(typeString) != creators_.end();
 }
@@ -13,7 +25,13 @@ bool ElementFactory::Knows(std::string_view typeString) const {
 std::unique_ptr<TElement> ElementFactory::Create(std::string_view typeString) const {
     auto it = creators_.find(typeString);
     if (it == creators_.end() || !it->second) return nullptr;
-    return it->second();
+    return it->second(StoredId{NewUniqueId()});
+}
+
+std::unique_ptr<TElement> ElementFactory::Create(std::string_view typeString, StoredId id) const {
+    auto it = creators_.find(typeString);
+    if (it == creators_.end() || !it->second) return nullptr;
+    return it->second(std::move(id));
 }
 
 std::vector<std::string> ElementFactory::TypeStrings() const {

@@ -10,18 +10,25 @@
 #include <vector>
 
 #include "player/model/core/element.h"
+#include "player/model/core/unique_id.h"
 
 namespace kav::model {
 
 class ElementFactory {
   public:
-    using Creator = std::function<std::unique_ptr<TElement>()>;
+    // Makes an element of one kind carrying the given id.
+    using Creator = std::function<std::unique_ptr<TElement>(StoredId)>;
+    // Makes an element of one kind with an id of its own (it is then given the wanted one).
+    using PlainCreator = std::function<std::unique_ptr<TElement>()>;
 
     // Registers (or replaces) the creator of one type string.
     void Register(std::string typeString, Creator creator);
+    void Register(std::string typeString, PlainCreator creator);
     bool Knows(std::string_view typeString) const;
-    // A new element of the kind, or nullptr for a type string that no kind registered.
+    // A new element of the kind with a new id, or nullptr for a type string that no kind registered.
     std::unique_ptr<TElement> Create(std::string_view typeString) const;
+    // The same with the id a project file gives.
+    std::unique_ptr<TElement> Create(std::string_view typeString, StoredId id) const;
     std::vector<std::string> TypeStrings() const;
 
   private:

@@ -5,7 +5,11 @@
 
 namespace kav::model {
 
-TMDatabase::TMDatabase(std::optional<std::filesystem::path> keyFile) : keyFile_(std::move(keyFile)) {
+TMDatabase::TMDatabase(std::optional<std::filesystem::path> keyFile)
+    : TMDatabase(StoredId{NewUniqueId()}, std::move(keyFile)) {}
+
+TMDatabase::TMDatabase(StoredId id, std::optional<std::filesystem::path> keyFile)
+    : TElement(std::move(id)), keyFile_(std::move(keyFile)) {
     ElementType = "database";
     FDirection = 0;
     FSpeed = 2;
@@ -109,7 +113,7 @@ void TMDatabase::ReadElement(const Json& json) {
 }
 
 void RegisterDatabaseKind(ElementFactory& factory) {
-    factory.Register("database", [] { return std::make_unique<TMDatabase>(); });
+    factory.Register("database", [](StoredId id) { return std::make_unique<TMDatabase>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -24,6 +24,8 @@ class TMDatabase : public TElement {
     // `keyFile` holds the installation's sealing key (made when missing); by default the program
     // folder's key file.
     explicit TMDatabase(std::optional<std::filesystem::path> keyFile = std::nullopt);
+    // The same with the id a project file gives.
+    explicit TMDatabase(StoredId id, std::optional<std::filesystem::path> keyFile = std::nullopt);
 
     // This kind renders nothing as a bitmap: a null image.
     QImage GetBitmap(bool onplay) override;

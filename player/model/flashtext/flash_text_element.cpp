@@ -7,7 +7,9 @@
 
 namespace kav::model {
 
-TMFlashText::TMFlashText() {
+TMFlashText::TMFlashText() : TMFlashText(StoredId{NewUniqueId()}) {}
+
+TMFlashText::TMFlashText(StoredId id) : TElement(std::move(id)) {
     ElementType = "flashtext";
     FSpeed = 0;
     FInterval = 1;
@@ -81,7 +83,7 @@ void TMFlashText::deleteElementres(const std::string& id) {
 }
 
 void RegisterFlashTextKind(ElementFactory& factory) {
-    factory.Register("flashtext", [] { return std::make_unique<TMFlashText>(); });
+    factory.Register("flashtext", [](StoredId id) { return std::make_unique<TMFlashText>(std::move(id)); });
 }
 
 }  // namespace kav::model

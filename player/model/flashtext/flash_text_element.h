@@ -20,6 +20,8 @@ inline constexpr std::string_view kFlashPictureExtension = ".fxtpic";
 class TMFlashText : public TElement {
   public:
     TMFlashText();
+    // The same with the id a project file gives.
+    explicit TMFlashText(StoredId id);
     ~TMFlashText() override;
 
     void Close() override { TElement::Close(); }

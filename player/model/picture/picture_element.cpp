@@ -111,7 +111,9 @@ bool PackNeedsRender(const std::optional<TinerFile_head>& head, int innerWidth, 
     return effect.has_value() && head->effect != *effect;
 }
 
-TMPicText::TMPicText() {
+TMPicText::TMPicText() : TMPicText(StoredId{NewUniqueId()}) {}
+
+TMPicText::TMPicText(StoredId id) : TElement(std::move(id)) {
     ElementType = "picture";
     FFileName.clear();
     FShowedPic = BlackBitmap(1, 1);
@@ -535,8 +537,8 @@ void TMPicText::deleteElementres(const std::string& id) {
 void RegisterPictureKind(ElementFactory& factory) {
     for (const char* type : {"picandtext", "picture", "video"}) {
         const std::string typeString = type;
-        factory.Register(typeString, [typeString] {
-            auto element = std::make_unique<TMPicText>();
+        factory.Register(typeString, [typeString](StoredId id) {
+            auto element = std::make_unique<TMPicText>(std::move(id));
             element->SetEType(typeString);
             return element;
         });

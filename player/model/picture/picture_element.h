@@ -48,6 +48,8 @@ bool PackNeedsRender(const std::optional<kav::foundation::TinerFile_head>& head,
 class TMPicText : public TElement {
   public:
     TMPicText();
+    // The same with the id a project file gives.
+    explicit TMPicText(StoredId id);
 
     QImage GetBitmap(bool onplay) override;
     void SaveElement(std::string& jsonstr) override;

@@ -78,7 +78,11 @@ int32_t ReadingColour(const std::string& reading, int condition, int threshold, 
     }
 }
 
-TMSensorTH::TMSensorTH(SensorReadingSource readings) : readings_(std::move(readings)) {
+TMSensorTH::TMSensorTH(SensorReadingSource readings)
+    : TMSensorTH(StoredId{NewUniqueId()}, std::move(readings)) {}
+
+TMSensorTH::TMSensorTH(StoredId id, SensorReadingSource readings)
+    : TElement(std::move(id)), readings_(std::move(readings)) {
     ElementType = "sensor";
     FStunt = -2;
     FInterval = 0;
@@ -209,7 +213,7 @@ void TMSensorTH::ReadElement(const Json& json) {
 }
 
 void RegisterSensorKind(ElementFactory& factory) {
-    factory.Register("sensor", [] { return std::make_unique<TMSensorTH>(); });
+    factory.Register("sensor", [](StoredId id) { return std::make_unique<TMSensorTH>(std::move(id)); });
 }
 
 }  // namespace kav::model

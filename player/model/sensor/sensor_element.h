@@ -41,6 +41,8 @@ int32_t ReadingColour(const std::string& reading, int condition, int threshold, 
 class TMSensorTH : public TElement {
   public:
     explicit TMSensorTH(SensorReadingSource readings = CurrentSensorTexts);
+    // The same with the id a project file gives.
+    explicit TMSensorTH(StoredId id, SensorReadingSource readings = CurrentSensorTexts);
 
     QImage GetBitmap(bool onplay) override;
     void SaveElement(std::string& jsonstr) override;

@@ -17,7 +17,11 @@
 
 namespace kav::model {
 
-TMSingleLine::TMSingleLine(PagePackBuilder builder) : builder_(std::move(builder)) {
+TMSingleLine::TMSingleLine(PagePackBuilder builder)
+    : TMSingleLine(StoredId{NewUniqueId()}, std::move(builder)) {}
+
+TMSingleLine::TMSingleLine(StoredId id, PagePackBuilder builder)
+    : TElement(std::move(id)), builder_(std::move(builder)) {
     ElementType = "singletext";
     FInterval = 10;
 }
@@ -197,7 +201,7 @@ void TMSingleLine::deleteElementres(const std::string& id) {
 
 void RegisterSingleLineKind(ElementFactory& factory) {
     for (const char* type : {"singletext", "singletextvti"})
-        factory.Register(type, [] { return std::make_unique<TMSingleLine>(); });
+        factory.Register(type, [](StoredId id) { return std::make_unique<TMSingleLine>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -35,6 +35,8 @@ struct SingleLineFont {
 class TMSingleLine : public TElement {
   public:
     explicit TMSingleLine(PagePackBuilder builder = DefaultPagePackBuilder());
+    // The same with the id a project file gives.
+    explicit TMSingleLine(StoredId id, PagePackBuilder builder = DefaultPagePackBuilder());
 
     // A window of the strip of the inner size: the left one for the editor, the next one to the
     // right on each call during play.

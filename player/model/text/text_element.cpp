@@ -9,7 +9,9 @@
 
 namespace kav::model {
 
-TMText::TMText(PagePackBuilder builder) : builder_(std::move(builder)) {
+TMText::TMText(PagePackBuilder builder) : TMText(StoredId{NewUniqueId()}, std::move(builder)) {}
+
+TMText::TMText(StoredId id, PagePackBuilder builder) : TElement(std::move(id)), builder_(std::move(builder)) {
     ElementType = "text";
     FSpeed = 2;
     FInterval = 10;
@@ -96,7 +98,7 @@ void TMText::deleteElementres(const std::string& id) {
 }
 
 void RegisterTextKind(ElementFactory& factory) {
-    factory.Register("text", [] { return std::make_unique<TMText>(); });
+    factory.Register("text", [](StoredId id) { return std::make_unique<TMText>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -21,6 +21,8 @@ inline constexpr std::string_view kTextPackExtension = ".txfpic";
 class TMText : public TElement {
   public:
     explicit TMText(PagePackBuilder builder = DefaultPagePackBuilder());
+    // The same with the id a project file gives.
+    explicit TMText(StoredId id, PagePackBuilder builder = DefaultPagePackBuilder());
     ~TMText() override;
 
     void Close() override { TElement::Close(); }

@@ -11,7 +11,9 @@
 
 namespace kav::model {
 
-TMTimer::TMTimer(const kav::win::Clock& clock) : clock_(clock) {
+TMTimer::TMTimer(const kav::win::Clock& clock) : TMTimer(StoredId{NewUniqueId()}, clock) {}
+
+TMTimer::TMTimer(StoredId id, const kav::win::Clock& clock) : TElement(std::move(id)), clock_(clock) {
     ElementType = "timer";
     FStunt = -2;
     FInterval = 0;
@@ -115,7 +117,7 @@ void TMTimer::ReadElement(const Json& json) {
 }
 
 void RegisterTimerKind(ElementFactory& factory) {
-    factory.Register("timer", [] { return std::make_unique<TMTimer>(); });
+    factory.Register("timer", [](StoredId id) { return std::make_unique<TMTimer>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -19,6 +19,8 @@ namespace kav::model {
 class TMTimer : public TElement {
   public:
     explicit TMTimer(const kav::win::Clock& clock = kav::win::SystemClock());
+    // The same with the id a project file gives.
+    explicit TMTimer(StoredId id, const kav::win::Clock& clock = kav::win::SystemClock());
 
     void Play() override {}
     QImage GetBitmap(bool onplay) override;

@@ -16,7 +16,9 @@ namespace kav::model {
 
 using kav::win::_;
 
-TMWeather::TMWeather(const kav::win::Clock& clock) : clock_(clock) {
+TMWeather::TMWeather(const kav::win::Clock& clock) : TMWeather(StoredId{NewUniqueId()}, clock) {}
+
+TMWeather::TMWeather(StoredId id, const kav::win::Clock& clock) : TElement(std::move(id)), clock_(clock) {
     FDirection = 0;
     FInterval = 10;
     FSpeed = 4;
@@ -182,7 +184,8 @@ Json ParseSettingsFile(const std::filesystem::path& file) {
     if (!in) throw std::runtime_error("cannot read " + file.string());
     std::stringstream text;
     text << in.rdbuf();
-    if (!kav::common::JsonDepthWithin(text.str())) throw std::runtime_error(file.string() + ": nests too deeply");
+    if (!kav::common::JsonDepthWithin(text.str()))
+        throw std::runtime_error(file.string() + ": nests too deeply");
     Json doc = Json::parse(text.str());
     for (const char* section : kSections)
         if (!doc.contains(section) || !doc[section].is_object())
@@ -239,7 +242,7 @@ QDateTime TMWeather::Now() const {
 }
 
 void RegisterWeatherKind(ElementFactory& factory) {
-    factory.Register("weather", [] { return std::make_unique<TMWeather>(); });
+    factory.Register("weather", [](StoredId id) { return std::make_unique<TMWeather>(std::move(id)); });
 }
 
 }  // namespace kav::model

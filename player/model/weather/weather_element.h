@@ -23,6 +23,8 @@ class TPlayWeatherList;
 class TMWeather : public TElement {
   public:
     explicit TMWeather(const kav::win::Clock& clock = kav::win::SystemClock());
+    // The same with the id a project file gives.
+    explicit TMWeather(StoredId id, const kav::win::Clock& clock = kav::win::SystemClock());
 
     void Play() override {}
     QImage GetBitmap(bool onplay) override;

@@ -110,6 +110,9 @@ struct TFXPlayer::Media {
         std::unique_ptr<AVCodecContext, CodecCloser> ctx(avcodec_alloc_context3(codec));
         if (!ctx || avcodec_parameters_to_context(ctx.get(), stream->codecpar) < 0) return nullptr;
         ctx->pkt_timebase = stream->time_base;
+        // Decoding threads as the codec offers them: one per core, by frames or slices.
+        ctx->thread_count = 0;
+        ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         if (avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
         return ctx;
     }

@@ -350,8 +350,7 @@ void TVideoTextureFFmpeg::UploadPlanes(const TFXPicture& picture, int32_t width,
     }
 }
 
-void TVideoTextureFFmpeg::Make2DPicture(int32_t width, int32_t height) {
-    Device& device = *m_pd3dDevice;
+Rect TVideoTextureFFmpeg::PictureSource(int32_t width, int32_t height) const {
     Rect source{0, 0, std::min(width, m_tmptexture->width()), std::min(height, m_tmptexture->height())};
     if (m_crop) {
         // A crop rectangle is cut to the picture so that it always names pixels of it.
@@ -360,6 +359,12 @@ void TVideoTextureFFmpeg::Make2DPicture(int32_t width, int32_t height) {
                        std::min(wanted.right, source.right), std::min(wanted.bottom, source.bottom)};
         if (!cut.Empty()) source = cut;
     }
+    return source;
+}
+
+void TVideoTextureFFmpeg::Make2DPicture(int32_t width, int32_t height) {
+    Device& device = *m_pd3dDevice;
+    const Rect source = PictureSource(width, height);
     device.StretchRect(m_tmptexture->surface(), &source, m_videotmptexture->surface(), &m_fullrect,
                        TextureFilter::Linear);
     device.StretchRect(m_videotmptexture->surface(), &m_fullrect, m_videotexture->surface(),
@@ -369,10 +374,17 @@ void TVideoTextureFFmpeg::Make2DPicture(int32_t width, int32_t height) {
 void TVideoTextureFFmpeg::copyframe(const TFXPicture& picture, int32_t width, int32_t height) {
     if (!m_SurfaceRender || !m_tmptexture || !m_videotexture || !m_videotmptexture) return;
     Device& device = *m_pd3dDevice;
+    if (Failed(device.TestCooperativeLevel())) return;
+    if (m_aspect_ratio) device.ColorFill(m_videotexture->surface(), nullptr, 0xFF000000u);
+    // The flat video goes from the decoded planes into the area's texture in one pass; the planar
+    // surface and the work textures remain for what the scaler cannot draw.
+    if (m_scaler.Draw(picture, PictureSource(width, height), m_videotexture->surface(),
+                      m_aspect_ratio ? m_3Ddestrect : m_arearect)) {
+        return;
+    }
     UploadPlanes(picture, width, height);
     const Rect planar{0, 0, m_tmptexture->width(), m_tmptexture->height()};
     device.StretchRect(*m_SurfaceRender, &planar, m_tmptexture->surface(), nullptr, TextureFilter::Linear);
-    if (m_aspect_ratio) device.ColorFill(m_videotexture->surface(), nullptr, 0xFF000000u);
     Make2DPicture(width, height);
 }
 

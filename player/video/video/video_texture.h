@@ -21,6 +21,7 @@
 #include "player/layers/core/layer_types.h"
 #include "player/video/stereo/stereo_output.h"
 #include "player/video/video/fx_player.h"
+#include "player/video/video/picture_scaler.h"
 #include "player/video/video/thread_messages.h"
 
 namespace kav::playcontrol {
@@ -194,6 +195,8 @@ class TVideoTextureFFmpeg {
     void copyframe3D(const TFXPicture& picture, int32_t width, int32_t height);
     void UploadPlanes(const TFXPicture& picture, int32_t width, int32_t height);
     void Make2DPicture(int32_t width, int32_t height);
+    // The part of a width x height picture that is shown: all of it, or the crop rectangle cut to it.
+    kav::d3d::Rect PictureSource(int32_t width, int32_t height) const;
     void WaitUntil(const std::function<bool()>& done);
 
     kav::win::Clock& clock_;
@@ -223,6 +226,8 @@ class TVideoTextureFFmpeg {
     TexturePtr m_videotmptexture;
     TexturePtr m_tmptexture;
     std::shared_ptr<kav::d3d::Surface> m_SurfaceRender;
+    // Guarded by FObjectLock: converts the pictures of the flat (not stereo) video into the area's texture.
+    PictureScaler m_scaler;
     VertexBufferPtr FvertexBuffer;
     kav::layers::TQuadVertices m_Vdef{};
 

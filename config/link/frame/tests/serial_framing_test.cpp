@@ -43,6 +43,32 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"Empty", {}, {0xA5, 0xA5, 0xA5, 0x5A}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The block and word copies stop at a framing byte wherever it lies: one framing byte at each position
+// of frames that end inside a block, inside a word and on a byte.
+TEST(SerialFramingTest, FramingByteAtEveryPositionIsEscapedInPlace) {
+    const std::pair<uint8_t, Bytes> kPairs[] = {
+        {0xA5, {0xA6, 0x02}}, {0xA6, {0xA6, 0x01}}, {0x5A, {0x5B, 0x02}}, {0x5B, {0x5B, 0x01}}};
+    for (std::size_t length : {1u, 7u, 8u, 15u, 16u, 17u, 33u, 47u}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const auto& [framing, pair] : kPairs) {
+                Bytes frame(length);
+                for (std::size_t i = 0; i < length; ++i)
+                    frame[i] = static_cast<uint8_t>(0x10 + i);
+                frame[at] = framing;
+                Bytes wire = {0xA5, 0xA5, 0xA5};
+                wire.insert(wire.end(), frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(at));
+                wire.insert(wire.end(), pair.begin(), pair.end());
+                wire.insert(wire.end(), frame.begin() + static_cast<std::ptrdiff_t>(at) + 1, frame.end());
+                wire.push_back(0x5A);
+                SCOPED_TRACE(testing::Message()
+                             << "length " << length << " at " << at << " byte " << int{framing});
+                EXPECT_EQ(EscapeSerialFrame(frame), wire);
+                EXPECT_EQ(UnescapeSerialBytes(wire), frame);
+            }
+        }
+    }
+}
+
 struct UnescapeCase {
     const char* name;
     Bytes wire;

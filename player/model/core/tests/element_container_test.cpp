@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <string>
+#include <vector>
 
 #include "platform/win/guid.h"
 #include "player/model/core/element_container.h"
@@ -116,6 +118,28 @@ TEST_F(ContainerTest, StoredIdIsKeptAndFoundWithoutRegardToCase) {
     EXPECT_EQ(area.IndexOfId("{0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d}"), 0);
     area.SetSelElementName("{0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d}");
     EXPECT_EQ(area.SelElement(), element);
+}
+
+// A kind that takes its id at construction is made with the stored id itself; without one it is made
+// with a new id.
+TEST_F(ContainerTest, IdTakingKindIsMadeWithTheStoredIdOrANewOne) {
+    std::vector<std::string> madeWith;
+    factory.Register("text", [&madeWith](StoredId id) {
+        madeWith.push_back(id.text);
+        return std::make_unique<TElement>(std::move(id));
+    });
+    auto area = MakeArea("text");
+    const std::string stored = "{0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D}";
+    TElement* loaded = area.AddItem("loaded", "text", area.ECuniqulid(), stored);
+    TElement* fresh = area.AddItem("fresh", "text", area.ECuniqulid(), "");
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(madeWith.size(), 2u);
+    EXPECT_EQ(madeWith[0], stored);
+    EXPECT_EQ(loaded->Uniqulid(), stored);
+    EXPECT_TRUE(kav::win::IsGuidText(madeWith[1]));
+    EXPECT_NE(madeWith[1], stored);
+    EXPECT_EQ(fresh->Uniqulid(), madeWith[1]);
 }
 
 TEST_F(ContainerTest, SelElementAnswersNothingForEmptyOrUnknownIds) {

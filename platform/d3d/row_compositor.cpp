@@ -1,0 +1,81 @@
+#include "platform/d3d/row_compositor.h"
+
+#include <pixman.h>
+
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kav::d3d {
+
+namespace {
+
+pixman_format_code_t PixmanFormat(Format format) {
+    return format == Format::X8R8G8B8 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+}
+
+// Sets the alpha of `count` pixels to full.
+void SetFullAlpha(uint32_t* pixels, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(pixels + i);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), full));
+    }
+#endif
+    for (; i < count; ++i)
+        pixels[i] |= 0xFF000000u;
+}
+
+}  // namespace
+
+void RowCompositor::Release::operator()(pixman_image* image) const {
+    if (image != nullptr) pixman_image_unref(image);
+}
+
+bool RowCompositor::Handles(const Surface& target, const Surface& texture) {
+    const auto argb = [](Format f) { return f == Format::A8R8G8B8 || f == Format::X8R8G8B8; };
+    return &target != &texture && argb(target.format()) && argb(texture.format()) && target.width() > 0 &&
+           target.height() > 0 && texture.width() > 0 && texture.height() > 0;
+}
+
+RowCompositor::RowCompositor(Surface& target, const Surface& texture, bool over, bool opaqueTarget)
+    : over_(over), opaqueTarget_(opaqueTarget) {
+    // The target is drawn as premultiplied ARGB whatever its format, as the scalar rows do; an opaque
+    // target's alpha is set afterwards, while the row is still in the cache.
+    target_.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width(), target.height(), target.Row(0),
+                                           target.pitch()));
+    // Read only: the library never writes a source image.
+    texture_.reset(pixman_image_create_bits(PixmanFormat(texture.format()), texture.width(), texture.height(),
+                                            const_cast<uint32_t*>(texture.Row(0)), texture.pitch()));
+}
+
+RowCompositor::~RowCompositor() = default;
+
+void RowCompositor::Draw(int x, int y, int texelX, int texelY, int count, uint32_t alpha) {
+    if (count <= 0 || !target_ || !texture_) return;
+    pixman_image* mask = nullptr;
+    if (alpha != 255) {
+        if (!mask_ || maskAlpha_ != alpha) {
+            const auto level = static_cast<uint16_t>(alpha * 0x101);
+            const pixman_color_t colour{level, level, level, level};
+            mask_.reset(pixman_image_create_solid_fill(&colour));
+            maskAlpha_ = alpha;
+        }
+        mask = mask_.get();
+    }
+    pixman_image_composite32(over_ ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, texture_.get(), mask, target_.get(),
+                             texelX, texelY, 0, 0, x, y, count, 1);
+    if (opaqueTarget_) {
+        uint32_t* bits = pixman_image_get_data(target_.get());
+        const int stride = pixman_image_get_stride(target_.get());
+        auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(bits) +
+                                                static_cast<ptrdiff_t>(y) * stride);
+        SetFullAlpha(row + x, count);
+    }
+}
+
+}  // namespace kav::d3d

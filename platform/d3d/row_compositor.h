@@ -1,0 +1,48 @@
+#pragma once
+// Rows of texels drawn one to one onto the target through the pixel library's vector paths: each
+// premultiplied texel scaled by the vertex alpha, then copied or laid over the target pixel. The same
+// arithmetic as the device's scalar rows (channel x alpha / 255 rounded to nearest, then
+// source + target x (255 - source alpha) / 255), sixteen bytes or more at a time.
+#include <cstdint>
+#include <memory>
+
+#include "platform/d3d/surface.h"
+
+extern "C" {
+union pixman_image;
+}
+
+namespace kav::d3d {
+
+class RowCompositor {
+  public:
+    // `target` and `texture` are distinct 32-bit ARGB surfaces, both locked by the caller for as long
+    // as this object draws. An opaque target has every pixel drawn given full alpha.
+    RowCompositor(Surface& target, const Surface& texture, bool over, bool opaqueTarget);
+    ~RowCompositor();
+    RowCompositor(const RowCompositor&) = delete;
+    RowCompositor& operator=(const RowCompositor&) = delete;
+
+    // True for the surfaces this class can draw between.
+    static bool Handles(const Surface& target, const Surface& texture);
+
+    // Draws `count` texels of texture row `texelY` from column `texelX` onto target row `y` from
+    // column `x`, scaled by `alpha` (0..255).
+    void Draw(int x, int y, int texelX, int texelY, int count, uint32_t alpha);
+
+  private:
+    struct Release {
+        void operator()(pixman_image* image) const;
+    };
+    using Image = std::unique_ptr<pixman_image, Release>;
+
+    // Owned by the drawing thread of one DrawPrimitive call.
+    Image target_;
+    Image texture_;
+    Image mask_;  // solid alpha; made again when the alpha changes
+    uint32_t maskAlpha_ = 255;
+    bool over_;
+    bool opaqueTarget_;
+};
+
+}  // namespace kav::d3d

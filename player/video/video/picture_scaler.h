@@ -1,0 +1,39 @@
+#pragma once
+// Converts a planar 4:2:0 picture straight into a rectangle of a 32-bit texture surface: colour
+// conversion and bilinear scaling in one vector pass of the scaling library, with no planar surface
+// and no power-of-two work texture in between.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d/surface.h"
+#include "platform/d3d/types.h"
+#include "player/video/video/fx_player.h"
+
+struct SwsContext;
+
+namespace kav::playcontrol {
+
+class PictureScaler {
+  public:
+    PictureScaler() = default;
+    PictureScaler(const PictureScaler&) = delete;
+    PictureScaler& operator=(const PictureScaler&) = delete;
+
+    // Draws `source` (luma pixels of `picture`, its corner rounded down to whole chroma pixels) scaled
+    // into `dest` of `target`, opaque. False when nothing was drawn (empty or outside rectangles, or no
+    // scaler for the sizes).
+    bool Draw(const TFXPicture& picture, const kav::d3d::Rect& source, kav::d3d::Surface& target,
+              const kav::d3d::Rect& dest);
+
+  private:
+    struct Free {
+        void operator()(SwsContext* context) const;
+    };
+    // Owned by the thread that draws the video's frames (under the texture's object lock); kept
+    // between frames, made again when the sizes change.
+    std::unique_ptr<SwsContext, Free> context_;
+    std::vector<uint32_t> scratch_;  // the converted rows before they go into the texture
+};
+
+}  // namespace kav::playcontrol
