@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "player/editors/framebase/frame_messages.h"
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/model/core/element_container.h"
@@ -28,7 +29,7 @@ void TMain::BindFrameMessages() {
     messages_.Bind(WM_AREA_BORDER, redraw);
     // The live video preview's position goes to the frames (the media frame shows it).
     messages_.Bind(
-        kav::render::canvas::kMsgPreviewPosition, [this](kav::win::WParam, kav::win::LParam lParam) {
+        kav::foundation::kMsgPreviewPosition, [this](kav::win::WParam, kav::win::LParam lParam) {
             if (lParam == 0) return kav::win::LResult{0};
             // The record is packed; it is copied out rather than read in place.
             kav::render::canvas::TPreviewPositionMsg report;

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "player/editors/mediaframe/media_frame_form.h"
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
@@ -64,7 +65,7 @@ TEST(MainWindowMediaFrameTest, PictureAreaImportsAndEditsThroughItsFrame) {
     const int32_t tag = w.playWindows().gscreenrender(0)->ftagid();
     kav::render::canvas::TPreviewPositionMsg record{tag + 1, 30'000'000, 120'000'000};
     const auto send = [&] {
-        kav::win::SendMessage(w.Handle(), kav::render::kMsgPreviewPosition, 0,
+        kav::win::SendMessage(w.Handle(), kav::foundation::kMsgPreviewPosition, 0,
                               reinterpret_cast<kav::win::LParam>(&record));
     };
     send();
