@@ -4,17 +4,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "platform/d3d/presenter.h"
 #include "player/editors/celltable/form/grid_edit_form.h"
 #include "player/editors/celltable/frame/cell_frame_form.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/cell/cell_element.h"
 #include "player/model/core/element_container.h"
+#include "player/render/renderer/play_d3d_render.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -45,6 +51,60 @@ TEST(MainWindowCellFrameTest, TableAreaShowsItsFrameAndMakesATable) {
     const auto& cell = dynamic_cast<const kav::model::TMCell&>(*area.ElementList[0].element);
     EXPECT_TRUE(std::filesystem::exists(cell.RealFileName()));
     EXPECT_TRUE(std::filesystem::exists(cell.PackPath()));
+}
+
+// Renders one frame of the edited screen and gives the picture it presents.
+QImage Shown(kav::render::TPlayD3DRender& renderer) {
+    const auto output = renderer.ImageOutput();
+    if (!output) return {};
+    const int before = output->PresentCount();
+    renderer.setrenderevent();
+    QDeadlineTimer deadline(5000);
+    while (output->PresentCount() == before && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return output->LastFrame();
+}
+
+// While the table editor is open, its page goes through the screen's preview pipe and the area on
+// the edit canvas shows it.
+TEST(MainWindowCellFrameTest, OpenEditorPagesReachTheEditCanvas) {
+    testing::MainWindowHarness h(1);
+    h.settings->screens[0].iwidth = 256;
+    h.settings->screens[0].iheight = 128;
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddTable1")->trigger();
+    auto* frame = w.RzPC_FrameAll()->widget(9)->findChild<kav::editors::celltable::TframCell*>();
+    ASSERT_NE(frame, nullptr);
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    ASSERT_EQ(renderer.Selection().fselareaid, 0);
+    const QImage before = Shown(renderer);
+    ASSERT_FALSE(before.isNull());
+
+    bool reached = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor =
+            dynamic_cast<kav::editors::celltable::TfrmGridEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        QTextTable* table = editor->editor().table();
+        ASSERT_NE(table, nullptr);
+        const QRect caret = editor->RVE()->cursorRect(table->cellAt(0, 0).firstCursorPosition());
+        QTest::mouseClick(editor->RVE()->viewport(), Qt::LeftButton, {}, caret.center() + QPoint(2, 0));
+        QTest::keyClicks(editor->RVE(), "88");
+        // The editor renders its page on its next timer tick (a second).
+        QDeadlineTimer deadline(8000);
+        while (!reached && !deadline.hasExpired()) {
+            QTest::qWait(100);
+            reached = Shown(renderer) != before;
+        }
+        editor->close();
+    });
+    frame->sbtnNew->click();
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(frame->lstboxCell->count(), 1);
 }
 
 }  // namespace
