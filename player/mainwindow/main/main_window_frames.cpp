@@ -27,19 +27,19 @@ void TMain::BindFrameMessages() {
     messages_.Bind(WM_AREA_ROTATE, redraw);
     messages_.Bind(WM_AREA_BORDER, redraw);
     // The live video preview's position goes to the frames (the media frame shows it).
-    messages_.Bind(kav::render::canvas::kMsgPreviewPosition, [this](kav::win::WParam,
-                                                                    kav::win::LParam lParam) {
-        if (lParam == 0) return kav::win::LResult{0};
-        // The record is packed; it is copied out rather than read in place.
-        kav::render::canvas::TPreviewPositionMsg report;
-        std::memcpy(&report, reinterpret_cast<const void*>(lParam), sizeof report);
-        // Only the edited screen's preview moves the frame.
-        const kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
-        if (!renderer || report.tag != renderer->ftagid()) return kav::win::LResult{0};
-        for (auto& [kind, page] : areaFrames_)
-            if (page) page->PreviewProgress(report.position, report.duration);
-        return kav::win::LResult{0};
-    });
+    messages_.Bind(
+        kav::render::canvas::kMsgPreviewPosition, [this](kav::win::WParam, kav::win::LParam lParam) {
+            if (lParam == 0) return kav::win::LResult{0};
+            // The record is packed; it is copied out rather than read in place.
+            kav::render::canvas::TPreviewPositionMsg report;
+            std::memcpy(&report, reinterpret_cast<const void*>(lParam), sizeof report);
+            // Only the edited screen's preview moves the frame.
+            const kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
+            if (!renderer || report.tag != renderer->ftagid()) return kav::win::LResult{0};
+            for (auto& [kind, page] : areaFrames_)
+                if (page) page->PreviewProgress(report.position, report.duration);
+            return kav::win::LResult{0};
+        });
 }
 
 AreaFrameHost TMain::MakeAreaFrameHost() {
@@ -71,22 +71,7 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
         msg.changeBackground = changeBackground ? 1 : 0;
         kav::win::SendMessage(Handle(), kMsgAreaPropertyChanged, 0, reinterpret_cast<kav::win::LParam>(&msg));
     };
-    host.previewBitmap = [this](int32_t index, QImage image) {
-        kav::render::canvas::ScreenCanvas* canvas = playWindows_.screenCanvas(currentScreen_);
-        if (!canvas) return;
-        // The play window takes the picture over.
-        kav::win::SendMessage(canvas->proc().handle(), kav::render::canvas::kMsgAreaBitmap,
-                              static_cast<kav::win::WParam>(index),
-                              reinterpret_cast<kav::win::LParam>(new QImage(std::move(image))));
-    };
     host.renderer = [this] { return playWindows_.gscreenrender(currentScreen_); };
-    host.datetimeplay = [this](const kav::render::canvas::sdatetimeInfo& info,
-                               kav::model::TElement* element) {
-        kav::render::canvas::ScreenCanvas* canvas = playWindows_.screenCanvas(currentScreen_);
-        if (!canvas) return;
-        canvas->clearpreview_play();
-        canvas->datetimeplay(info, element);
-    };
     host.pickScreenRegion = services_.pickScreenRegion;
     host.screenCanvas = [this] { return playWindows_.screenCanvas(currentScreen_); };
     host.maxTexture = [this] {
