@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTest>
@@ -14,7 +13,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "platform/d3d/presenter.h"
 #include "player/editors/celltable/form/grid_edit_form.h"
 #include "player/editors/celltable/frame/cell_frame_form.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
@@ -53,18 +51,6 @@ TEST(MainWindowCellFrameTest, TableAreaShowsItsFrameAndMakesATable) {
     EXPECT_TRUE(std::filesystem::exists(cell.PackPath()));
 }
 
-// Renders one frame of the edited screen and gives the picture it presents.
-QImage Shown(kav::render::TPlayD3DRender& renderer) {
-    const auto output = renderer.ImageOutput();
-    if (!output) return {};
-    const int before = output->PresentCount();
-    renderer.setrenderevent();
-    QDeadlineTimer deadline(5000);
-    while (output->PresentCount() == before && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return output->LastFrame();
-}
-
 // While the table editor is open, its page goes through the screen's preview pipe and the area on
 // the edit canvas shows it.
 TEST(MainWindowCellFrameTest, OpenEditorPagesReachTheEditCanvas) {
@@ -81,7 +67,7 @@ TEST(MainWindowCellFrameTest, OpenEditorPagesReachTheEditCanvas) {
     ASSERT_NE(frame, nullptr);
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     ASSERT_EQ(renderer.Selection().fselareaid, 0);
-    const QImage before = Shown(renderer);
+    const QImage before = testing::Presented(renderer);
     ASSERT_FALSE(before.isNull());
 
     bool reached = false;
@@ -98,7 +84,7 @@ TEST(MainWindowCellFrameTest, OpenEditorPagesReachTheEditCanvas) {
         QDeadlineTimer deadline(8000);
         while (!reached && !deadline.hasExpired()) {
             QTest::qWait(100);
-            reached = Shown(renderer) != before;
+            reached = testing::Presented(renderer) != before;
         }
         editor->close();
     });
