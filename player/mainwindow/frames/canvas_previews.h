@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "player/mainwindow/frames/area_frame_page.h"
+#include "player/render/canvas/live_previews.h"
 
 namespace kav::mainwindow {
 
