@@ -12,6 +12,7 @@
 
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/element_container.h"
+#include "player/render/canvas/screen_canvas.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -106,6 +107,8 @@ TEST(MainWindowAreaKindsTest, EveryAddedKindShowsItsFrameAndSurvivesSaveAndReope
     w.project().WriteProjectFile(saved);
     w.project().NewProjectBare();
     ASSERT_NE(ViewLines(view), before);
+    // The live preview of the last clock, timer or sensor selected ended with its element.
+    EXPECT_FALSE(w.playWindows().screenCanvas(0)->previews().g_datetimerun());
     ASSERT_TRUE(w.project().OpenProjectPath(saved));
     EXPECT_EQ(ViewLines(view), before);
     ASSERT_EQ(programs.size(), 1u);
