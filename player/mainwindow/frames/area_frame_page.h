@@ -60,15 +60,10 @@ struct AreaFrameHost {
     // The screen-region picker of the copy-area frame (empty when its library did not load).
     std::function<void(int32_t languageId, std::uintptr_t owner, std::array<int32_t, 4>& rect)>
         pickScreenRegion;
-    // WM_PREVIEW_BITMAP to the edited screen's play window: a still picture for the area of that
-    // 0-based index (the database table editor's preview).
-    std::function<void(int32_t, QImage)> previewBitmap;
     // The edited screen's renderer (nullptr when the screen has none).
     std::function<kav::render::TPlayD3DRender*()> renderer;
-    // Starts the edited screen's live date-time preview of an element (clock, timer, sensor) in its
-    // area; any running preview stops first.
-    std::function<void(const kav::render::canvas::sdatetimeInfo&, kav::model::TElement*)> datetimeplay;
-    // The edited screen's edit canvas with its live previews (nullptr when the screen has none).
+    // The edited screen's edit canvas with its live previews (nullptr when the screen has none): the
+    // frames' date-time previews and still pictures go here (canvas_previews.h).
     std::function<kav::render::canvas::ScreenCanvas*()> screenCanvas;
     // The largest texture of the display adapter (width, height).
     std::function<std::pair<int32_t, int32_t>()> maxTexture;

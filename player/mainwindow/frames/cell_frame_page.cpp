@@ -9,8 +9,11 @@ namespace {
 class CellFramePage final : public AreaFramePage {
   public:
     CellFramePage(const AreaFrameHost& host, QWidget* page) {
-        frame_ = new kav::editors::celltable::TframCell(*host.prompter, host.reportChange,
-                                                        host.projectFileName, page);
+        kav::editors::celltable::CellFrameWiring wiring;
+        wiring.updateareaproper = host.reportChange;
+        wiring.projectFileName = host.projectFileName;
+        wiring.rendererWindow = host.rendererWindow;
+        frame_ = new kav::editors::celltable::TframCell(*host.prompter, std::move(wiring), page);
         PlaceFrameOnPage(page, frame_);
     }
     void Show(const AreaFrameTarget& target) override {

@@ -1,6 +1,7 @@
 // The date and time frame (kind 5).
 #include "player/editors/clockframe/clock_frame_form.h"
 #include "player/mainwindow/frames/area_frame_pages.h"
+#include "player/mainwindow/frames/canvas_previews.h"
 
 namespace kav::mainwindow {
 
@@ -9,7 +10,7 @@ namespace {
 class ClockFramePage final : public AreaFramePage {
   public:
     ClockFramePage(const AreaFrameHost& host, QWidget* page) {
-        frame_ = new kav::editors::clockframe::TUFramTimeN(host.base, host.datetimeplay, page);
+        frame_ = new kav::editors::clockframe::TUFramTimeN(host.base, CanvasDatetimePlay(host), page);
         PlaceFrameOnPage(page, frame_);
     }
     void Show(const AreaFrameTarget& target) override {

@@ -1,6 +1,7 @@
 // The database frame (kind 9).
 #include "player/editors/database/frame/database_frame_form.h"
 #include "player/mainwindow/frames/area_frame_pages.h"
+#include "player/mainwindow/frames/canvas_previews.h"
 
 namespace kav::mainwindow {
 
@@ -11,7 +12,7 @@ class DatabaseFramePage final : public AreaFramePage {
     DatabaseFramePage(const AreaFrameHost& host, QWidget* page) {
         kav::editors::database::DatabaseFrameWiring wiring;
         wiring.base = host.base;
-        wiring.previewBitmap = host.previewBitmap;
+        wiring.previewBitmap = CanvasAreaBitmap(host);
         frame_ = new kav::editors::database::TframDatabase(*host.prompter, std::move(wiring), page);
         PlaceFrameOnPage(page, frame_);
     }

@@ -1,6 +1,7 @@
 // The temperature and humidity frame (kind 11).
 #include "player/editors/sensorframe/sensor_frame_form.h"
 #include "player/mainwindow/frames/area_frame_pages.h"
+#include "player/mainwindow/frames/canvas_previews.h"
 
 namespace kav::mainwindow {
 
@@ -9,7 +10,7 @@ namespace {
 class SensorFramePage final : public AreaFramePage {
   public:
     SensorFramePage(const AreaFrameHost& host, QWidget* page) {
-        frame_ = new kav::editors::sensorframe::TUFramSensorTH(host.base, host.datetimeplay, page);
+        frame_ = new kav::editors::sensorframe::TUFramSensorTH(host.base, CanvasDatetimePlay(host), page);
         PlaceFrameOnPage(page, frame_);
     }
     void Show(const AreaFrameTarget& target) override {

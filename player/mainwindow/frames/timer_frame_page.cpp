@@ -1,6 +1,7 @@
 // The timer frame (kind 6).
 #include "player/editors/timerframe/timer_frame_form.h"
 #include "player/mainwindow/frames/area_frame_pages.h"
+#include "player/mainwindow/frames/canvas_previews.h"
 
 namespace kav::mainwindow {
 
@@ -9,7 +10,7 @@ namespace {
 class TimerFramePage final : public AreaFramePage {
   public:
     TimerFramePage(const AreaFrameHost& host, QWidget* page) {
-        frame_ = new kav::editors::timerframe::TframTimer(host.base, host.datetimeplay, page);
+        frame_ = new kav::editors::timerframe::TframTimer(host.base, CanvasDatetimePlay(host), page);
         PlaceFrameOnPage(page, frame_);
     }
     void Show(const AreaFrameTarget& target) override {

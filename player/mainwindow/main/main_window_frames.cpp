@@ -72,22 +72,7 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
         msg.changeBackground = changeBackground ? 1 : 0;
         kav::win::SendMessage(Handle(), kMsgAreaPropertyChanged, 0, reinterpret_cast<kav::win::LParam>(&msg));
     };
-    host.previewBitmap = [this](int32_t index, QImage image) {
-        kav::render::canvas::ScreenCanvas* canvas = playWindows_.screenCanvas(currentScreen_);
-        if (!canvas) return;
-        // The play window takes the picture over.
-        kav::win::SendMessage(canvas->proc().handle(), kav::render::canvas::kMsgAreaBitmap,
-                              static_cast<kav::win::WParam>(index),
-                              reinterpret_cast<kav::win::LParam>(new QImage(std::move(image))));
-    };
     host.renderer = [this] { return playWindows_.gscreenrender(currentScreen_); };
-    host.datetimeplay = [this](const kav::render::canvas::sdatetimeInfo& info,
-                               kav::model::TElement* element) {
-        kav::render::canvas::ScreenCanvas* canvas = playWindows_.screenCanvas(currentScreen_);
-        if (!canvas) return;
-        canvas->clearpreview_play();
-        canvas->datetimeplay(info, element);
-    };
     host.pickScreenRegion = services_.pickScreenRegion;
     host.screenCanvas = [this] { return playWindows_.screenCanvas(currentScreen_); };
     host.maxTexture = [this] {

@@ -60,11 +60,16 @@ void TMain::AddScreenSlot(int32_t index, const std::string& caption) {
     ScreenSlot slot;
     slot.tree = std::make_unique<ProgramTree>();
     kav::render::TPlayD3DRender& renderer = *playWindows_.gscreenrender(index);
-    slot.project = std::make_unique<RendererProjectScreen>(renderer, *slot.tree, [this, index] {
-        return static_cast<size_t>(index) < settings_.screens.size()
-                   ? settings_.screens[static_cast<size_t>(index)].iname
-                   : std::string();
-    });
+    slot.project = std::make_unique<RendererProjectScreen>(
+        renderer, *slot.tree,
+        [this, index] {
+            return static_cast<size_t>(index) < settings_.screens.size()
+                       ? settings_.screens[static_cast<size_t>(index)].iname
+                       : std::string();
+        },
+        [this, index] {
+            if (auto* canvas = playWindows_.screenCanvas(index)) canvas->clearpreview_play();
+        });
     slot.play = std::make_unique<RendererPlayScreen>(renderer);
     slot.selectMenu = std::make_unique<QMenu>();
     slot.selectMenu->setObjectName(QString("SelectPlayMenu%1").arg(index));

@@ -16,10 +16,11 @@ namespace kav::mainwindow {
 
 class RendererProjectScreen final : public ProjectScreen {
   public:
-    // `name` reads the screen's current name (iname of the screen list).
+    // `name` reads the screen's current name (iname of the screen list); `stopPreviews` stops the
+    // edit canvas's live previews, whose threads read the elements, before the project is freed.
     RendererProjectScreen(kav::render::TPlayD3DRender& renderer, ProgramTree& tree,
-                          std::function<std::string()> name)
-        : renderer_(renderer), tree_(tree), name_(std::move(name)) {}
+                          std::function<std::string()> name, std::function<void()> stopPreviews)
+        : renderer_(renderer), tree_(tree), name_(std::move(name)), stopPreviews_(std::move(stopPreviews)) {}
 
     std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>& Programs() override {
         return renderer_.fPlayBillList();
@@ -31,14 +32,21 @@ class RendererProjectScreen final : public ProjectScreen {
     std::string Name() const override { return name_(); }
     ProgramTree& Tree() override { return tree_; }
     void set_foperation(bool value) override { renderer_.set_foperation(value); }
-    void freeproject() override { renderer_.freeproject(); }
-    void clearallproject() override { renderer_.clearallproject(); }
+    void freeproject() override {
+        if (stopPreviews_) stopPreviews_();
+        renderer_.freeproject();
+    }
+    void clearallproject() override {
+        if (stopPreviews_) stopPreviews_();
+        renderer_.clearallproject();
+    }
     void ResetSelection() override { renderer_.Selection() = {}; }
 
   private:
     kav::render::TPlayD3DRender& renderer_;
     ProgramTree& tree_;
     std::function<std::string()> name_;
+    std::function<void()> stopPreviews_;
 };
 
 class RendererPlayScreen final : public PlayScreen {

@@ -251,6 +251,11 @@ void TfrmGridEdit::showEvent(QShowEvent* event) {
 
 void TfrmGridEdit::FormShow() {
     shown_ = true;
+    if (!editor_.preview && ed_appwinhn != 0) {
+        pipe_ = std::make_unique<kav::editors::textpreview::PreviewPipeClient>();
+        pipe_->Connect(ed_appwinhn);  // not connected: pages are rendered and not sent
+        editor_.preview = [this](const QByteArray& png) { pipe_->Write(png); };
+    }
     QString family = QStringLiteral("Tahoma");
     if (editor_.ed_language_id == 2 && QFontDatabase::families().contains(QStringLiteral("宋体")))
         family = QStringLiteral("宋体");

@@ -11,6 +11,7 @@
 
 #include "platform/win/prompt.h"
 #include "player/editors/celltable/grid_editor.h"
+#include "player/editors/textpreview/preview_pipe.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -26,11 +27,14 @@ class GridTextView;
 
 class TfrmGridEdit : public QDialog {
   public:
-    // The opener sets editor().ed_* before calling exec(); `prompter` shows the save failure.
+    // The opener sets editor().ed_* (and, to show elsewhere than the pipe, editor().preview) and
+    // ed_appwinhn before calling exec(); `prompter` shows the save failure.
     explicit TfrmGridEdit(kav::win::Prompter& prompter, QWidget* parent = nullptr);
     ~TfrmGridEdit() override;
 
     GridEditor& editor() { return editor_; }
+    // The renderer's message window whose preview pipe gets the pages (0: none).
+    kav::win::WindowHandle ed_appwinhn = 0;
     // Runs the editor's showing steps; exec() calls it when the window first shows.
     void FormShow();
 
@@ -73,6 +77,7 @@ class TfrmGridEdit : public QDialog {
     std::map<std::string, QToolButton*> buttons_;
     bool shown_ = false;
     bool dialogOpen_ = false;  // one new-table or property dialog at a time
+    std::unique_ptr<kav::editors::textpreview::PreviewPipeClient> pipe_;
 };
 
 }  // namespace kav::editors::celltable

@@ -29,12 +29,11 @@ using kav::editors::framebase::ToBgr;
 using kav::editors::framebase::ToolButton;
 using kav::win::_;
 
-TframCell::TframCell(kav::win::Prompter& prompter, std::function<void(bool, bool)> updateareaproper,
-                     std::function<std::string()> projectFileName, QWidget* parent)
-    : QWidget(parent), prompter_(prompter), frame_(CellFrameHost{}) {
+TframCell::TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidget* parent)
+    : QWidget(parent), prompter_(prompter), wiring_(std::move(wiring)), frame_(CellFrameHost{}) {
     CellFrameHost host;
-    host.updateareaproper = std::move(updateareaproper);
-    host.projectFileName = std::move(projectFileName);
+    host.updateareaproper = wiring_.updateareaproper;
+    host.projectFileName = wiring_.projectFileName;
     host.openEditor = [this](const GridEditRequest& request) { OpenEditor(request); };
     kav::editors::framebase::ConnectPlayItemDialogs(this, prompter_, host);
     frame_ = CellFrame(std::move(host));
@@ -203,6 +202,8 @@ void TframCell::OpenEditor(const GridEditRequest& request) {
     e.ed_showheight = request.showheight;
     e.ed_showBorderWith = request.borderWidth;
     e.ed_element_index = request.elementIndex;
+    if (wiring_.preview) e.preview = wiring_.preview;
+    editor.ed_appwinhn = wiring_.rendererWindow ? wiring_.rendererWindow() : 0;
     if (QWidget* main = window()) {
         editor.adjustSize();
         editor.move(main->x() + (main->width() - editor.width()) / 2,

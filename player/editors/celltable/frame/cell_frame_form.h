@@ -2,11 +2,13 @@
 // TframCell: the property frame of a "cell" area. The table list with its tool bar, each table's
 // play settings and background, and the table editor opened for New and Edit. The logic is
 // CellFrame's; the frame only shows its view and forwards the operator's changes.
+#include <QByteArray>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
+#include "platform/win/messages.h"
 #include "platform/win/prompt.h"
 #include "player/editors/celltable/frame/cell_frame.h"
 #include "player/editors/framebase/play_item_form.h"
@@ -23,12 +25,20 @@ class QToolButton;
 
 namespace kav::editors::celltable {
 
+struct CellFrameWiring {
+    // Reports a change to the main window (changebk, changefile).
+    std::function<void(bool, bool)> updateareaproper;
+    // The main window's current project file.
+    std::function<std::string()> projectFileName;
+    // The edited screen's renderer message window (names the preview pipe; 0 none).
+    std::function<kav::win::WindowHandle()> rendererWindow;
+    // Where the editor's pages go instead of the pipe (tests, or a screen without a pipe server).
+    std::function<void(const QByteArray&)> preview;
+};
+
 class TframCell : public QWidget {
   public:
-    // `updateareaproper` reports a change to the main window (changebk, changefile);
-    // `projectFileName` gives its current project file.
-    TframCell(kav::win::Prompter& prompter, std::function<void(bool, bool)> updateareaproper,
-              std::function<std::string()> projectFileName, QWidget* parent = nullptr);
+    TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidget* parent = nullptr);
 
     // Binds a "cell" area (the main window calls this on every selection of one).
     void addcontent(kav::model::TElementContainer* area);
@@ -67,6 +77,7 @@ class TframCell : public QWidget {
 
     // --- UI thread only
     kav::win::Prompter& prompter_;
+    CellFrameWiring wiring_;
     CellFrame frame_;
     QWidget* tableControls_ = nullptr;
     QWidget* backgroundBlock_ = nullptr;

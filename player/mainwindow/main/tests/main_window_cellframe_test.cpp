@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -15,6 +18,7 @@
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/cell/cell_element.h"
 #include "player/model/core/element_container.h"
+#include "player/render/renderer/play_d3d_render.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -45,6 +49,48 @@ TEST(MainWindowCellFrameTest, TableAreaShowsItsFrameAndMakesATable) {
     const auto& cell = dynamic_cast<const kav::model::TMCell&>(*area.ElementList[0].element);
     EXPECT_TRUE(std::filesystem::exists(cell.RealFileName()));
     EXPECT_TRUE(std::filesystem::exists(cell.PackPath()));
+}
+
+// While the table editor is open, its page goes through the screen's preview pipe and the area on
+// the edit canvas shows it.
+TEST(MainWindowCellFrameTest, OpenEditorPagesReachTheEditCanvas) {
+    testing::MainWindowHarness h(1);
+    h.settings->screens[0].iwidth = 256;
+    h.settings->screens[0].iheight = 128;
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddTable1")->trigger();
+    auto* frame = w.RzPC_FrameAll()->widget(9)->findChild<kav::editors::celltable::TframCell*>();
+    ASSERT_NE(frame, nullptr);
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    ASSERT_EQ(renderer.Selection().fselareaid, 0);
+    const QImage before = testing::Presented(renderer);
+    ASSERT_FALSE(before.isNull());
+
+    bool reached = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor =
+            dynamic_cast<kav::editors::celltable::TfrmGridEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        QTextTable* table = editor->editor().table();
+        ASSERT_NE(table, nullptr);
+        const QRect caret = editor->RVE()->cursorRect(table->cellAt(0, 0).firstCursorPosition());
+        QTest::mouseClick(editor->RVE()->viewport(), Qt::LeftButton, {}, caret.center() + QPoint(2, 0));
+        QTest::keyClicks(editor->RVE(), "88");
+        // The editor renders its page on its next timer tick (a second).
+        QDeadlineTimer deadline(8000);
+        while (!reached && !deadline.hasExpired()) {
+            QTest::qWait(100);
+            reached = testing::Presented(renderer) != before;
+        }
+        editor->close();
+    });
+    frame->sbtnNew->click();
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(frame->lstboxCell->count(), 1);
 }
 
 }  // namespace

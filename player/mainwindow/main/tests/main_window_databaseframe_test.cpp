@@ -41,7 +41,13 @@ TEST(MainWindowDatabaseFrameTest, DatabaseAreaShowsItsFrameAndAddsATable) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->lstboxDB->count(), 0);
 
+    // The canvas before the table editor draws its preview into the area.
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    const QImage before = testing::Presented(renderer);
+    ASSERT_FALSE(before.isNull());
+
     bool saved = false;
+    bool previewShown = false;
     QTimer::singleShot(0, [&] {
         auto* dialog =
             dynamic_cast<kav::editors::database::TfrmSelDbType*>(QApplication::activeModalWidget());
@@ -52,6 +58,7 @@ TEST(MainWindowDatabaseFrameTest, DatabaseAreaShowsItsFrameAndAddsATable) {
             auto* editor =
                 dynamic_cast<kav::editors::database::TfrmSelDbEdit*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
+            previewShown = testing::Presented(renderer) != before;
             saved = true;
             editor->Button3->click();
         });
@@ -59,6 +66,7 @@ TEST(MainWindowDatabaseFrameTest, DatabaseAreaShowsItsFrameAndAddsATable) {
     });
     frame->sbtnAdd->click();
     ASSERT_TRUE(saved);
+    EXPECT_TRUE(previewShown);
     ASSERT_EQ(frame->lstboxDB->count(), 1);
     EXPECT_EQ(frame->lstboxDB->item(0)->text(), "Database1");
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];

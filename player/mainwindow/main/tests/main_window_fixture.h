@@ -12,9 +12,15 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+
+#include "platform/d3d/presenter.h"
 #include "platform/win/clock.h"
 #include "platform/win/prompt.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/render/renderer/play_d3d_render.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::mainwindow::testing {
@@ -27,6 +33,19 @@ inline kav::foundation::screenlist TestScreen(int32_t index, int32_t left, int32
     s.iheight = height;
     s.iname = "LED" + std::to_string(index + 1);
     return s;
+}
+
+// Renders one frame of a screen whose renderer draws into an image and gives the picture it
+// presents (null when the renderer has no image output or no frame came within five seconds).
+inline QImage Presented(kav::render::TPlayD3DRender& renderer) {
+    const auto output = renderer.ImageOutput();
+    if (!output) return {};
+    const int before = output->PresentCount();
+    renderer.setrenderevent();
+    QDeadlineTimer deadline(5000);
+    while (output->PresentCount() == before && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return output->PresentCount() == before ? QImage() : output->LastFrame();
 }
 
 class MainWindowHarness {

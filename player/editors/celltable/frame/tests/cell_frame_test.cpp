@@ -210,8 +210,10 @@ TEST_F(CellFrameTest, PictureBackgroundWithoutAPictureFallsBackToPlainColour) {
 TEST_F(CellFrameTest, FormNewTableThroughTheEditor) {
     kav::win::ScriptedPrompter prompter;
     int reported = 0;
-    TframCell form(
-        prompter, [&](bool, bool) { ++reported; }, [] { return std::string(); });
+    CellFrameWiring wiring;
+    wiring.updateareaproper = [&](bool, bool) { ++reported; };
+    wiring.projectFileName = [] { return std::string(); };
+    TframCell form(prompter, std::move(wiring));
     form.resize(300, 500);
     form.show();
     form.addcontent(area.get());
