@@ -42,8 +42,7 @@ class CanvasMediaPreview final : public MediaPreview {
         canvas()->video().ffmpegcrop(use, x, y, w, h);
     }
     void ffmpegseek(int64_t position) override { canvas()->video().ffmpegseek(position); }
-    // The canvas's video preview plays at normal speed only; the chosen speed is shown and kept.
-    void ffmpegspeed(int32_t /*percent*/) override {}
+    void ffmpegspeed(int32_t percent) override { canvas()->video().ffmpegspeed(percent); }
     void ffmpeg3Dupdate(const T3DinforMsg& info) override { canvas()->video().ffmpeg3Dupdate(info); }
     bool g_ffplayxrun() const override { return canvas()->video().g_ffplayxrun(); }
     void set_g_ffplayTrackChanging(bool on) override { canvas()->video().set_g_ffplayTrackChanging(on); }
