@@ -9,6 +9,8 @@
 namespace kav::mainwindow {
 
 inline constexpr uint32_t kMsgBusyVisible = 2034;
+// The opcode of a show whose operation runs at once, not after the indicator becomes visible.
+inline constexpr int32_t kBusyNoContinuation = -1;
 
 // The main window's continuations, by opcode; an unset one does nothing.
 struct BusyContinuations {
