@@ -155,8 +155,6 @@ void FlashTextFrame::sbtnNewClick() {
     auto* item = dynamic_cast<TMFlashText*>(area_->AddItem(name, "flashtext", area_->ECuniqulid(), ""));
     if (!item) return;
     item->SetFileName(item->ElementName);
-    // The area's rotation is the item's own (the kind keeps it apart from the element base).
-    item->SetRotate(area_->Rotate());
     view_.names.push_back(item->FileName());
     view_.selected = static_cast<int>(area_->ElementList.size()) - 1;
     area_->SetSelElementName(item->Uniqulid());

@@ -212,8 +212,6 @@ TMSingleLine* SingleLineFrame::NewItem(bool copyBackground) {
     auto* line = dynamic_cast<TMSingleLine*>(area_->AddItem(name, ItemType(), area_->ECuniqulid(), ""));
     if (!line) return nullptr;
     line->SetFileName(line->ElementName);
-    // The area's rotation is the item's own (the kind keeps it apart from the element base).
-    line->SetRotate(area_->Rotate());
     line->SetFileStyle(1);
     line->SetFileKind(".orvs");
     line->SetVertical(std::string_view(ItemType()) == "singletextvti");

@@ -10,6 +10,9 @@
 
 namespace kav::mainwindow {
 
+// The opcode of a show whose operation runs at once, not after the indicator becomes visible.
+inline constexpr int32_t kBusyNoContinuation = -1;
+
 // The main window's continuations, by opcode; an unset one does nothing.
 struct BusyContinuations {
     std::function<void()> PasteCopiedProgram;   // 1

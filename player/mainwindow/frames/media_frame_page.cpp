@@ -1,8 +1,6 @@
 // The media frame (kinds 1, 13 and 14 share its page): its previews play on the edited screen's canvas.
-#include "player/editors/mediaframe/file_threads.h"
 #include "player/editors/mediaframe/media_frame_form.h"
 #include "player/mainwindow/frames/area_frame_pages.h"
-#include "player/model/core/element_container.h"
 #include "player/render/canvas/screen_canvas.h"
 
 namespace kav::mainwindow {
@@ -42,8 +40,7 @@ class CanvasMediaPreview final : public MediaPreview {
         canvas()->video().ffmpegcrop(use, x, y, w, h);
     }
     void ffmpegseek(int64_t position) override { canvas()->video().ffmpegseek(position); }
-    // The canvas's video preview plays at normal speed only; the chosen speed is shown and kept.
-    void ffmpegspeed(int32_t /*percent*/) override {}
+    void ffmpegspeed(int32_t percent) override { canvas()->video().ffmpegspeed(percent); }
     void ffmpeg3Dupdate(const T3DinforMsg& info) override { canvas()->video().ffmpeg3Dupdate(info); }
     bool g_ffplayxrun() const override { return canvas()->video().g_ffplayxrun(); }
     void set_g_ffplayTrackChanging(bool on) override { canvas()->video().set_g_ffplayTrackChanging(on); }
@@ -61,13 +58,8 @@ class MediaFramePage final : public AreaFramePage {
         wiring.languageId = host.languageId;
         wiring.maxTexture = host.maxTexture;
         wiring.preview = [this]() -> MediaPreview* { return preview_.canvas() ? &preview_ : nullptr; };
-        // A change of the item's file settings rebuilds its cache (waited for) before the canvas
-        // redraws the area.
-        wiring.reportChange = [this, report = host.reportChange](bool changeBackground, bool changeFile) {
-            kav::model::TElementContainer* area = frame_->frame().Area();
-            if (changeFile && area && !area->ElementList.empty()) RunChangefileThread(*area);
-            if (report) report(changeBackground, changeFile);
-        };
+        // The main window rebuilds the item's cache for a change of its file settings.
+        wiring.reportChange = host.reportChange;
         frame_ = new TframFile(*host.prompter, std::move(wiring), page);
         PlaceFrameOnPage(page, frame_);
     }

@@ -9,9 +9,15 @@
 #include <QTreeWidget>
 
 #include "platform/win/gettext.h"
+#include "player/editors/mediaframe/file_threads.h"
+#include "player/mainwindow/busy/busy_indicator.h"
+#include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/editing/area_request.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/model/core/element_container.h"
+#include "player/model/core/play_page.h"
+#include "player/render/canvas/screen_canvas.h"
 #include "player/render/messages/renderer_commands.h"
 
 namespace kav::mainwindow {
@@ -205,6 +211,24 @@ void TMain::BindEditMessages() {
     };
     hooks.updateareaimage_content = [this](int32_t index) {
         if (auto* canvas = playWindows_.screenCanvas(currentScreen_)) canvas->updateareaimage_content(index);
+    };
+    // The page cache of the area's selected element after a resize or a change of its file settings,
+    // under the busy indicator; one place for every area kind's frame.
+    hooks.rebuildPageCache = [this](int32_t index) {
+        kav::model::TPlayD3DBillList* program = EditScreenOf(currentScreen_).selection.fselPlay;
+        if (!program || index < 0 || index >= static_cast<int32_t>(program->fPlayAreaList.size())) return;
+        kav::model::TElementContainer& area = *program->fPlayAreaList[static_cast<size_t>(index)];
+        ShowBusyWait(this, Handle(), kBusyNoContinuation, 0);
+        if (services_.rebuildPageCache) {
+            services_.rebuildPageCache(area);
+        } else {
+            kav::editors::mediaframe::RunChangefileThread(area);
+        }
+        HideBusyWait();
+    };
+    hooks.videoPreviewRuns = [this] {
+        auto* canvas = playWindows_.screenCanvas(currentScreen_);
+        return canvas && canvas->video().g_ffplayxrun();
     };
     canvas_ =
         std::make_unique<CanvasMessages>([this] { return EditScreenOf(currentScreen_); }, std::move(hooks));

@@ -30,6 +30,10 @@ class OperatorOperations;
 struct TunoraEntryPoints;
 }  // namespace kav::foundation
 
+namespace kav::model {
+class TElementContainer;
+}
+
 namespace kav::mainwindow {
 
 struct MainWindowServices {
@@ -93,6 +97,9 @@ struct MainWindowServices {
     std::function<bool()> askAdminPassword;
     // Asks the system to power off; null: the program's power-off request.
     std::function<bool()> shutdownComputer;
+    // Rebuilds the page cache of an area's selected element and waits for it; null: the media file
+    // list's cache rebuild.
+    std::function<void(kav::model::TElementContainer&)> rebuildPageCache;
 };
 
 }  // namespace kav::mainwindow

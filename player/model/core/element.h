@@ -84,8 +84,10 @@ class TElement {
     int32_t StartY() const { return FStartY; }
     int32_t Alpha() const { return FAlpha; }
     void SetAlpha(int32_t value) { FAlpha = value; }
-    int32_t Rotate() const { return FRotate; }
-    void SetRotate(int32_t value) { FRotate = value; }
+    // The rotation code; a kind that keeps its own code overrides both, so that the area's code given
+    // on AddItem (or by any caller through the element base) reaches the field the kind draws with.
+    virtual int32_t Rotate() const { return FRotate; }
+    virtual void SetRotate(int32_t value) { FRotate = value; }
     int32_t BorderWith() const { return FBorderWith; }
     int32_t BorderColor() const { return FBorderColor; }
     bool Locked() const { return FLocked; }

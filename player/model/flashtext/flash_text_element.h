@@ -49,8 +49,8 @@ class TMFlashText : public TElement {
     // Properties. Alpha and Rotate are this kind's own and hide the base class's pair.
     int32_t Alpha() const { return FFlashAlpha; }
     void SetAlpha(int32_t value) { FFlashAlpha = value; }
-    int32_t Rotate() const { return FFlashRotate; }
-    void SetRotate(int32_t value) { FFlashRotate = value; }
+    int32_t Rotate() const override { return FFlashRotate; }
+    void SetRotate(int32_t value) override { FFlashRotate = value; }
     const std::string& RealFileName() const { return FRealFileName; }
     void SetRealFileName(std::string value) { FRealFileName = std::move(value); }
     int32_t realwh() const { return frealwh; }

@@ -72,8 +72,8 @@ class TMSingleLine : public TElement {
     // class's fields of the same names.
     int32_t Alpha() const { return FLineAlpha; }
     void SetAlpha(int32_t value) { FLineAlpha = value; }
-    int32_t Rotate() const { return FLineRotate; }
-    void SetRotate(int32_t value) { FLineRotate = value; }
+    int32_t Rotate() const override { return FLineRotate; }
+    void SetRotate(int32_t value) override { FLineRotate = value; }
     int32_t Direction() const { return FLineDirection; }
     void SetDirection(int32_t value) { FLineDirection = value; }
     int32_t Speed() const { return FLineSpeed; }

@@ -54,8 +54,8 @@ class TMText : public TElement {
     // Properties. Alpha and Rotate are this kind's own and hide the base class's pair.
     int32_t Alpha() const { return FTextAlpha; }
     void SetAlpha(int32_t value) { FTextAlpha = value; }
-    int32_t Rotate() const { return FTextRotate; }
-    void SetRotate(int32_t value) { FTextRotate = value; }
+    int32_t Rotate() const override { return FTextRotate; }
+    void SetRotate(int32_t value) override { FTextRotate = value; }
     const std::string& RealFileName() const { return FRealFileName; }
     void SetRealFileName(std::string value) { FRealFileName = std::move(value); }
     int32_t Position() const { return FPosition; }

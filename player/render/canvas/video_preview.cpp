@@ -123,7 +123,9 @@ QImage AreaPicture(const TFXPicture& picture, int32_t width, int32_t height, QSi
 }
 
 TVideoPreview::TVideoPreview(VideoPreviewHost host)
-    : host_(std::move(host)), context_(std::make_unique<QObject>()) {}
+    : host_(std::move(host)),
+      context_(std::make_unique<QObject>()),
+      pace_(host_.clock ? *host_.clock : kav::win::SystemClock()) {}
 
 TVideoPreview::~TVideoPreview() {
     ffmpegstop();
@@ -216,7 +218,9 @@ bool TVideoPreview::Open(const TPreviewvideoinfo& info, bool url) {
     g_ffplayxerror_ = false;
     g_ffplayx_stop_ = false;
     g_ffplayxrunid_ = info.FAreaid;
-    g_ffplayx_ = std::make_unique<TFXPlayer>();
+    // A new preview starts at normal speed, as the editor's speed control does.
+    pace_.SetSpeed(kPreviewNormalSpeed);
+    g_ffplayx_ = std::make_unique<TFXPlayer>(pace_);
     TFXPlayer& p = *g_ffplayx_;
     p.FrameHook = true;
     p.OnFileOpen = [this](int64_t duration, int32_t w, int32_t h, int32_t&, int32_t&) {
@@ -290,6 +294,21 @@ void TVideoPreview::ffmpegseek(int64_t position) {
         if (!(start < position && position < end)) return;
     }
     g_ffplayx_->Seek(position, kav::playcontrol::sfAny);
+}
+
+void TVideoPreview::ffmpegspeed(int64_t percent) {
+    if (!g_ffplayx_ || !g_ffplayxrun_) return;
+    if (percent == kPreviewNormalSpeed) {
+        // The sound kept its own pace meanwhile: a seek to the picture shown brings both together.
+        g_ffplayx_->Seek(g_ffplayx_->CurrentPTS(), kav::playcontrol::sfAny);
+        pace_.SetSpeed(kPreviewNormalSpeed);
+        g_ffplayx_->SyncType = kav::playcontrol::stAudio;
+    } else {
+        pace_.SetSpeed(
+            static_cast<int32_t>(std::clamp<int64_t>(percent, kPreviewMinSpeed, kPreviewMaxSpeed)));
+        // The pictures follow the preview's clock, not the sound.
+        g_ffplayx_->SyncType = kav::playcontrol::stVideo;
+    }
 }
 
 void TVideoPreview::ffmpegloop(bool loop) {

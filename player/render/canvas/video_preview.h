@@ -16,7 +16,9 @@
 #include <QRect>
 #include <QSize>
 
+#include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "player/render/canvas/preview_clock.h"
 #include "player/render/messages/render_messages.h"
 
 namespace kav::playcontrol {
@@ -94,6 +96,8 @@ struct VideoPreviewHost {
     std::function<void(int32_t id, QImage left, QImage right, int32_t mode)> stereoSink;
     // Runs the user thread's queue while an operation waits for the player.
     std::function<void()> pump;
+    // The clock the pictures are paced on at normal speed; null for the system clock.
+    kav::win::Clock* clock = nullptr;
 };
 
 class TVideoPreview {
@@ -111,6 +115,11 @@ class TVideoPreview {
     void ffmpegstop();
     void ffmpegpause();
     void ffmpegseek(int64_t position);
+    // Plays at `percent` (25..400) of normal speed: the pictures are paced on the preview's own clock
+    // and no longer follow the sound; back at 100 the player resumes from where it is and follows
+    // the sound again.
+    void ffmpegspeed(int64_t percent);
+    int32_t speed() const { return pace_.Speed(); }
     void ffmpegloop(bool loop);
     void ffmpegvolume(int32_t percent);
     void ffmpegrange(bool use, const std::string& start, const std::string& end);
@@ -148,6 +157,8 @@ class TVideoPreview {
     // --- Set at construction. The context lives in the user thread; position reports pass through it.
     VideoPreviewHost host_;
     std::unique_ptr<QObject> context_;
+    // --- Speed set by the user thread; the clock guards itself (the player's thread reads it).
+    TPreviewClock pace_;
     // --- Guarded by g_ffmpegObjectLock: the request and the display geometry (the frame hook reads
     // them on the player's thread).
     mutable std::mutex g_ffmpegObjectLock;

@@ -3,6 +3,7 @@
 // same frame, now with the streaming button.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "player/editors/mediaframe/file_threads.h"
 #include "player/editors/mediaframe/media_frame_form.h"
 #include "player/foundation/messages/main_window_messages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
@@ -74,6 +76,44 @@ TEST(MainWindowMediaFrameTest, PictureAreaImportsAndEditsThroughItsFrame) {
     send();
     EXPECT_EQ(frame->frame().View().video.time, "00:00:30");
     EXPECT_EQ(frame->frame().View().video.position, 25);
+}
+
+// A change of an item's file settings reaches the main window, which rebuilds the item's page cache
+// once before the canvas redraws the area.
+TEST(MainWindowMediaFrameTest, FileSettingChangeRebuildsTheCacheOnce) {
+    testing::MainWindowHarness h(1);
+    int rebuilds = 0;
+    h.customize = [&](MainWindowServices& services) {
+        services.rebuildPageCache = [&](kav::model::TElementContainer& area) {
+            ++rebuilds;
+            kav::editors::mediaframe::RunChangefileThread(area);
+        };
+    };
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddPicture1")->trigger();
+    auto* frame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
+        w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
+    ASSERT_NE(frame, nullptr);
+    const std::filesystem::path picture = h.folder / "photo.png";
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+    frame->chooseFiles = [&] { return std::vector<std::filesystem::path>{picture}; };
+    frame->sbtnAdd->click();
+    auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
+    ASSERT_EQ(area.ElementList.size(), 1u);
+    auto& item = dynamic_cast<kav::model::TMPicText&>(*area.ElementList[0].element);
+    frame->lstboxPicText->setCurrentRow(0);
+
+    rebuilds = 0;
+    std::filesystem::remove(item.CacheFile());
+    frame->chk_filebksetup->setChecked(!frame->chk_filebksetup->isChecked());
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_TRUE(std::filesystem::exists(item.CacheFile()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include "player/foundation/messages/main_window_messages.h"
+#include "platform/win/clock.h"
+#include "player/render/canvas/preview_clock.h"
 #include "player/render/canvas/video_preview.h"
 #include "player/video/video/fx_player.h"
 #include "testing/pump_until.h"
@@ -230,6 +233,102 @@ TEST_F(VideoPreviewClip, StereoClipHandsOverBothEyes) {
     // Top and bottom input: each eye is the whole width, half the height.
     preview.ffmpeg3Dupdate(T3DinforMsg{true, false, 1, 2});
     EXPECT_EQ(preview.nrIdeal(), QRect(QPoint(0, 38), QPoint(159, 81)));  // 45 high, halves to even
+    preview.ffmpegstop();
+}
+
+// A test clock for the player: time moves only by the player's own sleeps, and those wait until the
+// test opens the gate, so the speed is set before any picture after the first is paced.
+class GatedClock final : public kav::win::Clock {
+  public:
+    WallTime Now() const override { return manual_.Now(); }
+    std::chrono::steady_clock::time_point Steady() const override { return manual_.Steady(); }
+    bool SleepFor(Duration d, std::stop_token stop) override {
+        {
+            std::unique_lock lock(gate_);
+            opened_.wait(lock, stop, [&] { return open_; });
+            if (stop.stop_requested()) return false;
+        }
+        return manual_.SleepFor(d, stop);
+    }
+    bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv, Duration timeout,
+                 const std::function<bool()>& ready, std::stop_token stop) override {
+        return manual_.WaitFor(lock, cv, timeout, ready, stop);
+    }
+    void Open() {
+        std::lock_guard lock(gate_);
+        open_ = true;
+        opened_.notify_all();
+    }
+
+  private:
+    kav::win::ManualClock manual_;
+    std::mutex gate_;
+    std::condition_variable_any opened_;
+    bool open_ = false;
+};
+
+TEST(VideoPreviewSpeed, ClockRunsAtTheChosenSpeedWithoutJumps) {
+    kav::win::ManualClock base;
+    TPreviewClock pace(base);
+    const auto start = pace.Steady();
+    base.Advance(std::chrono::milliseconds(100));
+    pace.SetSpeed(200);
+    EXPECT_EQ(pace.Steady() - start, std::chrono::milliseconds(100));  // no jump at the change
+    base.Advance(std::chrono::milliseconds(100));
+    EXPECT_EQ(pace.Steady() - start, std::chrono::milliseconds(300));
+    pace.SleepFor(std::chrono::milliseconds(40));
+    EXPECT_EQ(base.slept(), std::chrono::milliseconds(20));
+    pace.SetSpeed(1000);
+    EXPECT_EQ(pace.Speed(), kPreviewMaxSpeed);
+    pace.SetSpeed(0);
+    EXPECT_EQ(pace.Speed(), kPreviewMinSpeed);
+}
+
+// How far the clip's test clock moves while the preview plays from its first picture to 2 s.
+std::chrono::microseconds ClockToReach(VideoPreviewHost host, const std::string& clip, int64_t percent) {
+    GatedClock clock;
+    host.clock = &clock;
+    TVideoPreview preview(std::move(host));
+    TPreviewvideoinfo info;
+    info.FAreaid = 0;
+    info.FFileName = clip;
+    info.fareawidth = 16;
+    info.fareaheight = 12;
+    EXPECT_TRUE(preview.ffmpegplay(info));
+    preview.ffmpegspeed(percent);
+    const auto start = clock.Steady();
+    clock.Open();
+    EXPECT_TRUE(kav::testing::PumpUntil([&] { return preview.player()->CurrentPTS() >= 2000000; }));
+    const auto taken = std::chrono::duration_cast<std::chrono::microseconds>(clock.Steady() - start);
+    preview.ffmpegstop();
+    return taken;
+}
+
+TEST_F(VideoPreviewClip, DoubleSpeedReachesAPositionInHalfTheClockTime) {
+    const auto normal = ClockToReach(Host(), clip_, 100);
+    const auto twice = ClockToReach(Host(), clip_, 200);
+    // From the first picture to 2 s is about 1.9 s of pictures at normal speed.
+    EXPECT_GT(normal.count(), 1700000);
+    EXPECT_NEAR(static_cast<double>(twice.count()) / normal.count(), 0.5, 0.08);
+    const auto quarter = ClockToReach(Host(), clip_, 25);
+    EXPECT_NEAR(static_cast<double>(quarter.count()) / normal.count(), 4.0, 0.4);
+}
+
+TEST_F(VideoPreviewClip, SpeedLeavesTheSoundAndNormalSpeedReturnsToIt) {
+    TVideoPreview preview(Host());
+    preview.ffmpegspeed(150);  // not running: nothing changes
+    EXPECT_EQ(preview.speed(), kPreviewNormalSpeed);
+    TPreviewvideoinfo info;
+    info.FFileName = clip_;
+    info.fareawidth = 16;
+    info.fareaheight = 12;
+    ASSERT_TRUE(preview.ffmpegplay(info));
+    preview.ffmpegspeed(150);
+    EXPECT_EQ(preview.speed(), 150);
+    EXPECT_EQ(preview.player()->SyncType, kav::playcontrol::stVideo);
+    preview.ffmpegspeed(100);
+    EXPECT_EQ(preview.speed(), kPreviewNormalSpeed);
+    EXPECT_EQ(preview.player()->SyncType, kav::playcontrol::stAudio);
     preview.ffmpegstop();
 }
 
