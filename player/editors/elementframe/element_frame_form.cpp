@@ -89,6 +89,21 @@ void SelectFont(QComboBox* combo, const std::string& family) {
     combo->setCurrentIndex(index >= 0 ? index : combo->findText(QString::fromLatin1(kFallbackFont)));
 }
 
+void AddFontToggles(QWidget* parent, QLayout* row, std::array<QToolButton*, 3>& style,
+                    std::array<QToolButton*, 3>& align) {
+    const char* styleNames[3][2] = {{"sbtnBold", "Bold"}, {"sbtnI", "Italic"}, {"sbtnU", "Underline"}};
+    const char* alignNames[3][2] = {
+        {"sbtnleft", "Alignment Left"}, {"sbtncenter", "Alignment Center"}, {"sbtnright", "Alignment Right"}};
+    for (size_t i = 0; i < 3; ++i) {
+        style[i] = kav::editors::framebase::ToolButton(parent, row, styleNames[i][0], styleNames[i][1]);
+        style[i]->setCheckable(true);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        align[i] = kav::editors::framebase::ToolButton(parent, row, alignNames[i][0], alignNames[i][1]);
+        align[i]->setCheckable(true);
+    }
+}
+
 QPushButton* ColourButton(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);

@@ -19,6 +19,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -51,6 +52,10 @@ QComboBox* FontNameCombo(QWidget* parent, const char* name);
 void SelectFont(QComboBox* combo, const std::string& family);
 // A small button that shows a colour.
 QPushButton* ColourButton(QWidget* parent, const char* name);
+// The checkable bold, italic and underline toggles ("sbtnBold", "sbtnI", "sbtnU") and the left, centre
+// and right alignment toggles ("sbtnleft", "sbtncenter", "sbtnright"), added to `row` in that order.
+void AddFontToggles(QWidget* parent, QLayout* row, std::array<QToolButton*, 3>& style,
+                    std::array<QToolButton*, 3>& align);
 // The colour dialog preset to `current`; nothing when cancelled.
 std::optional<int32_t> PickColour(QWidget* parent, int32_t current);
 // The host every one-element frame gets from its form: the base frame's notification, the picture

@@ -21,7 +21,6 @@ namespace kav::editors::weatherframe {
 
 using kav::dialogs::Q;
 using kav::editors::framebase::PaintBgr;
-using kav::editors::framebase::ToolButton;
 using kav::win::_;
 namespace elementframe = kav::editors::elementframe;
 
@@ -102,18 +101,9 @@ TframWeather::TframWeather(kav::editors::framebase::FrameMainHost base, WeatherF
     sbtntextColor = elementframe::ColourButton(this, "sbtntextColor");
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(cbFontSize);
-    const char* styleNames[3][2] = {{"sbtnBold", "Bold"}, {"sbtnI", "Italic"}, {"sbtnU", "Underline"}};
-    const char* alignNames[3][2] = {
-        {"sbtnleft", "Alignment Left"}, {"sbtncenter", "Alignment Center"}, {"sbtnright", "Alignment Right"}};
-    for (size_t i = 0; i < 3; ++i) {
-        styleButtons[i] = ToolButton(this, fontRow, styleNames[i][0], styleNames[i][1]);
-        styleButtons[i]->setCheckable(true);
-    }
-    for (size_t i = 0; i < 3; ++i) {
-        alignButtons[i] = ToolButton(this, fontRow, alignNames[i][0], alignNames[i][1]);
-        alignButtons[i]->setCheckable(true);
-        alignButtons[i]->setVisible(false);
-    }
+    elementframe::AddFontToggles(this, fontRow, styleButtons, alignButtons);
+    for (QToolButton* button : alignButtons)
+        button->setVisible(false);
     fontRow->addWidget(sbtntextColor);
     fontRow->addStretch(1);
     form->addRow(elementframe::Caption(this, "Font Size"), fontRow);
