@@ -114,6 +114,16 @@ bool PrepareDocument(const fs::path& file, const ImportSettings& settings, int32
     return true;
 }
 
+// The area's page geometry and the cache file every page-pack request carries.
+template <class PackInfo>
+void FillPackGeometry(PackInfo& info, const TElementContainer& area, const fs::path& cache) {
+    info.w = area.Width();
+    info.h = area.Height();
+    info.borderwidth = area.BorderWidth();
+    info.Rotate = area.Rotate();
+    info.outfile = cache;
+}
+
 }  // namespace
 
 ImportSettings ImportSettingsOf(const TElementContainer& area, MediaAreaKind kind) {
@@ -304,27 +314,19 @@ bool RebuildItemCache(TMPicText& item, const TElementContainer& area) {
             case kPicRtf:
             case kPicWord: {
                 kav::foundation::Out_docfileInfo info;
-                info.w = area.Width();
-                info.h = area.Height();
-                info.borderwidth = area.BorderWidth();
-                info.Rotate = area.Rotate();
+                FillPackGeometry(info, area, cache);
                 info.position = item.FPosition;
                 info.style = item.FFileStyle == kPicRtf ? 1 : 0;
                 info.runstyle = item.Stunt();
-                info.outfile = cache;
                 if (!kav::foundation::WordFileToPagePack(item.FRealFileName, info)) return false;
                 item.FDocCount = static_cast<int32_t>(info.pagecount);
                 return true;
             }
             case kPicTextFile: {
                 kav::foundation::Out_txtfileInfo info;
-                info.w = area.Width();
-                info.h = area.Height();
-                info.borderwidth = area.BorderWidth();
-                info.Rotate = area.Rotate();
+                FillPackGeometry(info, area, cache);
                 info.position = item.FPosition;
                 info.runstyle = item.Stunt();
-                info.outfile = cache;
                 info.Txt_Bold = item.FTxt_Bold;
                 info.Txt_Italic = item.FTxt_Italic;
                 info.Txt_Underline = item.FTxt_Underline;
@@ -339,12 +341,8 @@ bool RebuildItemCache(TMPicText& item, const TElementContainer& area) {
             }
             case kPicPicture: {
                 kav::foundation::Out_picfileInfo info;
-                info.w = area.Width();
-                info.h = area.Height();
-                info.borderwidth = area.BorderWidth();
-                info.Rotate = area.Rotate();
+                FillPackGeometry(info, area, cache);
                 info.effect = item.FEffection;
-                info.outfile = cache;
                 kav::foundation::PictureFileToPagePack(item.FRealFileName, info);
                 return true;
             }
