@@ -229,6 +229,32 @@ class PlayItemFrame {
     }
 
   protected:
+    // Whether the main window's project has never been saved or opened (its items' files are ours).
+    bool ProjectUnsaved() const { return !host_.projectFileName || host_.projectFileName().empty(); }
+
+    // Moves the selected item one place (`step` -1 up, +1 down); returns whether it moved.
+    bool MoveSelectedItem(int step) {
+        const int target = view_.selected + step;
+        if (!Selected() || target < 0 || target >= static_cast<int>(view_.names.size())) return false;
+        MoveSelected(*area_, view_, step);
+        return true;
+    }
+
+    // Takes the selected item out of the area and the list; returns the item to select next, or -1
+    // when none is left: the selection is then cleared, `refresh` shows it and the main window hears.
+    template <class Refresh>
+    int TakeSelectedItem(Refresh refresh) {
+        const int index = view_.selected;
+        EraseSelected(*area_, view_);
+        if (!area_->ElementList.empty()) return std::max(0, index - 1);
+        view_.selected = -1;
+        area_->SetSelElementName("");
+        area_->SetSelectindex(-1);
+        refresh();
+        if (host_.updateareaproper) host_.updateareaproper(false, false);
+        return -1;
+    }
+
     // --- UI thread only
     Host host_;
     kav::model::TElementContainer* area_ = nullptr;

@@ -268,34 +268,23 @@ void SingleLineFrame::sbtnEditClick() {
 void SingleLineFrame::sbtnDelClick() {
     TMSingleLine* line = Selected();
     if (!line) return;
-    if (!host_.projectFileName || host_.projectFileName().empty()) {
+    if (ProjectUnsaved()) {
         std::error_code error;
         std::filesystem::remove(line->PackPath(), error);
     }
     const int index = view_.selected;
-    framebase::EraseSelected(*area_, view_);
-    if (area_->ElementList.empty()) {
-        view_.selected = -1;
-        area_->SetSelElementName("");
-        area_->SetSelectindex(-1);
-        RefreshButtons();
-        if (host_.updateareaproper) host_.updateareaproper(false, false);
-        return;
-    }
-    SelectItem(std::max(0, index - 1));
+    const int next = TakeSelectedItem([this] { RefreshButtons(); });
+    if (next < 0) return;
+    SelectItem(next);
     area_->SetSelectindex(index - 1);
 }
 
 void SingleLineFrame::sbtnUpClick() {
-    if (!Selected() || view_.selected == 0) return;
-    framebase::MoveSelected(*area_, view_, -1);
-    RefreshButtons();
+    if (MoveSelectedItem(-1)) RefreshButtons();
 }
 
 void SingleLineFrame::sbtnDownClick() {
-    if (!Selected() || view_.selected + 1 >= static_cast<int>(view_.names.size())) return;
-    framebase::MoveSelected(*area_, view_, +1);
-    RefreshButtons();
+    if (MoveSelectedItem(+1)) RefreshButtons();
 }
 
 void SingleLineFrame::CopySameMode(const TMSingleLine& from, TMSingleLine& to) const {

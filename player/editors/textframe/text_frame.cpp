@@ -162,35 +162,20 @@ void TextFrame::sbtnEditClick() {
 void TextFrame::sbtnDelClick() {
     TMText* text = Selected();
     if (!text) return;
-    if (!host_.projectFileName || host_.projectFileName().empty()) {
+    if (ProjectUnsaved()) {
         std::error_code error;
         std::filesystem::remove(text->PackPath(), error);
     }
-    const int index = view_.selected;
-    framebase::EraseSelected(*area_, view_);
-    if (area_->ElementList.empty()) {
-        view_.selected = -1;
-        area_->SetSelElementName("");
-        area_->SetSelectindex(-1);
-        Refresh();
-        if (host_.updateareaproper) host_.updateareaproper(false, false);
-        return;
-    }
-    SelectItem(std::max(0, index - 1));
+    const int next = TakeSelectedItem([this] { Refresh(); });
+    if (next >= 0) SelectItem(next);
 }
 
 void TextFrame::sbtnUpClick() {
-    const int index = view_.selected;
-    if (!Selected() || index == 0) return;
-    framebase::MoveSelected(*area_, view_, -1);
-    Refresh();
+    if (MoveSelectedItem(-1)) Refresh();
 }
 
 void TextFrame::sbtnDownClick() {
-    const int index = view_.selected;
-    if (!Selected() || index + 1 >= static_cast<int>(view_.names.size())) return;
-    framebase::MoveSelected(*area_, view_, +1);
-    Refresh();
+    if (MoveSelectedItem(+1)) Refresh();
 }
 
 void TextFrame::SbtnSamestClick() {
