@@ -15,7 +15,7 @@ namespace kav::editors::flashtext {
 using kav::model::TMFlashText;
 namespace framebase = kav::editors::framebase;
 
-FlashTextFrame::FlashTextFrame(FlashTextFrameHost host) : host_(std::move(host)) {}
+FlashTextFrame::FlashTextFrame(FlashTextFrameHost host) : PlayItemFrame(std::move(host), true) {}
 
 std::string FlashTextFrame::Tr(const std::string& text) const {
     return framebase::Translated(host_.translate, text);
@@ -26,10 +26,6 @@ std::vector<std::string> FlashTextFrame::StuntNames() const {
     for (std::string_view name : kav::foundation::FlashEffectNames())
         names.push_back(Tr(std::string(name)));
     return names;
-}
-
-TMFlashText* FlashTextFrame::Selected() const {
-    return framebase::SelectedItem<TMFlashText>(area_, view_);
 }
 
 std::filesystem::path FlashTextFrame::ListPath(const TMFlashText& item) {
@@ -74,7 +70,7 @@ void FlashTextFrame::SelectItem(int index) {
     }
     area_->SetSelElementName(item->Uniqulid());
     area_->SetSelectindex(view_.selected);
-    filling_ = true;
+    bOnCreate = true;
     view_.name = item->FileName();
     view_.stunt = item->Stunt();
     view_.speed = item->Speed();
@@ -90,7 +86,7 @@ void FlashTextFrame::SelectItem(int index) {
     if (item->Background().FBkground)
         framebase::ChooseBackgroundKind(item->Background(), view_, item->Background().FBkShowMode,
                                         host_.choosePicture);
-    filling_ = false;
+    bOnCreate = false;
     showselectindexbmp(view_.selected);
     if (bimage_change)
         bimage_change = false;
@@ -173,31 +169,20 @@ void FlashTextFrame::sbtnEditClick() {
 void FlashTextFrame::sbtnDelClick() {
     TMFlashText* item = Selected();
     if (!item) return;
-    if (!host_.projectFileName || host_.projectFileName().empty()) deletetmpfile(*item);
+    if (ProjectUnsaved()) deletetmpfile(*item);
     const int index = view_.selected;
-    framebase::EraseSelected(*area_, view_);
-    if (area_->ElementList.empty()) {
-        view_.selected = -1;
-        area_->SetSelElementName("");
-        area_->SetSelectindex(-1);
-        RefreshButtons();
-        if (host_.updateareaproper) host_.updateareaproper(false, false);
-        return;
-    }
-    SelectItem(std::max(0, index - 1));
+    const int next = TakeSelectedItem([this] { RefreshButtons(); });
+    if (next < 0) return;
+    SelectItem(next);
     area_->SetSelectindex(index - 1);
 }
 
 void FlashTextFrame::sbtnUpClick() {
-    if (!Selected() || view_.selected == 0) return;
-    framebase::MoveSelected(*area_, view_, -1);
-    RefreshButtons();
+    if (MoveSelectedItem(-1)) RefreshButtons();
 }
 
 void FlashTextFrame::sbtnDownClick() {
-    if (!Selected() || view_.selected + 1 >= static_cast<int>(view_.names.size())) return;
-    framebase::MoveSelected(*area_, view_, +1);
-    RefreshButtons();
+    if (MoveSelectedItem(+1)) RefreshButtons();
 }
 
 void FlashTextFrame::SbtnSamestClick() {
@@ -214,7 +199,7 @@ void FlashTextFrame::SbtnSamestClick() {
 
 void FlashTextFrame::cbStuntChange(int index) {
     TMFlashText* item = Selected();
-    if (!item || filling_ || index < 0 || index == item->Stunt()) return;
+    if (!item || bOnCreate || index < 0 || index == item->Stunt()) return;
     item->SetStunt(index);
     view_.stunt = index;
     showselectindexbmp(view_.selected, true);
@@ -223,80 +208,25 @@ void FlashTextFrame::cbStuntChange(int index) {
 
 void FlashTextFrame::SpeedChange(int index) {
     TMFlashText* item = Selected();
-    if (!item || filling_ || index < 0) return;
+    if (!item || bOnCreate || index < 0) return;
     item->SetSpeed(index);
     view_.speed = index;
 }
 
 void FlashTextFrame::DelayChange(int halfSeconds) {
     TMFlashText* item = Selected();
-    if (!item || filling_) return;
+    if (!item || bOnCreate) return;
     item->SetInterval(std::clamp(halfSeconds, 1, 5000));
     view_.interval = item->Interval();
 }
 
 void FlashTextFrame::NameChange(const std::string& name) {
     TMFlashText* item = Selected();
-    if (!item || filling_) return;
+    if (!item || bOnCreate) return;
     const std::string stored = name.find_first_not_of(" \t") == std::string::npos ? Tr("Text") : name;
     item->SetFileName(stored);
     view_.name = stored;
     view_.names[static_cast<size_t>(view_.selected)] = stored;
-}
-
-void FlashTextFrame::backgroundpic() {
-    if (Selected() && host_.updateareaproper) host_.updateareaproper(false, true);
-}
-
-void FlashTextFrame::BackgroundCheck(bool on) {
-    TMFlashText* item = Selected();
-    if (!item) return;
-    item->Background().FBkground = on;
-    view_.background = on;
-    view_.bkAlpha = item->Background().FBkAlpha;
-    BkShowModeChange(item->Background().FBkShowMode);
-}
-
-void FlashTextFrame::BkShowModeChange(int index) {
-    TMFlashText* item = Selected();
-    if (!item || index < 0) return;
-    framebase::ChooseBackgroundKind(item->Background(), view_, index, host_.choosePicture);
-    backgroundpic();
-}
-
-void FlashTextFrame::BkColorChange(int32_t bgr) {
-    TMFlashText* item = Selected();
-    if (!item || filling_) return;
-    item->Background().FBkColor = bgr;
-    view_.bkColor = bgr;
-    backgroundpic();
-}
-
-void FlashTextFrame::BkPicShowModeChange(int index) {
-    TMFlashText* item = Selected();
-    if (!item || filling_) return;
-    item->Background().FBkPicShowMode = index;
-    view_.bkPicShowMode = index;
-    backgroundpic();
-}
-
-void FlashTextFrame::BkPicButton() {
-    TMFlashText* item = Selected();
-    if (item && framebase::ChooseBackgroundPicture(item->Background(), view_, host_.choosePicture))
-        backgroundpic();
-}
-
-void FlashTextFrame::BkAlphaChange(int alpha) {
-    view_.bkAlpha = std::clamp(alpha, 0, 100);
-    TMFlashText* item = Selected();
-    if (!item) return;
-    item->Background().FBkAlpha = view_.bkAlpha;
-    backgroundpic();
-}
-
-void FlashTextFrame::GradientColourChange(int which, int32_t bgr) {
-    TMFlashText* item = Selected();
-    if (item && framebase::SetGradientColour(item->Background(), view_, which, bgr)) backgroundpic();
 }
 
 }  // namespace kav::editors::flashtext

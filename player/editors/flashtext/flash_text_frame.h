@@ -58,7 +58,8 @@ struct FlashTextFrameView : kav::editors::framebase::PlayItemView {
     bool itemControlsEnabled = false;
 };
 
-class FlashTextFrame {
+class FlashTextFrame : public kav::editors::framebase::PlayItemFrame<kav::model::TMFlashText,
+                                                                     FlashTextFrameView, FlashTextFrameHost> {
   public:
     explicit FlashTextFrame(FlashTextFrameHost host);
 
@@ -66,12 +67,6 @@ class FlashTextFrame {
     std::vector<std::string> StuntNames() const;
 
     void addcontent(kav::model::TElementContainer* area);
-    const FlashTextFrameView& View() const { return view_; }
-    kav::model::TMFlashText* Selected() const;
-    kav::model::TElementContainer* Area() const { return area_; }
-
-    // Skips the area-properties message of the next selection once (set by the main window).
-    bool bimage_change = false;
 
     void SelectItem(int index);
     void sbtnNewClick();
@@ -86,17 +81,6 @@ class FlashTextFrame {
     void DelayChange(int halfSeconds);
     void NameChange(const std::string& name);
 
-    void BackgroundCheck(bool on);
-    void BkShowModeChange(int index);
-    void BkColorChange(int32_t bgr);
-    void BkPicShowModeChange(int index);
-    void BkPicButton();
-    // WM_GAUGE_VALUE style 1: the edit shows the value; with a selection it becomes the item's.
-    void BkAlphaChange(int alpha);
-    void GradientColourChange(int which, int32_t bgr);
-    // The background changed: the main window rebuilds the item's pictures and redraws.
-    void backgroundpic();
-
     // Makes sure item `i`'s cache picture exists at its inner size (`force`: render it anew).
     void showselectindexbmp(int i, bool force = false);
     // Deletes the item's cache picture; the error code is kept when it cannot be deleted.
@@ -110,12 +94,6 @@ class FlashTextFrame {
     void RefreshButtons();
     void OpenEditor(kav::model::TMFlashText& item, FlashEditMode mode);
     std::string Tr(const std::string& text) const;
-
-    // --- UI thread only
-    FlashTextFrameHost host_;
-    kav::model::TElementContainer* area_ = nullptr;
-    FlashTextFrameView view_;
-    bool filling_ = false;
 };
 
 }  // namespace kav::editors::flashtext

@@ -3,11 +3,13 @@
 // through, the view fields they show, and the steps that work the same on every item kind (list
 // buttons, transition and direction lists, reordering, copying play settings down the list, and the
 // background controls). Each kind's frame keeps its own editor request and its item type.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/model/core/element_background.h"
@@ -158,5 +160,111 @@ bool ChooseBackgroundPicture(kav::model::ElementBackground& background, PlayItem
                              const ChoosePicture& choosePicture);
 // Gradient colour `which` (0-6); returns whether it was in range.
 bool SetGradientColour(kav::model::ElementBackground& background, PlayItemView& view, int which, int32_t bgr);
+
+// The state every play-item frame keeps and the background controls of its selected item, which work
+// the same on every kind: `Item` is the kind's element, `ViewT` what its form shows and `Host` what it
+// reports through (a PlayItemFrameHost or a kind's own host with choosePicture and updateareaproper).
+template <class Item, class ViewT, class Host>
+class PlayItemFrame {
+  public:
+    // `backgroundChangesFile`: a redrawn background tells the main window the item's file changed.
+    PlayItemFrame(Host host, bool backgroundChangesFile)
+        : host_(std::move(host)), backgroundChangesFile_(backgroundChangesFile) {}
+
+    const ViewT& View() const { return view_; }
+    Item* Selected() const { return SelectedItem<Item>(area_, view_); }
+    kav::model::TElementContainer* Area() const { return area_; }
+
+    // Skips the area-properties message of the next selection once (set by the main window).
+    bool bimage_change = false;
+
+    // Background of the selected item.
+    void BackgroundCheck(bool on) {
+        Item* item = Selected();
+        if (!item) return;
+        item->Background().FBkground = on;
+        view_.background = on;
+        view_.bkAlpha = item->Background().FBkAlpha;
+        BkShowModeChange(item->Background().FBkShowMode);
+    }
+    void BkShowModeChange(int index) {
+        Item* item = Selected();
+        if (!item || index < 0) return;
+        ChooseBackgroundKind(item->Background(), view_, index, host_.choosePicture);
+        backgroundpic();
+    }
+    void BkColorChange(int32_t bgr) {
+        Item* item = Selected();
+        if (!item || bOnCreate) return;
+        item->Background().FBkColor = bgr;
+        view_.bkColor = bgr;
+        backgroundpic();
+    }
+    void BkPicShowModeChange(int index) {
+        Item* item = Selected();
+        if (!item || bOnCreate) return;
+        item->Background().FBkPicShowMode = index;
+        view_.bkPicShowMode = index;
+        backgroundpic();
+    }
+    void BkPicButton() {
+        Item* item = Selected();
+        if (item && ChooseBackgroundPicture(item->Background(), view_, host_.choosePicture)) backgroundpic();
+    }
+    // WM_GAUGE_VALUE style 1: the edit shows the value; with a selection it becomes the item's.
+    void BkAlphaChange(int alpha) {
+        view_.bkAlpha = std::clamp(alpha, 0, 100);
+        Item* item = Selected();
+        if (!item) return;
+        item->Background().FBkAlpha = view_.bkAlpha;
+        backgroundpic();
+    }
+    void GradientColourChange(int which, int32_t bgr) {
+        Item* item = Selected();
+        if (item && SetGradientColour(item->Background(), view_, which, bgr)) backgroundpic();
+    }
+    // The background changed (or the texture picker wrote into it): the main window redraws.
+    void backgroundpic() {
+        if (Selected() && host_.updateareaproper) host_.updateareaproper(false, backgroundChangesFile_);
+    }
+
+  protected:
+    // Whether the main window's project has never been saved or opened (its items' files are ours).
+    bool ProjectUnsaved() const { return !host_.projectFileName || host_.projectFileName().empty(); }
+
+    // Moves the selected item one place (`step` -1 up, +1 down); returns whether it moved.
+    bool MoveSelectedItem(int step) {
+        const int target = view_.selected + step;
+        if (!Selected() || target < 0 || target >= static_cast<int>(view_.names.size())) return false;
+        MoveSelected(*area_, view_, step);
+        return true;
+    }
+
+    // Takes the selected item out of the area and the list; returns the item to select next, or -1
+    // when none is left: the selection is then cleared, `refresh` shows it and the main window hears.
+    template <class Refresh>
+    int TakeSelectedItem(Refresh refresh) {
+        const int index = view_.selected;
+        EraseSelected(*area_, view_);
+        if (!area_->ElementList.empty()) return std::max(0, index - 1);
+        view_.selected = -1;
+        area_->SetSelElementName("");
+        area_->SetSelectindex(-1);
+        refresh();
+        if (host_.updateareaproper) host_.updateareaproper(false, false);
+        return -1;
+    }
+
+    // --- UI thread only
+    Host host_;
+    kav::model::TElementContainer* area_ = nullptr;
+    ViewT view_;
+    // Set while the view is filled from an item: the controls' echoes change nothing.
+    bool bOnCreate = false;
+
+  private:
+    // --- set once at construction
+    bool backgroundChangesFile_ = false;
+};
 
 }  // namespace kav::editors::framebase

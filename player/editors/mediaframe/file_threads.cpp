@@ -68,27 +68,38 @@ bool PrepareVideo(const fs::path& file, const ImportSettings& settings, const Vi
     return Exists(prepared.cache);
 }
 
-bool PreparePicture(const fs::path& file, const ImportSettings& settings, PreparedFile& prepared) {
-    kav::foundation::Out_picfileInfo info;
+// The page geometry and the cache file every page-pack request carries, from the import settings or
+// from the area itself.
+template <class PackInfo>
+void FillPackGeometry(PackInfo& info, const ImportSettings& settings, const fs::path& cache) {
     info.w = settings.width;
     info.h = settings.height;
     info.borderwidth = settings.border;
     info.Rotate = settings.rotate;
+    info.outfile = cache;
+}
+template <class PackInfo>
+void FillPackGeometry(PackInfo& info, const TElementContainer& area, const fs::path& cache) {
+    info.w = area.Width();
+    info.h = area.Height();
+    info.borderwidth = area.BorderWidth();
+    info.Rotate = area.Rotate();
+    info.outfile = cache;
+}
+
+bool PreparePicture(const fs::path& file, const ImportSettings& settings, PreparedFile& prepared) {
+    kav::foundation::Out_picfileInfo info;
+    FillPackGeometry(info, settings, prepared.cache);
     info.effect = 0;
-    info.outfile = prepared.cache;
     kav::foundation::PictureFileToPagePack(file, info);
     return Exists(prepared.cache);
 }
 
 bool PrepareText(const fs::path& file, const ImportSettings& settings, PreparedFile& prepared) {
     kav::foundation::Out_txtfileInfo info;
-    info.w = settings.width;
-    info.h = settings.height;
-    info.borderwidth = settings.border;
-    info.Rotate = settings.rotate;
+    FillPackGeometry(info, settings, prepared.cache);
     info.position = 1;
     info.runstyle = 0;
-    info.outfile = prepared.cache;
     info.Txt_Aligment = 1;
     info.Txt_Fontname = "宋体";
     info.Txt_Fontsize = 10;
@@ -101,14 +112,10 @@ bool PrepareText(const fs::path& file, const ImportSettings& settings, PreparedF
 bool PrepareDocument(const fs::path& file, const ImportSettings& settings, int32_t style,
                      PreparedFile& prepared) {
     kav::foundation::Out_docfileInfo info;
-    info.w = settings.width;
-    info.h = settings.height;
-    info.borderwidth = settings.border;
-    info.Rotate = settings.rotate;
+    FillPackGeometry(info, settings, prepared.cache);
     info.position = 1;
     info.style = style;
     info.runstyle = 0;
-    info.outfile = prepared.cache;
     if (!kav::foundation::WordFileToPagePack(file, info)) return false;
     prepared.pageCount = info.pagecount;
     return true;
@@ -304,27 +311,19 @@ bool RebuildItemCache(TMPicText& item, const TElementContainer& area) {
             case kPicRtf:
             case kPicWord: {
                 kav::foundation::Out_docfileInfo info;
-                info.w = area.Width();
-                info.h = area.Height();
-                info.borderwidth = area.BorderWidth();
-                info.Rotate = area.Rotate();
+                FillPackGeometry(info, area, cache);
                 info.position = item.FPosition;
                 info.style = item.FFileStyle == kPicRtf ? 1 : 0;
                 info.runstyle = item.Stunt();
-                info.outfile = cache;
                 if (!kav::foundation::WordFileToPagePack(item.FRealFileName, info)) return false;
                 item.FDocCount = static_cast<int32_t>(info.pagecount);
                 return true;
             }
             case kPicTextFile: {
                 kav::foundation::Out_txtfileInfo info;
-                info.w = area.Width();
-                info.h = area.Height();
-                info.borderwidth = area.BorderWidth();
-                info.Rotate = area.Rotate();
+                FillPackGeometry(info, area, cache);
                 info.position = item.FPosition;
                 info.runstyle = item.Stunt();
-                info.outfile = cache;
                 info.Txt_Bold = item.FTxt_Bold;
                 info.Txt_Italic = item.FTxt_Italic;
                 info.Txt_Underline = item.FTxt_Underline;
@@ -339,12 +338,8 @@ bool RebuildItemCache(TMPicText& item, const TElementContainer& area) {
             }
             case kPicPicture: {
                 kav::foundation::Out_picfileInfo info;
-                info.w = area.Width();
-                info.h = area.Height();
-                info.borderwidth = area.BorderWidth();
-                info.Rotate = area.Rotate();
+                FillPackGeometry(info, area, cache);
                 info.effect = item.FEffection;
-                info.outfile = cache;
                 kav::foundation::PictureFileToPagePack(item.FRealFileName, info);
                 return true;
             }

@@ -21,7 +21,7 @@ constexpr int kFirstItemOfRest = 1;
 
 }  // namespace
 
-SingleLineFrame::SingleLineFrame(SingleLineFrameHost host) : host_(std::move(host)) {}
+SingleLineFrame::SingleLineFrame(SingleLineFrameHost host) : PlayItemFrame(std::move(host), false) {}
 
 std::string SingleLineFrame::Tr(const std::string& text) const {
     return framebase::Translated(host_.translate, text);
@@ -29,10 +29,6 @@ std::string SingleLineFrame::Tr(const std::string& text) const {
 
 std::vector<std::string> SingleLineFrame::EffectNames() const {
     return {Tr("Continuous moving left"), Tr("Continuous moving right"), Tr("Direct show")};
-}
-
-TMSingleLine* SingleLineFrame::Selected() const {
-    return framebase::SelectedItem<TMSingleLine>(area_, view_);
 }
 
 std::filesystem::path SingleLineFrame::DocumentPath(const TMSingleLine& line) {
@@ -272,34 +268,23 @@ void SingleLineFrame::sbtnEditClick() {
 void SingleLineFrame::sbtnDelClick() {
     TMSingleLine* line = Selected();
     if (!line) return;
-    if (!host_.projectFileName || host_.projectFileName().empty()) {
+    if (ProjectUnsaved()) {
         std::error_code error;
         std::filesystem::remove(line->PackPath(), error);
     }
     const int index = view_.selected;
-    framebase::EraseSelected(*area_, view_);
-    if (area_->ElementList.empty()) {
-        view_.selected = -1;
-        area_->SetSelElementName("");
-        area_->SetSelectindex(-1);
-        RefreshButtons();
-        if (host_.updateareaproper) host_.updateareaproper(false, false);
-        return;
-    }
-    SelectItem(std::max(0, index - 1));
+    const int next = TakeSelectedItem([this] { RefreshButtons(); });
+    if (next < 0) return;
+    SelectItem(next);
     area_->SetSelectindex(index - 1);
 }
 
 void SingleLineFrame::sbtnUpClick() {
-    if (!Selected() || view_.selected == 0) return;
-    framebase::MoveSelected(*area_, view_, -1);
-    RefreshButtons();
+    if (MoveSelectedItem(-1)) RefreshButtons();
 }
 
 void SingleLineFrame::sbtnDownClick() {
-    if (!Selected() || view_.selected + 1 >= static_cast<int>(view_.names.size())) return;
-    framebase::MoveSelected(*area_, view_, +1);
-    RefreshButtons();
+    if (MoveSelectedItem(+1)) RefreshButtons();
 }
 
 void SingleLineFrame::CopySameMode(const TMSingleLine& from, TMSingleLine& to) const {
@@ -314,61 +299,6 @@ void SingleLineFrame::SbtnSamestClick() {
     for (size_t i = static_cast<size_t>(view_.selected) + 1; i < area_->ElementList.size(); ++i)
         if (auto* other = dynamic_cast<TMSingleLine*>(area_->ElementList[i].element.get()))
             CopySameMode(*line, *other);
-}
-
-void SingleLineFrame::backgroundpic() {
-    if (Selected() && host_.updateareaproper) host_.updateareaproper(false, false);
-}
-
-void SingleLineFrame::BackgroundCheck(bool on) {
-    TMSingleLine* line = Selected();
-    if (!line) return;
-    line->Background().FBkground = on;
-    view_.background = on;
-    view_.bkAlpha = line->Background().FBkAlpha;
-    BkShowModeChange(line->Background().FBkShowMode);
-}
-
-void SingleLineFrame::BkShowModeChange(int index) {
-    TMSingleLine* line = Selected();
-    if (!line || index < 0) return;
-    framebase::ChooseBackgroundKind(line->Background(), view_, index, host_.choosePicture);
-    backgroundpic();
-}
-
-void SingleLineFrame::BkColorChange(int32_t bgr) {
-    TMSingleLine* line = Selected();
-    if (!line || bOnCreate) return;
-    line->Background().FBkColor = bgr;
-    view_.bkColor = bgr;
-    backgroundpic();
-}
-
-void SingleLineFrame::BkPicShowModeChange(int index) {
-    TMSingleLine* line = Selected();
-    if (!line || bOnCreate) return;
-    line->Background().FBkPicShowMode = index;
-    view_.bkPicShowMode = index;
-    backgroundpic();
-}
-
-void SingleLineFrame::BkPicButton() {
-    TMSingleLine* line = Selected();
-    if (line && framebase::ChooseBackgroundPicture(line->Background(), view_, host_.choosePicture))
-        backgroundpic();
-}
-
-void SingleLineFrame::BkAlphaChange(int alpha) {
-    TMSingleLine* line = Selected();
-    view_.bkAlpha = std::clamp(alpha, 0, 100);
-    if (!line) return;
-    line->Background().FBkAlpha = view_.bkAlpha;
-    backgroundpic();
-}
-
-void SingleLineFrame::GradientColourChange(int which, int32_t bgr) {
-    TMSingleLine* line = Selected();
-    if (line && framebase::SetGradientColour(line->Background(), view_, which, bgr)) backgroundpic();
 }
 
 }  // namespace kav::editors::singleline

@@ -58,7 +58,9 @@ struct SingleLineFrameView : kav::editors::framebase::PlayItemView {
 inline constexpr int32_t kDirectShowHold = 10;  // five seconds
 inline constexpr int32_t kMovingHold = 1;
 
-class SingleLineFrame {
+class SingleLineFrame
+    : public kav::editors::framebase::PlayItemFrame<kav::model::TMSingleLine, SingleLineFrameView,
+                                                    SingleLineFrameHost> {
   public:
     explicit SingleLineFrame(SingleLineFrameHost host);
     virtual ~SingleLineFrame() = default;
@@ -70,12 +72,6 @@ class SingleLineFrame {
 
     // Binds the area and fills the list; selects the area's remembered item or the first.
     void addcontent(kav::model::TElementContainer* area);
-    const SingleLineFrameView& View() const { return view_; }
-    kav::model::TMSingleLine* Selected() const;
-    kav::model::TElementContainer* Area() const { return area_; }
-
-    // Skips the area-properties message of the next selection once (set by the main window).
-    bool bimage_change = false;
 
     // List and tool bar.
     void SelectItem(int index);
@@ -96,18 +92,6 @@ class SingleLineFrame {
     void DelayChange(int halfSeconds);
     void PositionChange(int index);
     void NameChange(const std::string& name);
-
-    // Background of the selected item.
-    void BackgroundCheck(bool on);
-    void BkShowModeChange(int index);
-    void BkColorChange(int32_t bgr);
-    void BkPicShowModeChange(int index);
-    void BkPicButton();
-    // WM_GAUGE_VALUE style 1.
-    void BkAlphaChange(int alpha);
-    void GradientColourChange(int which, int32_t bgr);
-    // The texture picker wrote into the item's background.
-    void backgroundpic();
 
     // The ".orvs" document of an item.
     static std::filesystem::path DocumentPath(const kav::model::TMSingleLine& line);
@@ -130,19 +114,11 @@ class SingleLineFrame {
     std::string Tr(const std::string& text) const;
     void RefreshButtons();
 
-    // --- UI thread only
-    SingleLineFrameHost host_;
-    kav::model::TElementContainer* area_ = nullptr;
-    SingleLineFrameView view_;
-
   private:
     void FillFromItem(kav::model::TMSingleLine& line);
     kav::model::TMSingleLine* NewItem(bool copyBackground);
     void OpenEditor(kav::model::TMSingleLine& line, SingleLineEditMode mode,
                     const std::filesystem::path& importFile = {});
-
-    // --- UI thread only
-    bool bOnCreate = false;
 };
 
 }  // namespace kav::editors::singleline

@@ -14,7 +14,7 @@ namespace kav::editors::textframe {
 using kav::model::TMText;
 namespace framebase = kav::editors::framebase;
 
-TextFrame::TextFrame(TextFrameHost host) : host_(std::move(host)) {}
+TextFrame::TextFrame(TextFrameHost host) : PlayItemFrame(std::move(host), true) {}
 
 std::string TextFrame::Tr(const std::string& text) const {
     return framebase::Translated(host_.translate, text);
@@ -22,10 +22,6 @@ std::string TextFrame::Tr(const std::string& text) const {
 
 std::vector<std::string> TextFrame::StuntNames() const {
     return framebase::TransitionNames(host_.translate);
-}
-
-TMText* TextFrame::Selected() const {
-    return framebase::SelectedItem<TMText>(area_, view_);
 }
 
 std::filesystem::path TextFrame::DocumentPath(const TMText& text) {
@@ -109,10 +105,6 @@ void TextFrame::ApplyStunt(int index, bool keepDirection) {
     }
 }
 
-void TextFrame::backgroundpic() {
-    if (Selected() && host_.updateareaproper) host_.updateareaproper(false, true);
-}
-
 void TextFrame::OpenEditor(TMText& text, TextEditMode mode, const std::filesystem::path& importFile) {
     TextEditRequest request;
     request.fileName = text.RealFileName();
@@ -170,35 +162,20 @@ void TextFrame::sbtnEditClick() {
 void TextFrame::sbtnDelClick() {
     TMText* text = Selected();
     if (!text) return;
-    if (!host_.projectFileName || host_.projectFileName().empty()) {
+    if (ProjectUnsaved()) {
         std::error_code error;
         std::filesystem::remove(text->PackPath(), error);
     }
-    const int index = view_.selected;
-    framebase::EraseSelected(*area_, view_);
-    if (area_->ElementList.empty()) {
-        view_.selected = -1;
-        area_->SetSelElementName("");
-        area_->SetSelectindex(-1);
-        Refresh();
-        if (host_.updateareaproper) host_.updateareaproper(false, false);
-        return;
-    }
-    SelectItem(std::max(0, index - 1));
+    const int next = TakeSelectedItem([this] { Refresh(); });
+    if (next >= 0) SelectItem(next);
 }
 
 void TextFrame::sbtnUpClick() {
-    const int index = view_.selected;
-    if (!Selected() || index == 0) return;
-    framebase::MoveSelected(*area_, view_, -1);
-    Refresh();
+    if (MoveSelectedItem(-1)) Refresh();
 }
 
 void TextFrame::sbtnDownClick() {
-    const int index = view_.selected;
-    if (!Selected() || index + 1 >= static_cast<int>(view_.names.size())) return;
-    framebase::MoveSelected(*area_, view_, +1);
-    Refresh();
+    if (MoveSelectedItem(+1)) Refresh();
 }
 
 void TextFrame::SbtnSamestClick() {
@@ -249,57 +226,6 @@ void TextFrame::DirectionChange(int index) {
         text->SetDirection(index);
         view_.direction = index;
     }
-}
-
-void TextFrame::BackgroundCheck(bool on) {
-    TMText* text = Selected();
-    if (!text) return;
-    text->Background().FBkground = on;
-    view_.background = on;
-    view_.bkAlpha = text->Background().FBkAlpha;
-    BkShowModeChange(text->Background().FBkShowMode);
-}
-
-void TextFrame::BkShowModeChange(int index) {
-    TMText* text = Selected();
-    if (!text) return;
-    framebase::ChooseBackgroundKind(text->Background(), view_, index, host_.choosePicture);
-    backgroundpic();
-}
-
-void TextFrame::BkColorChange(int32_t bgr) {
-    TMText* text = Selected();
-    if (!text || bOnCreate) return;
-    text->Background().FBkColor = bgr;
-    view_.bkColor = bgr;
-    backgroundpic();
-}
-
-void TextFrame::BkPicShowModeChange(int index) {
-    TMText* text = Selected();
-    if (!text || bOnCreate) return;
-    text->Background().FBkPicShowMode = index;
-    view_.bkPicShowMode = index;
-    backgroundpic();
-}
-
-void TextFrame::BkPicButton() {
-    TMText* text = Selected();
-    if (text && framebase::ChooseBackgroundPicture(text->Background(), view_, host_.choosePicture))
-        backgroundpic();
-}
-
-void TextFrame::BkAlphaChange(int alpha) {
-    TMText* text = Selected();
-    view_.bkAlpha = std::clamp(alpha, 0, 100);
-    if (!text) return;
-    text->Background().FBkAlpha = view_.bkAlpha;
-    backgroundpic();
-}
-
-void TextFrame::GradientColourChange(int which, int32_t bgr) {
-    TMText* text = Selected();
-    if (text && framebase::SetGradientColour(text->Background(), view_, which, bgr)) backgroundpic();
 }
 
 }  // namespace kav::editors::textframe

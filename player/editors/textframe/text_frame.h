@@ -42,7 +42,8 @@ struct TextFrameView : kav::editors::framebase::PlayItemView {
     bool itemControlsEnabled = false;
 };
 
-class TextFrame {
+class TextFrame
+    : public kav::editors::framebase::PlayItemFrame<kav::model::TMText, TextFrameView, TextFrameHost> {
   public:
     explicit TextFrame(TextFrameHost host);
 
@@ -51,12 +52,6 @@ class TextFrame {
 
     // Binds the area and fills the list; selects the area's remembered item or the first.
     void addcontent(kav::model::TElementContainer* area);
-    const TextFrameView& View() const { return view_; }
-    kav::model::TMText* Selected() const;
-    kav::model::TElementContainer* Area() const { return area_; }
-
-    // Skips the area-properties message of the next selection once (set by the main window).
-    bool bimage_change = false;
 
     // List and tool bar.
     void SelectItem(int index);
@@ -77,18 +72,6 @@ class TextFrame {
     void NameChange(const std::string& name);
     void DirectionChange(int index);
 
-    // Background of the selected item.
-    void BackgroundCheck(bool on);
-    void BkShowModeChange(int index);
-    void BkColorChange(int32_t bgr);
-    void BkPicShowModeChange(int index);
-    void BkPicButton();
-    // WM_GAUGE_VALUE style 1.
-    void BkAlphaChange(int alpha);
-    void GradientColourChange(int which, int32_t bgr);
-    // The texture picker wrote into the item's background.
-    void backgroundpic();
-
     // The ".orvf" document and ".txfpic" pack of an item.
     static std::filesystem::path DocumentPath(const kav::model::TMText& text);
     // Rebuilds the pack from the document with the element's geometry and stores its page count.
@@ -104,11 +87,7 @@ class TextFrame {
     std::string Tr(const std::string& text) const;
 
     // --- UI thread only
-    TextFrameHost host_;
-    kav::model::TElementContainer* area_ = nullptr;
-    TextFrameView view_;
     int AddClickCount = 0;
-    bool bOnCreate = false;
     bool bchange = false;
 };
 
