@@ -169,9 +169,11 @@ TEST_F(BannerRendererTest, BannerShowsOverPlayAndGoesWithStop) {
     ASSERT_TRUE(r.bnotifi());
     ASSERT_TRUE(ShowsAt(r, kBannerLeft, kGreen));
     ASSERT_TRUE(WaitForText(r));
-    EXPECT_EQ(PixelAt(r, kAbove), kBlue);
-    EXPECT_EQ(PixelAt(r, QPoint(0, kBannerLeft.y())), kBlue);             // the left margin
-    EXPECT_EQ(PixelAt(r, QPoint(kBannerLeft.x(), kScreenH - 1)), kBlue);  // the bottom margin
+    // Outside the banner the program goes on showing (its picture may be between two fade steps in
+    // any one frame, so each point is watched until the program's colour shows there).
+    EXPECT_TRUE(ShowsAt(r, kAbove, kBlue));
+    EXPECT_TRUE(ShowsAt(r, QPoint(0, kBannerLeft.y()), kBlue));             // the left margin
+    EXPECT_TRUE(ShowsAt(r, QPoint(kBannerLeft.x(), kScreenH - 1), kBlue));  // the bottom margin
     // The text arrives from the right: something other than the background shows in the banner.
     bool text = false;
     for (int f = 0; f < 200 && !text; ++f) {

@@ -7,9 +7,10 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
-#include "player/foundation/messages/main_window_messages.h"
 #include "platform/win/clock.h"
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/render/canvas/preview_clock.h"
 #include "player/render/canvas/video_preview.h"
 #include "player/video/video/fx_player.h"
@@ -248,8 +249,17 @@ class GatedClock final : public kav::win::Clock {
             opened_.wait(lock, stop, [&] { return open_; });
             if (stop.stop_requested()) return false;
         }
+        // Once the mark is reached time stands still, so a loaded machine cannot let the player run
+        // on before the test reads the clock (bounded, in case the player is never stopped).
+        if (reached_ && reached_()) {
+            std::unique_lock lock(gate_);
+            opened_.wait_for(lock, stop, std::chrono::seconds(10), [] { return false; });
+            return !stop.stop_requested();
+        }
         return manual_.SleepFor(d, stop);
     }
+    // Time stops moving once `reached` holds (set before Open).
+    void HoldWhen(std::function<bool()> reached) { reached_ = std::move(reached); }
     bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv, Duration timeout,
                  const std::function<bool()>& ready, std::stop_token stop) override {
         return manual_.WaitFor(lock, cv, timeout, ready, stop);
@@ -265,6 +275,7 @@ class GatedClock final : public kav::win::Clock {
     std::mutex gate_;
     std::condition_variable_any opened_;
     bool open_ = false;
+    std::function<bool()> reached_;
 };
 
 TEST(VideoPreviewSpeed, ClockRunsAtTheChosenSpeedWithoutJumps) {
@@ -297,6 +308,7 @@ std::chrono::microseconds ClockToReach(VideoPreviewHost host, const std::string&
     EXPECT_TRUE(preview.ffmpegplay(info));
     preview.ffmpegspeed(percent);
     const auto start = clock.Steady();
+    clock.HoldWhen([&] { return preview.player()->CurrentPTS() >= 2000000; });
     clock.Open();
     EXPECT_TRUE(kav::testing::PumpUntil([&] { return preview.player()->CurrentPTS() >= 2000000; }));
     const auto taken = std::chrono::duration_cast<std::chrono::microseconds>(clock.Steady() - start);
