@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
@@ -37,25 +35,12 @@ TframFlashText::TframFlashText(kav::win::Prompter& prompter, FlashTextFrameWirin
     };
     host.projectFileName = wiring_.projectFileName;
     host.openEditor = [this](FlashEditRequest& request) { OpenEditor(request); };
-    host.confirmSameSettings = [this] {
-        return prompter_.Ask({_("Set current attributes to similar files?"), _("Prompt"),
-                              kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) ==
-               kav::win::PromptResult::Ok;
-    };
-    host.choosePicture = [this]() -> std::optional<std::string> {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QString(), QString(), Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
-        if (file.isEmpty()) return std::nullopt;
-        return file.toStdString();
-    };
-    host.translate = [](const std::string& text) { return _(text.c_str()); };
+    kav::editors::framebase::ConnectPlayItemDialogs(this, prompter_, host.confirmSameSettings,
+                                                    host.choosePicture, host.translate);
     frame_ = FlashTextFrame(std::move(host));
 
     setObjectName("framFlashText");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(base_);
-    auto* layout = base_->Body();
+    auto* layout = kav::editors::framebase::MountFrameBase(this, *base_);
     auto* tools = new QHBoxLayout;
     sbtnNew = ToolButton(this, tools, "sbtnNew", "New/Open Text");
     sbtnEdit = ToolButton(this, tools, "sbtnEdit", "Edit Text");
@@ -65,10 +50,7 @@ TframFlashText::TframFlashText(kav::win::Prompter& prompter, FlashTextFrameWirin
     SbtnSamest = ToolButton(this, tools, "SbtnSamest", "All Bellow with the Same Mode");
     tools->addStretch(1);
     layout->addLayout(tools);
-    LstBoxText = new QListWidget(this);
-    LstBoxText->setObjectName("LstBoxText");
-    LstBoxText->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
-    layout->addWidget(LstBoxText, 1);
+    LstBoxText = kav::editors::framebase::ItemList(this, layout, "LstBoxText");
 
     itemControls_ = new QWidget(this);
     auto* form = new QFormLayout(itemControls_);

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
@@ -44,31 +43,18 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
     };
     host.projectFileName = wiring_.projectFileName;
     host.openEditor = [this](const SingleLineEditRequest& request) { OpenEditor(request); };
-    host.confirmSameSettings = [this] {
-        return prompter_.Ask({_("Set current attributes to similar files?"), _("Prompt"),
-                              kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) ==
-               kav::win::PromptResult::Ok;
-    };
     host.confirmHeadtail = [this] {
         return prompter_.Ask({_("Setting the end-to-end connection will display the effects of all other "
                                 "files according to the effect of the first file. Do you need to set it?"),
                               _("Prompt"), kav::win::PromptButtons::OkCancel,
                               kav::win::PromptIcon::Information}) == kav::win::PromptResult::Ok;
     };
-    host.choosePicture = [this]() -> std::optional<std::string> {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QString(), QString(), Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
-        if (file.isEmpty()) return std::nullopt;
-        return file.toStdString();
-    };
-    host.translate = [](const std::string& text) { return _(text.c_str()); };
+    kav::editors::framebase::ConnectPlayItemDialogs(this, prompter_, host.confirmSameSettings,
+                                                    host.choosePicture, host.translate);
     frame_ = kind_.makeFrame(std::move(host));
 
     setObjectName(kind_.objectName);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(base_);
-    auto* layout = base_->Body();
+    auto* layout = kav::editors::framebase::MountFrameBase(this, *base_);
     auto* tools = new QHBoxLayout;
     sbtnAdd = ToolButton(this, tools, "sbtnAdd", "Add Files");
     sbtnAdd->setVisible(false);
@@ -80,10 +66,7 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
     SbtnSamest = ToolButton(this, tools, "SbtnSamest", "All Bellow with the Same Mode");
     tools->addStretch(1);
     layout->addLayout(tools);
-    LstBoxSingelText = new QListWidget(this);
-    LstBoxSingelText->setObjectName("LstBoxSingelText");
-    LstBoxSingelText->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
-    layout->addWidget(LstBoxSingelText, 1);
+    LstBoxSingelText = kav::editors::framebase::ItemList(this, layout, "LstBoxSingelText");
 
     itemControls_ = new QWidget(this);
     auto* form = new QFormLayout(itemControls_);

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
@@ -40,10 +39,7 @@ TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidg
     frame_ = TextFrame(std::move(host));
 
     setObjectName("framText");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(base_);
-    auto* layout = base_->Body();
+    auto* layout = kav::editors::framebase::MountFrameBase(this, *base_);
     auto* tools = new QHBoxLayout;
     sbtnNew = ToolButton(this, tools, "sbtnNew", "New/Open Text");
     sbtnEdit = ToolButton(this, tools, "sbtnEdit", "Edit Text");
@@ -53,10 +49,7 @@ TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidg
     SbtnSamest = ToolButton(this, tools, "SbtnSamest", "All Bellow with the Same Mode");
     tools->addStretch(1);
     layout->addLayout(tools);
-    LstBoxText = new QListWidget(this);
-    LstBoxText->setObjectName("LstBoxText");
-    LstBoxText->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
-    layout->addWidget(LstBoxText, 1);
+    LstBoxText = kav::editors::framebase::ItemList(this, layout, "LstBoxText");
 
     itemControls_ = new QWidget(this);
     auto* form = new QFormLayout(itemControls_);

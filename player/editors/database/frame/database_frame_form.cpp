@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
@@ -43,10 +42,7 @@ TframDatabase::TframDatabase(kav::win::Prompter& prompter, DatabaseFrameWiring w
     frame_ = DatabaseFrame(std::move(host));
 
     setObjectName("framDatabase");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(base_);
-    auto* layout = base_->Body();
+    auto* layout = kav::editors::framebase::MountFrameBase(this, *base_);
     auto* tools = new QHBoxLayout;
     sbtnAdd = ToolButton(this, tools, "sbtnAdd", "添加数据库");
     sbtnEditTable = ToolButton(this, tools, "sbtnEditTable", "Edit");
@@ -57,10 +53,7 @@ TframDatabase::TframDatabase(kav::win::Prompter& prompter, DatabaseFrameWiring w
     unusedSame_->setVisible(false);
     tools->addStretch(1);
     layout->addLayout(tools);
-    lstboxDB = new QListWidget(this);
-    lstboxDB->setObjectName("lstboxDB");
-    lstboxDB->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
-    layout->addWidget(lstboxDB, 1);
+    lstboxDB = kav::editors::framebase::ItemList(this, layout, "lstboxDB");
 
     itemControls_ = new QWidget(this);
     auto* form = new QFormLayout(itemControls_);
