@@ -3,16 +3,13 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
@@ -24,8 +21,6 @@ namespace kav::editors::flashtext {
 
 using kav::dialogs::Q;
 using kav::editors::framebase::FromBgr;
-using kav::editors::framebase::GaugeStyle;
-using kav::editors::framebase::PaintBgr;
 using kav::editors::framebase::TextureSet;
 using kav::editors::framebase::ToBgr;
 using kav::editors::framebase::ToolButton;
@@ -40,25 +35,12 @@ TframFlashText::TframFlashText(kav::win::Prompter& prompter, FlashTextFrameWirin
     };
     host.projectFileName = wiring_.projectFileName;
     host.openEditor = [this](FlashEditRequest& request) { OpenEditor(request); };
-    host.confirmSameSettings = [this] {
-        return prompter_.Ask({_("Set current attributes to similar files?"), _("Prompt"),
-                              kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) ==
-               kav::win::PromptResult::Ok;
-    };
-    host.choosePicture = [this]() -> std::optional<std::string> {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QString(), QString(), Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
-        if (file.isEmpty()) return std::nullopt;
-        return file.toStdString();
-    };
-    host.translate = [](const std::string& text) { return _(text.c_str()); };
+    kav::editors::framebase::ConnectPlayItemDialogs(this, prompter_, host.confirmSameSettings,
+                                                    host.choosePicture, host.translate);
     frame_ = FlashTextFrame(std::move(host));
 
     setObjectName("framFlashText");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(base_);
-    auto* layout = base_->Body();
+    auto* layout = kav::editors::framebase::MountFrameBase(this, *base_);
     auto* tools = new QHBoxLayout;
     sbtnNew = ToolButton(this, tools, "sbtnNew", "New/Open Text");
     sbtnEdit = ToolButton(this, tools, "sbtnEdit", "Edit Text");
@@ -68,10 +50,7 @@ TframFlashText::TframFlashText(kav::win::Prompter& prompter, FlashTextFrameWirin
     SbtnSamest = ToolButton(this, tools, "SbtnSamest", "All Bellow with the Same Mode");
     tools->addStretch(1);
     layout->addLayout(tools);
-    LstBoxText = new QListWidget(this);
-    LstBoxText->setObjectName("LstBoxText");
-    LstBoxText->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
-    layout->addWidget(LstBoxText, 1);
+    LstBoxText = kav::editors::framebase::ItemList(this, layout, "LstBoxText");
 
     itemControls_ = new QWidget(this);
     auto* form = new QFormLayout(itemControls_);
@@ -97,66 +76,8 @@ TframFlashText::TframFlashText(kav::win::Prompter& prompter, FlashTextFrameWirin
     chk_txtbksetup->setEnabled(false);
     form->addRow(chk_txtbksetup);
 
-    backgroundBlock_ = new QWidget(itemControls_);
-    auto* bkLayout = new QFormLayout(backgroundBlock_);
-    ComboBox1 = new QComboBox(backgroundBlock_);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->addItems({Q(_("Texture Background 1")), Q(_("Texture Background 2")),
-                         Q(_("Gradient Background")), Q(_("Picture Background")), Q(_("Pure Background"))});
-    bkLayout->addRow(ComboBox1);
-    RzPC_background = new QStackedWidget(backgroundBlock_);
-    for (int page = 0; page < 5; ++page)
-        RzPC_background->addWidget(new QWidget(RzPC_background));
-    auto pickerButton = [this](int page, const char* name) {
-        auto* row = new QHBoxLayout(RzPC_background->widget(page));
-        auto* button = new QPushButton(QStringLiteral(".."), RzPC_background->widget(page));
-        button->setObjectName(name);
-        row->addWidget(button);
-        row->addStretch(1);
-        return button;
-    };
-    Button1 = pickerButton(0, "Button1");
-    Button3 = pickerButton(1, "Button3");
-    {
-        auto* row = new QHBoxLayout(RzPC_background->widget(2));
-        for (size_t i = 0; i < Pnl_color.size(); ++i) {
-            Pnl_color[i] = new QPushButton(RzPC_background->widget(2));
-            Pnl_color[i]->setObjectName(QStringLiteral("Pnl_color%1").arg(QChar('a' + static_cast<char>(i))));
-            Pnl_color[i]->setFixedSize(18, 18);
-            row->addWidget(Pnl_color[i]);
-        }
-        Button2 = new QPushButton(QStringLiteral(".."), RzPC_background->widget(2));
-        Button2->setObjectName("Button2");
-        row->addWidget(Button2);
-    }
-    {
-        auto* row = new QFormLayout(RzPC_background->widget(3));
-        cmbPicShowMode = new QComboBox(RzPC_background->widget(3));
-        cmbPicShowMode->setObjectName("cmbPicShowMode");
-        cmbPicShowMode->addItems({Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))});
-        btn_pic = new QPushButton(QStringLiteral("..."), RzPC_background->widget(3));
-        btn_pic->setObjectName("btn_pic");
-        row->addRow(Q(_("Display Effect")), cmbPicShowMode);
-        row->addRow(btn_pic);
-    }
-    {
-        auto* row = new QFormLayout(RzPC_background->widget(4));
-        ColorPickerBtn_single = new QPushButton(RzPC_background->widget(4));
-        ColorPickerBtn_single->setObjectName("ColorPickerBtn_single");
-        row->addRow(Q(_("Color Selected")), ColorPickerBtn_single);
-    }
-    bkLayout->addRow(RzPC_background);
-    edt_alphabk = new QLineEdit(QStringLiteral("100"), backgroundBlock_);
-    edt_alphabk->setObjectName("edt_alphabk");
-    edt_alphabk->setReadOnly(true);
-    spbtn_alphabk = new QToolButton(backgroundBlock_);
-    spbtn_alphabk->setObjectName("spbtn_alphabk");
-    spbtn_alphabk->setText(QStringLiteral("..."));
-    auto* alphaRow = new QHBoxLayout;
-    alphaRow->addWidget(edt_alphabk, 1);
-    alphaRow->addWidget(spbtn_alphabk);
-    bkLayout->addRow(Q(_("Alpha")), alphaRow);
-    form->addRow(backgroundBlock_);
+    background = kav::editors::framebase::MakeBackgroundBlock(itemControls_);
+    form->addRow(background.block);
     layout->addWidget(itemControls_);
 
     Wire();
@@ -196,8 +117,8 @@ void TframFlashText::Wire() {
     };
     onIndex(cbStunt, &FlashTextFrame::cbStuntChange);
     onIndex(cbtextspeed, &FlashTextFrame::SpeedChange);
-    onIndex(ComboBox1, &FlashTextFrame::BkShowModeChange);
-    onIndex(cmbPicShowMode, &FlashTextFrame::BkPicShowModeChange);
+    onIndex(background.ComboBox1, &FlashTextFrame::BkShowModeChange);
+    onIndex(background.cmbPicShowMode, &FlashTextFrame::BkPicShowModeChange);
     connect(SpEdtDelay, &QSpinBox::valueChanged, this, [this](int value) {
         if (!showing_) frame_.DelayChange(value);
     });
@@ -210,36 +131,21 @@ void TframFlashText::Wire() {
         frame_.BackgroundCheck(on);
         ShowView();
     });
-    connect(btn_pic, &QPushButton::clicked, this, [this] {
+    connect(background.btn_pic, &QPushButton::clicked, this, [this] {
         frame_.BkPicButton();
         ShowView();
     });
-    connect(ColorPickerBtn_single, &QPushButton::clicked, this, [this] {
+    connect(background.ColorPickerBtn_single, &QPushButton::clicked, this, [this] {
         const QColor colour = QColorDialog::getColor(FromBgr(frame_.View().bkColor), this);
         if (!colour.isValid()) return;
         frame_.BkColorChange(ToBgr(colour));
         ShowView();
     });
-    for (size_t i = 0; i < Pnl_color.size(); ++i) {
-        const int which = static_cast<int>(i);
-        connect(Pnl_color[i], &QPushButton::clicked, this, [this, which] {
-            const QColor colour =
-                QColorDialog::getColor(FromBgr(frame_.View().gradient[static_cast<size_t>(which)]), this);
-            if (!colour.isValid()) return;
-            frame_.GradientColourChange(which, ToBgr(colour));
-            ShowView();
-        });
-    }
-    connect(Button1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
-    connect(Button3, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
-    connect(Button2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Gradient); });
-    connect(spbtn_alphabk, &QToolButton::clicked, this, [this] {
-        base_->OpenGauge(GaugeStyle::BackgroundAlpha, *edt_alphabk, edt_alphabk->text().toInt());
-    });
-    base_->onBackgroundAlpha = [this](int32_t alpha) {
-        frame_.BkAlphaChange(alpha);
-        ShowView();
-    };
+    kav::editors::framebase::ConnectBackgroundBlock(this, background, frame_, *base_, [this] { ShowView(); });
+    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
+    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
+    connect(background.gradientStyle, &QPushButton::clicked, this,
+            [this] { OpenPicker(TextureSet::Gradient); });
 }
 
 void TframFlashText::addstuntlist() {
@@ -284,14 +190,7 @@ void TframFlashText::ShowView() {
     cbtextspeed->setCurrentIndex(v.speed);
     SpEdtDelay->setValue(v.interval);
     chk_txtbksetup->setChecked(v.background);
-    backgroundBlock_->setEnabled(v.background);
-    ComboBox1->setCurrentIndex(v.bkShowMode);
-    RzPC_background->setCurrentIndex(v.bkShowMode);
-    cmbPicShowMode->setCurrentIndex(v.bkPicShowMode);
-    PaintBgr(ColorPickerBtn_single, v.bkColor);
-    for (size_t i = 0; i < Pnl_color.size(); ++i)
-        PaintBgr(Pnl_color[i], v.gradient[i]);
-    edt_alphabk->setText(QString::number(v.bkAlpha));
+    kav::editors::framebase::ShowBackgroundBlock(background, v);
     showing_ = false;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/win/prompt.h"
 #include "player/editors/flashtext/flash_text_editor_form.h"
 #include "player/editors/flashtext/flash_text_frame.h"
+#include "player/editors/framebase/background_block.h"
 #include "player/editors/framebase/frame_main_form.h"
 #include "player/editors/framebase/texture/texture_picker_form.h"
 
@@ -21,7 +22,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
 class QToolButton;
 
 namespace kav::editors::flashtext {
@@ -63,17 +63,7 @@ class TframFlashText : public QWidget {
     QComboBox* cbtextspeed = nullptr;
     QSpinBox* SpEdtDelay = nullptr;
     QCheckBox* chk_txtbksetup = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QStackedWidget* RzPC_background = nullptr;
-    std::array<QPushButton*, 7> Pnl_color{};
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QComboBox* cmbPicShowMode = nullptr;
-    QPushButton* btn_pic = nullptr;
-    QPushButton* ColorPickerBtn_single = nullptr;
-    QLineEdit* edt_alphabk = nullptr;
-    QToolButton* spbtn_alphabk = nullptr;
+    kav::editors::framebase::BackgroundBlock background;
 
   private:
     void ShowView();
@@ -87,7 +77,6 @@ class TframFlashText : public QWidget {
     kav::editors::framebase::TframMain* base_ = nullptr;
     FlashTextFrame frame_;
     QWidget* itemControls_ = nullptr;
-    QWidget* backgroundBlock_ = nullptr;
     QPointer<TFrm_FlashTextEdit> editorWindow_;
     QPointer<kav::editors::framebase::Tfrm_Res> picker_;
     bool showing_ = false;  // the controls are being filled: their change signals are ignored

@@ -91,6 +91,16 @@ BackgroundBlock MakeBackgroundBlock(QWidget* parent) {
     return c;
 }
 
+void AttachBackgroundBlock(PlayItemControls& controls, const BackgroundBlock& block) {
+    controls.backgroundBlock = block.block;
+    controls.bkShowMode = block.ComboBox1;
+    controls.bkPages = block.RzPC_background;
+    controls.picShowMode = block.cmbPicShowMode;
+    controls.colour = block.ColorPickerBtn_single;
+    controls.gradient = block.Pnl_color;
+    controls.picture = block.btn_pic;
+}
+
 void ShowBackgroundBlock(const BackgroundBlock& c, const PlayItemView& v) {
     c.block->setEnabled(v.background);
     c.ComboBox1->setCurrentIndex(v.bkShowMode);

@@ -2,17 +2,22 @@
 // The background controls of an element frame (background kind with its pages: the two texture
 // pickers, the gradient with its seven colours, the picture with its fit, the plain colour; and the
 // transparency), and filling them from the shared play-item view.
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 
+#include "player/editors/framebase/frame_main_form.h"
+#include "player/editors/framebase/play_item_form.h"
 #include "player/editors/framebase/play_item_frame.h"
 
 class QComboBox;
-class QLineEdit;
-class QPushButton;
 class QStackedWidget;
-class QToolButton;
 
 namespace kav::editors::framebase {
 
@@ -35,5 +40,33 @@ struct BackgroundBlock {
 BackgroundBlock MakeBackgroundBlock(QWidget* parent);
 // Shows the background part of `view` (the caller ignores the controls' signals meanwhile).
 void ShowBackgroundBlock(const BackgroundBlock& controls, const PlayItemView& view);
+// Puts the block's widgets into the shared controls (the kind, pages, picture fit, plain colour, gradient
+// colours and the picture button).
+void AttachBackgroundBlock(PlayItemControls& controls, const BackgroundBlock& block);
+
+// Lets the seven gradient colours be picked through a colour dialog over `owner` and the transparency be
+// set through `base`'s gauge, handing both to `frame` and showing its view again with `show`.
+template <class Frame>
+void ConnectBackgroundBlock(QWidget* owner, const BackgroundBlock& c, Frame& frame, TframMain& base,
+                            const std::function<void()>& show) {
+    for (size_t i = 0; i < c.Pnl_color.size(); ++i) {
+        const int which = static_cast<int>(i);
+        QObject::connect(c.Pnl_color[i], &QPushButton::clicked, owner, [owner, &frame, which, show] {
+            const QColor colour =
+                QColorDialog::getColor(FromBgr(frame.View().gradient[static_cast<size_t>(which)]), owner);
+            if (!colour.isValid()) return;
+            frame.GradientColourChange(which, ToBgr(colour));
+            show();
+        });
+    }
+    QLineEdit* alpha = c.edt_alphabk;
+    QObject::connect(c.spbtn_alphabk, &QToolButton::clicked, owner, [&base, alpha] {
+        base.OpenGauge(GaugeStyle::BackgroundAlpha, *alpha, alpha->text().toInt());
+    });
+    base.onBackgroundAlpha = [&frame, show](int32_t value) {
+        frame.BkAlphaChange(value);
+        show();
+    };
+}
 
 }  // namespace kav::editors::framebase

@@ -1,5 +1,6 @@
 #include "player/editors/framebase/play_item_form.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLayout>
@@ -8,11 +9,13 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <QFileDialog>
 
 #include "platform/win/gettext.h"
 #include "platform/win/prompt.h"
+#include "player/editors/framebase/frame_main_form.h"
 
 namespace kav::editors::framebase {
 
@@ -32,6 +35,21 @@ QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const c
     button->setProperty("catalogKey", QString::fromUtf8(text));  // the main window retranslates it
     row->addWidget(button);
     return button;
+}
+
+QVBoxLayout* MountFrameBase(QWidget* form, TframMain& base) {
+    auto* outer = new QVBoxLayout(form);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(&base);
+    return base.Body();
+}
+
+QListWidget* ItemList(QWidget* parent, QBoxLayout* layout, const char* name) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
+    layout->addWidget(list, 1);
+    return list;
 }
 
 void ConnectPlayItemDialogs(QWidget* owner, kav::win::Prompter& prompter, ConfirmSame& confirmSameSettings,

@@ -20,8 +20,10 @@ namespace kav::win {
 class Prompter;
 }
 
+class QBoxLayout;
 class QLayout;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace kav::editors::framebase {
 
@@ -35,6 +37,13 @@ inline int32_t ToBgr(const QColor& colour) {
 inline void PaintBgr(QPushButton* button, int32_t bgr) {
     button->setStyleSheet(QStringLiteral("background-color: %1").arg(FromBgr(bgr).name()));
 }
+
+class TframMain;
+
+// Gives `form` an edge-to-edge layout holding only `base`; returns the base's body for the form's controls.
+QVBoxLayout* MountFrameBase(QWidget* form, TframMain& base);
+// The item list named `name` (selected rows in the frames' highlight colour), stretched into `layout`.
+QListWidget* ItemList(QWidget* parent, QBoxLayout* layout, const char* name);
 
 // A tool-bar button named `name` with the translated `text`, added to `row`.
 QToolButton* ToolButton(QWidget* parent, QLayout* row, const char* name, const char* text);

@@ -1,7 +1,6 @@
 #include "player/editors/singleline/single_line_frame_form.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,9 +13,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
@@ -27,10 +24,7 @@
 namespace kav::editors::singleline {
 
 using kav::dialogs::Q;
-using kav::editors::framebase::FromBgr;
-using kav::editors::framebase::GaugeStyle;
 using kav::editors::framebase::TextureSet;
-using kav::editors::framebase::ToBgr;
 using kav::editors::framebase::ToolButton;
 using kav::win::_;
 
@@ -49,31 +43,18 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
     };
     host.projectFileName = wiring_.projectFileName;
     host.openEditor = [this](const SingleLineEditRequest& request) { OpenEditor(request); };
-    host.confirmSameSettings = [this] {
-        return prompter_.Ask({_("Set current attributes to similar files?"), _("Prompt"),
-                              kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) ==
-               kav::win::PromptResult::Ok;
-    };
     host.confirmHeadtail = [this] {
         return prompter_.Ask({_("Setting the end-to-end connection will display the effects of all other "
                                 "files according to the effect of the first file. Do you need to set it?"),
                               _("Prompt"), kav::win::PromptButtons::OkCancel,
                               kav::win::PromptIcon::Information}) == kav::win::PromptResult::Ok;
     };
-    host.choosePicture = [this]() -> std::optional<std::string> {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QString(), QString(), Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
-        if (file.isEmpty()) return std::nullopt;
-        return file.toStdString();
-    };
-    host.translate = [](const std::string& text) { return _(text.c_str()); };
+    kav::editors::framebase::ConnectPlayItemDialogs(this, prompter_, host.confirmSameSettings,
+                                                    host.choosePicture, host.translate);
     frame_ = kind_.makeFrame(std::move(host));
 
     setObjectName(kind_.objectName);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(base_);
-    auto* layout = base_->Body();
+    auto* layout = kav::editors::framebase::MountFrameBase(this, *base_);
     auto* tools = new QHBoxLayout;
     sbtnAdd = ToolButton(this, tools, "sbtnAdd", "Add Files");
     sbtnAdd->setVisible(false);
@@ -85,10 +66,7 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
     SbtnSamest = ToolButton(this, tools, "SbtnSamest", "All Bellow with the Same Mode");
     tools->addStretch(1);
     layout->addLayout(tools);
-    LstBoxSingelText = new QListWidget(this);
-    LstBoxSingelText->setObjectName("LstBoxSingelText");
-    LstBoxSingelText->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
-    layout->addWidget(LstBoxSingelText, 1);
+    LstBoxSingelText = kav::editors::framebase::ItemList(this, layout, "LstBoxSingelText");
 
     itemControls_ = new QWidget(this);
     auto* form = new QFormLayout(itemControls_);
@@ -128,74 +106,8 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
     chk_singletxtbksetup->setObjectName("chk_singletxtbksetup");
     form->addRow(chk_singletxtbksetup);
 
-    backgroundBlock_ = new QWidget(itemControls_);
-    auto* bkLayout = new QFormLayout(backgroundBlock_);
-    ComboBox1 = new QComboBox(backgroundBlock_);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->addItems({Q(_("Texture Background 1")), Q(_("Texture Background 2")),
-                         Q(_("Gradient Background")), Q(_("Picture Background")), Q(_("Pure Background"))});
-    bkLayout->addRow(ComboBox1);
-    RzPC_background = new QStackedWidget(backgroundBlock_);
-    for (int page = 0; page < 5; ++page)
-        RzPC_background->addWidget(new QWidget(RzPC_background));
-    auto pickerButton = [this](int page, const char* name) {
-        auto* row = new QHBoxLayout(RzPC_background->widget(page));
-        auto* button = new QPushButton(QStringLiteral(".."), RzPC_background->widget(page));
-        button->setObjectName(name);
-        row->addWidget(button);
-        row->addStretch(1);
-        return button;
-    };
-    Button1 = pickerButton(0, "Button1");
-    Button3 = pickerButton(1, "Button3");
-    {
-        auto* row = new QHBoxLayout(RzPC_background->widget(2));
-        for (size_t i = 0; i < Pnl_color.size(); ++i) {
-            Pnl_color[i] = new QPushButton(RzPC_background->widget(2));
-            Pnl_color[i]->setObjectName(QStringLiteral("Pnl_color%1").arg(QChar('a' + static_cast<char>(i))));
-            Pnl_color[i]->setFixedSize(18, 18);
-            row->addWidget(Pnl_color[i]);
-            const int which = static_cast<int>(i);
-            connect(Pnl_color[i], &QPushButton::clicked, this, [this, which] {
-                const QColor colour = QColorDialog::getColor(
-                    FromBgr(frame_->View().gradient[static_cast<size_t>(which)]), this);
-                if (!colour.isValid()) return;
-                frame_->GradientColourChange(which, ToBgr(colour));
-                ShowView();
-            });
-        }
-        Button2 = new QPushButton(QStringLiteral(".."), RzPC_background->widget(2));
-        Button2->setObjectName("Button2");
-        row->addWidget(Button2);
-    }
-    {
-        auto* row = new QFormLayout(RzPC_background->widget(3));
-        cmbPicShowMode = new QComboBox(RzPC_background->widget(3));
-        cmbPicShowMode->setObjectName("cmbPicShowMode");
-        cmbPicShowMode->addItems({Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))});
-        btn_pic = new QPushButton(QStringLiteral("..."), RzPC_background->widget(3));
-        btn_pic->setObjectName("btn_pic");
-        row->addRow(Q(_("Display Effect")), cmbPicShowMode);
-        row->addRow(btn_pic);
-    }
-    {
-        auto* row = new QFormLayout(RzPC_background->widget(4));
-        ColorPickerBtn_single = new QPushButton(RzPC_background->widget(4));
-        ColorPickerBtn_single->setObjectName("ColorPickerBtn_single");
-        row->addRow(Q(_("Color Selected")), ColorPickerBtn_single);
-    }
-    bkLayout->addRow(RzPC_background);
-    edt_alphabk = new QLineEdit(QStringLiteral("100"), backgroundBlock_);
-    edt_alphabk->setObjectName("edt_alphabk");
-    edt_alphabk->setReadOnly(true);
-    spbtn_alphabk = new QToolButton(backgroundBlock_);
-    spbtn_alphabk->setObjectName("spbtn_alphabk");
-    spbtn_alphabk->setText(QStringLiteral("..."));
-    auto* alphaRow = new QHBoxLayout;
-    alphaRow->addWidget(edt_alphabk, 1);
-    alphaRow->addWidget(spbtn_alphabk);
-    bkLayout->addRow(Q(_("Alpha")), alphaRow);
-    form->addRow(backgroundBlock_);
+    background = kav::editors::framebase::MakeBackgroundBlock(itemControls_);
+    form->addRow(background.block);
     layout->addWidget(itemControls_);
     CBallconnect = new QCheckBox(Q(_("Head-to-tail")), this);
     CBallconnect->setObjectName("CBallconnect");
@@ -210,12 +122,12 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
         frame_->CBallconnectClick(on);
         ShowView();
     });
-    connect(Button1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
-    connect(Button3, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
-    connect(Button2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Gradient); });
-    connect(spbtn_alphabk, &QToolButton::clicked, this, [this] {
-        base_->OpenGauge(GaugeStyle::BackgroundAlpha, *edt_alphabk, edt_alphabk->text().toInt());
-    });
+    kav::editors::framebase::ConnectBackgroundBlock(this, background, *frame_, *base_,
+                                                    [this] { ShowView(); });
+    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
+    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
+    connect(background.gradientStyle, &QPushButton::clicked, this,
+            [this] { OpenPicker(TextureSet::Gradient); });
     connect(sbtnAdd, &QToolButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
                                                           Q(_("Text Files")) + "(rtf/txt) (*.rtf *.txt)");
@@ -223,10 +135,6 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
         frame_->sbtnAddClick(file.toStdString());
         ShowView();
     });
-    base_->onBackgroundAlpha = [this](int32_t alpha) {
-        frame_->BkAlphaChange(alpha);
-        ShowView();
-    };
     setAcceptDrops(true);
     addstuntlist();
     ShowView();
@@ -275,28 +183,16 @@ kav::editors::framebase::PlayItemControls TframSingleLine::Controls() const {
     // items always use cbSpeed.
     QComboBox* pageSpeeds = kind_.vertical ? cbspeed_normal : cbSpeed;
     QComboBox* scrollSpeeds = kind_.vertical ? cbSpeed : cbspeed_normal;
-    return {LstBoxSingelText,
-            sbtnedit,
-            sbtnUp,
-            sbtnDown,
-            sbtnDel,
-            SbtnSamest,
-            Edtfilename,
-            cbDirection,
-            pageSpeeds,
-            scrollSpeeds,
-            SpEdtDelay,
-            cmbposition,
-            noDirection_,
-            chk_singletxtbksetup,
-            backgroundBlock_,
-            ComboBox1,
-            RzPC_background,
-            cmbPicShowMode,
-            ColorPickerBtn_single,
-            Pnl_color,
-            sbtnNew,
-            btn_pic};
+    kav::editors::framebase::PlayItemControls c{LstBoxSingelText, sbtnedit,
+                                                sbtnUp,           sbtnDown,
+                                                sbtnDel,          SbtnSamest,
+                                                Edtfilename,      cbDirection,
+                                                pageSpeeds,       scrollSpeeds,
+                                                SpEdtDelay,       cmbposition,
+                                                noDirection_,     chk_singletxtbksetup};
+    c.add = sbtnNew;
+    kav::editors::framebase::AttachBackgroundBlock(c, background);
+    return c;
 }
 
 void TframSingleLine::ShowView() {
@@ -313,9 +209,9 @@ void TframSingleLine::ShowView() {
     SpEdtDelay->setEnabled(free && v.holdEnabled);
     cmbposition->setEnabled(free && v.positionEnabled);
     chk_singletxtbksetup->setEnabled(free);
-    backgroundBlock_->setEnabled(free && v.background);
+    background.block->setEnabled(free && v.background);
     CBallconnect->setChecked(v.headtail);
-    edt_alphabk->setText(QString::number(v.bkAlpha));
+    background.edt_alphabk->setText(QString::number(v.bkAlpha));
     showing_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/win/prompt.h"
+#include "player/editors/framebase/background_block.h"
 #include "player/editors/framebase/frame_main_form.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/framebase/texture/texture_picker_form.h"
@@ -26,7 +27,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
 class QToolButton;
 
 namespace kav::editors::singleline {
@@ -79,17 +79,7 @@ class TframSingleLine : public QWidget {
     QComboBox* cmbposition = nullptr;
     QCheckBox* CBallconnect = nullptr;
     QCheckBox* chk_singletxtbksetup = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QStackedWidget* RzPC_background = nullptr;
-    std::array<QPushButton*, 7> Pnl_color{};
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QComboBox* cmbPicShowMode = nullptr;
-    QPushButton* btn_pic = nullptr;
-    QPushButton* ColorPickerBtn_single = nullptr;
-    QLineEdit* edt_alphabk = nullptr;
-    QToolButton* spbtn_alphabk = nullptr;
+    kav::editors::framebase::BackgroundBlock background;
 
   protected:
     // One ".rtf" or ".txt" file dropped on the frame becomes a new item; anything else is ignored.
@@ -120,7 +110,6 @@ class TframSingleLine : public QWidget {
     kav::editors::framebase::TframMain* base_ = nullptr;
     std::unique_ptr<SingleLineFrame> frame_;
     QWidget* itemControls_ = nullptr;
-    QWidget* backgroundBlock_ = nullptr;
     QComboBox* noDirection_ = nullptr;  // the shared direction list: this kind has none
     QPointer<kav::editors::textedit::TFrm_edittxts> editorWindow_;
     QPointer<kav::editors::framebase::Tfrm_Res> picker_;

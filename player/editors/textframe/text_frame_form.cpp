@@ -1,7 +1,6 @@
 #include "player/editors/textframe/text_frame_form.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -11,9 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
@@ -25,10 +22,7 @@
 namespace kav::editors::textframe {
 
 using kav::dialogs::Q;
-using kav::editors::framebase::FromBgr;
-using kav::editors::framebase::GaugeStyle;
 using kav::editors::framebase::TextureSet;
-using kav::editors::framebase::ToBgr;
 using kav::editors::framebase::ToolButton;
 using kav::win::_;
 
@@ -45,10 +39,7 @@ TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidg
     frame_ = TextFrame(std::move(host));
 
     setObjectName("framText");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(base_);
-    auto* layout = base_->Body();
+    auto* layout = kav::editors::framebase::MountFrameBase(this, *base_);
     auto* tools = new QHBoxLayout;
     sbtnNew = ToolButton(this, tools, "sbtnNew", "New/Open Text");
     sbtnEdit = ToolButton(this, tools, "sbtnEdit", "Edit Text");
@@ -58,10 +49,7 @@ TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidg
     SbtnSamest = ToolButton(this, tools, "SbtnSamest", "All Bellow with the Same Mode");
     tools->addStretch(1);
     layout->addLayout(tools);
-    LstBoxText = new QListWidget(this);
-    LstBoxText->setObjectName("LstBoxText");
-    LstBoxText->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
-    layout->addWidget(LstBoxText, 1);
+    LstBoxText = kav::editors::framebase::ItemList(this, layout, "LstBoxText");
 
     itemControls_ = new QWidget(this);
     auto* form = new QFormLayout(itemControls_);
@@ -99,87 +87,18 @@ TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidg
     chk_txtbksetup->setObjectName("chk_txtbksetup");
     form->addRow(chk_txtbksetup);
 
-    backgroundBlock_ = new QWidget(itemControls_);
-    auto* bkLayout = new QFormLayout(backgroundBlock_);
-    ComboBox1 = new QComboBox(backgroundBlock_);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->addItems({Q(_("Texture Background 1")), Q(_("Texture Background 2")),
-                         Q(_("Gradient Background")), Q(_("Picture Background")), Q(_("Pure Background"))});
-    bkLayout->addRow(ComboBox1);
-    RzPC_background = new QStackedWidget(backgroundBlock_);
-    for (int page = 0; page < 5; ++page)
-        RzPC_background->addWidget(new QWidget(RzPC_background));
-    auto pickerButton = [this](int page, const char* name) {
-        auto* row = new QHBoxLayout(RzPC_background->widget(page));
-        auto* button = new QPushButton(QStringLiteral(".."), RzPC_background->widget(page));
-        button->setObjectName(name);
-        row->addWidget(button);
-        row->addStretch(1);
-        return button;
-    };
-    Button1 = pickerButton(0, "Button1");
-    Button3 = pickerButton(1, "Button3");
-    {
-        auto* row = new QHBoxLayout(RzPC_background->widget(2));
-        for (size_t i = 0; i < Pnl_color.size(); ++i) {
-            Pnl_color[i] = new QPushButton(RzPC_background->widget(2));
-            Pnl_color[i]->setObjectName(QStringLiteral("Pnl_color%1").arg(QChar('a' + static_cast<char>(i))));
-            Pnl_color[i]->setFixedSize(18, 18);
-            row->addWidget(Pnl_color[i]);
-            const int which = static_cast<int>(i);
-            connect(Pnl_color[i], &QPushButton::clicked, this, [this, which] {
-                const QColor colour =
-                    QColorDialog::getColor(FromBgr(frame_.View().gradient[static_cast<size_t>(which)]), this);
-                if (!colour.isValid()) return;
-                frame_.GradientColourChange(which, ToBgr(colour));
-                ShowView();
-            });
-        }
-        Button2 = new QPushButton(QStringLiteral(".."), RzPC_background->widget(2));
-        Button2->setObjectName("Button2");
-        row->addWidget(Button2);
-    }
-    {
-        auto* row = new QFormLayout(RzPC_background->widget(3));
-        cmbPicShowMode = new QComboBox(RzPC_background->widget(3));
-        cmbPicShowMode->addItems({Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))});
-        btn_pic = new QPushButton(QStringLiteral("..."), RzPC_background->widget(3));
-        row->addRow(Q(_("Display Effect")), cmbPicShowMode);
-        row->addRow(btn_pic);
-    }
-    {
-        auto* row = new QFormLayout(RzPC_background->widget(4));
-        ColorPickerBtn_single = new QPushButton(RzPC_background->widget(4));
-        ColorPickerBtn_single->setObjectName("ColorPickerBtn_single");
-        row->addRow(Q(_("Color Selected")), ColorPickerBtn_single);
-    }
-    bkLayout->addRow(RzPC_background);
-    edt_alphabk = new QLineEdit(QStringLiteral("100"), backgroundBlock_);
-    edt_alphabk->setObjectName("edt_alphabk");
-    edt_alphabk->setReadOnly(true);
-    spbtn_alphabk = new QToolButton(backgroundBlock_);
-    spbtn_alphabk->setObjectName("spbtn_alphabk");
-    spbtn_alphabk->setText(QStringLiteral("..."));
-    auto* alphaRow = new QHBoxLayout;
-    alphaRow->addWidget(edt_alphabk, 1);
-    alphaRow->addWidget(spbtn_alphabk);
-    bkLayout->addRow(Q(_("Alpha")), alphaRow);
-    form->addRow(backgroundBlock_);
+    background = kav::editors::framebase::MakeBackgroundBlock(itemControls_);
+    form->addRow(background.block);
     layout->addWidget(itemControls_);
 
     kav::editors::framebase::ConnectPlayItemControls<TextFrame>(
         this, Controls(), frame_, showing_, &TextFrame::SelectItem, &TextFrame::cbStuntChange,
         [this] { ShowView(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
-    connect(Button3, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
-    connect(Button2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Gradient); });
-    connect(spbtn_alphabk, &QToolButton::clicked, this, [this] {
-        base_->OpenGauge(GaugeStyle::BackgroundAlpha, *edt_alphabk, edt_alphabk->text().toInt());
-    });
-    base_->onBackgroundAlpha = [this](int32_t alpha) {
-        frame_.BkAlphaChange(alpha);
-        ShowView();
-    };
+    kav::editors::framebase::ConnectBackgroundBlock(this, background, frame_, *base_, [this] { ShowView(); });
+    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
+    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
+    connect(background.gradientStyle, &QPushButton::clicked, this,
+            [this] { OpenPicker(TextureSet::Gradient); });
     addstuntlist();
     ShowView();
 }
@@ -211,28 +130,12 @@ void TframText::addcontent(kav::model::TElementContainer* area, std::string pare
 }
 
 kav::editors::framebase::PlayItemControls TframText::Controls() const {
-    return {LstBoxText,
-            sbtnEdit,
-            sbtnUp,
-            sbtnDown,
-            sbtnDel,
-            SbtnSamest,
-            edtName,
-            cbStunt,
-            cbtextspeed,
-            cbtextspeed_conu,
-            SpEdtDelay,
-            cmbposition,
-            CbDirect,
-            chk_txtbksetup,
-            backgroundBlock_,
-            ComboBox1,
-            RzPC_background,
-            cmbPicShowMode,
-            ColorPickerBtn_single,
-            Pnl_color,
-            sbtnNew,
-            btn_pic};
+    kav::editors::framebase::PlayItemControls c{
+        LstBoxText, sbtnEdit,    sbtnUp,           sbtnDown,   sbtnDel,     SbtnSamest, edtName,
+        cbStunt,    cbtextspeed, cbtextspeed_conu, SpEdtDelay, cmbposition, CbDirect,   chk_txtbksetup};
+    c.add = sbtnNew;
+    kav::editors::framebase::AttachBackgroundBlock(c, background);
+    return c;
 }
 
 void TframText::ShowView() {
@@ -241,7 +144,7 @@ void TframText::ShowView() {
     kav::editors::framebase::ShowPlayItemView(Controls(), v);
     itemControls_->setEnabled(v.itemControlsEnabled);
     CbDirect->setCurrentIndex(v.direction);
-    edt_alphabk->setText(QString::number(v.bkAlpha));
+    background.edt_alphabk->setText(QString::number(v.bkAlpha));
     showing_ = false;
 }
 

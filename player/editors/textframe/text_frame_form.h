@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/win/prompt.h"
+#include "player/editors/framebase/background_block.h"
 #include "player/editors/framebase/frame_main_form.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/framebase/texture/texture_picker_form.h"
@@ -21,7 +22,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
 class QToolButton;
 
 namespace kav::editors::textframe {
@@ -72,17 +72,7 @@ class TframText : public QWidget {
     QSpinBox* SpEdtDelay = nullptr;
     QComboBox* cmbposition = nullptr;
     QCheckBox* chk_txtbksetup = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QStackedWidget* RzPC_background = nullptr;
-    std::array<QPushButton*, 7> Pnl_color{};
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QComboBox* cmbPicShowMode = nullptr;
-    QPushButton* btn_pic = nullptr;
-    QPushButton* ColorPickerBtn_single = nullptr;
-    QLineEdit* edt_alphabk = nullptr;
-    QToolButton* spbtn_alphabk = nullptr;
+    kav::editors::framebase::BackgroundBlock background;
 
   private:
     void ShowView();
@@ -96,7 +86,6 @@ class TframText : public QWidget {
     kav::editors::framebase::TframMain* base_ = nullptr;
     TextFrame frame_;
     QWidget* itemControls_ = nullptr;
-    QWidget* backgroundBlock_ = nullptr;
     QPointer<QWidget> editorWindow_;
     QPointer<kav::editors::framebase::Tfrm_Res> picker_;
     bool showing_ = false;  // the controls are being filled: their change signals are ignored

@@ -49,10 +49,7 @@ TframCell::TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidg
     SbtnSamest = ToolButton(this, tools, "SbtnSamest", "Current set state");
     tools->addStretch(1);
     layout->addLayout(tools);
-    lstboxCell = new QListWidget(this);
-    lstboxCell->setObjectName("lstboxCell");
-    lstboxCell->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
-    layout->addWidget(lstboxCell, 1);
+    lstboxCell = kav::editors::framebase::ItemList(this, layout, "lstboxCell");
 
     tableControls_ = new QWidget(this);
     auto* form = new QFormLayout(tableControls_);

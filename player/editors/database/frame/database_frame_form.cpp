@@ -1,7 +1,6 @@
 #include "player/editors/database/frame/database_frame_form.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -10,9 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
@@ -22,10 +19,7 @@
 namespace kav::editors::database {
 
 using kav::dialogs::Q;
-using kav::editors::framebase::FromBgr;
-using kav::editors::framebase::GaugeStyle;
 using kav::editors::framebase::TextureSet;
-using kav::editors::framebase::ToBgr;
 using kav::editors::framebase::ToolButton;
 using kav::win::_;
 
@@ -48,10 +42,7 @@ TframDatabase::TframDatabase(kav::win::Prompter& prompter, DatabaseFrameWiring w
     frame_ = DatabaseFrame(std::move(host));
 
     setObjectName("framDatabase");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(base_);
-    auto* layout = base_->Body();
+    auto* layout = kav::editors::framebase::MountFrameBase(this, *base_);
     auto* tools = new QHBoxLayout;
     sbtnAdd = ToolButton(this, tools, "sbtnAdd", "添加数据库");
     sbtnEditTable = ToolButton(this, tools, "sbtnEditTable", "Edit");
@@ -62,10 +53,7 @@ TframDatabase::TframDatabase(kav::win::Prompter& prompter, DatabaseFrameWiring w
     unusedSame_->setVisible(false);
     tools->addStretch(1);
     layout->addLayout(tools);
-    lstboxDB = new QListWidget(this);
-    lstboxDB->setObjectName("lstboxDB");
-    lstboxDB->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #3399FF; }"));
-    layout->addWidget(lstboxDB, 1);
+    lstboxDB = kav::editors::framebase::ItemList(this, layout, "lstboxDB");
 
     itemControls_ = new QWidget(this);
     auto* form = new QFormLayout(itemControls_);
@@ -102,93 +90,20 @@ TframDatabase::TframDatabase(kav::win::Prompter& prompter, DatabaseFrameWiring w
     chk_dbbksetup = new QCheckBox(Q(_("Background Setup")), itemControls_);
     chk_dbbksetup->setObjectName("chk_dbbksetup");
     form->addRow(chk_dbbksetup);
-    BuildBackground(itemControls_, form);
+    background = kav::editors::framebase::MakeBackgroundBlock(itemControls_);
+    form->addRow(background.block);
     layout->addWidget(itemControls_);
 
     kav::editors::framebase::ConnectPlayItemControls<DatabaseFrame>(
         this, Controls(), frame_, showing_, &DatabaseFrame::SelectItem, &DatabaseFrame::cbStuntChange,
         [this] { ShowView(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
-    connect(Button3, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
-    connect(Button2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Gradient); });
-    connect(spbtn_alphabk, &QToolButton::clicked, this, [this] {
-        base_->OpenGauge(GaugeStyle::BackgroundAlpha, *edt_alphabk, edt_alphabk->text().toInt());
-    });
-    base_->onBackgroundAlpha = [this](int32_t alpha) {
-        frame_.BkAlphaChange(alpha);
-        ShowView();
-    };
+    kav::editors::framebase::ConnectBackgroundBlock(this, background, frame_, *base_, [this] { ShowView(); });
+    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
+    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
+    connect(background.gradientStyle, &QPushButton::clicked, this,
+            [this] { OpenPicker(TextureSet::Gradient); });
     addstuntlist();
     ShowView();
-}
-
-void TframDatabase::BuildBackground(QWidget* parent, QFormLayout* form) {
-    backgroundBlock_ = new QWidget(parent);
-    auto* bkLayout = new QFormLayout(backgroundBlock_);
-    ComboBox1 = new QComboBox(backgroundBlock_);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->addItems({Q(_("Texture Background 1")), Q(_("Texture Background 2")),
-                         Q(_("Gradient Background")), Q(_("Picture Background")), Q(_("Pure Background"))});
-    bkLayout->addRow(ComboBox1);
-    RzPC_background = new QStackedWidget(backgroundBlock_);
-    for (int page = 0; page < 5; ++page)
-        RzPC_background->addWidget(new QWidget(RzPC_background));
-    auto pickerButton = [this](int page, const char* name) {
-        auto* row = new QHBoxLayout(RzPC_background->widget(page));
-        auto* button = new QPushButton(QStringLiteral(".."), RzPC_background->widget(page));
-        button->setObjectName(name);
-        row->addWidget(button);
-        row->addStretch(1);
-        return button;
-    };
-    Button1 = pickerButton(0, "Button1");
-    Button3 = pickerButton(1, "Button3");
-    {
-        auto* row = new QHBoxLayout(RzPC_background->widget(2));
-        for (size_t i = 0; i < Pnl_color.size(); ++i) {
-            Pnl_color[i] = new QPushButton(RzPC_background->widget(2));
-            Pnl_color[i]->setObjectName(QStringLiteral("Pnl_color%1").arg(QChar('a' + static_cast<char>(i))));
-            Pnl_color[i]->setFixedSize(18, 18);
-            row->addWidget(Pnl_color[i]);
-            const int which = static_cast<int>(i);
-            connect(Pnl_color[i], &QPushButton::clicked, this, [this, which] {
-                const QColor colour =
-                    QColorDialog::getColor(FromBgr(frame_.View().gradient[static_cast<size_t>(which)]), this);
-                if (!colour.isValid()) return;
-                frame_.GradientColourChange(which, ToBgr(colour));
-                ShowView();
-            });
-        }
-        Button2 = new QPushButton(QStringLiteral(".."), RzPC_background->widget(2));
-        Button2->setObjectName("Button2");
-        row->addWidget(Button2);
-    }
-    {
-        auto* row = new QFormLayout(RzPC_background->widget(3));
-        cmbPicShowMode = new QComboBox(RzPC_background->widget(3));
-        cmbPicShowMode->addItems({Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))});
-        btn_pic = new QPushButton(QStringLiteral("..."), RzPC_background->widget(3));
-        row->addRow(Q(_("Display Effect")), cmbPicShowMode);
-        row->addRow(btn_pic);
-    }
-    {
-        auto* row = new QFormLayout(RzPC_background->widget(4));
-        ColorPickerBtn_single = new QPushButton(RzPC_background->widget(4));
-        ColorPickerBtn_single->setObjectName("ColorPickerBtn_single");
-        row->addRow(Q(_("Color Selected")), ColorPickerBtn_single);
-    }
-    bkLayout->addRow(RzPC_background);
-    edt_alphabk = new QLineEdit(QStringLiteral("100"), backgroundBlock_);
-    edt_alphabk->setObjectName("edt_alphabk");
-    edt_alphabk->setReadOnly(true);
-    spbtn_alphabk = new QToolButton(backgroundBlock_);
-    spbtn_alphabk->setObjectName("spbtn_alphabk");
-    spbtn_alphabk->setText(QStringLiteral("..."));
-    auto* alphaRow = new QHBoxLayout;
-    alphaRow->addWidget(edt_alphabk, 1);
-    alphaRow->addWidget(spbtn_alphabk);
-    bkLayout->addRow(Q(_("Alpha")), alphaRow);
-    form->addRow(backgroundBlock_);
 }
 
 void TframDatabase::addstuntlist() {
@@ -215,28 +130,12 @@ void TframDatabase::addcontent(kav::model::TElementContainer* area, std::string 
 }
 
 kav::editors::framebase::PlayItemControls TframDatabase::Controls() const {
-    return {lstboxDB,
-            sbtnEditTable,
-            sbtnUp,
-            sbtnDown,
-            sbtnDel,
-            unusedSame_,
-            edtName,
-            cbDirection,
-            cbdbspeed_normal,
-            cbdbspeed,
-            SpEdtDelay,
-            cmbposition,
-            unusedDirection_,
-            chk_dbbksetup,
-            backgroundBlock_,
-            ComboBox1,
-            RzPC_background,
-            cmbPicShowMode,
-            ColorPickerBtn_single,
-            Pnl_color,
-            sbtnAdd,
-            btn_pic};
+    kav::editors::framebase::PlayItemControls c{
+        lstboxDB,    sbtnEditTable,    sbtnUp,    sbtnDown,   sbtnDel,     unusedSame_,      edtName,
+        cbDirection, cbdbspeed_normal, cbdbspeed, SpEdtDelay, cmbposition, unusedDirection_, chk_dbbksetup};
+    c.add = sbtnAdd;
+    kav::editors::framebase::AttachBackgroundBlock(c, background);
+    return c;
 }
 
 void TframDatabase::ShowView() {
@@ -247,7 +146,7 @@ void TframDatabase::ShowView() {
     unusedDirection_->setVisible(false);
     itemControls_->setEnabled(v.itemControlsEnabled);
     cmbposition->setEnabled(v.positionEnabled);
-    edt_alphabk->setText(QString::number(v.bkAlpha));
+    background.edt_alphabk->setText(QString::number(v.bkAlpha));
     showing_ = false;
 }
 

@@ -15,18 +15,17 @@
 #include "player/editors/database/connection/sel_db_type_form.h"
 #include "player/editors/database/frame/database_frame.h"
 #include "player/editors/database/table/table_editor_form.h"
+#include "player/editors/framebase/background_block.h"
 #include "player/editors/framebase/frame_main_form.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/framebase/texture/texture_picker_form.h"
 
 class QCheckBox;
 class QComboBox;
-class QFormLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
 class QToolButton;
 
 namespace kav::editors::database {
@@ -70,20 +69,9 @@ class TframDatabase : public QWidget {
     QSpinBox* SpEdtDelay = nullptr;
     QComboBox* cmbposition = nullptr;
     QCheckBox* chk_dbbksetup = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QStackedWidget* RzPC_background = nullptr;
-    std::array<QPushButton*, 7> Pnl_color{};
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QComboBox* cmbPicShowMode = nullptr;
-    QPushButton* btn_pic = nullptr;
-    QPushButton* ColorPickerBtn_single = nullptr;
-    QLineEdit* edt_alphabk = nullptr;
-    QToolButton* spbtn_alphabk = nullptr;
+    kav::editors::framebase::BackgroundBlock background;
 
   private:
-    void BuildBackground(QWidget* parent, QFormLayout* form);
     void ShowView();
     kav::editors::framebase::PlayItemControls Controls() const;
     void OpenConnection(kav::model::TMDatabase& element);
@@ -96,7 +84,6 @@ class TframDatabase : public QWidget {
     kav::editors::framebase::TframMain* base_ = nullptr;
     DatabaseFrame frame_;
     QWidget* itemControls_ = nullptr;
-    QWidget* backgroundBlock_ = nullptr;
     // The shared list controls' copy-down button and direction list, which this frame does not show.
     QToolButton* unusedSame_ = nullptr;
     QComboBox* unusedDirection_ = nullptr;
