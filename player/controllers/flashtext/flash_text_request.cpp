@@ -118,8 +118,6 @@ std::string BuildFlashAddTextArgument(const kav::model::FlashTextFile& file,
     return out;
 }
 
-namespace {
-
 std::string XmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -146,6 +144,8 @@ std::string XmlEscape(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 std::optional<std::string> XmlUnescape(std::string_view text) {
     std::string out;

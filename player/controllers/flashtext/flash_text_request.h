@@ -26,6 +26,8 @@ FlashFontValues FlashFontValuesOf(int32_t fh, int32_t pointSize);
 // '%' -> "%25", '`' -> "%60", '^' -> "%5E"; and back (an unknown escape stays as written).
 std::string EscapeFlashField(std::string_view text);
 std::string UnescapeFlashField(std::string_view text);
+// Text for an XML attribute or element: & < > " ' as entities.
+std::string XmlEscape(std::string_view text);
 
 // The integer value of the "TextFontspace" text; 0 when it does not read.
 int32_t FlashFontSpace(const std::string& text);

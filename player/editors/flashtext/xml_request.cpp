@@ -5,35 +5,9 @@
 
 #include <cstdio>
 
+#include "player/controllers/flashtext/flash_text_request.h"
+
 namespace kav::editors::flashtext {
-
-namespace {
-
-std::string Escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 TXMLParase::TXMLParase(std::string_view xml) {
     QXmlStreamReader reader(QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
@@ -88,12 +62,14 @@ std::string TXMLParase::EncodeData(const FlashArgument& arg) {
         return std::string("<number>") + fixed + "</number>";
     }
     if (const auto* value = std::get_if<bool>(&arg)) return *value ? "<true/>" : "<false/>";
-    if (const auto* value = std::get_if<std::string>(&arg)) return "<string>" + Escaped(*value) + "</string>";
+    if (const auto* value = std::get_if<std::string>(&arg))
+        return "<string>" + kav::controllers::XmlEscape(*value) + "</string>";
     return {};
 }
 
 std::string TXMLParase::EncodeData(std::string_view name, std::span<const FlashArgument> args) {
-    std::string out = "<invoke name=\"" + Escaped(name) + "\" returntype=\"xml\"><arguments>";
+    std::string out =
+        "<invoke name=\"" + kav::controllers::XmlEscape(name) + "\" returntype=\"xml\"><arguments>";
     for (const FlashArgument& arg : args)
         out += EncodeData(arg);
     return out + "</arguments></invoke>";
