@@ -2,38 +2,20 @@
 // reaches its operation with its request data, and the worker's result rule applies.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include "config/link/operations/testing/operation_worker_test.h"
 
-#include "config/link/operations/operation_table.h"
 #include "config/link/readback/config_readback.h"
-#include "config/model/catalogs/catalog_document.h"
 #include "config/model/firmware/tests/fcg_images.h"
 #include "config/model/screen/tx.h"
-#include "sim/controller/testing/serial_sim_rig.h"
 
 namespace kav::link {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class WorkerRequestsTest : public ::testing::Test {
+class WorkerRequestsTest : public testing::OperationWorkerTest {
   protected:
-    WorkerRequestsTest()
-        : sim_(sim::testing::SerialSimRig::OneDeviceWithCards(2, 0)), worker_(sim_.guard, sim_.link) {
-        RegisterLinkOperations(worker_, catalog_);
-    }
-
-    cfg::TSendResult Run(cfg::TSendType kind, TRequestArgs args = {}) {
-        const auto before = worker_.FinishedCount();
-        sim_.link.SendType = kind;
-        worker_.SendCommand(sim_.link, "Step", 0, std::move(args));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (worker_.FinishedCount() == before && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_GT(worker_.FinishedCount(), before);
-        return sim_.link.SendResult;
-    }
+    WorkerRequestsTest() : OperationWorkerTest(2, 0) {}
 
     static TFirmwareRequest Firmware(Bytes bytes, cfg::TTxc* txc = nullptr) {
         TFirmwareRequest request;
@@ -42,12 +24,6 @@ class WorkerRequestsTest : public ::testing::Test {
         request.Txc = txc;
         return request;
     }
-
-    cfg::TCatalog catalogs_ = cfg::LoadControllerList();
-    std::mutex mutex_;
-    TControllerLookup catalog_{catalogs_.list, mutex_};
-    sim::testing::SerialSimRig sim_;
-    TCommunicateThread worker_;
 };
 
 TEST_F(WorkerRequestsTest, SendDeviceFirmware) {

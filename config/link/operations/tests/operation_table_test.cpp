@@ -1,44 +1,18 @@
 // The worker runs the table's operations for their request kinds against the simulator.
-#include "config/link/operations/operation_table.h"
-
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include "config/link/operations/testing/operation_worker_test.h"
 
 #include "config/link/mfc/mfc_requests.h"
-#include "config/model/catalogs/catalog_document.h"
 #include "config/model/screen/mfc.h"
 #include "config/model/screen/screen.h"
-#include "sim/controller/testing/serial_sim_rig.h"
 
 namespace kav::link {
 namespace {
 
-class OperationTableTest : public ::testing::Test {
+class OperationTableTest : public testing::OperationWorkerTest {
   protected:
-    OperationTableTest()
-        : sim_(sim::testing::SerialSimRig::OneDeviceWithCards(2, 1)), worker_(sim_.guard, sim_.link) {
-        RegisterLinkOperations(worker_, catalog_);
-    }
-
-    // Queues a request and waits (bounded) until the worker has finished it.
-    cfg::TSendResult Run(cfg::TSendType kind, TRequestArgs args = {}) {
-        const auto before = worker_.FinishedCount();
-        sim_.link.SendType = kind;
-        worker_.SendCommand(sim_.link, "Step", 0, std::move(args));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (worker_.FinishedCount() == before && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_GT(worker_.FinishedCount(), before);
-        return sim_.link.SendResult;
-    }
-
-    cfg::TCatalog catalogs_ = cfg::LoadControllerList();
-    std::mutex mutex_;
-    TControllerLookup catalog_{catalogs_.list, mutex_};
-    sim::testing::SerialSimRig sim_;
-    TCommunicateThread worker_;
+    OperationTableTest() : OperationWorkerTest(2, 1) {}
 };
 
 TEST_F(OperationTableTest, RelayRequestSwitchesTheCardsOutputs) {
