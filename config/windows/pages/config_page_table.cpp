@@ -1,0 +1,23 @@
+#include "config/windows/pages/config_page.h"
+
+#include <utility>
+#include <vector>
+
+namespace kav::cfgwin {
+
+namespace {
+
+// One line per page kind: the kind and its maker.
+const std::vector<std::pair<TConfigPageKind, TConfigPageMaker>> kPageMakers{
+};
+
+}  // namespace
+
+TConfigPageMaker ConfigPageMakerOf(TConfigPageKind kind) {
+    for (const auto& [k, maker] : kPageMakers) {
+        if (k == kind) return maker;
+    }
+    return nullptr;
+}
+
+}  // namespace kav::cfgwin
