@@ -66,7 +66,4 @@ class TConfigPage : public QWidget {
 
 using TConfigPageMaker = std::unique_ptr<TConfigPage> (*)(const TConfigPageContext& context, QWidget* parent);
 
-// The maker of a page kind, or null while the kind has no page in this build.
-TConfigPageMaker ConfigPageMakerOf(TConfigPageKind kind);
-
 }  // namespace kav::cfgwin
