@@ -3,12 +3,17 @@
 #include <utility>
 #include <vector>
 
+#include "config/windows/displaypages/display_pages.h"
+#include "config/windows/scanpage/scan_page.h"
+
 namespace kav::cfgwin {
 
 namespace {
 
 // One line per page kind: the kind and its maker.
 const std::vector<std::pair<TConfigPageKind, TConfigPageMaker>> kPageMakers{
+    {TConfigPageKind::Scan, &MakeScanModePage},
+    {TConfigPageKind::DisplayParameters, &MakeDisplayParameterPage},
 };
 
 }  // namespace
