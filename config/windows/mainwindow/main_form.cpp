@@ -61,7 +61,7 @@ Tfm_Main::Tfm_Main(api::LibraryState& state, win::Prompter& prompter, QWidget* p
     tv_Main = new QTreeWidget(this);
     tv_Main->setHeaderHidden(true);
     tv_Main->setStyleSheet(QString("QTreeView::item { height: %1px; }").arg(kItemHeight));
-    tv_Main->setMinimumWidth(230);
+    tv_Main->setMinimumWidth(270);
 
     lbl_ScreenCount = new QLabel(this);
     cbb_ScreenCount = new QComboBox(this);
