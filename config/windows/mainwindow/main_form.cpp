@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@ namespace {
 constexpr int kItemHeight = 25;
 constexpr int kNodeRole = Qt::UserRole + 1;
 constexpr const char* kWindowName = "fm_Main";
+constexpr int kPlayStatusDelayMs = 320;
 
 QString Tr(const char* text) {
     return QString::fromStdString(win::_(text));
@@ -92,6 +94,10 @@ Tfm_Main::Tfm_Main(api::LibraryState& state, win::Prompter& prompter, QWidget* p
     prgrsbr_Progress->hide();
     statusBar->addWidget(stspnl_Status, 1);
     statusBar->addPermanentWidget(prgrsbr_Progress);
+    tmr_OpenPlayStatus = new QTimer(this);
+    tmr_OpenPlayStatus->setInterval(kPlayStatusDelayMs);
+    tmr_OpenPlayStatus->setSingleShot(true);
+    connect(tmr_OpenPlayStatus, &QTimer::timeout, this, [this] { tmr_OpenPlayStatusTimer(); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(tv_Main, 1);
@@ -373,6 +379,16 @@ void Tfm_Main::OnSendStatus(win::WParam kind, win::LParam id) {
     // A report no page took is dropped here.
     state_.guard->TakeReport(id);
     if (outcome.close) close();
+}
+
+void Tfm_Main::PreviewWindowClosed() {
+    tmr_OpenPlayStatus->stop();
+    tmr_OpenPlayStatus->start();
+}
+
+void Tfm_Main::tmr_OpenPlayStatusTimer() {
+    tmr_OpenPlayStatus->stop();
+    presenter_.HandBackScreenOutput();
 }
 
 void Tfm_Main::closeEvent(QCloseEvent* event) {

@@ -20,6 +20,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QStatusBar;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -49,6 +50,7 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
     QStatusBar* statusBar = nullptr;
     QLabel* stspnl_Status = nullptr;
     QProgressBar* prgrsbr_Progress = nullptr;
+    QTimer* tmr_OpenPlayStatus = nullptr;  // 320 ms, single shot, started when a preview closes
 
     TMainPresenter& presenter() { return presenter_; }
     // The page shown in the scroll box (a plain label for a kind without a page); null before any.
@@ -64,6 +66,7 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
     win::WindowHandle ReportWindow() const override { return window_.handle(); }
     void ShowStatus(const std::string& text, int percent) override;
     int LanguageId() const override { return languageId_; }
+    void PreviewWindowClosed() override;
 
     // The screen-count drop-down as the sending device allows.
     void ApplyScreenCountEnabled();
@@ -74,6 +77,7 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
     void mntm_ImportClick();
     void btn_ReadBackScreenClick();
     void OnSendStatus(win::WParam kind, win::LParam id);
+    void tmr_OpenPlayStatusTimer();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -12,6 +12,7 @@
 #include "config/link/worker/worker_request.h"
 #include "config/model/catalogs/library_catalogs.h"
 #include "config/model/common/files.h"
+#include "config/model/common/host_callbacks.h"
 #include "config/model/common/shared_data.h"
 #include "config/model/common/shared_tables.h"
 #include "config/model/scan/scan_library.h"
@@ -349,6 +350,10 @@ TCloseAnswer TMainPresenter::CloseQuery(win::WindowHandle wnd) {
         default:
             return TCloseAnswer::Refuse;
     }
+}
+
+void TMainPresenter::HandBackScreenOutput() {
+    cfg::NotifyHostLinkUse(1, 1, state_.link->Tx_Mode, state_.link->tagPcap.AdapterID);
 }
 
 void TMainPresenter::Destroy() {

@@ -86,6 +86,8 @@ class TMainPresenter {
 
     // The close query; with Refuse the window stays. May queue the save to flash with reports to `wnd`.
     TCloseAnswer CloseQuery(win::WindowHandle wnd);
+    // Tells the host that the library no longer holds the screen output (after a preview closed).
+    void HandBackScreenOutput();
     // When the window goes: the configuration is written and the firmware unpack folder removed.
     void Destroy();
 

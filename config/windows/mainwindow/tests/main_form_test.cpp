@@ -145,6 +145,12 @@ TEST(MainFormTest, WalkTheTreeAndItsPages) {
     QTest::keyClick(scan->lst_ScanList, Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_TRUE(consoleSeen);
 
+    // A closed preview hands the screen output back to the host 320 ms later, once.
+    form.PreviewWindowClosed();
+    EXPECT_TRUE(form.tmr_OpenPlayStatus->isActive());
+    EXPECT_EQ(form.tmr_OpenPlayStatus->interval(), 320);
+    EXPECT_TRUE(PumpUntil([&] { return !form.tmr_OpenPlayStatus->isActive(); }));
+
     // Another brand: only the send device remains, and the count cannot be changed.
     state->tx->RxcModeIndex = 2;
     form.RefreshScreenNodes();
