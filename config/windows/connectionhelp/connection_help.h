@@ -23,6 +23,7 @@ class Tfm_Connection_Hep : public QDialog {
   public:
     explicit Tfm_Connection_Hep(QWidget* parent = nullptr);
 
+    // The table (UI thread).
     QTableWidget* advgrd_Help = nullptr;
 
   protected:

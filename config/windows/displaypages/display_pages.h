@@ -25,6 +25,7 @@ class TDisplayParameterPageBase : public QWidget {
 
     void OnSendStatus(win::LParam id);
 
+    // The page's controls (UI thread).
     QLabel* lbl_Title = nullptr;
     QFormLayout* rows = nullptr;
     QPushButton* btn_Send = nullptr;
@@ -71,6 +72,7 @@ class TDisplayParameterPages : public TConfigPage {
     void InitFrameInfo(int screenIndex) override;
     void OnSendStatus(win::LParam id) override;
 
+    // The three pages, made on first use and owned by the page (UI thread).
     Tfrm_Display_Parameter* frm_Display_Parameter = nullptr;
     Tfrm_Display_Parameter_HR* frm_Display_Parameter_HR = nullptr;
     Tfrm_Display_Parameter_Silan* frm_Display_Parameter_Silan = nullptr;

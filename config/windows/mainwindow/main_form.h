@@ -34,6 +34,7 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
     // FormDestroy: the configuration is written.
     ~Tfm_Main() override;
 
+    // UI thread only, like every field of the window.
     // The language index handed in by the export (0: the user's language); read when shown.
     int m_nLanguageID = 0;
 
@@ -70,6 +71,8 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
 
     // The screen-count drop-down as the sending device allows.
     void ApplyScreenCountEnabled();
+    // The 0-based screen of a screen node or of a node under one; -1 for the others.
+    int GetScreenNo(const QTreeWidgetItem* item) const;
 
     // The handlers, also for tests.
     void btn_ScreenCountClick();
@@ -93,7 +96,6 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
     void SelectFirstNode();
     void ApplyColour(TMainStatusColor colour);
     const TMainNode* NodeOf(const QTreeWidgetItem* item) const;
-    int GetScreenNo(const QTreeWidgetItem* item) const;
 
     // All owned by the UI thread.
     api::LibraryState& state_;

@@ -21,7 +21,7 @@ class Tfrm_Scan_Mode : public TConfigPage {
     void InitFrameInfo(int screenIndex) override;
     void OnSendStatus(win::LParam id) override;
 
-    // The page's controls, named as in the form.
+    // The page's controls, named as in the form (UI thread).
     QLabel* lbl_Screen = nullptr;
     QFormLayout* settings = nullptr;
     QListWidget* lst_ScanList = nullptr;

@@ -130,6 +130,9 @@ TEST(MainFormTest, WalkTheTreeAndItsPages) {
     scan = dynamic_cast<Tfrm_Scan_Mode*>(form.ShownPage());
     ASSERT_NE(scan, nullptr);
     EXPECT_EQ(scan->presenter().Screen(), 1);
+    EXPECT_EQ(form.GetScreenNo(form.tv_Main->currentItem()), 1);
+    EXPECT_EQ(form.GetScreenNo(FindItem(form.tv_Main, "Receiver card configuration/Screen 3")), 2);
+    EXPECT_EQ(form.GetScreenNo(FindItem(form.tv_Main, "Firmware maintenance")), -1);
     bool consoleSeen = false;
     QTimer::singleShot(50, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
