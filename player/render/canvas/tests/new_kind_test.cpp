@@ -155,5 +155,46 @@ TEST_F(NewKindTest, NewAreaStartsWithItsElementAndShowsItsPreview) {
     EXPECT_EQ(kav::layers::testing::Frame(*device).pixel(70, 50), kGaugeGreen);
 }
 
+// The program's kinds keep the facts the edit and play code had by number before they moved into the
+// kinds' registrations.
+TEST(ProgramKinds, CanvasAndPlayFactsByNumber) {
+    using kav::model::DrawnPicture;
+    struct Row {
+        int32_t n;
+        bool editorPage;
+        DrawnPicture drawn;
+        bool firstElement;
+        bool contentInFiles;
+    };
+    const Row rows[] = {
+        {1, false, DrawnPicture::Ignored, false, false},
+        {2, true, DrawnPicture::OverBackground, false, true},
+        {3, true, DrawnPicture::OverBackground, false, true},
+        {4, false, DrawnPicture::ElementPreview, true, false},
+        {5, false, DrawnPicture::ElementPreview, true, false},
+        {6, false, DrawnPicture::ElementPreview, true, false},
+        {7, false, DrawnPicture::AreaName, false, false},
+        {8, true, DrawnPicture::OverBackground, false, true},
+        {9, false, DrawnPicture::OverBackground, false, true},
+        {10, false, DrawnPicture::Ignored, false, false},
+        {11, false, DrawnPicture::ElementPreview, true, false},
+        {12, false, DrawnPicture::Ignored, true, false},
+        {13, false, DrawnPicture::Ignored, false, false},
+        {14, false, DrawnPicture::Ignored, false, false},
+        {15, true, DrawnPicture::OverBackground, false, true},
+        {16, false, DrawnPicture::OverBackground, false, true},
+        {17, false, DrawnPicture::Ignored, true, false},
+        {255, false, DrawnPicture::Ignored, false, false},
+    };
+    const kav::model::ElementFactory& kinds = kav::model::ProgramElementFactory();
+    for (const Row& r : rows) {
+        const std::string type = getareatypename(r.n);
+        EXPECT_EQ(TakesEditorPage(r.n), r.editorPage) << r.n;
+        EXPECT_EQ(DrawnPictureOf(r.n), r.drawn) << r.n;
+        EXPECT_EQ(!kinds.Traits(type).firstElementName.empty(), r.firstElement) << r.n;
+        EXPECT_EQ(kinds.Traits(type).contentInFiles, r.contentInFiles) << r.n;
+    }
+}
+
 }  // namespace
 }  // namespace kav::render::canvas
