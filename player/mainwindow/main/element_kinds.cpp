@@ -33,6 +33,8 @@ void RegisterElementKinds() {
     RegisterCellKind(factory);
     RegisterCaptureVideoKind(factory);
     RegisterCopyAreaKind(factory);
+    // VCD/DVD areas are numbered but have no element kind.
+    factory.Register("vcd", ElementKindTraits{.number = 10}, ElementFactory::Creator{});
 }
 
 }  // namespace kav::mainwindow

@@ -183,8 +183,19 @@ void TMArtText::ReadElement(const Json& json) {
     ObjectFields(*this, reader);
 }
 
+QByteArray TMArtText::PreviewPng() {
+    getpngbitmap();
+    return pngstream();
+}
+
 void RegisterArtTextKind(ElementFactory& factory) {
-    factory.Register("arttext", [](StoredId id) { return std::make_unique<TMArtText>(std::move(id)); });
+    factory.Register("arttext",
+                     {.number = 4,
+                      .picture = AreaPicture::Element,
+                      .ownBackground = true,
+                      .drawnPicture = DrawnPicture::ElementPreview,
+                      .firstElementName = "\u70AB\u5F69\u5B571"},
+                     [](StoredId id) { return std::make_unique<TMArtText>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -27,6 +27,10 @@ class TMArtText : public TElement {
 
     // SetGDIArtText with the element's own size.
     void getpngbitmap();
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
+    const ElementBackground* PreviewBackground() const override { return &FBackground; }
     // Draws the text picture and places it into a BmpWidth x Bmpheight PNG in pngstream.
     void SetGDIArtText(int32_t BmpWidth, int32_t Bmpheight);
     // Measures nothing; `rect` is left as it was.

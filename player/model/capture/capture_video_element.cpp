@@ -43,6 +43,7 @@ void TMCaptureVideo::ReadElement(const Json& json) {
 
 void RegisterCaptureVideoKind(ElementFactory& factory) {
     factory.Register("videocard",
+                     {.number = 7, .picture = AreaPicture::AreaName, .drawnPicture = DrawnPicture::AreaName},
                      [](StoredId id) { return std::make_unique<TMCaptureVideo>(std::move(id)); });
 }
 

@@ -7,6 +7,7 @@
 #include "player/foundation/textpack/rich_doc_pack.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/image_helpers.h"
+#include "player/model/core/page_pack_sink.h"
 #include "player/model/core/play_window.h"
 #include "player/model/core/project_json.h"
 #include "player/model/core/side_files.h"
@@ -131,8 +132,29 @@ void TMCell::deleteElementres(const std::string& id) {
     DeleteKindSideFile(id, Funiqulid, kCellPackExtension);
 }
 
+QByteArray TMCell::PreviewPng() {
+    getpngbitmap_new();
+    return Pngstream();
+}
+
+void TMCell::RequestPagePacks(PagePackSink& sink) const {
+    sink.RichText(*this, RealFileName(),
+                  RichTextLook{.extension = ".txcpic",
+                               .style = 2,
+                               .position = Position(),
+                               .runstyle = Stunt(),
+                               .vertical = false});
+}
+
 void RegisterCellKind(ElementFactory& factory) {
-    factory.Register("cell", [](StoredId id) { return std::make_unique<TMCell>(std::move(id)); });
+    factory.Register("cell",
+                     {.number = 8,
+                      .contentInFiles = true,
+                      .picture = AreaPicture::Element,
+                      .ownBackground = true,
+                      .takesEditorPage = true,
+                      .drawnPicture = DrawnPicture::OverBackground},
+                     [](StoredId id) { return std::make_unique<TMCell>(std::move(id)); });
 }
 
 }  // namespace kav::model

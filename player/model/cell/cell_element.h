@@ -40,6 +40,12 @@ class TMCell : public TElement {
     // Does nothing when the table document is missing; otherwise rebuilds the pack when it is missing
     // or no longer fits the geometry and places its first page into Pngstream.
     void getpngbitmap_new();
+    // Play preparation: its table as table pages (the ".txcpic" pack).
+    void RequestPagePacks(PagePackSink& sink) const override;
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
+    const ElementBackground* PreviewBackground() const override { return &FBackground; }
     // The element's background under TextBitmap into Pngstream.
     void getpngbitmap();
     void SetGDIPictureMode(const QImage& bitmap, int32_t width, int32_t height);

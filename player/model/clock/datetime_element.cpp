@@ -342,8 +342,19 @@ void TMDateTimeN::DrawAnalogClock() {
     Finish(dial, dialMask);
 }
 
+QByteArray TMDateTimeN::PreviewPng() {
+    getpngbitmap(false);
+    return Pngstream();
+}
+
 void RegisterClockKind(ElementFactory& factory) {
-    factory.Register("datetime", [](StoredId id) { return std::make_unique<TMDateTimeN>(std::move(id)); });
+    factory.Register("datetime",
+                     {.number = 5,
+                      .picture = AreaPicture::Element,
+                      .ownBackground = true,
+                      .drawnPicture = DrawnPicture::ElementPreview,
+                      .firstElementName = "\u65E5\u671F\u65F6\u95F41"},
+                     [](StoredId id) { return std::make_unique<TMDateTimeN>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -39,6 +39,10 @@ class TMDateTimeN : public TElement {
     // both as they were. Throws std::out_of_range for a template or list index the catalog lacks,
     // leaving the previous picture.
     void getpngbitmap(bool onplay);
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
+    const ElementBackground* PreviewBackground() const override { return &FBackground; }
     // Lays `Filebmp` over the element's background (texture, gradient, picture or colour) into
     // Pngstream and Pngshowimage. The clock's own drawing does not use it.
     void SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmpheight);

@@ -153,8 +153,24 @@ void TMCopyarea::getpngbitmap() {
     SetGDITextMode(Fcapbmp, FCopystretch, FWidth, FHeight);
 }
 
+QByteArray TMCopyarea::PreviewPng() {
+    getpngbitmap();
+    return Pngstream();
+}
+
+std::optional<AreaCopy> TMCopyarea::CopiedArea() const {
+    return AreaCopy{.repeatsArea = FCopystyle == 1,
+                    .areaId = FCopyAreauniquid,
+                    .stretch = FCopystretch,
+                    .background = FCopybk,
+                    .backgroundColour = FCopybkcolor};
+}
+
 void RegisterCopyAreaKind(ElementFactory& factory) {
-    factory.Register("copy", [](StoredId id) { return std::make_unique<TMCopyarea>(std::move(id)); });
+    factory.Register(
+        "copy",
+        {.number = 17, .picture = AreaPicture::Element, .firstElementName = "\u663E\u793A\u590D\u52361"},
+        [](StoredId id) { return std::make_unique<TMCopyarea>(std::move(id)); });
 }
 
 }  // namespace kav::model

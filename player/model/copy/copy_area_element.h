@@ -29,8 +29,14 @@ class TMCopyarea : public TElement {
     void SaveElement_compare(std::string& jsonstr) override;
     void ReadElement(const Json& json) override;
 
+    // Play: the area it repeats (copy style 1) or the desktop, stretch and background.
+    std::optional<AreaCopy> CopiedArea() const override;
+
     // Renders the element's PNG into Pngstream.
     void getpngbitmap();
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
     const QByteArray& Pngstream() const { return fpngstream; }
 
     // Sizes the work bitmap to the source rectangle, fills it black and grabs the desktop into it.

@@ -2,10 +2,13 @@
 // The base of every display element: rectangle, border, opacity, rotation, lock, effect parameters,
 // identity, file name and type string, the life-cycle state, and the virtual operations through which
 // play areas, the renderer and the editors drive any kind.
+#include <QByteArray>
 #include <QImage>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "player/model/core/json_text.h"
@@ -13,6 +16,18 @@
 #include "player/model/core/unique_id.h"
 
 namespace kav::model {
+
+class PagePackSink;
+struct ElementBackground;
+
+// What a copy element repeats: another area of its program (by unique id) or the desktop, and how.
+struct AreaCopy {
+    bool repeatsArea = false;
+    std::string areaId = {};
+    int32_t stretch = 0;
+    bool background = false;
+    int32_t backgroundColour = 0;
+};
 
 // Raised by GetBitmap on a kind that renders nothing.
 class AbstractMethodError : public std::logic_error {
@@ -60,6 +75,23 @@ class TElement {
     virtual void ReadElementres(const std::string& /*id*/) {}
     virtual void SaveElementres(const std::string& /*id*/) {}
     virtual void deleteElementres(const std::string& /*id*/) {}
+
+    // --- Play preparation. The page packs the element plays from, asked for before play; the defaults
+    // need none.
+    virtual void RequestPagePacks(PagePackSink& /*sink*/) const {}
+    // Whether, in an area of `areaType`, the element's packs are made again while it plays (files
+    // that may change), and making them again.
+    virtual bool RefreshesPagePacks(std::string_view /*areaType*/) const { return false; }
+    virtual void RefreshPagePacks(PagePackSink& /*sink*/) {}
+    // What the element repeats when it is a copy; nothing for the other kinds.
+    virtual std::optional<AreaCopy> CopiedArea() const { return std::nullopt; }
+
+    // --- The edit canvas. Whether the kind draws a preview of its own, and drawing it at the element's
+    // current size as PNG bytes (empty: none).
+    virtual bool DrawsPreview() const { return false; }
+    virtual QByteArray PreviewPng() { return {}; }
+    // The element's background settings, whether switched on or not; null for kinds without one.
+    virtual const ElementBackground* PreviewBackground() const { return nullptr; }
 
     // The published properties as a JSON object (not used by project files).
     Json ToJson() const;

@@ -113,7 +113,13 @@ void TMDatabase::ReadElement(const Json& json) {
 }
 
 void RegisterDatabaseKind(ElementFactory& factory) {
-    factory.Register("database", [](StoredId id) { return std::make_unique<TMDatabase>(std::move(id)); });
+    factory.Register("database",
+                     {.number = 9,
+                      .contentInFiles = true,
+                      .picture = AreaPicture::Element,
+                      .ownBackground = true,
+                      .drawnPicture = DrawnPicture::OverBackground},
+                     [](StoredId id) { return std::make_unique<TMDatabase>(std::move(id)); });
 }
 
 }  // namespace kav::model

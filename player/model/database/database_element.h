@@ -37,6 +37,7 @@ class TMDatabase : public TElement {
     // Nothing when the ".odbf" file does not exist; otherwise the background alone (the blank content
     // transparent) into Pngstream.
     void getpngbitmap_new();
+    const ElementBackground* PreviewBackground() const override { return &FBackground; }
     void SetGDIPictureMode(const QImage& Filebmp, int32_t BmpWidth, int32_t Bmpheight);
 
     // True when the last ReadElement found a sealed password that this installation cannot open

@@ -82,8 +82,19 @@ void TMFlashText::deleteElementres(const std::string& id) {
     DeleteKindSideFile(id, Funiqulid, kFlashPictureExtension);
 }
 
+QByteArray TMFlashText::PreviewPng() {
+    getpngbitmap();
+    return Pngstream();
+}
+
 void RegisterFlashTextKind(ElementFactory& factory) {
-    factory.Register("flashtext", [](StoredId id) { return std::make_unique<TMFlashText>(std::move(id)); });
+    factory.Register("flashtext",
+                     {.number = 16,
+                      .contentInFiles = true,
+                      .picture = AreaPicture::Element,
+                      .ownBackground = true,
+                      .drawnPicture = DrawnPicture::OverBackground},
+                     [](StoredId id) { return std::make_unique<TMFlashText>(std::move(id)); });
 }
 
 }  // namespace kav::model

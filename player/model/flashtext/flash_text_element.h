@@ -39,6 +39,10 @@ class TMFlashText : public TElement {
     // Renders the preview picture only when it does not exist yet, then lays it over the background
     // into Pngstream.
     void getpngbitmap();
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
+    const ElementBackground* PreviewBackground() const override { return &FBackground; }
     // The background (when on) under the picture read from `file` (black keyed out), both turned by
     // Rotate, the picture stretched inside the border. Without a readable picture: the background
     // alone, or a transparent picture.

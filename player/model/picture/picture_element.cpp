@@ -534,14 +534,22 @@ void TMPicText::deleteElementres(const std::string& id) {
     }
 }
 
+QByteArray TMPicText::PreviewPng() {
+    getpngbitmap();
+    return Pngstream();
+}
+
 void RegisterPictureKind(ElementFactory& factory) {
-    for (const char* type : {"picandtext", "picture", "video"}) {
-        const std::string typeString = type;
-        factory.Register(typeString, [typeString](StoredId id) {
-            auto element = std::make_unique<TMPicText>(std::move(id));
-            element->SetEType(typeString);
-            return element;
-        });
+    const std::pair<std::string_view, uint8_t> types[] = {
+        {kMediaAreaType, 1}, {kVideoAreaType, 13}, {kPictureAreaType, 14}};
+    for (const auto& [type, number] : types) {
+        const std::string typeString(type);
+        factory.Register(typeString, {.number = number, .picture = AreaPicture::Element},
+                         [typeString](StoredId id) {
+                             auto element = std::make_unique<TMPicText>(std::move(id));
+                             element->SetEType(typeString);
+                             return element;
+                         });
     }
 }
 

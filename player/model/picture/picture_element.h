@@ -45,6 +45,12 @@ std::string_view PicCacheExtension(int32_t fileStyle);
 bool PackNeedsRender(const std::optional<kav::foundation::TinerFile_head>& head, int innerWidth,
                      int innerHeight, int borderWidth, int rotate, std::optional<int> effect);
 
+// The type strings the kind registers: a media area (pictures, text files and documents), a picture
+// area and a video area.
+inline constexpr std::string_view kMediaAreaType = "picandtext";
+inline constexpr std::string_view kPictureAreaType = "picture";
+inline constexpr std::string_view kVideoAreaType = "video";
+
 class TMPicText : public TElement {
   public:
     TMPicText();
@@ -58,10 +64,20 @@ class TMPicText : public TElement {
     void ReadElementres(const std::string& id) override;
     void SaveElementres(const std::string& id) override;
     void deleteElementres(const std::string& id) override;
+    // Play preparation (picture_packs.cpp): a picture area's picture, always (the writer draws "ERROR"
+    // for a missing source); a media area's picture, text file or document when its source exists;
+    // nothing in a video area. Text files and RTF documents marked for automatic update are made
+    // again while they play.
+    void RequestPagePacks(PagePackSink& sink) const override;
+    bool RefreshesPagePacks(std::string_view areaType) const override;
+    void RefreshPagePacks(PagePackSink& sink) override;
 
     // Makes sure the cached rendering of the file style exists and fits the element, rendering it
     // again when not, and composes the preview into Pngstream. Does nothing without a source.
     void getpngbitmap();
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
 
     // Composers; each leaves its PNG in Pngstream (position 0).
     void SetGDIPictureMode(const std::filesystem::path& file, int fitMode, int width, int height,

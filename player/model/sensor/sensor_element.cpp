@@ -212,8 +212,19 @@ void TMSensorTH::ReadElement(const Json& json) {
     (temperature ? FTempTxt : FHumiTxt) = ReadText(json, p + "Txt");
 }
 
+QByteArray TMSensorTH::PreviewPng() {
+    getpngbitmap(false);
+    return Pngstream();
+}
+
 void RegisterSensorKind(ElementFactory& factory) {
-    factory.Register("sensor", [](StoredId id) { return std::make_unique<TMSensorTH>(std::move(id)); });
+    factory.Register("sensor",
+                     {.number = 11,
+                      .picture = AreaPicture::Element,
+                      .ownBackground = true,
+                      .drawnPicture = DrawnPicture::ElementPreview,
+                      .firstElementName = "\u6E29\u6E7F\u5EA61"},
+                     [](StoredId id) { return std::make_unique<TMSensorTH>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -52,6 +52,10 @@ class TMSensorTH : public TElement {
     // Draws the current reading; display modes other than 0 and 1 draw nothing. Throws
     // std::invalid_argument for a reading that is no number, leaving the previous picture.
     void getpngbitmap(bool onplay);
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
+    const ElementBackground* PreviewBackground() const override { return &FBackground; }
     const QByteArray& Pngstream() const { return fpngstream; }
     const QImage& Pngshowimage() const { return fpngshowimage; }
     const QImage& ShowedBitmap() const { return FShowedBitmap; }

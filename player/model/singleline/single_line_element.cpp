@@ -11,6 +11,7 @@
 #include "player/foundation/textpack/rich_doc_pack.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/json_fields.h"
+#include "player/model/core/page_pack_sink.h"
 #include "player/model/core/play_window.h"
 #include "player/model/core/project_json.h"
 #include "player/model/core/side_files.h"
@@ -199,9 +200,36 @@ void TMSingleLine::deleteElementres(const std::string& id) {
     DeleteKindSideFile(id, Funiqulid, kSingleLinePackExtension);
 }
 
+QByteArray TMSingleLine::PreviewPng() {
+    getpngbitmap();
+    return Pngstream();
+}
+
+void TMSingleLine::RequestPagePacks(PagePackSink& sink) const {
+    sink.RichText(*this, RealFileName(),
+                  RichTextLook{.extension = ".txspic",
+                               .style = 1,
+                               .position = Position(),
+                               .runstyle = Direction(),
+                               .vertical = Vertical()});
+}
+
 void RegisterSingleLineKind(ElementFactory& factory) {
-    for (const char* type : {"singletext", "singletextvti"})
-        factory.Register(type, [](StoredId id) { return std::make_unique<TMSingleLine>(std::move(id)); });
+    const ElementKindTraits line{.number = 3,
+                                 .contentInFiles = true,
+                                 .picture = AreaPicture::Element,
+                                 .ownBackground = true,
+                                 .takesEditorPage = true,
+                                 .drawnPicture = DrawnPicture::OverBackground,
+                                 .newAreaHeight = 32};
+    // The vertical line: a new area is a column of the screen's half height.
+    ElementKindTraits vertical = line;
+    vertical.number = 15;
+    vertical.newAreaWidth = 32;
+    vertical.newAreaHeight = 0;
+    auto create = [](StoredId id) { return std::make_unique<TMSingleLine>(std::move(id)); };
+    factory.Register("singletext", line, create);
+    factory.Register("singletextvti", vertical, create);
 }
 
 }  // namespace kav::model

@@ -52,6 +52,12 @@ class TMSingleLine : public TElement {
     // Rebuilds the pack when it is missing or no longer fits the element's geometry, then places its
     // first page into Pngstream.
     void getpngbitmap();
+    // Play preparation: its line as single-line pages (the ".txspic" pack).
+    void RequestPagePacks(PagePackSink& sink) const override;
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
+    const ElementBackground* PreviewBackground() const override { return &FBackground; }
     // Places `png` inside the border of a width x height picture in Pngstream: turned a quarter
     // clockwise first when `vertical`, then by Rotate.
     void SetGDIPictureModepng(bool vertical, const QImage& png, int32_t width, int32_t height);

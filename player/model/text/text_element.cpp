@@ -3,6 +3,7 @@
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/textpack/report_bitmaps.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
+#include "player/model/core/page_pack_sink.h"
 #include "player/model/core/play_window.h"
 #include "player/model/core/project_json.h"
 #include "player/model/core/side_files.h"
@@ -97,8 +98,29 @@ void TMText::deleteElementres(const std::string& id) {
     DeleteKindSideFile(id, Funiqulid, kTextPackExtension);
 }
 
+QByteArray TMText::PreviewPng() {
+    getpngbitmap();
+    return Pngstream();
+}
+
+void TMText::RequestPagePacks(PagePackSink& sink) const {
+    sink.RichText(*this, RealFileName(),
+                  RichTextLook{.extension = ".txfpic",
+                               .style = 0,
+                               .position = Position(),
+                               .runstyle = Stunt(),
+                               .vertical = false});
+}
+
 void RegisterTextKind(ElementFactory& factory) {
-    factory.Register("text", [](StoredId id) { return std::make_unique<TMText>(std::move(id)); });
+    factory.Register("text",
+                     {.number = 2,
+                      .contentInFiles = true,
+                      .picture = AreaPicture::Element,
+                      .ownBackground = true,
+                      .takesEditorPage = true,
+                      .drawnPicture = DrawnPicture::OverBackground},
+                     [](StoredId id) { return std::make_unique<TMText>(std::move(id)); });
 }
 
 }  // namespace kav::model

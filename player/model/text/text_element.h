@@ -41,6 +41,12 @@ class TMText : public TElement {
     // Rebuilds the pack when it is missing or no longer fits the element's geometry, then places its
     // first page into Pngstream.
     void getpngbitmap();
+    // Play preparation: its rich text as text pages (the ".txfpic" pack).
+    void RequestPagePacks(PagePackSink& sink) const override;
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
+    const ElementBackground* PreviewBackground() const override { return &FBackground; }
     // Places `png` turned by Rotate inside the border of a width x height picture in Pngstream.
     void SetGDIPictureModepng(const QImage& png, int32_t width, int32_t height);
     // The element's background under `bitmap` (black keyed out), into Pngstream.

@@ -116,8 +116,19 @@ void TMTimer::ReadElement(const Json& json) {
     ObjectFields(*this, reader);
 }
 
+QByteArray TMTimer::PreviewPng() {
+    getpngbitmap();
+    return Pngstream();
+}
+
 void RegisterTimerKind(ElementFactory& factory) {
-    factory.Register("timer", [](StoredId id) { return std::make_unique<TMTimer>(std::move(id)); });
+    factory.Register("timer",
+                     {.number = 6,
+                      .picture = AreaPicture::Element,
+                      .ownBackground = true,
+                      .drawnPicture = DrawnPicture::ElementPreview,
+                      .firstElementName = "\u8BA1\u65F61"},
+                     [](StoredId id) { return std::make_unique<TMTimer>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -31,6 +31,10 @@ class TMTimer : public TElement {
     // Draws the timer into Pngshowimage and Pngstream. Throws TimerFormatError for a target that is
     // not a date and time, leaving the previous picture.
     void getpngbitmap();
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
+    const ElementBackground* PreviewBackground() const override { return &FBackground; }
     const QByteArray& Pngstream() const { return fpngstream; }
     const QImage& Pngshowimage() const { return fpngshowimage; }
     const QImage& TextBitmap() const { return FTextBitmap; }

@@ -241,8 +241,19 @@ QDateTime TMWeather::Now() const {
     return QDateTime::fromMSecsSinceEpoch(ms);
 }
 
+QByteArray TMWeather::PreviewPng() {
+    getpngbitmap();
+    return Pngstream();
+}
+
 void RegisterWeatherKind(ElementFactory& factory) {
-    factory.Register("weather", [](StoredId id) { return std::make_unique<TMWeather>(std::move(id)); });
+    factory.Register("weather",
+                     {.number = 12,
+                      .picture = AreaPicture::Element,
+                      .ownBackground = true,
+                      .drawnPicture = DrawnPicture::Ignored,
+                      .firstElementName = "\u5929\u6C141"},
+                     [](StoredId id) { return std::make_unique<TMWeather>(std::move(id)); });
 }
 
 }  // namespace kav::model

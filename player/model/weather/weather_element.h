@@ -52,6 +52,10 @@ class TMWeather : public TElement {
 
     // Renderings (preview at the inner size, play as pages of it); results in Pngstream.
     void getpngbitmap();
+    // The edit canvas's preview: a fresh picture at the element's size.
+    bool DrawsPreview() const override { return true; }
+    QByteArray PreviewPng() override;
+    const ElementBackground* PreviewBackground() const override { return &Background; }
     void getplaybitmap();
     QByteArray GetBitmapSteam();
 

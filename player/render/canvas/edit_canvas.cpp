@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/d3d/d3dx.h"
+#include "player/model/core/element_factory.h"
 #include "player/render/canvas/element_previews.h"
 #include "player/render/playback/play_elements.h"
 
@@ -19,23 +20,6 @@ using kav::model::TPlayD3DBillList;
 
 namespace {
 
-constexpr std::array<const char*, 17> kTypeNames = {
-    "picandtext", "text",    "singletext",    "arttext",   "datetime", "timer",
-    "videocard",  "cell",    "database",      "vcd",       "sensor",   "weather",
-    "video",      "picture", "singletextvti", "flashtext", "copy"};
-
-struct DefaultElement {
-    int32_t type;
-    const char* name;
-};
-// The one element a new area of these kinds starts with.
-constexpr std::array<DefaultElement, 6> kDefaultElements = {{{4, "\u70AB\u5F69\u5B571"},
-                                                             {5, "\u65E5\u671F\u65F6\u95F41"},
-                                                             {6, "\u8BA1\u65F61"},
-                                                             {11, "\u6E29\u6E7F\u5EA61"},
-                                                             {12, "\u5929\u6C141"},
-                                                             {17, "\u663E\u793A\u590D\u52361"}}};
-
 template <class T>
 void Move(std::vector<T>& list, size_t from, size_t to) {
     if (from == to) return;
@@ -47,20 +31,16 @@ void Move(std::vector<T>& list, size_t from, size_t to) {
 }  // namespace
 
 std::string getareatypename(int32_t n) {
-    if (n < 1 || n > static_cast<int32_t>(kTypeNames.size())) return {};
-    return kTypeNames[static_cast<size_t>(n - 1)];
+    return kav::model::ProgramElementFactory().TypeStringOf(n);
 }
 
 QRect getnewarearect(int32_t n, QSize screen, const std::vector<int32_t>& areaLefts) {
     const int W = screen.width();
     const int H = screen.height();
-    int width = W / 2;
-    int height = H / 2;
-    if (n == 3) height = 32;
-    if (n == 15) {
-        width = 32;
-        height = H / 2;
-    }
+    const kav::model::ElementKindTraits& kind =
+        kav::model::ProgramElementFactory().Traits(getareatypename(n));
+    const int width = kind.newAreaWidth > 0 ? kind.newAreaWidth : W / 2;
+    const int height = kind.newAreaHeight > 0 ? kind.newAreaHeight : H / 2;
     std::set<int32_t> taken;
     for (int32_t left : areaLefts)
         if (left >= 0 && left % 8 == 0) taken.insert(left / 8);
@@ -231,12 +211,13 @@ bool EditCanvas::addpreviewarea(const NewArea& spec) {
             lefts.push_back(area->StartX());
         rect = getnewarearect(spec.showAreaType, settings_.screen, lefts);
     }
-    auto area = std::make_unique<TElementContainer>(
-        getareatypename(spec.showAreaType), spec.Z_iIndex, spec.Z_iChildIndex, spec.Z_PlayName,
-        spec.Z_ParentPlayuniid, spec.Z_ElementName, rect.x(), rect.y(), rect.width(), rect.height());
-    for (const DefaultElement& d : kDefaultElements)
-        if (d.type == spec.showAreaType)
-            area->AddItem(d.name, getareatypename(d.type), area->ECuniqulid(), {});
+    const std::string type = getareatypename(spec.showAreaType);
+    auto area = std::make_unique<TElementContainer>(type, spec.Z_iIndex, spec.Z_iChildIndex, spec.Z_PlayName,
+                                                    spec.Z_ParentPlayuniid, spec.Z_ElementName, rect.x(),
+                                                    rect.y(), rect.width(), rect.height());
+    // Some kinds start with their one element.
+    const std::string& first = kav::model::ProgramElementFactory().Traits(type).firstElementName;
+    if (!first.empty()) area->AddItem(first, type, area->ECuniqulid(), {});
     TElementContainer* raw = area.get();
     fselPlay->fPlayAreaList.push_back(std::move(area));
     fpreviewElementList.push_back(raw);
@@ -463,13 +444,8 @@ bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {
     layer.Initialize();
     const int32_t n = kav::render::playback::gettypeindex(area.ElementType());
     TElement* element = area.SelElement();
-    switch (n) {
-        case 2:
-        case 3:
-        case 8:
-        case 9:
-        case 15:
-        case 16: {
+    switch (DrawnPictureOf(n)) {
+        case kav::model::DrawnPicture::OverBackground: {
             // The drawn picture over the element's background.
             if (bitmap.isNull()) return false;
             const QByteArray png =
@@ -477,20 +453,18 @@ bool EditCanvas::updateareabitmap(int32_t index, const QImage& bitmap) {
                                   settings_.showframeborder);
             return !layer.loadstream(png);
         }
-        case 4:
-        case 5:
-        case 6:
-        case 11:
+        case kav::model::DrawnPicture::ElementPreview:
             // These kinds draw themselves; the bitmap is not shown.
             if (element)
                 if (const auto png = ElementPreviewPng(n, area, *element)) return !layer.loadstream(*png);
             return false;
-        case 7:
+        case kav::model::DrawnPicture::AreaName:
             area.createareapng();
             return !layer.loadstream(area.pngstream());
-        default:
+        case kav::model::DrawnPicture::Ignored:
             return false;
     }
+    return false;
 }
 
 kav::layers::TexturePtr EditCanvas::LiveTexture(const QImage& picture) const {

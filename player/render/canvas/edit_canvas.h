@@ -27,11 +27,12 @@ namespace kav::render::canvas {
 using ProgramList = std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>;
 
 // Where a new area of element type number `n` goes on a screen of `screen` size, given the left
-// edges of the selected program's areas: half the screen (a single-line text is 32 high, a vertical
-// one 32 wide) at the first free diagonal slot (8k, 8k) that no area's left edge takes.
+// edges of the selected program's areas: half the screen (or the width or height the kind gives, e.g.
+// a single line 32 high) at the first free diagonal slot (8k, 8k) that no area's left edge takes.
 QRect getnewarearect(int32_t n, QSize screen, const std::vector<int32_t>& areaLefts);
 
-// The element type string of a type number 1..17; empty for any other.
+// The element type string of a kind's type number (as the kinds registered with the program's element
+// factory); empty for a number no kind has.
 std::string getareatypename(int32_t n);
 
 struct CanvasSettings {

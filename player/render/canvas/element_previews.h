@@ -1,7 +1,8 @@
 #pragma once
-// Where the edit canvas takes an area's picture from, by element type number: the selected element
-// renders its own preview (a PNG of the area's size) and, for the kinds that have one, gives the
-// layer its background. Kinds without a renderer of their own show the area's name.
+// Where the edit canvas takes an area's picture from, by element type number (the kinds' traits in the
+// program's element factory): the selected element renders its own preview (a PNG of the area's size)
+// and, for the kinds that have one, gives the layer its background. Kinds without a renderer of their
+// own show the area's name.
 #include <cstdint>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include <QImage>
 
 #include "player/layers/preview/static_preview.h"
+#include "player/model/core/element_kind.h"
 
 namespace kav::model {
 class TElement;
@@ -18,13 +20,11 @@ struct ElementBackground;
 
 namespace kav::render::canvas {
 
-// What the canvas does with an area of type number `n`.
-enum class PreviewSource : int32_t {
-    None,      // no picture at all ("vcd" and unknown kinds)
-    AreaName,  // the area's name only
-    Element,   // the selected element's own picture (the area's name without an element)
-};
+// What the canvas does with an area of type number `n` (nothing for a number no kind has).
+using PreviewSource = kav::model::AreaPicture;
 PreviewSource PreviewSourceOf(int32_t n);
+// What the canvas does with a picture drawn for an area of type number `n`.
+kav::model::DrawnPicture DrawnPictureOf(int32_t n);
 // The kind's layer takes the element's background (otherwise the layer's background stays).
 bool TakesElementBackground(int32_t n);
 
@@ -42,8 +42,7 @@ const kav::model::ElementBackground* ElementBackgroundOf(int32_t n, const kav::m
 QByteArray ComposeAreaBitmap(const QImage& bitmap, const kav::model::TElementContainer& area,
                              const kav::model::ElementBackground* background, bool showframeborder);
 
-// The kinds whose editors send their page through the preview pipe: text, single-line (also
-// vertical) and table areas.
+// The kinds whose editors send their page through the preview pipe.
 bool TakesEditorPage(int32_t n);
 // An editor's page (a PNG of the page size, unturned) turned by the area's rotation at the area's
 // opacity inside its border, as a PNG of the area's size; empty when the page cannot be read.

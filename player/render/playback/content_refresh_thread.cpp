@@ -3,25 +3,63 @@
 #include <utility>
 
 #include "player/foundation/settings/desktop_helpers.h"
+#include "player/model/core/page_pack_sink.h"
 #include "player/model/core/side_files.h"
-#include "player/model/picture/picture_element.h"
 
 namespace kav::render::playback {
 
 namespace fs = std::filesystem;
-using kav::model::TMPicText;
+
+namespace {
+
+// Makes an element's packs again for its area, whether or not they are current.
+class RefreshSink : public kav::model::PagePackSink {
+  public:
+    RefreshSink(const kav::model::TElementContainer& area, const ContentRefreshHooks& hooks)
+        : area_(area), hooks_(hooks) {}
+
+    const std::string& AreaType() const override { return area_.ElementType(); }
+    bool IsLocked(const std::string& file) const override { return hooks_.isLocked(fs::path(file)); }
+    void Note(std::string_view line) override { hooks_.log(std::string(line)); }
+
+    int64_t TextFile(const kav::model::TElement& e, const std::string& source,
+                     const kav::model::TextFileLook& look) override {
+        auto info = TextFileInfo(area_.Width(), area_.Height(), area_.BorderWidth(), area_.Rotate(), look);
+        info.outfile = kav::model::CacheSideFile(e.Uniqulid(), ".tpic");
+        hooks_.writers.textFile(fs::path(source), info);
+        return info.pagecount;
+    }
+
+    int64_t Document(const kav::model::TElement& e, const std::string& source,
+                     const kav::model::DocumentLook& look) override {
+        auto info = DocumentInfo(area_.Width(), area_.Height(), area_.BorderWidth(), area_.Rotate(), look);
+        info.outfile = kav::model::CacheSideFile(e.Uniqulid(), ".wpic");
+        hooks_.writers.document(fs::path(source), info);
+        return info.pagecount;
+    }
+
+    // Pictures and rich text do not change while they play.
+    int64_t Picture(const kav::model::TElement&, const std::string&, int32_t) override { return 0; }
+    int64_t RichText(const kav::model::TElement&, const std::string&,
+                     const kav::model::RichTextLook&) override {
+        return 0;
+    }
+
+  private:
+    const kav::model::TElementContainer& area_;
+    const ContentRefreshHooks& hooks_;
+};
+
+}  // namespace
 
 std::vector<tAutoUpdate_File> collectautofiles(const kav::model::TPlayD3DBillList& program) {
     std::vector<tAutoUpdate_File> files;
     for (size_t a = 0; a < program.fPlayAreaList.size(); ++a) {
         const auto& area = *program.fPlayAreaList[a];
-        if (area.ElementType() != "picandtext" && area.ElementType() != "picture") continue;
         for (size_t e = 0; e < area.ElementList.size(); ++e) {
-            const auto* pic = dynamic_cast<const TMPicText*>(area.ElementList[e].element.get());
-            if (pic == nullptr || !pic->FFile_AutoUpdate) continue;
-            if (pic->FFileStyle == kav::model::kPicTextFile || pic->FFileStyle == kav::model::kPicRtf) {
+            const auto* element = area.ElementList[e].element.get();
+            if (element != nullptr && element->RefreshesPagePacks(area.ElementType()))
                 files.push_back({static_cast<int32_t>(e), static_cast<int32_t>(a)});
-            }
         }
     }
     return files;
@@ -81,62 +119,13 @@ void D3DRender_AutoUpdate_File::Pass() {
         if (stopFlags_.IsSet(ftagid_)) return;
         auto& area = *fplayblist_.fPlayAreaList[entry.Containerindex];
         auto& element = *area.ElementList[entry.elementindex].element;
-        const auto* pic = dynamic_cast<const TMPicText*>(&element);
-        if (pic == nullptr) continue;
         try {
-            if (pic->FFileStyle == kav::model::kPicTextFile) {
-                updatetxtfile(element, area);
-            } else if (pic->FFileStyle == kav::model::kPicRtf) {
-                updatedocfile(element, area);
-            }
+            RefreshSink sink(area, hooks_);
+            element.RefreshPagePacks(sink);
         } catch (const std::exception&) {
             // Tried again on the next pass.
         }
     }
-}
-
-void D3DRender_AutoUpdate_File::updatetxtfile(kav::model::TElement& element,
-                                              const kav::model::TElementContainer& area) {
-    auto& e = dynamic_cast<TMPicText&>(element);
-    if (e.FFile_Open) {
-        hooks_.log("txt file opened!");
-        return;
-    }
-    kav::foundation::Out_txtfileInfo info;
-    info.w = area.Width();
-    info.h = area.Height();
-    info.Rotate = area.Rotate();
-    info.borderwidth = area.BorderWidth();
-    info.position = e.FPosition;
-    info.runstyle = e.Stunt();
-    info.outfile = kav::model::CacheSideFile(e.Uniqulid(), ".tpic");
-    info.Txt_Bold = e.FTxt_Bold;
-    info.Txt_Italic = e.FTxt_Italic;
-    info.Txt_Underline = e.FTxt_Underline;
-    info.Txt_Aligment = e.FTxt_Aligment;
-    info.Txt_Fontname = e.FTxt_Fontname;
-    info.Txt_Fontsize = e.FTxt_Fontsize;
-    info.Txt_FontColor = e.FTxt_FontColor;
-    info.Txt_single = e.FTxt_single;
-    hooks_.writers.textFile(fs::path(e.FRealFileName), info);
-    e.FDocCount = static_cast<int32_t>(info.pagecount);
-}
-
-void D3DRender_AutoUpdate_File::updatedocfile(kav::model::TElement& element,
-                                              const kav::model::TElementContainer& area) {
-    auto& e = dynamic_cast<TMPicText&>(element);
-    if (hooks_.isLocked(fs::path(e.FRealFileName))) return;
-    kav::foundation::Out_docfileInfo info;
-    info.style = 1;
-    info.w = area.Width();
-    info.h = area.Height();
-    info.Rotate = area.Rotate();
-    info.borderwidth = area.BorderWidth();
-    info.position = 1;
-    info.runstyle = 0;
-    info.outfile = kav::model::CacheSideFile(e.Uniqulid(), ".wpic");
-    hooks_.writers.document(fs::path(e.FRealFileName), info);
-    e.FDocCount = static_cast<int32_t>(info.pagecount);
 }
 
 }  // namespace kav::render::playback

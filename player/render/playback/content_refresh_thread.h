@@ -1,7 +1,7 @@
 #pragma once
-// The content refresh thread of a playing program: text-file and document elements of media areas
-// that are marked for automatic update are rendered into their page packs again about every five
-// seconds, so the areas show the current content of their files.
+// The content refresh thread of a playing program: elements whose files may change while they play
+// (text files and documents of media areas marked for automatic update) are rendered into their page
+// packs again about every five seconds, so the areas show the current content of their files.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -57,8 +57,6 @@ class D3DRender_AutoUpdate_File {
   private:
     void Execute(std::stop_token stop);
     void Pass();
-    void updatetxtfile(kav::model::TElement& element, const kav::model::TElementContainer& area);
-    void updatedocfile(kav::model::TElement& element, const kav::model::TElementContainer& area);
 
     kav::model::TPlayD3DBillList& fplayblist_;
     int32_t ftagid_;

@@ -1,13 +1,12 @@
 #include "player/render/playback/play_elements.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <utility>
 
 #include "common/jsontext/nesting_depth.h"
 #include "common/md5/md5.h"
-#include "player/model/copy/copy_area_element.h"
+#include "player/model/core/element_factory.h"
 #include "player/model/core/json_text.h"
 
 namespace kav::render::playback {
@@ -16,30 +15,9 @@ namespace {
 
 using kav::model::Json;
 
-constexpr std::array<std::pair<std::string_view, uint8_t>, 17> kTypeNumbers{{
-    {"picandtext", 1},
-    {"text", 2},
-    {"singletext", 3},
-    {"arttext", 4},
-    {"datetime", 5},
-    {"timer", 6},
-    {"videocard", 7},
-    {"cell", 8},
-    {"database", 9},
-    {"vcd", 10},
-    {"sensor", 11},
-    {"weather", 12},
-    {"video", 13},
-    {"picture", 14},
-    {"singletextvti", 15},
-    {"flashtext", 16},
-    {"copy", 17},
-}};
-
 // Kinds whose content lives in per-element files: equal content in differently named files counts.
 bool IsFileTextKind(std::string_view type) {
-    return type == "text" || type == "flashtext" || type == "cell" || type == "singletext" ||
-           type == "singletextvti" || type == "database";
+    return kav::model::ProgramElementFactory().Traits(type).contentInFiles;
 }
 
 // An element text that is no JSON object is kept as a string, so equal texts still compare equal.
@@ -113,10 +91,7 @@ bool FileTextAreasEqual(const Json& first, const Json& second) {
 }  // namespace
 
 uint8_t gettypeindex(std::string_view elementType) {
-    for (const auto& [name, number] : kTypeNumbers) {
-        if (name == elementType) return number;
-    }
-    return 255;
+    return kav::model::ProgramElementFactory().Traits(elementType).number;
 }
 
 int32_t findareaindex(const kav::model::TPlayD3DBillList& nowplay, std::string_view id) {
@@ -153,20 +128,19 @@ std::vector<tagplayelements> playanalizefilenew(const kav::model::TPlayD3DBillLi
         r.ptop = area.StartY();
         r.pwidth = area.Width();
         r.pheight = area.Height();
-        if (r.ElementType == "copy" && !area.ElementList.empty()) {
-            if (const auto* copy =
-                    dynamic_cast<const kav::model::TMCopyarea*>(area.ElementList[0].element.get())) {
-                if (copy->FCopystyle == 1) {
-                    r.sameindex = findareaindex(nowplay, copy->FCopyAreauniquid);
-                    if (r.sameindex != -1) {
-                        r.piscopy = true;
-                        r.copyuniqulid = copy->FCopyAreauniquid;
-                    }
+        const kav::model::TElement* first =
+            area.ElementList.empty() ? nullptr : area.ElementList[0].element.get();
+        if (const auto copy = first ? first->CopiedArea() : std::nullopt) {
+            if (copy->repeatsArea) {
+                r.sameindex = findareaindex(nowplay, copy->areaId);
+                if (r.sameindex != -1) {
+                    r.piscopy = true;
+                    r.copyuniqulid = copy->areaId;
                 }
-                r.pshowstyle = copy->FCopystretch;
-                r.pcopybk = copy->FCopybk;
-                r.pcopybkcolor = copy->FCopybkcolor;
             }
+            r.pshowstyle = copy->stretch;
+            r.pcopybk = copy->background;
+            r.pcopybkcolor = copy->backgroundColour;
         }
         records.push_back(std::move(r));
     }

@@ -35,7 +35,8 @@ std::vector<tagplayelements> playanalizefilenew(const kav::model::TPlayD3DBillLi
 // Position of the program's first area whose unique id is `id`, -1 when none.
 int32_t findareaindex(const kav::model::TPlayD3DBillList& nowplay, std::string_view id);
 
-// The number of an element type string (1 "picandtext" .. 17 "copy"), 255 for any other.
+// The number the kind registered for an element type string with the program's element factory; 255
+// for a type string no kind numbered.
 uint8_t gettypeindex(std::string_view elementType);
 
 // The position in the controller list of the controller that draws record `i`: its own number, or

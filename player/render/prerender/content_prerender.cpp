@@ -6,11 +6,8 @@
 
 #include "player/foundation/import/word_file_pack.h"
 #include "player/foundation/pagepack/page_pack_reader.h"
-#include "player/model/cell/cell_element.h"
+#include "player/model/core/page_pack_sink.h"
 #include "player/model/core/side_files.h"
-#include "player/model/picture/picture_element.h"
-#include "player/model/singleline/single_line_element.h"
-#include "player/model/text/text_element.h"
 
 namespace kav::render {
 
@@ -46,135 +43,75 @@ bool TargetIsCurrent(const fs::path& target, const AreaGeometry& g, std::optiona
     return PackIsCurrent(head, g.w, g.h, g.border, g.rotate, effect);
 }
 
-bool Exists(const std::string& file) {
-    std::error_code ec;
-    return !file.empty() && fs::exists(fs::path(file), ec);
-}
-
-class Converter {
+// Writes the packs the elements of one area ask for, each when it is missing or no longer fits.
+class Converter : public kav::model::PagePackSink {
   public:
     explicit Converter(const PackWriters& writers) : writers_(writers) {}
 
     void Area(const TElementContainer& area) {
-        const AreaGeometry g{area.Width(), area.Height(), area.BorderWidth(), area.Rotate()};
-        const std::string& type = area.ElementType();
+        g_ = AreaGeometry{area.Width(), area.Height(), area.BorderWidth(), area.Rotate()};
+        areaType_ = area.ElementType();
         for (const auto& entry : area.ElementList) {
-            if (!entry.element) continue;
-            TElement& element = *entry.element;
-            if (type == "picandtext" || type == "picture") {
-                if (auto* pic = dynamic_cast<kav::model::TMPicText*>(&element))
-                    MediaElement(*pic, g, type == "picture");
-            } else if (type == "singletext" || type == "singletextvti") {
-                if (auto* line = dynamic_cast<kav::model::TMSingleLine*>(&element)) {
-                    RichText(element, ".txspic", line->RealFileName(), g, 1, line->Position(),
-                             line->Direction(), line->Vertical());
-                }
-            } else if (type == "text") {
-                if (auto* text = dynamic_cast<kav::model::TMText*>(&element)) {
-                    RichText(element, ".txfpic", text->RealFileName(), g, 0, text->Position(), text->Stunt(),
-                             false);
-                }
-            } else if (type == "cell") {
-                if (auto* cell = dynamic_cast<kav::model::TMCell*>(&element)) {
-                    RichText(element, ".txcpic", cell->RealFileName(), g, 2, cell->Position(), cell->Stunt(),
-                             false);
-                }
-            }
+            if (entry.element) entry.element->RequestPagePacks(*this);
         }
     }
 
     int written() const { return written_; }
 
-  private:
-    void MediaElement(kav::model::TMPicText& e, const AreaGeometry& g, bool pictureArea) {
-        if (pictureArea) {
-            // Converted even without its source: the writer then draws "ERROR".
-            Picture(e, g);
-            return;
-        }
-        if (!Exists(e.FRealFileName)) return;
-        switch (e.FFileStyle) {
-            case kav::model::kPicPicture:
-                Picture(e, g);
-                break;
-            case kav::model::kPicTextFile:
-                TextFile(e, g);
-                break;
-            case kav::model::kPicRtf:
-            case kav::model::kPicWord:
-                Document(e, g);
-                break;
-            default:
-                break;
-        }
-    }
+    const std::string& AreaType() const override { return areaType_; }
 
-    void Picture(const kav::model::TMPicText& e, const AreaGeometry& g) {
+    int64_t Picture(const TElement& e, const std::string& source, int32_t effect) override {
         const auto target = TargetFile(e, ".ppic");
-        if (!target || TargetIsCurrent(*target, g, e.FEffection)) return;
-        Out_picfileInfo info{.w = g.w,
-                             .h = g.h,
-                             .borderwidth = g.border,
-                             .Rotate = g.rotate,
-                             .effect = e.FEffection,
+        if (!target || TargetIsCurrent(*target, g_, effect)) return 0;
+        Out_picfileInfo info{.w = g_.w,
+                             .h = g_.h,
+                             .borderwidth = g_.border,
+                             .Rotate = g_.rotate,
+                             .effect = effect,
                              .outfile = *target};
-        Write([&] { return writers_.picture(fs::path(e.FRealFileName), info); });
+        Write([&] { return writers_.picture(fs::path(source), info); });
+        return 0;
     }
 
-    void TextFile(const kav::model::TMPicText& e, const AreaGeometry& g) {
+    int64_t TextFile(const TElement& e, const std::string& source,
+                     const kav::model::TextFileLook& look) override {
         const auto target = TargetFile(e, ".tpic");
-        if (!target || TargetIsCurrent(*target, g, std::nullopt)) return;
-        Out_txtfileInfo info;
-        info.w = g.w;
-        info.h = g.h;
-        info.Rotate = g.rotate;
-        info.borderwidth = g.border;
-        info.position = e.FPosition;
-        info.runstyle = e.Stunt();
+        if (!target || TargetIsCurrent(*target, g_, std::nullopt)) return 0;
+        Out_txtfileInfo info = TextFileInfo(g_.w, g_.h, g_.border, g_.rotate, look);
         info.outfile = *target;
-        info.Txt_Bold = e.FTxt_Bold;
-        info.Txt_Italic = e.FTxt_Italic;
-        info.Txt_Underline = e.FTxt_Underline;
-        info.Txt_Aligment = e.FTxt_Aligment;
-        info.Txt_Fontname = e.FTxt_Fontname;
-        info.Txt_Fontsize = e.FTxt_Fontsize;
-        info.Txt_FontColor = e.FTxt_FontColor;
-        info.Txt_single = e.FTxt_single;
-        Write([&] { return writers_.textFile(fs::path(e.FRealFileName), info); });
+        Write([&] { return writers_.textFile(fs::path(source), info); });
+        return info.pagecount;
     }
 
-    void Document(const kav::model::TMPicText& e, const AreaGeometry& g) {
+    int64_t Document(const TElement& e, const std::string& source,
+                     const kav::model::DocumentLook& look) override {
         const auto target = TargetFile(e, ".wpic");
-        if (!target || TargetIsCurrent(*target, g, std::nullopt)) return;
-        Out_docfileInfo info;
-        info.style = e.FFileStyle == kav::model::kPicRtf ? 1 : 0;
-        info.w = g.w;
-        info.h = g.h;
-        info.Rotate = g.rotate;
-        info.borderwidth = g.border;
-        info.position = e.FPosition;
-        info.runstyle = e.Stunt();
+        if (!target || TargetIsCurrent(*target, g_, std::nullopt)) return 0;
+        Out_docfileInfo info = DocumentInfo(g_.w, g_.h, g_.border, g_.rotate, look);
         info.outfile = *target;
-        Write([&] { return writers_.document(fs::path(e.FRealFileName), info); });
+        Write([&] { return writers_.document(fs::path(source), info); });
+        return info.pagecount;
     }
 
-    void RichText(const TElement& e, std::string_view extension, const std::string& source,
-                  const AreaGeometry& g, int style, int position, int runstyle, bool vertical) {
-        const auto target = TargetFile(e, extension);
-        if (!target || TargetIsCurrent(*target, g, std::nullopt)) return;
+    int64_t RichText(const TElement& e, const std::string& source,
+                     const kav::model::RichTextLook& look) override {
+        const auto target = TargetFile(e, look.extension);
+        if (!target || TargetIsCurrent(*target, g_, std::nullopt)) return 0;
         Out_innertxtfileInfo info;
-        info.w = g.w;
-        info.h = g.h;
-        info.style = style;
-        info.borderwidth = g.border;
-        info.Rotate = g.rotate;
-        info.position = position;
-        info.runstyle = runstyle;
+        info.w = g_.w;
+        info.h = g_.h;
+        info.style = look.style;
+        info.borderwidth = g_.border;
+        info.Rotate = g_.rotate;
+        info.position = look.position;
+        info.runstyle = look.runstyle;
         info.outfile = *target;
-        info.vertical = vertical;
+        info.vertical = look.vertical;
         Write([&] { return writers_.richText(fs::path(source), info); });
+        return 0;
     }
 
+  private:
     template <typename Call>
     void Write(Call call) {
         try {
@@ -185,6 +122,8 @@ class Converter {
     }
 
     const PackWriters& writers_;
+    AreaGeometry g_;
+    std::string areaType_;
     int written_ = 0;
 };
 
@@ -213,6 +152,39 @@ bool PackIsCurrent(const TinerFile_head& head, int width, int height, int border
                    std::optional<int> effect) {
     return head.Width == width - 2 * border && head.Height == height - 2 * border && head.bwidth == border &&
            head.rotate == rotate && (!effect || head.effect == *effect);
+}
+
+Out_txtfileInfo TextFileInfo(int width, int height, int border, int rotate,
+                             const kav::model::TextFileLook& look) {
+    Out_txtfileInfo info;
+    info.w = width;
+    info.h = height;
+    info.Rotate = rotate;
+    info.borderwidth = border;
+    info.position = look.position;
+    info.runstyle = look.runstyle;
+    info.Txt_Bold = look.bold;
+    info.Txt_Italic = look.italic;
+    info.Txt_Underline = look.underline;
+    info.Txt_Aligment = look.alignment;
+    info.Txt_Fontname = look.fontName;
+    info.Txt_Fontsize = look.fontSize;
+    info.Txt_FontColor = look.fontColour;
+    info.Txt_single = look.single;
+    return info;
+}
+
+Out_docfileInfo DocumentInfo(int width, int height, int border, int rotate,
+                             const kav::model::DocumentLook& look) {
+    Out_docfileInfo info;
+    info.style = look.rtf ? 1 : 0;
+    info.w = width;
+    info.h = height;
+    info.Rotate = rotate;
+    info.borderwidth = border;
+    info.position = look.position;
+    info.runstyle = look.runstyle;
+    return info;
 }
 
 int Convert_playfile(std::span<const std::unique_ptr<kav::model::TPlayD3DBillList>> programs,

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the content of every program of a screen into the page packs that its area controllers open
-// while they play: pictures, text files and documents of media areas, and the rich text of text,
-// single-line and table areas. A pack whose head already fits the area (inner size, border, rotation
+// while they play: each element asks for the packs it needs (a picture, a text file, a document or
+// its own rich text). A pack whose head already fits the area (inner size, border, rotation
 // and, for pictures, the fit mode) is left as it is.
 #include <filesystem>
 #include <functional>
@@ -14,6 +14,7 @@
 #include "player/foundation/pagepack/page_pack_format.h"
 #include "player/foundation/pagepack/picture_pack.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
+#include "player/model/core/page_pack_sink.h"
 #include "player/model/core/play_page.h"
 
 namespace kav::render {
@@ -34,6 +35,13 @@ PackWriters DefaultPackWriters();
 // when given (picture packs).
 bool PackIsCurrent(const kav::foundation::TinerFile_head& head, int width, int height, int border, int rotate,
                    std::optional<int> effect);
+
+// The writers' records of a text file and of a document in an area of width x height with border and
+// rotation, set as the element asks (the target file is left for the caller).
+kav::foundation::Out_txtfileInfo TextFileInfo(int width, int height, int border, int rotate,
+                                              const kav::model::TextFileLook& look);
+kav::foundation::Out_docfileInfo DocumentInfo(int width, int height, int border, int rotate,
+                                              const kav::model::DocumentLook& look);
 
 // Writes every missing or outdated pack of the programs. Returns the number of packs it wrote; a
 // writer that fails is not counted and the element is tried again by the next conversion.
