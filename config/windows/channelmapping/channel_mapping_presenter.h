@@ -40,6 +40,7 @@ class TChannelMappingPresenter {
     bool StandardMode() const { return work_.Rxc_ChMuxGUI; }
     bool Horizontal() const;
     std::uint32_t RouteSeq() const { return screen_ != nullptr ? screen_->RouteSeq : 0; }
+    std::uint32_t Scan() const { return screen_ != nullptr ? screen_->Scan : 0; }
     int Rows() const { return gridRows_; }
     int Cols() const { return gridCols_; }
     int ValidRow() const { return validRow_; }
