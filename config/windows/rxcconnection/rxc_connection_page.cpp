@@ -660,6 +660,13 @@ void Tfrm_Rxcs_Connection::Connect() {
             RefreshCardBox();
         });
     }
+    // Moving the selection with the keyboard shows the card without numbering it.
+    connect(advstrngrd_Standard, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (refreshing_ || row < 0 || col < 0) return;
+        presenter_->Select(TGridPlace{row, col});
+        RefreshCardBox();
+        RefreshMenus();
+    });
     connect(spnbtn_ChMux, &QToolButton::clicked, this, [this] { spnbtn_ChMuxClick(); });
     connect(spnbtn_Offset, &QToolButton::clicked, this, [this] { spnbtn_OffsetClick(); });
     connect(btn_GUI, &QPushButton::clicked, this, [this] { btn_GUIClick(); });

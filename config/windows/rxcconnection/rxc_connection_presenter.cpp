@@ -271,7 +271,13 @@ void TRxcConnectionPresenter::SetCardHeight(std::uint32_t height) {
 
 void TRxcConnectionPresenter::EnterSizeBox(bool width) {
     if (!selected_) return;
-    grid_.At(*selected_).Seted = !grid_.At(*selected_).Empty;
+    // The card counts as numbered from now on: an unnumbered one takes the next number of the current
+    // port (a numbered card without a number would break the port's numbering).
+    cfg::TRxc& card = grid_.At(*selected_);
+    if (!card.Seted && !card.Empty) {
+        grid_.NumberCard(*selected_, {curTxc_, curPort_}, Screen(), card.Width, card.Height);
+        RebuildScreenList();
+    }
     RunCardCheck(width ? TLoadPreference::Width : TLoadPreference::Height);
 }
 
