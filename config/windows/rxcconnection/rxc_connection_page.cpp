@@ -82,14 +82,8 @@ win::Prompter& PrompterOf(const TConfigPageContext& context, std::unique_ptr<win
 
 Tfrm_Rxcs_Connection::Tfrm_Rxcs_Connection(const TConfigPageContext& context, QWidget* parent)
     : TConfigPage(parent), context_(context) {
-    api::LibraryState& state = context_.state;
-    win::Prompter& prompter = PrompterOf(context_, ownPrompter_, this);
-    prompter_ = &prompter;
-    static const cfg::ScanJson kNoScanLibrary = cfg::ScanJson::object();
-    presenter_ = std::make_unique<TRxcConnectionPresenter>(
-        TRxcConnectionDeps{*state.tx, *state.link, *state.guard, *state.worker, prompter,
-                           state.scanLibrary ? *state.scanLibrary : kNoScanLibrary, &state.blockWritten,
-                           &cfg::CataloguePortCount, link::LibraryLoadLimits()});
+    prompter_ = &PrompterOf(context_, ownPrompter_, this);
+    MakePresenter();
 
     lbl_Caption = new QLabel(this);
     QFont captionFont = lbl_Caption->font();
@@ -150,6 +144,17 @@ Tfrm_Rxcs_Connection::~Tfrm_Rxcs_Connection() {
         const link::TCommunication& link = *context_.state.link;
         cfg::NotifyHostLinkUse(1, 1, link.Tx_Mode, link.tagPcap.AdapterID);
     }
+}
+
+void Tfrm_Rxcs_Connection::MakePresenter() {
+    api::LibraryState& state = context_.state;
+    madeForTx_ = state.tx.get();
+    madeForScans_ = state.scanLibrary.get();
+    static const cfg::ScanJson kNoScanLibrary = cfg::ScanJson::object();
+    presenter_ = std::make_unique<TRxcConnectionPresenter>(
+        TRxcConnectionDeps{*state.tx, *state.link, *state.guard, *state.worker, *prompter_,
+                           state.scanLibrary ? *state.scanLibrary : kNoScanLibrary, &state.blockWritten,
+                           &cfg::CataloguePortCount, link::LibraryLoadLimits()});
 }
 
 void Tfrm_Rxcs_Connection::BuildStandardPanel() {
@@ -349,6 +354,9 @@ win::WindowHandle Tfrm_Rxcs_Connection::ReportWindow() const {
 void Tfrm_Rxcs_Connection::InitFrameInfo(int screenIndex) {
     if (!context_.state.tx || screenIndex < 0 || screenIndex >= context_.state.tx->ScreenCount()) return;
     Translate();
+    // The window may have put another configuration (an opened archive, a read-back) in place.
+    if (madeForTx_ != context_.state.tx.get() || madeForScans_ != context_.state.scanLibrary.get())
+        MakePresenter();
     presenter_->InitFrameInfo(screenIndex);
     // InitComponent: the hints of the sending-card and port buttons.
     const bool processor = presenter_->Mode() == cfg::QIV_Mode;

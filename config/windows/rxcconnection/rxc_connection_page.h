@@ -116,6 +116,7 @@ class Tfrm_Rxcs_Connection : public TConfigPage, public TComplexListHost {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void MakePresenter();
     void BuildStandardPanel();
     void BuildComplexPanel();
     void BuildToolBar();
@@ -139,6 +140,9 @@ class Tfrm_Rxcs_Connection : public TConfigPage, public TComplexListHost {
     std::unique_ptr<win::QtPrompter> ownPrompter_;  // when the library gives none
     win::Prompter* prompter_ = nullptr;             // the library's, or ownPrompter_
     std::unique_ptr<TRxcConnectionPresenter> presenter_;
+    // The configuration and scan library the presenter was made for (the window may replace them).
+    const cfg::TTx* madeForTx_ = nullptr;
+    const cfg::ScanJson* madeForScans_ = nullptr;
     std::unique_ptr<Tfm_PreviewScreen> preview_;
     QTimer* playStatusTimer_ = nullptr;  // tells the host 320 ms after the diagram closed
     bool refreshing_ = false;
