@@ -150,6 +150,13 @@ void Tfrm_Rxcs_Connection::MakePresenter() {
     api::LibraryState& state = context_.state;
     madeForTx_ = state.tx.get();
     madeForScans_ = state.scanLibrary.get();
+    // Without the library's link and worker the page has nothing to work on.
+    if (!state.tx || !state.link || !state.guard || !state.worker) {
+        presenter_.reset();
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
     static const cfg::ScanJson kNoScanLibrary = cfg::ScanJson::object();
     presenter_ = std::make_unique<TRxcConnectionPresenter>(
         TRxcConnectionDeps{*state.tx, *state.link, *state.guard, *state.worker, *prompter_,
@@ -357,6 +364,7 @@ void Tfrm_Rxcs_Connection::InitFrameInfo(int screenIndex) {
     // The window may have put another configuration (an opened archive, a read-back) in place.
     if (madeForTx_ != context_.state.tx.get() || madeForScans_ != context_.state.scanLibrary.get())
         MakePresenter();
+    if (!presenter_) return;
     presenter_->InitFrameInfo(screenIndex);
     // InitComponent: the hints of the sending-card and port buttons.
     const bool processor = presenter_->Mode() == cfg::QIV_Mode;
