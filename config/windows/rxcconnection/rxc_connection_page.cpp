@@ -496,19 +496,19 @@ void Tfrm_Rxcs_Connection::RefreshCardBox() {
         spnbtn_Port[static_cast<std::size_t>(i)]->setVisible(i < ports);
         spnbtn_Port[static_cast<std::size_t>(i)]->setChecked(static_cast<int>(presenter_->CurPort()) == i);
     }
-    RefreshInfo(presenter_->LastCheck(), false);
+    RefreshInfo(presenter_->LastCheck(), TBoxColouring::None);
     refreshing_ = was;
 }
 
-void Tfrm_Rxcs_Connection::RefreshInfo(const TLoadCheck& check, bool colourBoxes) {
+void Tfrm_Rxcs_Connection::RefreshInfo(const TLoadCheck& check, TBoxColouring colouring) {
     lbl_Info->setText(Q(check.text));
     img_Info->setVisible(!check.text.empty());
     lbl_ComplexInfo->setText(Q(check.text));
     img_ComplexInfo->setVisible(!check.text.empty());
-    if (colourBoxes) {
+    if (colouring == TBoxColouring::Both || colouring == TBoxColouring::Width)
         rzspnedt_RxcWidth->setStyleSheet(check.widthRed ? "color: red" : "");
+    if (colouring == TBoxColouring::Both || colouring == TBoxColouring::Height)
         rzspnedt_RxcHeight->setStyleSheet(check.heightRed ? "color: red" : "");
-    }
 }
 
 void Tfrm_Rxcs_Connection::RefreshComplex() {
@@ -532,7 +532,7 @@ void Tfrm_Rxcs_Connection::RefreshComplex() {
     for (int i = 0; i < own; ++i)
         Complex_ModiRxcGrid(i, screen.GetRxc(i));
     if (presenter_->SelectedRow() >= 0) advstrngrd_Complex->selectRow(presenter_->SelectedRow());
-    RefreshInfo(presenter_->LastCheck(), false);
+    RefreshInfo(presenter_->LastCheck(), TBoxColouring::None);
     RefreshMenus();
 }
 
@@ -621,11 +621,11 @@ void Tfrm_Rxcs_Connection::Connect() {
     onValue(rzspnedt_RxcCardNo, [this](int v) { presenter_->SetCardNumber(static_cast<std::uint32_t>(v)); });
     onValue(rzspnedt_RxcWidth, [this](int v) {
         presenter_->SetCardWidth(static_cast<std::uint32_t>(v));
-        RefreshInfo(presenter_->LastCheck(), true);
+        RefreshInfo(presenter_->LastCheck(), TBoxColouring::Width);
     });
     onValue(rzspnedt_RxcHeight, [this](int v) {
         presenter_->SetCardHeight(static_cast<std::uint32_t>(v));
-        RefreshInfo(presenter_->LastCheck(), true);
+        RefreshInfo(presenter_->LastCheck(), TBoxColouring::Height);
     });
     for (std::size_t i = 0; i < kPatterns.size(); ++i) {
         const cfg::Rxc_Sort pattern = kPatterns[i];
@@ -688,7 +688,7 @@ void Tfrm_Rxcs_Connection::Connect() {
     connect(btn_GUI, &QPushButton::clicked, this, [this] { btn_GUIClick(); });
     connect(advstrngrd_Complex, &QTableWidget::cellClicked, this, [this](int row, int) {
         presenter_->SelectRow(row);
-        RefreshInfo(presenter_->LastCheck(), false);
+        RefreshInfo(presenter_->LastCheck(), TBoxColouring::None);
         RefreshMenus();
         if (chk_ConnectionGUI->isChecked()) ConnectionGUIChange();
     });
@@ -716,11 +716,11 @@ bool Tfrm_Rxcs_Connection::eventFilter(QObject* watched, QEvent* event) {
         const bool width = watched == rzspnedt_RxcWidth;
         if (event->type() == QEvent::FocusIn && !refreshing_) {
             presenter_->EnterSizeBox(width);
-            RefreshInfo(presenter_->LastCheck(), false);
+            RefreshInfo(presenter_->LastCheck(), TBoxColouring::None);
         } else if (event->type() == QEvent::FocusOut && !refreshing_ && presenter_->Selected()) {
             const TLoadCheck check = presenter_->LeaveSizeBox(width);
             advstrngrd_Standard->viewport()->update();
-            RefreshInfo(check, true);
+            RefreshInfo(check, width ? TBoxColouring::Width : TBoxColouring::Height);
             if (check.code == cfg::RxcLoad_Area) {
                 auto* box = static_cast<QSpinBox*>(watched);
                 QTimer::singleShot(0, box, [box] {
@@ -754,7 +754,7 @@ void Tfrm_Rxcs_Connection::GridReleased(QMouseEvent* event) {
         if (rzspnedt_CopyScreenCount->hasFocus())
             presenter_->SetCopyScreenCount(rzspnedt_CopyScreenCount->value());
         presenter_->ClickCell({range.topRow(), range.leftColumn()});
-        RefreshInfo(presenter_->LastCheck(), true);
+        RefreshInfo(presenter_->LastCheck(), TBoxColouring::Both);
     }
     AfterChange();
 }

@@ -128,7 +128,9 @@ class Tfrm_Rxcs_Connection : public TConfigPage, public TComplexListHost {
     void RefreshCardBox();
     void RefreshComplex();
     void RefreshMenus();
-    void RefreshInfo(const TLoadCheck& check, bool colourBoxes);
+    // Which size boxes a load check colours.
+    enum class TBoxColouring { None, Both, Width, Height };
+    void RefreshInfo(const TLoadCheck& check, TBoxColouring colouring);
     void GridReleased(QMouseEvent* event);
     void ShowDiagram();
     void CloseDiagram();
