@@ -106,6 +106,11 @@ Tfm_Rxc_ChMux_GUI::Tfm_Rxc_ChMux_GUI(win::Prompter& prompter, QWidget* parent)
     advstrngrd_OutputSwap->setSelectionMode(QAbstractItemView::SingleSelection);
     advstrngrd_OutputSwap->setStyleSheet(
         "QTableWidget { background: black; color: white; gridline-color: gray; }");
+    // The cascade direction's arrow over the grid's top-left corner.
+    img_CableOrder = new QLabel(advstrngrd_OutputSwap->viewport());
+    img_CableOrder->setStyleSheet("color: yellow; background: transparent; font-size: 20px;");
+    img_CableOrder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    img_CableOrder->move(2, 0);
     grp_InterfaceNum = new QGroupBox(graphical);
     auto* pins = new QVBoxLayout(grp_InterfaceNum);
     for (int k = 1; k <= 16; ++k) {
@@ -359,6 +364,12 @@ void Tfm_Rxc_ChMux_GUI::Refresh() {
 void Tfm_Rxc_ChMux_GUI::RefreshGrid() {
     refreshing_ = true;
     const bool horizontal = presenter_.Horizontal();
+    static constexpr std::array<const char16_t*, 4> kArrows = {u"\u2192", u"\u2190", u"\u2193", u"\u2191"};
+    img_CableOrder->setText(presenter_.RouteSeq() < kArrows.size()
+                                ? QString::fromUtf16(kArrows[presenter_.RouteSeq()])
+                                : QString());
+    img_CableOrder->adjustSize();
+    img_CableOrder->raise();
     advstrngrd_OutputSwap->setRowCount(presenter_.Rows());
     advstrngrd_OutputSwap->setColumnCount(presenter_.Cols());
     for (int r = 0; r < presenter_.Rows(); ++r) {

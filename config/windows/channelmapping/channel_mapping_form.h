@@ -51,6 +51,7 @@ class Tfm_Rxc_ChMux_GUI : public QDialog {
     QRadioButton* radbtn_Advanced = nullptr;
     QStackedWidget* pgcntrl_ChMux = nullptr;
     QTableWidget* advstrngrd_OutputSwap = nullptr;
+    QLabel* img_CableOrder = nullptr;  // the cascade direction's arrow
     QGroupBox* grp_InterfaceNum = nullptr;
     std::array<QToolButton*, 16> btn_PinJ{};
     QWidget* pnl_Interfacechannel = nullptr;
