@@ -263,6 +263,7 @@ Tfm_Rxc_ChMux_GUI::Tfm_Rxc_ChMux_GUI(win::Prompter& prompter, QWidget* parent)
     });
     connect(chk_ApplyAll, &QCheckBox::toggled, this, [this](bool on) { presenter_.SetApplyAllChecked(on); });
     connect(btn_OK, &QPushButton::clicked, this, [this] { btn_OKClick(); });
+    Translate();
     // Leaving the table checks its rows.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto inTable = [this](QWidget* w) {

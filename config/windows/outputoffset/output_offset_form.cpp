@@ -78,19 +78,24 @@ Tfm_DataOffset::Tfm_DataOffset(const cfg::TScreen& m_Screen, const cfg::ScanJson
         FillGrid();
     });
     connect(btn_OK, &QPushButton::clicked, this, [this] { btn_OKClick(); });
+    Translate();
 }
 
 void Tfm_DataOffset::showEvent(QShowEvent* event) {
     // Translated at every show.
+    Translate();
+    presenter_.Show();
+    FillGrid();
+    QDialog::showEvent(event);
+}
+
+void Tfm_DataOffset::Translate() {
     setWindowTitle(Tr("Output offset"));
     radbtn_LineEditing->setText(Tr("According to line editing"));
     radbtn_ChEditing->setText(Tr("According to group editing"));
     btn_Reset->setText(Tr("Reset"));
     btn_OK->setText(Tr("OK"));
     lbl_Info->setText(Tr("In the data group, the maximum number of rows is 384 rows."));
-    presenter_.Show();
-    FillGrid();
-    QDialog::showEvent(event);
 }
 
 void Tfm_DataOffset::FillGrid() {

@@ -34,6 +34,7 @@ class Tfm_DataOffset : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void Translate();
     void FillGrid();
     void ReadGrid();
     void radbtn_LineEditingClick(bool line);

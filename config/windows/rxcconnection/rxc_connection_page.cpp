@@ -66,6 +66,7 @@ QSpinBox* Box(QWidget* parent, int low, int high) {
 
 QToolButton* Button(QWidget* parent, bool checkable = false) {
     auto* button = new QToolButton(parent);
+    button->setMinimumWidth(28);
     button->setCheckable(checkable);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
@@ -216,6 +217,8 @@ void Tfrm_Rxcs_Connection::BuildStandardPanel() {
     spnbtn_SameHeight = Button(card, true);
     spnbtn_ChMux = Button(card);
     spnbtn_Offset = Button(card);
+    spnbtn_ChMux->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    spnbtn_Offset->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     chk_RxcEmpty = new QCheckBox(card);
     grp_Txc = new QGroupBox(card);
     grp_Port = new QGroupBox(card);
@@ -246,8 +249,8 @@ void Tfrm_Rxcs_Connection::BuildStandardPanel() {
         if (same != nullptr) cardLayout->addWidget(same, row, 2);
         ++row;
     }
-    cardLayout->addWidget(spnbtn_ChMux, row, 0);
-    cardLayout->addWidget(spnbtn_Offset, row++, 1);
+    cardLayout->addWidget(spnbtn_ChMux, row++, 0, 1, 3);
+    cardLayout->addWidget(spnbtn_Offset, row++, 0, 1, 3);
     cardLayout->addWidget(chk_RxcEmpty, row++, 0, 1, 3);
     cardLayout->addWidget(grp_Txc, row++, 0, 1, 3);
     cardLayout->addWidget(grp_Port, row++, 0, 1, 3);

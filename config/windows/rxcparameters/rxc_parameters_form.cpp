@@ -92,6 +92,7 @@ Tfm_Rxc_Parameters::Tfm_Rxc_Parameters(cfg::TTx& tx, win::Prompter& prompter, TC
     connect(spbtn_Swap, &QToolButton::clicked, this, [this] { spbtn_SwapClick(); });
     connect(btn_OK, &QPushButton::clicked, this, [this] { btn_OKClick(); });
     connect(btn_Cancel, &QPushButton::clicked, this, [this] { close(); });
+    Translate();
 }
 
 void Tfm_Rxc_Parameters::SetInput(const TRxcParametersInput& input) {
@@ -104,6 +105,14 @@ void Tfm_Rxc_Parameters::SetTxcAndPortButtonStatus(int txcord, int portord) {
 }
 
 void Tfm_Rxc_Parameters::showEvent(QShowEvent* event) {
+    Translate();
+    presenter_.Show();
+    ShowBoxes();
+    ShowButtons();
+    QDialog::showEvent(event);
+}
+
+void Tfm_Rxc_Parameters::Translate() {
     setWindowTitle(Tr("Receiver card parameters"));
     grpbx_TxcLst->setTitle(Tr("Send card"));
     grpbx_PortLst->setTitle(Tr("Net port"));
@@ -113,10 +122,6 @@ void Tfm_Rxc_Parameters::showEvent(QShowEvent* event) {
     btn_Cancel->setText(Tr("Close"));
     const bool adding = presenter_.Input().mode == TEditMode::Add_Mode;
     btn_OK->setText(adding ? Tr("Add") : Tr("OK"));
-    presenter_.Show();
-    ShowBoxes();
-    ShowButtons();
-    QDialog::showEvent(event);
 }
 
 void Tfm_Rxc_Parameters::closeEvent(QCloseEvent* event) {

@@ -45,6 +45,7 @@ class Tfm_Rxc_Parameters : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void Translate();
     void ShowBoxes();
     void ReadBoxes();
     void ShowButtons();
