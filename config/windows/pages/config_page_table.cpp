@@ -5,6 +5,7 @@
 
 #include "config/windows/displaypages/display_pages.h"
 #include "config/windows/scanpage/scan_page.h"
+#include "config/windows/rxcconnection/rxc_connection_page.h"
 
 namespace kav::cfgwin {
 
@@ -14,6 +15,7 @@ namespace {
 const std::vector<std::pair<TConfigPageKind, TConfigPageMaker>> kPageMakers{
     {TConfigPageKind::Scan, &MakeScanModePage},
     {TConfigPageKind::DisplayParameters, &MakeDisplayParameterPage},
+    {TConfigPageKind::Connection, &MakeRxcConnectionPage},
 };
 
 }  // namespace
