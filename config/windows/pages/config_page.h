@@ -44,6 +44,9 @@ class TConfigWindowHost {
     virtual void ShowStatus(const std::string& text, int percent) = 0;
     // The language index the window was opened with (0: the user's language).
     virtual int LanguageId() const = 0;
+    // A page's request has ended (report kind 6): the window closes now when it was asked to close
+    // while the request ran.
+    virtual void OnPageRequestFinished() {}
 };
 
 // What a page works with; both outlive the page.

@@ -3,12 +3,19 @@
 #include <utility>
 #include <vector>
 
+#include "config/windows/mfcfirmware/mfc_firmware_page.h"
+#include "config/windows/rxcfirmware/rxc_firmware_page.h"
+#include "config/windows/txcfirmware/txc_firmware_page.h"
+
 namespace kav::cfgwin {
 
 namespace {
 
 // One line per page kind: the kind and its maker.
 const std::vector<std::pair<TConfigPageKind, TConfigPageMaker>> kPageMakers{
+    {TConfigPageKind::SendDeviceFirmware, &MakeSendDeviceFirmwarePage},
+    {TConfigPageKind::ReceiverFirmware, &MakeReceiverFirmwarePage},
+    {TConfigPageKind::MfcFirmware, &MakeMfcFirmwarePage},
 };
 
 }  // namespace
