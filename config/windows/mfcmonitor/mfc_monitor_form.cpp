@@ -90,8 +90,9 @@ Tfm_Mfc_Monitor::Tfm_Mfc_Monitor(TLibraryAccess access, int languageId, QWidget*
     edt_Hum_Inner_Value = ReadOnlyBox(hum);
     edt_Hum_Outside_Value = ReadOnlyBox(hum);
     humForm->addRow(cbb_Hum_Type);
-    humForm->addRow(Tr("Inside(Humi&Temp1)"), edt_Hum_Inner_Value);
-    humForm->addRow(Tr("Outside(Humi&Temp2)"), edt_Hum_Outside_Value);
+    // "&" in these captions is text, not a shortcut mark.
+    humForm->addRow(Tr("Inside(Humi&Temp1)").replace('&', "&&"), edt_Hum_Inner_Value);
+    humForm->addRow(Tr("Outside(Humi&Temp2)").replace('&', "&&"), edt_Hum_Outside_Value);
     auto* smoke = new QGroupBox(Tr("Smoke"), this);
     auto* smokeForm = new QFormLayout(smoke);
     edt_Smoke_Status = ReadOnlyBox(smoke);
@@ -229,6 +230,12 @@ Tfm_Mfc_Monitor::Tfm_Mfc_Monitor(TLibraryAccess access, int languageId, QWidget*
 
 Tfm_Mfc_Monitor::~Tfm_Mfc_Monitor() = default;
 
+bool Tfm_Mfc_Monitor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
+    return QWidget::eventFilter(watched, event);
+}
+
 void Tfm_Mfc_Monitor::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
@@ -337,6 +344,8 @@ void TMfcMonitorSlot::Open(uintptr_t parentWindow, uintptr_t parentForm, int lan
     if (parent != nullptr) {
         monitor->setWindowFlags(Qt::Widget);
         monitor->setGeometry(0, 0, parent->width(), parent->height());
+        // The host may lay its window out after this call: the monitor keeps filling it.
+        parent->installEventFilter(monitor);
     } else {
         monitor->setWindowFlags(Qt::Window);
     }

@@ -184,6 +184,8 @@ TEST(MfcMonitorFormTest, SlotEmbedsTheMonitorAndPolls) {
     EXPECT_EQ(monitor->parentWidget(), &host);
     EXPECT_EQ(monitor->geometry(), QRect(0, 0, 800, 600));
     EXPECT_EQ(monitor->m_ParentFormHandle, 7u);
+    host.resize(640, 480);
+    EXPECT_EQ(monitor->geometry(), QRect(0, 0, 640, 480)) << "it keeps filling the host's window";
     EXPECT_EQ(monitor->Timer1->interval(), 20000);
     ASSERT_TRUE(rig.WaitFinished(before)) << "the first showing polls";
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return !monitor->edt_IO_Status[0]->text().isEmpty(); }));
