@@ -127,6 +127,26 @@ TEST(TxcFirmwareTest, UpdateProgramsTheSendCard) {
     EXPECT_TRUE(progress) << "progress reached the window";
 }
 
+TEST(TxcFirmwareTest, UpdateFromAPackage) {
+    testing::PageRig rig;
+    TTxcFirmwarePresenter p(rig.Context(), link::TControllerLookup::Library());
+    rig.host.onReport = [&](win::LParam id) { p.OnSendStatus(id); };
+    const Bytes package = cfg::test::MakePackage({{1, Image(sim::kSimSendCardType)}});
+    p.OpenFile(rig.Write("txc.MFCG", package));
+    ASSERT_TRUE(p.UpdateEnabled());
+    EXPECT_EQ(p.File().version, "V10010002") << "the first image's header";
+    Bytes broken = package;
+    broken.back() ^= 1;
+    p.OpenFile(rig.Write("broken.mfcg", broken));
+    EXPECT_FALSE(p.UpdateEnabled()) << "an image that does not match its digest";
+    p.OpenFile(rig.Write("txc.MFCG", package));
+    const auto before = rig.Finished();
+    ASSERT_TRUE(p.btn_UpdateClick());
+    ASSERT_TRUE(rig.WaitFinished(before));
+    EXPECT_EQ(rig.state->link->SendResult, cfg::seOK);
+    EXPECT_EQ(rig.rig.controller.SendDevice(0)->restarts.size(), 1u);
+}
+
 TEST(TxcFirmwarePageTest, PageShowsTheFileAndQueuesTheUpdate) {
     testing::PageRig rig;
     Tfrm_Txc_Firmware page(rig.Context());
