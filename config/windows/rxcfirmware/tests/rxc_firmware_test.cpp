@@ -130,6 +130,41 @@ TEST_F(RxcFirmwareTest, ImageOfAListedControllerGivesBoxesToItsRowsOnly) {
     EXPECT_EQ(rig.Finished(), before) << "Cancel sends nothing";
 }
 
+// Reports as the worker makes them, posted straight to the page's window.
+TEST_F(RxcFirmwareTest, UpdateRepliesRewriteTheMatchingRow) {
+    auto post = [&](cfg::TSendType kind, uint16_t txc, uint16_t port, uint16_t card, uint8_t status) {
+        rig.state->link->SendType = kind;
+        cfg::tag_ReadVersion v;
+        v.Controller_Type = sim::kSimReceivingCardType;
+        v.Txc_Locationnum = txc;
+        v.Port_Locationnum = port;
+        v.Rxc_Locationnum = card;
+        v.Firmware_Status = status;
+        cfg::tag_SendStatus record;
+        record.bReadData = true;
+        rig.state->guard->PostStatus(rig.host.ReportWindow(), record,
+                                     link::TReportRecord{link::kReportVersion, v});
+        kav::testing::PumpPending(std::chrono::milliseconds(30));
+    };
+    struct Case {
+        cfg::Tx_Mode mode;
+        uint16_t txc, port;
+        bool rewritten;
+    };
+    for (const Case& c : {Case{cfg::Nic_Mode, 1, 1, true}, Case{cfg::Nic_Mode, 2, 1, false},
+                          Case{cfg::Sync_Mode, 1, 2, true}, Case{cfg::Sync_Mode, 1, 1, false}}) {
+        rig.state->link->Tx_Mode = c.mode;
+        p.InitFrameInfo();
+        for (uint16_t card = 1; card <= 6; ++card)
+            post(cfg::SendType_Rxc_Version, 1, 2, card, 0);
+        ASSERT_EQ(p.Rows().size(), 6u);
+        post(cfg::SendType_Rxc_Firmware, c.txc, c.port, 5, 1);
+        EXPECT_EQ(p.Rows()[4].status, c.rewritten ? "Inactive" : "Normal") << c.mode << c.txc << c.port;
+        EXPECT_EQ(p.Rows()[3].status, "Normal");
+    }
+    rig.state->link->Tx_Mode = cfg::Sync_Mode;
+}
+
 TEST_F(RxcFirmwareTest, ImageOfASendCardIsRefused) {
     p.OpenFile(rig.Write("txc.fcg", Image(sim::kSimSendCardType)));
     EXPECT_FALSE(p.UpdateAllowed());
