@@ -12,6 +12,7 @@
 #include "config/model/common/shared_data.h"
 #include "config/model/regulon/regulon.h"
 #include "config/windows/mainwindow/main_form.h"
+#include "config/windows/mfcmonitor/mfc_monitor_form.h"
 #include "platform/win/clock.h"
 
 namespace {
@@ -23,6 +24,13 @@ using kav::api::ConfigLibrary;
 ConfigLibrary& Library() {
     static ConfigLibrary library;
     return library;
+}
+
+// The library's multi-function-card monitor while the host shows it (UI thread). Made after the
+// library object, so it goes first at the unload.
+kav::cfgwin::TMfcMonitorSlot& MonitorSlot() {
+    static kav::cfgwin::TMfcMonitorSlot slot;
+    return slot;
 }
 
 // Start-up, when the library is loaded. The process-wide objects that the unload still uses are made
@@ -101,11 +109,20 @@ void Led_Config(int32_t languageId) {
 void QIV_Control(int32_t, int32_t) {
     WindowMissing("QIV_Control");
 }
-void Led_MFCMonitor(uintptr_t, uintptr_t, int32_t) {
-    WindowMissing("Led_MFCMonitor");
+void Led_MFCMonitor(uintptr_t parentWindow, uintptr_t parentForm, int32_t languageId) {
+    Run([&] {
+        if (!Library().Initialised()) return;
+        MonitorSlot().Open(
+            parentWindow, parentForm, languageId,
+            [](const std::function<void(kav::api::LibraryState&)>& f) { return Library().WithState(f); });
+    });
 }
-void CloseMFCMonitor(void) {}
-void CloseAllForm(void) {}
+void CloseMFCMonitor(void) {
+    Run([] { MonitorSlot().Close(); });
+}
+void CloseAllForm(void) {
+    Run([] { MonitorSlot().Close(); });
+}
 
 int32_t Send_SearchController(char* reserved, int32_t, int32_t* mode, int32_t* vsm) {
     return Answer([&] { return Library().SendSearchController(reserved, mode, vsm); });

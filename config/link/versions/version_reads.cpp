@@ -178,6 +178,10 @@ bool ReadPortRxcVersions(TCommandCall& call, const TControllerLookup& catalog, c
             return false;
         }
         version.Address = static_cast<uint16_t>(version.Address - port.StartAddr);
+        // Where the card sits, as the firmware page selects cards by it (numbers from 1).
+        version.Txc_Locationnum = static_cast<uint16_t>(port.TxcOrd + 1);
+        version.Port_Locationnum = static_cast<uint16_t>(port.PortOrd + 1);
+        version.Rxc_Locationnum = static_cast<uint16_t>(k);
         if (state.mode < 0) {
             state.mode = version.Version_Byte0_Bit1;
         } else if (state.mode != version.Version_Byte0_Bit1) {

@@ -47,6 +47,9 @@ class TConfigWindowHost {
     // A page closed the connection preview window: 320 ms later the host is told that the library no
     // longer holds the screen output.
     virtual void PreviewWindowClosed() {}
+    // A page's request has ended (report kind 6): the window closes now when it was asked to close
+    // while the request ran.
+    virtual void OnPageRequestFinished() {}
 };
 
 // What a page works with; both outlive the page.

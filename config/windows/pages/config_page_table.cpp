@@ -6,6 +6,9 @@
 #include "config/windows/displaypages/display_pages.h"
 #include "config/windows/scanpage/scan_page.h"
 #include "config/windows/rxcconnection/rxc_connection_page.h"
+#include "config/windows/mfcfirmware/mfc_firmware_page.h"
+#include "config/windows/rxcfirmware/rxc_firmware_page.h"
+#include "config/windows/txcfirmware/txc_firmware_page.h"
 
 namespace kav::cfgwin {
 
@@ -16,6 +19,9 @@ const std::vector<std::pair<TConfigPageKind, TConfigPageMaker>> kPageMakers{
     {TConfigPageKind::Scan, &MakeScanModePage},
     {TConfigPageKind::DisplayParameters, &MakeDisplayParameterPage},
     {TConfigPageKind::Connection, &MakeRxcConnectionPage},
+    {TConfigPageKind::SendDeviceFirmware, &MakeSendDeviceFirmwarePage},
+    {TConfigPageKind::ReceiverFirmware, &MakeReceiverFirmwarePage},
+    {TConfigPageKind::MfcFirmware, &MakeMfcFirmwarePage},
 };
 
 }  // namespace

@@ -1,0 +1,360 @@
+#include "config/windows/mfcmonitor/mfc_monitor_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "config/link/guard/link_messages.h"
+#include "config/windows/mfcmonitor/brightness_class_form.h"
+#include "config/windows/mfcmonitor/mfc_relay_form.h"
+#include "config/windows/mfcmonitor/status_colour.h"
+#include "platform/win/gettext.h"
+
+namespace kav::cfgwin {
+namespace {
+
+QString Tr(const char* text) {
+    return QString::fromStdString(win::_(text));
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QLineEdit* ReadOnlyBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    return box;
+}
+
+}  // namespace
+
+Tfm_Mfc_Monitor::Tfm_Mfc_Monitor(TLibraryAccess access, int languageId, QWidget* parent)
+    : QWidget(parent), m_nLanguageID(languageId), access_(access), presenter_(std::move(access)) {
+    setObjectName("Tfm_Mfc_Monitor");
+    // Temperature.
+    auto* temp = new QGroupBox(Tr("Temperature"), this);
+    auto* tempForm = new QGridLayout(temp);
+    cbb_Temp_Type = new QComboBox(temp);
+    cbb_Temp_Type->addItems({Tr("Temperature sensor"), Tr("Temp and hum sensor(Line 3)")});
+    edt_Temp_Inner_Value = ReadOnlyBox(temp);
+    edt_Temp_Outdoor_Value = ReadOnlyBox(temp);
+    img_Temp_Inner_Value = new QFrame(temp);
+    img_Temp_Inner_Value->setStyleSheet("background: red");
+    img_Temp_Inner_Value->hide();
+    rzspnedt_FanSW = new QSpinBox(temp);
+    rzspnedt_AirConSW = new QSpinBox(temp);
+    for (auto& label : unitLabels)
+        label = new QLabel(temp);
+    radbtn_Celsius = new QRadioButton(Q("\xC2\xB0"
+                                        "C"),
+                                      temp);
+    radbtn_Fahrenheit = new QRadioButton(Q("\xC2\xB0"
+                                           "F"),
+                                         temp);
+    tempForm->addWidget(cbb_Temp_Type, 0, 0, 1, 3);
+    tempForm->addWidget(new QLabel(Tr("Inside(Humi&Temp1)"), temp), 1, 0);
+    tempForm->addWidget(edt_Temp_Inner_Value, 1, 1);
+    tempForm->addWidget(unitLabels[0], 1, 2);
+    tempForm->addWidget(new QLabel(Tr("Outside(Humi&Temp2)"), temp), 2, 0);
+    tempForm->addWidget(edt_Temp_Outdoor_Value, 2, 1);
+    tempForm->addWidget(unitLabels[1], 2, 2);
+    tempForm->addWidget(new QLabel(Tr("FanSW ON"), temp), 3, 0);
+    tempForm->addWidget(rzspnedt_FanSW, 3, 1);
+    tempForm->addWidget(unitLabels[2], 3, 2);
+    tempForm->addWidget(new QLabel(Tr("AirConSW ON"), temp), 4, 0);
+    tempForm->addWidget(rzspnedt_AirConSW, 4, 1);
+    tempForm->addWidget(unitLabels[3], 4, 2);
+    tempForm->addWidget(radbtn_Celsius, 5, 0);
+    tempForm->addWidget(radbtn_Fahrenheit, 5, 1);
+
+    // Humidity and smoke.
+    auto* hum = new QGroupBox(Tr("Humidity"), this);
+    auto* humForm = new QFormLayout(hum);
+    cbb_Hum_Type = new QComboBox(hum);
+    cbb_Hum_Type->addItem(Tr("Temp and hum sensor(Line 3)"));
+    edt_Hum_Inner_Value = ReadOnlyBox(hum);
+    edt_Hum_Outside_Value = ReadOnlyBox(hum);
+    humForm->addRow(cbb_Hum_Type);
+    // "&" in these captions is text, not a shortcut mark.
+    humForm->addRow(Tr("Inside(Humi&Temp1)").replace('&', "&&"), edt_Hum_Inner_Value);
+    humForm->addRow(Tr("Outside(Humi&Temp2)").replace('&', "&&"), edt_Hum_Outside_Value);
+    auto* smoke = new QGroupBox(Tr("Smoke"), this);
+    auto* smokeForm = new QFormLayout(smoke);
+    edt_Smoke_Status = ReadOnlyBox(smoke);
+    edt_Smoke_AlarmStatus = ReadOnlyBox(smoke);
+    chk_Smoke_AlarmPower = new QCheckBox(Tr("Alarm Power off"), smoke);
+    smokeForm->addRow(edt_Smoke_Status);
+    smokeForm->addRow(Tr("Alarm status"), edt_Smoke_AlarmStatus);
+    smokeForm->addRow(chk_Smoke_AlarmPower);
+
+    // Relays.
+    auto* relays = new QGroupBox(Tr("Relay status"), this);
+    auto* relayGrid = new QGridLayout(relays);
+    const char* relayNames[8] = {"J1: PowerSW1", "J2: PowerSW2", "J3: PowerSW3",  "J4: PowerSW4",
+                                 "J5: FanSW1",   "J6: FanSW2",   "J7: AirConSW1", "J8: AirConSW2"};
+    for (int n = 0; n < 8; ++n) {
+        auto* box = new QCheckBox(Tr(relayNames[n]), relays);
+        box->setObjectName(QString("chk_IO%1").arg(n + 1));
+        chk_IO[static_cast<std::size_t>(n)] = box;
+        auto* state = ReadOnlyBox(relays);
+        state->setEnabled(false);
+        edt_IO_Status[static_cast<std::size_t>(n)] = state;
+        relayGrid->addWidget(box, n, 0);
+        relayGrid->addWidget(state, n, 1);
+        connect(box, &QCheckBox::clicked, this, [state](bool on) { state->setEnabled(on); });
+    }
+    const char* useNames[4][2] = {
+        {"FanSW1", "PowerSW5"}, {"FanSW2", "PowerSW6"}, {"AirConSW1", "PowerSW7"}, {"AirConSW2", "PowerSW8"}};
+    for (int i = 0; i < 4; ++i) {
+        auto* list = new QComboBox(relays);
+        list->setObjectName(QString("cbb_IO%1").arg(i + 5));
+        list->addItems({Tr(useNames[i][0]), Tr(useNames[i][1])});
+        list->setEnabled(false);
+        cbb_IO[static_cast<std::size_t>(i)] = list;
+        relayGrid->addWidget(list, i + 4, 2);
+    }
+    rzspnedt_IO_DelayTime = new QSpinBox(relays);
+    rzspnedt_IO_DelayTime->setRange(1, 5);
+    rzspnedt_IO_DelayTime->setValue(1);
+    chk_NoSignal_Power = new QCheckBox(Tr("No PC signal power off"), relays);
+    chk_CustomIO = new QCheckBox(Tr("Custom relay"), relays);
+    relayGrid->addWidget(new QLabel(Tr("Power on delay"), relays), 8, 0);
+    relayGrid->addWidget(rzspnedt_IO_DelayTime, 8, 1);
+    relayGrid->addWidget(chk_NoSignal_Power, 9, 0);
+    relayGrid->addWidget(chk_CustomIO, 9, 1);
+
+    // Brightness sensor.
+    auto* bright = new QGroupBox(Tr("Brightness sensor"), this);
+    auto* brightForm = new QFormLayout(bright);
+    edt_Bright_Status = ReadOnlyBox(bright);
+    edt_Bright_Level = ReadOnlyBox(bright);
+    edt_BrightValue = ReadOnlyBox(bright);
+    chk_Bright_Auto = new QCheckBox(Tr("Auto Brightness"), bright);
+    brightForm->addRow(Tr("Sensor status"), edt_Bright_Status);
+    brightForm->addRow(Tr("Brightness level"), edt_Bright_Level);
+    brightForm->addRow(Tr("Brightness value"), edt_BrightValue);
+    brightForm->addRow(chk_Bright_Auto);
+
+    btn_MfcConfig = new QPushButton(Tr("Setup"), this);
+    btn_Refresh = new QPushButton(Tr("Refresh"), this);
+    btn_DefaultParas = new QPushButton(Tr("Restore default parameters"), this);
+    btn_BrightnessClass = new QPushButton(Tr("Brightness class configuration"), this);
+    btn_RelayControl = new QPushButton(Tr("Relay control"), this);
+    btn_RelayControl->hide();
+    btn_ReadRam0 = new QPushButton("RAM0", this);
+    btn_ReadRam0->hide();
+    statbr_Status = new QStatusBar(this);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(temp);
+    left->addWidget(hum);
+    left->addWidget(smoke);
+    auto* right = new QVBoxLayout;
+    right->addWidget(relays);
+    right->addWidget(bright);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b :
+         {btn_MfcConfig, btn_Refresh, btn_DefaultParas, btn_BrightnessClass, btn_RelayControl, btn_ReadRam0})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(buttons);
+    layout->addWidget(statbr_Status);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kMfcPollIntervalMs);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(btn_Refresh, &QPushButton::clicked, this, [this] { presenter_.Poll(window_.handle()); });
+    connect(btn_MfcConfig, &QPushButton::clicked, this, [this] {
+        ReadSettings();
+        presenter_.Setup(window_.handle());
+    });
+    connect(btn_DefaultParas, &QPushButton::clicked, this,
+            [this] { presenter_.RestoreDefaults(window_.handle()); });
+    connect(btn_ReadRam0, &QPushButton::clicked, this, [this] { presenter_.ReadRam0(window_.handle()); });
+    connect(btn_BrightnessClass, &QPushButton::clicked, this, [this] {
+        cfg::tag_MfcConfig settings;
+        if (!access_([&](api::LibraryState& s) { settings = s.mfcConfig; })) return;
+        if (!ShowBrightnessClassDialog(settings, this)) return;
+        access_([&](api::LibraryState& s) { s.mfcConfig = settings; });
+    });
+    connect(btn_RelayControl, &QPushButton::clicked, this, [this] {
+        Tfm_Mfc_Relay relay(access_, this);
+        relay.exec();
+    });
+    connect(chk_CustomIO, &QCheckBox::clicked, this, [this](bool on) {
+        ReadSettings();
+        presenter_.CustomIOClick(on);
+        ShowSettings();
+    });
+    connect(radbtn_Celsius, &QRadioButton::clicked, this, [this] {
+        ReadSettings();
+        presenter_.UnitClick(1);
+        ShowSettings();
+        ShowStatus();
+    });
+    connect(radbtn_Fahrenheit, &QRadioButton::clicked, this, [this] {
+        ReadSettings();
+        presenter_.UnitClick(2);
+        ShowSettings();
+        ShowStatus();
+    });
+    connect(rzspnedt_FanSW, &QSpinBox::editingFinished, this,
+            [this] { rzspnedt_FanSW->setValue(presenter_.FanSWExit(rzspnedt_FanSW->value())); });
+    connect(rzspnedt_AirConSW, &QSpinBox::editingFinished, this,
+            [this] { rzspnedt_AirConSW->setValue(presenter_.AirConSWExit(rzspnedt_AirConSW->value())); });
+    window_.Bind(link::WM_SEND_STATUS, [this](win::WParam, win::LParam id) {
+        OnStatus(id);
+        return win::LResult{0};
+    });
+    Timer1->start();
+}
+
+Tfm_Mfc_Monitor::~Tfm_Mfc_Monitor() = default;
+
+bool Tfm_Mfc_Monitor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tfm_Mfc_Monitor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void Tfm_Mfc_Monitor::FormShow() {
+    presenter_.ShowMfcConfig();
+    ShowSettings();
+    Timer1Timer();
+}
+
+void Tfm_Mfc_Monitor::Timer1Timer() {
+    Timer1->stop();
+    presenter_.Poll(window_.handle());
+    Timer1->start();
+}
+
+void Tfm_Mfc_Monitor::ShowSettings() {
+    const TMfcSettingsView& v = presenter_.settings();
+    const QSignalBlocker a(radbtn_Celsius), b(radbtn_Fahrenheit), c(chk_CustomIO);
+    cbb_Temp_Type->setCurrentIndex(v.tempTypeIndex);
+    rzspnedt_FanSW->setRange(v.switchMin, v.switchMax);
+    rzspnedt_AirConSW->setRange(v.switchMin, v.switchMax);
+    rzspnedt_FanSW->setValue(v.fanSW);
+    rzspnedt_AirConSW->setValue(v.airSW);
+    radbtn_Celsius->setChecked(v.celsius);
+    radbtn_Fahrenheit->setChecked(!v.celsius);
+    for (QLabel* label : unitLabels)
+        label->setText(Q(v.unitText));
+    cbb_Hum_Type->setCurrentIndex(v.humTypeIndex);
+    chk_Smoke_AlarmPower->setChecked(v.smokeAlarmPower);
+    chk_Bright_Auto->setChecked(v.brightAuto);
+    chk_NoSignal_Power->setChecked(v.noSignalPower);
+    rzspnedt_IO_DelayTime->setValue(v.delayTime);
+    for (std::size_t n = 0; n < 8; ++n) {
+        chk_IO[n]->setChecked(v.io[n]);
+        edt_IO_Status[n]->setEnabled(v.io[n]);
+    }
+    chk_CustomIO->setChecked(v.customIO);
+    for (std::size_t i = 0; i < 4; ++i) {
+        cbb_IO[i]->setCurrentIndex(v.ioUse[i]);
+        cbb_IO[i]->setEnabled(v.customIO);
+    }
+}
+
+void Tfm_Mfc_Monitor::ReadSettings() {
+    TMfcSettingsView& v = presenter_.settings();
+    v.tempTypeIndex = cbb_Temp_Type->currentIndex();
+    v.celsius = radbtn_Celsius->isChecked();
+    v.fanSW = rzspnedt_FanSW->value();
+    v.airSW = rzspnedt_AirConSW->value();
+    v.humTypeIndex = cbb_Hum_Type->currentIndex();
+    v.smokeAlarmPower = chk_Smoke_AlarmPower->isChecked();
+    v.brightAuto = chk_Bright_Auto->isChecked();
+    v.noSignalPower = chk_NoSignal_Power->isChecked();
+    v.delayTime = rzspnedt_IO_DelayTime->value();
+    for (std::size_t n = 0; n < 8; ++n)
+        v.io[n] = chk_IO[n]->isChecked();
+    v.customIO = chk_CustomIO->isChecked();
+    for (std::size_t i = 0; i < 4; ++i)
+        v.ioUse[i] = cbb_IO[i]->currentIndex();
+}
+
+void Tfm_Mfc_Monitor::ShowStatus() {
+    const TMfcStatusView& s = presenter_.status();
+    cbb_Temp_Type->setCurrentIndex(s.tempTypeIndex);
+    edt_Temp_Inner_Value->setText(Q(s.tempInner));
+    edt_Temp_Outdoor_Value->setText(Q(s.tempOutdoor));
+    img_Temp_Inner_Value->setGeometry(edt_Temp_Inner_Value->geometry().adjusted(-2, -2, 2, 2));
+    img_Temp_Inner_Value->setVisible(s.redFrame);
+    if (s.redFrame) img_Temp_Inner_Value->stackUnder(edt_Temp_Inner_Value);
+    cbb_Hum_Type->setCurrentIndex(s.humTypeIndex);
+    edt_Hum_Inner_Value->setText(Q(s.humInner));
+    edt_Hum_Outside_Value->setText(Q(s.humOutside));
+    edt_Smoke_Status->setText(Q(s.smokeStatus));
+    edt_Smoke_AlarmStatus->setText(Q(s.smokeAlarm));
+    edt_Bright_Status->setText(Q(s.brightStatus));
+    edt_Bright_Level->setText(Q(s.brightLevel));
+    edt_BrightValue->setText(Q(s.brightValue));
+    for (std::size_t n = 0; n < 8; ++n)
+        edt_IO_Status[n]->setText(Q(s.ioStatus[n]));
+}
+
+void Tfm_Mfc_Monitor::OnStatus(win::LParam id) {
+    const auto line = presenter_.OnReport(id);
+    if (!line) return;
+    statbr_Status->showMessage(Q(line->text));
+    ApplyStatusColour(statbr_Status, line->colour);
+    ShowStatus();
+}
+
+TMfcMonitorSlot::~TMfcMonitorSlot() {
+    // At the process's end the application (and with it every widget) may be gone already.
+    if (QApplication::instance() != nullptr) Close();
+}
+
+void TMfcMonitorSlot::Open(uintptr_t parentWindow, uintptr_t parentForm, int languageId,
+                           TLibraryAccess access) {
+    if (monitor_) return;
+    QWidget* parent = parentWindow != 0 ? QWidget::find(static_cast<WId>(parentWindow)) : nullptr;
+    auto* monitor = new Tfm_Mfc_Monitor(std::move(access), languageId, parent);
+    monitor->m_ParentFormHandle = parentForm;
+    monitor_ = monitor;
+    if (parent != nullptr) {
+        monitor->setWindowFlags(Qt::Widget);
+        monitor->setGeometry(0, 0, parent->width(), parent->height());
+        // The host may lay its window out after this call: the monitor keeps filling it.
+        parent->installEventFilter(monitor);
+    } else {
+        monitor->setWindowFlags(Qt::Window);
+    }
+    monitor->show();
+}
+
+void TMfcMonitorSlot::Close() {
+    delete monitor_.data();
+    monitor_.clear();
+}
+
+}  // namespace kav::cfgwin

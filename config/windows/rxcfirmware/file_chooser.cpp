@@ -1,0 +1,26 @@
+#include "config/windows/rxcfirmware/file_chooser.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace kav::cfgwin {
+
+TFileChooser DialogFileChooser() {
+    return [](QWidget* parent, const QString& filter, int filterIndex,
+              const std::filesystem::path& folder) -> std::optional<std::filesystem::path> {
+        // "Caption|patterns|Caption|patterns" becomes the dialog's "Caption (patterns);;..." list.
+        const QStringList parts = filter.split('|');
+        QStringList filters;
+        for (int i = 0; i + 1 < parts.size(); i += 2)
+            filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+        QFileDialog dialog(parent, QString(), QString::fromStdString(folder.string()));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(filters);
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[filterIndex - 1]);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    };
+}
+
+}  // namespace kav::cfgwin
