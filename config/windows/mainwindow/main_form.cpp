@@ -135,6 +135,8 @@ Tfm_Main::~Tfm_Main() {
     // The pages go first: they may still refer to the window as their host.
     pageObjects_.clear();
     try {
+        // A diagram closed just before the window: the host gets its screen output back now.
+        if (tmr_OpenPlayStatus->isActive()) presenter_.HandBackScreenOutput();
         presenter_.Destroy();
     } catch (const std::exception& e) {
         spdlog::error("parameter-setting window: {}", e.what());
@@ -379,6 +381,11 @@ void Tfm_Main::OnSendStatus(win::WParam kind, win::LParam id) {
     // A report no page took is dropped here.
     state_.guard->TakeReport(id);
     if (outcome.close) close();
+}
+
+void Tfm_Main::OnPageRequestFinished() {
+    // The operator asked to close while the page's request ran.
+    if (presenter_.CloseState()) close();
 }
 
 void Tfm_Main::PreviewWindowClosed() {

@@ -68,6 +68,7 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
     void ShowStatus(const std::string& text, int percent) override;
     int LanguageId() const override { return languageId_; }
     void PreviewWindowClosed() override;
+    void OnPageRequestFinished() override;
 
     // The screen-count drop-down as the sending device allows.
     void ApplyScreenCountEnabled();

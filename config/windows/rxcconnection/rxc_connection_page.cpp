@@ -30,10 +30,10 @@
 #include "config/model/screen/format_text.h"
 #include "config/model/screen/rxc_load.h"
 #include "config/windows/channelmapping/channel_mapping_form.h"
+#include "config/windows/channelmux/ch_mux_form.h"
+#include "config/windows/connectionhelp/connection_help.h"
 #include "config/windows/outputoffset/output_offset_form.h"
 #include "config/windows/previewscreen/preview_screen.h"
-#include "config/windows/rxcconnection/connection_help_window.h"
-#include "config/windows/rxcconnection/output_swap_dialog.h"
 #include "config/windows/rxcconnection/standard_grid_view.h"
 #include "config/windows/rxcparameters/rxc_parameters_form.h"
 #include "platform/win/gettext.h"
@@ -55,7 +55,6 @@ constexpr std::array<cfg::Rxc_Sort, 10> kPatterns = {cfg::R_B_Z,  cfg::L_B_Z, cf
                                                      cfg::R_L_ZF, cfg::L_R_ZF};
 constexpr std::array<const char*, 10> kPatternNames = {"Z1", "Z2", "Z3", "Z4",  "N1",
                                                        "N2", "N3", "N4", "ZF1", "ZF2"};
-constexpr int kPlayStatusDelayMs = 320;
 
 QSpinBox* Box(QWidget* parent, int low, int high) {
     auto* box = new QSpinBox(parent);
@@ -126,22 +125,14 @@ Tfrm_Rxcs_Connection::Tfrm_Rxcs_Connection(const TConfigPageContext& context, QW
     layout->addWidget(pnl_Panels, 1);
     layout->addLayout(tools);
 
-    playStatusTimer_ = new QTimer(this);
-    playStatusTimer_->setSingleShot(true);
-    playStatusTimer_->setInterval(kPlayStatusDelayMs);
-    connect(playStatusTimer_, &QTimer::timeout, this, [this] {
-        const link::TCommunication& link = *context_.state.link;
-        cfg::NotifyHostLinkUse(1, 1, link.Tx_Mode, link.tagPcap.AdapterID);
-    });
     Connect();
     Translate();
 }
 
 Tfrm_Rxcs_Connection::~Tfrm_Rxcs_Connection() {
-    preview_.reset();
-    // The host gets its screen output back also when the window closes within the delay.
-    if (playStatusTimer_->isActive()) {
-        playStatusTimer_->stop();
+    // The window goes with its pages: a diagram still open hands the screen output back at once.
+    if (preview_) {
+        preview_.reset();
         const link::TCommunication& link = *context_.state.link;
         cfg::NotifyHostLinkUse(1, 1, link.Tx_Mode, link.tagPcap.AdapterID);
     }
@@ -650,11 +641,7 @@ void Tfrm_Rxcs_Connection::Connect() {
         presenter_->Redo();
         AfterChange();
     });
-    connect(spnbtn_Help, &QToolButton::clicked, this, [this] {
-        Tfm_Connection_Hep help(this);
-        help.setWindowIcon(window()->windowIcon());
-        help.exec();
-    });
+    connect(spnbtn_Help, &QToolButton::clicked, this, [this] { ShowConnectionHelp(this); });
     connect(chk_ConnectLine, &QCheckBox::toggled, this,
             [this](bool on) { advstrngrd_Standard->SetShowConnectors(on); });
     connect(spnbtn_SameWidth, &QToolButton::clicked, this, [this] {
@@ -768,8 +755,9 @@ void Tfrm_Rxcs_Connection::spnbtn_ChMuxClick() {
     win::Prompter& prompter = *prompter_;
     Tfm_Rxc_ChMux dialog(presenter_->Screen(), *card, prompter, this);
     dialog.setWindowIcon(window()->windowIcon());
-    dialog.exec();
-    presenter_->AfterOutputSwap(dialog.m_bApplyAll());
+    // The grid holds the screen's cards while the page edits them: the presenter copies the order.
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    presenter_->AfterOutputSwap(ok && dialog.presenter().m_bApplyAll);
     AfterChange();
 }
 
@@ -852,7 +840,6 @@ void Tfrm_Rxcs_Connection::ShowDiagram() {
     const link::TCommunication& link = *context_.state.link;
     if (!preview_) {
         // The library takes the screen output before the window shows.
-        playStatusTimer_->stop();
         cfg::NotifyHostLinkUse(0, 0, link.Tx_Mode, link.tagPcap.AdapterID);
         preview_ = std::make_unique<Tfm_PreviewScreen>(link.Tx_Mode, link.tagPcap.AdapterID);
     }
@@ -885,7 +872,8 @@ void Tfrm_Rxcs_Connection::ShowDiagram() {
 void Tfrm_Rxcs_Connection::CloseDiagram() {
     if (!preview_) return;
     preview_.reset();
-    playStatusTimer_->start();
+    // The window hands the screen output back to the host a moment later.
+    context_.host.PreviewWindowClosed();
 }
 
 std::unique_ptr<TConfigPage> MakeRxcConnectionPage(const TConfigPageContext& context, QWidget* parent) {

@@ -146,7 +146,6 @@ class Tfrm_Rxcs_Connection : public TConfigPage, public TComplexListHost {
     const cfg::TTx* madeForTx_ = nullptr;
     const cfg::ScanJson* madeForScans_ = nullptr;
     std::unique_ptr<Tfm_PreviewScreen> preview_;
-    QTimer* playStatusTimer_ = nullptr;  // tells the host 320 ms after the diagram closed
     bool refreshing_ = false;
 };
 
