@@ -3,12 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include "config/windows/txcselect/txc_select_form.h"
+
 namespace kav::cfgwin {
 
 namespace {
 
 // One line per page kind: the kind and its maker.
 const std::vector<std::pair<TConfigPageKind, TConfigPageMaker>> kPageMakers{
+    {TConfigPageKind::SendDevice, &MakeSendDevicePage},
 };
 
 }  // namespace
