@@ -385,6 +385,10 @@ void Tfrm_Txc_Select::Render() {
     pgc_qiv_Connect->setCurrentIndex(static_cast<int>(view.qivTab));
     pnl_QIV_Buttons1->setVisible(view.serialButtonsVisible);
     pnl_QIV_Buttons->setVisible(!view.serialButtonsVisible);
+    rzpnl_Net_Infos->setVisible(view.lanInfosVisible);
+    // The kind's page takes the height of its controls and a margin (more for the video processor's tabs).
+    const int margin = view.page == TTxcKindPage::VideoProcessor ? 40 : 15;
+    pgcntrl_Txc_Config->setFixedHeight(pgcntrl_Txc_Config->currentWidget()->sizeHint().height() + margin);
     ShowCombo(cbb_Txc_Sync_SerialPort, view.sendCardPorts);
     ShowCombo(cbb_Txc_QIV_SerialPort, view.qivPorts);
     ShowCombo(cbb_Txc_NIC_NIC, view.nics);
@@ -395,7 +399,6 @@ void Tfrm_Txc_Select::Render() {
         cbb_FrameRate->setCurrentIndex(view.frameRate);
         cbb_QIV_Net_Type->setCurrentIndex(view.lanType);
     }
-    rzpnl_Net_Infos->setVisible(view.lanInfosVisible);
     ShowFields(edt_Net_IPAddress, view.lan.fields);
     ShowFields(edt_Wifi_IPAddress, view.wifi.fields);
     {

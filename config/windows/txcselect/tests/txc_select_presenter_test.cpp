@@ -308,6 +308,55 @@ TEST_F(PresenterTest, PortListPrefersTheStoredPortThenAnyButTheBuiltInOnes) {
     EXPECT_EQ(tx().SerialPort, 0u);
 }
 
+TEST_F(PresenterTest, ABusyLinkQueuesNoSearch) {
+    Make(Devices({kSendCard}));
+    presenter_->InitFrameInfo();
+    ASSERT_EQ(rig_->state.guard->AcquireLink(link(), 0, cfg::ptNormal, true), link::AcquireResult::Free);
+    const auto finished = rig_->state.worker->FinishedCount();
+    EXPECT_FALSE(presenter_->Button_Txc_Sync_SetupClick());
+    EXPECT_FALSE(presenter_->Button_Nic_CheckClick());
+    EXPECT_FALSE(rig_->prompter->asked().empty());  // the guard's busy box
+    rig_->state.guard->ReleaseLink(link());
+    kav::testing::PumpPending();
+    EXPECT_EQ(rig_->state.worker->FinishedCount(), finished);
+}
+
+TEST_F(PresenterTest, AdapterAndPortChoicesGoToTheConfigurationAndTheLink) {
+    Make(Devices({kSendCard}), {"eth0", "eth1"});
+    tx().Tx_Mode = cfg::Nic_Mode;
+    link().Tx_Mode = cfg::Nic_Mode;
+    presenter_->InitFrameInfo();
+    ASSERT_EQ(view().nics.index, 0);
+    rig_->state.guard->ControllerSearchState = 1;
+    presenter_->cbb_Txc_NIC_NICChange(0);  // the stored one: nothing
+    EXPECT_EQ(rig_->state.guard->ControllerSearchState, 1);
+    presenter_->cbb_Txc_NIC_NICChange(1);
+    EXPECT_EQ(tx().Nic_Ord, 1);
+    EXPECT_EQ(link().tagPcap.AdapterID, "eth1");
+    EXPECT_EQ(view().nics.index, 1);
+    EXPECT_EQ(rig_->state.guard->ControllerSearchState, 0);
+    presenter_->cbb_QIV_Net_CardChange(1);
+    EXPECT_EQ(rig_->state.qiv->Nic_Ord, 1);
+    EXPECT_EQ(link().tagNetwork.AdapterID, "eth1");
+}
+
+TEST_F(PresenterTest, ReceiverModeRequestAddsTheFirstScreenOfTheOwnBrand) {
+    Make(Devices({kSendCard}));
+    presenter_->InitFrameInfo();
+    tx().ScreenClear();
+    tx().RxcModeIndex = 0;
+    link().SendType = cfg::SendType_Txc_RxcMode;
+    link().SendResult = cfg::seOK;
+    const int builds = rig_->host.treeBuilds;
+    const int before = rig_->host.finishedReports;
+    rig_->state.guard->PostStatus(rig_->host.ReportWindow(), cfg::tag_SendStatus{},
+                                  link::TReportRecord{link::kReportReadingFinished, {}}, cfg::seOK);
+    ASSERT_TRUE(rig_->WaitForRequestEnd(before));
+    EXPECT_EQ(tx().ScreenCount(), 1);
+    EXPECT_GT(rig_->host.treeBuilds, builds);
+    EXPECT_TRUE(rig_->host.screenCountEnabled);
+}
+
 TEST(FrameRateListTest, PositionsAndValues) {
     EXPECT_EQ(FrameRateNames().front(), "Adaptive");
     struct Case {
