@@ -655,9 +655,11 @@ void TTxcSelectPresenter::Button_QIVConfigurationClick() {
 }
 
 void TTxcSelectPresenter::OnSendStatus(win::LParam id) {
+    // The window hands every report to this page first: those of other pages' requests stay for them.
+    const cfg::TSendType kind = state_.link->SendType;
+    if (kind != cfg::SendType_TxcRxc_Version && kind != cfg::SendType_Txc_RxcMode) return;
     const auto report = state_.guard->TakeReport(id);
     if (!report) return;
-    const cfg::TSendType kind = state_.link->SendType;
     const bool finished = report->Record && report->Record->Kind == link::kReportReadingFinished;
     if (kind == cfg::SendType_TxcRxc_Version) {
         if (report->Status.bShowString) view_.results.push_back(report->Status.szMessagestr);

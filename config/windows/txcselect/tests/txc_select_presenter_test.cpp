@@ -355,6 +355,18 @@ TEST_F(PresenterTest, ReceiverModeRequestAddsTheFirstScreenOfTheOwnBrand) {
     EXPECT_EQ(tx().ScreenCount(), 1);
     EXPECT_GT(rig_->host.treeBuilds, builds);
     EXPECT_TRUE(rig_->host.screenCountEnabled);
+
+    // A report of another page's request is left for that page.
+    link().SendType = cfg::SendType_Rxc_Firmware;
+    win::LParam otherId = 0;
+    rig_->host.onReport = [&](win::LParam id) {
+        otherId = id;
+        presenter_->OnSendStatus(id);
+    };
+    rig_->state.guard->PostStatus(rig_->host.ReportWindow(), cfg::tag_SendStatus{});
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return otherId != 0; }));
+    EXPECT_TRUE(rig_->state.guard->TakeReport(otherId).has_value());
+    rig_->host.onReport = nullptr;
 }
 
 TEST(FrameRateListTest, PositionsAndValues) {
