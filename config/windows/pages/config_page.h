@@ -44,9 +44,9 @@ class TConfigWindowHost {
     virtual void ShowStatus(const std::string& text, int percent) = 0;
     // The language index the window was opened with (0: the user's language).
     virtual int LanguageId() const = 0;
-    // Raised by a page's version-report handler when a reported controller type is missing from the
-    // controller catalog, lowered before each search; the window warns about it when the request ends.
-    virtual void SetUnknownControllerFound(bool found) { (void)found; }
+    // A page closed the connection preview window: 320 ms later the host is told that the library no
+    // longer holds the screen output.
+    virtual void PreviewWindowClosed() {}
 };
 
 // What a page works with; both outlive the page.

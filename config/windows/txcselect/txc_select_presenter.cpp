@@ -604,7 +604,7 @@ void TTxcSelectPresenter::ClearSearchCounters() {
     cfg::SharedData().SearchedTxcInfos.clear();
     m_QIVModenum = 0;
     m_SyncModenum = 0;
-    host_.SetUnknownControllerFound(false);
+    unknownControllerFound_ = false;
 }
 
 bool TTxcSelectPresenter::QueueSearch(const char* text) {
@@ -666,7 +666,7 @@ void TTxcSelectPresenter::OnSendStatus(win::LParam id) {
         if (report->Status.bReadData && report->Record && report->Record->Kind == link::kReportVersion) {
             if (const auto* version = std::any_cast<cfg::tag_ReadVersion>(&report->Record->Data)) {
                 const TReportedController controller = LookUpReportedController(version->Controller_Type);
-                if (!controller.known) host_.SetUnknownControllerFound(true);
+                if (!controller.known) unknownControllerFound_ = true;
                 if (controller.controllerClass == cfg::kControllerClassVideoProcessor &&
                     controller.qivEnable) {
                     m_TxMode = cfg::QIV_Mode;

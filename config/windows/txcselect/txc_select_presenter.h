@@ -144,6 +144,9 @@ class TTxcSelectPresenter {
     cfg::Tx_Mode LastSearchMode() const { return m_TxMode; }
     int SearchedVideoProcessors() const { return m_QIVModenum; }
     int SearchedSendCards() const { return m_SyncModenum; }
+    // Raised when a reported controller type is missing from the controller catalog; lowered before
+    // each search.
+    bool UnknownControllerFound() const { return unknownControllerFound_; }
 
   private:
     bool WorkerHoldsLink() const;
@@ -172,6 +175,7 @@ class TTxcSelectPresenter {
     cfg::Tx_Mode m_TxMode = cfg::Sync_Mode;
     int m_QIVModenum = 0;
     int m_SyncModenum = 0;
+    bool unknownControllerFound_ = false;
 };
 
 }  // namespace kav::cfgwin

@@ -45,14 +45,12 @@ class FakeHost final : public TConfigWindowHost {
     win::WindowHandle ReportWindow() const override { return window_.handle(); }
     void ShowStatus(const std::string& text, int) override { status = text; }
     int LanguageId() const override { return 1; }
-    void SetUnknownControllerFound(bool found) override { unknownController = found; }
 
     std::function<void(win::LParam)> onReport;
     int treeBuilds = 0;
     int treeRefreshes = 0;
     bool screenCountEnabled = false;
     int screenCount = 0;
-    bool unknownController = false;
     int finishedReports = 0;
     std::string status;
 

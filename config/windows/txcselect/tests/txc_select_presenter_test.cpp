@@ -124,7 +124,7 @@ TEST_F(PresenterTest, SearchListsTheReportsAndAsksBeforeReplacingTheCardList) {
     EXPECT_TRUE(HasLine(view().results, "Controller type: QY-TKN"));
     EXPECT_TRUE(HasLine(view().results, "Number: 1"));
     EXPECT_TRUE(HasLine(view().results, "Status: Normal"));
-    EXPECT_FALSE(rig_->host.unknownController);
+    EXPECT_FALSE(presenter_->UnknownControllerFound());
     ASSERT_FALSE(rig_->AskedTexts().empty());
     EXPECT_EQ(rig_->AskedTexts().back(), kReplaceSendCards);
     // Cancelled: the configuration is as it was.
@@ -137,6 +137,28 @@ TEST_F(PresenterTest, SearchListsTheReportsAndAsksBeforeReplacingTheCardList) {
     EXPECT_FALSE(AnyPlaced(tx()));
     EXPECT_EQ(tx().GetScreen(0).Sort, cfg::Custom);
     EXPECT_EQ(tx().Tx_Mode, cfg::Sync_Mode);
+}
+
+TEST_F(PresenterTest, AnUnknownControllerTypeIsListedAndFlagged) {
+    // The link refuses a send device of an unknown type before reading on, so the report is posted here.
+    Make(Devices({kSendCard}));
+    presenter_->InitFrameInfo();
+    link().SendType = cfg::SendType_TxcRxc_Version;
+    cfg::tag_ReadVersion version;
+    version.Controller_Type = 0x7777;
+    version.Address = 0x0001;
+    bool handled = false;
+    rig_->host.onReport = [&](win::LParam id) {
+        presenter_->OnSendStatus(id);
+        handled = true;
+    };
+    rig_->state.guard->PostStatus(rig_->host.ReportWindow(), cfg::tag_SendStatus{},
+                                  link::TReportRecord{link::kReportVersion, version});
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return handled; }));
+    rig_->host.onReport = nullptr;
+    EXPECT_TRUE(presenter_->UnknownControllerFound());
+    EXPECT_TRUE(HasLine(view().results, "Controller type: Unknown"));
+    EXPECT_EQ(presenter_->SearchedSendCards() + presenter_->SearchedVideoProcessors(), 0);
 }
 
 TEST_F(PresenterTest, OneSendCardAndOneVideoProcessorIsAComplexSystem) {
