@@ -11,6 +11,7 @@
 #include "config/model/common/host_callbacks.h"
 #include "config/model/common/shared_data.h"
 #include "config/model/regulon/regulon.h"
+#include "config/windows/mainwindow/main_form.h"
 #include "platform/win/clock.h"
 
 namespace {
@@ -85,8 +86,17 @@ void InitResource(TunoraLinkUseCallback linkUse, TunoraUnusedCallback unused2, T
     });
 }
 
-void Led_Config(int32_t) {
-    WindowMissing("Led_Config");
+void Led_Config(int32_t languageId) {
+    Run([&] {
+        // The window runs its own event loop: the state is taken under the lock, which is not held
+        // while the window is open, so that the host's calls on this thread still get through.
+        kav::api::LibraryState* state = nullptr;
+        if (!Library().WithState([&](kav::api::LibraryState& s) { state = &s; })) {
+            spdlog::warn("configuration library: Led_Config before InitResource");
+            return;
+        }
+        kav::cfgwin::ShowConfigWindow(*state, languageId);
+    });
 }
 void QIV_Control(int32_t, int32_t) {
     WindowMissing("QIV_Control");

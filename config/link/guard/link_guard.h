@@ -100,6 +100,8 @@ class TLinkGuard {
     void ReportProgress(bool show, uint32_t done, uint32_t total, win::WindowHandle wnd,
                         cfg::tag_SendStatus& status);
     std::optional<TStatusReport> TakeReport(win::LParam id) { return mailbox_.Take(id); }
+    // A window that hands a report on to its pages reads it without taking it.
+    std::optional<TStatusReport> PeekReport(win::LParam id) const { return mailbox_.Peek(id); }
 
     // Module state.
     std::atomic<bool> LinkInterruptRequested = false;

@@ -31,6 +31,13 @@ std::optional<TStatusReport> StatusMailbox::Take(win::LParam id) {
     return report;
 }
 
+std::optional<TStatusReport> StatusMailbox::Peek(win::LParam id) const {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(id);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second.report;
+}
+
 std::size_t StatusMailbox::Pending() const {
     std::lock_guard lock(mutex_);
     return entries_.size();

@@ -19,6 +19,8 @@ class StatusMailbox {
     bool Post(win::WindowHandle window, uint32_t message, TStatusReport report);
     // Hands over the report with the id once; nothing for an unknown or already taken id.
     std::optional<TStatusReport> Take(win::LParam id);
+    // A copy of the report with the id, left in place for the one who takes it.
+    std::optional<TStatusReport> Peek(win::LParam id) const;
     std::size_t Pending() const;
 
   private:

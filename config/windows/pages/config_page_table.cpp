@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "config/windows/displaypages/display_pages.h"
+#include "config/windows/scanpage/scan_page.h"
 #include "config/windows/txcselect/txc_select_form.h"
 
 namespace kav::cfgwin {
@@ -11,6 +13,8 @@ namespace {
 
 // One line per page kind: the kind and its maker.
 const std::vector<std::pair<TConfigPageKind, TConfigPageMaker>> kPageMakers{
+    {TConfigPageKind::Scan, &MakeScanModePage},
+    {TConfigPageKind::DisplayParameters, &MakeDisplayParameterPage},
     {TConfigPageKind::SendDevice, &MakeSendDevicePage},
 };
 

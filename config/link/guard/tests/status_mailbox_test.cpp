@@ -45,6 +45,27 @@ TEST(StatusMailboxTest, WindowTakesEachReportOnce) {
     EXPECT_EQ(mailbox.Pending(), 0u);
 }
 
+TEST(StatusMailboxTest, PeekLeavesTheReportForTheTaker) {
+    StatusMailbox mailbox;
+    win::MessageWindow window;
+    win::LParam id = 0;
+    window.Bind(WM_SEND_STATUS, [&](win::WParam, win::LParam l) {
+        id = l;
+        return 0;
+    });
+    TStatusReport report;
+    report.Status.szMessagestr = "peeked";
+    ASSERT_TRUE(mailbox.Post(window.handle(), WM_SEND_STATUS, report));
+    ASSERT_TRUE(PumpUntil([&] { return id != 0; }));
+    const auto seen = mailbox.Peek(id);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->Status.szMessagestr, "peeked");
+    const auto taken = mailbox.Take(id);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->Status.szMessagestr, "peeked");
+    EXPECT_FALSE(mailbox.Peek(id)) << "gone once taken";
+}
+
 TEST(StatusMailboxTest, ReportsForGoneWindowsAreDropped) {
     StatusMailbox mailbox;
     EXPECT_FALSE(mailbox.Post(0, WM_SEND_STATUS, {}));

@@ -1,0 +1,90 @@
+#pragma once
+// The display-parameter pages of a screen ("Display parameter configuration"): one page for the
+// normal display mode, one for high refresh and one for high refresh with Silan driver chips, each
+// showing the screen's display parameters with the send to the cards and the save to flash. The
+// page kind of the window holds the three and shows the one the screen takes.
+#include <memory>
+
+#include <QWidget>
+
+#include "config/windows/displaypages/display_page_presenter.h"
+#include "config/windows/pages/config_page.h"
+
+class QFormLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace kav::cfgwin {
+
+// What the three pages share: the title, the parameter rows, Send, Save and the status line.
+class TDisplayParameterPageBase : public QWidget {
+  public:
+    TDisplayParameterPageBase(TDisplayPageVariant variant, const TConfigPageContext& context,
+                              QWidget* parent);
+
+    void OnSendStatus(win::LParam id);
+
+    // The page's controls (UI thread).
+    QLabel* lbl_Title = nullptr;
+    QFormLayout* rows = nullptr;
+    QPushButton* btn_Send = nullptr;
+    QPushButton* btn_Save = nullptr;
+    QLabel* lbl_Status = nullptr;
+
+  protected:
+    void Fill(int screenIndex);
+
+  private:
+    // UI thread only.
+    const TDisplayPageVariant variant_;
+    TConfigPageContext context_;
+    TDisplayPagePresenter presenter_;
+};
+
+class Tfrm_Display_Parameter : public TDisplayParameterPageBase {
+  public:
+    Tfrm_Display_Parameter(const TConfigPageContext& context, QWidget* parent = nullptr)
+        : TDisplayParameterPageBase(TDisplayPageVariant::Normal, context, parent) {}
+    void InitFrameInfo(int nScreenOrd) { Fill(nScreenOrd); }
+};
+
+class Tfrm_Display_Parameter_HR : public TDisplayParameterPageBase {
+  public:
+    Tfrm_Display_Parameter_HR(const TConfigPageContext& context, QWidget* parent = nullptr)
+        : TDisplayParameterPageBase(TDisplayPageVariant::HighRefresh, context, parent) {}
+    void InitFrameInfo(int nScreenOrd) { Fill(nScreenOrd); }
+};
+
+class Tfrm_Display_Parameter_Silan : public TDisplayParameterPageBase {
+  public:
+    Tfrm_Display_Parameter_Silan(const TConfigPageContext& context, QWidget* parent = nullptr)
+        : TDisplayParameterPageBase(TDisplayPageVariant::Silan, context, parent) {}
+    void InitFrameInfo_Silan(int nScreenOrd) { Fill(nScreenOrd); }
+};
+
+// The window's display-parameter page: each of the three made on first use and kept.
+class TDisplayParameterPages : public TConfigPage {
+  public:
+    TDisplayParameterPages(const TConfigPageContext& context, QWidget* parent = nullptr);
+
+    // Shows the page the screen takes, filled for it; a setting without a page shows nothing new.
+    void InitFrameInfo(int screenIndex) override;
+    void OnSendStatus(win::LParam id) override;
+
+    // The three pages, made on first use and owned by the page (UI thread).
+    Tfrm_Display_Parameter* frm_Display_Parameter = nullptr;
+    Tfrm_Display_Parameter_HR* frm_Display_Parameter_HR = nullptr;
+    Tfrm_Display_Parameter_Silan* frm_Display_Parameter_Silan = nullptr;
+    // The page shown; null before the first.
+    TDisplayParameterPageBase* Shown() const;
+
+  private:
+    // UI thread only.
+    TConfigPageContext context_;
+    QStackedWidget* stack_ = nullptr;
+};
+
+std::unique_ptr<TConfigPage> MakeDisplayParameterPage(const TConfigPageContext& context, QWidget* parent);
+
+}  // namespace kav::cfgwin

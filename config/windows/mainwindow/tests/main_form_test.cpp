@@ -1,0 +1,170 @@
+// The parameter-setting window opened once on a library whose link is the controller simulator:
+// walking its tree shows each node's page, the screen count rebuilds the tree, the worker's reports
+// reach the status bar, and Shift+Alt+D on the scan list opens the raw-command console.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "config/api/tests/library_rig.h"
+#include "config/link/guard/link_messages.h"
+#include "config/windows/debugconsole/debug_console_form.h"
+#include "config/windows/displaypages/display_pages.h"
+#include "config/windows/mainwindow/main_form.h"
+#include "config/windows/scanpage/scan_page.h"
+#include "testing/pump_until.h"
+
+namespace kav::cfgwin {
+namespace {
+
+using api::LibraryState;
+using api::testing::LibraryRig;
+using kav::testing::PumpUntil;
+
+QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& path) {
+    const QStringList parts = path.split('/');
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& part : parts) {
+        QTreeWidgetItem* next = nullptr;
+        const int count = item == nullptr ? tree->topLevelItemCount() : item->childCount();
+        for (int i = 0; i < count && next == nullptr; ++i) {
+            QTreeWidgetItem* child = item == nullptr ? tree->topLevelItem(i) : item->child(i);
+            if (child->text(0) == part) next = child;
+        }
+        if (next == nullptr) return nullptr;
+        item = next;
+    }
+    return item;
+}
+
+int CountItems(QTreeWidget* tree) {
+    int n = 0;
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+        ++n;
+    return n;
+}
+
+TEST(MainFormTest, WalkTheTreeAndItsPages) {
+    LibraryRig rig;
+    rig.Start();
+    LibraryState* state = nullptr;
+    rig.With([&](LibraryState& s) { state = &s; });
+    state->link->Tx_Mode = cfg::Sync_Mode;
+    state->link->tagSerialPort.szComPort = rig.port;
+    state->tx->Tx_Mode = cfg::Sync_Mode;
+    state->tx->RxcModeIndex = 0;
+    state->tx->ScreenClear();
+    state->tx->AddScreen(std::make_unique<cfg::TScreen>());
+    state->tx->Rxc_HighRefresh = 0;
+
+    Tfm_Main form(*state, *rig.prompter);
+    form.m_nLanguageID = 1;
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Parameters Setting");
+    EXPECT_EQ(form.btn_ReadBackScreen->text(), "Readback screen Parameters");
+    EXPECT_EQ(form.cbb_ScreenCount->count(), 8);
+    EXPECT_EQ(form.cbb_ScreenCount->currentText(), "1");
+    EXPECT_TRUE(form.cbb_ScreenCount->isEnabled());
+    EXPECT_EQ(CountItems(form.tv_Main), 10);
+    EXPECT_EQ(form.tv_Main->currentItem()->text(0), "Send device configuration");
+
+    // A kind whose page is not in this build shows the plain label.
+    auto* connection =
+        FindItem(form.tv_Main, "Receiver card configuration/Screen 1/Receiver card connection");
+    ASSERT_NE(connection, nullptr);
+    form.tv_Main->setCurrentItem(connection);
+    if (form.PageOf(TConfigPageKind::Connection) == nullptr) {
+        auto* label = dynamic_cast<QLabel*>(form.ShownPage());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), "This page is not available");
+    }
+
+    // Group nodes pass on to their first child.
+    form.tv_Main->setCurrentItem(FindItem(form.tv_Main, "Receiver card configuration/Screen 1"));
+    EXPECT_EQ(form.tv_Main->currentItem()->text(0), "Scan configuration");
+    auto* scan = dynamic_cast<Tfrm_Scan_Mode*>(form.ShownPage());
+    ASSERT_NE(scan, nullptr);
+    EXPECT_EQ(scan->presenter().Screen(), 0);
+    EXPECT_GT(scan->settings->rowCount(), 0);
+
+    form.tv_Main->setCurrentItem(
+        FindItem(form.tv_Main, "Receiver card configuration/Screen 1/Display parameter configuration"));
+    auto* display = dynamic_cast<TDisplayParameterPages*>(form.ShownPage());
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(display->frm_Display_Parameter, nullptr) << "normal display mode";
+    EXPECT_EQ(display->Shown(), display->frm_Display_Parameter);
+
+    form.tv_Main->setCurrentItem(FindItem(form.tv_Main, "Firmware maintenance"));
+    EXPECT_EQ(form.tv_Main->currentItem()->text(0), "Send device firmware");
+
+    // Three screens: the tree is rebuilt and the first node selected.
+    form.cbb_ScreenCount->setCurrentIndex(2);
+    QTest::mouseClick(form.btn_ScreenCount, Qt::LeftButton);
+    EXPECT_EQ(state->tx->ScreenCount(), 3);
+    EXPECT_EQ(CountItems(form.tv_Main), 18);
+    EXPECT_NE(FindItem(form.tv_Main, "Receiver card configuration/Screen 3/Scan configuration"), nullptr);
+    EXPECT_EQ(form.tv_Main->currentItem()->text(0), "Send device configuration");
+
+    // A report of the worker reaches the status bar with its progress.
+    cfg::tag_SendStatus status;
+    status.szMessagestr = "Sending 40%";
+    status.bShowProgress = true;
+    status.nPercentValue = 40;
+    ASSERT_TRUE(state->guard->PostStatus(form.ReportWindow(), status));
+    ASSERT_TRUE(PumpUntil([&] { return form.stspnl_Status->text() == "Sending 40%"; }));
+    EXPECT_EQ(form.prgrsbr_Progress->value(), 40);
+    EXPECT_EQ(state->guard->TakeReport(1), std::nullopt) << "the report is not left behind";
+
+    // Shift+Alt+D on the scan list opens the console (closed again by the timer).
+    form.tv_Main->setCurrentItem(
+        FindItem(form.tv_Main, "Receiver card configuration/Screen 2/Scan configuration"));
+    scan = dynamic_cast<Tfrm_Scan_Mode*>(form.ShownPage());
+    ASSERT_NE(scan, nullptr);
+    EXPECT_EQ(scan->presenter().Screen(), 1);
+    EXPECT_EQ(form.GetScreenNo(form.tv_Main->currentItem()), 1);
+    EXPECT_EQ(form.GetScreenNo(FindItem(form.tv_Main, "Receiver card configuration/Screen 3")), 2);
+    EXPECT_EQ(form.GetScreenNo(FindItem(form.tv_Main, "Firmware maintenance")), -1);
+    bool consoleSeen = false;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* console = dynamic_cast<Tfm_TV_Debug*>(widget);
+            if (console == nullptr || !console->isVisible()) continue;
+            consoleSeen = console->windowTitle() == "FPGA Debug";
+            console->reject();
+        }
+    });
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    scan->lst_ScanList->setFocus();
+    QTest::keyClick(scan->lst_ScanList, Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_TRUE(consoleSeen);
+
+    // A closed preview hands the screen output back to the host 320 ms later, once.
+    form.PreviewWindowClosed();
+    EXPECT_TRUE(form.tmr_OpenPlayStatus->isActive());
+    EXPECT_EQ(form.tmr_OpenPlayStatus->interval(), 320);
+    EXPECT_TRUE(PumpUntil([&] { return !form.tmr_OpenPlayStatus->isActive(); }));
+
+    // Another brand: only the send device remains, and the count cannot be changed.
+    state->tx->RxcModeIndex = 2;
+    form.RefreshScreenNodes();
+    form.ApplyScreenCountEnabled();
+    EXPECT_EQ(CountItems(form.tv_Main), 3);
+    EXPECT_FALSE(form.cbb_ScreenCount->isEnabled());
+    EXPECT_FALSE(form.btn_ScreenCount->isEnabled());
+
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace kav::cfgwin

@@ -1,0 +1,86 @@
+#include "config/windows/scanpage/scan_page.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/api/library_state.h"
+#include "config/windows/debugconsole/debug_console_form.h"
+#include "platform/win/gettext.h"
+
+namespace kav::cfgwin {
+namespace {
+
+QString Tr(const char* text) {
+    return QString::fromStdString(win::_(text));
+}
+
+}  // namespace
+
+Tfrm_Scan_Mode::Tfrm_Scan_Mode(const TConfigPageContext& context, QWidget* parent)
+    : TConfigPage(parent), context_(context), presenter_(context.state) {
+    lbl_Screen = new QLabel(this);
+    QFont bold = lbl_Screen->font();
+    bold.setBold(true);
+    lbl_Screen->setFont(bold);
+    settings = new QFormLayout;
+    lst_ScanList = new QListWidget(this);
+    btn_Send = new QPushButton(Tr("Send"), this);
+    btn_Save = new QPushButton(Tr("Save"), this);
+    lbl_Status = new QLabel(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btn_Send);
+    buttons->addWidget(btn_Save);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_Screen);
+    layout->addLayout(settings);
+    layout->addWidget(new QLabel(Tr("Scan mode list"), this));
+    layout->addWidget(lst_ScanList, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(lbl_Status);
+
+    connect(lst_ScanList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!filling_) presenter_.SelectScan(row);
+    });
+    connect(btn_Send, &QPushButton::clicked, this,
+            [this] { presenter_.Send(context_.host.ReportWindow(), false); });
+    connect(btn_Save, &QPushButton::clicked, this,
+            [this] { presenter_.Send(context_.host.ReportWindow(), true); });
+    api::LibraryState& state = context_.state;
+    InstallDebugConsoleShortcut(lst_ScanList, [&state] {
+        return TDebugConsoleContext{*state.guard, *state.link, *state.worker};
+    });
+}
+
+void Tfrm_Scan_Mode::InitFrameInfo(int screenIndex) {
+    filling_ = true;
+    const TScanPageView view = presenter_.Fill(screenIndex);
+    lbl_Screen->setText(
+        Tr("Scan configuration") + " - " +
+        QString::fromStdString(win::_("Screen %d")).replace("%d", QString::number(screenIndex + 1)));
+    while (settings->rowCount() > 0)
+        settings->removeRow(0);
+    for (const auto& [caption, value] : view.settings)
+        settings->addRow(QString::fromStdString(caption), new QLabel(QString::fromStdString(value), this));
+    lst_ScanList->clear();
+    for (const std::string& name : view.scans)
+        lst_ScanList->addItem(QString::fromStdString(name));
+    lst_ScanList->setCurrentRow(view.selected);
+    btn_Send->setEnabled(!view.scans.empty());
+    btn_Save->setEnabled(!view.scans.empty());
+    filling_ = false;
+}
+
+void Tfrm_Scan_Mode::OnSendStatus(win::LParam id) {
+    if (const auto text = presenter_.TakeStatus(id)) lbl_Status->setText(QString::fromStdString(*text));
+}
+
+std::unique_ptr<TConfigPage> MakeScanModePage(const TConfigPageContext& context, QWidget* parent) {
+    return std::make_unique<Tfrm_Scan_Mode>(context, parent);
+}
+
+}  // namespace kav::cfgwin
