@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "config/windows/displaypages/display_pages.h"
-#include "config/windows/scanpage/scan_page.h"
-#include "config/windows/rxcconnection/rxc_connection_page.h"
 #include "config/windows/mfcfirmware/mfc_firmware_page.h"
+#include "config/windows/rxcconnection/rxc_connection_page.h"
 #include "config/windows/rxcfirmware/rxc_firmware_page.h"
+#include "config/windows/scanpage/scan_page.h"
 #include "config/windows/txcfirmware/txc_firmware_page.h"
+#include "config/windows/txcselect/txc_select_form.h"
 
 namespace kav::cfgwin {
 
@@ -22,6 +23,7 @@ const std::vector<std::pair<TConfigPageKind, TConfigPageMaker>> kPageMakers{
     {TConfigPageKind::SendDeviceFirmware, &MakeSendDeviceFirmwarePage},
     {TConfigPageKind::ReceiverFirmware, &MakeReceiverFirmwarePage},
     {TConfigPageKind::MfcFirmware, &MakeMfcFirmwarePage},
+    {TConfigPageKind::SendDevice, &MakeSendDevicePage},
 };
 
 }  // namespace
