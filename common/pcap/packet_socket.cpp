@@ -87,6 +87,12 @@ int OpenBoundSocket(unsigned interfaceIndex, bool bypassQdisc,
 class PacketSocket::RingSink final : public PacketSink {
   public:
     explicit RingSink(PacketSocket& socket) : socket_(socket), first_(socket.ringNext_) {}
+    // A build that ended early (it threw) leaves nothing behind in the ring for a later batch to send.
+    ~RingSink() {
+        if (!finished_) Withdraw();
+    }
+    RingSink(const RingSink&) = delete;
+    RingSink& operator=(const RingSink&) = delete;
 
     std::span<std::uint8_t> AppendPacket(std::size_t size) override {
         if (failed_ || size == 0 || size > socket_.ringPacketLimit_) return {};
@@ -107,6 +113,7 @@ class PacketSocket::RingSink final : public PacketSink {
 
     // Sends what is left; returns the bytes of every frame the kernel took, in order.
     std::size_t Finish() {
+        finished_ = true;
         Commit();
         Kick();
         return sent_;
@@ -154,11 +161,20 @@ class PacketSocket::RingSink final : public PacketSink {
             if (SlotStatus(slot).load(std::memory_order_acquire) == TP_STATUS_SEND_REQUEST) break;
             sent_ += reinterpret_cast<tpacket2_hdr*>(slot)->tp_len - sizeof(VirtioHeader);
         }
-        socket_.ringNext_ = index;
-        for (; left > 0; --left, index = (index + 1) % socket_.ringSlots_)
+        first_ = index;
+        committed_ = left;
+        Withdraw();
+    }
+
+    // Takes back the frames committed since the last send; the next batch starts at the first of them.
+    void Withdraw() {
+        std::size_t index = first_;
+        for (std::size_t left = committed_; left > 0; --left, index = (index + 1) % socket_.ringSlots_)
             SlotStatus(Slot(index)).store(TP_STATUS_AVAILABLE, std::memory_order_release);
+        socket_.ringNext_ = first_;
         committed_ = 0;
         committedBytes_ = 0;
+        pending_ = nullptr;
     }
 
     // A slot the kernel has taken but the interface not yet sent comes back shortly.
@@ -184,6 +200,7 @@ class PacketSocket::RingSink final : public PacketSink {
     std::size_t pendingBytes_ = 0;
     std::size_t sent_ = 0;
     bool failed_ = false;
+    bool finished_ = false;
 };
 
 PacketSocket::PacketSocket(PacketSocket&& other) noexcept

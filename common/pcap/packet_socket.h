@@ -56,7 +56,8 @@ class PacketSocket {
 
     // Builds a batch straight into the transmit ring and sends it: `build` appends the frames, none
     // longer than `largestPacket`. Returns the bytes written as Send does; nothing (and `build` is not
-    // called) when the socket has no ring or a slot cannot hold `largestPacket` bytes.
+    // called) when the socket has no ring or a slot cannot hold `largestPacket` bytes. When `build`
+    // throws, nothing of its batch is sent.
     std::optional<std::size_t> BuildAndSend(std::size_t largestPacket,
                                             const std::function<void(PacketSink&)>& build);
 

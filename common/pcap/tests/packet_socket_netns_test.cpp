@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "common/pcap/packet_socket.h"
 #include "common/pcap/tests/peer_capture.h"
 
@@ -96,7 +98,7 @@ TEST_P(PacketSocketNetnsTest, QueuesArriveExactAndInOrderAcrossRingRefills) {
 }
 
 // A batch built in the ring goes out as built; one whose frames a slot cannot hold, or a socket without
-// a ring, leaves it to the caller without calling the builder.
+// a ring, leaves it to the caller without calling the builder; one whose builder throws goes nowhere.
 TEST_P(PacketSocketNetnsTest, BatchesAreBuiltInTheRingOnlyWhenTheyFit) {
     const Frames frames = NumberedFrames(0, 2200);
     const std::size_t limit = socket_.ringPacketLimit();
@@ -118,10 +120,29 @@ TEST_P(PacketSocketNetnsTest, BatchesAreBuiltInTheRingOnlyWhenTheyFit) {
     EXPECT_EQ(socket_.BuildAndSend(limit, build), Bytes(frames));
     EXPECT_TRUE(called);
 
-    const Frames received = capture_->Drain(frames.size() + 1);
-    ASSERT_EQ(received.size(), frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        ASSERT_EQ(received[i], frames[i]) << "frame " << i;
+    // A build that throws half-way sends none of its frames, neither now nor with the next batch.
+    const Frames abandoned = NumberedFrames(5000, 100);
+    EXPECT_THROW(socket_.BuildAndSend(limit,
+                                      [&](PacketSink& sink) {
+                                          for (const auto& frame : abandoned)
+                                              sink.Queue(frame);
+                                          throw std::runtime_error("picture gone");
+                                      }),
+                 std::runtime_error);
+    const Frames last = NumberedFrames(6000, 3);
+    EXPECT_EQ(socket_.BuildAndSend(limit,
+                                   [&](PacketSink& sink) {
+                                       for (const auto& frame : last)
+                                           sink.Queue(frame);
+                                   }),
+              Bytes(last));
+
+    Frames expected = frames;
+    expected.insert(expected.end(), last.begin(), last.end());
+    const Frames received = capture_->Drain(expected.size() + 1);
+    ASSERT_EQ(received.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(received[i], expected[i]) << "frame " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Integration, PacketSocketNetnsTest,
