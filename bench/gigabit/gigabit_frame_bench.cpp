@@ -5,7 +5,11 @@
 //
 // BM_SendMethods prints a table of every way of sending measured in one run: CPU milliseconds
 // (user + system) per frame, min and median of the rounds, and the ratio of medians to the library's
-// one write per packet.
+// one write per packet. The kernel's own share has a floor, the last row: the ring already holds every
+// frame and one call sends them. Most of a frame's cost is there, per packet (a buffer, the veth's
+// forwarding, and the peer's receive run on this process's CPU); the medians are the figures to compare.
+// A min far below its median is a round in which the kernel handed the peer's receive work to its
+// softirq thread, outside this process.
 #include <benchmark/benchmark.h>
 #include <linux/if_packet.h>
 #include <net/if.h>
