@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "common/pcap/packet_socket.h"
 #include "common/pcap/tests/peer_capture.h"
@@ -143,6 +146,28 @@ TEST_P(PacketSocketNetnsTest, BatchesAreBuiltInTheRingOnlyWhenTheyFit) {
     ASSERT_EQ(received.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         ASSERT_EQ(received[i], expected[i]) << "frame " << i;
+}
+
+// A batch refused by a link that is down is not sent, then or later: once the link is back the next
+// batch arrives whole and alone.
+TEST_P(PacketSocketNetnsTest, ABatchRefusedByALinkThatIsDownNeverGoesOut) {
+    const std::string link = "ip -n " + namespaces_->sender() + " link set dev " + namespaces_->senderLink();
+    ASSERT_EQ(kav::testing::RunQuietly(link + " down"), 0);
+    const Frames refused = NumberedFrames(0, 50);
+    EXPECT_EQ(socket_.Send(QueueOf(refused)), 0u);
+
+    ASSERT_EQ(kav::testing::RunQuietly(link + " up"), 0);
+    const std::string up = "ip -n " + namespaces_->sender() + " link show dev " + namespaces_->senderLink() +
+                           " | grep -q 'state UP'";
+    for (int i = 0; i < 500 && kav::testing::RunQuietly(up) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const Frames sent = NumberedFrames(100, 40);
+    EXPECT_EQ(socket_.Send(QueueOf(sent)), Bytes(sent));
+
+    const Frames received = capture_->Drain(sent.size() + refused.size());
+    ASSERT_EQ(received.size(), sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        ASSERT_EQ(received[i], sent[i]) << "frame " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Integration, PacketSocketNetnsTest,
