@@ -13,10 +13,10 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace kav::common {
 
@@ -192,6 +192,7 @@ class PacketSocket::RingSink final : public PacketSink {
         return true;
     }
 
+    // One batch's state, on the thread that sends the batch.
     PacketSocket& socket_;
     std::size_t first_;  // the oldest committed slot not yet sent
     std::size_t committed_ = 0;
