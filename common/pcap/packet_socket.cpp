@@ -2,12 +2,19 @@
 
 #include <linux/if_packet.h>
 #include <net/if.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -15,52 +22,313 @@ namespace kav::common {
 
 namespace {
 
-// Packets handed to the kernel per sendmmsg call.
-constexpr std::size_t kBatchPackets = 256;
+// sendmmsg takes at most this many messages per call.
+constexpr std::size_t kMaxBatchPackets = 1024;
 // A full transmit queue refuses packets for a moment (ENOBUFS); the queue must still go out whole and
 // in order, so the rest is offered again a bounded number of times.
 constexpr int kFullQueueRetries = 10000;
 
+// The transmit ring: about this many bytes, in blocks of at least kRingBlockBytes.
+constexpr std::size_t kRingBytes = std::size_t{4} << 20;
+constexpr std::size_t kRingBlockBytes = std::size_t{64} << 10;
+// A slot holds its header, then (at this offset) the frame's virtio header and the frame.
+constexpr std::size_t kSlotDataOffset = TPACKET2_HDRLEN - sizeof(sockaddr_ll);
+
+// The virtio header that leads every frame of the ring. With it the kernel copies a whole frame of
+// `linearBytes` into the packet it sends, as it does for sendmmsg; without it the kernel would lend the
+// ring's pages to the packet, and a receiver on this machine (a veth peer) makes it copy them into new
+// pages, one allocation per frame. It never goes on the wire.
+struct VirtioHeader {
+    std::uint8_t flags = 0;
+    std::uint8_t gsoType = 0;  // none
+    std::uint16_t linearBytes = 0;
+    std::uint16_t gsoSize = 0;
+    std::uint16_t checksumStart = 0;
+    std::uint16_t checksumOffset = 0;
+};
+static_assert(sizeof(VirtioHeader) == 10);
+
+// A ring stuck on a frame the interface never completes gives up after this long.
+constexpr timeval kRingSendTimeout = {2, 0};
+
+std::atomic_ref<std::uint32_t> SlotStatus(std::uint8_t* slot) {
+    return std::atomic_ref<std::uint32_t>(reinterpret_cast<tpacket2_hdr*>(slot)->tp_status);
+}
+
+bool Retryable(int error) {
+    return error == ENOBUFS || error == EAGAIN || error == EINTR;
+}
+
+int OpenBoundSocket(unsigned interfaceIndex, bool bypassQdisc,
+                    const std::function<bool(int)>& beforeBind = nullptr) {
+    // Protocol 0: the socket only sends, so no received frame is ever queued on it.
+    const int fd = ::socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (bypassQdisc) {
+        // Kernels without the option send through the queueing discipline; nothing else changes.
+        const int on = 1;
+        ::setsockopt(fd, SOL_PACKET, PACKET_QDISC_BYPASS, &on, sizeof on);
+    }
+    sockaddr_ll address{};
+    address.sll_family = AF_PACKET;
+    address.sll_ifindex = static_cast<int>(interfaceIndex);
+    if ((beforeBind && !beforeBind(fd)) ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
-PacketSocket::PacketSocket(PacketSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+// Frames appended go into consecutive ring slots; a slot is handed to the kernel when the next frame is
+// appended or the batch is finished, and the kernel is told to send whenever the ring is full.
+class PacketSocket::RingSink final : public PacketSink {
+  public:
+    explicit RingSink(PacketSocket& socket) : socket_(socket), first_(socket.ringNext_) {}
+    // A build that ended early (it threw) leaves nothing behind in the ring for a later batch to send.
+    ~RingSink() {
+        if (!finished_) Withdraw();
+    }
+    RingSink(const RingSink&) = delete;
+    RingSink& operator=(const RingSink&) = delete;
+
+    std::span<std::uint8_t> AppendPacket(std::size_t size) override {
+        if (failed_ || size == 0 || size > socket_.ringPacketLimit_) return {};
+        Commit();
+        std::uint8_t* slot = Slot(socket_.ringNext_);
+        if (SlotStatus(slot).load(std::memory_order_acquire) != TP_STATUS_AVAILABLE) {
+            // The ring is full of frames not yet sent: send them, then reuse the slots.
+            if (!Kick() || !WaitAvailable(slot)) return {};
+        }
+        VirtioHeader header;
+        header.linearBytes = static_cast<std::uint16_t>(size);
+        std::memcpy(slot + kSlotDataOffset, &header, sizeof header);
+        reinterpret_cast<tpacket2_hdr*>(slot)->tp_len = static_cast<std::uint32_t>(sizeof header + size);
+        pending_ = slot;
+        pendingBytes_ = size;
+        return {slot + kSlotDataOffset + sizeof header, size};
+    }
+
+    // Sends what is left; returns the bytes of every frame the kernel took, in order.
+    std::size_t Finish() {
+        finished_ = true;
+        Commit();
+        Kick();
+        return sent_;
+    }
+
+  private:
+    std::uint8_t* Slot(std::size_t index) const { return socket_.ring_ + index * socket_.ringSlotBytes_; }
+
+    void Commit() {
+        if (pending_ == nullptr) return;
+        SlotStatus(pending_).store(TP_STATUS_SEND_REQUEST, std::memory_order_release);
+        committedBytes_ += pendingBytes_;
+        pending_ = nullptr;
+        socket_.ringNext_ = (socket_.ringNext_ + 1) % socket_.ringSlots_;
+        ++committed_;
+    }
+
+    // Sends every committed frame. A blocking send returns once the kernel has taken them all.
+    bool Kick() {
+        if (failed_) return false;
+        if (committed_ == 0) return true;
+        for (int attempt = 0; attempt <= kFullQueueRetries; ++attempt) {
+            if (::send(socket_.fd_, nullptr, 0, 0) >= 0) {
+                sent_ += committedBytes_;
+                first_ = socket_.ringNext_;
+                committed_ = 0;
+                committedBytes_ = 0;
+                return true;
+            }
+            if (!Retryable(errno)) break;
+            std::this_thread::yield();
+        }
+        Abandon();
+        return false;
+    }
+
+    // After a failed send: counts the frames the kernel took, and takes back the ones it did not, so
+    // that they never go out after a later batch. The next batch starts where the kernel stopped.
+    void Abandon() {
+        failed_ = true;
+        std::size_t index = first_;
+        std::size_t left = committed_;
+        for (; left > 0; --left, index = (index + 1) % socket_.ringSlots_) {
+            std::uint8_t* slot = Slot(index);
+            if (SlotStatus(slot).load(std::memory_order_acquire) == TP_STATUS_SEND_REQUEST) break;
+            sent_ += reinterpret_cast<tpacket2_hdr*>(slot)->tp_len - sizeof(VirtioHeader);
+        }
+        first_ = index;
+        committed_ = left;
+        Withdraw();
+    }
+
+    // Takes back the frames committed since the last send; the next batch starts at the first of them.
+    void Withdraw() {
+        std::size_t index = first_;
+        for (std::size_t left = committed_; left > 0; --left, index = (index + 1) % socket_.ringSlots_)
+            SlotStatus(Slot(index)).store(TP_STATUS_AVAILABLE, std::memory_order_release);
+        socket_.ringNext_ = first_;
+        committed_ = 0;
+        committedBytes_ = 0;
+        pending_ = nullptr;
+    }
+
+    // A slot the kernel has taken but the interface not yet sent comes back shortly.
+    bool WaitAvailable(std::uint8_t* slot) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(kRingSendTimeout.tv_sec);
+        while (SlotStatus(slot).load(std::memory_order_acquire) != TP_STATUS_AVAILABLE) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                failed_ = true;
+                return false;
+            }
+            pollfd wait{socket_.fd_, POLLOUT, 0};
+            ::poll(&wait, 1, 10);
+        }
+        return true;
+    }
+
+    // One batch's state, on the thread that sends the batch.
+    PacketSocket& socket_;
+    std::size_t first_;  // the oldest committed slot not yet sent
+    std::size_t committed_ = 0;
+    std::size_t committedBytes_ = 0;
+    std::uint8_t* pending_ = nullptr;  // the slot handed out last, being filled
+    std::size_t pendingBytes_ = 0;
+    std::size_t sent_ = 0;
+    bool failed_ = false;
+    bool finished_ = false;
+};
+
+PacketSocket::PacketSocket(PacketSocket&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      batchPackets_(other.batchPackets_),
+      ring_(std::exchange(other.ring_, nullptr)),
+      ringBytes_(std::exchange(other.ringBytes_, 0)),
+      ringSlotBytes_(std::exchange(other.ringSlotBytes_, 0)),
+      ringSlots_(std::exchange(other.ringSlots_, 0)),
+      ringPacketLimit_(std::exchange(other.ringPacketLimit_, 0)),
+      ringNext_(std::exchange(other.ringNext_, 0)) {}
 
 PacketSocket& PacketSocket::operator=(PacketSocket&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = std::exchange(other.fd_, -1);
+        batchPackets_ = other.batchPackets_;
+        ring_ = std::exchange(other.ring_, nullptr);
+        ringBytes_ = std::exchange(other.ringBytes_, 0);
+        ringSlotBytes_ = std::exchange(other.ringSlotBytes_, 0);
+        ringSlots_ = std::exchange(other.ringSlots_, 0);
+        ringPacketLimit_ = std::exchange(other.ringPacketLimit_, 0);
+        ringNext_ = std::exchange(other.ringNext_, 0);
     }
     return *this;
 }
 
+void PacketSocket::UnmapRing() {
+    if (ring_ != nullptr) ::munmap(ring_, ringBytes_);
+    ring_ = nullptr;
+    ringBytes_ = ringSlotBytes_ = ringSlots_ = ringPacketLimit_ = ringNext_ = 0;
+}
+
 void PacketSocket::Close() {
+    UnmapRing();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 
-PacketSocket PacketSocket::Open(const std::string& interfaceName) {
+PacketSocket PacketSocket::Open(const std::string& interfaceName, const PacketSocketOptions& options) {
     PacketSocket socket;
+    socket.batchPackets_ = std::clamp<std::size_t>(options.batchPackets, 1, kMaxBatchPackets);
     const unsigned index = ::if_nametoindex(interfaceName.c_str());
     if (index == 0) return socket;
-    // Protocol 0: the socket only sends, so no received frame is ever queued on it.
-    socket.fd_ = ::socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0);
-    if (socket.fd_ < 0) return socket;
-    sockaddr_ll address{};
-    address.sll_family = AF_PACKET;
-    address.sll_ifindex = static_cast<int>(index);
-    if (::bind(socket.fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) socket.Close();
+    if (options.transmit == PacketTransmit::kRing) {
+        socket.fd_ = OpenBoundSocket(index, options.bypassQdisc, [&](int fd) {
+            socket.fd_ = fd;
+            return socket.SetUpRing(index);
+        });
+        if (socket.isOpen()) return socket;
+        socket.UnmapRing();  // the ring's socket is gone; a plain one sends in batches instead
+    }
+    socket.fd_ = OpenBoundSocket(index, options.bypassQdisc);
     return socket;
 }
 
-std::size_t PacketSocket::Send(const SendQueue& queue) const {
+bool PacketSocket::SetUpRing(unsigned interfaceIndex) {
+    ifreq request{};
+    if (::if_indextoname(interfaceIndex, request.ifr_name) == nullptr ||
+        ::ioctl(fd_, SIOCGIFMTU, &request) != 0 || request.ifr_mtu <= 0) {
+        return false;
+    }
+    // A frame is at most the MTU and its Ethernet header; the kernel refuses longer ones.
+    const std::size_t frameLimit = static_cast<std::size_t>(request.ifr_mtu) + 14;
+    const std::size_t slotBytes = std::bit_ceil(kSlotDataOffset + sizeof(VirtioHeader) + frameLimit);
+    const std::size_t blockBytes = std::max(slotBytes, kRingBlockBytes);
+    const std::size_t blocks = std::max<std::size_t>(1, kRingBytes / blockBytes);
+    const int version = TPACKET_V2;
+    const int on = 1;
+    tpacket_req ring{};
+    ring.tp_block_size = static_cast<unsigned>(blockBytes);
+    ring.tp_block_nr = static_cast<unsigned>(blocks);
+    ring.tp_frame_size = static_cast<unsigned>(slotBytes);
+    ring.tp_frame_nr = static_cast<unsigned>(blocks * (blockBytes / slotBytes));
+    // Loss: a frame the kernel cannot send is dropped and its slot released, rather than stopping the
+    // ring for good.
+    if (::setsockopt(fd_, SOL_PACKET, PACKET_VERSION, &version, sizeof version) != 0 ||
+        ::setsockopt(fd_, SOL_PACKET, PACKET_VNET_HDR, &on, sizeof on) != 0 ||
+        ::setsockopt(fd_, SOL_PACKET, PACKET_LOSS, &on, sizeof on) != 0 ||
+        ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &kRingSendTimeout, sizeof kRingSendTimeout) != 0 ||
+        ::setsockopt(fd_, SOL_PACKET, PACKET_TX_RING, &ring, sizeof ring) != 0) {
+        return false;
+    }
+    const std::size_t bytes = blocks * blockBytes;
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (mapped == MAP_FAILED) return false;
+    ring_ = static_cast<std::uint8_t*>(mapped);
+    ringBytes_ = bytes;
+    ringSlotBytes_ = slotBytes;
+    ringSlots_ = ring.tp_frame_nr;
+    ringPacketLimit_ =
+        std::min({frameLimit, slotBytes - kSlotDataOffset - sizeof(VirtioHeader), std::size_t{0xFFFF}});
+    ringNext_ = 0;
+    return true;
+}
+
+std::size_t PacketSocket::Send(const SendQueue& queue) {
     if (fd_ < 0) return 0;
-    std::array<iovec, kBatchPackets> pieces{};
-    std::array<mmsghdr, kBatchPackets> messages{};
+    if (ring_ != nullptr) {
+        std::size_t largest = 0;
+        for (std::size_t i = 0; i < queue.packetCount(); ++i)
+            largest = std::max(largest, queue.packet(i).size());
+        const std::optional<std::size_t> sent = BuildAndSend(largest, [&](PacketSink& sink) {
+            for (std::size_t i = 0; i < queue.packetCount(); ++i)
+                if (!sink.Queue(queue.packet(i))) return;
+        });
+        if (sent) return *sent;
+    }
+    return SendBatches(queue);
+}
+
+std::optional<std::size_t> PacketSocket::BuildAndSend(std::size_t largestPacket,
+                                                      const std::function<void(PacketSink&)>& build) {
+    if (fd_ < 0 || ring_ == nullptr || largestPacket > ringPacketLimit_) return std::nullopt;
+    RingSink sink(*this);
+    build(sink);
+    return sink.Finish();
+}
+
+std::size_t PacketSocket::SendBatches(const SendQueue& queue) const {
+    std::array<iovec, kMaxBatchPackets> pieces{};
+    std::array<mmsghdr, kMaxBatchPackets> messages{};
     std::size_t sent = 0;
     std::size_t next = 0;
     int retries = 0;
     while (next < queue.packetCount()) {
-        const std::size_t count = std::min(kBatchPackets, queue.packetCount() - next);
+        const std::size_t count = std::min(batchPackets_, queue.packetCount() - next);
         for (std::size_t i = 0; i < count; ++i) {
             const std::span<const std::uint8_t> bytes = queue.packet(next + i);
             pieces[i] = {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
@@ -70,8 +338,7 @@ std::size_t PacketSocket::Send(const SendQueue& queue) const {
         }
         const int written = ::sendmmsg(fd_, messages.data(), static_cast<unsigned>(count), 0);
         if (written <= 0) {
-            if (written < 0 && (errno == ENOBUFS || errno == EAGAIN || errno == EINTR) &&
-                ++retries <= kFullQueueRetries) {
+            if (written < 0 && Retryable(errno) && ++retries <= kFullQueueRetries) {
                 std::this_thread::yield();
                 continue;
             }

@@ -1,13 +1,35 @@
 #pragma once
-// A Linux packet socket bound to one interface, for writing a whole queue of raw Ethernet frames with
-// a few sendmmsg calls instead of one system call per frame. The frames go out exactly as queued, in
-// order, as the capture library's own writes would send them.
+// A Linux packet socket bound to one interface, for writing a whole batch of raw Ethernet frames with
+// few system calls instead of one per frame. The frames go out exactly as queued, in order, as the
+// capture library's own writes would send them.
+//
+// Where the kernel allows it, the socket has a transmit ring shared with the kernel: frames are written
+// into its slots (a batch can be built there directly, without a queue) and one call sends them all.
+// Otherwise it hands the frames over in sendmmsg batches.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
 
+#include "common/pcap/packet_sink.h"
 #include "common/pcap/send_queue.h"
 
 namespace kav::common {
+
+enum class PacketTransmit {
+    kRing,     // the transmit ring when it can be set up, else batches
+    kBatches,  // sendmmsg batches only
+};
+
+struct PacketSocketOptions {
+    PacketTransmit transmit = PacketTransmit::kRing;
+    // Frames go straight to the driver instead of through the interface's queueing discipline.
+    bool bypassQdisc = true;
+    // Frames per sendmmsg call (at most 1024).
+    std::size_t batchPackets = 1024;
+};
 
 class PacketSocket {
   public:
@@ -20,18 +42,41 @@ class PacketSocket {
 
     // A socket that sends on the named interface and receives nothing; closed when the interface
     // is unknown or raw sockets are not allowed.
-    static PacketSocket Open(const std::string& interfaceName);
+    static PacketSocket Open(const std::string& interfaceName, const PacketSocketOptions& options = {});
 
     bool isOpen() const { return fd_ >= 0; }
+    bool hasRing() const { return ring_ != nullptr; }
+    // The longest frame a ring slot holds; 0 without a ring.
+    std::size_t ringPacketLimit() const { return ringPacketLimit_; }
     void Close();
 
     // Writes the queued packets in order; returns the bytes written, stopping at the first packet the
     // interface refuses (a full transmit queue is waited out a bounded number of times).
-    std::size_t Send(const SendQueue& queue) const;
+    std::size_t Send(const SendQueue& queue);
+
+    // Builds a batch straight into the transmit ring and sends it: `build` appends the frames, none
+    // longer than `largestPacket`. Returns the bytes written as Send does; nothing (and `build` is not
+    // called) when the socket has no ring or a slot cannot hold `largestPacket` bytes. When `build`
+    // throws, nothing of its batch is sent.
+    std::optional<std::size_t> BuildAndSend(std::size_t largestPacket,
+                                            const std::function<void(PacketSink&)>& build);
 
   private:
+    class RingSink;
+
+    std::size_t SendBatches(const SendQueue& queue) const;
+    bool SetUpRing(unsigned interfaceIndex);
+    void UnmapRing();
+
     // Owned by the thread that owns the adapter holding this socket.
     int fd_ = -1;
+    std::size_t batchPackets_ = 1024;
+    std::uint8_t* ring_ = nullptr;  // mapped transmit ring, ringSlots_ slots of ringSlotBytes_
+    std::size_t ringBytes_ = 0;
+    std::size_t ringSlotBytes_ = 0;
+    std::size_t ringSlots_ = 0;
+    std::size_t ringPacketLimit_ = 0;
+    std::size_t ringNext_ = 0;  // the slot the kernel takes next, and so the next one to fill
 };
 
 }  // namespace kav::common

@@ -34,6 +34,12 @@ std::size_t RawAdapter::Transmit(const SendQueue& queue) const {
     return TransmitSendQueue(*api_, handle_, queue);
 }
 
+std::optional<std::size_t> RawAdapter::TransmitBuilt(std::size_t largestPacket,
+                                                     const std::function<void(PacketSink&)>& build) const {
+    if (handle_ == nullptr || api_ == nullptr) return std::nullopt;
+    return batchSocket_.BuildAndSend(largestPacket, build);
+}
+
 namespace {
 
 constexpr int kSnapshotLength = 65536;

@@ -3,6 +3,8 @@
 // socket on the same interface so that a queue goes out in a few batched writes.
 #include <pcap/pcap.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -33,12 +35,18 @@ class RawAdapter {
     // Writes the queued packets in order, back to back: through the batch socket when there is one,
     // else one packet at a time through the library. Returns the bytes written; 0 when closed.
     std::size_t Transmit(const SendQueue& queue) const;
+    // Builds a batch straight into the batch socket's transmit ring and writes it, without a queue:
+    // `build` appends the packets, none longer than `largestPacket`. Nothing (and `build` is not called)
+    // when the adapter has no such ring or its slots are too small; the caller then queues and transmits.
+    std::optional<std::size_t> TransmitBuilt(std::size_t largestPacket,
+                                             const std::function<void(PacketSink&)>& build) const;
 
   private:
     // Owned by the thread that owns the adapter.
     const PcapApi* api_ = nullptr;
     pcap_t* handle_ = nullptr;
-    PacketSocket batchSocket_;
+    // Sending moves the socket's place in its transmit ring, which is no state of the adapter's own.
+    mutable PacketSocket batchSocket_;
 };
 
 // Kernel buffer given to every raw adapter, in bytes.

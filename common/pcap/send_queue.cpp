@@ -13,13 +13,6 @@ std::span<const std::uint8_t> SendQueue::packet(std::size_t index) const {
     return {data_.data() + slot.offset, slot.size};
 }
 
-bool SendQueue::Queue(std::span<const std::uint8_t> bytes) {
-    std::span<std::uint8_t> target = AppendPacket(bytes.size());
-    if (target.empty()) return false;
-    std::copy(bytes.begin(), bytes.end(), target.begin());
-    return true;
-}
-
 std::span<std::uint8_t> SendQueue::AppendPacket(std::size_t size) {
     if (size == 0 || length_ + kPacketHeaderBytes + size > capacity_) return {};
     // Packets never take more than their share of the capacity, so data_ always has room.

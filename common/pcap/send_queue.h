@@ -10,11 +10,12 @@
 #include <span>
 #include <vector>
 
+#include "common/pcap/packet_sink.h"
 #include "common/pcap/pcap_api.h"
 
 namespace kav::common {
 
-class SendQueue {
+class SendQueue final : public PacketSink {
   public:
     static constexpr std::size_t kPacketHeaderBytes = 16;
 
@@ -26,11 +27,11 @@ class SendQueue {
     std::size_t packetCount() const { return packets_.size(); }
     std::span<const std::uint8_t> packet(std::size_t index) const;
 
-    // Appends a copy of `bytes`; false (nothing queued) when it is empty or the queue has no room for it.
-    bool Queue(std::span<const std::uint8_t> bytes);
+    // Queue (from PacketSink) appends a copy of a packet; false when it is empty or there is no room.
+    using PacketSink::Queue;
     // Appends a packet of `size` bytes for the caller to fill completely (its contents are left as they
     // were); an empty span when the queue has no room.
-    std::span<std::uint8_t> AppendPacket(std::size_t size);
+    std::span<std::uint8_t> AppendPacket(std::size_t size) override;
     // Empties the queue; its storage is kept.
     void Clear();
 

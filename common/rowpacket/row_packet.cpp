@@ -119,7 +119,7 @@ RowPacketHeader ReadRowPacketHeader(std::span<const std::uint8_t> packet) {
     return header;
 }
 
-std::size_t QueueRowFrame(SendQueue& queue, const RowPacketPlan& plan, std::span<const std::uint8_t> pixels,
+std::size_t QueueRowFrame(PacketSink& queue, const RowPacketPlan& plan, std::span<const std::uint8_t> pixels,
                           std::int32_t minLength, std::uint8_t screenIndex) {
     const std::size_t rowBytes = static_cast<std::size_t>(plan.gibit_width) * 3;
     if (pixels.size() < rowBytes * static_cast<std::size_t>(plan.gibit_height)) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "common/pcap/packet_sink.h"
 #include "common/pcap/send_queue.h"
 
 namespace kav::common {
@@ -76,10 +77,10 @@ void WriteRowPacket(std::span<std::uint8_t> packet, const RowPacketHeader& heade
 RowPacketHeader ReadRowPacketHeader(std::span<const std::uint8_t> packet);
 
 // Queues every row packet of a picture of plan.gibit_width × plan.gibit_height pixels (3 bytes each,
-// R G B, rows top to bottom), numbering them from 0. When the queue refuses a packet the rest of that
-// row is skipped. Returns the packets queued. Throws std::invalid_argument when `pixels` is shorter
-// than the picture.
-std::size_t QueueRowFrame(SendQueue& queue, const RowPacketPlan& plan, std::span<const std::uint8_t> pixels,
+// R G B, rows top to bottom), numbering them from 0, into a send queue or straight into an adapter's
+// transmit ring. When the sink refuses a packet the rest of that row is skipped. Returns the packets queued.
+// Throws std::invalid_argument when `pixels` is shorter than the picture.
+std::size_t QueueRowFrame(PacketSink& queue, const RowPacketPlan& plan, std::span<const std::uint8_t> pixels,
                           std::int32_t minLength, std::uint8_t screenIndex);
 
 // Turns `pixelCount` 4-byte pixels in memory order B G R A into 3-byte pixels R G B.

@@ -1,5 +1,6 @@
 #include "player/foundation/gigabit/gigabit_send_plan.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kav::foundation {
@@ -18,15 +19,19 @@ GigabitSendPlan BuildGigabitSendPlan(std::span<const GigabitScreenSize> screens,
         info.gibit_len = static_cast<std::int64_t>(size.width) * (size.height + 1) * 3;
         info.gibit_send = false;
         plan.totalQueueBytes += info.gibit_SqueueLen;
+        for (std::int32_t length : info.gibit_Packetsplitterlen)
+            plan.largestPacket =
+                std::max(plan.largestPacket, static_cast<std::size_t>(std::max(length, minPacket)));
         plan.buffers.push_back({static_cast<std::int32_t>(i), std::vector<std::uint8_t>(info.gibit_len, 0)});
         plan.screens.push_back(std::move(info));
     }
     plan.totalQueueBytes += static_cast<std::int64_t>(common::kControlFrameQueueBytes);
+    plan.largestPacket = std::max(plan.largestPacket, common::kControlFrameBytes);
     plan.plannedScreens = static_cast<std::int32_t>(screens.size());
     return plan;
 }
 
-void QueueGigabitCycle(common::SendQueue& queue, const GigabitSendPlan& plan, std::int32_t minPacket,
+void QueueGigabitCycle(common::PacketSink& queue, const GigabitSendPlan& plan, std::int32_t minPacket,
                        bool blank) {
     std::vector<std::uint8_t> black;
     for (std::size_t i = plan.screens.size(); i-- > 0;) {

@@ -1,10 +1,12 @@
 #pragma once
 // The send plan of the gigabit output: per play window, how its frame is cut into row packets, and the
 // frame buffers that the renderers fill. Each frame carries one black row more than the screen has.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "common/pcap/packet_sink.h"
 #include "common/pcap/send_queue.h"
 #include "common/rowpacket/row_packet.h"
 
@@ -32,6 +34,7 @@ struct GigabitSendPlan {
     std::vector<sgibitscreeninfo> screens;
     std::vector<outSqueuedatalist> buffers;
     std::int64_t totalQueueBytes = 0;  // every screen and the sync frame
+    std::size_t largestPacket = 0;     // the longest frame of a cycle, padding included
     std::int32_t plannedScreens = 0;
 };
 
@@ -40,9 +43,10 @@ struct GigabitSendPlan {
 GigabitSendPlan BuildGigabitSendPlan(std::span<const GigabitScreenSize> screens, std::int32_t maxPacket,
                                      std::int32_t minPacket);
 
-// Queues one cycle: the screens from the last to the first, each numbered from 0 and carrying its index,
-// then the sync frame. With `blank` every screen sends black instead of its buffer.
-void QueueGigabitCycle(common::SendQueue& queue, const GigabitSendPlan& plan, std::int32_t minPacket,
+// Queues one cycle, into a send queue or straight into the adapter's transmit ring: the screens from the
+// last to the first, each numbered from 0 and carrying its index, then the sync frame. With `blank` every
+// screen sends black instead of its buffer.
+void QueueGigabitCycle(common::PacketSink& queue, const GigabitSendPlan& plan, std::int32_t minPacket,
                        bool blank);
 
 }  // namespace kav::foundation

@@ -170,9 +170,16 @@ void GigabitSender::TransmitCycle(std::stop_token stop) {
     {
         std::lock_guard lock(transmitMutex_);
         if (!transport_.IsOpen() || !queue_) return;
-        queue_->Clear();
-        QueueGigabitCycle(*queue_, plan_, minPacket_, false);
-        transport_.Transmit(*queue_);
+        // Straight into the adapter's transmit ring where it has one: the frame is cut into packets
+        // where the kernel sends them from, with no queue in between.
+        const bool built = transport_.TransmitBuilt(plan_.largestPacket, [&](common::PacketSink& sink) {
+            QueueGigabitCycle(sink, plan_, minPacket_, false);
+        });
+        if (!built) {
+            queue_->Clear();
+            QueueGigabitCycle(*queue_, plan_, minPacket_, false);
+            transport_.Transmit(*queue_);
+        }
     }
     cycleOpened_.Reset();
     if (win::PostMessage(mainWindow_, kGigabitFrameSentMessage)) cycleOpened_.Wait(stop);

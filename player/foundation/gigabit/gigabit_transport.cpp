@@ -12,4 +12,9 @@ void PcapGigabitTransport::Transmit(const common::SendQueue& queue) {
     adapter_.Transmit(queue);
 }
 
+bool PcapGigabitTransport::TransmitBuilt(std::size_t largestPacket,
+                                         const std::function<void(common::PacketSink&)>& build) {
+    return adapter_.TransmitBuilt(largestPacket, build).has_value();
+}
+
 }  // namespace kav::foundation
