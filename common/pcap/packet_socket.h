@@ -25,8 +25,10 @@ enum class PacketTransmit {
 
 struct PacketSocketOptions {
     PacketTransmit transmit = PacketTransmit::kRing;
-    // Frames go straight to the driver instead of through the interface's queueing discipline.
-    bool bypassQdisc = true;
+    // Frames go straight to the driver instead of through the interface's queueing discipline. Off by
+    // default: a capture on the sending interface (a network trace while a screen is checked) then
+    // still sees the frames, for about 1.5 % more CPU per frame.
+    bool bypassQdisc = false;
     // Frames per sendmmsg call (at most 1024).
     std::size_t batchPackets = 1024;
 };

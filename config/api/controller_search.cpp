@@ -10,66 +10,16 @@
 
 #include "config/api/guarded_send.h"
 #include "config/model/common/host_callbacks.h"
+#include "config/model/common/mode_switch_questions.h"
 #include "platform/win/gettext.h"
 
 namespace kav::api {
 namespace {
 
-// The questions asked before the configuration changes to another kind of send device.
-enum class SwitchBox { A, B, C, D, E, F };
-
-std::string SwitchText(SwitchBox box) {
-    const char* first = nullptr;
-    const char* second = nullptr;
-    constexpr const char* kToVideoProcessor =
-        " if switching to video processor mode, the system  parameters will be empty, sure to switch to "
-        "video "
-        "processor mode?";
-    constexpr const char* kToSendCard =
-        " if switching to send card mode, the system  parameters will be empty, sure to switch to send card "
-        "mode?";
-    constexpr const char* kToGigabit =
-        " if switch to gigabit ethernet mode, the exist system parameters  will be clearance, sure to switch "
-        "to "
-        "gigabit ethernet mode?";
-    switch (box) {
-        case SwitchBox::A:
-            first =
-                "Detected as video processor mode, inconsistencies with send card mode for system settings ";
-            second = kToVideoProcessor;
-            break;
-        case SwitchBox::B:
-            first =
-                "Detected as video processor mode,  inconsistencies with  gigabit ethernet mode for system "
-                "settings ";
-            second = kToVideoProcessor;
-            break;
-        case SwitchBox::C:
-            first =
-                "Detected as send card mode, inconsistencies with video processor mode for system settings ";
-            second = kToSendCard;
-            break;
-        case SwitchBox::D:
-            first =
-                "Detected as send card mode,  inconsistencies with  gigabit ethernet mode for system "
-                "settings ";
-            second = kToSendCard;
-            break;
-        case SwitchBox::E:
-            first = "Detected as gigabit ethernet mode, inconsistencies with the send card mode ";
-            second = kToGigabit;
-            break;
-        case SwitchBox::F:
-            first = "Detected as gigabit ethernet mode, inconsistencies with the video processor mode ";
-            second = kToGigabit;
-            break;
-    }
-    return win::_(first) + win::_(second);
-}
-
 // True when the user agrees to switch.
-bool AskSwitch(LibraryState& state, SwitchBox box, win::PromptIcon icon) {
-    const win::PromptRequest request{SwitchText(box), win::_("Prompt"), win::PromptButtons::OkCancel, icon};
+bool AskSwitch(LibraryState& state, cfg::TModeSwitchQuestion box, win::PromptIcon icon) {
+    const win::PromptRequest request{cfg::ModeSwitchText(box), win::_("Prompt"), win::PromptButtons::OkCancel,
+                                     icon};
     win::Prompter* prompter = state.environment.prompter.get();
     const win::PromptResult answer =
         prompter != nullptr ? prompter->Ask(request) : win::DefaultAnswer(request.buttons);
@@ -110,10 +60,10 @@ std::int32_t Saved(LibraryState& state, const link::TCommunication& linkForFile)
 
 // What was found and what taking it over means.
 struct Adoption {
-    cfg::Tx_Mode kind;       // the configuration's mode for the device found
-    bool configuredAlready;  // the configuration names that very device
-    SwitchBox question;      // asked before the configuration changes its mode
-    std::int32_t declined;   // the result when the user declines
+    cfg::Tx_Mode kind;                  // the configuration's mode for the device found
+    bool configuredAlready;             // the configuration names that very device
+    cfg::TModeSwitchQuestion question;  // asked before the configuration changes its mode
+    std::int32_t declined;              // the result when the user declines
     // Changes the configuration and `copy`; `switched` when the configuration came from another mode.
     std::function<void(bool switched)> adopt;
 };
@@ -142,7 +92,8 @@ std::int32_t AdoptSerial(LibraryState& state, link::TCommunication& copy, std::u
         mode = TUNORA_MODE_VIDEO_PROCESSOR;
         return Adopt(state, copy,
                      {cfg::QIV_Mode, qiv.SerialPort == number && qiv.QIV_Comm_mode == cfg::Serial_connect,
-                      tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::A : SwitchBox::B,
+                      tx.Tx_Mode == cfg::Sync_Mode ? cfg::TModeSwitchQuestion::VideoProcessorOverSendCard
+                                                   : cfg::TModeSwitchQuestion::VideoProcessorOverGigabit,
                       TUNORA_DECLINED_VIDEO_PROCESSOR, [&](bool) {
                           qiv.QIV_Comm_mode = cfg::Serial_connect;
                           qiv.SerialPort = number;
@@ -153,15 +104,16 @@ std::int32_t AdoptSerial(LibraryState& state, link::TCommunication& copy, std::u
                       }});
     }
     mode = TUNORA_MODE_SEND_CARD;
-    return Adopt(
-        state, copy,
-        {cfg::Sync_Mode, tx.SerialPort == number, tx.Tx_Mode == cfg::QIV_Mode ? SwitchBox::C : SwitchBox::D,
-         TUNORA_DECLINED_SEND_CARD, [&](bool switched) {
-             tx.SerialPort = number;
-             if (switched) copy.Tx_Mode = cfg::Sync_Mode;
-             SetAllFrameRates60(tx);
-             copy.tagSerialPort.szComPort = port;
-         }});
+    return Adopt(state, copy,
+                 {cfg::Sync_Mode, tx.SerialPort == number,
+                  tx.Tx_Mode == cfg::QIV_Mode ? cfg::TModeSwitchQuestion::SendCardOverVideoProcessor
+                                              : cfg::TModeSwitchQuestion::SendCardOverGigabit,
+                  TUNORA_DECLINED_SEND_CARD, [&](bool switched) {
+                      tx.SerialPort = number;
+                      if (switched) copy.Tx_Mode = cfg::Sync_Mode;
+                      SetAllFrameRates60(tx);
+                      copy.tagSerialPort.szComPort = port;
+                  }});
 }
 
 // Receiving cards answered behind wired adapter `position` (from 0).
@@ -170,22 +122,23 @@ std::int32_t AdoptGigabit(LibraryState& state, link::TCommunication& copy, std::
     cfg::TTx& tx = *state.tx;
     mode = TUNORA_MODE_NETWORK_ADAPTER;
     const auto ord = static_cast<std::uint8_t>(position);
-    return Adopt(
-        state, copy,
-        {cfg::Nic_Mode, tx.Nic_Ord == ord, tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::E : SwitchBox::F,
-         TUNORA_DECLINED_GIGABIT, [&](bool switched) {
-             tx.Nic_Ord = ord;
-             if (switched) {
-                 // A new system behind the network card starts from one default sending card.
-                 tx.TxcClear();
-                 auto card = std::make_unique<cfg::TTxc>();
-                 card->DVI_Frame = 60;
-                 tx.AddTxc(std::move(card));
-                 cfg::NotifyHostFrameRate(60);
-             }
-             copy.Tx_Mode = cfg::Nic_Mode;
-             copy.tagPcap.AdapterID = adapter;
-         }});
+    return Adopt(state, copy,
+                 {cfg::Nic_Mode, tx.Nic_Ord == ord,
+                  tx.Tx_Mode == cfg::Sync_Mode ? cfg::TModeSwitchQuestion::GigabitOverSendCard
+                                               : cfg::TModeSwitchQuestion::GigabitOverVideoProcessor,
+                  TUNORA_DECLINED_GIGABIT, [&](bool switched) {
+                      tx.Nic_Ord = ord;
+                      if (switched) {
+                          // A new system behind the network card starts from one default sending card.
+                          tx.TxcClear();
+                          auto card = std::make_unique<cfg::TTxc>();
+                          card->DVI_Frame = 60;
+                          tx.AddTxc(std::move(card));
+                          cfg::NotifyHostFrameRate(60);
+                      }
+                      copy.Tx_Mode = cfg::Nic_Mode;
+                      copy.tagPcap.AdapterID = adapter;
+                  }});
 }
 
 // A video processor answered on wired (Net_connect) or wireless (WIFI_connect) adapter `position`.
@@ -199,8 +152,9 @@ std::int32_t AdoptNetworkVideoProcessor(LibraryState& state, link::TCommunicatio
     std::uint8_t& storedOrd = commMode == cfg::Net_connect ? qiv.Nic_Ord : qiv.Wifi_Ord;
     return Adopt(state, copy,
                  {cfg::QIV_Mode, storedOrd == ord && qiv.QIV_Comm_mode == commMode,
-                  tx.Tx_Mode == cfg::Sync_Mode ? SwitchBox::A : SwitchBox::B, TUNORA_DECLINED_VIDEO_PROCESSOR,
-                  [&](bool) {
+                  tx.Tx_Mode == cfg::Sync_Mode ? cfg::TModeSwitchQuestion::VideoProcessorOverSendCard
+                                               : cfg::TModeSwitchQuestion::VideoProcessorOverGigabit,
+                  TUNORA_DECLINED_VIDEO_PROCESSOR, [&](bool) {
                       qiv.QIV_Comm_mode = commMode;
                       storedOrd = ord;
                       SetAllFrameRates60(tx);
@@ -338,7 +292,9 @@ std::int32_t SearchSendDevice(LibraryState& state, std::int32_t force, std::int3
         cfg::TTx& tx = *state.tx;
         cfg::Tqiv& qiv = *state.qiv;
         if (videoProcessor && link.Tx_Mode == cfg::Sync_Mode) {
-            if (!AskSwitch(state, SwitchBox::A, win::PromptIcon::Warning)) return TUNORA_REFUSED;
+            if (!AskSwitch(state, cfg::TModeSwitchQuestion::VideoProcessorOverSendCard,
+                           win::PromptIcon::Warning))
+                return TUNORA_REFUSED;
             tx.Tx_Mode = cfg::QIV_Mode;
             link.Tx_Mode = cfg::QIV_Mode;
             link.QIV_Comm_Mode = cfg::Serial_connect;
@@ -347,7 +303,9 @@ std::int32_t SearchSendDevice(LibraryState& state, std::int32_t force, std::int3
             return Saved(state, link);
         }
         if (!videoProcessor && link.Tx_Mode == cfg::QIV_Mode) {
-            if (!AskSwitch(state, SwitchBox::C, win::PromptIcon::Warning)) return TUNORA_REFUSED;
+            if (!AskSwitch(state, cfg::TModeSwitchQuestion::SendCardOverVideoProcessor,
+                           win::PromptIcon::Warning))
+                return TUNORA_REFUSED;
             tx.Tx_Mode = cfg::Sync_Mode;
             link.Tx_Mode = cfg::Sync_Mode;
             link.tagSerialPort.szComPort = link.tagQIVPort.szComPort;

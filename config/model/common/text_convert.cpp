@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -259,6 +260,22 @@ std::string RouteDirectionText(uint32_t bits) {
         if ((bits & (1u << direction.bit)) == 0) continue;
         text += win::_(text.empty() ? direction.first : direction.later);
     }
+    return text;
+}
+
+std::string DateTimeText(double dateTime) {
+    using namespace std::chrono;
+    // Day 25569 is 1 January 1970.
+    const auto seconds = static_cast<long long>(std::llround((dateTime - 25569.0) * 86400.0));
+    const sys_seconds at{std::chrono::seconds(seconds)};
+    const auto day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss time{at - day};
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
     return text;
 }
 

@@ -56,6 +56,10 @@ bool HexPairToWord(std::string_view high, std::string_view low, uint16_t& value)
 // halves rounded away from zero), always with a decimal point whatever the locale.
 std::string FormatFloatDot(std::string_view format, double x);
 
+// A controller clock (days since 30 December 1899, the fraction the time of day) as
+// "yyyy-mm-dd hh:mm:ss", rounded to the second.
+std::string DateTimeText(double dateTime);
+
 // How often `sub` occurs in `text`, without regard to case, counting overlapping hits.
 size_t CountSubText(std::string_view sub, std::string_view text);
 

@@ -61,20 +61,6 @@ std::string ControllerNameOf(uint16_t type, const link::TControllerLookup& catal
     return win::_("Unknown");
 }
 
-std::string DateTimeText(double dateTime) {
-    using namespace std::chrono;
-    const double days = std::floor(dateTime);
-    const auto seconds = static_cast<int64_t>(std::llround((dateTime - days) * 86400.0));
-    const sys_days day = sys_days(year{1899} / December / 30) + std::chrono::days(static_cast<int64_t>(days));
-    const year_month_day ymd(day);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
-                  static_cast<long long>(seconds % 60));
-    return text;
-}
-
 win::PromptResult PageBox(api::LibraryState& state, const std::string& text, win::PromptIcon icon,
                           win::PromptButtons buttons) {
     if (!state.environment.prompter) return win::DefaultAnswer(buttons);

@@ -54,9 +54,6 @@ TFirmwareFileInfo CheckFirmwareFile(std::span<const uint8_t> bytes, TFirmwareFil
 // The catalog name of a controller type; "Unknown" (and `unknown` raised) when the catalog lacks it.
 std::string ControllerNameOf(uint16_t type, const link::TControllerLookup& catalog, bool& unknown);
 
-// "yyyy-mm-dd hh:nn:ss" of a day count from 1899-12-30.
-std::string DateTimeText(double dateTime);
-
 // The box of a page; the prompter of the library, or none (no box) when it has none.
 win::PromptResult PageBox(api::LibraryState& state, const std::string& text, win::PromptIcon icon,
                           win::PromptButtons buttons = win::PromptButtons::Ok);

@@ -28,7 +28,7 @@ std::string TxcVersionLine(const cfg::tag_ReadVersion& v, const link::TControlle
     line += kSep + Label("Version") + cfg::PadToLength(v.Firmware_Version, 10);
     if (v.VSM_Support == 1) {
         line += kSep + Label("MCU") + v.MCU_Version;
-        line += kSep + Label("RTC time") + DateTimeText(v.cur_DateTime);
+        line += kSep + Label("RTC time") + cfg::DateTimeText(v.cur_DateTime);
     }
     line += kSep + Label("Number") + std::to_string(static_cast<int>(v.Address) - 0xF000);
     line += kSep + Label("Status") + (v.Firmware_Status == 1 ? win::_("Inactive") : win::_("Normal"));

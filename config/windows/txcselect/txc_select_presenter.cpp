@@ -1,5 +1,7 @@
 #include "config/windows/txcselect/txc_select_presenter.h"
 
+#include "config/model/common/mode_switch_questions.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -33,24 +35,6 @@ std::string Numbered(const char* text, int number) {
     const auto at = out.find("%d");
     if (at != std::string::npos) out.replace(at, 2, std::to_string(number));
     return out;
-}
-
-// The questions asked when a search found the other kind of send device.
-std::string SwitchToSendCardText() {
-    return win::_(
-               "Detected as send card mode, inconsistencies with video processor mode for system settings ") +
-           win::_(
-               " if switching to send card mode, the system  parameters will be empty, sure to switch to "
-               "send "
-               "card mode?");
-}
-
-std::string SwitchToVideoProcessorText() {
-    return win::_(
-               "Detected as video processor mode, inconsistencies with send card mode for system settings ") +
-           win::_(
-               " if switching to video processor mode, the system  parameters will be empty, sure to switch "
-               "to video processor mode?");
 }
 
 // The catalog name of a configured device, with the fallback of its kind.
@@ -733,9 +717,10 @@ void TTxcSelectPresenter::EndSearch() {
         }
         view_.results.clear();
         const bool toSendCards = m_TxMode == cfg::Sync_Mode;
-        const win::PromptResult answer =
-            prompter_.Ask({toSendCards ? SwitchToSendCardText() : SwitchToVideoProcessorText(),
-                           win::_("Prompt"), win::PromptButtons::OkCancel, win::PromptIcon::Warning});
+        const win::PromptResult answer = prompter_.Ask(
+            {toSendCards ? cfg::ModeSwitchText(cfg::TModeSwitchQuestion::SendCardOverVideoProcessor)
+                         : cfg::ModeSwitchText(cfg::TModeSwitchQuestion::VideoProcessorOverSendCard),
+             win::_("Prompt"), win::PromptButtons::OkCancel, win::PromptIcon::Warning});
         if (answer == win::PromptResult::Ok) {
             const auto found = cfg::SharedData().SearchedTxcInfos;
             if (toSendCards) {

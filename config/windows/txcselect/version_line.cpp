@@ -46,22 +46,6 @@ std::string DviFrameRateText(std::uint32_t frameTime) {
     return cfg::FormatFloatDot("0.000", 1.0e9 / (static_cast<double>(frameTime) * 20.0));
 }
 
-std::string DateTimeText(cfg::TDateTime value) {
-    using namespace std::chrono;
-    // Day 25569 is 1 January 1970.
-    const auto seconds = static_cast<long long>(std::llround((value - 25569.0) * 86400.0));
-    const sys_seconds at{std::chrono::seconds(seconds)};
-    const auto day = floor<days>(at);
-    const year_month_day date{day};
-    const hh_mm_ss time{at - day};
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
-}
-
 std::string VersionReportLine(const cfg::tag_ReadVersion& v, const TReportedController& controller) {
     const std::int64_t cls = controller.controllerClass;
     const bool device = cls == cfg::kControllerClassSendCard || cls == cfg::kControllerClassVideoProcessor;
@@ -77,7 +61,7 @@ std::string VersionReportLine(const cfg::tag_ReadVersion& v, const TReportedCont
     }
     if (vsm) {
         if (cls != cfg::kControllerClassVideoProcessor) parts.push_back(Part("MCU", v.MCU_Version));
-        parts.push_back(Part("RTC time", DateTimeText(v.cur_DateTime)));
+        parts.push_back(Part("RTC time", cfg::DateTimeText(v.cur_DateTime)));
     }
     const int number = device ? static_cast<int>(v.Address) - 0xF000 : static_cast<int>(v.Address);
     parts.push_back(Part("Number", std::to_string(number)));

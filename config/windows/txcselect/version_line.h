@@ -21,9 +21,6 @@ TReportedController LookUpReportedController(std::uint16_t type);
 // The input frame rate of a frame time in 20 ns units, with three decimals ("0.000" for 0).
 std::string DviFrameRateText(std::uint32_t frameTime);
 
-// A controller clock value (days since 30 December 1899) as "yyyy-mm-dd hh:mm:ss".
-std::string DateTimeText(cfg::TDateTime value);
-
 // The parts of the line, each "label: value", joined by ",   ".
 std::string VersionReportLine(const cfg::tag_ReadVersion& version, const TReportedController& controller);
 
