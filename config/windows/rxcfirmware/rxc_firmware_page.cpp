@@ -15,24 +15,15 @@
 #include <QVBoxLayout>
 
 #include "config/api/library_state.h"
-#include "platform/win/gettext.h"
+#include "config/windows/firmwarepage/firmware_widgets.h"
 
 namespace kav::cfgwin {
+
+using firmware::ReadOnlyBox;
+using firmware::SetRed;
+using firmware::Tr;
+
 namespace {
-
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
-
-QLineEdit* ReadOnlyBox(QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    return box;
-}
-
-void SetRed(QLineEdit* box, bool red) {
-    box->setStyleSheet(red ? "color: red" : "");
-}
 
 void Fill(QComboBox* box, const std::vector<std::string>& items, int index) {
     box->clear();

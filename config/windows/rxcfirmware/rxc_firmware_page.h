@@ -2,8 +2,8 @@
 // The page "Receiver card firmware" of the parameter-setting window.
 #include <memory>
 
+#include "config/windows/firmwarepage/file_chooser.h"
 #include "config/windows/pages/config_page.h"
-#include "config/windows/rxcfirmware/file_chooser.h"
 #include "config/windows/rxcfirmware/rxc_firmware_presenter.h"
 
 class QCheckBox;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "config/model/catalogs/catalog_document.h"
+#include "config/windows/firmwarepage/firmware_page_support.h"
 #include "config/windows/pages/config_page.h"
-#include "config/windows/rxcfirmware/firmware_page_support.h"
 
 namespace kav::cfgwin {
 

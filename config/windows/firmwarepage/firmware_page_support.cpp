@@ -1,4 +1,4 @@
-#include "config/windows/rxcfirmware/firmware_page_support.h"
+#include "config/windows/firmwarepage/firmware_page_support.h"
 
 #include <algorithm>
 #include <cctype>

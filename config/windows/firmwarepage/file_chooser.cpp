@@ -1,4 +1,4 @@
-#include "config/windows/rxcfirmware/file_chooser.h"
+#include "config/windows/firmwarepage/file_chooser.h"
 
 #include <QFileDialog>
 #include <QStringList>
