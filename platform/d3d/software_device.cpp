@@ -174,6 +174,11 @@ void SoftwareDevice::SetDrawThreads(int threads) {
     bandPool_.reset();  // a draw still running keeps its own reference
 }
 
+void SoftwareDevice::SetPixelPaths(PixelPaths paths) {
+    std::lock_guard lock(mutex_);
+    pixelPaths_ = paths;
+}
+
 bool SoftwareDevice::UsableLocked(Pool pool, uint64_t generation) const {
     return pool != Pool::Default || (state_ == State::Ok && generation == generation_);
 }
@@ -355,6 +360,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     }
     const TextureSampler sampler(st.magFilter, st.addressU, st.addressV);
     const SoftwareEffect* effect = activeEffect_;
+    const bool vectorPaths = pixelPaths_ == PixelPaths::Vector;
 
     // The device's own lock is not held while drawing, so that other threads may create resources
     // or lock surfaces meanwhile; the target and the picture are locked together (one lock when they
@@ -412,8 +418,9 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const bool opaqueTarget = target.format() == Format::X8R8G8B8;
     // The layers' usual case has its own integer path: texels drawn one to one, colour from the
     // texture and alpha texture x diffuse, one diffuse colour.
-    const bool fastStage = effect == nullptr && texture && st.colorOp == TextureOp::SelectArg1 &&
-                           st.alphaOp == TextureOp::Modulate && blend != BlendMode::Add;
+    const bool fastStage = vectorPaths && effect == nullptr && texture &&
+                           st.colorOp == TextureOp::SelectArg1 && st.alphaOp == TextureOp::Modulate &&
+                           blend != BlendMode::Add;
 
     // Rows top .. bottom - 1 of every triangle.
     auto drawBand = [&](int top, int bottom) {
