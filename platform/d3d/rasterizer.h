@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/pixel.h"
@@ -79,6 +80,24 @@ struct TriangleSetup {
                    : Color{colour[1].At(x, y), colour[2].At(x, y), colour[3].At(x, y), colour[0].At(x, y)};
     }
 };
+
+// Where a row of a triangle meets a texture of `width` x `height` texels when its coordinates step
+// exactly one texel per pixel along the row and stay on one texel row: pixel x of row y shows texel
+// column x + column of texel row `row`.
+struct TexelStep {
+    int column = 0;
+    int row = 0;
+};
+
+inline std::optional<TexelStep> TexelForTexel(const TriangleSetup& setup, int y, int width, int height) {
+    const double tw = width, th = height;
+    const double ox = setup.u.a0 * tw - 0.5, oy = setup.v.At(0, y) * th - 0.5;
+    const bool exact = std::abs(setup.u.ax * tw - 1) < 1e-6 && std::abs(setup.v.ax) < 1e-9 &&
+                       std::abs(setup.u.ay) < 1e-9 && std::abs(ox - std::nearbyint(ox)) < 1e-3 &&
+                       std::abs(oy - std::nearbyint(oy)) < 1e-3;
+    if (!exact) return std::nullopt;
+    return TexelStep{static_cast<int>(std::nearbyint(ox)), static_cast<int>(std::nearbyint(oy))};
+}
 
 // Calls `span(y, x0, x1, setup)` for every row of `target` from `bandTop` to before `bandBottom` that
 // the triangle covers, with the covered columns x0 .. x1 (inclusive).

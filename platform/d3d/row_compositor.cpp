@@ -43,13 +43,19 @@ bool RowCompositor::Handles(const Surface& target, const Surface& texture) {
 }
 
 RowCompositor::RowCompositor(Surface& target, const Surface& texture, bool over, bool opaqueTarget)
-    : over_(over), opaqueTarget_(opaqueTarget) {
+    : RowCompositor(target, texture, over ? RowOp::Over : RowOp::Copy, opaqueTarget, false) {}
+
+RowCompositor::RowCompositor(Surface& target, const Surface& texture, RowOp op, bool opaqueTarget,
+                             bool opaqueTexture)
+    : op_(op), opaqueTarget_(opaqueTarget) {
     // The target is drawn as premultiplied ARGB whatever its format, as the scalar rows do; an opaque
     // target's alpha is set afterwards, while the row is still in the cache.
     target_.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width(), target.height(), target.Row(0),
                                            target.pitch()));
     // Read only: the library never writes a source image.
-    texture_.reset(pixman_image_create_bits(PixmanFormat(texture.format()), texture.width(), texture.height(),
+    const pixman_format_code_t textureFormat =
+        opaqueTexture ? PIXMAN_x8r8g8b8 : PixmanFormat(texture.format());
+    texture_.reset(pixman_image_create_bits(textureFormat, texture.width(), texture.height(),
                                             const_cast<uint32_t*>(texture.Row(0)), texture.pitch()));
 }
 
@@ -67,8 +73,10 @@ void RowCompositor::Draw(int x, int y, int texelX, int texelY, int count, uint32
         }
         mask = mask_.get();
     }
-    pixman_image_composite32(over_ ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, texture_.get(), mask, target_.get(),
-                             texelX, texelY, 0, 0, x, y, count, 1);
+    const pixman_op_t op = op_ == RowOp::Over  ? PIXMAN_OP_OVER
+                           : op_ == RowOp::Add ? PIXMAN_OP_ADD
+                                               : PIXMAN_OP_SRC;
+    pixman_image_composite32(op, texture_.get(), mask, target_.get(), texelX, texelY, 0, 0, x, y, count, 1);
     if (opaqueTarget_) {
         uint32_t* bits = pixman_image_get_data(target_.get());
         const int stride = pixman_image_get_stride(target_.get());

@@ -14,11 +14,20 @@ union pixman_image;
 
 namespace kav::d3d {
 
+// How a scaled texel meets the target pixel.
+enum class RowOp {
+    Copy,  // replaces it
+    Over,  // is laid over it
+    Add,   // is added to it (channels saturate)
+};
+
 class RowCompositor {
   public:
     // `target` and `texture` are distinct 32-bit ARGB surfaces, both locked by the caller for as long
-    // as this object draws. An opaque target has every pixel drawn given full alpha.
+    // as this object draws. An opaque target has every pixel drawn given full alpha; an opaque texture
+    // is read with full alpha whatever its format.
     RowCompositor(Surface& target, const Surface& texture, bool over, bool opaqueTarget);
+    RowCompositor(Surface& target, const Surface& texture, RowOp op, bool opaqueTarget, bool opaqueTexture);
     ~RowCompositor();
     RowCompositor(const RowCompositor&) = delete;
     RowCompositor& operator=(const RowCompositor&) = delete;
@@ -41,7 +50,7 @@ class RowCompositor {
     Image texture_;
     Image mask_;  // solid alpha; made again when the alpha changes
     uint32_t maskAlpha_ = 255;
-    bool over_;
+    RowOp op_;
     bool opaqueTarget_;
 };
 

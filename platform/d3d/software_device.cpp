@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/d3d/band_pool.h"
+#include "platform/d3d/effect_rows.h"
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/rasterizer.h"
 #include "platform/d3d/row_compositor.h"
@@ -89,23 +90,6 @@ int AddressIndex(int i, int size, TextureAddress mode) {
     return m < 0 ? m + size : m;
 }
 
-// Every channel of a pixel times k / 255, rounded; two channels at a time.
-inline uint32_t ScalePixel(uint32_t p, uint32_t k) {
-    uint32_t rb = (p & 0x00FF00FFu) * k + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * k + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-// A premultiplied pixel laid over another: no channel can pass 255.
-inline uint32_t Over(uint32_t src, uint32_t dst) {
-    const uint32_t sa = src >> 24;
-    if (sa == 255) return src;
-    if (sa == 0 && src == 0) return dst;
-    return src + ScalePixel(dst, 255 - sa);
-}
-
 // One row of texels drawn one to one: premultiplied texel scaled by the vertex alpha, then copied or
 // laid over the target.
 // `rows`, when given, draws the columns whose texels lie inside the texture with vector code.
@@ -120,7 +104,7 @@ void FixedSpan(uint32_t* row, int y, int x0, int x1, const Surface& src, int tex
     auto one = [&](uint32_t t, uint32_t& d) {
         t |= forceAlpha;
         if (alpha != 255) t = ScalePixel(t, alpha);
-        d = (over ? Over(t, d) : t) | targetAlpha;
+        d = (over ? OverPixel(t, d) : t) | targetAlpha;
     };
     // Columns whose texel lies inside the texture need no addressing.
     const int inLow = std::max(x0, -texelOffsetX);
@@ -421,28 +405,32 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const bool fastStage = vectorPaths && effect == nullptr && texture &&
                            st.colorOp == TextureOp::SelectArg1 && st.alphaOp == TextureOp::Modulate &&
                            blend != BlendMode::Add;
+    // An effect of a row form is drawn a row at a time where its pictures lie texel for texel.
+    const bool effectRowsWanted = vectorPaths && effect != nullptr &&
+                                  EffectRows::Handles(effect->definition().rows, effect->values(), blend);
 
     // Rows top .. bottom - 1 of every triangle.
     auto drawBand = [&](int top, int bottom) {
         // Made at the first row drawn one to one, for the rest of the band.
         std::optional<RowCompositor> rows;
+        std::optional<EffectRows> effectRows;
         auto span = [&](int y, int x0, int x1, const TriangleSetup& setup) {
             uint32_t* row = target.Row(y);
             if (fastStage && setup.flatColour) {
                 const Surface& src = texture->surface();
-                const double tw = src.width(), th = src.height();
-                const double ox = setup.u.a0 * tw - 0.5, oy = setup.v.At(0, y) * th - 0.5;
-                const bool exact = std::abs(setup.u.ax * tw - 1) < 1e-6 && std::abs(setup.v.ax) < 1e-9 &&
-                                   std::abs(setup.u.ay) < 1e-9 && std::abs(ox - std::nearbyint(ox)) < 1e-3 &&
-                                   std::abs(oy - std::nearbyint(oy)) < 1e-3;
-                if (exact) {
+                if (const auto step = TexelForTexel(setup, y, src.width(), src.height())) {
                     if (!rows && RowCompositor::Handles(target, src))
                         rows.emplace(target, src, blend == BlendMode::Over, opaqueTarget);
-                    FixedSpan(row, y, x0, x1, src, static_cast<int>(std::nearbyint(ox)),
-                              static_cast<int>(std::nearbyint(oy)), ToByte(setup.flat.a), st.addressU,
+                    FixedSpan(row, y, x0, x1, src, step->column, step->row, ToByte(setup.flat.a), st.addressU,
                               st.addressV, blend == BlendMode::Over, opaqueTarget, rows ? &*rows : nullptr);
                     return;
                 }
+            }
+            if (effectRowsWanted) {
+                if (!effectRows)
+                    effectRows.emplace(target, effect->definition().rows, effect->values(), blend,
+                                       opaqueTarget);
+                if (effectRows->Draw(y, x0, x1, setup)) return;
             }
             for (int x = x0; x <= x1; ++x) {
                 detail::BlendInto(row[x], shade(setup.u.At(x, y), setup.v.At(x, y), setup.DiffuseAt(x, y)),
