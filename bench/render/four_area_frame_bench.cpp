@@ -291,9 +291,15 @@ class FourAreaRig {
     std::unique_ptr<TPlayD3DRender> renderer_;
 };
 
-FourAreaRig& Rig() {
-    static FourAreaRig rig;
+// The rig lives from the first benchmark that needs it until main ends it, before the application.
+std::unique_ptr<FourAreaRig>& RigSlot() {
+    static std::unique_ptr<FourAreaRig> rig;
     return rig;
+}
+
+FourAreaRig& Rig() {
+    if (!RigSlot()) RigSlot() = std::make_unique<FourAreaRig>();
+    return *RigSlot();
 }
 
 void BM_FourAreaFrame(benchmark::State& state) {
@@ -362,6 +368,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    kav::render::RigSlot().reset();
     benchmark::Shutdown();
     return 0;
 }

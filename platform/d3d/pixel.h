@@ -44,6 +44,12 @@ inline uint32_t OverPixel(uint32_t src, uint32_t dst) {
     return src + ScalePixel(dst, 255 - sa);
 }
 
+// Fills a rectangle (inside the surface) of a 32-bit surface with one stored pixel, with vector
+// stores; the caller holds the surface's lock.
+void FillPixels(Surface& surface, const Rect& rect, uint32_t pixel);
+// Copies `count` pixels giving each full alpha, with vector code.
+void CopyOpaque(const uint32_t* in, uint32_t* out, size_t count);
+
 // A straight 0xAARRGGBB colour as stored premultiplied.
 uint32_t PremultiplyArgb(uint32_t straight);
 // A stored premultiplied pixel back to straight 0xAARRGGBB (rounded).

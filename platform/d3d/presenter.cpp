@@ -2,18 +2,30 @@
 
 #include <cstring>
 
+#include "platform/d3d/pixel.h"
 #include "platform/d3d/surface.h"
 
 namespace kav::d3d {
 
 void ImagePresenter::Present(const Surface& backBuffer) {
-    QImage image(backBuffer.width(), backBuffer.height(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < backBuffer.height(); ++y) {
-        std::memcpy(image.scanLine(y), backBuffer.Row(y), static_cast<size_t>(backBuffer.width()) * 4);
-    }
-    if (backBuffer.format() == Format::X8R8G8B8) image = image.convertToFormat(QImage::Format_RGB32);
+    // An X8R8G8B8 back buffer becomes an RGB32 image with its alpha bytes set to full, as Qt wants.
+    const bool opaque = backBuffer.format() == Format::X8R8G8B8;
+    const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
     std::lock_guard lock(mutex_);
-    frame_ = std::move(image);
+    // The frame before is written over only while no reader holds it.
+    if (frame_.width() != backBuffer.width() || frame_.height() != backBuffer.height() ||
+        frame_.format() != format || !frame_.isDetached()) {
+        frame_ = QImage(backBuffer.width(), backBuffer.height(), format);
+    }
+    const auto width = static_cast<size_t>(backBuffer.width());
+    for (int y = 0; y < backBuffer.height(); ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
+        if (opaque) {
+            CopyOpaque(backBuffer.Row(y), out, width);
+        } else {
+            std::memcpy(out, backBuffer.Row(y), width * 4);
+        }
+    }
     ++count_;
 }
 

@@ -17,7 +17,8 @@ class Presenter {
     virtual void Present(const Surface& backBuffer) = 0;
 };
 
-// Keeps a copy of the last presented frame.
+// Keeps a copy of the last presented frame. The copy is written into the image of the frame before
+// when no reader holds that one any more, so that presenting allocates nothing frame after frame.
 class ImagePresenter final : public Presenter {
   public:
     void Present(const Surface& backBuffer) override;

@@ -508,8 +508,7 @@ HResult SoftwareDevice::ColorFill(Surface& surface, const Rect* rect, uint32_t c
     uint32_t p = PremultiplyArgb(color);
     if (surface.format() == Format::X8R8G8B8) p = color | 0xFF000000u;
     std::lock_guard surfaceLock(surface.mutex());
-    for (int y = r.top; y < r.bottom; ++y)
-        std::fill(surface.Row(y) + r.left, surface.Row(y) + r.right, p);
+    FillPixels(surface, r, p);
     return kOk;
 }
 
