@@ -167,11 +167,16 @@ bool EffectRows::DrawFade(int y, int x0, int x1, const TriangleSetup& setup) {
     // The mix is made in the scratch row, then laid onto the target at the effect's alpha.
     const uint32_t k = ToByte(t);
     const int count = x1 - x0 + 1;
-    Rows(*scratch_, *out.surface, RowOp::Copy, false, opaqueOut)
-        .Draw(0, 0, x0 + out.step.column, out.step.row, count, 255 - k);
-    Rows(*scratch_, *in.surface, RowOp::Add, false, false)
-        .Draw(0, 0, x0 + in.step.column, in.step.row, count, k);
-    Rows(target_, *scratch_, targetOp_, opaqueTarget_, false).Draw(x0, y, 0, 0, count, alpha_);
+    // The scratch row is made again for every row: each step is drawn at once.
+    RowCompositor& outgoing = Rows(*scratch_, *out.surface, RowOp::Copy, false, opaqueOut);
+    outgoing.Draw(0, 0, x0 + out.step.column, out.step.row, count, 255 - k);
+    outgoing.Flush();
+    RowCompositor& incoming = Rows(*scratch_, *in.surface, RowOp::Add, false, false);
+    incoming.Draw(0, 0, x0 + in.step.column, in.step.row, count, k);
+    incoming.Flush();
+    RowCompositor& mixed = Rows(target_, *scratch_, targetOp_, opaqueTarget_, false);
+    mixed.Draw(x0, y, 0, 0, count, alpha_);
+    mixed.Flush();
     return true;
 }
 

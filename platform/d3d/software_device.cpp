@@ -1,6 +1,7 @@
 #include "platform/d3d/software_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -438,28 +439,26 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
             }
         };
 
-        for (uint32_t i = 0; i < primitiveCount; ++i) {
-            const RasterVertex* a = &vertices[0];
-            const RasterVertex* b = a;
-            const RasterVertex* c = a;
+        auto triangle = [&](uint32_t i) -> std::array<const RasterVertex*, 3> {
             switch (type) {
                 case PrimitiveType::TriangleList:
-                    a = &vertices[3 * i];
-                    b = &vertices[3 * i + 1];
-                    c = &vertices[3 * i + 2];
-                    break;
+                    return {&vertices[3 * i], &vertices[3 * i + 1], &vertices[3 * i + 2]};
                 case PrimitiveType::TriangleStrip:
-                    a = &vertices[i];
-                    b = &vertices[i + 1];
-                    c = &vertices[i + 2];
-                    break;
+                    return {&vertices[i], &vertices[i + 1], &vertices[i + 2]};
                 case PrimitiveType::TriangleFan:
-                    a = &vertices[0];
-                    b = &vertices[i + 1];
-                    c = &vertices[i + 2];
-                    break;
+                    return {&vertices[0], &vertices[i + 1], &vertices[i + 2]};
             }
-            RasterizeTriangle(target, *a, *b, *c, span, top, bottom);
+            return {&vertices[0], &vertices[0], &vertices[0]};
+        };
+        // The layers' quads: two triangles of one rectangle are drawn as whole rows.
+        if (vectorPaths && primitiveCount == 2) {
+            const auto p = triangle(0), q = triangle(1);
+            if (RasterizeRectangle(target, *p[0], *p[1], *p[2], *q[0], *q[1], *q[2], span, top, bottom))
+                return;
+        }
+        for (uint32_t i = 0; i < primitiveCount; ++i) {
+            const auto p = triangle(i);
+            RasterizeTriangle(target, *p[0], *p[1], *p[2], span, top, bottom);
         }
     };
     // A large target is drawn in horizontal bands on the band threads; bands never share a row, so a
