@@ -147,6 +147,26 @@ void RenderDevice::CopyOffscreenTo(std::shared_ptr<Texture>& texture) {
     }
 }
 
+void RenderDevice::KeepOffscreenIn(std::shared_ptr<Texture>& texture) {
+    if (!renderTex_) return;
+    if (!texture) {
+        device_->CreateTexture(geometry_.width, geometry_.height, kUsageRenderTarget, Format::X8R8G8B8,
+                               Pool::Default, texture);
+    }
+    if (!texture) return;
+    const Surface& kept = texture->surface();
+    const Surface& offscreen = renderTex_->surface();
+    const bool alike = kept.width() == offscreen.width() && kept.height() == offscreen.height() &&
+                       kept.format() == offscreen.format() && kept.usage() == offscreen.usage() &&
+                       kept.pool() == offscreen.pool() && kept.generation() == offscreen.generation();
+    if (!alike) {
+        CopyOffscreenTo(texture);
+        return;
+    }
+    std::swap(texture, renderTex_);
+    renderSur_ = renderTex_->GetSurfaceLevel();
+}
+
 HResult RenderDevice::DrawFinal(bool turned, const std::shared_ptr<Texture>& texture) {
     if (!texture) return kPointer;
     const auto& quad = turned ? finalImage_ : finalNormalImage_;

@@ -48,6 +48,10 @@ class RenderDevice {
     void MakeScreenTexture(std::shared_ptr<kav::d3d::Texture>& texture);
     // Copies the off-screen target into `texture`, made at the screen's size when missing.
     void CopyOffscreenTo(std::shared_ptr<kav::d3d::Texture>& texture);
+    // Keeps the frame of the off-screen target in `texture` without copying it: `texture` (made like
+    // the off-screen target when missing) and the off-screen target change places, so the next frame
+    // is drawn into the texture of the frame before. A texture unlike the off-screen target gets a copy.
+    void KeepOffscreenIn(std::shared_ptr<kav::d3d::Texture>& texture);
     // Draws `texture` over the play window with the turned quad when `turned`, else the plain one.
     kav::d3d::HResult DrawFinal(bool turned, const std::shared_ptr<kav::d3d::Texture>& texture);
     kav::d3d::HResult DrawNullPro(const std::shared_ptr<kav::d3d::Texture>& texture);
