@@ -164,6 +164,11 @@ void SoftwareDevice::SetPixelPaths(PixelPaths paths) {
     pixelPaths_ = paths;
 }
 
+std::shared_ptr<BandPool> SoftwareDevice::BandsLocked() {
+    if (!bandPool_ && drawThreads_ > 1) bandPool_ = std::make_shared<BandPool>(drawThreads_);
+    return bandPool_;
+}
+
 bool SoftwareDevice::UsableLocked(Pool pool, uint64_t generation) const {
     return pool != Pool::Default || (state_ == State::Ok && generation == generation_);
 }
@@ -351,8 +356,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     // or lock surfaces meanwhile; the target and the picture are locked together (one lock when they
     // are the same surface).
     const std::shared_ptr<Surface> targetRef = renderTarget_;
-    if (!bandPool_ && drawThreads_ > 1) bandPool_ = std::make_shared<BandPool>(drawThreads_);
-    const std::shared_ptr<BandPool> bands = bandPool_;
+    const std::shared_ptr<BandPool> bands = BandsLocked();
     triangles_ += primitiveCount;
     lock.unlock();
     Surface& target = *targetRef;
@@ -496,10 +500,12 @@ HResult SoftwareDevice::Clear(std::span<const Rect> rects, uint32_t color) {
 }
 
 HResult SoftwareDevice::ColorFill(Surface& surface, const Rect* rect, uint32_t color) {
+    std::shared_ptr<BandPool> bands;
     {
         std::lock_guard lock(mutex_);
         if (state_ != State::Ok) return kDeviceLost;
         if (!UsableLocked(surface.pool(), surface.generation())) return kInvalidCall;
+        bands = BandsLocked();
     }
     if (!ValidArgbFormat(surface.format())) return kInvalidCall;
     const Rect r = rect ? *rect : Rect{0, 0, surface.width(), surface.height()};
@@ -507,7 +513,18 @@ HResult SoftwareDevice::ColorFill(Surface& surface, const Rect* rect, uint32_t c
     uint32_t p = PremultiplyArgb(color);
     if (surface.format() == Format::X8R8G8B8) p = color | 0xFF000000u;
     std::lock_guard surfaceLock(surface.mutex());
-    FillPixels(surface, r, p);
+    // A large fill is shared out in bands of rows like a large draw.
+    const int bandCount =
+        bands && static_cast<int64_t>(r.Width()) * r.Height() >= kBandedPixels ? bands->threads() : 1;
+    if (bandCount == 1) {
+        FillPixels(surface, r, p);
+        return kOk;
+    }
+    const int bandHeight = (r.Height() + bandCount - 1) / bandCount;
+    bands->Run(bandCount, [&](int band) {
+        const int top = r.top + band * bandHeight;
+        FillPixels(surface, Rect{r.left, top, r.right, std::min(r.bottom, top + bandHeight)}, p);
+    });
     return kOk;
 }
 

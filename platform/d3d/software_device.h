@@ -79,6 +79,8 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     class Chain;
 
     bool UsableLocked(Pool pool, uint64_t generation) const;
+    // The band threads, made at their first use; null for one drawing thread.
+    std::shared_ptr<BandPool> BandsLocked();
     HResult MakeSwapChainLocked(const PresentParameters& params, std::shared_ptr<Chain>& out);
 
     const EffectLibrary& effects_;

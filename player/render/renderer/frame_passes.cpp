@@ -156,7 +156,9 @@ void FramePasses::CommonTail() {
 void FramePasses::render_play_update(bool turned) {
     RenderDevice& rd = src_.device;
     const PlayFrameState& play = src_.play;
-    rd.BeginOffscreen();
+    // The window needs no clearing when an opaque frame will be laid over all of it.
+    const bool framed = rd.offscreenTexture() && (play.bstartplay || programTex_);
+    rd.BeginOffscreen(!(framed && rd.FinalCovers(turned)));
     if (play.bchangepro == 1) {
         bchangeproOk_ = true;
     } else {

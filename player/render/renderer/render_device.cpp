@@ -119,15 +119,20 @@ void RenderDevice::MakeNullProQuad() {
     nullproImage_ = kav::layers::CreateQuadBuffer(*device_, v.normal);
 }
 
-void RenderDevice::BeginOffscreen() {
+void RenderDevice::BeginOffscreen(bool clearCurrent) {
     Device& d = *device_;
-    d.Clear({}, kOpaqueBlack);
+    if (clearCurrent) d.Clear({}, kOpaqueBlack);
     d.BeginScene();
     backupSur_ = d.GetRenderTarget();
     if (renderSur_) {
         d.SetRenderTarget(renderSur_);
         d.Clear({}, kOpaqueBlack);
     }
+}
+
+bool RenderDevice::FinalCovers(bool turned) const {
+    // The plain quad, and the turned one at no turn, lie exactly on the window's corners.
+    return !turned || geometry_.rotate % 360 == 0;
 }
 
 void RenderDevice::EndOffscreen() {

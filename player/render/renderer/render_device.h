@@ -40,8 +40,11 @@ class RenderDevice {
     // The quad of the null-program picture over the whole screen.
     void MakeNullProQuad();
 
-    // Clears the current target, begins the scene and switches to the off-screen target (cleared).
-    void BeginOffscreen();
+    // Clears the current target (unless `clearCurrent` is false: the final quad will cover it), begins
+    // the scene and switches to the off-screen target (cleared).
+    void BeginOffscreen(bool clearCurrent = true);
+    // True when the final quad (turned or plain) covers the whole play window.
+    bool FinalCovers(bool turned) const;
     // Switches back to the target that was current at BeginOffscreen.
     void EndOffscreen();
     // Makes `texture` as a render target of the screen's size (A8R8G8B8).
