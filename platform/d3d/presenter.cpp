@@ -1,5 +1,6 @@
 #include "platform/d3d/presenter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/d3d/pixel.h"
@@ -8,6 +9,13 @@
 namespace kav::d3d {
 
 void ImagePresenter::Present(const Surface& backBuffer) {
+    Present(backBuffer, [](int count, const std::function<void(int)>& work) {
+        for (int band = 0; band < count; ++band)
+            work(band);
+    });
+}
+
+void ImagePresenter::Present(const Surface& backBuffer, const BandRunner& bands) {
     // An X8R8G8B8 back buffer becomes an RGB32 image with its alpha bytes set to full, as Qt wants.
     const bool opaque = backBuffer.format() == Format::X8R8G8B8;
     const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
@@ -18,14 +26,21 @@ void ImagePresenter::Present(const Surface& backBuffer) {
         frame_ = QImage(backBuffer.width(), backBuffer.height(), format);
     }
     const auto width = static_cast<size_t>(backBuffer.width());
-    for (int y = 0; y < backBuffer.height(); ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
-        if (opaque) {
-            CopyOpaque(backBuffer.Row(y), out, width);
-        } else {
-            std::memcpy(out, backBuffer.Row(y), width * 4);
+    const int height = backBuffer.height();
+    uchar* bits = frame_.bits();  // detached above: no copy
+    const qsizetype stride = frame_.bytesPerLine();
+    constexpr int kBands = 4;
+    const int bandHeight = (height + kBands - 1) / kBands;
+    bands(kBands, [&](int band) {
+        for (int y = band * bandHeight; y < std::min(height, (band + 1) * bandHeight); ++y) {
+            auto* out = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * stride);
+            if (opaque) {
+                CopyOpaque(backBuffer.Row(y), out, width);
+            } else {
+                std::memcpy(out, backBuffer.Row(y), width * 4);
+            }
         }
-    }
+    });
     ++count_;
 }
 

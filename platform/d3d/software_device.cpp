@@ -34,7 +34,14 @@ class SoftwareDevice::Chain final : public SwapChain {
             return kInvalidCall;
         if (params_.presenter) {
             std::lock_guard surfaceLock(backBuffer_->mutex());
-            params_.presenter->Present(*backBuffer_);
+            const std::shared_ptr<BandPool> pool = device_.BandsLocked();
+            if (!pool) {
+                params_.presenter->Present(*backBuffer_);
+            } else {
+                params_.presenter->Present(
+                    *backBuffer_,
+                    [&pool](int count, const std::function<void(int)>& work) { pool->Run(count, work); });
+            }
         }
         return kOk;
     }
