@@ -333,12 +333,25 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     if (stride == 0 || streamStride_ != stride) return kInvalidCall;
     const uint32_t vertexCount =
         type == PrimitiveType::TriangleList ? primitiveCount * 3 : primitiveCount + 2;
-    const std::vector<std::byte> bytes = stream_->Read();
+    // A draw of a few vertices (the layers' quads) keeps them on the stack.
+    constexpr size_t kFewVertices = 8;
+    std::array<std::byte, kFewVertices * 28> fewBytes;
+    std::array<RasterVertex, kFewVertices> fewVertices;
+    std::vector<std::byte> manyBytes;
+    std::vector<RasterVertex> manyVertices;
     const size_t first = streamOffset_ + static_cast<size_t>(startVertex) * stride;
-    if (first + static_cast<size_t>(vertexCount) * stride > bytes.size()) return kInvalidCall;
-    std::vector<RasterVertex> vertices(vertexCount);
+    const size_t length = static_cast<size_t>(vertexCount) * stride;
+    std::span<std::byte> bytes(fewBytes.data(), std::min(length, fewBytes.size()));
+    std::span<RasterVertex> vertices(fewVertices.data(), std::min<size_t>(vertexCount, kFewVertices));
+    if (vertexCount > kFewVertices || length > fewBytes.size()) {
+        manyBytes.resize(length);
+        manyVertices.resize(vertexCount);
+        bytes = manyBytes;
+        vertices = manyVertices;
+    }
+    if (!stream_->ReadTo(first, bytes)) return kInvalidCall;
     for (uint32_t i = 0; i < vertexCount; ++i)
-        vertices[i] = DecodeVertex(bytes.data() + first + i * stride, fvf_);
+        vertices[i] = DecodeVertex(bytes.data() + static_cast<size_t>(i) * stride, fvf_);
 
     std::shared_ptr<Texture> texture = (fvf_ & kFvfTex1) ? texture_ : nullptr;
     if (texture && (!UsableLocked(texture->pool(), texture->surface().generation()) ||
