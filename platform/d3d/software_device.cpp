@@ -12,6 +12,7 @@
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/rasterizer.h"
 #include "platform/d3d/row_compositor.h"
+#include "platform/d3d/scaled_rows.h"
 #include "platform/d3d/software_effect.h"
 #include "platform/d3d/stretch.h"
 
@@ -430,6 +431,8 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const bool fastStage = vectorPaths && effect == nullptr && texture &&
                            st.colorOp == TextureOp::SelectArg1 && st.alphaOp == TextureOp::Modulate &&
                            blend != BlendMode::Add;
+    const bool scaledWanted =
+        fastStage && st.addressU == st.addressV && ScaledRows::Handles(target, texture->surface());
     // An effect of a row form is drawn a row at a time where its pictures lie texel for texel.
     const bool effectRowsWanted = vectorPaths && effect != nullptr &&
                                   EffectRows::Handles(effect->definition().rows, effect->values(), blend);
@@ -439,6 +442,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
         // Made at the first row drawn one to one, for the rest of the band.
         std::optional<RowCompositor> rows;
         std::optional<EffectRows> effectRows;
+        std::optional<ScaledRows> scaled;
         auto span = [&](int y, int x0, int x1, const TriangleSetup& setup) {
             uint32_t* row = target.Row(y);
             if (fastStage && setup.flatColour) {
@@ -448,6 +452,15 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
                         rows.emplace(target, src, blend == BlendMode::Over, opaqueTarget);
                     FixedSpan(row, y, x0, x1, src, step->column, step->row, ToByte(setup.flat.a), st.addressU,
                               st.addressV, blend == BlendMode::Over, opaqueTarget, rows ? &*rows : nullptr);
+                    return;
+                }
+                // Scaled along the rows and columns: the library's filters.
+                if (scaledWanted && std::abs(setup.u.ay) < 1e-9 && std::abs(setup.v.ax) < 1e-9) {
+                    if (!scaled)
+                        scaled.emplace(target, src, blend == BlendMode::Over, opaqueTarget, st.magFilter,
+                                       st.addressU);
+                    scaled->Draw(y, x0, x1, setup.u.a0 + setup.u.ay * y, setup.u.ax,
+                                 setup.v.a0 + setup.v.ay * y, ToByte(setup.flat.a));
                     return;
                 }
             }
