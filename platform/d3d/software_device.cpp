@@ -498,17 +498,33 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
             RasterizeTriangle(target, *p[0], *p[1], *p[2], span, top, bottom);
         }
     };
-    // A large target is drawn in horizontal bands on the band threads; bands never share a row, so a
-    // pixel comes out the same whichever thread draws it.
-    const int bandCount = bands && static_cast<int64_t>(target.width()) * target.height() >= kBandedPixels
-                              ? bands->threads()
-                              : 1;
+    // A large draw is shared out in horizontal bands of the rows it covers on the band threads; bands
+    // never share a row, so a pixel comes out the same whichever thread draws it.
+    double left = vertices[0].x, right = left, top = vertices[0].y, bottom = top;
+    for (const RasterVertex& v : vertices) {
+        left = std::min<double>(left, v.x);
+        right = std::max<double>(right, v.x);
+        top = std::min<double>(top, v.y);
+        bottom = std::max<double>(bottom, v.y);
+    }
+    const double firstRow =
+        std::isfinite(top) ? std::clamp(std::floor(top), 0.0, double(target.height())) : 0;
+    const double lastRow = std::isfinite(bottom)
+                               ? std::clamp(std::ceil(bottom) + 1, 0.0, double(target.height()))
+                               : target.height();
+    const double columns = std::isfinite(left) && std::isfinite(right)
+                               ? std::clamp(right - left + 1, 0.0, double(target.width()))
+                               : 0;
+    const int rowsFrom = static_cast<int>(firstRow);
+    const int rowsTo = std::max(rowsFrom, static_cast<int>(lastRow));
+    const int bandCount = bands && columns * (rowsTo - rowsFrom) >= kBandedPixels ? bands->threads() : 1;
     if (bandCount == 1) {
         drawBand(0, target.height());
     } else {
-        const int bandHeight = (target.height() + bandCount - 1) / bandCount;
+        const int bandHeight = (rowsTo - rowsFrom + bandCount - 1) / bandCount;
         bands->Run(bandCount, [&](int band) {
-            drawBand(band * bandHeight, std::min(target.height(), (band + 1) * bandHeight));
+            const int from = rowsFrom + band * bandHeight;
+            drawBand(from, std::min(rowsTo, from + bandHeight));
         });
     }
     return kOk;
