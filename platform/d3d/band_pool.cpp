@@ -1,5 +1,7 @@
 #include "platform/d3d/band_pool.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 namespace kav::d3d {
@@ -41,6 +43,8 @@ void BandPool::Run(int count, const std::function<void(int)>& band) {
 }
 
 void BandPool::Work(const std::stop_token& stop) {
+    // Named so that profilers and benchmarks can tell the band threads apart.
+    pthread_setname_np(pthread_self(), "kav-band");
     std::unique_lock lock(mutex_);
     while (true) {
         int i = -1;

@@ -45,15 +45,19 @@ HResult GetImageInfoFromFileInMemory(std::span<const uint8_t> data, ImageInfo& i
 }
 
 void CopyImageToSurface(const QImage& image, Surface& surface) {
-    const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // RGB32 rows are opaque premultiplied pixels already: they are copied without a conversion.
+    const bool direct =
+        image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
+    const QImage src = direct ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     std::lock_guard lock(surface.mutex());
     const int w = std::min(src.width(), surface.width());
     const int h = std::min(src.height(), surface.height());
     for (int y = 0; y < h; ++y) {
-        std::memcpy(surface.Row(y), src.constScanLine(y), static_cast<size_t>(w) * 4);
-        if (surface.format() == Format::X8R8G8B8) {
-            for (int x = 0; x < w; ++x)
-                surface.Row(y)[x] |= 0xFF000000u;
+        const auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
+        if (surface.format() == Format::X8R8G8B8 || src.format() == QImage::Format_RGB32) {
+            CopyOpaque(in, surface.Row(y), static_cast<size_t>(w));
+        } else {
+            std::memcpy(surface.Row(y), in, static_cast<size_t>(w) * 4);
         }
     }
 }

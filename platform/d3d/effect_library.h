@@ -94,10 +94,32 @@ struct PixelInput {
 
 using PixelProgram = std::function<Color(const PixelInput&)>;
 
+// What a pixel program computes when it is one of the few shapes that the device can also draw a row
+// at a time, with integer vector code, wherever its pictures lie on the target texel for texel. The
+// pixel program stays the definition: the rows give the same picture, each channel within two levels
+// (a mix, the alpha and the blend are each rounded to a level).
+enum class RowShape {
+    None,      // only the pixel program
+    Page,      // `page` at "Alpha"
+    Movement,  // "base_Texb" shifted by "Progress" of "PlayLength", "base_Texa" adjoining, at "Alpha"
+    Fade,      // "base_Texb" (opaque with "fUseAlphaTexb") mixed into "base_Tex" by "Progress" percent
+    Mask,      // "base_Tex" where the grey of "mask_Input" is below "Progress" percent, else "base_Texb"
+};
+
+struct RowForm {
+    RowShape shape = RowShape::None;
+    Param page = Param::BaseTexa;  // Page: the picture shown
+    bool horizontal = true;        // Movement: along u (else along v)
+    bool forward = true;           // Movement: the pictures move towards lower coordinates
+    bool darkFirst = true;         // Mask: dark mask pixels show the incoming picture first
+    bool soft = false;             // Mask: a soft edge instead of a hard one
+};
+
 struct EffectDefinition {
     std::string name;
     std::vector<Param> params;
     PixelProgram program;
+    RowForm rows{};
 };
 
 class EffectLibrary {

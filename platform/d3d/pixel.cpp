@@ -1,5 +1,13 @@
 #include "platform/d3d/pixel.h"
 
+#include <pixman.h>
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kav::d3d {
 
 namespace {
@@ -11,6 +19,28 @@ int Address(int i, int size, TextureAddress mode) {
 }
 
 }  // namespace
+
+void FillPixels(Surface& surface, const Rect& rect, uint32_t pixel) {
+    if (rect.Empty()) return;
+    auto* bits = reinterpret_cast<uint32_t*>(surface.Row(0));
+    if (pixman_fill(bits, surface.pitch() / 4, 32, rect.left, rect.top, rect.Width(), rect.Height(), pixel))
+        return;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        std::fill(surface.Row(y) + rect.left, surface.Row(y) + rect.right, pixel);
+}
+
+void CopyOpaque(const uint32_t* in, uint32_t* out, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(p, full));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = in[i] | 0xFF000000u;
+}
 
 uint32_t PremultiplyArgb(uint32_t straight) {
     const uint32_t a = straight >> 24;

@@ -27,6 +27,29 @@ inline uint32_t Pack(Color c) {
     return Argb(ToByte(c.a), ToByte(c.r), ToByte(c.g), ToByte(c.b));
 }
 
+// Every channel of a pixel times k / 255, rounded; two channels at a time.
+inline uint32_t ScalePixel(uint32_t p, uint32_t k) {
+    uint32_t rb = (p & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// A premultiplied pixel laid over another: no channel can pass 255.
+inline uint32_t OverPixel(uint32_t src, uint32_t dst) {
+    const uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0 && src == 0) return dst;
+    return src + ScalePixel(dst, 255 - sa);
+}
+
+// Fills a rectangle (inside the surface) of a 32-bit surface with one stored pixel, with vector
+// stores; the caller holds the surface's lock.
+void FillPixels(Surface& surface, const Rect& rect, uint32_t pixel);
+// Copies `count` pixels giving each full alpha, with vector code.
+void CopyOpaque(const uint32_t* in, uint32_t* out, size_t count);
+
 // A straight 0xAARRGGBB colour as stored premultiplied.
 uint32_t PremultiplyArgb(uint32_t straight);
 // A stored premultiplied pixel back to straight 0xAARRGGBB (rounded).

@@ -1,19 +1,46 @@
 #include "platform/d3d/presenter.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/d3d/pixel.h"
 #include "platform/d3d/surface.h"
 
 namespace kav::d3d {
 
 void ImagePresenter::Present(const Surface& backBuffer) {
-    QImage image(backBuffer.width(), backBuffer.height(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < backBuffer.height(); ++y) {
-        std::memcpy(image.scanLine(y), backBuffer.Row(y), static_cast<size_t>(backBuffer.width()) * 4);
-    }
-    if (backBuffer.format() == Format::X8R8G8B8) image = image.convertToFormat(QImage::Format_RGB32);
+    Present(backBuffer, [](int count, const std::function<void(int)>& work) {
+        for (int band = 0; band < count; ++band)
+            work(band);
+    });
+}
+
+void ImagePresenter::Present(const Surface& backBuffer, const BandRunner& bands) {
+    // An X8R8G8B8 back buffer becomes an RGB32 image with its alpha bytes set to full, as Qt wants.
+    const bool opaque = backBuffer.format() == Format::X8R8G8B8;
+    const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
     std::lock_guard lock(mutex_);
-    frame_ = std::move(image);
+    // The frame before is written over only while no reader holds it.
+    if (frame_.width() != backBuffer.width() || frame_.height() != backBuffer.height() ||
+        frame_.format() != format || !frame_.isDetached()) {
+        frame_ = QImage(backBuffer.width(), backBuffer.height(), format);
+    }
+    const auto width = static_cast<size_t>(backBuffer.width());
+    const int height = backBuffer.height();
+    uchar* bits = frame_.bits();  // detached above: no copy
+    const qsizetype stride = frame_.bytesPerLine();
+    constexpr int kBands = 4;
+    const int bandHeight = (height + kBands - 1) / kBands;
+    bands(kBands, [&](int band) {
+        for (int y = band * bandHeight; y < std::min(height, (band + 1) * bandHeight); ++y) {
+            auto* out = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * stride);
+            if (opaque) {
+                CopyOpaque(backBuffer.Row(y), out, width);
+            } else {
+                std::memcpy(out, backBuffer.Row(y), width * 4);
+            }
+        }
+    });
     ++count_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where a swap chain puts its finished frames: a window, or an image for tests and network output.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 
@@ -10,17 +11,28 @@ namespace kav::d3d {
 
 class Surface;
 
+// Calls work(band) for every band 0 .. count - 1, maybe on several threads at once, and returns when
+// every call has returned.
+using BandRunner = std::function<void(int count, const std::function<void(int band)>& work)>;
+
 class Presenter {
   public:
     virtual ~Presenter() = default;
     // Shows the back buffer; called under the back buffer's lock.
     virtual void Present(const Surface& backBuffer) = 0;
+    // The same, with the device's band threads at hand for copying the rows.
+    virtual void Present(const Surface& backBuffer, const BandRunner& bands) {
+        (void)bands;
+        Present(backBuffer);
+    }
 };
 
-// Keeps a copy of the last presented frame.
+// Keeps a copy of the last presented frame. The copy is written into the image of the frame before
+// when no reader holds that one any more, so that presenting allocates nothing frame after frame.
 class ImagePresenter final : public Presenter {
   public:
     void Present(const Surface& backBuffer) override;
+    void Present(const Surface& backBuffer, const BandRunner& bands) override;
     // The last frame (premultiplied ARGB32), null before the first present.
     QImage LastFrame() const;
     int PresentCount() const;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/pixel.h"
@@ -80,17 +81,8 @@ struct TriangleSetup {
     }
 };
 
-// Calls `span(y, x0, x1, setup)` for every row of `target` from `bandTop` to before `bandBottom` that
-// the triangle covers, with the covered columns x0 .. x1 (inclusive).
-template <class Span>
-void RasterizeTriangle(const Surface& target, RasterVertex p0, RasterVertex p1, RasterVertex p2, Span&& span,
-                       int bandTop = 0, int bandBottom = std::numeric_limits<int>::max()) {
-    const double area = (static_cast<double>(p1.x) - p0.x) * (static_cast<double>(p2.y) - p0.y) -
-                        (static_cast<double>(p1.y) - p0.y) * (static_cast<double>(p2.x) - p0.x);
-    if (area == 0 || !std::isfinite(area)) return;
-    if (area < 0) std::swap(p1, p2);
-    const RasterVertex* v[3] = {&p0, &p1, &p2};
-
+// The attribute planes of the triangle p0 p1 p2 (of any winding, not degenerate).
+inline TriangleSetup SetUpTriangle(const RasterVertex& p0, const RasterVertex& p1, const RasterVertex& p2) {
     TriangleSetup setup;
     setup.u = detail::Plane(p0, p1, p2, p0.u, p1.u, p2.u);
     setup.v = detail::Plane(p0, p1, p2, p0.v, p1.v, p2.v);
@@ -103,6 +95,38 @@ void RasterizeTriangle(const Surface& target, RasterVertex p0, RasterVertex p1, 
     setup.flatColour = p0.diffuse == p1.diffuse && p1.diffuse == p2.diffuse;
     setup.flat = Color{detail::Channel(p0.diffuse, 16), detail::Channel(p0.diffuse, 8),
                        detail::Channel(p0.diffuse, 0), detail::Channel(p0.diffuse, 24)};
+    return setup;
+}
+
+// Where a row of a triangle meets a texture of `width` x `height` texels when its coordinates step
+// exactly one texel per pixel along the row and stay on one texel row: pixel x of row y shows texel
+// column x + column of texel row `row`.
+struct TexelStep {
+    int column = 0;
+    int row = 0;
+};
+
+inline std::optional<TexelStep> TexelForTexel(const TriangleSetup& setup, int y, int width, int height) {
+    const double tw = width, th = height;
+    const double ox = setup.u.a0 * tw - 0.5, oy = setup.v.At(0, y) * th - 0.5;
+    const bool exact = std::abs(setup.u.ax * tw - 1) < 1e-6 && std::abs(setup.v.ax) < 1e-9 &&
+                       std::abs(setup.u.ay) < 1e-9 && std::abs(ox - std::nearbyint(ox)) < 1e-3 &&
+                       std::abs(oy - std::nearbyint(oy)) < 1e-3;
+    if (!exact) return std::nullopt;
+    return TexelStep{static_cast<int>(std::nearbyint(ox)), static_cast<int>(std::nearbyint(oy))};
+}
+
+// Calls `span(y, x0, x1, setup)` for every row of `target` from `bandTop` to before `bandBottom` that
+// the triangle covers, with the covered columns x0 .. x1 (inclusive).
+template <class Span>
+void RasterizeTriangle(const Surface& target, RasterVertex p0, RasterVertex p1, RasterVertex p2, Span&& span,
+                       int bandTop = 0, int bandBottom = std::numeric_limits<int>::max()) {
+    const double area = (static_cast<double>(p1.x) - p0.x) * (static_cast<double>(p2.y) - p0.y) -
+                        (static_cast<double>(p1.y) - p0.y) * (static_cast<double>(p2.x) - p0.x);
+    if (area == 0 || !std::isfinite(area)) return;
+    if (area < 0) std::swap(p1, p2);
+    const RasterVertex* v[3] = {&p0, &p1, &p2};
+    const TriangleSetup setup = SetUpTriangle(p0, p1, p2);
 
     const double minY = std::min({p0.y, p1.y, p2.y});
     const double maxY = std::max({p0.y, p1.y, p2.y});
@@ -137,6 +161,74 @@ void RasterizeTriangle(const Surface& target, RasterVertex p0, RasterVertex p1, 
         if (empty || xLow > xHigh) continue;
         span(y, static_cast<int>(xLow), static_cast<int>(xHigh), setup);
     }
+}
+
+namespace detail {
+
+inline bool SamePlane(const Interpolant& a, const Interpolant& b) {
+    constexpr double kTolerance = 1e-9;
+    return std::abs(a.a0 - b.a0) <= kTolerance && std::abs(a.ax - b.ax) <= kTolerance &&
+           std::abs(a.ay - b.ay) <= kTolerance;
+}
+
+}  // namespace detail
+
+// Two triangles that halve an axis-aligned rectangle along a diagonal and share their attribute
+// planes cover exactly the pixels of the rectangle: columns ceil(left) .. ceil(right) - 1 and rows
+// ceil(top) .. ceil(bottom) - 1, by the edge rule above. Calls `span(y, x0, x1, setup)` once for each
+// such row from `bandTop` to before `bandBottom`, and answers true; false, with nothing called, for
+// any other pair of triangles.
+template <class Span>
+bool RasterizeRectangle(const Surface& target, const RasterVertex& a0, const RasterVertex& a1,
+                        const RasterVertex& a2, const RasterVertex& b0, const RasterVertex& b1,
+                        const RasterVertex& b2, Span&& span, int bandTop = 0,
+                        int bandBottom = std::numeric_limits<int>::max()) {
+    const RasterVertex* all[6] = {&a0, &a1, &a2, &b0, &b1, &b2};
+    double left = a0.x, right = a0.x, top = a0.y, bottom = a0.y;
+    for (const RasterVertex* p : all) {
+        if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
+        left = std::min<double>(left, p->x);
+        right = std::max<double>(right, p->x);
+        top = std::min<double>(top, p->y);
+        bottom = std::max<double>(bottom, p->y);
+    }
+    if (!(left < right && top < bottom)) return false;
+    // Each corner as two bits: right side, bottom side.
+    auto corner = [&](const RasterVertex& p) {
+        const bool atLeft = p.x == left, atRight = p.x == right, atTop = p.y == top, atBottom = p.y == bottom;
+        if (!(atLeft || atRight) || !(atTop || atBottom)) return -1;
+        return (atRight ? 1 : 0) | (atBottom ? 2 : 0);
+    };
+    auto corners = [&](const RasterVertex& p, const RasterVertex& q, const RasterVertex& r) {
+        const int c[3] = {corner(p), corner(q), corner(r)};
+        if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) return 0;
+        return (1 << c[0]) | (1 << c[1]) | (1 << c[2]);
+    };
+    const int first = corners(a0, a1, a2);
+    const int second = corners(b0, b1, b2);
+    // Together all four corners, and the two they share lie on a diagonal (corners 0 and 3, or 1 and 2).
+    const int shared = first & second;
+    if (first == 0 || second == 0 || (first | second) != 0xF || (shared != 0x9 && shared != 0x6))
+        return false;
+    const TriangleSetup setup = SetUpTriangle(a0, a1, a2);
+    const TriangleSetup other = SetUpTriangle(b0, b1, b2);
+    if (setup.flatColour != other.flatColour || !detail::SamePlane(setup.u, other.u) ||
+        !detail::SamePlane(setup.v, other.v)) {
+        return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (!detail::SamePlane(setup.colour[k], other.colour[k])) return false;
+    }
+    if (setup.flatColour && a0.diffuse != b0.diffuse) return false;
+    const double yFirst = std::max({0.0, static_cast<double>(bandTop), std::ceil(top)});
+    const double yLast = std::min({static_cast<double>(target.height()) - 1,
+                                   static_cast<double>(bandBottom) - 1, std::ceil(bottom) - 1});
+    const double xFirst = std::max(0.0, std::ceil(left));
+    const double xLast = std::min(static_cast<double>(target.width()) - 1, std::ceil(right) - 1);
+    if (xFirst > xLast) return true;
+    for (int y = static_cast<int>(yFirst); y <= static_cast<int>(yLast); ++y)
+        span(y, static_cast<int>(xFirst), static_cast<int>(xLast), setup);
+    return true;
 }
 
 }  // namespace kav::d3d

@@ -43,38 +43,71 @@ bool RowCompositor::Handles(const Surface& target, const Surface& texture) {
 }
 
 RowCompositor::RowCompositor(Surface& target, const Surface& texture, bool over, bool opaqueTarget)
-    : over_(over), opaqueTarget_(opaqueTarget) {
+    : RowCompositor(target, texture, over ? RowOp::Over : RowOp::Copy, opaqueTarget, false) {}
+
+RowCompositor::RowCompositor(Surface& target, const Surface& texture, RowOp op, bool opaqueTarget,
+                             bool opaqueTexture)
+    : op_(op),
+      opaqueTarget_(opaqueTarget),
+      opaqueTexture_(opaqueTexture || texture.format() == Format::X8R8G8B8) {
     // The target is drawn as premultiplied ARGB whatever its format, as the scalar rows do; an opaque
     // target's alpha is set afterwards, while the row is still in the cache.
     target_.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width(), target.height(), target.Row(0),
                                            target.pitch()));
     // Read only: the library never writes a source image.
-    texture_.reset(pixman_image_create_bits(PixmanFormat(texture.format()), texture.width(), texture.height(),
+    const pixman_format_code_t textureFormat =
+        opaqueTexture ? PIXMAN_x8r8g8b8 : PixmanFormat(texture.format());
+    texture_.reset(pixman_image_create_bits(textureFormat, texture.width(), texture.height(),
                                             const_cast<uint32_t*>(texture.Row(0)), texture.pitch()));
 }
 
-RowCompositor::~RowCompositor() = default;
+RowCompositor::~RowCompositor() {
+    Flush();
+}
 
 void RowCompositor::Draw(int x, int y, int texelX, int texelY, int count, uint32_t alpha) {
     if (count <= 0 || !target_ || !texture_) return;
+    Pending& p = pending_;
+    if (p.rows > 0 && x == p.x && count == p.count && texelX == p.texelX && y == p.y + p.rows &&
+        texelY == p.texelY + p.rows && alpha == p.alpha) {
+        ++p.rows;
+        return;
+    }
+    Flush();
+    pending_ = Pending{x, y, texelX, texelY, count, 1, alpha};
+}
+
+void RowCompositor::Flush() {
+    if (pending_.rows > 0) Composite(pending_);
+    pending_.rows = 0;
+}
+
+void RowCompositor::Composite(const Pending& r) {
     pixman_image* mask = nullptr;
-    if (alpha != 255) {
-        if (!mask_ || maskAlpha_ != alpha) {
-            const auto level = static_cast<uint16_t>(alpha * 0x101);
+    if (r.alpha != 255) {
+        if (!mask_ || maskAlpha_ != r.alpha) {
+            const auto level = static_cast<uint16_t>(r.alpha * 0x101);
             const pixman_color_t colour{level, level, level, level};
             mask_.reset(pixman_image_create_solid_fill(&colour));
-            maskAlpha_ = alpha;
+            maskAlpha_ = r.alpha;
         }
         mask = mask_.get();
     }
-    pixman_image_composite32(over_ ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, texture_.get(), mask, target_.get(),
-                             texelX, texelY, 0, 0, x, y, count, 1);
-    if (opaqueTarget_) {
+    const pixman_op_t op = op_ == RowOp::Over  ? PIXMAN_OP_OVER
+                           : op_ == RowOp::Add ? PIXMAN_OP_ADD
+                                               : PIXMAN_OP_SRC;
+    pixman_image_composite32(op, texture_.get(), mask, target_.get(), r.texelX, r.texelY, 0, 0, r.x, r.y,
+                             r.count, r.rows);
+    // An opaque texel copied or laid over at full alpha leaves the pixel opaque already.
+    const bool leftOpaque = opaqueTexture_ && r.alpha == 255 && op_ != RowOp::Add;
+    if (opaqueTarget_ && !leftOpaque) {
         uint32_t* bits = pixman_image_get_data(target_.get());
         const int stride = pixman_image_get_stride(target_.get());
-        auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(bits) +
-                                                static_cast<ptrdiff_t>(y) * stride);
-        SetFullAlpha(row + x, count);
+        for (int y = r.y; y < r.y + r.rows; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(bits) +
+                                                    static_cast<ptrdiff_t>(y) * stride);
+            SetFullAlpha(row + r.x, r.count);
+        }
     }
 }
 

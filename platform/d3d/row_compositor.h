@@ -14,11 +14,20 @@ union pixman_image;
 
 namespace kav::d3d {
 
+// How a scaled texel meets the target pixel.
+enum class RowOp {
+    Copy,  // replaces it
+    Over,  // is laid over it
+    Add,   // is added to it (channels saturate)
+};
+
 class RowCompositor {
   public:
     // `target` and `texture` are distinct 32-bit ARGB surfaces, both locked by the caller for as long
-    // as this object draws. An opaque target has every pixel drawn given full alpha.
+    // as this object draws. An opaque target has every pixel drawn given full alpha; an opaque texture
+    // is read with full alpha whatever its format.
     RowCompositor(Surface& target, const Surface& texture, bool over, bool opaqueTarget);
+    RowCompositor(Surface& target, const Surface& texture, RowOp op, bool opaqueTarget, bool opaqueTexture);
     ~RowCompositor();
     RowCompositor(const RowCompositor&) = delete;
     RowCompositor& operator=(const RowCompositor&) = delete;
@@ -27,8 +36,12 @@ class RowCompositor {
     static bool Handles(const Surface& target, const Surface& texture);
 
     // Draws `count` texels of texture row `texelY` from column `texelX` onto target row `y` from
-    // column `x`, scaled by `alpha` (0..255).
+    // column `x`, scaled by `alpha` (0..255). A row that continues the rows drawn before it (the same
+    // columns, the next target and texture rows, the same alpha) is kept with them and all are drawn
+    // as one rectangle at Flush, at the next row that does not continue them, or when this object
+    // goes. A caller that reads or writes those pixels in between flushes first.
     void Draw(int x, int y, int texelX, int texelY, int count, uint32_t alpha);
+    void Flush();
 
   private:
     struct Release {
@@ -36,13 +49,22 @@ class RowCompositor {
     };
     using Image = std::unique_ptr<pixman_image, Release>;
 
+    // Rows kept to be drawn together.
+    struct Pending {
+        int x = 0, y = 0, texelX = 0, texelY = 0, count = 0, rows = 0;
+        uint32_t alpha = 255;
+    };
+    void Composite(const Pending& rect);
+
     // Owned by the drawing thread of one DrawPrimitive call.
+    Pending pending_;
     Image target_;
     Image texture_;
     Image mask_;  // solid alpha; made again when the alpha changes
     uint32_t maskAlpha_ = 255;
-    bool over_;
+    RowOp op_;
     bool opaqueTarget_;
+    bool opaqueTexture_;
 };
 
 }  // namespace kav::d3d

@@ -1,15 +1,18 @@
 #include "platform/d3d/software_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/d3d/band_pool.h"
+#include "platform/d3d/effect_rows.h"
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/rasterizer.h"
 #include "platform/d3d/row_compositor.h"
+#include "platform/d3d/scaled_rows.h"
 #include "platform/d3d/software_effect.h"
 #include "platform/d3d/stretch.h"
 
@@ -32,7 +35,14 @@ class SoftwareDevice::Chain final : public SwapChain {
             return kInvalidCall;
         if (params_.presenter) {
             std::lock_guard surfaceLock(backBuffer_->mutex());
-            params_.presenter->Present(*backBuffer_);
+            const std::shared_ptr<BandPool> pool = device_.BandsLocked();
+            if (!pool) {
+                params_.presenter->Present(*backBuffer_);
+            } else {
+                params_.presenter->Present(
+                    *backBuffer_,
+                    [&pool](int count, const std::function<void(int)>& work) { pool->Run(count, work); });
+            }
         }
         return kOk;
     }
@@ -89,23 +99,6 @@ int AddressIndex(int i, int size, TextureAddress mode) {
     return m < 0 ? m + size : m;
 }
 
-// Every channel of a pixel times k / 255, rounded; two channels at a time.
-inline uint32_t ScalePixel(uint32_t p, uint32_t k) {
-    uint32_t rb = (p & 0x00FF00FFu) * k + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * k + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-// A premultiplied pixel laid over another: no channel can pass 255.
-inline uint32_t Over(uint32_t src, uint32_t dst) {
-    const uint32_t sa = src >> 24;
-    if (sa == 255) return src;
-    if (sa == 0 && src == 0) return dst;
-    return src + ScalePixel(dst, 255 - sa);
-}
-
 // One row of texels drawn one to one: premultiplied texel scaled by the vertex alpha, then copied or
 // laid over the target.
 // `rows`, when given, draws the columns whose texels lie inside the texture with vector code.
@@ -120,7 +113,7 @@ void FixedSpan(uint32_t* row, int y, int x0, int x1, const Surface& src, int tex
     auto one = [&](uint32_t t, uint32_t& d) {
         t |= forceAlpha;
         if (alpha != 255) t = ScalePixel(t, alpha);
-        d = (over ? Over(t, d) : t) | targetAlpha;
+        d = (over ? OverPixel(t, d) : t) | targetAlpha;
     };
     // Columns whose texel lies inside the texture need no addressing.
     const int inLow = std::max(x0, -texelOffsetX);
@@ -172,6 +165,16 @@ void SoftwareDevice::SetDrawThreads(int threads) {
     if (threads == drawThreads_) return;
     drawThreads_ = threads;
     bandPool_.reset();  // a draw still running keeps its own reference
+}
+
+void SoftwareDevice::SetPixelPaths(PixelPaths paths) {
+    std::lock_guard lock(mutex_);
+    pixelPaths_ = paths;
+}
+
+std::shared_ptr<BandPool> SoftwareDevice::BandsLocked() {
+    if (!bandPool_ && drawThreads_ > 1) bandPool_ = std::make_shared<BandPool>(drawThreads_);
+    return bandPool_;
 }
 
 bool SoftwareDevice::UsableLocked(Pool pool, uint64_t generation) const {
@@ -331,12 +334,25 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     if (stride == 0 || streamStride_ != stride) return kInvalidCall;
     const uint32_t vertexCount =
         type == PrimitiveType::TriangleList ? primitiveCount * 3 : primitiveCount + 2;
-    const std::vector<std::byte> bytes = stream_->Read();
+    // A draw of a few vertices (the layers' quads) keeps them on the stack.
+    constexpr size_t kFewVertices = 8;
+    std::array<std::byte, kFewVertices * 28> fewBytes;
+    std::array<RasterVertex, kFewVertices> fewVertices;
+    std::vector<std::byte> manyBytes;
+    std::vector<RasterVertex> manyVertices;
     const size_t first = streamOffset_ + static_cast<size_t>(startVertex) * stride;
-    if (first + static_cast<size_t>(vertexCount) * stride > bytes.size()) return kInvalidCall;
-    std::vector<RasterVertex> vertices(vertexCount);
+    const size_t length = static_cast<size_t>(vertexCount) * stride;
+    std::span<std::byte> bytes(fewBytes.data(), std::min(length, fewBytes.size()));
+    std::span<RasterVertex> vertices(fewVertices.data(), std::min<size_t>(vertexCount, kFewVertices));
+    if (vertexCount > kFewVertices || length > fewBytes.size()) {
+        manyBytes.resize(length);
+        manyVertices.resize(vertexCount);
+        bytes = manyBytes;
+        vertices = manyVertices;
+    }
+    if (!stream_->ReadTo(first, bytes)) return kInvalidCall;
     for (uint32_t i = 0; i < vertexCount; ++i)
-        vertices[i] = DecodeVertex(bytes.data() + first + i * stride, fvf_);
+        vertices[i] = DecodeVertex(bytes.data() + static_cast<size_t>(i) * stride, fvf_);
 
     std::shared_ptr<Texture> texture = (fvf_ & kFvfTex1) ? texture_ : nullptr;
     if (texture && (!UsableLocked(texture->pool(), texture->surface().generation()) ||
@@ -355,13 +371,13 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     }
     const TextureSampler sampler(st.magFilter, st.addressU, st.addressV);
     const SoftwareEffect* effect = activeEffect_;
+    const bool vectorPaths = pixelPaths_ == PixelPaths::Vector;
 
     // The device's own lock is not held while drawing, so that other threads may create resources
     // or lock surfaces meanwhile; the target and the picture are locked together (one lock when they
     // are the same surface).
     const std::shared_ptr<Surface> targetRef = renderTarget_;
-    if (!bandPool_ && drawThreads_ > 1) bandPool_ = std::make_shared<BandPool>(drawThreads_);
-    const std::shared_ptr<BandPool> bands = bandPool_;
+    const std::shared_ptr<BandPool> bands = BandsLocked();
     triangles_ += primitiveCount;
     lock.unlock();
     Surface& target = *targetRef;
@@ -412,30 +428,47 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const bool opaqueTarget = target.format() == Format::X8R8G8B8;
     // The layers' usual case has its own integer path: texels drawn one to one, colour from the
     // texture and alpha texture x diffuse, one diffuse colour.
-    const bool fastStage = effect == nullptr && texture && st.colorOp == TextureOp::SelectArg1 &&
-                           st.alphaOp == TextureOp::Modulate && blend != BlendMode::Add;
+    const bool fastStage = vectorPaths && effect == nullptr && texture &&
+                           st.colorOp == TextureOp::SelectArg1 && st.alphaOp == TextureOp::Modulate &&
+                           blend != BlendMode::Add;
+    const bool scaledWanted =
+        fastStage && st.addressU == st.addressV && ScaledRows::Handles(target, texture->surface());
+    // An effect of a row form is drawn a row at a time where its pictures lie texel for texel.
+    const bool effectRowsWanted = vectorPaths && effect != nullptr &&
+                                  EffectRows::Handles(effect->definition().rows, effect->values(), blend);
 
     // Rows top .. bottom - 1 of every triangle.
     auto drawBand = [&](int top, int bottom) {
         // Made at the first row drawn one to one, for the rest of the band.
         std::optional<RowCompositor> rows;
+        std::optional<EffectRows> effectRows;
+        std::optional<ScaledRows> scaled;
         auto span = [&](int y, int x0, int x1, const TriangleSetup& setup) {
             uint32_t* row = target.Row(y);
             if (fastStage && setup.flatColour) {
                 const Surface& src = texture->surface();
-                const double tw = src.width(), th = src.height();
-                const double ox = setup.u.a0 * tw - 0.5, oy = setup.v.At(0, y) * th - 0.5;
-                const bool exact = std::abs(setup.u.ax * tw - 1) < 1e-6 && std::abs(setup.v.ax) < 1e-9 &&
-                                   std::abs(setup.u.ay) < 1e-9 && std::abs(ox - std::nearbyint(ox)) < 1e-3 &&
-                                   std::abs(oy - std::nearbyint(oy)) < 1e-3;
-                if (exact) {
+                if (const auto step = TexelForTexel(setup, y, src.width(), src.height())) {
                     if (!rows && RowCompositor::Handles(target, src))
                         rows.emplace(target, src, blend == BlendMode::Over, opaqueTarget);
-                    FixedSpan(row, y, x0, x1, src, static_cast<int>(std::nearbyint(ox)),
-                              static_cast<int>(std::nearbyint(oy)), ToByte(setup.flat.a), st.addressU,
+                    FixedSpan(row, y, x0, x1, src, step->column, step->row, ToByte(setup.flat.a), st.addressU,
                               st.addressV, blend == BlendMode::Over, opaqueTarget, rows ? &*rows : nullptr);
                     return;
                 }
+                // Scaled along the rows and columns: the library's filters.
+                if (scaledWanted && std::abs(setup.u.ay) < 1e-9 && std::abs(setup.v.ax) < 1e-9) {
+                    if (!scaled)
+                        scaled.emplace(target, src, blend == BlendMode::Over, opaqueTarget, st.magFilter,
+                                       st.addressU);
+                    scaled->Draw(y, x0, x1, setup.u.a0 + setup.u.ay * y, setup.u.ax,
+                                 setup.v.a0 + setup.v.ay * y, ToByte(setup.flat.a));
+                    return;
+                }
+            }
+            if (effectRowsWanted) {
+                if (!effectRows)
+                    effectRows.emplace(target, effect->definition().rows, effect->values(), blend,
+                                       opaqueTarget);
+                if (effectRows->Draw(y, x0, x1, setup)) return;
             }
             for (int x = x0; x <= x1; ++x) {
                 detail::BlendInto(row[x], shade(setup.u.At(x, y), setup.v.At(x, y), setup.DiffuseAt(x, y)),
@@ -443,41 +476,55 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
             }
         };
 
-        for (uint32_t i = 0; i < primitiveCount; ++i) {
-            const RasterVertex* a = &vertices[0];
-            const RasterVertex* b = a;
-            const RasterVertex* c = a;
+        auto triangle = [&](uint32_t i) -> std::array<const RasterVertex*, 3> {
             switch (type) {
                 case PrimitiveType::TriangleList:
-                    a = &vertices[3 * i];
-                    b = &vertices[3 * i + 1];
-                    c = &vertices[3 * i + 2];
-                    break;
+                    return {&vertices[3 * i], &vertices[3 * i + 1], &vertices[3 * i + 2]};
                 case PrimitiveType::TriangleStrip:
-                    a = &vertices[i];
-                    b = &vertices[i + 1];
-                    c = &vertices[i + 2];
-                    break;
+                    return {&vertices[i], &vertices[i + 1], &vertices[i + 2]};
                 case PrimitiveType::TriangleFan:
-                    a = &vertices[0];
-                    b = &vertices[i + 1];
-                    c = &vertices[i + 2];
-                    break;
+                    return {&vertices[0], &vertices[i + 1], &vertices[i + 2]};
             }
-            RasterizeTriangle(target, *a, *b, *c, span, top, bottom);
+            return {&vertices[0], &vertices[0], &vertices[0]};
+        };
+        // The layers' quads: two triangles of one rectangle are drawn as whole rows.
+        if (vectorPaths && primitiveCount == 2) {
+            const auto p = triangle(0), q = triangle(1);
+            if (RasterizeRectangle(target, *p[0], *p[1], *p[2], *q[0], *q[1], *q[2], span, top, bottom))
+                return;
+        }
+        for (uint32_t i = 0; i < primitiveCount; ++i) {
+            const auto p = triangle(i);
+            RasterizeTriangle(target, *p[0], *p[1], *p[2], span, top, bottom);
         }
     };
-    // A large target is drawn in horizontal bands on the band threads; bands never share a row, so a
-    // pixel comes out the same whichever thread draws it.
-    const int bandCount = bands && static_cast<int64_t>(target.width()) * target.height() >= kBandedPixels
-                              ? bands->threads()
-                              : 1;
+    // A large draw is shared out in horizontal bands of the rows it covers on the band threads; bands
+    // never share a row, so a pixel comes out the same whichever thread draws it.
+    double left = vertices[0].x, right = left, top = vertices[0].y, bottom = top;
+    for (const RasterVertex& v : vertices) {
+        left = std::min<double>(left, v.x);
+        right = std::max<double>(right, v.x);
+        top = std::min<double>(top, v.y);
+        bottom = std::max<double>(bottom, v.y);
+    }
+    const double firstRow =
+        std::isfinite(top) ? std::clamp(std::floor(top), 0.0, double(target.height())) : 0;
+    const double lastRow = std::isfinite(bottom)
+                               ? std::clamp(std::ceil(bottom) + 1, 0.0, double(target.height()))
+                               : target.height();
+    const double columns = std::isfinite(left) && std::isfinite(right)
+                               ? std::clamp(right - left + 1, 0.0, double(target.width()))
+                               : 0;
+    const int rowsFrom = static_cast<int>(firstRow);
+    const int rowsTo = std::max(rowsFrom, static_cast<int>(lastRow));
+    const int bandCount = bands && columns * (rowsTo - rowsFrom) >= kBandedPixels ? bands->threads() : 1;
     if (bandCount == 1) {
         drawBand(0, target.height());
     } else {
-        const int bandHeight = (target.height() + bandCount - 1) / bandCount;
+        const int bandHeight = (rowsTo - rowsFrom + bandCount - 1) / bandCount;
         bands->Run(bandCount, [&](int band) {
-            drawBand(band * bandHeight, std::min(target.height(), (band + 1) * bandHeight));
+            const int from = rowsFrom + band * bandHeight;
+            drawBand(from, std::min(rowsTo, from + bandHeight));
         });
     }
     return kOk;
@@ -502,10 +549,12 @@ HResult SoftwareDevice::Clear(std::span<const Rect> rects, uint32_t color) {
 }
 
 HResult SoftwareDevice::ColorFill(Surface& surface, const Rect* rect, uint32_t color) {
+    std::shared_ptr<BandPool> bands;
     {
         std::lock_guard lock(mutex_);
         if (state_ != State::Ok) return kDeviceLost;
         if (!UsableLocked(surface.pool(), surface.generation())) return kInvalidCall;
+        bands = BandsLocked();
     }
     if (!ValidArgbFormat(surface.format())) return kInvalidCall;
     const Rect r = rect ? *rect : Rect{0, 0, surface.width(), surface.height()};
@@ -513,8 +562,18 @@ HResult SoftwareDevice::ColorFill(Surface& surface, const Rect* rect, uint32_t c
     uint32_t p = PremultiplyArgb(color);
     if (surface.format() == Format::X8R8G8B8) p = color | 0xFF000000u;
     std::lock_guard surfaceLock(surface.mutex());
-    for (int y = r.top; y < r.bottom; ++y)
-        std::fill(surface.Row(y) + r.left, surface.Row(y) + r.right, p);
+    // A large fill is shared out in bands of rows like a large draw.
+    const int bandCount =
+        bands && static_cast<int64_t>(r.Width()) * r.Height() >= kBandedPixels ? bands->threads() : 1;
+    if (bandCount == 1) {
+        FillPixels(surface, r, p);
+        return kOk;
+    }
+    const int bandHeight = (r.Height() + bandCount - 1) / bandCount;
+    bands->Run(bandCount, [&](int band) {
+        const int top = r.top + band * bandHeight;
+        FillPixels(surface, Rect{r.left, top, r.right, std::min(r.bottom, top + bandHeight)}, p);
+    });
     return kOk;
 }
 

@@ -12,6 +12,10 @@ namespace kav::d3d {
 class BandPool;
 class SoftwareEffect;
 
+// How DrawPrimitive fills pixels: through the vector paths wherever a draw allows one, or every pixel
+// through the scalar per-pixel stage, the reference the vector paths are measured against.
+enum class PixelPaths { Vector, Scalar };
+
 class SoftwareDevice final : public Device, public std::enable_shared_from_this<SoftwareDevice> {
   public:
     // A device whose implicit swap chain has the given back buffer. Null for an empty back buffer.
@@ -61,6 +65,7 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     // Threads that draw the bands of one large draw call, the calling one included; 1 draws on the
     // calling thread alone. At most four by default.
     void SetDrawThreads(int threads);
+    void SetPixelPaths(PixelPaths paths);
 
     // Used by effects: the pixel program that replaces the fixed texture stage while a pass runs.
     void SetActiveEffect(const SoftwareEffect* effect);
@@ -74,6 +79,8 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     class Chain;
 
     bool UsableLocked(Pool pool, uint64_t generation) const;
+    // The band threads, made at their first use; null for one drawing thread.
+    std::shared_ptr<BandPool> BandsLocked();
     HResult MakeSwapChainLocked(const PresentParameters& params, std::shared_ptr<Chain>& out);
 
     const EffectLibrary& effects_;
@@ -93,6 +100,7 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     uint64_t triangles_ = 0;
     // Guarded by mutex_, like the state above.
     int drawThreads_;
+    PixelPaths pixelPaths_ = PixelPaths::Vector;
     std::shared_ptr<BandPool> bandPool_;  // made at the first draw that wants it
 };
 

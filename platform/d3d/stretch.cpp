@@ -104,10 +104,7 @@ void CopySameSize(SourceRows& rows, Surface& dest, const Rect& dr, uint32_t alph
     for (int y = 0; y < rows.height(); ++y) {
         uint32_t* out = dest.Row(dr.top + y) + dr.left;
         rows.CopyRow(y, std::span(out, static_cast<size_t>(dr.Width())));
-        if (alpha != 0) {
-            for (int x = 0; x < dr.Width(); ++x)
-                out[x] |= alpha;
-        }
+        if (alpha != 0) CopyOpaque(out, out, static_cast<size_t>(dr.Width()));
     }
 }
 
@@ -159,8 +156,7 @@ void SourceRows::CopyRow(int y, std::span<uint32_t> out) const {
     }
     const uint32_t* in = surface_.Row(row) + rect_.left;
     if (surface_.format() == Format::X8R8G8B8) {
-        for (size_t x = 0; x < out.size(); ++x)
-            out[x] = in[x] | 0xFF000000u;
+        CopyOpaque(in, out.data(), out.size());
     } else {
         std::memcpy(out.data(), in, out.size() * sizeof(uint32_t));
     }

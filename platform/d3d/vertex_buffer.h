@@ -35,6 +35,13 @@ class VertexBuffer {
         std::lock_guard lock(mutex_);
         return bytes_;
     }
+    // Copies out.size() bytes from `offset` into `out`; false (nothing copied) past the end.
+    bool ReadTo(size_t offset, std::span<std::byte> out) const {
+        std::lock_guard lock(mutex_);
+        if (offset > bytes_.size() || out.size() > bytes_.size() - offset) return false;
+        std::memcpy(out.data(), bytes_.data() + offset, out.size());
+        return true;
+    }
 
   private:
     mutable std::mutex mutex_;

@@ -44,8 +44,11 @@ Color MovedPixel(const PixelInput& in, Move move, bool colourful) {
 }
 
 void AddMovement(EffectLibrary& library, const std::string& name, Move move) {
+    const bool horizontal = move == Move::Left || move == Move::Right;
+    const bool forward = move == Move::Left || move == Move::Up;
     library.Add({name, kMovementParams,
-                 [move](const PixelInput& in) { return MovedPixel(in, move, false) * in.values.alpha; }});
+                 [move](const PixelInput& in) { return MovedPixel(in, move, false) * in.values.alpha; },
+                 RowForm{.shape = RowShape::Movement, .horizontal = horizontal, .forward = forward}});
     std::vector<Param> params = kMovementParams;
     params.insert(params.end(), kColourfulParams.begin(), kColourfulParams.end());
     library.Add({name + "_Colorbk", params,
@@ -62,7 +65,8 @@ void RegisterMovementEffects(EffectLibrary& library) {
 
     // The page effect shows "base_Texa" whole.
     library.Add({"static_art", kMovementParams,
-                 [](const PixelInput& in) { return in.Sample(Param::BaseTexa) * in.values.alpha; }});
+                 [](const PixelInput& in) { return in.Sample(Param::BaseTexa) * in.values.alpha; },
+                 RowForm{.shape = RowShape::Page, .page = Param::BaseTexa}});
     std::vector<Param> params = kMovementParams;
     params.insert(params.end(), kColourfulParams.begin(), kColourfulParams.end());
     library.Add({"static_art_colorbk", params, [](const PixelInput& in) {

@@ -69,10 +69,10 @@ const std::vector<Param> kTransitionParams = {Param::BaseTex, Param::BaseTexb, P
                                               Param::UseAlphaTexb};
 
 void AddTransition(EffectLibrary& library, std::string name, PixelProgram program,
-                   std::vector<Param> extra = {}) {
+                   std::vector<Param> extra = {}, RowForm rows = {}) {
     std::vector<Param> params = kTransitionParams;
     params.insert(params.end(), extra.begin(), extra.end());
-    library.Add(EffectDefinition{std::move(name), std::move(params), std::move(program)});
+    library.Add(EffectDefinition{std::move(name), std::move(params), std::move(program), rows});
 }
 
 struct Directed {
@@ -160,7 +160,8 @@ void AddDirected(EffectLibrary& library, const std::string& prefix, AxisProgram 
 // Programs that read only the progress and the position.
 using PlainProgram = std::function<Color(const PixelInput&, float t)>;
 
-void AddPlain(EffectLibrary& library, std::string name, PlainProgram program, std::vector<Param> extra = {}) {
+void AddPlain(EffectLibrary& library, std::string name, PlainProgram program, std::vector<Param> extra = {},
+              RowForm rows = {}) {
     AddTransition(
         library, std::move(name),
         [program = std::move(program)](const PixelInput& in) {
@@ -169,7 +170,7 @@ void AddPlain(EffectLibrary& library, std::string name, PlainProgram program, st
             if (t >= 1) return Out(in, Incoming(in));
             return Out(in, program(in, t));
         },
-        std::move(extra));
+        std::move(extra), rows);
 }
 
 PlainProgram Reveal(std::function<bool(float u, float v, float t)> incoming) {
@@ -189,15 +190,16 @@ float MaskValue(const PixelInput& in) {
 }
 
 void AddMask(EffectLibrary& library, std::string name, bool darkFirst, bool soft) {
-    AddPlain(library, std::move(name),
-             [darkFirst, soft](const PixelInput& in, float t) {
-                 float m = MaskValue(in);
-                 if (!darkFirst) m = 1 - m;
-                 if (!soft) return m < t ? Incoming(in) : Outgoing(in);
-                 constexpr float kEdge = 0.2f;
-                 return Lerp(Outgoing(in), Incoming(in), Clamp01((t * (1 + kEdge) - m) / kEdge));
-             },
-             {Param::MaskInput});
+    AddPlain(
+        library, std::move(name),
+        [darkFirst, soft](const PixelInput& in, float t) {
+            float m = MaskValue(in);
+            if (!darkFirst) m = 1 - m;
+            if (!soft) return m < t ? Incoming(in) : Outgoing(in);
+            constexpr float kEdge = 0.2f;
+            return Lerp(Outgoing(in), Incoming(in), Clamp01((t * (1 + kEdge) - m) / kEdge));
+        },
+        {Param::MaskInput}, RowForm{.shape = RowShape::Mask, .darkFirst = darkFirst, .soft = soft});
 }
 
 }  // namespace
@@ -324,10 +326,13 @@ void RegisterTransitionEffects(EffectLibrary& library) {
         });
     }
 
-    AddPlain(library, "fade",
-             [](const PixelInput& in, float t) { return Lerp(Outgoing(in), Incoming(in), t); });
+    AddPlain(
+        library, "fade", [](const PixelInput& in, float t) { return Lerp(Outgoing(in), Incoming(in), t); },
+        {}, RowForm{.shape = RowShape::Fade});
     // Direct show: the incoming picture at once.
-    AddTransition(library, "static", [](const PixelInput& in) { return Out(in, Incoming(in)); });
+    AddTransition(
+        library, "static", [](const PixelInput& in) { return Out(in, Incoming(in)); }, {},
+        RowForm{.shape = RowShape::Page, .page = Param::BaseTex});
 }
 
 }  // namespace kav::d3d

@@ -156,7 +156,9 @@ void FramePasses::CommonTail() {
 void FramePasses::render_play_update(bool turned) {
     RenderDevice& rd = src_.device;
     const PlayFrameState& play = src_.play;
-    rd.BeginOffscreen();
+    // The window needs no clearing when an opaque frame will be laid over all of it.
+    const bool framed = rd.offscreenTexture() && (play.bstartplay || programTex_);
+    rd.BeginOffscreen(!(framed && rd.FinalCovers(turned)));
     if (play.bchangepro == 1) {
         bchangeproOk_ = true;
     } else {
@@ -174,8 +176,9 @@ void FramePasses::render_play_update(bool turned) {
     DrawBanner();
     EndOffscreen();
     if (play.bstartplay) {
-        rd.CopyOffscreenTo(programTex_);
-        rd.DrawFinal(turned, rd.offscreenTexture());
+        // The program frame is kept for when play stops, in place of a copy.
+        rd.KeepOffscreenIn(programTex_);
+        rd.DrawFinal(turned, programTex_);
     } else if (programTex_) {
         rd.DrawFinal(turned, programTex_);
     }
@@ -221,8 +224,8 @@ void FramePasses::render_blank_update(bool turned) {
     rd.BeginOffscreen();
     EndOffscreen();
     if (src_.play.bstartplay) {
-        rd.CopyOffscreenTo(programTex_);
-        rd.DrawFinal(turned, rd.offscreenTexture());
+        rd.KeepOffscreenIn(programTex_);
+        rd.DrawFinal(turned, programTex_);
     } else if (programTex_) {
         rd.DrawFinal(turned, programTex_);
     }
@@ -255,7 +258,8 @@ bool FramePasses::capturespltscreen(bool turned) {
             split->Renderstart();
             d.Clear({}, kOpaqueBlack);
             d.BeginScene();
-            rd.DrawFinal(turned, src_.play.bstartplay ? rd.offscreenTexture() : programTex_);
+            // The play pass kept its frame in programTex_.
+            rd.DrawFinal(turned, programTex_);
             d.EndScene();
         } catch (const std::exception&) {
         }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "platform/d3d/pixel.h"
 #include "platform/d3d/surface.h"
 
 namespace kav::render {
@@ -104,10 +105,11 @@ QImage CopySurfaceImage(const kav::d3d::Surface& surface) {
     const bool opaque = surface.format() == kav::d3d::Format::X8R8G8B8;
     for (int y = 0; y < surface.height(); ++y) {
         auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        std::memcpy(dst, surface.Row(y), static_cast<size_t>(surface.width()) * 4);
+        const auto width = static_cast<size_t>(surface.width());
         if (opaque) {
-            for (int x = 0; x < surface.width(); ++x)
-                dst[x] |= 0xFF000000u;
+            kav::d3d::CopyOpaque(surface.Row(y), dst, width);
+        } else {
+            std::memcpy(dst, surface.Row(y), width * 4);
         }
     }
     return image;

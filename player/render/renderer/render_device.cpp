@@ -119,15 +119,20 @@ void RenderDevice::MakeNullProQuad() {
     nullproImage_ = kav::layers::CreateQuadBuffer(*device_, v.normal);
 }
 
-void RenderDevice::BeginOffscreen() {
+void RenderDevice::BeginOffscreen(bool clearCurrent) {
     Device& d = *device_;
-    d.Clear({}, kOpaqueBlack);
+    if (clearCurrent) d.Clear({}, kOpaqueBlack);
     d.BeginScene();
     backupSur_ = d.GetRenderTarget();
     if (renderSur_) {
         d.SetRenderTarget(renderSur_);
         d.Clear({}, kOpaqueBlack);
     }
+}
+
+bool RenderDevice::FinalCovers(bool turned) const {
+    // The plain quad, and the turned one at no turn, lie exactly on the window's corners.
+    return !turned || geometry_.rotate % 360 == 0;
 }
 
 void RenderDevice::EndOffscreen() {
@@ -145,6 +150,26 @@ void RenderDevice::CopyOffscreenTo(std::shared_ptr<Texture>& texture) {
     if (texture && renderSur_) {
         device_->StretchRect(*renderSur_, nullptr, texture->surface(), nullptr, TextureFilter::Linear);
     }
+}
+
+void RenderDevice::KeepOffscreenIn(std::shared_ptr<Texture>& texture) {
+    if (!renderTex_) return;
+    if (!texture) {
+        device_->CreateTexture(geometry_.width, geometry_.height, kUsageRenderTarget, Format::X8R8G8B8,
+                               Pool::Default, texture);
+    }
+    if (!texture) return;
+    const Surface& kept = texture->surface();
+    const Surface& offscreen = renderTex_->surface();
+    const bool alike = kept.width() == offscreen.width() && kept.height() == offscreen.height() &&
+                       kept.format() == offscreen.format() && kept.usage() == offscreen.usage() &&
+                       kept.pool() == offscreen.pool() && kept.generation() == offscreen.generation();
+    if (!alike) {
+        CopyOffscreenTo(texture);
+        return;
+    }
+    std::swap(texture, renderTex_);
+    renderSur_ = renderTex_->GetSurfaceLevel();
 }
 
 HResult RenderDevice::DrawFinal(bool turned, const std::shared_ptr<Texture>& texture) {

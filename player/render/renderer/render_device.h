@@ -40,14 +40,21 @@ class RenderDevice {
     // The quad of the null-program picture over the whole screen.
     void MakeNullProQuad();
 
-    // Clears the current target, begins the scene and switches to the off-screen target (cleared).
-    void BeginOffscreen();
+    // Clears the current target (unless `clearCurrent` is false: the final quad will cover it), begins
+    // the scene and switches to the off-screen target (cleared).
+    void BeginOffscreen(bool clearCurrent = true);
+    // True when the final quad (turned or plain) covers the whole play window.
+    bool FinalCovers(bool turned) const;
     // Switches back to the target that was current at BeginOffscreen.
     void EndOffscreen();
     // Makes `texture` as a render target of the screen's size (A8R8G8B8).
     void MakeScreenTexture(std::shared_ptr<kav::d3d::Texture>& texture);
     // Copies the off-screen target into `texture`, made at the screen's size when missing.
     void CopyOffscreenTo(std::shared_ptr<kav::d3d::Texture>& texture);
+    // Keeps the frame of the off-screen target in `texture` without copying it: `texture` (made like
+    // the off-screen target when missing) and the off-screen target change places, so the next frame
+    // is drawn into the texture of the frame before. A texture unlike the off-screen target gets a copy.
+    void KeepOffscreenIn(std::shared_ptr<kav::d3d::Texture>& texture);
     // Draws `texture` over the play window with the turned quad when `turned`, else the plain one.
     kav::d3d::HResult DrawFinal(bool turned, const std::shared_ptr<kav::d3d::Texture>& texture);
     kav::d3d::HResult DrawNullPro(const std::shared_ptr<kav::d3d::Texture>& texture);

@@ -1,0 +1,232 @@
+#include "platform/d3d/effect_rows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/d3d/pixel.h"
+
+namespace kav::d3d {
+
+namespace {
+
+// The soft edge of the mask transitions, as a share of the progress.
+constexpr float kMaskEdge = 0.2f;
+
+bool Argb(const Surface& s) {
+    return s.format() == Format::A8R8G8B8 || s.format() == Format::X8R8G8B8;
+}
+
+// Transition progress 0..1 from the percent value, as the pixel programs take it.
+float Progress01(const EffectValues& values) {
+    return std::clamp(values.progress / 100.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+bool EffectRows::Handles(const RowForm& form, const EffectValues& values, BlendMode blend) {
+    return form.shape != RowShape::None && blend != BlendMode::Add && std::isfinite(values.alpha) &&
+           values.alpha >= 0 && values.alpha <= 1;
+}
+
+EffectRows::EffectRows(Surface& target, const RowForm& form, const EffectValues& values, BlendMode blend,
+                       bool opaqueTarget)
+    : target_(target),
+      form_(form),
+      values_(values),
+      targetOp_(blend == BlendMode::Over ? RowOp::Over : RowOp::Copy),
+      opaqueTarget_(opaqueTarget),
+      alpha_(ToByte(values.alpha)) {}
+
+RowCompositor& EffectRows::Rows(Surface& target, const Surface& picture, RowOp op, bool opaqueTarget,
+                                bool opaquePicture) {
+    for (Compositor& c : compositors_) {
+        if (c.target == &target && c.picture == &picture && c.op == op && c.opaquePicture == opaquePicture)
+            return *c.rows;
+    }
+    compositors_.push_back(
+        Compositor{&target, &picture, op, opaquePicture,
+                   std::make_unique<RowCompositor>(target, picture, op, opaqueTarget, opaquePicture)});
+    return *compositors_.back().rows;
+}
+
+bool EffectRows::Place(Param param, int y, int x0, int x1, const TriangleSetup& setup, Placed& out) const {
+    const Texture* texture = values_.texture(param);
+    if (texture == nullptr) return false;
+    const Surface& s = texture->surface();
+    if (&s == &target_ || !Argb(s) || s.width() <= 0 || s.height() <= 0) return false;
+    const auto step = TexelForTexel(setup, y, s.width(), s.height());
+    if (!step || step->row < 0 || step->row >= s.height() || x0 + step->column < 0 ||
+        x1 + step->column >= s.width()) {
+        return false;
+    }
+    out = Placed{&s, *step};
+    return true;
+}
+
+void EffectRows::DrawPicture(const Placed& picture, int y, int x0, int x1, bool opaquePicture) {
+    Rows(target_, *picture.surface, targetOp_, opaqueTarget_, opaquePicture)
+        .Draw(x0, y, x0 + picture.step.column, picture.step.row, x1 - x0 + 1, alpha_);
+}
+
+bool EffectRows::Draw(int y, int x0, int x1, const TriangleSetup& setup) {
+    if (x1 < x0) return true;
+    switch (form_.shape) {
+        case RowShape::None:
+            return false;
+        case RowShape::Page: {
+            Placed page;
+            if (!Place(form_.page, y, x0, x1, setup, page)) return false;
+            DrawPicture(page, y, x0, x1, false);
+            return true;
+        }
+        case RowShape::Movement:
+            return DrawMovement(y, x0, x1, setup);
+        case RowShape::Fade:
+            return DrawFade(y, x0, x1, setup);
+        case RowShape::Mask:
+            return DrawMask(y, x0, x1, setup);
+    }
+    return false;
+}
+
+bool EffectRows::DrawMovement(int y, int x0, int x1, const TriangleSetup& setup) {
+    // The outgoing page shifted by whole texels; where the shifted coordinate leaves the page the
+    // incoming page (of the same size) adjoins it.
+    const Texture* in = values_.texture(Param::BaseTexa);
+    const Texture* out = values_.texture(Param::BaseTexb);
+    if (in == nullptr || out == nullptr) return false;
+    const Surface& a = in->surface();
+    const Surface& b = out->surface();
+    if (&a == &target_ || &b == &target_ || !Argb(a) || !Argb(b) || a.width() != b.width() ||
+        a.height() != b.height() || b.width() <= 0 || b.height() <= 0) {
+        return false;
+    }
+    const int w = b.width(), h = b.height();
+    const auto step = TexelForTexel(setup, y, w, h);
+    if (!step) return false;
+    const int length = values_.playLength;
+    const float shift = length > 0 ? values_.progress / static_cast<float>(length) : 0.0f;
+    const double texels = static_cast<double>(shift) * (form_.horizontal ? w : h);
+    if (!std::isfinite(texels) || std::abs(texels - std::nearbyint(texels)) > 1e-3) return false;
+    const int moved = static_cast<int>(std::nearbyint(texels)) * (form_.forward ? 1 : -1);
+
+    if (!form_.horizontal) {
+        const int j = step->row + moved;
+        const int page = j < 0 ? -1 : (j >= h ? 1 : 0);
+        const int row = j - page * h;
+        if (row < 0 || row >= h || x0 + step->column < 0 || x1 + step->column >= w) return false;
+        DrawPicture(Placed{page == 0 ? &b : &a, TexelStep{step->column, row}}, y, x0, x1, false);
+        return true;
+    }
+    if (step->row < 0 || step->row >= h) return false;
+    // Up to three runs: the incoming page before the outgoing one, the outgoing one, the incoming
+    // page after it. Every texel is checked before anything is drawn.
+    struct Run {
+        int x0, x1, column;
+        const Surface* page;
+    };
+    Run runs[3];
+    int count = 0;
+    const int offset = step->column + moved;
+    for (int x = x0; x <= x1;) {
+        const int i = x + offset;
+        const int page = i < 0 ? -1 : (i >= w ? 1 : 0);
+        const int end =
+            page < 0 ? std::min(x1, -offset - 1) : (page == 0 ? std::min(x1, w - 1 - offset) : x1);
+        const int first = i - page * w;
+        const int last = end + offset - page * w;
+        if (first < 0 || last >= w || count == 3) return false;
+        runs[count++] = Run{x, end, offset - page * w, page == 0 ? &b : &a};
+        x = end + 1;
+    }
+    for (int r = 0; r < count; ++r)
+        DrawPicture(Placed{runs[r].page, TexelStep{runs[r].column, step->row}}, y, runs[r].x0, runs[r].x1,
+                    false);
+    return true;
+}
+
+bool EffectRows::DrawFade(int y, int x0, int x1, const TriangleSetup& setup) {
+    const float t = Progress01(values_);
+    const bool opaqueOut = values_.useAlphaTexb;
+    Placed in, out;
+    if (t <= 0) {
+        if (!Place(Param::BaseTexb, y, x0, x1, setup, out)) return false;
+        DrawPicture(out, y, x0, x1, opaqueOut);
+        return true;
+    }
+    if (t >= 1) {
+        if (!Place(Param::BaseTex, y, x0, x1, setup, in)) return false;
+        DrawPicture(in, y, x0, x1, false);
+        return true;
+    }
+    if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out))
+        return false;
+    if (!scratch_)
+        scratch_ =
+            std::make_unique<Surface>(target_.width(), 1, Format::A8R8G8B8, Pool::SystemMem, kUsageNone, 0);
+    // The mix is made in the scratch row, then laid onto the target at the effect's alpha.
+    const uint32_t k = ToByte(t);
+    const int count = x1 - x0 + 1;
+    // The scratch row is made again for every row: each step is drawn at once.
+    RowCompositor& outgoing = Rows(*scratch_, *out.surface, RowOp::Copy, false, opaqueOut);
+    outgoing.Draw(0, 0, x0 + out.step.column, out.step.row, count, 255 - k);
+    outgoing.Flush();
+    RowCompositor& incoming = Rows(*scratch_, *in.surface, RowOp::Add, false, false);
+    incoming.Draw(0, 0, x0 + in.step.column, in.step.row, count, k);
+    incoming.Flush();
+    RowCompositor& mixed = Rows(target_, *scratch_, targetOp_, opaqueTarget_, false);
+    mixed.Draw(x0, y, 0, 0, count, alpha_);
+    mixed.Flush();
+    return true;
+}
+
+bool EffectRows::DrawMask(int y, int x0, int x1, const TriangleSetup& setup) {
+    const float t = Progress01(values_);
+    const bool opaqueOut = values_.useAlphaTexb;
+    Placed in, out, mask;
+    if (t <= 0) {
+        if (!Place(Param::BaseTexb, y, x0, x1, setup, out)) return false;
+        DrawPicture(out, y, x0, x1, opaqueOut);
+        return true;
+    }
+    if (t >= 1) {
+        if (!Place(Param::BaseTex, y, x0, x1, setup, in)) return false;
+        DrawPicture(in, y, x0, x1, false);
+        return true;
+    }
+    if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out) ||
+        !Place(Param::MaskInput, y, x0, x1, setup, mask)) {
+        return false;
+    }
+    const uint32_t inAlpha = in.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    const uint32_t outAlpha = opaqueOut || out.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    const uint32_t maskAlpha = mask.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    const uint32_t targetAlpha = opaqueTarget_ ? 0xFF000000u : 0u;
+    const uint32_t* a = in.surface->Row(in.step.row) + in.step.column;
+    const uint32_t* b = out.surface->Row(out.step.row) + out.step.column;
+    const uint32_t* m = mask.surface->Row(mask.step.row) + mask.step.column;
+    uint32_t* d = target_.Row(y);
+    const bool over = targetOp_ == RowOp::Over;
+    for (int x = x0; x <= x1; ++x) {
+        // The grey of the mask pixel, as the pixel program reads it.
+        const Color mc = Unpack(m[x] | maskAlpha);
+        float grey = mc.a > 0 ? std::clamp(mc.r / mc.a, 0.0f, 1.0f) : 0.0f;
+        if (!form_.darkFirst) grey = 1 - grey;
+        uint32_t weight = 0;
+        if (form_.soft) {
+            weight = ToByte(std::clamp((t * (1 + kMaskEdge) - grey) / kMaskEdge, 0.0f, 1.0f));
+        } else {
+            weight = grey < t ? 255u : 0u;
+        }
+        const uint32_t incoming = a[x] | inAlpha;
+        const uint32_t outgoing = b[x] | outAlpha;
+        uint32_t c = weight == 255 ? incoming
+                     : weight == 0 ? outgoing
+                                   : ScalePixel(outgoing, 255 - weight) + ScalePixel(incoming, weight);
+        if (alpha_ != 255) c = ScalePixel(c, alpha_);
+        d[x] = (over ? OverPixel(c, d[x]) : c) | targetAlpha;
+    }
+    return true;
+}
+
+}  // namespace kav::d3d

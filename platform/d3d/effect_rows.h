@@ -1,0 +1,68 @@
+#pragma once
+// The rows of an effect whose pixel program has a row form (effect_library.h), drawn a row at a time
+// through the pixel library's vector paths wherever its pictures lie on the target texel for texel.
+// Elsewhere the caller runs the pixel program on every pixel.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d/effect_library.h"
+#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/row_compositor.h"
+#include "platform/d3d/surface.h"
+
+namespace kav::d3d {
+
+class EffectRows {
+  public:
+    // True when rows of `form` can be drawn this way with these values and this blend at all.
+    static bool Handles(const RowForm& form, const EffectValues& values, BlendMode blend);
+
+    // `target` is locked by the caller, and `values` stay unchanged, while this object draws; the
+    // effect's pictures are read without their locks, as the pixel program reads them. `form` and
+    // `blend` are ones that Handles accepts.
+    EffectRows(Surface& target, const RowForm& form, const EffectValues& values, BlendMode blend,
+               bool opaqueTarget);
+
+    // Draws columns x0 .. x1 of row y; false, with nothing drawn, where the pictures do not lie on
+    // the target texel for texel.
+    bool Draw(int y, int x0, int x1, const TriangleSetup& setup);
+
+  private:
+    // A picture of the effect placed on one row: its surface and the texel step of the row.
+    struct Placed {
+        const Surface* surface = nullptr;
+        TexelStep step;
+    };
+    // Compositors made at their first use, for the rest of the draw.
+    struct Compositor {
+        const Surface* target;
+        const Surface* picture;
+        RowOp op;
+        bool opaquePicture;
+        std::unique_ptr<RowCompositor> rows;
+    };
+
+    // The picture of `param` and its step on row y, when it is an ARGB picture other than the target
+    // whose texels x0 + step .. x1 + step of its step's row all exist.
+    bool Place(Param param, int y, int x0, int x1, const TriangleSetup& setup, Placed& out) const;
+    // Draws `picture` texel for texel onto the target, at the effect's alpha.
+    void DrawPicture(const Placed& picture, int y, int x0, int x1, bool opaquePicture);
+    bool DrawMovement(int y, int x0, int x1, const TriangleSetup& setup);
+    bool DrawFade(int y, int x0, int x1, const TriangleSetup& setup);
+    bool DrawMask(int y, int x0, int x1, const TriangleSetup& setup);
+    RowCompositor& Rows(Surface& target, const Surface& picture, RowOp op, bool opaqueTarget,
+                        bool opaquePicture);
+
+    // Owned by the drawing thread of one band of one DrawPrimitive call.
+    Surface& target_;
+    RowForm form_;
+    const EffectValues& values_;
+    RowOp targetOp_;
+    bool opaqueTarget_;
+    uint32_t alpha_;                    // "Alpha" as a level
+    std::unique_ptr<Surface> scratch_;  // one row of mixed pixels, made when first needed
+    std::vector<Compositor> compositors_;
+};
+
+}  // namespace kav::d3d

@@ -1,0 +1,182 @@
+// Effects with a row form drawn a row at a time give the picture their pixel programs give, channel
+// for channel within two levels, laid over a translucent background at a partial alpha; hard edges and
+// movements pick exactly the same texels; and draws whose pictures do not lie texel for texel still
+// go through the pixel program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/d3d/tests/scene.h"
+
+namespace kav::d3d {
+namespace {
+
+using namespace testing;
+
+constexpr int kW = 40;
+constexpr int kH = 24;
+
+// Pictures with translucent and opaque pixels of every level.
+QImage Translucent(int seed) {
+    QImage image(kW, kH, QImage::Format_ARGB32);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const int a = (x * 37 + y * 11 + seed * 50) % 256;
+            image.setPixel(x, y,
+                           qRgba((x * 29 + seed) % 256, (y * 53 + seed * 7) % 256, (x * y + seed) % 256,
+                                 x % 5 == 0 ? 255 : a));
+        }
+    }
+    return image;
+}
+
+// A grey mask with every level.
+QImage Mask() {
+    QImage image(kW, kH, QImage::Format_ARGB32);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const int g = (x * 7 + y * 13) % 256;
+            image.setPixel(x, y, qRgb(g, g, g));
+        }
+    }
+    return image;
+}
+
+struct Case {
+    const char* effect;
+    std::function<void(Effect&, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
+                       const std::shared_ptr<Texture>& mask)>
+        set;
+};
+
+void Movement(Effect& e, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b, int length,
+              float progress) {
+    e.SetTexture(e.GetParameterByName("base_Texa"), a);
+    e.SetTexture(e.GetParameterByName("base_Texb"), b);
+    e.SetInt(e.GetParameterByName("PlayLength"), length);
+    e.SetFloat(e.GetParameterByName("Progress"), progress);
+    e.SetFloat(e.GetParameterByName("Alpha"), 0.6f);
+}
+
+void Transition(Effect& e, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
+                const std::shared_ptr<Texture>& mask, float progress, bool opaqueOutgoing) {
+    e.SetTexture(e.GetParameterByName("base_Tex"), a);
+    e.SetTexture(e.GetParameterByName("base_Texb"), b);
+    e.SetTexture(e.GetParameterByName("mask_Input"), mask);
+    e.SetFloat(e.GetParameterByName("Progress"), progress);
+    e.SetFloat(e.GetParameterByName("Alpha"), 0.8f);
+    e.SetBool(e.GetParameterByName("fUseAlphaTexb"), opaqueOutgoing);
+}
+
+const Case kCases[] = {
+    {"static_art",
+     [](Effect& e, auto& a, auto&, auto&) {
+         e.SetTexture(e.GetParameterByName("base_Texa"), a);
+         e.SetFloat(e.GetParameterByName("Alpha"), 0.7f);
+     }},
+    {"static", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 50, false); }},
+    {"Continuous_left", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, kW, 13); }},
+    {"Continuous_right", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, kW, 7); }},
+    {"Continuous_upward", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, kH, 5); }},
+    {"Continuous_downward", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, kH, 17); }},
+    {"Continuous_left", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, 0, 0); }},
+    {"fade", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 37, false); }},
+    {"fade", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 81, true); }},
+    {"fade", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 0, true); }},
+    {"fade", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 100, false); }},
+    {"mask_alpha_bw", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 40, false); }},
+    {"mask_alpha_wb", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 65, true); }},
+    {"mask_alpha_bw_alpha", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 40, false); }},
+    {"mask_alpha_wb_alpha", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 55, true); }},
+};
+
+// Draws the case over a translucent background with the given pixel paths; answers the target.
+QImage DrawCase(const Case& c, PixelPaths paths, const std::vector<QuadVertex>& quad) {
+    auto device = MakeDevice(kW, kH);
+    device->SetPixelPaths(paths);
+    device->SetDrawThreads(1);
+    auto a = TextureOf(*device, Translucent(1));
+    auto b = TextureOf(*device, Translucent(2));
+    auto mask = TextureOf(*device, Mask());
+    auto background = TextureOf(*device, Translucent(3));
+    auto full = MakeBuffer(*device, TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu));
+    device->Clear({}, 0);
+    EXPECT_EQ(DrawQuad(*device, full, background), kOk);
+    std::shared_ptr<Effect> effect;
+    EXPECT_EQ(device->CreateEffect(c.effect, effect), kOk) << c.effect;
+    if (!effect) return {};
+    c.set(*effect, a, b, mask);
+    uint32_t passes = 0;
+    effect->Begin(&passes);
+    effect->BeginPass(0);
+    auto vb = MakeBuffer(*device, quad);
+    device->SetStreamSource(vb, 0, sizeof(QuadVertex));
+    device->SetFVF(kFvfTexturedQuad);
+    EXPECT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
+    effect->EndPass();
+    effect->End();
+    Surface& target = *device->GetRenderTarget();
+    QImage out(kW, kH, QImage::Format_ARGB32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            out.setPixel(x, y, Pixel(target, x, y));
+    return out;
+}
+
+// The largest difference of one channel between two pictures of the same size.
+int LargestDifference(const QImage& x, const QImage& y) {
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            for (int shift : {0, 8, 16, 24})
+                largest = std::max(largest, std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                                     static_cast<int>((q >> shift) & 0xFF)));
+        }
+    }
+    return largest;
+}
+
+TEST(EffectRows, RowsMatchThePixelProgramWithinTwoLevels) {
+    const auto quad = TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu);
+    for (const Case& c : kCases) {
+        const QImage rows = DrawCase(c, PixelPaths::Vector, quad);
+        const QImage pixels = DrawCase(c, PixelPaths::Scalar, quad);
+        ASSERT_FALSE(rows.isNull());
+        EXPECT_LE(LargestDifference(rows, pixels), 2) << c.effect;
+    }
+}
+
+TEST(EffectRows, HardEdgesAndMovementsPickTheSamePictureAsThePixelProgram) {
+    // With alpha 1 over nothing the chosen texel shows as it is: any column taken from the wrong
+    // picture or the wrong place differs by far more than one level.
+    const auto quad = TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu);
+    for (const char* name : {"Continuous_left", "Continuous_upward", "mask_alpha_bw", "mask_alpha_wb"}) {
+        const bool movement = std::string(name).starts_with("Continuous");
+        const Case c{name, [movement](Effect& e, auto& a, auto& b, auto& m) {
+                         if (movement) {
+                             Movement(e, a, b, 32, 9);
+                         } else {
+                             Transition(e, a, b, m, 45, false);
+                         }
+                         e.SetFloat(e.GetParameterByName("Alpha"), 1.0f);
+                     }};
+        EXPECT_EQ(DrawCase(c, PixelPaths::Vector, quad), DrawCase(c, PixelPaths::Scalar, quad)) << name;
+    }
+}
+
+TEST(EffectRows, ScaledAndShiftedDrawsStillRunThePixelProgram) {
+    // Half a texel off, and scaled: neither lies texel for texel, so both paths sample alike.
+    const std::vector<std::vector<QuadVertex>> quads = {TexturedQuad(0.5f, 0, kW + 0.5f, kH, 0xFFFFFFFFu),
+                                                        TexturedQuad(0, 0, kW / 2, kH / 2, 0xFFFFFFFFu)};
+    for (const auto& quad : quads) {
+        for (const Case& c : kCases)
+            EXPECT_EQ(DrawCase(c, PixelPaths::Vector, quad), DrawCase(c, PixelPaths::Scalar, quad))
+                << c.effect;
+    }
+}
+
+}  // namespace
+}  // namespace kav::d3d
