@@ -10,22 +10,17 @@
 #include "config/api/library_state.h"
 #include "config/link/guard/link_messages.h"
 #include "config/model/common/send_result.h"
+#include "config/windows/statuscolour/status_colour.h"
 #include "platform/win/messages.h"
 
 namespace kav::cfgwin {
 
 using TLibraryAccess = std::function<bool(const std::function<void(api::LibraryState&)>&)>;
 
-enum class TMfcStatusColor { Keep, Blue, Red, Black };
-
-// The status bar's colour after a report: seOK blue; seBusy black; seOpenCommError and seSendError ..
-// `lastRed` red while the link is busy, else black; other results keep the colour.
-TMfcStatusColor MfcStatusColor(cfg::TSendResult result, bool linkBusy, cfg::TSendResult lastRed);
-
 // A worker report as a window's status bar shows it.
 struct TMfcStatusLine {
     std::string text;
-    TMfcStatusColor colour = TMfcStatusColor::Keep;
+    TStatusColor colour = TStatusColor::Keep;
 };
 
 // What a window does with its report beyond the status line, under the library's lock; `result` is
@@ -34,7 +29,7 @@ using TMfcReportHandler =
     std::function<void(api::LibraryState& state, const link::TStatusReport& report, cfg::TSendResult result)>;
 
 // Takes the report `id` from the link guard and gives its status line (`lastRed` as for
-// MfcStatusColor), after `more` ran with it; nullopt without a library or without that report.
+// ReportStatusColor), after `more` ran with it; nullopt without a library or without that report.
 std::optional<TMfcStatusLine> TakeMfcReport(const TLibraryAccess& access, win::LParam id,
                                             cfg::TSendResult lastRed, const TMfcReportHandler& more = {});
 

@@ -1,4 +1,5 @@
 #include "config/windows/mfcmonitor/mfc_relay_form.h"
+#include "config/windows/statuscolour/status_bar_colour.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "config/link/guard/link_messages.h"
-#include "config/windows/mfcmonitor/status_colour.h"
 #include "platform/win/gettext.h"
 
 namespace kav::cfgwin {
@@ -19,22 +19,6 @@ QString Tr(const char* text) {
 }
 
 }  // namespace
-
-void ApplyStatusColour(QStatusBar* bar, TMfcStatusColor colour) {
-    switch (colour) {
-        case TMfcStatusColor::Blue:
-            bar->setStyleSheet("color: blue");
-            break;
-        case TMfcStatusColor::Red:
-            bar->setStyleSheet("color: red");
-            break;
-        case TMfcStatusColor::Black:
-            bar->setStyleSheet("color: black");
-            break;
-        case TMfcStatusColor::Keep:
-            break;
-    }
-}
 
 Tfm_Mfc_Relay::Tfm_Mfc_Relay(TLibraryAccess access, QWidget* parent)
     : QDialog(parent), presenter_(std::move(access)) {
@@ -78,7 +62,7 @@ void Tfm_Mfc_Relay::OnStatus(win::LParam id) {
     const auto line = presenter_.OnReport(id);
     if (!line) return;
     statbr_Status->showMessage(QString::fromStdString(line->text));
-    ApplyStatusColour(statbr_Status, line->colour);
+    ApplyStatusColor(statbr_Status, line->colour);
 }
 
 }  // namespace kav::cfgwin

@@ -57,24 +57,16 @@ std::string Format3(const char* text, int a, int b, int c) {
 
 }  // namespace
 
-TReportColour ReportColour(cfg::TSendResult result, bool linkBusy) {
-    if (result == cfg::seOK) return TReportColour::Blue;
-    if (result == cfg::seBusy) return TReportColour::Black;
-    if (result == cfg::seOpenCommError || (result >= cfg::seSendError && result <= cfg::seNoMuli))
-        return linkBusy ? TReportColour::Red : TReportColour::Black;
-    return TReportColour::Keep;
-}
-
 namespace {
 
 // Shows a report in a dialog's status bar: its text, and the colour of its result. Gives the result:
 // the request's once it has ended, the link's while it runs.
 cfg::TSendResult ShowReport(const link::TStatusReport& report, const link::TCommunication& link,
-                            std::string& status, TReportColour& statusColour) {
+                            std::string& status, TStatusColor& statusColour) {
     const cfg::TSendResult result = report.Result.value_or(link.SendResult);
     status = report.Status.szMessagestr;
-    const TReportColour colour = ReportColour(result, link.bBusy);
-    if (colour != TReportColour::Keep) statusColour = colour;
+    const TStatusColor colour = ReportStatusColor(result, link.bBusy, cfg::seNoMuli);
+    if (colour != TStatusColor::Keep) statusColour = colour;
     return result;
 }
 

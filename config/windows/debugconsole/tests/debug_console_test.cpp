@@ -32,7 +32,7 @@ TEST(DebugConsolePresenterTest, StatusColours) {
           Case{cfg::seOpenCommError, true, TStatusColor::Red},
           Case{cfg::seUnCompatbile, true, TStatusColor::Red}, Case{cfg::seBusy, true, TStatusColor::Black},
           Case{cfg::SeNoScreen, true, TStatusColor::Keep}}) {
-        EXPECT_EQ(DebugStatusColor(c.result, c.busy), c.colour) << c.result;
+        EXPECT_EQ(ReportStatusColor(c.result, c.busy, cfg::seUnCompatbile), c.colour) << c.result;
     }
 }
 

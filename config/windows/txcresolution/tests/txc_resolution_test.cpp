@@ -57,13 +57,13 @@ class ResolutionTest : public ::testing::Test {
 };
 
 TEST(ReportColourTest, ByResultAndBusyLink) {
-    EXPECT_EQ(ReportColour(cfg::seOK, false), TReportColour::Blue);
-    EXPECT_EQ(ReportColour(cfg::seSendError, true), TReportColour::Red);
-    EXPECT_EQ(ReportColour(cfg::seNoMuli, true), TReportColour::Red);
-    EXPECT_EQ(ReportColour(cfg::seSearchError, true), TReportColour::Keep);
-    EXPECT_EQ(ReportColour(cfg::seOpenCommError, false), TReportColour::Black);
-    EXPECT_EQ(ReportColour(cfg::seBusy, true), TReportColour::Black);
-    EXPECT_EQ(ReportColour(cfg::SeNoScreen, true), TReportColour::Keep);
+    EXPECT_EQ(ReportStatusColor(cfg::seOK, false, cfg::seNoMuli), TStatusColor::Blue);
+    EXPECT_EQ(ReportStatusColor(cfg::seSendError, true, cfg::seNoMuli), TStatusColor::Red);
+    EXPECT_EQ(ReportStatusColor(cfg::seNoMuli, true, cfg::seNoMuli), TStatusColor::Red);
+    EXPECT_EQ(ReportStatusColor(cfg::seSearchError, true, cfg::seNoMuli), TStatusColor::Keep);
+    EXPECT_EQ(ReportStatusColor(cfg::seOpenCommError, false, cfg::seNoMuli), TStatusColor::Black);
+    EXPECT_EQ(ReportStatusColor(cfg::seBusy, true, cfg::seNoMuli), TStatusColor::Black);
+    EXPECT_EQ(ReportStatusColor(cfg::SeNoScreen, true, cfg::seNoMuli), TStatusColor::Keep);
 }
 
 TEST_F(ResolutionTest, TheListEndsAtTheLastSizeTheCardReachesAtTheRate) {
@@ -190,7 +190,7 @@ TEST_F(ResolutionTest, ThreeDDelayAndSetup) {
                                 std::chrono::seconds(30)));
     kav::testing::PumpPending();
     EXPECT_FALSE(presenter.View().status.empty());
-    EXPECT_NE(presenter.View().statusColour, TReportColour::Keep);
+    EXPECT_NE(presenter.View().statusColour, TStatusColor::Keep);
 }
 
 TEST_F(ResolutionTest, DialogsOpen) {
