@@ -36,16 +36,14 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
     : QWidget(parent), variant_(variant), context_(context), presenter_(context.state) {
     lbl_Title = MakeBoldLabel(this);
     rows = new QFormLayout;
-    const TSendSaveControls controls = MakeSendSaveControls(
-        this, [this](bool save) { presenter_.Send(context_.host.ReportWindow(), save); });
-    btn_Send = controls.send;
-    btn_Save = controls.save;
-    lbl_Status = controls.status;
+    QHBoxLayout* buttons = MakeSendSaveControls(this, btn_Send, btn_Save, lbl_Status, [this](bool save) {
+        presenter_.Send(context_.host.ReportWindow(), save);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Title);
     layout->addLayout(rows);
     layout->addStretch(1);
-    layout->addLayout(controls.buttons);
+    layout->addLayout(buttons);
     layout->addWidget(lbl_Status);
 }
 

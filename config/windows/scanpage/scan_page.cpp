@@ -26,17 +26,15 @@ Tfrm_Scan_Mode::Tfrm_Scan_Mode(const TConfigPageContext& context, QWidget* paren
     lbl_Screen = MakeBoldLabel(this);
     settings = new QFormLayout;
     lst_ScanList = new QListWidget(this);
-    const TSendSaveControls controls = MakeSendSaveControls(
-        this, [this](bool save) { presenter_.Send(context_.host.ReportWindow(), save); });
-    btn_Send = controls.send;
-    btn_Save = controls.save;
-    lbl_Status = controls.status;
+    QHBoxLayout* buttons = MakeSendSaveControls(this, btn_Send, btn_Save, lbl_Status, [this](bool save) {
+        presenter_.Send(context_.host.ReportWindow(), save);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Screen);
     layout->addLayout(settings);
     layout->addWidget(new QLabel(Tr("Scan mode list"), this));
     layout->addWidget(lst_ScanList, 1);
-    layout->addLayout(controls.buttons);
+    layout->addLayout(buttons);
     layout->addWidget(lbl_Status);
 
     connect(lst_ScanList, &QListWidget::currentRowChanged, this, [this](int row) {

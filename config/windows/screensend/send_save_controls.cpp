@@ -14,19 +14,18 @@ QLabel* MakeBoldLabel(QWidget* page) {
     return label;
 }
 
-TSendSaveControls MakeSendSaveControls(QWidget* page, std::function<void(bool save)> onSend) {
-    TSendSaveControls controls;
-    controls.send = new QPushButton(QString::fromStdString(win::_("Send")), page);
-    controls.save = new QPushButton(QString::fromStdString(win::_("Save")), page);
-    controls.status = new QLabel(page);
-    controls.buttons = new QHBoxLayout;
-    controls.buttons->addStretch(1);
-    controls.buttons->addWidget(controls.send);
-    controls.buttons->addWidget(controls.save);
-    QObject::connect(controls.send, &QPushButton::clicked, page, [onSend] { onSend(false); });
-    QObject::connect(controls.save, &QPushButton::clicked, page,
-                     [onSend = std::move(onSend)] { onSend(true); });
-    return controls;
+QHBoxLayout* MakeSendSaveControls(QWidget* page, QPushButton*& send, QPushButton*& save, QLabel*& status,
+                                  std::function<void(bool save)> onSend) {
+    send = new QPushButton(QString::fromStdString(win::_("Send")), page);
+    save = new QPushButton(QString::fromStdString(win::_("Save")), page);
+    status = new QLabel(page);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(send);
+    buttons->addWidget(save);
+    QObject::connect(send, &QPushButton::clicked, page, [onSend] { onSend(false); });
+    QObject::connect(save, &QPushButton::clicked, page, [onSend = std::move(onSend)] { onSend(true); });
+    return buttons;
 }
 
 }  // namespace kav::cfgwin

@@ -12,14 +12,9 @@ namespace kav::cfgwin {
 // A label in the page's bold font.
 QLabel* MakeBoldLabel(QWidget* page);
 
-struct TSendSaveControls {
-    QPushButton* send = nullptr;
-    QPushButton* save = nullptr;
-    QLabel* status = nullptr;
-    QHBoxLayout* buttons = nullptr;  // the two buttons at the right, for the page's layout
-};
-
-// Makes the buttons and the status line on `page`; a click calls `onSend(save)`.
-TSendSaveControls MakeSendSaveControls(QWidget* page, std::function<void(bool save)> onSend);
+// Makes the buttons and the status line on `page` into the page's members; a click calls
+// `onSend(save)`. Gives the row of the two buttons, at its right, for the page's layout.
+QHBoxLayout* MakeSendSaveControls(QWidget* page, QPushButton*& send, QPushButton*& save, QLabel*& status,
+                                  std::function<void(bool save)> onSend);
 
 }  // namespace kav::cfgwin
