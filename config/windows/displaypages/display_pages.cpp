@@ -10,13 +10,12 @@
 #include "config/api/library_state.h"
 #include "config/windows/screensend/send_save_controls.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 const char* TitleOf(TDisplayPageVariant variant) {
     switch (variant) {

@@ -23,13 +23,12 @@
 #include "config/windows/mfcmonitor/mfc_relay_form.h"
 #include "config/windows/statuscolour/status_bar_colour.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);

@@ -11,13 +11,12 @@
 #include "config/windows/debugconsole/debug_console_form.h"
 #include "config/windows/screensend/send_save_controls.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 }  // namespace
 

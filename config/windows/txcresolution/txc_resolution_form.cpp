@@ -18,13 +18,12 @@
 #include "config/link/guard/link_messages.h"
 #include "config/model/screen/tx.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 void ShowStatus(QStatusBar* bar, const std::string& text, TStatusColor colour) {
     bar->showMessage(QString::fromStdString(text));
