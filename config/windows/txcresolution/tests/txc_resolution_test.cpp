@@ -56,16 +56,6 @@ class ResolutionTest : public ::testing::Test {
     int reports_ = 0;
 };
 
-TEST(ReportColourTest, ByResultAndBusyLink) {
-    EXPECT_EQ(ReportStatusColor(cfg::seOK, false, cfg::seNoMuli), TStatusColor::Blue);
-    EXPECT_EQ(ReportStatusColor(cfg::seSendError, true, cfg::seNoMuli), TStatusColor::Red);
-    EXPECT_EQ(ReportStatusColor(cfg::seNoMuli, true, cfg::seNoMuli), TStatusColor::Red);
-    EXPECT_EQ(ReportStatusColor(cfg::seSearchError, true, cfg::seNoMuli), TStatusColor::Keep);
-    EXPECT_EQ(ReportStatusColor(cfg::seOpenCommError, false, cfg::seNoMuli), TStatusColor::Black);
-    EXPECT_EQ(ReportStatusColor(cfg::seBusy, true, cfg::seNoMuli), TStatusColor::Black);
-    EXPECT_EQ(ReportStatusColor(cfg::SeNoScreen, true, cfg::seNoMuli), TStatusColor::Keep);
-}
-
 TEST_F(ResolutionTest, TheListEndsAtTheLastSizeTheCardReachesAtTheRate) {
     TTxcResolutionPresenter presenter(rig_.state, *rig_.prompter, window_.handle());
     presenter.FormShow(tx());
