@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "config/api/config_library.h"
+#include "config/api/library_state.h"
 #include "platform/win/prompt.h"
 #include "sim/controller/scaled_clock.h"
 #include "sim/controller/sim_controller.h"
@@ -83,6 +84,18 @@ class LibraryRig {
         library.InitResource(
             {&HostRecord::OnLinkUse, nullptr, nullptr, &HostRecord::OnConnectState, &HostRecord::OnFrameRate},
             environment);
+    }
+
+    // Starts the library with its link on the simulator's serial port in send-card mode, and gives
+    // its state for a test that drives it from its own thread (null when the start failed).
+    LibraryState* StartOnSerialLink() {
+        Start();
+        LibraryState* state = nullptr;
+        With([&](LibraryState& s) { state = &s; });
+        if (state == nullptr) return nullptr;
+        state->link->Tx_Mode = cfg::Sync_Mode;
+        state->link->tagSerialPort.szComPort = port;
+        return state;
     }
 
     // Runs f(state) under the library's lock.

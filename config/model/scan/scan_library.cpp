@@ -120,6 +120,11 @@ const ScanJson& ModuleParameters(const ScanJson& scan) {
     return (*it)[0];
 }
 
+int ModuleRowsPerChannel(const ScanJson& scan) {
+    const ScanJson& value = ModuleParameters(scan).value("RowsPerChn", ScanJson());
+    return value.is_number() ? std::max(value.get<int>(), 0) : 0;
+}
+
 std::string ScanClassName(std::int64_t scanCount) {
     return IsRegularScanCount(scanCount) ? std::to_string(scanCount) : std::string("Other");
 }

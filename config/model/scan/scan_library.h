@@ -42,6 +42,9 @@ int ScanLibraryPartOfModuleType(std::int64_t moduleType);
 // The first element of the description's "MPARA" array (the module parameters); an empty object
 // when there is none.
 const ScanJson& ModuleParameters(const ScanJson& scan);
+// The module parameters' "RowsPerChn" (the rows one output channel drives); 0 when the description
+// has none or a negative one.
+int ModuleRowsPerChannel(const ScanJson& scan);
 
 // An index with two parts, each with eight empty lists.
 ScanJson EmptyScanLibraryIndex();

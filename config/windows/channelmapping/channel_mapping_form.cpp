@@ -22,13 +22,12 @@
 #include "config/model/screen/display_options.h"
 #include "config/windows/outputoffset/digit_cell_delegate.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);

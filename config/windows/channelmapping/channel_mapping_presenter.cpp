@@ -5,6 +5,7 @@
 
 #include "config/model/common/numbers.h"
 #include "config/model/common/text_convert.h"
+#include "config/model/scan/scan_library.h"
 #include "config/model/screen/display_options.h"
 #include "config/model/screen/format_text.h"
 #include "config/model/screen/rxc_doors.h"
@@ -14,18 +15,6 @@ namespace kav::cfgwin {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-int RowsPerChnOf(const cfg::ScanJson& scan) {
-    if (!scan.is_object()) return 0;
-    const cfg::ScanJson& value = cfg::ModuleParameters(scan).value("RowsPerChn", cfg::ScanJson());
-    return value.is_number() ? value.get<int>() : 0;
-}
-
 void Identity(std::array<std::uint32_t, 16>& positions) {
     for (std::size_t i = 0; i < positions.size(); ++i)
         positions[i] = static_cast<std::uint32_t>(i + 1);
@@ -33,7 +22,7 @@ void Identity(std::array<std::uint32_t, 16>& positions) {
 
 // The number a table cell holds: its digits, 33 for text that is no number.
 int CellNumber(const std::string& text) {
-    const std::string t = Trimmed(text);
+    const std::string t(cfg::TrimBlanks(text));
     if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return 33;
     return static_cast<int>(std::min<std::int64_t>(cfg::DigitsToInt(t), 255));
 }
@@ -203,7 +192,7 @@ void TChannelMappingPresenter::SetDoorWidths(const std::array<std::uint16_t, 8>&
 }
 
 void TChannelMappingPresenter::LayoutOutputGrid() {
-    const int r = RowsPerChnOf(scan_);
+    const int r = cfg::ModuleRowsPerChannel(scan_);
     const int g = std::max<int>(work_.DataGroupCount, 1);
     const int doors = work_.DoorNum == 0 ? 1 : static_cast<int>(work_.DoorNum);
     if (r <= 0) {
@@ -264,7 +253,7 @@ std::optional<int> TChannelMappingPresenter::CellInterface(TStripCell cell) cons
 }
 
 std::string TChannelMappingPresenter::CellText(TStripCell cell) const {
-    const int r = RowsPerChnOf(scan_);
+    const int r = cfg::ModuleRowsPerChannel(scan_);
     const int g = work_.DataGroupCount;
     const auto k = CellInterface(cell);
     const std::string label = k ? "J" + std::to_string(*k) : win::_("None");
@@ -502,7 +491,7 @@ bool TChannelMappingPresenter::AcceptsKey(char32_t key) {
 }
 
 std::string TChannelMappingPresenter::AfterKey(const std::string& text, const std::string& before) const {
-    if (Trimmed(text).empty()) return before;
+    if (cfg::TrimBlanks(text).empty()) return before;
     const int n = ChannelCount();
     if (cfg::DigitsToInt(text) >= n) return std::to_string(n);
     return text;
@@ -512,7 +501,7 @@ bool TChannelMappingPresenter::CheckTable() {
     const int n = ChannelCount();
     for (const std::string& cell : table_) {
         const std::int64_t value = cfg::DigitsToInt(cell);
-        if (!Trimmed(cell).empty() && value >= 1 && value <= n) continue;
+        if (!cfg::TrimBlanks(cell).empty() && value >= 1 && value <= n) continue;
         prompter_.Ask(
             {cfg::FormatText(win::_("Output order is invalid values in the table, output order value must "
                                     "be valid for 1 to %d!"),

@@ -1,4 +1,5 @@
 #include "config/windows/debugconsole/debug_console_form.h"
+#include "config/windows/statuscolour/status_bar_colour.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,13 +17,12 @@
 
 #include "config/link/guard/link_messages.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 }  // namespace
 
@@ -127,19 +127,7 @@ void Tfm_TV_Debug::OnStatus(win::LParam id) {
     if (!report) return;
     stat_Status->showMessage(QString::fromStdString(report->Status.szMessagestr));
     const cfg::TSendResult result = report->Result.value_or(context_.link.SendResult);
-    switch (DebugStatusColor(result, presenter_.LinkBusy())) {
-        case TStatusColor::Blue:
-            stat_Status->setStyleSheet("color: blue");
-            break;
-        case TStatusColor::Red:
-            stat_Status->setStyleSheet("color: red");
-            break;
-        case TStatusColor::Black:
-            stat_Status->setStyleSheet("color: black");
-            break;
-        case TStatusColor::Keep:
-            break;
-    }
+    ApplyStatusColor(stat_Status, ReportStatusColor(result, presenter_.LinkBusy(), cfg::seUnCompatbile));
     FlushLog();
 }
 

@@ -5,14 +5,6 @@
 
 namespace kav::cfgwin {
 
-TStatusColor DebugStatusColor(cfg::TSendResult result, bool linkBusy) {
-    if (result == cfg::seOK) return TStatusColor::Blue;
-    if (result == cfg::seBusy) return TStatusColor::Black;
-    if (result == cfg::seOpenCommError || (result >= cfg::seSendError && result <= cfg::seUnCompatbile))
-        return linkBusy ? TStatusColor::Red : TStatusColor::Black;
-    return TStatusColor::Keep;
-}
-
 TDebugConsolePresenter::TDebugConsolePresenter(link::TLinkGuard& guard, link::TCommunication& link,
                                                link::TCommunicateThread& worker)
     : guard_(guard), link_(link), worker_(worker) {

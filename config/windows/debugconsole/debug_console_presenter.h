@@ -11,14 +11,9 @@
 #include "config/link/debugsend/debug_text.h"
 #include "config/link/guard/link_guard.h"
 #include "config/link/worker/communicate_thread.h"
+#include "config/windows/statuscolour/status_colour.h"
 
 namespace kav::cfgwin {
-
-enum class TStatusColor { Keep, Blue, Red, Black };
-
-// The status colour for a request's result: seOK blue; the link errors red while the link is busy
-// and black otherwise; seBusy black; other results keep the colour.
-TStatusColor DebugStatusColor(cfg::TSendResult result, bool linkBusy);
 
 class TDebugConsolePresenter {
   public:

@@ -104,29 +104,7 @@ TParameterRows TDisplayPagePresenter::Fill(TDisplayPageVariant variant, int scre
 
 bool TDisplayPagePresenter::Send(win::WindowHandle wnd, bool save) {
     if (screen_ < 0 || screen_ >= state_.tx->ScreenCount()) return false;
-    if (state_.guard->IsLinkBusy(*state_.link, wnd) == link::AcquireResult::Busy) return false;
-    link::TScreenSendRequest request;
-    request.Tx = state_.tx.get();
-    request.ScreenOrd = screen_;
-    request.Save = save;
-    request.Written = &state_.blockWritten;
-    request.ConfigFolder = state_.paths.ConfigFolder;
-    state_.link->SendType = save ? cfg::SendType_DPARA_RamToFlash : cfg::SendType_Rxc_DPARAS;
-    state_.worker->SendCommand(*state_.link,
-                               save ? win::_("Save display parameters") : win::_("Send display parameters"),
-                               wnd, std::move(request));
-    requestQueued_ = true;
-    return true;
-}
-
-std::optional<std::string> TDisplayPagePresenter::TakeStatus(win::LParam id) {
-    if (!requestQueued_) return std::nullopt;
-    const cfg::TSendType type = state_.link->SendType;
-    if (type != cfg::SendType_Rxc_DPARAS && type != cfg::SendType_DPARA_RamToFlash) return std::nullopt;
-    const auto report = state_.guard->TakeReport(id);
-    if (!report) return std::nullopt;
-    if (report->Result) requestQueued_ = false;
-    return report->Status.szMessagestr;
+    return send_.Queue(wnd, screen_, save, link::TScreenSendRequest{});
 }
 
 }  // namespace kav::cfgwin

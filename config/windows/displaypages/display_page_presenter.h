@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/model/screen/tx.h"
+#include "config/windows/screensend/screen_page_send.h"
 #include "platform/win/messages.h"
 
 namespace kav::api {
@@ -32,7 +33,10 @@ using TParameterRows = std::vector<std::pair<std::string, std::string>>;  // cap
 
 class TDisplayPagePresenter {
   public:
-    explicit TDisplayPagePresenter(api::LibraryState& state) : state_(state) {}
+    explicit TDisplayPagePresenter(api::LibraryState& state)
+        : state_(state),
+          send_(state, {cfg::SendType_Rxc_DPARAS, cfg::SendType_DPARA_RamToFlash, "Send display parameters",
+                        "Save display parameters"}) {}
 
     // The parameters a variant shows for a screen; empty for an index without a screen.
     TParameterRows Fill(TDisplayPageVariant variant, int screenIndex);
@@ -41,13 +45,13 @@ class TDisplayPagePresenter {
     // False when nothing was queued (busy link, no screen).
     bool Send(win::WindowHandle wnd, bool save);
     // The status text of a report of this page's request; nullopt for another's.
-    std::optional<std::string> TakeStatus(win::LParam id);
+    std::optional<std::string> TakeStatus(win::LParam id) { return send_.TakeStatus(id); }
 
   private:
     // UI thread only.
     api::LibraryState& state_;
+    TScreenPageSend send_;
     int screen_ = -1;
-    bool requestQueued_ = false;
 };
 
 }  // namespace kav::cfgwin

@@ -8,14 +8,14 @@
 #include <QVBoxLayout>
 
 #include "config/api/library_state.h"
+#include "config/windows/screensend/send_save_controls.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 const char* TitleOf(TDisplayPageVariant variant) {
     switch (variant) {
@@ -33,28 +33,17 @@ const char* TitleOf(TDisplayPageVariant variant) {
 TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant,
                                                      const TConfigPageContext& context, QWidget* parent)
     : QWidget(parent), variant_(variant), context_(context), presenter_(context.state) {
-    lbl_Title = new QLabel(this);
-    QFont bold = lbl_Title->font();
-    bold.setBold(true);
-    lbl_Title->setFont(bold);
+    lbl_Title = MakeBoldLabel(this);
     rows = new QFormLayout;
-    btn_Send = new QPushButton(Tr("Send"), this);
-    btn_Save = new QPushButton(Tr("Save"), this);
-    lbl_Status = new QLabel(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btn_Send);
-    buttons->addWidget(btn_Save);
+    QHBoxLayout* buttons = MakeSendSaveControls(this, btn_Send, btn_Save, lbl_Status, [this](bool save) {
+        presenter_.Send(context_.host.ReportWindow(), save);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Title);
     layout->addLayout(rows);
     layout->addStretch(1);
     layout->addLayout(buttons);
     layout->addWidget(lbl_Status);
-    connect(btn_Send, &QPushButton::clicked, this,
-            [this] { presenter_.Send(context_.host.ReportWindow(), false); });
-    connect(btn_Save, &QPushButton::clicked, this,
-            [this] { presenter_.Send(context_.host.ReportWindow(), true); });
 }
 
 void TDisplayParameterPageBase::Fill(int screenIndex) {

@@ -32,6 +32,7 @@
 #include "config/model/common/shared_tables.h"
 #include "config/windows/pages/config_page_table.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
@@ -41,9 +42,7 @@ constexpr int kNodeRole = Qt::UserRole + 1;
 constexpr const char* kWindowName = "fm_Main";
 constexpr int kPlayStatusDelayMs = 320;
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);

@@ -21,15 +21,14 @@
 #include "config/link/guard/link_messages.h"
 #include "config/windows/mfcmonitor/brightness_class_form.h"
 #include "config/windows/mfcmonitor/mfc_relay_form.h"
-#include "config/windows/mfcmonitor/status_colour.h"
+#include "config/windows/statuscolour/status_bar_colour.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -325,7 +324,7 @@ void Tfm_Mfc_Monitor::OnStatus(win::LParam id) {
     const auto line = presenter_.OnReport(id);
     if (!line) return;
     statbr_Status->showMessage(Q(line->text));
-    ApplyStatusColour(statbr_Status, line->colour);
+    ApplyStatusColor(statbr_Status, line->colour);
     ShowStatus();
 }
 

@@ -203,21 +203,15 @@ void TMfcMonitorPresenter::CustomIOClick(bool checked) {
 }
 
 std::optional<TMfcMonitorPresenter::TStatusLine> TMfcMonitorPresenter::OnReport(win::LParam id) {
-    std::optional<TStatusLine> line;
-    access_([&](api::LibraryState& s) {
-        if (!s.guard || !s.link) return;
-        const auto report = s.guard->TakeReport(id);
-        if (!report) return;
-        const cfg::TSendResult result = report->Result.value_or(s.link->SendResult);
-        line = TStatusLine{report->Status.szMessagestr,
-                           MfcStatusColor(result, s.link->bBusy, cfg::seUnCompatbile)};
+    const auto readings = [this](api::LibraryState& s, const link::TStatusReport& report,
+                                 cfg::TSendResult result) {
         if (s.link->SendType != cfg::SendType_Mfc_ReadRAM2) return;
-        if (report->Status.bReadData && report->Record && report->Record->Kind == link::kReportMfcSensors) {
-            const auto* data = std::any_cast<link::TMfcSensorData>(&report->Record->Data);
+        if (report.Status.bReadData && report.Record && report.Record->Kind == link::kReportMfcSensors) {
+            const auto* data = std::any_cast<link::TMfcSensorData>(&report.Record->Data);
             if (data == nullptr) return;
             readingsThisPoll_ = true;
             ShowReadings(*data, s.mfcConfig);
-        } else if (report->Result && result != cfg::seOK && !readingsThisPoll_) {
+        } else if (report.Result && result != cfg::seOK && !readingsThisPoll_) {
             // The poll ended without readings: the link did not open or no card answered.
             ShowPollFailed(s.mfcConfig);
         } else {
@@ -227,8 +221,8 @@ std::optional<TMfcMonitorPresenter::TStatusLine> TMfcMonitorPresenter::OnReport(
         s.sensors.humidity[0] = {readings_.InnerHum, states_[InnerHum]};
         s.sensors.temperature[1] = {readings_.OuterTemp, states_[OuterTemp]};
         s.sensors.humidity[1] = {readings_.OuterHum, states_[OuterHum]};
-    });
-    return line;
+    };
+    return TakeMfcReport(access_, id, cfg::seUnCompatbile, readings);
 }
 
 void TMfcMonitorPresenter::ShowReadings(const link::TMfcSensorData& data, const cfg::tag_MfcConfig& config) {

@@ -75,10 +75,7 @@ class TMfcMonitorPresenter {
     void CustomIOClick(bool checked);
 
     // A report of the worker: the status text and colour; the readings view may have changed.
-    struct TStatusLine {
-        std::string text;
-        TMfcStatusColor colour = TMfcStatusColor::Keep;
-    };
+    using TStatusLine = TMfcStatusLine;
     std::optional<TStatusLine> OnReport(win::LParam id);
 
     // New readings of a card (states 0, then shown), or a poll that reached no card (states 2).

@@ -1,4 +1,5 @@
 #include "config/windows/mfcmonitor/mfc_relay_form.h"
+#include "config/windows/statuscolour/status_bar_colour.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,33 +9,15 @@
 #include <QVBoxLayout>
 
 #include "config/link/guard/link_messages.h"
-#include "config/windows/mfcmonitor/status_colour.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 }  // namespace
-
-void ApplyStatusColour(QStatusBar* bar, TMfcStatusColor colour) {
-    switch (colour) {
-        case TMfcStatusColor::Blue:
-            bar->setStyleSheet("color: blue");
-            break;
-        case TMfcStatusColor::Red:
-            bar->setStyleSheet("color: red");
-            break;
-        case TMfcStatusColor::Black:
-            bar->setStyleSheet("color: black");
-            break;
-        case TMfcStatusColor::Keep:
-            break;
-    }
-}
 
 Tfm_Mfc_Relay::Tfm_Mfc_Relay(TLibraryAccess access, QWidget* parent)
     : QDialog(parent), presenter_(std::move(access)) {
@@ -78,7 +61,7 @@ void Tfm_Mfc_Relay::OnStatus(win::LParam id) {
     const auto line = presenter_.OnReport(id);
     if (!line) return;
     statbr_Status->showMessage(QString::fromStdString(line->text));
-    ApplyStatusColour(statbr_Status, line->colour);
+    ApplyStatusColor(statbr_Status, line->colour);
 }
 
 }  // namespace kav::cfgwin

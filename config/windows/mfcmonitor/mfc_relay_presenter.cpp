@@ -5,14 +5,6 @@
 
 namespace kav::cfgwin {
 
-TMfcStatusColor MfcStatusColor(cfg::TSendResult result, bool linkBusy, cfg::TSendResult lastRed) {
-    if (result == cfg::seOK) return TMfcStatusColor::Blue;
-    if (result == cfg::seBusy) return TMfcStatusColor::Black;
-    if (result == cfg::seOpenCommError || (result >= cfg::seSendError && result <= lastRed))
-        return linkBusy ? TMfcStatusColor::Red : TMfcStatusColor::Black;
-    return TMfcStatusColor::Keep;
-}
-
 TRelayChange RelayChangeOf(int output, bool open) {
     const auto bits = output == 0 ? uint8_t{0xFF} : static_cast<uint8_t>(1u << (output - 1));
     return {bits, open ? bits : uint8_t{0}};
@@ -56,15 +48,7 @@ bool TMfcRelayPresenter::Click(int output, bool open, win::WindowHandle wnd) {
 }
 
 std::optional<TMfcRelayPresenter::TStatusLine> TMfcRelayPresenter::OnReport(win::LParam id) {
-    std::optional<TStatusLine> line;
-    access_([&](api::LibraryState& s) {
-        if (!s.guard || !s.link) return;
-        const auto report = s.guard->TakeReport(id);
-        if (!report) return;
-        const cfg::TSendResult result = report->Result.value_or(s.link->SendResult);
-        line = TStatusLine{report->Status.szMessagestr, MfcStatusColor(result, s.link->bBusy, cfg::seNoMuli)};
-    });
-    return line;
+    return TakeMfcReport(access_, id, cfg::seNoMuli);
 }
 
 }  // namespace kav::cfgwin

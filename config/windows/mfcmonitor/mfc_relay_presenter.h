@@ -28,10 +28,7 @@ class TMfcRelayPresenter {
     bool Click(int output, bool open, win::WindowHandle wnd);
 
     // A report of the worker: the status text and colour.
-    struct TStatusLine {
-        std::string text;
-        TMfcStatusColor colour = TMfcStatusColor::Keep;
-    };
+    using TStatusLine = TMfcStatusLine;
     std::optional<TStatusLine> OnReport(win::LParam id);
 
   private:

@@ -14,13 +14,12 @@
 
 #include "config/windows/outputoffset/digit_cell_delegate.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 }  // namespace
 

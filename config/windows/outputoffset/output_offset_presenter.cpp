@@ -3,26 +3,11 @@
 #include <algorithm>
 
 #include "config/model/common/text_convert.h"
+#include "config/model/scan/scan_library.h"
 #include "config/model/screen/format_text.h"
 #include "platform/win/gettext.h"
 
 namespace kav::cfgwin {
-
-namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-int RowsPerChnOf(const cfg::ScanJson& scan) {
-    if (!scan.is_object()) return 0;
-    const cfg::ScanJson& value = cfg::ModuleParameters(scan).value("RowsPerChn", cfg::ScanJson());
-    return value.is_number() ? std::max(value.get<int>(), 0) : 0;
-}
-
-}  // namespace
 
 TOutputOffsetPresenter::TOutputOffsetPresenter(const cfg::TScreen& screen, const cfg::ScanJson& scan,
                                                cfg::TRxc& card, win::Prompter& prompter)
@@ -31,7 +16,7 @@ TOutputOffsetPresenter::TOutputOffsetPresenter(const cfg::TScreen& screen, const
 void TOutputOffsetPresenter::Show() {
     chMuxCount_ = std::min(card_.OutputCount * card_.DataGroupCount, 32);
     // Without "RowsPerChn" line editing has no rows.
-    rowMax_ = std::min(RowsPerChnOf(scan_) * chMuxCount_, kMaxLines);
+    rowMax_ = std::min(cfg::ModuleRowsPerChannel(scan_) * chMuxCount_, kMaxLines);
     LayOutRows();
     LoadOffsets();
 }
@@ -80,14 +65,14 @@ bool TOutputOffsetPresenter::AcceptsKey(char32_t key) {
 }
 
 std::string TOutputOffsetPresenter::AfterKey(const std::string& text, const std::string& before) const {
-    if (Trimmed(text).empty()) return before;
+    if (cfg::TrimBlanks(text).empty()) return before;
     if (card_.Width > 0 && cfg::DigitsToInt(text) >= static_cast<std::int64_t>(card_.Width))
         return std::to_string(card_.Width - 1);
     return text;
 }
 
 bool TOutputOffsetPresenter::CheckValue(const std::string& text) {
-    if (!Trimmed(text).empty() && cfg::DigitsToInt(text) < static_cast<std::int64_t>(card_.Width))
+    if (!cfg::TrimBlanks(text).empty() && cfg::DigitsToInt(text) < static_cast<std::int64_t>(card_.Width))
         return true;
     prompter_.Ask(
         {win::_("Output offset table at least one invalid value, output offset value must be less than "

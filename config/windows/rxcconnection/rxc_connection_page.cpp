@@ -38,13 +38,12 @@
 #include "config/windows/rxcparameters/rxc_parameters_form.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_prompter.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);

@@ -5,6 +5,7 @@
 
 #include "config/link/screencheck/screen_validation.h"
 #include "config/link/screensend/screen_requests.h"
+#include "config/model/scan/scan_library.h"
 #include "config/model/screen/copy_screens.h"
 #include "config/model/screen/format_text.h"
 #include "config/model/screen/rxc_doors.h"
@@ -34,12 +35,6 @@ cfg::ScanJson ScreenScanObj(const cfg::ScanJson& index, const cfg::TScreen& scre
         Member((*parts)[static_cast<std::size_t>(part)], cfg::ScanClassListName(screen.Scan));
     if (list == nullptr || !list->is_array() || list->size() <= screen.Conf_Num) return nullptr;
     return (*list)[screen.Conf_Num];
-}
-
-int RowsPerChn(const cfg::ScanJson& scan) {
-    if (!scan.is_object()) return 0;
-    const cfg::ScanJson& value = cfg::ModuleParameters(scan).value("RowsPerChn", cfg::ScanJson());
-    return value.is_number() ? value.get<int>() : 0;
 }
 
 bool SizeSuitsRowsPerChn(std::uint32_t size, int rowsPerChn) {
@@ -491,7 +486,7 @@ cfg::TRxc* TRxcConnectionPresenter::SelectedCard() {
 
 bool TRxcConnectionPresenter::CheckDataGroupExpansion(std::uint32_t width, std::uint32_t height) {
     const bool horizontal = HorizontalCascade(Screen().RouteSeq);
-    if (SizeSuitsRowsPerChn(horizontal ? height : width, RowsPerChn(scanObj_))) return true;
+    if (SizeSuitsRowsPerChn(horizontal ? height : width, cfg::ModuleRowsPerChannel(scanObj_))) return true;
     const std::string text = horizontal
                                  ? win::_("Receive card height not divisible by number of scanning lines,")
                                  : win::_("Receive card width not divisible by number of scanning lines,");

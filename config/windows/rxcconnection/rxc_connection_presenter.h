@@ -55,8 +55,6 @@ struct TSizeLimits {
 // The scan description of a screen in the scan library index (its module type, scan and Conf_Num);
 // null when the index has none.
 cfg::ScanJson ScreenScanObj(const cfg::ScanJson& index, const cfg::TScreen& screen);
-// "RowsPerChn" of the scan description; 0 without one.
-int RowsPerChn(const cfg::ScanJson& scan);
 // The data-group expansion condition: Trunc(size x 10) div RowsPerChn = Trunc(size / RowsPerChn) x 10.
 bool SizeSuitsRowsPerChn(std::uint32_t size, int rowsPerChn);
 bool HorizontalCascade(std::uint32_t routeSeq);

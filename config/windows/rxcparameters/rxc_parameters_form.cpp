@@ -12,13 +12,12 @@
 #include "config/windows/channelmapping/channel_mapping_form.h"
 #include "config/windows/outputoffset/output_offset_form.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 QSpinBox* Box(QWidget* parent, int low, int high) {
     auto* box = new QSpinBox(parent);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/model/scan/scan_library.h"
 #include "config/model/screen/copy_screens.h"
 #include "config/model/screen/rxc_doors.h"
 #include "config/windows/rxcconnection/rxc_connection_presenter.h"
@@ -83,7 +84,9 @@ bool TRxcParametersPresenter::LeaveSizeBox(bool width) {
 
 bool TRxcParametersPresenter::CheckDataGroupExpansion() {
     const bool horizontal = HorizontalCascade(Screen().RouteSeq);
-    if (SizeSuitsRowsPerChn(horizontal ? boxes_.height : boxes_.width, RowsPerChn(input_.scan))) return true;
+    if (SizeSuitsRowsPerChn(horizontal ? boxes_.height : boxes_.width,
+                            cfg::ModuleRowsPerChannel(input_.scan)))
+        return true;
     const std::string text = horizontal
                                  ? win::_("Receive card height not divisible by number of scanning lines,")
                                  : win::_("Receive card width not divisible by number of scanning lines,");

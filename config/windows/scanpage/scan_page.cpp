@@ -9,32 +9,25 @@
 
 #include "config/api/library_state.h"
 #include "config/windows/debugconsole/debug_console_form.h"
+#include "config/windows/screensend/send_save_controls.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 }  // namespace
 
 Tfrm_Scan_Mode::Tfrm_Scan_Mode(const TConfigPageContext& context, QWidget* parent)
     : TConfigPage(parent), context_(context), presenter_(context.state) {
-    lbl_Screen = new QLabel(this);
-    QFont bold = lbl_Screen->font();
-    bold.setBold(true);
-    lbl_Screen->setFont(bold);
+    lbl_Screen = MakeBoldLabel(this);
     settings = new QFormLayout;
     lst_ScanList = new QListWidget(this);
-    btn_Send = new QPushButton(Tr("Send"), this);
-    btn_Save = new QPushButton(Tr("Save"), this);
-    lbl_Status = new QLabel(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btn_Send);
-    buttons->addWidget(btn_Save);
+    QHBoxLayout* buttons = MakeSendSaveControls(this, btn_Send, btn_Save, lbl_Status, [this](bool save) {
+        presenter_.Send(context_.host.ReportWindow(), save);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Screen);
     layout->addLayout(settings);
@@ -46,10 +39,6 @@ Tfrm_Scan_Mode::Tfrm_Scan_Mode(const TConfigPageContext& context, QWidget* paren
     connect(lst_ScanList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!filling_) presenter_.SelectScan(row);
     });
-    connect(btn_Send, &QPushButton::clicked, this,
-            [this] { presenter_.Send(context_.host.ReportWindow(), false); });
-    connect(btn_Save, &QPushButton::clicked, this,
-            [this] { presenter_.Send(context_.host.ReportWindow(), true); });
     api::LibraryState& state = context_.state;
     InstallDebugConsoleShortcut(lst_ScanList, [&state] {
         return TDebugConsoleContext{*state.guard, *state.link, *state.worker};

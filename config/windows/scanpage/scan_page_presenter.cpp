@@ -99,28 +99,7 @@ bool TScanPagePresenter::Send(win::WindowHandle wnd, bool save) {
     if (!cfg::GetLibraryScan(screen.ModuleType, scanCount, confNum, request.ScanObj, *state_.scanLibrary,
                              routeSeq))
         return false;
-    if (state_.guard->IsLinkBusy(*state_.link, wnd) == link::AcquireResult::Busy) return false;
-    request.Tx = state_.tx.get();
-    request.ScreenOrd = screen_;
-    request.Save = save;
-    request.Written = &state_.blockWritten;
-    request.ConfigFolder = state_.paths.ConfigFolder;
-    state_.link->SendType = save ? cfg::SendType_Scan_RamToFlash : cfg::SendType_Rxc_Scan;
-    state_.worker->SendCommand(*state_.link,
-                               save ? win::_("Save scan parameters") : win::_("Send scan parameters"), wnd,
-                               std::move(request));
-    requestQueued_ = true;
-    return true;
-}
-
-std::optional<std::string> TScanPagePresenter::TakeStatus(win::LParam id) {
-    if (!requestQueued_) return std::nullopt;
-    const cfg::TSendType type = state_.link->SendType;
-    if (type != cfg::SendType_Rxc_Scan && type != cfg::SendType_Scan_RamToFlash) return std::nullopt;
-    const auto report = state_.guard->TakeReport(id);
-    if (!report) return std::nullopt;
-    if (report->Result) requestQueued_ = false;
-    return report->Status.szMessagestr;
+    return send_.Queue(wnd, screen_, save, std::move(request));
 }
 
 }  // namespace kav::cfgwin

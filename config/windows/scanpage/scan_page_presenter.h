@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/link/guard/link_messages.h"
+#include "config/windows/screensend/screen_page_send.h"
 #include "platform/win/messages.h"
 
 namespace kav::api {
@@ -24,7 +25,10 @@ struct TScanPageView {
 
 class TScanPagePresenter {
   public:
-    explicit TScanPagePresenter(api::LibraryState& state) : state_(state) {}
+    explicit TScanPagePresenter(api::LibraryState& state)
+        : state_(state),
+          send_(state, {cfg::SendType_Rxc_Scan, cfg::SendType_Scan_RamToFlash, "Send scan parameters",
+                        "Save scan parameters"}) {}
 
     // Fills the view for a screen (0-based); an index without a screen gives an empty view.
     TScanPageView Fill(int screenIndex);
@@ -35,13 +39,13 @@ class TScanPagePresenter {
     // with `save` saved to their flash. False when nothing was queued (busy link, no screen or scan).
     bool Send(win::WindowHandle wnd, bool save);
     // The status text of a report of this page's request; nullopt for another's.
-    std::optional<std::string> TakeStatus(win::LParam id);
+    std::optional<std::string> TakeStatus(win::LParam id) { return send_.TakeStatus(id); }
 
   private:
     // UI thread only.
     api::LibraryState& state_;
+    TScreenPageSend send_;
     int screen_ = -1;
-    bool requestQueued_ = false;
 };
 
 }  // namespace kav::cfgwin

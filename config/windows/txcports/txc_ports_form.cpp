@@ -12,13 +12,12 @@
 
 #include "config/api/library_state.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 QSpinBox* Spin(QWidget* parent, int low, int high) {
     auto* spin = new QSpinBox(parent);

@@ -1,4 +1,5 @@
 #include "config/windows/txcresolution/txc_resolution_form.h"
+#include "config/windows/statuscolour/status_bar_colour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,29 +18,16 @@
 #include "config/link/guard/link_messages.h"
 #include "config/model/screen/tx.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
-void ShowStatus(QStatusBar* bar, const std::string& text, TReportColour colour) {
+void ShowStatus(QStatusBar* bar, const std::string& text, TStatusColor colour) {
     bar->showMessage(QString::fromStdString(text));
-    switch (colour) {
-        case TReportColour::Blue:
-            bar->setStyleSheet("color: blue");
-            break;
-        case TReportColour::Red:
-            bar->setStyleSheet("color: red");
-            break;
-        case TReportColour::Black:
-            bar->setStyleSheet("color: black");
-            break;
-        case TReportColour::Keep:
-            break;
-    }
+    ApplyStatusColor(bar, colour);
 }
 
 }  // namespace

@@ -57,13 +57,20 @@ std::string Format3(const char* text, int a, int b, int c) {
 
 }  // namespace
 
-TReportColour ReportColour(cfg::TSendResult result, bool linkBusy) {
-    if (result == cfg::seOK) return TReportColour::Blue;
-    if (result == cfg::seBusy) return TReportColour::Black;
-    if (result == cfg::seOpenCommError || (result >= cfg::seSendError && result <= cfg::seNoMuli))
-        return linkBusy ? TReportColour::Red : TReportColour::Black;
-    return TReportColour::Keep;
+namespace {
+
+// Shows a report in a dialog's status bar: its text, and the colour of its result. Gives the result:
+// the request's once it has ended, the link's while it runs.
+cfg::TSendResult ShowReport(const link::TStatusReport& report, const link::TCommunication& link,
+                            std::string& status, TStatusColor& statusColour) {
+    const cfg::TSendResult result = report.Result.value_or(link.SendResult);
+    status = report.Status.szMessagestr;
+    const TStatusColor colour = ReportStatusColor(result, link.bBusy, cfg::seNoMuli);
+    if (colour != TStatusColor::Keep) statusColour = colour;
+    return result;
 }
+
+}  // namespace
 
 int DviFrameRatePosition(int rate) {
     const auto it = std::find(kDviFrameRates.begin(), kDviFrameRates.end(), rate);
@@ -244,10 +251,7 @@ void TTxcResolutionPresenter::OnSendStatus(win::LParam id) {
     const auto report = state_.guard->TakeReport(id);
     if (!report) return;
     const link::TCommunication& link = *state_.link;
-    const cfg::TSendResult result = report->Result.value_or(link.SendResult);
-    view_.status = report->Status.szMessagestr;
-    const TReportColour colour = ReportColour(result, link.bBusy);
-    if (colour != TReportColour::Keep) view_.statusColour = colour;
+    const cfg::TSendResult result = ShowReport(*report, link, view_.status, view_.statusColour);
     if (report->Result && link.SendType == cfg::SendType_Txc_EDID && result == cfg::seUnCompatbile &&
         !view_.closeRequested) {
         prompter_.Inform(report->Status.szMessagestr, win::_("Prompt"));
@@ -299,13 +303,8 @@ bool T3DSettingPresenter::btn_SetupClick() {
 }
 
 void T3DSettingPresenter::OnSendStatus(win::LParam id) {
-    const auto report = state_.guard->TakeReport(id);
-    if (!report) return;
-    const link::TCommunication& link = *state_.link;
-    const cfg::TSendResult result = report->Result.value_or(link.SendResult);
-    view_.status = report->Status.szMessagestr;
-    const TReportColour colour = ReportColour(result, link.bBusy);
-    if (colour != TReportColour::Keep) view_.statusColour = colour;
+    if (const auto report = state_.guard->TakeReport(id))
+        ShowReport(*report, *state_.link, view_.status, view_.statusColour);
 }
 
 }  // namespace kav::cfgwin

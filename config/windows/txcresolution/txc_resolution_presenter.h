@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/model/common/send_result.h"
+#include "config/windows/statuscolour/status_colour.h"
 #include "platform/win/messages.h"
 #include "platform/win/prompt.h"
 
@@ -34,12 +35,6 @@ inline constexpr int kResolutionMax = 4096;
 inline constexpr int k3DDelayMax = 20475;
 inline constexpr int k3DDelayStep = 5;
 
-// The colour of the status text after a report.
-enum class TReportColour { Keep, Blue, Red, Black };
-// seOK blue; seOpenCommError and seSendError .. seNoMuli red while the link is busy, else black;
-// seBusy black; the others keep the colour.
-TReportColour ReportColour(cfg::TSendResult result, bool linkBusy);
-
 // The position of a rate in kDviFrameRates; -1 when it is not offered.
 int DviFrameRatePosition(int rate);
 
@@ -61,7 +56,7 @@ struct TResolutionView {
     bool show3D = false;  // chk_3D and btn_3D visible
     bool enable3D = false;
     std::string status;  // statbr_Status
-    TReportColour statusColour = TReportColour::Keep;
+    TStatusColor statusColour = TStatusColor::Keep;
     bool closeRequested = false;
 };
 
@@ -116,7 +111,7 @@ struct T3DView {
     int delay = 0;        // spedt_DelayTime, microseconds
     std::string delayMs;  // lbl_DelayTime_ms
     std::string status;
-    TReportColour statusColour = TReportColour::Keep;
+    TStatusColor statusColour = TStatusColor::Keep;
 };
 
 // "= " and the delay in milliseconds with three decimals, a blank and "ms".

@@ -26,13 +26,12 @@
 #include "config/windows/txcselect/frame_rate_list.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_prompter.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::cfgwin {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using win::Tr;
 
 void ShowCombo(QComboBox* combo, const TComboView& view) {
     const QSignalBlocker block(combo);

@@ -289,6 +289,16 @@ bool TTxcSelectPresenter::SameTxcList(const cfg::TTx& tx, const std::vector<cfg:
 
 // ---- mode switches -------------------------------------------------------------------------------
 
+void TTxcSelectPresenter::EndSwitch(TSwitchEnd end, bool txModeChange) {
+    state_.guard->ControllerSearchState = 0;
+    if (end == TSwitchEnd::ClearSendDevices) state_.tx->TxcClear();
+    ResestRxcsSeted(*state_.tx);
+    ShowTxc_Info(true, txModeChange);
+    view_.results.clear();
+    WindowRefresh();
+    if (end == TSwitchEnd::RefillPortPage) FillPortPage();
+}
+
 bool TTxcSelectPresenter::SwitchToGigabitMode(bool prompt, bool txModeChange, bool refresh) {
     if (refresh) RefreshWiredAdapters();
     if (state_.wiredAdapters.empty()) return false;
@@ -296,12 +306,7 @@ bool TTxcSelectPresenter::SwitchToGigabitMode(bool prompt, bool txModeChange, bo
     state_.tx->Tx_Mode = cfg::Nic_Mode;
     state_.link->Tx_Mode = cfg::Nic_Mode;
     FillNicList(state_.link->tagPcap.AdapterID);
-    state_.guard->ControllerSearchState = 0;
-    state_.tx->TxcClear();
-    ResestRxcsSeted(*state_.tx);
-    ShowTxc_Info(true, txModeChange);
-    view_.results.clear();
-    WindowRefresh();
+    EndSwitch(TSwitchEnd::ClearSendDevices, txModeChange);
     return true;
 }
 
@@ -311,12 +316,7 @@ void TTxcSelectPresenter::SwitchToSendCardMode(bool prompt, bool txModeChange, b
     state_.link->Tx_Mode = cfg::Sync_Mode;
     if (refresh) RefreshComPorts();
     FillSendCardPortList(state_.link->tagSerialPort.szComPort);
-    state_.guard->ControllerSearchState = 0;
-    view_.results.clear();
-    ResestRxcsSeted(*state_.tx);
-    ShowTxc_Info(true, txModeChange);
-    WindowRefresh();
-    FillPortPage();
+    EndSwitch(TSwitchEnd::RefillPortPage, txModeChange);
 }
 
 void TTxcSelectPresenter::SwitchToQIVMode(bool prompt, bool txModeChange, bool refresh) {
@@ -339,12 +339,7 @@ void TTxcSelectPresenter::SwitchToQIVMode(bool prompt, bool txModeChange, bool r
         qiv.QIV_Comm_mode = cfg::Serial_connect;
         FillQIVPortList(link.tagQIVPort.szComPort);
     }
-    state_.guard->ControllerSearchState = 0;
-    ResestRxcsSeted(*state_.tx);
-    ShowTxc_Info(true, txModeChange);
-    WindowRefresh();
-    view_.results.clear();
-    FillPortPage();
+    EndSwitch(TSwitchEnd::RefillPortPage, txModeChange);
 }
 
 bool TTxcSelectPresenter::SwitchQIVToLan(bool prompt, bool txModeChange, bool refresh) {
@@ -354,12 +349,7 @@ bool TTxcSelectPresenter::SwitchQIVToLan(bool prompt, bool txModeChange, bool re
     state_.qiv->QIV_Comm_mode = cfg::Net_connect;
     state_.link->QIV_Comm_Mode = cfg::Net_connect;
     FillLanAdapterList(state_.link->tagNetwork.AdapterID);
-    state_.guard->ControllerSearchState = 0;
-    state_.tx->TxcClear();
-    ResestRxcsSeted(*state_.tx);
-    ShowTxc_Info(true, txModeChange);
-    view_.results.clear();
-    WindowRefresh();
+    EndSwitch(TSwitchEnd::ClearSendDevices, txModeChange);
     return true;
 }
 
@@ -370,12 +360,7 @@ bool TTxcSelectPresenter::SwitchQIVToWifi(bool prompt, bool txModeChange, bool r
     state_.qiv->QIV_Comm_mode = cfg::WIFI_connect;
     state_.link->QIV_Comm_Mode = cfg::WIFI_connect;
     FillWifiAdapterList(state_.link->tagWireless.AdapterID);
-    state_.guard->ControllerSearchState = 0;
-    state_.tx->TxcClear();
-    ResestRxcsSeted(*state_.tx);
-    ShowTxc_Info(true, txModeChange);
-    view_.results.clear();
-    WindowRefresh();
+    EndSwitch(TSwitchEnd::ClearSendDevices, txModeChange);
     return true;
 }
 
@@ -385,15 +370,15 @@ void TTxcSelectPresenter::SwitchQIVToSerial(bool prompt, bool txModeChange, bool
     state_.link->QIV_Comm_Mode = cfg::Serial_connect;
     state_.qiv->QIV_Comm_mode = cfg::Serial_connect;
     FillQIVPortList(state_.link->tagQIVPort.szComPort);
-    state_.guard->ControllerSearchState = 0;
-    ResestRxcsSeted(*state_.tx);
-    ShowTxc_Info(true, txModeChange);
-    WindowRefresh();
-    FillPortPage();
-    view_.results.clear();
+    EndSwitch(TSwitchEnd::RefillPortPage, txModeChange);
 }
 
 // ---- the kind and link radio buttons -------------------------------------------------------------
+
+void TTxcSelectPresenter::SwitchRefused(const char* text) {
+    prompter_.Warn(win::_(text), win::_("Prompt"));
+    ShowLinkMode(state_.link->Tx_Mode, state_.link->QIV_Comm_Mode, false);
+}
 
 void TTxcSelectPresenter::radbtn_Txc_SyncClick() {
     const link::TCommunication& link = *state_.link;
@@ -426,10 +411,7 @@ void TTxcSelectPresenter::radbtn_Txc_NICClick() {
         return;
     if (ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, true)) return;
     if (!SwitchToGigabitMode(true, true, true)) {
-        prompter_.Warn(
-            win::_("Not found gigabit ethernet can be used, and can not switch to gigabit ethernet mode."),
-            win::_("Prompt"));
-        ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, false);
+        SwitchRefused("Not found gigabit ethernet can be used, and can not switch to gigabit ethernet mode.");
         view_.results.clear();
     }
 }
@@ -452,10 +434,8 @@ void TTxcSelectPresenter::radbtn_QIV_WIFIClick() {
     }
     if (ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, true)) return;
     if (!SwitchQIVToWifi(true, true, true)) {
-        prompter_.Warn(
-            win::_("Not found wireless network card can be used, and can not switch to wireless connection."),
-            win::_("Prompt"));
-        ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, false);
+        SwitchRefused(
+            "Not found wireless network card can be used, and can not switch to wireless connection.");
         view_.results.clear();
     }
 }
@@ -468,97 +448,70 @@ void TTxcSelectPresenter::radbtn_QIV_NetClick() {
     }
     if (ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, true)) return;
     if (!SwitchQIVToLan(true, true, true)) {
-        prompter_.Warn(
-            win::_("Not found network card can be used, and can not switch to network connection."),
-            win::_("Prompt"));
-        // The page shows the link as it stayed, as after the other adapter boxes.
-        ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, false);
+        SwitchRefused("Not found network card can be used, and can not switch to network connection.");
     }
 }
 
 // ---- port and adapter combos ---------------------------------------------------------------------
 
-void TTxcSelectPresenter::cbb_Txc_Sync_SerialPortChange(int index) {
-    link::TCommunication& link = *state_.link;
-    TComboView& combo = view_.sendCardPorts;
-    if (index < 0 || index >= static_cast<int>(combo.items.size())) return;
+bool TTxcSelectPresenter::ChooseSerialPort(int index, TComboView& combo, std::uint32_t& number,
+                                           std::string& linkPort, TListFiller showStored) {
+    if (index < 0 || index >= static_cast<int>(combo.items.size())) return false;
     const std::string& name = combo.items[static_cast<std::size_t>(index)];
-    if (state_.tx->SerialPort == static_cast<std::uint32_t>(index + 1) &&
-        link.tagSerialPort.szComPort == name)
-        return;
+    if (number == static_cast<std::uint32_t>(index + 1) && linkPort == name) return false;
     if (WorkerHoldsLink()) {
-        FillSendCardPortList(link.tagSerialPort.szComPort);
-        return;
+        (this->*showStored)(linkPort);
+        return false;
     }
     state_.guard->ControllerSearchState = 0;
     combo.index = index;
-    state_.tx->SerialPort = static_cast<std::uint32_t>(index + 1);
-    link.tagSerialPort.szComPort = name;
-    ShowTxc_Info(false, false);
+    number = static_cast<std::uint32_t>(index + 1);
+    linkPort = name;
+    return true;
+}
+
+bool TTxcSelectPresenter::ChooseAdapter(int index, const cfg::Ttag_adapterInfos& adapters, TComboView& combo,
+                                        std::uint8_t& ord, std::string& adapterId, TListFiller showStored) {
+    if (index < 0 || index >= static_cast<int>(adapters.size())) return false;
+    const std::string& id = adapters[static_cast<std::size_t>(index)].AdapterID;
+    if (ord == index && adapterId == id) return false;
+    if (WorkerHoldsLink()) {
+        (this->*showStored)(adapterId);
+        return false;
+    }
+    state_.guard->ControllerSearchState = 0;
+    combo.index = index;
+    ord = static_cast<std::uint8_t>(index);
+    adapterId = id;
+    return true;
+}
+
+void TTxcSelectPresenter::cbb_Txc_Sync_SerialPortChange(int index) {
+    if (ChooseSerialPort(index, view_.sendCardPorts, state_.tx->SerialPort,
+                         state_.link->tagSerialPort.szComPort, &TTxcSelectPresenter::FillSendCardPortList))
+        ShowTxc_Info(false, false);
 }
 
 void TTxcSelectPresenter::cbb_Txc_QIV_SerialPortChange(int index) {
-    link::TCommunication& link = *state_.link;
-    TComboView& combo = view_.qivPorts;
-    if (index < 0 || index >= static_cast<int>(combo.items.size())) return;
-    const std::string& name = combo.items[static_cast<std::size_t>(index)];
-    if (state_.qiv->SerialPort == static_cast<std::uint32_t>(index + 1) && link.tagQIVPort.szComPort == name)
-        return;
-    if (WorkerHoldsLink()) {
-        FillQIVPortList(link.tagQIVPort.szComPort);
-        return;
-    }
-    state_.guard->ControllerSearchState = 0;
-    combo.index = index;
-    link.tagQIVPort.szComPort = name;
-    state_.qiv->SerialPort = static_cast<std::uint32_t>(index + 1);
-    ShowTxc_Info(false, false);
+    if (ChooseSerialPort(index, view_.qivPorts, state_.qiv->SerialPort, state_.link->tagQIVPort.szComPort,
+                         &TTxcSelectPresenter::FillQIVPortList))
+        ShowTxc_Info(false, false);
 }
 
 void TTxcSelectPresenter::cbb_Txc_NIC_NICChange(int index) {
-    link::TCommunication& link = *state_.link;
-    if (index < 0 || index >= static_cast<int>(state_.wiredAdapters.size())) return;
-    const std::string& id = state_.wiredAdapters[static_cast<std::size_t>(index)].AdapterID;
-    if (state_.tx->Nic_Ord == index && link.tagPcap.AdapterID == id) return;
-    if (WorkerHoldsLink()) {
-        FillNicList(link.tagPcap.AdapterID);
-        return;
-    }
-    state_.guard->ControllerSearchState = 0;
-    view_.nics.index = index;
-    state_.tx->Nic_Ord = static_cast<std::uint8_t>(index);
-    link.tagPcap.AdapterID = id;
-    ShowTxc_Info(false, false);
+    if (ChooseAdapter(index, state_.wiredAdapters, view_.nics, state_.tx->Nic_Ord,
+                      state_.link->tagPcap.AdapterID, &TTxcSelectPresenter::FillNicList))
+        ShowTxc_Info(false, false);
 }
 
 void TTxcSelectPresenter::cbb_QIV_Net_CardChange(int index) {
-    link::TCommunication& link = *state_.link;
-    if (index < 0 || index >= static_cast<int>(state_.wiredAdapters.size())) return;
-    const std::string& id = state_.wiredAdapters[static_cast<std::size_t>(index)].AdapterID;
-    if (state_.qiv->Nic_Ord == index && link.tagNetwork.AdapterID == id) return;
-    if (WorkerHoldsLink()) {
-        FillLanAdapterList(link.tagNetwork.AdapterID);
-        return;
-    }
-    state_.guard->ControllerSearchState = 0;
-    view_.lanCards.index = index;
-    state_.qiv->Nic_Ord = static_cast<std::uint8_t>(index);
-    link.tagNetwork.AdapterID = id;
+    ChooseAdapter(index, state_.wiredAdapters, view_.lanCards, state_.qiv->Nic_Ord,
+                  state_.link->tagNetwork.AdapterID, &TTxcSelectPresenter::FillLanAdapterList);
 }
 
 void TTxcSelectPresenter::cbb_QIV_WIFI_CardChange(int index) {
-    link::TCommunication& link = *state_.link;
-    if (index < 0 || index >= static_cast<int>(state_.wirelessAdapters.size())) return;
-    const std::string& id = state_.wirelessAdapters[static_cast<std::size_t>(index)].AdapterID;
-    if (state_.qiv->Wifi_Ord == index && link.tagWireless.AdapterID == id) return;
-    if (WorkerHoldsLink()) {
-        FillWifiAdapterList(link.tagWireless.AdapterID);
-        return;
-    }
-    state_.guard->ControllerSearchState = 0;
-    view_.wifiCards.index = index;
-    state_.qiv->Wifi_Ord = static_cast<std::uint8_t>(index);
-    link.tagWireless.AdapterID = id;
+    ChooseAdapter(index, state_.wirelessAdapters, view_.wifiCards, state_.qiv->Wifi_Ord,
+                  state_.link->tagWireless.AdapterID, &TTxcSelectPresenter::FillWifiAdapterList);
 }
 
 void TTxcSelectPresenter::cbb_FrameRateChange(int index) {

@@ -157,6 +157,23 @@ class TTxcSelectPresenter {
     void FillPortPage();
     void WindowRefresh();
     bool AskSwitchPrompt(bool prompt);
+    // What every switch of the kind or the link ends with: the last search no longer holds, the
+    // receiving cards lose their placement, the page shows the new link and the result list empties.
+    // A switch to an adapter link starts without sending devices; the others keep theirs and fill the
+    // port page again.
+    enum class TSwitchEnd { ClearSendDevices, RefillPortPage };
+    void EndSwitch(TSwitchEnd end, bool txModeChange);
+    // A switch that found no adapter of its kind: says so and shows the link as it stayed.
+    void SwitchRefused(const char* text);
+    // A choice in a serial-port or adapter box: stores its position (a port's counted from 1) and its
+    // port name or adapter identity in the configuration and the link, and the last search no longer
+    // holds. False when the choice is no change, or when the worker holds the link (then `showStored`
+    // puts the stored choice back in the box).
+    using TListFiller = void (TTxcSelectPresenter::*)(const std::string&);
+    bool ChooseSerialPort(int index, TComboView& combo, std::uint32_t& number, std::string& linkPort,
+                          TListFiller showStored);
+    bool ChooseAdapter(int index, const cfg::Ttag_adapterInfos& adapters, TComboView& combo,
+                       std::uint8_t& ord, std::string& adapterId, TListFiller showStored);
     void ClearSearchCounters();
     bool QueueSearch(const char* text);
     void EndSearch();

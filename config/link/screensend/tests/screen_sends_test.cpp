@@ -15,10 +15,7 @@
 #include "config/link/screensend/module_sends.h"
 #include "config/link/screensend/scan_send.h"
 #include "config/link/search/tests/link_op_rig.h"
-#include "config/model/catalogs/catalog_document.h"
-#include "config/model/catalogs/library_catalogs.h"
-#include "config/model/registers/pwm_model_factory.h"
-#include "config/model/registers/tests/register_fixture.h"
+#include "config/model/registers/tests/catalog_fixture.h"
 #include "sim/controller/sim_loader.h"
 #include "testing/temp_program_folder.h"
 
@@ -46,24 +43,13 @@ sim::SimConfig PortCards(std::size_t port, uint16_t cards) {
     return config;
 }
 
-class ScreenSendTest : public cfg::test::RegisterFixture {
+class ScreenSendTest : public cfg::test::CatalogFixture {
   protected:
+    ScreenSendTest() : CatalogFixture(kChipCatalog) {}
     void SetUp() override {
-        RegisterFixture::SetUp();
-        cfg::InstallPwmModelFactory();
-        auto& catalogs = cfg::LibraryCatalogs();
-        catalogs.controllers = cfg::LoadControllerList();
-        catalogs.chips = cfg::LoadCatalogText(kChipCatalog, "Root_ChipType", "Series_List");
+        CatalogFixture::SetUp();
         scan_ = cfg::test::MakeScan(16, 0, 1, 32);
-        tx.Rxc_HighRefresh = 0;
         screen().ModuleType = 0;
-        screen().AddTxcInfo(std::make_unique<cfg::TTxcInfo>());
-    }
-    void TearDown() override {
-        auto& catalogs = cfg::LibraryCatalogs();
-        catalogs.controllers = cfg::TCatalog{};
-        catalogs.chips = cfg::TCatalog{};
-        RegisterFixture::TearDown();
     }
 
     // Opens the simulator; every card runs location 1 with the chip's code there.

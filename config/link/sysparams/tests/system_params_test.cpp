@@ -16,10 +16,7 @@
 #include "config/link/sysparams/send_device_params.h"
 #include "config/link/sysparams/single_card.h"
 #include "config/link/txcarea/txc_area.h"
-#include "config/model/catalogs/catalog_document.h"
-#include "config/model/catalogs/library_catalogs.h"
-#include "config/model/registers/pwm_model_factory.h"
-#include "config/model/registers/tests/register_fixture.h"
+#include "config/model/registers/tests/catalog_fixture.h"
 
 namespace kav::link {
 namespace {
@@ -28,30 +25,13 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint16_t kFunctionCode = 0x0123;
 constexpr uint32_t kLocation1 = 0x100000;
 
-constexpr const char* kChipCatalog = R"(
-    <Root_ChipType><Series_List><Series>
-      <ChipType Chip_Name="T" Chip_ID="0" Chip_ID_Sub="0" Chip_ID_Ord="0"><Firmware>
-        <Firmware_Info HighRefresh="0" ModuleType="0" RouteSeq="1" Firmware_Location="1" Function_Code="291"/>
-      </Firmware></ChipType>
-    </Series></Series_List></Root_ChipType>)";
-
-class SystemParamsTest : public cfg::test::RegisterFixture {
+class SystemParamsTest : public cfg::test::CatalogFixture {
   protected:
     void SetUp() override {
-        RegisterFixture::SetUp();
-        cfg::InstallPwmModelFactory();
-        auto& catalogs = cfg::LibraryCatalogs();
-        catalogs.controllers = cfg::LoadControllerList();
-        catalogs.chips = cfg::LoadCatalogText(kChipCatalog, "Root_ChipType", "Series_List");
-        tx.Rxc_HighRefresh = 0;
-        screen().AddTxcInfo(std::make_unique<cfg::TTxcInfo>());
+        CatalogFixture::SetUp();
         scan_ = cfg::test::MakeScan(16, 0, 1, 32);
     }
-    void TearDown() override {
-        cfg::LibraryCatalogs().controllers = cfg::TCatalog{};
-        cfg::LibraryCatalogs().chips = cfg::TCatalog{};
-        RegisterFixture::TearDown();
-    }
+    void TearDown() override { CatalogFixture::TearDown(); }
     // `configured` numbered cards on port 0 of device 0, 64 pixels apart.
     void Configure(uint32_t configured) {
         for (uint32_t n = 1; n <= configured; ++n) {

@@ -33,6 +33,22 @@ TEST(ScanLibrary, ModuleParametersAreTheFirstMparaElement) {
         EXPECT_EQ(ModuleParameters(s), ScanJson::object()) << s.dump();
 }
 
+TEST(ScanLibrary, RowsPerChannelIsZeroWhenMissingOrNegative) {
+    struct Case {
+        ScanJson rows;  // the module parameters' "RowsPerChn"; null: not there
+        int expected;
+    };
+    for (const Case& c : {Case{8, 8}, Case{0, 0}, Case{-4, 0}, Case{"8", 0}, Case{nullptr, 0}}) {
+        ScanJson scan = MakeScan(16);
+        if (c.rows.is_null())
+            scan["MPARA"][0].erase("RowsPerChn");
+        else
+            scan["MPARA"][0]["RowsPerChn"] = c.rows;
+        EXPECT_EQ(ModuleRowsPerChannel(scan), c.expected) << c.rows.dump();
+    }
+    EXPECT_EQ(ModuleRowsPerChannel(ScanJson()), 0) << "no description";
+}
+
 TEST(ScanLibrary, ClassNamesAndLists) {
     struct Case {
         std::int64_t scan;

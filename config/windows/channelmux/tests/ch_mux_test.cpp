@@ -27,36 +27,44 @@ Strings Sequence(std::vector<int> values) {
     return out;
 }
 
-std::unique_ptr<cfg::TRxc> Card(uint8_t outputs, uint8_t groups) {
-    auto rxc = std::make_unique<cfg::TRxc>();
-    rxc->OutputCount = outputs;
-    rxc->DataGroupCount = groups;
-    return rxc;
-}
+// Cards of the test and the dialog's presenter shown on them, with scripted answers.
+class ChMuxPresenterTest : public ::testing::Test {
+  protected:
+    cfg::TRxc& NewCard(uint8_t outputs, uint8_t groups) {
+        auto rxc = std::make_unique<cfg::TRxc>();
+        rxc->OutputCount = outputs;
+        rxc->DataGroupCount = groups;
+        cards_.push_back(std::move(rxc));
+        return *cards_.back();
+    }
+    TChMuxPresenter& Show(cfg::TRxc& rxc) {
+        presenters_.push_back(std::make_unique<TChMuxPresenter>(rxc, prompter));
+        presenters_.back()->FormShow();
+        return *presenters_.back();
+    }
 
-TEST(ChMuxPresenterTest, RowCountFollowsTheCardUpTo24) {
     win::ScriptedPrompter prompter;
+
+  private:
+    std::vector<std::unique_ptr<cfg::TRxc>> cards_;
+    std::vector<std::unique_ptr<TChMuxPresenter>> presenters_;
+};
+
+TEST_F(ChMuxPresenterTest, RowCountFollowsTheCardUpTo24) {
     struct Case {
         uint8_t outputs, groups;
         int rows;
     };
     for (const Case& c : {Case{12, 2, 24}, Case{8, 2, 16}, Case{16, 2, 24}, Case{5, 1, 5}}) {
-        auto rxcCard = Card(c.outputs, c.groups);
-        cfg::TRxc& rxc = *rxcCard;
-        TChMuxPresenter p(rxc, prompter);
-        p.FormShow();
+        TChMuxPresenter& p = Show(NewCard(c.outputs, c.groups));
         EXPECT_EQ(p.Count(), c.rows);
         EXPECT_EQ(p.Values().front(), "1");
         EXPECT_EQ(p.Values().back(), std::to_string(c.rows));
     }
 }
 
-TEST(ChMuxPresenterTest, OddEvenThenReverse) {
-    win::ScriptedPrompter prompter;
-    auto rxcCard = Card(12, 2);
-    cfg::TRxc& rxc = *rxcCard;
-    TChMuxPresenter p(rxc, prompter);
-    p.FormShow();
+TEST_F(ChMuxPresenterTest, OddEvenThenReverse) {
+    TChMuxPresenter& p = Show(NewCard(12, 2));
     p.chk_OddEvenClick(true);
     std::vector<int> swapped;
     for (int i = 1; i <= 24; i += 2) {
@@ -71,21 +79,15 @@ TEST(ChMuxPresenterTest, OddEvenThenReverse) {
         reversed.push_back(i + 1);
     }
     EXPECT_EQ(p.Values(), Sequence(reversed));
-    auto oddCard = Card(5, 1);
-    cfg::TRxc& odd = *oddCard;
-    TChMuxPresenter q(odd, prompter);
-    q.FormShow();
+    TChMuxPresenter& q = Show(NewCard(5, 1));
     q.chk_OddEvenClick(true);
     EXPECT_EQ(q.Values(), Sequence({2, 1, 4, 3, 5})) << "an odd last row stays";
 }
 
-TEST(ChMuxPresenterTest, OkWritesOnlyTheShownRowsAndAsksForAChangedTable) {
-    win::ScriptedPrompter prompter;
-    auto rxcCard = Card(8, 2);
-    cfg::TRxc& rxc = *rxcCard;
+TEST_F(ChMuxPresenterTest, OkWritesOnlyTheShownRowsAndAsksForAChangedTable) {
+    cfg::TRxc& rxc = NewCard(8, 2);
     rxc.Rxc_ChMux().ChMux(20) = 7;  // past the shown rows: kept
-    TChMuxPresenter p(rxc, prompter);
-    p.FormShow();
+    TChMuxPresenter& p = Show(rxc);
     p.chk_ReverseOrderClick(true);
     prompter.Queue(win::PromptResult::Ok);
     p.SetApplyAll(true);
@@ -102,12 +104,9 @@ TEST(ChMuxPresenterTest, OkWritesOnlyTheShownRowsAndAsksForAChangedTable) {
     EXPECT_EQ(prompter.asked()[0].icon, win::PromptIcon::Question);
 }
 
-TEST(ChMuxPresenterTest, CancelLeavesTheIdentityAndIdentityAsksNothing) {
-    win::ScriptedPrompter prompter;
-    auto rxcCard = Card(12, 2);
-    cfg::TRxc& rxc = *rxcCard;
-    TChMuxPresenter p(rxc, prompter);
-    p.FormShow();
+TEST_F(ChMuxPresenterTest, CancelLeavesTheIdentityAndIdentityAsksNothing) {
+    cfg::TRxc& rxc = NewCard(12, 2);
+    TChMuxPresenter& p = Show(rxc);
     p.SetApplyAll(true);
     EXPECT_TRUE(p.btn_OKClick());
     EXPECT_TRUE(prompter.asked().empty()) << "the identity closes without a question";
@@ -124,12 +123,8 @@ TEST(ChMuxPresenterTest, CancelLeavesTheIdentityAndIdentityAsksNothing) {
         EXPECT_EQ(mux.ChMux(k), k);
 }
 
-TEST(ChMuxPresenterTest, KeysClampAndRestore) {
-    win::ScriptedPrompter prompter;
-    auto rxcCard = Card(8, 2);
-    cfg::TRxc& rxc = *rxcCard;
-    TChMuxPresenter p(rxc, prompter);
-    p.FormShow();
+TEST_F(ChMuxPresenterTest, KeysClampAndRestore) {
+    TChMuxPresenter& p = Show(NewCard(8, 2));
     p.chk_CustomClick(true);
     p.SetValue(3, "");
     auto type = [&](TChMuxKey key, char digit) {
@@ -146,12 +141,9 @@ TEST(ChMuxPresenterTest, KeysClampAndRestore) {
     EXPECT_EQ(p.Values()[2], "1") << "the emptied cell gets its previous text back";
 }
 
-TEST(ChMuxPresenterTest, ZeroIsRefusedAndTheDialogStays) {
-    win::ScriptedPrompter prompter;
-    auto rxcCard = Card(12, 2);
-    cfg::TRxc& rxc = *rxcCard;
-    TChMuxPresenter p(rxc, prompter);
-    p.FormShow();
+TEST_F(ChMuxPresenterTest, ZeroIsRefusedAndTheDialogStays) {
+    cfg::TRxc& rxc = NewCard(12, 2);
+    TChMuxPresenter& p = Show(rxc);
     p.SetValue(5, "0");
     EXPECT_FALSE(p.btn_OKClick());
     ASSERT_EQ(prompter.asked().size(), 1u);

@@ -20,22 +20,6 @@
 namespace kav::cfgwin {
 namespace {
 
-TEST(DebugConsolePresenterTest, StatusColours) {
-    struct Case {
-        cfg::TSendResult result;
-        bool busy;
-        TStatusColor colour;
-    };
-    for (const Case& c :
-         {Case{cfg::seOK, false, TStatusColor::Blue}, Case{cfg::seSendError, true, TStatusColor::Red},
-          Case{cfg::seSendError, false, TStatusColor::Black},
-          Case{cfg::seOpenCommError, true, TStatusColor::Red},
-          Case{cfg::seUnCompatbile, true, TStatusColor::Red}, Case{cfg::seBusy, true, TStatusColor::Black},
-          Case{cfg::SeNoScreen, true, TStatusColor::Keep}}) {
-        EXPECT_EQ(DebugStatusColor(c.result, c.busy), c.colour) << c.result;
-    }
-}
-
 class DebugConsoleFormTest : public ::testing::Test {
   protected:
     DebugConsoleFormTest()

@@ -17,10 +17,7 @@ using api::testing::LibraryRig;
 class DisplayPagesTest : public ::testing::Test {
   protected:
     DisplayPagesTest() {
-        rig_.Start();
-        rig_.With([&](LibraryState& s) { state_ = &s; });
-        state_->link->Tx_Mode = cfg::Sync_Mode;
-        state_->link->tagSerialPort.szComPort = rig_.port;
+        state_ = rig_.StartOnSerialLink();
         state_->tx->ScreenClear();
         state_->tx->AddScreen(std::make_unique<cfg::TScreen>());
     }

@@ -33,10 +33,7 @@ void WriteText(const fs::path& file, const std::string& text) {
 class MainPresenterTest : public ::testing::Test {
   protected:
     MainPresenterTest() {
-        rig_.Start();
-        rig_.With([&](LibraryState& s) { state_ = &s; });
-        state_->link->Tx_Mode = cfg::Sync_Mode;
-        state_->link->tagSerialPort.szComPort = rig_.port;
+        state_ = rig_.StartOnSerialLink();
         state_->tx->Tx_Mode = cfg::Sync_Mode;
         state_->tx->RxcModeIndex = 0;
         presenter_ = std::make_unique<TMainPresenter>(*state_, *rig_.prompter);

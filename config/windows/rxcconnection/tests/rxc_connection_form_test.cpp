@@ -20,16 +20,13 @@
 #include "config/api/library_state.h"
 #include "config/link/commands/command_codes.h"
 #include "config/link/operations/operation_table.h"
-#include "config/model/catalogs/catalog_document.h"
-#include "config/model/catalogs/library_catalogs.h"
-#include "config/model/registers/pwm_model_factory.h"
-#include "config/model/registers/tests/register_fixture.h"
+#include "config/model/registers/tests/catalog_fixture.h"
 #include "config/windows/channelmapping/channel_mapping_form.h"
+#include "config/windows/channelmux/ch_mux_form.h"
+#include "config/windows/connectionhelp/connection_help.h"
 #include "config/windows/outputoffset/output_offset_form.h"
 #include "config/windows/pages/config_page_table.h"
 #include "config/windows/previewscreen/preview_screen.h"
-#include "config/windows/connectionhelp/connection_help.h"
-#include "config/windows/channelmux/ch_mux_form.h"
 #include "config/windows/rxcconnection/rxc_connection_page.h"
 #include "config/windows/rxcconnection/standard_grid_view.h"
 #include "config/windows/rxcparameters/rxc_parameters_form.h"
@@ -44,13 +41,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kChipCatalog = R"(
-    <Root_ChipType><Series_List><Series>
-      <ChipType Chip_Name="T" Chip_ID="0" Chip_ID_Sub="0" Chip_ID_Ord="0"><Firmware>
-        <Firmware_Info HighRefresh="0" ModuleType="0" RouteSeq="1" Firmware_Location="1" Function_Code="291"/>
-      </Firmware></ChipType>
-    </Series></Series_List></Root_ChipType>)";
-
 // What the window offers its pages, with a window for the worker's reports.
 class FakeHost : public TConfigWindowHost {
   public:
@@ -64,16 +54,10 @@ class FakeHost : public TConfigWindowHost {
     win::MessageWindow window;
 };
 
-class RxcConnectionFormTest : public cfg::test::RegisterFixture {
+class RxcConnectionFormTest : public cfg::test::CatalogFixture {
   protected:
     void SetUp() override {
-        RegisterFixture::SetUp();
-        cfg::InstallPwmModelFactory();
-        auto& catalogs = cfg::LibraryCatalogs();
-        catalogs.controllers = cfg::LoadControllerList();
-        catalogs.chips = cfg::LoadCatalogText(kChipCatalog, "Root_ChipType", "Series_List");
-        tx.Rxc_HighRefresh = 0;
-        screen().AddTxcInfo(std::make_unique<cfg::TTxcInfo>());
+        CatalogFixture::SetUp();
         // The library's state around the simulator on a pseudo-terminal; the state's sending device
         // is the fixture's, lent for the test.
         controller_ = std::make_unique<sim::SimController>(Sim());
@@ -92,6 +76,7 @@ class RxcConnectionFormTest : public cfg::test::RegisterFixture {
         state_.tx.reset(&tx);
         state_.scanLibrary = std::make_unique<cfg::ConfigJson>(cfg::SharedData().ScanLibrary);
         state_.worker = std::make_unique<link::TCommunicateThread>(*state_.guard, *state_.link);
+        auto& catalogs = cfg::LibraryCatalogs();
         catalog_ = std::make_unique<link::TControllerLookup>(catalogs.controllers.list, catalogs.mutex);
         link::RegisterLinkOperations(*state_.worker, *catalog_);
         page_ = MakeRxcConnectionPage({state_, host_}, nullptr);
@@ -104,9 +89,7 @@ class RxcConnectionFormTest : public cfg::test::RegisterFixture {
         state_.worker.reset();
         (void)state_.tx.release();
         clock_.SetActivityProbe({});
-        cfg::LibraryCatalogs().controllers = cfg::TCatalog{};
-        cfg::LibraryCatalogs().chips = cfg::TCatalog{};
-        RegisterFixture::TearDown();
+        CatalogFixture::TearDown();
     }
     static sim::SimConfig Sim() {
         sim::SimConfig config;

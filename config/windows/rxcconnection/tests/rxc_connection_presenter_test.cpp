@@ -11,10 +11,7 @@
 
 #include "config/link/commands/command_codes.h"
 #include "config/link/operations/operation_table.h"
-#include "config/model/catalogs/catalog_document.h"
-#include "config/model/catalogs/library_catalogs.h"
-#include "config/model/registers/pwm_model_factory.h"
-#include "config/model/registers/tests/register_fixture.h"
+#include "config/model/registers/tests/catalog_fixture.h"
 #include "sim/controller/testing/serial_sim_rig.h"
 
 namespace kav::cfgwin {
@@ -22,49 +19,32 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kChipCatalog = R"(
-    <Root_ChipType><Series_List><Series>
-      <ChipType Chip_Name="T" Chip_ID="0" Chip_ID_Sub="0" Chip_ID_Ord="0"><Firmware>
-        <Firmware_Info HighRefresh="0" ModuleType="0" RouteSeq="1" Firmware_Location="1" Function_Code="291"/>
-      </Firmware></ChipType>
-    </Series></Series_List></Root_ChipType>)";
-
-class RxcConnectionPresenterTest : public cfg::test::RegisterFixture {
+class RxcConnectionPresenterTest : public cfg::test::CatalogFixture {
   protected:
     void SetUp() override {
-        RegisterFixture::SetUp();
-        cfg::InstallPwmModelFactory();
-        auto& catalogs = cfg::LibraryCatalogs();
-        catalogs.controllers = cfg::LoadControllerList();
-        catalogs.chips = cfg::LoadCatalogText(kChipCatalog, "Root_ChipType", "Series_List");
-        tx.Rxc_HighRefresh = 0;
-        screen().AddTxcInfo(std::make_unique<cfg::TTxcInfo>());
+        CatalogFixture::SetUp();
         sim_ = std::make_unique<sim::testing::SerialSimRig>(
             sim::testing::SerialSimRig::OneDeviceWithCards(4, 0), &prompter_);
         for (std::size_t c = 0; c < 4; ++c)
             sim_->controller.ReceivingCard(0, 0, c)->flash.Write(0x100000 + 27, Bytes{0, 0, 0x23, 0x01});
         worker_ = std::make_unique<link::TCommunicateThread>(sim_->guard, sim_->link);
+        auto& catalogs = cfg::LibraryCatalogs();
         catalog_ = std::make_unique<link::TControllerLookup>(catalogs.controllers.list, catalogs.mutex);
         link::RegisterLinkOperations(*worker_, *catalog_);
-        presenter_ =
-            std::make_unique<TRxcConnectionPresenter>(TRxcConnectionDeps{tx,
-                                                                         sim_->link,
-                                                                         sim_->guard,
-                                                                         *worker_,
-                                                                         prompter_,
-                                                                         cfg::SharedData().ScanLibrary,
-                                                                         &written_,
-                                                                         {},
-                                                                         link::LibraryLoadLimits()});
+        presenter_ = std::make_unique<TRxcConnectionPresenter>(Deps(*worker_));
+    }
+    // What a presenter of the fixture's screen works with, its requests going to `worker`.
+    TRxcConnectionDeps Deps(link::TCommunicateThread& worker) {
+        return TRxcConnectionDeps{tx,        sim_->link, sim_->guard,
+                                  worker,    prompter_,  cfg::SharedData().ScanLibrary,
+                                  &written_, {},         link::LibraryLoadLimits()};
     }
     void TearDown() override {
         presenter_.reset();
         worker_.reset();
         catalog_.reset();
         sim_.reset();
-        cfg::LibraryCatalogs().controllers = cfg::TCatalog{};
-        cfg::LibraryCatalogs().chips = cfg::TCatalog{};
-        RegisterFixture::TearDown();
+        CatalogFixture::TearDown();
     }
     // A standard grid of `cols` cards 64 x 16 in one row, numbered left to right on port 0.
     void RouteOneRow(int cols) {
@@ -139,15 +119,7 @@ TEST_F(RxcConnectionPresenterTest, CopyScreensAndTheSelectedCardOfACopy) {
     EXPECT_EQ(presenter_->CopyScreenMenu().size(), 3u);
     // A worker without operations keeps the link's marks as the page set them.
     link::TCommunicateThread idle(sim_->guard, sim_->link);
-    TRxcConnectionPresenter page({tx,
-                                  sim_->link,
-                                  sim_->guard,
-                                  idle,
-                                  prompter_,
-                                  cfg::SharedData().ScanLibrary,
-                                  &written_,
-                                  {},
-                                  link::LibraryLoadLimits()});
+    TRxcConnectionPresenter page(Deps(idle));
     page.InitFrameInfo(0);
     page.Select(TGridPlace{0, 1});
     ASSERT_TRUE(page.LoadSelectedCard(2, 0));
@@ -207,15 +179,7 @@ TEST_F(RxcConnectionPresenterTest, GigabitAreaLimits) {
     sim_->link.Tx_Mode = cfg::Nic_Mode;
     // A worker without operations: only whether a request is queued counts here.
     link::TCommunicateThread idle(sim_->guard, sim_->link);
-    TRxcConnectionPresenter page({tx,
-                                  sim_->link,
-                                  sim_->guard,
-                                  idle,
-                                  prompter_,
-                                  cfg::SharedData().ScanLibrary,
-                                  &written_,
-                                  {},
-                                  link::LibraryLoadLimits()});
+    TRxcConnectionPresenter page(Deps(idle));
     page.InitFrameInfo(0);
     page.SetColCount(1);
     page.SetRowCount(1);

@@ -18,10 +18,7 @@ using api::testing::LibraryRig;
 class ScanPageTest : public ::testing::Test {
   protected:
     ScanPageTest() {
-        rig_.Start();
-        rig_.With([&](LibraryState& s) { state_ = &s; });
-        state_->link->Tx_Mode = cfg::Sync_Mode;
-        state_->link->tagSerialPort.szComPort = rig_.port;
+        state_ = rig_.StartOnSerialLink();
         cfg::ScanJson first = cfg::test::MakeScan(16);
         first["MPARA"][0]["ScanName_Other"] = "Outdoor P10";
         cfg::ScanJson second = cfg::test::MakeScan(16);

@@ -56,16 +56,6 @@ class ResolutionTest : public ::testing::Test {
     int reports_ = 0;
 };
 
-TEST(ReportColourTest, ByResultAndBusyLink) {
-    EXPECT_EQ(ReportColour(cfg::seOK, false), TReportColour::Blue);
-    EXPECT_EQ(ReportColour(cfg::seSendError, true), TReportColour::Red);
-    EXPECT_EQ(ReportColour(cfg::seNoMuli, true), TReportColour::Red);
-    EXPECT_EQ(ReportColour(cfg::seSearchError, true), TReportColour::Keep);
-    EXPECT_EQ(ReportColour(cfg::seOpenCommError, false), TReportColour::Black);
-    EXPECT_EQ(ReportColour(cfg::seBusy, true), TReportColour::Black);
-    EXPECT_EQ(ReportColour(cfg::SeNoScreen, true), TReportColour::Keep);
-}
-
 TEST_F(ResolutionTest, TheListEndsAtTheLastSizeTheCardReachesAtTheRate) {
     TTxcResolutionPresenter presenter(rig_.state, *rig_.prompter, window_.handle());
     presenter.FormShow(tx());
@@ -190,7 +180,7 @@ TEST_F(ResolutionTest, ThreeDDelayAndSetup) {
                                 std::chrono::seconds(30)));
     kav::testing::PumpPending();
     EXPECT_FALSE(presenter.View().status.empty());
-    EXPECT_NE(presenter.View().statusColour, TReportColour::Keep);
+    EXPECT_NE(presenter.View().statusColour, TStatusColor::Keep);
 }
 
 TEST_F(ResolutionTest, DialogsOpen) {

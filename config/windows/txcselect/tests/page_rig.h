@@ -103,6 +103,14 @@ class PageRig {
         cfg::CloseLibraryCatalogs();
     }
 
+    // The configuration and the link set to video processors reached over the LAN.
+    void UseVideoProcessorsOnLan() {
+        state.tx->Tx_Mode = cfg::QIV_Mode;
+        state.link->Tx_Mode = cfg::QIV_Mode;
+        state.link->QIV_Comm_Mode = cfg::Net_connect;
+        state.qiv->QIV_Comm_mode = cfg::Net_connect;
+    }
+
     // Waits until the worker's current request has ended and its last report has been handled.
     bool WaitForRequestEnd(int finishedBefore) {
         return kav::testing::PumpUntil([&] { return host.finishedReports > finishedBefore; },

@@ -27,10 +27,7 @@ TEST(SendDevicePageFormTest, OpensFromThePageTableAndFollowsThePresenter) {
     cfg::TTx& tx = *rig.state.tx;
     link::TCommunication& link = *rig.state.link;
     tx.Rxc_HighRefresh = 0;
-    tx.Tx_Mode = cfg::QIV_Mode;
-    link.Tx_Mode = cfg::QIV_Mode;
-    link.QIV_Comm_Mode = cfg::Net_connect;
-    rig.state.qiv->QIV_Comm_mode = cfg::Net_connect;
+    rig.UseVideoProcessorsOnLan();
     link.tagNetwork.Network_Mode = cfg::Net_connect_STA;
     link.tagNetwork.Network_IP = "10.1.2.3";
 

@@ -60,10 +60,7 @@ TEST_F(VideoProcessorLanTest, SearchListsTheProcessorAndTakesItAfterTheQuestion)
     cfg::TTx& tx = *rig.state.tx;
     link::TCommunication& link = *rig.state.link;
     tx.Rxc_HighRefresh = 0;
-    tx.Tx_Mode = cfg::QIV_Mode;
-    link.Tx_Mode = cfg::QIV_Mode;
-    link.QIV_Comm_Mode = cfg::Net_connect;
-    rig.state.qiv->QIV_Comm_mode = cfg::Net_connect;
+    rig.UseVideoProcessorsOnLan();
     link.tagNetwork.AdapterID = kPcInterface;
 
     TTxcSelectPresenter presenter(rig.state, rig.host, *rig.prompter);

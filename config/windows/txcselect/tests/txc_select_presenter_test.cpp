@@ -485,10 +485,7 @@ TEST(IpFieldsTest, KeysMovesAndTheByteRule) {
 
 TEST_F(PresenterTest, AddressFieldsGoToTheLinkAndClearTheSearchState) {
     Make(Devices({kVideoProcessor}), {"eth0"}, {"wlan0"});
-    tx().Tx_Mode = cfg::QIV_Mode;
-    link().Tx_Mode = cfg::QIV_Mode;
-    link().QIV_Comm_Mode = cfg::Net_connect;
-    rig_->state.qiv->QIV_Comm_mode = cfg::Net_connect;
+    rig_->UseVideoProcessorsOnLan();
     link().tagNetwork.Network_Mode = cfg::Net_connect_AP;
     link().tagNetwork.Network_IP = "abc";
     presenter_->InitFrameInfo();
