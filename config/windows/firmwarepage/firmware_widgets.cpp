@@ -2,13 +2,7 @@
 
 #include <QLineEdit>
 
-#include "platform/win/gettext.h"
-
 namespace kav::cfgwin::firmware {
-
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
 
 QLineEdit* ReadOnlyBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);

@@ -1,14 +1,13 @@
 #pragma once
 // Small helpers of the firmware pages' widgets.
-#include <QString>
+#include "platform/win/qt_text.h"
 
 class QLineEdit;
 class QWidget;
 
 namespace kav::cfgwin::firmware {
 
-// The translated caption.
-QString Tr(const char* text);
+using win::Tr;
 
 // A box that shows a value the user does not type.
 QLineEdit* ReadOnlyBox(QWidget* parent);
