@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "sim/controller/sim_controller.h"
+#include "sim/controller/sim_factory_images.h"
 #include "sim/controller/sim_raw_ethernet.h"
 #include "sim/controller/sim_serial.h"
 #include "sim/controller/sim_udp.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
     config.videoProcessor = videoProcessor;
     config.cascade = devices > 1;
     SimController controller(config);
+    // Cards as installed: the general-chip images in place, so that scan and display sends are taken.
+    InstallFactoryImages(controller);
     controller.SetRandomFaults(drop, corrupt, seed);
     controller.SetReplyDelay(std::chrono::milliseconds(delayMs));
     controller.SetRandomDelays(late, std::chrono::milliseconds(lateMin), std::chrono::milliseconds(lateMax));

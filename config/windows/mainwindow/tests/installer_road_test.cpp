@@ -37,6 +37,7 @@
 #include "config/windows/scanpage/scan_page.h"
 #include "config/windows/txcfirmware/txc_firmware_page.h"
 #include "config/windows/txcselect/txc_select_form.h"
+#include "sim/controller/sim_factory_images.h"
 #include "testing/pump_until.h"
 
 namespace kav::cfgwin {
@@ -74,15 +75,8 @@ class InstallerRoadTest : public ::testing::Test {
         // The program folder as installed: one scan of the default screen's class in the library.
         cfg::test::WriteScanFile(rig_.home() / "SmartScan" / "Full Color" / "16_0.sc",
                                  cfg::test::MakeScan(16), 0, "Outdoor P10");
-        // The receiving cards run the general-chip image (function code 0) from location 0.
-        rig_.controller.Locked([&] {
-            for (std::size_t c = 0; c < 4; ++c) {
-                sim::SimCard* card = rig_.controller.ReceivingCard(0, 0, c);
-                card->version[0] = 0x00;
-                card->flash.Write(0x80000 + 27, std::vector<std::uint8_t>{0, 0, 0, 0});
-            }
-            return 0;
-        });
+        // The receiving cards as installed, with their images (a blank card refuses the scan send).
+        sim::InstallFactoryImages(rig_.controller);
         rig_.Start();
         rig_.With([&](LibraryState& s) { state_ = &s; });
     }
