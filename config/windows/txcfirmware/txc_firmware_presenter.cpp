@@ -115,7 +115,7 @@ void TTxcFirmwarePresenter::OnSendStatus(win::LParam id) {
     api::LibraryState& s = context_.state;
     const auto report = TakePageReport(s, context_.host, id);
     if (!report || !s.link || s.link->SendType != cfg::SendType_Txc_Version) return;
-    if (report->Status.bShowString) lines_.push_back(report->Status.szMessagestr);
+    if (const auto line = link::ReportLine(*report, lines_)) lines_.push_back(*line);
     if (report->Status.bReadData && report->Record) {
         if (report->Record->Kind == link::kReportVersion) {
             if (const auto* version = std::any_cast<cfg::tag_ReadVersion>(&report->Record->Data))

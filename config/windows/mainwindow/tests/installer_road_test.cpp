@@ -111,6 +111,16 @@ class InstallerRoadTest : public ::testing::Test {
         ASSERT_EQ(form.tv_Main->currentItem(), item) << path.toStdString();
     }
 
+    // The first line a list holds twice; empty when each line is there once.
+    static std::string ListedTwice(const QListWidget* list) {
+        QStringList seen;
+        for (int i = 0; i < list->count(); ++i) {
+            if (seen.contains(list->item(i)->text())) return list->item(i)->text().toStdString();
+            seen << list->item(i)->text();
+        }
+        return {};
+    }
+
     std::vector<std::string> Asked() const {
         std::vector<std::string> texts;
         for (const auto& request : rig_.prompter->asked())
@@ -144,6 +154,7 @@ TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) 
     EXPECT_FALSE(
         device->lst_ControllerList->findItems("Controller type: QY-TKN", Qt::MatchStartsWith).isEmpty());
     EXPECT_EQ(state_->link->Tx_Mode, cfg::Sync_Mode);
+    EXPECT_EQ(ListedTwice(device->lst_ControllerList), "") << "each message is listed once";
 
     // (2) One screen; its scan page sends the scan settings to the receiving cards.
     form->cbb_ScreenCount->setCurrentIndex(0);
@@ -198,6 +209,7 @@ TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) 
     ASSERT_TRUE(WaitRequestEnd(0)) << "the send-device version check ends";
     ASSERT_TRUE(PumpUntil([&] { return txcFirmware->lstbox_TxcList->count() > 0; }))
         << "the send card is listed";
+    EXPECT_EQ(ListedTwice(txcFirmware->lstbox_TxcList), "") << "each message is listed once";
 
     Select(*form, "Firmware maintenance/Receiver card firmware");
     auto* rxcFirmware = dynamic_cast<Tfrm_Rxc_Firmware*>(form->ShownPage());
