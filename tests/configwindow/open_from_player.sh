@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The player, with the configuration library beside it and the controller simulator as its serial
 # port, opens "Parameters Setting" from Setup > Screen Options after the administrator password, walks
-# every page of its tree, sends the scan settings of screen 1 from its scan page, and closes with
-# Escape, answering the save-to-flash question yes: the cards took the scan settings and saved them,
-# and the screen configuration is written.
+# every page of its tree, searches the send card, sends screen 1's scan settings and display
+# parameters, and closes with Escape, answering the save-to-flash question yes: the cards took the
+# settings and saved them, and the screen configuration is written with the send card's type.
 #   open_from_player.sh <player> <simulator>      (run inside a virtual X server, with xdotool)
 set -u
 player=$1 sim=$2
@@ -16,6 +16,16 @@ finish() {
 }
 trap finish EXIT
 fail() { echo "$*" >&2; cat "$work/player.out" >&2 2>/dev/null; exit 1; }
+answer_questions() {  # answer_questions <seconds>: every question shown meanwhile gets its default button
+    for ((i = 0; i < $1 * 4; i++)); do
+        local id
+        id=$(xdotool search --onlyvisible --name "^Prompt" 2>/dev/null | head -1)
+        if [ -n "$id" ]; then xdotool windowfocus --sync "$id" >/dev/null 2>&1; xdotool key Return; fi
+        sleep 0.25
+    done
+    # The window takes the keys again, with the focus where it was.
+    xdotool windowfocus --sync "$config" >/dev/null 2>&1
+}
 wait_window() {  # wait_window <name pattern> <seconds>: the id of a visible window, or nothing
     for ((i = 0; i < $2 * 4; i++)); do
         local id
@@ -70,15 +80,23 @@ for ((n = 0; n < 12; n++)); do
     kill -0 "$player_pid" 2>/dev/null || fail "the player ended on tree node $((n + 1))"
 done
 [ -z "$(xdotool search --onlyvisible --name "^Prompt" 2>/dev/null)" ] || fail "a question stayed open"
-# Screen 1's scan page (the node after the send device), then its Send button: seven tabs from the
-# tree (screen count, OK, archive, read-back, scroll box, scan list, Send).
-xdotool key Home; sleep 0.4; xdotool key Down; sleep 0.4
-for ((n = 0; n < 7; n++)); do xdotool key Tab; sleep 0.1; done
-xdotool key space
-# A notice of the display mode may come first; its OK lets the send go on.
-question=$(wait_window "^Prompt" 3)
-if [ -n "$question" ]; then xdotool windowfocus --sync "$question" >/dev/null 2>&1; xdotool key Return; fi
-sleep 3
+# The focus moves by Tab from the tree along the window's controls (screen count, OK, archive,
+# read-back, scroll box) into the page shown, and back by Shift+Tab.
+tabs() { for ((t = 0; t < $2; t++)); do xdotool key "$1"; sleep 0.1; done; }
+# The send-device page: the send card's kind, its serial port, then "Search send/receiver card".
+xdotool key Home; sleep 0.4
+tabs Tab 8; xdotool key space
+answer_questions 6
+tabs shift+Tab 8
+# Screen 1's scan page: the scan list, then Send.
+xdotool key Down; sleep 0.4
+tabs Tab 7; xdotool key space
+answer_questions 4
+tabs shift+Tab 7
+# The display-parameter page (past the connection page): Send.
+xdotool key Down; sleep 0.4; xdotool key Down; sleep 0.4
+tabs Tab 6; xdotool key space
+answer_questions 4
 # Whatever was written before, closing the window writes the configuration anew.
 rm -f "$work/home/Config/ScreenList.sc"
 xdotool windowfocus --sync "$config" >/dev/null 2>&1
@@ -96,10 +114,15 @@ for ((i = 0; i < 40; i++)); do
     sleep 0.25
 done
 [ -f "$work/home/Config/ScreenList.sc" ] || fail "the screen configuration was not written"
+grep -q '"Control_Type": 2818' "$work/home/Config/ScreenList.sc" || fail "the send card's type is not in the configuration"
 kill -0 "$player_pid" 2>/dev/null || fail "the player ended"
-# The simulator writes what it took when it ends: memory writes (60) and block saves (81) to the
-# receiving cards (class 01).
+# The simulator writes what it took when it ends, in order. The search reads the versions (82) of
+# the multi-function cards (class 03), which nothing else reads; after it come the memory writes (60)
+# of the scan and display sends to the receiving cards (class 01), and after the last write the block
+# saves (81) of the close.
 kill "$sim_pid"; wait "$sim_pid" 2>/dev/null; sim_pid=""
-grep -q '^[0-9a-f]* 01 60 ' "$work/requests" || fail "the receiving cards took no scan settings"
-grep -q '^[0-9a-f]* 01 81 ' "$work/requests" || fail "the receiving cards saved nothing to flash"
-echo "Parameters Setting opened from the player's menu, scan settings sent, saved to flash and closed"
+after() { awk -v pattern="$1" '{ lines[NR] = $0 } $0 ~ pattern { last = NR } END { if (last) for (i = last + 1; i <= NR; i++) print lines[i] }' "$work/requests"; }
+grep -q '^[0-9a-f]* 03 82 ' "$work/requests" || fail "the search did not reach the multi-function cards"
+after ' 03 82 ' | grep -q ' 01 60 ' || fail "the receiving cards took no scan or display settings after the search"
+after ' 01 60 ' | grep -q ' 01 81 ' || fail "the receiving cards saved nothing to flash on closing"
+echo "Parameters Setting opened from the player's menu, send card searched, settings sent, saved to flash and closed"
