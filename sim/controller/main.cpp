@@ -4,12 +4,15 @@
 //   kav-controller-sim [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor]
 //                      [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree DIR]
 //                      [--drop RATE] [--corrupt RATE] [--delay MS] [--late RATE] [--late-ms MIN-MAX]
-//                      [--seed N]
+//                      [--seed N] [--requests FILE]
 //
 // --device-tree makes DIR/sys and DIR/dev list the pseudo-terminal as serial port "ttySIM0", for a link
-// whose port listing is pointed there.
+// whose port listing is pointed there. --requests writes, when the simulator ends, one line per request
+// it took: destination, controller class, command (hexadecimal) and the length of its data.
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -17,6 +20,7 @@
 #include <thread>
 
 #include "sim/controller/sim_controller.h"
+#include "sim/controller/sim_factory_images.h"
 #include "sim/controller/sim_raw_ethernet.h"
 #include "sim/controller/sim_serial.h"
 #include "sim/controller/sim_udp.h"
@@ -33,8 +37,17 @@ int Usage(const char* program) {
     std::cerr << "usage: " << program
               << " [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor]"
                  " [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree DIR] [--drop RATE] [--corrupt RATE]"
-                 " [--delay MS] [--late RATE] [--late-ms MIN-MAX] [--seed N]\n";
+                 " [--delay MS] [--late RATE] [--late-ms MIN-MAX] [--seed N] [--requests FILE]\n";
     return 2;
+}
+
+void WriteRequestLog(const std::string& file, const kav::sim::SimController& controller) {
+    std::ofstream out(file);
+    for (const kav::sim::SimRequest& request : controller.Requests()) {
+        out << std::hex << std::setfill('0') << std::setw(4) << request.dst << ' ' << std::setw(2)
+            << static_cast<int>(request.controllerClass) << ' ' << std::setw(2)
+            << static_cast<int>(request.command) << ' ' << std::dec << request.data.size() << '\n';
+    }
 }
 
 }  // namespace
@@ -49,6 +62,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> udp;
     std::optional<std::string> raw;
     std::optional<std::string> deviceTree;
+    std::optional<std::string> requestLog;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto next = [&]() -> std::optional<std::string> {
@@ -76,6 +90,8 @@ int main(int argc, char** argv) {
                 raw = *value;
             else if (arg == "--device-tree")
                 deviceTree = *value;
+            else if (arg == "--requests")
+                requestLog = *value;
             else if (arg == "--drop")
                 drop = std::stod(*value);
             else if (arg == "--corrupt")
@@ -112,6 +128,8 @@ int main(int argc, char** argv) {
     config.videoProcessor = videoProcessor;
     config.cascade = devices > 1;
     SimController controller(config);
+    // Cards as installed: the general-chip images in place, so that scan and display sends are taken.
+    InstallFactoryImages(controller);
     controller.SetRandomFaults(drop, corrupt, seed);
     controller.SetReplyDelay(std::chrono::milliseconds(delayMs));
     controller.SetRandomDelays(late, std::chrono::milliseconds(lateMin), std::chrono::milliseconds(lateMax));
@@ -141,6 +159,7 @@ int main(int argc, char** argv) {
         std::signal(SIGTERM, OnSignal);
         while (!gStop)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (requestLog) WriteRequestLog(*requestLog, controller);
         std::cout << "requests " << controller.RequestCount() << ", dropped " << controller.DroppedCount()
                   << ", corrupted " << controller.CorruptedCount() << "\n";
     } catch (const std::exception& error) {

@@ -1,9 +1,12 @@
 #pragma once
 // The window messages through which link operations report to a window, and the report record that
 // the first message parameter announces.
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "config/model/common/records.h"
 #include "config/model/common/send_result.h"
@@ -39,5 +42,16 @@ struct TStatusReport {
     std::optional<TReportRecord> Record;
     std::optional<cfg::TSendResult> Result;
 };
+
+// The line a report adds to a window's list of a request's messages, if any. The reports that end a
+// request repeat the status as the request left it: a message the list already holds is not listed
+// again.
+inline std::optional<std::string> ReportLine(const TStatusReport& report,
+                                             const std::vector<std::string>& lines) {
+    if (!report.Status.bShowString) return std::nullopt;
+    if (report.Result && std::find(lines.begin(), lines.end(), report.Status.szMessagestr) != lines.end())
+        return std::nullopt;
+    return report.Status.szMessagestr;
+}
 
 }  // namespace kav::link

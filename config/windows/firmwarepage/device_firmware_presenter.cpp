@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "config/api/library_state.h"
+#include "config/link/guard/link_messages.h"
 #include "config/model/common/files.h"
 #include "platform/win/gettext.h"
 
@@ -78,7 +79,7 @@ void TDeviceFirmwarePresenter::OnSendStatus(win::LParam id) {
     api::LibraryState& s = context_.state;
     const auto report = TakePageReport(s, context_.host, id);
     if (!report || !s.link || s.link->SendType != kind_.versionRequest) return;
-    if (report->Status.bShowString) lines_.push_back(report->Status.szMessagestr);
+    if (const auto line = link::ReportLine(*report, lines_)) lines_.push_back(*line);
     if (report->Status.bReadData && report->Record) {
         if (report->Record->Kind == link::kReportVersion) {
             if (const auto* version = std::any_cast<cfg::tag_ReadVersion>(&report->Record->Data))

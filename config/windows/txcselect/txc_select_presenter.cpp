@@ -599,7 +599,7 @@ void TTxcSelectPresenter::OnSendStatus(win::LParam id) {
     if (!report) return;
     const bool finished = report->Record && report->Record->Kind == link::kReportReadingFinished;
     if (kind == cfg::SendType_TxcRxc_Version) {
-        if (report->Status.bShowString) view_.results.push_back(report->Status.szMessagestr);
+        if (const auto line = link::ReportLine(*report, view_.results)) view_.results.push_back(*line);
         if (report->Status.bReadData && report->Record && report->Record->Kind == link::kReportVersion) {
             if (const auto* version = std::any_cast<cfg::tag_ReadVersion>(&report->Record->Data)) {
                 const TReportedController controller = LookUpReportedController(version->Controller_Type);

@@ -6,9 +6,12 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "config/link/guard/link_guard.h"
+#include "config/link/guard/link_messages.h"
 #include "platform/win/clock.h"
 #include "testing/pump_until.h"
 
@@ -100,6 +103,33 @@ TEST(ReportProgressTest, PercentRoundedHalfUpAndOnlyWhenShown) {
         const auto report = guard.TakeReport(ids[i]);
         ASSERT_TRUE(report);
         EXPECT_EQ(report->Status.nPercentValue, cases[i].percent) << i;
+    }
+}
+
+// A list of a request's messages takes a shown message once: the reports that end the request repeat
+// the status as it was left and add nothing the list already holds.
+TEST(ReportLineTest, EndingReportsDoNotRepeatListedMessages) {
+    const std::vector<std::string> lines = {"Search 1 send cards!", "Check ( Send card 1 ) successfully!",
+                                            "Controller type: QY-TKN"};
+    const struct {
+        bool shown;
+        std::optional<cfg::TSendResult> result;
+        const char* text;
+        std::optional<std::string> line;
+    } cases[] = {
+        {false, std::nullopt, "Not shown", std::nullopt},
+        {true, std::nullopt, "Send card 2:", "Send card 2:"},
+        {true, std::nullopt, "Search 1 send cards!", "Search 1 send cards!"},  // a step may repeat itself
+        {true, cfg::seOK, "Check ( Send card 1 ) successfully!", std::nullopt},
+        {true, cfg::seSendError, "Send error!", "Send error!"},
+        {false, cfg::seOK, "Send error!", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TStatusReport report;
+        report.Status.bShowString = c.shown;
+        report.Status.szMessagestr = c.text;
+        report.Result = c.result;
+        EXPECT_EQ(ReportLine(report, lines), c.line) << c.text;
     }
 }
 

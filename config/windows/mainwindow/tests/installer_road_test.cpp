@@ -1,0 +1,264 @@
+// The installer's road through "Parameters Setting" on a library whose link is the controller
+// simulator, with the real pages of the window: search the send card on the serial port, set the
+// number of screens and send the scan settings, route the receiving cards and load them, send the
+// display parameters, check the firmware versions of the send device and the receiving cards, and
+// close with the save to flash answered yes. Each write must reach the simulated cards and the
+// screen configuration file is written anew with the settings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "config/api/export_operations.h"
+#include "config/api/tests/library_rig.h"
+#include "config/link/commands/command_codes.h"
+#include "config/model/scan/tests/scan_fixture.h"
+#include "config/model/screenfile/json_values.h"
+#include "config/model/screenfile/screen_list_file.h"
+#include "config/windows/displaypages/display_pages.h"
+#include "config/windows/mainwindow/main_form.h"
+#include "config/windows/rxcconnection/rxc_connection_page.h"
+#include "config/windows/rxcconnection/standard_grid_view.h"
+#include "config/windows/rxcfirmware/rxc_firmware_page.h"
+#include "config/windows/scanpage/scan_page.h"
+#include "config/windows/txcfirmware/txc_firmware_page.h"
+#include "config/windows/txcselect/txc_select_form.h"
+#include "sim/controller/sim_factory_images.h"
+#include "testing/pump_until.h"
+
+namespace kav::cfgwin {
+namespace {
+
+using api::LibraryState;
+using api::testing::LibraryRig;
+using kav::testing::PumpUntil;
+
+QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& path) {
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& part : path.split('/')) {
+        QTreeWidgetItem* next = nullptr;
+        const int count = item == nullptr ? tree->topLevelItemCount() : item->childCount();
+        for (int i = 0; i < count && next == nullptr; ++i) {
+            QTreeWidgetItem* child = item == nullptr ? tree->topLevelItem(i) : item->child(i);
+            if (child->text(0) == part) next = child;
+        }
+        if (next == nullptr) return nullptr;
+        item = next;
+    }
+    return item;
+}
+
+// The simulator with one send card whose first port carries four receiving cards.
+sim::SimConfig FourCards() {
+    sim::SimConfig config;
+    config.sendDevices[0].ports[0] = sim::SimPortConfig{4, 0};
+    return config;
+}
+
+class InstallerRoadTest : public ::testing::Test {
+  protected:
+    InstallerRoadTest() : rig_(api::BuiltExportOperations(), FourCards()) {
+        // The program folder as installed: one scan of the default screen's class in the library.
+        cfg::test::WriteScanFile(rig_.home() / "SmartScan" / "Full Color" / "16_0.sc",
+                                 cfg::test::MakeScan(16), 0, "Outdoor P10");
+        // The receiving cards as installed, with their images (a blank card refuses the scan send).
+        sim::InstallFactoryImages(rig_.controller);
+        rig_.Start();
+        rig_.With([&](LibraryState& s) { state_ = &s; });
+    }
+
+    // Waits until the request the last click queued has ended: the link is free again, the
+    // simulator has seen requests and no further one came in for a moment.
+    bool WaitRequestEnd(std::size_t requestsBefore) {
+        std::size_t seen = 0;
+        int quiet = 0;
+        return PumpUntil(
+            [&] {
+                const std::size_t now = rig_.controller.RequestCount();
+                quiet = now == seen && now > requestsBefore && !state_->link->bBusy ? quiet + 1 : 0;
+                seen = now;
+                return quiet >= 20;
+            },
+            std::chrono::seconds(60));
+    }
+
+    // The requests of a command to cards of a class since the last clear.
+    std::size_t Count(std::uint8_t command, std::uint8_t controllerClass) const {
+        const auto requests = rig_.controller.Requests();
+        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [&](const auto& r) {
+            return r.command == command && r.controllerClass == controllerClass;
+        }));
+    }
+
+    void Select(Tfm_Main& form, const QString& path) {
+        QTreeWidgetItem* item = FindItem(form.tv_Main, path);
+        ASSERT_NE(item, nullptr) << path.toStdString();
+        form.tv_Main->setCurrentItem(item);
+        ASSERT_EQ(form.tv_Main->currentItem(), item) << path.toStdString();
+    }
+
+    // The first line a list holds twice; empty when each line is there once.
+    static std::string ListedTwice(const QListWidget* list) {
+        QStringList seen;
+        for (int i = 0; i < list->count(); ++i) {
+            if (seen.contains(list->item(i)->text())) return list->item(i)->text().toStdString();
+            seen << list->item(i)->text();
+        }
+        return {};
+    }
+
+    std::vector<std::string> Asked() const {
+        std::vector<std::string> texts;
+        for (const auto& request : rig_.prompter->asked())
+            texts.push_back(request.text);
+        return texts;
+    }
+
+    LibraryRig rig_;
+    LibraryState* state_ = nullptr;
+};
+
+TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) {
+    auto form = std::make_unique<Tfm_Main>(*state_, *rig_.prompter);
+    form->m_nLanguageID = 1;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    // (1) The send-device page: the send card on the simulator's serial port, searched and listed.
+    auto* device = dynamic_cast<Tfrm_Txc_Select*>(form->ShownPage());
+    ASSERT_NE(device, nullptr) << "the window opens on the send-device page";
+    QTest::mouseClick(device->img_Txc_Sync, Qt::LeftButton);
+    ASSERT_TRUE(device->radbtn_Txc_Sync->isChecked());
+    const int port = device->cbb_Txc_Sync_SerialPort->findText(QString::fromStdString(rig_.port));
+    ASSERT_GE(port, 0) << "the simulator's port is offered";
+    device->cbb_Txc_Sync_SerialPort->setCurrentIndex(port);
+    EXPECT_EQ(state_->link->tagSerialPort.szComPort, rig_.port);
+    rig_.controller.ClearRequests();
+    QTest::mouseClick(device->Button_Txc_Sync_Setup, Qt::LeftButton);
+    ASSERT_TRUE(WaitRequestEnd(0)) << "the search ends";
+    ASSERT_TRUE(PumpUntil([&] { return device->lst_ControllerList->count() > 2; }));
+    EXPECT_FALSE(
+        device->lst_ControllerList->findItems("Controller type: QY-TKN", Qt::MatchStartsWith).isEmpty());
+    EXPECT_EQ(state_->link->Tx_Mode, cfg::Sync_Mode);
+    EXPECT_EQ(ListedTwice(device->lst_ControllerList), "") << "each message is listed once";
+
+    // (2) One screen; its scan page sends the scan settings to the receiving cards.
+    form->cbb_ScreenCount->setCurrentIndex(0);
+    QTest::mouseClick(form->btn_ScreenCount, Qt::LeftButton);
+    ASSERT_EQ(state_->tx->ScreenCount(), 1);
+    Select(*form, "Receiver card configuration/Screen 1/Scan configuration");
+    auto* scan = dynamic_cast<Tfrm_Scan_Mode*>(form->ShownPage());
+    ASSERT_NE(scan, nullptr);
+    ASSERT_GT(scan->lst_ScanList->count(), 0) << "the scan library offers scans for the screen";
+    ASSERT_TRUE(scan->btn_Send->isEnabled());
+    rig_.controller.ClearRequests();
+    QTest::mouseClick(scan->btn_Send, Qt::LeftButton);
+    ASSERT_TRUE(WaitRequestEnd(0)) << "the scan send ends";
+    EXPECT_GT(Count(link::kCmdMemoryWrite, link::kClassReceivingCard), 0u) << "scan settings written";
+    EXPECT_EQ(scan->lbl_Status->text(), "Send scan parameters successfully!");
+
+    // (3) The connection page: two columns by two rows routed, then loaded into the cards.
+    Select(*form, "Receiver card configuration/Screen 1/Receiver card connection");
+    auto* connection = dynamic_cast<Tfrm_Rxcs_Connection*>(form->ShownPage());
+    ASSERT_NE(connection, nullptr);
+    connection->rzspnedt_ColCount->setValue(2);
+    connection->rzspnedt_RowCount->setValue(2);
+    QTest::mouseClick(connection->spnbtn_Patterns[0], Qt::LeftButton);
+    // Dragging over the grid routes the cards in the chosen pattern.
+    QTableWidget* grid = connection->advstrngrd_Standard;
+    grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},
+                        grid->visualRect(grid->model()->index(1, 1)).center());
+    EXPECT_EQ(state_->tx->GetScreen(0).ScreenRxcCount(), 4) << "four cards routed";
+    rig_.controller.ClearRequests();
+    QTest::mouseClick(connection->btn_Setup, Qt::LeftButton);
+    ASSERT_TRUE(WaitRequestEnd(0)) << "the load ends";
+    EXPECT_EQ(form->stspnl_Status->text(), "Settings the receiver card connection parameters successfully!");
+    EXPECT_GT(Count(link::kCmdMemoryWrite, link::kClassReceivingCard), 0u) << "connection loaded";
+
+    // (4) The display-parameter page sends.
+    Select(*form, "Receiver card configuration/Screen 1/Display parameter configuration");
+    auto* display = dynamic_cast<TDisplayParameterPages*>(form->ShownPage());
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(display->Shown(), nullptr);
+    rig_.controller.ClearRequests();
+    QTest::mouseClick(display->Shown()->btn_Send, Qt::LeftButton);
+    ASSERT_TRUE(WaitRequestEnd(0)) << "the display send ends";
+    EXPECT_GT(Count(link::kCmdMemoryWrite, link::kClassReceivingCard), 0u) << "display parameters written";
+
+    // (5) The firmware pages list the simulator's cards.
+    Select(*form, "Firmware maintenance/Send device firmware");
+    auto* txcFirmware = dynamic_cast<Tfrm_Txc_Firmware*>(form->ShownPage());
+    ASSERT_NE(txcFirmware, nullptr);
+    rig_.controller.ClearRequests();
+    QTest::mouseClick(txcFirmware->btn_CheckVersion, Qt::LeftButton);
+    ASSERT_TRUE(WaitRequestEnd(0)) << "the send-device version check ends";
+    ASSERT_TRUE(PumpUntil([&] { return txcFirmware->lstbox_TxcList->count() > 0; }))
+        << "the send card is listed";
+    EXPECT_EQ(ListedTwice(txcFirmware->lstbox_TxcList), "") << "each message is listed once";
+
+    Select(*form, "Firmware maintenance/Receiver card firmware");
+    auto* rxcFirmware = dynamic_cast<Tfrm_Rxc_Firmware*>(form->ShownPage());
+    ASSERT_NE(rxcFirmware, nullptr);
+    rig_.controller.ClearRequests();
+    QTest::mouseClick(rxcFirmware->btn_CheckVersion, Qt::LeftButton);
+    ASSERT_TRUE(WaitRequestEnd(0)) << "the receiving-card version check ends";
+    ASSERT_TRUE(PumpUntil([&] { return rxcFirmware->advstrngrd_RxcList->rowCount() >= 4; }))
+        << "the four receiving cards are listed";
+
+    // (6) Closing asks to save to flash; Yes saves the written blocks and the window then goes.
+    std::filesystem::remove(rig_.ScreenListPath());
+    rig_.controller.ClearRequests();
+    rig_.prompter->Queue(win::PromptResult::Yes);
+    const std::size_t askedBefore = rig_.prompter->asked().size();
+    form->close();
+    const auto asked = Asked();
+    ASSERT_GT(asked.size(), askedBefore);
+    EXPECT_EQ(asked[askedBefore], "Receiver card parameters has been modified, save to receiver card?");
+    ASSERT_TRUE(PumpUntil([&] { return !form->isVisible(); }, std::chrono::seconds(60)))
+        << "the window closes after the save";
+    EXPECT_GT(Count(link::kCmdBlockSave, link::kClassReceivingCard), 0u) << "blocks saved to flash";
+    const bool saved = rig_.controller.Locked([&] {
+        for (std::size_t i = 0; i < 4; ++i) {
+            sim::SimCard* card = rig_.controller.ReceivingCard(0, 0, i);
+            if (card == nullptr || card->savedBlocks.empty()) return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(saved) << "every receiving card saved its blocks";
+
+    // The window writes the screen configuration as it goes: the port, the screen and its cards.
+    form.reset();
+    std::optional<cfg::ConfigJson> written;
+    ASSERT_TRUE(cfg::LoadJsonFile(rig_.ScreenListPath(), written) && written);
+    EXPECT_EQ((*written)["SerialPortPath"], rig_.port);
+    ASSERT_EQ((*written)["Screens"].size(), 1u);
+    const cfg::ConfigJson& screen = (*written)["Screens"][0];
+    EXPECT_EQ(screen["Scan"], 16);
+    EXPECT_EQ(screen["ColCount"], 2);
+    EXPECT_EQ(screen["RowCount"], 2);
+    ASSERT_EQ(screen["Rxcs"].size(), 4u);
+    std::set<int> numbers;
+    for (const auto& card : screen["Rxcs"]) {
+        EXPECT_EQ(card["Seted"], cfg::JsonBoolValue(true)) << card.dump();
+        numbers.insert(card["SetOrd"].get<int>());
+    }
+    EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4})) << "every card numbered once";
+}
+
+}  // namespace
+}  // namespace kav::cfgwin

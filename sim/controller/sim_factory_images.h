@@ -1,0 +1,21 @@
+#pragma once
+// Receiving cards as they leave the factory: the general-chip images in their application locations
+// (function code 0, horizontal cascade, at location 0; code 1, vertical cascade, at location 1) and
+// running location 0. A blank card refuses every scan and display send for want of an image with the
+// function the screen needs.
+#include <cstdint>
+
+#include "sim/controller/sim_controller.h"
+
+namespace kav::sim {
+
+// The application locations of the simulated receiving card type.
+inline constexpr uint32_t kSimReceivingApp0 = 0x80000;
+inline constexpr uint32_t kSimReceivingApp1 = 0x100000;
+// Where an image's header holds its 16-bit function code (little-endian, after two reserved bytes).
+inline constexpr uint32_t kSimImageFunctionOffset = 27;
+
+// Installs the factory images on every receiving card of the controller (under its lock).
+void InstallFactoryImages(SimController& controller);
+
+}  // namespace kav::sim
