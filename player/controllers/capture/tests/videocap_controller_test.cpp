@@ -85,6 +85,9 @@ class Harness {
         cap.FVideoAspect = true;
 
         env_.clock = &clock_;
+        // The manual clock runs out any bounded wait at once: the waits for the threads to end are
+        // bounded by real progress only, as the other controller rigs do.
+        env_.waitBound = std::chrono::hours(1000);
         env_.stopFlags = &flags_;
         env_.areaNullTime = 5;
         env_.gStaticCapTime = 2;
