@@ -21,6 +21,7 @@
 #include "capture-sender/core/languages.h"
 #include "capture-sender/widgets/setup_dialog.h"
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::fencel {
 namespace {
@@ -31,9 +32,7 @@ constexpr const char* kErrorCaption = "Prompt";
 // A system move or size counts as finished when the frame has not moved for this long.
 constexpr int kMoveSizeSettleMs = 300;
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using kav::win::Tr;
 
 // English captions of the menu items, in MenuItem order.
 constexpr std::array<const char*, kMenuItemCount> kMenuCaptions = {

@@ -9,13 +9,12 @@
 #include <QSpinBox>
 
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::fencel {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(win::_(text));
-}
+using kav::win::Tr;
 
 QSpinBox* MakeSpin(int minimum, int maximum, int value, QWidget* parent) {
     auto* spin = new QSpinBox(parent);

@@ -9,14 +9,13 @@
 #include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::dialogs {
 
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(kav::win::_(text));
-}
+using kav::win::Tr;
 
 // "program | area | path" as its three parts: split at the first two "|", each without the one blank
 // the separator puts on either side. A path may itself hold "|".

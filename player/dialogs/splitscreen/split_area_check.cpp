@@ -3,13 +3,12 @@
 #include <limits>
 
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::dialogs {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(kav::win::_(text));
-}
+using kav::win::Tr;
 
 std::optional<SplitAreaFault> CheckRow(const SplitAreaRow& r, int32_t screenw, int32_t screenh) {
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();

@@ -15,15 +15,14 @@
 #include <limits>
 
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 #include "player/dialogs/splitscreen/split_area_check.h"
 #include "player/dialogs/splitscreen/split_entry_save.h"
 
 namespace kav::dialogs {
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(kav::win::_(text));
-}
+using kav::win::Tr;
 
 constexpr std::array<const char*, TfrmSplitterScreen::kColumnCount> kColumnTitles = {
     "Source X",      "Source Y",      "Source Width",      "Source Height",

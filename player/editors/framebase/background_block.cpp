@@ -9,15 +9,14 @@
 #include <QToolButton>
 
 #include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 #include "player/editors/framebase/play_item_form.h"
 
 namespace kav::editors::framebase {
 
 namespace {
 
-QString Tr(const char* text) {
-    return QString::fromStdString(kav::win::_(text));
-}
+using kav::win::Tr;
 
 QPushButton* PickerButton(QWidget* page, const char* name) {
     auto* row = new QHBoxLayout(page);
