@@ -66,7 +66,13 @@ bool GigabitSender::IsDeliveryActive() const {
 
 void GigabitSender::SetRun(bool run) {
     run_ = run;
-    if (!run || !thread_) return;
+    if (!run) {
+        // A cycle the thread has begun ends before this returns, and one it has yet to begin sees the
+        // cleared flag under the same lock: nothing reaches the adapter once the output is paused.
+        std::lock_guard lock(transmitMutex_);
+        return;
+    }
+    if (!thread_) return;
     std::lock_guard lock(mutex_);
     if (plan_.plannedScreens > 0 && std::all_of(plan_.screens.begin(), plan_.screens.end(),
                                                 [](const sgibitscreeninfo& s) { return s.gibit_send; }))
@@ -169,7 +175,9 @@ void GigabitSender::TransmitCycle(std::stop_token stop) {
     // buffers are read without the lock.
     {
         std::lock_guard lock(transmitMutex_);
-        if (!transport_.IsOpen() || !queue_) return;
+        // The flag may have been cleared since the thread woke: the completed cycle then waits for the
+        // flag to be set again, and the next cycle is not opened.
+        if (!transport_.IsOpen() || !queue_ || !run_) return;
         // Straight into the adapter's transmit ring where it has one: the frame is cut into packets
         // where the kernel sends them from, with no queue in between.
         const bool built = transport_.TransmitBuilt(plan_.largestPacket, [&](common::PacketSink& sink) {

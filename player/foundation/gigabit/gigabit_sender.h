@@ -38,7 +38,8 @@ class GigabitSender {
     bool IsRunning() const { return thread_.has_value(); }
     bool IsDeliveryActive() const;
     // The run flag: batches are transmitted only while it is set. Setting it sends a cycle that was
-    // completed while it was clear.
+    // completed while it was clear. Clearing it waits for a batch being transmitted, so nothing is
+    // sent after it returns.
     void SetRun(bool run);
     bool RunFlag() const { return run_; }
 

@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "player/foundation/binding/window_messages.h"
 #include "player/foundation/gigabit/tests/recording_transport.h"
@@ -184,6 +188,71 @@ TEST_F(GigabitSenderFixture, StopDoesNotWaitForTheMainWindow) {
     sender_.Stop();
     EXPECT_FALSE(sender_.IsRunning());
     EXPECT_EQ(framesSent_, 0);
+}
+
+// Holds the sender thread inside its transmit, once it has taken the adapter, until released.
+class HeldTransport final : public GigabitTransport {
+  public:
+    bool Open(const std::string& adapterName) override { return recorded.Open(adapterName); }
+    bool IsOpen() const override {
+        std::unique_lock lock(mutex_);
+        if (hold_) {
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return !hold_; });
+        }
+        return recorded.IsOpen();
+    }
+    void Transmit(const common::SendQueue& queue) override { recorded.Transmit(queue); }
+
+    void Hold() {
+        std::lock_guard lock(mutex_);
+        hold_ = true;
+    }
+    void WaitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return held_; });
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            hold_ = false;
+        }
+        changed_.notify_all();
+    }
+
+    RecordingTransport recorded;
+
+  private:
+    // The hold, taken by the test's thread and the sender's.
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool hold_ = false;
+    mutable bool held_ = false;
+};
+
+// The library takes the adapter when the run flag is cleared: a cycle the thread had already begun
+// must not reach the adapter once that returns.
+TEST(GigabitSenderPause, ClearingTheRunFlagHoldsBackACycleAlreadyBegun) {
+    win::ManualClock clock;
+    win::MessageWindow window;
+    HostState host;
+    host.connected = true;
+    HeldTransport transport;
+    GigabitSender sender{host, transport, window.handle(), clock};
+    const std::vector<GigabitScreenSize> screens = {{7, 3}};
+    ASSERT_TRUE(sender.Start("veth-k0", screens, 30, 40));
+    transport.Hold();
+    ASSERT_TRUE(sender.PutGigabitScreenFrame(0, Frame(screens[0], 1)));
+    transport.WaitUntilHeld();  // the thread is past its run check and holds the adapter
+
+    auto pause = std::async(std::launch::async, [&] { sender.SetRun(false); });
+    while (sender.RunFlag())
+        std::this_thread::yield();
+    transport.Release();
+    pause.get();
+    sender.Stop();  // joins the thread: anything it would have sent is recorded by now
+    EXPECT_EQ(transport.recorded.BatchCount(), 1u);  // the reset frame only
 }
 
 TEST_F(GigabitSenderFixture, BlankFrameNeedsTheGigabitModeAndAnAdapter) {
