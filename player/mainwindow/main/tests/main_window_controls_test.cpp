@@ -154,16 +154,19 @@ TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
     ASSERT_TRUE(putUntilBatch(3));
 
     // The library takes the adapter (2057) and gives it back (2058): the same sender goes on.
+    // The loop's last frame may open one more batch before the pause: what counts is that nothing is
+    // sent once the pause has returned.
     auto* before = output.Sender();
     kav::win::SendMessage(window.Handle(), kav::foundation::kGigabitOutputStopMessage, 0, 0);
+    const std::size_t atPause = transport->BatchCount();
     EXPECT_FALSE(output.RendererFeed());
     output.PutScreenFrame(0, frame);
     Pump();
-    EXPECT_EQ(transport->BatchCount(), 3u);
+    EXPECT_EQ(transport->BatchCount(), atPause);
     kav::win::SendMessage(window.Handle(), kav::foundation::kGigabitOutputStartMessage, 0, 0);
     EXPECT_EQ(output.Sender(), before);
     EXPECT_TRUE(output.RendererFeed());
-    EXPECT_TRUE(putUntilBatch(4));
+    EXPECT_TRUE(putUntilBatch(atPause + 1));
 }
 
 TEST_F(MainWindowControlsTest, SensorWindowEmbedsTheLibraryMonitorOnceAndAgainAfterALanguageSwitch) {
