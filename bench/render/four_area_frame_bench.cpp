@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/run_program.h"
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "platform/win/guid.h"
@@ -92,22 +93,6 @@ double BandThreadSeconds() {
         total += static_cast<double>(ns) * 1e-9;
     }
     return total;
-}
-
-bool RunProgram(const std::vector<std::string>& arguments) {
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QImage Picture(int seed, int w, int h) {
@@ -182,9 +167,9 @@ class FourAreaRig {
   private:
     void MakeMedia() {
         clip_ = (media_.path() / "clip.mp4").string();
-        if (!RunProgram({"/usr/bin/ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                         "testsrc2=size=1920x1080:rate=25", "-t", "4", "-c:v", "libx264", "-preset",
-                         "ultrafast", "-pix_fmt", "yuv420p", clip_})) {
+        if (!kav::bench::RunProgram({"/usr/bin/ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                                     "testsrc2=size=1920x1080:rate=25", "-t", "4", "-c:v", "libx264",
+                                     "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip_})) {
             throw std::runtime_error("ffmpeg could not make the clip");
         }
         for (int i = 0; i < 3; ++i) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/run_program.h"
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "player/video/video/video_texture.h"
@@ -29,23 +30,6 @@ using namespace std::chrono_literals;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kFrames = 25;
-
-// Runs a program with arguments and waits for it; false when it did not exit with 0.
-bool Run(const std::vector<std::string>& arguments) {
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // The clip, made once per process in a temporary folder.
 // The temporary folder of the clip, removed with everything in it when the process ends.
@@ -67,8 +51,9 @@ const std::string& Clip() {
         std::string file = std::string(dir) + "/full-hd.mp4";
         const std::string source =
             "testsrc2=size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ":rate=25";
-        if (!Run({"/usr/bin/ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i", source, "-frames:v",
-                  std::to_string(kFrames), "-c:v", "libx264", "-pix_fmt", "yuv420p", file})) {
+        if (!kav::bench::RunProgram({"/usr/bin/ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                                     source, "-frames:v", std::to_string(kFrames), "-c:v", "libx264",
+                                     "-pix_fmt", "yuv420p", file})) {
             throw std::runtime_error("ffmpeg could not make the clip");
         }
         return file;
@@ -127,7 +112,7 @@ void BM_FfmpegNull(benchmark::State& state) {
     arguments.insert(arguments.end(), {"-i", clip, "-f", "null", "-"});
     for (auto _ : state) {
         const double before = ChildrenCpuSeconds();
-        if (!Run(arguments)) {
+        if (!kav::bench::RunProgram(arguments)) {
             state.SkipWithError("ffmpeg failed");
             return;
         }

@@ -117,26 +117,7 @@ QImage DrawCase(const Case& c, PixelPaths paths, const std::vector<QuadVertex>& 
     EXPECT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
     effect->EndPass();
     effect->End();
-    Surface& target = *device->GetRenderTarget();
-    QImage out(kW, kH, QImage::Format_ARGB32);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            out.setPixel(x, y, Pixel(target, x, y));
-    return out;
-}
-
-// The largest difference of one channel between two pictures of the same size.
-int LargestDifference(const QImage& x, const QImage& y) {
-    int largest = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            for (int shift : {0, 8, 16, 24})
-                largest = std::max(largest, std::abs(static_cast<int>((p >> shift) & 0xFF) -
-                                                     static_cast<int>((q >> shift) & 0xFF)));
-        }
-    }
-    return largest;
+    return SurfaceImage(*device->GetRenderTarget(), kW, kH);
 }
 
 TEST(EffectRows, RowsMatchThePixelProgramWithinTwoLevels) {

@@ -55,26 +55,7 @@ QImage Draw(const Case& c, PixelPaths paths) {
                                           {c.x1, c.y1, 0.5f, 1, c.diffuse, c.u1, c.v1},
                                           {c.x0, c.y1, 0.5f, 1, c.diffuse, c.u0, c.v1}};
     EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, quad), picture), kOk);
-    Surface& target = *device->GetRenderTarget();
-    QImage out(kW, kH, QImage::Format_ARGB32);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            out.setPixel(x, y, Pixel(target, x, y));
-    return out;
-}
-
-int LargestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            for (int shift : {0, 8, 16, 24}) {
-                const int p = static_cast<int>((a.pixel(x, y) >> shift) & 0xFF);
-                const int q = static_cast<int>((b.pixel(x, y) >> shift) & 0xFF);
-                largest = std::max(largest, std::abs(p - q));
-            }
-        }
-    }
-    return largest;
+    return SurfaceImage(*device->GetRenderTarget(), kW, kH);
 }
 
 TEST(ScaledRows, ScaledQuadsLookLikeThePerPixelStage) {

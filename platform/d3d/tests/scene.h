@@ -1,5 +1,7 @@
 #pragma once
 // Test helpers: a small software device and quads in the layers' vertex layout.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -77,6 +79,29 @@ inline QImage CoordinateImage(int w, int h, int seed) {
         }
     }
     return image;
+}
+
+// The first w x h pixels of a surface as a picture.
+inline QImage SurfaceImage(Surface& s, int w, int h) {
+    QImage out(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.setPixel(x, y, Pixel(s, x, y));
+    return out;
+}
+
+// The largest difference of one channel (alpha included) between two pictures of the same size.
+inline int LargestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int shift : {0, 8, 16, 24})
+                largest = std::max(largest, std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                                     static_cast<int>((q >> shift) & 0xFF)));
+        }
+    }
+    return largest;
 }
 
 inline QImage SolidImage(int w, int h, QRgb colour) {
