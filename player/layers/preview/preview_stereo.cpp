@@ -1,6 +1,5 @@
 #include "player/layers/preview/preview_stereo.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "platform/d3d/d3dx.h"
@@ -11,12 +10,6 @@ namespace kav::layers {
 
 using namespace kav::d3d;
 
-std::string StereoPreviewEffectName(int32_t mode) {
-    char name[24];
-    std::snprintf(name, sizeof name, "3D_Color_%02d", mode + 1);
-    return name;
-}
-
 void TPreviewStereo::set3Dshadereffect(Device& device, int32_t mode, int32_t width, int32_t height) {
     if (mode == g_video3DEffect) return;
     g_video3DEffect = mode;
@@ -26,33 +19,24 @@ void TPreviewStereo::set3Dshadereffect(Device& device, int32_t mode, int32_t wid
 void TPreviewStereo::init3Dshader(Device& device, int32_t width, int32_t height) {
     g_video3dinit = true;
     Release();
-    const std::string name = StereoPreviewEffectName(g_video3DEffect);
     try {
-        std::shared_ptr<Effect> effect;
+        TStereoEffectHandles loaded;
         const HResult hr = g_video3DEffect >= 0 && g_video3DEffect < kStereoOutputModes
-                               ? device.CreateEffect(name, effect)
+                               ? LoadStereoEffect(device, g_video3DEffect, width, height, loaded)
                                : kInvalidCall;
-        if (Failed(hr) || !effect) {
+        if (Failed(hr)) {
             // The layer keeps showing its last picture.
-            LayerLogInfo(name + " StaticPreview effectx create error!_" + std::to_string(hr));
+            LayerLogInfo(StereoEffectName(g_video3DEffect) + " StaticPreview effectx create error!_" +
+                         std::to_string(hr));
             return;
         }
-        g_ffmpeg3DpEffect = effect;
-        effect->SetTechnique(kTechniqueName);
-        g_ffmpeg3DTextureA = effect->GetParameterByName("base_Texa");
-        g_ffmpeg3DTextureB = effect->GetParameterByName("base_Texb");
-        g_ffmpeg3DNumberOfW = effect->GetParameterByName("NumberOfW");
-        g_ffmpeg3DNumberOfH = effect->GetParameterByName("NumberOfH");
-        g_ffmpeg3DPageF = effect->GetParameterByName("Pagechange");
-        if (g_video3DEffect == static_cast<int32_t>(StereoOutputMode::RowInterleave) ||
-            g_video3DEffect == static_cast<int32_t>(StereoOutputMode::ColumnInterleave)) {
-            if (g_ffmpeg3DNumberOfW) effect->SetFloat(g_ffmpeg3DNumberOfW, static_cast<float>(width));
-            if (g_ffmpeg3DNumberOfH) effect->SetFloat(g_ffmpeg3DNumberOfH, static_cast<float>(height));
-        }
-        if (g_video3DEffect == static_cast<int32_t>(StereoOutputMode::PageFlipping)) {
-            g_video3Dpagechanged = true;
-            if (g_ffmpeg3DPageF) effect->SetFloat(g_ffmpeg3DPageF, 1.0f);
-        }
+        g_ffmpeg3DpEffect = loaded.effect;
+        g_ffmpeg3DTextureA = loaded.textureA;
+        g_ffmpeg3DTextureB = loaded.textureB;
+        g_ffmpeg3DNumberOfW = loaded.numberOfW;
+        g_ffmpeg3DNumberOfH = loaded.numberOfH;
+        g_ffmpeg3DPageF = loaded.pageF;
+        if (g_video3DEffect == kStereoPageFlipping) g_video3Dpagechanged = true;
     } catch (const std::exception&) {
         g_ffmpeg3DpEffect.reset();
         return;
@@ -64,7 +48,7 @@ int32_t TPreviewStereo::Draw(Device& device, const VertexBufferPtr& quad, const 
                              const TexturePtr& right) {
     if (g_video3dinit || !g_ffmpeg3DpEffect || !quad || !left || !right) return 1;
     Effect& effect = *g_ffmpeg3DpEffect;
-    if (g_video3DEffect == static_cast<int32_t>(StereoOutputMode::PageFlipping) && g_ffmpeg3DPageF) {
+    if (g_video3DEffect == kStereoPageFlipping && g_ffmpeg3DPageF) {
         // The two eyes alternate frame by frame.
         g_video3Dpagechanged = !g_video3Dpagechanged;
         effect.SetFloat(g_ffmpeg3DPageF, g_video3Dpagechanged ? 1.0f : 0.0f);

@@ -7,15 +7,9 @@
 #include <string>
 
 #include "player/layers/core/layer_types.h"
+#include "player/layers/core/stereo_effect.h"
 
 namespace kav::layers {
-
-// Output modes that take extra parameters.
-enum class StereoOutputMode : int32_t { RowInterleave = 16, ColumnInterleave = 17, PageFlipping = 18 };
-inline constexpr int32_t kStereoOutputModes = 19;
-
-// "3D_Color_" followed by mode + 1 in two digits.
-std::string StereoPreviewEffectName(int32_t mode);
 
 class TPreviewStereo {
   public:

@@ -1,7 +1,5 @@
 #include "player/video/stereo/stereo_geometry.h"
 
-#include <cstdio>
-
 namespace kav::playcontrol {
 
 TStereoEyes StereoEyes(int32_t input, int32_t w, int32_t h) {
@@ -21,12 +19,6 @@ TStereoEyes StereoEyes(int32_t input, int32_t w, int32_t h) {
     }
     eyes.m_area3Drect = {0, 0, eyes.m_3Dvideowidth, eyes.m_3Dvideoheight};
     return eyes;
-}
-
-std::string StereoEffectName(int32_t output) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%.2d", output + 1);
-    return std::string("3D_Color_") + digits;
 }
 
 }  // namespace kav::playcontrol

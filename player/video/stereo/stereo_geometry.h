@@ -1,9 +1,9 @@
 #pragma once
-// Where the two eye images lie in a stereoscopic picture, and the stereo effect of each output method.
+// Where the two eye images lie in a stereoscopic picture.
 #include <cstdint>
-#include <string>
 
 #include "platform/d3d/types.h"
+#include "player/layers/core/stereo_effect.h"
 
 namespace kav::playcontrol {
 
@@ -11,11 +11,11 @@ namespace kav::playcontrol {
 inline constexpr int32_t kStereoSideBySide = 0;
 inline constexpr int32_t kStereoTopBottom = 1;
 
-// Output methods that take extra effect parameters.
-inline constexpr int32_t kStereoRowInterleave = 16;
-inline constexpr int32_t kStereoColumnInterleave = 17;
-inline constexpr int32_t kStereoPageFlipping = 18;
-inline constexpr int32_t kStereoOutputCount = 19;
+// Output methods that take extra effect parameters, and each method's effect name.
+using kav::layers::kStereoColumnInterleave;
+using kav::layers::kStereoPageFlipping;
+using kav::layers::kStereoRowInterleave;
+using kav::layers::StereoEffectName;
 
 struct TStereoEyes {
     int32_t m_3Dvideowidth = 0;
@@ -28,8 +28,5 @@ struct TStereoEyes {
 
 // The eyes of a decoded picture of w x h: halves of whole pixels; an odd last column or row is left out.
 TStereoEyes StereoEyes(int32_t input, int32_t w, int32_t h);
-
-// "3D_Color_" followed by the method + 1 in two digits.
-std::string StereoEffectName(int32_t output);
 
 }  // namespace kav::playcontrol

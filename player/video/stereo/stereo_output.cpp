@@ -28,29 +28,22 @@ void TStereoOutput::create3Dtexture(Device& device, int32_t showWidth, int32_t s
 }
 
 HResult TStereoOutput::load3Deffect(Device& device) {
-    const std::string name = StereoEffectName(m_stereo3doutput);
     free3Deffect();
-    std::shared_ptr<Effect> effect;
-    const HResult hr = device.CreateEffect(name, effect);
-    if (Failed(hr) || !effect) {
-        kav::layers::LayerLogInfo(name + " FFmpeg effectx create error!" + "_" + std::to_string(hr));
-        return Failed(hr) ? hr : kFail;
+    kav::layers::TStereoEffectHandles loaded;
+    const HResult hr =
+        kav::layers::LoadStereoEffect(device, m_stereo3doutput, m_showwidth, m_showheight, loaded);
+    if (Failed(hr)) {
+        kav::layers::LayerLogInfo(StereoEffectName(m_stereo3doutput) + " FFmpeg effectx create error!" + "_" +
+                                  std::to_string(hr));
+        return hr;
     }
-    g_ffmpeg3DpEffect = effect;
-    effect->SetTechnique(kTechniqueName);
-    g_ffmpeg3DTextureA = effect->GetParameterByName("base_Texa");
-    g_ffmpeg3DTextureB = effect->GetParameterByName("base_Texb");
-    g_ffmpeg3DNumberOfW = effect->GetParameterByName("NumberOfW");
-    g_ffmpeg3DNumberOfH = effect->GetParameterByName("NumberOfH");
-    g_ffmpeg3DPageF = effect->GetParameterByName("Pagechange");
-    if (m_stereo3doutput == kStereoRowInterleave || m_stereo3doutput == kStereoColumnInterleave) {
-        if (g_ffmpeg3DNumberOfW) effect->SetFloat(g_ffmpeg3DNumberOfW, static_cast<float>(m_showwidth));
-        if (g_ffmpeg3DNumberOfH) effect->SetFloat(g_ffmpeg3DNumberOfH, static_cast<float>(m_showheight));
-    }
-    if (m_stereo3doutput == kStereoPageFlipping) {
-        g_video3Dpagechanged = true;
-        if (g_ffmpeg3DPageF) effect->SetFloat(g_ffmpeg3DPageF, 1.0f);
-    }
+    g_ffmpeg3DpEffect = loaded.effect;
+    g_ffmpeg3DTextureA = loaded.textureA;
+    g_ffmpeg3DTextureB = loaded.textureB;
+    g_ffmpeg3DNumberOfW = loaded.numberOfW;
+    g_ffmpeg3DNumberOfH = loaded.numberOfH;
+    g_ffmpeg3DPageF = loaded.pageF;
+    if (m_stereo3doutput == kStereoPageFlipping) g_video3Dpagechanged = true;
     return hr;
 }
 
