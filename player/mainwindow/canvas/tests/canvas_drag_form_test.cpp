@@ -24,6 +24,7 @@
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/canvas_records.h"
 #include "player/render/renderer/play_window.h"
+#include "testing/stereo_clip.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::mainwindow {
@@ -237,31 +238,7 @@ TEST(CanvasLivePreview, StereoVideoShowsTheChosenEye) {
     if (!std::filesystem::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "no ffmpeg command";
     QTemporaryDir dir;
     const QString clip = dir.filePath("sbs.mp4");
-    QProcess ffmpeg;
-    ffmpeg.start("/usr/bin/ffmpeg", {"-y",
-                                     "-loglevel",
-                                     "error",
-                                     "-f",
-                                     "lavfi",
-                                     "-i",
-                                     "color=c=red:size=960x1080:rate=10",
-                                     "-f",
-                                     "lavfi",
-                                     "-i",
-                                     "color=c=blue:size=960x1080:rate=10",
-                                     "-filter_complex",
-                                     "[0:v][1:v]hstack",
-                                     "-t",
-                                     "3",
-                                     "-c:v",
-                                     "libx264",
-                                     "-g",
-                                     "5",
-                                     "-pix_fmt",
-                                     "yuv420p",
-                                     clip});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
-    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    ASSERT_EQ(kav::testing::MakeRedBlueStereoClip(clip, 960, 1080, "3"), "");
     CanvasWindow w;
     kav::render::canvas::TPreviewvideoinfo info;
     info.FAreaid = 0;

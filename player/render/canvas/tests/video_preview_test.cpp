@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -15,6 +14,7 @@
 #include "player/render/canvas/video_preview.h"
 #include "player/video/video/fx_player.h"
 #include "testing/pump_until.h"
+#include "testing/stereo_clip.h"
 
 namespace kav::render::canvas {
 namespace {
@@ -89,31 +89,7 @@ class VideoPreviewClip : public ::testing::Test {
     void SetUp() override {
         if (!std::filesystem::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "no ffmpeg command";
         clip_ = dir_.filePath("clip.mp4").toStdString();
-        QProcess ffmpeg;
-        ffmpeg.start("/usr/bin/ffmpeg", {"-y",
-                                         "-loglevel",
-                                         "error",
-                                         "-f",
-                                         "lavfi",
-                                         "-i",
-                                         "color=c=red:size=960x1080:rate=10",
-                                         "-f",
-                                         "lavfi",
-                                         "-i",
-                                         "color=c=blue:size=960x1080:rate=10",
-                                         "-filter_complex",
-                                         "[0:v][1:v]hstack",
-                                         "-t",
-                                         "2.5",
-                                         "-c:v",
-                                         "libx264",
-                                         "-g",
-                                         "5",
-                                         "-pix_fmt",
-                                         "yuv420p",
-                                         QString::fromStdString(clip_)});
-        ASSERT_TRUE(ffmpeg.waitForFinished(60000));
-        ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+        ASSERT_EQ(kav::testing::MakeRedBlueStereoClip(QString::fromStdString(clip_), 960, 1080, "2.5"), "");
         main_.Bind(kav::foundation::kMsgPreviewPosition, [this](kav::win::WParam, kav::win::LParam l) {
             const auto& m = *reinterpret_cast<const TPreviewPositionMsg*>(l);
             std::lock_guard guard(lock_);
