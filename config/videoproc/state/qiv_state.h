@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include <pugixml.hpp>
+
 namespace kav::vp {
 
 // Defaults of the timing settings (milliseconds unless named a count).
@@ -53,6 +55,10 @@ class TQIVSharedState {
     std::atomic<bool> QIVTrafficLogOn = false;
     // The device the console shows: an index into the three lists of Tqiv. User-interface thread.
     std::atomic<std::int32_t> CurrentQIVDeviceIndex = 0;
+
+    // The device-profile catalog's "Class_List": set once when the library starts, before any request
+    // runs, and only read afterwards (by both threads). The document belongs to the catalog's owner.
+    pugi::xml_node QIVCatalogClassList;
 };
 
 }  // namespace kav::vp
