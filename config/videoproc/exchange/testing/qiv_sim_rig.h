@@ -50,7 +50,8 @@ class QIVReportWindow {
 
 class QIVSerialSimRig {
   public:
-    explicit QIVSerialSimRig(std::size_t devices = 1)
+    // `open`: the link's port is opened here (a test of the worker leaves that to the worker).
+    explicit QIVSerialSimRig(std::size_t devices = 1, bool open = true)
         : clock(1000, std::chrono::microseconds(500)),
           system(devices),
           endpoint(system),
@@ -62,7 +63,7 @@ class QIVSerialSimRig {
         link.nReadWaitTimeOut = 800;
         clock.SetActivityProbe([this] { return endpoint.Busy(); });
         guard.QIVConsoleActive = true;
-        opened = guard.OpenLink(link);
+        if (open) opened = guard.OpenLink(link);
     }
 
     ~QIVSerialSimRig() {
