@@ -1,7 +1,9 @@
 // kav-videoproc-sim: simulated video processors (device 1 and any cascaded behind it) answering the
-// video-processor command frames on a pseudo-terminal and, when asked, on a UDP port.
+// video-processor command frames on a pseudo-terminal and, when asked, on a UDP port (the LAN's direct
+// link) and a TCP port (the LAN's fixed-IP link and the WiFi link).
 //
-//   kav-videoproc-sim [--devices N] [--type CODE] [--udp ADDRESS:PORT] [--device-tree DIR] [--delay MS]
+//   kav-videoproc-sim [--devices N] [--type CODE] [--udp ADDRESS:PORT] [--tcp ADDRESS:PORT]
+//                     [--device-tree DIR] [--delay MS]
 //
 // --device-tree makes DIR/sys and DIR/dev list the pseudo-terminal as serial port "ttySIM0", for a link
 // whose port listing is pointed there.
@@ -15,6 +17,7 @@
 #include "sim/controller/sim_serial.h"
 #include "sim/videoproc/sim_qiv_serial.h"
 #include "sim/videoproc/sim_qiv_system.h"
+#include "sim/videoproc/sim_qiv_tcp.h"
 #include "sim/videoproc/sim_qiv_udp.h"
 
 namespace {
@@ -27,7 +30,8 @@ void OnSignal(int) {
 
 int Usage(const char* program) {
     std::cerr << "usage: " << program
-              << " [--devices N] [--type CODE] [--udp ADDRESS:PORT] [--device-tree DIR] [--delay MS]\n";
+              << " [--devices N] [--type CODE] [--udp ADDRESS:PORT] [--tcp ADDRESS:PORT] [--device-tree DIR]"
+                 " [--delay MS]\n";
     return 2;
 }
 
@@ -36,7 +40,7 @@ int Usage(const char* program) {
 int main(int argc, char** argv) {
     using namespace kav::sim;
     int devices = 1, delayMs = 0, type = kSimQIVType;
-    std::optional<std::string> udp, deviceTree;
+    std::optional<std::string> udp, tcp, deviceTree;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -49,6 +53,8 @@ int main(int argc, char** argv) {
                 delayMs = std::stoi(argv[++i]);
             } else if (arg == "--udp" && hasValue) {
                 udp = argv[++i];
+            } else if (arg == "--tcp" && hasValue) {
+                tcp = argv[++i];
             } else if (arg == "--device-tree" && hasValue) {
                 deviceTree = argv[++i];
             } else {
@@ -75,6 +81,14 @@ int main(int argc, char** argv) {
             udpEndpoint = std::make_unique<SimQIVUdpEndpoint>(
                 system, udp->substr(0, colon), static_cast<std::uint16_t>(std::stoi(udp->substr(colon + 1))));
             std::cout << "udp " << udp->substr(0, colon) << ":" << udpEndpoint->Port() << "\n";
+        }
+        std::unique_ptr<SimQIVTcpEndpoint> tcpEndpoint;
+        if (tcp) {
+            const auto colon = tcp->rfind(':');
+            if (colon == std::string::npos) return Usage(argv[0]);
+            tcpEndpoint = std::make_unique<SimQIVTcpEndpoint>(
+                system, tcp->substr(0, colon), static_cast<std::uint16_t>(std::stoi(tcp->substr(colon + 1))));
+            std::cout << "tcp " << tcp->substr(0, colon) << ":" << tcpEndpoint->Port() << "\n";
         }
         std::cout << "serial " << serial.DevicePath() << "\n";
         if (deviceTree) {

@@ -12,23 +12,28 @@
 #include "config/videoproc/exchange/qiv_texts.h"
 #include "sim/controller/scaled_clock.h"
 #include "sim/videoproc/sim_qiv_system.h"
+#include "sim/videoproc/sim_qiv_tcp.h"
 #include "sim/videoproc/sim_qiv_udp.h"
 
 namespace kav::vp {
 namespace {
 
-// The simulated devices on the LAN (UDP port 5008 in the device namespace) and the PC's side in the
-// test's own namespace, the link in direct (broadcast) mode.
+// The simulated devices on the LAN (UDP port 5008, TCP port 5009 in the device namespace) and the
+// PC's side in the test's own namespace: the LAN link in direct (broadcast) mode, or the WiFi link
+// connected to the device's access point.
 class QIVExchangeNetTest : public link::testing::NetnsTest {
   protected:
-    void Start(std::size_t devices) {
+    static constexpr std::uint16_t kTcpPort = 5009;
+
+    void Start(std::size_t devices, cfg::QIV_Comm_Mode mode = cfg::Net_connect) {
         system_ = std::make_unique<sim::SimQIVSystem>(devices);
         std::promise<bool> listening;
         auto started = listening.get_future();
         peer_ = StartPeer([this, &listening] {
             try {
                 sim::SimQIVUdpEndpoint endpoint(*system_, "0.0.0.0", link::kNetDevicePort);
-                busy_ = [&endpoint] { return endpoint.Busy(); };
+                sim::SimQIVTcpEndpoint stream(*system_, "0.0.0.0", kTcpPort);
+                busy_ = [&endpoint, &stream] { return endpoint.Busy() || stream.Busy(); };
                 ready_ = true;
                 listening.set_value(true);
                 while (!done_)
@@ -44,9 +49,13 @@ class QIVExchangeNetTest : public link::testing::NetnsTest {
         guard_ = std::make_unique<link::TLinkGuard>(clock_, &prompter_);
         guard_->QIVConsoleActive = true;
         link_.Tx_Mode = cfg::QIV_Mode;
-        link_.QIV_Comm_Mode = cfg::Net_connect;
+        link_.QIV_Comm_Mode = mode;
         link_.tagNetwork.AdapterID = kPcInterface;
         link_.tagNetwork.Network_Mode = cfg::Net_connect_AP;
+        link_.tagWireless.AdapterID = kPcInterface;
+        link_.tagWireless.Wireless_Mode = cfg::Net_connect_AP;
+        link_.tagWireless.Wireless_AP_IP = kDeviceIp;
+        link_.tagWireless.Wireless_AP_Port = kTcpPort;
         link_.nReadWaitTimeOut = 300;
         ASSERT_TRUE(guard_->OpenLink(link_));
     }
@@ -89,6 +98,22 @@ TEST_F(QIVExchangeNetTest, CommandOverTheLan) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(reply.Src_addr(), 0xF102);
     EXPECT_EQ(link_.tagNetwork.nSendUnit, 512u);
+}
+
+TEST_F(QIVExchangeNetTest, CommandOverWifiWithTheSendUnitOfTheModel) {
+    Start(1, cfg::WIFI_connect);
+    state_.QIVSendUnitLen = 8;  // the frame goes in several pieces
+    auto call = Call();
+    call.AddressDevice(1);
+    link::TPhy1Packet reply;
+    std::uint8_t status = 0xEE;
+    TQIVExchangeOptions options;
+    options.expectedSource = QIVDeviceAddress(1);
+    const std::vector<std::uint8_t> read = {0x36, 0, 40, 0};
+    ASSERT_EQ(ExchangeQIVCommand(call, kQIVParameterCommand, read, reply, status, options), cfg::seOK);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(reply.DataLen(), 2 + 40 * 3);
+    EXPECT_EQ(link_.tagWireless.nSendUnit, 8u);
 }
 
 TEST_F(QIVExchangeNetTest, TwoDevicesAnsweringASearchAreReportedAndTheFirstIsTaken) {
