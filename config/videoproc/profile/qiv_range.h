@@ -206,6 +206,8 @@ struct tag_QIVRange {
 
     // Controller types of the built-in sending cards.
     std::vector<uint16_t> TXC_Type_Array;
+
+    bool operator==(const tag_QIVRange&) const = default;
 };
 
 }  // namespace kav::vp
