@@ -4,6 +4,7 @@
 
 #include "config/videoproc/canvas/canvas_drawing.h"
 #include "config/videoproc/canvas/canvas_geometry.h"
+#include "config/videoproc/canvas/canvas_scheme.h"
 #include "config/videoproc/canvas/tests/canvas_fakes.h"
 #include "testing/pump_until.h"
 
@@ -224,6 +225,28 @@ TEST_F(ImgSizeMoveTest, MenuFollowsTheSelectionAndReachesTheConsole) {
     canvas.popumenuclick(1);  // send to back
     EXPECT_EQ(canvas.getareaid(0), 2);
     EXPECT_EQ(canvas.SelectedIndex(), 0);
+}
+
+}  // namespace
+}  // namespace kav::videoproc
+
+namespace kav::videoproc {
+namespace {
+
+TEST(CanvasSchemeTest, TheDarkSchemeDrawsTheScreenInItsCanvasColour) {
+    testing::FakePicture picture;
+    tinputinfo in = Input(0);
+    ApplySchemeToCanvasInput(in, QIVSchemeRoles(0));
+    EXPECT_EQ(in.fareafontcolor, Rgb(255, 255, 255));
+    EXPECT_EQ(in.fareaframecolor, Rgb(200, 200, 200));
+    EXPECT_EQ(in.fareafontnosignalcolor, Rgb(60, 58, 61));
+    TImgSizeMove canvas(in, picture, nullptr);
+    EXPECT_EQ(picture.shown.pixelColor(300, 200), CanvasColor(Rgb(82, 82, 86)));
+    // The Classical frame colour is a fixed grey; its canvas colour a resolved system colour.
+    ApplySchemeToCanvasInput(in, QIVSchemeRoles(2));
+    canvas.recreate(in, true);
+    EXPECT_EQ(picture.shown.pixelColor(300, 200), CanvasColor(COLOR_BTNFACE));
+    EXPECT_EQ(picture.shown.pixelColor(0, 200), CanvasColor(Rgb(192, 192, 192)));
 }
 
 }  // namespace
