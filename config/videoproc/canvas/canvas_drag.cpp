@@ -5,7 +5,7 @@
 
 #include "config/videoproc/canvas/canvas_geometry.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 std::array<TCanvasPoint, 8> GrabPointOrigins(const TCanvasRect& r) {
     const int32_t L = r.left, T = r.top, R = r.right, B = r.bottom;
@@ -174,4 +174,4 @@ void DragStep(TDragState& st, TSizingBorder border, int32_t x, int32_t y, const 
     st.itop = y;
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -6,7 +6,7 @@
 
 #include "config/videoproc/canvas/canvas_records.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 inline constexpr int32_t kGrabSize = 6;
 
@@ -44,4 +44,4 @@ struct TDragBounds {
 // One pointer movement to (x, y) in canvas pixels.
 void DragStep(TDragState& state, TSizingBorder border, int32_t x, int32_t y, const TDragBounds& bounds);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -7,7 +7,7 @@
 
 #include "config/videoproc/canvas/canvas_drag.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 namespace {
 
@@ -129,4 +129,4 @@ void DrawOnto(QImage& target, const QImage& picture, int32_t x, int32_t y) {
     p.drawImage(x, y, picture);
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -7,7 +7,7 @@
 
 #include "config/videoproc/canvas/canvas_records.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 // Alpha of an area's fill.
 inline constexpr int kAreaAlpha = 156;
@@ -43,4 +43,4 @@ QImage DrawDragFrame(int32_t w, int32_t h, const TCanvasRect& screenRect, TColor
 // Draws `picture` onto `target` at (x, y), blending by its alpha.
 void DrawOnto(QImage& target, const QImage& picture, int32_t x, int32_t y);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 int32_t MulDivRound(int32_t v, int32_t num, int32_t den) {
     if (den == 0) return 0;
@@ -132,4 +132,4 @@ showspltrectinfo OutputRectsOnCanvas(const std::array<TCanvasRect, 4>& outputs, 
     return info;
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -7,7 +7,7 @@
 
 #include "config/videoproc/canvas/canvas_records.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 // v x num / den rounded to the nearest whole number, an exact half away from zero.
 int32_t MulDivRound(int32_t v, int32_t num, int32_t den);
@@ -39,4 +39,4 @@ void CalcOutputRects(std::array<TCanvasRect, 4>& outputs, int32_t w, int32_t h, 
 // The output rectangles mapped to canvas pixels as x/y/width/height.
 showspltrectinfo OutputRectsOnCanvas(const std::array<TCanvasRect, 4>& outputs, int32_t scale);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -2,7 +2,7 @@
 
 #include "platform/win/gettext.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 namespace {
 
@@ -92,4 +92,4 @@ void ApplyMenuVisibility(std::vector<TCanvasMenuItem>& menu, const TCanvasMenuVi
     }
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

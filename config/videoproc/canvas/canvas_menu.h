@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 // Tags of the menu items that do something.
 enum class TCanvasMenuTag : int32_t {
@@ -73,4 +73,4 @@ class TCanvasImageCommands {
     virtual int32_t Range_WinCount() const = 0;
 };
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -9,7 +9,7 @@
 #include "config/videoproc/scheme/color_scheme.h"
 #include "platform/win/messages.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 // Left/top/right/bottom; right and bottom exclusive (width = right - left).
 struct TCanvasRect {
@@ -120,4 +120,4 @@ struct TCanvasMoveRecord {
     int32_t height = 0;
 };
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

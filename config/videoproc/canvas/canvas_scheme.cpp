@@ -1,6 +1,6 @@
 #include "config/videoproc/canvas/canvas_scheme.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 void ApplySchemeToCanvasInput(tinputinfo& input, const TQIVColorRoles& roles) {
     input.backcolor = roles.SchemeCanvasColor;
@@ -11,4 +11,4 @@ void ApplySchemeToCanvasInput(tinputinfo& input, const TQIVColorRoles& roles) {
     input.fareafontnosignalcolor = roles.SchemeDisabledColor;
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

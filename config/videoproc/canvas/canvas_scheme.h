@@ -3,9 +3,9 @@
 #include "config/videoproc/canvas/canvas_records.h"
 #include "config/videoproc/scheme/color_scheme.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 // Screen fill, output outline, area fill and outline, caption colours with and without a signal.
 void ApplySchemeToCanvasInput(tinputinfo& input, const TQIVColorRoles& roles);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

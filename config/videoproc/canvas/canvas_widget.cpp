@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 TCanvasPictureWidget::TCanvasPictureWidget(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -123,4 +123,4 @@ void TLayoutCanvas::SetPointer(TCanvasPointer pointer) {
     }
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -9,7 +9,7 @@
 
 class QMenu;
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 class TCanvasPictureWidget : public QWidget {
   public:
@@ -55,4 +55,4 @@ class TLayoutCanvas : public TCanvasPicture {
     std::unique_ptr<TImgSizeMove> canvas_;
 };
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -7,7 +7,7 @@
 #include "config/videoproc/canvas/canvas_geometry.h"
 #include "platform/win/messages.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 TImgSizeMove::TImgSizeMove(const tinputinfo& imginput, TCanvasPicture& picture,
                            TCanvasImageCommands* commands)
@@ -405,4 +405,4 @@ void TImgSizeMove::movesizepaint() {
     Show();
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

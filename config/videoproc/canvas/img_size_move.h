@@ -14,7 +14,7 @@
 #include "config/videoproc/canvas/canvas_menu.h"
 #include "config/videoproc/canvas/canvas_records.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 // The picture control of the canvas, a child of the console's scroll box.
 class TCanvasPicture {
@@ -160,4 +160,4 @@ class TImgSizeMove {
     std::vector<TCanvasMenuItem> fpopumenu;
 };
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -2,7 +2,7 @@
 
 #include "platform/win/system_colors.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 TColor ResolveColor(TColor color) {
     if ((color & 0xFF000000u) == kSystemColorFlag) return win::SystemColorBgr(color & 0xFFu);
@@ -123,4 +123,4 @@ bool ApplyQIVColorScheme(const cfg::tag_SysParameter& sys, bool FirstCallOnly, T
     return first;
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

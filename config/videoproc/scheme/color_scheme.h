@@ -7,7 +7,7 @@
 
 #include "config/model/common/records.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 // A colour of the platform: red in the low byte, then green, then blue, high byte 0; or a system
 // colour reference: high byte 0xFF and the system colour index in the low byte.
@@ -79,4 +79,4 @@ TQIVColorSchemeState& QIVColorScheme();
 bool ApplyQIVColorScheme(const cfg::tag_SysParameter& sys, bool FirstCallOnly,
                          TQIVColorSchemeState& state = QIVColorScheme());
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 TEST(CanvasGrabPointsTest, HitTestsOfTheEightSquares) {
@@ -160,4 +160,4 @@ TEST(CanvasDragTest, AnAreaHeldAtTheLeftBorderWaitsForThePointerToComeBack) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp

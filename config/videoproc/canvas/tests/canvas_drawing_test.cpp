@@ -4,7 +4,7 @@
 
 #include <QRect>
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 // Bounding box of the pixels of one colour.
@@ -113,4 +113,4 @@ TEST(CanvasDrawingTest, GrabPointsAndDragFrame) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp

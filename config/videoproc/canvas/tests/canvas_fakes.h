@@ -9,7 +9,7 @@
 #include "config/videoproc/canvas/img_size_move.h"
 #include "platform/win/messages.h"
 
-namespace kav::videoproc::testing {
+namespace kav::vp::testing {
 
 class FakePicture : public TCanvasPicture {
   public:
@@ -64,4 +64,4 @@ class FakeConsole {
     std::vector<TCanvasMoveRecord> moves;
 };
 
-}  // namespace kav::videoproc::testing
+}  // namespace kav::vp::testing

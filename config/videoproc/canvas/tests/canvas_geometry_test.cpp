@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 TEST(CanvasGeometryTest, MappingRoundsToTheNearestPixelBothWays) {
@@ -122,4 +122,4 @@ TEST(CanvasGeometryTest, OutputsOnTheCanvasAreXYWidthHeight) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp

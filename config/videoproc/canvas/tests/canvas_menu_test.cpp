@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 // The menu's visibility as a string: one letter per top item, then "Pattern 7" and "Pattern 8"
@@ -73,4 +73,4 @@ TEST(CanvasMenuTest, KeptPatternItemsKeepTheirLastState) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp

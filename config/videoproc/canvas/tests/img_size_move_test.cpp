@@ -8,7 +8,7 @@
 #include "config/videoproc/canvas/tests/canvas_fakes.h"
 #include "testing/pump_until.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 using testing::FakeCommands;
@@ -228,9 +228,9 @@ TEST_F(ImgSizeMoveTest, MenuFollowsTheSelectionAndReachesTheConsole) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 TEST(CanvasSchemeTest, TheDarkSchemeDrawsTheScreenInItsCanvasColour) {
@@ -250,4 +250,4 @@ TEST(CanvasSchemeTest, TheDarkSchemeDrawsTheScreenInItsCanvasColour) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp

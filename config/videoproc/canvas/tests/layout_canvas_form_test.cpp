@@ -15,7 +15,7 @@
 #include "config/videoproc/canvas/tests/canvas_fakes.h"
 #include "testing/pump_until.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 using testing::FakeCommands;
@@ -95,4 +95,4 @@ TEST(LayoutCanvasFormTest, ShowsDragsAndOpensItsMenu) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -4,7 +4,7 @@
 
 #include "platform/win/system_colors.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 cfg::tag_SysParameter Scheme(int32_t id) {
@@ -82,4 +82,4 @@ TEST(ColorSchemeTest, AThemeChangeAsFirstCallAlsoCountsAsTheFirst) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp
