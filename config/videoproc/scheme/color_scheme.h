@@ -74,8 +74,8 @@ struct TQIVColorSchemeState {
 TQIVColorSchemeState& QIVColorScheme();
 
 // Sets the roles for `sys.nColorID` when `FirstCallOnly` is false or no scheme was applied before in
-// this process. Returns true for the first call of the process: the caller puts the link timing
-// settings to their defaults then (ApplyQIVSchemeAndTimings does both).
+// this process. Returns true for the first call of the process, after which the caller puts the link
+// timing settings of the video-processor state to their defaults (exactly once per process).
 bool ApplyQIVColorScheme(const cfg::tag_SysParameter& sys, bool FirstCallOnly,
                          TQIVColorSchemeState& state = QIVColorScheme());
 
