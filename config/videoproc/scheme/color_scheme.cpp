@@ -123,4 +123,9 @@ bool ApplyQIVColorScheme(const cfg::tag_SysParameter& sys, bool FirstCallOnly, T
     return first;
 }
 
+void ApplyQIVColorScheme(const cfg::tag_SysParameter& sys, bool FirstCallOnly, TQIVSharedState& shared,
+                         TQIVColorSchemeState& state) {
+    if (ApplyQIVColorScheme(sys, FirstCallOnly, state)) shared.ResetTimingDefaults();
+}
+
 }  // namespace kav::vp

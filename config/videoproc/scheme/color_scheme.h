@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "config/model/common/records.h"
+#include "config/videoproc/state/qiv_state.h"
 
 namespace kav::vp {
 
@@ -77,6 +78,11 @@ TQIVColorSchemeState& QIVColorScheme();
 // this process. Returns true for the first call of the process, after which the caller puts the link
 // timing settings of the video-processor state to their defaults (exactly once per process).
 bool ApplyQIVColorScheme(const cfg::tag_SysParameter& sys, bool FirstCallOnly,
+                         TQIVColorSchemeState& state = QIVColorScheme());
+
+// As above, and on the first call of the process the link timing settings of `shared` go to their
+// defaults; later calls never touch them (the debug panel's values stay).
+void ApplyQIVColorScheme(const cfg::tag_SysParameter& sys, bool FirstCallOnly, TQIVSharedState& shared,
                          TQIVColorSchemeState& state = QIVColorScheme());
 
 }  // namespace kav::vp

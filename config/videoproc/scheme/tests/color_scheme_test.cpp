@@ -81,5 +81,23 @@ TEST(ColorSchemeTest, AThemeChangeAsFirstCallAlsoCountsAsTheFirst) {
     EXPECT_EQ(state.roles, QIVSchemeRoles(1));
 }
 
+TEST(ColorSchemeTest, TheFirstCallSetsTheTimingDefaultsAndLaterCallsKeepThePanelsValues) {
+    TQIVColorSchemeState state;
+    TQIVSharedState shared;
+    shared.QIVFrameGap = 7;
+    shared.QIVMcuRestartWait = 1;
+    ApplyQIVColorScheme(Scheme(2), true, shared, state);
+    EXPECT_EQ(shared.QIVFrameGap, 50);
+    EXPECT_EQ(shared.QIVMcuRestartWait, 30000);
+    EXPECT_EQ(shared.QIVLiveSetInterval, 800);
+    shared.QIVFrameGap = 120;  // the debug panel
+    ApplyQIVColorScheme(Scheme(0), false, shared, state);
+    EXPECT_EQ(state.roles, QIVSchemeRoles(0));
+    EXPECT_EQ(shared.QIVFrameGap, 120);
+    ApplyQIVColorScheme(Scheme(1), true, shared, state);
+    EXPECT_EQ(state.roles, QIVSchemeRoles(0));
+    EXPECT_EQ(shared.QIVFrameGap, 120);
+}
+
 }  // namespace
 }  // namespace kav::vp
