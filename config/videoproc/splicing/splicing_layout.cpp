@@ -1,5 +1,7 @@
 #include "config/videoproc/splicing/splicing_layout.h"
 
+#include "config/videoproc/limits/pixel_clock.h"
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -64,13 +66,12 @@ struct Clock {
     i64 vTotal = 0;
 
     i64 HeightBound(i64 w) const {
-        if (t <= 0 || w + hTotal <= 0) return kNoBound;
-        return std::max<i64>(c * 1000000 / (w + hTotal) / t - vTotal, 0);
+        return Bound(PixelClockBound(uint32_t(c), w, uint32_t(hTotal), t, uint32_t(vTotal)));
     }
     i64 WidthBound(i64 h) const {
-        if (t <= 0 || h + vTotal <= 0) return kNoBound;
-        return std::max<i64>(c * 1000000 / (h + vTotal) / t - hTotal, 0);
+        return Bound(PixelClockBound(uint32_t(c), h, uint32_t(vTotal), t, uint32_t(hTotal)));
     }
+    static i64 Bound(std::optional<int64_t> b) { return b ? std::max<i64>(*b, 0) : kNoBound; }
 };
 
 struct Layout {

@@ -19,10 +19,6 @@ namespace kav::vp {
 enum class TSplicingMode : uint16_t { Single = 0, Cross = 1, Vertical = 2, Horizontal = 3, Copy = 4 };
 enum class TSplicingStatus : uint16_t { Equal = 0, Unequal = 1, EqualRequested = 2 };
 
-// Loads the splicing node of the profile's model and `mode` that covers `width` into the profile
-// (LoadSplicingLimits) and sets the LED-screen edit ranges for the mode; the console supplies it.
-using TSplicingReload = std::function<void(TSplicingProfile& profile, uint16_t mode, uint16_t width)>;
-
 // Which splicing radio button the computation checked.
 enum class TSplicingRadio : uint8_t { None, Equal, Unequal };
 

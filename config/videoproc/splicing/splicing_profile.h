@@ -4,6 +4,11 @@
 // profile's; the console copies them from its current profile.
 #include <array>
 #include <cstdint>
+#include <functional>
+
+#include <pugixml.hpp>
+
+#include "config/videoproc/profile/qiv_range.h"
 
 namespace kav::vp {
 
@@ -33,5 +38,18 @@ struct TSplicingProfile {
     std::array<uint16_t, 4> Range_Win_W_Min{};  // Range_Win1_W_Min .. Range_Win4_W_Min
     std::array<uint16_t, 4> Range_Win_H_Min{};
 };
+
+// Loads the splicing node of the profile's model and `mode` that covers `width` into the profile
+// (LoadSplicingLimits) and sets the LED-screen edit ranges for the mode; the console supplies it.
+using TSplicingReload = std::function<void(TSplicingProfile& profile, uint16_t mode, uint16_t width)>;
+
+// A copy of the splicing fields of the connected model's profile.
+TSplicingProfile SplicingProfileOf(const tag_QIVRange& profile);
+
+// The reload of the console: the catalog's splicing node covering the width is loaded into `current`
+// (the connected model's profile), copied into the computation's profile, and the LED-screen edit
+// ranges are set for the mode.
+TSplicingReload CatalogSplicingReload(tag_QIVRange& current, pugi::xml_node classList,
+                                      std::function<void(uint16_t mode)> setEditRanges);
 
 }  // namespace kav::vp

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/videoproc/canvas/image_page_profile.h"
 #include "config/videoproc/canvas/tests/canvas_fakes.h"
+#include "config/videoproc/profile/qiv_unconnected.h"
 #include "config/videoproc/splicing/splicing_layout.h"
 
 namespace kav::vp {
@@ -75,6 +77,29 @@ TEST(SplicingCanvasTest, ModelsWithoutSplicingLoseTheirModeAndZeroSizesTakeTheMi
     EXPECT_EQ(input.inputmode, 0);
     EXPECT_EQ(input.basicwidth, 1024);
     EXPECT_EQ(input.backminh, 768);
+}
+
+}  // namespace
+}  // namespace kav::vp
+
+namespace kav::vp {
+namespace {
+
+TEST(SplicingCanvasTest, TheConnectedModelsProfileFeedsTheLayoutAndTheImagePages) {
+    const tag_QIVRange range = UnconnectedQIVProfile();
+    const TSplicingProfile p = SplicingProfileOf(range);
+    EXPECT_EQ(p.Range_LED_W_Max, 3840);
+    EXPECT_EQ(p.Range_LED_OutCount, 1);
+    EXPECT_EQ(p.Splic_Out_ResoFull, 162);
+    EXPECT_EQ(p.Range_Win_W_Min[3], 120);
+
+    const TImagePageContext ctx = ImagePageContextOf(range, {});
+    EXPECT_EQ(ctx.protocol, 1);
+    EXPECT_TRUE(ctx.isWindowOpen(0x0800));
+    EXPECT_FALSE(ctx.isWindowOpen(1));
+    EXPECT_EQ(ImageSourceButton(1, 6, ctx), 6);
+    EXPECT_EQ(ctx.findNthEnabledSource(5, ctx.edidSourceMask)->code, 5);
+    EXPECT_FALSE(ctx.findNthEnabledSource(6, ctx.edidSourceMask).has_value());  // VGA has no EDID
 }
 
 }  // namespace
