@@ -77,33 +77,35 @@ std::unique_ptr<QMenu> TCanvasPictureWidget::MakeMenu() {
 }
 
 TLayoutCanvas::TLayoutCanvas(const tinputinfo& imginput, QWidget& parent, TCanvasImageCommands* commands)
-    : parent_(parent), picture_(std::make_unique<TCanvasPictureWidget>(&parent)) {
+    : parent_(&parent), picture_(new TCanvasPictureWidget(&parent)) {
     canvas_ = std::make_unique<TImgSizeMove>(imginput, *this, commands);
     picture_->SetCanvas(canvas_.get());
     picture_->show();
 }
 
 TLayoutCanvas::~TLayoutCanvas() {
-    picture_->SetCanvas(nullptr);
+    canvas_.reset();
+    delete picture_.data();
 }
 
 int32_t TLayoutCanvas::ParentWidth() const {
-    return parent_.width();
+    return parent_ ? parent_->width() : 0;
 }
 
 int32_t TLayoutCanvas::ParentHeight() const {
-    return parent_.height();
+    return parent_ ? parent_->height() : 0;
 }
 
 void TLayoutCanvas::Place(int32_t left, int32_t top, int32_t width, int32_t height) {
-    picture_->setGeometry(left, top, width, height);
+    if (picture_) picture_->setGeometry(left, top, width, height);
 }
 
 void TLayoutCanvas::Repaint(const QImage& picture) {
-    picture_->SetPicture(picture);
+    if (picture_) picture_->SetPicture(picture);
 }
 
 void TLayoutCanvas::SetPointer(TCanvasPointer pointer) {
+    if (!picture_) return;
     switch (pointer) {
         case TCanvasPointer::SizeNWSE:
             picture_->setCursor(Qt::SizeFDiagCursor);

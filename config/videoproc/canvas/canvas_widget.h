@@ -2,6 +2,7 @@
 // The picture control of the layout canvas: a child widget of the console's picture scroll box that
 // shows the canvas's picture, passes the pointer to it, and opens its right-click menu when the
 // right button is released.
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -40,7 +41,8 @@ class TLayoutCanvas : public TCanvasPicture {
     TLayoutCanvas& operator=(const TLayoutCanvas&) = delete;
 
     TImgSizeMove& Canvas() { return *canvas_; }
-    TCanvasPictureWidget& PictureWidget() { return *picture_; }
+    // The picture control; null once its parent has been destroyed.
+    TCanvasPictureWidget* PictureWidget() { return picture_.data(); }
 
     int32_t ParentWidth() const override;
     int32_t ParentHeight() const override;
@@ -49,9 +51,10 @@ class TLayoutCanvas : public TCanvasPicture {
     void SetPointer(TCanvasPointer pointer) override;
 
   private:
-    // All on the user-interface thread. The picture is declared first so the canvas goes first.
-    QWidget& parent_;
-    std::unique_ptr<TCanvasPictureWidget> picture_;
+    // All on the user-interface thread. The picture belongs to its parent widget (which may go
+    // first); the canvas goes before the picture.
+    QPointer<QWidget> parent_;
+    QPointer<TCanvasPictureWidget> picture_;
     std::unique_ptr<TImgSizeMove> canvas_;
 };
 

@@ -52,7 +52,8 @@ TEST(LayoutCanvasFormTest, ShowsDragsAndOpensItsMenu) {
     in.fareaframecolor = Rgb(255, 0, 0);
     in.fareafontcolor = Rgb(255, 255, 255);
     TLayoutCanvas layout(in, box, &commands);
-    TCanvasPictureWidget& picture = layout.PictureWidget();
+    ASSERT_NE(layout.PictureWidget(), nullptr);
+    TCanvasPictureWidget& picture = *layout.PictureWidget();
     EXPECT_EQ(picture.geometry(), QRect(6, 78, 787, 443));
     EXPECT_TRUE(picture.isVisible());
 
@@ -92,6 +93,19 @@ TEST(LayoutCanvasFormTest, ShowsDragsAndOpensItsMenu) {
     layout.Canvas().updateresize();
     EXPECT_EQ(layout.Canvas().Scale(), FittedScale(1920, 1080, 1000, 700).imgscale);
     EXPECT_EQ(picture.width(), layout.Canvas().Placement().imgwidth);
+}
+
+TEST(LayoutCanvasFormTest, TheParentMayGoFirst) {
+    auto box = std::make_unique<QWidget>();
+    box->resize(400, 300);
+    tinputinfo in;
+    in.basicwidth = 1920;
+    in.basicheight = 1080;
+    TLayoutCanvas layout(in, *box, nullptr);
+    box.reset();
+    EXPECT_EQ(layout.PictureWidget(), nullptr);
+    layout.Canvas().addarea(0, 0, 0, 100, 100, 0, "", true, 0);  // paints into nothing
+    layout.Canvas().updateresize();
 }
 
 }  // namespace
