@@ -1,6 +1,8 @@
 #include "config/videoproc/splicing/splicing_layout.h"
 
 #include "config/videoproc/limits/pixel_clock.h"
+#include "config/videoproc/state/qiv_tables.h"
+#include "platform/win/gettext.h"
 
 #include <algorithm>
 #include <limits>
@@ -528,6 +530,13 @@ TSplicingModeView ShowSplicingMode(cfg::TQIV_para& rec, const std::vector<std::s
     }
     if (rec.DeviceMode >= 1 && rec.DeviceMode <= 4) view.page = rec.DeviceMode;
     return view;
+}
+
+std::array<std::string, 4> TranslatedSpliceModeNames() {
+    std::array<std::string, 4> names;
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = win::_(std::string(QIVSpliceModeNames[i]).c_str());
+    return names;
 }
 
 std::optional<TLEDScreenEditRanges> LEDScreenEditRanges(uint16_t mode, const TSplicingProfile& p) {

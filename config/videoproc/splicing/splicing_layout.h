@@ -38,6 +38,9 @@ struct TSplicingModeView {
 TSplicingModeView ShowSplicingMode(cfg::TQIV_para& rec, const std::vector<std::string>& items,
                                    const std::array<std::string, 4>& modeNames, uint8_t& changed);
 
+// The translated names of splicing modes 1..4, as the combo shows them.
+std::array<std::string, 4> TranslatedSpliceModeNames();
+
 // Maximum and step of one edit (minimum 0).
 struct TEditRange {
     int32_t max = 0;

@@ -301,8 +301,8 @@ TEST(SplicingLayoutTest, LEDSizeClampOfModelsWithASendingCard) {
 }
 
 TEST(SplicingLayoutTest, SplicingModeComboAndEditRanges) {
-    const std::array<std::string, 4> names = {"Cross splicing", "Vertical splicing", "Horizontal splicing",
-                                              "Copy output"};
+    const std::array<std::string, 4> names = TranslatedSpliceModeNames();
+    EXPECT_EQ(names[2], "Horizontal splicing");
     const std::vector<std::string> items = {"Horizontal splicing", "Copy output"};
     cfg::TQIV_para rec;
     Record(rec, 4, 0, 0, 0);
