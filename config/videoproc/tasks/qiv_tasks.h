@@ -16,8 +16,9 @@ using TQIVTaskRunner = bool (*)(TQIVCall& call, const TQIVTaskBlocks& blocks,
                                 const link::TWorkerRequest& request);
 
 // Registers every task of the table with the worker, running on `blocks`. `state` outlives the
-// worker.
-void RegisterQIVTasks(link::TCommunicateThread& worker, TQIVSharedState& state, TQIVTaskBlocks blocks);
+// worker. A task whose blocks are not all given is left out (its requests end as the worker ends a
+// kind without a task); returns how many tasks were registered.
+int RegisterQIVTasks(link::TCommunicateThread& worker, TQIVSharedState& state, TQIVTaskBlocks blocks);
 
 // Runs one task for a worker job as the registered operations do: QIVRequestRunning is set while
 // it runs and the status record's message flag is cleared first.

@@ -51,5 +51,26 @@ TEST(QIVTasksTest, AReadRequestForAnotherModelEndsWithTheTypeError) {
     worker.TerminateThread();
 }
 
+TEST(QIVTasksTest, ATaskMissingABuildingBlockIsNotRegistered) {
+    testing::QIVSerialSimRig rig(1, false);
+    testing::QIVReportWindow window(rig.guard);
+    link::TCommunicateThread worker(rig.guard, rig.link);
+    const testing::SimTaskBlocksSettings settings;
+    TQIVTaskBlocks blocks = testing::SimTaskBlocks(settings);
+    blocks.queryCrop = nullptr;  // only the parameter reading task reads crop settings
+    EXPECT_EQ(RegisterQIVTasks(worker, rig.state, blocks), 1);
+
+    rig.link.SendType = cfg::SendType_QIV_ReadParas;
+    link::TQIVItemRequest item;
+    item.qiv_AddressNo = 1;
+    item.qiv_type = sim::kSimQIVType;
+    worker.SendCommand(rig.link, "Read", window.handle(), item);
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return !window.OfKind(QIVReport_Finished).empty(); }));
+    EXPECT_EQ(std::any_cast<cfg::TSendResult>(window.OfKind(QIVReport_Finished)[0].Record->Data),
+              cfg::seBusy);
+    EXPECT_EQ(rig.system.RequestCount(), 0u);
+    worker.TerminateThread();
+}
+
 }  // namespace
 }  // namespace kav::vp
