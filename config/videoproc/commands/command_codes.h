@@ -2,7 +2,7 @@
 // Command bytes of the video-processor frames and the sub-commands of the parameter command.
 #include <cstdint>
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 // The frame's command byte.
 enum class QIVCommand : std::uint8_t {
@@ -45,10 +45,6 @@ enum class QIVEraseKind : std::uint32_t {
 };
 
 inline constexpr std::uint32_t kQIVFlashSectorSize = 4096;
-// Frame addresses: the PC, and device n at kQIVDeviceBase + n. Video processors are class 8.
-inline constexpr std::uint16_t kQIVPcAddress = 0xF010;
-inline constexpr std::uint16_t kQIVDeviceBase = 0xF100;
-inline constexpr std::uint8_t kQIVControllerClass = 8;
 // Status query item 9: the device state bits (bit 0 ready, bit 3 change finished).
 inline constexpr std::uint8_t kQIVStatusItemState = 9;
 inline constexpr unsigned kQIVStatusBitReady = 0;
@@ -61,4 +57,4 @@ constexpr std::uint8_t ToByte(QIVSubCommand c) {
     return static_cast<std::uint8_t>(c);
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 std::vector<QIVEraseStep> PlanFlashErase(std::uint32_t flashAddress, std::uint32_t sectorCount) {
     std::vector<QIVEraseStep> steps;
@@ -35,4 +35,4 @@ std::vector<QIVChunk> PlanChunks(std::uint32_t address, std::uint32_t length, st
     return chunks;
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -6,7 +6,7 @@
 
 #include "config/videoproc/commands/command_codes.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 struct QIVEraseStep {
     std::uint32_t address = 0;
@@ -31,4 +31,4 @@ struct QIVChunk {
 // Consecutive chunks of at most `chunk` bytes (a chunk of 0 is taken as 1).
 std::vector<QIVChunk> PlanChunks(std::uint32_t address, std::uint32_t length, std::uint32_t chunk);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -1,6 +1,6 @@
 #include "config/videoproc/commands/para_fields.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 using cfg::TQIV_para;
 
@@ -70,4 +70,4 @@ QIVWordField QIVHotSpare(int n) {
     return kSpares.at(static_cast<std::size_t>(n - 1));
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

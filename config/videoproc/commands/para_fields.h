@@ -6,7 +6,7 @@
 
 #include "config/model/qiv/qiv_para.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 using QIVWordField = std::uint16_t cfg::TQIV_para::*;
 
@@ -46,4 +46,4 @@ const QIVEdidFields& QIVInputEdid(int t);
 const QIVSourceInfoFields& QIVWindowSourceInfo(int n);
 QIVWordField QIVHotSpare(int n);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

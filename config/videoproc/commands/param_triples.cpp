@@ -1,6 +1,6 @@
 #include "config/videoproc/commands/param_triples.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 void AppendLe16(QIVBytes& out, std::uint16_t value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -51,4 +51,4 @@ std::optional<std::uint16_t> FindParamValue(std::span<const QIVParamPair> pairs,
     return std::nullopt;
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 struct QIVParamPair {
     std::uint8_t index = 0;
@@ -30,4 +30,4 @@ std::optional<std::vector<QIVParamPair>> DecodeParamTriples(std::span<const std:
 // The value of `index` among the pairs, or none.
 std::optional<std::uint16_t> FindParamValue(std::span<const QIVParamPair> pairs, std::uint8_t index);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -4,7 +4,7 @@
 
 #include "config/videoproc/commands/para_fields.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 using cfg::TQIV_para;
 
@@ -358,4 +358,4 @@ void StoreQIVCropItem(const QIVCropRecord& crop, TQIV_para& para) {
     para.*(c.y) = crop.Crop_Y;
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

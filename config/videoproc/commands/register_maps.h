@@ -8,7 +8,7 @@
 #include "config/model/qiv/qiv_para.h"
 #include "config/videoproc/commands/param_triples.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 // The register maps that work both ways. Generation 0 is read-back only (StoreQIVParaItemProto0).
 enum class QIVRegisterMap : std::uint8_t {
@@ -74,4 +74,4 @@ struct QIVCropRecord {
 // Sets the crop fields of the record's source; sources above 6 are ignored.
 void StoreQIVCropItem(const QIVCropRecord& crop, cfg::TQIV_para& para);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 namespace {
 
@@ -172,4 +172,4 @@ QIVExtendedReply DecodeExtendedReply(QIVReply reply, std::uint16_t word, std::ui
     return out;
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

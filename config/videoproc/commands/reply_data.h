@@ -10,7 +10,7 @@
 #include "config/videoproc/commands/param_triples.h"
 #include "config/videoproc/commands/register_maps.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 using QIVReply = std::span<const std::uint8_t>;
 
@@ -93,4 +93,4 @@ struct QIVExtendedReply {
 // length beyond the reply is cut to what arrived.
 QIVExtendedReply DecodeExtendedReply(QIVReply reply, std::uint16_t word, std::uint8_t b4);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

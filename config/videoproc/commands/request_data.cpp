@@ -5,7 +5,7 @@
 
 #include "config/videoproc/commands/para_fields.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 namespace {
 
@@ -233,4 +233,4 @@ QIVBytes BuildClock(const QIVDateTime& t) {
             ToBcd(t.hour),       ToBcd(t.minute),     ToBcd(t.second), ToBcd(t.dayOfWeek)};
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -11,7 +11,7 @@
 #include "config/videoproc/commands/command_codes.h"
 #include "config/videoproc/commands/param_triples.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 // --- Parameter command (0xB0); byte 0 is the sub-command.
 // sub, index, value.
@@ -85,4 +85,4 @@ struct QIVDateTime {
 QIVBytes BuildClock(const QIVDateTime& t);
 std::uint8_t ToBcd(int value);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

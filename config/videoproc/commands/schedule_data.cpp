@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 namespace {
 
@@ -78,4 +78,4 @@ QIVBytes BuildScheduleWrite(const cfg::TQIV_TaskList& list) {
     return out;
 }
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

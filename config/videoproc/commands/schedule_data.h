@@ -8,7 +8,7 @@
 #include "config/videoproc/commands/param_triples.h"
 #include "config/videoproc/commands/request_data.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 
 inline constexpr std::size_t kQIVTaskDataLen = 14;
 
@@ -24,4 +24,4 @@ std::array<std::uint8_t, kQIVTaskDataLen> EncodeTaskData(const cfg::TQIV_OneTask
 // tasks' bytes in list order.
 QIVBytes BuildScheduleWrite(const cfg::TQIV_TaskList& list);
 
-}  // namespace kav::videoproc
+}  // namespace kav::vp

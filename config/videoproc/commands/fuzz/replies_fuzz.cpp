@@ -8,7 +8,7 @@
 #include "config/videoproc/commands/reply_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace kav::videoproc;
+    using namespace kav::vp;
     const std::span<const uint8_t> bytes(data, size);
     const std::uint8_t sub = size > 1 ? data[1] : 0;
     const std::uint8_t first = size > 2 ? data[2] : 0;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 std::vector<std::uint32_t> Sizes(const std::vector<QIVEraseStep>& steps) {
@@ -41,4 +41,4 @@ TEST(FlashPlan, Chunks) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -7,7 +7,7 @@
 
 #include "config/videoproc/commands/para_fields.h"
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 using cfg::TQIV_para;
@@ -246,4 +246,4 @@ TEST(RegisterMaps, StoreItemsFollowsTheGeneration) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 TEST(ReplyData, ParameterRangeNeedsExactLengthAndEchoes) {
@@ -134,4 +134,4 @@ TEST(ReplyData, ExtendedReply) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp

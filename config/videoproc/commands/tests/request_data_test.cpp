@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 struct Golden {
@@ -116,4 +116,4 @@ TEST(RequestData, DottedAddresses) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp

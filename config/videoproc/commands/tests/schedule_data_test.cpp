@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kav::videoproc {
+namespace kav::vp {
 namespace {
 
 TEST(ScheduleData, DateTimeParts) {
@@ -37,4 +37,4 @@ TEST(ScheduleData, WriteImageGolden) {
 }
 
 }  // namespace
-}  // namespace kav::videoproc
+}  // namespace kav::vp
