@@ -97,7 +97,8 @@ bool RunListWrite(QIVTaskEnv& env, const std::string& messageStr, const cfg::TQI
         steps.Step();
     }
     call.status.szMessagestr = messageStr + (finished ? QIVTextOk() : QIVTextDone());
-    if (result) call.link.SendResult = cfg::seOK;
+    // Each later exchange overwrites the link's code: a failed read is told at the end.
+    call.link.SendResult = result ? cfg::seOK : cfg::seQIVReadErr;
     call.Report();
     return result;
 }

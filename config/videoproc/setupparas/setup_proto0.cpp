@@ -151,6 +151,8 @@ class Proto0Setup {
     bool image1Changed_ = false;
     bool hold_ = false;
     bool inGroups_ = false;
+    bool readFailed_ =
+        false;  // a read failed since the last good one (later exchanges reset the link's code)
 };
 
 bool Proto0Setup::FailWrite(const std::string& text, bool setupError) {
@@ -294,6 +296,7 @@ bool Proto0Setup::OutputResolution() {
         reread_ = false;
     } else {
         result_ = false;
+        readFailed_ = true;
         call_.link.SendResult = cfg::seQIVReadErr;
     }
     steps_.Step();
@@ -621,17 +624,19 @@ bool Proto0Setup::Close() {
             }
         }
         if (ReadBlock()) {
-            if (call_.link.SendResult == cfg::seQIVReadErr) call_.link.SendResult = cfg::seOK;
+            readFailed_ = false;
+            call_.link.SendResult = cfg::seOK;
             call_.Say(QIVTextQuery() + QIVTextOk());
         } else {
             result_ = false;
-            call_.link.SendResult = cfg::seQIVReadErr;
+            readFailed_ = true;
         }
         steps_.Step();
     } else if (changed_) {
         AddSteps(steps_, kClosingSteps + 1);
     }
-    if (changed_ && call_.link.SendResult == cfg::seQIVReadErr) {
+    if (readFailed_) call_.link.SendResult = cfg::seQIVReadErr;
+    if (changed_ && readFailed_) {
         call_.Say(messageStr_ + QIVTextDone() + call_.status.szMessagestr + QIVTextFailed() +
                   QIVTextReconnect());
         return result_;

@@ -66,7 +66,7 @@ TEST(WriteComParaTask, OpeningAWindowMergesTheBitIntoTheDevicesWord) {
 TEST(WriteComParaTask, SavingIntoAnEmptyUserModeWritesItsBitAndQueriesIt) {
     QIVTaskRig rig(1);
     EXPECT_TRUE(RunQIVWriteComParaTask(rig.env, "Save mode 3", Request(18, 2, 1)));
-    EXPECT_TRUE(rig.prompter.asked().empty());
+    EXPECT_TRUE(rig.sim.prompter.asked().empty());
     EXPECT_EQ(SingleWrites(rig), (std::vector<std::vector<std::uint8_t>>{{0x31, 18, 0xFF, 0x04}}));
     const auto user = rig.Reports(QIVReport_UserMode);
     ASSERT_EQ(user.size(), 1u);
@@ -93,10 +93,10 @@ TEST(WriteComParaTask, ClearingAnEmptyUserModeWritesNothing) {
 TEST(WriteComParaTask, ClearingAskesAndCancelKeepsTheMode) {
     QIVTaskRig rig(1);
     rig.SetDevice(18, 0x0400);
-    rig.prompter.Queue(win::PromptResult::Cancel);
+    rig.sim.prompter.Queue(win::PromptResult::Cancel);
     EXPECT_TRUE(RunQIVWriteComParaTask(rig.env, "Clear mode 3", Request(18, 2, 2)));
-    ASSERT_EQ(rig.prompter.asked().size(), 1u);
-    EXPECT_EQ(rig.prompter.asked()[0].text, "Whether to clear parameters in user mode 3?");
+    ASSERT_EQ(rig.sim.prompter.asked().size(), 1u);
+    EXPECT_EQ(rig.sim.prompter.asked()[0].text, "Whether to clear parameters in user mode 3?");
     EXPECT_TRUE(SingleWrites(rig).empty());
     EXPECT_EQ(rig.LastText(), "Cancel clearing parameters in user mode 3!");
 }
@@ -123,10 +123,10 @@ TEST(WriteComParaTask, GenerationZeroCropAsksToCloseTheOverlayFirst) {
     QIVTaskRig rig(0);
     rig.SetDevice(18, 1);  // image 2 open
     rig.SetDevice(33, 1);  // graphic overlay on
-    rig.prompter.Queue(win::PromptResult::Ok);
+    rig.sim.prompter.Queue(win::PromptResult::Ok);
     EXPECT_TRUE(RunQIVWriteComParaTask(rig.env, "Crop", Request(23, 1)));
-    ASSERT_EQ(rig.prompter.asked().size(), 1u);
-    EXPECT_EQ(rig.prompter.asked()[0].text,
+    ASSERT_EQ(rig.sim.prompter.asked().size(), 1u);
+    EXPECT_EQ(rig.sim.prompter.asked()[0].text,
               "Before opening the Image crop, need to turn of the Graphic overlay first, whether or not to "
               "continue?");
     EXPECT_EQ(SingleWrites(rig),

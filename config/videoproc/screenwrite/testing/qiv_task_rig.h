@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/model/qiv/qiv_para.h"
 #include "config/videoproc/exchange/qiv_exchange.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/screenwrite/qiv_task_support.h"

@@ -23,6 +23,8 @@ TEST(SetupParasTask, GenerationOneWritesTheWholeListAndReadsEverythingBack) {
     rig.para.Brightness = 77;
     rig.para.VGA_X = -3;
     rig.para.DVI2_EDID_Freq = 30;
+    // The device keeps its EDID settings in flash behind the 0xAA 0xAA mark.
+    rig.sim.system.WithDevices([](auto& d) { d[0].WriteFlash(0xAA000, {0xAA, 0xAA}); });
     EXPECT_TRUE(RunQIVSetupParasTask(rig.env, "Setup", 0, false, rig.para));
     const auto writes = rig.Sent(kParam, 0x57);
     ASSERT_EQ(writes.size(), 1u);
@@ -65,6 +67,14 @@ TEST(SetupParasTask, GenerationThreeListFollowsTheModel) {
     EXPECT_EQ(rig.Device(56), 255);
     EXPECT_TRUE(rig.Reports(QIVReport_Edid).empty());
     EXPECT_EQ(rig.Reports(QIVReport_Parameters).size(), 1u);
+}
+
+TEST(SetupParasTask, AFailedReadBackFailsTheTaskButReportsWhatWasRead) {
+    QIVTaskRig rig(2);  // erased EDID flash: the EDID read fails
+    EXPECT_FALSE(RunQIVSetupParasTask(rig.env, "Setup", 0, false, rig.para));
+    EXPECT_EQ(rig.sim.link.SendResult, cfg::seQIVReadErr);
+    EXPECT_EQ(rig.Reports(QIVReport_Parameters).size(), 1u);
+    EXPECT_EQ(rig.Reports(QIVReport_Crop).size(), 1u);
 }
 
 TEST(SetupParasTask, RefusedListWriteFails) {
