@@ -3,9 +3,9 @@
 // 0x50 the LED-screen block, 0x51 a window block, 0x52 a crop block, 0x39 an EDID block kept in
 // flash, 0x56 a user-mode query, and the generation-0 four-value writes (0x45, 0x50-0x53 with four
 // words). Also the status query 0xA1 (always ready and finished), the control command 0xA0 and the
-// generation-0 EDID write 0x86, the clock 0x87, and the flash and memory writes: 0x70 erases one,
-// eight or sixteen 4096-byte sectors to 0xFF, 0x71 writes bytes to flash, 0x60 to memory (kept
-// apart from the flash).
+// generation-0 EDID write 0x86, the clock 0x87, the schedule write 0x88, and the flash and memory writes:
+// 0x70 erases one, eight or sixteen 4096-byte sectors to 0xFF, 0x71 writes bytes to flash, 0x60 to memory
+// (kept apart from the flash).
 #include "sim/videoproc/sim_qiv_handlers.h"
 
 namespace kav::sim {
@@ -237,6 +237,25 @@ void RegisterSimQIVHandlers_device_writes(SimQIVHandlerTable& table) {
     // Command 0x87: the device clock, eight packed-BCD bytes.
     table.Add(0x87, [](SimQIVDevice&, const SimQIVRequest& r) -> Reply {
         return r.data.size() == 8 ? Ok() : Refused();
+    });
+    // Command 0x88: the schedule, as the task count, a 4-byte directory entry per task (number, length,
+    // 16-bit offset counted from the count byte) and the tasks' bytes; it replaces the device's.
+    table.Add(0x88, [](SimQIVDevice& device, const SimQIVRequest& r) -> Reply {
+        if (r.data.empty()) return Refused();
+        std::vector<SimQIVTask> tasks;
+        for (std::size_t j = 0; j < r.data[0]; ++j) {
+            const std::size_t dir = 1 + 4 * j;
+            if (dir + 4 > r.data.size()) return Refused();
+            const std::size_t length = r.data[dir + 1];
+            const std::size_t offset = GetLe16At(r.data, dir + 2);
+            if (offset + length > r.data.size()) return Refused();
+            tasks.push_back(
+                {r.data[dir],
+                 std::vector<std::uint8_t>(r.data.begin() + static_cast<std::ptrdiff_t>(offset),
+                                           r.data.begin() + static_cast<std::ptrdiff_t>(offset + length))});
+        }
+        device.schedule = std::move(tasks);
+        return Ok();
     });
 }
 

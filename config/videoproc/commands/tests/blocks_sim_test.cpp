@@ -5,6 +5,7 @@
 #include "config/videoproc/commands/device_blocks.h"
 #include "config/videoproc/commands/flash_blocks.h"
 #include "config/videoproc/commands/parameter_blocks.h"
+#include "config/videoproc/commands/schedule_data.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
 
 namespace kav::vp {
@@ -126,6 +127,20 @@ TEST(QIVBlocks, ClockIsThePcsLocalTimeInBcd) {
     EXPECT_EQ(sent[0].data[1], ToBcd(now.year / 100));
     EXPECT_EQ(sent[0].data[2], ToBcd(now.month));
     EXPECT_EQ(sent[0].data[7], ToBcd(now.dayOfWeek));
+}
+
+TEST(QIVBlocks, ScheduleWrittenIsReadBack) {
+    Rig rig;
+    cfg::TQIV_TaskList list;
+    list.AddQIV_Task(std::make_unique<cfg::TQIV_OneTask>(0, 1, 44000.5));
+    list.AddQIV_Task(std::make_unique<cfg::TQIV_OneTask>(3, 0, 44001.25));
+    ASSERT_TRUE(WriteQIVSchedule(rig.call, kDevice1, "Write", list, 0x88));
+    cfg::tag_QIVSchedule read;
+    ASSERT_TRUE(ReadQIVSchedule(rig.call, kDevice1, "Read", read, 0x89));
+    ASSERT_EQ(read.Task_Count, 2);
+    EXPECT_EQ(read.Task_Data[1].Number, 3);
+    const auto expected = EncodeTaskData(list.GetQIV_Task(1));
+    EXPECT_EQ(read.Task_Data[1].Data, std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
 
 TEST(QIVBlocks, NetworkSettingsRepairTheLinksTexts) {
