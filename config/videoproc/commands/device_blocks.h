@@ -33,12 +33,6 @@ bool ExchangeQIVExtended(TQIVCall& call, std::uint16_t addr, const std::string& 
 // Command 0x86: b0, b1, w1, w2, w3, 0, 0; pause 50 ms; status 0.
 bool WriteQIVCommand86(TQIVCall& call, std::uint16_t addr, const std::string& prefix, std::uint8_t b0,
                        std::uint8_t b1, std::uint16_t w1, std::uint16_t w2, std::uint16_t w3);
-// Network settings of the device (command 0xA4) from the link's LAN settings: kind 0 its MAC address
-// (an incomplete MAC text is replaced in the settings by an automatic one), kind 1 mode 1 automatic
-// addressing, kind 1 mode 2 the fixed address, mask, gateway and port (an address that is not a
-// dotted address is replaced in the settings by its default). Other kinds and modes send no data.
-bool SetQIVNetwork(TQIVCall& call, std::uint16_t addr, std::uint8_t kind, std::uint8_t mode,
-                   const std::string& prefix);
 // Command 0x87 with the PC's local date and time in packed BCD.
 bool SetQIVClock(TQIVCall& call, std::uint16_t addr, const std::string& prefix);
 // The task list with its directory, by the given command (the tasks use 0x88).

@@ -148,9 +148,7 @@ bool QueryQIVCrop(TQIVCall& call, std::uint16_t addr, cfg::tag_QIVCropParas& out
         call.Say(prefix + Tr(kFailed));
         return false;
     }
-    out.Crop.clear();
-    for (const auto& c : DecodeCropRecords(bytes))
-        out.Crop.push_back({c.Source, c.Crop_W, c.Crop_H, c.Crop_X, c.Crop_Y});
+    out.Crop = DecodeCropRecords(bytes);
     out.Cropnum = static_cast<std::uint8_t>(out.Crop.size());
     return true;
 }

@@ -349,7 +349,7 @@ void StoreQIVEdidItem(std::uint8_t index, std::uint16_t value, TQIV_para& para) 
     para.*(fields[static_cast<std::size_t>(offset % 3)]) = value;
 }
 
-void StoreQIVCropItem(const QIVCropRecord& crop, TQIV_para& para) {
+void StoreQIVCropItem(const cfg::tag_QIVCropPara& crop, TQIV_para& para) {
     if (crop.Source >= kQIVCropSourceCount) return;
     const auto& c = QIVSourceCrop(crop.Source);
     para.*(c.w) = crop.Crop_W;

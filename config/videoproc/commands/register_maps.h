@@ -6,6 +6,7 @@
 #include <span>
 
 #include "config/model/qiv/qiv_para.h"
+#include "config/model/qiv/qiv_records.h"
 #include "config/videoproc/commands/param_triples.h"
 
 namespace kav::vp {
@@ -64,14 +65,7 @@ void StoreQIVParaItems(int protocol, std::span<const QIVParamPair> pairs, cfg::T
 // 16-18 DVI1, 19-21 DVI2 (W, H, rate each); other indexes are ignored.
 void StoreQIVEdidItem(std::uint8_t index, std::uint16_t value, cfg::TQIV_para& para);
 
-// One input's crop rectangle as the device reports it.
-struct QIVCropRecord {
-    std::uint8_t Source = 0;  // 0 DP1, 1 DP2, 2 HDMI1, 3 HDMI2, 4 DVI1, 5 DVI2, 6 VGA
-    std::uint16_t Crop_W = 0, Crop_H = 0, Crop_X = 0, Crop_Y = 0;
-
-    bool operator==(const QIVCropRecord&) const = default;
-};
 // Sets the crop fields of the record's source; sources above 6 are ignored.
-void StoreQIVCropItem(const QIVCropRecord& crop, cfg::TQIV_para& para);
+void StoreQIVCropItem(const cfg::tag_QIVCropPara& crop, cfg::TQIV_para& para);
 
 }  // namespace kav::vp

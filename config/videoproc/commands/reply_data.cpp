@@ -58,10 +58,10 @@ QIVListWriteReply CheckParameterListReply(QIVReply reply, std::uint8_t sub) {
     return out;
 }
 
-std::vector<QIVCropRecord> DecodeCropRecords(std::span<const std::uint8_t> bytes) {
-    std::vector<QIVCropRecord> crops;
+std::vector<cfg::tag_QIVCropPara> DecodeCropRecords(std::span<const std::uint8_t> bytes) {
+    std::vector<cfg::tag_QIVCropPara> crops;
     for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
-        QIVCropRecord c;
+        cfg::tag_QIVCropPara c;
         c.Source = static_cast<std::uint8_t>(crops.size());
         c.Crop_X = ReadLe16(bytes, at);
         c.Crop_Y = ReadLe16(bytes, at + 2);

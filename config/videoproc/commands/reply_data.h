@@ -35,7 +35,7 @@ QIVListWriteReply CheckParameterListReply(QIVReply reply, std::uint8_t sub);
 
 // Crop read-back: 8-byte records X, Y, W, H, one per source in source order; a partial record at
 // the end is dropped.
-std::vector<QIVCropRecord> DecodeCropRecords(std::span<const std::uint8_t> bytes);
+std::vector<cfg::tag_QIVCropPara> DecodeCropRecords(std::span<const std::uint8_t> bytes);
 
 // Status query: byte 1 when the reply holds exactly two bytes, else 0.
 std::uint16_t DecodeStatusValue(QIVReply reply);

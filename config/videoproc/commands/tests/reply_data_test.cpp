@@ -53,8 +53,8 @@ TEST(ReplyData, CropRecordsInSourceOrder) {
                          9, 9};                         // partial record: dropped
     const auto crops = DecodeCropRecords(bytes);
     ASSERT_EQ(crops.size(), 2u);
-    EXPECT_EQ(crops[0], (QIVCropRecord{0, 640, 480, 1, 2}));
-    EXPECT_EQ(crops[1], (QIVCropRecord{1, 7, 8, 5, 6}));
+    EXPECT_EQ(crops[0], (cfg::tag_QIVCropPara{0, 640, 480, 1, 2}));
+    EXPECT_EQ(crops[1], (cfg::tag_QIVCropPara{1, 7, 8, 5, 6}));
 }
 
 TEST(ReplyData, StatusAndFlashRead) {
