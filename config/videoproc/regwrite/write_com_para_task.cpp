@@ -440,4 +440,12 @@ bool RunQIVWriteComParaTask(QIVTaskEnv& env, const std::string& messageStr, cons
     return WriteComPara(env, messageStr, request).Run();
 }
 
+bool RunQIVWriteComParaRequest(QIVTaskEnv& env, const link::TWorkerRequest& request) {
+    const auto* item = request.ArgsAs<link::TQIVItemRequest>();
+    if (item == nullptr) return RefuseQIVRequestWithoutRecord(env.call, request.MessageStr);
+    return RunQIVWriteComParaTask(
+        env, request.MessageStr,
+        {item->qiv_AddressNo, item->qiv_type, item->qiv_addr, item->qiv_data, item->qiv_SpecialSign});
+}
+
 }  // namespace kav::vp

@@ -34,4 +34,8 @@ struct QIVWriteComPara {
 };
 bool RunQIVWriteComParaTask(QIVTaskEnv& env, const std::string& messageStr, const QIVWriteComPara& request);
 
+// The task for a worker request (TQIVItemRequest: device, type, index, value and sign); a request
+// without its item fails with nothing sent.
+bool RunQIVWriteComParaRequest(QIVTaskEnv& env, const link::TWorkerRequest& request);
+
 }  // namespace kav::vp

@@ -1,6 +1,7 @@
 #include "config/videoproc/screenwrite/qiv_task_support.h"
 
 #include <chrono>
+#include <memory>
 
 #include "config/videoproc/commands/command_codes.h"
 #include "config/videoproc/commands/control_blocks.h"
@@ -28,6 +29,21 @@ bool WaitQIVFinished(TQIVCall& call, const std::string& caption, std::uint8_t de
 bool WaitQIVFinished(TQIVCall& call, const std::string& caption, std::uint8_t device, TQIVSteps& steps) {
     return WaitQIVFinished(call, caption, device,
                            static_cast<std::uint32_t>(call.state.QIVIdlePollIntervalSpecial.load()), steps);
+}
+
+cfg::TQIV_para* QIVRequestPara(const link::TWorkerRequest& request) {
+    const auto* args = request.ArgsAs<link::TQIVParasRequest>();
+    if (args == nullptr) return nullptr;
+    if (const auto* owned = std::any_cast<std::shared_ptr<cfg::TQIV_para>>(&args->VPH_Paras.value)) {
+        return owned->get();
+    }
+    if (const auto* console = std::any_cast<cfg::TQIV_para*>(&args->VPH_Paras.value)) return *console;
+    return nullptr;
+}
+
+bool RefuseQIVRequestWithoutRecord(TQIVCall& call, const std::string& messageStr) {
+    SayQIVResult(call, messageStr + QIVTextFailed(), cfg::seqivSetupErr);
+    return false;
 }
 
 std::string QIVTextOk() {

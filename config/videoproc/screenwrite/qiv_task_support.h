@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "config/link/worker/worker_request.h"
+#include "config/model/qiv/qiv_para.h"
 #include "config/model/qiv/qiv_records.h"
 #include "config/videoproc/exchange/qiv_call.h"
 #include "config/videoproc/exchange/qiv_reports.h"
@@ -62,6 +64,12 @@ struct QIVCheckOptions {
 QIVCheckOutcome CheckQIVDevice(QIVTaskEnv& env, std::uint8_t device, std::uint16_t expectedType,
                                bool applyAll, TQIVSteps& steps, cfg::tag_QIVVersion& version,
                                QIVCheckOptions options = {});
+
+// The parameter record a request of the worker carries (TQIVParasRequest): the request's own copy
+// (std::shared_ptr<cfg::TQIV_para>) or the console's record (cfg::TQIV_para*); nullptr when none.
+cfg::TQIV_para* QIVRequestPara(const link::TWorkerRequest& request);
+// Ends a request that carries no record: nothing is sent.
+bool RefuseQIVRequestWithoutRecord(TQIVCall& call, const std::string& messageStr);
 
 // The texts the write tasks share, translated.
 std::string QIVTextOk();         // " successfully!"

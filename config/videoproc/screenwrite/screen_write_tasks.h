@@ -27,4 +27,11 @@ bool RunQIVCropParasTask(QIVTaskEnv& env, const std::string& messageStr, std::ui
 bool RunQIVEdidParasTask(QIVTaskEnv& env, const std::string& messageStr, std::uint16_t selector,
                          bool applyAll, const cfg::TQIV_para& para);
 
+// The four tasks for a worker request (TQIVParasRequest: the record, the apply-to-all flag and the
+// selector in qiv_SpecialSign).
+bool RunQIVLedScreenRequest(QIVTaskEnv& env, const link::TWorkerRequest& request);
+bool RunQIVWindowParasRequest(QIVTaskEnv& env, const link::TWorkerRequest& request);
+bool RunQIVCropParasRequest(QIVTaskEnv& env, const link::TWorkerRequest& request);
+bool RunQIVEdidParasRequest(QIVTaskEnv& env, const link::TWorkerRequest& request);
+
 }  // namespace kav::vp

@@ -137,4 +137,11 @@ bool RunQIVSetupParasTask(QIVTaskEnv& env, const std::string& messageStr, std::u
     return false;
 }
 
+bool RunQIVSetupParasRequest(QIVTaskEnv& env, const link::TWorkerRequest& request) {
+    cfg::TQIV_para* para = QIVRequestPara(request);
+    if (para == nullptr) return RefuseQIVRequestWithoutRecord(env.call, request.MessageStr);
+    const auto& args = *request.ArgsAs<link::TQIVParasRequest>();
+    return RunQIVSetupParasTask(env, request.MessageStr, args.qiv_SpecialSign, args.ApplyAll, *para);
+}
+
 }  // namespace kav::vp

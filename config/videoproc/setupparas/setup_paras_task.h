@@ -34,6 +34,9 @@ enum QIVSetupSign : std::uint16_t {
 bool RunQIVSetupParasTask(QIVTaskEnv& env, const std::string& messageStr, std::uint16_t sign, bool applyAll,
                           cfg::TQIV_para& para);
 
+// The task for a worker request (TQIVParasRequest: the record, the apply-to-all flag and the sign).
+bool RunQIVSetupParasRequest(QIVTaskEnv& env, const link::TWorkerRequest& request);
+
 // The triple list of the whole-list write of generations 1 to 3, from the record, by the profile.
 QIVBytes BuildQIVSetupList(const tag_QIVRange& profile, const cfg::TQIV_para& para);
 // The step total of generation 0 for a sign.

@@ -154,5 +154,27 @@ TEST(ScreenWriteTasks, BusyDeviceIsNotWritten) {
     EXPECT_EQ(rig.Sent(0xA1).size(), 3u);
 }
 
+TEST(ScreenWriteTasks, WorkerRequestsCarryTheRecordAndTheSelector) {
+    QIVTaskRig rig(1);
+    auto para = std::make_shared<cfg::TQIV_para>();
+    para->Assign(rig.para);
+    para->Win2_W = 800;
+    link::TWorkerRequest request;
+    request.MessageStr = "Set window 2";
+    request.Args = link::TQIVParasRequest{link::TQIVParas{para}, false, 2};
+    EXPECT_TRUE(RunQIVWindowParasRequest(rig.env, request));
+    const auto writes = rig.Sent(kParam, 0x51);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].data[1], 2);
+    EXPECT_EQ(rig.Device(27), 800);
+
+    link::TWorkerRequest empty;
+    empty.MessageStr = "Set window 2";
+    rig.sim.system.ClearRequests();
+    EXPECT_FALSE(RunQIVWindowParasRequest(rig.env, empty));
+    EXPECT_EQ(rig.sim.link.SendResult, cfg::seqivSetupErr);
+    EXPECT_TRUE(rig.sim.system.Requests().empty());
+}
+
 }  // namespace
 }  // namespace kav::vp
