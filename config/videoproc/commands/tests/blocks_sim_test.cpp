@@ -6,6 +6,7 @@
 #include "config/videoproc/commands/flash_blocks.h"
 #include "config/videoproc/commands/parameter_blocks.h"
 #include "config/videoproc/commands/schedule_data.h"
+#include "config/videoproc/commands/txc_firmware_blocks.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
 
 namespace kav::vp {
@@ -127,6 +128,29 @@ TEST(QIVBlocks, ClockIsThePcsLocalTimeInBcd) {
     EXPECT_EQ(sent[0].data[1], ToBcd(now.year / 100));
     EXPECT_EQ(sent[0].data[2], ToBcd(now.month));
     EXPECT_EQ(sent[0].data[7], ToBcd(now.dayOfWeek));
+}
+
+TEST(QIVBlocks, SendingCardFirmwareGoesWhereTheCatalogSays) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<QIV Package_Data_Len="256"><QIV_TX_List Controller_Class="0">
+        <QIV_TXC Controller_Type="2567" PARA1_Addr="8192" APP1_Addr="16384" APP1_Sector="2"/>
+      </QIV_TX_List></QIV>)"));
+    const pugi::xml_node model = doc.child("QIV");
+    EXPECT_FALSE(QIVTxcFlashLayoutOf(model, 2566));
+    const auto layout = QIVTxcFlashLayoutOf(model, 2567);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->chunk, 256u);
+    EXPECT_EQ(layout->appAddress[0], 0x80000u);  // defaults for what the entry lacks
+
+    Rig rig;
+    QIVBytes image(600, 0x5A);
+    ASSERT_TRUE(WriteQIVTxcFirmware(rig.call, kDevice1, image, 1, 2567, model, "Write", "Erase"));
+    rig.sim.system.WithDevices([&](auto& d) {
+        EXPECT_EQ(d[0].ReadFlash(16384, 600), image);
+        EXPECT_EQ(d[0].ReadFlash(8192, 1), std::vector<std::uint8_t>{1});  // the card starts image 1
+    });
+    EXPECT_EQ(rig.Sent(0x71).size(), 3u + 1u);  // three chunks of at most 256 bytes, then the name byte
+    EXPECT_FALSE(WriteQIVTxcFirmware(rig.call, kDevice1, image, 1, 2567, pugi::xml_node(), "Write", "Erase"));
 }
 
 TEST(QIVBlocks, ScheduleWrittenIsReadBack) {
