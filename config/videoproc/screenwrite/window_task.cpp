@@ -70,8 +70,12 @@ bool Close(TQIVCall& call, const std::string& messageStr, std::uint16_t protocol
     call.Say(messageStr + QIVTextDone());
     steps.Step();
     WaitQIVFinished(call, messageStr + QIVTextDone() + QIVTextReadBack(), device, steps);
-    const bool readBack = ReadBackQIVBlock(call, protocol, device, type);
-    SayQIVResult(call, messageStr + (readBack ? QIVTextOk() : QIVTextDone()), cfg::seOK);
+    // The block read back goes to the console with the closing text.
+    cfg::tag_QIVParameters block;
+    const bool readBack = ReadQIVValues(call, device, 0, QIVBlockCount(protocol), block);
+    call.status.szMessagestr = messageStr + (readBack ? QIVTextOk() : QIVTextDone());
+    if (readBack) ReportQIVBlock(call, block, type, device);
+    SayQIVResult(call, call.status.szMessagestr, cfg::seOK);
     return true;
 }
 
