@@ -111,6 +111,7 @@ TEST(QIVBlocks, FlashWriteAndReadBackInChunks) {
 TEST(QIVBlocks, EdidFlashNeedsItsMark) {
     Rig rig;
     cfg::tag_QIVEDIDParas edid;
+    rig.sim.system.WithDevices([](auto& d) { d[0].flash.clear(); });
     EXPECT_FALSE(QueryQIVEdidFlash(rig.call, edid, 26, 0xAA000, kDevice1));  // erased flash
     rig.sim.system.WithDevices([](auto& d) { d[0].WriteFlash(0xAA000, {0xAA, 0xAA, 0x80, 0x07}); });
     ASSERT_TRUE(QueryQIVEdidFlash(rig.call, edid, 26, 0xAA000, kDevice1));

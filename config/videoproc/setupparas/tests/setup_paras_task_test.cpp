@@ -70,7 +70,8 @@ TEST(SetupParasTask, GenerationThreeListFollowsTheModel) {
 }
 
 TEST(SetupParasTask, AFailedReadBackFailsTheTaskButReportsWhatWasRead) {
-    QIVTaskRig rig(2);  // erased EDID flash: the EDID read fails
+    QIVTaskRig rig(2);
+    rig.sim.system.WithDevices([](auto& d) { d[0].flash.clear(); });  // erased: the EDID read fails
     EXPECT_FALSE(RunQIVSetupParasTask(rig.env, "Setup", 0, false, rig.para));
     EXPECT_EQ(rig.sim.link.SendResult, cfg::seQIVReadErr);
     EXPECT_EQ(rig.Reports(QIVReport_Parameters).size(), 1u);
