@@ -411,8 +411,15 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const std::shared_ptr<BandPool> bands = BandsLocked();
     triangles_ += primitiveCount;
     lock.unlock();
-    // An effect's pictures are read without their locks: no fill may be left deferred in them.
-    if (effect != nullptr) WriteDeferredFills();
+    // An effect's pictures are read without their locks: no fill may be left deferred in them (one of
+    // them being the target, the target's is written here too).
+    if (effect != nullptr) {
+        for (const std::shared_ptr<Texture>& picture : effect->values().textures) {
+            if (!picture) continue;
+            std::lock_guard pictureLock(picture->surface().mutex());
+            picture->surface().WriteDeferredFill();
+        }
+    }
     Surface& target = *targetRef;
     std::unique_lock<std::mutex> targetLock(target.mutex(), std::defer_lock);
     std::unique_lock<std::mutex> textureLock;

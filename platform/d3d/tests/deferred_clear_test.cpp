@@ -45,6 +45,35 @@ void Quad(Rig& r, float x0, float y0, float x1, float y1, uint32_t diffuse,
     EXPECT_EQ(DrawQuad(*r.device, MakeBuffer(*r.device, TexturedQuad(x0, y0, x1, y1, diffuse)), t), kOk);
 }
 
+// A fade from the cleared stage to the picture, drawn into the (cleared) back buffer or into the stage
+// itself.
+void FadeFromStage(Rig& r, bool intoStage) {
+    r.device->SetRenderTarget(r.stage->GetSurfaceLevel());
+    r.device->Clear({}, 0xFF208020u);
+    if (!intoStage) {
+        r.device->SetRenderTarget(r.back);
+        r.device->Clear({}, 0xFF000000u);
+    }
+    std::shared_ptr<Effect> effect;
+    ASSERT_EQ(r.device->CreateEffect("fade", effect), kOk);
+    effect->SetTexture(effect->GetParameterByName("base_Tex"), r.picture);
+    effect->SetTexture(effect->GetParameterByName("base_Texb"), r.stage);
+    effect->SetFloat(effect->GetParameterByName("Progress"), 40);
+    effect->SetFloat(effect->GetParameterByName("Alpha"), 0.9f);
+    uint32_t passes = 0;
+    effect->Begin(&passes);
+    effect->BeginPass(0);
+    r.device->SetStreamSource(MakeBuffer(*r.device, TexturedQuad(10, 10, 130, 100, 0xFFFFFFFFu)), 0,
+                              sizeof(QuadVertex));
+    r.device->SetFVF(kFvfTexturedQuad);
+    EXPECT_EQ(r.device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
+    effect->EndPass();
+    effect->End();
+    // The stage shown on the back buffer, so that the frame tells what was drawn into it.
+    r.device->SetRenderTarget(r.back);
+    Quad(r, 100, 120, 300, 270, 0xFFFFFFFFu, r.stage);
+}
+
 const Rect kBand{0, 40, kW, 200};
 
 struct Case {
@@ -108,30 +137,9 @@ const Case kCases[] = {
          EXPECT_EQ(r.device->ColorFill(*r.back, &part, 0xFFFFFF00u), kOk);
      }},
     {"a clear that no draw follows", [](Rig& r) { r.device->Clear({}, 0x80808080u); }},
-    {"a cleared target read by an effect",
-     [](Rig& r) {
-         r.device->SetRenderTarget(r.stage->GetSurfaceLevel());
-         r.device->Clear({}, 0xFF208020u);
-         r.device->SetRenderTarget(r.back);
-         r.device->Clear({}, 0xFF000000u);
-         std::shared_ptr<Effect> effect;
-         ASSERT_EQ(r.device->CreateEffect("fade", effect), kOk);
-         effect->SetTexture(effect->GetParameterByName("base_Tex"), r.stage);
-         effect->SetTexture(effect->GetParameterByName("base_Texb"), r.stage);
-         effect->SetFloat(effect->GetParameterByName("Progress"), 40);
-         effect->SetFloat(effect->GetParameterByName("Alpha"), 0.9f);
-         uint32_t passes = 0;
-         effect->Begin(&passes);
-         effect->BeginPass(0);
-         r.device->SetStreamSource(MakeBuffer(*r.device, TexturedQuad(10, 10, 210, 160, 0xFFFFFFFFu)), 0,
-                                   sizeof(QuadVertex));
-         r.device->SetFVF(kFvfTexturedQuad);
-         EXPECT_EQ(r.device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
-         effect->EndPass();
-         effect->End();
-     }},
+    {"a cleared target read by an effect", [](Rig& r) { FadeFromStage(r, false); }},
+    {"a cleared target read by an effect drawing into it", [](Rig& r) { FadeFromStage(r, true); }},
 };
-
 // The back buffer after the case, drawn in a scene (clears deferred) or not (clears at once).
 std::vector<uint8_t> Frame(const Case& c, bool scene, int threads) {
     Rig r = MakeRig(threads);
