@@ -138,6 +138,9 @@ void FixedSpan(uint32_t* row, int y, int x0, int x1, const Surface& src, int tex
 // Targets of at least this many pixels are drawn in bands; smaller ones are not worth waking threads.
 constexpr int64_t kBandedPixels = 256 * 256;
 
+// Bands of a large draw per drawing thread.
+constexpr int kBandsPerThread = 4;
+
 // Draws that fill their target's deferred clear go through it this many rows at a time, the fill
 // and then the draw, so that the rows are still in the cache when they are drawn.
 constexpr int kFillChunkRows = 16;
@@ -582,7 +585,8 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
             drawBand(top, bottom);
         }
     };
-    const int bandCount = bands && pixels >= kBandedPixels ? bands->threads() : 1;
+    // More bands than threads, taken in turn: a thread whose bands hold less of the draw takes more.
+    const int bandCount = bands && pixels >= kBandedPixels ? bands->threads() * kBandsPerThread : 1;
     if (bandCount == 1) {
         drawRows(0, target.height());
     } else {
