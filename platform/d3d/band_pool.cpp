@@ -89,6 +89,14 @@ void BandPool::Run(int count, const std::function<void(int)>& band) {
     band_ = nullptr;
 }
 
+void BandPool::Prime() {
+    std::lock_guard lock(mutex_);
+    if (sleepingWorkers_ == 0) return;
+    // Seen as a run without bands: the threads look for bands, find none and poll again.
+    runs_.fetch_add(1, std::memory_order_release);
+    wake_.notify_all();
+}
+
 void BandPool::Work(const std::stop_token& stop) {
     // Named so that profilers and benchmarks can tell the band threads apart.
     pthread_setname_np(pthread_self(), "kav-band");

@@ -28,6 +28,8 @@ class BandPool {
     // Calls band(i) for i in 0 .. count - 1 on the workers and the calling thread; returns when every
     // call has returned. One run at a time: a second caller waits for the first.
     void Run(int count, const std::function<void(int)>& band);
+    // Wakes sleeping threads to poll for a run that is about to come (a frame begins).
+    void Prime();
 
   private:
     void Work(const std::stop_token& stop);

@@ -82,6 +82,20 @@ TEST(BandPoolTest, RunsOfTwoCallersDoNotMix) {
     EXPECT_FALSE(wrong.load());
 }
 
+TEST(BandPoolTest, PrimingBetweenRunsDrawsNoBandTwice) {
+    BandPool pool(4);
+    std::vector<std::atomic<int>> drawn(6);
+    for (int run = 0; run < 300; ++run) {
+        if (run % 50 == 0) std::this_thread::sleep_for(1ms);  // the threads go to sleep now and then
+        pool.Prime();
+        for (auto& d : drawn)
+            d.store(0);
+        pool.Run(6, [&](int band) { drawn[static_cast<size_t>(band)].fetch_add(1); });
+        for (auto& d : drawn)
+            ASSERT_EQ(d.load(), 1) << "run " << run;
+    }
+}
+
 TEST(BandPoolTest, EndsWhileItsThreadsSleep) {
     auto pool = std::make_unique<BandPool>(4);
     std::atomic<int> drawn{0};
