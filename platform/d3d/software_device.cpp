@@ -657,8 +657,9 @@ HResult SoftwareDevice::ColorFill(Surface& surface, const Rect* rect, uint32_t c
 void SoftwareDevice::FillLocked(Surface& surface, const Rect& r, uint32_t p,
                                 const std::shared_ptr<BandPool>& bands) {
     // A large fill is shared out in bands of rows like a large draw.
-    const int bandCount =
-        bands && static_cast<int64_t>(r.Width()) * r.Height() >= kBandedPixels ? bands->threads() : 1;
+    const int bandCount = bands && static_cast<int64_t>(r.Width()) * r.Height() >= kBandedPixels
+                              ? bands->threads() * kBandsPerThread
+                              : 1;
     if (bandCount == 1) {
         FillPixels(surface, r, p);
         return;

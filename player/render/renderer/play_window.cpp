@@ -119,7 +119,8 @@ void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3
     const int height = backBuffer.height();
     uchar* bits = frame.bits();  // held here alone: no copy
     const qsizetype stride = frame.bytesPerLine();
-    constexpr int kBands = 4;
+    // More bands than threads, taken in turn, so that a thread held up elsewhere delays little.
+    constexpr int kBands = 16;
     const int bandHeight = (height + kBands - 1) / kBands;
     bands(kBands, [&](int band) {
         for (int y = band * bandHeight; y < std::min(height, (band + 1) * bandHeight); ++y) {
