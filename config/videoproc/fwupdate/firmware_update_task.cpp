@@ -5,13 +5,13 @@
 #include "config/videoproc/firmware/byte_fields.h"
 #include "config/videoproc/firmware/firmware_package.h"
 #include "config/videoproc/firmware/txc_firmware.h"
-#include "config/videoproc/fwupdate/firmware_update_texts.h"
+#include "config/videoproc/util/command_texts.h"
 
 namespace kav::vp {
 
 namespace {
 
-using namespace fwtext;
+using namespace vptext;
 
 constexpr uint16_t kDeviceBase = 0xF100;
 constexpr uint16_t kDspVersionBase = 0xF200;

@@ -1,9 +1,10 @@
 #pragma once
-// The texts of the firmware update, one home for each.
+// English texts of the command layer's progress and failure reports; each passes through translation where it
+// is used.
 #include <string>
 #include <string_view>
 
-namespace kav::vp::fwtext {
+namespace kav::vp::vptext {
 
 inline constexpr const char* kParse = "Parse firmware update file";
 inline constexpr const char* kReadVersion = "Read %s version";
@@ -25,4 +26,4 @@ std::string Format(const char* format, std::string_view word);
 // The translated text.
 std::string Text(const char* text);
 
-}  // namespace kav::vp::fwtext
+}  // namespace kav::vp::vptext

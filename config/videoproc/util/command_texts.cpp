@@ -1,8 +1,8 @@
-#include "config/videoproc/fwupdate/firmware_update_texts.h"
+#include "config/videoproc/util/command_texts.h"
 
 #include "platform/win/gettext.h"
 
-namespace kav::vp::fwtext {
+namespace kav::vp::vptext {
 
 std::string Format(const char* format, std::string_view word) {
     std::string text = win::_(format);
@@ -15,4 +15,4 @@ std::string Text(const char* text) {
     return win::_(text);
 }
 
-}  // namespace kav::vp::fwtext
+}  // namespace kav::vp::vptext
