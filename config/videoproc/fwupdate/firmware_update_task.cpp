@@ -1,17 +1,19 @@
 #include "config/videoproc/fwupdate/firmware_update_task.h"
 
 #include <optional>
+#include <string_view>
 
+#include "config/videoproc/exchange/qiv_texts.h"
 #include "config/videoproc/firmware/byte_fields.h"
 #include "config/videoproc/firmware/firmware_package.h"
 #include "config/videoproc/firmware/txc_firmware.h"
-#include "config/videoproc/util/command_texts.h"
+#include "config/videoproc/fwupdate/firmware_update_texts.h"
 
 namespace kav::vp {
 
 namespace {
 
-using namespace vptext;
+using namespace fwtext;
 
 constexpr uint16_t kDeviceBase = 0xF100;
 constexpr uint16_t kDspVersionBase = 0xF200;
@@ -27,6 +29,14 @@ constexpr uint32_t kMcuSectors = 64;
 constexpr uint32_t kSignalSectors = 1;
 constexpr std::size_t kLcdVersionReadLength = 20;
 constexpr uint8_t kMarkValid = 0xAA;
+
+// The translated format with its "%s" replaced by a part word (part words are not translated).
+std::string FormatWord(const char* format, std::string_view word) {
+    std::string text = Tr(format);
+    const auto at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, word);
+    return text;
+}
 
 uint32_t SectorsFor(std::size_t length) {
     return static_cast<uint32_t>((length + kSectorSize - 1) / kSectorSize);
@@ -120,7 +130,7 @@ class FirmwareUpdateRun {
 
     bool Fail(cfg::TSendResult result, const std::string& text) {
         port_.SetResult(result);
-        port_.Say(text + Text(kFailed));
+        port_.Say(text + Tr(kFailed));
         return false;
     }
 
@@ -128,13 +138,13 @@ class FirmwareUpdateRun {
     void NoteWriteFailure(const std::string& text) {
         writeFailed_ = true;
         port_.SetResult(cfg::seCommandGroupError);
-        port_.Say(text + Text(kFailed));
+        port_.Say(text + Tr(kFailed));
     }
 
     bool Open() {
         port_.ClearMessageExist();
-        const std::string parse = Text(kParse);
-        port_.Say(parse + Text(kWait));
+        const std::string parse = Tr(kParse);
+        port_.Say(parse + Tr(kPleaseWait));
         const auto minimum = PackageMinimum(protocol_);
         if (!minimum || request_.package.size() <= *minimum ||
             !ParseQIVFirmwarePackage(request_.package, package_, clock_) ||
@@ -143,7 +153,7 @@ class FirmwareUpdateRun {
         }
         // An image the package announces but does not hold would erase the part and write nothing.
         if (!ImagesComplete()) return Fail(cfg::seUnCompatbile, parse);
-        const std::string read = Format(kReadVersion, "MCU");
+        const std::string read = FormatWord(kReadVersion, "MCU");
         if (!port_.Identify(request_.device, protocol_ != 0, read, processorVersion_)) {
             return Fail(cfg::seQIVTypeErr, read);
         }
@@ -152,7 +162,7 @@ class FirmwareUpdateRun {
         model_ = *model;
         if (processorVersion_.QIV_Type != request_.expectedType) {
             port_.SetResult(cfg::seQIVTypeErr);
-            port_.Say(Format(kTypeDifferent, Text(kVideoProcessor)) + Text(kReconnect));
+            port_.Say(TrFormat(kTypeDifferent, kVideoProcessorCapital) + Tr(kReconnect));
             return false;
         }
         return true;
@@ -172,10 +182,10 @@ class FirmwareUpdateRun {
     bool Close() {
         if (writeFailed_) {
             port_.SetResult(cfg::seCommandGroupError);
-            port_.Say(request_.MessageStr + Text(kFailed), true);
+            port_.Say(request_.MessageStr + Tr(kFailed), true);
             return false;
         }
-        port_.Say(request_.MessageStr + Text(kSucceeded), true);
+        port_.Say(request_.MessageStr + Tr(kSucceeded), true);
         return true;
     }
 
@@ -195,14 +205,14 @@ class FirmwareUpdateRun {
         if (package_.Release) {
             QIVFirmwarePartVersion v;
             port_.ReadPartVersion(part.versionAddress, part.versionCode, part.versionDated,
-                                  Format(kReadVersion, part.word), v);
+                                  FormatWord(kReadVersion, part.word), v);
             if (v.Firmware_Date == part.slotDate && v.Software_Version == part.slotSoftware &&
                 (!part.compareFunction || v.Firmware_Function == part.slotFunction)) {
                 return Outcome::kDone;  // the device already runs it
             }
         }
-        const std::string erase = Format(kErase, part.word);
-        std::string text = Format(kWriting, part.word);
+        const std::string erase = FormatWord(kErase, part.word);
+        std::string text = FormatWord(kWriting, part.word);
         if (!port_.SendControlChecked(request_.device, part.group, part.bit, 0, part.bit)) {
             Fail(cfg::seqivBusyErr, text);
             return Outcome::kStop;
@@ -215,7 +225,7 @@ class FirmwareUpdateRun {
             return Outcome::kStop;
         }
         if (written && !processorUpdate_) {
-            text = Format(kUpdate, part.word);
+            text = FormatWord(kUpdate, part.word);
             if (!port_.SendControl(DeviceAddress(), kTakeOverGroup, part.takeOverBit, 0, part.takeOverBit)) {
                 Fail(cfg::seqivBusyErr, text);
                 if (part.takeOverRefusalStops) return Outcome::kStop;
@@ -275,8 +285,8 @@ class FirmwareUpdateRun {
                 return Outcome::kDone;
             }
         }
-        const std::string erase = Format(kErase, "LCD");
-        std::string text = Format(kWriting, "LCD");
+        const std::string erase = FormatWord(kErase, "LCD");
+        std::string text = FormatWord(kWriting, "LCD");
         constexpr uint8_t kGroup = 0x09, kBit = 0x40, kTakeOver = 0x08;
         if (!port_.SendControlChecked(request_.device, kGroup, kBit, 0, kBit)) {
             Fail(cfg::seqivBusyErr, text);
@@ -294,7 +304,7 @@ class FirmwareUpdateRun {
             return Outcome::kStop;
         }
         if (!processorUpdate_) {
-            text = Format(kUpdate, "LCD");
+            text = FormatWord(kUpdate, "LCD");
             if (!port_.SendControl(DeviceAddress(), kTakeOverGroup, kTakeOver, 0, kTakeOver)) {
                 Fail(cfg::seqivBusyErr, text);
                 return Outcome::kStop;
@@ -317,14 +327,14 @@ class FirmwareUpdateRun {
 
     Outcome WriteInterfacePart(std::size_t slot, const char* word, uint32_t signalAddress,
                                uint32_t dataAddress) {
-        const std::string erase = Format(kErase, word);
-        const std::string text = Format(kWriting, word);
+        const std::string erase = FormatWord(kErase, word);
+        const std::string text = FormatWord(kWriting, word);
         if (!port_.WriteFlash(DeviceAddress(), package_.QIV_data[slot], kSignalSectors, signalAddress,
                               dataAddress, model_.Package_Data_Len, text, erase)) {
             Fail(cfg::seCommandGroupError, text);
             return Outcome::kStop;
         }
-        const std::string markText = Format(kWriteMark, word);
+        const std::string markText = FormatWord(kWriteMark, word);
         if (!port_.WriteFlashMark(DeviceAddress(), signalAddress, markText)) {
             Fail(cfg::seqivBusyErr, markText);
             return Outcome::kStop;
@@ -335,15 +345,15 @@ class FirmwareUpdateRun {
     // ---- the processor
 
     bool WriteProcessor(std::size_t i, uint32_t sectors, uint32_t signalAddress, uint32_t dataAddress) {
-        const std::string erase = Format(kErase, "MCU");
-        const std::string text = Format(kWriting, "MCU");
+        const std::string erase = FormatWord(kErase, "MCU");
+        const std::string text = FormatWord(kWriting, "MCU");
         constexpr uint8_t kGroup = 0x09, kBit = 0x20;
         if (!port_.SendControlChecked(request_.device, kGroup, kBit, 0, kBit))
             return Fail(cfg::seQIVTypeErr, text);
         const auto data = std::span<const uint8_t>(package_.QIV_data[i]);
         const bool written = port_.WriteFlash(DeviceAddress(), data, sectors, signalAddress, dataAddress,
                                               model_.Package_Data_Len, text, erase);
-        const std::string markText = Format(kWriteMark, "MCU");
+        const std::string markText = FormatWord(kWriteMark, "MCU");
         if (!written || !port_.WriteFlashMarkLength(DeviceAddress(), signalAddress,
                                                     static_cast<uint32_t>(data.size()), markText)) {
             port_.SendControlChecked(request_.device, kGroup, kBit, 0, 0);
@@ -351,7 +361,7 @@ class FirmwareUpdateRun {
         }
         if (!port_.SendControlChecked(request_.device, kGroup, kBit, 0, 0))
             return Fail(cfg::seqivBusyErr, text);
-        const std::string update = Format(kUpdate, "MCU");
+        const std::string update = FormatWord(kUpdate, "MCU");
         if (!port_.RestartDevice(request_.device, kMcuRestartCode, timings_.mcuRestartWaitMs, update)) {
             return Fail(cfg::seqivBusyErr, update);
         }
@@ -364,9 +374,9 @@ class FirmwareUpdateRun {
 
     CardOutcome WriteCard(const CardPart& card) {
         const bool fixedSlots = package_.Filetype == kPackageFixedSlots;
-        const std::string read = Format(kReadVersion, card.word);
+        const std::string read = FormatWord(kReadVersion, card.word);
         if (model_.Cascade_Enable) {
-            port_.Say(read + Text(kWait));
+            port_.Say(read + Tr(kPleaseWait));
             if (!port_.SelectCascade(processorVersion_.QIV_Type, request_.device, read)) {
                 Fail(cfg::seNoFindCascade, read);
                 return CardOutcome::kStop;
@@ -389,7 +399,7 @@ class FirmwareUpdateRun {
         TQIVTxcFirmwareCheck check;
         const bool readable = CheckQIVTxcFirmware(card.image, true, check);
         if (!readable || check.fileType != 1 || check.layout != kTxcLayout10) {
-            if (check.unknownForm || readable) port_.Warn(Text(kUnrecognized));
+            if (check.unknownForm || readable) port_.Warn(Tr(kUnrecognized));
             Fail(cfg::seQIVTypeErr, read);
             return CardOutcome::kStop;
         }
@@ -398,9 +408,9 @@ class FirmwareUpdateRun {
             return CardOutcome::kStop;
         }
 
-        const std::string erase = Format(kErase, card.word);
-        const std::string text = Format(kWriting, card.word);
-        port_.Say(text + Text(kWait));
+        const std::string erase = FormatWord(kErase, card.word);
+        const std::string text = FormatWord(kWriting, card.word);
+        port_.Say(text + Tr(kPleaseWait));
         if (!port_.SendControlChecked(0, card.group, card.bit, 0, card.bit)) {
             Fail(cfg::seQIVTypeErr, text);
             return CardOutcome::kStop;
@@ -421,7 +431,7 @@ class FirmwareUpdateRun {
             return CardOutcome::kStop;
         }
         if (written && (fixedSlots || !processorUpdate_)) {
-            const std::string update = Format(kUpdate, card.restartWord);
+            const std::string update = FormatWord(kUpdate, card.restartWord);
             if (!port_.RestartCard(card.cardAddress, timings_.txcRestartWaitMs, update)) {
                 Fail(cfg::seqivBusyErr, update);
                 return CardOutcome::kStop;

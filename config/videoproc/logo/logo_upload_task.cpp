@@ -1,27 +1,24 @@
 #include "config/videoproc/logo/logo_upload_task.h"
 
-#include "config/videoproc/util/command_texts.h"
+#include "config/videoproc/exchange/qiv_texts.h"
+#include "config/videoproc/fwupdate/firmware_update_texts.h"
 
 namespace kav::vp {
 
 namespace {
 
-using namespace vptext;
-
-constexpr const char* kEraseLogo = "Erase LOGO flash";
-constexpr const char* kNoSetup =
-    "The current version of %s cannot set parameters, please upgrade to the latest version!";
+using namespace fwtext;
 
 }  // namespace
 
 bool RunQIVLogo(QIVLogoUploadPort& port, const TQIVLogoRequest& request) {
     port.ClearMessageExist();
-    const std::string identify = Format(kReadVersion, "video processor");
+    const std::string identify = TrFormat(kReadVersion, kDeviceWord);
     QIVLogoDevice device;
     if (!port.Identify(request.Address_No, identify, device)) {
         port.SetResult(cfg::seQIVTypeErr);
         port.Steps(kLogoSteps, kLogoSteps);
-        port.Say(identify + Text(kFailed) + Text(kReconnect));
+        port.Say(identify + Tr(kFailed) + Tr(kReconnect));
         return false;
     }
     port.Steps(1, kLogoSteps);
@@ -29,10 +26,10 @@ bool RunQIVLogo(QIVLogoUploadPort& port, const TQIVLogoRequest& request) {
         port.Steps(kLogoSteps, kLogoSteps);
         if (device.QIV_Type != request.QIV_Type) {
             port.SetResult(cfg::seQIVTypeErr);
-            port.Say(Format(kTypeDifferent, Text(kVideoProcessor)) + Text(kReconnect));
+            port.Say(TrFormat(kTypeDifferent, kVideoProcessorCapital) + Tr(kReconnect));
         } else {
             port.SetResult(cfg::seUnableSetup);
-            port.Say(Format(kNoSetup, Text(kVideoProcessor)));
+            port.Say(TrFormat(kNoSetup, kVideoProcessorCapital));
         }
         return false;
     }
@@ -41,13 +38,13 @@ bool RunQIVLogo(QIVLogoUploadPort& port, const TQIVLogoRequest& request) {
     const auto fail = [&](cfg::TSendResult result) {
         port.SetResult(result);
         port.Steps(kLogoSteps, kLogoSteps);
-        port.Say(request.MessageStr + Text(kFailed));
+        port.Say(request.MessageStr + Tr(kFailed));
         return false;
     };
     const auto model = port.FindModel(device.QIV_Type);
     if (!model) {
         port.Steps(kLogoSteps, kLogoSteps);
-        port.Say(request.MessageStr + Text(kFailed));
+        port.Say(request.MessageStr + Tr(kFailed));
         return false;
     }
     // An unknown logo type has no data and no signal bytes: nothing is sent.
@@ -56,7 +53,7 @@ bool RunQIVLogo(QIVLogoUploadPort& port, const TQIVLogoRequest& request) {
 
     if (!port.WriteFlash(request.Address_No, upload->data, model->LOGO_Firmware_Sector,
                          model->LOGO_Firmware_Signal, model->LOGO_Firmware_Addr, model->Package_Data_Len,
-                         request.MessageStr, Text(kEraseLogo))) {
+                         request.MessageStr, Tr(kEraseLogo))) {
         return fail(cfg::seqivSetupErr);
     }
     port.Steps(2, kLogoSteps);
@@ -64,7 +61,7 @@ bool RunQIVLogo(QIVLogoUploadPort& port, const TQIVLogoRequest& request) {
                              request.MessageStr)) {
         return fail(cfg::seqivSetupErr);
     }
-    port.Say(request.MessageStr + Text(kSucceeded));
+    port.Say(request.MessageStr + Tr(kSucceeded));
     port.Steps(kLogoSteps, kLogoSteps);
     return true;
 }

@@ -1,10 +1,7 @@
 #pragma once
-// English texts of the command layer's progress and failure reports; each passes through translation where it
-// is used.
-#include <string>
-#include <string_view>
-
-namespace kav::vp::vptext {
+// The English texts of the firmware update and the logo upload; each passes through the translation
+// lookup where it is used (Tr and TrFormat of the command layer's texts).
+namespace kav::vp::fwtext {
 
 inline constexpr const char* kParse = "Parse firmware update file";
 inline constexpr const char* kReadVersion = "Read %s version";
@@ -13,17 +10,12 @@ inline constexpr const char* kWriting = "Writing data to %s flash";
 inline constexpr const char* kWriteMark = "Write %s flash mark";
 inline constexpr const char* kUpdate = "Update %s firmware";
 inline constexpr const char* kTypeDifferent = "%s type is different!";
-inline constexpr const char* kVideoProcessor = "Video processor";
+inline constexpr const char* kVideoProcessorCapital = "Video processor";
 inline constexpr const char* kUnrecognized =
     "Unrecognized file type or file version number, please upgrade the latest software and try again!";
-inline constexpr const char* kWait = ", please wait ...";
-inline constexpr const char* kSucceeded = " successfully!";
-inline constexpr const char* kFailed = " failed!";
 inline constexpr const char* kReconnect = " Please reconnect!";
+inline constexpr const char* kNoSetup =
+    "The current version of %s cannot set parameters, please upgrade to the latest version!";
+inline constexpr const char* kEraseLogo = "Erase LOGO flash";
 
-// The translated format with its "%s" replaced by `word`.
-std::string Format(const char* format, std::string_view word);
-// The translated text.
-std::string Text(const char* text);
-
-}  // namespace kav::vp::vptext
+}  // namespace kav::vp::fwtext
