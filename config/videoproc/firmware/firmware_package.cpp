@@ -135,8 +135,8 @@ void ParseFixedSlots(std::span<const uint8_t> bytes, tag_QIVfileinfo& info, cons
         const auto e = bytes.subspan(place.offset, place.size);
         if (e[0] != 1) continue;  // absent: flag, length, offset and texts stay empty
         info.QIV_valid[slot] = true;
-        info.QIV_f_Len[slot] = ReadLe32(e, 1);
-        info.QIV_f_offset[slot] = ReadLe32(e, 5);
+        info.QIV_f_Len[slot] = FileLe32(e, 1);
+        info.QIV_f_offset[slot] = FileLe32(e, 5);
         const bool inside = LiesInside(info.QIV_f_offset[slot], info.QIV_f_Len[slot], bytes.size());
         if (inside) {
             info.QIV_data[slot] =
@@ -170,10 +170,10 @@ void ParseTypedEntries(std::span<const uint8_t> bytes, tag_QIVfileinfo& info, co
     for (std::size_t i = 0; i < n; ++i) {
         const auto e = bytes.subspan(kPackageHeaderSize + kTypedEntrySize * i, kTypedEntrySize);
         info.QIV_BinType[i] = e[0];
-        info.QIV_f_Len[i] = ReadLe32(e, 1);
-        info.QIV_f_offset[i] = ReadLe32(e, 5);
-        info.QIV_FlashAddr[i] = ReadLe32(e, 15);
-        info.QIV_Section[i] = ReadLe16(e, 19);
+        info.QIV_f_Len[i] = FileLe32(e, 1);
+        info.QIV_f_offset[i] = FileLe32(e, 5);
+        info.QIV_FlashAddr[i] = FileLe32(e, 15);
+        info.QIV_Section[i] = FileLe16(e, 19);
         if (!LiesInside(info.QIV_f_offset[i], info.QIV_f_Len[i], bytes.size())) continue;
         const bool lcd = e[0] == kBinLcd;
         info.QIV_data[i] = CopyImage(bytes, info.QIV_f_offset[i], info.QIV_f_Len[i], lcd);
@@ -201,7 +201,7 @@ bool ParseQIVFirmwarePackage(std::span<const uint8_t> bytes, tag_QIVfileinfo& in
         }
     }
     if (form == nullptr) return false;
-    const uint16_t filenum = ReadLe16(bytes, 0x2F);
+    const uint16_t filenum = FileLe16(bytes, 0x2F);
     // A typed-entry table cut short by the end of the file would leave parts undescribed; such a
     // package is damaged and is not taken.
     if (form->fileType == kPackageTypedEntries &&
@@ -210,7 +210,7 @@ bool ParseQIVFirmwarePackage(std::span<const uint8_t> bytes, tag_QIVfileinfo& in
     }
 
     info.Release = (bytes[2] & 0x80) != 0;
-    info.QIV_Type = ReadLe16(bytes, 0x12);
+    info.QIV_Type = FileLe16(bytes, 0x12);
     info.FirmwareVersion = cfg::BytesToAnsi(bytes.subspan(0x14), 8);
     info.Firmwaredatetime = cfg::BytesToAnsi(bytes.subspan(0x1C), 19);
     info.filenum = filenum;

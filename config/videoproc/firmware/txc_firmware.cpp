@@ -21,7 +21,7 @@ bool ParseQIVTxcFirmware(std::span<const uint8_t> image, bool verifyChecksum, TQ
     }
     if (type2 && image.size() < kTxcType2MinimumSize) return false;
 
-    info.controllerType = ReadLe16(image, 18);
+    info.controllerType = FileLe16(image, 18);
     info.byteA = image[20];
     info.byteB = image[21];
     info.byteC = image[22];
@@ -31,9 +31,9 @@ bool ParseQIVTxcFirmware(std::span<const uint8_t> image, bool verifyChecksum, TQ
     info.byteD = image[28];
     info.byteE = image[29];
     info.byteF = image[30];
-    info.wordEF = ReadLe16(image, 29);
-    info.dataLength = ReadLe32(image, 31);
-    info.checksum = ReadLe32(image, 35);
+    info.wordEF = FileLe16(image, 29);
+    info.dataLength = FileLe32(image, 31);
+    info.checksum = FileLe32(image, 35);
     info.text = cfg::BytesToAnsi(image.subspan(39), 19);
 
     if (verifyChecksum) {

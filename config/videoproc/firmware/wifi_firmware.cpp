@@ -20,7 +20,7 @@ RelParseResult ParseQIVWifiFirmware(std::span<const uint8_t> bytes, tag_RELfilei
     info.Reserved1 = bytes[5];
     info.Reserved2 = bytes[6];
     info.Reserved3 = bytes[7];
-    info.ControllerType = ReadLe16(bytes, 8);
+    info.ControllerType = FileLe16(bytes, 8);
     info.FirmwareVersion = cfg::BytesToAnsi(bytes.subspan(10), 8);
     info.Firmwaredatetime = cfg::BytesToAnsi(bytes.subspan(18), 19);
     info.EncryptSeed = bytes[37];
@@ -30,13 +30,13 @@ RelParseResult ParseQIVWifiFirmware(std::span<const uint8_t> bytes, tag_RELfilei
         x ^= bytes[i];
     if (x != info.HeaderCheckSum) return RelParseResult::kHeaderCheckSum;
 
-    info.Bin_f_Len = ReadLe32(bytes, 39);
+    info.Bin_f_Len = FileLe32(bytes, 39);
     // 64-bit, so that a length near 2^32 counts as too long rather than wrapping.
     if (uint64_t{info.Bin_f_Len} + kRelHeaderSize + 4 > bytes.size()) return RelParseResult::kTruncated;
 
     const auto image = bytes.subspan(kRelHeaderSize, info.Bin_f_Len);
     info.Bin_data.assign(image.begin(), image.end());
-    info.REL_CheckSum = ReadLe32(bytes, kRelHeaderSize + info.Bin_f_Len);
+    info.REL_CheckSum = FileLe32(bytes, kRelHeaderSize + info.Bin_f_Len);
     if (cfg::SumBytes(bytes.first(kRelHeaderSize + info.Bin_f_Len)) != info.REL_CheckSum) {
         return RelParseResult::kCheckSum;
     }
