@@ -3,9 +3,10 @@
 #include "config/videoproc/commands/control_blocks.h"
 #include "config/videoproc/commands/device_blocks.h"
 #include "config/videoproc/commands/flash_blocks.h"
+#include "config/videoproc/commands/txc_firmware_blocks.h"
+#include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/exchange/qiv_texts.h"
 #include "config/videoproc/fwupdate/firmware_model_reader.h"
-#include "config/videoproc/identify/qiv_catalog_attr.h"
 #include "config/videoproc/identify/qiv_catalog_lookup.h"
 #include "platform/win/prompt.h"
 
@@ -20,21 +21,6 @@ constexpr uint16_t kFlashFrameWaitMs = 400;
 
 QIVFirmwarePartVersion FromVersion(const cfg::tag_QIVVersion& v) {
     return {v.QIV_Type, v.Firmware_Version, v.Firmware_Date, v.Software_Version, v.Firmware_Function};
-}
-
-// Where the built-in sending card keeps its images, from its entry in the model's card list.
-QIVTxcFlashLayout CardLayout(pugi::xml_node card, uint32_t chunk) {
-    QIVTxcFlashLayout layout;
-    layout.chunk = chunk;
-    layout.paramAddress = static_cast<uint32_t>(QIVAttrInt(card, "PARA1_Addr", layout.paramAddress));
-    layout.paramSectors = static_cast<uint32_t>(QIVAttrInt(card, "PARA1_Sector", layout.paramSectors));
-    static constexpr const char* kAddr[] = {"APP0_Addr", "APP1_Addr", "APP2_Addr", "APP3_Addr"};
-    static constexpr const char* kSectors[] = {"APP0_Sector", "APP1_Sector", "APP2_Sector", "APP3_Sector"};
-    for (int i = 0; i < 4; ++i) {
-        layout.appAddress[i] = static_cast<uint32_t>(QIVAttrInt(card, kAddr[i], layout.appAddress[i]));
-        layout.appSectors[i] = static_cast<uint32_t>(QIVAttrInt(card, kSectors[i], layout.appSectors[i]));
-    }
-    return layout;
 }
 
 }  // namespace
@@ -144,14 +130,11 @@ bool QIVFirmwareBlocksPort::WriteFlashMarkLength(uint16_t address, uint32_t sign
 }
 
 bool QIVFirmwareBlocksPort::WriteTxcFirmware(uint16_t cardAddress, std::span<const uint8_t> image,
-                                             uint8_t appIndex, uint16_t controllerType, uint32_t chunk,
+                                             uint8_t appIndex, uint16_t controllerType,
                                              const std::string& prefix, const std::string& erasePrefix) {
-    if (!model_) return false;
-    const auto card = FindQIVTxController(model_, controllerType);
-    if (!card) return false;
     AddressTo(cardAddress);
-    return WriteQIVTxcFirmware(call_, cardAddress, image, appIndex, CardLayout(card.controller, chunk),
-                               prefix, erasePrefix);
+    return WriteQIVTxcFirmware(call_, cardAddress, image, appIndex, controllerType, model_, prefix,
+                               erasePrefix);
 }
 
 bool QIVFirmwareBlocksPort::SendControlChecked(uint8_t device, uint8_t b0, uint8_t b1, uint8_t b2,
@@ -179,8 +162,9 @@ bool QIVFirmwareBlocksPort::RestartCard(uint16_t cardAddress, uint32_t waitMs, c
 
 bool QIVFirmwareBlocksPort::WaitStatusBit(const std::string& prefix, uint8_t device, unsigned bit,
                                           uint32_t pauseMs, int32_t count) {
-    uint32_t steps = 0;
-    return WaitQIVStatusBit(call_, prefix, device, bit, pauseMs, count, steps, static_cast<uint32_t>(count));
+    // The wait counts its own progress out of `count` steps.
+    TQIVSteps steps(call_, static_cast<uint32_t>(count > 0 ? count : 0));
+    return WaitQIVStatusBit(call_, prefix, device, bit, pauseMs, count, steps);
 }
 
 }  // namespace kav::vp

@@ -47,7 +47,7 @@ class QIVFirmwareBlocksPort final : public QIVFirmwareUpdatePort {
     bool WriteFlashMarkLength(uint16_t address, uint32_t signalAddress, uint32_t dataLength,
                               const std::string& prefix) override;
     bool WriteTxcFirmware(uint16_t cardAddress, std::span<const uint8_t> image, uint8_t appIndex,
-                          uint16_t controllerType, uint32_t chunk, const std::string& prefix,
+                          uint16_t controllerType, const std::string& prefix,
                           const std::string& erasePrefix) override;
 
     bool SendControlChecked(uint8_t device, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t kind) override;

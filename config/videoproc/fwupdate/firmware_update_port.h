@@ -71,9 +71,10 @@ class QIVFirmwareUpdatePort {
     virtual bool WriteFlashMark(uint16_t address, uint32_t signalAddress, const std::string& prefix) = 0;
     virtual bool WriteFlashMarkLength(uint16_t address, uint32_t signalAddress, uint32_t dataLength,
                                       const std::string& prefix) = 0;
-    // Erase, write and verify of a sending card's image, which then starts from APP area `appIndex`.
+    // Erase, write and verify of a sending card's image where the model's entry for that card type
+    // says, after which the card starts from APP area `appIndex`.
     virtual bool WriteTxcFirmware(uint16_t cardAddress, std::span<const uint8_t> image, uint8_t appIndex,
-                                  uint16_t controllerType, uint32_t chunk, const std::string& prefix,
+                                  uint16_t controllerType, const std::string& prefix,
                                   const std::string& erasePrefix) = 0;
 
     // --- control and restart

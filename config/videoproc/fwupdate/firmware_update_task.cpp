@@ -415,9 +415,8 @@ class FirmwareUpdateRun {
             Fail(cfg::seQIVTypeErr, text);
             return CardOutcome::kStop;
         }
-        const bool written =
-            port_.WriteTxcFirmware(card.cardAddress, card.image, check.imageIndex, check.controllerType,
-                                   model_.Package_Data_Len, text, erase);
+        const bool written = port_.WriteTxcFirmware(card.cardAddress, card.image, check.imageIndex,
+                                                    check.controllerType, text, erase);
         if (!written) {
             if (fixedSlots) {
                 port_.SendControlChecked(0, card.group, card.bit, 0, 0);

@@ -90,7 +90,7 @@ class RecordingPort : public QIVFirmwareUpdatePort {
                               const std::string&) override {
         return Record("mark length " + Hex(address) + " " + Hex(signal) + " " + std::to_string(length));
     }
-    bool WriteTxcFirmware(uint16_t card, std::span<const uint8_t> image, uint8_t app, uint16_t type, uint32_t,
+    bool WriteTxcFirmware(uint16_t card, std::span<const uint8_t> image, uint8_t app, uint16_t type,
                           const std::string&, const std::string&) override {
         return Record("txc " + Hex(card) + " len " + std::to_string(image.size()) + " app " +
                       std::to_string(app) + " type " + Hex(type));
