@@ -97,6 +97,51 @@ TEST(FirmwareUpdateSimTest, PartsLandInFlashAndTheDeviceRestartsOnce) {
                                                            {0x09, 0x20, 0x00, 0x00}}));
 }
 
+// A typed-entry package with only an FPGA image placed by its entry: written there and started by its
+// take-over frame; no restart.
+TEST(FirmwareUpdateSimTest, LoneFpgaEntryIsTakenOverWithoutRestart) {
+    testing::QIVSerialSimRig rig;
+    ASSERT_TRUE(rig.opened);
+    const testing::SimTaskBlocksSettings blocks;
+    pugi::xml_document catalog;
+    ASSERT_TRUE(catalog.load_string(kCatalog));
+    rig.state.QIVCatalogClassList = catalog.first_child();
+    auto call = rig.Call();
+
+    const auto fpga = Pattern(700, 9);
+    constexpr uint32_t kEntryAddress = 0x400000;
+    auto package = testing::PackageHeader(kPackageTypedEntries, kPackageLayout10, 0x31 + 21, false);
+    testing::PutLe16(package, 0x12, sim::kSimQIVType);
+    testing::PutLe16(package, 0x2F, 1);
+    testing::PutTypedEntry(package, 0, kBinFpga1, static_cast<uint32_t>(fpga.size()),
+                           static_cast<uint32_t>(package.size()), {21, 5, 9, 1, 2, 3}, kEntryAddress, 0);
+    package.insert(package.end(), fpga.begin(), fpga.end());
+    link::TQIVDataRequest args;
+    args.SendChar = std::make_shared<const std::vector<uint8_t>>(package);
+    args.nSendLength = static_cast<uint32_t>(package.size());
+    args.qiv_type = sim::kSimQIVType;
+    args.qiv_AddressNo = 1;
+    link::TWorkerRequest request;
+    request.MessageStr = "Update firmware";
+    request.Args = args;
+
+    ASSERT_TRUE(RunQIVUpdateFirmwareTask(call, testing::SimTaskBlocks(blocks), request));
+    rig.system.WithDevices([&](std::vector<sim::SimQIVDevice>& devices) {
+        EXPECT_EQ(devices.at(0).ReadFlash(kEntryAddress, fpga.size()), fpga);
+        EXPECT_EQ(devices.at(0).ReadFlash(kFpga1Addr, 4),
+                  std::vector<uint8_t>(4, 0xFF));  // catalog address untouched
+    });
+    std::vector<std::vector<uint8_t>> controls;
+    std::size_t restarts = 0;
+    for (const auto& r : rig.system.Requests()) {
+        if (r.command == 0xA0) controls.push_back(r.data);
+        restarts += r.command == 0x84;
+    }
+    EXPECT_EQ(controls, (std::vector<std::vector<uint8_t>>{
+                            {0x0A, 0x01, 0x00, 0x01}, {0x0A, 0x01, 0x00, 0x00}, {0x04, 0x20, 0x00, 0x20}}));
+    EXPECT_EQ(restarts, 0u);
+}
+
 TEST(FirmwareUpdateSimTest, PackageOfAnotherModelWritesNothing) {
     testing::QIVSerialSimRig rig;
     const testing::SimTaskBlocksSettings blocks;  // identify: the model type, setting allowed
