@@ -1,0 +1,267 @@
+// The console's state half driven headless: set-up, the unconnected state, the connect request on the
+// worker and the handling of the reports that come back.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "config/link/worker/communicate_thread.h"
+#include "config/videoproc/console/qiv_console.h"
+#include "config/videoproc/exchange/qiv_reports.h"
+#include "config/videoproc/exchange/testing/qiv_sim_rig.h"
+#include "config/videoproc/profile/qiv_catalog.h"
+
+namespace kav::vp {
+namespace {
+
+constexpr std::uint16_t kProtocol3Type = 22354;  // protocol 3, one image
+constexpr std::uint16_t kFourImageType = 21586;  // protocol 1, four images
+
+cfg::tag_QIVVersion Version(std::uint16_t type, std::uint16_t address, bool setup = true) {
+    cfg::tag_QIVVersion v;
+    v.QIV_Type = type;
+    v.Address = address;
+    v.Setup_Enable = setup;
+    return v;
+}
+
+template <typename Record>
+link::TStatusReport Data(std::uint8_t kind, const Record& record) {
+    link::TStatusReport report;
+    report.Status.bReadData = true;
+    report.Status.szMessagestr = "step";
+    report.Record = link::TReportRecord{kind, std::any(record)};
+    return report;
+}
+
+link::TStatusReport Finished(cfg::TSendResult result) {
+    link::TStatusReport report = Data(QIVReport_Finished, result);
+    report.Result = result;
+    return report;
+}
+
+class QIVConsoleTest : public ::testing::Test {
+  protected:
+    QIVConsoleTest()
+        : catalog(LoadQIVListCatalog()),
+          worker(rig.guard, rig.link),
+          console(TQIVConsoleEnvironment{rig.guard,
+                                         rig.link,
+                                         &worker,
+                                         qiv,
+                                         rig.state,
+                                         catalog.list,
+                                         &prompter,
+                                         [this] { return ports; },
+                                         [](bool) { return cfg::Ttag_adapterInfos{}; },
+                                         {},
+                                         {}},
+                  window.handle()) {}
+
+    // Lets one model cascade (no model of the built-in catalog does).
+    void MakeCascading(std::uint16_t type) {
+        const pugi::xpath_node hit =
+            catalog.list.select_node(("//QIV[@QIV_Type='" + std::to_string(type) + "']").c_str());
+        ASSERT_TRUE(hit);
+        pugi::xml_node model = hit.node();
+        if (!model.attribute("Cascade_Enable")) model.append_attribute("Cascade_Enable");
+        model.attribute("Cascade_Enable").set_value("1");
+    }
+
+    testing::QIVSerialSimRig rig{1, false};
+    cfg::TCatalog catalog;
+    win::ScriptedPrompter prompter;
+    cfg::Tqiv qiv;
+    std::vector<std::string> ports{rig.link.tagQIVPort.szComPort};
+    testing::QIVReportWindow window{rig.guard};
+    link::TCommunicateThread worker;
+    TQIVConsole console;
+};
+
+TEST_F(QIVConsoleTest, ShownUnconnectedWithDefaultLimitsAndNoFeatures) {
+    console.InitConsoleOnShow();
+    const TQIVConsoleView& v = console.view();
+    EXPECT_EQ(v.deviceName, "Unconnected");
+    EXPECT_EQ(v.caption, "Video processor");
+    EXPECT_FALSE(v.features.enabled);
+    EXPECT_FALSE(v.features.linkControls);
+    EXPECT_EQ(v.splicingTips[0], "Maximum pixel: 8850K dots");
+    EXPECT_EQ(v.splicingTips[3], "Maximum pixel: 2600K dots");
+    EXPECT_EQ(v.splicingRanges[2], "Maximum W: 16000 dots, Maximum H: 2000 dots");
+    EXPECT_EQ(console.pages().view().serialIndex, 0);
+    EXPECT_EQ(rig.link.tagQIVPort.szComPort, ports[0]);
+    console.ResetToUnconnected();
+    EXPECT_EQ(console.view().caption, "Video processor  -  Unconnected");
+}
+
+TEST_F(QIVConsoleTest, ConnectionReportsBuildTheDeviceListAndShowDeviceOne) {
+    console.InitConsoleOnShow();
+    rig.link.SendType = cfg::SendType_QIV_Connecting;
+    console.HandleReport(Data(QIVReport_Device, Version(kFourImageType, 1)));
+    cfg::tag_QIVParameters params;
+    params.QIV_Type = kFourImageType;
+    params.Address_No = 1;
+    params.Source = {true, 4, 5, 6, 0};
+    console.HandleReport(Data(QIVReport_Parameters, params));
+    cfg::tag_QIVCropParas crop;
+    crop.Address_No = 1;
+    crop.Crop = {{2, 800, 600, 10, 20}};
+    console.HandleReport(Data(QIVReport_Crop, crop));
+    console.HandleReport(Finished(cfg::seOK));
+
+    ASSERT_EQ(qiv.GetQIV_paraCount(), 1);
+    ASSERT_EQ(qiv.GetQIV_fileparaCount(), 1);
+    ASSERT_EQ(qiv.GetQIV_TaskListCount(), 1);
+    EXPECT_EQ(qiv.GetQIV_para(0).QIV_Type, kFourImageType);
+    EXPECT_EQ(qiv.GetQIV_para(0).Win1_Source, 4);
+    EXPECT_EQ(qiv.GetQIV_para(0).HDMI1_Cut_W, 800);
+    EXPECT_EQ(qiv.GetQIV_para(0).HDMI1_Cut_Y, 20);
+    EXPECT_TRUE(qiv.GetQIV_filepara(0) == qiv.GetQIV_para(0));
+    EXPECT_EQ(console.profile().QIV_Name, "QIV-T5");
+    EXPECT_EQ(console.view().caption, "Video processor  -  QIV-T5");
+    EXPECT_FALSE(console.stateError());
+    // The parameters of device 1 are shown and the canvas follows them.
+    const auto& lines = console.view().parameters;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], (TQIVParamLine{"Device type", "QIV-T5"}));
+    EXPECT_TRUE(console.view().canvasChanged);
+    // Without cascading the address list is hidden.
+    EXPECT_FALSE(console.pages().view().address[0].visible);
+    // The worker's enabling at the end turns the features on and shows the sources.
+    console.WorkerEnable(link::ConsoleEnable::EnableAll);
+    EXPECT_TRUE(console.view().features.enabled);
+    EXPECT_EQ(console.view().mainPage, TQIVMainPage::Source);
+}
+
+TEST_F(QIVConsoleTest, ACascadeOfThreeGivesThreeDevicesAndTheAddressList) {
+    MakeCascading(kFourImageType);
+    console.InitConsoleOnShow();
+    rig.link.SendType = cfg::SendType_QIV_Connecting;
+    console.HandleReport(Data(QIVReport_Device, Version(kFourImageType, 1)));
+    console.HandleReport(Data(QIVReport_CascadeDevice, Version(kFourImageType, 2)));
+    console.HandleReport(Data(QIVReport_CascadeDevice, Version(kFourImageType, 3, false)));
+    console.HandleReport(Finished(cfg::seOK));
+    ASSERT_EQ(qiv.GetQIV_paraCount(), 3);
+    EXPECT_EQ(qiv.GetQIV_fileparaCount(), 3);
+    ASSERT_EQ(qiv.GetQIV_TaskListCount(), 3);
+    EXPECT_EQ(qiv.GetQIV_TaskList(2).Address_No, 3);
+    EXPECT_FALSE(console.setupEnabled());  // device 3 may not be set
+    const TQIVAddressBox& box = console.pages().view().address[0];
+    EXPECT_EQ(box.items, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(box.applyAllVisible);
+    // Choosing address 3 shows the third device; nothing is sent.
+    console.ChooseDevice(2);
+    EXPECT_EQ(rig.state.CurrentQIVDeviceIndex.load(), 2);
+    EXPECT_EQ(console.view().parameters[1], (TQIVParamLine{"Device ID", "3"}));
+    EXPECT_EQ(worker.FinishedCount(), 0u);
+}
+
+TEST_F(QIVConsoleTest, AReportForAnUnknownDeviceShowsTheExceptionAndKeepsTheConsoleOpen) {
+    console.InitConsoleOnShow();
+    rig.link.SendType = cfg::SendType_QIV_Connecting;
+    console.HandleReport(Data(QIVReport_Device, Version(kFourImageType, 1)));
+    console.HandleReport(Data(QIVReport_CascadeDevice, Version(kFourImageType, 2)));
+    cfg::tag_QIVParameters stray;
+    stray.Address_No = 5;
+    console.HandleReport(Data(QIVReport_Parameters, stray));
+    EXPECT_EQ(qiv.GetQIV_paraCount(), 2);
+    // The user closes during the request.
+    rig.state.QIVRequestRunning = true;
+    EXPECT_FALSE(console.CloseQuery());
+    console.HandleReport(Finished(cfg::seOK));
+    EXPECT_EQ(console.view().statusText, "video processor connection exception, please reconnect!");
+    EXPECT_FALSE(console.view().closeRequested);
+    // The same during a parameter read closes the console at its end.
+    rig.link.SendType = cfg::SendType_QIV_ReadParas;
+    console.HandleReport(Finished(cfg::seOK));
+    EXPECT_EQ(console.view().statusText, "video processor connection exception, please reconnect!");
+    EXPECT_TRUE(console.view().closeRequested);
+}
+
+TEST_F(QIVConsoleTest, AFailedLinkLeavesThePagesAndAStatusReportOnlyUpdatesTheStatus) {
+    console.InitConsoleOnShow();
+    rig.link.SendType = cfg::SendType_QIV_Connecting;
+    link::TStatusReport status;
+    status.Status.szMessagestr = "Search video processor, please wait ...";
+    status.Status.bShowProgress = true;
+    status.Status.nPercentValue = 40;
+    console.HandleReport(status);
+    EXPECT_EQ(console.view().statusText, "Search video processor, please wait ...");
+    EXPECT_TRUE(console.view().progressVisible);
+    EXPECT_EQ(console.view().progress, 40);
+    EXPECT_EQ(qiv.GetQIV_paraCount(), 1);  // the default record is still there
+    console.HandleReport(Finished(cfg::seOpenCommError));
+    EXPECT_TRUE(console.view().parameters.empty());
+}
+
+TEST_F(QIVConsoleTest, AReadForwardedToADialogStoresButDoesNotRefreshThePages) {
+    console.InitConsoleOnShow();
+    rig.link.SendType = cfg::SendType_QIV_Connecting;
+    console.HandleReport(Data(QIVReport_Device, Version(kProtocol3Type, 1)));
+    rig.link.SendType = cfg::SendType_QIV_ReadParas;
+    cfg::tag_QIVParameters params;
+    params.QIV_Type = kProtocol3Type;
+    params.Address_No = 1;
+    params.Source = {true, 7, 0, 0, 0};
+    console.HandleReport(Data(QIVReport_Parameters, params), true);
+    console.HandleReport(Finished(cfg::seOK), true);
+    EXPECT_EQ(qiv.GetQIV_para(0).Win1_Source, 7);
+    EXPECT_TRUE(console.view().parameters.empty());
+    console.HandleReport(Finished(cfg::seOK));
+    EXPECT_FALSE(console.view().parameters.empty());
+}
+
+TEST_F(QIVConsoleTest, CanvasMessagesSelectTheImagePagesAndMoveTheWorkingCopy) {
+    console.InitConsoleOnShow();
+    console.HandleCanvasSelect(2);
+    EXPECT_EQ(console.view().selectedImage, 3);
+    EXPECT_EQ(console.view().imageSelectCaption, "Image 3");
+    console.HandleCanvasSelect(7);
+    EXPECT_EQ(console.view().selectedImage, 3);
+    console.HandleCanvasMove({1, 10, 20, 300, 200});
+    const cfg::TQIV_para& w = qiv.GetQIV_filepara(0);
+    EXPECT_EQ(w.Win2_X, 10);
+    EXPECT_EQ(w.Win2_H, 200);
+    cfg::TQIV_para before;
+    before.Assign(qiv.GetQIV_filepara(0));
+    console.HandleCanvasMove({4, 1, 1, 1, 1});
+    EXPECT_TRUE(qiv.GetQIV_filepara(0) == before);
+}
+
+// The road through the worker: "Connect" queues the request, the worker runs it (a stand-in that
+// reports as the connection task does) and the reports reach the console through its window.
+TEST_F(QIVConsoleTest, ConnectRunsOnTheWorkerAndItsReportsReachTheConsole) {
+    worker.RegisterOperation(cfg::SendType_QIV_Connecting, [this](link::TWorkerJob& job) {
+        TQIVCall call{job.guard, job.link, job.packet, job.status, rig.state, job.wnd()};
+        SendQIVDataReport(call, QIVReport_Device, Version(kFourImageType, 1));
+        cfg::tag_QIVParameters params;
+        params.QIV_Type = kFourImageType;
+        params.Address_No = 1;
+        SendQIVDataReport(call, QIVReport_Parameters, params);
+        return true;
+    });
+    win::MessageWindow consoleWindow;
+    consoleWindow.Bind(link::WM_SEND_STATUS, [this](win::WParam, win::LParam id) -> win::LResult {
+        if (auto report = rig.guard.TakeReport(id)) console.HandleReport(*report);
+        return 0;
+    });
+    worker.SetConsoleEnabler([this, &consoleWindow](link::ConsoleEnable state) {
+        // The worker's thread: the console is reached through its window, as the form does.
+        win::SendMessage(consoleWindow.handle(), win::WM_USER + 900, static_cast<win::WParam>(state));
+    });
+    consoleWindow.Bind(win::WM_USER + 900, [this](win::WParam state, win::LParam) -> win::LResult {
+        console.WorkerEnable(static_cast<link::ConsoleEnable>(state));
+        return 0;
+    });
+    console.SetWindow(consoleWindow.handle());
+    console.InitConsoleOnShow();
+    ASSERT_TRUE(console.Connect());
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return console.view().features.enabled; }));
+    EXPECT_EQ(rig.link.SendType, cfg::SendType_QIV_Connecting);
+    EXPECT_EQ(qiv.GetQIV_para(0).QIV_Type, kFourImageType);
+    EXPECT_EQ(console.view().deviceName, "QIV-T5");
+    EXPECT_FALSE(console.view().parameters.empty());
+    worker.SetConsoleEnabler({});
+}
+
+}  // namespace
+}  // namespace kav::vp
