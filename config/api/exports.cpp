@@ -109,7 +109,8 @@ kav::vp::TQIVConsoleEnvironment QIVConsoleEnvironment(kav::api::LibraryState& s,
             return list;
         },
         {},
-        {}};
+        {},
+        [&s] { s.SaveConfiguration(); }};
 }
 
 }  // namespace

@@ -149,6 +149,29 @@ bool TQIVConsole::Connect() {
     return true;
 }
 
+bool TQIVConsole::CheckParameters() {
+    const int index = CurrentIndex();
+    if (dispatcher_.LinkBusy() || index < 0 || index >= env_.qiv.GetQIV_fileparaCount()) return false;
+    return dispatcher_.QueueAddressed(cfg::SendType_QIV_ReadParas, QIVRequestText("Query %s parameters"),
+                                      QIVDeviceAddressOf(env_.qiv.GetQIV_filepara(index)), pages_.ApplyAll());
+}
+
+bool TQIVConsole::SetupParameters(bool fromOptionPage) {
+    const int index = CurrentIndex();
+    if (dispatcher_.LinkBusy() || index < 0 || index >= env_.qiv.GetQIV_fileparaCount()) return false;
+    const std::uint16_t groups = fromOptionPage && profile_.QIV_Protocol == 0 ? 0xFFFF : 0;
+    return dispatcher_.QueueParameterRecord(cfg::SendType_QIV_SetupParas,
+                                            QIVRequestText("Setting %s parameters"),
+                                            env_.qiv.GetQIV_filepara(index), pages_.ApplyAll(), groups);
+}
+
+bool TQIVConsole::SendTiming() {
+    const int index = CurrentIndex();
+    if (dispatcher_.LinkBusy() || index < 0 || index >= env_.qiv.GetQIV_fileparaCount()) return false;
+    return dispatcher_.QueueAddressed(cfg::SendType_QIV_Timing, QIVRequestText("Send %s timing command"),
+                                      QIVDeviceAddressOf(env_.qiv.GetQIV_filepara(index)), pages_.ApplyAll());
+}
+
 bool TQIVConsole::CloseQuery() {
     if (!env_.shared.QIVRequestRunning.load()) return true;
     const cfg::TSendType kind = env_.link.SendType;

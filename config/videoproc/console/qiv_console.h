@@ -44,6 +44,8 @@ struct TQIVConsoleEnvironment {
     std::function<cfg::Ttag_adapterInfos(bool wireless)> listAdapters;
     TQIVPairReader readParameters;  // parameter block pairs; empty: only model and address are kept
     TQIVPairReader readEdid;        // EDID pairs; empty: not stored
+    // Writes the screen configuration file (the window does so when it is destroyed); may be empty.
+    std::function<void()> saveConfiguration;
 };
 
 // One line of the parameter display: a label and the value.
@@ -96,6 +98,13 @@ class TQIVConsole {
     bool Connect();
     // One report of message 1124; `forwarded`: a dialog has handled it already.
     void HandleReport(const link::TStatusReport& report, bool forwarded = false);
+    // The whole-record requests for the current device: "Check parameters", "Setup parameters" (the
+    // Option page's button sends every group of a protocol-0 device; the group bar's item sends
+    // none) and "Timing". False when the link is busy or nothing was queued.
+    bool CheckParameters();
+    bool SetupParameters(bool fromOptionPage);
+    bool SendTiming();
+
     // The address list of the link in use: the device shown changes, nothing is sent.
     void ChooseDevice(int listIndex);
     // The close query: false while a request runs (the closing report then closes the console, or a
@@ -118,6 +127,9 @@ class TQIVConsole {
     bool setupEnabled() const { return setupEnabled_; }
     bool stateError() const { return stateErr_; }
     TQIVDispatcher& dispatcher() { return dispatcher_; }
+    void SaveConfiguration() const {
+        if (env_.saveConfiguration) env_.saveConfiguration();
+    }
 
   private:
     void ApplyDeviceProfile(const cfg::tag_QIVVersion& version);

@@ -75,7 +75,22 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     sourceLayout->addWidget(rztb_Win_Select);
     sourceLayout->addStretch();
     rzpgcntrl_Mmenu->addTab(source, Q(Tr("Signal source")));
-    rzpgcntrl_Mmenu->addTab(Named(new QWidget, "rztbsht_Option"), Q(Tr("Option")));
+    auto* option = Named(new QWidget, "rztbsht_Option");
+    auto* optionLayout = new QHBoxLayout(option);
+    auto* setup = Named(new QPushButton(Q(Tr("Setup parameters")), option), "rztb_Paras_Send");
+    auto* timing = Named(new QPushButton(Q(Tr("Timing")), option), "rztb_Schedule_Timing");
+    optionLayout->addWidget(setup);
+    optionLayout->addWidget(timing);
+    optionLayout->addStretch();
+    connect(setup, &QPushButton::clicked, this, [this] {
+        console_.SetupParameters(true);
+        Refresh();
+    });
+    connect(timing, &QPushButton::clicked, this, [this] {
+        console_.SendTiming();
+        Refresh();
+    });
+    rzpgcntrl_Mmenu->addTab(option, Q(Tr("Option")));
     root->addWidget(rzpgcntrl_Mmenu);
 
     auto* middle = new QHBoxLayout;
@@ -89,6 +104,13 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
         led->addWidget(splicingRanges[i]);
         led->addWidget(splicingTips[i]);
     }
+    auto* check =
+        Named(new QPushButton(Q(Tr("Check parameters")), rztbsht_LEDscreen), "rzgrp_ParasSet_Check");
+    connect(check, &QPushButton::clicked, this, [this] {
+        console_.CheckParameters();
+        Refresh();
+    });
+    led->addWidget(check);
     tv_Parameters = Named(new QTreeWidget(rztbsht_LEDscreen), "tv_Parameters");
     tv_Parameters->setColumnCount(2);
     tv_Parameters->setHeaderHidden(true);
@@ -175,6 +197,12 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
 TFQIV_Main::~TFQIV_Main() {
     if (worker_ != nullptr) worker_->SetConsoleEnabler({});
     guard_.QIVConsoleActive = false;
+    // What was read from or edited for the devices survives in the screen configuration file.
+    try {
+        console_.SaveConfiguration();
+    } catch (const std::exception& e) {
+        spdlog::error("video processor console: saving the configuration: {}", e.what());
+    }
     // The canvas goes before the scroll box that holds its picture.
     fImgSizeMove.reset();
 }

@@ -54,6 +54,7 @@ class QIVConsoleTest : public ::testing::Test {
                                          [this] { return ports; },
                                          [](bool) { return cfg::Ttag_adapterInfos{}; },
                                          {},
+                                         {},
                                          {}},
                   window.handle()) {}
 
@@ -225,6 +226,45 @@ TEST_F(QIVConsoleTest, CanvasMessagesSelectTheImagePagesAndMoveTheWorkingCopy) {
     before.Assign(qiv.GetQIV_filepara(0));
     console.HandleCanvasMove({4, 1, 1, 1, 1});
     EXPECT_TRUE(qiv.GetQIV_filepara(0) == before);
+}
+
+TEST_F(QIVConsoleTest, WholeRecordRequestsAddressTheCurrentDeviceAndCarryTheGroupMask) {
+    std::mutex mutex;
+    std::vector<link::TWorkerRequest> seen;
+    for (cfg::TSendType kind :
+         {cfg::SendType_QIV_ReadParas, cfg::SendType_QIV_SetupParas, cfg::SendType_QIV_Timing})
+        worker.RegisterOperation(kind, [&](link::TWorkerJob& job) {
+            std::lock_guard lock(mutex);
+            seen.push_back(job.request);
+            return true;
+        });
+    console.InitConsoleOnShow();
+    rig.link.SendType = cfg::SendType_QIV_Connecting;
+    console.HandleReport(Data(QIVReport_Device, Version(20562, 1)));  // protocol 0
+    const auto run = [&](const std::function<bool()>& queue) {
+        const auto before = worker.FinishedCount();
+        EXPECT_TRUE(queue());
+        EXPECT_TRUE(kav::testing::PumpUntil([&] { return worker.FinishedCount() > before; }));
+        std::lock_guard lock(mutex);
+        return seen.back();
+    };
+    const link::TWorkerRequest read = run([&] { return console.CheckParameters(); });
+    EXPECT_EQ(read.SendType, cfg::SendType_QIV_ReadParas);
+    EXPECT_EQ(read.MessageStr, "Query video processor parameters");
+    ASSERT_NE(read.ArgsAs<link::TQIVItemRequest>(), nullptr);
+    EXPECT_EQ(read.ArgsAs<link::TQIVItemRequest>()->qiv_type, 20562);
+    EXPECT_EQ(read.ArgsAs<link::TQIVItemRequest>()->qiv_AddressNo, 1);
+    const link::TWorkerRequest option = run([&] { return console.SetupParameters(true); });
+    ASSERT_NE(option.ArgsAs<link::TQIVParasRequest>(), nullptr);
+    EXPECT_EQ(option.ArgsAs<link::TQIVParasRequest>()->qiv_SpecialSign, 0xFFFF);
+    const link::TWorkerRequest group = run([&] { return console.SetupParameters(false); });
+    EXPECT_EQ(group.ArgsAs<link::TQIVParasRequest>()->qiv_SpecialSign, 0);
+    const link::TWorkerRequest timing = run([&] { return console.SendTiming(); });
+    EXPECT_EQ(timing.SendType, cfg::SendType_QIV_Timing);
+    // A busy link sends nothing.
+    ASSERT_TRUE(rig.guard.HoldLink(rig.link, cfg::ptNormal));
+    EXPECT_FALSE(console.CheckParameters());
+    rig.guard.ReleaseLink(rig.link);
 }
 
 // The road through the worker: "Connect" queues the request, the worker runs it (a stand-in that

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
 
 #include "config/api/include/tunora.h"
 #include "testing/temp_program_folder.h"
@@ -25,6 +26,8 @@ TEST(QIVControlExportTest, OpensTheConsoleModallyAndReturnsWhenItCloses) {
     ASSERT_NE(initResource, nullptr);
     ASSERT_NE(qivControl, nullptr);
     initResource(nullptr, nullptr, nullptr, nullptr, nullptr);
+    const std::filesystem::path screenList = home.path() / "Config" / "ScreenList.sc";
+    ASSERT_FALSE(std::filesystem::exists(screenList));
 
     QString title;
     int consoles = 0;

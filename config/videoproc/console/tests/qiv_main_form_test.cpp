@@ -47,6 +47,7 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
                                            [&] { return ports; },
                                            [](bool) { return cfg::Ttag_adapterInfos{}; },
                                            {},
+                                           {},
                                            {}});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
