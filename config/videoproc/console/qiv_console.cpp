@@ -1,8 +1,11 @@
 #include "config/videoproc/console/qiv_console.h"
 
+#include "config/videoproc/console/qiv_version_list.h"
+
 #include <algorithm>
 #include <memory>
 
+#include "config/link/frame/net_search_reply.h"
 #include "config/model/qiv/qiv_helpers.h"
 #include "config/model/qiv/qiv_schedule.h"
 #include "config/videoproc/exchange/qiv_reports.h"
@@ -63,7 +66,10 @@ TQIVConsole::TQIVConsole(TQIVConsoleEnvironment env, win::WindowHandle window)
       dispatcher_(env_.guard, env_.link, env_.worker, window),
       pages_(TQIVLinkEnvironment{env_.link, env_.qiv, dispatcher_, env_.prompter, env_.listComPorts,
                                  env_.listAdapters, [this] { ResetToUnconnected(); },
-                                 [this] { view_.versionList.clear(); }}),
+                                 [this] {
+                                     view_.versionList.clear();
+                                     view_.versionNote.clear();
+                                 }}),
       profile_(UnconnectedQIVProfile()) {
     view_.caption = Tr("Video processor");
     view_.canvasInput.parenthandle = window;
@@ -488,6 +494,32 @@ void TQIVConsole::HandleReport(const link::TStatusReport& report, bool forwarded
                 ShowDeviceParameters(CurrentIndex());
                 RefreshWorkingCopy(CurrentIndex(), false);
                 if (closeState_) view_.closeRequested = true;
+            }
+            break;
+        case cfg::SendType_QIV_ReadVersion:
+            if (kind == QIVReport_Firmware) {
+                if (const auto* fw = RecordOf<cfg::tag_QIVFirmware>(report)) {
+                    TQIVVersionListing listing = QIVVersionLines(env_.classList, *fw, profile_.QIV_Protocol);
+                    view_.versionList.insert(view_.versionList.end(), listing.lines.begin(),
+                                             listing.lines.end());
+                    view_.versionNote = std::move(listing.note);
+                }
+            } else if (kind == QIVReport_Finished && closeState_) {
+                view_.closeRequested = true;
+            }
+            break;
+        case cfg::SendType_QIV_Netsearch:
+            if (kind == QIVReport_NetSearch) {
+                if (const auto* found = RecordOf<link::tag_Net_SearchInfo>(report)) {
+                    link::TNetwork& net = env_.link.tagNetwork;
+                    net.Network_MACAddr = found->szRead_Network_Mac;
+                    net.Network_IP = found->szRead_Network_IP;
+                    net.Network_Subnet = found->szRead_Network_Subnet;
+                    net.Network_Gateway = found->szRead_Network_Gateway;
+                    net.Network_Port = found->nRead_Network_Port;
+                }
+            } else if (kind == QIVReport_Finished && closeState_) {
+                view_.closeRequested = true;
             }
             break;
         case cfg::SendType_QIV_IPConfig:

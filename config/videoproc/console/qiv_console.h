@@ -62,6 +62,7 @@ struct TQIVConsoleView {
     bool progressVisible = false;
     std::uint16_t progress = 0;
     std::vector<std::string> versionList;  // lst_Upgrade_VersionList
+    std::string versionNote;               // lbl_Upgrade_VersionPrompt; empty: hidden
     std::string promptMessage;             // lbl_Prompt_Message
     TQIVFeatures features;
     TQIVMainPage mainPage = TQIVMainPage::Device;

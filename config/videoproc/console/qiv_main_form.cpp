@@ -121,6 +121,9 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     auto* upgrade = new QVBoxLayout(rztbsht_Upgrade);
     lst_Upgrade_VersionList = Named(new QListWidget(rztbsht_Upgrade), "lst_Upgrade_VersionList");
     upgrade->addWidget(lst_Upgrade_VersionList);
+    lbl_Upgrade_VersionPrompt = Named(new QLabel(rztbsht_Upgrade), "lbl_Upgrade_VersionPrompt");
+    lbl_Upgrade_VersionPrompt->setWordWrap(true);
+    upgrade->addWidget(lbl_Upgrade_VersionPrompt);
     rzpgcntrl_Settings->addTab(rztbsht_Upgrade, Q(Tr("Firmware upgrade")));
     middle->addWidget(rzpgcntrl_Settings);
 

@@ -96,6 +96,7 @@ class TFQIV_Main : public QDialog {
     std::array<QLabel*, 4> splicingRanges{};
     QTreeWidget* tv_Parameters = nullptr;
     QListWidget* lst_Upgrade_VersionList = nullptr;
+    QLabel* lbl_Upgrade_VersionPrompt = nullptr;
     QScrollArea* scrlbx_Picture = nullptr;
     QSlider* advtrckbr_SizeMove = nullptr;
     QLabel* lbl_SizeMove = nullptr;

@@ -267,6 +267,23 @@ TEST_F(QIVConsoleTest, WholeRecordRequestsAddressTheCurrentDeviceAndCarryTheGrou
     rig.guard.ReleaseLink(rig.link);
 }
 
+TEST_F(QIVConsoleTest, VersionReportsAppendToTheListAndConnectClearsIt) {
+    console.InitConsoleOnShow();
+    rig.link.SendType = cfg::SendType_QIV_ReadVersion;
+    cfg::tag_QIVFirmware fw;
+    fw.Address_No = 1;
+    fw.MCU_Version.QIV_Type = kFourImageType;
+    console.HandleReport(Data(QIVReport_Firmware, fw));
+    const std::size_t one = console.view().versionList.size();
+    ASSERT_GT(one, 2u);
+    EXPECT_EQ(console.view().versionList[0], "Device type:  QIV-T5");
+    fw.Address_No = 2;
+    console.HandleReport(Data(QIVReport_Firmware, fw));
+    EXPECT_EQ(console.view().versionList.size(), 2 * one);
+    console.Connect();
+    EXPECT_TRUE(console.view().versionList.empty());
+}
+
 // The road through the worker: "Connect" queues the request, the worker runs it (a stand-in that
 // reports as the connection task does) and the reports reach the console through its window.
 TEST_F(QIVConsoleTest, ConnectRunsOnTheWorkerAndItsReportsReachTheConsole) {
