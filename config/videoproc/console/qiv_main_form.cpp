@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,11 +28,14 @@
 #include <spdlog/spdlog.h>
 
 #include "config/model/common/shared_data.h"
+#include "config/model/common/shared_tables.h"
 #include "config/videoproc/canvas/canvas_scheme.h"
 #include "config/videoproc/canvas/canvas_widget.h"
 #include "config/videoproc/exchange/qiv_texts.h"
 #include "config/videoproc/scheme/color_scheme.h"
 #include "config/videoproc/scheme/scheme_painter.h"
+#include "config/windows/mainwindow/main_tree.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 namespace {
@@ -60,7 +64,6 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
       console_(std::move(env), 0) {
     setObjectName(QString::fromLatin1(kWindowName));
     console_.SetWindow(window_.handle());
-    setWindowTitle(Q(Tr("Video processor")));
     setMinimumSize(800, 600);
     resize(1236, 682);
 
@@ -68,17 +71,21 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     rzpgcntrl_Mmenu = Named(new QTabWidget(this), "rzpgcntrl_Mmenu");
     auto* device = Named(new QWidget, "rztbsht_Device");
     BuildDevicePage(device);
-    rzpgcntrl_Mmenu->addTab(device, Q(Tr("Device")));
+    rzpgcntrl_Mmenu->addTab(device, QString());
+    Text("Device", [this](const QString& t) { rzpgcntrl_Mmenu->setTabText(0, t); });
     auto* source = Named(new QWidget, "rztbsht_Source");
     auto* sourceLayout = new QHBoxLayout(source);
     rztb_Win_Select = Named(new QLabel(source), "rztb_Win_Select");
     sourceLayout->addWidget(rztb_Win_Select);
     sourceLayout->addStretch();
-    rzpgcntrl_Mmenu->addTab(source, Q(Tr("Signal source")));
+    rzpgcntrl_Mmenu->addTab(source, QString());
+    Text("Signal source", [this](const QString& t) { rzpgcntrl_Mmenu->setTabText(1, t); });
     auto* option = Named(new QWidget, "rztbsht_Option");
     auto* optionLayout = new QHBoxLayout(option);
-    auto* setup = Named(new QPushButton(Q(Tr("Setup parameters")), option), "rztb_Paras_Send");
-    auto* timing = Named(new QPushButton(Q(Tr("Timing")), option), "rztb_Schedule_Timing");
+    auto* setup = Named(new QPushButton(option), "rztb_Paras_Send");
+    auto* timing = Named(new QPushButton(option), "rztb_Schedule_Timing");
+    Text("Setup parameters", [setup](const QString& t) { setup->setText(t); });
+    Text("Timing", [timing](const QString& t) { timing->setText(t); });
     optionLayout->addWidget(setup);
     optionLayout->addWidget(timing);
     optionLayout->addStretch();
@@ -90,7 +97,8 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
         console_.SendTiming();
         Refresh();
     });
-    rzpgcntrl_Mmenu->addTab(option, Q(Tr("Option")));
+    rzpgcntrl_Mmenu->addTab(option, QString());
+    Text("Option", [this](const QString& t) { rzpgcntrl_Mmenu->setTabText(2, t); });
     root->addWidget(rzpgcntrl_Mmenu);
 
     auto* middle = new QHBoxLayout;
@@ -104,8 +112,8 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
         led->addWidget(splicingRanges[i]);
         led->addWidget(splicingTips[i]);
     }
-    auto* check =
-        Named(new QPushButton(Q(Tr("Check parameters")), rztbsht_LEDscreen), "rzgrp_ParasSet_Check");
+    auto* check = Named(new QPushButton(rztbsht_LEDscreen), "rzgrp_ParasSet_Check");
+    Text("Check parameters", [check](const QString& t) { check->setText(t); });
     connect(check, &QPushButton::clicked, this, [this] {
         console_.CheckParameters();
         Refresh();
@@ -116,7 +124,8 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     tv_Parameters->setHeaderHidden(true);
     tv_Parameters->setRootIsDecorated(false);
     led->addWidget(tv_Parameters, 1);
-    rzpgcntrl_Settings->addTab(rztbsht_LEDscreen, Q(Tr("LED screen parameter")));
+    rzpgcntrl_Settings->addTab(rztbsht_LEDscreen, QString());
+    Text("LED screen parameter", [this](const QString& t) { rzpgcntrl_Settings->setTabText(0, t); });
     rztbsht_Upgrade = Named(new QWidget, "rztbsht_Upgrade");
     auto* upgrade = new QVBoxLayout(rztbsht_Upgrade);
     lst_Upgrade_VersionList = Named(new QListWidget(rztbsht_Upgrade), "lst_Upgrade_VersionList");
@@ -124,7 +133,8 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     lbl_Upgrade_VersionPrompt = Named(new QLabel(rztbsht_Upgrade), "lbl_Upgrade_VersionPrompt");
     lbl_Upgrade_VersionPrompt->setWordWrap(true);
     upgrade->addWidget(lbl_Upgrade_VersionPrompt);
-    rzpgcntrl_Settings->addTab(rztbsht_Upgrade, Q(Tr("Firmware upgrade")));
+    rzpgcntrl_Settings->addTab(rztbsht_Upgrade, QString());
+    Text("Firmware upgrade", [this](const QString& t) { rzpgcntrl_Settings->setTabText(1, t); });
     middle->addWidget(rzpgcntrl_Settings);
 
     auto* client = Named(new QWidget(this), "pnl_Client");
@@ -134,7 +144,9 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     scrlbx_Picture->setWidget(new QWidget);
     clientLayout->addWidget(scrlbx_Picture, 1);
     auto* zoom = new QHBoxLayout;
-    zoom->addWidget(new QLabel(Q(Tr("Scale: ")), client));
+    auto* scale = Named(new QLabel(client), "lbl_Scale");
+    Text("Scale: ", [scale](const QString& t) { scale->setText(t); });
+    zoom->addWidget(scale);
     advtrckbr_SizeMove = Named(new QSlider(Qt::Horizontal, client), "advtrckbr_SizeMove");
     advtrckbr_SizeMove->setRange(10, 400);
     zoom->addWidget(advtrckbr_SizeMove, 1);
@@ -242,9 +254,11 @@ QWidget* TFQIV_Main::BuildLinkPage(int kind) {
     }
     grid->addWidget(list, 0, 0, 1, 2);
     const auto k = static_cast<std::size_t>(kind);
-    addressLabels[k] = new QLabel(Q(Tr("Address")), page);
+    addressLabels[k] = new QLabel(page);
+    Text("Address", [label = addressLabels[k]](const QString& t) { label->setText(t); });
     addressCombos[k] = Named(new QComboBox(page), kAddrNames[kind]);
-    applyAllBoxes[k] = Named(new QCheckBox(Q(Tr("Apply to all device")), page), kApplyNames[kind]);
+    applyAllBoxes[k] = Named(new QCheckBox(page), kApplyNames[kind]);
+    Text("Apply to all device", [box = applyAllBoxes[k]](const QString& t) { box->setText(t); });
     grid->addWidget(addressLabels[k], 1, 0);
     grid->addWidget(addressCombos[k], 1, 1);
     grid->addWidget(applyAllBoxes[k], 1, 2);
@@ -262,7 +276,9 @@ QWidget* TFQIV_Main::BuildLinkPage(int kind) {
     const std::size_t n = k - 1;  // 0 LAN, 1 WiFi
     auto& modes = n == 0 ? netModeButtons : wifiModeButtons;
     for (std::size_t m = 0; m < 2; ++m) {
-        modes[m] = new QPushButton(Q(Tr(m == 0 ? "Direct link" : "Fixed IP mode")), page);
+        modes[m] = new QPushButton(page);
+        Text(m == 0 ? "Direct link" : "Fixed IP mode",
+             [button = modes[m]](const QString& t) { button->setText(t); });
         modes[m]->setCheckable(true);
         grid->addWidget(modes[m], 2, static_cast<int>(m));
         connect(modes[m], &QPushButton::clicked, this, [this, n, m] {
@@ -302,27 +318,49 @@ QWidget* TFQIV_Main::BuildLinkPage(int kind) {
     return page;
 }
 
+void TFQIV_Main::Text(const char* key, std::function<void(const QString&)> set) {
+    set(Q(Tr(key)));
+    texts_.emplace_back(key, std::move(set));
+}
+
+void TFQIV_Main::TranslateForm() {
+    for (const auto& [key, set] : texts_)
+        set(Q(Tr(key)));
+}
+
+int TFQIV_Main::SelectLanguage() const {
+    // Opened from the configuration window: its language; otherwise the user's when none is given.
+    int language = m_TxtoQIV
+                       ? m_nLanguageID
+                       : cfgwin::ResolveLanguageIndex(m_nLanguageID, QLocale::system().name().toStdString());
+    if (!cfg::LanguageCode(language)) language = 1;
+    return language;
+}
+
 void TFQIV_Main::BuildDevicePage(QWidget* page) {
     auto* row = new QHBoxLayout(page);
     rztb_Serial = Named(new QToolButton(page), "rztb_Serial");
     rztb_Serial->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(rztb_Serial);
-    menu->addAction(Q(Tr("Serial connect")), this, [this] {
+    QAction* serial = menu->addAction(QString(), this, [this] {
         console_.pages().SwitchToSerial();
         Refresh();
     });
-    menu->addAction(Q(Tr("Net connect")), this, [this] {
+    QAction* net = menu->addAction(QString(), this, [this] {
         console_.pages().SwitchToNet();
         Refresh();
     });
-    menu->addAction(Q(Tr("WiFi connect")), this, [this] {
+    QAction* wifi = menu->addAction(QString(), this, [this] {
         console_.pages().SwitchToWifi();
         Refresh();
     });
+    Text("Serial connect", [serial](const QString& t) { serial->setText(t); });
+    Text("Net connect", [net](const QString& t) { net->setText(t); });
+    Text("WiFi connect", [wifi](const QString& t) { wifi->setText(t); });
     rztb_Serial->setMenu(menu);
     row->addWidget(rztb_Serial);
     rztb_Connect = Named(new QToolButton(page), "rztb_Connect");
-    rztb_Connect->setText(Q(Tr("Connect")));
+    Text("Connect", [this](const QString& t) { rztb_Connect->setText(t); });
     connect(rztb_Connect, &QToolButton::clicked, this, [this] { ConnectClick(); });
     row->addWidget(rztb_Connect);
     rzpgcntrl_Communication = Named(new QStackedWidget(page), "rzpgcntrl_Communication");
@@ -480,8 +518,10 @@ void TFQIV_Main::showEvent(QShowEvent* event) {
     guard_.QIVConsoleActive = true;
     shared_.QIVRequestRunning = false;
     cfg::tag_SysParameter& sys = cfg::SharedData().SysParameter;
-    sys.nLanguageID = m_nLanguageID;
+    sys.nLanguageID = SelectLanguage();
     sys.nColorID = m_nColorID;
+    if (const auto code = cfg::LanguageCode(sys.nLanguageID)) win::SetTranslationLanguage(*code);
+    TranslateForm();
     ApplyQIVColorScheme(sys, true, shared_);
     PaintWithScheme(*this, QIVColorScheme().roles);
     console_.InitConsoleOnShow();

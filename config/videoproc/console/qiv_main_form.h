@@ -3,13 +3,17 @@
 // device's parameters, the layout canvas and the status bar, over the console's state half.
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "config/link/worker/communicate_thread.h"
 #include "config/videoproc/console/qiv_console.h"
 #include "platform/win/messages.h"
 
 class QCheckBox;
+class QString;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -60,6 +64,12 @@ class TFQIV_Main : public QDialog {
     void OnReport(win::LParam id);
     void ConnectClick();
     void CommitOctets(int kind, bool fromExit);
+    // A text of the form: set now in the current language and again by TranslateForm.
+    void Text(const char* key, std::function<void(const QString&)> set);
+    void TranslateForm();
+    // The console's language: the opener's when it is the configuration window, else the given one,
+    // the user's for "automatic" (0), English for an unknown id.
+    int SelectLanguage() const;
 
     // All on the user-interface thread.
     link::TLinkGuard& guard_;
@@ -69,6 +79,7 @@ class TFQIV_Main : public QDialog {
     TQIVConsole console_;
     bool shown_ = false;
     bool filling_ = false;  // controls are being written: their handlers do nothing
+    std::vector<std::pair<const char*, std::function<void(const QString&)>>> texts_;
 
   public:
     // Controls (owned by the window's widget tree).

@@ -7,8 +7,10 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include "config/model/common/shared_data.h"
 #include "config/videoproc/console/qiv_main_form.h"
 #include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
@@ -49,9 +51,13 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
                                            {},
                                            {},
                                            {}});
+    form.m_nLanguageID = 1;
+    form.m_TxtoQIV = true;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_TRUE(rig.guard.QIVConsoleActive.load());
+    EXPECT_EQ(cfg::SharedData().SysParameter.nLanguageID, 1);
+    EXPECT_EQ(form.rztb_Connect->text(), QString("Connect"));
     EXPECT_EQ(form.cbb_Serial_port->count(), 1);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return form.presenter().view().features.enabled; }));
     EXPECT_EQ(form.windowTitle(), QString("Video processor  -  QIV-T5"));
