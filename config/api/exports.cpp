@@ -13,6 +13,7 @@
 #include "config/model/common/network_adapters.h"
 #include "config/model/common/shared_data.h"
 #include "config/model/regulon/regulon.h"
+#include "config/model/screenfile/screen_list_file.h"
 #include "config/videoproc/console/qiv_main_form.h"
 #include "config/videoproc/profile/qiv_catalog.h"
 #include "config/videoproc/state/qiv_state.h"
@@ -110,7 +111,10 @@ kav::vp::TQIVConsoleEnvironment QIVConsoleEnvironment(kav::api::LibraryState& s,
         },
         {},
         {},
-        [&s] { s.SaveConfiguration(); }};
+        [&s] { s.SaveConfiguration(); },
+        [&s](const std::filesystem::path& file) {
+            return kav::cfg::SaveScreenListFile(file, *s.tx, *s.qiv, *s.link, s.ScreenListEnv());
+        }};
 }
 
 }  // namespace
@@ -149,7 +153,7 @@ void QIV_Control(int32_t languageId, int32_t txToQiv) {
             spdlog::warn("configuration library: QIV_Control before InitResource");
             return;
         }
-        if (!state->link || !state->guard || !state->qiv) return;
+        if (!state->link || !state->guard || !state->qiv || !state->tx) return;
         kav::api::NoUserPrompter silent;
         kav::win::Prompter& prompter = state->environment.prompter ? *state->environment.prompter : silent;
         kav::vp::ShowQIVConsole(QIVConsoleEnvironment(*state, prompter), languageId, txToQiv != 0);

@@ -178,6 +178,56 @@ bool TQIVConsole::SendTiming() {
                                       QIVDeviceAddressOf(env_.qiv.GetQIV_filepara(index)), pages_.ApplyAll());
 }
 
+void TQIVConsole::Box(const std::string& text, const std::string& caption, win::PromptIcon icon) {
+    if (env_.prompter != nullptr) env_.prompter->Ask({text, caption, win::PromptButtons::Ok, icon});
+}
+
+std::string TQIVConsole::ExportFileName(std::chrono::system_clock::time_point now) const {
+    return QIVConfigFileName(profile_.QIV_Name, now);
+}
+
+bool TQIVConsole::ExportConfig(const std::filesystem::path& file) {
+    const std::string title = Tr("Export config to file");
+    const bool written = env_.exportConfiguration && env_.exportConfiguration(file);
+    // A file that could not be written is said to have failed.
+    Box(title + Tr(written ? kSucceeded : kFailed), {},
+        written ? win::PromptIcon::Information : win::PromptIcon::Warning);
+    return written;
+}
+
+bool TQIVConsole::ConfirmImport() {
+    if (env_.prompter == nullptr) return false;
+    return env_.prompter->Ask({Tr("After import the config file, the parameters will be replaced, sure?"),
+                               Tr(kPromptCaption), win::PromptButtons::OkCancel,
+                               win::PromptIcon::Question}) == win::PromptResult::Ok;
+}
+
+TQIVImportResult TQIVConsole::ImportConfig(const std::filesystem::path& file) {
+    const int index = CurrentIndex();
+    const TQIVImportResult result =
+        ImportQIVConfig(file, env_.qiv, profile_.Enable_Schedule, index, env_.guard.clock());
+    const std::string title = Tr("Import config from file");
+    switch (result) {
+        case TQIVImportResult::Missing:
+            break;
+        case TQIVImportResult::NotConfig:
+            Box(title + Tr(kFailed), Tr(kPromptCaption), win::PromptIcon::Warning);
+            break;
+        case TQIVImportResult::TypeMismatch:
+        case TQIVImportResult::Imported:
+            if (index >= 0 && index < env_.qiv.GetQIV_fileparaCount())
+                ShowParameters(env_.qiv.GetQIV_filepara(index));
+            if (result == TQIVImportResult::TypeMismatch)
+                Box(TrFormat("%s type is different!", "Video processor"), Tr(kPromptCaption),
+                    win::PromptIcon::Warning);
+            else
+                Box(title + Tr(kSucceeded) + "\n" + Tr("You can set the parameters by its setting buttons!"),
+                    Tr(kPromptCaption), win::PromptIcon::Information);
+            break;
+    }
+    return result;
+}
+
 bool TQIVConsole::CloseQuery() {
     if (!env_.shared.QIVRequestRunning.load()) return true;
     const cfg::TSendType kind = env_.link.SendType;
@@ -344,10 +394,13 @@ void TQIVConsole::ShowStatus(const cfg::tag_SendStatus& status) {
 }
 
 void TQIVConsole::ShowDeviceParameters(int index) {
-    cfg::Tqiv& qiv = env_.qiv;
     view_.parameters.clear();
-    if (index < 0 || index >= qiv.GetQIV_paraCount()) return;
-    cfg::TQIV_para& rec = qiv.GetQIV_para(index);
+    if (index < 0 || index >= env_.qiv.GetQIV_paraCount()) return;
+    ShowParameters(env_.qiv.GetQIV_para(index));
+}
+
+void TQIVConsole::ShowParameters(cfg::TQIV_para& rec) {
+    view_.parameters.clear();
     auto& lines = view_.parameters;
     lines.emplace_back(Tr("Device type"), Tr(profile_.QIV_Name.c_str()));
     lines.emplace_back(Tr("Device ID"), std::to_string(rec.Address_No));

@@ -4,7 +4,9 @@
 // the parameters shown), the splicing limit texts and the canvas messages. No widgets: the window
 // shows `view()` after each call and forwards the user's actions; tests drive it headless.
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "config/model/qiv/qiv_records.h"
 #include "config/videoproc/canvas/canvas_records.h"
 #include "config/videoproc/connpages/connection_pages.h"
+#include "config/videoproc/console/qiv_config_file.h"
 #include "config/videoproc/console/qiv_features.h"
 #include "config/videoproc/dispatch/qiv_dispatch.h"
 #include "config/videoproc/profile/qiv_profile.h"
@@ -46,6 +49,8 @@ struct TQIVConsoleEnvironment {
     TQIVPairReader readEdid;        // EDID pairs; empty: not stored
     // Writes the screen configuration file (the window does so when it is destroyed); may be empty.
     std::function<void()> saveConfiguration;
+    // Writes the screen configuration to another file (the console's export); false on failure.
+    std::function<bool(const std::filesystem::path&)> exportConfiguration;
 };
 
 // One line of the parameter display: a label and the value.
@@ -106,6 +111,13 @@ class TQIVConsole {
     bool SetupParameters(bool fromOptionPage);
     bool SendTiming();
 
+    // The configuration file: its default name now, the export, and the import after the user
+    // agreed to replace the parameters. Each ends with its box.
+    std::string ExportFileName(std::chrono::system_clock::time_point now) const;
+    bool ExportConfig(const std::filesystem::path& file);
+    bool ConfirmImport();
+    TQIVImportResult ImportConfig(const std::filesystem::path& file);
+
     // The address list of the link in use: the device shown changes, nothing is sent.
     void ChooseDevice(int listIndex);
     // The close query: false while a request runs (the closing report then closes the console, or a
@@ -144,6 +156,8 @@ class TQIVConsole {
     void RefreshWorkingCopy(int index, bool append);
     void ConnectionFinished(cfg::TSendResult result);
     void ShowDeviceParameters(int index);
+    void ShowParameters(cfg::TQIV_para& rec);
+    void Box(const std::string& text, const std::string& caption, win::PromptIcon icon);
     void ShowStatus(const cfg::tag_SendStatus& status);
     std::vector<std::uint8_t> DeviceAddresses() const;
     int CurrentIndex() const;

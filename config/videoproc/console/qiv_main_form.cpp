@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -86,8 +88,16 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     auto* timing = Named(new QPushButton(option), "rztb_Schedule_Timing");
     Text("Setup parameters", [setup](const QString& t) { setup->setText(t); });
     Text("Timing", [timing](const QString& t) { timing->setText(t); });
+    auto* exportConfig = Named(new QPushButton(option), "rztb_Config_Export");
+    auto* importConfig = Named(new QPushButton(option), "rztb_Config_Import");
+    Text("Export config", [exportConfig](const QString& t) { exportConfig->setText(t); });
+    Text("Import config", [importConfig](const QString& t) { importConfig->setText(t); });
+    optionLayout->addWidget(exportConfig);
+    optionLayout->addWidget(importConfig);
     optionLayout->addWidget(setup);
     optionLayout->addWidget(timing);
+    connect(exportConfig, &QPushButton::clicked, this, [this] { ExportConfigClick(); });
+    connect(importConfig, &QPushButton::clicked, this, [this] { ImportConfigClick(); });
     optionLayout->addStretch();
     connect(setup, &QPushButton::clicked, this, [this] {
         console_.SetupParameters(true);
@@ -370,6 +380,28 @@ void TFQIV_Main::BuildDevicePage(QWidget* page) {
     edt_Device = Named(new QLineEdit(page), "edt_Device");
     edt_Device->setReadOnly(true);
     row->addWidget(edt_Device);
+}
+
+QString TFQIV_Main::ConfigFilter() const {
+    return Q(Tr("Config file")) + " (*.sc)";
+}
+
+void TFQIV_Main::ExportConfigClick() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString name = Q(console_.ExportFileName(std::chrono::system_clock::now()));
+    const QString file = QFileDialog::getSaveFileName(this, Q(Tr("Export config to file")),
+                                                      folder + "/" + name, ConfigFilter());
+    if (file.isEmpty()) return;
+    console_.ExportConfig(file.toStdString());
+}
+
+void TFQIV_Main::ImportConfigClick() {
+    if (!console_.ConfirmImport()) return;
+    const QString file =
+        QFileDialog::getOpenFileName(this, Q(Tr("Import config from file")), QString(), ConfigFilter());
+    if (file.isEmpty()) return;
+    console_.ImportConfig(file.toStdString());
+    Refresh();
 }
 
 void TFQIV_Main::ConnectClick() {

@@ -63,6 +63,9 @@ class TFQIV_Main : public QDialog {
     void ApplyFeatures();
     void OnReport(win::LParam id);
     void ConnectClick();
+    void ExportConfigClick();
+    void ImportConfigClick();
+    QString ConfigFilter() const;
     void CommitOctets(int kind, bool fromExit);
     // A text of the form: set now in the current language and again by TranslateForm.
     void Text(const char* key, std::function<void(const QString&)> set);

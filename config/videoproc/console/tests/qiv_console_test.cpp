@@ -2,13 +2,18 @@
 // worker and the handling of the reports that come back.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fstream>
 #include <mutex>
 
 #include "config/link/worker/communicate_thread.h"
+#include "config/model/screenfile/qiv_json.h"
+#include "config/model/screenfile/screen_list_file.h"
 #include "config/videoproc/console/qiv_console.h"
 #include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/profile/qiv_catalog.h"
+#include "testing/temp_program_folder.h"
 
 namespace kav::vp {
 namespace {
@@ -53,6 +58,7 @@ class QIVConsoleTest : public ::testing::Test {
                                          &prompter,
                                          [this] { return ports; },
                                          [](bool) { return cfg::Ttag_adapterInfos{}; },
+                                         {},
                                          {},
                                          {},
                                          {}},
@@ -282,6 +288,63 @@ TEST_F(QIVConsoleTest, VersionReportsAppendToTheListAndConnectClearsIt) {
     EXPECT_EQ(console.view().versionList.size(), 2 * one);
     console.Connect();
     EXPECT_TRUE(console.view().versionList.empty());
+}
+
+TEST(QIVConfigFileTest, DefaultNameCarriesModelAndLocalTime) {
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 7;
+    t.tm_min = 8;
+    t.tm_sec = 9;
+    t.tm_isdst = -1;
+    const auto now = std::chrono::system_clock::from_time_t(std::mktime(&t));
+    EXPECT_EQ(QIVConfigFileName("Unconnected", now), "Unconnected 20240305070809.sc");
+}
+
+TEST_F(QIVConsoleTest, ImportTakesTheMatchingDevicesParametersAndSaysWhatHappened) {
+    console.InitConsoleOnShow();
+    rig.link.SendType = cfg::SendType_QIV_Connecting;
+    console.HandleReport(Data(QIVReport_Device, Version(kFourImageType, 1)));
+    kav::testing::TempDir dir;
+    const auto write = [&](const std::string& name, std::uint16_t type) {
+        cfg::TQIV_para para;
+        para.QIV_Type = type;
+        para.Address_No = 1;
+        para.LED_W = 1234;
+        cfg::ConfigJson object = cfg::ConfigJson::object();
+        object["Qiv"] = cfg::ConfigJson::array({cfg::BuildQivParaJson(para)});
+        EXPECT_TRUE(cfg::SaveJsonFile(dir.path() / name, object));
+        return dir.path() / name;
+    };
+    EXPECT_EQ(console.ImportConfig(dir.path() / "none.sc"), TQIVImportResult::Missing);
+    EXPECT_TRUE(prompter.asked().empty());
+    {
+        std::ofstream bad(dir.path() / "bad.sc");
+        bad << "not json";
+    }
+    EXPECT_EQ(console.ImportConfig(dir.path() / "bad.sc"), TQIVImportResult::NotConfig);
+    EXPECT_EQ(prompter.asked().back().text, "Import config from file failed!");
+
+    EXPECT_EQ(console.ImportConfig(write("good.sc", kFourImageType)), TQIVImportResult::Imported);
+    EXPECT_EQ(qiv.GetQIV_filepara(0).LED_W, 1234);
+    EXPECT_NE(qiv.GetQIV_para(0).LED_W, 1234);  // the device record stays as read
+    EXPECT_EQ(console.view().parameters[2].second.rfind("1234 x", 0), 0u);
+    EXPECT_EQ(prompter.asked().back().text,
+              "Import config from file successfully!\nYou can set the parameters by its setting buttons!");
+
+    EXPECT_EQ(console.ImportConfig(write("other.sc", 1)), TQIVImportResult::TypeMismatch);
+    EXPECT_EQ(prompter.asked().back().text, "Video processor type is different!");
+}
+
+TEST_F(QIVConsoleTest, ImportAsksFirstAndExportSaysWhetherTheFileWasWritten) {
+    prompter.Queue(win::PromptResult::Cancel);
+    EXPECT_FALSE(console.ConfirmImport());
+    prompter.Queue(win::PromptResult::Ok);
+    EXPECT_TRUE(console.ConfirmImport());
+    EXPECT_FALSE(console.ExportConfig("/nonexistent/x.sc"));  // no writer given
+    EXPECT_EQ(prompter.asked().back().text, "Export config to file failed!");
 }
 
 // The road through the worker: "Connect" queues the request, the worker runs it (a stand-in that

@@ -50,6 +50,7 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
                                            [](bool) { return cfg::Ttag_adapterInfos{}; },
                                            {},
                                            {},
+                                           {},
                                            {}});
     form.m_nLanguageID = 1;
     form.m_TxtoQIV = true;
