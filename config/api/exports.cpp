@@ -15,8 +15,6 @@
 #include "config/model/regulon/regulon.h"
 #include "config/model/screenfile/screen_list_file.h"
 #include "config/videoproc/console/qiv_main_form.h"
-#include "config/videoproc/profile/qiv_catalog.h"
-#include "config/videoproc/state/qiv_state.h"
 #include "config/windows/mainwindow/main_form.h"
 #include "config/windows/mfcmonitor/mfc_monitor_form.h"
 #include "platform/win/clock.h"
@@ -79,13 +77,6 @@ void Run(F&& f) {
     }
 }
 
-// The state the video-processor console shares with the video-processor tasks (UI thread and the
-// worker; see TQIVSharedState). Made at its first use, kept until the library is unloaded.
-kav::vp::TQIVSharedState& QIVShared() {
-    static kav::vp::TQIVSharedState shared;
-    return shared;
-}
-
 // What the video-processor console is given of the library state: the link, the worker, the device
 // list, the catalog, the box and the PC's ports and adapters, listed afresh when the console asks.
 kav::vp::TQIVConsoleEnvironment QIVConsoleEnvironment(kav::api::LibraryState& s,
@@ -96,8 +87,8 @@ kav::vp::TQIVConsoleEnvironment QIVConsoleEnvironment(kav::api::LibraryState& s,
         *s.link,
         s.worker.get(),
         *s.qiv,
-        QIVShared(),
-        kav::vp::QIVListCatalog().list,
+        *s.qivState,
+        s.qivState->QIVCatalogClassList,
         &prompter,
         [&s, roots] {
             if (!s.comPorts) s.comPorts = std::make_unique<std::vector<std::string>>();
@@ -153,7 +144,7 @@ void QIV_Control(int32_t languageId, int32_t txToQiv) {
             spdlog::warn("configuration library: QIV_Control before InitResource");
             return;
         }
-        if (!state->link || !state->guard || !state->qiv || !state->tx) return;
+        if (!state->link || !state->guard || !state->qiv || !state->tx || !state->qivState) return;
         kav::api::NoUserPrompter silent;
         kav::win::Prompter& prompter = state->environment.prompter ? *state->environment.prompter : silent;
         kav::vp::ShowQIVConsole(QIVConsoleEnvironment(*state, prompter), languageId, txToQiv != 0);
