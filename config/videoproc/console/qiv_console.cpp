@@ -1,5 +1,6 @@
 #include "config/videoproc/console/qiv_console.h"
 
+#include "config/videoproc/commands/register_maps.h"
 #include "config/videoproc/console/qiv_version_list.h"
 
 #include <algorithm>
@@ -71,6 +72,23 @@ TQIVConsole::TQIVConsole(TQIVConsoleEnvironment env, win::WindowHandle window)
                                      view_.versionNote.clear();
                                  }}),
       profile_(UnconnectedQIVProfile()) {
+    // The register maps of the command layer, unless the caller gives its own.
+    if (!env_.readParameters) {
+        env_.readParameters = [](int protocol, const std::vector<cfg::tag_QIVonePara>& pairs,
+                                 cfg::TQIV_para& rec) {
+            std::vector<QIVParamPair> items;
+            items.reserve(pairs.size());
+            for (const cfg::tag_QIVonePara& p : pairs)
+                items.push_back({p.ord, p.data});
+            StoreQIVParaItems(protocol, items, rec);
+        };
+    }
+    if (!env_.readEdid) {
+        env_.readEdid = [](int, const std::vector<cfg::tag_QIVonePara>& pairs, cfg::TQIV_para& rec) {
+            for (const cfg::tag_QIVonePara& p : pairs)
+                StoreQIVEdidItem(p.ord, p.data, rec);
+        };
+    }
     view_.caption = Tr("Video processor");
     view_.canvasInput.parenthandle = window;
     // The window is created with every feature off.
@@ -90,8 +108,13 @@ void TQIVConsole::ShowUnconnectedName() {
     view_.deviceName = Tr(profile_.QIV_Name.c_str());
 }
 
+void TQIVConsole::StoreProfile() {
+    env_.shared.SetProfile(profile_);
+}
+
 void TQIVConsole::InitConsoleOnShow() {
-    profile_ = UnconnectedQIVProfile();
+    env_.shared.ResetQIVState();
+    profile_ = env_.shared.Profile();
     env_.shared.CurrentQIVDeviceIndex = 0;
     ShowUnconnectedName();
     view_.caption = Tr("Video processor");
@@ -116,6 +139,7 @@ void TQIVConsole::InitConsoleOnShow() {
 void TQIVConsole::ResetToUnconnected() {
     profile_.QIV_Connected = false;
     profile_.QIV_Name = "Unconnected";
+    StoreProfile();
     ShowUnconnectedName();
     view_.caption = Tr("Video processor") + "  -  " + view_.deviceName;
     view_.versionList.clear();
@@ -267,6 +291,7 @@ void TQIVConsole::ApplyDeviceProfile(const cfg::tag_QIVVersion& version) {
     env_.shared.QIVPackageDataLen = applied.packageDataLen;
     env_.shared.QIVSendUnitLen = applied.sendUnitLen;
     splicing_ = applied.splicingMaxima;
+    StoreProfile();
     ShowSplicingLimitTexts();
     view_.deviceName = Tr(profile_.QIV_Name.c_str());
     view_.caption = Tr("Video processor") + "  -  " + view_.deviceName;

@@ -45,8 +45,8 @@ struct TQIVConsoleEnvironment {
     win::Prompter* prompter = nullptr;
     std::function<std::vector<std::string>()> listComPorts;
     std::function<cfg::Ttag_adapterInfos(bool wireless)> listAdapters;
-    TQIVPairReader readParameters;  // parameter block pairs; empty: only model and address are kept
-    TQIVPairReader readEdid;        // EDID pairs; empty: not stored
+    TQIVPairReader readParameters;  // parameter block pairs; empty: the command layer's register maps
+    TQIVPairReader readEdid;        // EDID pairs; empty: the command layer's EDID map
     // Writes the screen configuration file (the window does so when it is destroyed); may be empty.
     std::function<void()> saveConfiguration;
     // Writes the screen configuration to another file (the console's export); false on failure.
@@ -146,6 +146,8 @@ class TQIVConsole {
 
   private:
     void ApplyDeviceProfile(const cfg::tag_QIVVersion& version);
+    // The profile of the console written to the shared state, where the tasks read it.
+    void StoreProfile();
     void SetDefaultSplicingLimits();
     void ShowSplicingLimitTexts();
     void ShowUnconnectedName();
@@ -167,7 +169,7 @@ class TQIVConsole {
     TQIVDispatcher dispatcher_;
     TQIVConnectionPages pages_;
     TQIVConsoleView view_;
-    tag_QIVRange profile_;  // CurrentQIVProfile of the console
+    tag_QIVRange profile_;  // the console's copy of CurrentQIVProfile, stored into the shared state
     TQIVSplicingMaxima splicing_;
     bool stateErr_ = false;     // m_QIVStateErr
     bool closeState_ = false;   // m_closestate

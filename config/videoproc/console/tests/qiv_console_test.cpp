@@ -9,10 +9,12 @@
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/screenfile/qiv_json.h"
 #include "config/model/screenfile/screen_list_file.h"
+#include "config/videoproc/connect/testing/sim_task_blocks.h"
 #include "config/videoproc/console/qiv_console.h"
 #include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/profile/qiv_catalog.h"
+#include "config/videoproc/tasks/qiv_tasks.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::vp {
@@ -381,6 +383,69 @@ TEST_F(QIVConsoleTest, ConnectRunsOnTheWorkerAndItsReportsReachTheConsole) {
     EXPECT_EQ(console.view().deviceName, "QIV-T5");
     EXPECT_FALSE(console.view().parameters.empty());
     worker.SetConsoleEnabler({});
+}
+
+}  // namespace
+}  // namespace kav::vp
+
+namespace kav::vp {
+namespace {
+
+// The whole road against the simulated device on a pseudo-terminal: "Connect" queues the request,
+// the connection task identifies the device and reads it, and the console shows it.
+TEST(QIVConsoleSimTest, ConnectsToTheSimulatedDeviceOverTheSerialLine) {
+    testing::QIVSerialSimRig rig{2, false};
+    const cfg::TCatalog catalog = LoadQIVListCatalog();
+    rig.state.QIVCatalogClassList = catalog.list;
+    cfg::Tqiv qiv;
+    win::ScriptedPrompter prompter;
+    link::TCommunicateThread worker(rig.guard, rig.link);
+    // The building blocks the connection task's own tests run on against the simulator.
+    const testing::SimTaskBlocksSettings settings;
+    RegisterQIVTasks(worker, rig.state, testing::SimTaskBlocks(settings));
+    const std::vector<std::string> ports{"/dev/ttyS0", rig.link.tagQIVPort.szComPort};
+    TQIVConsole console(TQIVConsoleEnvironment{rig.guard,
+                                               rig.link,
+                                               &worker,
+                                               qiv,
+                                               rig.state,
+                                               catalog.list,
+                                               &prompter,
+                                               [&] { return ports; },
+                                               [](bool) { return cfg::Ttag_adapterInfos{}; },
+                                               {},
+                                               {},
+                                               {},
+                                               {}},
+                        0);
+    win::MessageWindow window;
+    window.Bind(link::WM_SEND_STATUS, [&](win::WParam, win::LParam id) -> win::LResult {
+        if (auto report = rig.guard.TakeReport(id)) console.HandleReport(*report);
+        return 0;
+    });
+    console.SetWindow(window.handle());
+    bool finished = false;
+    worker.SetConsoleEnabler([&](link::ConsoleEnable state) {
+        if (state != link::ConsoleEnable::Disable) finished = true;
+    });
+    console.InitConsoleOnShow();
+    EXPECT_EQ(rig.link.tagQIVPort.szComPort, ports[1]);  // the port that is not built in
+    ASSERT_TRUE(console.Connect());
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return finished; }, std::chrono::seconds(30)));
+    kav::testing::PumpPending(std::chrono::milliseconds(50));
+    worker.SetConsoleEnabler({});
+    EXPECT_EQ(static_cast<int>(rig.link.SendResult), static_cast<int>(cfg::seOK))
+        << console.view().statusText;
+    EXPECT_FALSE(console.stateError());
+    ASSERT_GE(qiv.GetQIV_paraCount(), 1);
+    EXPECT_EQ(qiv.GetQIV_paraCount(), qiv.GetQIV_fileparaCount());
+    EXPECT_EQ(qiv.GetQIV_paraCount(), qiv.GetQIV_TaskListCount());
+    EXPECT_TRUE(console.profile().QIV_Connected);
+    EXPECT_EQ(rig.state.Profile().QIV_Type, console.profile().QIV_Type);  // the tasks see the model
+    EXPECT_EQ(console.view().deviceName, console.profile().QIV_Name);
+    EXPECT_FALSE(console.view().parameters.empty());
+    EXPECT_TRUE(qiv.GetQIV_filepara(0) == qiv.GetQIV_para(0));
+    worker.TerminateThread();
 }
 
 }  // namespace
