@@ -463,6 +463,9 @@ void TQIVConsole::ShowParameters(cfg::TQIV_para& rec) {
     lines.emplace_back(Tr("Audio"), rec.Audio_Status ? Tr("Open") : Tr("Close"));
     // The canvas follows the record shown.
     FillCanvasInputInfo(view_.canvasInput, rec, SplicingProfileOf(profile_));
+    auto shown = std::make_shared<cfg::TQIV_para>();
+    shown->Assign(rec);
+    view_.canvasRecord = std::move(shown);
     view_.canvasInput.protocolNum = profile_.QIV_Protocol;
     view_.canvasChanged = true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,7 +80,8 @@ struct TQIVConsoleView {
     std::vector<TQIVParamLine> parameters;      // the shown device's parameters
     bool canvasChanged = false;                 // canvasInput changed: the window rebuilds the canvas
     tinputinfo canvasInput;
-    bool closeRequested = false;  // the window closes now
+    std::shared_ptr<const cfg::TQIV_para> canvasRecord;  // the record whose images the canvas shows
+    bool closeRequested = false;                         // the window closes now
 };
 
 class TQIVConsole {

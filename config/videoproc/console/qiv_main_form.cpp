@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <spdlog/spdlog.h>
 
@@ -33,6 +34,8 @@
 #include "config/model/common/shared_tables.h"
 #include "config/videoproc/canvas/canvas_scheme.h"
 #include "config/videoproc/canvas/canvas_widget.h"
+#include "config/videoproc/canvas/image_page_profile.h"
+#include "config/videoproc/canvas/image_windows.h"
 #include "config/videoproc/exchange/qiv_texts.h"
 #include "config/videoproc/scheme/color_scheme.h"
 #include "config/videoproc/scheme/scheme_painter.h"
@@ -511,6 +514,21 @@ void TFQIV_Main::RefreshCanvas() {
     else
         fImgSizeMove->Canvas().recreate(input, true);
     console_.CanvasTaken();
+    // The image windows of the record shown, each with its source.
+    if (const auto& rec = console_.view().canvasRecord) {
+        const tag_QIVRange& profile = console_.profile();
+        const TImagePageContext ctx = ImagePageContextOf(
+            profile, [&profile](int32_t image, std::uint16_t source, const cfg::TQIV_para&, std::uint16_t) {
+                std::string caption = Tr("Image") + " " + std::to_string(image + 1);
+                for (std::size_t i = 0;
+                     i < profile.Source_Array.size() && i < profile.Source_NameArray.size(); ++i)
+                    if (profile.Source_Array[i] == source) caption += "\n" + profile.Source_NameArray[i];
+                return caption;
+            });
+        const int images = std::clamp<int>(profile.Range_WinCount, 1, 4);
+        for (int image = 1; image <= images; ++image)
+            DrawImageArea(fImgSizeMove->Canvas(), image, *rec, ctx);
+    }
     advtrckbr_SizeMove->setValue(fImgSizeMove->Canvas().Scale());
     lbl_SizeMove->setText(QString::number(advtrckbr_SizeMove->value()) + "%");
 }

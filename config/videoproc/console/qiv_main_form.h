@@ -47,6 +47,7 @@ class TFQIV_Main : public QDialog {
     bool m_TxtoQIV = false;
 
     TQIVConsole& presenter() { return console_; }
+    TLayoutCanvas* canvas() { return fImgSizeMove.get(); }
     win::WindowHandle ReportWindow() const { return window_.handle(); }
 
   protected:

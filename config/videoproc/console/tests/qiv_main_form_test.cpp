@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "config/model/common/shared_data.h"
+#include "config/videoproc/canvas/canvas_widget.h"
 #include "config/videoproc/console/qiv_main_form.h"
 #include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
@@ -67,6 +68,10 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
     EXPECT_FALSE(form.addressCombos[0]->isVisible());    // the model does not cascade
     EXPECT_EQ(form.rzpgcntrl_Mmenu->currentIndex(), 1);  // the sources after a connection
     EXPECT_TRUE(form.scrlbx_Picture->isEnabled());
+    // The canvas shows image 1 of the device.
+    ASSERT_NE(form.canvas(), nullptr);
+    ASSERT_FALSE(form.canvas()->Canvas().Areas().empty());
+    EXPECT_EQ(form.canvas()->Canvas().Areas()[0].id, 0);
     form.close();
     EXPECT_FALSE(form.isVisible());
 }
