@@ -252,6 +252,18 @@ TQIVImportResult TQIVConsole::ImportConfig(const std::filesystem::path& file) {
     return result;
 }
 
+bool TQIVConsole::CheckVersion() {
+    const int index = CurrentIndex();
+    if (dispatcher_.LinkBusy() || index < 0 || index >= env_.qiv.GetQIV_fileparaCount()) return false;
+    view_.versionList.clear();
+    view_.versionNote.clear();
+    TQIVDeviceAddress device = QIVDeviceAddressOf(env_.qiv.GetQIV_filepara(index));
+    device.qivType = profile_.QIV_Type;
+    return dispatcher_.QueueAddressed(cfg::SendType_QIV_ReadVersion,
+                                      QIVRequestText("Query the %s firmware information"), device,
+                                      pages_.ApplyAll());
+}
+
 bool TQIVConsole::CloseQuery() {
     if (!env_.shared.QIVRequestRunning.load()) return true;
     const cfg::TSendType kind = env_.link.SendType;

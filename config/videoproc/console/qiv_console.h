@@ -112,6 +112,9 @@ class TQIVConsole {
     bool CheckParameters();
     bool SetupParameters(bool fromOptionPage);
     bool SendTiming();
+    // "Check version" of the firmware page: the list is cleared and the versions of the current
+    // device (as the connected model) are asked for.
+    bool CheckVersion();
 
     // The configuration file: its default name now, the export, and the import after the user
     // agreed to replace the parameters. Each ends with its box.

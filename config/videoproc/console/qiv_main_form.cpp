@@ -142,6 +142,13 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     rztbsht_Upgrade = Named(new QWidget, "rztbsht_Upgrade");
     auto* upgrade = new QVBoxLayout(rztbsht_Upgrade);
     lst_Upgrade_VersionList = Named(new QListWidget(rztbsht_Upgrade), "lst_Upgrade_VersionList");
+    auto* checkVersion = Named(new QPushButton(rztbsht_Upgrade), "rzbtbtn_Upgrade_CheckVersion");
+    Text("Check version", [checkVersion](const QString& t) { checkVersion->setText(t); });
+    connect(checkVersion, &QPushButton::clicked, this, [this] {
+        console_.CheckVersion();
+        Refresh();
+    });
+    upgrade->addWidget(checkVersion);
     upgrade->addWidget(lst_Upgrade_VersionList);
     lbl_Upgrade_VersionPrompt = Named(new QLabel(rztbsht_Upgrade), "lbl_Upgrade_VersionPrompt");
     lbl_Upgrade_VersionPrompt->setWordWrap(true);

@@ -239,8 +239,8 @@ TEST_F(QIVConsoleTest, CanvasMessagesSelectTheImagePagesAndMoveTheWorkingCopy) {
 TEST_F(QIVConsoleTest, WholeRecordRequestsAddressTheCurrentDeviceAndCarryTheGroupMask) {
     std::mutex mutex;
     std::vector<link::TWorkerRequest> seen;
-    for (cfg::TSendType kind :
-         {cfg::SendType_QIV_ReadParas, cfg::SendType_QIV_SetupParas, cfg::SendType_QIV_Timing})
+    for (cfg::TSendType kind : {cfg::SendType_QIV_ReadParas, cfg::SendType_QIV_SetupParas,
+                                cfg::SendType_QIV_Timing, cfg::SendType_QIV_ReadVersion})
         worker.RegisterOperation(kind, [&](link::TWorkerJob& job) {
             std::lock_guard lock(mutex);
             seen.push_back(job.request);
@@ -269,6 +269,11 @@ TEST_F(QIVConsoleTest, WholeRecordRequestsAddressTheCurrentDeviceAndCarryTheGrou
     EXPECT_EQ(group.ArgsAs<link::TQIVParasRequest>()->qiv_SpecialSign, 0);
     const link::TWorkerRequest timing = run([&] { return console.SendTiming(); });
     EXPECT_EQ(timing.SendType, cfg::SendType_QIV_Timing);
+    qiv.GetQIV_filepara(0).QIV_Type = 1;  // the version request names the connected model all the same
+    const link::TWorkerRequest version = run([&] { return console.CheckVersion(); });
+    EXPECT_EQ(version.SendType, cfg::SendType_QIV_ReadVersion);
+    EXPECT_EQ(version.MessageStr, "Query the video processor firmware information");
+    EXPECT_EQ(version.ArgsAs<link::TQIVItemRequest>()->qiv_type, 20562);
     // A busy link sends nothing.
     ASSERT_TRUE(rig.guard.HoldLink(rig.link, cfg::ptNormal));
     EXPECT_FALSE(console.CheckParameters());
