@@ -157,7 +157,7 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     Text("Firmware upgrade", [this](const QString& t) { rzpgcntrl_Settings->setTabText(1, t); });
     middle->addWidget(rzpgcntrl_Settings);
 
-    auto* client = Named(new QWidget(this), "pnl_Client");
+    auto* client = pnl_Client = Named(new QWidget(this), "pnl_Client");
     auto* clientLayout = new QVBoxLayout(client);
     scrlbx_Picture = Named(new QScrollArea(client), "scrlbx_Picture");
     scrlbx_Picture->setWidgetResizable(true);
@@ -566,6 +566,30 @@ void TFQIV_Main::Refresh() {
     ApplyFeatures();
     RefreshCanvas();
     filling_ = false;
+}
+
+void TFQIV_Main::SetUpgradeOnlyLayout(bool on) {
+    m_UpdateSingle = on;
+    rzpgcntrl_Mmenu->setVisible(!on);
+    pnl_Client->setVisible(!on);
+    if (on) {
+        rzpgcntrl_Settings->setCurrentWidget(rztbsht_Upgrade);
+        rzpgcntrl_Settings->setMinimumWidth(0);
+        rzpgcntrl_Settings->setMaximumWidth(QWIDGETSIZE_MAX);
+        setWindowState(Qt::WindowNoState);
+        setMinimumSize(300, 540);
+        resize(300, 540);
+        return;
+    }
+    rzpgcntrl_Settings->setFixedWidth(297);
+    setMinimumSize(800, 600);
+    resize(1236, 682);
+    if (isVisible()) setWindowState(Qt::WindowMaximized);
+    if (fImgSizeMove) {
+        fImgSizeMove->Canvas().updateresize();
+        advtrckbr_SizeMove->setValue(fImgSizeMove->Canvas().Scale());
+        lbl_SizeMove->setText(QString::number(advtrckbr_SizeMove->value()) + "%");
+    }
 }
 
 void TFQIV_Main::showEvent(QShowEvent* event) {

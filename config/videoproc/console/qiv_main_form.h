@@ -46,6 +46,10 @@ class TFQIV_Main : public QDialog {
     std::int32_t m_nColorID = 2;
     bool m_TxtoQIV = false;
 
+    // The firmware-upgrade page alone in a small window (on), or the whole console (off).
+    void SetUpgradeOnlyLayout(bool on);
+    bool m_UpdateSingle = false;
+
     TQIVConsole& presenter() { return console_; }
     TLayoutCanvas* canvas() { return fImgSizeMove.get(); }
     win::WindowHandle ReportWindow() const { return window_.handle(); }
@@ -112,6 +116,7 @@ class TFQIV_Main : public QDialog {
     QTreeWidget* tv_Parameters = nullptr;
     QListWidget* lst_Upgrade_VersionList = nullptr;
     QLabel* lbl_Upgrade_VersionPrompt = nullptr;
+    QWidget* pnl_Client = nullptr;
     QScrollArea* scrlbx_Picture = nullptr;
     QSlider* advtrckbr_SizeMove = nullptr;
     QLabel* lbl_SizeMove = nullptr;

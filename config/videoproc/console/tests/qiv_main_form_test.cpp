@@ -72,6 +72,16 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
     ASSERT_NE(form.canvas(), nullptr);
     ASSERT_FALSE(form.canvas()->Canvas().Areas().empty());
     EXPECT_EQ(form.canvas()->Canvas().Areas()[0].id, 0);
+    // The upgrade-only layout and back.
+    form.SetUpgradeOnlyLayout(true);
+    EXPECT_FALSE(form.rzpgcntrl_Mmenu->isVisible());
+    EXPECT_FALSE(form.pnl_Client->isVisible());
+    EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), form.rztbsht_Upgrade);
+    EXPECT_EQ(form.minimumSize(), QSize(300, 540));
+    form.SetUpgradeOnlyLayout(false);
+    EXPECT_TRUE(form.rzpgcntrl_Mmenu->isVisible());
+    EXPECT_TRUE(form.pnl_Client->isVisible());
+    EXPECT_EQ(form.minimumSize(), QSize(800, 600));
     form.close();
     EXPECT_FALSE(form.isVisible());
 }
