@@ -430,6 +430,21 @@ void TQIVConsole::ShowStatus(const cfg::tag_SendStatus& status) {
     if (status.bShowProgress) view_.progress = static_cast<std::uint16_t>(status.nPercentValue & 0xFFFF);
 }
 
+void TQIVConsole::ShowModePrompt(const cfg::TQIV_para& rec) {
+    if (profile_.Enable_QuickCut && rec.FastCut_Switch) {
+        view_.promptMessage =
+            Tr("Fast mode has been turned on and the screen parameters cannot be manipulated at "
+               "this time. To modify other parameters, please turn off the fast mode first!");
+    } else if (usbEnabled_) {
+        view_.promptMessage = TrFormat(
+            "%s mode has been turned on and the screen parameters cannot be manipulated "
+            "at this time. To modify other parameters, please turn off the %s mode first!",
+            "USB");
+    } else {
+        view_.promptMessage.clear();
+    }
+}
+
 void TQIVConsole::ShowDeviceParameters(int index) {
     view_.parameters.clear();
     if (index < 0 || index >= env_.qiv.GetQIV_paraCount()) return;
@@ -464,6 +479,24 @@ void TQIVConsole::ShowParameters(cfg::TQIV_para& rec) {
                                       std::to_string(w[5]) + ")"
                                 : Tr("Close"));
     }
+    // Current mode: an entry beyond the table is the current mode itself (entry 8).
+    const auto modes = QIVModeTable();
+    std::size_t mode = rec.Usermode & 0xFF;
+    if (mode >= modes.size()) {
+        mode = 8;
+        rec.Usermode = static_cast<std::uint16_t>((rec.Usermode & 0xFF00) | 8);
+    }
+    if (mode < modes.size()) lines.emplace_back(Tr("Current mode"), Tr(modes[mode].Modename.c_str()));
+    // An open image that plays from USB locks the screen parameters (protocols 1-3).
+    if (profile_.QIV_Protocol >= 1 && profile_.QIV_Protocol <= 3 && profile_.Enable_USB) {
+        constexpr std::uint16_t kUsbSource = 9;
+        bool usb = rec.Win1_Source == kUsbSource;
+        for (std::uint16_t i = 1; i < images; ++i)
+            usb =
+                usb || (wins[i][1] == kUsbSource && cfg::IsQIVWindowOpen(wins[i][0], profile_.QIV_Protocol));
+        usbEnabled_ = usb;
+    }
+    ShowModePrompt(rec);
     lines.emplace_back(Tr("Brightness"), std::to_string(rec.Brightness));
     lines.emplace_back(Tr("Contrast"), std::to_string(rec.Contrast));
     lines.emplace_back(Tr("Saturation"), std::to_string(rec.Saturation));

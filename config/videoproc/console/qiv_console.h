@@ -164,6 +164,8 @@ class TQIVConsole {
     void ConnectionFinished(cfg::TSendResult result);
     void ShowDeviceParameters(int index);
     void ShowParameters(cfg::TQIV_para& rec);
+    // The prompt line that says why the screen parameters are locked (fast mode, USB playback).
+    void ShowModePrompt(const cfg::TQIV_para& rec);
     void Box(const std::string& text, const std::string& caption, win::PromptIcon icon);
     void ShowStatus(const cfg::tag_SendStatus& status);
     std::vector<std::uint8_t> DeviceAddresses() const;

@@ -67,13 +67,15 @@ class QIVConsoleTest : public ::testing::Test {
                   window.handle()) {}
 
     // Lets one model cascade (no model of the built-in catalog does).
-    void MakeCascading(std::uint16_t type) {
+    void MakeCascading(std::uint16_t type) { SetModelAttribute(type, "Cascade_Enable", "1"); }
+
+    void SetModelAttribute(std::uint16_t type, const char* name, const char* value) {
         const pugi::xpath_node hit =
             catalog.list.select_node(("//QIV[@QIV_Type='" + std::to_string(type) + "']").c_str());
         ASSERT_TRUE(hit);
         pugi::xml_node model = hit.node();
-        if (!model.attribute("Cascade_Enable")) model.append_attribute("Cascade_Enable");
-        model.attribute("Cascade_Enable").set_value("1");
+        if (!model.attribute(name)) model.append_attribute(name);
+        model.attribute(name).set_value(value);
     }
 
     testing::QIVSerialSimRig rig{1, false};
@@ -139,6 +141,27 @@ TEST_F(QIVConsoleTest, ConnectionReportsBuildTheDeviceListAndShowDeviceOne) {
     console.WorkerEnable(link::ConsoleEnable::EnableAll);
     EXPECT_TRUE(console.view().features.enabled);
     EXPECT_EQ(console.view().mainPage, TQIVMainPage::Source);
+}
+
+TEST_F(QIVConsoleTest, AnImagePlayingFromUsbLocksTheScreenParametersAndSaysWhy) {
+    SetModelAttribute(kFourImageType, "Enable_USB", "1");
+    console.InitConsoleOnShow();
+    rig.link.SendType = cfg::SendType_QIV_Connecting;
+    console.HandleReport(Data(QIVReport_Device, Version(kFourImageType, 1)));
+    cfg::tag_QIVParameters params;
+    params.QIV_Type = kFourImageType;
+    params.Address_No = 1;
+    params.Source = {true, 9, 0, 0, 0};  // image 1 plays from USB
+    console.HandleReport(Data(QIVReport_Parameters, params));
+    console.HandleReport(Finished(cfg::seOK));
+    EXPECT_EQ(
+        console.view().promptMessage,
+        "USB mode has been turned on and the screen parameters cannot be manipulated at this time. To modify "
+        "other parameters, please turn off the USB mode first!");
+    console.WorkerEnable(link::ConsoleEnable::EnableAll);
+    EXPECT_TRUE(console.view().features.usbVisible);
+    EXPECT_FALSE(console.view().features.ledSplicing);
+    EXPECT_EQ(console.view().features.sourceToolbars, (std::array<bool, 4>{true, false, false, false}));
 }
 
 TEST_F(QIVConsoleTest, ACascadeOfThreeGivesThreeDevicesAndTheAddressList) {
