@@ -213,7 +213,12 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     });
     window_.Bind(WM_QIV_CONSOLE_ENABLE, [this](win::WParam state, win::LParam) {
         if (shown_) {
-            console_.WorkerEnable(static_cast<link::ConsoleEnable>(state));
+            const auto enable = static_cast<link::ConsoleEnable>(state);
+            console_.WorkerEnable(enable);
+            // While a request runs the link cannot be changed.
+            const bool linkFree = enable != link::ConsoleEnable::Disable;
+            rztb_Serial->setEnabled(linkFree);
+            rzpgcntrl_Communication->setEnabled(linkFree);
             ApplyFeatures();
         }
         return win::LResult{0};

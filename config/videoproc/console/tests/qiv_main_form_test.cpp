@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -68,6 +69,7 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
     EXPECT_FALSE(form.addressCombos[0]->isVisible());    // the model does not cascade
     EXPECT_EQ(form.rzpgcntrl_Mmenu->currentIndex(), 1);  // the sources after a connection
     EXPECT_TRUE(form.scrlbx_Picture->isEnabled());
+    EXPECT_TRUE(form.rzpgcntrl_Communication->isEnabled());  // given back at the end of the request
     // The canvas shows image 1 of the device.
     ASSERT_NE(form.canvas(), nullptr);
     ASSERT_FALSE(form.canvas()->Canvas().Areas().empty());
