@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -551,6 +552,11 @@ void TFQIV_Main::Refresh() {
     setWindowTitle(Q(v.caption));
     edt_Device->setText(Q(v.deviceName));
     rzstspn_CommunicationInfo->setText(Q(v.statusText));
+    if (v.statusInTextColour) {
+        QPalette palette = rzstspn_CommunicationInfo->palette();
+        palette.setColor(QPalette::WindowText, SchemeQColor(QIVColorScheme().roles.SchemeTextColor));
+        rzstspn_CommunicationInfo->setPalette(palette);
+    }
     rzstspn_Percent->setVisible(v.percentVisible);
     rzstspn_Percent->setText(Q(v.percentText));
     rzprgrsts_Progress->setVisible(v.progressVisible);
