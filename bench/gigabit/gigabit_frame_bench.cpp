@@ -10,6 +10,11 @@
 // forwarding, and the peer's receive run on this process's CPU); the medians are the figures to compare.
 // A min far below its median is a round in which the kernel handed the peer's receive work to its
 // softirq thread, outside this process.
+//
+// BM_SendMethods/1 runs the same table with the peer end down: the veth drops each frame as it gets
+// it, as a network card's driver hands it on, so the figures are the sender's own share (building,
+// the kernel's buffer and copy per packet) without the peer's receive. Sends that bypass the queueing
+// layer find the link's queue stopped there and retry; the lent-pages ring never gets its slots back.
 #include <benchmark/benchmark.h>
 #include <linux/if_packet.h>
 #include <net/if.h>
@@ -191,6 +196,7 @@ class BenchRing {
     BenchRing& operator=(const BenchRing&) = delete;
 
     bool ok() const { return ok_; }
+    bool stuck() const { return stuck_; }
 
     // Copies every frame of the queue into the ring and sends them; the queue holds the frames the ring
     // was made for.
@@ -232,11 +238,18 @@ class BenchRing {
         Header(slot)->tp_len = static_cast<std::uint32_t>(lead + frame.size());
     }
 
+    // A slot the kernel never hands back (it may keep lent pages of a frame it dropped) stops the ring
+    // after a second instead of the run.
     void Request(std::size_t slot) {
+        if (stuck_) return;
         std::atomic_ref<std::uint32_t> status(Header(slot)->tp_status);
-        while (status.load(std::memory_order_acquire) != TP_STATUS_AVAILABLE) {
-            pollfd wait{fd_, POLLOUT, 0};
-            ::poll(&wait, 1, 10);
+        for (int wait = 0; status.load(std::memory_order_acquire) != TP_STATUS_AVAILABLE; ++wait) {
+            if (wait == 100) {
+                stuck_ = true;
+                return;
+            }
+            pollfd ready{fd_, POLLOUT, 0};
+            ::poll(&ready, 1, 10);
         }
         status.store(TP_STATUS_SEND_REQUEST, std::memory_order_release);
     }
@@ -248,12 +261,15 @@ class BenchRing {
     std::uint8_t* ring_ = nullptr;
     std::size_t slots_ = 0;
     bool ok_ = false;
+    bool stuck_ = false;
 };
 
 struct Method {
-    Method(std::string name, std::function<void()> send) : name(std::move(name)), send(std::move(send)) {}
+    Method(std::string name, std::function<void()> send, const BenchRing* ring = nullptr)
+        : name(std::move(name)), send(std::move(send)), ring(ring) {}
     std::string name;
     std::function<void()> send;
+    const BenchRing* ring;   // the bench's own ring the method sends through, if any
     std::vector<double> ms;  // CPU time of each measured round
 };
 
@@ -262,14 +278,38 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The link a method table sends on: the veth end with its peer up, or with its peer down, where the
+// veth drops each frame as a network card's driver hands it to the card (no peer's receive on this
+// process's CPU).
+struct SendLink {
+    Veth veth;
+    std::string ns;
+    std::string link;
+    const char* skipReason = nullptr;
+};
+
+SendLink MakeSendLink(bool peerDown) {
+    SendLink out;
+    out.veth = MakeVeth();
+    out.skipReason = out.veth.skipReason;
+    if (out.skipReason != nullptr) return out;
+    out.ns = out.veth.namespaces->sender();
+    out.link = out.veth.namespaces->senderLink();
+    if (peerDown && kav::testing::RunQuietly("ip -n " + out.veth.namespaces->receiver() + " link set " +
+                                             out.veth.namespaces->receiverLink() + " down") != 0)
+        out.skipReason = "could not take the peer end down";
+    return out;
+}
+
 // Every way of sending one cycle, measured round after round in turn, so that all see the same machine.
+// BM_SendMethods/0 sends into the veth, /1 into the veth with its peer down.
 void BM_SendMethods(benchmark::State& state) {
-    Veth veth = MakeVeth();
-    if (veth.skipReason != nullptr) {
-        state.SkipWithError(veth.skipReason);
+    const SendLink sendLink = MakeSendLink(state.range(0) == 1);
+    if (sendLink.skipReason != nullptr) {
+        state.SkipWithError(sendLink.skipReason);
         return;
     }
-    const std::string link = veth.namespaces->senderLink();
+    const std::string& link = sendLink.link;
     const GigabitSendPlan plan = FullHdPlan();
     common::SendQueue queue(static_cast<std::size_t>(plan.totalQueueBytes));
     QueueGigabitCycle(queue, plan, kMinPacket, false);
@@ -296,7 +336,7 @@ void BM_SendMethods(benchmark::State& state) {
     std::vector<common::PacketSocket> sockets;
     std::unique_ptr<BenchRing> lentPages;
     std::unique_ptr<BenchRing> floor;
-    kav::testing::InNamespace(veth.namespaces->sender(), [&] {
+    kav::testing::InNamespace(sendLink.ns, [&] {
         adapter = common::OpenRawAdapter(common::BoundPcap(), link);
         transport.Open(link);
         for (const SocketCase& c : socketCases)
@@ -308,7 +348,7 @@ void BM_SendMethods(benchmark::State& state) {
         adapter.isOpen() && transport.IsOpen() && lentPages->ok() && floor->ok() &&
         std::all_of(sockets.begin(), sockets.end(), [](const auto& s) { return s.isOpen(); });
     if (!allOpen || !sockets.back().hasRing()) {
-        state.SkipWithError("could not open every sender on the veth end");
+        state.SkipWithError("could not open every sender on the link");
         return;
     }
 
@@ -323,14 +363,18 @@ void BM_SendMethods(benchmark::State& state) {
             sockets[i].Send(queue);
         });
     }
-    methods.emplace_back("tx ring, qdisc bypass, pages lent", [&] {
-        build();
-        lentPages->Send(queue);
-    });
+    methods.emplace_back(
+        "tx ring, qdisc bypass, pages lent",
+        [&] {
+            build();
+            lentPages->Send(queue);
+        },
+        lentPages.get());
     methods.emplace_back("tx ring, qdisc bypass, built in ring (now)",
                          [&] { SendCycle(transport, queue, plan); });
     methods.emplace_back("build only, no send", build);
-    methods.emplace_back("kernel floor: prefilled ring, one call", [&] { floor->Resend(); });
+    methods.emplace_back(
+        "kernel floor: prefilled ring, one call", [&] { floor->Resend(); }, floor.get());
 
     constexpr int kRounds = 15;
     for (auto _ : state) {
@@ -344,9 +388,14 @@ void BM_SendMethods(benchmark::State& state) {
         }
     }
     const double reference = Median(methods.front().ms);
-    std::printf("\n%-44s %8s %8s %8s   (%zu packets, CPU ms per frame, %d rounds)\n", "method", "min",
-                "median", "ratio", queue.packetCount(), kRounds);
+    std::printf("\n%-44s %8s %8s %8s   (%s, %zu packets, CPU ms per frame, %d rounds)\n", "method", "min",
+                "median", "ratio", state.range(0) == 1 ? "veth, peer down" : "veth", queue.packetCount(),
+                kRounds);
     for (const Method& method : methods) {
+        if (method.ring != nullptr && method.ring->stuck()) {
+            std::printf("%-44s the kernel kept the ring's slots\n", method.name.c_str());
+            continue;
+        }
         const double median = Median(method.ms);
         std::printf("%-44s %8.3f %8.3f %8.3f\n", method.name.c_str(),
                     *std::min_element(method.ms.begin(), method.ms.end()), median, median / reference);
@@ -357,7 +406,7 @@ void BM_SendMethods(benchmark::State& state) {
     state.counters["ratio"] = Median(production.ms) / reference;
     state.counters["floor_median_ms"] = Median(methods.back().ms);
 }
-BENCHMARK(BM_SendMethods)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SendMethods)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kav::foundation

@@ -294,6 +294,11 @@ FaultTarget TLinkGuard::faultTarget() const {
     return faultTarget_;
 }
 
+uint8_t TLinkGuard::NextQIVSeqNum() {
+    std::lock_guard lock(stateMutex_);
+    return static_cast<uint8_t>(cfg::NextSeqNum(0, 128, qivSeqCounter_));
+}
+
 uint32_t TLinkGuard::QIVSeqCounter() const {
     std::lock_guard lock(stateMutex_);
     return qivSeqCounter_;

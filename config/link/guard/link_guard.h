@@ -113,6 +113,10 @@ class TLinkGuard {
 
     FaultTarget faultTarget() const;
     uint32_t QIVSeqCounter() const;
+    // For the video-processor exchange, which makes its attempts itself: the next number of the
+    // console's sequence counter (1-127 without 90 and 91), and what an exchange made now is given.
+    uint8_t NextQIVSeqNum();
+    ExchangeContext CurrentExchangeContext() const { return MakeContext(); }
 
     // The consoles' traffic logs, set while they are open.
     void SetRawConsoleLog(cfg::TLogLineSink sink);

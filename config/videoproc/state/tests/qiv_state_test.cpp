@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "config/videoproc/state/qiv_state.h"
+#include "config/videoproc/state/qiv_tables.h"
+
+namespace kav::vp {
+namespace {
+
+TEST(QIVTablesTest, ModeTableListsUserCurrentAndFixedModesInOrder) {
+    const auto table = QIVModeTable();
+    ASSERT_EQ(table.size(), 13u);
+    EXPECT_EQ(table[0], (cfg::tag_ModeType{cfg::QIVMode_User, 1, "User mode 1", "User mode"}));
+    EXPECT_EQ(table[7], (cfg::tag_ModeType{cfg::QIVMode_User, 8, "User mode 8", "User mode"}));
+    EXPECT_EQ(table[8], (cfg::tag_ModeType{cfg::QIVMode_Current, 0, "Current mode", "Current mode"}));
+    EXPECT_EQ(table[12], (cfg::tag_ModeType{cfg::QIVMode_Fixed, 4, "Fixed mode 4", "Fixed mode"}));
+}
+
+TEST(QIVTablesTest, ResolutionPresetsAreNumberedFromOne) {
+    EXPECT_EQ(QIVOutputResolutionText(1), "Custom");
+    EXPECT_EQ(QIVOutputResolutionText(8), "1920*1080@60Hz");
+    EXPECT_EQ(QIVOutputResolutionText(17), "DVI");
+    EXPECT_EQ(QIVOutputResolutionText(0), "");
+    EXPECT_EQ(QIVOutputResolutionText(18), "");
+}
+
+TEST(QIVSharedStateTest, TimingDefaultsComeBackAfterEdits) {
+    TQIVSharedState state;
+    state.QIVFrameWaitTimeout = 10;
+    state.QIVFrameGap = 0;
+    state.QIVIdlePollCount = 3;
+    state.QIVSendUnitLen = 64;
+    state.ResetTimingDefaults();
+    EXPECT_EQ(state.QIVFrameWaitTimeout, 1500);
+    EXPECT_EQ(state.QIVFrameGap, 50);
+    EXPECT_EQ(state.QIVIdlePollCount, 30);
+    EXPECT_EQ(state.QIVSendUnitLen, 64);  // not a timing setting
+}
+
+}  // namespace
+}  // namespace kav::vp
