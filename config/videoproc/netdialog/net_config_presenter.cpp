@@ -10,6 +10,8 @@
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/common/network_adapters.h"
 #include "config/model/common/text_convert.h"
+#include "config/model/qiv/qiv_records.h"
+#include "config/videoproc/exchange/qiv_reports.h"
 #include "platform/win/gettext.h"
 
 namespace kav::vp {
@@ -243,8 +245,8 @@ bool TNetConfigPresenter::WMSendStatus(const link::TStatusReport& report) {
         return m_closestate;
     }
     link::TNetwork& n = copy_.tagNetwork;
-    if (copy_.SendType == cfg::SendType_QIV_IPConfig && record.Kind == kReportNetworkWritten) {
-        const auto* written = std::any_cast<TNetworkIPConfig>(&record.Data);
+    if (copy_.SendType == cfg::SendType_QIV_IPConfig && record.Kind == QIVReport_IPConfig) {
+        const auto* written = std::any_cast<cfg::tag_Network_IPConfig>(&record.Data);
         if (written == nullptr) return false;
         if (written->Network_cmd == static_cast<uint16_t>(TNetworkCommand::MacAddress)) {
             n.Network_MACAddr = written->Network_MACAddr;
@@ -252,11 +254,11 @@ bool TNetConfigPresenter::WMSendStatus(const link::TStatusReport& report) {
             n.Network_IP = written->Network_IP;
             n.Network_Subnet = written->Network_Subnet;
             n.Network_Gateway = written->Network_Gateway;
-            n.Network_Port = written->Network_Port;
+            n.Network_Port = static_cast<uint32_t>(written->Network_Port);
         }
         if (written->Network_cmd <= static_cast<uint16_t>(TNetworkCommand::IPSettings)) m_Changed = true;
         CopyToGlobal();
-    } else if (copy_.SendType == cfg::SendType_QIV_Netsearch && record.Kind == kReportNetworkSearch) {
+    } else if (copy_.SendType == cfg::SendType_QIV_Netsearch && record.Kind == QIVReport_NetSearch) {
         const auto* found = std::any_cast<link::tag_Net_SearchInfo>(&record.Data);
         if (found == nullptr) return false;
         n.Network_MACAddr = found->szRead_Network_Mac;

@@ -11,7 +11,7 @@
 #include "config/link/guard/link_messages.h"
 #include "config/model/common/records.h"
 #include "config/model/linksettings/link_settings.h"
-#include "config/videoproc/netconfig/net_config_reports.h"
+#include "config/videoproc/netconfig/net_config_command.h"
 #include "config/videoproc/widgets/octet_row.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"

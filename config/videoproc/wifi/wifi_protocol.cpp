@@ -202,17 +202,17 @@ WifiVersionResult ParseVersionReply(const WifiReplyState& reply, int year, WifiM
     const std::vector<std::string> fields = SplitAt(reply.allReadData, ',');
     if (fields.size() < 6) return WifiVersionResult::Refused;
     WifiModuleVersion v;
-    v.Firmware_Location = ReadNumber(fields[0], 10).value_or(0);
+    v.Firmware_Location = static_cast<uint8_t>(ReadNumber(fields[0], 10).value_or(0));
     v.QIV_Type = static_cast<uint16_t>(ReadNumber(fields[1], 16).value_or(0));
     v.Firmware_Version = fields[2];
     const std::string& f = fields[2];
     const auto part = [&f](std::size_t at) { return at < f.size() ? f.substr(at, 2) : std::string(); };
     v.Firmware_Date = part(0) + "-" + part(2) + "-" + part(4);
-    v.Hardware_Version = ReadNumber(fields[3], 10).value_or(0);
-    v.Software_Version = ReadNumber(fields[4], 10).value_or(0);
-    v.Firmware_Function = ReadNumber(fields[5], 16).value_or(0);
+    v.Hardware_Version = static_cast<uint8_t>(ReadNumber(fields[3], 10).value_or(0));
+    v.Software_Version = static_cast<uint8_t>(ReadNumber(fields[4], 10).value_or(0));
+    v.Firmware_Function = static_cast<uint8_t>(ReadNumber(fields[5], 16).value_or(0));
     char function[16];
-    std::snprintf(function, sizeof function, "%02X", v.Firmware_Function);
+    std::snprintf(function, sizeof function, "%02X", static_cast<unsigned>(v.Firmware_Function));
     const std::string century = std::to_string(year).substr(0, 2);
     v.QIV_Version = "V" + TwoDigits(v.Hardware_Version) + "." + TwoDigits(v.Software_Version) + "." +
                     function + " " + century + v.Firmware_Date;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/model/qiv/qiv_records.h"
+
 namespace kav::link {
 class TWireless;
 }
@@ -103,17 +105,10 @@ enum class WifiReadResult { Read = 0, NoAnswer = 1, Refused = 2, UnknownMode = 3
 // reply must carry the head "OK+CHECKDATA" itself; `wireless` is left unchanged on any other result.
 WifiReadResult ParseCheckDataReply(const WifiReplyState& reply, link::TWireless& wireless);
 
-// What a version reply tells of the module.
-struct WifiModuleVersion {
-    uint32_t Firmware_Location = 0;
-    uint16_t QIV_Type = 0;
-    std::string Firmware_Version;
-    std::string Firmware_Date;  // "yy-mm-dd"
-    uint32_t Hardware_Version = 0;
-    uint32_t Software_Version = 0;
-    uint32_t Firmware_Function = 0;
-    std::string QIV_Version;  // "V01.12.3A 2021-03-15"
-};
+// A version reply fills Firmware_Location, QIV_Type, Firmware_Version, Firmware_Date ("yy-mm-dd"),
+// Hardware_Version, Software_Version, Firmware_Function and QIV_Version ("V01.12.3A 2021-03-15"); the
+// other fields keep their initial values.
+using WifiModuleVersion = cfg::tag_QIVVersion;
 enum class WifiVersionResult { Read = 0, Refused = 1, NoAnswer = 2 };
 // `year` is the PC's current year: its first two digits complete the firmware date.
 WifiVersionResult ParseVersionReply(const WifiReplyState& reply, int year, WifiModuleVersion& version);

@@ -6,6 +6,7 @@
 // operation opens the channel, disables the controls, runs on the calling (user) thread and closes
 // the channel again whatever happens. The form shows View() after every call and whenever onRefresh
 // is called during an operation.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -88,7 +89,7 @@ struct TWifiDialogEnvironment {
     std::filesystem::path netClassFolder = "/sys/class/net";
     std::filesystem::path firmwareFolder;  // "Firmware" beside the program
     // The library-wide traffic-log switch; the dialog turns it off when shown. May be null.
-    bool* trafficLogEnabled = nullptr;
+    std::atomic<bool>* trafficLogEnabled = nullptr;
     TWifiFirmwareServices firmware;
 };
 

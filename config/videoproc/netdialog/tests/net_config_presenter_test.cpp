@@ -8,6 +8,8 @@
 #include "config/link/frame/net_search_reply.h"
 #include "config/link/guard/link_guard.h"
 #include "config/link/worker/communicate_thread.h"
+#include "config/model/qiv/qiv_records.h"
+#include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/netdialog/net_config_presenter.h"
 #include "testing/temp_program_folder.h"
 
@@ -119,13 +121,13 @@ TEST_F(NetConfigPresenterTest, AnswersReachTheCopyAndTheLink) {
     EXPECT_FALSE(View().ipGroupEnabled);  // while the worker reads the copy
 
     global_.tagNetwork.Network_Mode = cfg::Net_connect_STA;
-    TNetworkIPConfig written;
+    cfg::tag_Network_IPConfig written;
     written.Network_cmd = 1;
     written.Network_IP = "10.9.9.9";
     written.Network_Subnet = "255.0.0.0";
     written.Network_Gateway = "10.0.0.254";
     written.Network_Port = 6000;
-    EXPECT_FALSE(presenter_->WMSendStatus(Report(kReportNetworkWritten, written)));
+    EXPECT_FALSE(presenter_->WMSendStatus(Report(QIVReport_IPConfig, written)));
     EXPECT_TRUE(presenter_->m_Changed);
     EXPECT_EQ(View().message, "status text");
     EXPECT_EQ(Copy().Network_Subnet, "255.0.0.0");
@@ -149,7 +151,7 @@ TEST_F(NetConfigPresenterTest, AnswersReachTheCopyAndTheLink) {
     found.szRead_Network_Gateway = "172.16.0.1";
     found.szRead_Network_Mac = "00-FF-FE-01-02-03";
     found.nRead_Network_Port = 5010;
-    EXPECT_FALSE(presenter_->WMSendStatus(Report(kReportNetworkSearch, found)));
+    EXPECT_FALSE(presenter_->WMSendStatus(Report(QIVReport_NetSearch, found)));
     EXPECT_TRUE(presenter_->m_Changed);
     EXPECT_EQ(View().ip, (std::vector<std::string>{"172", "16", "0", "5"}));
     EXPECT_EQ(View().mac[5], "03");
@@ -158,7 +160,7 @@ TEST_F(NetConfigPresenterTest, AnswersReachTheCopyAndTheLink) {
 
     // A report of the other request's kind changes nothing but the text.
     presenter_->m_Changed = false;
-    EXPECT_FALSE(presenter_->WMSendStatus(Report(kReportNetworkWritten, written)));
+    EXPECT_FALSE(presenter_->WMSendStatus(Report(QIVReport_IPConfig, written)));
     EXPECT_FALSE(presenter_->m_Changed);
 }
 

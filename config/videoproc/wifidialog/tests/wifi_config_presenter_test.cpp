@@ -73,7 +73,7 @@ class WifiDialogTest : public link::testing::NetnsTest {
     link::TCommunication link_;
     win::ScriptedPrompter prompter_;
     testing::FastClock clock_;
-    bool trafficLog_ = true;
+    std::atomic<bool> trafficLog_ = true;
     std::unique_ptr<TWifiConfigPresenter> presenter_;
 };
 
