@@ -13,6 +13,7 @@
 
 #include "config/api/library_state.h"
 #include "config/link/guard/link_guard.h"
+#include "config/videoproc/scheme/scheme_painter.h"
 #include "config/videoproc/widgets/octet_row_edit.h"
 #include "config/videoproc/widgets/spin_edit_ex.h"
 #include "platform/win/qt_text.h"
@@ -162,6 +163,7 @@ void TFQIV_NetConfig::ShowView() {
 }
 
 void TFQIV_NetConfig::showEvent(QShowEvent* event) {
+    PaintWithScheme(*this, QIVColorScheme().roles);  // the console's current colour scheme
     presenter_.FormShow();
     ShowView();
     QDialog::showEvent(event);

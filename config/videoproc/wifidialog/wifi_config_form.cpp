@@ -21,6 +21,7 @@
 
 #include "config/api/library_state.h"
 #include "config/model/common/files.h"
+#include "config/videoproc/scheme/scheme_painter.h"
 #include "config/videoproc/widgets/octet_row_edit.h"
 #include "config/videoproc/widgets/spin_edit_ex.h"
 #include "platform/win/qt_text.h"
@@ -474,6 +475,7 @@ void TFQIV_WIFIConfig::ShowView() {
 }
 
 void TFQIV_WIFIConfig::showEvent(QShowEvent* event) {
+    PaintWithScheme(*this, QIVColorScheme().roles);  // the console's current colour scheme
     presenter_.FormShow();
     ShowView();
     QDialog::showEvent(event);
