@@ -103,8 +103,4 @@ class TNetConfigPresenter {
     TNetConfigView view_;
 };
 
-// The last three octets of an automatic MAC address for the time `t`, each led by "-": they change
-// every 3 seconds. Callers put "00-FF-FE" in front.
-std::string AutoMacSuffix(win::Clock::WallTime t);
-
 }  // namespace kav::vp

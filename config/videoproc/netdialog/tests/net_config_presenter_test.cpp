@@ -10,6 +10,7 @@
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/qiv/qiv_records.h"
 #include "config/videoproc/exchange/qiv_reports.h"
+#include "config/videoproc/netconfig/auto_mac.h"
 #include "config/videoproc/netdialog/net_config_presenter.h"
 #include "testing/temp_program_folder.h"
 
