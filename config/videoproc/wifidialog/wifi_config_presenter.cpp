@@ -171,8 +171,6 @@ void TWifiConfigPresenter::SetControlsEnabled(bool enabled, int mode, bool stati
     TWifiEnabled& e = view_.enabled;
     if (!enabled) {
         e = TWifiEnabled{};
-        e.modeGroup = e.apSsid = e.apSecret = e.apPassword = e.apChannel = e.apAddress = e.apPort = false;
-        e.send = e.retrieval = e.actions = e.checkVersion = e.openFile = e.update = false;
         return;
     }
     e.modeGroup = e.send = e.retrieval = e.actions = e.checkVersion = e.openFile = true;

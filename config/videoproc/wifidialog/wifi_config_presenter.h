@@ -32,13 +32,14 @@ enum class TWifiPage { Configuration = 0, Firmware = 1 };
 // The four address rows of the dialog.
 enum class TWifiAddressRow { APAddress, STAAddress, STASubnet, STAGateway };
 
-// Which controls are enabled.
+// Which controls are enabled (all off until the dialog is shown).
 struct TWifiEnabled {
-    bool modeGroup = true;
-    bool apSsid = true, apSecret = true, apPassword = false, apChannel = true, apAddress = true,
-         apPort = true;
+    bool modeGroup = false;
+    bool apSsid = false, apSecret = false, apPassword = false, apChannel = false, apAddress = false;
+    bool apPort = false;
     bool staSsid = false, staPassword = false, staStatic = false, staAddresses = false, staPort = false;
-    bool send = true, retrieval = true, actions = true, checkVersion = true, openFile = true, update = false;
+    bool send = false, retrieval = false, actions = false, checkVersion = false, openFile = false;
+    bool update = false;
 };
 
 // Everything the form shows.
