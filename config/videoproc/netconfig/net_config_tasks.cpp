@@ -55,8 +55,8 @@ bool CheckDevice(TQIVCall& call, const char* what) {
     return true;
 }
 
-std::uint16_t SignOf(const link::TWorkerJob& job) {
-    const auto* args = job.request.ArgsAs<link::TQIVItemRequest>();
+std::uint16_t SignOf(const link::TWorkerRequest& request) {
+    const auto* args = request.ArgsAs<link::TQIVItemRequest>();
     return args != nullptr ? args->qiv_SpecialSign : 0;
 }
 
@@ -101,19 +101,17 @@ bool RunQIVNetSearchTask(TQIVCall& call, const std::string& messageStr, std::uin
     return true;
 }
 
-bool RunQIVIPConfigOperation(link::TWorkerJob& job, const TQIVSharedState& state) {
-    TQIVCall call{job.guard, job.link, job.packet, job.status, state, job.wnd()};
-    return RunQIVIPConfigTask(call, job.request.MessageStr, SignOf(job));
+bool RunQIVIPConfigTask(TQIVCall& call, const TQIVTaskBlocks&, const link::TWorkerRequest& request) {
+    return RunQIVIPConfigTask(call, request.MessageStr, SignOf(request));
 }
 
-bool RunQIVNetSearchOperation(link::TWorkerJob& job, const TQIVSharedState& state) {
-    TQIVCall call{job.guard, job.link, job.packet, job.status, state, job.wnd()};
-    return RunQIVNetSearchTask(call, job.request.MessageStr, SignOf(job));
+bool RunQIVNetSearchTask(TQIVCall& call, const TQIVTaskBlocks&, const link::TWorkerRequest& request) {
+    return RunQIVNetSearchTask(call, request.MessageStr, SignOf(request));
 }
 
-bool RunQIVWifiUpdateOperation(link::TWorkerJob& job) {
+bool RunQIVWifiUpdateTask(TQIVCall& call, const TQIVTaskBlocks&, const link::TWorkerRequest&) {
     // Nothing is exchanged; the request ends as done.
-    job.link.SendResult = cfg::seOK;
+    call.link.SendResult = cfg::seOK;
     return true;
 }
 

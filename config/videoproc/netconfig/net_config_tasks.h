@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/link/worker/worker_request.h"
+#include "config/videoproc/connect/qiv_task_blocks.h"
 #include "config/videoproc/exchange/qiv_call.h"
 #include "config/videoproc/netconfig/net_config_command.h"
 
@@ -20,10 +21,11 @@ bool RunQIVIPConfigTask(TQIVCall& call, const std::string& messageStr, std::uint
 // `sign` is the search mode (3 asks with the data 3, 0, 0). Reports 20 (link::tag_Net_SearchInfo).
 bool RunQIVNetSearchTask(TQIVCall& call, const std::string& messageStr, std::uint16_t sign);
 
-// The worker operations of the three kinds; the special sign travels in a TQIVItemRequest.
-bool RunQIVIPConfigOperation(link::TWorkerJob& job, const TQIVSharedState& state);
-bool RunQIVNetSearchOperation(link::TWorkerJob& job, const TQIVSharedState& state);
+// The same as tasks of the worker's table (config/videoproc/tasks): the special sign travels in a
+// TQIVItemRequest. They use no block of the table's set.
+bool RunQIVIPConfigTask(TQIVCall& call, const TQIVTaskBlocks& blocks, const link::TWorkerRequest& request);
+bool RunQIVNetSearchTask(TQIVCall& call, const TQIVTaskBlocks& blocks, const link::TWorkerRequest& request);
 // Sends nothing and reports nothing; the request ends with the worker's closing report.
-bool RunQIVWifiUpdateOperation(link::TWorkerJob& job);
+bool RunQIVWifiUpdateTask(TQIVCall& call, const TQIVTaskBlocks& blocks, const link::TWorkerRequest& request);
 
 }  // namespace kav::vp

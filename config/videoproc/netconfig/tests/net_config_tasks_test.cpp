@@ -8,6 +8,7 @@
 #include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/netconfig/net_config_tasks.h"
 #include "config/videoproc/netconfig/testing/qiv_lan_rig.h"
+#include "config/videoproc/tasks/qiv_tasks.h"
 #include "testing/pump_until.h"
 
 namespace kav::vp {
@@ -151,10 +152,8 @@ TEST_F(NetConfigTaskTest, SearchReportsTheDevice) {
 
 TEST_F(NetConfigTaskTest, WorkerRunsTheOperationsWithTheirSign) {
     link::TCommunicateThread worker(*guard, link);
-    worker.RegisterOperation(cfg::SendType_QIV_IPConfig,
-                             [this](link::TWorkerJob& job) { return RunQIVIPConfigOperation(job, state); });
-    worker.RegisterOperation(cfg::SendType_WiFi_Update,
-                             [](link::TWorkerJob& job) { return RunQIVWifiUpdateOperation(job); });
+    // Without any block of the table's set only the tasks that need none are registered: these.
+    EXPECT_EQ(RegisterQIVTasks(worker, state, TQIVTaskBlocks{}), 3);
     link.tagNetwork.Network_MACAddr = "00-01-02-03-04-05";
     link.SendType = cfg::SendType_QIV_IPConfig;
     link::TQIVItemRequest args;

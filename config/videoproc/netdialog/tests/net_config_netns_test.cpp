@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "config/link/worker/communicate_thread.h"
-#include "config/videoproc/netconfig/net_config_tasks.h"
 #include "config/videoproc/netconfig/testing/qiv_lan_rig.h"
 #include "config/videoproc/netdialog/net_config_presenter.h"
+#include "config/videoproc/tasks/qiv_tasks.h"
 #include "testing/pump_until.h"
 
 namespace kav::vp {
@@ -18,12 +18,7 @@ class NetConfigDialogNetnsTest : public testing::QIVLanTest {
         QIVLanTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         worker_ = std::make_unique<link::TCommunicateThread>(*guard, link);
-        worker_->RegisterOperation(cfg::SendType_QIV_IPConfig, [this](link::TWorkerJob& job) {
-            return RunQIVIPConfigOperation(job, state);
-        });
-        worker_->RegisterOperation(cfg::SendType_QIV_Netsearch, [this](link::TWorkerJob& job) {
-            return RunQIVNetSearchOperation(job, state);
-        });
+        RegisterQIVTasks(*worker_, state, TQIVTaskBlocks{});
         TNetDialogEnvironment env(link, *worker_, prompter, clock);
         env.netClassFolder = sys_.path();
         presenter_ = std::make_unique<TNetConfigPresenter>(std::move(env));

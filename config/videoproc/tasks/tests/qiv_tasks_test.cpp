@@ -58,7 +58,8 @@ TEST(QIVTasksTest, ATaskMissingABuildingBlockIsNotRegistered) {
     const testing::SimTaskBlocksSettings settings;
     TQIVTaskBlocks blocks = testing::SimTaskBlocks(settings);
     blocks.queryCrop = nullptr;  // only the parameter reading task reads crop settings
-    EXPECT_EQ(RegisterQIVTasks(worker, rig.state, blocks), 1);
+    // Every task but the parameter reading one: connection and the three network kinds.
+    EXPECT_EQ(RegisterQIVTasks(worker, rig.state, blocks), 4);
 
     rig.link.SendType = cfg::SendType_QIV_ReadParas;
     link::TQIVItemRequest item;
