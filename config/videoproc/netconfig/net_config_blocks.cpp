@@ -5,7 +5,7 @@
 #include "config/model/common/text_convert.h"
 #include "config/videoproc/exchange/qiv_exchange.h"
 #include "config/videoproc/exchange/qiv_texts.h"
-#include "config/videoproc/netconfig/auto_mac.h"
+#include "config/videoproc/util/auto_mac.h"
 
 namespace kav::vp {
 
@@ -78,7 +78,7 @@ std::vector<std::uint8_t> NetworkWriteData(TNetworkCommand kind, link::TNetwork&
         bool usable = parts.size() >= 6;
         for (std::size_t i = 0; usable && i < 6; ++i)
             usable = !parts[i].empty();
-        if (!usable) network.Network_MACAddr = std::string(kAutoMacPrefix) + AutoMacSuffix(now);
+        if (!usable) network.Network_MACAddr = std::string(kAutoMacPrefix) + AutoMacAddress(now);
         data = {0, 6, 0};
         const auto mac = Octets(network.Network_MACAddr, '-', 16, {0x00, 0xFF, 0xFE, 0x00, 0x01, 0x02});
         data.insert(data.end(), mac.begin(), mac.end());

@@ -12,7 +12,7 @@
 #include "config/model/common/text_convert.h"
 #include "config/model/qiv/qiv_records.h"
 #include "config/videoproc/exchange/qiv_reports.h"
-#include "config/videoproc/netconfig/auto_mac.h"
+#include "config/videoproc/util/auto_mac.h"
 #include "platform/win/gettext.h"
 
 namespace kav::vp {
@@ -193,7 +193,7 @@ bool TNetConfigPresenter::rzbtbtn_Net_searchClick(win::WindowHandle wnd) {
 }
 
 void TNetConfigPresenter::rzbtbtn_Net_MAC_AutoClick() {
-    ShowMACAddress(kAutoMacPrefix + AutoMacSuffix(env_.clock.Now()));
+    ShowMACAddress(kAutoMacPrefix + AutoMacAddress(env_.clock.Now()));
 }
 
 void TNetConfigPresenter::Init_Enablechange(bool enable) {

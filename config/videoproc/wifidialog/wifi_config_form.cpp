@@ -24,6 +24,7 @@
 #include "config/videoproc/scheme/scheme_painter.h"
 #include "config/videoproc/widgets/octet_row_edit.h"
 #include "config/videoproc/widgets/spin_edit_ex.h"
+#include "config/videoproc/wifidialog/wifi_firmware_services.h"
 #include "platform/win/qt_text.h"
 
 namespace kav::vp {
@@ -498,7 +499,7 @@ bool ShowWifiConfigDialog(api::LibraryState& state, QWidget* parent, uint8_t& wi
     TWifiDialogEnvironment environment{*state.link, *state.environment.prompter, state.clock()};
     environment.netClassFolder = state.environment.roots.net;
     environment.firmwareFolder = state.paths.FirmwareFolder;
-    environment.firmware = std::move(firmware);
+    environment.firmware = firmware.parse ? std::move(firmware) : LibraryWifiFirmwareServices();
     TFQIV_WIFIConfig dialog(std::move(environment), parent);
     TWifiConfigPresenter& presenter = dialog.Presenter();
     presenter.m_WIFIOrd = wifiOrd;

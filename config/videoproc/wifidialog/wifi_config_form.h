@@ -108,7 +108,8 @@ class TFQIV_WIFIConfig : public QDialog {
 
 // Opens the dialog modally for the library's current link (as the console and the sending-device
 // page do): the dialog edits a copy, `wifiOrd` is the opener's adapter index and comes back as the
-// dialog left it. True when the dialog changed the current link's wireless settings.
+// dialog left it. True when the dialog changed the current link's wireless settings. Without firmware
+// services the library's own are used.
 bool ShowWifiConfigDialog(api::LibraryState& state, QWidget* parent, uint8_t& wifiOrd,
                           TWifiFirmwareServices firmware = {});
 

@@ -10,8 +10,8 @@
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/qiv/qiv_records.h"
 #include "config/videoproc/exchange/qiv_reports.h"
-#include "config/videoproc/netconfig/auto_mac.h"
 #include "config/videoproc/netdialog/net_config_presenter.h"
+#include "config/videoproc/util/auto_mac.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::vp {
@@ -175,9 +175,9 @@ TEST_F(NetConfigPresenterTest, AutomaticMacChangesEveryThreeSeconds) {
     base.tm_isdst = -1;
     const auto start = std::chrono::system_clock::from_time_t(std::mktime(&base));
     const auto t = start + std::chrono::seconds(3 * 0x010203);
-    EXPECT_EQ(AutoMacSuffix(t), "-AB-A8-A9");
-    EXPECT_EQ(AutoMacSuffix(t + std::chrono::seconds(2)), "-AB-A8-A9");
-    EXPECT_EQ(AutoMacSuffix(t + std::chrono::seconds(3)), "-AB-A8-AE");
+    EXPECT_EQ(AutoMacAddress(t), "-AB-A8-A9");
+    EXPECT_EQ(AutoMacAddress(t + std::chrono::seconds(2)), "-AB-A8-A9");
+    EXPECT_EQ(AutoMacAddress(t + std::chrono::seconds(3)), "-AB-A8-AE");
 
     clock_.SetNow(t);
     presenter_->rzbtbtn_Net_MAC_AutoClick();

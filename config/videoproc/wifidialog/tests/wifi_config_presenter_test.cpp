@@ -9,6 +9,7 @@
 #include "config/link/transport/tests/netns_fixture.h"
 #include "config/videoproc/wifidialog/tests/fast_clock.h"
 #include "config/videoproc/wifidialog/wifi_config_presenter.h"
+#include "config/videoproc/wifidialog/wifi_firmware_services.h"
 #include "sim/wifimodule/sim_wifi_udp.h"
 #include "testing/temp_program_folder.h"
 
@@ -41,15 +42,7 @@ class WifiDialogTest : public link::testing::NetnsTest {
         TWifiDialogEnvironment env{link_, prompter_, clock_};
         env.netClassFolder = sys_.path();
         env.trafficLogEnabled = &trafficLog_;
-        env.firmware.parse = [](std::span<const uint8_t> bytes, TWifiRelFile& file) -> uint16_t {
-            // The test's files: type in bytes 8-9, an 8-character version from byte 10.
-            if (bytes.size() < 48) return 1;
-            file.ControllerType = static_cast<uint16_t>(bytes[8] | (bytes[9] << 8));
-            file.FirmwareVersion = std::string(bytes.begin() + 10, bytes.begin() + 18);
-            file.Firmwaredatetime = "2026-12-01 10:00:00";
-            file.REL_data.assign(bytes.begin(), bytes.end());
-            return 0;
-        };
+        env.firmware = LibraryWifiFirmwareServices();
         presenter_ = std::make_unique<TWifiConfigPresenter>(std::move(env));
         presenter_->m_tagCommunication().Assign(link_);
         presenter_->m_tagCommunication().tagWireless.AdapterID = kPcInterface;
@@ -229,11 +222,30 @@ TEST_F(WifiDialogTest, RestartResetAndVersion) {
     EXPECT_EQ(View().message, "Restarting the WiFi module failed!");
 }
 
-Bytes RelFile(uint16_t type, const std::string& version, std::size_t size) {
-    Bytes file(size, 0x33);
+// A ".REL" file: type 4, layout 0x10, module type, 8-character version, 19-character creation time,
+// header XOR, image length, image, and the sum over everything before it.
+Bytes RelFile(uint16_t type, const std::string& version, std::size_t imageSize) {
+    Bytes file(43, 0);
+    file[0] = 4;
+    file[1] = 0x10;
     file[8] = static_cast<uint8_t>(type);
     file[9] = static_cast<uint8_t>(type >> 8);
     std::copy(version.begin(), version.end(), file.begin() + 10);
+    const std::string created = "2026-12-01 10:00:00";
+    std::copy(created.begin(), created.end(), file.begin() + 18);
+    uint8_t x = 0;
+    for (int i = 0; i < 38; ++i)
+        x ^= file[static_cast<std::size_t>(i)];
+    file[38] = x;
+    for (int i = 0; i < 4; ++i)
+        file[39 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(imageSize >> (8 * i));
+    for (std::size_t i = 0; i < imageSize; ++i)
+        file.push_back(static_cast<uint8_t>(i * 31 + 7));
+    uint32_t sum = 0;
+    for (uint8_t b : file)
+        sum += b;
+    for (int i = 0; i < 4; ++i)
+        file.push_back(static_cast<uint8_t>(sum >> (8 * i)));
     return file;
 }
 
@@ -244,18 +256,26 @@ TEST_F(WifiDialogTest, FirmwareFileAndUpgrade) {
     WriteFileBytes(folder / "module.rel", good);
     WriteFileBytes(folder / "foreign.REL", RelFile(0x1111, "11111111", 100));
     WriteFileBytes(folder / "short.REL", Bytes(47, 0));
+    Bytes badHeader = good;
+    badHeader[38] ^= 0x01;
+    WriteFileBytes(folder / "header.REL", badHeader);
 
     presenter_->ChooseFirmwareFile(folder / "short.REL");
     EXPECT_EQ(View().fwControllerType, "Unknown");
     EXPECT_EQ(View().fwVersion, "Unknown");
+    EXPECT_FALSE(View().enabled.update);
+    presenter_->ChooseFirmwareFile(folder / "header.REL");
+    EXPECT_EQ(View().fwControllerType, "Unknown");
     EXPECT_FALSE(View().enabled.update);
     presenter_->ChooseFirmwareFile(folder / "foreign.REL");
     EXPECT_EQ(View().fwControllerType, "Unknown");
     EXPECT_FALSE(View().enabled.update);
     presenter_->ChooseFirmwareFile(folder / "missing.REL");
     EXPECT_TRUE(View().fwFileName.empty());
-    ASSERT_EQ(prompter_.asked().size(), 3u);
-    EXPECT_EQ(prompter_.asked()[2].text, "Unable to open an invalid file, please try again!");
+    ASSERT_EQ(prompter_.asked().size(), 4u);
+    EXPECT_EQ(prompter_.asked()[0].text, "Unable to parse firmware update file!");
+    EXPECT_EQ(prompter_.asked()[2].text, "WiFi module type is different!");
+    EXPECT_EQ(prompter_.asked()[3].text, "Unable to open an invalid file, please try again!");
     presenter_->ChooseFirmwareFile(folder / "module.rel");  // lower case is accepted
     EXPECT_EQ(View().fwFileName, "module.rel");
     EXPECT_EQ(View().fwControllerType, "QIV-Wlan-K4");
