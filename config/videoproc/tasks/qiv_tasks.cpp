@@ -6,6 +6,9 @@
 
 #include "config/videoproc/connect/qiv_connect_task.h"
 #include "config/videoproc/readparas/qiv_read_paras_task.h"
+#include "config/videoproc/regwrite/write_com_para_line.h"
+#include "config/videoproc/screenwrite/qiv_write_task_lines.h"
+#include "config/videoproc/setupparas/setup_paras_line.h"
 
 namespace kav::vp {
 namespace {
@@ -55,6 +58,12 @@ class RequestRunningFlag {
 constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_QIV_Connecting, &RunQIVConnectTask,   NeedIdentify | NeedModel | NeedParameters | NeedSchedule},
     {cfg::SendType_QIV_ReadParas,  &RunQIVReadParasTask, NeedIdentify | NeedProfile | NeedParameters | NeedEdid | NeedCrop | NeedSchedule},
+    {cfg::SendType_QIV_SetupParas,   &RunQIVSetupParasLine,   NeedIdentify},
+    {cfg::SendType_QIV_WriteComPara, &RunQIVWriteComParaLine, NeedIdentify | NeedModel},
+    {cfg::SendType_VPH_LEDscreen,    &RunQIVLedScreenLine,    NeedIdentify},
+    {cfg::SendType_VPH_Windowparas,  &RunQIVWindowParasLine,  NeedIdentify},
+    {cfg::SendType_VPH_Cropparas,    &RunQIVCropParasLine,    NeedIdentify},
+    {cfg::SendType_VPH_EDIDparas,    &RunQIVEdidParasLine,    NeedIdentify},
 };
 // clang-format on
 
