@@ -5,6 +5,8 @@
 #include <spdlog/spdlog.h>
 
 #include "config/videoproc/connect/qiv_connect_task.h"
+#include "config/videoproc/fwupdate/firmware_update_request.h"
+#include "config/videoproc/logo/logo_upload_request.h"
 #include "config/videoproc/readparas/qiv_read_paras_task.h"
 #include "config/videoproc/regwrite/write_com_para_line.h"
 #include "config/videoproc/screenwrite/qiv_write_task_lines.h"
@@ -58,6 +60,8 @@ class RequestRunningFlag {
 constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_QIV_Connecting, &RunQIVConnectTask,   NeedIdentify | NeedModel | NeedParameters | NeedSchedule},
     {cfg::SendType_QIV_ReadParas,  &RunQIVReadParasTask, NeedIdentify | NeedProfile | NeedParameters | NeedEdid | NeedCrop | NeedSchedule},
+    {cfg::SendType_QIV_UpdateFirmware, &RunQIVUpdateFirmwareTask, NeedIdentify | NeedProfile},
+    {cfg::SendType_QIV_LOGO,       &RunQIVLogoTask,      NeedIdentify},
     {cfg::SendType_QIV_SetupParas,   &RunQIVSetupParasLine,   NeedIdentify},
     {cfg::SendType_QIV_WriteComPara, &RunQIVWriteComParaLine, NeedIdentify | NeedModel},
     {cfg::SendType_VPH_LEDscreen,    &RunQIVLedScreenLine,    NeedIdentify},

@@ -57,10 +57,10 @@ TEST(QIVTasksTest, ATaskMissingABuildingBlockIsNotRegistered) {
     link::TCommunicateThread worker(rig.guard, rig.link);
     const testing::SimTaskBlocksSettings settings;
     TQIVTaskBlocks blocks = testing::SimTaskBlocks(settings);
-    link::TCommunicateThread complete(rig.guard, rig.link);
-    const int all = RegisterQIVTasks(complete, rig.state, blocks);
-    complete.TerminateThread();
     blocks.queryCrop = nullptr;  // only the parameter reading task reads crop settings
+    link::TCommunicateThread complete(rig.guard, rig.link);
+    const int all = RegisterQIVTasks(complete, rig.state, testing::SimTaskBlocks(settings));
+    complete.TerminateThread();
     EXPECT_EQ(RegisterQIVTasks(worker, rig.state, blocks), all - 1);
 
     rig.link.SendType = cfg::SendType_QIV_ReadParas;
