@@ -9,6 +9,9 @@
 #include "config/videoproc/logo/logo_upload_request.h"
 #include "config/videoproc/netconfig/net_config_tasks.h"
 #include "config/videoproc/readparas/qiv_read_paras_task.h"
+#include "config/videoproc/regwrite/write_com_para_line.h"
+#include "config/videoproc/screenwrite/qiv_write_task_lines.h"
+#include "config/videoproc/setupparas/setup_paras_line.h"
 
 namespace kav::vp {
 namespace {
@@ -63,6 +66,12 @@ constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_QIV_IPConfig,   &RunQIVIPConfigTask,  0},
     {cfg::SendType_QIV_Netsearch,  &RunQIVNetSearchTask, 0},
     {cfg::SendType_WiFi_Update,    &RunQIVWifiUpdateTask, 0},
+    {cfg::SendType_QIV_SetupParas,   &RunQIVSetupParasLine,   NeedIdentify},
+    {cfg::SendType_QIV_WriteComPara, &RunQIVWriteComParaLine, NeedIdentify | NeedModel},
+    {cfg::SendType_VPH_LEDscreen,    &RunQIVLedScreenLine,    NeedIdentify},
+    {cfg::SendType_VPH_Windowparas,  &RunQIVWindowParasLine,  NeedIdentify},
+    {cfg::SendType_VPH_Cropparas,    &RunQIVCropParasLine,    NeedIdentify},
+    {cfg::SendType_VPH_EDIDparas,    &RunQIVEdidParasLine,    NeedIdentify},
 };
 // clang-format on
 
