@@ -17,6 +17,9 @@
 #include "config/model/scan/scan_library.h"
 #include "config/model/screenfile/screen_list_file.h"
 #include "config/model/screenfile/screen_list_json.h"
+#include "config/videoproc/profile/qiv_catalog.h"
+#include "config/videoproc/tasks/qiv_library_blocks.h"
+#include "config/videoproc/tasks/qiv_tasks.h"
 
 namespace kav::api {
 namespace {
@@ -116,6 +119,9 @@ std::unique_ptr<LibraryState> CreateLibraryState(LibraryEnvironment environment)
         std::make_unique<link::TLinkGuard>(s.clock(), s.environment.prompter.get(), roots.tty, roots.dev);
     s.worker = std::make_unique<link::TCommunicateThread>(*s.guard, *s.link);
     link::RegisterLinkOperations(*s.worker, link::TControllerLookup::Library());
+    s.qivState = std::make_unique<vp::TQIVSharedState>();
+    Guarded("video-processor catalog", [&] { s.qivState->QIVCatalogClassList = vp::QIVListCatalog().list; });
+    vp::RegisterQIVTasks(*s.worker, *s.qivState, vp::QIVLibraryBlocks(*s.qivState));
 
     s.guard->LinkInterruptRequested = false;
     s.guard->LinkAcquireBusy = false;
@@ -165,10 +171,12 @@ void FreeLibraryState(std::unique_ptr<LibraryState> state) {
     s.wiredCardDevices.reset();
     if (requestUnderWay) {
         static_cast<void>(s.worker.release());
+        static_cast<void>(s.qivState.release());
         static_cast<void>(s.link.release());
     } else {
         // Idle, the worker only waits for its event: told to stop, it ends at once.
         s.worker.reset();
+        s.qivState.reset();
         s.link.reset();
     }
     cfg::SharedData().Clear();

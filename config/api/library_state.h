@@ -13,14 +13,15 @@
 #include "config/link/cardblocks/block_written.h"
 #include "config/link/commands/command_primitives.h"
 #include "config/link/guard/link_guard.h"
-#include "config/model/linksettings/link_settings.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/common/records.h"
 #include "config/model/common/shared_data.h"
+#include "config/model/linksettings/link_settings.h"
 #include "config/model/qiv/qiv.h"
 #include "config/model/screen/tx.h"
 #include "config/model/screenfile/json_text.h"
 #include "config/model/screenfile/screen_list_env.h"
+#include "config/videoproc/state/qiv_state.h"
 
 namespace kav::api {
 
@@ -61,6 +62,10 @@ struct LibraryState {
     // the receiving cards' memory and not yet known to be in flash. The one set of flags of the
     // library: the parameter writers set them on whichever thread they run (each flag is atomic).
     link::TBlockWritten blockWritten;
+
+    // What the video-processor tasks and the console share; declared before the worker, whose tasks
+    // use it, so that it outlives the worker.
+    std::unique_ptr<vp::TQIVSharedState> qivState;
 
     std::unique_ptr<link::TCommunicateThread> worker;
 

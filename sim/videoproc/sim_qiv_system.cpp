@@ -10,6 +10,19 @@ namespace {
 constexpr std::uint16_t kAddressBase = 0xF100;
 constexpr std::uint8_t kClassVideoProcessor = 8;
 constexpr std::uint8_t kRefused = 1;
+constexpr std::uint32_t kEdidFlashAddress = 0xAA000;
+
+// The EDID block a device keeps in flash: the 0xAA 0xAA mark, then 1920 x 1080 at 60 Hz for each of
+// its six inputs and the rest of the 25 words 0.
+std::vector<std::uint8_t> DefaultEdidBlock() {
+    std::vector<std::uint8_t> block = {0xAA, 0xAA};
+    for (int input = 0; input < 6; ++input) {
+        for (std::uint16_t word : {std::uint16_t{1920}, std::uint16_t{1080}, std::uint16_t{60}})
+            PutLe16(block, word);
+    }
+    block.resize(2 + 25 * 2, 0);
+    return block;
+}
 
 std::vector<std::uint8_t> BuildReply(const link::TPhy1Packet& request, std::uint16_t src,
                                      std::uint8_t command, std::span<const std::uint8_t> data,
@@ -32,6 +45,7 @@ SimQIVSystem::SimQIVSystem(std::size_t count) : handlers_(AllSimQIVHandlers()) {
         SimQIVDevice device;
         device.number = static_cast<std::uint8_t>(i + 1);
         device.network.mac[5] = static_cast<std::uint8_t>(i + 1);
+        device.WriteFlash(kEdidFlashAddress, DefaultEdidBlock());
         devices_.push_back(device);
     }
 }

@@ -1,5 +1,9 @@
 #include "config/videoproc/state/qiv_state.h"
 
+#include <utility>
+
+#include "config/videoproc/profile/qiv_unconnected.h"
+
 namespace kav::vp {
 
 void TQIVSharedState::ResetTimingDefaults() {
@@ -12,6 +16,20 @@ void TQIVSharedState::ResetTimingDefaults() {
     QIVIdlePollIntervalSpecial = kDefaultIdlePollIntervalSpecial;
     QIVLiveSetInterval = kDefaultLiveSetInterval;
     QIVFrameGap = kDefaultFrameGap;
+}
+
+tag_QIVRange TQIVSharedState::Profile() const {
+    std::lock_guard lock(profileMutex_);
+    return profile_;
+}
+
+void TQIVSharedState::SetProfile(tag_QIVRange profile) {
+    std::lock_guard lock(profileMutex_);
+    profile_ = std::move(profile);
+}
+
+void TQIVSharedState::ResetQIVState() {
+    SetProfile(UnconnectedQIVProfile());
 }
 
 }  // namespace kav::vp

@@ -2,11 +2,15 @@
 // The state that the video-processor tasks (on the communication worker thread) and the console with
 // its dialogs (on the user-interface thread) share for the library's lifetime: link timing settings,
 // the send and package units, the request and traffic-log flags and the index of the device the
-// console shows. One instance, owned by the library state and handed to the tasks and the console.
+// console shows, the catalog and the device profile of the connected model. One instance, owned by
+// the library state and handed to the tasks and the console.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include <pugixml.hpp>
+
+#include "config/videoproc/profile/qiv_range.h"
 
 namespace kav::vp {
 
@@ -30,6 +34,15 @@ class TQIVSharedState {
 
     // Puts the timing settings back to their defaults (the first colour-scheme set-up does this).
     void ResetTimingDefaults();
+
+    // The device profile of the connected model (CurrentQIVProfile): all zero at first. Written on the
+    // user-interface thread (reset, profile application, splicing limits), read by both threads;
+    // every access copies it under the state's own lock.
+    tag_QIVRange Profile() const;
+    void SetProfile(tag_QIVRange profile);
+    // Puts the profile into the unconnected state: name "Unconnected", generation 1, two windows,
+    // one output, the seven generation-1 sources, nothing left of an earlier profile.
+    void ResetQIVState();
 
     // Timing settings. Written on the user-interface thread (scheme set-up, the console's timing
     // editors), read by the tasks on the worker thread: each one atomic.
@@ -59,6 +72,10 @@ class TQIVSharedState {
     // The device-profile catalog's "Class_List": set once when the library starts, before any request
     // runs, and only read afterwards (by both threads). The document belongs to the catalog's owner.
     pugi::xml_node QIVCatalogClassList;
+
+  private:
+    mutable std::mutex profileMutex_;
+    tag_QIVRange profile_;  // under profileMutex_
 };
 
 }  // namespace kav::vp

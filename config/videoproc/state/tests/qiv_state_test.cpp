@@ -36,5 +36,24 @@ TEST(QIVSharedStateTest, TimingDefaultsComeBackAfterEdits) {
     EXPECT_EQ(state.QIVSendUnitLen, 64);  // not a timing setting
 }
 
+TEST(QIVSharedStateTest, ResetLeavesNothingOfAnEarlierProfile) {
+    TQIVSharedState state;
+    EXPECT_EQ(state.Profile().QIV_Name, "");  // all zero before the first reset
+    tag_QIVRange applied = state.Profile();
+    applied.QIV_Name = "Model X";
+    applied.QIV_Protocol = 3;
+    applied.Source_NameArray = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
+    applied.Reso_Array = {2, 3};
+    state.SetProfile(applied);
+    state.ResetQIVState();
+    const tag_QIVRange p = state.Profile();
+    EXPECT_EQ(p.QIV_Name, "Unconnected");
+    EXPECT_EQ(p.QIV_Protocol, 1);
+    EXPECT_EQ(p.Range_WinCount, 2);
+    EXPECT_EQ(p.Source_NameArray,
+              (std::vector<std::string>{"DP1", "DP2", "HDMI1", "HDMI2", "DVI1", "DVI2", "VGA"}));
+    EXPECT_TRUE(p.Reso_Array.empty());
+}
+
 }  // namespace
 }  // namespace kav::vp

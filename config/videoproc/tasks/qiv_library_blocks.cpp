@@ -1,0 +1,39 @@
+#include "config/videoproc/tasks/qiv_library_blocks.h"
+
+#include "config/videoproc/identify/qiv_catalog_attr.h"
+#include "config/videoproc/identify/qiv_catalog_lookup.h"
+
+namespace kav::vp {
+namespace {
+
+constexpr std::int64_t kDefaultModelType = 21586;
+
+}  // namespace
+
+TQIVModelFacts ReadQIVModelFacts(pugi::xml_node classList, std::uint16_t type) {
+    TQIVModelFacts facts;
+    const TQIVModelMatch match = FindQIVModelNode(classList, type);
+    if (!match) return facts;
+    facts.found = true;
+    facts.type = static_cast<std::uint16_t>(QIVAttrInt(match.model, "QIV_Type", kDefaultModelType));
+    facts.protocol = static_cast<std::uint16_t>(QIVAttrInt(match.model, "QIV_Protocol", 1));
+    facts.cascadeEnable = QIVAttrBool(match.model, "Cascade_Enable", false);
+    const std::int64_t maxNum = QIVAttrInt(match.model, "Cascade_MaxNum", 1);
+    facts.cascadeMaxNum = maxNum < 0 ? 0 : static_cast<std::uint32_t>(maxNum);
+    facts.enableSchedule = QIVAttrBool(match.model, "Enable_Schedule", false);
+    return facts;
+}
+
+TQIVTaskBlocks QIVLibraryBlocks(const TQIVSharedState& state) {
+    TQIVTaskBlocks blocks;
+    blocks.lookUpModel = [&state](std::uint16_t type) {
+        return ReadQIVModelFacts(state.QIVCatalogClassList, type);
+    };
+    blocks.currentProfile = [&state] {
+        const tag_QIVRange profile = state.Profile();
+        return TQIVProfileFacts{profile.QIV_Protocol, profile.Enable_Schedule};
+    };
+    return blocks;
+}
+
+}  // namespace kav::vp

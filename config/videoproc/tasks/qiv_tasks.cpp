@@ -1,0 +1,90 @@
+#include "config/videoproc/tasks/qiv_tasks.h"
+
+#include <memory>
+
+#include <spdlog/spdlog.h>
+
+#include "config/videoproc/connect/qiv_connect_task.h"
+#include "config/videoproc/readparas/qiv_read_paras_task.h"
+
+namespace kav::vp {
+namespace {
+
+// The blocks a task runs on.
+enum TQIVBlockNeed : unsigned {
+    NeedIdentify = 1u << 0,
+    NeedModel = 1u << 1,
+    NeedProfile = 1u << 2,
+    NeedParameters = 1u << 3,
+    NeedEdid = 1u << 4,
+    NeedCrop = 1u << 5,
+    NeedSchedule = 1u << 6,
+};
+
+struct TQIVTaskLine {
+    cfg::TSendType kind;
+    TQIVTaskRunner run;
+    unsigned needs;
+};
+
+unsigned GivenBlocks(const TQIVTaskBlocks& b) {
+    unsigned given = 0;
+    if (b.identify) given |= NeedIdentify;
+    if (b.lookUpModel) given |= NeedModel;
+    if (b.currentProfile) given |= NeedProfile;
+    if (b.queryParameters) given |= NeedParameters;
+    if (b.queryEdid) given |= NeedEdid;
+    if (b.queryCrop) given |= NeedCrop;
+    if (b.readSchedule) given |= NeedSchedule;
+    return given;
+}
+
+// Clears QIVRequestRunning however the task ends.
+class RequestRunningFlag {
+  public:
+    explicit RequestRunningFlag(TQIVSharedState& state) : state_(state) { state_.QIVRequestRunning = true; }
+    ~RequestRunningFlag() { state_.QIVRequestRunning = false; }
+    RequestRunningFlag(const RequestRunningFlag&) = delete;
+    RequestRunningFlag& operator=(const RequestRunningFlag&) = delete;
+
+  private:
+    TQIVSharedState& state_;
+};
+
+// clang-format off
+constexpr TQIVTaskLine kQIVTasks[] = {
+    {cfg::SendType_QIV_Connecting, &RunQIVConnectTask,   NeedIdentify | NeedModel | NeedParameters | NeedSchedule},
+    {cfg::SendType_QIV_ReadParas,  &RunQIVReadParasTask, NeedIdentify | NeedProfile | NeedParameters | NeedEdid | NeedCrop | NeedSchedule},
+};
+// clang-format on
+
+}  // namespace
+
+bool RunQIVTask(TQIVTaskRunner run, link::TWorkerJob& job, TQIVSharedState& state,
+                const TQIVTaskBlocks& blocks) {
+    const RequestRunningFlag running(state);
+    TQIVCall call{job.guard, job.link, job.packet, job.status, state, job.wnd()};
+    call.status.bMessageExist = false;
+    return run(call, blocks, job.request);
+}
+
+int RegisterQIVTasks(link::TCommunicateThread& worker, TQIVSharedState& state, TQIVTaskBlocks blocks) {
+    const unsigned given = GivenBlocks(blocks);
+    // Shared by the registered operations; used on the worker thread only.
+    auto shared = std::make_shared<const TQIVTaskBlocks>(std::move(blocks));
+    int registered = 0;
+    for (const TQIVTaskLine& line : kQIVTasks) {
+        if ((line.needs & given) != line.needs) {
+            spdlog::warn("video processor: request kind {} has no task, a building block is missing",
+                         static_cast<int>(line.kind));
+            continue;
+        }
+        worker.RegisterOperation(line.kind, [run = line.run, &state, shared](link::TWorkerJob& job) {
+            return RunQIVTask(run, job, state, *shared);
+        });
+        ++registered;
+    }
+    return registered;
+}
+
+}  // namespace kav::vp
