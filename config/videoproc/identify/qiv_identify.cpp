@@ -43,8 +43,8 @@ int Century(win::Clock& clock) {
     return (local.tm_year + 1900) / 100;
 }
 
-bool Identify(TQIVCall& call, const tag_QIVRange& current, std::uint16_t address, const std::string& text,
-              cfg::tag_QIVVersion& version, bool report, std::uint16_t retries, QIVVersionStyle style) {
+bool Identify(TQIVCall& call, std::uint16_t address, const std::string& text, cfg::tag_QIVVersion& version,
+              bool report, std::uint16_t retries, QIVVersionStyle style) {
     call.Say(text + Tr(kPleaseWait));
 
     TQIVExchangeOptions options;
@@ -70,8 +70,7 @@ bool Identify(TQIVCall& call, const tag_QIVRange& current, std::uint16_t address
         return false;
     }
     decoded.Address = call.packet.Dst_addr();
-    decoded.Setup_Enable =
-        QIVSetupAllowed(call.state.QIVCatalogClassList, current, decoded.QIV_Type, decoded.Firmware_Function);
+    decoded.Setup_Enable = QIVSetupAllowed(call.state, decoded.QIV_Type, decoded.Firmware_Function);
     version = std::move(decoded);
     if (report) call.Say(text + Tr(kSucceeded));
     return true;
@@ -114,16 +113,18 @@ bool QIVSetupAllowed(pugi::xml_node classList, const tag_QIVRange& current, std:
     return QIVFunctionConditionMet(code, firmwareFunction);
 }
 
-bool IdentifyQIVDevice(TQIVCall& call, const tag_QIVRange& current, std::uint16_t address,
-                       const std::string& text, cfg::tag_QIVVersion& version, bool report,
-                       std::uint16_t retries) {
-    return Identify(call, current, address, text, version, report, retries, QIVVersionStyle::DateAndFunction);
+bool QIVSetupAllowed(const TQIVSharedState& state, std::uint16_t qivType, std::uint8_t firmwareFunction) {
+    return QIVSetupAllowed(state.QIVCatalogClassList, state.Profile(), qivType, firmwareFunction);
 }
 
-bool IdentifyQIVDeviceDated(TQIVCall& call, const tag_QIVRange& current, std::uint16_t address,
-                            const std::string& text, cfg::tag_QIVVersion& version, bool report,
-                            std::uint16_t retries) {
-    return Identify(call, current, address, text, version, report, retries, QIVVersionStyle::Numbered);
+bool IdentifyQIVDevice(TQIVCall& call, std::uint16_t address, const std::string& text,
+                       cfg::tag_QIVVersion& version, bool report, std::uint16_t retries) {
+    return Identify(call, address, text, version, report, retries, QIVVersionStyle::DateAndFunction);
+}
+
+bool IdentifyQIVDeviceDated(TQIVCall& call, std::uint16_t address, const std::string& text,
+                            cfg::tag_QIVVersion& version, bool report, std::uint16_t retries) {
+    return Identify(call, address, text, version, report, retries, QIVVersionStyle::Numbered);
 }
 
 }  // namespace kav::vp

@@ -10,6 +10,7 @@
 #include "config/model/qiv/qiv_records.h"
 #include "config/videoproc/exchange/qiv_call.h"
 #include "config/videoproc/profile/qiv_range.h"
+#include "config/videoproc/state/qiv_state.h"
 
 namespace kav::vp {
 
@@ -33,19 +34,19 @@ bool DecodeQIVIdentifyReply(std::span<const std::uint8_t> data, QIVVersionStyle 
 // by the "FunCode_Setup" of its catalog entry, or of `current` when the model is not in the catalog.
 bool QIVSetupAllowed(pugi::xml_node classList, const tag_QIVRange& current, std::uint16_t qivType,
                      std::uint8_t firmwareFunction);
+// The same with the shared state's catalog and current profile.
+bool QIVSetupAllowed(const TQIVSharedState& state, std::uint16_t qivType, std::uint8_t firmwareFunction);
 
 // Identifies the device the request frame is addressed to, expecting the reply from `address`. Shows
 // `text` (translated by the caller) + ", please wait ..." and, when `report` is set, the text with
-// " successfully!" or " failed!".
-// On success fills `version` (its Address is the frame's destination; Cascade_Enable is kept) and
-// judges Setup_Enable with the catalog and `current`. On failure `version` is unchanged and the link's
-// result tells why.
-bool IdentifyQIVDevice(TQIVCall& call, const tag_QIVRange& current, std::uint16_t address,
-                       const std::string& text, cfg::tag_QIVVersion& version, bool report,
-                       std::uint16_t retries);
+// " successfully!" or " failed!". On success fills `version` (its Address is the frame's destination;
+// Cascade_Enable is kept) and judges Setup_Enable with the shared state's catalog and, for a model
+// outside it, the state's current profile. On failure `version` is unchanged and the link's result
+// tells why. The signature is that of the task table's identify block.
+bool IdentifyQIVDevice(TQIVCall& call, std::uint16_t address, const std::string& text,
+                       cfg::tag_QIVVersion& version, bool report, std::uint16_t retries);
 // The same with the numbered version text, for the version and firmware tasks.
-bool IdentifyQIVDeviceDated(TQIVCall& call, const tag_QIVRange& current, std::uint16_t address,
-                            const std::string& text, cfg::tag_QIVVersion& version, bool report,
-                            std::uint16_t retries);
+bool IdentifyQIVDeviceDated(TQIVCall& call, std::uint16_t address, const std::string& text,
+                            cfg::tag_QIVVersion& version, bool report, std::uint16_t retries);
 
 }  // namespace kav::vp

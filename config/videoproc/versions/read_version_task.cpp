@@ -90,10 +90,10 @@ class ReadVersion {
     // Identifies what the frame is addressed to, in the version form of the model's generation.
     bool Identify(std::uint16_t address, const std::string& text, cfg::tag_QIVVersion& version) {
         if (profile_.QIV_Protocol == 0) {
-            return IdentifyQIVDevice(call_, profile_, address, text, version, true, 1);
+            return IdentifyQIVDevice(call_, address, text, version, true, 1);
         }
         if (IsLaterGeneration(profile_.QIV_Protocol)) {
-            return IdentifyQIVDeviceDated(call_, profile_, address, text, version, true, 1);
+            return IdentifyQIVDeviceDated(call_, address, text, version, true, 1);
         }
         return false;
     }

@@ -109,7 +109,6 @@ class QIVIdentifySimTest : public ::testing::Test {
 
     QIVSerialSimRig rig_;
     QIVReportWindow window_;
-    tag_QIVRange current_ = UnconnectedQIVProfile();
 };
 
 TEST_F(QIVIdentifySimTest, IdentifiesTheDeviceAndJudgesSetup) {
@@ -123,8 +122,7 @@ TEST_F(QIVIdentifySimTest, IdentifiesTheDeviceAndJudgesSetup) {
     auto call = rig_.Call(window_.handle());
     call.AddressDevice(1);
     cfg::tag_QIVVersion version;
-    ASSERT_TRUE(
-        IdentifyQIVDeviceDated(call, current_, QIVDeviceAddress(1), "Read version", version, true, 1));
+    ASSERT_TRUE(IdentifyQIVDeviceDated(call, QIVDeviceAddress(1), "Read version", version, true, 1));
     EXPECT_EQ(version.QIV_Type, 21586);
     EXPECT_EQ(version.Address, 0xF101);
     EXPECT_FALSE(version.Setup_Enable);
@@ -144,7 +142,7 @@ TEST_F(QIVIdentifySimTest, AbsentDeviceLeavesTheRecord) {
     call.AddressDevice(2);  // only device 1 is there
     cfg::tag_QIVVersion version;
     version.QIV_Type = 1234;
-    EXPECT_FALSE(IdentifyQIVDevice(call, current_, QIVDeviceAddress(2), "Connect", version, true, 1));
+    EXPECT_FALSE(IdentifyQIVDevice(call, QIVDeviceAddress(2), "Connect", version, true, 1));
     EXPECT_EQ(version.QIV_Type, 1234);
     EXPECT_EQ(rig_.link.SendResult, cfg::SeNoAnswer);
     EXPECT_EQ(rig_.system.RequestCount(), 2u);  // the retry
@@ -157,12 +155,29 @@ TEST_F(QIVIdentifySimTest, QuietIdentifyShowsOnlyTheWait) {
     auto call = rig_.Call(window_.handle());
     call.AddressDevice(1);
     cfg::tag_QIVVersion version;
-    EXPECT_FALSE(IdentifyQIVDevice(call, current_, QIVDeviceAddress(1), "Connect", version, false, 0));
+    EXPECT_FALSE(IdentifyQIVDevice(call, QIVDeviceAddress(1), "Connect", version, false, 0));
     EXPECT_EQ(Texts(), std::vector<std::string>{"Connect, please wait ..."});
     // The default model allows setting on this firmware.
-    ASSERT_TRUE(IdentifyQIVDevice(call, current_, QIVDeviceAddress(1), "Connect", version, false, 0));
+    ASSERT_TRUE(IdentifyQIVDevice(call, QIVDeviceAddress(1), "Connect", version, false, 0));
     EXPECT_TRUE(version.Setup_Enable);
     EXPECT_EQ(version.Firmware_Version, "V21031581");
+}
+
+TEST_F(QIVIdentifySimTest, ModelOutsideTheCatalogIsJudgedByTheCurrentProfile) {
+    ASSERT_TRUE(rig_.opened);
+    rig_.system.WithDevices([](auto& devices) {
+        devices[0].identity.type = 999;
+        devices[0].identity.function = 0x0F;
+    });
+    tag_QIVRange current = UnconnectedQIVProfile();
+    current.FunCode_Setup = 132;  // function bit 4
+    rig_.state.SetProfile(current);
+    auto call = rig_.Call(window_.handle());
+    call.AddressDevice(1);
+    cfg::tag_QIVVersion version;
+    ASSERT_TRUE(IdentifyQIVDevice(call, QIVDeviceAddress(1), "Connect", version, false, 0));
+    EXPECT_EQ(version.QIV_Type, 999);
+    EXPECT_FALSE(version.Setup_Enable);
 }
 
 }  // namespace
