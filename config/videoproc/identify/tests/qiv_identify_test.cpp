@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "config/link/guard/link_messages.h"
+#include "config/videoproc/connect/qiv_connect_task.h"
+#include "config/videoproc/connect/testing/sim_task_blocks.h"
+#include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/identify/qiv_identify.h"
 #include "config/videoproc/profile/qiv_catalog.h"
 #include "config/videoproc/profile/qiv_unconnected.h"
+#include "config/videoproc/tasks/qiv_library_blocks.h"
 
 namespace kav::vp {
 namespace {
@@ -177,6 +181,29 @@ TEST_F(QIVIdentifySimTest, ModelOutsideTheCatalogIsJudgedByTheCurrentProfile) {
     cfg::tag_QIVVersion version;
     ASSERT_TRUE(IdentifyQIVDevice(call, QIVDeviceAddress(1), "Connect", version, false, 0));
     EXPECT_EQ(version.QIV_Type, 999);
+    EXPECT_FALSE(version.Setup_Enable);
+}
+
+TEST_F(QIVIdentifySimTest, ConnectionTaskRunsOnThisIdentifyAndTheLibrarysCatalog) {
+    ASSERT_TRUE(rig_.opened);
+    rig_.system.WithDevices([](auto& devices) { devices[0].identity.function = 0x80; });
+    const testing::SimTaskBlocksSettings settings;
+    TQIVTaskBlocks blocks = testing::SimTaskBlocks(settings);
+    blocks.identify = IdentifyQIVDevice;
+    blocks.lookUpModel = QIVLibraryBlocks(rig_.state).lookUpModel;
+    auto call = rig_.Call(window_.handle());
+    link::TWorkerRequest request;
+    request.SendType = cfg::SendType_QIV_Connecting;
+    request.MessageStr = "Connect";
+    // QIV-T5 forbids setting without function bit 0: the connection ends with that result.
+    EXPECT_FALSE(RunQIVConnectTask(call, blocks, request));
+    EXPECT_EQ(rig_.link.SendResult, cfg::seUnableSetup);
+    window_.Drain();
+    const auto devices = window_.OfKind(QIVReport_Device);
+    ASSERT_EQ(devices.size(), 1u);
+    const auto version = std::any_cast<cfg::tag_QIVVersion>(devices.front().Record->Data);
+    EXPECT_EQ(version.QIV_Type, 21586);
+    EXPECT_EQ(version.Firmware_Version, "V21031580");
     EXPECT_FALSE(version.Setup_Enable);
 }
 
