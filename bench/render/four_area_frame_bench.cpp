@@ -5,7 +5,8 @@
 // frame passes, present).
 //
 // BM_FourAreaFrame/<threads>: the play-window thread's CPU time per frame as the benchmark time, with
-// the band threads' CPU time, the sum of both and the frame's wall time as counters.
+// the band threads' CPU time and the frame's wall time as counters; min, mean and median of the
+// repetitions.
 // BM_FourAreaFrameAgainstScalar/<threads>: the same frame drawn with the device's scalar per-pixel
 // paths (the reference) and with its vector paths, alternately in the same run; "ratio" is vector over
 // scalar play-window CPU time.
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -327,6 +329,11 @@ void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
     state.counters["ratio"] = scalar > 0 ? vector / scalar : 0.0;
 }
 
+// The least of the repetitions, reported with the mean and median (counters included).
+double Least(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
 BENCHMARK(BM_FourAreaFrame)
     ->Arg(1)
     ->Arg(4)
@@ -334,6 +341,7 @@ BENCHMARK(BM_FourAreaFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->Repetitions(7)
+    ->ComputeStatistics("min", Least)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_FourAreaFrameAgainstScalar)

@@ -7,10 +7,14 @@
 #include "common/pcap/pcap_api.h"
 #include "config/api/config_library.h"
 #include "config/api/include/tunora.h"
+#include "config/link/transport/serial_ports.h"
 #include "config/model/catalogs/library_catalogs.h"
 #include "config/model/common/host_callbacks.h"
+#include "config/model/common/network_adapters.h"
 #include "config/model/common/shared_data.h"
 #include "config/model/regulon/regulon.h"
+#include "config/model/screenfile/screen_list_file.h"
+#include "config/videoproc/console/qiv_main_form.h"
 #include "config/windows/mainwindow/main_form.h"
 #include "config/windows/mfcmonitor/mfc_monitor_form.h"
 #include "platform/win/clock.h"
@@ -73,9 +77,35 @@ void Run(F&& f) {
     }
 }
 
-// The library's windows are not part of this build yet.
-void WindowMissing(const char* name) {
-    spdlog::warn("configuration library: {} has no window in this build", name);
+// What the video-processor console is given of the library state: the link, the worker, the device
+// list, the catalog, the box and the PC's ports and adapters, listed afresh when the console asks.
+kav::vp::TQIVConsoleEnvironment QIVConsoleEnvironment(kav::api::LibraryState& s,
+                                                      kav::win::Prompter& prompter) {
+    const kav::api::DeviceRoots roots = s.environment.roots;
+    return kav::vp::TQIVConsoleEnvironment{
+        *s.guard,
+        *s.link,
+        s.worker.get(),
+        *s.qiv,
+        *s.qivState,
+        s.qivState->QIVCatalogClassList,
+        &prompter,
+        [&s, roots] {
+            if (!s.comPorts) s.comPorts = std::make_unique<std::vector<std::string>>();
+            *s.comPorts = kav::link::ListUsableComPorts(false, {}, s.clock(), roots.tty, roots.dev);
+            return *s.comPorts;
+        },
+        [&s, roots](bool wireless) {
+            kav::cfg::Ttag_adapterInfos& list = wireless ? s.wirelessAdapters : s.wiredAdapters;
+            kav::cfg::ListNetworkAdapters(list, wireless, roots.net);
+            return list;
+        },
+        {},
+        {},
+        [&s] { s.SaveConfiguration(); },
+        [&s](const std::filesystem::path& file) {
+            return kav::cfg::SaveScreenListFile(file, *s.tx, *s.qiv, *s.link, s.ScreenListEnv());
+        }};
 }
 
 }  // namespace
@@ -106,8 +136,19 @@ void Led_Config(int32_t languageId) {
         kav::cfgwin::ShowConfigWindow(*state, languageId);
     });
 }
-void QIV_Control(int32_t, int32_t) {
-    WindowMissing("QIV_Control");
+void QIV_Control(int32_t languageId, int32_t txToQiv) {
+    Run([&] {
+        // As Led_Config: the console runs its own modal loop without the library lock held.
+        kav::api::LibraryState* state = nullptr;
+        if (!Library().WithState([&](kav::api::LibraryState& s) { state = &s; })) {
+            spdlog::warn("configuration library: QIV_Control before InitResource");
+            return;
+        }
+        if (!state->link || !state->guard || !state->qiv || !state->tx || !state->qivState) return;
+        kav::api::NoUserPrompter silent;
+        kav::win::Prompter& prompter = state->environment.prompter ? *state->environment.prompter : silent;
+        kav::vp::ShowQIVConsole(QIVConsoleEnvironment(*state, prompter), languageId, txToQiv != 0);
+    });
 }
 void Led_MFCMonitor(uintptr_t parentWindow, uintptr_t parentForm, int32_t languageId) {
     Run([&] {

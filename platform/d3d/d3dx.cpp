@@ -50,6 +50,7 @@ void CopyImageToSurface(const QImage& image, Surface& surface) {
         image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
     const QImage src = direct ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     std::lock_guard lock(surface.mutex());
+    surface.WriteDeferredFill();
     const int w = std::min(src.width(), surface.width());
     const int h = std::min(src.height(), surface.height());
     for (int y = 0; y < h; ++y) {
@@ -65,6 +66,7 @@ void CopyImageToSurface(const QImage& image, Surface& surface) {
 QImage SurfaceToImage(Surface& surface) {
     QImage image(surface.width(), surface.height(), QImage::Format_ARGB32_Premultiplied);
     std::lock_guard lock(surface.mutex());
+    surface.WriteDeferredFill();
     for (int y = 0; y < surface.height(); ++y) {
         std::memcpy(image.scanLine(y), surface.Row(y), static_cast<size_t>(surface.width()) * 4);
     }

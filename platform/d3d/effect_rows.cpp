@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/d3d/fade_row.h"
 #include "platform/d3d/pixel.h"
 
 namespace kav::d3d {
@@ -47,6 +48,11 @@ RowCompositor& EffectRows::Rows(Surface& target, const Surface& picture, RowOp o
         Compositor{&target, &picture, op, opaquePicture,
                    std::make_unique<RowCompositor>(target, picture, op, opaqueTarget, opaquePicture)});
     return *compositors_.back().rows;
+}
+
+void EffectRows::FlushCompositors() {
+    for (Compositor& c : compositors_)
+        c.rows->Flush();
 }
 
 bool EffectRows::Place(Param param, int y, int x0, int x1, const TriangleSetup& setup, Placed& out) const {
@@ -161,22 +167,17 @@ bool EffectRows::DrawFade(int y, int x0, int x1, const TriangleSetup& setup) {
     }
     if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out))
         return false;
-    if (!scratch_)
-        scratch_ =
-            std::make_unique<Surface>(target_.width(), 1, Format::A8R8G8B8, Pool::SystemMem, kUsageNone, 0);
-    // The mix is made in the scratch row, then laid onto the target at the effect's alpha.
-    const uint32_t k = ToByte(t);
-    const int count = x1 - x0 + 1;
-    // The scratch row is made again for every row: each step is drawn at once.
-    RowCompositor& outgoing = Rows(*scratch_, *out.surface, RowOp::Copy, false, opaqueOut);
-    outgoing.Draw(0, 0, x0 + out.step.column, out.step.row, count, 255 - k);
-    outgoing.Flush();
-    RowCompositor& incoming = Rows(*scratch_, *in.surface, RowOp::Add, false, false);
-    incoming.Draw(0, 0, x0 + in.step.column, in.step.row, count, k);
-    incoming.Flush();
-    RowCompositor& mixed = Rows(target_, *scratch_, targetOp_, opaqueTarget_, false);
-    mixed.Draw(x0, y, 0, 0, count, alpha_);
-    mixed.Flush();
+    // The mix and the lay-down in one pass over the row.
+    FadeRow fade;
+    fade.k = ToByte(t);
+    fade.alpha = alpha_;
+    fade.incomingAlpha = in.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    fade.outgoingAlpha = opaqueOut || out.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    fade.over = targetOp_ == RowOp::Over;
+    fade.opaqueTarget = opaqueTarget_;
+    FlushCompositors();
+    DrawFadeRow(fade, in.surface->Row(in.step.row) + x0 + in.step.column,
+                out.surface->Row(out.step.row) + x0 + out.step.column, target_.Row(y) + x0, x1 - x0 + 1);
     return true;
 }
 

@@ -51,6 +51,8 @@ class EffectRows {
     bool DrawMovement(int y, int x0, int x1, const TriangleSetup& setup);
     bool DrawFade(int y, int x0, int x1, const TriangleSetup& setup);
     bool DrawMask(int y, int x0, int x1, const TriangleSetup& setup);
+    // Draws what the compositors keep, before pixels are written without them.
+    void FlushCompositors();
     RowCompositor& Rows(Surface& target, const Surface& picture, RowOp op, bool opaqueTarget,
                         bool opaquePicture);
 
@@ -60,8 +62,7 @@ class EffectRows {
     const EffectValues& values_;
     RowOp targetOp_;
     bool opaqueTarget_;
-    uint32_t alpha_;                    // "Alpha" as a level
-    std::unique_ptr<Surface> scratch_;  // one row of mixed pixels, made when first needed
+    uint32_t alpha_;  // "Alpha" as a level
     std::vector<Compositor> compositors_;
 };
 

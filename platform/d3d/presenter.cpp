@@ -29,7 +29,8 @@ void ImagePresenter::Present(const Surface& backBuffer, const BandRunner& bands)
     const int height = backBuffer.height();
     uchar* bits = frame_.bits();  // detached above: no copy
     const qsizetype stride = frame_.bytesPerLine();
-    constexpr int kBands = 4;
+    // More bands than threads, taken in turn, so that a thread held up elsewhere delays little.
+    constexpr int kBands = 16;
     const int bandHeight = (height + kBands - 1) / kBands;
     bands(kBands, [&](int band) {
         for (int y = band * bandHeight; y < std::min(height, (band + 1) * bandHeight); ++y) {

@@ -29,12 +29,14 @@ class SoftwareDevice::Chain final : public SwapChain {
     }
 
     HResult Present() override {
+        device_.WriteDeferredFills();
         std::lock_guard lock(device_.mutex_);
         if (device_.state_ != State::Ok) return kDeviceLost;
         if (!backBuffer_ || !device_.UsableLocked(Pool::Default, backBuffer_->generation()))
             return kInvalidCall;
         if (params_.presenter) {
             std::lock_guard surfaceLock(backBuffer_->mutex());
+            backBuffer_->WriteDeferredFill();
             const std::shared_ptr<BandPool> pool = device_.BandsLocked();
             if (!pool) {
                 params_.presenter->Present(*backBuffer_);
@@ -135,6 +137,18 @@ void FixedSpan(uint32_t* row, int y, int x0, int x1, const Surface& src, int tex
 
 // Targets of at least this many pixels are drawn in bands; smaller ones are not worth waking threads.
 constexpr int64_t kBandedPixels = 256 * 256;
+
+// Bands of a large draw per drawing thread.
+constexpr int kBandsPerThread = 4;
+
+// Draws that fill their target's deferred clear go through it this many rows at a time, the fill
+// and then the draw, so that the rows are still in the cache when they are drawn.
+constexpr int kFillChunkRows = 16;
+
+// `color` as a surface of `format` stores it.
+uint32_t StoredPixel(Format format, uint32_t color) {
+    return format == Format::X8R8G8B8 ? color | 0xFF000000u : PremultiplyArgb(color);
+}
 
 bool Inside(const Rect& r, const Surface& s) {
     return !r.Empty() && r.left >= 0 && r.top >= 0 && r.right <= s.width() && r.bottom <= s.height();
@@ -307,14 +321,36 @@ HResult SoftwareDevice::BeginScene() {
     std::lock_guard lock(mutex_);
     if (inScene_) return kInvalidCall;
     inScene_ = true;
+    sceneThread_ = std::this_thread::get_id();
+    // The scene's first large draw follows within microseconds: the band threads wake up meanwhile.
+    if (const std::shared_ptr<BandPool> bands = BandsLocked()) bands->Prime();
     return kOk;
 }
 
 HResult SoftwareDevice::EndScene() {
-    std::lock_guard lock(mutex_);
-    if (!inScene_) return kInvalidCall;
-    inScene_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!inScene_) return kInvalidCall;
+        inScene_ = false;
+        sceneThread_ = {};
+    }
+    WriteDeferredFills();
     return kOk;
+}
+
+void SoftwareDevice::WriteDeferredFills() {
+    std::vector<std::shared_ptr<Surface>> surfaces;
+    std::shared_ptr<BandPool> bands;
+    {
+        std::lock_guard lock(mutex_);
+        surfaces.swap(deferredFills_);
+        if (!surfaces.empty()) bands = BandsLocked();
+    }
+    for (const std::shared_ptr<Surface>& surface : surfaces) {
+        std::lock_guard surfaceLock(surface->mutex());
+        if (const auto fill = surface->TakeDeferredFill())
+            FillLocked(*surface, fill->rect, fill->pixel, bands);
+    }
 }
 
 void SoftwareDevice::SetActiveEffect(const SoftwareEffect* effect) {
@@ -380,6 +416,15 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const std::shared_ptr<BandPool> bands = BandsLocked();
     triangles_ += primitiveCount;
     lock.unlock();
+    // An effect's pictures are read without their locks: no fill may be left deferred in them (one of
+    // them being the target, the target's is written here too).
+    if (effect != nullptr) {
+        for (const std::shared_ptr<Texture>& picture : effect->values().textures) {
+            if (!picture) continue;
+            std::lock_guard pictureLock(picture->surface().mutex());
+            picture->surface().WriteDeferredFill();
+        }
+    }
     Surface& target = *targetRef;
     std::unique_lock<std::mutex> targetLock(target.mutex(), std::defer_lock);
     std::unique_lock<std::mutex> textureLock;
@@ -389,6 +434,11 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     } else {
         targetLock.lock();
     }
+    // The picture's pixels are read as they stand; the target's deferred clear, if any, is written by
+    // the bands together with their rows.
+    std::optional<Surface::DeferredFill> fill;
+    if (texture) texture->surface().WriteDeferredFill();
+    if (!texture || &texture->surface() != &target) fill = target.TakeDeferredFill();
 
     auto fixedStage = [&](float u, float v, const Color& d) -> Color {
         if (!texture) return Color{d.r * d.a, d.g * d.a, d.b * d.a, d.a};
@@ -515,16 +565,37 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const double columns = std::isfinite(left) && std::isfinite(right)
                                ? std::clamp(right - left + 1, 0.0, double(target.width()))
                                : 0;
-    const int rowsFrom = static_cast<int>(firstRow);
-    const int rowsTo = std::max(rowsFrom, static_cast<int>(lastRow));
-    const int bandCount = bands && columns * (rowsTo - rowsFrom) >= kBandedPixels ? bands->threads() : 1;
+    int rowsFrom = static_cast<int>(firstRow);
+    int rowsTo = std::max(rowsFrom, static_cast<int>(lastRow));
+    double pixels = columns * (rowsTo - rowsFrom);
+    if (fill) {
+        rowsFrom = std::min(rowsFrom, fill->rect.top);
+        rowsTo = std::max(rowsTo, fill->rect.bottom);
+        pixels += static_cast<double>(fill->rect.Width()) * fill->rect.Height();
+    }
+    // Rows from .. to - 1: with a deferred clear, a few rows of it and then the same rows drawn.
+    auto drawRows = [&](int from, int to) {
+        if (!fill) {
+            drawBand(from, to);
+            return;
+        }
+        for (int top = from; top < to; top += kFillChunkRows) {
+            const int bottom = std::min(to, top + kFillChunkRows);
+            const Rect part{fill->rect.left, std::max(top, fill->rect.top), fill->rect.right,
+                            std::min(bottom, fill->rect.bottom)};
+            if (!part.Empty()) FillPixels(target, part, fill->pixel);
+            drawBand(top, bottom);
+        }
+    };
+    // More bands than threads, taken in turn: a thread whose bands hold less of the draw takes more.
+    const int bandCount = bands && pixels >= kBandedPixels ? bands->threads() * kBandsPerThread : 1;
     if (bandCount == 1) {
-        drawBand(0, target.height());
+        drawRows(0, target.height());
     } else {
         const int bandHeight = (rowsTo - rowsFrom + bandCount - 1) / bandCount;
         bands->Run(bandCount, [&](int band) {
             const int from = rowsFrom + band * bandHeight;
-            drawBand(from, std::min(rowsTo, from + bandHeight));
+            drawRows(from, std::min(rowsTo, from + bandHeight));
         });
     }
     return kOk;
@@ -532,12 +603,29 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
 
 HResult SoftwareDevice::Clear(std::span<const Rect> rects, uint32_t color) {
     std::shared_ptr<Surface> target;
+    bool defer = false;
     {
         std::lock_guard lock(mutex_);
         if (state_ != State::Ok) return kDeviceLost;
         if (!renderTarget_ || !UsableLocked(renderTarget_->pool(), renderTarget_->generation()))
             return kInvalidCall;
         target = renderTarget_;
+        defer = inScene_ && sceneThread_ == std::this_thread::get_id();
+    }
+    // A clear of one rectangle in the scene's thread waits for the next draw into the target.
+    if (defer && rects.size() <= 1 && ValidArgbFormat(target->format())) {
+        const Rect r = rects.empty() ? Rect{0, 0, target->width(), target->height()} : rects.front();
+        const Rect clipped{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, target->width()),
+                           std::min(r.bottom, target->height())};
+        if (clipped.Empty()) return kOk;
+        {
+            std::lock_guard surfaceLock(target->mutex());
+            target->DeferFill({clipped, StoredPixel(target->format(), color)});
+        }
+        std::lock_guard lock(mutex_);
+        if (std::find(deferredFills_.begin(), deferredFills_.end(), target) == deferredFills_.end())
+            deferredFills_.push_back(target);
+        return kOk;
     }
     if (rects.empty()) return ColorFill(*target, nullptr, color);
     for (const Rect& r : rects) {
@@ -559,22 +647,29 @@ HResult SoftwareDevice::ColorFill(Surface& surface, const Rect* rect, uint32_t c
     if (!ValidArgbFormat(surface.format())) return kInvalidCall;
     const Rect r = rect ? *rect : Rect{0, 0, surface.width(), surface.height()};
     if (!Inside(r, surface)) return kInvalidCall;
-    uint32_t p = PremultiplyArgb(color);
-    if (surface.format() == Format::X8R8G8B8) p = color | 0xFF000000u;
+    const uint32_t p = StoredPixel(surface.format(), color);
     std::lock_guard surfaceLock(surface.mutex());
+    surface.WriteDeferredFill();
+    FillLocked(surface, r, p, bands);
+    return kOk;
+}
+
+void SoftwareDevice::FillLocked(Surface& surface, const Rect& r, uint32_t p,
+                                const std::shared_ptr<BandPool>& bands) {
     // A large fill is shared out in bands of rows like a large draw.
-    const int bandCount =
-        bands && static_cast<int64_t>(r.Width()) * r.Height() >= kBandedPixels ? bands->threads() : 1;
+    const int bandCount = bands && static_cast<int64_t>(r.Width()) * r.Height() >= kBandedPixels
+                              ? bands->threads() * kBandsPerThread
+                              : 1;
     if (bandCount == 1) {
         FillPixels(surface, r, p);
-        return kOk;
+        return;
     }
     const int bandHeight = (r.Height() + bandCount - 1) / bandCount;
     bands->Run(bandCount, [&](int band) {
         const int top = r.top + band * bandHeight;
-        FillPixels(surface, Rect{r.left, top, r.right, std::min(r.bottom, top + bandHeight)}, p);
+        const Rect part{r.left, top, r.right, std::min(r.bottom, top + bandHeight)};
+        if (!part.Empty()) FillPixels(surface, part, p);
     });
-    return kOk;
 }
 
 HResult SoftwareDevice::StretchRect(Surface& source, const Rect* sourceRect, Surface& dest,
@@ -596,6 +691,7 @@ HResult SoftwareDevice::StretchRect(Surface& source, const Rect* sourceRect, Sur
         // The rectangles may overlap: the source pixels are read before any is written.
         Surface copy(sr.Width(), sr.Height(), Format::A8R8G8B8, Pool::SystemMem, kUsageNone, 0);
         std::lock_guard lock(dest.mutex());
+        dest.WriteDeferredFill();
         SourceRows rows(source, sr);
         for (int y = 0; y < rows.height(); ++y)
             rows.CopyRow(y, std::span(copy.Row(y), static_cast<size_t>(rows.width())));
@@ -603,6 +699,8 @@ HResult SoftwareDevice::StretchRect(Surface& source, const Rect* sourceRect, Sur
         return kOk;
     }
     std::scoped_lock locks(source.mutex(), dest.mutex());
+    source.WriteDeferredFill();
+    dest.WriteDeferredFill();
     StretchPixels(source, sr, dest, dr, filter);
     return kOk;
 }
@@ -621,6 +719,7 @@ HResult SoftwareDevice::GetRenderTargetData(Surface& renderTarget, Surface& dest
     if (&renderTarget == &dest) {
         // Read back into itself: only the alpha of an X8R8G8B8 surface changes.
         std::lock_guard lock(dest.mutex());
+        dest.WriteDeferredFill();
         if (dest.format() == Format::X8R8G8B8) {
             for (int y = 0; y < dest.height(); ++y) {
                 uint32_t* row = dest.Row(y);
@@ -631,6 +730,8 @@ HResult SoftwareDevice::GetRenderTargetData(Surface& renderTarget, Surface& dest
         return kOk;
     }
     std::scoped_lock locks(renderTarget.mutex(), dest.mutex());
+    renderTarget.WriteDeferredFill();
+    dest.WriteDeferredFill();
     SourceRows rows(renderTarget, Rect{0, 0, renderTarget.width(), renderTarget.height()});
     for (int y = 0; y < dest.height(); ++y)
         rows.CopyRow(y, std::span(dest.Row(y), static_cast<size_t>(dest.width())));
@@ -659,6 +760,9 @@ HResult SoftwareDevice::Reset(const PresentParameters& params) {
     if (state_ == State::Lost) return kDeviceLost;
     ++generation_;
     state_ = State::Ok;
+    // The old surfaces keep their own deferred fills, written if they are ever read.
+    deferredFills_.clear();
+    sceneThread_ = {};
     states_ = RenderStates{};
     texture_.reset();
     stream_.reset();

@@ -3,6 +3,8 @@
 // CPU. Its effects come from an effect library of C++ pixel programs. Tests can raise device loss.
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/d3d/device.h"
 #include "platform/d3d/effect_library.h"
@@ -82,6 +84,11 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     // The band threads, made at their first use; null for one drawing thread.
     std::shared_ptr<BandPool> BandsLocked();
     HResult MakeSwapChainLocked(const PresentParameters& params, std::shared_ptr<Chain>& out);
+    // Writes every fill still deferred; mutex_ not held.
+    void WriteDeferredFills();
+    // Fills `rect` of a locked surface, in bands when it is large.
+    void FillLocked(Surface& surface, const Rect& rect, uint32_t pixel,
+                    const std::shared_ptr<BandPool>& bands);
 
     const EffectLibrary& effects_;
     mutable std::recursive_mutex mutex_;
@@ -102,6 +109,12 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     int drawThreads_;
     PixelPaths pixelPaths_ = PixelPaths::Vector;
     std::shared_ptr<BandPool> bandPool_;  // made at the first draw that wants it
+    // Guarded by mutex_: the thread drawing the current scene, whose clears are deferred to the next
+    // draw into the same target (so that the band threads fill and draw each band while its rows are
+    // in the cache), and the surfaces that may hold such a fill, all written at the latest when the
+    // scene ends or a frame is presented.
+    std::thread::id sceneThread_;
+    std::vector<std::shared_ptr<Surface>> deferredFills_;
 };
 
 }  // namespace kav::d3d

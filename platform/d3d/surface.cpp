@@ -19,8 +19,34 @@ Surface::Surface(int width, int height, Format format, Pool pool, uint32_t usage
     }
 }
 
+void Surface::DeferFill(const DeferredFill& fill) {
+    if (deferredFill_) {
+        const Rect& kept = deferredFill_->rect;
+        const Rect& now = fill.rect;
+        const bool covered = now.left <= kept.left && now.top <= kept.top && now.right >= kept.right &&
+                             now.bottom >= kept.bottom;
+        if (!covered) WriteDeferredFill();
+    }
+    deferredFill_ = fill;
+}
+
+std::optional<Surface::DeferredFill> Surface::TakeDeferredFill() {
+    std::optional<DeferredFill> fill;
+    fill.swap(deferredFill_);
+    return fill;
+}
+
+void Surface::WriteDeferredFill() {
+    if (!deferredFill_) return;
+    const DeferredFill fill = *deferredFill_;
+    deferredFill_.reset();
+    for (int y = fill.rect.top; y < fill.rect.bottom; ++y)
+        std::fill(Row(y) + fill.rect.left, Row(y) + fill.rect.right, fill.pixel);
+}
+
 LockedRect Surface::Lock(const Rect* rect) {
     std::unique_lock lock(mutex_);
+    WriteDeferredFill();
     if (rect == nullptr) return LockedRect(std::move(lock), data_.data(), pitch_);
     if (format_ == Format::YV12 || rect->left < 0 || rect->top < 0 || rect->right > width_ ||
         rect->bottom > height_ || rect->Empty()) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -57,7 +58,8 @@ class Surface {
     // the rectangle is outside the surface.
     LockedRect Lock(const Rect* rect = nullptr);
 
-    // The lock and the raw bytes, for the device's own drawing.
+    // The lock and the raw bytes, for the device's own drawing. Whoever reads or writes pixels under
+    // the lock without Lock() writes a deferred fill first (WriteDeferredFill).
     std::mutex& mutex() { return mutex_; }
     std::span<uint8_t> bytes() { return data_; }
     std::span<const uint8_t> bytes() const { return data_; }
@@ -68,6 +70,21 @@ class Surface {
         return reinterpret_cast<const uint32_t*>(data_.data() + static_cast<size_t>(y) * pitch_);
     }
 
+    // A fill of one rectangle with one stored pixel that the device has not written yet: it is written
+    // by the next draw into the surface together with that draw's rows, or else when the pixels are
+    // next read or written. All three with the surface's lock held.
+    struct DeferredFill {
+        Rect rect;
+        uint32_t pixel = 0;
+    };
+    // Keeps `fill` (a rectangle inside the surface) to be written later; a fill kept before is written
+    // first unless the new one covers it.
+    void DeferFill(const DeferredFill& fill);
+    // Hands the kept fill to a caller that writes it; none is kept afterwards.
+    std::optional<DeferredFill> TakeDeferredFill();
+    // Writes the kept fill, if any, now.
+    void WriteDeferredFill();
+
   private:
     int width_;
     int height_;
@@ -77,7 +94,9 @@ class Surface {
     uint64_t generation_;
     int pitch_;
     std::mutex mutex_;
+    // Guarded by mutex_.
     std::vector<uint8_t> data_;
+    std::optional<DeferredFill> deferredFill_;
 };
 
 }  // namespace kav::d3d

@@ -5,6 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include "config/videoproc/connect/qiv_connect_task.h"
+#include "config/videoproc/fwupdate/firmware_update_request.h"
+#include "config/videoproc/logo/logo_upload_request.h"
+#include "config/videoproc/netconfig/net_config_tasks.h"
 #include "config/videoproc/readparas/qiv_read_paras_task.h"
 
 namespace kav::vp {
@@ -55,6 +58,11 @@ class RequestRunningFlag {
 constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_QIV_Connecting, &RunQIVConnectTask,   NeedIdentify | NeedModel | NeedParameters | NeedSchedule},
     {cfg::SendType_QIV_ReadParas,  &RunQIVReadParasTask, NeedIdentify | NeedProfile | NeedParameters | NeedEdid | NeedCrop | NeedSchedule},
+    {cfg::SendType_QIV_UpdateFirmware, &RunQIVUpdateFirmwareTask, NeedIdentify | NeedProfile},
+    {cfg::SendType_QIV_LOGO,       &RunQIVLogoTask,      NeedIdentify},
+    {cfg::SendType_QIV_IPConfig,   &RunQIVIPConfigTask,  0},
+    {cfg::SendType_QIV_Netsearch,  &RunQIVNetSearchTask, 0},
+    {cfg::SendType_WiFi_Update,    &RunQIVWifiUpdateTask, 0},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "player/render/renderer/play_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QBackingStore>
@@ -88,8 +89,56 @@ void PlayWindow::Paint() {
 WindowPresenter::WindowPresenter(PlayWindow* window) : window_(window) {}
 
 void WindowPresenter::Present(const kav::d3d::Surface& backBuffer) {
+    Present(backBuffer, [](int count, const std::function<void(int)>& work) {
+        for (int band = 0; band < count; ++band)
+            work(band);
+    });
+}
+
+QImage WindowPresenter::TakeFreeFrameLocked(int width, int height) {
+    for (auto it = sent_.begin(); it != sent_.end(); ++it) {
+        if (it->isDetached() && it->width() == width && it->height() == height) {
+            QImage frame = std::move(*it);
+            sent_.erase(it);
+            return frame;
+        }
+    }
+    return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+}
+
+void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) {
     if (window_.isNull()) return;
-    QImage frame = CopySurfaceImage(backBuffer);
+    QImage frame;
+    {
+        std::lock_guard lock(mutex_);
+        frame = TakeFreeFrameLocked(backBuffer.width(), backBuffer.height());
+    }
+    if (frame.isNull()) return;
+    const bool opaque = backBuffer.format() == kav::d3d::Format::X8R8G8B8;
+    const auto width = static_cast<size_t>(backBuffer.width());
+    const int height = backBuffer.height();
+    uchar* bits = frame.bits();  // held here alone: no copy
+    const qsizetype stride = frame.bytesPerLine();
+    // More bands than threads, taken in turn, so that a thread held up elsewhere delays little.
+    constexpr int kBands = 16;
+    const int bandHeight = (height + kBands - 1) / kBands;
+    bands(kBands, [&](int band) {
+        for (int y = band * bandHeight; y < std::min(height, (band + 1) * bandHeight); ++y) {
+            auto* out = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * stride);
+            if (opaque) {
+                kav::d3d::CopyOpaque(backBuffer.Row(y), out, width);
+            } else {
+                std::memcpy(out, backBuffer.Row(y), width * 4);
+            }
+        }
+    });
+    {
+        // The window holds the frame it shows and perhaps one queued to it: a few frames go round.
+        constexpr size_t kKeptFrames = 3;
+        std::lock_guard lock(mutex_);
+        if (sent_.size() >= kKeptFrames) sent_.erase(sent_.begin());
+        sent_.push_back(frame);
+    }
     QPointer<PlayWindow> window = window_;
     QMetaObject::invokeMethod(
         window.data(),

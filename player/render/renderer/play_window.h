@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <QImage>
 #include <QPointer>
@@ -53,14 +54,23 @@ class PlayWindow final : public QWindow {
 };
 
 // Copies each presented back buffer and queues it to the window, scaled to the window's size when
-// they differ. Does nothing once the window is gone.
+// they differ. Does nothing once the window is gone. The copy is written into one of the frames sent
+// before once the window has let go of it, so that presenting does not allocate (and fault in) a new
+// frame every time; with band threads at hand the rows are copied by all of them.
 class WindowPresenter final : public kav::d3d::Presenter {
   public:
     explicit WindowPresenter(PlayWindow* window);
     void Present(const kav::d3d::Surface& backBuffer) override;
+    void Present(const kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) override;
 
   private:
+    // A frame of this size that nobody else holds, taken out of sent_ (or new); mutex_ held.
+    QImage TakeFreeFrameLocked(int width, int height);
+
     QPointer<PlayWindow> window_;
+    // Guarded by mutex_: the frames sent before, kept to be written again.
+    std::mutex mutex_;
+    std::vector<QImage> sent_;
 };
 
 // The back buffer as an image (premultiplied ARGB32); the caller holds the surface's lock.

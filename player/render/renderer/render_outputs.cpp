@@ -25,6 +25,7 @@ std::unique_ptr<TMonitorScreen> RenderOutputs::TakeMonitor() {
 void RenderOutputs::DrawMonitor(const std::shared_ptr<Surface>& backBuffer) const {
     if (!monitor_ || !backBuffer) return;
     std::lock_guard surfaceLock(backBuffer->mutex());
+    backBuffer->WriteDeferredFill();
     monitor_->Present(*backBuffer);
 }
 

@@ -309,6 +309,7 @@ void TVideoTextureFFmpeg::CreateVideoResources() {
     m_videotmptexture = MakeTarget(device, m_fullrect.right, m_fullrect.bottom);
     m_tmptexture.reset();
     m_SurfaceRender.reset();
+    PublishTexturesLocked();
     if (m_lImageWidth <= 0 || m_lImageHeight <= 0) return;
     const int32_t alignedWidth = AlignUp16(m_lImageWidth);
     m_tmptexture = MakeTarget(device, alignedWidth, m_lImageHeight);
@@ -414,8 +415,26 @@ void TVideoTextureFFmpeg::OnPlayerFrameHook(const TFXPicture& APicture, int32_t 
     m_start_play = true;
 }
 
+void TVideoTextureFFmpeg::PublishTexturesLocked() {
+    std::lock_guard shown(shownMutex_);
+    shownFlat_ = !m_stereo.m_stereo3d;
+    shownVideo_ = m_videotexture;
+    shownOriginal_ = m_original_Texture;
+}
+
 TexturePtr TVideoTextureFFmpeg::GetCurtexture() {
-    std::lock_guard lock(FObjectLock);
+    std::unique_lock lock(FObjectLock, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // The decoder thread is converting a picture into the flat video's texture: the texture is
+        // drawn as it stands (its picture guarded by its own lock) instead of waiting for the whole
+        // conversion. The stereo output is made under the lock: it waits.
+        {
+            std::lock_guard shown(shownMutex_);
+            if (shownFlat_) return m_start_play ? shownVideo_ : shownOriginal_;
+        }
+        lock.lock();
+    }
+    PublishTexturesLocked();
     if (m_stereo.m_stereo3d && m_stereo.HasEffect() && m_pd3dDevice) {
         if (FvertexBuffer) FvertexBuffer->Fill(std::as_bytes(std::span(m_Vdef)));
         return m_stereo.RenderOutput(*m_pd3dDevice, FvertexBuffer, m_aspect_ratio, m_arearect, m_3Ddestrect);
@@ -433,9 +452,12 @@ HResult TVideoTextureFFmpeg::shazzam_DrawScene() {
     TexturePtr video;
     TexturePtr initial;
     {
-        std::lock_guard lock(FObjectLock);
-        video = m_videotexture;
-        initial = m_original_Texture;
+        // As in GetCurtexture: not waiting for a conversion under way.
+        std::unique_lock lock(FObjectLock, std::try_to_lock);
+        if (lock.owns_lock()) PublishTexturesLocked();
+        std::lock_guard shown(shownMutex_);
+        video = shownVideo_;
+        initial = shownOriginal_;
     }
     // Without a transition effect the video comes in at once.
     if (!m_effect.g_pEffect) TranstionsComplete = true;
@@ -510,6 +532,7 @@ void TVideoTextureFFmpeg::ondevicelost() {
     m_tmptexture.reset();
     m_SurfaceRender.reset();
     m_original_Texture.reset();
+    PublishTexturesLocked();
     m_effect.OnLostDevice();
     if (m_stereo.m_stereo3d) m_stereo.ondevicelost();
 }
@@ -536,6 +559,7 @@ void TVideoTextureFFmpeg::Destroy() {
     m_effect.Release();
     m_effect.m_pTexture_mask.reset();
     m_original_Texture.reset();
+    PublishTexturesLocked();
     m_stereo.free3Deffect();
     m_stereo.ondevicelost();
 }

@@ -139,6 +139,7 @@ class TVideoTextureFFmpeg {
     void set_original_Texture(TexturePtr texture) {
         std::lock_guard lock(FObjectLock);
         m_original_Texture = std::move(texture);
+        PublishTexturesLocked();
     }
     float runspeed = 1.0f;  // transition progress per draw is runspeed / 2
     std::atomic<bool> pause{false};
@@ -198,6 +199,8 @@ class TVideoTextureFFmpeg {
     // The part of a width x height picture that is shown: all of it, or the crop rectangle cut to it.
     kav::d3d::Rect PictureSource(int32_t width, int32_t height) const;
     void WaitUntil(const std::function<bool()>& done);
+    // Copies the textures GetCurtexture answers into the shown_ fields; FObjectLock held.
+    void PublishTexturesLocked();
 
     kav::win::Clock& clock_;
     Options CurrentOptions() const;
@@ -206,6 +209,13 @@ class TVideoTextureFFmpeg {
     DevicePtr m_pd3dDevice;
     sffmpegMovieInfo m_info;
     std::recursive_mutex FObjectLock;
+    // Guarded by shownMutex_ (taken inside FObjectLock, never around it): the flat video's textures as
+    // last published, answered by GetCurtexture while the decoder thread holds FObjectLock for a
+    // conversion, so that the play-window thread does not wait for the whole conversion.
+    std::mutex shownMutex_;
+    bool shownFlat_ = false;
+    TexturePtr shownVideo_;
+    TexturePtr shownOriginal_;
 
     int32_t m_rotate = 0;
     int32_t m_showwidth = 0;

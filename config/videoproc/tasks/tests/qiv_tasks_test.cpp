@@ -58,7 +58,10 @@ TEST(QIVTasksTest, ATaskMissingABuildingBlockIsNotRegistered) {
     const testing::SimTaskBlocksSettings settings;
     TQIVTaskBlocks blocks = testing::SimTaskBlocks(settings);
     blocks.queryCrop = nullptr;  // only the parameter reading task reads crop settings
-    EXPECT_EQ(RegisterQIVTasks(worker, rig.state, blocks), 1);
+    link::TCommunicateThread complete(rig.guard, rig.link);
+    const int all = RegisterQIVTasks(complete, rig.state, testing::SimTaskBlocks(settings));
+    complete.TerminateThread();
+    EXPECT_EQ(RegisterQIVTasks(worker, rig.state, blocks), all - 1);
 
     rig.link.SendType = cfg::SendType_QIV_ReadParas;
     link::TQIVItemRequest item;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "platform/win/guid.h"
 #include "platform/win/messages.h"
@@ -118,6 +119,14 @@ class RendererPlaybackTest : public ::testing::Test {
     // A normal program with one picture area of one colour at `place`.
     kav::model::TPlayD3DBillList& AddProgram(const std::string& name, QRect place, QRgb colour,
                                              int kind = kav::model::kNormalProgram) {
+        QImage image(place.width(), place.height(), QImage::Format_ARGB32);
+        image.fill(colour);
+        return AddPictureProgram(name, place, image, kind);
+    }
+
+    // A normal program with one picture area showing `image` at `place`.
+    kav::model::TPlayD3DBillList& AddPictureProgram(const std::string& name, QRect place, const QImage& image,
+                                                    int kind = kav::model::kNormalProgram) {
         auto p = std::make_unique<kav::model::TPlayD3DBillList>(name, kind, clock_);
         p->FPlayUniqustr = kav::win::NewGuidText();
         p->FPlayMode = kav::model::kPlayFixedTime;
@@ -129,8 +138,6 @@ class RendererPlaybackTest : public ::testing::Test {
         p->FPlayZoneUsid = area->ECuniqulid();
         auto* e =
             dynamic_cast<kav::model::TMPicText*>(area->AddItem("m", "picture", "", kav::win::NewGuidText()));
-        QImage image(place.width(), place.height(), QImage::Format_ARGB32);
-        image.fill(colour);
         const auto file = pictures_.path() / (name + ".png");
         image.save(QString::fromStdString(file.string()), "PNG");
         e->FFileStyle = kav::model::kPicPicture;
@@ -156,7 +163,7 @@ class RendererPlaybackTest : public ::testing::Test {
         c.areaNullTime = 1;
         c.waitBound = 2s;
         env.controllerEnvironment = c;
-        RendererCreateArgs args = Args(0, left_, top_, kScreenW, kScreenH);
+        RendererCreateArgs args = Args(0, left_, top_, screenW_, screenH_);
         args.mainhandle = mainWindow_.handle();
         renderer_ = std::make_unique<TPlayD3DRender>(args, std::move(env));
         for (auto& p : pending_)
@@ -205,6 +212,8 @@ class RendererPlaybackTest : public ::testing::Test {
     std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> pending_;
     int left_ = 0;
     int top_ = 0;
+    int screenW_ = kScreenW;
+    int screenH_ = kScreenH;
     std::unique_ptr<TPlayD3DRender> renderer_;
 };
 
@@ -225,6 +234,46 @@ TEST_F(RendererPlaybackTest, PictureAreaIsPresentedAtItsPlace) {
     ASSERT_EQ(r.PlayState().FCommPlayCtrlList.size(), 1u);
     EXPECT_EQ(r.PlayState().FCommPlayCtrlList[0]->KindCode(), "1");
     EXPECT_TRUE(r.PlayState().bstartplay);
+}
+
+// The frame passes drawn by the band threads give the frame one thread gives, byte for byte: a
+// translucent picture scaled into its area, the area laid over the screen, the program frame put on
+// the play window and presented, on a screen large enough to be drawn in bands.
+TEST_F(RendererPlaybackTest, BandThreadsDrawTheFrameOneThreadDraws) {
+    screenW_ = 480;
+    screenH_ = 300;
+    const QRect place(13, 7, 440, 270);
+    QImage picture(173, 97, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 255 / 172, y * 255 / 96, (x * y) % 256, 60 + (x + 2 * y) % 196));
+    // The frame once the picture has come in and the program's frame stands still, drawn from the
+    // start with the given number of threads.
+    const auto settledFrame = [&](int threads) {
+        AddPictureProgram("A" + std::to_string(threads), place, picture);
+        auto& r = Make();
+        r.playinit();
+        r.playstart();
+        dynamic_cast<kav::d3d::SoftwareDevice&>(*r.getd3ddevice()).SetDrawThreads(threads);
+        QImage frame;
+        for (int i = 0; i < 4000 && (frame.isNull() || frame.pixel(place.center()) == kBlack ||
+                                     r.ImageOutput()->LastFrame() != frame);
+             ++i) {
+            QCoreApplication::processEvents();
+            frame = r.ImageOutput()->LastFrame().copy();
+            RunFrames(r, 1);
+        }
+        EXPECT_EQ(r.ImageOutput()->LastFrame(), frame) << threads << " threads: the frame did not settle";
+        flags_.Set(0, true);
+        r.playstop();
+        renderer_.reset();
+        flags_.Set(0, false);
+        return frame;
+    };
+    const QImage one = settledFrame(1);
+    ASSERT_NE(one.pixel(place.center()), kBlack);
+    for (int threads : {2, 4})
+        EXPECT_EQ(settledFrame(threads), one) << threads << " threads";
 }
 
 // True once the frame shows light pixels (the placeholder's white name) inside `area`.

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -282,6 +283,38 @@ TEST_F(VideoClipTest, SoundPlaysAtTheElementVolume) {
     texture.resumemovie();
     ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
     EXPECT_TRUE(texture.start_play());
+    texture.StopMovie();
+}
+
+// While the decoder thread is held up writing a picture into the texture (here: the texture is
+// locked), the area still gets its texture to draw at once: the play-window thread does not wait for
+// the conversion of the next picture.
+TEST_F(VideoClipTest, TextureIsAnsweredWhileAPictureIsBeingConverted) {
+    TVideoTextureFFmpeg texture(clock_, {});
+    texture.Create(Info(32, 32));
+    texture.Initialize();
+    texture.set_original_Texture(original_);
+    ASSERT_FALSE(texture.OpenMovie(File("two-seconds.mp4"), nullptr));
+    texture.resumemovie();
+    ASSERT_TRUE(Eventually([&] { return texture.start_play(); }));
+    const TexturePtr video = texture.videotexture();
+    ASSERT_TRUE(video);
+    std::atomic<bool> answered{false};
+    TexturePtr answer;
+    {
+        LockedRect held = video->Lock();
+        // The next picture reaches the texture and waits for its lock while converting.
+        std::this_thread::sleep_for(300ms);
+        std::thread drawer([&] {
+            answer = texture.GetCurtexture();
+            answered = true;
+        });
+        const bool atOnce = Eventually([&] { return answered.load(); });
+        held.Unlock();  // lets everything go on either way
+        drawer.join();
+        EXPECT_TRUE(atOnce);
+    }
+    EXPECT_EQ(answer, video);
     texture.StopMovie();
 }
 

@@ -1,0 +1,109 @@
+// The band threads: every band of a run is drawn exactly once, on any number of threads, run after
+// run whether the threads are polling or asleep; runs from two callers do not mix; the pool ends
+// while its threads sleep.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/d3d/band_pool.h"
+
+namespace kav::d3d {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs `runs` runs of `count` bands and checks each band of each run was drawn once.
+void ExpectEachBandOnce(BandPool& pool, int runs, int count, std::chrono::microseconds pause) {
+    std::vector<std::atomic<int>> drawn(static_cast<size_t>(count));
+    for (int run = 0; run < runs; ++run) {
+        for (auto& d : drawn)
+            d.store(0);
+        pool.Run(count, [&](int band) { drawn[static_cast<size_t>(band)].fetch_add(1); });
+        for (int band = 0; band < count; ++band)
+            ASSERT_EQ(drawn[static_cast<size_t>(band)].load(), 1) << "run " << run << " band " << band;
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    }
+}
+
+TEST(BandPoolTest, EveryBandOnceForAnyThreadsAndBandCount) {
+    struct Case {
+        int threads, bands;
+        std::chrono::microseconds pause;
+    };
+    // Back to back the threads find the next run while polling; after a pause they are woken.
+    const Case cases[] = {{1, 1, 0us},  {1, 7, 0us},  {4, 1, 0us}, {4, 4, 0us},
+                          {4, 13, 0us}, {3, 64, 0us}, {4, 4, 2ms}, {2, 9, 1ms}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.bands << " bands");
+        BandPool pool(c.threads);
+        EXPECT_EQ(pool.threads(), c.threads);
+        ExpectEachBandOnce(pool, c.pause.count() > 0 ? 20 : 2000, c.bands, c.pause);
+    }
+}
+
+TEST(BandPoolTest, ReturnsOnlyWhenEveryBandHasReturned) {
+    BandPool pool(4);
+    for (int run = 0; run < 200; ++run) {
+        std::atomic<int> done{0};
+        pool.Run(8, [&](int band) {
+            if (band % 3 == 0) std::this_thread::sleep_for(50us);
+            done.fetch_add(1);
+        });
+        ASSERT_EQ(done.load(), 8);
+    }
+}
+
+TEST(BandPoolTest, RunsOfTwoCallersDoNotMix) {
+    BandPool pool(4);
+    std::atomic<bool> wrong{false};
+    // Each caller checks that its run drew each of its own bands once before Run returned.
+    auto caller = [&](int count) {
+        std::vector<std::atomic<int>> drawn(static_cast<size_t>(count));
+        for (int run = 0; run < 500; ++run) {
+            for (auto& d : drawn)
+                d.store(0);
+            pool.Run(count, [&](int band) {
+                if (band >= count)
+                    wrong = true;
+                else
+                    drawn[static_cast<size_t>(band)].fetch_add(1);
+            });
+            for (auto& d : drawn)
+                if (d.load() != 1) wrong = true;
+        }
+    };
+    std::thread a(caller, 5);
+    std::thread b(caller, 11);
+    a.join();
+    b.join();
+    EXPECT_FALSE(wrong.load());
+}
+
+TEST(BandPoolTest, PrimingBetweenRunsDrawsNoBandTwice) {
+    BandPool pool(4);
+    std::vector<std::atomic<int>> drawn(6);
+    for (int run = 0; run < 300; ++run) {
+        if (run % 50 == 0) std::this_thread::sleep_for(1ms);  // the threads go to sleep now and then
+        pool.Prime();
+        for (auto& d : drawn)
+            d.store(0);
+        pool.Run(6, [&](int band) { drawn[static_cast<size_t>(band)].fetch_add(1); });
+        for (auto& d : drawn)
+            ASSERT_EQ(d.load(), 1) << "run " << run;
+    }
+}
+
+TEST(BandPoolTest, EndsWhileItsThreadsSleep) {
+    auto pool = std::make_unique<BandPool>(4);
+    std::atomic<int> drawn{0};
+    pool->Run(4, [&](int) { drawn.fetch_add(1); });
+    std::this_thread::sleep_for(5ms);  // past the polling: the threads sleep
+    pool.reset();                      // joins; hangs if a sleeping thread is not woken
+    EXPECT_EQ(drawn.load(), 4);
+}
+
+}  // namespace
+}  // namespace kav::d3d

@@ -1,0 +1,199 @@
+// Clears in a scene are written together with the next draw into their target: every frame comes out
+// byte for byte as with each clear written at once (outside a scene), on one thread or several, when
+// the draw covers only part of the clear, when the cleared surface is next read as a picture, copied,
+// locked, cleared again or read by an effect, and when no draw follows before the scene ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/d3d/tests/scene.h"
+
+namespace kav::d3d {
+namespace {
+
+using namespace testing;
+
+// Large enough for the band threads and for several fill chunks per band.
+constexpr int kW = 320;
+constexpr int kH = 290;
+
+struct Rig {
+    std::shared_ptr<SoftwareDevice> device;
+    std::shared_ptr<Surface> back;
+    std::shared_ptr<Texture> stage;    // a render target drawn into and then read as a picture
+    std::shared_ptr<Texture> picture;  // a translucent picture
+};
+
+Rig MakeRig(int threads) {
+    Rig r;
+    r.device = MakeDevice(kW, kH);
+    r.device->SetDrawThreads(threads);
+    r.back = r.device->GetRenderTarget();
+    r.device->CreateTexture(200, 150, kUsageRenderTarget, Format::A8R8G8B8, Pool::Default, r.stage);
+    QImage image = CoordinateImage(120, 90, 3).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (image.pixel(x, y) & 0x00FFFFFFu) | ((x * 7 + y * 3) % 256) << 24);
+    r.picture = TextureOf(*r.device, image);
+    return r;
+}
+
+void Quad(Rig& r, float x0, float y0, float x1, float y1, uint32_t diffuse,
+          const std::shared_ptr<Texture>& t) {
+    EXPECT_EQ(DrawQuad(*r.device, MakeBuffer(*r.device, TexturedQuad(x0, y0, x1, y1, diffuse)), t), kOk);
+}
+
+// A fade from the cleared stage to the picture, drawn into the (cleared) back buffer or into the stage
+// itself.
+void FadeFromStage(Rig& r, bool intoStage) {
+    r.device->SetRenderTarget(r.stage->GetSurfaceLevel());
+    r.device->Clear({}, 0xFF208020u);
+    if (!intoStage) {
+        r.device->SetRenderTarget(r.back);
+        r.device->Clear({}, 0xFF000000u);
+    }
+    std::shared_ptr<Effect> effect;
+    ASSERT_EQ(r.device->CreateEffect("fade", effect), kOk);
+    effect->SetTexture(effect->GetParameterByName("base_Tex"), r.picture);
+    effect->SetTexture(effect->GetParameterByName("base_Texb"), r.stage);
+    effect->SetFloat(effect->GetParameterByName("Progress"), 40);
+    effect->SetFloat(effect->GetParameterByName("Alpha"), 0.9f);
+    uint32_t passes = 0;
+    effect->Begin(&passes);
+    effect->BeginPass(0);
+    r.device->SetStreamSource(MakeBuffer(*r.device, TexturedQuad(10, 10, 130, 100, 0xFFFFFFFFu)), 0,
+                              sizeof(QuadVertex));
+    r.device->SetFVF(kFvfTexturedQuad);
+    EXPECT_EQ(r.device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
+    effect->EndPass();
+    effect->End();
+    // The stage shown on the back buffer, so that the frame tells what was drawn into it.
+    r.device->SetRenderTarget(r.back);
+    Quad(r, 100, 120, 300, 270, 0xFFFFFFFFu, r.stage);
+}
+
+const Rect kBand{0, 40, kW, 200};
+
+struct Case {
+    const char* name;
+    std::function<void(Rig&)> draw;
+};
+
+const Case kCases[] = {
+    {"a translucent quad over part of a translucent clear",
+     [](Rig& r) {
+         r.device->Clear({}, 0x80336699u);
+         Quad(r, 10.5f, 100.25f, 300, 170, 0xC0FFFFFFu, r.picture);
+     }},
+    {"a clear of one rectangle, then a quad across it",
+     [](Rig& r) {
+         r.device->Clear(std::span(&kBand, 1), 0xFF102030u);
+         Quad(r, 0, 0, kW, kH, 0x90FFFFFFu, r.picture);
+     }},
+    {"a smaller clear after a larger one",
+     [](Rig& r) {
+         r.device->Clear({}, 0xFF404040u);
+         r.device->Clear(std::span(&kBand, 1), 0x40FF0000u);
+         Quad(r, 30, 20, 250, 260, 0xFFFFFFFFu, r.picture);
+     }},
+    {"a larger clear after a smaller one",
+     [](Rig& r) {
+         r.device->Clear(std::span(&kBand, 1), 0x40FF0000u);
+         r.device->Clear({}, 0xFF00FF00u);
+         Quad(r, 30, 20, 250, 260, 0x80FFFFFFu, r.picture);
+     }},
+    {"a cleared target drawn into and then read as a picture",
+     [](Rig& r) {
+         r.device->Clear({}, 0xFF000000u);
+         r.device->SetRenderTarget(r.stage->GetSurfaceLevel());
+         r.device->Clear({}, 0x00FFFFFFu);
+         Quad(r, 20, 10, 140, 100, 0xFFFFFFFFu, r.picture);
+         r.device->SetRenderTarget(r.back);
+         Quad(r, 5, 7, 205, 157, 0xE0FFFFFFu, r.stage);
+     }},
+    {"a cleared target read as a picture before anything is drawn into it",
+     [](Rig& r) {
+         r.device->SetRenderTarget(r.stage->GetSurfaceLevel());
+         r.device->Clear({}, 0xA0203040u);
+         r.device->SetRenderTarget(r.back);
+         r.device->Clear({}, 0xFF000000u);
+         Quad(r, 60, 70, 260, 220, 0xFFFFFFFFu, r.stage);
+     }},
+    {"a cleared target copied before anything is drawn into it",
+     [](Rig& r) {
+         r.device->SetRenderTarget(r.stage->GetSurfaceLevel());
+         r.device->Clear({}, 0xFF00A0A0u);
+         r.device->SetRenderTarget(r.back);
+         const Rect from{0, 0, 100, 80};
+         const Rect to{50, 60, 150, 140};
+         EXPECT_EQ(r.device->StretchRect(r.stage->surface(), &from, *r.back, &to, TextureFilter::None), kOk);
+     }},
+    {"a clear followed by a fill of part of the same target",
+     [](Rig& r) {
+         r.device->Clear({}, 0xFF0000FFu);
+         const Rect part{100, 100, 200, 150};
+         EXPECT_EQ(r.device->ColorFill(*r.back, &part, 0xFFFFFF00u), kOk);
+     }},
+    {"a clear that no draw follows", [](Rig& r) { r.device->Clear({}, 0x80808080u); }},
+    {"a cleared target read by an effect", [](Rig& r) { FadeFromStage(r, false); }},
+    {"a cleared target read by an effect drawing into it", [](Rig& r) { FadeFromStage(r, true); }},
+};
+// The back buffer after the case, drawn in a scene (clears deferred) or not (clears at once).
+std::vector<uint8_t> Frame(const Case& c, bool scene, int threads) {
+    Rig r = MakeRig(threads);
+    if (scene) {
+        EXPECT_EQ(r.device->BeginScene(), kOk);
+    }
+    c.draw(r);
+    if (scene) {
+        EXPECT_EQ(r.device->EndScene(), kOk);
+    }
+    std::lock_guard lock(r.back->mutex());
+    const auto bytes = r.back->bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(DeferredClear, FramesMatchClearsWrittenAtOnce) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> reference = Frame(c, false, 1);
+        for (int threads : {1, 4})
+            EXPECT_TRUE(Frame(c, true, threads) == reference) << threads << " threads";
+    }
+}
+
+TEST(DeferredClear, LockingTheTargetInTheSceneSeesTheClear) {
+    Rig r = MakeRig(4);
+    ASSERT_EQ(r.device->BeginScene(), kOk);
+    ASSERT_EQ(r.device->Clear({}, 0xFF123456u), kOk);
+    {
+        LockedRect locked = r.back->Lock();
+        ASSERT_TRUE(locked);
+        EXPECT_EQ(locked.Row(kH - 1)[kW - 1], 0xFF123456u);
+        locked.Row(0)[0] = 0xFFABCDEFu;  // written after the clear: kept
+    }
+    Quad(r, 100, 100, 110, 110, 0xFFFFFFFFu, r.picture);
+    ASSERT_EQ(r.device->EndScene(), kOk);
+    EXPECT_EQ(Pixel(*r.back, 0, 0), 0xFFABCDEFu);
+    EXPECT_EQ(Pixel(*r.back, 200, 200), 0xFF123456u);
+}
+
+TEST(DeferredClear, ClearsFromAnotherThreadAreWrittenAtOnce) {
+    Rig r = MakeRig(4);
+    auto other = r.stage;
+    ASSERT_EQ(r.device->BeginScene(), kOk);
+    std::thread([&] {
+        r.device->SetRenderTarget(other->GetSurfaceLevel());
+        EXPECT_EQ(r.device->Clear({}, 0xFF00FF00u), kOk);
+        // Read raw, as a thread that fills and then writes its own pixels does.
+        std::lock_guard lock(other->surface().mutex());
+        EXPECT_EQ(other->surface().Row(149)[199], 0xFF00FF00u);
+    }).join();
+    r.device->SetRenderTarget(r.back);
+    ASSERT_EQ(r.device->EndScene(), kOk);
+}
+
+}  // namespace
+}  // namespace kav::d3d
