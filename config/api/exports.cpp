@@ -108,6 +108,14 @@ kav::vp::TQIVConsoleEnvironment QIVConsoleEnvironment(kav::api::LibraryState& s,
         }};
 }
 
+// Opens the console over the library's state (the console export and the send-device page).
+void OpenQIVConsole(kav::api::LibraryState& s, std::int32_t languageId, bool txToQiv) {
+    if (!s.link || !s.guard || !s.qiv || !s.tx || !s.qivState) return;
+    kav::api::NoUserPrompter silent;
+    kav::win::Prompter& prompter = s.environment.prompter ? *s.environment.prompter : silent;
+    kav::vp::ShowQIVConsole(QIVConsoleEnvironment(s, prompter), languageId, txToQiv);
+}
+
 }  // namespace
 
 extern "C" {
@@ -121,6 +129,11 @@ void InitResource(TunoraLinkUseCallback linkUse, TunoraUnusedCallback unused2, T
     Run([&] {
         Library().InitResource({linkUse, unused2, unused3, connectState, frameRate},
                                kav::api::DefaultEnvironment());
+        Library().WithState([](kav::api::LibraryState& s) {
+            s.showQIVConsole = [&s](std::int32_t languageId, bool txToQiv) {
+                OpenQIVConsole(s, languageId, txToQiv);
+            };
+        });
     });
 }
 
@@ -144,10 +157,7 @@ void QIV_Control(int32_t languageId, int32_t txToQiv) {
             spdlog::warn("configuration library: QIV_Control before InitResource");
             return;
         }
-        if (!state->link || !state->guard || !state->qiv || !state->tx || !state->qivState) return;
-        kav::api::NoUserPrompter silent;
-        kav::win::Prompter& prompter = state->environment.prompter ? *state->environment.prompter : silent;
-        kav::vp::ShowQIVConsole(QIVConsoleEnvironment(*state, prompter), languageId, txToQiv != 0);
+        OpenQIVConsole(*state, languageId, txToQiv != 0);
     });
 }
 void Led_MFCMonitor(uintptr_t parentWindow, uintptr_t parentForm, int32_t languageId) {

@@ -4,6 +4,7 @@
 // catalogs and scan library, the multi-function-card settings and sensor readings, and the
 // communication worker.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,10 @@ struct LibraryState {
     std::unique_ptr<vp::TQIVSharedState> qivState;
 
     std::unique_ptr<link::TCommunicateThread> worker;
+
+    // Opens the video-processor console modally on the calling (user-interface) thread, as the console
+    // export does; set by the library's exports once the state exists, empty where no console is built.
+    std::function<void(std::int32_t languageId, bool txToQiv)> showQIVConsole;
 
     // True while an export runs a controller operation.
     std::atomic<bool> exportBusy = false;

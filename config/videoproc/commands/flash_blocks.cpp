@@ -5,6 +5,7 @@
 #include "config/videoproc/commands/reply_data.h"
 #include "config/videoproc/commands/request_data.h"
 #include "config/videoproc/exchange/qiv_texts.h"
+#include "config/videoproc/util/transfer_progress.h"
 
 namespace kav::vp {
 
@@ -93,6 +94,8 @@ bool EraseQIVFlashRange(TQIVCall& call, std::uint16_t addr, const std::string& p
     PercentScope percent(call.status, showPercent);
     for (const QIVEraseStep& step : PlanFlashErase(flashAddress, sectorCount)) {
         if (showPercent) {
+            call.status.szPercentstr = FormatTransferProgress(step.sectorsDone * kQIVFlashSectorSize,
+                                                              sectorCount * kQIVFlashSectorSize);
             call.guard.ReportProgress(showPercent, step.sectorsDone, sectorCount, call.wnd, call.status);
         }
         if (!EraseQIVFlash(call, addr, step.address, step.kind, false)) return false;
@@ -108,8 +111,11 @@ bool WriteQIVFlash(TQIVCall& call, std::uint16_t addr, bool tolerate, std::uint1
     SetText(call, prefix + Tr(kPleaseWait));
     PercentScope percent(call.status, showPercent);
     const auto length = static_cast<std::uint32_t>(data.size());
+    const auto start = call.guard.clock().Now();
     for (const QIVChunk& c : PlanChunks(writeAddress, length, chunk)) {
         if (showPercent) {
+            call.status.szPercentstr =
+                FormatTransferTime(c.offset + c.length, length, call.guard.clock().Now(), start);
             call.guard.ReportProgress(showPercent, c.offset + c.length, length, call.wnd, call.status);
         }
         call.link.nReadWaitTimeOut =

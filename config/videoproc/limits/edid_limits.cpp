@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "config/model/qiv/qiv_helpers.h"
 #include "config/videoproc/identify/qiv_source_table.h"
 #include "config/videoproc/limits/pixel_clock.h"
 
@@ -116,6 +117,23 @@ TQIVEdidEntry ClampEdidInput(const tag_QIVRange& profile, QIVEdidInput input, QI
                              TQIVEdidEntry entry, cfg::TQIV_para& working) {
     entry = ClampEdidEntry(profile.Range_EDID, EdidInputKind(input), edited, entry);
     StoreEdid(working, input, entry);
+    return entry;
+}
+
+std::optional<TQIVEdidEntry> ClampEdidAll(const tag_QIVRange& profile, int32_t comboIndex,
+                                          QIVEdidDimension edited, TQIVEdidEntry entry,
+                                          cfg::TQIV_para& working) {
+    uint16_t code = 0;
+    int32_t slot = 0;
+    if (!cfg::FindNthEnabledSource(comboIndex, profile.Range_EDID_Source, profile.Source_Array, code, slot)) {
+        return std::nullopt;
+    }
+    if (static_cast<size_t>(slot) >= profile.Source_ImageArray.size()) return std::nullopt;
+    entry = ClampEdidEntry(profile.Range_EDID, profile.Source_ImageArray[static_cast<size_t>(slot)], edited,
+                           entry);
+    for (QIVEdidInput input : kQIVEdidInputs) {
+        if (static_cast<uint16_t>(input) == code) StoreEdid(working, input, entry);
+    }
     return entry;
 }
 

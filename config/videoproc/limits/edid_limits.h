@@ -61,6 +61,13 @@ void StoreEdid(cfg::TQIV_para& para, QIVEdidInput input, const TQIVEdidEntry& en
 TQIVEdidEntry ClampEdidInput(const tag_QIVRange& profile, QIVEdidInput input, QIVEdidDimension edited,
                              TQIVEdidEntry entry, cfg::TQIV_para& working);
 
+// The clamp of the all-inputs sheet, whose source combo shows the `comboIndex`-th source with EDID
+// settings: clamps by that source's connector kind and stores into that input's fields (a source
+// that is no EDID input stores nothing). Nothing when the combo names no such source.
+std::optional<TQIVEdidEntry> ClampEdidAll(const tag_QIVRange& profile, int32_t comboIndex,
+                                          QIVEdidDimension edited, TQIVEdidEntry entry,
+                                          cfg::TQIV_para& working);
+
 // Edit ranges of the all-inputs sheet for the source at `position` of the model's source list.
 struct TQIVEdidRanges {
     uint16_t wMin = 0, wMax = 0;

@@ -1,8 +1,10 @@
 #include "config/videoproc/limits/splicing_limits.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
+#include "config/model/qiv/qiv_helpers.h"
 #include "config/videoproc/identify/qiv_catalog_attr.h"
 #include "config/videoproc/identify/qiv_catalog_lookup.h"
 #include "config/videoproc/profile/qiv_splice_type.h"
@@ -194,6 +196,16 @@ void ClassifySplicing(const tag_QIVRange& profile, cfg::TQIV_para& para) {
             break;
     }
     para.Splic_Status = static_cast<uint16_t>(status);
+}
+
+int CountOpenImages(const tag_QIVRange& profile, const cfg::TQIV_para& shown, int count) {
+    const std::array<uint16_t, 4> types = {shown.Win1_Type, shown.Win2_Type, shown.Win3_Type,
+                                           shown.Win4_Type};
+    int open = 0;
+    for (int i = 0; i < std::min(count, 4); ++i) {
+        if (cfg::IsQIVWindowOpen(types[static_cast<size_t>(i)], profile.QIV_Protocol)) ++open;
+    }
+    return open;
 }
 
 }  // namespace kav::vp

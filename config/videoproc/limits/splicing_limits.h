@@ -52,4 +52,8 @@ enum class QIVSpliceStatus : uint16_t {
 // splicing type the output count does not allow becomes the profile's Default_DeviceMode.
 void ClassifySplicing(const tag_QIVRange& profile, cfg::TQIV_para& para);
 
+// How many of images 1..min(count, 4) of the shown device's record (as read, not the working copy)
+// are open; the image handlers hold this within the splicing type's Splic_WinCount.
+int CountOpenImages(const tag_QIVRange& profile, const cfg::TQIV_para& shown, int count);
+
 }  // namespace kav::vp

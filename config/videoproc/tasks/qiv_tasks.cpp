@@ -7,7 +7,11 @@
 #include "config/videoproc/connect/qiv_connect_task.h"
 #include "config/videoproc/fwupdate/firmware_update_request.h"
 #include "config/videoproc/logo/logo_upload_request.h"
+#include "config/videoproc/netconfig/net_config_tasks.h"
 #include "config/videoproc/readparas/qiv_read_paras_task.h"
+#include "config/videoproc/regwrite/write_com_para_line.h"
+#include "config/videoproc/screenwrite/qiv_write_task_lines.h"
+#include "config/videoproc/setupparas/setup_paras_line.h"
 
 namespace kav::vp {
 namespace {
@@ -59,6 +63,15 @@ constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_QIV_ReadParas,  &RunQIVReadParasTask, NeedIdentify | NeedProfile | NeedParameters | NeedEdid | NeedCrop | NeedSchedule},
     {cfg::SendType_QIV_UpdateFirmware, &RunQIVUpdateFirmwareTask, NeedIdentify | NeedProfile},
     {cfg::SendType_QIV_LOGO,       &RunQIVLogoTask,      NeedIdentify},
+    {cfg::SendType_QIV_IPConfig,   &RunQIVIPConfigTask,  0},
+    {cfg::SendType_QIV_Netsearch,  &RunQIVNetSearchTask, 0},
+    {cfg::SendType_WiFi_Update,    &RunQIVWifiUpdateTask, 0},
+    {cfg::SendType_QIV_SetupParas,   &RunQIVSetupParasLine,   NeedIdentify},
+    {cfg::SendType_QIV_WriteComPara, &RunQIVWriteComParaLine, NeedIdentify | NeedModel},
+    {cfg::SendType_VPH_LEDscreen,    &RunQIVLedScreenLine,    NeedIdentify},
+    {cfg::SendType_VPH_Windowparas,  &RunQIVWindowParasLine,  NeedIdentify},
+    {cfg::SendType_VPH_Cropparas,    &RunQIVCropParasLine,    NeedIdentify},
+    {cfg::SendType_VPH_EDIDparas,    &RunQIVEdidParasLine,    NeedIdentify},
 };
 // clang-format on
 

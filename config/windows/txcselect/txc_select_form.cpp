@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include "config/api/library_state.h"
+#include "config/videoproc/netdialog/net_config_form.h"
+#include "config/videoproc/wifidialog/wifi_config_form.h"
 #include "config/windows/txcports/txc_ports_form.h"
 #include "config/windows/txcresolution/txc_resolution_form.h"
 #include "config/windows/txcselect/frame_rate_list.h"
@@ -161,10 +163,19 @@ Tfrm_Txc_Select::Tfrm_Txc_Select(const TConfigPageContext& context, QWidget* par
                 static_cast<std::uint32_t>(RzSpinEditEx_WIFI_Port->value()));
         });
     });
-    connect(rzbtbtn_Net_Config, &QPushButton::clicked, this,
-            [this] { Act([this] { presenter_.rzbtbtn_Net_ConfigClick(); }); });
-    connect(rzbtbtn_WIFI_Config, &QPushButton::clicked, this,
-            [this] { Act([this] { presenter_.rzbtbtn_WIFI_ConfigClick(); }); });
+    connect(rzbtbtn_Net_Config, &QPushButton::clicked, this, [this] {
+        Act([this] {
+            const bool changed =
+                vp::ShowNetConfigDialog(context_.state, this, context_.state.qiv->Nic_Ord, true);
+            presenter_.rzbtbtn_Net_ConfigClick(changed);
+        });
+    });
+    connect(rzbtbtn_WIFI_Config, &QPushButton::clicked, this, [this] {
+        Act([this] {
+            const bool changed = vp::ShowWifiConfigDialog(context_.state, this, context_.state.qiv->Wifi_Ord);
+            presenter_.rzbtbtn_WIFI_ConfigClick(changed);
+        });
+    });
     for (int i = 0; i < kIpFieldCount; ++i) {
         connect(edt_Net_IPAddress[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
                 [this, i] { FieldEdited(true, i); });

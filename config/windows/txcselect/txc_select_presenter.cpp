@@ -18,6 +18,7 @@
 #include "config/model/common/shared_data.h"
 #include "config/model/common/text_convert.h"
 #include "config/model/screen/display_options.h"
+#include "config/videoproc/state/qiv_state.h"
 #include "config/windows/txcselect/frame_rate_list.h"
 #include "config/windows/txcselect/version_line.h"
 #include "platform/win/gettext.h"
@@ -587,8 +588,53 @@ bool TTxcSelectPresenter::Button_Nic_CheckClick() {
     return QueueSearch("Search receiver card");
 }
 
+namespace {
+
+// Whether the console changed the link's comm settings: the comm mode, and the fields of that mode
+// that address the video processor.
+bool CommSettingsChanged(const link::TCommunication& before, const link::TCommunication& after) {
+    if (before.QIV_Comm_Mode != after.QIV_Comm_Mode) return true;
+    switch (after.QIV_Comm_Mode) {
+        case cfg::Serial_connect:
+            return before.tagQIVPort.szComPort != after.tagQIVPort.szComPort;
+        case cfg::Net_connect: {
+            const link::TNetwork& a = before.tagNetwork;
+            const link::TNetwork& b = after.tagNetwork;
+            if (a.Network_Mode != b.Network_Mode || a.AdapterID != b.AdapterID) return true;
+            return b.Network_Mode == cfg::Net_connect_STA &&
+                   (a.Network_IP != b.Network_IP || a.Network_Port != b.Network_Port);
+        }
+        case cfg::WIFI_connect: {
+            const link::TWireless& a = before.tagWireless;
+            const link::TWireless& b = after.tagWireless;
+            if (a.Wireless_Mode != b.Wireless_Mode || a.AdapterID != b.AdapterID) return true;
+            if (b.Wireless_Mode == cfg::Net_connect_AP)
+                return a.Wireless_AP_IP != b.Wireless_AP_IP || a.Wireless_AP_Port != b.Wireless_AP_Port;
+            return a.Wireless_STA_IP != b.Wireless_STA_IP || a.Wireless_STA_Port != b.Wireless_STA_Port;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void TTxcSelectPresenter::Button_QIVConfigurationClick() {
-    spdlog::info("send-device page: the video-processor console is not available in this build");
+    if (!state_.showQIVConsole) {
+        spdlog::info("send-device page: the video-processor console is not available in this build");
+        return;
+    }
+    link::TCommunication before;
+    before.Assign(*state_.link);
+    state_.showQIVConsole(host_.LanguageId(), true);
+    const link::TCommunication& link = *state_.link;
+    const bool commChanged = CommSettingsChanged(before, link);
+    if (before.Tx_Mode != link.Tx_Mode || commChanged) ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, false);
+    if (!commChanged || link.Tx_Mode != cfg::QIV_Mode) return;
+    state_.guard->ControllerSearchState = 0;
+    view_.results.clear();
+    ShowTxc_Info(false, false);
+    // A video processor the console left connected is searched for at once, as by its button.
+    if (state_.qivState && state_.qivState->Profile().QIV_Connected) Button_Txc_QIV_SetupClick();
 }
 
 void TTxcSelectPresenter::OnSendStatus(win::LParam id) {
@@ -804,9 +850,7 @@ void TTxcSelectPresenter::RzSpinEditEx_WIFI_PortExit(std::uint32_t value) {
     state_.guard->ControllerSearchState = 0;
 }
 
-void TTxcSelectPresenter::rzbtbtn_Net_ConfigClick() {
-    spdlog::info("send-device page: the video processor's network dialog is not available in this build");
-    const bool changed = false;  // what the dialog would report
+void TTxcSelectPresenter::rzbtbtn_Net_ConfigClick(bool changed) {
     RefreshWiredAdapters();
     FillLanAdapterList(state_.link->tagNetwork.AdapterID);
     const link::TNetwork& lan = state_.link->tagNetwork;
@@ -820,9 +864,7 @@ void TTxcSelectPresenter::rzbtbtn_Net_ConfigClick() {
     }
 }
 
-void TTxcSelectPresenter::rzbtbtn_WIFI_ConfigClick() {
-    spdlog::info("send-device page: the video processor's WiFi dialog is not available in this build");
-    const bool changed = false;  // what the dialog would report
+void TTxcSelectPresenter::rzbtbtn_WIFI_ConfigClick(bool changed) {
     RefreshWirelessAdapters();
     FillWifiAdapterList(state_.link->tagWireless.AdapterID);
     const link::TWireless& wifi = state_.link->tagWireless;

@@ -132,10 +132,11 @@ class TTxcSelectPresenter {
     TIpApply ApplyWifiIPEdits(bool check, bool groupHasFocus);
     void RzSpinEditEx_Net_PortExit(std::uint32_t value);
     void RzSpinEditEx_WIFI_PortExit(std::uint32_t value);
-    // "IP configuration" and "WiFi configuration": the console's network dialogs are not part of
-    // this build; the page takes back the adapter lists and shows the link's values again.
-    void rzbtbtn_Net_ConfigClick();
-    void rzbtbtn_WIFI_ConfigClick();
+    // After the "IP configuration" or "WiFi configuration" dialog closed: the page takes back the
+    // adapter lists and shows the link's values again when they differ from what it showed or the
+    // dialog changed them (`changed`).
+    void rzbtbtn_Net_ConfigClick(bool changed);
+    void rzbtbtn_WIFI_ConfigClick(bool changed);
 
     // A worker report (message 1124) the window handed to the page.
     void OnSendStatus(win::LParam id);

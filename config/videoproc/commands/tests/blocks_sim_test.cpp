@@ -90,6 +90,7 @@ TEST(QIVBlocks, CheckedControlTellsBusyOnlyForItsKinds) {
 TEST(QIVBlocks, EraseUsesAlignedSteps) {
     Rig rig;
     ASSERT_TRUE(EraseQIVFlashRange(rig.call, kDevice1, "Erase", 0x79000, 20, true));
+    EXPECT_EQ(rig.sim.status.szPercentstr, "80.0 KBytes/80.0 KBytes");
     const auto erases = rig.Sent(0x70);
     ASSERT_EQ(erases.size(), 13u);
     EXPECT_EQ(erases[7].data, (std::vector<std::uint8_t>{0x00, 0x00, 0x08, 0x00, 0x02, 0x00, 0x00, 0x00}));

@@ -150,5 +150,48 @@ TEST(EdidLimitsTest, AllInputsSheetRangesFollowTheSourcesKind) {
     EXPECT_EQ(EdidAllEditRanges(t5, 0), (TQIVEdidRanges{800, 1024, 600, 768, 24, 50}));
 }
 
+TEST(EdidLimitsTest, AllInputsSheetClampsTheChosenSource) {
+    tag_QIVRange p8e;
+    ASSERT_TRUE(ApplyQIVCatalogProfile(QIVListCatalog().list, 22354, 0, p8e).found);
+    // Sources HDMI1, HDMI2, DVI, EXT, VGA, CV, USB; those with EDID settings: HDMI1, HDMI2, DVI, EXT.
+    struct Case {
+        int32_t comboIndex;
+        std::optional<QIVEdidInput> stored;
+        std::optional<TQIVEdidEntry> result;
+    };
+    const Case cases[] = {
+        {0, QIVEdidInput::HDMI1, TQIVEdidEntry{3840, 2160, 30}},
+        {1, QIVEdidInput::HDMI2, TQIVEdidEntry{3840, 2160, 30}},
+        {2, QIVEdidInput::DVI1, TQIVEdidEntry{3840, 2160, 30}},  // code 4 is the DVI1 input
+        // EXT (code 5): the HDMI/DVI/EXT group; code 5 is the input slot of DVI2.
+        {3, QIVEdidInput::DVI2, TQIVEdidEntry{3840, 2160, 30}},
+        {4, std::nullopt, std::nullopt},  // no fifth source with EDID settings
+        {-1, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        cfg::TQIV_para working;
+        cfg::TQIV_para before;
+        const auto result = ClampEdidAll(p8e, c.comboIndex, Width, {5000, 2500, 7}, working);
+        EXPECT_EQ(result, c.result) << c.comboIndex;
+        for (QIVEdidInput input : kQIVEdidInputs) {
+            const TQIVEdidEntry expected = c.stored == input ? *c.result : StoredEdid(before, input);
+            EXPECT_EQ(StoredEdid(working, input), expected) << c.comboIndex;
+        }
+    }
+}
+
+TEST(EdidLimitsTest, AllInputsSheetStoresNothingForASourceBeyondTheInputs) {
+    tag_QIVRange p;
+    p.Source_Array = {9};
+    p.Source_ImageArray = {6};
+    p.Range_EDID_Source = 1;
+    p.Range_EDID = {Group(1u << 6, 640, 1920, 480, 1080, 50, 165)};
+    cfg::TQIV_para working;
+    cfg::TQIV_para before;
+    EXPECT_EQ(ClampEdidAll(p, 0, Width, {3000, 900, 60}, working), (TQIVEdidEntry{1920, 900, 50}));
+    for (QIVEdidInput input : kQIVEdidInputs)
+        EXPECT_EQ(StoredEdid(working, input), StoredEdid(before, input));
+}
+
 }  // namespace
 }  // namespace kav::vp

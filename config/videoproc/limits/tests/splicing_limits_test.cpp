@@ -241,5 +241,28 @@ TEST(SplicingLimitsTest, ClassifiesReadBackLayouts) {
     }
 }
 
+TEST(SplicingLimitsTest, CountsOpenImagesOfTheShownRecord) {
+    cfg::TQIV_para shown;
+    shown.Win1_Type = 0x0800;
+    shown.Win2_Type = 0x0100;  // closed: only the output bit
+    shown.Win3_Type = 0x0900;
+    shown.Win4_Type = 0x0800;
+    tag_QIVRange p;
+    p.QIV_Protocol = 2;
+    struct Case {
+        int count;
+        int open;
+    };
+    for (const Case c :
+         {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{4, 3}, Case{7, 3}, Case{-1, 0}}) {
+        EXPECT_EQ(CountOpenImages(p, shown, c.count), c.open) << c.count;
+    }
+    // Generation 0 marks an open image with the value 1.
+    p.QIV_Protocol = 0;
+    shown.Win1_Type = 1;
+    shown.Win2_Type = 1;
+    EXPECT_EQ(CountOpenImages(p, shown, 4), 2);
+}
+
 }  // namespace
 }  // namespace kav::vp

@@ -1,5 +1,5 @@
-// The parameter setup as the worker runs it: a request queued with the worker, the task line run on
-// the task table's building blocks, and the worker's closing report.
+// The parameter setup as the worker runs it: a request queued with the worker, the line of the task
+// table run on the table's building blocks, and the worker's closing report.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,22 +9,18 @@
 #include "config/videoproc/connect/testing/sim_task_blocks.h"
 #include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
-#include "config/videoproc/setupparas/setup_paras_line.h"
 #include "config/videoproc/tasks/qiv_tasks.h"
 #include "testing/pump_until.h"
 
 namespace kav::vp {
 namespace {
 
-TEST(SetupParasWorker, TheWorkerRunsTheSetupLineWithTheStatesProfile) {
+TEST(SetupParasWorker, TheTaskTableRunsTheSetupWithTheStatesProfile) {
     testing::QIVSerialSimRig rig(1, false);
     testing::QIVReportWindow window(rig.guard);
     link::TCommunicateThread worker(rig.guard, rig.link);
     const testing::SimTaskBlocksSettings settings;
-    const TQIVTaskBlocks blocks = testing::SimTaskBlocks(settings);
-    worker.RegisterOperation(cfg::SendType_QIV_SetupParas, [&](link::TWorkerJob& job) {
-        return RunQIVTask(&RunQIVSetupParasLine, job, rig.state, blocks);
-    });
+    RegisterQIVTasks(worker, rig.state, testing::SimTaskBlocks(settings));
     tag_QIVRange profile;
     profile.QIV_Protocol = 3;
     profile.Range_WinCount = 1;

@@ -531,7 +531,7 @@ TEST_F(PresenterTest, AddressFieldsGoToTheLinkAndClearTheSearchState) {
 
     // "WiFi configuration" without changes keeps the fields and the search state.
     rig_->state.guard->ControllerSearchState = 1;
-    presenter_->rzbtbtn_WIFI_ConfigClick();
+    presenter_->rzbtbtn_WIFI_ConfigClick(false);
     EXPECT_EQ(rig_->state.guard->ControllerSearchState, 1);
     EXPECT_EQ(view().wifi.fields, (TIpFields{"192", "168", "100", "9"}));
 }
