@@ -5,6 +5,7 @@
 #include "config/videoproc/commands/parameter_blocks.h"
 #include "config/videoproc/identify/qiv_catalog_attr.h"
 #include "config/videoproc/identify/qiv_catalog_lookup.h"
+#include "config/videoproc/identify/qiv_identify.h"
 
 namespace kav::vp {
 namespace {
@@ -32,6 +33,7 @@ TQIVModelFacts ReadQIVModelFacts(pugi::xml_node classList, std::uint16_t type) {
 
 TQIVTaskBlocks QIVLibraryBlocks(const TQIVSharedState& state) {
     TQIVTaskBlocks blocks;
+    blocks.identify = &IdentifyQIVDevice;
     blocks.queryParameters = [](TQIVCall& call, std::uint16_t address, std::uint8_t first, std::uint8_t count,
                                 cfg::tag_QIVParameters& out) {
         return QueryQIVParameters(call, address, first, count, out);

@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include "config/videoproc/connect/qiv_connect_task.h"
-#include "config/videoproc/connect/testing/sim_task_blocks.h"
 #include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/profile/qiv_catalog.h"
@@ -65,7 +64,8 @@ TEST(QIVLibraryBlocksTest, TheCurrentProfileIsReadWhenATaskAsks) {
     EXPECT_TRUE(blocks.currentProfile().enableSchedule);
 }
 
-// The library's reads decode what the simulated device holds, for both reading tasks.
+// The library's blocks identify the simulated device (a model of the built-in catalog) and decode what
+// it holds, for both reading tasks.
 TEST(QIVLibraryBlocksTest, TheTasksReadTheDeviceThroughTheLibraryBlocks) {
     testing::QIVSerialSimRig rig;
     ASSERT_TRUE(rig.opened);
@@ -79,9 +79,7 @@ TEST(QIVLibraryBlocksTest, TheTasksReadTheDeviceThroughTheLibraryBlocks) {
         devices[0].crops[6] = {1, 2, 3, 4};
         devices[0].schedule = {{4, std::vector<std::uint8_t>(14, 2)}};
     });
-    TQIVTaskBlocks blocks = QIVLibraryBlocks(rig.state);
-    const testing::SimTaskBlocksSettings settings;
-    if (!blocks.identify) blocks.identify = testing::SimTaskBlocks(settings).identify;
+    const TQIVTaskBlocks blocks = QIVLibraryBlocks(rig.state);
 
     testing::QIVReportWindow window(rig.guard);
     auto call = rig.Call(window.handle());
