@@ -11,6 +11,7 @@
 #include "config/videoproc/readparas/qiv_read_paras_task.h"
 #include "config/videoproc/regwrite/write_com_para_line.h"
 #include "config/videoproc/screenwrite/qiv_write_task_lines.h"
+#include "config/videoproc/versions/read_version_task.h"
 #include "config/videoproc/setupparas/setup_paras_line.h"
 
 namespace kav::vp {
@@ -60,6 +61,7 @@ class RequestRunningFlag {
 // clang-format off
 constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_QIV_Connecting, &RunQIVConnectTask,   NeedIdentify | NeedModel | NeedParameters | NeedSchedule},
+    {cfg::SendType_QIV_ReadVersion, &RunQIVReadVersionLine, NeedIdentify},
     {cfg::SendType_QIV_ReadParas,  &RunQIVReadParasTask, NeedIdentify | NeedProfile | NeedParameters | NeedEdid | NeedCrop | NeedSchedule},
     {cfg::SendType_QIV_UpdateFirmware, &RunQIVUpdateFirmwareTask, NeedIdentify | NeedProfile},
     {cfg::SendType_QIV_LOGO,       &RunQIVLogoTask,      NeedIdentify},
