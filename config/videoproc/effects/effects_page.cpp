@@ -21,6 +21,8 @@ namespace {
 // After a write was queued, the next due timer waits this long so that the worker has taken the
 // request and the busy guard sees it.
 constexpr int kAfterFireMs = 50;
+// How often a shown page looks at the console's state.
+constexpr int kSyncMs = 250;
 
 struct PageRow {
     TQIVRepeatValue value;
@@ -105,6 +107,9 @@ TQIVEffectsPage::TQIVEffectsPage(TQIVEffectsEnvironment env, std::function<TQIVE
     repeat_->setObjectName(QStringLiteral("tmr_Effect_Repeat"));
     repeat_->setSingleShot(true);
     connect(repeat_, &QTimer::timeout, this, [this] { ArmTimer(presenter_.Poll()); });
+    sync_ = new QTimer(this);
+    sync_->setInterval(kSyncMs);
+    connect(sync_, &QTimer::timeout, this, [this] { Sync(); });
     Translate();
 }
 
@@ -184,14 +189,25 @@ void TQIVEffectsPage::Reload() {
     Translate();
     presenter_.LoadFromDevice();
     ShowView();
+    Sync();
+}
+
+void TQIVEffectsPage::Sync() {
     const TQIVEffectsEnabled allowed = enabled_ ? enabled_() : TQIVEffectsEnabled{true, true};
     grp_Picture->setEnabled(allowed.effect);
     grp_Audio->setEnabled(allowed.audio);
+    if (presenter_.LoadFromDevice()) ShowView();
 }
 
 void TQIVEffectsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Reload();
+    sync_->start();
+}
+
+void TQIVEffectsPage::hideEvent(QHideEvent* event) {
+    sync_->stop();
+    QWidget::hideEvent(event);
 }
 
 }  // namespace kav::vp

@@ -46,17 +46,22 @@ class TQIVEffectsPage : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void AddValue(QGridLayout* grid, int row, TQIVRepeatValue value, const char* label, bool track);
     void ShowView();
     void ArmTimer(bool fired);
     void Translate();
+    // While shown: the enabling and the values follow the console (a request running, a device
+    // read back or chosen) without the console calling the page.
+    void Sync();
 
     // User-interface thread.
     TQIVEffectsPresenter presenter_;
     std::function<TQIVEffectsEnabled()> enabled_;
     QTimer* repeat_ = nullptr;  // fires when the next repeat timer is due
+    QTimer* sync_ = nullptr;    // runs Sync while the page is shown
     std::array<QLabel*, kQIVRepeatValueCount> labels_{};
     std::array<const char*, kQIVRepeatValueCount> labelTexts_{};
     std::array<QLabel*, 2> listLabels_{};

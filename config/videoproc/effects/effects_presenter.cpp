@@ -21,7 +21,8 @@ TQIVValueEdit& TQIVEffectsPresenter::Edit(TQIVRepeatValue value) {
     return view_.edits.at(static_cast<std::size_t>(value));
 }
 
-void TQIVEffectsPresenter::LoadFromDevice() {
+bool TQIVEffectsPresenter::LoadFromDevice() {
+    const TQIVEffectsView before = view_;
     const tag_QIVRange profile = env_.shared.Profile();
     const cfg::TQIV_para* record = WorkingCopy();
     for (const TQIVRepeatRow& row : QIVRepeatRows()) {
@@ -39,6 +40,7 @@ void TQIVEffectsPresenter::LoadFromDevice() {
     for (TQIVRepeatValue v :
          {TQIVRepeatValue::ColorTemp_R, TQIVRepeatValue::ColorTemp_G, TQIVRepeatValue::ColorTemp_B})
         Edit(v).enabled = custom;
+    return view_ != before;
 }
 
 void TQIVEffectsPresenter::SpinChanged(TQIVRepeatValue value, int typed) {

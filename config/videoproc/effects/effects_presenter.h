@@ -46,12 +46,16 @@ struct TQIVValueEdit {
     int max = 0;
     int trackPosition = 0;
     bool enabled = true;
+
+    bool operator==(const TQIVValueEdit&) const = default;
 };
 
 struct TQIVEffectsView {
     std::array<TQIVValueEdit, kQIVRepeatValueCount> edits{};
     int colorTempType = 0;  // cbb_Effect_ColorTemp_Type item
     int audioStatus = 0;    // cbb_Effect_Audio_Status item
+
+    bool operator==(const TQIVEffectsView&) const = default;
 };
 
 class TQIVEffectsPresenter {
@@ -59,8 +63,8 @@ class TQIVEffectsPresenter {
     explicit TQIVEffectsPresenter(TQIVEffectsEnvironment env);
 
     // The console's refresh: the edits' ranges from the profile and their values from the current
-    // device's working copy. Stops nothing and sends nothing.
-    void LoadFromDevice();
+    // device's working copy. Stops nothing and sends nothing. True when the view changed.
+    bool LoadFromDevice();
 
     // A spin edit changed (a track bar's change sets its edit's value and so comes here too): the
     // timer stops, a value above the maximum is lowered to it, the track bar follows, the value is

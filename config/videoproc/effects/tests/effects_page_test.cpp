@@ -71,6 +71,11 @@ TEST(QIVEffectsPageForm, TrackBarMovesItsEditAndTheValueIsSentAfterTheInterval) 
         EXPECT_EQ(item->qiv_data, 64);
     }
 
+    // A value read back from the device reaches the shown page.
+    qiv.GetQIV_filepara(0).Brightness = 12;
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return bright->value() == 12; }));
+    EXPECT_EQ(brightTrack->value(), 12);
+
     page.cbb_Effect_ColorTemp_Type->setCurrentIndex(static_cast<int>(TQIVColorTempType::Warm));
     EXPECT_FALSE(page.spinEdits[static_cast<int>(V::ColorTemp_R)]->isEnabled());
     EXPECT_FALSE(page.trackBars[static_cast<int>(V::ColorTemp_B)]->isEnabled());
