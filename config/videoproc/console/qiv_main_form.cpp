@@ -37,6 +37,7 @@
 #include "config/videoproc/canvas/canvas_widget.h"
 #include "config/videoproc/canvas/image_page_profile.h"
 #include "config/videoproc/canvas/image_windows.h"
+#include "config/videoproc/effects/effects_page.h"
 #include "config/videoproc/exchange/qiv_texts.h"
 #include "config/videoproc/scheme/color_scheme.h"
 #include "config/videoproc/scheme/scheme_painter.h"
@@ -156,6 +157,7 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     upgrade->addWidget(lbl_Upgrade_VersionPrompt);
     rzpgcntrl_Settings->addTab(rztbsht_Upgrade, QString());
     Text("Firmware upgrade", [this](const QString& t) { rzpgcntrl_Settings->setTabText(1, t); });
+    AddEffectPage();
     middle->addWidget(rzpgcntrl_Settings);
 
     auto* client = pnl_Client = Named(new QWidget(this), "pnl_Client");
@@ -400,6 +402,20 @@ void TFQIV_Main::BuildDevicePage(QWidget* page) {
 
 QString TFQIV_Main::ConfigFilter() const {
     return Q(Tr("Config file")) + " (*.sc)";
+}
+
+// The "Effect setting" page: picture values and audio of the current device.
+void TFQIV_Main::AddEffectPage() {
+    auto* page = new TQIVEffectsPage(
+        {console_.dispatcher(), console_.qiv(), shared_, [this] { return console_.pages().ApplyAll(); },
+         win::SystemClock()},
+        [this] {
+            return TQIVEffectsEnabled{console_.view().features.effect, console_.view().features.audio};
+        });
+    rzpgcntrl_Settings->addTab(page, QString());
+    Text("Effect setting", [this, page](const QString& t) {
+        rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t);
+    });
 }
 
 void TFQIV_Main::ExportConfigClick() {
