@@ -12,6 +12,7 @@
 #include "config/videoproc/regwrite/write_com_para_line.h"
 #include "config/videoproc/screenwrite/qiv_write_task_lines.h"
 #include "config/videoproc/setupparas/setup_paras_line.h"
+#include "config/videoproc/usermode/user_mode_lines.h"
 
 namespace kav::vp {
 namespace {
@@ -72,6 +73,10 @@ constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_VPH_Windowparas,  &RunQIVWindowParasLine,  NeedIdentify},
     {cfg::SendType_VPH_Cropparas,    &RunQIVCropParasLine,    NeedIdentify},
     {cfg::SendType_VPH_EDIDparas,    &RunQIVEdidParasLine,    NeedIdentify},
+    {cfg::SendType_QIV_ReadModeUser, &RunQIVReadModeUserLine, NeedIdentify | NeedModel},
+    {cfg::SendType_VPM_SaveMode,     &RunQIVSaveModeLine,     NeedIdentify},
+    {cfg::SendType_VPM_Clearmode,    &RunQIVClearModeLine,    NeedIdentify},
+    {cfg::SendType_VPM_Setupmode,    &RunQIVSetupModeLine,    NeedIdentify},
 };
 // clang-format on
 
