@@ -41,6 +41,7 @@
 #include "config/videoproc/exchange/qiv_texts.h"
 #include "config/videoproc/scheme/color_scheme.h"
 #include "config/videoproc/scheme/scheme_painter.h"
+#include "config/videoproc/usermodepage/user_mode_form.h"
 #include "config/windows/mainwindow/main_tree.h"
 #include "platform/win/gettext.h"
 
@@ -101,6 +102,18 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     optionLayout->addWidget(importConfig);
     optionLayout->addWidget(setup);
     optionLayout->addWidget(timing);
+    auto* modeSetting = Named(new QPushButton(option), "rztb_Mode_Setting");
+    Text("Mode setting", [modeSetting](const QString& t) { modeSetting->setText(t); });
+    optionLayout->addWidget(modeSetting);
+    connect(modeSetting, &QPushButton::clicked, this, [this, &qiv = env.qiv, &comm = env.link] {
+        ShowQIVUserModeDialog(
+            {guard_, comm, worker_, qiv, shared_, console_.profile(), console_.pages().ApplyAll()},
+            [this](const link::TStatusReport& report) {
+                console_.HandleReport(report);
+                Refresh();
+            },
+            this);
+    });
     connect(exportConfig, &QPushButton::clicked, this, [this] { ExportConfigClick(); });
     connect(importConfig, &QPushButton::clicked, this, [this] { ImportConfigClick(); });
     optionLayout->addStretch();

@@ -13,6 +13,7 @@
 #include "config/videoproc/screenwrite/qiv_write_task_lines.h"
 #include "config/videoproc/versions/read_version_task.h"
 #include "config/videoproc/setupparas/setup_paras_line.h"
+#include "config/videoproc/usermode/user_mode_lines.h"
 
 namespace kav::vp {
 namespace {
@@ -74,6 +75,10 @@ constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_VPH_Windowparas,  &RunQIVWindowParasLine,  NeedIdentify},
     {cfg::SendType_VPH_Cropparas,    &RunQIVCropParasLine,    NeedIdentify},
     {cfg::SendType_VPH_EDIDparas,    &RunQIVEdidParasLine,    NeedIdentify},
+    {cfg::SendType_QIV_ReadModeUser, &RunQIVReadModeUserLine, NeedIdentify | NeedModel},
+    {cfg::SendType_VPM_SaveMode,     &RunQIVSaveModeLine,     NeedIdentify},
+    {cfg::SendType_VPM_Clearmode,    &RunQIVClearModeLine,    NeedIdentify},
+    {cfg::SendType_VPM_Setupmode,    &RunQIVSetupModeLine,    NeedIdentify},
 };
 // clang-format on
 
