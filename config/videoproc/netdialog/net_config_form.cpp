@@ -17,7 +17,6 @@
 #include "config/videoproc/scheme/scheme_painter.h"
 #include "config/videoproc/widgets/octet_row_edit.h"
 #include "config/videoproc/widgets/spin_edit_ex.h"
-#include "platform/win/qt_prompter.h"
 #include "platform/win/qt_text.h"
 
 namespace kav::vp {
@@ -29,7 +28,7 @@ using win::Tr;
 }  // namespace
 
 TFQIV_NetConfig::TFQIV_NetConfig(TNetDialogEnvironment environment, link::TLinkGuard& guard, QWidget* parent)
-    : QDialog(parent), presenter_(std::move(environment)), guard_(guard) {
+    : TQIVPresenterDialog(parent), presenter_(std::move(environment)), guard_(guard) {
     setObjectName("FQIV_NetConfig");
     setWindowTitle(Tr("IP configuration"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -164,30 +163,9 @@ void TFQIV_NetConfig::ShowView() {
     rzstspn_CommunicationInfo->setText(QString::fromStdString(v.message));
 }
 
-void TFQIV_NetConfig::showEvent(QShowEvent* event) {
-    PaintWithScheme(*this, QIVColorScheme().roles);  // the console's current colour scheme
-    presenter_.FormShow();
-    ShowView();
-    QDialog::showEvent(event);
-}
-
-void TFQIV_NetConfig::closeEvent(QCloseEvent* event) {
-    if (!presenter_.FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFQIV_NetConfig::reject() {
-    if (presenter_.FormCloseQuery()) QDialog::reject();
-}
-
 bool ShowNetConfigDialog(api::LibraryState& state, QWidget* parent, uint8_t& nicOrd, bool enabled) {
-    // A library state made without a prompter (tests) asks on the dialog's own boxes.
     std::unique_ptr<win::Prompter> ownPrompter;
-    if (!state.environment.prompter) ownPrompter = std::make_unique<win::QtPrompter>(parent);
-    win::Prompter& prompter = state.environment.prompter ? *state.environment.prompter : *ownPrompter;
+    win::Prompter& prompter = DialogPrompter(state, ownPrompter, parent);
     TNetDialogEnvironment environment(*state.link, *state.worker, prompter, state.clock());
     environment.netClassFolder = state.environment.roots.net;
     environment.wiredAdapters = &state.wiredAdapters;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "config/videoproc/netdialog/net_config_presenter.h"
+#include "config/videoproc/widgets/qiv_presenter_dialog.h"
 
 class QComboBox;
 class QGroupBox;
@@ -25,14 +26,14 @@ namespace kav::vp {
 class OctetRowEdit;
 class TRzSpinEditEx;
 
-class TFQIV_NetConfig : public QDialog {
+class TFQIV_NetConfig : public TQIVPresenterDialog<TNetConfigPresenter> {
   public:
     TFQIV_NetConfig(TNetDialogEnvironment environment, link::TLinkGuard& guard, QWidget* parent = nullptr);
     ~TFQIV_NetConfig() override;
 
     TNetConfigPresenter& Presenter() { return presenter_; }
     win::WindowHandle Handle() const { return window_.handle(); }
-    void ShowView();
+    void ShowView() override;
 
     QComboBox* cbb_Net_card = nullptr;
     QLineEdit* edt_Net_IP_Addr = nullptr;
@@ -50,9 +51,7 @@ class TFQIV_NetConfig : public QDialog {
     QLabel* rzstspn_CommunicationInfo = nullptr;
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    TNetConfigPresenter& DialogPresenter() override { return presenter_; }
 
   private:
     void BindRow(OctetRowEdit* row, TNetAddressRow which);

@@ -26,7 +26,6 @@
 #include "config/videoproc/widgets/octet_row_edit.h"
 #include "config/videoproc/widgets/spin_edit_ex.h"
 #include "config/videoproc/wifidialog/wifi_firmware_services.h"
-#include "platform/win/qt_prompter.h"
 #include "platform/win/qt_text.h"
 
 namespace kav::vp {
@@ -70,7 +69,7 @@ void FilterText(QLineEdit* edit, bool password, int maxLength) {
 }  // namespace
 
 TFQIV_WIFIConfig::TFQIV_WIFIConfig(TWifiDialogEnvironment environment, QWidget* parent)
-    : QDialog(parent), presenter_(std::move(environment)) {
+    : TQIVPresenterDialog(parent), presenter_(std::move(environment)) {
     setObjectName("FQIV_WIFIConfig");
     setWindowTitle(Tr("WiFi configuration"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -477,31 +476,10 @@ void TFQIV_WIFIConfig::ShowView() {
     setFixedSize(v.formWidth, 461);
 }
 
-void TFQIV_WIFIConfig::showEvent(QShowEvent* event) {
-    PaintWithScheme(*this, QIVColorScheme().roles);  // the console's current colour scheme
-    presenter_.FormShow();
-    ShowView();
-    QDialog::showEvent(event);
-}
-
-void TFQIV_WIFIConfig::closeEvent(QCloseEvent* event) {
-    if (!presenter_.FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TFQIV_WIFIConfig::reject() {
-    if (presenter_.FormCloseQuery()) QDialog::reject();
-}
-
 bool ShowWifiConfigDialog(api::LibraryState& state, QWidget* parent, uint8_t& wifiOrd,
                           TWifiFirmwareServices firmware) {
-    // A library state made without a prompter (tests) asks on the dialog's own boxes.
     std::unique_ptr<win::Prompter> ownPrompter;
-    if (!state.environment.prompter) ownPrompter = std::make_unique<win::QtPrompter>(parent);
-    win::Prompter& prompter = state.environment.prompter ? *state.environment.prompter : *ownPrompter;
+    win::Prompter& prompter = DialogPrompter(state, ownPrompter, parent);
     TWifiDialogEnvironment environment{*state.link, prompter, state.clock()};
     environment.netClassFolder = state.environment.roots.net;
     environment.firmwareFolder = state.paths.FirmwareFolder;

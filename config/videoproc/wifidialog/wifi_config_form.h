@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "config/videoproc/widgets/qiv_presenter_dialog.h"
 #include "config/videoproc/wifidialog/wifi_config_presenter.h"
 
 class QCheckBox;
@@ -30,13 +31,13 @@ namespace kav::vp {
 class OctetRowEdit;
 class TRzSpinEditEx;
 
-class TFQIV_WIFIConfig : public QDialog {
+class TFQIV_WIFIConfig : public TQIVPresenterDialog<TWifiConfigPresenter> {
   public:
     TFQIV_WIFIConfig(TWifiDialogEnvironment environment, QWidget* parent = nullptr);
     ~TFQIV_WIFIConfig() override;
 
     TWifiConfigPresenter& Presenter() { return presenter_; }
-    void ShowView();
+    void ShowView() override;
 
     // Top bar.
     QComboBox* cbb_WIFI_card = nullptr;
@@ -89,9 +90,7 @@ class TFQIV_WIFIConfig : public QDialog {
     QListWidget* lst1 = nullptr;
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    TWifiConfigPresenter& DialogPresenter() override { return presenter_; }
 
   private:
     void Build();
