@@ -10,6 +10,7 @@
 #include "config/videoproc/netconfig/net_config_tasks.h"
 #include "config/videoproc/readparas/qiv_read_paras_task.h"
 #include "config/videoproc/regwrite/write_com_para_line.h"
+#include "config/videoproc/schedule/schedule_tasks.h"
 #include "config/videoproc/screenwrite/qiv_write_task_lines.h"
 #include "config/videoproc/setupparas/setup_paras_line.h"
 
@@ -72,6 +73,8 @@ constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_VPH_Windowparas,  &RunQIVWindowParasLine,  NeedIdentify},
     {cfg::SendType_VPH_Cropparas,    &RunQIVCropParasLine,    NeedIdentify},
     {cfg::SendType_VPH_EDIDparas,    &RunQIVEdidParasLine,    NeedIdentify},
+    {cfg::SendType_QIV_WriteSchedule, &RunQIVWriteScheduleLine, NeedIdentify},
+    {cfg::SendType_QIV_ReadSchedule,  &RunQIVReadScheduleLine,  NeedIdentify},
 };
 // clang-format on
 
