@@ -37,10 +37,12 @@
 #include "config/videoproc/canvas/canvas_widget.h"
 #include "config/videoproc/canvas/image_page_profile.h"
 #include "config/videoproc/canvas/image_windows.h"
+#include "config/videoproc/effects/effects_page.h"
 #include "config/videoproc/exchange/qiv_texts.h"
 #include "config/videoproc/scheduledialog/schedule_form.h"
 #include "config/videoproc/scheme/color_scheme.h"
 #include "config/videoproc/scheme/scheme_painter.h"
+#include "config/videoproc/usermodepage/user_mode_form.h"
 #include "config/windows/mainwindow/main_tree.h"
 #include "platform/win/gettext.h"
 
@@ -101,6 +103,18 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     optionLayout->addWidget(importConfig);
     optionLayout->addWidget(setup);
     optionLayout->addWidget(timing);
+    auto* modeSetting = Named(new QPushButton(option), "rztb_Mode_Setting");
+    Text("Mode setting", [modeSetting](const QString& t) { modeSetting->setText(t); });
+    optionLayout->addWidget(modeSetting);
+    connect(modeSetting, &QPushButton::clicked, this, [this, &qiv = env.qiv, &comm = env.link] {
+        ShowQIVUserModeDialog(
+            {guard_, comm, worker_, qiv, shared_, console_.profile(), console_.pages().ApplyAll()},
+            [this](const link::TStatusReport& report) {
+                console_.HandleReport(report);
+                Refresh();
+            },
+            this);
+    });
     auto* schedule = Named(new QPushButton(option), "rztb_Schedule_Task");
     Text("Schedule", [schedule](const QString& t) { schedule->setText(t); });
     optionLayout->addWidget(schedule);
@@ -161,6 +175,7 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     upgrade->addWidget(lbl_Upgrade_VersionPrompt);
     rzpgcntrl_Settings->addTab(rztbsht_Upgrade, QString());
     Text("Firmware upgrade", [this](const QString& t) { rzpgcntrl_Settings->setTabText(1, t); });
+    AddEffectPage();
     middle->addWidget(rzpgcntrl_Settings);
 
     auto* client = pnl_Client = Named(new QWidget(this), "pnl_Client");
@@ -405,6 +420,20 @@ void TFQIV_Main::BuildDevicePage(QWidget* page) {
 
 QString TFQIV_Main::ConfigFilter() const {
     return Q(Tr("Config file")) + " (*.sc)";
+}
+
+// The "Effect setting" page: picture values and audio of the current device.
+void TFQIV_Main::AddEffectPage() {
+    auto* page = new TQIVEffectsPage(
+        {console_.dispatcher(), console_.qiv(), shared_, [this] { return console_.pages().ApplyAll(); },
+         win::SystemClock()},
+        [this] {
+            return TQIVEffectsEnabled{console_.view().features.effect, console_.view().features.audio};
+        });
+    rzpgcntrl_Settings->addTab(page, QString());
+    Text("Effect setting", [this, page](const QString& t) {
+        rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t);
+    });
 }
 
 void TFQIV_Main::ExportConfigClick() {
