@@ -146,6 +146,7 @@ class TQIVConsole {
     bool stateError() const { return stateErr_; }
     TQIVDispatcher& dispatcher() { return dispatcher_; }
     cfg::Tqiv& qiv() const { return env_.qiv; }
+    const TQIVConsoleEnvironment& environment() const { return env_; }
     void SaveConfiguration() const {
         if (env_.saveConfiguration) env_.saveConfiguration();
     }

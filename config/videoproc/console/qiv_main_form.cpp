@@ -39,6 +39,7 @@
 #include "config/videoproc/canvas/image_windows.h"
 #include "config/videoproc/effects/effects_page.h"
 #include "config/videoproc/exchange/qiv_texts.h"
+#include "config/videoproc/scheduledialog/schedule_form.h"
 #include "config/videoproc/scheme/color_scheme.h"
 #include "config/videoproc/scheme/scheme_painter.h"
 #include "config/videoproc/usermodepage/user_mode_form.h"
@@ -114,6 +115,10 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
             },
             this);
     });
+    auto* schedule = Named(new QPushButton(option), "rztb_Schedule_Task");
+    Text("Schedule", [schedule](const QString& t) { schedule->setText(t); });
+    optionLayout->addWidget(schedule);
+    connect(schedule, &QPushButton::clicked, this, [this] { OpenScheduleDialog(); });
     connect(exportConfig, &QPushButton::clicked, this, [this] { ExportConfigClick(); });
     connect(importConfig, &QPushButton::clicked, this, [this] { ImportConfigClick(); });
     optionLayout->addStretch();
@@ -472,6 +477,11 @@ void TFQIV_Main::CommitOctets(int kind, bool fromExit) {
         edit->setFocus();
         edit->selectAll();
     }
+    Refresh();
+}
+
+void TFQIV_Main::OpenScheduleDialog() {
+    ShowScheduleDialog(console_, this);
     Refresh();
 }
 

@@ -69,6 +69,7 @@ class TFQIV_Main : public QDialog {
     void ApplyFeatures();
     void OnReport(win::LParam id);
     void ConnectClick();
+    void OpenScheduleDialog();
     void ExportConfigClick();
     void ImportConfigClick();
     QString ConfigFilter() const;

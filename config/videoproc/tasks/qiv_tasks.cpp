@@ -10,6 +10,7 @@
 #include "config/videoproc/netconfig/net_config_tasks.h"
 #include "config/videoproc/readparas/qiv_read_paras_task.h"
 #include "config/videoproc/regwrite/write_com_para_line.h"
+#include "config/videoproc/schedule/schedule_tasks.h"
 #include "config/videoproc/screenwrite/qiv_write_task_lines.h"
 #include "config/videoproc/versions/read_version_task.h"
 #include "config/videoproc/setupparas/setup_paras_line.h"
@@ -79,6 +80,8 @@ constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_VPM_SaveMode,     &RunQIVSaveModeLine,     NeedIdentify},
     {cfg::SendType_VPM_Clearmode,    &RunQIVClearModeLine,    NeedIdentify},
     {cfg::SendType_VPM_Setupmode,    &RunQIVSetupModeLine,    NeedIdentify},
+    {cfg::SendType_QIV_WriteSchedule, &RunQIVWriteScheduleLine, NeedIdentify},
+    {cfg::SendType_QIV_ReadSchedule,  &RunQIVReadScheduleLine,  NeedIdentify},
 };
 // clang-format on
 
