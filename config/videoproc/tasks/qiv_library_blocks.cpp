@@ -1,12 +1,19 @@
 #include "config/videoproc/tasks/qiv_library_blocks.h"
 
+#include "config/videoproc/commands/device_blocks.h"
+#include "config/videoproc/commands/flash_blocks.h"
+#include "config/videoproc/commands/parameter_blocks.h"
 #include "config/videoproc/identify/qiv_catalog_attr.h"
 #include "config/videoproc/identify/qiv_catalog_lookup.h"
+#include "config/videoproc/identify/qiv_identify.h"
 
 namespace kav::vp {
 namespace {
 
 constexpr std::int64_t kDefaultModelType = 21586;
+constexpr std::uint8_t kReadScheduleCommand = 0x89;
+constexpr std::uint16_t kEdidWords = 26;
+constexpr std::uint32_t kEdidFlashAddress = 0xAA000;
 
 }  // namespace
 
@@ -26,6 +33,21 @@ TQIVModelFacts ReadQIVModelFacts(pugi::xml_node classList, std::uint16_t type) {
 
 TQIVTaskBlocks QIVLibraryBlocks(const TQIVSharedState& state) {
     TQIVTaskBlocks blocks;
+    blocks.identify = &IdentifyQIVDevice;
+    blocks.queryParameters = [](TQIVCall& call, std::uint16_t address, std::uint8_t first, std::uint8_t count,
+                                cfg::tag_QIVParameters& out) {
+        return QueryQIVParameters(call, address, first, count, out);
+    };
+    blocks.queryEdid = [](TQIVCall& call, std::uint16_t address, cfg::tag_QIVEDIDParas& out) {
+        return QueryQIVEdidFlash(call, out, kEdidWords, kEdidFlashAddress, address);
+    };
+    blocks.queryCrop = [](TQIVCall& call, std::uint16_t address, cfg::tag_QIVCropParas& out) {
+        return QueryQIVCrop(call, address, out);
+    };
+    blocks.readSchedule = [](TQIVCall& call, std::uint16_t address, const std::string& prefix,
+                             cfg::tag_QIVSchedule& out) {
+        return ReadQIVSchedule(call, address, prefix, out, kReadScheduleCommand);
+    };
     blocks.lookUpModel = [&state](std::uint16_t type) {
         return ReadQIVModelFacts(state.QIVCatalogClassList, type);
     };

@@ -123,6 +123,21 @@ TEST_F(QIVConnectTaskTest, ACascadeWithAGapIsSearchedToTheEndAndEveryDeviceRead)
     EXPECT_EQ(percents.back(), 100u);
 }
 
+TEST_F(QIVConnectTaskTest, CascadingUpToOneDeviceProbesNoFurther) {
+    Rig(2, Model(1, true, 1, false));
+    ASSERT_TRUE(Run()) << rig_->status.szMessagestr;
+    EXPECT_EQ(RequestsTo(0xF102, 0x82), 0u);
+    EXPECT_EQ(window_->OfKind(QIVReport_Parameters).size(), 1u);
+    // Up to the first parameter block the count stays at the identification's step (20 %), reported
+    // after it and again after the search.
+    std::vector<std::uint32_t> before;
+    for (const auto& r : window_->reports) {
+        if (r.Record && r.Record->Kind == QIVReport_Parameters) break;
+        if (!r.Record) before.push_back(r.Status.nPercentValue);
+    }
+    EXPECT_EQ(before, (std::vector<std::uint32_t>{20, 20}));
+}
+
 TEST_F(QIVConnectTaskTest, ACascadedDeviceOfAnotherModelEndsTheConnectionBeforeAnyRead) {
     Rig(2, Model(1, true, 2, false));
     rig_->system.WithDevices([](auto& devices) { devices[1].identity.type = 21587; });

@@ -2,7 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include "config/videoproc/connect/qiv_connect_task.h"
+#include "config/videoproc/exchange/qiv_reports.h"
+#include "config/videoproc/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/profile/qiv_catalog.h"
+#include "config/videoproc/readparas/qiv_read_paras_task.h"
 #include "config/videoproc/tasks/qiv_library_blocks.h"
 
 namespace kav::vp {
@@ -58,6 +62,57 @@ TEST(QIVLibraryBlocksTest, TheCurrentProfileIsReadWhenATaskAsks) {
     state.SetProfile(profile);
     EXPECT_EQ(blocks.currentProfile().protocol, 3);
     EXPECT_TRUE(blocks.currentProfile().enableSchedule);
+}
+
+// The library's blocks identify the simulated device (a model of the built-in catalog) and decode what
+// it holds, for both reading tasks.
+TEST(QIVLibraryBlocksTest, TheTasksReadTheDeviceThroughTheLibraryBlocks) {
+    testing::QIVSerialSimRig rig;
+    ASSERT_TRUE(rig.opened);
+    rig.state.QIVCatalogClassList = QIVListCatalog().list;
+    tag_QIVRange profile;
+    profile.QIV_Protocol = 1;
+    profile.Enable_Schedule = true;
+    rig.state.SetProfile(profile);
+    rig.system.WithDevices([](auto& devices) {
+        devices[0].params[3] = 55;
+        devices[0].crops[6] = {1, 2, 3, 4};
+        devices[0].schedule = {{4, std::vector<std::uint8_t>(14, 2)}};
+    });
+    const TQIVTaskBlocks blocks = QIVLibraryBlocks(rig.state);
+
+    testing::QIVReportWindow window(rig.guard);
+    auto call = rig.Call(window.handle());
+    link::TWorkerRequest connect;
+    connect.MessageStr = "Connect";
+    ASSERT_TRUE(RunQIVConnectTask(call, blocks, connect)) << rig.status.szMessagestr;
+    link::TWorkerRequest read;
+    read.MessageStr = "Read";
+    read.Args = link::TQIVItemRequest{0, 0, sim::kSimQIVType, 1, false, 0};
+    ASSERT_TRUE(RunQIVReadParasTask(call, blocks, read)) << rig.status.szMessagestr;
+    window.Drain();
+
+    const auto params = window.OfKind(QIVReport_Parameters);
+    ASSERT_EQ(params.size(), 2u);
+    for (const auto& report : params) {
+        const auto p = std::any_cast<cfg::tag_QIVParameters>(report.Record->Data);
+        EXPECT_EQ(p.Paranum, 172);
+        EXPECT_EQ(p.Para[3], (cfg::tag_QIVonePara{3, 55}));
+    }
+    const auto crop = window.OfKind(QIVReport_Crop);
+    ASSERT_EQ(crop.size(), 1u);
+    EXPECT_EQ(std::any_cast<cfg::tag_QIVCropParas>(crop[0].Record->Data).Crop[6],
+              (cfg::tag_QIVCropPara{6, 3, 4, 1, 2}));
+    const auto edid = window.OfKind(QIVReport_Edid);
+    ASSERT_EQ(edid.size(), 1u);
+    EXPECT_EQ(std::any_cast<cfg::tag_QIVEDIDParas>(edid[0].Record->Data).Para[1],
+              (cfg::tag_QIVonePara{2, 1080}));
+    const auto schedules = window.OfKind(QIVReport_Schedule);
+    ASSERT_EQ(schedules.size(), 2u);  // the model of the built-in catalog keeps a schedule
+    const auto schedule = std::any_cast<cfg::tag_QIVSchedule>(schedules[1].Record->Data);
+    ASSERT_EQ(schedule.Task_Data.size(), 1u);
+    EXPECT_EQ(schedule.Task_Data[0].Number, 4);
+    EXPECT_EQ(schedule.Task_Data[0].Data, std::vector<std::uint8_t>(14, 2));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "config/videoproc/connect/testing/sim_task_blocks.h"
 #include "config/videoproc/exchange/qiv_reports.h"
 #include "config/videoproc/exchange/testing/qiv_sim_rig.h"
+#include "config/videoproc/profile/qiv_catalog.h"
+#include "config/videoproc/tasks/qiv_library_blocks.h"
 #include "config/videoproc/tasks/qiv_tasks.h"
 #include "testing/pump_until.h"
 
@@ -48,6 +50,29 @@ TEST(QIVTasksTest, AReadRequestForAnotherModelEndsWithTheTypeError) {
     EXPECT_EQ(std::any_cast<cfg::TSendResult>(window.OfKind(QIVReport_Finished)[0].Record->Data),
               cfg::seQIVTypeErr);
     EXPECT_TRUE(window.OfKind(QIVReport_Parameters).empty());
+    worker.TerminateThread();
+}
+
+// As the library registers them: the library's blocks and the built-in catalog.
+TEST(QIVTasksTest, TheWorkerConnectsOnTheLibraryBlocks) {
+    testing::QIVSerialSimRig rig(1, false);
+    rig.state.QIVCatalogClassList = QIVListCatalog().list;
+    testing::QIVReportWindow window(rig.guard);
+    link::TCommunicateThread worker(rig.guard, rig.link);
+    RegisterQIVTasks(worker, rig.state, QIVLibraryBlocks(rig.state));
+
+    rig.link.SendType = cfg::SendType_QIV_Connecting;
+    worker.SendCommand(rig.link, "Connect", window.handle());
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return !window.OfKind(QIVReport_Finished).empty(); }));
+    EXPECT_EQ(std::any_cast<cfg::TSendResult>(window.OfKind(QIVReport_Finished)[0].Record->Data), cfg::seOK);
+    const auto device = window.OfKind(QIVReport_Device);
+    ASSERT_EQ(device.size(), 1u);
+    const auto version = std::any_cast<cfg::tag_QIVVersion>(device[0].Record->Data);
+    EXPECT_EQ(version.QIV_Type, sim::kSimQIVType);
+    EXPECT_TRUE(version.Setup_Enable);
+    EXPECT_EQ(version.Firmware_Version, "V21031581");
+    EXPECT_EQ(window.OfKind(QIVReport_Parameters).size(), 1u);
+    EXPECT_EQ(window.OfKind(QIVReport_Schedule).size(), 1u);
     worker.TerminateThread();
 }
 
