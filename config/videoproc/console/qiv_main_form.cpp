@@ -38,6 +38,7 @@
 #include "config/videoproc/canvas/image_page_profile.h"
 #include "config/videoproc/canvas/image_windows.h"
 #include "config/videoproc/exchange/qiv_texts.h"
+#include "config/videoproc/fastswitch/fast_switch_form.h"
 #include "config/videoproc/scheme/color_scheme.h"
 #include "config/videoproc/scheme/scheme_painter.h"
 #include "config/windows/mainwindow/main_tree.h"
@@ -52,6 +53,14 @@ constexpr std::uint32_t WM_QIV_CONSOLE_ENABLE = win::WM_USER + 1201;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// "Fast mode": the fast-switch dialog for the current device; its reports come through OnReport.
+void OpenFastSwitch(TFQIV_Main& form) {
+    TQIVConsole& c = form.presenter();
+    const TQIVConsoleEnvironment& env = c.environment();
+    ShowFastSwitchDialog({c.dispatcher(), env.link, env.qiv, env.shared, c.profile()},
+                         c.view().features.enabled, c.pages().ApplyAll(), &form);
 }
 
 template <typename W>
@@ -100,6 +109,10 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     optionLayout->addWidget(importConfig);
     optionLayout->addWidget(setup);
     optionLayout->addWidget(timing);
+    auto* fastMode = Named(new QPushButton(option), "rztb_Switch_Fast");
+    Text("Fast mode", [fastMode](const QString& t) { fastMode->setText(t); });
+    optionLayout->addWidget(fastMode);
+    connect(fastMode, &QPushButton::clicked, this, [this] { OpenFastSwitch(*this); });
     connect(exportConfig, &QPushButton::clicked, this, [this] { ExportConfigClick(); });
     connect(importConfig, &QPushButton::clicked, this, [this] { ImportConfigClick(); });
     optionLayout->addStretch();
@@ -450,6 +463,8 @@ void TFQIV_Main::OnReport(win::LParam id) {
     std::optional<link::TStatusReport> report = guard_.TakeReport(id);
     if (!report) return;
     console_.HandleReport(*report);
+    if (auto* take = dynamic_cast<TFQIV_TAKE*>(findChild<QDialog*>(QStringLiteral("FQIV_TAKE"))))
+        take->OnConsoleReport(*report);
     Refresh();
     if (console_.view().closeRequested) close();
 }
