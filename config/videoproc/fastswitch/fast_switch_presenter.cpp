@@ -181,11 +181,9 @@ void TFastSwitchPresenter::WMSendStatus(const link::TStatusReport& report) {
         result = *r;
     }
     Init_Enablechange(!DisablesDialog(result));
-    if (!IsDialogRequest(env_.link.SendType) || !report.Status.bReadData) return;
-    if (HasDevice()) {
+    // The console has stored the device's parameters read back before this report.
+    if (IsDialogRequest(env_.link.SendType) && report.Status.bReadData && HasDevice())
         ShowFastSwitchState(ReadBack());
-        Init_Enablechange(m_Enabled);
-    }
 }
 
 }  // namespace kav::vp
