@@ -145,7 +145,7 @@ class TQIVConsole {
     bool setupEnabled() const { return setupEnabled_; }
     bool stateError() const { return stateErr_; }
     TQIVDispatcher& dispatcher() { return dispatcher_; }
-    const TQIVConsoleEnvironment& environment() const { return env_; }
+    cfg::Tqiv& qiv() const { return env_.qiv; }
     void SaveConfiguration() const {
         if (env_.saveConfiguration) env_.saveConfiguration();
     }

@@ -37,10 +37,12 @@
 #include "config/videoproc/canvas/canvas_widget.h"
 #include "config/videoproc/canvas/image_page_profile.h"
 #include "config/videoproc/canvas/image_windows.h"
+#include "config/videoproc/effects/effects_page.h"
 #include "config/videoproc/exchange/qiv_texts.h"
 #include "config/videoproc/fastswitch/fast_switch_form.h"
 #include "config/videoproc/scheme/color_scheme.h"
 #include "config/videoproc/scheme/scheme_painter.h"
+#include "config/videoproc/usermodepage/user_mode_form.h"
 #include "config/windows/mainwindow/main_tree.h"
 #include "platform/win/gettext.h"
 
@@ -53,14 +55,6 @@ constexpr std::uint32_t WM_QIV_CONSOLE_ENABLE = win::WM_USER + 1201;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// "Fast mode": the fast-switch dialog for the current device; its reports come through OnReport.
-void OpenFastSwitch(TFQIV_Main& form) {
-    TQIVConsole& c = form.presenter();
-    const TQIVConsoleEnvironment& env = c.environment();
-    ShowFastSwitchDialog({c.dispatcher(), env.link, env.qiv, env.shared, c.profile()},
-                         c.view().features.enabled, c.pages().ApplyAll(), &form);
 }
 
 template <typename W>
@@ -109,10 +103,25 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     optionLayout->addWidget(importConfig);
     optionLayout->addWidget(setup);
     optionLayout->addWidget(timing);
+    auto* modeSetting = Named(new QPushButton(option), "rztb_Mode_Setting");
+    Text("Mode setting", [modeSetting](const QString& t) { modeSetting->setText(t); });
+    optionLayout->addWidget(modeSetting);
+    connect(modeSetting, &QPushButton::clicked, this, [this, &qiv = env.qiv, &comm = env.link] {
+        ShowQIVUserModeDialog(
+            {guard_, comm, worker_, qiv, shared_, console_.profile(), console_.pages().ApplyAll()},
+            [this](const link::TStatusReport& report) {
+                console_.HandleReport(report);
+                Refresh();
+            },
+            this);
+    });
     auto* fastMode = Named(new QPushButton(option), "rztb_Switch_Fast");
     Text("Fast mode", [fastMode](const QString& t) { fastMode->setText(t); });
     optionLayout->addWidget(fastMode);
-    connect(fastMode, &QPushButton::clicked, this, [this] { OpenFastSwitch(*this); });
+    connect(fastMode, &QPushButton::clicked, this, [this, &qiv = env.qiv, &comm = env.link] {
+        ShowFastSwitchDialog({console_.dispatcher(), comm, qiv, shared_, console_.profile()},
+                             console_.view().features.enabled, console_.pages().ApplyAll(), this);
+    });
     connect(exportConfig, &QPushButton::clicked, this, [this] { ExportConfigClick(); });
     connect(importConfig, &QPushButton::clicked, this, [this] { ImportConfigClick(); });
     optionLayout->addStretch();
@@ -169,6 +178,7 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     upgrade->addWidget(lbl_Upgrade_VersionPrompt);
     rzpgcntrl_Settings->addTab(rztbsht_Upgrade, QString());
     Text("Firmware upgrade", [this](const QString& t) { rzpgcntrl_Settings->setTabText(1, t); });
+    AddEffectPage();
     middle->addWidget(rzpgcntrl_Settings);
 
     auto* client = pnl_Client = Named(new QWidget(this), "pnl_Client");
@@ -413,6 +423,20 @@ void TFQIV_Main::BuildDevicePage(QWidget* page) {
 
 QString TFQIV_Main::ConfigFilter() const {
     return Q(Tr("Config file")) + " (*.sc)";
+}
+
+// The "Effect setting" page: picture values and audio of the current device.
+void TFQIV_Main::AddEffectPage() {
+    auto* page = new TQIVEffectsPage(
+        {console_.dispatcher(), console_.qiv(), shared_, [this] { return console_.pages().ApplyAll(); },
+         win::SystemClock()},
+        [this] {
+            return TQIVEffectsEnabled{console_.view().features.effect, console_.view().features.audio};
+        });
+    rzpgcntrl_Settings->addTab(page, QString());
+    Text("Effect setting", [this, page](const QString& t) {
+        rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t);
+    });
 }
 
 void TFQIV_Main::ExportConfigClick() {

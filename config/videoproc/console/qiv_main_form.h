@@ -61,6 +61,7 @@ class TFQIV_Main : public QDialog {
 
   private:
     void BuildDevicePage(QWidget* page);
+    void AddEffectPage();
     QWidget* BuildLinkPage(int kind);
     void Refresh();
     void RefreshLinkPages();

@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "config/api/library_state.h"
 #include "config/link/guard/link_guard.h"
 #include "config/videoproc/scheme/scheme_painter.h"
 #include "config/videoproc/widgets/octet_row_edit.h"
 #include "config/videoproc/widgets/spin_edit_ex.h"
+#include "platform/win/qt_prompter.h"
 #include "platform/win/qt_text.h"
 
 namespace kav::vp {
@@ -182,7 +184,11 @@ void TFQIV_NetConfig::reject() {
 }
 
 bool ShowNetConfigDialog(api::LibraryState& state, QWidget* parent, uint8_t& nicOrd, bool enabled) {
-    TNetDialogEnvironment environment(*state.link, *state.worker, *state.environment.prompter, state.clock());
+    // A library state made without a prompter (tests) asks on the dialog's own boxes.
+    std::unique_ptr<win::Prompter> ownPrompter;
+    if (!state.environment.prompter) ownPrompter = std::make_unique<win::QtPrompter>(parent);
+    win::Prompter& prompter = state.environment.prompter ? *state.environment.prompter : *ownPrompter;
+    TNetDialogEnvironment environment(*state.link, *state.worker, prompter, state.clock());
     environment.netClassFolder = state.environment.roots.net;
     environment.wiredAdapters = &state.wiredAdapters;
     TFQIV_NetConfig dialog(std::move(environment), *state.guard, parent);

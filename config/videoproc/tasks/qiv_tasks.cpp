@@ -12,7 +12,9 @@
 #include "config/videoproc/readparas/qiv_read_paras_task.h"
 #include "config/videoproc/regwrite/write_com_para_line.h"
 #include "config/videoproc/screenwrite/qiv_write_task_lines.h"
+#include "config/videoproc/versions/read_version_task.h"
 #include "config/videoproc/setupparas/setup_paras_line.h"
+#include "config/videoproc/usermode/user_mode_lines.h"
 
 namespace kav::vp {
 namespace {
@@ -61,6 +63,7 @@ class RequestRunningFlag {
 // clang-format off
 constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_QIV_Connecting, &RunQIVConnectTask,   NeedIdentify | NeedModel | NeedParameters | NeedSchedule},
+    {cfg::SendType_QIV_ReadVersion, &RunQIVReadVersionLine, NeedIdentify},
     {cfg::SendType_QIV_ReadParas,  &RunQIVReadParasTask, NeedIdentify | NeedProfile | NeedParameters | NeedEdid | NeedCrop | NeedSchedule},
     {cfg::SendType_QIV_UpdateFirmware, &RunQIVUpdateFirmwareTask, NeedIdentify | NeedProfile},
     {cfg::SendType_QIV_LOGO,       &RunQIVLogoTask,      NeedIdentify},
@@ -76,6 +79,10 @@ constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_QIV_VGADDC,       &RunQIVVgaLine,          NeedIdentify},
     {cfg::SendType_VPH_Testpattern,  &RunQIVTestPatternLine,  NeedIdentify},
     {cfg::SendType_QIV_Timing,       &RunQIVTimingLine,       NeedIdentify},
+    {cfg::SendType_QIV_ReadModeUser, &RunQIVReadModeUserLine, NeedIdentify | NeedModel},
+    {cfg::SendType_VPM_SaveMode,     &RunQIVSaveModeLine,     NeedIdentify},
+    {cfg::SendType_VPM_Clearmode,    &RunQIVClearModeLine,    NeedIdentify},
+    {cfg::SendType_VPM_Setupmode,    &RunQIVSetupModeLine,    NeedIdentify},
 };
 // clang-format on
 

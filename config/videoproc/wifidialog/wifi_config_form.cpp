@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "config/api/library_state.h"
 #include "config/model/common/files.h"
@@ -25,6 +26,7 @@
 #include "config/videoproc/widgets/octet_row_edit.h"
 #include "config/videoproc/widgets/spin_edit_ex.h"
 #include "config/videoproc/wifidialog/wifi_firmware_services.h"
+#include "platform/win/qt_prompter.h"
 #include "platform/win/qt_text.h"
 
 namespace kav::vp {
@@ -496,7 +498,11 @@ void TFQIV_WIFIConfig::reject() {
 
 bool ShowWifiConfigDialog(api::LibraryState& state, QWidget* parent, uint8_t& wifiOrd,
                           TWifiFirmwareServices firmware) {
-    TWifiDialogEnvironment environment{*state.link, *state.environment.prompter, state.clock()};
+    // A library state made without a prompter (tests) asks on the dialog's own boxes.
+    std::unique_ptr<win::Prompter> ownPrompter;
+    if (!state.environment.prompter) ownPrompter = std::make_unique<win::QtPrompter>(parent);
+    win::Prompter& prompter = state.environment.prompter ? *state.environment.prompter : *ownPrompter;
+    TWifiDialogEnvironment environment{*state.link, prompter, state.clock()};
     environment.netClassFolder = state.environment.roots.net;
     environment.firmwareFolder = state.paths.FirmwareFolder;
     environment.firmware = firmware.parse ? std::move(firmware) : LibraryWifiFirmwareServices();

@@ -249,7 +249,9 @@ TEST(VideocapController, ADeviceThatGoesAwayHandsTheAreaToThePlaceholder) {
     ASSERT_TRUE(
         Eventually([&] { return h.controller_->ShowsPlaceholder() && h.controller_->PlaceholderRunning(); }));
     EXPECT_FALSE(h.controller_->CaptureRunning());
-    EXPECT_EQ(h.LogCount("capture Clip Camera stopped delivering; the capture ends"), 1);
+    // Each stream that ends says so; the controller may have restarted the capture (a size or
+    // standard set after the start) before the first stream ran dry.
+    EXPECT_GE(h.LogCount("capture Clip Camera stopped delivering; the capture ends"), 1);
     const QImage frame = h.Frame();
     EXPECT_EQ(frame.pixel(300, 220), 0xFF000000u);
     // The placeholder's time still ends the program.
