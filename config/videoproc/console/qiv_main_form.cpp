@@ -39,6 +39,7 @@
 #include "config/videoproc/canvas/image_windows.h"
 #include "config/videoproc/effects/effects_page.h"
 #include "config/videoproc/exchange/qiv_texts.h"
+#include "config/videoproc/fastswitch/fast_switch_form.h"
 #include "config/videoproc/scheduledialog/schedule_form.h"
 #include "config/videoproc/scheme/color_scheme.h"
 #include "config/videoproc/scheme/scheme_painter.h"
@@ -119,6 +120,13 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     Text("Schedule", [schedule](const QString& t) { schedule->setText(t); });
     optionLayout->addWidget(schedule);
     connect(schedule, &QPushButton::clicked, this, [this] { OpenScheduleDialog(); });
+    auto* fastMode = Named(new QPushButton(option), "rztb_Switch_Fast");
+    Text("Fast mode", [fastMode](const QString& t) { fastMode->setText(t); });
+    optionLayout->addWidget(fastMode);
+    connect(fastMode, &QPushButton::clicked, this, [this, &qiv = env.qiv, &comm = env.link] {
+        ShowFastSwitchDialog({console_.dispatcher(), comm, qiv, shared_, console_.profile()},
+                             console_.view().features.enabled, console_.pages().ApplyAll(), this);
+    });
     connect(exportConfig, &QPushButton::clicked, this, [this] { ExportConfigClick(); });
     connect(importConfig, &QPushButton::clicked, this, [this] { ImportConfigClick(); });
     optionLayout->addStretch();
@@ -489,6 +497,8 @@ void TFQIV_Main::OnReport(win::LParam id) {
     std::optional<link::TStatusReport> report = guard_.TakeReport(id);
     if (!report) return;
     console_.HandleReport(*report);
+    if (auto* take = dynamic_cast<TFQIV_TAKE*>(findChild<QDialog*>(QStringLiteral("FQIV_TAKE"))))
+        take->OnConsoleReport(*report);
     Refresh();
     if (console_.view().closeRequested) close();
 }

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "config/videoproc/connect/qiv_connect_task.h"
+#include "config/videoproc/devicetasks/device_task_lines.h"
 #include "config/videoproc/fwupdate/firmware_update_request.h"
 #include "config/videoproc/logo/logo_upload_request.h"
 #include "config/videoproc/netconfig/net_config_tasks.h"
@@ -76,6 +77,9 @@ constexpr TQIVTaskLine kQIVTasks[] = {
     {cfg::SendType_VPH_Windowparas,  &RunQIVWindowParasLine,  NeedIdentify},
     {cfg::SendType_VPH_Cropparas,    &RunQIVCropParasLine,    NeedIdentify},
     {cfg::SendType_VPH_EDIDparas,    &RunQIVEdidParasLine,    NeedIdentify},
+    {cfg::SendType_QIV_VGADDC,       &RunQIVVgaLine,          NeedIdentify},
+    {cfg::SendType_VPH_Testpattern,  &RunQIVTestPatternLine,  NeedIdentify},
+    {cfg::SendType_QIV_Timing,       &RunQIVTimingLine,       NeedIdentify},
     {cfg::SendType_QIV_ReadModeUser, &RunQIVReadModeUserLine, NeedIdentify | NeedModel},
     {cfg::SendType_VPM_SaveMode,     &RunQIVSaveModeLine,     NeedIdentify},
     {cfg::SendType_VPM_Clearmode,    &RunQIVClearModeLine,    NeedIdentify},
