@@ -215,7 +215,8 @@ TEST_F(FastSwitchTest, ProtocolZeroSendsOnlyTheParameterCheck) {
     ASSERT_TRUE(presenter.rzbtbtn_Check_ParasClick());
     EXPECT_EQ(rig.link.SendType, cfg::SendType_QIV_ReadParas);
     FinishRequest();
-    EXPECT_EQ(worker.FinishedCount(), 1u);
+    // The worker counts the request after its last report.
+    EXPECT_TRUE(kav::testing::PumpUntil([&] { return worker.FinishedCount() == 1u; }));
     EXPECT_TRUE(presenter.view().openEnabled);
 }
 
