@@ -4,17 +4,12 @@
 // clock, a link guard with a scripted prompter, the link set up for the LAN in direct (broadcast) mode
 // or for the WiFi access point, the request frame, the status record and the shared state. Header
 // only; the including test links kav_vp_exchange, kav_sim_videoproc and kav_testing.
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <future>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "config/link/guard/link_guard.h"
 #include "config/link/transport/net_transport.h"
-#include "config/link/transport/tests/netns_fixture.h"
+#include "config/link/transport/tests/netns_device_peer.h"
 #include "config/videoproc/exchange/qiv_call.h"
 #include "platform/win/prompt.h"
 #include "sim/controller/scaled_clock.h"
@@ -24,7 +19,7 @@
 
 namespace kav::vp::testing {
 
-class QIVNetnsTest : public link::testing::NetnsTest {
+class QIVNetnsTest : public link::testing::NetnsDevicePeerTest {
   protected:
     static constexpr std::uint16_t kTcpPort = 5009;
 
@@ -33,26 +28,14 @@ class QIVNetnsTest : public link::testing::NetnsTest {
     // when `stream`). The link is left closed.
     void StartDevices(std::size_t devices, bool stream = false, cfg::QIV_Comm_Mode mode = cfg::Net_connect) {
         system = std::make_unique<sim::SimQIVSystem>(devices);
-        std::promise<bool> listening;
-        auto started = listening.get_future();
-        peer_ = StartPeer([this, stream, &listening] {
-            try {
-                sim::SimQIVUdpEndpoint endpoint(*system, "0.0.0.0", link::kNetDevicePort);
-                std::optional<sim::SimQIVTcpEndpoint> tcp;
-                if (stream) tcp.emplace(*system, "0.0.0.0", kTcpPort);
-                busy_ = [&endpoint, &tcp] { return endpoint.Busy() || (tcp && tcp->Busy()); };
-                ready_ = true;
-                listening.set_value(true);
-                while (!done_)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                ready_ = false;
-            } catch (const std::exception&) {
-                listening.set_value(false);
-            }
+        StartDevicePeer([this, stream](const Serve& serve) {
+            sim::SimQIVUdpEndpoint endpoint(*system, "0.0.0.0", link::kNetDevicePort);
+            std::optional<sim::SimQIVTcpEndpoint> tcp;
+            if (stream) tcp.emplace(*system, "0.0.0.0", kTcpPort);
+            serve([&endpoint, &tcp] { return endpoint.Busy() || (tcp && tcp->Busy()); });
         });
-        ASSERT_EQ(started.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-        ASSERT_TRUE(started.get());
-        clock.SetActivityProbe([this] { return ready_ && busy_(); });
+        if (HasFatalFailure()) return;
+        clock.SetActivityProbe([this] { return DevicesBusy(); });
         guard = std::make_unique<link::TLinkGuard>(clock, &prompter);
         guard->QIVConsoleActive = true;
         link.Tx_Mode = cfg::QIV_Mode;
@@ -71,9 +54,7 @@ class QIVNetnsTest : public link::testing::NetnsTest {
     void TearDown() override {
         if (guard) guard->CloseLink(link, true);
         clock.SetActivityProbe({});
-        done_ = true;
-        if (peer_.joinable()) peer_.join();
-        NetnsTest::TearDown();
+        NetnsDevicePeerTest::TearDown();
     }
 
     bool Open() { return guard->OpenLink(link); }
@@ -87,12 +68,6 @@ class QIVNetnsTest : public link::testing::NetnsTest {
     link::TPhy1Packet packet;
     cfg::tag_SendStatus status;
     TQIVSharedState state;
-
-  private:
-    std::thread peer_;
-    std::atomic<bool> done_ = false;
-    std::atomic<bool> ready_ = false;
-    std::function<bool()> busy_;
 };
 
 }  // namespace kav::vp::testing
