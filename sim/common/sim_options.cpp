@@ -1,8 +1,11 @@
 #include "sim/common/sim_options.h"
 
+#include "sim/common/sim_pty_port.h"
+
 #include <chrono>
 #include <csignal>
 #include <exception>
+#include <iostream>
 #include <thread>
 
 namespace kav::sim {
@@ -39,6 +42,12 @@ std::optional<std::pair<std::string, std::uint16_t>> SplitAddressPort(const std:
     const auto colon = text.rfind(':');
     if (colon == std::string::npos) return std::nullopt;
     return std::pair{text.substr(0, colon), static_cast<std::uint16_t>(std::stoi(text.substr(colon + 1)))};
+}
+
+void AnnounceSerialPort(const std::string& devicePath, const std::optional<std::string>& deviceTree) {
+    std::cout << "serial " << devicePath << "\n";
+    if (deviceTree)
+        std::cout << "port " << MakeSerialDeviceTree(*deviceTree, "ttySIM0", devicePath).string() << "\n";
 }
 
 void WaitForStopSignal() {

@@ -109,4 +109,16 @@ bool SimPtyPort::Busy() const {
     return handling_ || (::ioctl(master_.get(), FIONREAD, &unread) == 0 && unread > 0);
 }
 
+std::filesystem::path MakeSerialDeviceTree(const std::filesystem::path& root, const std::string& name,
+                                           const std::string& devicePath) {
+    namespace fs = std::filesystem;
+    fs::create_directories(root / "sys" / name / "device");
+    fs::create_directories(root / "dev");
+    const fs::path link = root / "dev" / name;
+    std::error_code ignored;
+    fs::remove(link, ignored);
+    fs::create_symlink(devicePath, link);
+    return link;
+}
+
 }  // namespace kav::sim

@@ -3,6 +3,7 @@
 // serial port. A thread of its own reads framed requests from the master side and writes the framed
 // replies.
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -36,5 +37,11 @@ class SimPtyPort {
     std::atomic<bool> handling_ = false;
     std::jthread thread_;  // last: started after every other member is ready
 };
+
+// Makes a serial-port tree the link lists its ports from: <root>/sys/<name>/device and
+// <root>/dev/<name> pointing at `devicePath`. Returns <root>/dev/<name>. The link's port listing is
+// then given <root>/sys and <root>/dev.
+std::filesystem::path MakeSerialDeviceTree(const std::filesystem::path& root, const std::string& name,
+                                           const std::string& devicePath);
 
 }  // namespace kav::sim

@@ -108,28 +108,20 @@ int main(int argc, char** argv) {
 
     try {
         SimSerialEndpoint serial(controller);
-        std::unique_ptr<SimUdpEndpoint> udpEndpoint;
-        if (udp) {
-            const auto where = SplitAddressPort(*udp);
-            if (!where) return Usage(argv[0]);
-            udpEndpoint = std::make_unique<SimUdpEndpoint>(controller, where->first, where->second);
-            std::cout << "udp " << where->first << ":" << udpEndpoint->Port() << "\n";
-        }
+        const auto udpEndpoint = OpenAddressEndpoint<SimUdpEndpoint>(controller, udp, "udp");
         std::unique_ptr<SimRawEthernetEndpoint> rawEndpoint;
         if (raw) {
             rawEndpoint = std::make_unique<SimRawEthernetEndpoint>(controller, *raw);
             std::cout << "raw " << *raw << "\n";
         }
-        std::cout << "serial " << serial.DevicePath() << "\n";
-        if (deviceTree) {
-            std::cout << "port " << MakeSerialDeviceTree(*deviceTree, "ttySIM0", serial.DevicePath()).string()
-                      << "\n";
-        }
+        AnnounceSerialPort(serial.DevicePath(), deviceTree);
         std::cout << std::flush;
         WaitForStopSignal();
         if (requestLog) WriteRequestLog(*requestLog, controller);
         std::cout << "requests " << controller.RequestCount() << ", dropped " << controller.DroppedCount()
                   << ", corrupted " << controller.CorruptedCount() << "\n";
+    } catch (const SimUsageError&) {
+        return Usage(argv[0]);
     } catch (const std::exception& error) {
         std::cerr << "kav-controller-sim: " << error.what() << "\n";
         return 1;

@@ -2,7 +2,6 @@
 // The simulated controllers behind a serial line: a pseudo-terminal whose slave side the link opens as
 // its serial port. A thread of its own reads framed requests from the master side and writes the
 // framed replies.
-#include <filesystem>
 #include <string>
 
 #include "sim/common/sim_pty_port.h"
@@ -24,11 +23,5 @@ class SimSerialEndpoint {
   private:
     SimPtyPort port_;  // its thread calls the controller
 };
-
-// Makes a serial-port tree the link lists its ports from: <root>/sys/<name>/device and
-// <root>/dev/<name> pointing at `devicePath`. Returns <root>/dev/<name>. The link's port listing is
-// then given <root>/sys and <root>/dev.
-std::filesystem::path MakeSerialDeviceTree(const std::filesystem::path& root, const std::string& name,
-                                           const std::string& devicePath);
 
 }  // namespace kav::sim

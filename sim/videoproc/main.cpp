@@ -56,28 +56,14 @@ int main(int argc, char** argv) {
     system.SetReplyDelay(std::chrono::milliseconds(delayMs));
     try {
         SimQIVSerialEndpoint serial(system);
-        std::unique_ptr<SimQIVUdpEndpoint> udpEndpoint;
-        if (udp) {
-            const auto where = SplitAddressPort(*udp);
-            if (!where) return Usage(argv[0]);
-            udpEndpoint = std::make_unique<SimQIVUdpEndpoint>(system, where->first, where->second);
-            std::cout << "udp " << where->first << ":" << udpEndpoint->Port() << "\n";
-        }
-        std::unique_ptr<SimQIVTcpEndpoint> tcpEndpoint;
-        if (tcp) {
-            const auto where = SplitAddressPort(*tcp);
-            if (!where) return Usage(argv[0]);
-            tcpEndpoint = std::make_unique<SimQIVTcpEndpoint>(system, where->first, where->second);
-            std::cout << "tcp " << where->first << ":" << tcpEndpoint->Port() << "\n";
-        }
-        std::cout << "serial " << serial.DevicePath() << "\n";
-        if (deviceTree) {
-            std::cout << "port " << MakeSerialDeviceTree(*deviceTree, "ttySIM0", serial.DevicePath()).string()
-                      << "\n";
-        }
+        const auto udpEndpoint = OpenAddressEndpoint<SimQIVUdpEndpoint>(system, udp, "udp");
+        const auto tcpEndpoint = OpenAddressEndpoint<SimQIVTcpEndpoint>(system, tcp, "tcp");
+        AnnounceSerialPort(serial.DevicePath(), deviceTree);
         std::cout << std::flush;
         WaitForStopSignal();
         std::cout << "requests " << system.RequestCount() << "\n";
+    } catch (const SimUsageError&) {
+        return Usage(argv[0]);
     } catch (const std::exception& error) {
         std::cerr << "kav-videoproc-sim: " << error.what() << "\n";
         return 1;
