@@ -9,16 +9,16 @@
 // --device-tree makes DIR/sys and DIR/dev list the pseudo-terminal as serial port "ttySIM0", for a link
 // whose port listing is pointed there. --requests writes, when the simulator ends, one line per request
 // it took: destination, controller class, command (hexadecimal) and the length of its data.
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
-#include <thread>
 
+#include "sim/common/sim_options.h"
 #include "sim/controller/sim_controller.h"
 #include "sim/controller/sim_factory_images.h"
 #include "sim/controller/sim_raw_ethernet.h"
@@ -26,12 +26,6 @@
 #include "sim/controller/sim_udp.h"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-
-void OnSignal(int) {
-    gStop = 1;
-}
 
 int Usage(const char* program) {
     std::cerr << "usage: " << program
@@ -63,56 +57,34 @@ int main(int argc, char** argv) {
     std::optional<std::string> raw;
     std::optional<std::string> deviceTree;
     std::optional<std::string> requestLog;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto next = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        std::optional<std::string> value;
-        if (arg == "--video-processor") {
-            videoProcessor = true;
-            continue;
-        }
-        if (!(value = next())) return Usage(argv[0]);
-        try {
-            if (arg == "--devices")
-                devices = std::stoi(*value);
-            else if (arg == "--cards")
-                cards = std::stoi(*value);
-            else if (arg == "--mfcs")
-                mfcs = std::stoi(*value);
-            else if (arg == "--ports")
-                ports = std::stoi(*value);
-            else if (arg == "--udp")
-                udp = *value;
-            else if (arg == "--raw")
-                raw = *value;
-            else if (arg == "--device-tree")
-                deviceTree = *value;
-            else if (arg == "--requests")
-                requestLog = *value;
-            else if (arg == "--drop")
-                drop = std::stod(*value);
-            else if (arg == "--corrupt")
-                corrupt = std::stod(*value);
-            else if (arg == "--delay")
-                delayMs = std::stoi(*value);
-            else if (arg == "--late")
-                late = std::stod(*value);
-            else if (arg == "--late-ms") {
-                const auto dash = value->find('-');
-                if (dash == std::string::npos) return Usage(argv[0]);
-                lateMin = std::stoi(value->substr(0, dash));
-                lateMax = std::stoi(value->substr(dash + 1));
-            } else if (arg == "--seed")
-                seed = static_cast<unsigned>(std::stoul(*value));
-            else
-                return Usage(argv[0]);
-        } catch (const std::exception&) {
-            return Usage(argv[0]);
-        }
-    }
+    const auto integer = [](int& into) { return [&into](const std::string& v) { into = std::stoi(v); }; };
+    const auto real = [](double& into) { return [&into](const std::string& v) { into = std::stod(v); }; };
+    const auto text = [](std::optional<std::string>& into) {
+        return [&into](const std::string& v) { into = v; };
+    };
+    const SimOptionTable options{
+        {{"--video-processor", [&] { videoProcessor = true; }}},
+        {{"--devices", integer(devices)},
+         {"--cards", integer(cards)},
+         {"--mfcs", integer(mfcs)},
+         {"--ports", integer(ports)},
+         {"--udp", text(udp)},
+         {"--raw", text(raw)},
+         {"--device-tree", text(deviceTree)},
+         {"--requests", text(requestLog)},
+         {"--drop", real(drop)},
+         {"--corrupt", real(corrupt)},
+         {"--delay", integer(delayMs)},
+         {"--late", real(late)},
+         {"--late-ms",
+          [&](const std::string& v) {
+              const auto dash = v.find('-');
+              if (dash == std::string::npos) throw std::invalid_argument("--late-ms");
+              lateMin = std::stoi(v.substr(0, dash));
+              lateMax = std::stoi(v.substr(dash + 1));
+          }},
+         {"--seed", [&](const std::string& v) { seed = static_cast<unsigned>(std::stoul(v)); }}}};
+    if (!ParseSimOptions(argc, argv, options)) return Usage(argv[0]);
     if (devices < 1 || devices > 8 || ports < 1 || ports > 4 || cards < 0 || cards > 4094 || mfcs < 0 ||
         mfcs > 4094 || drop < 0 || corrupt < 0 || drop + corrupt > 1 || delayMs < 0 || late < 0 || late > 1 ||
         lateMin < 0 || lateMax < lateMin) {
@@ -136,32 +108,20 @@ int main(int argc, char** argv) {
 
     try {
         SimSerialEndpoint serial(controller);
-        std::unique_ptr<SimUdpEndpoint> udpEndpoint;
-        if (udp) {
-            const auto colon = udp->rfind(':');
-            if (colon == std::string::npos) return Usage(argv[0]);
-            udpEndpoint = std::make_unique<SimUdpEndpoint>(
-                controller, udp->substr(0, colon), static_cast<uint16_t>(std::stoi(udp->substr(colon + 1))));
-            std::cout << "udp " << udp->substr(0, colon) << ":" << udpEndpoint->Port() << "\n";
-        }
+        const auto udpEndpoint = OpenAddressEndpoint<SimUdpEndpoint>(controller, udp, "udp");
         std::unique_ptr<SimRawEthernetEndpoint> rawEndpoint;
         if (raw) {
             rawEndpoint = std::make_unique<SimRawEthernetEndpoint>(controller, *raw);
             std::cout << "raw " << *raw << "\n";
         }
-        std::cout << "serial " << serial.DevicePath() << "\n";
-        if (deviceTree) {
-            std::cout << "port " << MakeSerialDeviceTree(*deviceTree, "ttySIM0", serial.DevicePath()).string()
-                      << "\n";
-        }
+        AnnounceSerialPort(serial.DevicePath(), deviceTree);
         std::cout << std::flush;
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
-        while (!gStop)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WaitForStopSignal();
         if (requestLog) WriteRequestLog(*requestLog, controller);
         std::cout << "requests " << controller.RequestCount() << ", dropped " << controller.DroppedCount()
                   << ", corrupted " << controller.CorruptedCount() << "\n";
+    } catch (const SimUsageError&) {
+        return Usage(argv[0]);
     } catch (const std::exception& error) {
         std::cerr << "kav-controller-sim: " << error.what() << "\n";
         return 1;

@@ -7,13 +7,12 @@
 //
 // --device-tree makes DIR/sys and DIR/dev list the pseudo-terminal as serial port "ttySIM0", for a link
 // whose port listing is pointed there.
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "sim/common/sim_options.h"
 #include "sim/controller/sim_serial.h"
 #include "sim/videoproc/sim_qiv_serial.h"
 #include "sim/videoproc/sim_qiv_system.h"
@@ -21,12 +20,6 @@
 #include "sim/videoproc/sim_qiv_udp.h"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-
-void OnSignal(int) {
-    gStop = 1;
-}
 
 int Usage(const char* program) {
     std::cerr << "usage: " << program
@@ -41,29 +34,18 @@ int main(int argc, char** argv) {
     using namespace kav::sim;
     int devices = 1, delayMs = 0, type = kSimQIVType;
     std::optional<std::string> udp, tcp, deviceTree;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        try {
-            if (arg == "--devices" && hasValue) {
-                devices = std::stoi(argv[++i]);
-            } else if (arg == "--type" && hasValue) {
-                type = std::stoi(argv[++i]);
-            } else if (arg == "--delay" && hasValue) {
-                delayMs = std::stoi(argv[++i]);
-            } else if (arg == "--udp" && hasValue) {
-                udp = argv[++i];
-            } else if (arg == "--tcp" && hasValue) {
-                tcp = argv[++i];
-            } else if (arg == "--device-tree" && hasValue) {
-                deviceTree = argv[++i];
-            } else {
-                return Usage(argv[0]);
-            }
-        } catch (const std::exception&) {
-            return Usage(argv[0]);
-        }
-    }
+    const auto integer = [](int& into) { return [&into](const std::string& v) { into = std::stoi(v); }; };
+    const auto text = [](std::optional<std::string>& into) {
+        return [&into](const std::string& v) { into = v; };
+    };
+    const SimOptionTable options{{},
+                                 {{"--devices", integer(devices)},
+                                  {"--type", integer(type)},
+                                  {"--delay", integer(delayMs)},
+                                  {"--udp", text(udp)},
+                                  {"--tcp", text(tcp)},
+                                  {"--device-tree", text(deviceTree)}}};
+    if (!ParseSimOptions(argc, argv, options)) return Usage(argv[0]);
     if (devices < 1 || devices > 32 || type < 0 || type > 0xFFFF) return Usage(argv[0]);
 
     SimQIVSystem system(static_cast<std::size_t>(devices));
@@ -74,33 +56,14 @@ int main(int argc, char** argv) {
     system.SetReplyDelay(std::chrono::milliseconds(delayMs));
     try {
         SimQIVSerialEndpoint serial(system);
-        std::unique_ptr<SimQIVUdpEndpoint> udpEndpoint;
-        if (udp) {
-            const auto colon = udp->rfind(':');
-            if (colon == std::string::npos) return Usage(argv[0]);
-            udpEndpoint = std::make_unique<SimQIVUdpEndpoint>(
-                system, udp->substr(0, colon), static_cast<std::uint16_t>(std::stoi(udp->substr(colon + 1))));
-            std::cout << "udp " << udp->substr(0, colon) << ":" << udpEndpoint->Port() << "\n";
-        }
-        std::unique_ptr<SimQIVTcpEndpoint> tcpEndpoint;
-        if (tcp) {
-            const auto colon = tcp->rfind(':');
-            if (colon == std::string::npos) return Usage(argv[0]);
-            tcpEndpoint = std::make_unique<SimQIVTcpEndpoint>(
-                system, tcp->substr(0, colon), static_cast<std::uint16_t>(std::stoi(tcp->substr(colon + 1))));
-            std::cout << "tcp " << tcp->substr(0, colon) << ":" << tcpEndpoint->Port() << "\n";
-        }
-        std::cout << "serial " << serial.DevicePath() << "\n";
-        if (deviceTree) {
-            std::cout << "port " << MakeSerialDeviceTree(*deviceTree, "ttySIM0", serial.DevicePath()).string()
-                      << "\n";
-        }
+        const auto udpEndpoint = OpenAddressEndpoint<SimQIVUdpEndpoint>(system, udp, "udp");
+        const auto tcpEndpoint = OpenAddressEndpoint<SimQIVTcpEndpoint>(system, tcp, "tcp");
+        AnnounceSerialPort(serial.DevicePath(), deviceTree);
         std::cout << std::flush;
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
-        while (!gStop)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WaitForStopSignal();
         std::cout << "requests " << system.RequestCount() << "\n";
+    } catch (const SimUsageError&) {
+        return Usage(argv[0]);
     } catch (const std::exception& error) {
         std::cerr << "kav-videoproc-sim: " << error.what() << "\n";
         return 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/link/frame/serial_framing.h"
+#include "sim/common/sim_frames.h"
 
 namespace kav::sim {
 
@@ -42,6 +43,7 @@ void SimQIVTcpEndpoint::Run(std::stop_token stop) {
     link::UniqueFd connection;
     link::FrameAssembler assembler;
     std::vector<std::uint8_t> pending;
+    std::vector<std::uint8_t> frame;
     std::uint8_t buffer[4096];
     while (!stop.stop_requested()) {
         handling_ = false;
@@ -60,15 +62,7 @@ void SimQIVTcpEndpoint::Run(std::stop_token stop) {
             continue;
         }
         pending.insert(pending.end(), buffer, buffer + n);
-        while (!pending.empty()) {
-            assembler.Reset();
-            std::size_t used = 0;
-            bool ended = false;
-            for (; used < pending.size() && !ended; ++used)
-                ended = assembler.Feed(std::span(pending).subspan(used, 1));
-            if (!ended) break;
-            const auto frame = link::UnescapeSerialBytes(assembler.Frame());
-            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
+        while (!pending.empty() && TakeFrame(pending, assembler, frame)) {
             const auto replies = system_.Handle(frame);
             const auto delay = system_.ReplyDelay();
             if (delay.count() > 0 && !replies.empty()) std::this_thread::sleep_for(delay);

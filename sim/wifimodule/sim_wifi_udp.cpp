@@ -9,23 +9,13 @@
 #include <system_error>
 #include <vector>
 
+#include "sim/common/sim_udp_port.h"
+
 namespace kav::sim {
 
 SimWifiUdpEndpoint::SimWifiUdpEndpoint(SimWifiModule& module, const std::string& address, uint16_t port)
     : module_(module) {
-    socket_ = link::UniqueFd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (!socket_) throw std::system_error(errno, std::generic_category(), "simulated WiFi module socket");
-    const int on = 1;
-    ::setsockopt(socket_.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    ::setsockopt(socket_.get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(port);
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (!address.empty() && ::inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1)
-        throw std::system_error(EINVAL, std::generic_category(), "simulated WiFi module address");
-    if (::bind(socket_.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
-        throw std::system_error(errno, std::generic_category(), "simulated WiFi module bind");
+    socket_ = BindUdpSocket(address, port, "simulated WiFi module", true);
     thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
 }
 

@@ -45,7 +45,7 @@ TEST_F(NetConfigTaskTest, WritesTheIPSettingsAndReportsThem) {
     EXPECT_EQ(written.Network_Port, 6001);
     EXPECT_EQ(status.szMessagestr, "Set IP configuration information of video processor successfully!");
     // Every frame went to the device on the link.
-    for (const auto& request : system.Requests())
+    for (const auto& request : system->Requests())
         EXPECT_EQ(request.dst, 0xF100);
 }
 
@@ -93,10 +93,10 @@ TEST_F(NetConfigTaskTest, RefusedBeforeAnyWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         SetModel(c.type, c.function);
-        system.ClearRequests();
+        system->ClearRequests();
         auto call = Call();
         EXPECT_EQ(RunQIVIPConfigTask(call, "Set", c.sign), c.passes);
-        const auto requests = system.Requests();
+        const auto requests = system->Requests();
         const bool wrote =
             std::any_of(requests.begin(), requests.end(), [](const auto& r) { return r.command == 0xA4; });
         EXPECT_EQ(wrote, c.passes);
@@ -107,7 +107,7 @@ TEST_F(NetConfigTaskTest, RefusedBeforeAnyWrite) {
     }
     // No answer to the identify.
     SetModel(kIPConfigModel, 0);
-    system.QueueFault(sim::SimQIVFault::Drop, 4);
+    system->QueueFault(sim::SimQIVFault::Drop, 4);
     auto call = Call();
     EXPECT_FALSE(RunQIVIPConfigTask(call, "Set", 1));
     EXPECT_EQ(link.SendResult, cfg::seQIVTypeErr);
@@ -116,8 +116,8 @@ TEST_F(NetConfigTaskTest, RefusedBeforeAnyWrite) {
 
 TEST_F(NetConfigTaskTest, WriteRefusedByTheDevice) {
     ASSERT_TRUE(Open());
-    system.QueueFault(sim::SimQIVFault::None, 1);  // the identify
-    system.QueueFault(sim::SimQIVFault::Refuse, 4);
+    system->QueueFault(sim::SimQIVFault::None, 1);  // the identify
+    system->QueueFault(sim::SimQIVFault::Refuse, 4);
     auto call = Call();
     EXPECT_FALSE(RunQIVIPConfigTask(call, "Set IP", 1));
     EXPECT_EQ(link.SendResult, cfg::seqivSetupErr);
@@ -128,7 +128,7 @@ TEST_F(NetConfigTaskTest, WriteRefusedByTheDevice) {
 
 TEST_F(NetConfigTaskTest, SearchReportsTheDevice) {
     ASSERT_TRUE(Open());
-    system.WithDevices([](auto& devices) {
+    system->WithDevices([](auto& devices) {
         devices[0].network.ip = {10, 77, 0, 2};
         devices[0].network.port = 5010;
         devices[0].network.mac = {0x00, 0xFF, 0xFE, 0x0A, 0x0B, 0x0C};
@@ -143,8 +143,8 @@ TEST_F(NetConfigTaskTest, SearchReportsTheDevice) {
     EXPECT_EQ(found.nRead_Network_Port, 5010);
     EXPECT_EQ(found.szRead_Network_Mac, "00-FF-FE-0A-0B-0C");
 
-    system.QueueFault(sim::SimQIVFault::None, 1);
-    system.QueueFault(sim::SimQIVFault::Drop, 6);
+    system->QueueFault(sim::SimQIVFault::None, 1);
+    system->QueueFault(sim::SimQIVFault::Drop, 6);
     EXPECT_FALSE(RunQIVNetSearchTask(call, "Read-back", 3));
     EXPECT_EQ(link.SendResult, cfg::seQIVReadErr);
     EXPECT_EQ(status.szMessagestr, "Read-back failed!");
@@ -164,13 +164,13 @@ TEST_F(NetConfigTaskTest, WorkerRunsTheOperationsWithTheirSign) {
     EXPECT_EQ(std::any_cast<cfg::TSendResult>(window->OfKind(QIVReport_Finished)[0].Record->Data), cfg::seOK);
 
     // The WiFi-module update kind sends nothing and sends no end report.
-    system.ClearRequests();
+    system->ClearRequests();
     const auto before = worker.FinishedCount();
     link.SendType = cfg::SendType_WiFi_Update;
     worker.SendCommand(link, "Update", window->handle());
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return worker.FinishedCount() > before; }));
     window->Drain();
-    EXPECT_EQ(system.RequestCount(), 0u);
+    EXPECT_EQ(system->RequestCount(), 0u);
     EXPECT_EQ(window->OfKind(QIVReport_Finished).size(), 1u);
 }
 

@@ -69,7 +69,7 @@ TEST_F(NetConfigDialogNetnsTest, SendWritesTheDeviceAndRetrievalReadsItBack) {
     EXPECT_EQ(link.tagNetwork.Network_Mode, cfg::Net_connect_STA);
 
     // The device's settings change behind the dialog's back; a read-back shows them.
-    system.WithDevices([](auto& devices) {
+    system->WithDevices([](auto& devices) {
         devices[0].network.ip = {10, 77, 0, 2};
         devices[0].network.gateway = {10, 77, 0, 254};
     });
