@@ -34,14 +34,9 @@ class TestPattern {
 
     bool Run() {
         cfg::tag_QIVVersion version;
-        switch (CheckQIVDevice(env_, target_.device, target_.type, target_.applyAll, steps_, version)) {
-            case QIVCheckOutcome::kFailed:
-                return false;
-            case QIVCheckOutcome::kApplyAll:
-                return true;
-            case QIVCheckOutcome::kProceed:
-                break;
-        }
+        if (const std::optional<bool> ended = QIVCheckEnds(
+                CheckQIVDevice(env_, target_.device, target_.type, target_.applyAll, steps_, version)))
+            return *ended;
         if (parameter_ == kQIVSelectedImageIndex) {
             if (!SelectImage()) return false;
         } else {

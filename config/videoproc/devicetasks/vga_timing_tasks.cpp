@@ -14,14 +14,9 @@ bool RunSingleCommand(QIVTaskEnv& env, const std::string& messageStr, const QIVD
     // The two tasks count no steps; the worker hides their progress bar.
     TQIVSteps steps(env.call, 0);
     cfg::tag_QIVVersion version;
-    switch (CheckQIVDevice(env, target.device, target.type, target.applyAll, steps, version)) {
-        case QIVCheckOutcome::kFailed:
-            return false;
-        case QIVCheckOutcome::kApplyAll:
-            return true;
-        case QIVCheckOutcome::kProceed:
-            break;
-    }
+    if (const std::optional<bool> ended =
+            QIVCheckEnds(CheckQIVDevice(env, target.device, target.type, target.applyAll, steps, version)))
+        return *ended;
     env.call.AddressDevice(target.device);
     if (!send(QIVDeviceAddress(target.device))) {
         SayQIVResult(env.call, messageStr + QIVTextFailed(), cfg::seqivSetupErr);

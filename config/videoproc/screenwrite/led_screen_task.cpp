@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "config/videoproc/commands/command_codes.h"
 #include "config/videoproc/commands/para_fields.h"
@@ -72,14 +73,9 @@ bool RunQIVLedScreenTask(QIVTaskEnv& env, const std::string& messageStr, bool ap
     const std::uint8_t device = para.Address_No;
     TQIVSteps steps(call, 2 * QIVIdlePolls(call) + 3);
     cfg::tag_QIVVersion version;
-    switch (CheckQIVDevice(env, device, para.QIV_Type, applyAll, steps, version)) {
-        case QIVCheckOutcome::kFailed:
-            return false;
-        case QIVCheckOutcome::kApplyAll:
-            return true;
-        case QIVCheckOutcome::kProceed:
-            break;
-    }
+    if (const std::optional<bool> ended =
+            QIVCheckEnds(CheckQIVDevice(env, device, para.QIV_Type, applyAll, steps, version)))
+        return *ended;
     const std::uint16_t protocol = env.profile.QIV_Protocol;
     if (protocol < 1 || protocol > 3) return true;
     const bool splices = env.profile.Range_Splic_Mode > 0;

@@ -56,6 +56,19 @@ enum class QIVCheckOutcome : std::uint8_t {
     kApplyAll,  // the request applies to all devices: the task ends with true without writing
     kProceed,
 };
+// What a task returns when the device check ends it (false when the check failed, true for a request
+// for all devices), or nothing when the task goes on.
+inline std::optional<bool> QIVCheckEnds(QIVCheckOutcome outcome) {
+    switch (outcome) {
+        case QIVCheckOutcome::kFailed:
+            return false;
+        case QIVCheckOutcome::kApplyAll:
+            return true;
+        case QIVCheckOutcome::kProceed:
+            break;
+    }
+    return std::nullopt;
+}
 struct QIVCheckOptions {
     bool waitFrameGap = false;  // wait QIVFrameGap after the identify (the parameter setup task)
 };

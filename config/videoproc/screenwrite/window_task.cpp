@@ -1,5 +1,6 @@
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "config/videoproc/commands/command_codes.h"
 #include "config/videoproc/commands/para_fields.h"
@@ -157,14 +158,9 @@ bool RunQIVWindowParasTask(QIVTaskEnv& env, const std::string& messageStr, std::
     const std::uint32_t polls = QIVIdlePolls(call);
     TQIVSteps steps(call, all && (protocol == 1 || protocol == 2) ? 8 * polls + 6 : 2 * polls + 3);
     cfg::tag_QIVVersion version;
-    switch (CheckQIVDevice(env, para.Address_No, para.QIV_Type, applyAll, steps, version)) {
-        case QIVCheckOutcome::kFailed:
-            return false;
-        case QIVCheckOutcome::kApplyAll:
-            return true;
-        case QIVCheckOutcome::kProceed:
-            break;
-    }
+    if (const std::optional<bool> ended =
+            QIVCheckEnds(CheckQIVDevice(env, para.Address_No, para.QIV_Type, applyAll, steps, version)))
+        return *ended;
     if (protocol == 1 || protocol == 2) {
         return all ? AllWindows12(call, messageStr, para, version.QIV_Type, steps)
                    : OneWindow12(call, messageStr, selector, para, version.QIV_Type, steps);

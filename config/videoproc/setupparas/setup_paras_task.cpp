@@ -1,6 +1,7 @@
 #include "config/videoproc/setupparas/setup_paras_task.h"
 
 #include <bit>
+#include <optional>
 
 #include "config/videoproc/commands/command_codes.h"
 #include "config/videoproc/commands/flash_blocks.h"
@@ -119,15 +120,9 @@ bool RunQIVSetupParasTask(QIVTaskEnv& env, const std::string& messageStr, std::u
     const std::uint16_t protocol = env.profile.QIV_Protocol;
     TQIVSteps steps(call, Total(protocol, sign, QIVIdlePolls(call)));
     cfg::tag_QIVVersion version;
-    switch (CheckQIVDevice(env, para.Address_No, para.QIV_Type, applyAll, steps, version,
-                           {.waitFrameGap = true})) {
-        case QIVCheckOutcome::kFailed:
-            return false;
-        case QIVCheckOutcome::kApplyAll:
-            return true;
-        case QIVCheckOutcome::kProceed:
-            break;
-    }
+    if (const std::optional<bool> ended = QIVCheckEnds(CheckQIVDevice(
+            env, para.Address_No, para.QIV_Type, applyAll, steps, version, {.waitFrameGap = true})))
+        return *ended;
     if (protocol >= 1 && protocol <= 3) return RunListWrite(env, messageStr, para, steps);
     if (protocol == 0) return RunQIVSetupProto0(env, messageStr, sign, para, steps);
     FinishSteps(steps);
