@@ -4,16 +4,10 @@
 // network tasks use.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "config/model/qiv/qiv_records.h"
 #include "config/videoproc/exchange/qiv_call.h"
 #include "config/videoproc/netconfig/net_config_command.h"
-#include "platform/win/clock.h"
-
-namespace kav::link {
-class TNetwork;
-}
 
 namespace kav::vp {
 
@@ -26,15 +20,9 @@ inline constexpr std::uint8_t kQIVNetworkCommand = 0xA4;
 // Firmware_Function and the other identity bytes.
 bool IdentifyNetworkDevice(TQIVCall& call, const std::string& text, cfg::tag_QIVVersion& version);
 
-// The data of the network write. MAC address: 0, 6, 0, the six octets, 0; a MAC text of fewer than
-// six parts or with an empty part is first replaced in `network` by an automatic address of `now`.
-// IP settings: 1, 15, 0, 2, address, mask, gateway (four octets each), port (little-endian); texts
-// that are not IPv4 addresses are first replaced in `network` by their defaults.
-std::vector<std::uint8_t> NetworkWriteData(TNetworkCommand kind, link::TNetwork& network,
-                                           win::Clock::WallTime now);
-
-// Writes the MAC address or the IP settings of the link's LAN settings into the device: shows
-// `prefix` + ", please wait ..."; true when the device accepted (status 0).
+// Writes the MAC address or the IP settings of the link's LAN settings into the device (the data as
+// NetworkWriteData makes it; other kinds send none): shows `prefix` + ", please wait ..."; true when
+// the device accepted (status 0).
 bool WriteNetworkSettings(TQIVCall& call, TNetworkCommand kind, const std::string& prefix);
 
 }  // namespace kav::vp
