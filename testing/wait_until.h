@@ -9,6 +9,9 @@ namespace kav::testing {
 
 // How long a test waits for something that is expected to happen.
 inline constexpr std::chrono::milliseconds kWaitLimit = std::chrono::seconds(20);
+// The same in milliseconds, for the waits of Qt that take a number (QProcess::waitForFinished and
+// the like).
+inline constexpr int kWaitLimitMs = static_cast<int>(kWaitLimit.count());
 
 // The moment a wait gives up.
 class Deadline {

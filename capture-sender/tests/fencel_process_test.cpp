@@ -114,7 +114,7 @@ class FencelProcessTest : public ::testing::Test {
         process.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"),
                                              QString::fromStdString(namespaces_->sender()),
                                              QStringLiteral(KAV_FENCEL_PATH), QStringLiteral("1")});
-        ASSERT_TRUE(process.waitForStarted(static_cast<int>(kav::testing::kWaitLimit.count())));
+        ASSERT_TRUE(process.waitForStarted(kav::testing::kWaitLimitMs));
     }
 
     void WriteSettings(const std::string& body) {
