@@ -258,13 +258,16 @@ TEST_F(RendererPlaybackTest, BandThreadsDrawTheFrameOneThreadDraws) {
         r.playstart();
         dynamic_cast<kav::d3d::SoftwareDevice&>(*r.getd3ddevice()).SetDrawThreads(threads);
         QImage frame;
-        for (int i = 0; i < 4000 && (frame.isNull() || frame.pixel(place.center()) == kBlack ||
-                                     r.ImageOutput()->LastFrame() != frame);
-             ++i) {
-            QCoreApplication::processEvents();
-            frame = r.ImageOutput()->LastFrame().copy();
-            RunFrames(r, 1);
-        }
+        kav::testing::StepUntil(
+            [&] {
+                return !frame.isNull() && frame.pixel(place.center()) != kBlack &&
+                       r.ImageOutput()->LastFrame() == frame;
+            },
+            [&] {
+                QCoreApplication::processEvents();
+                frame = r.ImageOutput()->LastFrame().copy();
+                RunFrames(r, 1);
+            });
         EXPECT_EQ(r.ImageOutput()->LastFrame(), frame) << threads << " threads: the frame did not settle";
         flags_.Set(0, true);
         r.playstop();
