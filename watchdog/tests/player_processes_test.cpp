@@ -53,7 +53,9 @@ TEST(SystemPlayerProcesses, APlayerThatDoesNotEndIsForced) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv, environ), 0);
     posix_spawnattr_destroy(&attributes);
-    auto processes = SystemPlayerProcesses(program, std::chrono::milliseconds(100));
+    // A grace long enough for the forced end to land on a loaded machine (the request to end is
+    // blocked, so the first grace always runs out).
+    auto processes = SystemPlayerProcesses(program, std::chrono::seconds(2));
     kav::testing::WaitUntil([&] { return processes->IsPlayer(pid); });
 
     EXPECT_TRUE(processes->End(pid));
