@@ -2,7 +2,6 @@
 // server: it starts the watchdog, tells it its settings and answers every heartbeat, so the watchdog
 // never restarts it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -45,18 +44,9 @@ TEST(VigiloWithPlayer, ThePlayerKeepsItsWatchdogQuiet) {
     env.remove("QT_QPA_PLATFORM");
     env.remove("DISPLAY");
     run.setProcessEnvironment(env);
-    QStringList command = {xvfb,       "-a",
-                           "-s",       "-screen 0 1024x768x24",
-                           "bash",     KAV_SOURCE_DIR "/watchdog/tests/run_player_with_vigilo.sh",
-                           KAV_PLAYER, QString::fromStdString(home.string()),
-                           "35"};
-    // The player and the watchdog find and end each other by program name among all the user's
-    // processes: in a process namespace of their own, tests and programs running beside them are
-    // out of their sight (and they out of others').
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (::geteuid() == 0 && !unshare.isEmpty())
-        command = QStringList{unshare, "--pid", "--fork", "--mount-proc"} + command;
-    run.start(command.front(), command.mid(1));
+    run.start(xvfb, {"-a", "-s", "-screen 0 1024x768x24", "bash",
+                     KAV_SOURCE_DIR "/watchdog/tests/run_player_with_vigilo.sh", KAV_PLAYER,
+                     QString::fromStdString(home.string()), "35"});
     ASSERT_TRUE(run.waitForFinished(180000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
 
