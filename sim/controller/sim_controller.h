@@ -18,6 +18,7 @@
 
 #include "platform/win/clock.h"
 #include "sim/controller/sim_card.h"
+#include "testing/wait_until.h"
 
 namespace kav::sim {
 
@@ -125,7 +126,7 @@ class SimController {
     std::size_t RequestCount() const;
     // Waits in real time (at most `limit`) until `count` requests have come in; true when they have.
     // A request can reach the simulator a moment after the link has stopped waiting for its reply.
-    bool WaitForRequests(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(2)) const;
+    bool WaitForRequests(std::size_t count, std::chrono::milliseconds limit = kav::testing::kWaitLimit) const;
     void ClearRequests();
     std::size_t DroppedCount() const;
     std::size_t CorruptedCount() const;
