@@ -1,8 +1,10 @@
 #include "config/windows/displaypages/display_page_presenter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
+#include <tuple>
 
 #include "config/api/library_state.h"
 #include "config/link/cardblocks/chip_dpara.h"
@@ -10,6 +12,8 @@
 #include "config/model/catalogs/chip_catalog.h"
 #include "config/model/catalogs/library_catalogs.h"
 #include "config/model/catalogs/xml_attr.h"
+#include "config/model/registers/pwm_model.h"
+#include "config/model/registers/silan_routines.h"
 #include "config/model/scan/scan_library.h"
 #include "config/model/screen/display_timing.h"
 #include "platform/win/gettext.h"
@@ -74,6 +78,22 @@ TDparaFields FieldsOf(TDisplayPageVariant variant) {
     return {};
 }
 
+// Silan chips are loaded from the transfer files the support library makes of its state: written
+// anew before each send, so the cards get the state the page shows. The error's text when that fails.
+std::optional<std::string> WriteSilanTransferFiles(const cfg::TRxc_DPARA& d) {
+    try {
+        std::array<std::int32_t, 4> lengths{};
+        const std::vector<std::uint8_t> buffer = cfg::SilanParamBuffer(lengths);
+        cfg::WriteSilanDataFiles(d, buffer);
+        cfg::WriteSilanBitTable(d);
+        if (const auto* model = dynamic_cast<const cfg::TPWM_Model*>(d.Pwm_HR.get()))
+            cfg::SaveSilanParamFile(model->SilanFileName());
+    } catch (const std::exception& e) {
+        return win::_("The Silan data files could not be written: ") + e.what();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TDisplayPageVariant DisplayPageVariant(const cfg::TTx& tx, int screenIndex) {
@@ -102,7 +122,7 @@ TDisplayPagePresenter::TDisplayPagePresenter(api::LibraryState& state, TDisplayP
       send_(state, {cfg::SendType_Rxc_DPARAS, cfg::SendType_DPARA_RamToFlash, "Send display parameters",
                     "Save display parameters"}) {}
 
-const cfg::TScreen* TDisplayPagePresenter::ScreenPtr() const {
+cfg::TScreen* TDisplayPagePresenter::ScreenPtr() const {
     if (screen_ < 0 || screen_ >= state_.tx->ScreenCount()) return nullptr;
     return &state_.tx->GetScreen(screen_);
 }
@@ -133,7 +153,7 @@ const std::vector<TEditRow>& TDisplayPagePresenter::Fill(int screenIndex) {
 }
 
 std::pair<std::uint32_t, std::uint32_t> TDisplayPagePresenter::RecommendedOE() const {
-    const cfg::TScreen* screen = ScreenPtr();
+    cfg::TScreen* screen = ScreenPtr();
     if (screen == nullptr) return {0, 0};
     std::int64_t foldNum = 1;  // when the library has no scan for the screen
     if (state_.scanLibrary) {
@@ -147,9 +167,8 @@ std::pair<std::uint32_t, std::uint32_t> TDisplayPagePresenter::RecommendedOE() c
                 foldNum = parameters["Fold_Num"].get<std::int64_t>();
         }
     }
-    auto& mutableScreen = const_cast<cfg::TScreen&>(*screen);
     const cfg::OEMinRecommendation oe =
-        cfg::CalcOEMin(mutableScreen.GetMaxWidth(), screen->DPara().OE_Min_Mode, foldNum, screen->DPara());
+        cfg::CalcOEMin(screen->GetMaxWidth(), screen->DPara().OE_Min_Mode, foldNum, screen->DPara());
     return {oe.oeMin, oe.upper};
 }
 
@@ -281,8 +300,7 @@ std::vector<std::pair<std::string, std::string>> TDisplayPagePresenter::Derived(
         out.emplace_back(win::_("Register model gray scale"), std::to_string(*model) + win::_(" bits"));
     else if (chipGray)
         out.emplace_back(win::_("Chip gray scale"), Levels(*chipGray));
-    if (const auto* model = dynamic_cast<const cfg::TPersistent*>(d->Pwm_HR.get()))
-        out.emplace_back(win::_("Register model"), std::string(model->ClassName()));
+    if (d->Pwm_HR) out.emplace_back(win::_("Register model"), std::string(d->Pwm_HR->ClassName()));
     return out;
 }
 
@@ -314,6 +332,9 @@ TSendOutcome TDisplayPagePresenter::Send(win::WindowHandle wnd, bool save) {
         const auto [lo, hi] = f.range(*d);
         const std::int64_t v = f.get(*d);
         if (v < lo || v > hi) return {TSendResult::Refused, RangeError(win::_(f.caption.c_str()), lo, hi)};
+    }
+    if (variant_ == TDisplayPageVariant::Silan) {
+        if (const auto error = WriteSilanTransferFiles(*d)) return {TSendResult::Refused, *error};
     }
     if (!send_.Queue(wnd, screen_, save, link::TScreenSendRequest{})) return {TSendResult::Busy, {}};
     notSent_ = false;

@@ -98,7 +98,9 @@ class TDisplayPagePresenter {
     bool CanLeave(win::WindowHandle wnd, win::Prompter* prompter);
 
   private:
-    const cfg::TScreen* ScreenPtr() const;
+    // The screen the page is filled for; null when there is none. The configuration is not the
+    // presenter's: its constness does not reach it.
+    cfg::TScreen* ScreenPtr() const;
     cfg::TRxc_DPARA* Dpara();
     const cfg::TRxc_DPARA* Dpara() const;
     cfg::TPersistent* RegisterModel() const;

@@ -173,11 +173,18 @@ void TDisplayParameterPageBase::Refresh(const QWidget* typing) {
         }
         if (firstError.empty()) firstError = row.error;
     }
-    ClearLayout(form_Derived);
+    while (form_Derived->rowCount() > 0)
+        form_Derived->removeRow(0);
     for (const auto& [caption, value] : presenter_.Derived())
         form_Derived->addRow(Q(caption), new QLabel(Q(value), this));
     lbl_Changes->setText(Q(presenter_.ChangeStateText()));
-    if (!firstError.empty()) lbl_Status->setText(Q(firstError));
+    // A refusal stays on the status line until it is mended.
+    if (!firstError.empty()) {
+        lbl_Status->setText(Q(firstError));
+    } else if (!shownError_.empty() && lbl_Status->text() == Q(shownError_)) {
+        lbl_Status->clear();
+    }
+    shownError_ = firstError;
     const bool screen = presenter_.Screen() >= 0;
     btn_Send->setEnabled(screen);
     btn_Save->setEnabled(screen);

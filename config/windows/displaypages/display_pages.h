@@ -60,6 +60,7 @@ class TDisplayParameterPageBase : public QWidget {
     TDisplayPagePresenter presenter_;
     std::map<std::string, QWidget*> editors_;  // owned by the page's layouts
     bool filling_ = false;
+    std::string shownError_;  // the refusal the status line shows, if any
 };
 
 class Tfrm_Display_Parameter : public TDisplayParameterPageBase {

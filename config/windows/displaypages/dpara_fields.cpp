@@ -1,5 +1,6 @@
 #include "config/windows/displaypages/dpara_fields.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "config/model/common/shared_tables.h"
@@ -119,7 +120,7 @@ void AddAfterglow(TDparaFields& fields) {
 TDparaFields NormalDparaFields() {
     TDparaFields f;
     std::vector<TFieldChoice> modes;
-    for (std::size_t i = 0; i <= cfg::Display_Text; ++i)
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(cfg::Display_Text); ++i)
         modes.push_back({std::string(cfg::DisplayModeCaptions[i]), static_cast<std::int64_t>(i)});
     f.push_back(Choice("Display_Mode", "Display mode", &D::Display_Mode, std::move(modes)));
     f.push_back(Choice("Gray_Scale", "Gray scale", &D::Gray_Scale, GrayScaleChoices()));

@@ -1,5 +1,6 @@
 #include "config/windows/scanpage/scan_page_presenter.h"
 
+#include <iterator>
 #include <string>
 
 #include "config/api/library_state.h"
@@ -20,10 +21,6 @@ constexpr const char* kRouteNames[] = {"Left to right", "Right to left", "Top to
 
 std::string ScanText(std::uint32_t scan) {
     return scan <= 1 ? win::_("Static") : "1/" + std::to_string(scan);
-}
-
-std::string ClassText(std::uint32_t scanClass) {
-    return scanClass == 0 ? win::_("Other") : ScanText(scanClass);
 }
 
 std::string ChipName(std::uint32_t id, std::uint32_t sub, std::uint32_t ord) {

@@ -17,6 +17,9 @@
 namespace kav::api {
 struct LibraryState;
 }
+namespace kav::cfg {
+class TScreen;
+}
 
 namespace kav::cfgwin {
 

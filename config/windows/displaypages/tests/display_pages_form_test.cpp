@@ -64,9 +64,10 @@ class DisplayPagesFormTest : public ::testing::Test {
         state_->tx->ScreenClear();
         state_->tx->AddScreen(std::make_unique<cfg::TScreen>());
         host_.window.Bind(link::WM_SEND_STATUS, [this](win::WParam, win::LParam id) {
-            if (pages_) pages_->OnSendStatus(id);
-            const auto report = state_->guard->TakeReport(id);
+            const auto report = state_->guard->PeekReport(id);
             if (report && report->Result) finished_ = true;
+            if (pages_) pages_->OnSendStatus(id);
+            state_->guard->TakeReport(id);
             return win::LResult{0};
         });
     }
@@ -96,7 +97,7 @@ TEST_F(DisplayPagesFormTest, TheNormalPageRefusesWhatIsOutOfRangeAndSendsTheRest
     ASSERT_NE(white, nullptr);
     white->selectAll();
     QTest::keyClicks(white, "150");
-    EXPECT_EQ(state_->tx->GetScreen(0).DPara().WhiteBlance_R, 100) << "not taken";
+    EXPECT_EQ(state_->tx->GetScreen(0).DPara().WhiteBlance_R, 15) << "taken while typing up to the refused digit";
     EXPECT_FALSE(white->styleSheet().isEmpty()) << "marked as refused";
     EXPECT_EQ(page.lbl_Status->text(), "White balance red (%) must lie between 0 and 100.");
     rig_.controller.ClearRequests();

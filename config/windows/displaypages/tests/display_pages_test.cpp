@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "config/api/tests/library_rig.h"
@@ -167,7 +168,9 @@ TEST_F(DisplayPagesTest, ValuesWithinTheirRangesAreTakenOthersRefused) {
         const TEditRow* row = Row(c.key);
         ASSERT_NE(row, nullptr) << c.key;
         EXPECT_EQ(row->error.empty(), c.taken) << c.key << " " << c.text;
-        if (!c.taken) EXPECT_EQ(row->text, c.text) << "the refused text stays for the user to mend";
+        if (!c.taken) {
+            EXPECT_EQ(row->text, c.text) << "the refused text stays for the user to mend";
+        }
     }
     EXPECT_EQ(D().WhiteBlance_R, 80);
     EXPECT_EQ(D().GAMMA_R, 22);
@@ -366,6 +369,36 @@ TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBa
     ASSERT_NE(backModel, nullptr);
     EXPECT_EQ(backModel->reg1_CurrentGain_R, 40);
     EXPECT_EQ(backModel->reg2_Blue, 4660);
+}
+
+TEST_F(DisplayPagesTest, ASilanScreensAfterglowIsSentWithItsDataFilesSavedAndReadBack) {
+    state_->tx->Rxc_HighRefresh = 1;
+    rig_.controller.Locked([&] {
+        auto& version = rig_.controller.ReceivingCard(0, 0, 0)->version;
+        version[0] = static_cast<std::uint8_t>(version[0] | 0x02);
+    });
+    Screen().Chip_ID = kSilanChip;
+    link::ApplyChipTypeToDpara(kSilanChip, 0, 0, D(), Screen());
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
+    ASSERT_TRUE(p.EditValue("EnableAfterglow", 1));
+    ASSERT_TRUE(p.Edit("AfterglowStart", "5"));
+    ASSERT_TRUE(p.Edit("AfterglowEnd", "40"));
+    ASSERT_TRUE(p.Edit("Blanking", "300"));
+
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    EXPECT_EQ(CardMemory(108, 9), (Bytes{0x2C, 0x01, 0, 0, 5, 0, 40, 0, 3})) << "blanking and afterglow";
+    EXPECT_TRUE(std::filesystem::exists(state_->paths.ConfigFolder / "pm.dat")) << "the data files were made";
+    EXPECT_TRUE(std::filesystem::exists(state_->paths.ConfigFolder / "bit.txt"));
+    ASSERT_TRUE(SendAndWait(true));
+
+    const std::unique_ptr<cfg::TTx> back = ReadBack();
+    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
+    ASSERT_EQ(back->ScreenCount(), 1);
+    const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
+    EXPECT_EQ(r.AfterglowStart, 5);
+    EXPECT_EQ(r.AfterglowEnd, 40);
+    EXPECT_EQ(r.Blanking, 300);
+    EXPECT_TRUE(r.EnableAfterglow);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(ScanPageFormTest, ChoosingAScanAndSavingItAsANewScanMode) {
     // The dialog: an empty name is refused with a message, a name is taken.
     bool dialogSeen = false;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<Tfm_SaveScan*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<Tfm_SaveScan*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialogSeen = true;
         EXPECT_EQ(dialog->edt_Value->text(), "Indoor P5") << "the screen's scan proposed";
