@@ -1,8 +1,8 @@
 #include "config/windows/displaypages/display_page_presenter.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
+#include <filesystem>
 #include <string>
 #include <tuple>
 
@@ -80,11 +80,9 @@ TDparaFields FieldsOf(TDisplayPageVariant variant) {
 
 // Silan chips are loaded from the transfer files the support library makes of its state: written
 // anew before each send, so the cards get the state the page shows. The error's text when that fails.
-std::optional<std::string> WriteSilanTransferFiles(const cfg::TRxc_DPARA& d) {
+std::optional<std::string> WriteSilanTransferFiles(const cfg::TRxc_DPARA& d, const std::filesystem::path& folder) {
     try {
-        std::array<std::int32_t, 4> lengths{};
-        const std::vector<std::uint8_t> buffer = cfg::SilanParamBuffer(lengths);
-        cfg::WriteSilanDataFiles(d, buffer);
+        std::filesystem::create_directories(folder);
         cfg::WriteSilanBitTable(d);
         if (const auto* model = dynamic_cast<const cfg::TPWM_Model*>(d.Pwm_HR.get()))
             cfg::SaveSilanParamFile(model->SilanFileName());
@@ -334,7 +332,8 @@ TSendOutcome TDisplayPagePresenter::Send(win::WindowHandle wnd, bool save) {
         if (v < lo || v > hi) return {TSendResult::Refused, RangeError(win::_(f.caption.c_str()), lo, hi)};
     }
     if (variant_ == TDisplayPageVariant::Silan) {
-        if (const auto error = WriteSilanTransferFiles(*d)) return {TSendResult::Refused, *error};
+        if (const auto error = WriteSilanTransferFiles(*d, state_.paths.ConfigFolder))
+            return {TSendResult::Refused, *error};
     }
     if (!send_.Queue(wnd, screen_, save, link::TScreenSendRequest{})) return {TSendResult::Busy, {}};
     notSent_ = false;

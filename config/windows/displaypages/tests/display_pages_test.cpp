@@ -340,9 +340,11 @@ TEST_F(DisplayPagesTest, GrayScaleClockAndGammaAreSentSavedAndReadBack) {
 TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBack) {
     state_->tx->Rxc_HighRefresh = 1;
     rig_.controller.Locked([&] {
-        // The card runs high-refresh firmware (version byte 0, bit 1).
-        auto& version = rig_.controller.ReceivingCard(0, 0, 0)->version;
-        version[0] = static_cast<std::uint8_t>(version[0] | 0x02);
+        // The card runs high-refresh firmware (bit 1 of the first firmware-version byte).
+        sim::SimCard& card = *rig_.controller.ReceivingCard(0, 0, 0);
+        card.version[5] = static_cast<std::uint8_t>(card.version[5] | 0x02);
+        // The scan send of the screen's module left the chip's identity in the card's parameters.
+        card.memory.Write(0, Bytes{kMode1Chip});
     });
     Screen().Chip_ID = kMode1Chip;
     link::ApplyChipTypeToDpara(kMode1Chip, 0, 0, D(), Screen());
@@ -375,7 +377,7 @@ TEST_F(DisplayPagesTest, ASilanScreensAfterglowIsSentWithItsDataFilesSavedAndRea
     state_->tx->Rxc_HighRefresh = 1;
     rig_.controller.Locked([&] {
         auto& version = rig_.controller.ReceivingCard(0, 0, 0)->version;
-        version[0] = static_cast<std::uint8_t>(version[0] | 0x02);
+        version[5] = static_cast<std::uint8_t>(version[5] | 0x02);
     });
     Screen().Chip_ID = kSilanChip;
     link::ApplyChipTypeToDpara(kSilanChip, 0, 0, D(), Screen());
