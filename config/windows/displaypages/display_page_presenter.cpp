@@ -298,7 +298,8 @@ std::vector<std::pair<std::string, std::string>> TDisplayPagePresenter::Derived(
         out.emplace_back(win::_("Register model gray scale"), std::to_string(*model) + win::_(" bits"));
     else if (chipGray)
         out.emplace_back(win::_("Chip gray scale"), Levels(*chipGray));
-    if (d->Pwm_HR) out.emplace_back(win::_("Register model"), std::string(d->Pwm_HR->ClassName()));
+    if (const auto* model = dynamic_cast<const cfg::TPWM_Model*>(d->Pwm_HR.get()))
+        out.emplace_back(win::_("Register mode"), std::to_string(model->Mode()));
     return out;
 }
 

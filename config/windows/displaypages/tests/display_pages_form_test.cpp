@@ -44,6 +44,7 @@ void SaveShot(QWidget& page, const char* name) {
     const char* dir = std::getenv("KAV_PAGE_SHOTS");
     if (dir == nullptr) return;
     std::filesystem::create_directories(dir);
+    QApplication::processEvents();  // widgets added to a shown page appear on the next pass
     page.grab().save(QString::fromStdString((std::filesystem::path(dir) / name).string()));
 }
 
