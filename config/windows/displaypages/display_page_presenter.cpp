@@ -47,7 +47,8 @@ std::optional<std::int64_t> ParseInteger(const std::string& text) {
 }
 
 std::string RangeError(const std::string& caption, std::int64_t lo, std::int64_t hi) {
-    return Format(win::_("%s must lie between %s and %s."), {caption, std::to_string(lo), std::to_string(hi)});
+    return Format(win::_("%s must lie between %s and %s."),
+                  {caption, std::to_string(lo), std::to_string(hi)});
 }
 
 // The gray scale the screen's chip fixes (its catalog's default, for chips with the gray scale
@@ -80,7 +81,8 @@ TDparaFields FieldsOf(TDisplayPageVariant variant) {
 
 // Silan chips are loaded from the transfer files the support library makes of its state: written
 // anew before each send, so the cards get the state the page shows. The error's text when that fails.
-std::optional<std::string> WriteSilanTransferFiles(const cfg::TRxc_DPARA& d, const std::filesystem::path& folder) {
+std::optional<std::string> WriteSilanTransferFiles(const cfg::TRxc_DPARA& d,
+                                                   const std::filesystem::path& folder) {
     try {
         std::filesystem::create_directories(folder);
         cfg::WriteSilanBitTable(d);
@@ -159,7 +161,8 @@ std::pair<std::uint32_t, std::uint32_t> TDisplayPagePresenter::RecommendedOE() c
         std::uint32_t confNum = screen->Conf_Num;
         std::uint32_t routeSeq = screen->RouteSeq;
         cfg::ScanJson scan;
-        if (cfg::GetLibraryScan(screen->ModuleType, scanCount, confNum, scan, *state_.scanLibrary, routeSeq)) {
+        if (cfg::GetLibraryScan(screen->ModuleType, scanCount, confNum, scan, *state_.scanLibrary,
+                                routeSeq)) {
             const cfg::ScanJson& parameters = cfg::ModuleParameters(scan);
             if (parameters.contains("Fold_Num") && parameters["Fold_Num"].is_number_integer())
                 foldNum = parameters["Fold_Num"].get<std::int64_t>();
@@ -234,7 +237,8 @@ bool TDisplayPagePresenter::Take(const std::string& key, std::int64_t value, con
     if (row == nullptr || d == nullptr || !row->enabled || row->kind == TFieldKind::Text) return false;
     bool inRange = value >= row->min && value <= row->max;
     if (row->kind == TFieldKind::Choice)
-        inRange = std::find(row->choiceValues.begin(), row->choiceValues.end(), value) != row->choiceValues.end();
+        inRange =
+            std::find(row->choiceValues.begin(), row->choiceValues.end(), value) != row->choiceValues.end();
     if (!inRange) {
         row->text = text;
         row->error = RangeError(row->caption, row->min, row->max);
@@ -247,7 +251,8 @@ bool TDisplayPagePresenter::Take(const std::string& key, std::int64_t value, con
                                      [&](const TRegisterMember& m) { return m.key == member; });
         if (it == registers_.end() || !SetRegisterMember(*RegisterModel(), *it, value)) return false;
     } else {
-        const auto f = std::find_if(fields_.begin(), fields_.end(), [&](const TDparaField& x) { return x.key == key; });
+        const auto f =
+            std::find_if(fields_.begin(), fields_.end(), [&](const TDparaField& x) { return x.key == key; });
         if (f == fields_.end()) return false;
         f->set(*d, value);
     }
@@ -281,7 +286,8 @@ std::vector<std::pair<std::string, std::string>> TDisplayPagePresenter::Derived(
     if (variant_ == TDisplayPageVariant::Normal) {
         const auto [oeMin, upper] = RecommendedOE();
         out.emplace_back(win::_("Recommended minimum OE width"), std::to_string(oeMin));
-        out.emplace_back(win::_("Minimum OE range"), std::to_string(d->OE_Min_Min) + " - " + std::to_string(upper));
+        out.emplace_back(win::_("Minimum OE range"),
+                         std::to_string(d->OE_Min_Min) + " - " + std::to_string(upper));
         out.emplace_back(win::_("Shift clock divider"), std::to_string(d->Freq));
         out.emplace_back(win::_("Gray levels"), Levels(d->Gray_Scale));
         out.emplace_back(win::_("Chip gray scale"), chipGray ? Levels(*chipGray) : win::_("Free"));

@@ -46,10 +46,10 @@ struct TEditRow {
     std::vector<std::int64_t> choiceValues;
     std::int64_t min = 0;
     std::int64_t max = 0;
-    std::string text;      // the text shown: the value, or what was typed when it was refused
-    int choice = -1;       // the position among the choices, for Choice
-    bool enabled = true;   // false while another field sets it (the automatic minimum OE)
-    std::string error;     // why the typed text was refused; empty when the value was taken
+    std::string text;     // the text shown: the value, or what was typed when it was refused
+    int choice = -1;      // the position among the choices, for Choice
+    bool enabled = true;  // false while another field sets it (the automatic minimum OE)
+    std::string error;    // why the typed text was refused; empty when the value was taken
 };
 
 enum class TChangeState {

@@ -139,8 +139,10 @@ void TDisplayParameterPageBase::BuildEditors() {
         }
         auto* caption = new QLabel(Q(row.caption), owner);
         if (isRegister) {
-            grid_Registers->addWidget(caption, registers / kRegisterColumns, (registers % kRegisterColumns) * 2);
-            grid_Registers->addWidget(editor, registers / kRegisterColumns, (registers % kRegisterColumns) * 2 + 1);
+            grid_Registers->addWidget(caption, registers / kRegisterColumns,
+                                      (registers % kRegisterColumns) * 2);
+            grid_Registers->addWidget(editor, registers / kRegisterColumns,
+                                      (registers % kRegisterColumns) * 2 + 1);
             ++registers;
         } else {
             grid_Values->addWidget(caption, values / kValueColumns, (values % kValueColumns) * 2);
@@ -163,7 +165,8 @@ void TDisplayParameterPageBase::Refresh(const QWidget* typing) {
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             if (edit != typing) edit->setText(Q(row.text));
             edit->setStyleSheet(row.error.empty() ? QString() : QString(kRefusedStyle));
-            edit->setToolTip(row.error.empty() ? Tr("Range: %1 - %2").arg(row.min).arg(row.max) : Q(row.error));
+            edit->setToolTip(row.error.empty() ? Tr("Range: %1 - %2").arg(row.min).arg(row.max)
+                                               : Q(row.error));
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             combo->setCurrentIndex(row.choice);
         } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
@@ -212,7 +215,8 @@ void TDisplayParameterPageBase::OnSendStatus(win::LParam id) {
 }
 
 bool TDisplayParameterPageBase::CanLeave() {
-    const bool leave = presenter_.CanLeave(context_.host.ReportWindow(), context_.state.environment.prompter.get());
+    const bool leave =
+        presenter_.CanLeave(context_.host.ReportWindow(), context_.state.environment.prompter.get());
     Refresh(nullptr);
     return leave;
 }

@@ -96,10 +96,12 @@ void AddGammaAndWhiteBalance(TDparaFields& fields) {
     fields.push_back(Number("GAMMA_R", "Gamma red (x10)", &D::GAMMA_R, 0, kGammaMax));
     fields.push_back(Number("GAMMA_G", "Gamma green (x10)", &D::GAMMA_G, 0, kGammaMax));
     fields.push_back(Number("GAMMA_B", "Gamma blue (x10)", &D::GAMMA_B, 0, kGammaMax));
-    fields.push_back(Number("WhiteBlance_R", "White balance red (%)", &D::WhiteBlance_R, 0, kWhiteBalanceMax));
+    fields.push_back(
+        Number("WhiteBlance_R", "White balance red (%)", &D::WhiteBlance_R, 0, kWhiteBalanceMax));
     fields.push_back(
         Number("WhiteBlance_G", "White balance green (%)", &D::WhiteBlance_G, 0, kWhiteBalanceMax));
-    fields.push_back(Number("WhiteBlance_B", "White balance blue (%)", &D::WhiteBlance_B, 0, kWhiteBalanceMax));
+    fields.push_back(
+        Number("WhiteBlance_B", "White balance blue (%)", &D::WhiteBlance_B, 0, kWhiteBalanceMax));
 }
 
 void AddBlanking(TDparaFields& fields) {
@@ -109,8 +111,8 @@ void AddBlanking(TDparaFields& fields) {
 
 void AddAfterglow(TDparaFields& fields) {
     fields.push_back(Flag("EnableAfterglow", "Afterglow removal", &D::EnableAfterglow));
-    fields.push_back(Choice("AfterglowPolarity", "Afterglow polarity", &D::AfterglowPolarity,
-                            {{"Low", 0}, {"High", 1}}));
+    fields.push_back(
+        Choice("AfterglowPolarity", "Afterglow polarity", &D::AfterglowPolarity, {{"Low", 0}, {"High", 1}}));
     fields.push_back(Number("AfterglowStart", "Afterglow start", &D::AfterglowStart));
     fields.push_back(Number("AfterglowEnd", "Afterglow end", &D::AfterglowEnd));
 }
@@ -157,17 +159,21 @@ TDparaFields HighRefreshDparaFields() {
                         {"Balanced", cfg::Display_Balance_HR},
                         {"PWM", cfg::Display_PWM_HR}}));
     f.push_back(Choice("Gray_Scale_HR", "Gray scale", &D::Gray_Scale_HR, GrayScaleChoices()));
-    f.push_back(Choice("BrightMode_HR", "Brightness mode", &D::BrightMode_HR,
-                       {{"Low", cfg::BrightMode_Low}, {"Normal", cfg::BrightMode_Normal}, {"High", cfg::BrightMode_High}}));
-    f.push_back(Number("User_Freq_Factor_HR", "Refresh rate factor", &D::User_Freq_Factor_HR, 0, kLowByteMax));
+    f.push_back(Choice(
+        "BrightMode_HR", "Brightness mode", &D::BrightMode_HR,
+        {{"Low", cfg::BrightMode_Low}, {"Normal", cfg::BrightMode_Normal}, {"High", cfg::BrightMode_High}}));
+    f.push_back(
+        Number("User_Freq_Factor_HR", "Refresh rate factor", &D::User_Freq_Factor_HR, 0, kLowByteMax));
     f.push_back(Number("Scan_Rate_HR", "Scan rate", &D::Scan_Rate_HR, 0, kLowByteMax));
     f.push_back(Number("Scan_Num_HR", "Scan number", &D::Scan_Num_HR, 0, kLowByteMax));
     f.push_back(Number("Scene_Time_HR", "Scene time", &D::Scene_Time_HR));
     f.push_back(Number("H_Forward_HR", "H forward", &D::H_Forward_HR));
     f.push_back(Number("H_En_HR", "H enable", &D::H_En_HR));
     f.push_back(Number("H_Back_HR", "H back", &D::H_Back_HR));
-    f.push_back(FreqPart("Freq_L_HR", "Shift clock low", &D::Freq_L_HR, &D::Freq_L_HR, &D::Freq_H_HR, &D::Freq_HR));
-    f.push_back(FreqPart("Freq_H_HR", "Shift clock high", &D::Freq_H_HR, &D::Freq_L_HR, &D::Freq_H_HR, &D::Freq_HR));
+    f.push_back(
+        FreqPart("Freq_L_HR", "Shift clock low", &D::Freq_L_HR, &D::Freq_L_HR, &D::Freq_H_HR, &D::Freq_HR));
+    f.push_back(
+        FreqPart("Freq_H_HR", "Shift clock high", &D::Freq_H_HR, &D::Freq_L_HR, &D::Freq_H_HR, &D::Freq_HR));
     f.push_back(Number("Clk_Phase_HR", "Clock phase", &D::Clk_Phase_HR));
     f.push_back(Number("OE_Forward_HR", "OE forward", &D::OE_Forward_HR));
     f.push_back(Number("OE_Min_HR", "Minimum OE width", &D::OE_Min_HR));

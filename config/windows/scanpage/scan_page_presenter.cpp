@@ -16,7 +16,8 @@
 namespace kav::cfgwin {
 namespace {
 
-constexpr const char* kRgbNames[] = {"R - G - B", "R - B - G", "G - R - B", "G - B - R", "B - R - G", "B - G - R"};
+constexpr const char* kRgbNames[] = {"R - G - B", "R - B - G", "G - R - B",
+                                     "G - B - R", "B - R - G", "B - G - R"};
 constexpr const char* kRouteNames[] = {"Left to right", "Right to left", "Top to bottom", "Bottom to top"};
 
 std::string ScanText(std::uint32_t scan) {
@@ -32,7 +33,8 @@ std::string ChipName(std::uint32_t id, std::uint32_t sub, std::uint32_t ord) {
 }
 
 std::string DecodeText(std::int64_t code) {
-    return win::_(std::string(cfg::DecodeTypes[static_cast<std::size_t>(cfg::DecodeTypeIndex(code))].Name).c_str());
+    return win::_(
+        std::string(cfg::DecodeTypes[static_cast<std::size_t>(cfg::DecodeTypeIndex(code))].Name).c_str());
 }
 
 std::string Polarity(std::int64_t value) {
@@ -40,8 +42,9 @@ std::string Polarity(std::int64_t value) {
 }
 
 std::int64_t Int(const cfg::ScanJson& parameters, const char* key) {
-    return parameters.contains(key) && parameters[key].is_number_integer() ? parameters[key].get<std::int64_t>()
-                                                                           : 0;
+    return parameters.contains(key) && parameters[key].is_number_integer()
+               ? parameters[key].get<std::int64_t>()
+               : 0;
 }
 
 std::string ScanName(const cfg::ScanJson& scan, int position) {
@@ -94,7 +97,8 @@ TScanPageView TScanPagePresenter::Fill(int screenIndex) {
          screen->ModuleType == 0 ? win::_("Full color") : win::_("Single/Double color")},
         {win::_("Scan"), ScanText(screen->Scan)},
         {win::_("Decode"), DecodeText(screen->Decode)},
-        {win::_("RGB order"), kRgbNames[cfg::RgbMuxIndex(screen->Red_MUX, screen->Green_MUX, screen->Blue_MUX)]},
+        {win::_("RGB order"),
+         kRgbNames[cfg::RgbMuxIndex(screen->Red_MUX, screen->Green_MUX, screen->Blue_MUX)]},
         {win::_("Driver chip"), ChipName(screen->Chip_ID, screen->Chip_ID_Sub, screen->Chip_ID_Ord)},
         {win::_("Data polarity"), Polarity(screen->DA)},
         {win::_("OE polarity"), Polarity(screen->OE)},
@@ -113,7 +117,8 @@ TScanPageView TScanPagePresenter::Fill(int screenIndex) {
 
 bool TScanPagePresenter::SelectClass(int position) {
     cfg::TScreen* screen = ScreenPtr();
-    if (screen == nullptr || position < 0 || position >= static_cast<int>(std::size(kScanClasses))) return false;
+    if (screen == nullptr || position < 0 || position >= static_cast<int>(std::size(kScanClasses)))
+        return false;
     const std::uint32_t scanClass = kScanClasses[position];
     if (scanClass == 0) {
         // "Other": the first scan the library keeps in that class gives the screen's scan count.
@@ -142,18 +147,19 @@ TCaptionValues TScanPagePresenter::ScanSets(int position) const {
     const auto route = Int(p, "RouteSeq");
     return {
         {win::_("Scan"), ScanText(static_cast<std::uint32_t>(Int(p, "Scan")))},
-        {win::_("Module size"), std::to_string(Int(p, "M_Width")) + " x " + std::to_string(Int(p, "M_Height"))},
+        {win::_("Module size"),
+         std::to_string(Int(p, "M_Width")) + " x " + std::to_string(Int(p, "M_Height"))},
         {win::_("Decode"), DecodeText(Int(p, "Decode"))},
-        {win::_("RGB order"),
-         kRgbNames[cfg::RgbMuxIndex(static_cast<std::uint32_t>(Int(p, "Red_MUX")),
-                                    static_cast<std::uint32_t>(Int(p, "Green_MUX")),
-                                    static_cast<std::uint32_t>(Int(p, "Blue_MUX")))]},
-        {win::_("Driver chip"),
-         ChipName(static_cast<std::uint32_t>(Int(p, "Chip_ID")), static_cast<std::uint32_t>(Int(p, "Reserved0")),
-                  static_cast<std::uint32_t>(Int(p, "Chip_ID_Ord")))},
+        {win::_("RGB order"), kRgbNames[cfg::RgbMuxIndex(static_cast<std::uint32_t>(Int(p, "Red_MUX")),
+                                                         static_cast<std::uint32_t>(Int(p, "Green_MUX")),
+                                                         static_cast<std::uint32_t>(Int(p, "Blue_MUX")))]},
+        {win::_("Driver chip"), ChipName(static_cast<std::uint32_t>(Int(p, "Chip_ID")),
+                                         static_cast<std::uint32_t>(Int(p, "Reserved0")),
+                                         static_cast<std::uint32_t>(Int(p, "Chip_ID_Ord")))},
         {win::_("Data polarity"), Polarity(Int(p, "DA"))},
         {win::_("OE polarity"), Polarity(Int(p, "OE"))},
-        {win::_("Cascade direction"), route >= 0 && route < 4 ? win::_(kRouteNames[route]) : std::to_string(route)},
+        {win::_("Cascade direction"),
+         route >= 0 && route < 4 ? win::_(kRouteNames[route]) : std::to_string(route)},
         {win::_("Folds"), std::to_string(Int(p, "Fold_Num"))},
         {win::_("Rows per channel"), std::to_string(Int(p, "RowsPerChn"))},
         {win::_("Recommended load"),
@@ -164,7 +170,8 @@ TCaptionValues TScanPagePresenter::ScanSets(int position) const {
 bool TScanPagePresenter::SelectScan(int position) {
     cfg::TScreen* screen = ScreenPtr();
     const cfg::ScanJson* list = ClassList();
-    if (screen == nullptr || list == nullptr || position < 0 || static_cast<std::size_t>(position) >= list->size())
+    if (screen == nullptr || list == nullptr || position < 0 ||
+        static_cast<std::size_t>(position) >= list->size())
         return false;
     const cfg::ScanJson& p = cfg::ModuleParameters((*list)[static_cast<std::size_t>(position)]);
     screen->Conf_Num = static_cast<std::uint32_t>(position);

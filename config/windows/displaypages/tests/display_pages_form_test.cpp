@@ -98,7 +98,8 @@ TEST_F(DisplayPagesFormTest, TheNormalPageRefusesWhatIsOutOfRangeAndSendsTheRest
     ASSERT_NE(white, nullptr);
     white->selectAll();
     QTest::keyClicks(white, "150");
-    EXPECT_EQ(state_->tx->GetScreen(0).DPara().WhiteBlance_R, 15) << "taken while typing up to the refused digit";
+    EXPECT_EQ(state_->tx->GetScreen(0).DPara().WhiteBlance_R, 15)
+        << "taken while typing up to the refused digit";
     EXPECT_FALSE(white->styleSheet().isEmpty()) << "marked as refused";
     EXPECT_EQ(page.lbl_Status->text(), "White balance red (%) must lie between 0 and 100.");
     rig_.controller.ClearRequests();

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "config/api/tests/library_rig.h"
+#include "config/link/backup/backup_blocks.h"
 #include "config/link/cardblocks/chip_dpara.h"
 #include "config/link/guard/link_messages.h"
 #include "config/link/readback/config_readback.h"
 #include "config/link/search/controller_lookup.h"
-#include "config/link/backup/backup_blocks.h"
 #include "config/model/catalogs/controller_catalog.h"
 #include "config/model/registers/pwm_mode1.h"
 #include "config/model/screen/display_timing.h"
@@ -27,8 +27,8 @@ using api::LibraryState;
 using api::testing::LibraryRig;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t kSilanChip = 6;   // a chip the catalog marks Silan
-constexpr std::uint32_t kMode1Chip = 1;   // SUM2030: a register model of mode 1
+constexpr std::uint32_t kSilanChip = 6;  // a chip the catalog marks Silan
+constexpr std::uint32_t kMode1Chip = 1;  // SUM2030: a register model of mode 1
 
 class DisplayPagesTest : public ::testing::Test {
   protected:
@@ -62,7 +62,8 @@ class DisplayPagesTest : public ::testing::Test {
 
     const TEditRow* Row(const std::string& key) const {
         const auto& rows = presenter_->Rows();
-        const auto it = std::find_if(rows.begin(), rows.end(), [&](const TEditRow& r) { return r.key == key; });
+        const auto it =
+            std::find_if(rows.begin(), rows.end(), [&](const TEditRow& r) { return r.key == key; });
         return it != rows.end() ? &*it : nullptr;
     }
 
@@ -143,9 +144,10 @@ TEST_F(DisplayPagesTest, TheDisplayModeAndTheChipChooseThePage) {
         std::uint32_t chip;
         TDisplayPageVariant variant;
     };
-    for (const Case& c : {Case{0, 0, TDisplayPageVariant::Normal}, Case{0, kSilanChip, TDisplayPageVariant::Normal},
-                          Case{1, 0, TDisplayPageVariant::HighRefresh},
-                          Case{1, kSilanChip, TDisplayPageVariant::Silan}, Case{2, 0, TDisplayPageVariant::None}}) {
+    for (const Case& c :
+         {Case{0, 0, TDisplayPageVariant::Normal}, Case{0, kSilanChip, TDisplayPageVariant::Normal},
+          Case{1, 0, TDisplayPageVariant::HighRefresh}, Case{1, kSilanChip, TDisplayPageVariant::Silan},
+          Case{2, 0, TDisplayPageVariant::None}}) {
         state_->tx->Rxc_HighRefresh = c.highRefresh;
         Screen().Chip_ID = c.chip;
         EXPECT_EQ(DisplayPageVariant(*state_->tx, 0), c.variant) << int(c.highRefresh) << "/" << c.chip;
@@ -159,11 +161,12 @@ TEST_F(DisplayPagesTest, ValuesWithinTheirRangesAreTakenOthersRefused) {
         const char* text;
         bool taken;
     };
-    for (const Case& c : {Case{"WhiteBlance_R", "101", false}, Case{"WhiteBlance_R", "80", true},
-                          Case{"GAMMA_R", "64", false}, Case{"GAMMA_R", " 22 ", true}, Case{"H_En", "abc", false},
-                          Case{"H_En", "256", false}, Case{"H_En", "-1", false}, Case{"H_En", "30", true},
-                          Case{"Freq_L", "16", false}, Case{"Freq_L", "10", true}, Case{"Freq_H", "5", true},
-                          Case{"Blanking", "65535", true}, Case{"Blanking", "65536", false}}) {
+    for (const Case& c :
+         {Case{"WhiteBlance_R", "101", false}, Case{"WhiteBlance_R", "80", true},
+          Case{"GAMMA_R", "64", false}, Case{"GAMMA_R", " 22 ", true}, Case{"H_En", "abc", false},
+          Case{"H_En", "256", false}, Case{"H_En", "-1", false}, Case{"H_En", "30", true},
+          Case{"Freq_L", "16", false}, Case{"Freq_L", "10", true}, Case{"Freq_H", "5", true},
+          Case{"Blanking", "65535", true}, Case{"Blanking", "65536", false}}) {
         EXPECT_EQ(p.Edit(c.key, c.text), c.taken) << c.key << " " << c.text;
         const TEditRow* row = Row(c.key);
         ASSERT_NE(row, nullptr) << c.key;
@@ -181,7 +184,8 @@ TEST_F(DisplayPagesTest, ValuesWithinTheirRangesAreTakenOthersRefused) {
     EXPECT_FALSE(p.EditValue("Gray_Scale", 5)) << "not among the gray-scale choices";
     EXPECT_TRUE(p.EditValue("Gray_Scale", 14));
     EXPECT_EQ(D().Gray_Scale, 14);
-    EXPECT_EQ(Row("Gray_Scale")->choiceCaptions[static_cast<std::size_t>(Row("Gray_Scale")->choice)], "16384");
+    EXPECT_EQ(Row("Gray_Scale")->choiceCaptions[static_cast<std::size_t>(Row("Gray_Scale")->choice)],
+              "16384");
     EXPECT_EQ(DerivedValue("Gray levels"), "16384");
     EXPECT_TRUE(p.EditValue("Gamma_Mode", cfg::Gamma_Balanced));
     EXPECT_FALSE(p.EditValue("Gamma_Mode", 2));
@@ -293,7 +297,8 @@ TEST_F(DisplayPagesTest, ChangesNotSentAreAskedAboutWhenLeaving) {
     rig_.prompter->Queue(win::PromptResult::Cancel);
     EXPECT_FALSE(p.CanLeave(window_.handle(), rig_.prompter.get()));
     ASSERT_EQ(rig_.prompter->asked().size(), 1u);
-    EXPECT_EQ(rig_.prompter->asked()[0].text, "Display parameters have been modified, send to receiver card?");
+    EXPECT_EQ(rig_.prompter->asked()[0].text,
+              "Display parameters have been modified, send to receiver card?");
     rig_.prompter->Queue(win::PromptResult::No);
     EXPECT_TRUE(p.CanLeave(window_.handle(), rig_.prompter.get()));
     EXPECT_EQ(D().Blanking, 30) << "the value stays in the configuration";
@@ -318,11 +323,13 @@ TEST_F(DisplayPagesTest, GrayScaleClockAndGammaAreSentSavedAndReadBack) {
     // The bytes the card took: the golden timing and gamma blocks of these values.
     EXPECT_EQ(CardMemory(96, 9), (Bytes{14, 8, 23, 9, 0x5A, 9, 0x2C, 0x01, 0}));
     EXPECT_EQ(CardMemory(90, 5), (Bytes{0x80 + 0x40 + 22, (2 << 5) | (1 << 3), 100, 100, 100}));
-    EXPECT_TRUE(rig_.controller.Locked([&] { return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty(); }))
-        << "a send does not save";
+    EXPECT_TRUE(rig_.controller.Locked([&] {
+        return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty();
+    })) << "a send does not save";
 
     ASSERT_TRUE(SendAndWait(true));
-    EXPECT_FALSE(rig_.controller.Locked([&] { return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty(); }));
+    EXPECT_FALSE(
+        rig_.controller.Locked([&] { return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty(); }));
 
     const std::unique_ptr<cfg::TTx> back = ReadBack();
     ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
