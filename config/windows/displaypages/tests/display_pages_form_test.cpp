@@ -14,12 +14,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "config/api/tests/library_rig.h"
 #include "config/link/cardblocks/chip_dpara.h"
 #include "config/windows/displaypages/display_pages.h"
+#include "config/windows/pages/testing/page_views.h"
+#include "config/windows/rxcfirmware/testing/page_rig.h"
 #include "sim/controller/sim_factory_images.h"
 #include "testing/pump_until.h"
 
@@ -28,35 +29,6 @@ namespace {
 
 using api::testing::LibraryRig;
 
-class FakeHost : public TConfigWindowHost {
-  public:
-    void InitTreeviewNodes() override {}
-    void RefreshScreenNodes() override {}
-    void SetScreenCountEnabled(bool) override {}
-    void SetScreenCount(int) override {}
-    win::WindowHandle ReportWindow() const override { return window.handle(); }
-    void ShowStatus(const std::string&, int) override {}
-    int LanguageId() const override { return 1; }
-    win::MessageWindow window;
-};
-
-void SaveShot(QWidget& page, const char* name) {
-    const char* dir = std::getenv("KAV_PAGE_SHOTS");
-    if (dir == nullptr) return;
-    std::filesystem::create_directories(dir);
-    QApplication::processEvents();  // widgets added to a shown page appear on the next pass
-    page.grab().save(QString::fromStdString((std::filesystem::path(dir) / name).string()));
-}
-
-QString DerivedText(const TDisplayParameterPageBase& page, const QString& caption) {
-    for (int r = 0; r < page.form_Derived->rowCount(); ++r) {
-        auto* label = qobject_cast<QLabel*>(page.form_Derived->itemAt(r, QFormLayout::LabelRole)->widget());
-        auto* value = qobject_cast<QLabel*>(page.form_Derived->itemAt(r, QFormLayout::FieldRole)->widget());
-        if (label != nullptr && value != nullptr && label->text() == caption) return value->text();
-    }
-    return "(none)";
-}
-
 class DisplayPagesFormTest : public ::testing::Test {
   protected:
     DisplayPagesFormTest() {
@@ -64,13 +36,12 @@ class DisplayPagesFormTest : public ::testing::Test {
         state_ = rig_.StartOnSerialLink();
         state_->tx->ScreenClear();
         state_->tx->AddScreen(std::make_unique<cfg::TScreen>());
-        host_.window.Bind(link::WM_SEND_STATUS, [this](win::WParam, win::LParam id) {
+        host_.onReport = [this](win::LParam id) {
             const auto report = state_->guard->PeekReport(id);
             if (report && report->Result) finished_ = true;
             if (pages_) pages_->OnSendStatus(id);
             state_->guard->TakeReport(id);
-            return win::LResult{0};
-        });
+        };
     }
 
     TDisplayParameterPageBase& Open() {
@@ -84,7 +55,7 @@ class DisplayPagesFormTest : public ::testing::Test {
 
     LibraryRig rig_;
     api::LibraryState* state_ = nullptr;
-    FakeHost host_;
+    testing::FakeConfigHost host_;
     std::unique_ptr<TDisplayParameterPages> pages_;
     bool finished_ = false;
 };
@@ -115,16 +86,17 @@ TEST_F(DisplayPagesFormTest, TheNormalPageRefusesWhatIsOutOfRangeAndSendsTheRest
     ASSERT_NE(gray, nullptr);
     gray->setCurrentIndex(gray->findText("16384"));
     EXPECT_EQ(state_->tx->GetScreen(0).DPara().Gray_Scale, 14);
-    EXPECT_EQ(DerivedText(page, "Gray levels"), "16384");
+    EXPECT_EQ(testing::FormRowText(*page.form_Derived, "Gray levels"), "16384");
     auto* freq = qobject_cast<QLineEdit*>(page.Editor("Freq_L"));
-    const QString before = DerivedText(page, "Recommended minimum OE width");
+    const QString before = testing::FormRowText(*page.form_Derived, "Recommended minimum OE width");
     freq->selectAll();
     QTest::keyClicks(freq, "12");
-    EXPECT_NE(DerivedText(page, "Recommended minimum OE width"), before) << "recomputed as the user types";
+    EXPECT_NE(testing::FormRowText(*page.form_Derived, "Recommended minimum OE width"), before)
+        << "recomputed as the user types";
     EXPECT_EQ(qobject_cast<QLineEdit*>(page.Editor("OE_Min"))->text(),
-              DerivedText(page, "Recommended minimum OE width"));
+              testing::FormRowText(*page.form_Derived, "Recommended minimum OE width"));
     EXPECT_EQ(page.lbl_Changes->text(), "Changed, not sent to the receiver cards");
-    SaveShot(*pages_, "display-normal.png");
+    testing::SavePageShot(*pages_, "display-normal.png");
 
     QTest::mouseClick(page.btn_Send, Qt::LeftButton);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return finished_; }, std::chrono::seconds(60)));
@@ -145,7 +117,7 @@ TEST_F(DisplayPagesFormTest, TheHighRefreshAndSilanPagesShowTheChip) {
     gain->selectAll();
     QTest::keyClicks(gain, "41");
     EXPECT_EQ(RegisterMemberValue(*screen.DPara().Pwm_HR, "reg1_CurrentGain_R"), 41);
-    SaveShot(*pages_, "display-high-refresh.png");
+    testing::SavePageShot(*pages_, "display-high-refresh.png");
 
     screen.Chip_ID = 6;  // a Silan chip
     link::ApplyChipTypeToDpara(6, 0, 0, screen.DPara(), screen);
@@ -155,7 +127,7 @@ TEST_F(DisplayPagesFormTest, TheHighRefreshAndSilanPagesShowTheChip) {
     ASSERT_NE(silan->Editor("EnableAfterglow"), nullptr);
     ASSERT_NE(silan->Editor("Pwm_HR.SilanFile"), nullptr);
     QApplication::processEvents();
-    SaveShot(*pages_, "display-silan.png");
+    testing::SavePageShot(*pages_, "display-silan.png");
 }
 
 }  // namespace

@@ -8,15 +8,13 @@
 #include <memory>
 
 #include "config/api/tests/library_rig.h"
-#include "config/link/backup/backup_blocks.h"
 #include "config/link/cardblocks/chip_dpara.h"
 #include "config/link/guard/link_messages.h"
 #include "config/link/readback/config_readback.h"
-#include "config/link/search/controller_lookup.h"
-#include "config/model/catalogs/controller_catalog.h"
 #include "config/model/registers/pwm_mode1.h"
 #include "config/model/screen/display_timing.h"
 #include "config/windows/displaypages/display_page_presenter.h"
+#include "config/windows/pages/testing/stored_layout.h"
 #include "sim/controller/sim_factory_images.h"
 #include "testing/pump_until.h"
 
@@ -52,6 +50,20 @@ class DisplayPagesTest : public ::testing::Test {
     }
 
     cfg::TScreen& Screen() { return state_->tx->GetScreen(0); }
+
+    // The screen's chip applied, and the card running high-refresh firmware with that chip.
+    void HighRefreshScreenOfChip(std::uint32_t chip) {
+        state_->tx->Rxc_HighRefresh = 1;
+        rig_.controller.Locked([&] {
+            // Bit 1 of the first firmware-version byte: high-refresh firmware.
+            sim::SimCard& card = *rig_.controller.ReceivingCard(0, 0, 0);
+            card.version[5] = static_cast<std::uint8_t>(card.version[5] | 0x02);
+            // The scan send of the screen's module leaves the chip's identity in the card's parameters.
+            card.memory.Write(0, Bytes{static_cast<std::uint8_t>(chip)});
+        });
+        Screen().Chip_ID = chip;
+        link::ApplyChipTypeToDpara(chip, 0, 0, D(), Screen());
+    }
     cfg::TRxc_DPARA& D() { return Screen().DPara(); }
 
     TDisplayPagePresenter& Open(TDisplayPageVariant variant) {
@@ -105,19 +117,7 @@ class DisplayPagesTest : public ::testing::Test {
         card->Seted = true;
         screen->AddRxc(std::move(card));
         stored.AddScreen(std::move(screen));
-        pugi::xml_document owner;
-        const auto& catalog = link::TControllerLookup::Library();
-        const pugi::xml_node device = catalog.CopyEntry(sim::kSimSendCardType, owner);
-        const pugi::xml_node cardEntry = catalog.CopyEntry(sim::kSimReceivingCardType, owner);
-        const auto backup = [](pugi::xml_node n) {
-            return static_cast<std::uint32_t>(cfg::ReadControllerAttr(n, "BackupPC_Addr"));
-        };
-        rig_.controller.Locked([&] {
-            rig_.controller.SendDevice(0)->version[0] = 0x00;
-            rig_.controller.SendDevice(0)->flash.Write(backup(device), link::BuildTxcBackupBlock(stored));
-            rig_.controller.ReceivingCard(0, 0, 0)->flash.Write(backup(cardEntry),
-                                                                link::BuildScreenBackupBlock(stored));
-        });
+        testing::StoreLayoutInFlash(rig_.controller, stored);
         auto slot = std::make_shared<link::TReadBackSlot>();
         finished_ = false;
         lastResult_.reset();
@@ -238,9 +238,7 @@ TEST_F(DisplayPagesTest, TheMinimumOEFollowsTheFieldsWhileAutomatic) {
 }
 
 TEST_F(DisplayPagesTest, TheHighRefreshPageEditsTheChipsRegisters) {
-    state_->tx->Rxc_HighRefresh = 1;
-    Screen().Chip_ID = kMode1Chip;
-    link::ApplyChipTypeToDpara(kMode1Chip, 0, 0, D(), Screen());
+    HighRefreshScreenOfChip(kMode1Chip);
     auto* model = dynamic_cast<cfg::TPWM_Mode1Class*>(D().Pwm_HR.get());
     ASSERT_NE(model, nullptr);
     TDisplayPagePresenter& p = Open(TDisplayPageVariant::HighRefresh);
@@ -270,9 +268,7 @@ TEST_F(DisplayPagesTest, TheHighRefreshPageEditsTheChipsRegisters) {
 }
 
 TEST_F(DisplayPagesTest, TheSilanPageAddsTheAfterglowAndTheModel17State) {
-    state_->tx->Rxc_HighRefresh = 1;
-    Screen().Chip_ID = kSilanChip;
-    link::ApplyChipTypeToDpara(kSilanChip, 0, 0, D(), Screen());
+    HighRefreshScreenOfChip(kSilanChip);
     ASSERT_NE(D().Pwm_HR, nullptr);
     TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
     ASSERT_NE(Row("EnableAfterglow"), nullptr);
@@ -345,16 +341,7 @@ TEST_F(DisplayPagesTest, GrayScaleClockAndGammaAreSentSavedAndReadBack) {
 }
 
 TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBack) {
-    state_->tx->Rxc_HighRefresh = 1;
-    rig_.controller.Locked([&] {
-        // The card runs high-refresh firmware (bit 1 of the first firmware-version byte).
-        sim::SimCard& card = *rig_.controller.ReceivingCard(0, 0, 0);
-        card.version[5] = static_cast<std::uint8_t>(card.version[5] | 0x02);
-        // The scan send of the screen's module left the chip's identity in the card's parameters.
-        card.memory.Write(0, Bytes{kMode1Chip});
-    });
-    Screen().Chip_ID = kMode1Chip;
-    link::ApplyChipTypeToDpara(kMode1Chip, 0, 0, D(), Screen());
+    HighRefreshScreenOfChip(kMode1Chip);
     TDisplayPagePresenter& p = Open(TDisplayPageVariant::HighRefresh);
     ASSERT_TRUE(p.EditValue("Display_Mode_HR", cfg::Display_PWM_HR));
     ASSERT_TRUE(p.Edit("User_Freq_Factor_HR", "3"));
@@ -381,13 +368,7 @@ TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBa
 }
 
 TEST_F(DisplayPagesTest, ASilanScreensAfterglowIsSentWithItsDataFilesSavedAndReadBack) {
-    state_->tx->Rxc_HighRefresh = 1;
-    rig_.controller.Locked([&] {
-        auto& version = rig_.controller.ReceivingCard(0, 0, 0)->version;
-        version[5] = static_cast<std::uint8_t>(version[5] | 0x02);
-    });
-    Screen().Chip_ID = kSilanChip;
-    link::ApplyChipTypeToDpara(kSilanChip, 0, 0, D(), Screen());
+    HighRefreshScreenOfChip(kSilanChip);
     TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
     ASSERT_TRUE(p.EditValue("EnableAfterglow", 1));
     ASSERT_TRUE(p.Edit("AfterglowStart", "5"));

@@ -14,11 +14,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "config/api/tests/library_rig.h"
 #include "config/model/scan/tests/scan_fixture.h"
+#include "config/windows/pages/testing/page_views.h"
+#include "config/windows/rxcfirmware/testing/page_rig.h"
 #include "config/windows/scanpage/save_scan_dialog.h"
 #include "config/windows/scanpage/scan_page.h"
 #include "testing/pump_until.h"
@@ -27,35 +28,6 @@ namespace kav::cfgwin {
 namespace {
 
 using api::testing::LibraryRig;
-
-class FakeHost : public TConfigWindowHost {
-  public:
-    void InitTreeviewNodes() override {}
-    void RefreshScreenNodes() override {}
-    void SetScreenCountEnabled(bool) override {}
-    void SetScreenCount(int) override {}
-    win::WindowHandle ReportWindow() const override { return window.handle(); }
-    void ShowStatus(const std::string&, int) override {}
-    int LanguageId() const override { return 1; }
-    win::MessageWindow window;
-};
-
-void SaveShot(QWidget& widget, const char* name) {
-    const char* dir = std::getenv("KAV_PAGE_SHOTS");
-    if (dir == nullptr) return;
-    std::filesystem::create_directories(dir);
-    QApplication::processEvents();  // widgets added to a shown page appear on the next pass
-    widget.grab().save(QString::fromStdString((std::filesystem::path(dir) / name).string()));
-}
-
-QString FormValue(QFormLayout* form, const QString& caption) {
-    for (int r = 0; r < form->rowCount(); ++r) {
-        auto* label = qobject_cast<QLabel*>(form->itemAt(r, QFormLayout::LabelRole)->widget());
-        auto* value = qobject_cast<QLabel*>(form->itemAt(r, QFormLayout::FieldRole)->widget());
-        if (label != nullptr && value != nullptr && label->text() == caption) return value->text();
-    }
-    return "(none)";
-}
 
 TEST(ScanPageFormTest, ChoosingAScanAndSavingItAsANewScanMode) {
     LibraryRig rig;
@@ -70,7 +42,7 @@ TEST(ScanPageFormTest, ChoosingAScanAndSavingItAsANewScanMode) {
     state->tx->ScreenClear();
     state->tx->AddScreen(std::make_unique<cfg::TScreen>());
 
-    FakeHost host;
+    testing::FakeConfigHost host;
     Tfrm_Scan_Mode page(TConfigPageContext{*state, host});
     page.resize(900, 640);
     page.InitFrameInfo(0);
@@ -80,8 +52,8 @@ TEST(ScanPageFormTest, ChoosingAScanAndSavingItAsANewScanMode) {
     EXPECT_EQ(page.cbb_ScanClass->currentText(), "1/16");
     page.lst_ScanList->setCurrentRow(1);
     EXPECT_EQ(state->tx->GetScreen(0).Conf_Num, 1u);
-    EXPECT_EQ(FormValue(page.scanSets, "Module size"), "32 x 16");
-    SaveShot(page, "scan-page.png");
+    EXPECT_EQ(testing::FormRowText(*page.scanSets, "Module size"), "32 x 16");
+    testing::SavePageShot(page, "scan-page.png");
 
     // The dialog: an empty name is refused with a message, a name is taken.
     bool dialogSeen = false;
@@ -91,7 +63,7 @@ TEST(ScanPageFormTest, ChoosingAScanAndSavingItAsANewScanMode) {
         dialogSeen = true;
         EXPECT_EQ(dialog->edt_Value->text(), "Indoor P5") << "the screen's scan proposed";
         EXPECT_EQ(dialog->windowTitle(), "Save as scan mode");
-        SaveShot(*dialog, "save-scan-dialog.png");
+        testing::SavePageShot(*dialog, "save-scan-dialog.png");
         dialog->edt_Value->setText("  ");
         dialog->accept();
         EXPECT_TRUE(dialog->isVisible()) << "an empty name keeps the dialog open";
