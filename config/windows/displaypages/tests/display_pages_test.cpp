@@ -104,20 +104,9 @@ class DisplayPagesTest : public ::testing::Test {
     // The configuration read back from the cards, as the window's read-back does it.
     std::unique_ptr<cfg::TTx> ReadBack() {
         // The sending device and the card keep the layout of the screen in their flash.
-        cfg::TTx stored;
-        stored.GetTxc(0).Control_Type = sim::kSimSendCardType;
-        auto screen = std::make_unique<cfg::TScreen>();
-        screen->Chip_ID = Screen().Chip_ID;
-        screen->ColCount = 1;
-        screen->RowCount = 1;
-        auto card = std::make_unique<cfg::TRxc>();
-        card->Width = 128;
-        card->Height = 64;
-        card->SetOrd = 1;
-        card->Seted = true;
-        screen->AddRxc(std::move(card));
-        stored.AddScreen(std::move(screen));
-        testing::StoreLayoutInFlash(rig_.controller, stored);
+        const std::unique_ptr<cfg::TTx> stored = testing::OneCardLayout();
+        stored->GetScreen(0).Chip_ID = Screen().Chip_ID;
+        testing::StoreLayoutInFlash(rig_.controller, *stored);
         auto slot = std::make_shared<link::TReadBackSlot>();
         finished_ = false;
         lastResult_.reset();

@@ -189,20 +189,9 @@ TEST_F(MainPresenterTest, FilesThatAreNotParametersChangeNothing) {
 
 TEST_F(MainPresenterTest, ReadBackFromTheScreenIsImportedWhenAccepted) {
     // The sending device and its first card keep a configuration of one screen in their flash.
-    cfg::TTx stored;
-    stored.GetTxc(0).Control_Type = sim::kSimSendCardType;
-    auto screen = std::make_unique<cfg::TScreen>();
-    screen->X = 64;
-    screen->ColCount = 1;
-    screen->RowCount = 1;
-    auto card = std::make_unique<cfg::TRxc>();
-    card->Width = 128;
-    card->Height = 64;
-    card->SetOrd = 1;
-    card->Seted = true;
-    screen->AddRxc(std::move(card));
-    stored.AddScreen(std::move(screen));
-    testing::StoreLayoutInFlash(rig_.controller, stored);
+    const std::unique_ptr<cfg::TTx> stored = testing::OneCardLayout();
+    stored->GetScreen(0).X = 64;
+    testing::StoreLayoutInFlash(rig_.controller, *stored);
     SetScreens(5);
 
     rig_.prompter->Queue(PromptResult::Ok);

@@ -2,6 +2,7 @@
 // Test support: the configuration a screen keeps in its controllers' flash, where the window's
 // read-back finds it (the sending device's and the first receiving card's backup blocks). Header only.
 #include <cstdint>
+#include <memory>
 
 #include <pugixml.hpp>
 
@@ -12,6 +13,23 @@
 #include "sim/controller/sim_controller.h"
 
 namespace kav::cfgwin::testing {
+
+// A sending card with one screen of one routed 128 x 64 receiving card.
+inline std::unique_ptr<cfg::TTx> OneCardLayout() {
+    auto tx = std::make_unique<cfg::TTx>();
+    tx->GetTxc(0).Control_Type = sim::kSimSendCardType;
+    auto screen = std::make_unique<cfg::TScreen>();
+    screen->ColCount = 1;
+    screen->RowCount = 1;
+    auto card = std::make_unique<cfg::TRxc>();
+    card->Width = 128;
+    card->Height = 64;
+    card->SetOrd = 1;
+    card->Seted = true;
+    screen->AddRxc(std::move(card));
+    tx->AddScreen(std::move(screen));
+    return tx;
+}
 
 // Writes `stored` into the simulator's flash and marks the sending device as running the system's
 // own cards (firmware location 0).
