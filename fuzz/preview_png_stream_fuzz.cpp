@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto bytes = std::as_bytes(std::span(data + 1, size - 1));
     for (size_t at = 0; at < bytes.size(); at += piece) {
         std::vector<std::vector<std::byte>> pictures;
-        const PngStreamError error = splitter.Feed(bytes.subspan(at, std::min(piece, bytes.size() - at)), pictures);
+        const PngStreamError error =
+            splitter.Feed(bytes.subspan(at, std::min(piece, bytes.size() - at)), pictures);
         for (const auto& png : pictures) {
             if (png.size() < 8 || png.size() > kLimit || std::memcmp(png.data(), "\x89PNG", 4) != 0)
                 __builtin_trap();

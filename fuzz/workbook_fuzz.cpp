@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const kav::testing::TempDir folder;
     static const unsigned char kCompoundFile[] = {0xD0, 0xCF, 0x11, 0xE0};
-    const bool xls = size >= sizeof kCompoundFile && std::memcmp(data, kCompoundFile, sizeof kCompoundFile) == 0;
+    const bool xls =
+        size >= sizeof kCompoundFile && std::memcmp(data, kCompoundFile, sizeof kCompoundFile) == 0;
     const auto file = folder / (xls ? "input.xls" : "input.xlsx");
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

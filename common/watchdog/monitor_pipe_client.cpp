@@ -3,9 +3,9 @@
 #include <QLocalSocket>
 #include <QObject>
 
+#include "common/localsocket/peer_user.h"
 #include "common/localsocket/user_runtime_folder.h"
 #include "common/watchdog/monitor_frame.h"
-#include "common/localsocket/peer_user.h"
 
 namespace kav::common {
 

@@ -6,9 +6,9 @@
 #include <list>
 #include <vector>
 
+#include "common/localsocket/peer_user.h"
 #include "common/localsocket/user_runtime_folder.h"
 #include "common/watchdog/monitor_frame.h"
-#include "common/localsocket/peer_user.h"
 
 namespace kav::common {
 

@@ -67,7 +67,8 @@ TEST(UserRuntimeFolder, AFolderThatIsALinkOrOpenToOthersIsNeverUsed) {
     const ScopedEnv home("HOME", (dir / "home").string());
     std::filesystem::create_directories(dir / "home" / ".cache" / "kavrinova");
     std::filesystem::create_directories(dir / "elsewhere");
-    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "home" / ".cache" / "kavrinova" / "run");
+    std::filesystem::create_directory_symlink(dir / "elsewhere",
+                                              dir / "home" / ".cache" / "kavrinova" / "run");
     EXPECT_TRUE(UserRuntimeFolder().empty());
     EXPECT_TRUE(LocalSocketPath("kavrinova:1").empty());
     // A path is kept as it is; a name too long for a socket gives nothing.

@@ -42,8 +42,8 @@ std::int64_t JsonInt(const ConfigJson& object, std::string_view key, std::int64_
     return 0;
 }
 
-std::int64_t JsonIntInRange(const ConfigJson& object, std::string_view key, std::int64_t def, std::int64_t min,
-                            std::int64_t max, std::string_view what) {
+std::int64_t JsonIntInRange(const ConfigJson& object, std::string_view key, std::int64_t def,
+                            std::int64_t min, std::int64_t max, std::string_view what) {
     const ConfigJson* v = Find(object, key);
     if (v == nullptr) return def;
     const auto refuse = [&](const std::string& shown) -> std::int64_t {
@@ -53,7 +53,8 @@ std::int64_t JsonIntInRange(const ConfigJson& object, std::string_view key, std:
     std::int64_t value = 0;
     if (v->is_number_unsigned()) {
         const std::uint64_t u = v->get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return refuse(v->dump());
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return refuse(v->dump());
         value = static_cast<std::int64_t>(u);
     } else if (v->is_number_integer()) {
         value = v->get<std::int64_t>();

@@ -21,8 +21,8 @@ std::string JsonText(const ConfigJson& object, std::string_view key, std::string
 // A member that must hold a whole number within [min, max] (a number, an integer text or a Boolean):
 // `def` when absent; throws std::runtime_error naming `what` and `key` when it holds anything else or
 // a value outside the range, so that a damaged file is refused instead of loaded cut to size.
-std::int64_t JsonIntInRange(const ConfigJson& object, std::string_view key, std::int64_t def, std::int64_t min,
-                            std::int64_t max, std::string_view what);
+std::int64_t JsonIntInRange(const ConfigJson& object, std::string_view key, std::int64_t def,
+                            std::int64_t min, std::int64_t max, std::string_view what);
 
 template <class T>
 T JsonIntIn(const ConfigJson& object, std::string_view key, std::int64_t def, std::string_view what,

@@ -165,7 +165,8 @@ int ReadRxcsJson(const ConfigJson& array, TScreen& screen, const TTx& tx) {
         auto c = std::make_unique<TRxc>();
         c->Empty = JsonBool(e, "Empty", false);
         c->Seted = JsonBool(e, "Seted", false);
-        c->TxcOrd = JsonIntIn<std::uint32_t>(e, "TxcOrd", 0, what, 0, static_cast<std::int64_t>(kMaxTxcCount));
+        c->TxcOrd =
+            JsonIntIn<std::uint32_t>(e, "TxcOrd", 0, what, 0, static_cast<std::int64_t>(kMaxTxcCount));
         c->TxcPortOrd = JsonIntIn<std::uint32_t>(e, "TxcPortOrd", 0, what, 0, 0xFF);
         c->X = JsonIntIn<std::uint32_t>(e, "X", 0, what, 0, kCoordinate);
         c->Y = JsonIntIn<std::uint32_t>(e, "Y", 0, what, 0, kCoordinate);
@@ -179,7 +180,8 @@ int ReadRxcsJson(const ConfigJson& array, TScreen& screen, const TTx& tx) {
         c->Rxc_ChMuxGUI = JsonBool(e, "Rxc_ChMuxGUI", false);
         c->GroupReverseOrd = JsonBool(e, "GroupReverseOrd", false);
         c->DoorNum = JsonIntIn<std::uint32_t>(e, "DoorNum", 0, what, 0, 8);
-        if (c->DoorNum == 1) throw std::runtime_error(what + ": \"DoorNum\" is 1, a card has no doors or 2 to 8");
+        if (c->DoorNum == 1)
+            throw std::runtime_error(what + ": \"DoorNum\" is 1, a card has no doors or 2 to 8");
         c->CopyScreenOrd = 0;
         for (const auto& d : JsonArray(e, "Rxc_Doors")) {
             auto door = std::make_unique<TRxc_Door>();

@@ -140,11 +140,10 @@ TEST(SingleInstance, TheLockLivesInTheProgramFolderWhateverTheRuntimeFolder) {
     EXPECT_FALSE(second.registered());
 
     if (::geteuid() != 0) GTEST_SKIP() << "a start of another user needs root to stage";
-    std::filesystem::permissions(f.program.path(), std::filesystem::perms::owner_all |
-                                                       std::filesystem::perms::group_read |
-                                                       std::filesystem::perms::group_exec |
-                                                       std::filesystem::perms::others_read |
-                                                       std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        f.program.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                              std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                              std::filesystem::perms::others_exec);
     const pid_t child = fork();
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(3);

@@ -320,7 +320,8 @@ PackageResult ImportProjectPackage(const fs::path& package, const fs::path& proj
             // A package is not compressed: its members together are never larger than the package.
             // Sparse members (holes that unpack to zeros) could be, so they are refused.
             if (archive_entry_sparse_count(entry) > 0)
-                throw PackageError("The package holds \"" + name + "\" as a sparse file; it is not imported.");
+                throw PackageError("The package holds \"" + name +
+                                   "\" as a sparse file; it is not imported.");
             const auto size = static_cast<std::uint64_t>(archive_entry_size(entry));
             if (size > kMaxMemberBytes || total + size > kMaxPackageBytes || total + size > packageSize)
                 throw PackageError("\"" + name + "\" in the package is larger than the package can hold (" +

@@ -172,7 +172,6 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
         return false;
     }
 
-
     const std::string projectId = ReadText(*document, "Proid");
     std::vector<StagedScreen> staged(static_cast<size_t>(count));
     try {

@@ -1,9 +1,9 @@
 #include "player/mainwindow/project/project_text.h"
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
-#include <sstream>
 
 #include "common/jsontext/indented_json.h"
 #include "common/jsontext/nesting_depth.h"
@@ -66,8 +66,9 @@ std::optional<std::string> NameProblem(const Json& value) {
         for (const auto& [key, member] : value.items()) {
             if (member.is_string()) {
                 const std::size_t length = member.get_ref<const std::string&>().size();
-                const std::size_t limit =
-                    IsNameKey(key) ? kMaxProjectNameLength : IsPathKey(key) ? kMaxProjectPathLength : 0;
+                const std::size_t limit = IsNameKey(key)   ? kMaxProjectNameLength
+                                          : IsPathKey(key) ? kMaxProjectPathLength
+                                                           : 0;
                 if (limit != 0 && length > limit)
                     return "A name in the project (\"" + key + "\") is longer than " + std::to_string(limit) +
                            " characters (" + std::to_string(length) + ").";
@@ -82,8 +83,8 @@ std::optional<std::string> NameProblem(const Json& value) {
 }  // namespace
 
 std::optional<std::string> ProjectLimitProblem(const Json& document) {
-    if (const auto screens = document.find("Screen"); document.is_object() && screens != document.end() &&
-                                                       screens->is_array()) {
+    if (const auto screens = document.find("Screen");
+        document.is_object() && screens != document.end() && screens->is_array()) {
         for (const Json& screen : *screens) {
             const auto areas = screen.is_object() ? screen.find("elementlist") : screen.end();
             if (screen.is_object() && areas != screen.end() && areas->is_array() &&

@@ -155,7 +155,8 @@ std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sq
     // What follows the first statement must prepare to nothing: blanks, semicolons and comments.
     const std::string_view rest = sql.substr(static_cast<size_t>(tail - sql.data()));
     sqlite3_stmt* second = nullptr;
-    const int restResult = sqlite3_prepare_v2(db, rest.data(), static_cast<int>(rest.size()), &second, nullptr);
+    const int restResult =
+        sqlite3_prepare_v2(db, rest.data(), static_cast<int>(rest.size()), &second, nullptr);
     const Finalize secondGuard{second};
     if (restResult != SQLITE_OK || second != nullptr) return "the SQL text holds more than one statement";
     if (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0)
@@ -257,8 +258,9 @@ bool TableConnection::OpenDriver(const TableConnectionSettings& s, TableProvider
             {
                 // Whether a backslash escapes inside quotes, as the server will read the statements.
                 QSqlQuery mode(db);
-                backslashEscapes_ = !(mode.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && mode.next() &&
-                                      mode.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
+                backslashEscapes_ =
+                    !(mode.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && mode.next() &&
+                      mode.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
             }
             // MariaDB's and MySQL's statement limits; the one the server does not know is refused.
             Exec(db, QStringLiteral("SET SESSION max_statement_time = ") +

@@ -27,8 +27,10 @@ std::vector<uint8_t> ZipBomb(std::size_t megabytes) {
     archive_write_set_format_zip(a.get());
     archive_write_open_memory(a.get(), out.data(), out.size(), &used);
     const std::string block(1 << 20, '\0');
-    for (const auto& [name, count] : {std::pair<const char*, std::size_t>{"small.fcg", 0}, {"zeros.bin", megabytes}}) {
-        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(), &archive_entry_free);
+    for (const auto& [name, count] :
+         {std::pair<const char*, std::size_t>{"small.fcg", 0}, {"zeros.bin", megabytes}}) {
+        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(),
+                                                                        &archive_entry_free);
         archive_entry_set_pathname(e.get(), name);
         archive_entry_set_filetype(e.get(), AE_IFREG);
         archive_entry_set_perm(e.get(), 0644);

@@ -55,7 +55,8 @@ std::unique_ptr<Workbook> OpenWorkbook(const std::filesystem::path& file) {
     } catch (const WorkbookError&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throw WorkbookError("the workbook " + file.string() + " needs more memory than there is; it is not read");
+        throw WorkbookError("the workbook " + file.string() +
+                            " needs more memory than there is; it is not read");
     } catch (const std::exception& error) {
         throw WorkbookError("the workbook " + file.string() + " cannot be read: " + error.what());
     }

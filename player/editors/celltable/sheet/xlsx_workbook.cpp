@@ -294,22 +294,29 @@ class SheetReader {
         const QXmlStreamAttributes attributes = xml.attributes();
         if (name == u"sheetFormatPr") {
             if (attributes.hasAttribute(QLatin1String("defaultColWidth")))
-                sheet_.defaultWidth = ColumnWidthPixels(attributes.value(QLatin1String("defaultColWidth")).toDouble());
-            else if (attributes.hasAttribute(QLatin1String("baseColWidth")))
                 sheet_.defaultWidth =
-                    ColumnWidthPixels(attributes.value(QLatin1String("baseColWidth")).toDouble() + 5.0 / 7.0 + 0.43);
+                    ColumnWidthPixels(attributes.value(QLatin1String("defaultColWidth")).toDouble());
+            else if (attributes.hasAttribute(QLatin1String("baseColWidth")))
+                sheet_.defaultWidth = ColumnWidthPixels(
+                    attributes.value(QLatin1String("baseColWidth")).toDouble() + 5.0 / 7.0 + 0.43);
         } else if (name == u"col") {
-            const int first = attributes.value(QLatin1String("min")).toInt() - 1, last = attributes.value(QLatin1String("max")).toInt() - 1;
-            if (first < 0 || last < first || last >= kMaxColumns || !attributes.hasAttribute(QLatin1String("width"))) return;
-            const bool hidden = attributes.value(QLatin1String("hidden")) == u"1" || attributes.value(QLatin1String("hidden")) == u"true";
-            const int pixels = hidden ? 0 : ColumnWidthPixels(attributes.value(QLatin1String("width")).toDouble());
+            const int first = attributes.value(QLatin1String("min")).toInt() - 1,
+                      last = attributes.value(QLatin1String("max")).toInt() - 1;
+            if (first < 0 || last < first || last >= kMaxColumns ||
+                !attributes.hasAttribute(QLatin1String("width")))
+                return;
+            const bool hidden = attributes.value(QLatin1String("hidden")) == u"1" ||
+                                attributes.value(QLatin1String("hidden")) == u"true";
+            const int pixels =
+                hidden ? 0 : ColumnWidthPixels(attributes.value(QLatin1String("width")).toDouble());
             for (int c = first; c <= last; ++c)
                 sheet_.widths[c] = pixels;
         } else if (name == u"row") {
             // Rows and cells may leave out their positions: they then follow the previous one.
             bool ok = true;
-            const long number =
-                attributes.hasAttribute(QLatin1String("r")) ? attributes.value(QLatin1String("r")).toLong(&ok) : static_cast<long>(nextRow_) + 1;
+            const long number = attributes.hasAttribute(QLatin1String("r"))
+                                    ? attributes.value(QLatin1String("r")).toLong(&ok)
+                                    : static_cast<long>(nextRow_) + 1;
             rowValid_ = ok && number >= 1 && number <= kMaxRows;
             if (rowValid_) {
                 row_ = static_cast<int>(number - 1);

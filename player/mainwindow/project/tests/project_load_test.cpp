@@ -200,11 +200,13 @@ TEST_F(ProjectLoadTest, FilesBeyondTheProjectLimitsAreRefusedWithAMessage) {
         std::filesystem::resize_file(large, kMaxProjectFileBytes + 1);  // sparse: no disk spent
     }
     const std::filesystem::path longName = WriteDocument(
-        ProjectDocument({ScreenObject({ProgramObject("{P1}", std::string(kMaxProjectNameLength + 1, 'n'))}, {})}),
+        ProjectDocument(
+            {ScreenObject({ProgramObject("{P1}", std::string(kMaxProjectNameLength + 1, 'n'))}, {})}),
         "name.qy");
     Json manyAreas = ProjectDocument({ScreenObject({ProgramObject("{P1}", "Main")}, {})});
     for (std::size_t i = 0; i <= kMaxAreasPerScreen; ++i)
-        manyAreas["Screen"][0]["elementlist"].push_back(Json::object({{"ElementC_ElementList", Json::array()}}));
+        manyAreas["Screen"][0]["elementlist"].push_back(
+            Json::object({{"ElementC_ElementList", Json::array()}}));
     const std::filesystem::path areas = WriteDocument(manyAreas, "areas.qy");
     const struct {
         std::filesystem::path file;

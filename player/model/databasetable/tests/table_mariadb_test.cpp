@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "player/model/databasetable/table_source.h"
 #include "player/model/databasetable/table_connection.h"
+#include "player/model/databasetable/table_source.h"
 #include "player/model/databasetable/tests/mariadb_server.h"
 #include "player/model/databasetable/tests/table_fixture.h"
 #include "testing/temp_program_folder.h"

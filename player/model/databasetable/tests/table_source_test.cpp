@@ -205,7 +205,7 @@ TEST(TableConnection, IdentifierQuotingAndOdbcValues) {
 TEST(TableConnection, OneStatementByTheDialectsQuoting) {
     const struct {
         const char* sql;
-        bool standard;        // SQL Server, Access: a backslash is a character like any other
+        bool standard;          // SQL Server, Access: a backslash is a character like any other
         bool backslashEscapes;  // MySQL and MariaDB by default
     } cases[] = {
         {"SELECT ';' FROM t;  ", true, true},
@@ -256,7 +256,8 @@ TEST_F(SqliteTable, StatementsAreCheckedBySqliteBeforeTheyRun) {
         EXPECT_TRUE(rows.empty());
     }
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    EXPECT_TRUE(connection.Query("SELECT Name FROM goods WHERE Name <> 'a\\'; -- trailing\n", {"Name"}, rows));
+    EXPECT_TRUE(
+        connection.Query("SELECT Name FROM goods WHERE Name <> 'a\\'; -- trailing\n", {"Name"}, rows));
     EXPECT_EQ(rows.size(), 10u);
 }
 

@@ -154,16 +154,24 @@ TEST(XlsxWorkbook, ExpansionAndCountsAreBounded) {
     }() + "</row>";
     const Case cases[] = {
         {"sheet of 200 MB",
-         {bookPart, relsPart, {"xl/worksheets/sheet1.xml", sheetHead, std::string(1 << 20, ' '), 200, sheetTail}},
+         {bookPart,
+          relsPart,
+          {"xl/worksheets/sheet1.xml", sheetHead, std::string(1 << 20, ' '), 200, sheetTail}},
          "unpacks to more than 16 MB"},
         {"shared strings of 200 MB",
-         {bookPart, relsPart, {"xl/sharedStrings.xml", "<sst>", "<si><t>" + std::string(4000, 'x') + "</t></si>", 50000, "</sst>"}},
+         {bookPart,
+          relsPart,
+          {"xl/sharedStrings.xml", "<sst>", "<si><t>" + std::string(4000, 'x') + "</t></si>", 50000,
+           "</sst>"}},
          "unpacks to more than"},
-        {"workbook part of 64 MB", {{"xl/workbook.xml", book, std::string(1 << 20, ' '), 64, ""}, relsPart},
+        {"workbook part of 64 MB",
+         {{"xl/workbook.xml", book, std::string(1 << 20, ' '), 64, ""}, relsPart},
          "unpacks to more than"},
-        {"1.1 million cells", {bookPart, relsPart, {"xl/worksheets/sheet1.xml", sheetHead, row16k, 70, sheetTail}},
+        {"1.1 million cells",
+         {bookPart, relsPart, {"xl/worksheets/sheet1.xml", sheetHead, row16k, 70, sheetTail}},
          "more than 1000000 cells"},
-        {"deep nesting", {bookPart, relsPart, {"xl/worksheets/sheet1.xml", sheetHead, "<a>", 100000, ""}},
+        {"deep nesting",
+         {bookPart, relsPart, {"xl/worksheets/sheet1.xml", sheetHead, "<a>", 100000, ""}},
          "nests its parts too deeply"},
     };
     kav::testing::TempDir dir;
@@ -174,7 +182,8 @@ TEST(XlsxWorkbook, ExpansionAndCountsAreBounded) {
             OpenWorkbook(file);
             ADD_FAILURE() << c.what << " opened";
         } catch (const WorkbookError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.what << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << c.what << ": " << error.what();
         }
     }
     EXPECT_LT(kav::testing::PeakResidentMegabytes(), 300u);
