@@ -141,7 +141,7 @@ bool IsSingleStatement(std::string_view sql, bool backslashEscapes) {
     return true;
 }
 
-std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sql) {
+std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sql, std::string* statementText) {
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     if (sql.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return "the SQL text is too long";
@@ -161,6 +161,7 @@ std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sq
     if (restResult != SQLITE_OK || second != nullptr) return "the SQL text holds more than one statement";
     if (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0)
         return "the SQL text is not a query that only reads";
+    if (statementText != nullptr) *statementText = std::string(sql.substr(0, sql.size() - rest.size()));
     return std::nullopt;
 }
 
@@ -369,8 +370,10 @@ bool TableConnection::RunSelect(const std::string& sql, const std::function<bool
     // dialect's quoting and comments for the servers, which then run it in a transaction that cannot
     // keep a change (read-only for MySQL and MariaDB, always rolled back for SQL Server).
     sqlite3* lite = SqliteHandle(db);
+    std::string statement = sql;
     if (lite) {
-        if (const auto refusal = CheckSqliteStatement(lite, sql)) {
+        // Only the statement SQLite found runs (the driver refuses even a trailing comment).
+        if (const auto refusal = CheckSqliteStatement(lite, sql, &statement)) {
             Log("database table: " + *refusal + "; it is not run");
             return false;
         }
@@ -407,7 +410,7 @@ bool TableConnection::RunSelect(const std::string& sql, const std::function<bool
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(Q(sql)) || !q.isSelect()) return false;
+    if (!q.exec(Q(statement)) || !q.isSelect()) return false;
     return read(q);
 }
 

@@ -64,9 +64,10 @@ std::string OdbcValue(std::string_view value);
 // and MariaDB without NO_BACKSLASH_ESCAPES, which also know '#' comments). An unclosed text or
 // comment is not a single statement.
 bool IsSingleStatement(std::string_view sql, bool backslashEscapes = false);
-// SQLite's parser on `sql`: nothing when it is one statement that only reads and gives a result;
-// else why not. Nothing runs.
-std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sql);
+// SQLite's parser on `sql`: nothing when it is one statement that only reads and gives a result (its
+// text without what follows it then goes to `statementText`); else why not. Nothing runs.
+std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sql,
+                                                std::string* statementText = nullptr);
 
 class TableConnection {
   public:
