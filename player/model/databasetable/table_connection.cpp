@@ -141,7 +141,8 @@ bool IsSingleStatement(std::string_view sql, bool backslashEscapes) {
     return true;
 }
 
-std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sql, std::string* statementText) {
+std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sql,
+                                                std::string* statementText) {
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     if (sql.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return "the SQL text is too long";
