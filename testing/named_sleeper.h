@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 extern char** environ;
 
@@ -39,11 +40,12 @@ class NamedSleeper {
         // The new program shows in /proc (its executable and its command line) only once the child
         // has run its exec; a loaded machine may take seconds.
         const std::filesystem::path proc = "/proc/" + std::to_string(pid_);
-        for (int i = 0; i < 2000; ++i) {
-            std::error_code error;
-            if (std::filesystem::read_symlink(proc / "exe", error) == path_ && CommandLineIsPath(proc)) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        WaitUntil(
+            [&] {
+                std::error_code error;
+                return std::filesystem::read_symlink(proc / "exe", error) == path_ && CommandLineIsPath(proc);
+            },
+            kWaitLimit, std::chrono::milliseconds(5));
     }
     ~NamedSleeper() {
         if (!reaped_) {
@@ -56,18 +58,16 @@ class NamedSleeper {
 
     pid_t pid() const { return pid_; }
     const std::filesystem::path& path() const { return path_; }
-    // Reaps the child if it ended; returns the signal that ended it (-1 for a normal end), or 0 while
-    // it still runs.
+    // Waits for the child to end and reaps it; returns the signal that ended it (-1 for a normal end),
+    // or 0 when it still runs at the deadline.
     int EndedBySignal() {
         int status = 0;
-        for (int i = 0; i < 400; ++i) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, kWaitLimit,
+                       std::chrono::milliseconds(5))) {
+            return 0;
         }
-        return 0;
+        reaped_ = true;
+        return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
     }
     bool Running() {
         int status = 0;

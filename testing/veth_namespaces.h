@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "testing/wait_until.h"
+
 namespace kav::testing {
 
 inline bool HaveIpTool() {
@@ -98,15 +100,21 @@ class NamespacePair {
     const std::string& senderLink() const { return names_.senderLink; }
     const std::string& receiverLink() const { return names_.receiverLink; }
 
+    // Makes the first end a wire of `rate` (as tc writes it, "50mbit"). A veth hands every frame to
+    // its other end within the sender's own call, as fast as the sender makes them, so a sender
+    // without pauses overruns any capture that falls behind, and the capture loses the newest frames.
+    // Paced, the sender waits for the line as it does on a real adapter; the queue holds more than
+    // a socket's send buffer, so it never drops.
+    bool PaceSenderLink(const std::string& rate) const {
+        return RunQuietly("tc -n " + names_.sender + " qdisc add dev " + names_.senderLink +
+                          " root tbf rate " + rate + " burst 64kb limit 16mb") == 0;
+    }
+
   private:
-    // Polls the link's operational state (bounded).
+    // Polls the link's operational state until the deadline.
     static bool WaitUp(const std::string& ns, const std::string& link) {
         const std::string check = "ip -n " + ns + " link show dev " + link + " | grep -q 'state UP'";
-        for (int i = 0; i < 500; ++i) {
-            if (RunQuietly(check) == 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return WaitUntil([&] { return RunQuietly(check) == 0; });
     }
 
     void Remove() {

@@ -1,5 +1,6 @@
 // The capture thread with a screen and an output of the test's own.
 #include "capture-sender/core/capture_thread.h"
+#include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ CaptureDevices FakeDevices(const std::shared_ptr<Record>& record, bool screenOpe
 
 bool WaitForPictures(Record& record, std::size_t count) {
     std::unique_lock lock(record.mutex);
-    return record.sent.wait_for(lock, std::chrono::seconds(10),
+    return record.sent.wait_for(lock, kav::testing::kWaitLimit,
                                 [&] { return record.pictures.size() >= count; });
 }
 

@@ -16,6 +16,7 @@
 #include "common/x11grab/x11_screen_grabber.h"
 #include "platform/win/ini_file.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace {
 
@@ -92,6 +93,9 @@ class FencelProcessTest : public ::testing::Test {
         if (!screen_->ok()) GTEST_SKIP() << "Xvfb is not available";
         namespaces_ = std::make_unique<NamespacePair>();
         ASSERT_TRUE(namespaces_->ok());
+        // The sender has no pause between pictures; at a wire's pace the capture keeps every frame,
+        // down to the black picture the stop sends last.
+        ASSERT_TRUE(namespaces_->PaceSenderLink("50mbit")) << "needs tc to pace the link";
     }
 
     // The program inside the sender namespace, with the test's program folder and screen.
@@ -110,7 +114,7 @@ class FencelProcessTest : public ::testing::Test {
         process.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"),
                                              QString::fromStdString(namespaces_->sender()),
                                              QStringLiteral(KAV_FENCEL_PATH), QStringLiteral("1")});
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(process.waitForStarted(kav::testing::kWaitLimitMs));
     }
 
     void WriteSettings(const std::string& body) {
@@ -119,15 +123,20 @@ class FencelProcessTest : public ::testing::Test {
 
     // Drains the capture into `pictures` until `done` holds or the time is up.
     template <typename F>
-    bool Collect(PeerCapture& capture, PictureAssembler& pictures, F done, std::chrono::seconds limit = 60s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
+    bool Collect(PeerCapture& capture, PictureAssembler& pictures, F done,
+                 std::chrono::milliseconds limit = kav::testing::kWaitLimit) {
+        const auto drain = [&] {
             for (const auto& frame : capture.Drain(20000))
                 pictures.Feed(frame);
-            if (done()) return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+        };
+        drain();
+        return kav::testing::StepUntil(
+            done,
+            [&] {
+                std::this_thread::sleep_for(5ms);
+                drain();
+            },
+            limit);
     }
 
     // True once a window of the program is mapped on the screen.
@@ -152,8 +161,7 @@ class FencelProcessTest : public ::testing::Test {
     // Drains the capture until `process` has ended (so that the ring never fills and drops the last
     // frames), then what is still on the way.
     bool CollectUntilFinished(QProcess& process, PeerCapture& capture, PictureAssembler& pictures) {
-        const bool finished = Collect(
-            capture, pictures, [&] { return process.waitForFinished(1); }, 30s);
+        const bool finished = Collect(capture, pictures, [&] { return process.waitForFinished(1); });
         Collect(
             capture, pictures, [] { return false; }, 1s);
         return finished;
@@ -193,6 +201,7 @@ TEST_F(FencelProcessTest, CapturedRectangleArrivesAsRowsAndStopSendsOneBlackPict
     EXPECT_EQ(fencel.state(), QProcess::Running);
 
     Stop(fencel, &capture, &pictures);
+    ASSERT_EQ(capture.Drops(), 0u) << "the capture lost frames";
     EXPECT_TRUE(pictures.lastWasBlack()) << "the last picture is black";
     EXPECT_EQ(pictures.blackPictures(), 1);
     ASSERT_TRUE(pictures.lastPicture().has_value());
@@ -219,7 +228,9 @@ TEST_F(FencelProcessTest, ScaleSendsTheRectangleNearestNeighbourScaledToTheLedSi
     ASSERT_TRUE(Collect(capture, pictures, [&] { return pictures.pictures() >= 3; }))
         << "no pictures arrived";
     Stop(fencel, &capture, &pictures);
-    EXPECT_TRUE(pictures.lastWasBlack());
+    ASSERT_EQ(capture.Drops(), 0u) << "the capture lost frames";
+    EXPECT_TRUE(pictures.lastWasBlack()) << "the last picture is black";
+    EXPECT_EQ(pictures.blackPictures(), 1);
     ASSERT_TRUE(pictures.lastPicture().has_value());
     const std::vector<std::uint8_t>& rgb = *pictures.lastPicture();
     for (int y = 0; y < 384; ++y) {
@@ -238,22 +249,19 @@ TEST_F(FencelProcessTest, MissingSettingsFileIsCreatedOnExitWithTheDefaults) {
     QProcess fencel;
     Start(fencel);
     // The frame window comes up; then the program is ended as by "Exit".
-    bool shown = false;
-    for (int i = 0; i < 400 && !shown && fencel.state() == QProcess::Running; ++i) {
-        fencel.waitForFinished(50);
-        shown = WindowShown();
-    }
-    ASSERT_TRUE(shown) << "the frame window did not appear";
+    ASSERT_TRUE(kav::testing::StepUntil([&] { return WindowShown() || fencel.state() != QProcess::Running; },
+                                        [&] { fencel.waitForFinished(50); }));
+    ASSERT_TRUE(WindowShown()) << "the frame window did not appear";
     // The default frame at (0, 0, 400, 300): a black outline, and the desktop seen through its inside.
     auto grabber = kav::common::X11ScreenGrabber::Open(screen_->display());
     ASSERT_NE(grabber, nullptr);
     std::vector<std::uint8_t> outline(4), inside(4);
-    bool drawn = false;
-    for (int i = 0; i < 200 && !drawn; ++i) {
-        fencel.waitForFinished(25);
-        drawn =
-            grabber->Grab({1, 150, 1, 1}, outline) && outline[0] == 0 && outline[1] == 0 && outline[2] == 0;
-    }
+    const bool drawn = kav::testing::StepUntil(
+        [&] {
+            return grabber->Grab({1, 150, 1, 1}, outline) && outline[0] == 0 && outline[1] == 0 &&
+                   outline[2] == 0;
+        },
+        [&] { fencel.waitForFinished(25); });
     EXPECT_TRUE(drawn) << "the outline is black";
     ASSERT_TRUE(grabber->Grab({200, 150, 1, 1}, inside));
     const std::uint32_t desktop = PatternPixel(200, 150);

@@ -15,18 +15,14 @@
 
 #include "mousepos/overlay_layout.h"
 #include "mousepos/tests/x_root_grab.h"
+#include "testing/wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return done();
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = kav::testing::kWaitLimit) {
+    return kav::testing::WaitUntil(done, limit, 50ms);
 }
 
 class VirtualDisplay {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/link/frame/serial_framing.h"
+#include "testing/wait_until.h"
 
 namespace kav::sim {
 namespace {
@@ -39,10 +40,10 @@ void WaitUntilRead(int slave) {
         int bytes = 0;
         return ::ioctl(slave, FIONREAD, &bytes) == 0 ? bytes : 0;
     };
-    for (int round = 0; round < 50 && pending() == 0; ++round)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    for (int round = 0; round < 1000 && pending() > 0; ++round)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kav::testing::WaitUntil([&] { return pending() > 0; }, std::chrono::milliseconds(50),
+                            std::chrono::milliseconds(1));
+    kav::testing::WaitUntil([&] { return pending() == 0; }, std::chrono::seconds(1),
+                            std::chrono::milliseconds(1));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "sim/controller/scaled_clock.h"
+#include "testing/wait_until.h"
 
 #include <algorithm>
 #include <thread>
@@ -42,10 +43,8 @@ bool ScaledClock::SleepFor(Duration d, std::stop_token stop) {
         probe = probe_;
     }
     if (probe) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (probe() && std::chrono::steady_clock::now() < limit) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        kav::testing::StepUntil([&] { return !probe(); },
+                                [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
     }
     Advance(d);
     return !stop.stop_requested();

@@ -28,7 +28,8 @@ class ScaledClock final : public win::Clock {
     // Total virtual time slept and waited.
     Duration slept() const;
 
-    // While the probe says true, a sleep waits (in real time, at most 2 s) before it passes.
+    // While the probe says true, a sleep waits (in real time, bounded as a test's waits are) before it
+    // passes.
     void SetActivityProbe(std::function<bool()> probe);
 
   private:

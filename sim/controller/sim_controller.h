@@ -18,6 +18,7 @@
 
 #include "platform/win/clock.h"
 #include "sim/controller/sim_card.h"
+#include "testing/wait_until.h"
 
 namespace kav::sim {
 
@@ -35,6 +36,10 @@ inline constexpr uint16_t kSimSendCardMcuType = 2565;  // two ports, with the on
 inline constexpr uint16_t kSimReceivingCardType = 2720;
 inline constexpr uint16_t kSimMultiFunctionType = 2800;
 inline constexpr uint16_t kSimVideoProcessorType = 2563;
+// Where a simulated receiving card keeps its saved memory parameters in flash (the catalog's
+// "RAMParas_Addr" of its type), and their size.
+inline constexpr uint32_t kSimReceivingParamFlash = 1572864;
+inline constexpr std::size_t kSimReceivingParamAreaSize = 1024;
 
 struct SimSendDeviceConfig {
     std::vector<SimPortConfig> ports = std::vector<SimPortConfig>(4);
@@ -125,7 +130,7 @@ class SimController {
     std::size_t RequestCount() const;
     // Waits in real time (at most `limit`) until `count` requests have come in; true when they have.
     // A request can reach the simulator a moment after the link has stopped waiting for its reply.
-    bool WaitForRequests(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(2)) const;
+    bool WaitForRequests(std::size_t count, std::chrono::milliseconds limit = kav::testing::kWaitLimit) const;
     void ClearRequests();
     std::size_t DroppedCount() const;
     std::size_t CorruptedCount() const;

@@ -136,12 +136,8 @@ std::size_t SimQIVSystem::RequestCount() const {
 }
 
 bool SimQIVSystem::WaitForRequests(std::size_t count, std::chrono::milliseconds limit) const {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (RequestCount() < count) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return kav::testing::WaitUntil([&] { return RequestCount() >= count; }, limit,
+                                   std::chrono::milliseconds(2));
 }
 
 void SimQIVSystem::ClearRequests() {

@@ -12,6 +12,7 @@
 
 #include "sim/videoproc/sim_qiv_device.h"
 #include "sim/videoproc/sim_qiv_handlers.h"
+#include "testing/wait_until.h"
 
 namespace kav::sim {
 
@@ -53,7 +54,7 @@ class SimQIVSystem {
     std::vector<SimQIVRequest> Requests() const;
     std::size_t RequestCount() const;
     // Waits in real time (at most `limit`) until `count` requests have come in.
-    bool WaitForRequests(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(2)) const;
+    bool WaitForRequests(std::size_t count, std::chrono::milliseconds limit = kav::testing::kWaitLimit) const;
     void ClearRequests();
 
   private:

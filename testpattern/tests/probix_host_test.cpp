@@ -16,6 +16,7 @@
 #include "common/pcap/tests/peer_capture.h"
 #include "common/x11grab/tests/virtual_screen.h"
 #include "common/x11grab/x11_screen_grabber.h"
+#include "testing/wait_until.h"
 #include "testpattern/probix.h"
 
 namespace {
@@ -58,13 +59,8 @@ std::size_t ThreadCount() {
 
 // Polls `condition` for up to `limit`; the window thread and the X server run on their own.
 template <typename F>
-bool Eventually(F condition, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return condition();
+bool Eventually(F condition, std::chrono::milliseconds limit = kav::testing::kWaitLimit) {
+    return kav::testing::WaitUntil(condition, limit, 10ms);
 }
 
 // The mapped top-level windows named "Player Test".

@@ -1,6 +1,7 @@
 // The test window's thread, its pause protocol, Escape and its pictures, on a window surface that
 // records what it is shown and a clock that does not wait.
 #include "testpattern/core/test_window.h"
+#include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ class TestWindowTest : public ::testing::Test {
     // Waits (bounded) until the surface has shown `count` pictures.
     bool WaitForPictures(std::size_t count) {
         std::unique_lock lock(log_->mutex);
-        return log_->presented.wait_for(lock, 10s, [&] { return log_->presentedAt.size() >= count; });
+        return log_->presented.wait_for(lock, kav::testing::kWaitLimit,
+                                        [&] { return log_->presentedAt.size() >= count; });
     }
 
     std::vector<std::chrono::steady_clock::time_point> PresentedAt() {

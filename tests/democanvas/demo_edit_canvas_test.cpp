@@ -19,6 +19,7 @@
 #include "player/render/renderer/play_d3d_render.h"
 #include "player/render/renderer/play_window.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -85,7 +86,7 @@ QImage Shown(kav::render::TPlayD3DRender& renderer) {
     for (int round = 0; round < 3; ++round) {
         const int before = renderer.FrameCount();
         renderer.setrenderevent();
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(kav::testing::kWaitLimit);
         while (renderer.FrameCount() == before && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         renderer.RunOnPlayThread([] {});

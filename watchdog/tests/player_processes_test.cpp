@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include "testing/named_sleeper.h"
+#include "testing/wait_until.h"
 
 namespace kav::watchdog {
 namespace {
@@ -52,9 +53,10 @@ TEST(SystemPlayerProcesses, APlayerThatDoesNotEndIsForced) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv, environ), 0);
     posix_spawnattr_destroy(&attributes);
-    auto processes = SystemPlayerProcesses(program, std::chrono::milliseconds(100));
-    for (int i = 0; i < 400 && !processes->IsPlayer(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // A grace long enough for the forced end to land on a loaded machine (the request to end is
+    // blocked, so the first grace always runs out).
+    auto processes = SystemPlayerProcesses(program, std::chrono::seconds(2));
+    kav::testing::WaitUntil([&] { return processes->IsPlayer(pid); });
 
     EXPECT_TRUE(processes->End(pid));
     int status = 0;
@@ -71,8 +73,7 @@ TEST(SystemPlayerProcesses, StartsThePlayerWithThePipeName) {
                                  std::filesystem::perm_options::add);
     auto processes = SystemPlayerProcesses(script);
     EXPECT_GT(processes->Start("player.sh:42"), 0);
-    for (int i = 0; i < 400 && kav::testing::ReadFileText(dir / "args").empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kav::testing::WaitUntil([&] { return !kav::testing::ReadFileText(dir / "args").empty(); });
     EXPECT_EQ(kav::testing::ReadFileText(dir / "args"), "1:player.sh:42\n");
 
     auto missing = SystemPlayerProcesses(dir / "missing");

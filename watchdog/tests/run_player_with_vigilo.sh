@@ -9,13 +9,27 @@ pid=$!
 sleep "$seconds"
 alive=1
 kill -0 "$pid" 2>/dev/null || alive=0
-# The watchdog of this program folder only: found by its program file.
-for dir in /proc/[0-9]*; do
-    if [ "$(readlink "$dir/exe" 2>/dev/null)" = "$home/vigilo" ]; then
-        kill "${dir#/proc/}" 2>/dev/null || true
-    fi
+# The watchdog of this program folder only: found by its program file, in one pass over the
+# processes (a command per process takes minutes on a loaded machine).
+watchdogs=()
+for exe in $(find /proc/[0-9]*/exe -maxdepth 0 -lname "$home/vigilo" 2>/dev/null); do
+    exe=${exe#/proc/}
+    watchdogs+=("${exe%/exe}")
 done
-sleep 1
+# The player starts its watchdog again when it finds none running: the program file goes first, so
+# that it cannot, then the watchdog ends. The player ends only once the watchdog has (a loaded machine
+# may take a while to deliver the signal), so that the watchdog never sees the player go. An ended
+# process has no program file, even before its parent reaps it; the wait is bounded.
+mv "$home/vigilo" "$home/vigilo.stopped"
+for watchdog in "${watchdogs[@]}"; do
+    kill "$watchdog" 2>/dev/null || true
+done
+deadline=$((SECONDS + 20))
+for watchdog in "${watchdogs[@]}"; do
+    while readlink "/proc/$watchdog/exe" >/dev/null 2>&1 && [ "$SECONDS" -lt "$deadline" ]; do
+        sleep 0.05
+    done
+done
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 [ "$alive" = 1 ] || { echo "the player ended early" >&2; cat "$home/player.out" >&2; exit 1; }

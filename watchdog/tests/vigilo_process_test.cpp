@@ -15,19 +15,15 @@
 
 #include "testing/named_sleeper.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return done();
+bool WaitFor(const std::function<bool()>& done) {
+    return kav::testing::WaitUntil(done, kav::testing::kWaitLimit, 20ms);
 }
 
 size_t CountLines(const std::string& text, const std::string& line) {
@@ -69,10 +65,10 @@ class VigiloRun {
     void Start() {
         first_.setProcessEnvironment(firstEnv_);
         first_.start(QString::fromStdString(player_.string()), {QString::fromStdString(pipeName_)});
-        ASSERT_TRUE(first_.waitForStarted(5000));
+        ASSERT_TRUE(first_.waitForStarted(kav::testing::kWaitLimitMs));
         vigilo_.setProcessEnvironment(env_);
         vigilo_.start(KAV_VIGILO, {QString::fromStdString(player_.string() + "/" + std::to_string(handle_))});
-        ASSERT_TRUE(vigilo_.waitForStarted(5000));
+        ASSERT_TRUE(vigilo_.waitForStarted(kav::testing::kWaitLimitMs));
         ASSERT_TRUE(WaitFor([&] { return Has("Client connected 1"); })) << Log();
     }
 
@@ -136,7 +132,7 @@ TEST(VigiloProcess, WithheldHeartbeatEndsAndRestartsThePlayer) {
     const pid_t first = static_cast<pid_t>(run.first().processId());
     ASSERT_TRUE(WaitFor([&] { return run.Has("AppTimer restart ok"); })) << run.Log();
 
-    ASSERT_TRUE(run.first().waitForFinished(5000));
+    ASSERT_TRUE(run.first().waitForFinished(kav::testing::kWaitLimitMs));
     EXPECT_EQ(run.first().exitStatus(), QProcess::CrashExit);  // ended by a signal
     EXPECT_FALSE(run.RunsPlayer(first));
     ASSERT_TRUE(WaitFor([&] { return run.Players().size() == 2; }));
@@ -175,7 +171,7 @@ TEST(VigiloProcess, AnsweringPlayerStaysAndAGonePlayerIsStartedAgain) {
 
     // The operator ends the player.
     run.first().kill();
-    ASSERT_TRUE(run.first().waitForFinished(5000));
+    ASSERT_TRUE(run.first().waitForFinished(kav::testing::kWaitLimitMs));
     ASSERT_TRUE(WaitFor([&] { return run.Has("AppTimer restart ok"); })) << run.Log();
     ASSERT_TRUE(WaitFor([&] { return run.Players().size() == 2; }));
     const pid_t second = run.Players()[0] == first ? run.Players()[1] : run.Players()[0];
@@ -203,7 +199,7 @@ TEST(VigiloProcess, InvalidCommandLineEndsAtOnceWithoutLog) {
         env.insert("KAVRINOVA_HOME", QString::fromStdString(home.path().string()));
         vigilo.setProcessEnvironment(env);
         vigilo.start(KAV_VIGILO, arguments);
-        ASSERT_TRUE(vigilo.waitForFinished(5000));
+        ASSERT_TRUE(vigilo.waitForFinished(kav::testing::kWaitLimitMs));
         EXPECT_EQ(vigilo.exitCode(), 2) << arguments.join(" ").toStdString();
     }
     EXPECT_FALSE(fs::exists(home / "Log"));

@@ -10,6 +10,7 @@
 
 #include "common/pcap/packet_socket.h"
 #include "common/pcap/tests/peer_capture.h"
+#include "testing/wait_until.h"
 
 namespace kav::common {
 
@@ -159,8 +160,7 @@ TEST_P(PacketSocketNetnsTest, ABatchRefusedByALinkThatIsDownNeverGoesOut) {
     ASSERT_EQ(kav::testing::RunQuietly(link + " up"), 0);
     const std::string up = "ip -n " + namespaces_->sender() + " link show dev " + namespaces_->senderLink() +
                            " | grep -q 'state UP'";
-    for (int i = 0; i < 500 && kav::testing::RunQuietly(up) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return kav::testing::RunQuietly(up) == 0; }));
     const Frames sent = NumberedFrames(100, 40);
     EXPECT_EQ(socket_.Send(QueueOf(sent)), Bytes(sent));
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::common {
 namespace {
@@ -40,9 +41,7 @@ TEST(DetachedStart, RunsWithItsArgumentsOutsideOurProcessTreeAndWithoutOurDescri
         "ls /proc/$$/fd > '" + out.string() + "'; touch '" + done.string() + "'; exec sleep 30";
     const pid_t pid = StartDetachedProcess("/bin/sh", {"-c", script});
     ASSERT_GT(pid, 0);
-    for (int i = 0; i < 400 && !std::filesystem::exists(done); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(std::filesystem::exists(done));
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return std::filesystem::exists(done); }));
     EXPECT_NE(ParentOf(pid), getpid());
     EXPECT_NE(getsid(pid), getsid(0)) << "a session of its own";
 

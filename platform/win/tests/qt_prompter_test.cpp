@@ -1,4 +1,5 @@
 #include "platform/win/qt_prompter.h"
+#include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,8 @@ TEST(QtPrompter, AskedFromAWorkerTheBoxShowsOnTheUiThread) {
         answer = static_cast<int>(
             prompter.Ask({"Switch the device kind?", "Tunora", PromptButtons::YesNo, PromptIcon::Question}));
     });
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (answer == 0 && std::chrono::steady_clock::now() < limit)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    kav::testing::StepUntil([&] { return answer != 0; },
+                            [] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
     worker.join();
     EXPECT_EQ(answer.load(), static_cast<int>(PromptResult::Yes));
     EXPECT_TRUE(onUi.load());

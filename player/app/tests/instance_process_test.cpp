@@ -2,12 +2,12 @@
 #include <signal.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <filesystem>
 #include <string>
 
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace {
 
@@ -17,10 +17,8 @@ using kav::testing::TempProgramFolder;
 // Waits (running the event loop) until `done`, up to a generous limit for a process start.
 template <typename Pred>
 bool WaitUntil(Pred done) {
-    QDeadlineTimer limit(30000);
-    while (!done() && !limit.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
+    return kav::testing::StepUntil(
+        done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }, std::chrono::seconds(30));
 }
 
 class ProbeProcess {

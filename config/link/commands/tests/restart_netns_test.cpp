@@ -12,6 +12,7 @@
 #include "sim/controller/scaled_clock.h"
 #include "sim/controller/sim_controller.h"
 #include "sim/controller/sim_raw_ethernet.h"
+#include "testing/wait_until.h"
 
 namespace kav::link {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(RestartNetnsTest, RestartOnTheGigabitCardSucceedsOnlyWhenTheCardsAreFound
         }
     });
     auto started = listening.get_future();
-    ASSERT_EQ(started.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(started.wait_for(kav::testing::kWaitLimit), std::future_status::ready);
     ASSERT_TRUE(started.get());
 
     sim::ScaledClock clock;

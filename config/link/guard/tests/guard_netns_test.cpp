@@ -14,6 +14,7 @@
 #include "sim/controller/sim_controller.h"
 #include "sim/controller/sim_raw_ethernet.h"
 #include "sim/controller/sim_udp.h"
+#include "testing/wait_until.h"
 
 namespace kav::link {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(GuardNetnsTest, VideoProcessorOverUdpWithAttemptsAndIntervals) {
         }
     });
     auto started = listening.get_future();
-    ASSERT_EQ(started.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(started.wait_for(kav::testing::kWaitLimit), std::future_status::ready);
     ASSERT_TRUE(started.get());
 
     sim::ScaledClock clock;
@@ -105,7 +106,7 @@ TEST_F(GuardNetnsTest, ReceivingCardsOverRawEthernetWithLeadFrames) {
         }
     });
     auto started = listening.get_future();
-    ASSERT_EQ(started.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(started.wait_for(kav::testing::kWaitLimit), std::future_status::ready);
     ASSERT_TRUE(started.get());
 
     sim::ScaledClock clock;
@@ -135,9 +136,7 @@ TEST_F(GuardNetnsTest, ReceivingCardsOverRawEthernetWithLeadFrames) {
     EXPECT_EQ(controller.RequestCount(), 3u);
     guard.CloseLink(link, true);
     // One lead frame before each attempt (the last one may still be on its way).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (leadFrames < 3 && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
+    kav::testing::StepUntil([&] { return leadFrames >= 3; }, [] { std::this_thread::yield(); });
     EXPECT_EQ(leadFrames, 3u);
     clock.SetActivityProbe({});
     done = true;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "config/link/transport/tests/netns_fixture.h"
+#include "testing/wait_until.h"
 
 namespace kav::link::testing {
 
@@ -39,7 +40,7 @@ class NetnsDevicePeerTest : public NetnsTest {
                 listening.set_value(false);
             }
         });
-        ASSERT_EQ(started.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        ASSERT_EQ(started.wait_for(kav::testing::kWaitLimit), std::future_status::ready);
         ASSERT_TRUE(started.get());
     }
 

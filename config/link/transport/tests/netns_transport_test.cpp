@@ -17,6 +17,7 @@
 #include "config/link/transport/tests/netns_fixture.h"
 #include "config/link/transport/tests/peer_clock.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::link {
 namespace {
@@ -50,8 +51,8 @@ Bytes ReplyFrame(uint16_t dst, uint16_t src, uint8_t seq, uint8_t command, const
 
 // Captures the first frame of the controller EtherType on the handle (peer side, bounded real wait).
 Bytes CaptureRequest(pcap* handle) {
-    const auto deadline = steady_clock::now() + std::chrono::seconds(5);
-    while (steady_clock::now() < deadline) {
+    const kav::testing::Deadline deadline;
+    while (!deadline.expired()) {
         pcap_pkthdr* header = nullptr;
         const u_char* bytes = nullptr;
         const int got = pcap_next_ex(handle, &header, &bytes);

@@ -13,6 +13,7 @@
 #include "config/link/operations/operation_table.h"
 #include "config/model/registers/tests/catalog_fixture.h"
 #include "sim/controller/testing/serial_sim_rig.h"
+#include "testing/wait_until.h"
 
 namespace kav::cfgwin {
 namespace {
@@ -58,10 +59,8 @@ class RxcConnectionPresenterTest : public cfg::test::CatalogFixture {
         ASSERT_TRUE(presenter_->QuickRoute({0, 0, 0, cols - 1}));
     }
     bool WaitFinished(std::uint64_t count) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (worker_->FinishedCount() < count && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return worker_->FinishedCount() >= count;
+        return kav::testing::WaitUntil([&] { return worker_->FinishedCount() >= count; },
+                                       std::chrono::seconds(60));
     }
     std::set<std::uint16_t> CardsWritten(std::uint8_t command) {
         std::set<std::uint16_t> out;
@@ -128,8 +127,7 @@ TEST_F(RxcConnectionPresenterTest, CopyScreensAndTheSelectedCardOfACopy) {
     EXPECT_EQ(sim_->link.SendType, cfg::SendType_Rxc_AloneParas);
 
     // Copy screen 3 does not exist: nothing is queued.
-    while (idle.WorkerHoldRequest() || sim_->link.bBusy)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return !idle.WorkerHoldRequest() && !sim_->link.bBusy; }));
     EXPECT_FALSE(page.LoadSelectedCard(3, 0));
     EXPECT_EQ(prompter_.asked().back().text,
               "The selected receiver card was not found in the copy screen 3!");
@@ -198,8 +196,7 @@ TEST_F(RxcConnectionPresenterTest, GigabitAreaLimits) {
         EXPECT_EQ(page.LoadToReceiverCard(0), c.sent) << c.width;
         ASSERT_EQ(prompter_.asked().size(), asked + 1);
         EXPECT_EQ(prompter_.asked().back().icon, c.icon);
-        while (idle.WorkerHoldRequest() || sim_->link.bBusy)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(kav::testing::WaitUntil([&] { return !idle.WorkerHoldRequest() && !sim_->link.bBusy; }));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "config/windows/txcselect/tests/page_rig.h"
 #include "config/windows/txcselect/txc_select_presenter.h"
 #include "sim/controller/sim_udp.h"
+#include "testing/wait_until.h"
 
 namespace kav::cfgwin {
 namespace {
@@ -40,7 +41,7 @@ class VideoProcessorLanTest : public link::testing::NetnsTest {
                 listening.set_value(false);
             }
         });
-        ASSERT_EQ(started.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        ASSERT_EQ(started.wait_for(kav::testing::kWaitLimit), std::future_status::ready);
         ASSERT_TRUE(started.get());
     }
 

@@ -72,9 +72,8 @@ class Harness : testing::ProgramHome, public testing::AreaRig {
     QImage Frame() { return DrawEntryFrame(kLeft, kTop, kW, kH, kBackdrop).copy(kLeft, kTop, kW, kH); }
 
     template <typename Pred>
-    bool RunUntil(Pred done, int limit = 5000) {
-        return PumpUntil(
-            done, [this] { Frame(); }, limit);
+    bool RunUntil(Pred done) {
+        return PumpUntil(done, [this] { Frame(); });
     }
 };
 
@@ -186,11 +185,11 @@ TEST(ArtTextController, EmptyAreaShowsItsNameAndReportsOnlyWithSeveralPrograms) 
     h.OpenAndPlay();
     ASSERT_TRUE(h.art().FHasNull());
     EXPECT_EQ(h.Frame().pixel(kW / 2, kH - 2), 0xFF000000u);
-    ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }, 1000000));
+    ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }));
     EXPECT_GE(h.art().fnullshowthread()->ticks(), 5);
     Harness one({.element = false, .proCount = 1});
     one.OpenAndPlay();
-    ASSERT_TRUE(one.RunUntil([&] { return one.art().fnullshowthread()->ticks() >= 12; }, 1000000));
+    ASSERT_TRUE(one.RunUntil([&] { return one.art().fnullshowthread()->ticks() >= 12; }));
     EXPECT_FALSE(one.controller_->playover());
 }
 

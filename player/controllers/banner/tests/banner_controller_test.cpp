@@ -18,7 +18,9 @@
 #include "player/layers/core/static_picture_layer.h"
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/layers/message/scroll_message_layer.h"
+#include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -34,13 +36,10 @@ constexpr QRgb kBackdrop = 0xFF202020u;
 // generous bound so that a broken thread fails the test instead of hanging it.
 template <typename F>
 bool Eventually(F ready) {
-    const auto end = std::chrono::steady_clock::now() + 20s;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+    return kav::testing::StepUntil(ready, [] {
         QCoreApplication::processEvents();
         std::this_thread::yield();
-    }
-    return true;
+    });
 }
 
 // Whether nothing was drawn over the backdrop.
@@ -343,11 +342,9 @@ TEST(BannerController, PassesDonePostToThePlayWindow) {
     banner->play();
     ASSERT_TRUE(Eventually([&] { return banner->TextLoaded(); }));
     EXPECT_EQ(banner->MessageLayer()->m_fxname, "Continuous_right");
-    for (int f = 0; f < 200 && !banner->MessageComplete(); ++f)
-        s.Draw(*banner);
+    kav::testing::StepUntil([&] { return banner->MessageComplete(); }, [&] { s.Draw(*banner); });
     ASSERT_TRUE(Eventually([&] { return !posted.empty(); }));
-    for (int i = 0; i < 100; ++i)
-        QCoreApplication::processEvents();
+    kav::testing::PumpPending();
     EXPECT_EQ(posted, (std::vector<std::pair<kav::win::WParam, kav::win::LParam>>{{1, 0}}));
     banner->Stop_new();
 }

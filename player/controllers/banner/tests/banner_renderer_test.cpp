@@ -8,7 +8,6 @@
 #include <spdlog/spdlog.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QThread>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "player/render/renderer/play_d3d_render.h"
 #include "player/render/renderer/tests/renderer_fixture.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -117,14 +117,15 @@ class BannerRendererTest : public ::testing::Test {
     }
 
     // Runs frames (and the main thread's events) until the pixel shows the colour.
-    bool ShowsAt(kav::render::TPlayD3DRender& r, QPoint at, QRgb colour, int limit = 4000) {
-        for (int i = 0; i < limit; ++i) {
-            QCoreApplication::processEvents();
-            kav::render::testing::RunFrames(r, 1);
-            const QImage frame = r.ImageOutput()->LastFrame();
-            if (!frame.isNull() && frame.pixel(at) == colour) return true;
-        }
-        return false;
+    bool ShowsAt(kav::render::TPlayD3DRender& r, QPoint at, QRgb colour) {
+        return kav::testing::StepUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                kav::render::testing::RunFrames(r, 1);
+                const QImage frame = r.ImageOutput()->LastFrame();
+                return !frame.isNull() && frame.pixel(at) == colour;
+            },
+            [] {});
     }
 
     QRgb PixelAt(kav::render::TPlayD3DRender& r, QPoint at) { return r.ImageOutput()->LastFrame().pixel(at); }
@@ -139,12 +140,12 @@ class BannerRendererTest : public ::testing::Test {
         }
         const auto* message = dynamic_cast<const TMCtrlMessageText*>(banner.get());
         if (message == nullptr) return false;
-        QDeadlineTimer deadline(30000);
-        while (!message->TextLoaded() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(2);
-        }
-        return message->TextLoaded();
+        return kav::testing::StepUntil([&] { return message->TextLoaded(); },
+                                       [] {
+                                           QCoreApplication::processEvents();
+                                           QThread::msleep(2);
+                                       },
+                                       std::chrono::seconds(30));
     }
 
     kav::testing::TempProgramFolder home_;
@@ -176,13 +177,14 @@ TEST_F(BannerRendererTest, BannerShowsOverPlayAndGoesWithStop) {
     EXPECT_TRUE(ShowsAt(r, QPoint(kBannerLeft.x(), kScreenH - 1), kBlue));  // the bottom margin
     // The text arrives from the right: something other than the background shows in the banner.
     bool text = false;
-    for (int f = 0; f < 200 && !text; ++f) {
-        kav::render::testing::RunFrames(r, 1);
-        const QImage frame = r.ImageOutput()->LastFrame();
-        for (int x = 1; x < kScreenW - 1 && !text; ++x)
-            for (int y = kScreenH - 2 - kBannerH; y < kScreenH - 2 && !text; ++y)
-                text = frame.pixel(x, y) != kGreen;
-    }
+    kav::testing::StepUntil([&] { return text; },
+                            [&] {
+                                kav::render::testing::RunFrames(r, 1);
+                                const QImage frame = r.ImageOutput()->LastFrame();
+                                for (int x = 1; x < kScreenW - 1 && !text; ++x)
+                                    for (int y = kScreenH - 2 - kBannerH; y < kScreenH - 2 && !text; ++y)
+                                        text = frame.pixel(x, y) != kGreen;
+                            });
     EXPECT_TRUE(text);
 
     const int32_t stopped = kav::render::gnotifistopcount();
@@ -212,10 +214,11 @@ TEST_F(BannerRendererTest, BannerRemovesItselfAfterItsPasses) {
     }
     ASSERT_TRUE(ShowsAt(r, kBannerLeft, kGreen));
     ASSERT_TRUE(WaitForText(r));
-    for (int f = 0; f < 4000 && r.bnotifi(); ++f) {
-        QCoreApplication::processEvents();
-        kav::render::testing::RunFrames(r, 1);
-    }
+    kav::testing::StepUntil([&] { return !r.bnotifi(); },
+                            [&] {
+                                QCoreApplication::processEvents();
+                                kav::render::testing::RunFrames(r, 1);
+                            });
     EXPECT_FALSE(r.bnotifi());
     EXPECT_TRUE(banner.expired());
     EXPECT_EQ(kav::render::gnotifistopcount(), stopped + 1);

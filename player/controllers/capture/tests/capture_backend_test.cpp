@@ -12,6 +12,7 @@
 #include "player/controllers/capture/tests/clip_backend.h"
 #include "player/controllers/capture/video_sample.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -120,10 +121,8 @@ TEST_F(ClipCapture, StreamsSamplesOfTheFrameSizeAndListsSizesOnlyWhileRunning) {
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
     EXPECT_EQ(code, kFourCcYuy2);
-    const auto end = std::chrono::steady_clock::now() + 10s;
     // The ten-frame clip plays in a loop, as a device keeps delivering.
-    while (samples < 15 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(5ms);
+    kav::testing::WaitUntil([&] { return samples >= 15; }, kav::testing::kWaitLimit, 5ms);
     EXPECT_GE(samples.load(), 15);
     EXPECT_EQ(lastSize.load(), 640 * 480 * 2);
 
@@ -153,9 +152,7 @@ TEST_F(ClipCapture, TheDevicesSoundPlaysWhenAskedForAndPausesWithThePicture) {
     ASSERT_EQ(sample.StartVideo("Clip Camera", false, true, selected), CaptureHr::Ok);
     const CaptureAudio* audio = sample.Audio();
     ASSERT_NE(audio, nullptr);
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (audio->FramesQueued() < 4000 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(5ms);
+    kav::testing::WaitUntil([&] { return audio->FramesQueued() >= 4000; }, kav::testing::kWaitLimit, 5ms);
     EXPECT_GE(audio->FramesQueued(), 4000);
     ASSERT_EQ(sample.PauseVideo(), CaptureHr::Ok);
     std::this_thread::sleep_for(30ms);
@@ -173,11 +170,9 @@ TEST_F(ClipCapture, ADeviceThatStopsDeliveringEndsTheStreamWithOneLogLine) {
     sample.SetOnEnded([&] { ++ended; });
     std::string selected;
     ASSERT_EQ(sample.StartVideo("#1", false, false, selected), CaptureHr::Ok);
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!sample.DeviceEnded() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(5ms);
-    EXPECT_TRUE(sample.DeviceEnded());
-    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(kav::testing::WaitUntil([&] { return sample.DeviceEnded(); }, kav::testing::kWaitLimit, 5ms));
+    EXPECT_TRUE(kav::testing::WaitUntil([&] { return ended.load() >= 1; }));
+    std::this_thread::sleep_for(50ms);  // and no second end
     EXPECT_EQ(ended.load(), 1);
     EXPECT_EQ(sample.SamplesDelivered(), 3);
     std::lock_guard guard(logLock_);

@@ -12,6 +12,7 @@
 #include "player/controllers/capture/tests/clip_backend.h"
 #include "player/controllers/capture/video_image.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -50,9 +51,7 @@ class ImageOverClip : public ::testing::Test {
         image.showbottom = 20 + boxH;
         image.showbackcolor = barColour;
         if (image.VideoStart("Clip Camera", "", false, device) != 0) return {};
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (image.FramesShown() < 3 && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(5ms);
+        kav::testing::WaitUntil([&] { return image.FramesShown() >= 3; }, kav::testing::kWaitLimit, 5ms);
         EXPECT_GE(image.FramesShown(), 3);
         EXPECT_EQ(image.FramesSkipped(), 0);
         const auto texture = image.getcurtexture();
@@ -123,9 +122,7 @@ TEST_F(ImageOverClip, FramesPerSecondComesFromEveryThirtiethFrame) {
     image.showright = 64;
     image.showbottom = 48;
     ASSERT_EQ(image.VideoStart("Clip Camera", "", false, device), 0);
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (image.FrameCount() < 61 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(1ms);
+    kav::testing::WaitUntil([&] { return image.FrameCount() >= 61; }, kav::testing::kWaitLimit, 1ms);
     ASSERT_GE(image.FrameCount(), 61);
     // The first 30-frame mark only stores its time; the second gives 30 frames in 1.2 s.
     EXPECT_DOUBLE_EQ(image.FramesPerSecond(), 25.0);

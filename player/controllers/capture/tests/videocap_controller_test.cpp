@@ -22,6 +22,7 @@
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -32,12 +33,7 @@ constexpr int kScreen = 400;
 constexpr QRgb kBackdrop = 0xFF102030u;
 
 bool Eventually(const std::function<bool()>& ready) {
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return kav::testing::WaitUntil(ready, kav::testing::kWaitLimit, 2ms);
 }
 
 int Distance(QRgb a, QRgb b) {

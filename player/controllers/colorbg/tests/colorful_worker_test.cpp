@@ -8,6 +8,7 @@
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "player/controllers/colorbg/threadcolorfulbk.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -29,12 +30,7 @@ class FixedRandom final : public kav::foundation::RandomSource {
 };
 
 bool Eventually(const std::function<bool()>& ready) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return kav::testing::WaitUntil(ready, kav::testing::kWaitLimit, 1ms);
 }
 
 TEST(ColorfulRandom, NeverPicksTheLastEffect) {

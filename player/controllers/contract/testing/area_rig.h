@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers::testing {
 
@@ -103,15 +105,17 @@ class AreaRig {
         return BackBufferImage();
     }
 
-    // Calls `frame` until `done` holds; false when it did not within `limit` frames.
+    // Calls `frame` until `done` holds; false when it did not before `limit` passed.
     template <typename Pred, typename Frame>
-    static bool PumpUntil(Pred done, Frame frame, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            frame();
-            std::this_thread::yield();
-        }
-        return done();
+    static bool PumpUntil(Pred done, Frame frame,
+                          std::chrono::milliseconds limit = kav::testing::kWaitLimit) {
+        return kav::testing::StepUntil(
+            done,
+            [&] {
+                frame();
+                std::this_thread::yield();
+            },
+            limit);
     }
 
     bool Logged(const std::string& line) {

@@ -20,6 +20,7 @@
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -36,14 +37,9 @@ QRgb Desktop(int x, int y) {
     return 0xFF000000u | PatternPixel(x, y);
 }
 
-// Polls `ready` until it holds or ten seconds have passed (the capture thread runs on its own).
+// Polls `ready` until it holds or the wait's deadline has passed (the capture thread runs on its own).
 bool Eventually(const std::function<bool()>& ready) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return kav::testing::WaitUntil(ready, kav::testing::kWaitLimit, 1ms);
 }
 
 TEST(CopyCapturePlan, ClipsToTheScreen) {

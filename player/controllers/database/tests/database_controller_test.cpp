@@ -51,9 +51,8 @@ struct DbHarness : testing::ProgramHome, testing::AreaRig {
         return DrawEntryFrame(kLeft, kTop, kW, kH, 0xFF000000u).copy(kLeft, kTop, kW, kH);
     }
     template <typename Pred>
-    bool RunUntil(Pred done, int limit = 20000) {
-        return PumpUntil(
-            done, [this] { Frame(); }, limit);
+    bool RunUntil(Pred done) {
+        return PumpUntil(done, [this] { Frame(); });
     }
 };
 

@@ -74,9 +74,8 @@ class Harness : testing::ProgramHome, public testing::AreaRig {
     }
 
     template <typename Pred>
-    bool RunUntil(Pred done, int limit = 2000) {
-        return PumpUntil(
-            done, [this] { Frame(); }, limit);
+    bool RunUntil(Pred done) {
+        return PumpUntil(done, [this] { Frame(); });
     }
 
     void ChangeText() { flash().flashcall(TFlashPlayerControl::ChangeTextRequest(0)); }
@@ -144,14 +143,14 @@ TEST(FlashTextController, PlaceholderReportsAfterItsTicksOnlyWithSeveralPrograms
         h.OpenAndPlay();
         ASSERT_TRUE(h.flash().FHasNull());
         EXPECT_EQ(h.Frame().pixel(kLeft + kW / 2, kTop + kH / 2), 0xFF000000u);
-        ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }, 1000000));
+        ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }));
         // Seconds per run 1, one run: five ticks of 200 ms.
         EXPECT_GE(h.flash().fnullshowthread()->ticks(), 5);
     }
     {
         Harness h({{}, {}, 1});
         h.OpenAndPlay();
-        ASSERT_TRUE(h.RunUntil([&] { return h.flash().fnullshowthread()->ticks() >= 12; }, 1000000));
+        ASSERT_TRUE(h.RunUntil([&] { return h.flash().fnullshowthread()->ticks() >= 12; }));
         EXPECT_FALSE(h.controller_->playover());
     }
 }

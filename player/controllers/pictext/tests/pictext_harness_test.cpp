@@ -126,9 +126,8 @@ class Harness : testing::ProgramHome, public testing::AreaRig {
 
     // Draws frames until `done` holds; false when it did not within `limit` frames.
     template <typename Pred>
-    bool RunUntil(Pred done, int limit = 20000) {
-        return PumpUntil(
-            done, [this] { NotePage(Frame()); }, limit);
+    bool RunUntil(Pred done) {
+        return PumpUntil(done, [this] { NotePage(Frame()); });
     }
 
     // A page counts once it stays on screen for three frames.
@@ -236,7 +235,7 @@ TEST(PicTextController, TextElementBackgroundShowsThroughTransparentPages) {
     background.FBkAlpha = 100;
     h.env_.elementBackground = [&](const kav::model::TElement&) { return &background; };
     h.OpenAndPlay();
-    ASSERT_TRUE(h.RunUntil([&] { return h.Frame() == 0xFFFF0000u; }, 2000));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Frame() == 0xFFFF0000u; }));
     h.env_.elementBackground = nullptr;
 }
 

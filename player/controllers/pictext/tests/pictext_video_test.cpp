@@ -17,6 +17,7 @@
 #include "player/model/core/play_page.h"
 #include "player/model/picture/picture_element.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -121,16 +122,14 @@ class PicTextVideo : public ::testing::Test {
 
     // Draws frames until `done` holds (bounded: the decoder runs on its own threads in real time).
     bool FramesUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 6000; ++i) {
-            if (done()) return true;
+        return kav::testing::StepUntil(done, [this] {
             QCoreApplication::processEvents();
             device_->SetRenderTarget(device_->GetBackBuffer());
             controller_->setcopyinfo({0, 0, kW, kH, -1, false});
             controller_->refreshfinalposition(0, 0);
             controller_->draw2DSence(true);
             std::this_thread::sleep_for(2ms);
-        }
-        return done();
+        });
     }
 
     // Position of the first log line that starts with `prefix` and ends with `file`, or -1.

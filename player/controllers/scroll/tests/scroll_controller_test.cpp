@@ -69,7 +69,8 @@ TEST(ScrollController, HeadToTailJoinsEveryElementInElementZerosDirection) {
     ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }));
     EXPECT_EQ(h.scroll().ElementsStarted(), 1);
     EXPECT_TRUE(h.scroll().FOneElementBusy());
-    h.RunUntil([] { return false; }, 50);
+    for (int frame = 0; frame < 50; ++frame)
+        h.Frame();
     EXPECT_EQ(h.scroll().ElementsStarted(), 1);
 }
 

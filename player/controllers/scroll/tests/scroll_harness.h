@@ -75,9 +75,8 @@ class Harness : public AreaRig {
     }
 
     template <typename Pred>
-    bool RunUntil(Pred done, int limit = 20000) {
-        return PumpUntil(
-            done, [this] { Frame(); }, limit);
+    bool RunUntil(Pred done) {
+        return PumpUntil(done, [this] { Frame(); });
     }
 };
 

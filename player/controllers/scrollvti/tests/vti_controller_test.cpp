@@ -65,7 +65,8 @@ TEST(VtiController, HeadToTailStartsNothing) {
     s.headtail = true;
     Harness h(s);
     h.OpenAndPlay();
-    h.RunUntil([] { return false; }, 30);
+    for (int frame = 0; frame < 30; ++frame)
+        h.Frame();
     EXPECT_FALSE(Vti(h).D3D_scrollbmplist()->startplay());
     EXPECT_FALSE(Vti(h).FOneElementBusy());
 }

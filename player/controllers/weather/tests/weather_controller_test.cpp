@@ -84,9 +84,8 @@ struct WeatherHarness : testing::ProgramHome, testing::AreaRig {
         return DrawEntryFrame(kLeft, kTop, kW, kH, 0xFF000000u).copy(kLeft, kTop, kW, kH);
     }
     template <typename Pred>
-    bool RunUntil(Pred done, int limit = 20000) {
-        return PumpUntil(
-            done, [this] { Frame(); }, limit);
+    bool RunUntil(Pred done) {
+        return PumpUntil(done, [this] { Frame(); });
     }
 };
 
@@ -163,7 +162,8 @@ TEST(WeatherController, EffectThatCannotBeMadeHoldsTheAreaAndIsLoggedOnce) {
     ASSERT_TRUE(
         h.RunUntil([&] { return area.fbmplistshowthread() && area.fbmplistshowthread()->loadfinish(); }));
     EXPECT_EQ(area.D3D_bmpWeather()->fxname(), "no_such_effect");
-    h.RunUntil([] { return false; }, 400);
+    for (int frame = 0; frame < 400; ++frame)
+        h.Frame();
     EXPECT_FALSE(area.playover());
     EXPECT_EQ(area.fbmplistshowthread()->cycles.load(), 1);
     int errors = 0;

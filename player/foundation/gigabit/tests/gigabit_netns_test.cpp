@@ -10,6 +10,7 @@
 #include "common/pcap/tests/peer_capture.h"
 #include "player/foundation/binding/window_messages.h"
 #include "player/foundation/gigabit/gigabit_sender.h"
+#include "testing/pump_until.h"
 
 namespace kav::foundation {
 namespace {
@@ -87,8 +88,7 @@ TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
             for (std::size_t c = 0; c < 3; ++c)
                 frame[(y * 1920 + x) * 3 + c] = PixelByte(x, y, c);
     ASSERT_TRUE(sender.PutGigabitScreenFrame(0, frame));
-    while (framesSent < 1)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return framesSent >= 1; }));
     sender.Stop();
 
     std::vector<std::vector<std::uint8_t>> expected = ExpectedCycle(0);

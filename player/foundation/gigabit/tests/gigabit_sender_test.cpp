@@ -11,6 +11,7 @@
 
 #include "player/foundation/binding/window_messages.h"
 #include "player/foundation/gigabit/tests/recording_transport.h"
+#include "testing/pump_until.h"
 
 namespace kav::foundation {
 namespace {
@@ -53,8 +54,7 @@ class GigabitSenderFixture : public ::testing::Test {
 
     // Handles main-window messages until the sender has reported `count` frames.
     void HandleFrameSent(int count) {
-        while (framesSent_ < count)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_TRUE(kav::testing::PumpUntil([&] { return framesSent_ >= count; }));
     }
 
     const std::vector<GigabitScreenSize> screens_ = {{7, 3}, {5, 2}};

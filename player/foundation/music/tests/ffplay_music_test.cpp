@@ -49,7 +49,7 @@ TEST_F(MusicTest, ToneEndsAndReportsOnceWithTheStyleValue) {
     ASSERT_TRUE(music.musicplay());
     EXPECT_TRUE(music.playing());
     EXPECT_NEAR(music.duration(), 1000000, 50000);
-    ASSERT_TRUE(PumpUntil([&] { return !ended_.empty(); }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return !ended_.empty(); }));
     PumpPending(200ms);  // nothing more may arrive
     ASSERT_EQ(ended_.size(), 1u);
     EXPECT_EQ(ended_[0].first, 3u);

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/win/clock.h"
+#include "testing/wait_until.h"
 
 namespace kav::mainwindow {
 
@@ -41,7 +42,7 @@ class SteppedClock final : public kav::win::Clock {
     // broken test.
     bool WaitUntilEntered(int n) {
         std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, std::chrono::seconds(10), [&] { return entered_ >= n; });
+        return cv_.wait_for(lock, kav::testing::kWaitLimit, [&] { return entered_ >= n; });
     }
 
     int entered() const {

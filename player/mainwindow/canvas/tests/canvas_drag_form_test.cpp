@@ -26,6 +26,7 @@
 #include "player/render/renderer/play_window.h"
 #include "testing/stereo_clip.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -94,7 +95,7 @@ struct CanvasWindow {
     QImage Shown() {
         const int before = renderer().FrameCount();
         renderer().setrenderevent();
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(kav::testing::kWaitLimit);
         while (renderer().FrameCount() == before && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         renderer().RunOnPlayThread([] {});
@@ -154,7 +155,7 @@ TEST(CanvasDragForm, ScriptedDragMovesTheAreaAndTheWindowShowsItThere) {
 
 template <typename F>
 bool ShowsWithin(CanvasWindow& w, F check) {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(kav::testing::kWaitLimit);
     while (!deadline.hasExpired()) {
         if (check(w.Shown())) return true;
     }

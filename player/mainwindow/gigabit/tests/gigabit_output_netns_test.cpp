@@ -10,6 +10,7 @@
 #include "common/pcap/tests/peer_capture.h"
 #include "player/foundation/binding/window_messages.h"
 #include "player/mainwindow/gigabit/gigabit_output.h"
+#include "testing/pump_until.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -48,8 +49,7 @@ TEST(GigabitOutputNetnsTest, RowPacketsReachThePeerAndStopOnPause) {
     const std::vector<uint8_t> frame(64 * 32 * 3, 0x5A);
     for (int i = 1; i <= 3; ++i) {
         output->PutScreenFrame(0, frame);
-        while (rounds < i)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_TRUE(kav::testing::PumpUntil([&] { return rounds >= i; }));
     }
     // Start frame, then per cycle 33 rows of one packet each and the sync frame.
     const auto received = capture.Drain(1000);

@@ -6,6 +6,7 @@
 
 #include "player/foundation/binding/window_messages.h"
 #include "player/foundation/gigabit/tests/recording_transport.h"
+#include "testing/pump_until.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -45,8 +46,7 @@ class GigabitOutputTest : public ::testing::Test {
         output = std::make_unique<GigabitOutput>(std::move(deps));
     }
     void WaitForRounds(int n) {
-        while (rounds < n)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_TRUE(kav::testing::PumpUntil([&] { return rounds >= n; }));
     }
     std::vector<uint8_t> Frame(uint8_t value) const { return std::vector<uint8_t>(8 * 4 * 3, value); }
 

@@ -19,6 +19,7 @@
 #include "player/model/cell/cell_element.h"
 #include "player/model/core/element_container.h"
 #include "player/render/renderer/play_d3d_render.h"
+#include "testing/wait_until.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -81,7 +82,7 @@ TEST(MainWindowCellFrameTest, OpenEditorPagesReachTheEditCanvas) {
         QTest::mouseClick(editor->RVE()->viewport(), Qt::LeftButton, {}, caret.center() + QPoint(2, 0));
         QTest::keyClicks(editor->RVE(), "88");
         // The editor renders its page on its next timer tick (a second).
-        QDeadlineTimer deadline(8000);
+        QDeadlineTimer deadline(kav::testing::kWaitLimit);
         while (!reached && !deadline.hasExpired()) {
             QTest::qWait(100);
             reached = testing::Presented(renderer) != before;

@@ -22,6 +22,7 @@
 #include "player/mainwindow/main/main_window.h"
 #include "player/render/renderer/play_d3d_render.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::mainwindow::testing {
 
@@ -42,7 +43,7 @@ inline QImage Presented(kav::render::TPlayD3DRender& renderer) {
     if (!output) return {};
     const int before = output->PresentCount();
     renderer.setrenderevent();
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(kav::testing::kWaitLimit);
     while (output->PresentCount() == before && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return output->PresentCount() == before ? QImage() : output->LastFrame();

@@ -17,6 +17,7 @@
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/play_page.h"
+#include "testing/wait_until.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -62,8 +63,7 @@ TEST(MainWindowTest, MousePositionStartsPlazorWithTheLanguageExceptWhilePlaying)
     w.MenuItem("m1")->trigger();
     w.playControl().StopScreen(0);
     w.MenuItem("m1")->trigger();
-    for (int i = 0; i < 400 && kav::testing::ReadFileText(noted).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kav::testing::WaitUntil([&] { return !kav::testing::ReadFileText(noted).empty(); });
     // A start while playing would have run first; give it time to show before counting.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(kav::testing::ReadFileText(noted), "3\n");  // once, after the play stopped

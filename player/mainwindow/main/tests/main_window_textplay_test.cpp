@@ -19,6 +19,7 @@
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/element_container.h"
 #include "player/render/playback/program_playback.h"
+#include "testing/wait_until.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -73,14 +74,15 @@ TEST(MainWindowTextPlayTest, TwoTypedLinesShowOnThePlayedScreen) {
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     ASSERT_NE(renderer.ImageOutput(), nullptr);
     int bands = 0;
-    for (int i = 0; i < 400 && bands != 2; ++i) {
-        renderer.setrenderevent();
-        renderer.RunOnPlayThread([] {});
-        QCoreApplication::processEvents();
-        h.clock.Advance(std::chrono::milliseconds(50));
-        const QImage shot = renderer.ImageOutput()->LastFrame();
-        if (!shot.isNull()) bands = LitRowBands(shot, rect);
-    }
+    kav::testing::StepUntil([&] { return bands == 2; },
+                            [&] {
+                                renderer.setrenderevent();
+                                renderer.RunOnPlayThread([] {});
+                                QCoreApplication::processEvents();
+                                h.clock.Advance(std::chrono::milliseconds(50));
+                                const QImage shot = renderer.ImageOutput()->LastFrame();
+                                if (!shot.isNull()) bands = LitRowBands(shot, rect);
+                            });
     EXPECT_EQ(bands, 2);
     w.playControl().StopScreen(0);
 }

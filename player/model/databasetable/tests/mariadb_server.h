@@ -17,6 +17,7 @@
 
 #include "player/model/databasetable/tests/table_fixture.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::model::testing {
 
@@ -83,11 +84,14 @@ class MariaDbServer {
             return false;
         }
         // Ready once the root login over the socket answers; bounded.
-        for (int i = 0; i < 300; ++i) {
-            if (Admin({"SELECT 1"})) return true;
-            if (server_.state() == QProcess::NotRunning) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        bool answered = false;
+        kav::testing::WaitUntil(
+            [&] {
+                answered = Admin({"SELECT 1"});
+                return answered || server_.state() == QProcess::NotRunning;
+            },
+            std::chrono::seconds(60), std::chrono::milliseconds(100));
+        if (answered) return true;
         why = "mariadbd did not answer: " + ErrorLog();
         return false;
     }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "player/layers/gif/tests/gif_fixture.h"
 #include "player/model/core/element.h"
 #include "player/render/canvas/live_previews.h"
+#include "testing/wait_until.h"
 
 namespace kav::render::canvas {
 namespace {
@@ -43,10 +43,7 @@ struct Received {
 
 template <typename F>
 bool WaitFor(F done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        std::this_thread::sleep_for(2ms);
-    return done();
+    return kav::testing::WaitUntil(done, kav::testing::kWaitLimit, 2ms);
 }
 
 TEST(DatetimePreview, ShowSizeLessBordersAndTurned) {

@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -18,6 +17,7 @@
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/edit_canvas.h"
 #include "player/render/canvas/preview_pipe.h"
+#include "testing/wait_until.h"
 
 namespace kav::render::canvas {
 namespace {
@@ -34,10 +34,7 @@ QByteArray Png(int w, int h, QRgb colour) {
 
 template <typename F>
 bool WaitFor(F done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return kav::testing::StepUntil(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
 }
 
 struct Pipe {

@@ -32,6 +32,7 @@
 #include "player/render/renderer/play_d3d_render.h"
 #include "player/render/renderer/tests/renderer_fixture.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::render {
 namespace {
@@ -174,14 +175,15 @@ class RendererPlaybackTest : public ::testing::Test {
     }
 
     // Runs frames (and the main thread's events) until the pixel shows the colour.
-    bool ShowsAt(QPoint at, QRgb colour, int limit = 4000) {
-        for (int i = 0; i < limit; ++i) {
-            QCoreApplication::processEvents();
-            RunFrames(*renderer_, 1);
-            const QImage frame = renderer_->ImageOutput()->LastFrame();
-            if (!frame.isNull() && frame.pixel(at) == colour) return true;
-        }
-        return false;
+    bool ShowsAt(QPoint at, QRgb colour) {
+        return kav::testing::StepUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                RunFrames(*renderer_, 1);
+                const QImage frame = renderer_->ImageOutput()->LastFrame();
+                return !frame.isNull() && frame.pixel(at) == colour;
+            },
+            [] {});
     }
 
     QRgb PixelAt(QPoint at) { return renderer_->ImageOutput()->LastFrame().pixel(at); }
@@ -256,13 +258,16 @@ TEST_F(RendererPlaybackTest, BandThreadsDrawTheFrameOneThreadDraws) {
         r.playstart();
         dynamic_cast<kav::d3d::SoftwareDevice&>(*r.getd3ddevice()).SetDrawThreads(threads);
         QImage frame;
-        for (int i = 0; i < 4000 && (frame.isNull() || frame.pixel(place.center()) == kBlack ||
-                                     r.ImageOutput()->LastFrame() != frame);
-             ++i) {
-            QCoreApplication::processEvents();
-            frame = r.ImageOutput()->LastFrame().copy();
-            RunFrames(r, 1);
-        }
+        kav::testing::StepUntil(
+            [&] {
+                return !frame.isNull() && frame.pixel(place.center()) != kBlack &&
+                       r.ImageOutput()->LastFrame() == frame;
+            },
+            [&] {
+                QCoreApplication::processEvents();
+                frame = r.ImageOutput()->LastFrame().copy();
+                RunFrames(r, 1);
+            });
         EXPECT_EQ(r.ImageOutput()->LastFrame(), frame) << threads << " threads: the frame did not settle";
         flags_.Set(0, true);
         r.playstop();
@@ -300,12 +305,13 @@ TEST_F(RendererPlaybackTest, AreaOfAKindWithoutControllerPlaysThePlaceholderLogg
     r.playinit();
     r.playstart();
     auto showsName = [&](QRect area) {
-        for (int i = 0; i < 400; ++i) {
-            QCoreApplication::processEvents();
-            RunFrames(r, 1);
-            if (ShowsNameIn(r.ImageOutput()->LastFrame(), area)) return true;
-        }
-        return false;
+        return kav::testing::StepUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                RunFrames(r, 1);
+                return ShowsNameIn(r.ImageOutput()->LastFrame(), area);
+            },
+            [] {});
     };
     ASSERT_TRUE(showsName(kAreaA));
     EXPECT_NE(PixelAt(kAreaA.center()), kRed);  // not the picture itself

@@ -16,6 +16,7 @@
 #include "player/foundation/settings/settings_store.h"
 #include "player/video/video/video_texture.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::playcontrol {
 namespace {
@@ -120,11 +121,7 @@ class VideoClipTest : public ::testing::Test {
     }
     // Waits for the player's thread to get somewhere (bounded, not a time-out of the code under test).
     static bool Eventually(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return done();
+        return kav::testing::WaitUntil(done, kav::testing::kWaitLimit, 5ms);
     }
     // The straight colour of every pixel of a texture.
     static std::vector<uint32_t> Pixels(const TexturePtr& texture) {
@@ -255,10 +252,13 @@ TEST_F(VideoClipTest, PreloadMessageIsPostedOnceWhenAllowed) {
                 return messages > 0;
             }));
         }
-        for (int i = 0; i < 200; ++i) {
-            poll();
-            std::this_thread::sleep_for(1ms);
-        }
+        // No further message for a while.
+        kav::testing::StepUntil([] { return false; },
+                                [&] {
+                                    poll();
+                                    std::this_thread::sleep_for(1ms);
+                                },
+                                200ms);
         EXPECT_EQ(messages, allowed ? 1 : 0) << polls << " from settings " << fromSettings;
         EXPECT_EQ(texture.sendload(), allowed);
         texture.StopMovie();

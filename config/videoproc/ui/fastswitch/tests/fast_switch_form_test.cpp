@@ -11,6 +11,7 @@
 #include "config/link/guard/link_guard.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
+#include "testing/wait_until.h"
 
 namespace kav::vp {
 namespace {
@@ -63,7 +64,7 @@ TEST(FastSwitchFormTest, OpensWithTheDevicesStateAndQueuesTake) {
     EXPECT_EQ(global.SendType, cfg::SendType_QIV_WriteComPara);
     EXPECT_FALSE(form.rzbtbtn_Switch_Fast_TASK->isEnabled());
     EXPECT_FALSE(form.rzbtbtn_Check_Paras->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.FinishedCount() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.FinishedCount() == 1; }, kav::testing::kWaitLimitMs));
     worker.TerminateThread();
 }
 

@@ -15,6 +15,7 @@
 #include "config/videoproc/ui/widgets/octet_row_edit.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::vp {
 namespace {
@@ -47,8 +48,9 @@ TEST(NetConfigFormTest, OpensAndReportsTheWorkersAnswer) {
     QTest::mouseClick(form.rzbtbtn_Net_search, Qt::LeftButton);
     EXPECT_EQ(global.SendType, cfg::SendType_QIV_Netsearch);
     // Without a card the worker cannot open the link; its end report enables the controls again.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return worker.FinishedCount() > before && form.rzgrpbx_IPConfig->isEnabled(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return worker.FinishedCount() > before && form.rzgrpbx_IPConfig->isEnabled(); },
+                        kav::testing::kWaitLimitMs));
     EXPECT_EQ(form.rzstspn_CommunicationInfo->text().toStdString(),
               "The device is not detected in the network. Please check whether the network is connected to a "
               "device!");

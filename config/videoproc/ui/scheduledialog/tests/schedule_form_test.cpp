@@ -15,6 +15,7 @@
 #include "config/link/guard/link_guard.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/videoproc/ui/scheduledialog/schedule_form.h"
+#include "testing/wait_until.h"
 
 namespace kav::vp {
 namespace {
@@ -62,7 +63,8 @@ TEST(ScheduleFormTest, OpensStoresATaskAndSendsTheList) {
     QTest::mouseClick(form.rzbtbtn_Schedule_Setup, Qt::LeftButton);
     EXPECT_EQ(global.SendType, cfg::SendType_QIV_WriteSchedule);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return worker.FinishedCount() > before && form.rzbtbtn_Schedule_Setup->isEnabled(); }, 5000));
+        [&] { return worker.FinishedCount() > before && form.rzbtbtn_Schedule_Setup->isEnabled(); },
+        kav::testing::kWaitLimitMs));
     // The request did not succeed: the list stays as it was.
     EXPECT_EQ(qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 2);
     EXPECT_EQ(form.advstrngrd_Schedule_TaskList->rowCount(), 2);

@@ -13,6 +13,7 @@
 #include "config/videoproc/protocol/exchange/qiv_reports.h"
 #include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/ui/usermodepage/user_mode_form.h"
+#include "testing/wait_until.h"
 
 namespace kav::vp {
 namespace {
@@ -45,7 +46,8 @@ TEST(UserModeFormTest, AMenuItemQueuesItsRequestAndTheReportsComeBack) {
     EXPECT_EQ(form.Presenter().userModeNumber(), 2);
     menu->actions()[1]->trigger();  // "Read user mode"
     EXPECT_EQ(rig.link.SendType, cfg::SendType_QIV_ReadModeUser);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.lst_Mode_User->count() == 2; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form.lst_Mode_User->count() == 2; }, kav::testing::kWaitLimitMs));
     EXPECT_EQ(form.lst_Mode_User->item(0)->text(), "User mode 3");
     EXPECT_GT(forwarded, 0);
     worker.TerminateThread();
