@@ -36,8 +36,8 @@
 #include "common/pcap/packet_socket.h"
 #include "common/pcap/pcap_api.h"
 #include "common/pcap/raw_adapter.h"
-#include "player/foundation/gigabit/gigabit_send_plan.h"
-#include "player/foundation/gigabit/gigabit_transport.h"
+#include "player/output/gigabit/gigabit_send_plan.h"
+#include "player/output/gigabit/gigabit_transport.h"
 #include "testing/veth_namespaces.h"
 
 namespace kav::foundation {

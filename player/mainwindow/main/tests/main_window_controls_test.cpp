@@ -17,8 +17,8 @@
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/tunora_entry_points.h"
 #include "player/foundation/binding/window_messages.h"
-#include "player/foundation/gigabit/tests/recording_transport.h"
-#include "player/mainwindow/gigabit/gigabit_output.h"
+#include "player/output/gigabit/tests/recording_transport.h"
+#include "player/output/gigabit/gigabit_output.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/app_context.h"
@@ -125,7 +125,7 @@ TEST_F(MainWindowControlsTest, SensorReadingsReachTheSensorElementsThroughTheCon
 }
 
 TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
-    auto transport = std::make_shared<kav::foundation::testing_support::RecordingTransport>();
+    auto transport = std::make_shared<kav::output::testing_support::RecordingTransport>();
     harness.customize = [this, transport](MainWindowServices& services) {
         services.tunora = &Double().entries;
         services.host = &host;
@@ -135,7 +135,7 @@ TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
     host.connected = true;
     host.setGigabitAdapterName("veth-test");
     TMain& window = harness.Create();
-    GigabitOutput& output = window.gigabitOutput();
+    kav::output::GigabitOutput& output = window.gigabitOutput();
     output.startgibitsend();
     ASSERT_NE(output.Sender(), nullptr);
     const std::vector<uint8_t> frame(64 * 32 * 3, 0x11);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "player/render/renderer/play_d3d_render.h"
-#include "player/render/renderer/play_window.h"
-#include "player/render/renderer/split_screen.h"
+#include "player/output/window/play_window.h"
+#include "player/output/split/split_screen.h"
 #include "player/render/renderer/tests/renderer_fixture.h"
 #include "testing/temp_program_folder.h"
 
