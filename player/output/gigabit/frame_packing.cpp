@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace kav::output {
 
 namespace {
-
-// Rows per band when the packing is shared out: a band of 1920-pixel rows is about 1 MB read.
-constexpr int kRowsPerBand = 128;
 
 // Pixels are read as little-endian words.
 uint32_t LoadPixel(const uint8_t* p) {
@@ -26,7 +27,7 @@ uint32_t Rgb(uint32_t bgrx) {
     return __builtin_bswap32(bgrx) >> 8;
 }
 
-void PackRow(const uint8_t* src, int width, uint8_t* dst) {
+void PackRowWords(const uint8_t* src, int width, uint8_t* dst) {
     int x = 0;
     // Four pixels make three whole words.
     for (; x + 4 <= width; x += 4, src += 16, dst += 12) {
@@ -45,25 +46,51 @@ void PackRow(const uint8_t* src, int width, uint8_t* dst) {
     }
 }
 
-}  // namespace
-
-void PackRgbRows(const BgraFrame& frame, int firstRow, int endRow, std::span<uint8_t> rgb) {
-    const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * 3;
-    for (int y = firstRow; y < endRow; ++y)
-        PackRow(frame.bits + static_cast<std::size_t>(y) * frame.pitch, frame.width, rgb.data() + y * rowBytes);
+#if defined(__x86_64__)
+// Sixteen pixels at a time: each 16-byte load of four pixels is shuffled into 12 bytes of R, G, B, and
+// four of them fill three 16-byte stores.
+__attribute__((target("ssse3"))) void PackRowShuffled(const uint8_t* src, int width, uint8_t* dst) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 16 <= width; x += 16, src += 64, dst += 48) {
+        const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), order);
+        const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16)), order);
+        const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32)), order);
+        const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 48)), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16),
+                         _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32),
+                         _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+    }
+    PackRowWords(src, width - x, dst);
 }
 
-bool PackRgb(const BgraFrame& frame, std::span<uint8_t> rgb, const PackBands& bands) {
+using PackRowFunction = void (*)(const uint8_t*, int, uint8_t*);
+
+// The widest way the processor has, chosen once.
+PackRowFunction ChoosePackRow() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") ? PackRowShuffled : PackRowWords;
+}
+
+void PackRow(const uint8_t* src, int width, uint8_t* dst) {
+    static const PackRowFunction pack = ChoosePackRow();
+    pack(src, width, dst);
+}
+#else
+void PackRow(const uint8_t* src, int width, uint8_t* dst) {
+    PackRowWords(src, width, dst);
+}
+#endif
+
+}  // namespace
+
+bool PackRgb(const BgraFrame& frame, std::span<uint8_t> rgb) {
     if (!frame.Usable() || rgb.size() < frame.RgbBytes()) return false;
-    const int count = (frame.height + kRowsPerBand - 1) / kRowsPerBand;
-    if (!bands || count < 2) {
-        PackRgbRows(frame, 0, frame.height, rgb);
-        return true;
-    }
-    bands(count, [&](int band) {
-        const int first = band * kRowsPerBand;
-        PackRgbRows(frame, first, std::min(frame.height, first + kRowsPerBand), rgb);
-    });
+    const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * 3;
+    for (int y = 0; y < frame.height; ++y)
+        PackRow(frame.bits + static_cast<std::size_t>(y) * frame.pitch, frame.width, rgb.data() + y * rowBytes);
     return true;
 }
 

@@ -2,7 +2,6 @@
 // A finished frame as the gigabit sender takes it: rows of B, G, R, X pixels packed into R, G, B bytes,
 // top row first, no gap between rows.
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,15 +19,9 @@ struct BgraFrame {
     std::size_t RgbBytes() const { return static_cast<std::size_t>(width) * height * 3; }
 };
 
-// Runs work(band) for band 0 .. count - 1, maybe on several threads, and returns when all have.
-using PackBands = std::function<void(int count, const std::function<void(int band)>& work)>;
-
-// Packs rows `firstRow` .. `endRow` - 1 of `frame` into `rgb`, which holds the whole packed frame.
-void PackRgbRows(const BgraFrame& frame, int firstRow, int endRow, std::span<uint8_t> rgb);
-// Packs the whole frame into `rgb` (at least RgbBytes() long); in bands on `bands` when given and the
-// frame is large enough to gain from it. False, with nothing written, for an unusable frame or a short
-// buffer.
-bool PackRgb(const BgraFrame& frame, std::span<uint8_t> rgb, const PackBands& bands = nullptr);
+// Packs the whole frame into `rgb` (at least RgbBytes() long), with the processor's byte shuffles where
+// it has them. False, with nothing written, for an unusable frame or a short buffer.
+bool PackRgb(const BgraFrame& frame, std::span<uint8_t> rgb);
 
 // Converts rows read at `pitch` bytes per row into width x height x 3 bytes. Empty when the pitch is
 // not positive or the source is too short.

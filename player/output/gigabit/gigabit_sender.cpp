@@ -117,7 +117,7 @@ bool GigabitSender::PutGigabitScreenFrame(std::int32_t screen, std::span<const s
     });
 }
 
-bool GigabitSender::PutGigabitScreenFrame(std::int32_t screen, const BgraFrame& frame, const PackBands& bands) {
+bool GigabitSender::PutGigabitScreenFrame(std::int32_t screen, const BgraFrame& frame) {
     if (!frame.Usable()) return false;
     std::lock_guard lock(mutex_);
     if (screen < 0 || screen >= plan_.plannedScreens ||
@@ -125,7 +125,7 @@ bool GigabitSender::PutGigabitScreenFrame(std::int32_t screen, const BgraFrame& 
         return false;
     }
     return DeliverLocked(screen, frame.RgbBytes(),
-                         [&](std::span<std::uint8_t> buffer) { PackRgb(frame, buffer, bands); });
+                         [&](std::span<std::uint8_t> buffer) { PackRgb(frame, buffer); });
 }
 
 bool GigabitSender::RepeatGigabitScreenFrame(std::int32_t screen) {

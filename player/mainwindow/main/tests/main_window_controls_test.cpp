@@ -138,7 +138,8 @@ TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
     kav::output::GigabitOutput& output = window.gigabitOutput();
     output.startgibitsend();
     ASSERT_NE(output.Sender(), nullptr);
-    const std::vector<uint8_t> frame(64 * 32 * 3, 0x11);
+    const std::vector<uint8_t> pixels(64 * 32 * 4, 0x11);
+    const kav::output::BgraFrame frame{pixels.data(), 64, 32, 64 * 4};
     // A frame is taken only once the window has handled 2056 and opened the next round, and the
     // sender posts 2056 after its transmit: put the frame again while pumping until the batch is out.
     const auto putUntilBatch = [&](std::size_t n) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <QSize>
 #include <vector>
 
 namespace kav::output {
@@ -38,41 +38,28 @@ TEST(FramePackingTest, UnusablePitchOrShortSourceGivesNothing) {
 }
 
 
-// Every width around the four-pixel step, and frames tall enough to be packed in bands: the same
-// bytes as one pixel at a time.
-TEST(FramePackingTest, EveryWidthAndBandedPackingMatchPixelByPixel) {
-    struct Case {
-        int width;
-        int height;
-        bool banded;
-    };
-    for (const Case c : {Case{1, 3, false}, Case{3, 2, false}, Case{4, 1, false}, Case{5, 2, false},
-                         Case{7, 3, false}, Case{8, 2, false}, Case{9, 300, true}, Case{1920, 260, true}}) {
-        const int pitch = c.width * 4 + 12;
-        std::vector<uint8_t> bgrx(static_cast<size_t>(pitch) * c.height);
+// Every width around the sixteen- and four-pixel steps: the same bytes as one pixel at a time, and
+// nothing written past the frame.
+TEST(FramePackingTest, EveryWidthMatchesPixelByPixel) {
+    for (const QSize size : {QSize(1, 3), QSize(3, 2), QSize(4, 1), QSize(5, 2), QSize(15, 2), QSize(16, 3),
+                             QSize(17, 2), QSize(35, 3), QSize(1920, 4)}) {
+        const int pitch = size.width() * 4 + 12;
+        std::vector<uint8_t> bgrx(static_cast<size_t>(pitch) * size.height());
         for (size_t i = 0; i < bgrx.size(); ++i)
             bgrx[i] = static_cast<uint8_t>(i * 7 + i / 251);
         std::vector<uint8_t> expected;
-        for (int y = 0; y < c.height; ++y) {
-            for (int x = 0; x < c.width; ++x) {
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
                 const uint8_t* px = bgrx.data() + static_cast<size_t>(y) * pitch + x * 4;
                 expected.insert(expected.end(), {px[2], px[1], px[0]});
             }
         }
         std::vector<uint8_t> packed(expected.size() + 5, 0xEE);
-        int bandsRun = 0;
-        const PackBands bands = [&](int count, const std::function<void(int)>& work) {
-            bandsRun = count;
-            for (int band = count; band-- > 0;)
-                work(band);
-        };
-        ASSERT_TRUE(PackRgb(BgraFrame{bgrx.data(), c.width, c.height, pitch}, packed,
-                            c.banded ? bands : PackBands{}));
+        ASSERT_TRUE(PackRgb(BgraFrame{bgrx.data(), size.width(), size.height(), pitch}, packed));
         EXPECT_EQ(std::vector<uint8_t>(packed.begin(), packed.begin() + static_cast<long>(expected.size())),
                   expected)
-            << c.width << " x " << c.height;
+            << size.width() << " x " << size.height();
         EXPECT_EQ(packed.back(), 0xEE) << "wrote past the frame";
-        EXPECT_EQ(bandsRun > 1, c.banded);
     }
     std::vector<uint8_t> tooShort(4 * 2 * 3 - 1);
     const std::vector<uint8_t> source(4 * 2 * 4);
