@@ -28,12 +28,10 @@
 #include "bench/reference_ratio.h"
 #include "common/pcap/pcap_api.h"
 #include "platform/d3d/surface.h"
-#include "platform/win/messages.h"
-#include "player/foundation/binding/host_state.h"
-#include "player/foundation/binding/window_messages.h"
 #include "player/foundation/settings/settings_store.h"
 #include "player/output/gigabit/gigabit_output.h"
 #include "player/output/gigabit/gigabit_transport.h"
+#include "player/output/gigabit/tests/output_rig.h"
 #include "player/output/registry/frame_sinks.h"
 #include "testing/veth_namespaces.h"
 
@@ -68,8 +66,9 @@ long long SentPackets(const std::string& ns, const std::string& link) {
 
 // A finished frame as the renderer leaves it: a render target with a picture in it.
 std::shared_ptr<kav::d3d::Surface> FinishedFrameSurface() {
-    auto surface = std::make_shared<kav::d3d::Surface>(kWidth, kHeight, kav::d3d::Format::X8R8G8B8,
-                                                       kav::d3d::Pool::Default, kav::d3d::kUsageRenderTarget, 0);
+    auto surface =
+        std::make_shared<kav::d3d::Surface>(kWidth, kHeight, kav::d3d::Format::X8R8G8B8,
+                                            kav::d3d::Pool::Default, kav::d3d::kUsageRenderTarget, 0);
     for (int y = 0; y < kHeight; ++y) {
         uint32_t* row = surface->Row(y);
         for (int x = 0; x < kWidth; ++x)
@@ -103,33 +102,21 @@ void BM_HandOverAgainstSend(benchmark::State& state) {
         return;
     }
 
-    kav::foundation::HostState host;
-    host.gigabitMode = true;
-    host.connected = true;
-    host.setGigabitAdapterName(namespaces.senderLink());
     PcapGigabitTransport transport(common::BoundPcap());
-    kav::win::MessageWindow mainWindow;
-    std::unique_ptr<GigabitOutput> output;
-    int rounds = 0;
-    mainWindow.Bind(kav::foundation::kGigabitFrameSentMessage, [&](kav::win::WParam, kav::win::LParam) {
-        ++rounds;
-        output->WMGigabitRoundSent();
-        return kav::win::LResult{0};
-    });
     GigabitOutputDeps deps;
-    deps.host = &host;
     deps.transport = &transport;
-    deps.mainWindow = mainWindow.handle();
     deps.screenSizes = [] { return std::vector<GigabitScreenSize>{{kWidth, kHeight}}; };
     deps.packetSizes = [&] { return std::pair{settings.GigabitMaxPacket, settings.GigabitMinPacket}; };
-    output = std::make_unique<GigabitOutput>(std::move(deps));
+    testing_support::GigabitOutputRig rig(std::move(deps), namespaces.senderLink());
+    GigabitOutput* output = rig.output.get();
+    const int& rounds = rig.rounds;
     kav::testing::InNamespace(namespaces.sender(), [&] { output->startgibitsend(); });
     if (output->Sender() == nullptr || !output->Active()) {
         state.SkipWithError("the gigabit output did not start on the veth");
         return;
     }
 
-    const FrameSinkList sinks = MakeFrameSinks({0, output.get()});
+    const FrameSinkList sinks = MakeFrameSinks({0, output});
     FinishedFrame frame;
     frame.screen = 0;
     frame.backBuffer = FinishedFrameSurface();
@@ -169,8 +156,8 @@ void BM_HandOverAgainstSend(benchmark::State& state) {
     const long long cycles = rounds - roundsBefore;
     // The link's own few packets (neighbour discovery of its addresses) may come between them.
     const long long extra = packetsAfter - packetsBefore - cycles * perCycle;
-    if (stalled || cycles != 2 * static_cast<long long>(state.iterations()) || packetsBefore < 0 || extra < 0 ||
-        extra > 64) {
+    if (stalled || cycles != 2 * static_cast<long long>(state.iterations()) || packetsBefore < 0 ||
+        extra < 0 || extra > 64) {
         std::fprintf(stderr, "cycles %lld of %lld, packets %lld, expected %lld\n", cycles,
                      2 * static_cast<long long>(state.iterations()), packetsAfter - packetsBefore,
                      cycles * perCycle);
@@ -180,11 +167,17 @@ void BM_HandOverAgainstSend(benchmark::State& state) {
     state.counters["packets"] = static_cast<double>(perCycle);
     const double alone = state.counters["reference_ms"].value;
     const double ratio = state.counters["ratio"].value;
-    std::printf("gigabit hand-over, packets of at most %s bytes: whole path %.3f ms, send alone %.3f ms of CPU "
-                "per frame, ratio %.3f (goal at most 1.2)\n",
-                mtu.c_str(), alone * ratio, alone, ratio);
+    std::printf(
+        "gigabit hand-over, packets of at most %s bytes: whole path %.3f ms, send alone %.3f ms of CPU "
+        "per frame, ratio %.3f (goal at most 1.2)\n",
+        mtu.c_str(), alone * ratio, alone, ratio);
 }
-BENCHMARK(BM_HandOverAgainstSend)->Arg(1500)->Arg(5784)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_HandOverAgainstSend)
+    ->Arg(1500)
+    ->Arg(5784)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace kav::output

@@ -11,10 +11,10 @@
 #include "envcheck/envcheck.h"
 #include "player/foundation/binding/config_library_binding.h"
 #include "player/foundation/binding/operator_operations.h"
-#include "player/output/gigabit/gigabit_transport.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/usbserial/usb_serial_ports.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/output/gigabit/gigabit_transport.h"
 
 namespace kav::mainwindow {
 namespace {

@@ -39,7 +39,6 @@
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/usbserial/usb_serial_ports.h"
 #include "player/mainwindow/busy/busy_indicator.h"
-#include "player/output/gigabit/gigabit_output.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/linkstatus/link_status.h"
 #include "player/mainwindow/linkstatus/udev_usb_monitor.h"
@@ -50,6 +49,7 @@
 #include "player/mainwindow/screencontrol/volume_control.h"
 #include "player/mainwindow/tools/tool_commands.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
+#include "player/output/gigabit/gigabit_output.h"
 
 namespace kav::mainwindow {
 

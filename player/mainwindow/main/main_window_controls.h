@@ -11,13 +11,13 @@
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/operator_operations.h"
 #include "player/mainwindow/busy/busy_indicator.h"
-#include "player/output/gigabit/gigabit_output.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/linkstatus/link_status.h"
 #include "player/mainwindow/linkstatus/udev_usb_monitor.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/screencontrol/screen_control.h"
 #include "player/mainwindow/tools/tool_commands.h"
+#include "player/output/gigabit/gigabit_output.h"
 
 namespace kav::mainwindow {
 

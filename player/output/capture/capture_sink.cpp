@@ -22,8 +22,8 @@ void CaptureSink::Deliver(const FinishedFrame& frame) {
         return;
     }
     // Writing the file would hold the next frame back.
-    QMetaObject::invokeMethod(app, [image, screen = screen_] { SaveCaptureBmp(image, screen); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [image, screen = screen_] { SaveCaptureBmp(image, screen); }, Qt::QueuedConnection);
 }
 
 }  // namespace kav::output

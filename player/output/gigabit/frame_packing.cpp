@@ -54,9 +54,12 @@ __attribute__((target("ssse3"))) void PackRowShuffled(const uint8_t* src, int wi
     int x = 0;
     for (; x + 16 <= width; x += 16, src += 64, dst += 48) {
         const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), order);
-        const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16)), order);
-        const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32)), order);
-        const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 48)), order);
+        const __m128i b =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16)), order);
+        const __m128i c =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32)), order);
+        const __m128i d =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 48)), order);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(a, _mm_slli_si128(b, 12)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16),
                          _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
@@ -90,7 +93,8 @@ bool PackRgb(const BgraFrame& frame, std::span<uint8_t> rgb) {
     if (!frame.Usable() || rgb.size() < frame.RgbBytes()) return false;
     const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * 3;
     for (int y = 0; y < frame.height; ++y)
-        PackRow(frame.bits + static_cast<std::size_t>(y) * frame.pitch, frame.width, rgb.data() + y * rowBytes);
+        PackRow(frame.bits + static_cast<std::size_t>(y) * frame.pitch, frame.width,
+                rgb.data() + y * rowBytes);
     return true;
 }
 

@@ -12,10 +12,10 @@
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "player/foundation/binding/host_state.h"
-#include "player/output/gigabit/gigabit_sender.h"
-#include "player/output/gigabit/gigabit_transport.h"
 #include "player/output/gigabit/desktop_capture_thread.h"
 #include "player/output/gigabit/gigabit_feed.h"
+#include "player/output/gigabit/gigabit_sender.h"
+#include "player/output/gigabit/gigabit_transport.h"
 
 namespace kav::output {
 

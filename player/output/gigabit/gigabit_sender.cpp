@@ -8,8 +8,8 @@
 
 namespace kav::output {
 
-GigabitSender::GigabitSender(foundation::HostState& host, GigabitTransport& transport, win::WindowHandle mainWindow,
-                             win::Clock& clock)
+GigabitSender::GigabitSender(foundation::HostState& host, GigabitTransport& transport,
+                             win::WindowHandle mainWindow, win::Clock& clock)
     : host_(host),
       transport_(transport),
       mainWindow_(mainWindow),
@@ -132,8 +132,9 @@ bool GigabitSender::RepeatGigabitScreenFrame(std::int32_t screen) {
     std::lock_guard lock(mutex_);
     if (screen < 0 || screen >= plan_.plannedScreens) return false;
     const sgibitscreeninfo& info = plan_.screens[static_cast<std::size_t>(screen)];
-    return DeliverLocked(screen, static_cast<std::size_t>(info.gibit_len) - static_cast<std::size_t>(info.gibit_width) * 3,
-                         nullptr);
+    return DeliverLocked(
+        screen, static_cast<std::size_t>(info.gibit_len) - static_cast<std::size_t>(info.gibit_width) * 3,
+        nullptr);
 }
 
 bool GigabitSender::DeliverLocked(std::int32_t screen, std::size_t frameBytes,

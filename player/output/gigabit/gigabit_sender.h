@@ -1,7 +1,8 @@
 #pragma once
 // The gigabit output: every play window's renderer packs its finished frame into the screen's packet
-// buffer; when all have, the sender thread cuts the buffers into row packets, closes the batch with a sync frame, transmits it and
-// tells the main window (message 2056), whose handler opens the next cycle with OpenNextCycle().
+// buffer; when all have, the sender thread cuts the buffers into row packets, closes the batch with a sync
+// frame, transmits it and tells the main window (message 2056), whose handler opens the next cycle with
+// OpenNextCycle().
 #include <atomic>
 #include <cstdint>
 #include <functional>

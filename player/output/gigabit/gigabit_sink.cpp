@@ -15,7 +15,8 @@ void GigabitSink::Deliver(const FinishedFrame& frame) {
     kav::d3d::Surface& surface = *frame.backBuffer;
     std::lock_guard lock(surface.mutex());
     surface.WriteDeferredFill();
-    feed_.PutScreenFrame(screen_, BgraFrame{surface.bytes().data(), surface.width(), surface.height(), surface.pitch()});
+    feed_.PutScreenFrame(
+        screen_, BgraFrame{surface.bytes().data(), surface.width(), surface.height(), surface.pitch()});
 }
 
 }  // namespace kav::output

@@ -19,7 +19,9 @@ constexpr MakeSink kFrameOutputs[] = {
     [](const FrameSinkContext&) -> std::unique_ptr<FrameSink> { return std::make_unique<PlayWindowSink>(); },
     [](const FrameSinkContext&) -> std::unique_ptr<FrameSink> { return std::make_unique<MonitorSink>(); },
     [](const FrameSinkContext&) -> std::unique_ptr<FrameSink> { return std::make_unique<SplitSink>(); },
-    [](const FrameSinkContext& c) -> std::unique_ptr<FrameSink> { return std::make_unique<CaptureSink>(c.screen); },
+    [](const FrameSinkContext& c) -> std::unique_ptr<FrameSink> {
+        return std::make_unique<CaptureSink>(c.screen);
+    },
     [](const FrameSinkContext& c) -> std::unique_ptr<FrameSink> {
         if (c.gigabit == nullptr) return nullptr;
         return std::make_unique<GigabitSink>(c.screen, *c.gigabit);

@@ -11,8 +11,8 @@
 #include <QPoint>
 
 #include "platform/win/messages.h"
-#include "player/render/canvas/canvas_mouse.h"
 #include "player/output/window/play_window.h"
+#include "player/render/canvas/canvas_mouse.h"
 
 namespace kav::render::canvas {
 

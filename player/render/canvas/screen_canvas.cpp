@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "player/render/canvas/canvas_records.h"
 #include "player/output/window/play_window.h"
+#include "player/render/canvas/canvas_records.h"
 
 namespace kav::render::canvas {
 

@@ -14,11 +14,11 @@
 #include "player/foundation/logging/configure_logging.h"
 #include "player/layers/background/background_layer.h"
 #include "player/model/core/play_page.h"
+#include "player/output/registry/frame_sinks.h"
+#include "player/output/window/play_window.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/playback/program_playback.h"
 #include "player/render/renderer/area_fit.h"
-#include "player/output/window/play_window.h"
-#include "player/output/registry/frame_sinks.h"
 
 namespace kav::render {
 
@@ -499,9 +499,9 @@ void TPlayD3DRender::rsetrendersize(int x, int y, int w, int h, bool newcreate) 
 
 void TPlayD3DRender::CreateMonitor() {
     if (monitor_->Has()) return;
-    auto monitor =
-        std::make_unique<kav::output::TMonitorScreen>(ftagid_, fwindowtitile_, geometry_.width, geometry_.height,
-                                         Fmainhandle_, env_.mainWindowRect ? env_.mainWindowRect() : QRect());
+    auto monitor = std::make_unique<kav::output::TMonitorScreen>(
+        ftagid_, fwindowtitile_, geometry_.width, geometry_.height, Fmainhandle_,
+        env_.mainWindowRect ? env_.mainWindowRect() : QRect());
     auto lock = LockFrame();
     monitor_->Install(std::move(monitor));
 }
@@ -540,7 +540,7 @@ void TPlayD3DRender::createspltscreen() {
     for (int i = 0; i < split.splitcount && i < static_cast<int>(split.splitarea.size()); ++i) {
         const auto& area = split.splitarea[static_cast<size_t>(i)];
         made.push_back(std::make_unique<kav::output::TSplitScreen>(i, sw, sh, toRect(area.source_rect),
-                                                      toRect(area.dest_rect), device_.device()));
+                                                                   toRect(area.dest_rect), device_.device()));
     }
     auto lock = LockFrame();
     splits_->Install(std::move(made));

@@ -23,6 +23,10 @@ class QEventLoop;
 #include "player/controllers/contract/area_controller.h"
 #include "player/foundation/settings/win_rect.h"
 #include "player/layers/core/border_layer.h"
+#include "player/output/capture/capture_sink.h"
+#include "player/output/monitor/monitor_sink.h"
+#include "player/output/sink/frame_sink_list.h"
+#include "player/output/split/split_sink.h"
 #include "player/render/messages/renderer_commands.h"
 #include "player/render/playback/playback_hooks.h"
 #include "player/render/renderer/canvas_painters.h"
@@ -34,10 +38,6 @@ class QEventLoop;
 #include "player/render/renderer/play_frame_state.h"
 #include "player/render/renderer/play_timer_driver.h"
 #include "player/render/renderer/play_window_placement.h"
-#include "player/output/capture/capture_sink.h"
-#include "player/output/monitor/monitor_sink.h"
-#include "player/output/sink/frame_sink_list.h"
-#include "player/output/split/split_sink.h"
 #include "player/render/renderer/render_device.h"
 #include "player/render/renderer/renderer_environment.h"
 #include "player/render/renderer/screen_geometry.h"
@@ -161,7 +161,9 @@ class TPlayD3DRender {
     void createspltscreen();
     void freespltscreen();
     void showspltscreen(bool vis);  // true hides
-    const std::vector<std::unique_ptr<kav::output::TSplitScreen>>& gspltScreen() const { return splits_->Splits(); }
+    const std::vector<std::unique_ptr<kav::output::TSplitScreen>>& gspltScreen() const {
+        return splits_->Splits();
+    }
 
     // --- state
     int32_t ftagid() const { return ftagid_; }

@@ -14,13 +14,13 @@
 #include "player/controllers/contract/placeholder_controller.h"
 #include "player/layers/background/background_layer.h"
 #include "player/model/core/play_page.h"
+#include "player/output/split/split_screen.h"
+#include "player/output/window/play_window.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/playback/null_program_picture.h"
 #include "player/render/playback/program_playback.h"
 #include "player/render/prerender/content_prerender.h"
 #include "player/render/renderer/play_d3d_render.h"
-#include "player/output/window/play_window.h"
-#include "player/output/split/split_screen.h"
 #include "player/render/schedule/program_availability.h"
 
 namespace kav::render {

@@ -22,8 +22,8 @@
 #include "player/layers/gif/tests/gif_fixture.h"
 #include "player/mainwindow/playwindows/play_windows.h"
 #include "player/model/core/play_page.h"
-#include "player/render/canvas/canvas_records.h"
 #include "player/output/window/play_window.h"
+#include "player/render/canvas/canvas_records.h"
 #include "testing/stereo_clip.h"
 #include "testing/temp_program_folder.h"
 

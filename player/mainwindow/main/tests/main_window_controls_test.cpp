@@ -17,11 +17,11 @@
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/tunora_entry_points.h"
 #include "player/foundation/binding/window_messages.h"
-#include "player/output/gigabit/tests/recording_transport.h"
-#include "player/output/gigabit/gigabit_output.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/app_context.h"
+#include "player/output/gigabit/gigabit_output.h"
+#include "player/output/gigabit/tests/recording_transport.h"
 
 namespace kav::mainwindow {
 namespace {

@@ -37,7 +37,6 @@ TEST(FramePackingTest, UnusablePitchOrShortSourceGivesNothing) {
     EXPECT_EQ(PackFrameRgb(surface, 4, 2, 16).size(), 24u);
 }
 
-
 // Every width around the sixteen- and four-pixel steps: the same bytes as one pixel at a time, and
 // nothing written past the frame.
 TEST(FramePackingTest, EveryWidthMatchesPixelByPixel) {

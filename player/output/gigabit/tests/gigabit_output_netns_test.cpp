@@ -10,6 +10,7 @@
 #include "common/pcap/tests/peer_capture.h"
 #include "player/foundation/binding/window_messages.h"
 #include "player/output/gigabit/gigabit_output.h"
+#include "player/output/gigabit/tests/output_rig.h"
 
 namespace kav::output {
 namespace {
@@ -23,25 +24,13 @@ TEST(GigabitOutputNetnsTest, RowPacketsReachThePeerAndStopOnPause) {
     kav::common::testing_support::PeerCapture capture(namespaces.receiver(), namespaces.receiverLink());
     ASSERT_TRUE(capture.ok());
 
-    kav::foundation::HostState host;
-    host.gigabitMode = true;
-    host.connected = true;
-    host.setGigabitAdapterName(namespaces.senderLink());
     kav::output::PcapGigabitTransport transport(kav::common::BoundPcap());
-    kav::win::MessageWindow window;
-    std::unique_ptr<GigabitOutput> output;
-    int rounds = 0;
-    window.Bind(kav::foundation::kGigabitFrameSentMessage, [&](kav::win::WParam, kav::win::LParam) {
-        ++rounds;
-        output->WMGigabitRoundSent();
-        return kav::win::LResult{0};
-    });
     GigabitOutputDeps deps;
-    deps.host = &host;
     deps.transport = &transport;
-    deps.mainWindow = window.handle();
     deps.screenSizes = [] { return std::vector<kav::output::GigabitScreenSize>{{64, 32}}; };
-    output = std::make_unique<GigabitOutput>(std::move(deps));
+    testing_support::GigabitOutputRig rig(std::move(deps), namespaces.senderLink());
+    const std::unique_ptr<GigabitOutput>& output = rig.output;
+    const int& rounds = rig.rounds;
 
     kav::common::testing_support::InNamespace(namespaces.sender(), [&] { output->startgibitsend(); });
     ASSERT_NE(output->Sender(), nullptr);

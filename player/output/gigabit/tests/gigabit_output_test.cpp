@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "player/foundation/binding/window_messages.h"
+#include "player/output/gigabit/tests/output_rig.h"
 #include "player/output/gigabit/tests/recording_transport.h"
 
 namespace kav::output {
@@ -26,23 +27,13 @@ class FixedGrabber : public DesktopGrabber {
 
 class GigabitOutputTest : public ::testing::Test {
   protected:
-    GigabitOutputTest() {
-        host.gigabitMode = true;
-        host.connected = true;
-        host.setGigabitAdapterName("veth-test");
-        window.Bind(kav::foundation::kGigabitFrameSentMessage, [this](kav::win::WParam, kav::win::LParam) {
-            ++rounds;
-            output->WMGigabitRoundSent();
-            return kav::win::LResult{0};
-        });
+    GigabitOutputDeps Deps() {
         GigabitOutputDeps deps;
-        deps.host = &host;
         deps.transport = &transport;
-        deps.mainWindow = window.handle();
         deps.screenSizes = [] { return std::vector<kav::output::GigabitScreenSize>{{8, 4}}; };
         deps.firstScreenRect = [] { return DesktopRect{0, 0, 8, 4}; };
         deps.grabberFactory = [] { return std::make_unique<FixedGrabber>(); };
-        output = std::make_unique<GigabitOutput>(std::move(deps));
+        return deps;
     }
     void WaitForRounds(int n) {
         while (rounds < n)
@@ -54,11 +45,11 @@ class GigabitOutputTest : public ::testing::Test {
         output->PutScreenFrame(0, BgraFrame{bgra.data(), 8, 4, 8 * 4});
     }
 
-    kav::foundation::HostState host;
     RecordingTransport transport;
-    kav::win::MessageWindow window;
-    int rounds = 0;
-    std::unique_ptr<GigabitOutput> output;
+    testing_support::GigabitOutputRig rig{Deps(), "veth-test"};
+    kav::foundation::HostState& host = rig.host;
+    const int& rounds = rig.rounds;
+    std::unique_ptr<GigabitOutput>& output = rig.output;
 };
 
 TEST_F(GigabitOutputTest, StartSendsFramesAndRoundResetTakesTheNext) {

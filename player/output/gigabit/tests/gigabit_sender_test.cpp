@@ -279,9 +279,9 @@ TEST_F(GigabitSenderFixture, BlankFrameNeedsTheGigabitModeAndAnAdapter) {
     EXPECT_EQ(framesSent_, 0);  // no 2056 for a blank frame
 }
 
-
 // The rendered frame as the renderer holds it: B, G, R, X rows `pitch` bytes apart, from packed RGB.
-std::vector<std::uint8_t> Bgra(const std::vector<std::uint8_t>& rgb, const GigabitScreenSize& size, int pitch) {
+std::vector<std::uint8_t> Bgra(const std::vector<std::uint8_t>& rgb, const GigabitScreenSize& size,
+                               int pitch) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(pitch) * size.height, 0xCD);
     for (int y = 0; y < size.height; ++y) {
         for (int x = 0; x < size.width; ++x) {

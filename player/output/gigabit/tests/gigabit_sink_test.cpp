@@ -30,8 +30,8 @@ TEST(GigabitSinkTest, ComposedFrameGoesOverWithItsPendingFillAndUnchangedRoundsR
     RecordingFeed feed;
     FrameSinkList sinks;
     sinks.Add(std::make_unique<GigabitSink>(3, feed));
-    auto surface = std::make_shared<kav::d3d::Surface>(2, 1, kav::d3d::Format::X8R8G8B8,
-                                                       kav::d3d::Pool::Default, kav::d3d::kUsageRenderTarget, 0);
+    auto surface = std::make_shared<kav::d3d::Surface>(
+        2, 1, kav::d3d::Format::X8R8G8B8, kav::d3d::Pool::Default, kav::d3d::kUsageRenderTarget, 0);
     {
         std::lock_guard lock(surface->mutex());
         surface->Row(0)[0] = 0xFF102030u;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
-#include "player/output/gigabit/gigabit_feed.h"
 #include "player/render/renderer/play_d3d_render.h"
 #include "player/render/renderer/tests/renderer_fixture.h"
 #include "testing/temp_program_folder.h"
@@ -60,19 +59,7 @@ class FramePassTest : public ::testing::Test {
     kav::testing::TempProgramFolder folder_;
     std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
     bool blanked_ = false;
-    // The gigabit output: what it took, packed as it packs it.
-    struct RecordingFeed final : kav::output::GigabitFeed {
-        bool active = false;
-        std::vector<std::pair<int32_t, std::vector<uint8_t>>> frames;
-        std::vector<int32_t> repeats;
-        bool Active() const override { return active; }
-        void PutScreenFrame(int32_t screen, const kav::output::BgraFrame& frame) override {
-            std::vector<uint8_t> rgb(frame.RgbBytes());
-            EXPECT_TRUE(kav::output::PackRgb(frame, rgb));
-            frames.push_back({screen, std::move(rgb)});
-        }
-        void RepeatScreenFrame(int32_t screen) override { repeats.push_back(screen); }
-    } feed_;
+    testing::RecordingGigabitFeed feed_;
 };
 
 TEST_F(FramePassTest, PlayPassDrivesControllersInTableOrderWithTheirArguments) {

@@ -3,10 +3,10 @@
 
 #include "player/foundation/messages/main_window_messages.h"
 #include "player/foundation/settings/monitor_file.h"
+#include "player/output/capture/capture_bmp.h"
+#include "player/output/window/play_window.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/renderer/play_d3d_render.h"
-#include "player/output/window/play_window.h"
-#include "player/output/capture/capture_bmp.h"
 #include "player/render/renderer/tests/renderer_fixture.h"
 #include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
