@@ -23,7 +23,6 @@ class FrameSinkList {
         }
         return nullptr;
     }
-    std::size_t size() const { return sinks_.size(); }
 
   private:
     std::vector<std::unique_ptr<FrameSink>> sinks_;
