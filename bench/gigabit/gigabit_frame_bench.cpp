@@ -36,11 +36,11 @@
 #include "common/pcap/packet_socket.h"
 #include "common/pcap/pcap_api.h"
 #include "common/pcap/raw_adapter.h"
-#include "player/foundation/gigabit/gigabit_send_plan.h"
-#include "player/foundation/gigabit/gigabit_transport.h"
+#include "player/output/gigabit/gigabit_send_plan.h"
+#include "player/output/gigabit/gigabit_transport.h"
 #include "testing/veth_namespaces.h"
 
-namespace kav::foundation {
+namespace kav::output {
 namespace {
 
 constexpr std::int32_t kMinPacket = 64;
@@ -409,4 +409,4 @@ void BM_SendMethods(benchmark::State& state) {
 BENCHMARK(BM_SendMethods)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace kav::foundation
+}  // namespace kav::output

@@ -71,27 +71,29 @@ void IgnoreOwnFrames(const PcapApi& api, pcap_t* handle) {
     ::setsockopt(fd, SOL_PACKET, PACKET_IGNORE_OUTGOING, &on, sizeof on);
 }
 
-RawAdapter Opened(const PcapApi& api, pcap_t* handle, const std::string& deviceName) {
+RawAdapter Opened(const PcapApi& api, pcap_t* handle, const std::string& deviceName,
+                  const PacketSocketOptions& batchOptions) {
     IgnoreOwnFrames(api, handle);
-    return RawAdapter(api, handle, PacketSocket::Open(deviceName));
+    return RawAdapter(api, handle, PacketSocket::Open(deviceName, batchOptions));
 }
 
 }  // namespace
 
-RawAdapter OpenRawAdapter(const PcapApi& api, const std::string& deviceName) {
+RawAdapter OpenRawAdapter(const PcapApi& api, const std::string& deviceName,
+                          const PacketSocketOptions& batchOptions) {
     char error[PCAP_ERRBUF_SIZE] = {};
     if (api.pcap_close == nullptr || deviceName.empty()) return {};
     if (api.pcap_create && api.pcap_set_snaplen && api.pcap_set_promisc && api.pcap_set_timeout &&
         api.pcap_set_buffer_size && api.pcap_activate) {
         pcap_t* handle = OpenStepwise(api, deviceName, error);
         if (handle == nullptr) return {};
-        return Opened(api, handle, deviceName);
+        return Opened(api, handle, deviceName, batchOptions);
     }
     if (api.pcap_open_live == nullptr) return {};
     pcap_t* handle = api.pcap_open_live(deviceName.c_str(), kSnapshotLength, 1, kReadTimeoutMs, error);
     if (handle != nullptr && api.pcap_setbuff != nullptr) api.pcap_setbuff(handle, kRawAdapterBufferBytes);
     if (handle == nullptr) return {};
-    return Opened(api, handle, deviceName);
+    return Opened(api, handle, deviceName, batchOptions);
 }
 
 }  // namespace kav::common

@@ -52,10 +52,11 @@ class RawAdapter {
 // Kernel buffer given to every raw adapter, in bytes.
 inline constexpr int kRawAdapterBufferBytes = 3145728;
 
-// Opens the named adapter (a Linux interface name) with
-// snapshot length 65536, promiscuous mode and a read time-out of 1 ms, with a kernel buffer of
-// kRawAdapterBufferBytes, plus a batch socket on the interface where the system allows one. A closed
-// adapter when the library is not bound or the open fails.
-RawAdapter OpenRawAdapter(const PcapApi& api, const std::string& deviceName);
+// Opens the named adapter (a Linux interface name) with snapshot length 65536, promiscuous mode and a
+// read time-out of 1 ms, with a kernel buffer of kRawAdapterBufferBytes, plus a batch socket on the
+// interface (made with `batchOptions`) where the system allows one. A closed adapter when the library
+// is not bound or the open fails.
+RawAdapter OpenRawAdapter(const PcapApi& api, const std::string& deviceName,
+                          const PacketSocketOptions& batchOptions = {});
 
 }  // namespace kav::common

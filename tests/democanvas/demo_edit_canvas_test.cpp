@@ -16,8 +16,8 @@
 #include <string>
 
 #include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/output/window/play_window.h"
 #include "player/render/renderer/play_d3d_render.h"
-#include "player/render/renderer/play_window.h"
 #include "testing/temp_program_folder.h"
 #include "testing/wait_until.h"
 

@@ -11,10 +11,10 @@
 #include "envcheck/envcheck.h"
 #include "player/foundation/binding/config_library_binding.h"
 #include "player/foundation/binding/operator_operations.h"
-#include "player/foundation/gigabit/gigabit_transport.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/usbserial/usb_serial_ports.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/output/gigabit/gigabit_transport.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -105,7 +105,7 @@ std::unique_ptr<QWidget> CreateMainWindow(const StartupState& state) {
     // The gigabit output goes through the packet-capture library the entry loaded.
     if (state.packetCapture)
         services.gigabitTransport =
-            std::make_shared<kav::foundation::PcapGigabitTransport>(kav::common::BoundPcap());
+            std::make_shared<kav::output::PcapGigabitTransport>(kav::common::BoundPcap());
     auto window = std::make_unique<TMain>(std::move(services));
     if (state.binding != nullptr) state.binding->SetMainWindow(window->Handle());
     return window;

@@ -66,6 +66,7 @@ TMain::TMain(MainWindowServices services)
       clock_(services_.clock ? *services_.clock : kav::win::SystemClock()),
       logger_(services_.logger ? services_.logger : kav::foundation::ProgramLogger()),
       prompter_(services_.prompter ? services_.prompter : std::make_shared<kav::win::QtPrompter>()),
+      gigabitRelay_([this] { return controls_ ? controls_->gigabit.get() : nullptr; }),
       playWindows_(PlayWindowsConfig{services_.startup.settings.get(), services_.clock,
                                      [this](int32_t screen) { return RendererEnvironmentFor(screen); },
                                      services_.logger, services_.startPacer, ExecCanvasMenu,
@@ -128,11 +129,7 @@ kav::render::RendererEnvironment TMain::RendererEnvironmentFor(int32_t screen) {
     env.mainWindowRect = [this] { return geometry(); };
     // The blank screen, and the gigabit output's hand-over of rendered frames.
     env.blanked = [this] { return controls_ && screenControl().Blanked(); };
-    env.gigabitActive = [this] { return controls_ && gigabitOutput().Active(); };
-    env.gigabitDelivery = [this] { return controls_ && gigabitOutput().RendererFeed(); };
-    env.putGigabitScreenFrame = [this](int32_t index, std::span<const uint8_t> rgb) {
-        if (controls_) gigabitOutput().PutScreenFrame(index, rgb);
-    };
+    env.gigabit = &gigabitRelay_;
     // Every screen was pre-rendered when all screens were started together.
     env.systemInPlayState = [this] { return playControl_ && playControl_->state().allScreens; };
     env.music.backGroundMusic = settings_.BackGroundMusic;

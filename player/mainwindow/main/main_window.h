@@ -26,6 +26,7 @@
 #include "player/mainwindow/project/project_file.h"
 #include "player/mainwindow/project/project_ui.h"
 #include "player/mainwindow/tree/program_tree.h"
+#include "player/output/gigabit/gigabit_relay.h"
 
 class QAction;
 class QDialog;
@@ -49,9 +50,12 @@ class HostState;
 class TffplayMusic;
 }  // namespace kav::foundation
 
+namespace kav::output {
+class GigabitOutput;
+}
+
 namespace kav::mainwindow {
 
-class GigabitOutput;
 class LinkStatus;
 class MainAppContext;
 class ScreenControl;
@@ -119,7 +123,7 @@ class TMain : public QMainWindow,
     // --- screen control, link status, gigabit output, tools and languages
     ScreenControl& screenControl();
     LinkStatus& linkStatus();
-    GigabitOutput& gigabitOutput();
+    output::GigabitOutput& gigabitOutput();
     ToolCommands& tools();
     kav::foundation::HostState& host();
     // The click on a Languages menu item by its tag (the LanguageId; 0 "Automatic").
@@ -300,6 +304,8 @@ class TMain : public QMainWindow,
     std::shared_ptr<spdlog::logger> logger_;
     std::shared_ptr<kav::win::Prompter> prompter_;
     kav::win::MessageWindow messages_;
+    // The renderers' way to the gigabit output; outlives them.
+    kav::output::GigabitRelay gigabitRelay_;
     PlayWindows playWindows_;
     std::vector<ScreenSlot> screens_;
     std::unique_ptr<ProjectFile> project_;

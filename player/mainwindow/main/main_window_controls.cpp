@@ -39,7 +39,6 @@
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/usbserial/usb_serial_ports.h"
 #include "player/mainwindow/busy/busy_indicator.h"
-#include "player/mainwindow/gigabit/gigabit_output.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/linkstatus/link_status.h"
 #include "player/mainwindow/linkstatus/udev_usb_monitor.h"
@@ -50,6 +49,7 @@
 #include "player/mainwindow/screencontrol/volume_control.h"
 #include "player/mainwindow/tools/tool_commands.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
+#include "player/output/gigabit/gigabit_output.h"
 
 namespace kav::mainwindow {
 
@@ -117,33 +117,33 @@ void TMain::BuildControls() {
     screen.askAdminPassword = c.askAdminPassword;
     screen.playing = [this] { return playControl_ && playControl_->state().playing; };
     screen.restartGigabit = [this] {
-        GigabitOutput& output = *controls_->gigabit;
+        output::GigabitOutput& output = *controls_->gigabit;
         output.stopgibitsend();
         output.startgibitsend();  // does nothing outside GigE mode
     };
     c.screen = std::make_unique<ScreenControl>(std::move(screen));
 
-    GigabitOutputDeps gigabit;
+    output::GigabitOutputDeps gigabit;
     gigabit.host = c.host;
     gigabit.transport = services_.gigabitTransport.get();
     gigabit.mainWindow = Handle();
     gigabit.clock = &clock_;
     gigabit.screenSizes = [this] {
-        std::vector<kav::foundation::GigabitScreenSize> sizes;
+        std::vector<kav::output::GigabitScreenSize> sizes;
         for (const kav::foundation::screenlist& s : settings_.screens)
             sizes.push_back({s.iwidth, s.iheight});
         return sizes;
     };
     gigabit.firstScreenRect = [this] {
-        if (settings_.screens.empty()) return DesktopRect{};
+        if (settings_.screens.empty()) return output::DesktopRect{};
         const kav::foundation::screenlist& s = settings_.screens.front();
-        return DesktopRect{s.ileft, s.itop, s.iwidth, s.iheight};
+        return output::DesktopRect{s.ileft, s.itop, s.iwidth, s.iheight};
     };
     gigabit.packetSizes = [this] {
         return std::pair{settings_.GigabitMaxPacket, settings_.GigabitMinPacket};
     };
     gigabit.testRunning = [this] { return controls_ && controls_->tools && controls_->tools->TestRunning(); };
-    c.gigabit = std::make_unique<GigabitOutput>(std::move(gigabit));
+    c.gigabit = std::make_unique<output::GigabitOutput>(std::move(gigabit));
 
     LinkStatusDeps link;
     link.host = c.host;
@@ -468,7 +468,7 @@ ScreenControl& TMain::screenControl() {
 LinkStatus& TMain::linkStatus() {
     return *controls_->link;
 }
-GigabitOutput& TMain::gigabitOutput() {
+output::GigabitOutput& TMain::gigabitOutput() {
     return *controls_->gigabit;
 }
 ToolCommands& TMain::tools() {

@@ -11,13 +11,13 @@
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/operator_operations.h"
 #include "player/mainwindow/busy/busy_indicator.h"
-#include "player/mainwindow/gigabit/gigabit_output.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/linkstatus/link_status.h"
 #include "player/mainwindow/linkstatus/udev_usb_monitor.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/screencontrol/screen_control.h"
 #include "player/mainwindow/tools/tool_commands.h"
+#include "player/output/gigabit/gigabit_output.h"
 
 namespace kav::mainwindow {
 
@@ -79,7 +79,7 @@ struct TMain::Controls {
     std::unique_ptr<MainControlView> view;
     std::unique_ptr<ScreenControl> screen;
     std::unique_ptr<LinkStatus> link;
-    std::unique_ptr<GigabitOutput> gigabit;
+    std::unique_ptr<output::GigabitOutput> gigabit;
     std::unique_ptr<ToolCommands> tools;
     std::unique_ptr<LanguageSwitcher> languages;
     // The administrator password question of the setup commands; true on OK with the right password.

@@ -20,8 +20,8 @@
 #include "player/foundation/displays/display_switch.h"
 #include "player/foundation/settings/desktop_helpers.h"
 #include "player/foundation/settings/settings_file.h"
-#include "player/mainwindow/gigabit/gigabit_output.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/output/gigabit/gigabit_output.h"
 
 namespace kav::mainwindow {
 

@@ -23,8 +23,11 @@ namespace spdlog {
 class logger;
 }
 
-namespace kav::foundation {
+namespace kav::output {
 class GigabitTransport;
+}
+
+namespace kav::foundation {
 class HostState;
 class OperatorOperations;
 struct TunoraEntryPoints;
@@ -71,7 +74,7 @@ struct MainWindowServices {
     // The operator operations over the library; null: made by the window over `tunora`.
     std::shared_ptr<kav::foundation::OperatorOperations> operations;
     // Where the gigabit output goes; null: no gigabit output.
-    std::shared_ptr<kav::foundation::GigabitTransport> gigabitTransport;
+    std::shared_ptr<kav::output::GigabitTransport> gigabitTransport;
     // Watches USB serial adapters through udev.
     bool watchUsb = true;
     // The region picker library's window: reads `rect` (x, y, width, height) as the starting region

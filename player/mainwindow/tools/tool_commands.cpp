@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "platform/win/gettext.h"
-#include "player/mainwindow/gigabit/gigabit_output.h"
+#include "player/output/gigabit/gigabit_output.h"
 
 namespace kav::mainwindow {
 

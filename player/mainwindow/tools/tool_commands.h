@@ -15,9 +15,11 @@
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/settings/settings_store.h"
 
-namespace kav::mainwindow {
-
+namespace kav::output {
 class GigabitOutput;
+}
+
+namespace kav::mainwindow {
 
 struct Rect {
     int32_t left = 0, top = 0, width = 0, height = 0;
@@ -58,7 +60,7 @@ struct ToolDeps {
     // Hides or shows the main window and the play windows (false shows the ones not hidden by the
     // Hide button).
     std::function<void(bool hide)> hideWindows;
-    GigabitOutput* gigabit = nullptr;  // null: no gigabit output
+    output::GigabitOutput* gigabit = nullptr;  // null: no gigabit output
     kav::foundation::HostState* host = nullptr;
     // The presentation window (TfrmSildor), modal; returns when the operator closes it.
     std::function<void()> runPresentationWindow;

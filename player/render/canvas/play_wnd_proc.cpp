@@ -5,7 +5,7 @@
 
 namespace kav::render::canvas {
 
-using kav::render::PlayWindowInput;
+using kav::output::PlayWindowInput;
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QPoint>
 
 #include "platform/win/messages.h"
+#include "player/output/window/play_window.h"
 #include "player/render/canvas/canvas_mouse.h"
-#include "player/render/renderer/play_window.h"
 
 namespace kav::render::canvas {
 
@@ -41,16 +41,16 @@ class PlayWndProc {
     PlayWndProc& operator=(const PlayWndProc&) = delete;
 
     // Mouse and key events of the play window (user thread).
-    void Input(const kav::render::PlayWindowInput& input);
+    void Input(const kav::output::PlayWindowInput& input);
     // The handle other parts post 2029 and WM_COMMAND to. For 2029, lParam is a `QImage*`
     // made with new; the procedure takes it over.
     kav::win::WindowHandle handle() const;
 
   private:
-    void OnMouseMove(const kav::render::PlayWindowInput& input);
-    void OnLButtonDown(const kav::render::PlayWindowInput& input);
-    void OnLButtonUp(const kav::render::PlayWindowInput& input);
-    void OnKeyDown(const kav::render::PlayWindowInput& input);
+    void OnMouseMove(const kav::output::PlayWindowInput& input);
+    void OnLButtonDown(const kav::output::PlayWindowInput& input);
+    void OnLButtonUp(const kav::output::PlayWindowInput& input);
+    void OnKeyDown(const kav::output::PlayWindowInput& input);
 
     // --- Set at construction; user thread.
     PlayWndHost host_;

@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "player/output/window/play_window.h"
 #include "player/render/canvas/canvas_records.h"
-#include "player/render/renderer/play_window.h"
 
 namespace kav::render::canvas {
 
@@ -111,7 +111,7 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
     };
     proc_ = std::make_unique<PlayWndProc>(std::move(proc), *mouse_);
     if (renderer.Fd3dWindow())
-        renderer.Fd3dWindow()->SetInputHandler([this](const kav::render::PlayWindowInput& in) { Input(in); });
+        renderer.Fd3dWindow()->SetInputHandler([this](const kav::output::PlayWindowInput& in) { Input(in); });
 
     if (config_.pipe)
         pipe_ = std::make_unique<PreviewPipe>(PreviewPipeName(renderer.FWinHandle()),
@@ -182,12 +182,12 @@ ScreenCanvas::~ScreenCanvas() {
     previews_.reset();
 }
 
-void ScreenCanvas::Input(const kav::render::PlayWindowInput& input) {
+void ScreenCanvas::Input(const kav::output::PlayWindowInput& input) {
     proc_->Input(input);
     // A click on an area raises the selection to area level; the canvas draws the frame then.
     const int32_t level = renderer_.Selection().fnowselectlevel;
     if (canvas_->selectlevel() != level) canvas_->set_selectlevel(level);
-    if (input.kind != kav::render::PlayWindowInput::Kind::KeyDown) renderer_.setrenderevent();
+    if (input.kind != kav::output::PlayWindowInput::Kind::KeyDown) renderer_.setrenderevent();
 }
 
 void ScreenCanvas::showpopupmenu(QPoint at) {

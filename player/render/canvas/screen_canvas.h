@@ -81,7 +81,7 @@ class ScreenCanvas {
   private:
     void showpopupmenu(QPoint at);
     void OnPipeMessage(const QByteArray& png);
-    void Input(const kav::render::PlayWindowInput& input);
+    void Input(const kav::output::PlayWindowInput& input);
 
     // --- Set at construction; user thread.
     kav::render::TPlayD3DRender& renderer_;

@@ -9,9 +9,7 @@
 #include "player/render/renderer/play_frame_state.h"
 #include "player/render/renderer/render_device.h"
 #include "player/render/renderer/render_output.h"
-#include "player/render/renderer/render_outputs.h"
 #include "player/render/renderer/renderer_environment.h"
-#include "player/render/renderer/split_screen.h"
 
 namespace kav::render {
 
@@ -37,12 +35,10 @@ void FramePasses::ReleaseDeviceObjects() {
     statsText_.clear();
 }
 
-bool FramePasses::GigabitActive() const {
-    return src_.env.gigabitActive && src_.env.gigabitActive();
-}
-
 void FramePasses::Run(int32_t mode, bool operation) {
     ++frames_;
+    composed_ = false;
+    holdComposed_ = false;
     const bool turned = mode == static_cast<int32_t>(PlayMode::Play);
     if (src_.env.blanked && src_.env.blanked()) {
         PresentPass(&FramePasses::render_blank_update, turned, nullptr);
@@ -64,22 +60,18 @@ void FramePasses::Run(int32_t mode, bool operation) {
     } else if (mode == static_cast<int32_t>(PlayMode::Stopping)) {
         PresentPass(&FramePasses::render_screen_update, turned, "render_screen render error");
     }
-    DeliverGigabit();
+    if (!composed_) Deliver(kav::output::FrameStage::Unchanged);
 }
 
-void FramePasses::DeliverGigabit() {
-    if (!GigabitActive()) return;
-    RenderDevice& rd = src_.device;
-    src_.outputs.DeliverGigabit(
-        *rd.device(), rd.swapChain() ? rd.backBuffer() : nullptr, [this](std::span<const uint8_t> rgb) {
-            const RendererEnvironment& env = src_.env;
-            if (env.gigabitDelivery && env.gigabitDelivery() && env.putGigabitScreenFrame)
-                env.putGigabitScreenFrame(src_.screen, rgb);
-        });
-}
-
-void FramePasses::PresentPlayWindow() {
-    if (src_.device.swapChain()) src_.device.swapChain()->Present();
+void FramePasses::Deliver(kav::output::FrameStage stage, std::function<void()> drawProgram) {
+    const RenderDevice& rd = src_.device;
+    kav::output::FinishedFrame frame;
+    frame.screen = src_.screen;
+    frame.device = rd.device().get();
+    frame.swapChain = rd.swapChain();
+    frame.backBuffer = rd.swapChain() ? rd.backBuffer() : nullptr;
+    frame.drawProgram = std::move(drawProgram);
+    src_.sinks.Deliver(stage, frame);
 }
 
 void FramePasses::render_play(bool turned) {
@@ -90,14 +82,14 @@ void FramePasses::render_play(bool turned) {
             // The program is drawn a second time for the play window, without the monitor.
             rd.device()->SetRenderTarget(rd.backBuffer());
             render_play_update(turned);
-            PresentPlayWindow();
+            Deliver(kav::output::FrameStage::Presented);
             return;
         }
         rd.device()->SetRenderTarget(rd.backBuffer());
         render_play_update(turned);
         if (rd.swapChain()) {
-            src_.outputs.DrawMonitor(rd.backBuffer());
-            PresentPlayWindow();
+            Deliver(kav::output::FrameStage::Shown);
+            Deliver(kav::output::FrameStage::Presented);
         }
     } catch (const std::exception&) {
         src_.log(std::to_string(src_.screen) + "render_play render error");
@@ -110,8 +102,8 @@ void FramePasses::PresentPass(void (FramePasses::*update)(bool), bool turned, co
         if (!rd.swapChain() || !rd.backBuffer()) return;
         rd.device()->SetRenderTarget(rd.backBuffer());
         (this->*update)(turned);
-        if (rd.swapChain()) src_.outputs.DrawMonitor(rd.backBuffer());
-        PresentPlayWindow();
+        if (rd.swapChain()) Deliver(kav::output::FrameStage::Shown);
+        Deliver(kav::output::FrameStage::Presented);
     } catch (const std::exception&) {
         if (errorText != nullptr) src_.log(std::to_string(src_.screen) + errorText);
     }
@@ -130,8 +122,8 @@ void FramePasses::render_last(bool turned) {
         DrawBanner();
         CommonTail();
         d.EndScene();
-        if (rd.swapChain()) src_.outputs.DrawMonitor(rd.backBuffer());
-        PresentPlayWindow();
+        if (rd.swapChain()) Deliver(kav::output::FrameStage::Shown);
+        Deliver(kav::output::FrameStage::Presented);
     } catch (const std::exception&) {
         src_.log(std::to_string(src_.screen) + "render_last render error");
     }
@@ -147,8 +139,10 @@ void FramePasses::DrawBanner() {
 }
 
 void FramePasses::CommonTail() {
-    RenderDevice& rd = src_.device;
-    if (GigabitActive() && rd.swapChain()) src_.outputs.ReadBack(*rd.device(), rd.backBuffer());
+    if (!holdComposed_) {
+        Deliver(kav::output::FrameStage::Composed);
+        composed_ = true;
+    }
     const bool statistics = src_.env.statistics ? src_.env.statistics() : StatisticsFlag().load();
     if (statistics) renderstats();
 }
@@ -229,11 +223,8 @@ void FramePasses::render_blank_update(bool turned) {
     } else if (programTex_) {
         rd.DrawFinal(turned, programTex_);
     }
-    if (GigabitActive()) {
-        if (rd.swapChain()) src_.outputs.ReadBack(d, rd.backBuffer());
-    } else {
-        src_.outputs.ReleaseReadback();
-    }
+    Deliver(kav::output::FrameStage::Composed);
+    composed_ = true;
     d.EndScene();
 }
 
@@ -247,24 +238,15 @@ void FramePasses::renderstats() {
 }
 
 bool FramePasses::capturespltscreen(bool turned) {
-    RenderOutputs& outputs = src_.outputs;
-    if (!outputs.SplitsReady()) return false;
+    if (!src_.sinks.AnyActive(kav::output::FrameStage::Program)) return false;
     RenderDevice& rd = src_.device;
-    Device& d = *rd.device();
-    d.SetRenderTarget(rd.backBuffer());
+    rd.device()->SetRenderTarget(rd.backBuffer());
+    // The play window's pass draws the program again and hands the frame on.
+    holdComposed_ = true;
     render_play_update(turned);
-    for (auto& split : outputs.Splits()) {
-        try {
-            split->Renderstart();
-            d.Clear({}, kOpaqueBlack);
-            d.BeginScene();
-            // The play pass kept its frame in programTex_.
-            rd.DrawFinal(turned, programTex_);
-            d.EndScene();
-        } catch (const std::exception&) {
-        }
-        split->Renderend();
-    }
+    holdComposed_ = false;
+    // The play pass kept its frame in programTex_.
+    Deliver(kav::output::FrameStage::Program, [&] { rd.DrawFinal(turned, programTex_); });
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // FramePasses: what the play-window thread draws for one frame, by the renderer's mode: the edit
 // preview, program play, the last edit frame while play starts, the screen view while play stops,
-// and the blank frame; with the banner, the bad-pixel border, the statistics line and the outputs.
+// and the blank frame; with the banner, the bad-pixel border and the statistics line. Each frame goes
+// to the screen's frame outputs at the stages they take it.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "platform/d3d/device.h"
 #include "platform/win/clock.h"
+#include "player/output/sink/frame_sink_list.h"
 #include "player/render/renderer/frame_stats.h"
 
 namespace kav::layers {
@@ -20,7 +22,6 @@ class TVD3D_FrameBorder;
 namespace kav::render {
 
 class RenderDevice;
-class RenderOutputs;
 struct CanvasPainters;
 struct PlayFrameState;
 struct RendererEnvironment;
@@ -31,7 +32,7 @@ struct FrameSources {
     const RendererEnvironment& env;
     kav::win::Clock& clock;
     RenderDevice& device;
-    RenderOutputs& outputs;
+    const kav::output::FrameSinkList& sinks;
     const PlayFrameState& play;
     const CanvasPainters& canvas;
     const std::unique_ptr<kav::layers::TVD3D_FrameBorder>& border;
@@ -52,7 +53,8 @@ class FramePasses {
     explicit FramePasses(FrameSources sources);
 
     // Play-window thread under the frame lock: draws and presents one frame for `mode`; while an
-    // operation runs only the stopping view is drawn. Then hands the frame to the gigabit sender.
+    // operation runs only the stopping view is drawn. A round that composes no frame tells the outputs
+    // so.
     void Run(int32_t mode, bool operation);
     // Play-window thread under the frame lock: releases the textures made on the device.
     void ReleaseDeviceObjects();
@@ -78,10 +80,9 @@ class FramePasses {
     void DrawBanner();
     void CommonTail();
     void renderstats();
-    void DeliverGigabit();
     bool capturespltscreen(bool turned);
-    void PresentPlayWindow();
-    bool GigabitActive() const;
+    // The frame as the outputs take it at `stage`.
+    void Deliver(kav::output::FrameStage stage, std::function<void()> drawProgram = nullptr);
 
     FrameSources src_;
     // Play-window thread, or the frame lock's holder.
@@ -92,6 +93,10 @@ class FramePasses {
     FrameStats stats_;
     std::chrono::steady_clock::time_point timerStart_{};
     std::chrono::steady_clock::time_point lastFrame_{};
+    // This round composed a frame; while holdComposed_ is set a pass that is drawn again later in the
+    // round (the split screens' first pass) does not count.
+    bool composed_ = false;
+    bool holdComposed_ = false;
     // Written by the play-window thread, read by any.
     std::atomic<bool> bchangeproOk_{false};
     std::atomic<int> frames_{0};

@@ -14,13 +14,11 @@
 #include "player/foundation/logging/configure_logging.h"
 #include "player/layers/background/background_layer.h"
 #include "player/model/core/play_page.h"
+#include "player/output/registry/frame_sinks.h"
+#include "player/output/window/play_window.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/playback/program_playback.h"
 #include "player/render/renderer/area_fit.h"
-#include "player/render/renderer/monitor_screen.h"
-#include "player/render/renderer/play_window.h"
-#include "player/render/renderer/render_output.h"
-#include "player/render/renderer/split_screen.h"
 
 namespace kav::render {
 
@@ -93,7 +91,11 @@ TPlayD3DRender::TPlayD3DRender(const RendererCreateArgs& args, RendererEnvironme
       fwindowtitile_(args.ledname),
       ftagid_(args.id),
       placement_(env_, geometry_, args.ledname),
-      passes_(FrameSources{env_, clock_, device_, outputs_, play_, canvas_, d3d_ledbadborder_, args.id,
+      sinks_(kav::output::MakeFrameSinks({args.id, env_.gigabit})),
+      monitor_(sinks_.Find<kav::output::MonitorSink>()),
+      splits_(sinks_.Find<kav::output::SplitSink>()),
+      capture_(sinks_.Find<kav::output::CaptureSink>()),
+      passes_(FrameSources{env_, clock_, device_, sinks_, play_, canvas_, d3d_ledbadborder_, args.id,
                            [this](const std::string& text) { LogInfo(text); }}) {
     FWinHandle_ = std::make_unique<kav::win::MessageWindow>();
     geometry_.rotate = args.rotate;
@@ -235,10 +237,9 @@ HResult TPlayD3DRender::created3ddevice() {
         imageOutput_ = std::make_shared<ImagePresenter>();
         presenter = imageOutput_;
     } else {
-        presenter = std::make_shared<WindowPresenter>(placement_.Window());
+        presenter = std::make_shared<kav::output::WindowPresenter>(placement_.Window());
     }
     if (Failed(device_.Create(env_.createDevice, std::move(presenter)))) return kFail;
-    outputs_.MakeReadback(*device_.device());
     passes_.StartClock();
     return kOk;
 }
@@ -250,7 +251,6 @@ void TPlayD3DRender::freed3ddevice() {
 }
 
 void TPlayD3DRender::ReleaseDeviceObjects() {
-    outputs_.ReleaseReadback();
     passes_.ReleaseDeviceObjects();
     device_.ReleaseObjects();
     if (d3d_ledbadborder_) d3d_ledbadborder_->ondevicelost();
@@ -431,8 +431,7 @@ void TPlayD3DRender::show() {
 }
 
 void TPlayD3DRender::ScreenVisible(bool hide) {
-    if (fplaymode_ == static_cast<int32_t>(PlayMode::Play) && outputs_.SplitsActive() &&
-        !outputs_.Splits().empty()) {
+    if (fplaymode_ == static_cast<int32_t>(PlayMode::Play) && splits_->On() && !splits_->Splits().empty()) {
         showspltscreen(hide);
     } else {
         placement_.SetHidden(hide);
@@ -499,19 +498,19 @@ void TPlayD3DRender::rsetrendersize(int x, int y, int w, int h, bool newcreate) 
 // ---------------------------------------------------------------- outputs
 
 void TPlayD3DRender::CreateMonitor() {
-    if (outputs_.HasMonitor()) return;
-    auto monitor =
-        std::make_unique<TMonitorScreen>(ftagid_, fwindowtitile_, geometry_.width, geometry_.height,
-                                         Fmainhandle_, env_.mainWindowRect ? env_.mainWindowRect() : QRect());
+    if (monitor_->Has()) return;
+    auto monitor = std::make_unique<kav::output::TMonitorScreen>(
+        ftagid_, fwindowtitile_, geometry_.width, geometry_.height, Fmainhandle_,
+        env_.mainWindowRect ? env_.mainWindowRect() : QRect());
     auto lock = LockFrame();
-    outputs_.InstallMonitor(std::move(monitor));
+    monitor_->Install(std::move(monitor));
 }
 
 void TPlayD3DRender::FreeMonitor() {
-    std::unique_ptr<TMonitorScreen> monitor;
+    std::unique_ptr<kav::output::TMonitorScreen> monitor;
     {
         auto lock = LockFrame();
-        monitor = outputs_.TakeMonitor();
+        monitor = monitor_->Take();
     }
     if (!monitor) return;
     monitor->set_editmode(true);
@@ -520,15 +519,13 @@ void TPlayD3DRender::FreeMonitor() {
 }
 
 void TPlayD3DRender::capturebmp() {
-    std::shared_ptr<Surface> surface;
-    RunOnPlayThread([&] { surface = outputs_.Readback(); });
-    if (surface) SaveCaptureBmp(*surface, ftagid_);
+    capture_->Request();
 }
 
 void TPlayD3DRender::createspltscreen() {
     const kav::foundation::TScreenSplitShow split =
         env_.splitSettings ? env_.splitSettings() : kav::foundation::TScreenSplitShow{};
-    if (!outputs_.BeginSplits(split)) return;
+    if (!splits_->Begin(split)) return;
     if (placement_.HostForm() != nullptr) placement_.HostForm()->HideForm();
     int sw = geometry_.width;
     int sh = geometry_.height;
@@ -539,21 +536,21 @@ void TPlayD3DRender::createspltscreen() {
     auto toRect = [](const kav::foundation::WinRect& r) {
         return QRect(r.left, r.top, r.width(), r.height());
     };
-    std::vector<std::unique_ptr<TSplitScreen>> made;
+    std::vector<std::unique_ptr<kav::output::TSplitScreen>> made;
     for (int i = 0; i < split.splitcount && i < static_cast<int>(split.splitarea.size()); ++i) {
         const auto& area = split.splitarea[static_cast<size_t>(i)];
-        made.push_back(std::make_unique<TSplitScreen>(i, sw, sh, toRect(area.source_rect),
-                                                      toRect(area.dest_rect), device_.device()));
+        made.push_back(std::make_unique<kav::output::TSplitScreen>(i, sw, sh, toRect(area.source_rect),
+                                                                   toRect(area.dest_rect), device_.device()));
     }
     auto lock = LockFrame();
-    outputs_.InstallSplits(std::move(made));
+    splits_->Install(std::move(made));
 }
 
 void TPlayD3DRender::freespltscreen() {
-    std::vector<std::unique_ptr<TSplitScreen>> gone;
+    std::vector<std::unique_ptr<kav::output::TSplitScreen>> gone;
     {
         auto lock = LockFrame();
-        gone = outputs_.TakeSplits();
+        gone = splits_->Take();
     }
     for (auto it = gone.rbegin(); it != gone.rend(); ++it)
         (*it)->showvisible(true);
@@ -562,7 +559,7 @@ void TPlayD3DRender::freespltscreen() {
 }
 
 void TPlayD3DRender::showspltscreen(bool vis) {
-    outputs_.ShowSplits(vis);
+    splits_->Show(vis);
 }
 
 // ---------------------------------------------------------------- the list

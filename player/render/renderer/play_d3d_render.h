@@ -23,6 +23,10 @@ class QEventLoop;
 #include "player/controllers/contract/area_controller.h"
 #include "player/foundation/settings/win_rect.h"
 #include "player/layers/core/border_layer.h"
+#include "player/output/capture/capture_sink.h"
+#include "player/output/monitor/monitor_sink.h"
+#include "player/output/sink/frame_sink_list.h"
+#include "player/output/split/split_sink.h"
 #include "player/render/messages/renderer_commands.h"
 #include "player/render/playback/playback_hooks.h"
 #include "player/render/renderer/canvas_painters.h"
@@ -35,7 +39,6 @@ class QEventLoop;
 #include "player/render/renderer/play_timer_driver.h"
 #include "player/render/renderer/play_window_placement.h"
 #include "player/render/renderer/render_device.h"
-#include "player/render/renderer/render_outputs.h"
 #include "player/render/renderer/renderer_environment.h"
 #include "player/render/renderer/screen_geometry.h"
 
@@ -58,9 +61,6 @@ class ProgramPlayback;
 namespace kav::render {
 
 class D3DRenderTHREAD;
-class PlayWindow;
-class TMonitorScreen;
-class TSplitScreen;
 
 struct RendererCreateArgs {
     kav::win::WindowHandle mainhandle = 0;
@@ -71,8 +71,9 @@ struct RendererCreateArgs {
 };
 
 // The renderer keeps the routine names the rest of the player calls; the work is done by a few parts:
-// RenderDevice (device and final quads), FramePasses (what each frame draws), RenderOutputs (monitor,
-// split screens, gigabit read-back) and PlayWindowPlacement (the play window and its host form).
+// RenderDevice (device and final quads), FramePasses (what each frame draws), the screen's frame
+// outputs (play window, monitor, split screens, BMP capture, gigabit) and PlayWindowPlacement (the play
+// window and its host form).
 class TPlayD3DRender {
   public:
     // Creates the message window, the host form and the play-window thread, and returns once the play
@@ -153,13 +154,16 @@ class TPlayD3DRender {
     // --- outputs
     void CreateMonitor();
     void FreeMonitor();
-    bool MonitorOpen() const { return outputs_.MonitorOpen(); }
+    bool MonitorOpen() const { return monitor_->Open(); }
+    // Saves the next composed frame as the screen's BMP snapshot.
     void capturebmp();
     // Split outputs: made when play starts, removed when it stops (main thread).
     void createspltscreen();
     void freespltscreen();
     void showspltscreen(bool vis);  // true hides
-    const std::vector<std::unique_ptr<TSplitScreen>>& gspltScreen() const { return outputs_.Splits(); }
+    const std::vector<std::unique_ptr<kav::output::TSplitScreen>>& gspltScreen() const {
+        return splits_->Splits();
+    }
 
     // --- state
     int32_t ftagid() const { return ftagid_; }
@@ -168,7 +172,7 @@ class TPlayD3DRender {
     // The handle of the play window's procedure (messages 2045 and 5025).
     kav::win::WindowHandle PlayWindowProcHandle() const;
     kav::win::WindowHandle Fmainhandle() const { return Fmainhandle_; }
-    PlayWindow* Fd3dWindow() const { return placement_.Window(); }
+    kav::output::PlayWindow* Fd3dWindow() const { return placement_.Window(); }
     int32_t Fclasshandle() const { return Fclasshandle_; }
     int32_t FLeft() const { return geometry_.left; }
     int32_t FTop() const { return geometry_.top; }
@@ -227,8 +231,8 @@ class TPlayD3DRender {
     void OnRenderEvent();
     kav::d3d::HResult created3ddevice();
     void freed3ddevice();
-    // Releases what the renderer made on the device (the passes' textures, read-back surface, render
-    // targets, final quads, swap chain) and tells the bad-pixel border of the loss.
+    // Releases what the renderer made on the device (the passes' textures, render targets, final
+    // quads, swap chain) and tells the bad-pixel border of the loss.
     void ReleaseDeviceObjects();
     void onrendercreated();
     void makeledbadborder();
@@ -312,7 +316,11 @@ class TPlayD3DRender {
     // changes what the frame draws
     FrameGate frameGate_;
     RenderDevice device_{geometry_};
-    RenderOutputs outputs_{geometry_};
+    // The screen's frame outputs, made with the renderer; the sinks below are among them.
+    kav::output::FrameSinkList sinks_;
+    kav::output::MonitorSink* monitor_ = nullptr;
+    kav::output::SplitSink* splits_ = nullptr;
+    kav::output::CaptureSink* capture_ = nullptr;
     PlayFrameState play_;
     CanvasPainters canvas_;
     std::unique_ptr<kav::layers::TVD3D_FrameBorder> d3d_ledbadborder_;

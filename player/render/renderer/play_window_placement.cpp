@@ -4,7 +4,7 @@
 #include <QScreen>
 
 #include "platform/win/gettext.h"
-#include "player/render/renderer/play_window.h"
+#include "player/output/window/play_window.h"
 #include "player/render/renderer/render_output.h"
 
 namespace kav::render {
@@ -36,7 +36,7 @@ void PlayWindowPlacement::MakeHostForm(kav::win::WindowHandle keyTarget) {
 int32_t PlayWindowPlacement::MakePlayWindow(const std::string& caption) {
     const int width = geometry_.width;
     const int height = geometry_.height;
-    window_ = std::make_unique<PlayWindow>();
+    window_ = std::make_unique<kav::output::PlayWindow>();
     window_->setTitle(QString::fromStdString(caption));
     window_->setGeometry(0, 0, width, height);
     const auto id = static_cast<int32_t>(window_->winId());

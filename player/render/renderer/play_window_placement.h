@@ -8,9 +8,11 @@
 #include "player/render/renderer/renderer_environment.h"
 #include "player/render/renderer/screen_geometry.h"
 
-namespace kav::render {
-
+namespace kav::output {
 class PlayWindow;
+}
+
+namespace kav::render {
 
 class PlayWindowPlacement {
   public:
@@ -28,7 +30,7 @@ class PlayWindowPlacement {
     // Closes the play window, then the host form.
     void Close();
     THostForm* HostForm() const { return hostForm_.get(); }
-    PlayWindow* Window() const { return window_.get(); }
+    kav::output::PlayWindow* Window() const { return window_.get(); }
 
     // Shows the host form with the play window in it, on its monitor.
     void Show();
@@ -53,7 +55,7 @@ class PlayWindowPlacement {
     const std::string title_;
     // Main (GUI) thread.
     std::unique_ptr<THostForm> hostForm_;
-    std::unique_ptr<PlayWindow> window_;
+    std::unique_ptr<kav::output::PlayWindow> window_;
     bool screenMove_ = true;
 };
 

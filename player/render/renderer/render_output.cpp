@@ -6,7 +6,6 @@
 #include <QWindow>
 
 #include "platform/d3d/d3dx.h"
-#include "platform/win/program_folder.h"
 #include "player/foundation/displays/display_list.h"
 #include "player/layers/core/layer_types.h"
 
@@ -61,16 +60,6 @@ void PlaceWindowOnMonitor(QWindow* window, int monitor, int left, int top, int w
     if (window == nullptr) return;
     if (kav::foundation::ActiveDisplays().entries.empty()) kav::foundation::EnumActiveDisplays();
     kav::foundation::MoveWindowToMonitor(window, monitor, left, top, width, height);
-}
-
-std::filesystem::path CaptureBmpPath(int screenIndex) {
-    return kav::win::ProgramFolder() / ("CapgibitCopyScreen" + std::to_string(screenIndex) + ".bmp");
-}
-
-bool SaveCaptureBmp(Surface& surface, int screenIndex) {
-    QImage image = SurfaceToImage(surface).convertToFormat(QImage::Format_RGB32);
-    if (image.isNull()) return false;
-    return image.save(QString::fromStdString(CaptureBmpPath(screenIndex).string()), "BMP");
 }
 
 }  // namespace kav::render

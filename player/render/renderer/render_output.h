@@ -1,7 +1,6 @@
 #pragma once
-// Small outputs of a renderer: the statistics text drawn into the frame, placing a window on a
-// monitor, and the BMP snapshot of the capture surface.
-#include <filesystem>
+// Small helpers of a renderer: the statistics text drawn into the frame and placing a window on a
+// monitor.
 #include <memory>
 #include <string>
 
@@ -18,10 +17,5 @@ void DrawStatsText(kav::d3d::Device& device, const std::string& text, std::strin
 
 // Moves and sizes `window` relative to monitor `monitor` and shows it.
 void PlaceWindowOnMonitor(QWindow* window, int monitor, int left, int top, int width, int height);
-
-// The program folder's "CapgibitCopyScreen<index>.bmp".
-std::filesystem::path CaptureBmpPath(int screenIndex);
-// Saves the surface as a BMP there, replacing an older file. False when it cannot be written.
-bool SaveCaptureBmp(kav::d3d::Surface& surface, int screenIndex);
 
 }  // namespace kav::render

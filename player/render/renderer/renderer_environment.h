@@ -1,6 +1,6 @@
 #pragma once
 // What a renderer takes from the rest of the program: the screen table, the main window's flags, the
-// settings it reads, the gigabit hand-over, the logger and the clock, and how its device, output and
+// settings it reads, the gigabit output it feeds, the logger and the clock, and how its device, output and
 // host form are made. Every member has a harmless default.
 #include <cstdint>
 #include <functional>
@@ -30,6 +30,10 @@ class logger;
 
 namespace kav::controllers {
 class ControllerFactory;
+}
+
+namespace kav::output {
+class GigabitFeed;
 }
 
 namespace kav::render {
@@ -69,11 +73,8 @@ struct RendererEnvironment {
     std::vector<kav::foundation::screenlist>* screens = nullptr;
     // Main window flags.
     std::function<bool()> blanked = [] { return false; };
-    // Gigabit output: active (mode on, adapter chosen, sender running, delivery flag set), and the
-    // hand-over, called only while the delivery flag is still set.
-    std::function<bool()> gigabitActive = [] { return false; };
-    std::function<bool()> gigabitDelivery = [] { return false; };
-    std::function<void(int32_t screen, std::span<const uint8_t> rgb)> putGigabitScreenFrame;
+    // The gigabit output the screen's finished frames go to; null: none. Outlives the renderer.
+    kav::output::GigabitFeed* gigabit = nullptr;
     // Settings read by the frame passes.
     std::function<bool()> ledbadborder = [] { return false; };
     std::function<int32_t()> ledbadborderwidth = [] { return 1; };

@@ -14,13 +14,13 @@
 #include "player/controllers/contract/placeholder_controller.h"
 #include "player/layers/background/background_layer.h"
 #include "player/model/core/play_page.h"
+#include "player/output/split/split_screen.h"
+#include "player/output/window/play_window.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/playback/null_program_picture.h"
 #include "player/render/playback/program_playback.h"
 #include "player/render/prerender/content_prerender.h"
 #include "player/render/renderer/play_d3d_render.h"
-#include "player/render/renderer/play_window.h"
-#include "player/render/renderer/split_screen.h"
 #include "player/render/schedule/program_availability.h"
 
 namespace kav::render {
@@ -221,7 +221,7 @@ void TPlayD3DRender::playstop() {
     set_foperation(true);
     fplaymode_ = static_cast<int32_t>(PlayMode::Stopping);
     THostForm* form = placement_.HostForm();
-    if (outputs_.SplitsActive()) {
+    if (splits_->On()) {
         freespltscreen();
         if (form != nullptr) form->ShowForm();
     }
@@ -230,7 +230,7 @@ void TPlayD3DRender::playstop() {
     RunPlayback([](playback::ProgramPlayback& pb) { pb.playstop(); });
     selection_.fnowselectlevel = 0;
     fplaymode_ = static_cast<int32_t>(PlayMode::Edit);
-    SplitReadyFlag() = false;
+    kav::output::SplitReadyFlag() = false;
     set_foperation(false);
 }
 

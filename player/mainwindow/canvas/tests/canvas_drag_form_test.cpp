@@ -22,8 +22,8 @@
 #include "player/layers/gif/tests/gif_fixture.h"
 #include "player/mainwindow/playwindows/play_windows.h"
 #include "player/model/core/play_page.h"
+#include "player/output/window/play_window.h"
 #include "player/render/canvas/canvas_records.h"
-#include "player/render/renderer/play_window.h"
 #include "testing/stereo_clip.h"
 #include "testing/temp_program_folder.h"
 #include "testing/wait_until.h"
@@ -89,7 +89,7 @@ struct CanvasWindow {
         canvas->addpreviewarea(area);
     }
     kav::render::TPlayD3DRender& renderer() { return *windows->gscreenrender(0); }
-    kav::render::PlayWindow& window() { return *renderer().Fd3dWindow(); }
+    kav::output::PlayWindow& window() { return *renderer().Fd3dWindow(); }
 
     // Renders one frame and waits until the window shows it.
     QImage Shown() {

@@ -17,11 +17,11 @@
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/tunora_entry_points.h"
 #include "player/foundation/binding/window_messages.h"
-#include "player/foundation/gigabit/tests/recording_transport.h"
-#include "player/mainwindow/gigabit/gigabit_output.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/app_context.h"
+#include "player/output/gigabit/gigabit_output.h"
+#include "player/output/gigabit/tests/recording_transport.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -125,7 +125,7 @@ TEST_F(MainWindowControlsTest, SensorReadingsReachTheSensorElementsThroughTheCon
 }
 
 TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
-    auto transport = std::make_shared<kav::foundation::testing_support::RecordingTransport>();
+    auto transport = std::make_shared<kav::output::testing_support::RecordingTransport>();
     harness.customize = [this, transport](MainWindowServices& services) {
         services.tunora = &Double().entries;
         services.host = &host;
@@ -135,10 +135,11 @@ TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
     host.connected = true;
     host.setGigabitAdapterName("veth-test");
     TMain& window = harness.Create();
-    GigabitOutput& output = window.gigabitOutput();
+    kav::output::GigabitOutput& output = window.gigabitOutput();
     output.startgibitsend();
     ASSERT_NE(output.Sender(), nullptr);
-    const std::vector<uint8_t> frame(64 * 32 * 3, 0x11);
+    const std::vector<uint8_t> pixels(64 * 32 * 4, 0x11);
+    const kav::output::BgraFrame frame{pixels.data(), 64, 32, 64 * 4};
     // A frame is taken only once the window has handled 2056 and opened the next round, and the
     // sender posts 2056 after its transmit: put the frame again while pumping until the batch is out.
     const auto putUntilBatch = [&](std::size_t n) {

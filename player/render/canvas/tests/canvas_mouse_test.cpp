@@ -146,9 +146,9 @@ TEST(PlayWindowProcedure, RoutesEventsByModeAndLevel) {
     host.dialogOpen = [&] { return dialog; };
     host.setCursor = [&](FrameCursor, bool h) { hidden = h; };
     PlayWndProc proc(std::move(host), *c.mouse);
-    using K = kav::render::PlayWindowInput::Kind;
+    using K = kav::output::PlayWindowInput::Kind;
     auto event = [&](K kind, int x, int y) {
-        kav::render::PlayWindowInput in;
+        kav::output::PlayWindowInput in;
         in.kind = kind;
         in.client = in.global = QPoint(x, y);
         proc.Input(in);

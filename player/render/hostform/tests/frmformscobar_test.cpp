@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QWindow>
 
+#include "player/output/window/play_window.h"
 #include "player/render/messages/host_form_keys.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/renderer/play_d3d_render.h"
-#include "player/render/renderer/play_window.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::render {

@@ -34,11 +34,7 @@ class FramePassTest : public ::testing::Test {
         RendererEnvironment env;
         env.output = RendererOutput::Image;
         env.blanked = [this] { return blanked_; };
-        env.gigabitActive = [this] { return gigabit_; };
-        env.gigabitDelivery = [this] { return gigabit_; };
-        env.putGigabitScreenFrame = [this](int32_t screen, std::span<const uint8_t> rgb) {
-            delivered_.push_back({screen, std::vector<uint8_t>(rgb.begin(), rgb.end())});
-        };
+        env.gigabit = &feed_;
         return env;
     }
     // Controllers A (kind "3", red), B (kind "2", green), C (kind "1", blue) and a missing one; the
@@ -63,8 +59,7 @@ class FramePassTest : public ::testing::Test {
     kav::testing::TempProgramFolder folder_;
     std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
     bool blanked_ = false;
-    bool gigabit_ = false;
-    std::vector<std::pair<int32_t, std::vector<uint8_t>>> delivered_;
+    testing::RecordingGigabitFeed feed_;
 };
 
 TEST_F(FramePassTest, PlayPassDrivesControllersInTableOrderWithTheirArguments) {
@@ -158,19 +153,19 @@ TEST_F(FramePassTest, BlankPassIsBlackAndStillFeedsTheGigabitOutput) {
     TPlayD3DRender r(Args(2, 0, 0, 8, 4), Env());
     r.set_fplaymode(1);
     Populate(r);
-    gigabit_ = true;
+    feed_.active = true;
     blanked_ = true;
     RunFrames(r, 2);
     EXPECT_TRUE(log_->empty());
     EXPECT_EQ(r.ImageOutput()->LastFrame(), Expected(8, 4, {}));
-    ASSERT_EQ(delivered_.size(), 2u);
-    EXPECT_EQ(delivered_[1].first, 2);
-    EXPECT_EQ(delivered_[1].second, std::vector<uint8_t>(8 * 4 * 3, 0));
+    ASSERT_EQ(feed_.frames.size(), 2u);
+    EXPECT_EQ(feed_.frames[1].first, 2);
+    EXPECT_EQ(feed_.frames[1].second, std::vector<uint8_t>(8 * 4 * 3, 0));
 }
 
 TEST_F(FramePassTest, FourByTwoFrameHandsOverItsExactRgbBytes) {
     TPlayD3DRender r(Args(1, 0, 0, 4, 2), Env());
-    gigabit_ = true;
+    feed_.active = true;
     // The edit canvas paints each pixel its own colour.
     CanvasPainters painters;
     painters.preview = [](kav::d3d::Device& d) {
@@ -187,13 +182,20 @@ TEST_F(FramePassTest, FourByTwoFrameHandsOverItsExactRgbBytes) {
     const std::vector<uint8_t> expected{0x30, 0x20, 0x10, 0x31, 0x21, 0x11, 0x32, 0x22,
                                         0x12, 0x33, 0x23, 0x13, 0x34, 0x24, 0x14, 0x35,
                                         0x25, 0x15, 0x36, 0x26, 0x16, 0x37, 0x27, 0x17};
-    ASSERT_EQ(delivered_.size(), 1u);
-    EXPECT_EQ(delivered_[0].first, 1);
-    EXPECT_EQ(delivered_[0].second, expected);
-    // Without the delivery flag nothing is handed over.
-    gigabit_ = false;
+    ASSERT_EQ(feed_.frames.size(), 1u);
+    EXPECT_EQ(feed_.frames[0].first, 1);
+    EXPECT_EQ(feed_.frames[0].second, expected);
+    // A round that composes nothing has the last frame sent again.
+    EXPECT_TRUE(feed_.repeats.empty());
+    r.set_fplaymode(2);
     RunFrames(r, 1);
-    EXPECT_EQ(delivered_.size(), 1u);
+    EXPECT_EQ(feed_.frames.size(), 1u);
+    EXPECT_EQ(feed_.repeats, std::vector<int32_t>{1});
+    // While the output takes no frames nothing is handed over.
+    feed_.active = false;
+    r.set_fplaymode(0);
+    RunFrames(r, 1);
+    EXPECT_EQ(feed_.frames.size(), 1u);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 
 #include "player/foundation/messages/main_window_messages.h"
 #include "player/foundation/settings/monitor_file.h"
+#include "player/output/capture/capture_bmp.h"
+#include "player/output/window/play_window.h"
 #include "player/render/messages/render_messages.h"
-#include "player/render/renderer/monitor_screen.h"
 #include "player/render/renderer/play_d3d_render.h"
-#include "player/render/renderer/play_window.h"
-#include "player/render/renderer/render_output.h"
 #include "player/render/renderer/tests/renderer_fixture.h"
+#include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::render {
@@ -16,33 +16,6 @@ namespace {
 
 using testing::Args;
 using testing::RunFrames;
-
-TEST(MonitorRectTest, FirstOpeningIsCentredOnTheMainWindow) {
-    const QRect main(100, 50, 800, 600);  // centre (500, 350)
-    EXPECT_EQ(FirstMonitorRect(main, 200, 100, QMargins()), (kav::foundation::WinRect{400, 300, 600, 400}));
-    EXPECT_EQ(FirstMonitorRect(main, 200, 100, QMargins(4, 20, 4, 4)),
-              (kav::foundation::WinRect{396, 280, 604, 404}));
-}
-
-TEST(MonitorRectTest, RectangleRoundTripsThroughTheSettingsFile) {
-    kav::testing::TempProgramFolder folder;
-    kav::win::MessageWindow mainWindow;
-    const auto file = kav::foundation::MonitorFilePath();
-    {
-        TMonitorScreen first(3, "LED4", 200, 100, mainWindow.handle(), QRect(100, 50, 800, 600));
-        EXPECT_TRUE(first.g_firstcreate());
-        first.set_editmode(true);
-    }
-    kav::foundation::WinRect saved;
-    EXPECT_FALSE(kav::foundation::LoadMonitorWindowRect(file, 3, saved));
-    EXPECT_EQ(saved, (kav::foundation::WinRect{400, 300, 600, 400}));
-
-    kav::foundation::SaveMonitorWindowRect(file, 3, 10, 20, 330, 260);
-    TMonitorScreen second(3, "LED4", 200, 100, mainWindow.handle(), QRect(100, 50, 800, 600));
-    EXPECT_FALSE(second.g_firstcreate());
-    EXPECT_EQ(second.Window()->geometry(), QRect(10, 20, 320, 240));
-    second.set_editmode(true);
-}
 
 class MonitorOutputTest : public ::testing::Test {
   protected:
@@ -80,32 +53,28 @@ TEST_F(MonitorOutputTest, OpensOnceShowsTheFrameAndFreeingPostsOnlyTheFreedMessa
               (std::vector<std::pair<uint32_t, kav::win::WParam>>{{kav::foundation::kMsgMonitorFreed, 0}}));
 }
 
-TEST_F(MonitorOutputTest, OperatorClosingTheWindowPostsTheClosedMessageWithTheScreenIndex) {
-    Listen();
-    TMonitorScreen monitor(5, "LED6", 8, 4, main_.handle(), QRect(0, 0, 100, 100));
-    monitor.Window()->close();
+TEST_F(MonitorOutputTest, CaptureSavesTheNextComposedFrameOnceWhenAsked) {
+    TPlayD3DRender r(Args(0, 0, 0, 8, 4), Env());
+    CanvasPainters painters;
+    painters.preview = [](kav::d3d::Device& d) { d.Clear({}, kav::d3d::Argb(255, 0x30, 0x60, 0x90)); };
+    r.SetCanvasPainters(painters);
+    const auto file = kav::output::CaptureBmpPath(0);
+    std::filesystem::remove(file);
+    RunFrames(r, 1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(received_,
-              (std::vector<std::pair<uint32_t, kav::win::WParam>>{{kav::foundation::kMsgMonitorClosed, 5}}));
-}
+    EXPECT_FALSE(std::filesystem::exists(file));  // nothing asked, nothing copied
 
-TEST_F(MonitorOutputTest, CaptureWritesTheReadBackFrameAndNothingWithoutOne) {
-    bool gigabit = false;
-    bool blanked = true;
-    RendererEnvironment env = Env();
-    env.gigabitActive = [&] { return gigabit; };
-    env.blanked = [&] { return blanked; };
-    TPlayD3DRender r(Args(0, 0, 0, 8, 4), env);
-    std::filesystem::remove(CaptureBmpPath(0));
-    RunFrames(r, 1);  // a blank pass without gigabit output releases the capture surface
     r.capturebmp();
-    EXPECT_FALSE(std::filesystem::exists(CaptureBmpPath(0)));
-    gigabit = true;
-    RunFrames(r, 1);  // made again and filled
-    r.capturebmp();
-    ASSERT_TRUE(std::filesystem::exists(CaptureBmpPath(0)));
-    QImage saved(QString::fromStdString(CaptureBmpPath(0).string()));
+    RunFrames(r, 1);
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return std::filesystem::exists(file); }));
+    QImage saved(QString::fromStdString(file.string()));
     EXPECT_EQ(saved.size(), QSize(8, 4));
+    EXPECT_EQ(saved.pixel(7, 3), qRgb(0x30, 0x60, 0x90));
+
+    std::filesystem::remove(file);
+    RunFrames(r, 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(file));  // one request, one file
 }
 
 }  // namespace

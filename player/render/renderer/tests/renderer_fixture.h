@@ -12,9 +12,24 @@
 #include <spdlog/spdlog.h>
 
 #include "player/controllers/contract/tests/null_area_controller.h"
+#include "player/output/gigabit/gigabit_feed.h"
 #include "player/render/renderer/play_d3d_render.h"
 
 namespace kav::render::testing {
+
+// The gigabit output as the frame passes see it: the frames it took, packed as it packs them, and the
+// rounds it was asked to repeat the last one.
+struct RecordingGigabitFeed final : kav::output::GigabitFeed {
+    bool active = false;
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> frames;
+    std::vector<int32_t> repeats;
+    bool Active() const override { return active; }
+    void PutScreenFrame(int32_t screen, const kav::output::BgraFrame& frame) override {
+        std::vector<uint8_t> rgb(frame.RgbBytes());
+        if (kav::output::PackRgb(frame, rgb)) frames.push_back({screen, std::move(rgb)});
+    }
+    void RepeatScreenFrame(int32_t screen) override { repeats.push_back(screen); }
+};
 
 class FakeController final : public kav::controllers::testing::NullAreaController {
   public:

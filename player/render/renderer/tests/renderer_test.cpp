@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "player/output/window/play_window.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/renderer/play_d3d_render.h"
-#include "player/render/renderer/play_window.h"
 #include "player/render/renderer/tests/renderer_fixture.h"
 #include "testing/temp_program_folder.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "player/output/split/split_screen.h"
+#include "player/output/window/play_window.h"
 #include "player/render/renderer/play_d3d_render.h"
-#include "player/render/renderer/play_window.h"
-#include "player/render/renderer/split_screen.h"
 #include "player/render/renderer/tests/renderer_fixture.h"
 #include "testing/temp_program_folder.h"
 
@@ -20,6 +20,7 @@ class SplitScreenTest : public ::testing::Test {
         env.output = RendererOutput::Image;
         env.screens = &screens_;
         env.splitSettings = [this] { return split_; };
+        env.gigabit = &gigabit_;
         return env;
     }
     void Play(TPlayD3DRender& r) {
@@ -39,6 +40,7 @@ class SplitScreenTest : public ::testing::Test {
         return s;
     }();
     kav::foundation::TScreenSplitShow split_;
+    testing::RecordingGigabitFeed gigabit_;
     std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
 };
 
@@ -46,13 +48,17 @@ TEST_F(SplitScreenTest, EachSplitWindowShowsExactlyItsSourceRectangle) {
     split_.splitcount = 2;
     split_.splitactive = true;
     split_.splitarea = {{{0, 0, 4, 4}, {100, 100, 104, 104}}, {{4, 0, 8, 4}, {300, 100, 304, 104}}};
+    gigabit_.active = true;
     TPlayD3DRender r(Args(0, 0, 0, 8, 4), Env());
     Play(r);
     r.createspltscreen();
     ASSERT_EQ(r.gspltScreen().size(), 2u);
     RunFrames(r, 1);
-    // The program is drawn once for the splits and once for the play window.
+    // The program is drawn once for the splits and once for the play window; the gigabit output takes
+    // the frame once.
     EXPECT_EQ(std::count(log_->begin(), log_->end(), "3:draw2DSence 1"), 4);
+    ASSERT_EQ(gigabit_.frames.size(), 1u);
+    EXPECT_TRUE(gigabit_.repeats.empty());
     const QImage whole = r.ImageOutput()->LastFrame().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(whole.pixel(0, 0), 0xFFFF0000u);
     EXPECT_EQ(whole.pixel(7, 3), 0xFF00FF00u);

@@ -4,8 +4,8 @@
 
 #include <QGuiApplication>
 
+#include "player/output/window/play_window.h"
 #include "player/render/renderer/play_d3d_render.h"
-#include "player/render/renderer/play_window.h"
 #include "testing/temp_program_folder.h"
 
 // Position on the root window, size and the decorations asked of the window manager.

@@ -1,0 +1,111 @@
+#include "player/output/gigabit/frame_packing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace kav::output {
+
+namespace {
+
+// Pixels are read as little-endian words.
+uint32_t LoadPixel(const uint8_t* p) {
+    uint32_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+void StoreWord(uint8_t* p, uint32_t value) {
+    std::memcpy(p, &value, sizeof value);
+}
+
+// 0xXXRRGGBB (bytes B, G, R, X) to 0x00BBGGRR (bytes R, G, B, 0).
+uint32_t Rgb(uint32_t bgrx) {
+    return __builtin_bswap32(bgrx) >> 8;
+}
+
+void PackRowWords(const uint8_t* src, int width, uint8_t* dst) {
+    int x = 0;
+    // Four pixels make three whole words.
+    for (; x + 4 <= width; x += 4, src += 16, dst += 12) {
+        const uint32_t a = Rgb(LoadPixel(src));
+        const uint32_t b = Rgb(LoadPixel(src + 4));
+        const uint32_t c = Rgb(LoadPixel(src + 8));
+        const uint32_t d = Rgb(LoadPixel(src + 12));
+        StoreWord(dst, a | (b << 24));
+        StoreWord(dst + 4, (b >> 8) | (c << 16));
+        StoreWord(dst + 8, (c >> 16) | (d << 8));
+    }
+    for (; x < width; ++x, src += 4) {
+        *dst++ = src[2];
+        *dst++ = src[1];
+        *dst++ = src[0];
+    }
+}
+
+#if defined(__x86_64__)
+// Sixteen pixels at a time: each 16-byte load of four pixels is shuffled into 12 bytes of R, G, B, and
+// four of them fill three 16-byte stores.
+__attribute__((target("ssse3"))) void PackRowShuffled(const uint8_t* src, int width, uint8_t* dst) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 16 <= width; x += 16, src += 64, dst += 48) {
+        const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), order);
+        const __m128i b =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16)), order);
+        const __m128i c =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32)), order);
+        const __m128i d =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 48)), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16),
+                         _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32),
+                         _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+    }
+    PackRowWords(src, width - x, dst);
+}
+
+using PackRowFunction = void (*)(const uint8_t*, int, uint8_t*);
+
+// The widest way the processor has, chosen once.
+PackRowFunction ChoosePackRow() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") ? PackRowShuffled : PackRowWords;
+}
+
+void PackRow(const uint8_t* src, int width, uint8_t* dst) {
+    static const PackRowFunction pack = ChoosePackRow();
+    pack(src, width, dst);
+}
+#else
+void PackRow(const uint8_t* src, int width, uint8_t* dst) {
+    PackRowWords(src, width, dst);
+}
+#endif
+
+}  // namespace
+
+bool PackRgb(const BgraFrame& frame, std::span<uint8_t> rgb) {
+    if (!frame.Usable() || rgb.size() < frame.RgbBytes()) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * 3;
+    for (int y = 0; y < frame.height; ++y)
+        PackRow(frame.bits + static_cast<std::size_t>(y) * frame.pitch, frame.width,
+                rgb.data() + y * rowBytes);
+    return true;
+}
+
+std::vector<uint8_t> PackFrameRgb(std::span<const uint8_t> bgrx, int width, int height, int pitch) {
+    const BgraFrame frame{bgrx.data(), width, height, pitch};
+    if (!frame.Usable()) return {};
+    const size_t needed = static_cast<size_t>(height - 1) * pitch + static_cast<size_t>(width) * 4;
+    if (bgrx.size() < needed) return {};
+    std::vector<uint8_t> out(frame.RgbBytes());
+    PackRgb(frame, out);
+    return out;
+}
+
+}  // namespace kav::output

@@ -1,0 +1,21 @@
+#pragma once
+// What a renderer hands its frames to for the gigabit output.
+#include <cstdint>
+
+#include "player/output/gigabit/frame_packing.h"
+
+namespace kav::output {
+
+class GigabitFeed {
+  public:
+    virtual ~GigabitFeed() = default;
+    // The output takes rendered frames now: gigabit mode on, an adapter chosen, the sender running and
+    // the renderer feed set. Any thread.
+    virtual bool Active() const = 0;
+    // A screen's finished frame, packed straight into its packet buffer (a renderer's thread).
+    virtual void PutScreenFrame(int32_t screen, const BgraFrame& frame) = 0;
+    // The screen drew nothing new in this round: its last frame goes out again.
+    virtual void RepeatScreenFrame(int32_t screen) = 0;
+};
+
+}  // namespace kav::output

@@ -1,0 +1,27 @@
+#pragma once
+// The gigabit sender as a frame output: each composed frame of the screen is packed from the back
+// buffer straight into the screen's packet buffer; a round that composed no frame sends the last one
+// again.
+#include <cstdint>
+
+#include "player/output/gigabit/gigabit_feed.h"
+#include "player/output/sink/frame_sink.h"
+
+namespace kav::output {
+
+class GigabitSink final : public FrameSink {
+  public:
+    GigabitSink(int32_t screen, GigabitFeed& feed) : screen_(screen), feed_(feed) {}
+
+    bool Takes(FrameStage stage) const override {
+        return stage == FrameStage::Composed || stage == FrameStage::Unchanged;
+    }
+    bool Active() const override { return feed_.Active(); }
+    void Deliver(const FinishedFrame& frame) override;
+
+  private:
+    const int32_t screen_;
+    GigabitFeed& feed_;
+};
+
+}  // namespace kav::output

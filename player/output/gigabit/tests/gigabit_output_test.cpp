@@ -1,0 +1,140 @@
+#include "player/output/gigabit/gigabit_output.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "player/foundation/binding/window_messages.h"
+#include "player/output/gigabit/tests/output_rig.h"
+#include "player/output/gigabit/tests/recording_transport.h"
+#include "testing/pump_until.h"
+
+namespace kav::output {
+namespace {
+
+using kav::output::testing_support::RecordingTransport;
+
+class FixedGrabber : public DesktopGrabber {
+  public:
+    bool Grab(const DesktopRect& rect, std::span<uint8_t> bgra) override {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(rect.width * rect.height); ++i) {
+            bgra[i * 4] = 0x30;      // blue
+            bgra[i * 4 + 1] = 0x20;  // green
+            bgra[i * 4 + 2] = 0x10;  // red
+        }
+        return true;
+    }
+};
+
+class GigabitOutputTest : public ::testing::Test {
+  protected:
+    GigabitOutputDeps Deps() {
+        GigabitOutputDeps deps;
+        deps.transport = &transport;
+        deps.screenSizes = [] { return std::vector<kav::output::GigabitScreenSize>{{8, 4}}; };
+        deps.firstScreenRect = [] { return DesktopRect{0, 0, 8, 4}; };
+        deps.grabberFactory = [] { return std::make_unique<FixedGrabber>(); };
+        return deps;
+    }
+    void WaitForRounds(int n) {
+        ASSERT_TRUE(kav::testing::PumpUntil([&] { return rounds >= n; }));
+    }
+    // A rendered 8 x 4 frame of B, G, R, X pixels, every byte `value`.
+    void Put(uint8_t value) {
+        const std::vector<uint8_t> bgra(8 * 4 * 4, value);
+        output->PutScreenFrame(0, BgraFrame{bgra.data(), 8, 4, 8 * 4});
+    }
+
+    RecordingTransport transport;
+    testing_support::GigabitOutputRig rig{Deps(), "veth-test"};
+    kav::foundation::HostState& host = rig.host;
+    const int& rounds = rig.rounds;
+    std::unique_ptr<GigabitOutput>& output = rig.output;
+};
+
+TEST_F(GigabitOutputTest, StartSendsFramesAndRoundResetTakesTheNext) {
+    output->startgibitsend();
+    ASSERT_NE(output->Sender(), nullptr);
+    EXPECT_TRUE(output->Active());
+    EXPECT_EQ(transport.Opened(), std::vector<std::string>{"veth-test"});
+    Put(7);
+    WaitForRounds(1);
+    Put(9);
+    WaitForRounds(2);
+    // The start frame, then two cycles.
+    EXPECT_EQ(transport.BatchCount(), 3u);
+    output->stopgibitsend();
+    EXPECT_EQ(output->Sender(), nullptr);
+    EXPECT_FALSE(output->Active());
+}
+
+TEST_F(GigabitOutputTest, PauseAndResumeKeepTheSameSender) {
+    output->startgibitsend();
+    auto* sender = output->Sender();
+    output->WMGigabitPause();
+    EXPECT_FALSE(output->RendererFeed());
+    EXPECT_FALSE(sender->RunFlag());
+    Put(1);  // refused while paused
+    output->WMGigabitResume();
+    EXPECT_EQ(output->Sender(), sender);
+    EXPECT_TRUE(output->RendererFeed());
+    EXPECT_TRUE(sender->RunFlag());
+    EXPECT_EQ(transport.BatchCount(), 1u);  // only the start frame
+    Put(2);
+    WaitForRounds(1);
+    EXPECT_EQ(transport.BatchCount(), 2u);
+}
+
+TEST_F(GigabitOutputTest, ResumeWithoutSenderCreatesOneAndOutsideGigEModeNothingHappens) {
+    output->WMGigabitResume();
+    EXPECT_NE(output->Sender(), nullptr);
+    EXPECT_EQ(transport.BatchCount(), 1u);  // start frame
+    output->stopgibitsend();
+
+    host.gigabitMode = false;
+    output->startgibitsend();
+    output->WMGigabitResume();
+    EXPECT_EQ(output->Sender(), nullptr);
+}
+
+TEST_F(GigabitOutputTest, AdapterThatCannotOpenLeavesTheOutputStopped) {
+    transport.openSucceeds = false;
+    output->startgibitsend();
+    EXPECT_EQ(output->Sender(), nullptr);
+    EXPECT_FALSE(output->RendererFeed());
+}
+
+TEST_F(GigabitOutputTest, NotConnectedSenderTransmitsNothingUntilConnected) {
+    host.connected = false;
+    output->startgibitsend();
+    Put(3);
+    EXPECT_EQ(transport.BatchCount(), 1u);
+    host.connected = true;
+    output->SetRun(true);
+    WaitForRounds(1);
+    EXPECT_EQ(transport.BatchCount(), 2u);
+}
+
+TEST_F(GigabitOutputTest, HiddenPlayWindowsSwitchToDesktopCaptureAndBack) {
+    output->startgibitsend();
+    output->gibitcapdestop_hide(true, 2);  // two screens: no desktop capture
+    EXPECT_FALSE(output->Capturing());
+    output->gibitcapdestop_hide(true, 1);
+    EXPECT_TRUE(output->Capturing());
+    EXPECT_FALSE(output->RendererFeed());
+    WaitForRounds(1);                              // the captured desktop went out
+    const auto batch = transport.WaitForBatch(3);  // start, blank, captured cycle
+    ASSERT_FALSE(batch.empty());
+    // First pixel of the first row packet: red 0x10, green 0x20, blue 0x30 (after the 24-byte header).
+    const auto& packet = batch.front();
+    ASSERT_GT(packet.size(), 27u);
+    EXPECT_EQ(packet[24], 0x10);
+    EXPECT_EQ(packet[25], 0x20);
+    EXPECT_EQ(packet[26], 0x30);
+    output->gibitcapdestop_hide(false, 1);
+    EXPECT_FALSE(output->Capturing());
+    EXPECT_TRUE(output->RendererFeed());
+}
+
+}  // namespace
+}  // namespace kav::output

@@ -1,0 +1,167 @@
+#include "player/output/window/play_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QBackingStore>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "platform/d3d/pixel.h"
+#include "platform/d3d/surface.h"
+
+namespace kav::output {
+
+PlayWindow::PlayWindow() : store_(std::make_unique<QBackingStore>(this)) {
+    setSurfaceType(QSurface::RasterSurface);
+    setFlags(Qt::Window | Qt::FramelessWindowHint);
+}
+
+PlayWindow::~PlayWindow() = default;
+
+void PlayWindow::SetFrame(QImage frame) {
+    frame_ = std::move(frame);
+    if (isExposed()) Paint();
+}
+
+void PlayWindow::exposeEvent(QExposeEvent*) {
+    if (isExposed()) Paint();
+}
+
+void PlayWindow::resizeEvent(QResizeEvent* event) {
+    store_->resize(event->size());
+}
+
+namespace {
+
+PlayWindowInput MouseInput(PlayWindowInput::Kind kind, const QMouseEvent& event) {
+    PlayWindowInput input;
+    input.kind = kind;
+    input.client = event.position().toPoint();
+    input.global = event.globalPosition().toPoint();
+    input.control = (event.modifiers() & Qt::ControlModifier) != 0;
+    return input;
+}
+
+}  // namespace
+
+void PlayWindow::mousePressEvent(QMouseEvent* event) {
+    if (input_ && event->button() == Qt::LeftButton)
+        input_(MouseInput(PlayWindowInput::Kind::LButtonDown, *event));
+}
+
+void PlayWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (input_) input_(MouseInput(PlayWindowInput::Kind::MouseMove, *event));
+}
+
+void PlayWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (!input_) return;
+    if (event->button() == Qt::LeftButton) input_(MouseInput(PlayWindowInput::Kind::LButtonUp, *event));
+    if (event->button() == Qt::RightButton) input_(MouseInput(PlayWindowInput::Kind::RButtonUp, *event));
+}
+
+void PlayWindow::keyPressEvent(QKeyEvent* event) {
+    if (!input_) return;
+    PlayWindowInput input;
+    input.kind = PlayWindowInput::Kind::KeyDown;
+    // Letters as their upper-case ASCII code, as virtual-key codes are; Escape as 27.
+    const int key = event->key();
+    input.key = key == Qt::Key_Escape ? 27 : (key >= Qt::Key_A && key <= Qt::Key_Z) ? key : key & 0xFFFF;
+    input.control = (event->modifiers() & Qt::ControlModifier) != 0;
+    input_(input);
+}
+
+void PlayWindow::Paint() {
+    const QRect rect(QPoint(0, 0), size());
+    if (rect.isEmpty()) return;
+    store_->beginPaint(rect);
+    {
+        QPainter painter(store_->paintDevice());
+        painter.fillRect(rect, Qt::black);
+        if (!frame_.isNull()) painter.drawImage(rect, frame_);
+    }
+    store_->endPaint();
+    store_->flush(rect);
+}
+
+WindowPresenter::WindowPresenter(PlayWindow* window) : window_(window) {}
+
+void WindowPresenter::Present(const kav::d3d::Surface& backBuffer) {
+    Present(backBuffer, [](int count, const std::function<void(int)>& work) {
+        for (int band = 0; band < count; ++band)
+            work(band);
+    });
+}
+
+QImage WindowPresenter::TakeFreeFrameLocked(int width, int height) {
+    for (auto it = sent_.begin(); it != sent_.end(); ++it) {
+        if (it->isDetached() && it->width() == width && it->height() == height) {
+            QImage frame = std::move(*it);
+            sent_.erase(it);
+            return frame;
+        }
+    }
+    return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+}
+
+void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) {
+    if (window_.isNull()) return;
+    QImage frame;
+    {
+        std::lock_guard lock(mutex_);
+        frame = TakeFreeFrameLocked(backBuffer.width(), backBuffer.height());
+    }
+    if (frame.isNull()) return;
+    const bool opaque = backBuffer.format() == kav::d3d::Format::X8R8G8B8;
+    const auto width = static_cast<size_t>(backBuffer.width());
+    const int height = backBuffer.height();
+    uchar* bits = frame.bits();  // held here alone: no copy
+    const qsizetype stride = frame.bytesPerLine();
+    // More bands than threads, taken in turn, so that a thread held up elsewhere delays little.
+    constexpr int kBands = 16;
+    const int bandHeight = (height + kBands - 1) / kBands;
+    bands(kBands, [&](int band) {
+        for (int y = band * bandHeight; y < std::min(height, (band + 1) * bandHeight); ++y) {
+            auto* out = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * stride);
+            if (opaque) {
+                kav::d3d::CopyOpaque(backBuffer.Row(y), out, width);
+            } else {
+                std::memcpy(out, backBuffer.Row(y), width * 4);
+            }
+        }
+    });
+    {
+        // The window holds the frame it shows and perhaps one queued to it: a few frames go round.
+        constexpr size_t kKeptFrames = 3;
+        std::lock_guard lock(mutex_);
+        if (sent_.size() >= kKeptFrames) sent_.erase(sent_.begin());
+        sent_.push_back(frame);
+    }
+    QPointer<PlayWindow> window = window_;
+    QMetaObject::invokeMethod(
+        window.data(),
+        [window, frame = std::move(frame)]() mutable {
+            if (!window.isNull()) window->SetFrame(std::move(frame));
+        },
+        Qt::QueuedConnection);
+}
+
+QImage CopySurfaceImage(const kav::d3d::Surface& surface) {
+    QImage image(surface.width(), surface.height(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    const bool opaque = surface.format() == kav::d3d::Format::X8R8G8B8;
+    for (int y = 0; y < surface.height(); ++y) {
+        auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        const auto width = static_cast<size_t>(surface.width());
+        if (opaque) {
+            kav::d3d::CopyOpaque(surface.Row(y), dst, width);
+        } else {
+            std::memcpy(dst, surface.Row(y), width * 4);
+        }
+    }
+    return image;
+}
+
+}  // namespace kav::output

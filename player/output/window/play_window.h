@@ -1,0 +1,79 @@
+#pragma once
+// The play window: a borderless top-level window that shows the renderer's presented frames, and the
+// presenter that hands frames to it. The window lives in the GUI thread (Qt allows windows nowhere
+// else); the presenter may be called from any thread and queues each frame to it.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <QImage>
+#include <QPointer>
+#include <QWindow>
+
+#include "platform/d3d/presenter.h"
+
+class QBackingStore;
+
+namespace kav::output {
+
+// A mouse or key event of the play window, as its window procedure takes it.
+struct PlayWindowInput {
+    enum class Kind { MouseMove, LButtonDown, LButtonUp, RButtonUp, KeyDown };
+    Kind kind = Kind::MouseMove;
+    QPoint client;  // play-window pixels
+    QPoint global;  // desktop pixels
+    int key = 0;    // Windows virtual-key code of a key-down (letters and digits as their ASCII)
+    bool control = false;
+};
+
+class PlayWindow final : public QWindow {
+  public:
+    PlayWindow();
+    ~PlayWindow() override;
+    // Takes the next frame to show and repaints (GUI thread).
+    void SetFrame(QImage frame);
+    QImage Frame() const { return frame_; }
+    // The window procedure that takes its mouse and key events (GUI thread); none: they are dropped.
+    void SetInputHandler(std::function<void(const PlayWindowInput&)> handler) { input_ = std::move(handler); }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void Paint();
+    std::unique_ptr<QBackingStore> store_;
+    QImage frame_;
+    std::function<void(const PlayWindowInput&)> input_;
+};
+
+// Copies each presented back buffer and queues it to the window, scaled to the window's size when
+// they differ. Does nothing once the window is gone. The copy is written into one of the frames sent
+// before once the window has let go of it, so that presenting does not allocate (and fault in) a new
+// frame every time; with band threads at hand the rows are copied by all of them.
+class WindowPresenter final : public kav::d3d::Presenter {
+  public:
+    explicit WindowPresenter(PlayWindow* window);
+    void Present(const kav::d3d::Surface& backBuffer) override;
+    void Present(const kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) override;
+
+  private:
+    // A frame of this size that nobody else holds, taken out of sent_ (or new); mutex_ held.
+    QImage TakeFreeFrameLocked(int width, int height);
+
+    QPointer<PlayWindow> window_;
+    // Guarded by mutex_: the frames sent before, kept to be written again.
+    std::mutex mutex_;
+    std::vector<QImage> sent_;
+};
+
+// The back buffer as an image (premultiplied ARGB32); the caller holds the surface's lock.
+QImage CopySurfaceImage(const kav::d3d::Surface& surface);
+
+}  // namespace kav::output

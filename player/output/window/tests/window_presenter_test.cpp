@@ -1,0 +1,94 @@
+// The play window's presenter: each presented back buffer reaches the window pixel for pixel, for
+// opaque and translucent back buffers and with the rows copied by several threads; the buffers of
+// frames sent before are written again only once nobody holds them.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <thread>
+#include <vector>
+
+#include "platform/d3d/surface.h"
+#include "player/output/window/play_window.h"
+
+namespace kav::output {
+namespace {
+
+using kav::d3d::Format;
+using kav::d3d::Surface;
+
+constexpr int kW = 64;
+constexpr int kH = 45;
+
+// A back buffer whose pixels tell the frame, the column and the row.
+std::unique_ptr<Surface> BackBuffer(Format format, int frame) {
+    auto s =
+        std::make_unique<Surface>(kW, kH, format, kav::d3d::Pool::Default, kav::d3d::kUsageRenderTarget, 1);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            s->Row(y)[x] =
+                0x80000000u | static_cast<uint32_t>(frame % 64) << 16 | (x & 0x7F) << 8 | (y & 0x7F);
+    return s;
+}
+
+// What the window should show for that back buffer.
+QImage Expected(const Surface& s) {
+    QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t p = s.Row(y)[x];
+            reinterpret_cast<uint32_t*>(image.scanLine(y))[x] =
+                s.format() == Format::X8R8G8B8 ? p | 0xFF000000u : p;
+        }
+    }
+    return image;
+}
+
+// Runs the bands on threads of their own, last band first.
+void ThreadedBands(int count, const std::function<void(int)>& work) {
+    std::vector<std::thread> threads;
+    for (int band = count - 1; band >= 0; --band)
+        threads.emplace_back(work, band);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+TEST(WindowPresenterTest, EachFrameReachesTheWindowPixelForPixel) {
+    for (const Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        for (const bool banded : {false, true}) {
+            PlayWindow window;
+            WindowPresenter presenter(&window);
+            for (int frame = 0; frame < 4; ++frame) {
+                const auto back = BackBuffer(format, frame);
+                if (banded) {
+                    presenter.Present(*back, ThreadedBands);
+                } else {
+                    presenter.Present(*back);
+                }
+                QCoreApplication::processEvents();
+                EXPECT_EQ(window.Frame(), Expected(*back)) << "frame " << frame << " banded " << banded;
+            }
+        }
+    }
+}
+
+TEST(WindowPresenterTest, AFrameStillHeldIsNeverWrittenOver) {
+    PlayWindow window;
+    WindowPresenter presenter(&window);
+    QImage held;
+    QImage heldExpected;
+    for (int frame = 0; frame < 12; ++frame) {
+        const auto back = BackBuffer(Format::A8R8G8B8, frame);
+        presenter.Present(*back, ThreadedBands);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.Frame(), Expected(*back)) << "frame " << frame;
+        if (frame == 5) {
+            held = window.Frame();
+            heldExpected = Expected(*back);
+        }
+    }
+    EXPECT_EQ(held, heldExpected);
+}
+
+}  // namespace
+}  // namespace kav::output
