@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "config/api/export_operations.h"
 #include "config/api/tests/library_rig.h"
 #include "config/link/mcudata/mcu_data.h"
 
@@ -25,8 +26,8 @@ sim::SimConfig PortsWithOneMfc(uint16_t controllerType, int ports) {
 // card each take twelve seconds on, which is the relays' sequence and not a stalled exchange.
 TEST(ControllerSendsTest, SwitchingOnStaggersTheRelaysOfEveryMultiFunctionCard) {
     constexpr int kPorts = 4;
-    LibraryRig rig({}, PortsWithOneMfc(sim::kSimSendCardType, kPorts));
-    rig.Start();
+    LibraryRig rig(BuiltExportOperations(), PortsWithOneMfc(sim::kSimSendCardType, kPorts));
+    ASSERT_NE(rig.StartOnSerialLink(), nullptr);
     const auto before = rig.clock.slept();
     ASSERT_EQ(rig.library.SendSwitchStatus(0), TUNORA_DONE);
     const auto off = rig.clock.slept() - before;
@@ -57,8 +58,8 @@ TEST(ControllerSendsTest, TheTimeGoesToADeviceWithItsOwnController) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LibraryRig rig({}, PortsWithOneMfc(c.type, c.ports));
-        rig.Start();
+        LibraryRig rig(BuiltExportOperations(), PortsWithOneMfc(c.type, c.ports));
+        ASSERT_NE(rig.StartOnSerialLink(), nullptr);
         EXPECT_EQ(rig.library.SendCurrentTime(), c.result);
         const auto block = rig.controller.SendDevice(0)->memory.Read(link::kMcuDataAddress, 2);
         if (c.result == TUNORA_DONE) {

@@ -23,6 +23,7 @@ FirstPasswordForm::FirstPasswordForm(FirstPasswordPresenter& presenter, win::Pro
     setObjectName("FirstPasswordForm");
     setWindowTitle(Q(_("Administrator password")));
     setModal(true);
+    setMinimumWidth(440);
     auto* layout = new QVBoxLayout(this);
     auto* note = new QLabel(Q(_("No administrator password is set: anyone can open the screen configuration "
                                 "and the setup. Set a password now, or confirm that none is wanted.")),

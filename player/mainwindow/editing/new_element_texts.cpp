@@ -10,12 +10,12 @@ using kav::win::_;
 
 void TranslateNewElementTexts(kav::model::TElement& element) {
     if (auto* timer = dynamic_cast<kav::model::TMTimer*>(&element)) {
-        timer->FText.dayUnit = _("天");
-        timer->FText.hourUnit = _("小时");
-        timer->FText.minuteUnit = _("分钟");
-        timer->FText.secondUnit = _("秒");
+        timer->FText.dayUnit = _("d");
+        timer->FText.hourUnit = _("h");
+        timer->FText.minuteUnit = _("min");
+        timer->FText.secondUnit = _("s");
     } else if (auto* clock = dynamic_cast<kav::model::TMDateTimeN*>(&element)) {
-        clock->FClockConstTxt = _("北京");
+        clock->FClockConstTxt = _("Beijing");
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The texts a new element starts with (a timer's units, a clock's label) in the interface language,
-// where the kinds' own defaults are the Chinese originals.
+// The texts a new element starts with (a timer's units, a clock's label) in the interface language:
+// English keys like every other text, the Chinese ones (the kinds' own defaults) from the catalog.
 namespace kav::model {
 class TElement;
 }  // namespace kav::model

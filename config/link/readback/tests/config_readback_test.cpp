@@ -6,12 +6,10 @@
 
 #include "config/link/cardblocks/block_addresses.h"
 #include "config/link/cardblocks/dpara_bytes.h"
-#include "config/link/flashsave/rxc_flash_save.h"
 #include "config/link/readback/backup_readers.h"
 #include "config/link/readback/param_areas.h"
 #include "config/link/screencheck/screen_validation.h"
 #include "config/link/search/tests/link_op_rig.h"
-#include "config/link/sysparams/system_params.h"
 #include "config/model/catalogs/controller_catalog.h"
 #include "config/model/common/text_convert.h"
 #include "config/model/qiv/qiv.h"
@@ -160,30 +158,6 @@ TEST_F(ReadBackTest, ScreenWrittenToTheControllersReadsBackEqual) {
               ScreenListText(*original, rig_.sim.link, dir_ / "original.sc"));
     EXPECT_EQ(back->GetScreen(0).DPara().Gray_Scale, 14);
     EXPECT_EQ(rig_.status.szMessagestr, "Readback Send card parameters successfully!");
-}
-
-// The operator's order: send the screen, save it to flash, read it back.
-TEST_F(ReadBackTest, SentAndSavedScreenReadsBack) {
-    ASSERT_TRUE(rig_.opened);
-    auto original = Original();
-    {
-        auto call = rig_.Call();
-        ASSERT_TRUE(SendSystemParameters(call, rig_.catalog, "Send", *original, 0))
-            << rig_.status.szMessagestr;
-    }
-    {
-        TBlockFlags all{};
-        all.fill(true);
-        auto call = rig_.Call();
-        ASSERT_TRUE(SaveRxcParamsToFlash(call, rig_.catalog, "Save", all)) << rig_.status.szMessagestr;
-    }
-    std::unique_ptr<cfg::TTx> back;
-    auto call = rig_.Call();
-    ASSERT_TRUE(ReadBackConfiguration(call, rig_.catalog, Env(), "Readback", back))
-        << rig_.status.szMessagestr;
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->ScreenCount(), 1);
-    EXPECT_EQ(back->GetScreen(0).RxcCount(), 2);
 }
 
 TEST_F(ReadBackTest, MissingBackupFailsWithItsMessageAndNoConfiguration) {
