@@ -1,6 +1,5 @@
 #include "player/editors/programframe/program_frame_form.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -107,10 +106,7 @@ void TFramPlay::Build() {
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
 
-    auto caption = [this](QWidget* widget, const char* text) {
-        captions_.emplace_back(widget, text);
-        return widget;
-    };
+    auto caption = [this](QWidget* widget, const char* text) { return captions_.Add(widget, text); };
     auto label = [&](const char* text, QWidget* owner) { return caption(new QLabel(T(text), owner), text); };
     auto group = [&](const char* text) {
         auto* box = new QGroupBox(T(text), body);
@@ -452,14 +448,7 @@ void TFramPlay::ShowView() {
 }
 
 void TFramPlay::Retranslate() {
-    for (const auto& [widget, text] : captions_) {
-        if (auto* l = qobject_cast<QLabel*>(widget))
-            l->setText(T(text));
-        else if (auto* b = qobject_cast<QAbstractButton*>(widget))
-            b->setText(T(text));
-        else if (auto* g = qobject_cast<QGroupBox*>(widget))
-            g->setTitle(T(text));
-    }
+    captions_.Retranslate();
     filling_ = true;
     FillCombo(cbPlayMode, {kPlayModes[0], kPlayModes[1], kPlayModes[2]});
     FillCombo(cbBackMode, {kBackModes[0], kBackModes[1], kBackModes[2], kBackModes[3], kBackModes[4]});

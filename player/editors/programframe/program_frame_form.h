@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "player/editors/captions/caption_list.h"
 #include "player/editors/programframe/program_frame.h"
 
 class QCheckBox;
@@ -87,8 +88,7 @@ class TFramPlay : public QWidget {
     ProgramFrame frame_;
     ProgramFrameDialogs dialogs_;
     bool filling_ = false;
-    // Captions and their untranslated texts, for Retranslate.
-    std::vector<std::pair<QWidget*, std::string>> captions_;
+    CaptionList captions_;
 };
 
 }  // namespace kav::editors::programframe

@@ -1,6 +1,5 @@
 #include "player/editors/screenframe/screen_frame_form.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -31,12 +30,12 @@ TFramScreen::TFramScreen(ScreenFrameHost host, QWidget* parent) : QWidget(parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* box = new QGroupBox(T("LED screen"), this);
-    captions_.emplace_back(box, "LED screen");
+    captions_.Add(box, "LED screen");
     layout->addWidget(box);
     auto* form = new QFormLayout(box);
     auto row = [&](const char* caption, QWidget* field) {
         auto* label = new QLabel(T(caption), box);
-        captions_.emplace_back(label, caption);
+        captions_.Add(label, caption);
         form->addRow(label, field);
     };
     auto spin = [&](const char* name, int low, int high) {
@@ -71,10 +70,10 @@ TFramScreen::TFramScreen(ScreenFrameHost host, QWidget* parent) : QWidget(parent
     buttons->addStretch(1);
     btnApply = new QPushButton(T("Apply"), box);
     btnApply->setObjectName("btnApply");
-    captions_.emplace_back(btnApply, "Apply");
+    captions_.Add(btnApply, "Apply");
     btnRevert = new QPushButton(T("Undo"), box);
     btnRevert->setObjectName("btnRevert");
-    captions_.emplace_back(btnRevert, "Undo");
+    captions_.Add(btnRevert, "Undo");
     buttons->addWidget(btnApply);
     buttons->addWidget(btnRevert);
     form->addRow(buttons);
@@ -141,14 +140,7 @@ void TFramScreen::ShowView() {
 }
 
 void TFramScreen::Retranslate() {
-    for (const auto& [widget, text] : captions_) {
-        if (auto* l = qobject_cast<QLabel*>(widget))
-            l->setText(T(text));
-        else if (auto* b = qobject_cast<QAbstractButton*>(widget))
-            b->setText(T(text));
-        else if (auto* g = qobject_cast<QGroupBox*>(widget))
-            g->setTitle(T(text));
-    }
+    captions_.Retranslate();
     filling_ = true;
     const int at = cbRotate->currentIndex();
     cbRotate->clear();

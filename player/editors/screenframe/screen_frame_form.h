@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "player/editors/captions/caption_list.h"
 #include "player/editors/screenframe/screen_frame.h"
 
 class QComboBox;
@@ -42,7 +43,7 @@ class TFramScreen : public QWidget {
 
     ScreenFrame frame_;
     bool filling_ = false;
-    std::vector<std::pair<QWidget*, std::string>> captions_;
+    CaptionList captions_;
 };
 
 }  // namespace kav::editors::screenframe
