@@ -1,14 +1,17 @@
 // kav-controller-sim: simulated sending devices, receiving cards and multi-function cards answering the
 // controller frame on a pseudo-terminal and, when asked, on a UDP port.
 //
-//   kav-controller-sim [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor]
+//   kav-controller-sim [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor] [--mcu]
 //                      [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree DIR]
 //                      [--drop RATE] [--corrupt RATE] [--delay MS] [--late RATE] [--late-ms MIN-MAX]
 //                      [--seed N] [--requests FILE]
 //
-// --device-tree makes DIR/sys and DIR/dev list the pseudo-terminal as serial port "ttySIM0", for a link
-// whose port listing is pointed there. --requests writes, when the simulator ends, one line per request
-// it took: destination, controller class, command (hexadecimal) and the length of its data.
+// --mcu makes the sending devices a two-port model with the on-board controller, which keeps its own
+// clock and schedules (the default model has none and refuses the time and schedule sends as not
+// supported). --device-tree makes DIR/sys and DIR/dev list the pseudo-terminal as serial port "ttySIM0", for
+// a link whose port listing is pointed there. --requests writes, when the simulator ends, one line per
+// request it took: destination, controller class, command (hexadecimal) and the length of its data.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -29,7 +32,7 @@ namespace {
 
 int Usage(const char* program) {
     std::cerr << "usage: " << program
-              << " [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor]"
+              << " [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor] [--mcu]"
                  " [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree DIR] [--drop RATE] [--corrupt RATE]"
                  " [--delay MS] [--late RATE] [--late-ms MIN-MAX] [--seed N] [--requests FILE]\n";
     return 2;
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
     double drop = 0, corrupt = 0, late = 0;
     int lateMin = 0, lateMax = 0;
     bool videoProcessor = false;
+    bool mcu = false;
     std::optional<std::string> udp;
     std::optional<std::string> raw;
     std::optional<std::string> deviceTree;
@@ -63,7 +67,7 @@ int main(int argc, char** argv) {
         return [&into](const std::string& v) { into = v; };
     };
     const SimOptionTable options{
-        {{"--video-processor", [&] { videoProcessor = true; }}},
+        {{"--video-processor", [&] { videoProcessor = true; }}, {"--mcu", [&] { mcu = true; }}},
         {{"--devices", integer(devices)},
          {"--cards", integer(cards)},
          {"--mfcs", integer(mfcs)},
@@ -91,9 +95,12 @@ int main(int argc, char** argv) {
         return Usage(argv[0]);
     }
 
+    // The model with the on-board controller has two ports.
+    if (mcu) ports = std::min(ports, kSimMcuModelPorts);
     SimConfig config;
     config.sendDevices.assign(static_cast<std::size_t>(devices), SimSendDeviceConfig{});
     for (auto& device : config.sendDevices) {
+        if (mcu) device.controllerType = kSimSendCardMcuType;
         device.ports.assign(static_cast<std::size_t>(ports),
                             SimPortConfig{static_cast<uint16_t>(cards), static_cast<uint16_t>(mfcs)});
     }

@@ -33,6 +33,7 @@ struct SimPortConfig {
 // Controller types of the catalog that the simulated cards report in their version records.
 inline constexpr uint16_t kSimSendCardType = 2818;     // four ports, no on-board controller
 inline constexpr uint16_t kSimSendCardMcuType = 2565;  // two ports, with the on-board controller
+inline constexpr int kSimMcuModelPorts = 2;
 inline constexpr uint16_t kSimReceivingCardType = 2720;
 inline constexpr uint16_t kSimMultiFunctionType = 2800;
 inline constexpr uint16_t kSimVideoProcessorType = 2563;

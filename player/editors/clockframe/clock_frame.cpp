@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "player/foundation/lists/timer_defaults.h"
+#include "player/mainwindow/editing/new_element_texts.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_container.h"
 
@@ -62,8 +63,10 @@ void ClockFrame::addcontent(kav::model::TElementContainer* area, int32_t index) 
     FMDateTime = nullptr;
     if (!area_) return;
     if (area_->ElementList.empty()) {
-        if (kav::model::TElement* made = area_->AddItem("日期时间1", "datetime", area_->ECuniqulid(), ""))
+        if (kav::model::TElement* made = area_->AddItem("日期时间1", "datetime", area_->ECuniqulid(), "")) {
             made->SetFileName(made->ElementName);
+            kav::mainwindow::TranslateNewElementTexts(*made);
+        }
     }
     if (area_->ElementList.empty()) return;
     FMDateTime = dynamic_cast<TMDateTimeN*>(area_->ElementList.front().element.get());

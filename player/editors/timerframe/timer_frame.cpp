@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/mainwindow/editing/new_element_texts.h"
 #include "player/model/core/element_container.h"
 #include "player/model/timer/timer_element.h"
 
@@ -25,8 +26,10 @@ void TimerFrame::addcontent(kav::model::TElementContainer* area, int32_t index) 
     FMTimer = nullptr;
     if (!area_) return;
     if (area_->ElementList.empty()) {
-        if (kav::model::TElement* made = area_->AddItem("计时1", "timer", area_->ECuniqulid(), ""))
+        if (kav::model::TElement* made = area_->AddItem("计时1", "timer", area_->ECuniqulid(), "")) {
             made->SetFileName(made->ElementName);
+            kav::mainwindow::TranslateNewElementTexts(*made);
+        }
     }
     if (area_->ElementList.empty()) return;
     FMTimer = dynamic_cast<TMTimer*>(area_->ElementList.front().element.get());

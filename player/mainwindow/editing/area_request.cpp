@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "player/mainwindow/editing/area_kinds.h"
+#include "player/mainwindow/editing/new_element_texts.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 
@@ -47,8 +48,11 @@ TElementContainer* CreateRequestedArea(kav::model::TPlayD3DBillList& program, co
         request.showZone.Z_PlayName, request.showZone.Z_ParentPlayuniid, request.showZone.Z_ElementName, x, y,
         w, h);
     area->SetOwnerHandle(ownerHandle);
-    if (IsSingleElementKind(kind->code))
-        area->AddItem(request.showZone.Z_ElementName, kind->type, area->ECuniqulid(), std::string());
+    if (IsSingleElementKind(kind->code)) {
+        if (kav::model::TElement* made =
+                area->AddItem(request.showZone.Z_ElementName, kind->type, area->ECuniqulid(), std::string()))
+            TranslateNewElementTexts(*made);
+    }
     program.fPlayAreaList.push_back(std::move(area));
     return program.fPlayAreaList.back().get();
 }

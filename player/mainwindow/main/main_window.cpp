@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -40,6 +41,7 @@
 #include "player/mainwindow/main/main_app_context.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/shared_resources.h"
+#include "player/mainwindow/main/window_placement.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
 #include "player/render/messages/render_messages.h"
 
@@ -57,6 +59,9 @@ kav::foundation::KavrinovaSettings& RequireSettings(const StartupState& startup)
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
+
+// How long the window waits for the window manager's frame before it keeps its first placement.
+constexpr std::chrono::seconds kFrameSettleTime{3};
 
 }  // namespace
 
@@ -343,14 +348,31 @@ void TMain::BindMessages() {
 }
 
 void TMain::MoveToWorkAreaCorner() {
-    // The window is at least as large as its menu and tool bar need.
     if (layout()) layout()->activate();
-    resize(size().expandedTo(minimumSizeHint()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect work = screen->availableGeometry();
-        const QSize outer = frameGeometry().size().expandedTo(size());
-        move(work.width() - outer.width(), work.height() - outer.height());
-    }
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display) return;
+    move(WorkAreaCorner(display->availableGeometry(), size(), FrameMargins()));
+}
+
+QMargins TMain::FrameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+void TMain::PlaceWhenFramed() {
+    // The window manager adds its frame after the window is shown: until then the frame is unknown
+    // and the corner is taken from the client alone. Place again once the frame is there.
+    auto* settle = new QTimer(this);
+    settle->setInterval(50);
+    const auto deadline = std::chrono::steady_clock::now() + kFrameSettleTime;
+    connect(settle, &QTimer::timeout, this, [this, settle, deadline] {
+        const bool framed = !FrameMargins().isNull();
+        if (framed) MoveToWorkAreaCorner();
+        if (framed || std::chrono::steady_clock::now() >= deadline) settle->deleteLater();
+    });
+    settle->start();
 }
 
 void TMain::showEvent(QShowEvent* event) {
@@ -363,6 +385,7 @@ void TMain::FormShow() {
     shown_ = true;
 
     MoveToWorkAreaCorner();
+    PlaceWhenFramed();
     if (settings_.WndRectCount > 1) Button("TBtn_PLAYALL")->setVisible(true);
 
     const kav::model::WeatherServiceHosts weatherHosts{settings_.FirstService, settings_.SecondService};

@@ -4,6 +4,7 @@
 // below; the screens' renderers and play windows; the deferred start-up; and the close that ends the
 // process. It adapts its renderers and widgets to the project, play-control and tree code.
 #include <QMainWindow>
+#include <QMargins>
 
 #include <array>
 #include <cstdint>
@@ -44,6 +45,14 @@ class QWidget;
 namespace kav::model {
 class TElementContainer;
 }  // namespace kav::model
+
+namespace kav::editors::programframe {
+class TFramPlay;
+}  // namespace kav::editors::programframe
+namespace kav::editors::screenframe {
+class TFramScreen;
+struct ScreenEntry;
+}  // namespace kav::editors::screenframe
 
 namespace kav::foundation {
 class HostState;
@@ -271,6 +280,10 @@ class TMain : public QMainWindow,
     void BindEditMessages();
     // Property pages.
     void CreateFramePages();
+    // The screen frame shows screen `index`'s entry of the screen table.
+    void ShowScreenFrame(int32_t index);
+    // The screen frame's applied entry: stored in the settings and given to the play window.
+    void ApplyScreenEntry(int32_t index, const kav::editors::screenframe::ScreenEntry& entry);
     // The frame of the target's kind on its page, made on first need and bound to the target's area.
     void ShowAreaFrame(const AreaFrameTarget& target);
     // The main window's services for the frames.
@@ -281,8 +294,11 @@ class TMain : public QMainWindow,
     void BuildDisplayChoices();
     void RefreshBackgroundPlayCaption();
     int ActiveDisplayCount() const;
-    // Bottom-right corner of the primary display's work area.
+    // Bottom-right corner of the display's work area, the window's frame included.
     void MoveToWorkAreaCorner();
+    // Places the window again once the window manager has framed it.
+    void PlaceWhenFramed();
+    QMargins FrameMargins() const;
     void StopScreensForClose();
 
     void Log(const std::string& text) const;
@@ -329,8 +345,8 @@ class TMain : public QMainWindow,
     QWidget* Panel_middle_ = nullptr;
     QTabWidget* RzPC_LedScreen_ = nullptr;
     QStackedWidget* RzPC_FrameAll_ = nullptr;
-    QLabel* screenFrameLabel_ = nullptr;
-    QLabel* programFrameLabel_ = nullptr;
+    kav::editors::screenframe::TFramScreen* screenFrame_ = nullptr;
+    kav::editors::programframe::TFramPlay* programFrame_ = nullptr;
     // The kinds' frames by frame page, made on first use; the frame widgets are owned by their pages.
     std::map<int32_t, std::unique_ptr<AreaFramePage>> areaFrames_;
     QSystemTrayIcon* TrayIcon_main_ = nullptr;

@@ -29,6 +29,8 @@
 #include "player/dialogs/softset/soft_set_form.h"
 #include "player/dialogs/testpattern/test_pattern_forms.h"
 #include "player/dialogs/usermanage/user_forms.h"
+#include "player/editors/programframe/program_frame_form.h"
+#include "player/editors/screenframe/screen_frame_form.h"
 #include "player/editors/textframe/text_frame_form.h"
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/operator_operations.h"
@@ -38,6 +40,7 @@
 #include "player/foundation/settings/desktop_helpers.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/usbserial/usb_serial_ports.h"
+#include "player/mainwindow/adminpassword/first_password_form.h"
 #include "player/mainwindow/busy/busy_indicator.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/linkstatus/link_status.h"
@@ -107,11 +110,16 @@ void TMain::BuildControls() {
     };
     screen.log = [this](const std::string& text) { Log(text); };
     c.askAdminPassword = services_.askAdminPassword ? services_.askAdminPassword : [this] {
+        const std::filesystem::path& ini = services_.startup.settingsIni;
+        const std::filesystem::path key = kav::common::DefaultPasswordKeyFile();
+        // Without a password yet, the first guarded open asks for one (or for a knowing "none").
+        FirstPasswordPresenter first(ini, key);
+        if (first.Needed()) {
+            FirstPasswordForm form(first, *prompter_, this);
+            return form.exec() == QDialog::Accepted;
+        }
         // The administrator is the first account of [User].
-        kav::dialogs::TfrmManagePass form(
-            kav::dialogs::ReadUserAccounts(services_.startup.settingsIni,
-                                           kav::common::DefaultPasswordKeyFile()),
-            this);
+        kav::dialogs::TfrmManagePass form(kav::dialogs::ReadUserAccounts(ini, key), this);
         return form.exec() == QDialog::Accepted;
     };
     screen.askAdminPassword = c.askAdminPassword;
@@ -448,15 +456,18 @@ void TMain::RetranslateWindow(int32_t languageId) {
     SetButtonCaption(PlayButton::TBtn_Hidewindow, controls_->hiddenByButton ? _("Show") : _("Hide"));
     SetButtonCaption(PlayButton::TBtn_PLAYSelect,
                      controls_->playListCaption ? _("Play List") : _("Playlist"));
-    if (screenFrameLabel_ != nullptr) {
+    if (screenFrame_ != nullptr) {
         // The screen frame's welcome picture of the language, when the program carries it.
+        QLabel* welcome = screenFrame_->Image_weclome;
         const std::string_view picture = WelcomePictureName(languageId);
-        screenFrameLabel_->setProperty("welcomePicture", QString::fromLatin1(picture.data(), picture.size()));
+        welcome->setProperty("welcomePicture", QString::fromLatin1(picture.data(), picture.size()));
         QPixmap pixmap;
         if (const auto bytes = kav::win::LoadResource(picture);
             bytes && pixmap.loadFromData(bytes->data(), static_cast<uint>(bytes->size()), "JPG"))
-            screenFrameLabel_->setPixmap(pixmap);
+            welcome->setPixmap(pixmap.scaledToWidth(std::min(pixmap.width(), 360), Qt::SmoothTransformation));
+        screenFrame_->Retranslate();
     }
+    if (programFrame_ != nullptr) programFrame_->Retranslate();
     for (auto& [page, frame] : areaFrames_)
         frame->Translate(languageId);
     controls_->view->SetPanelText(0, controls_->link->LinkText());

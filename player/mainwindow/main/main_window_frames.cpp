@@ -1,18 +1,34 @@
 // The kinds' property frames on their pages of the frame stack, made on first use, and the base
 // frame's area messages (geometry, rotation, border) redrawing the area like a property change.
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <cstring>
 
+#include "platform/win/gettext.h"
+#include "platform/win/ini_file.h"
 #include "player/editors/framebase/frame_messages.h"
+#include "player/editors/screenframe/screen_frame_form.h"
 #include "player/foundation/messages/main_window_messages.h"
+#include "player/foundation/settings/settings_file.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/model/core/element_container.h"
+#include "player/model/core/play_page.h"
 #include "player/render/canvas/canvas_records.h"
 #include "player/render/canvas/screen_canvas.h"
 #include "player/render/canvas/video_preview.h"
 
 namespace kav::mainwindow {
+
+using kav::win::_;
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
 
 void TMain::BindFrameMessages() {
     using namespace kav::editors::framebase;
@@ -91,6 +107,60 @@ void TMain::ShowAreaFrame(const AreaFrameTarget& target) {
     }
     page->Show(target);
     ShowPropertyPage(kind->framePage);
+}
+
+void TMain::ShowScreenFrame(int32_t index) {
+    if (!screenFrame_) return;
+    if (index < 0 || static_cast<size_t>(index) >= settings_.screens.size()) {
+        screenFrame_->Bind(-1, {});
+        return;
+    }
+    const kav::foundation::screenlist& s = settings_.screens[static_cast<size_t>(index)];
+    screenFrame_->Bind(index, {s.iname, s.ileft, s.itop, s.iwidth, s.iheight, s.irotate});
+}
+
+void TMain::ApplyScreenEntry(int32_t index, const kav::editors::screenframe::ScreenEntry& entry) {
+    if (index < 0 || static_cast<size_t>(index) >= settings_.screens.size()) return;
+    kav::foundation::screenlist& s = settings_.screens[static_cast<size_t>(index)];
+    const bool resized = entry.width != s.iwidth || entry.height != s.iheight;
+    const bool rotated = entry.rotate != s.irotate;
+    s.iname = entry.name;
+    s.ileft = entry.left;
+    s.itop = entry.top;
+    s.iwidth = entry.width;
+    s.iheight = entry.height;
+    s.irotate = entry.rotate;
+    if (SettingsWritable()) {
+        try {
+            kav::foundation::SaveWindowRects(settings_, services_.startup.settingsIni);
+            kav::win::IniFile ini(services_.startup.settingsIni);
+            const std::string section = "WndRect" + std::to_string(index);
+            ini.WriteString(section, "Name", entry.name);
+            ini.WriteInteger(section, "Rotate_angle", entry.rotate);
+            ini.UpdateFile();
+        } catch (const std::exception& e) {
+            prompter_->Error(_("The settings could not be saved: ") + e.what());
+        }
+    }
+    if (kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(index)) {
+        renderer->set_foperation(true);
+        if (resized) {
+            for (auto& program : renderer->fPlayBillList()) {
+                program->SetWidth(entry.width);
+                program->SetHeight(entry.height);
+            }
+        }
+        if (rotated) {
+            renderer->set_frotate(entry.rotate);
+            renderer->setscreenrotate();
+        }
+        renderer->rsetrendersize(entry.left, entry.top, entry.width, entry.height, resized);
+        renderer->set_foperation(false);
+    }
+    RzPC_LedScreen_->setTabText(index, Q(entry.name));
+    if (!playControl_->state().playing) SetRootText(index, entry.name);
+    Log("Screen " + std::to_string(index + 1) + " set to " + std::to_string(entry.width) + "x" +
+        std::to_string(entry.height) + " at " + std::to_string(entry.left) + "," + std::to_string(entry.top));
 }
 
 }  // namespace kav::mainwindow

@@ -5,14 +5,17 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/win/gettext.h"
@@ -63,9 +66,26 @@ void TMain::SetEditorHidden(bool hidden) {
     for (const char* name : {"TBtn_NEW", "TBtn_OPEN", "TBtn_SAVE", "ToolButton2"})
         Button(name)->setVisible(!hidden);
     Button("ToolButton3")->setVisible(hidden);
+    if (hidden && !editorHidden_) {
+        // The editor comes back at the size it had.
+        Panel_middlew_ = width();
+        Panel_middleh_ = std::max(0, height() - Panel_toph_);
+    }
     editorHidden_ = hidden;
+    // Only the play tool bar stays: no menu, editor or status line.
     menuBar()->setVisible(!hidden);
     Panel_middle_->setVisible(!hidden);
+    statusBar()->setVisible(!hidden);
+    // The layouts take in what was hidden or shown before the window is given its new size;
+    // otherwise the minimum size still holds the editor.
+    if (QLayout* inner = centralWidget()->layout()) {
+        inner->invalidate();
+        inner->activate();
+    }
+    if (QLayout* outer = layout()) {
+        outer->invalidate();
+        outer->activate();
+    }
     if (hidden) {
         Button("TBtn_Edit")->setToolTip(Q(_("Show Editor")));
         resize(ToolBar1_->sizeHint().width(), Panel_toph_);

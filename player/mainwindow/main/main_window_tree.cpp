@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/win/gettext.h"
+#include "player/editors/programframe/program_frame_form.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/model/core/play_page.h"
 
@@ -178,7 +179,7 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
             canvas->set_selectlevel(0);
             canvas->SelectProgram(-1);
         }
-        screenFrameLabel_->setText(Q(ScreenName(screen)));
+        ShowScreenFrame(screen);
         ShowPropertyPage(1);
         return;
     }
@@ -196,7 +197,7 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
     if (level == 1) {
         selection.fnowselectlevel = 1;
         selection.fselareaid = -1;
-        programFrameLabel_->setText(Q(programNode.text));
+        programFrame_->addcontent(selection.fselPlay);
         ShowPropertyPage(2);
     } else {
         selection.fnowselectlevel = 2;
@@ -231,7 +232,7 @@ void TMain::SetCurrentScreen(int index) {
 void TMain::SelectScreen(int32_t index) {
     if (index < 0 || index >= Count()) return;
     currentScreen_ = index;
-    if (screenFrameLabel_) screenFrameLabel_->setText(Q(ScreenName(index)));
+    ShowScreenFrame(index);
 }
 
 void TMain::ShowScreenTab(int index) {

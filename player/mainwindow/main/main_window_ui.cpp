@@ -21,9 +21,12 @@
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
 #include "player/dialogs/info/info_form.h"
+#include "player/editors/programframe/program_frame_form.h"
+#include "player/editors/screenframe/screen_frame_form.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
+#include "player/render/canvas/edit_canvas.h"
 
 namespace kav::mainwindow {
 
@@ -56,16 +59,18 @@ void TMain::BuildWidgets() {
     RzPC_FrameAll_->setObjectName("RzPC_FrameAll");
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
-    auto* middleLayout = new QHBoxLayout(Panel_middle_);
+    // The editing tool bar belongs to the editor: it goes with the editor while playing.
+    auto* middleLayout = new QVBoxLayout(Panel_middle_);
     middleLayout->setContentsMargins(0, 0, 0, 0);
-    middleLayout->addWidget(splitter);
+    middleLayout->setSpacing(0);
+    middleLayout->addWidget(BuildEditToolBar());
+    middleLayout->addWidget(splitter, 1);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1_);
-    layout->addWidget(BuildEditToolBar());
     layout->addWidget(Panel_middle_, 1);
     setCentralWidget(central);
 
@@ -307,16 +312,35 @@ void TMain::CreateFramePages() {
         widget->setObjectName(QString("FramePage%1").arg(page));
         RzPC_FrameAll_->addWidget(widget);
     }
-    auto addLabel = [](QWidget* page, const char* name) {
-        auto* label = new QLabel(page);
-        label->setObjectName(name);
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(label);
-        layout->addStretch(1);
-        return label;
+    auto place = [this](int page, QWidget* frame) {
+        auto* layout = new QVBoxLayout(RzPC_FrameAll_->widget(page));
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(frame);
     };
-    screenFrameLabel_ = addLabel(RzPC_FrameAll_->widget(1), "TFramScreen");
-    programFrameLabel_ = addLabel(RzPC_FrameAll_->widget(2), "TFramPlay");
+    kav::editors::screenframe::ScreenFrameHost screenHost;
+    screenHost.maxSize = [this] {
+        return std::make_pair(settings_.displayCaps.maxTextureWidth, settings_.displayCaps.maxTextureHeight);
+    };
+    screenHost.apply = [this](int32_t index, const kav::editors::screenframe::ScreenEntry& entry) {
+        ApplyScreenEntry(index, entry);
+    };
+    screenFrame_ =
+        new kav::editors::screenframe::TFramScreen(std::move(screenHost), RzPC_FrameAll_->widget(1));
+    place(1, screenFrame_);
+
+    kav::editors::programframe::ProgramFrameHost programHost;
+    programHost.apply = [this](const std::function<void()>& edit, bool background) {
+        // The renderer's play-window thread stays off the page while it changes.
+        kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
+        if (renderer) renderer->set_foperation(true);
+        edit();
+        if (renderer) renderer->set_foperation(false);
+        if (background)
+            if (const auto canvas = playWindows_.canvas(currentScreen_)) canvas->initscreenbackground();
+    };
+    programFrame_ =
+        new kav::editors::programframe::TFramPlay(std::move(programHost), {}, RzPC_FrameAll_->widget(2));
+    place(2, programFrame_);
     RzPC_FrameAll_->setCurrentIndex(1);
 }
 

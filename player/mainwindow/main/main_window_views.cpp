@@ -200,9 +200,20 @@ void TMain::SetTreeEnabled(int32_t screen, bool enabled) {
 void TMain::ReselectScreenRoot(int32_t screen) {
     ScreenSlot* slot = Slot(screen);
     if (!slot || !slot->tree->Root()) return;
+    kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(screen);
+    const int32_t shown = renderer ? renderer->Selection().fCurProjectId : -1;
     SetCurrentScreen(screen);
     slot->tree->Select(slot->tree->Root());
     RunScreenSelection(screen, *slot->tree->Root());
+    // Back from play the edit canvas shows a program again, not the bare screen: the one it showed
+    // before, else the first.
+    TreeNode* program = nullptr;
+    for (const auto& child : slot->tree->Root()->children())
+        if (child->data == shown) program = child.get();
+    if (!program && slot->tree->Root()->Count() > 0) program = slot->tree->Root()->Child(0);
+    if (!program) return;
+    slot->tree->Select(program);
+    RunScreenSelection(screen, *program);
 }
 
 void TMain::menu_editchange(int32_t screen, bool playing) {

@@ -48,8 +48,8 @@ void ProjectFile::MakeNewProject(bool raiseOperation) {
         screen.freeproject();
         screen.set_fPlayCount(0);
         tree.Clear();
-        TreeNode* root = tree.AddRoot("LED " + _("screen") + std::to_string(i + 1), kScreenImage,
-                                      kScreenImage, kScreenState);
+        // The screen node carries the screen's name, as after opening a project and after Stop.
+        TreeNode* root = tree.AddRoot(screen.Name(), kScreenImage, kScreenImage, kScreenState);
         TreeNode* node = &AddEmptyProgramPage(screen, *root, screen.Programs(), *env_.clock);
         screen.ResetSelection();
         env_.ui->SetCurrentScreen(i);

@@ -11,13 +11,16 @@
 #include "config/link/backup/backup_blocks.h"
 #include "config/link/cardblocks/block_written.h"
 #include "config/link/commands/command_codes.h"
+#include "config/link/flashsave/rxc_flash_save.h"
 #include "config/link/operations/operation_table.h"
+#include "config/link/readback/config_readback.h"
 #include "config/link/screensend/screen_requests.h"
 #include "config/link/search/tests/link_op_rig.h"
 #include "config/link/sysparams/send_device_params.h"
 #include "config/link/sysparams/single_card.h"
 #include "config/link/txcarea/txc_area.h"
 #include "config/model/registers/tests/catalog_fixture.h"
+#include "sim/controller/sim_factory_images.h"
 
 namespace kav::link {
 namespace {
@@ -117,6 +120,40 @@ TEST_F(SystemParamsTest, WholeSystemWritesTheAreaLocksAndBacksUp) {
         << "the backup block's header";
     EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 0)->registers[0] & 0x06, 0) << "unlocked again";
     EXPECT_EQ(rig_->status.szMessagestr, "System successfully!");
+}
+
+// The operator's order in the configuration window, on the controller simulator as its program starts
+// (four ports, each with a multi-function card, the cards' factory images in place): send the screen,
+// save it in the cards' flash, read it back.
+TEST_F(SystemParamsTest, SentAndSavedScreenReadsBack) {
+    Configure(2);
+    tx.GetTxc(0).LCD_H = 1024;
+    sim::SimConfig config;
+    config.sendDevices[0].ports.assign(4, sim::SimPortConfig{2, 1});
+    rig_ = std::make_unique<testing::LinkOpRig>(config, &prompter_);
+    ASSERT_TRUE(rig_->opened);
+    sim::InstallFactoryImages(rig_->controller());
+    for (std::size_t c = 0; c < 2; ++c)
+        rig_->controller().ReceivingCard(0, 0, c)->flash.Write(
+            kLocation1 + 27, Bytes{0, 0, kFunctionCode & 0xFF, kFunctionCode >> 8});
+    {
+        auto call = rig_->Call();
+        ASSERT_TRUE(SendSystemParameters(call, rig_->catalog, "Send", tx, 0)) << rig_->status.szMessagestr;
+    }
+    {
+        TBlockFlags all{};
+        all.fill(true);
+        auto call = rig_->Call();
+        ASSERT_TRUE(SaveRxcParamsToFlash(call, rig_->catalog, "Save", all)) << rig_->status.szMessagestr;
+    }
+    std::unique_ptr<cfg::TTx> back;
+    auto call = rig_->Call();
+    const TReadBackEnv env{[](uint16_t) { return std::optional<TLoadLimits>(TLoadLimits{}); }, {}, {}};
+    ASSERT_TRUE(ReadBackConfiguration(call, rig_->catalog, env, "Readback", back))
+        << rig_->status.szMessagestr;
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->TxcCount(), tx.TxcCount());
+    EXPECT_NE(rig_->status.szMessagestr, "Send card did not find the backup data information!");
 }
 
 TEST_F(SystemParamsTest, SendDeviceSettingsEndWithTheBackup) {

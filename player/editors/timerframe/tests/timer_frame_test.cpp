@@ -78,14 +78,15 @@ TEST_F(TimerFrameTest, TheLastShownPartStaysShown) {
 }
 
 TEST_F(TimerFrameTest, GuardedControlsWriteOnlyWhileEntered) {
+    const std::string unit = Timer().FText.hourUnit;
     frame->FontNameChange("DejaVu Sans");
-    frame->UnitText(TimerPart::Hour, "h");
+    frame->UnitText(TimerPart::Hour, "hrs");
     EXPECT_NE(Timer().FMFont.name, "DejaVu Sans");
-    EXPECT_EQ(Timer().FText.hourUnit, "小时");
+    EXPECT_EQ(Timer().FText.hourUnit, unit);
     frame->benter = true;
-    frame->UnitText(TimerPart::Hour, "h");
+    frame->UnitText(TimerPart::Hour, "hrs");
     frame->DigitCount(TimerPart::Minute, 3);
-    EXPECT_EQ(Timer().FText.hourUnit, "h");
+    EXPECT_EQ(Timer().FText.hourUnit, "hrs");
     EXPECT_EQ(Timer().FText.minLength, 3);
     EXPECT_EQ(frame->FontSizeChange(3), 7);
     EXPECT_EQ(Timer().FMFont.size, 7);

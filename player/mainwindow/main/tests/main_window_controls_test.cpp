@@ -206,7 +206,7 @@ TEST_F(MainWindowControlsTest, LanguageSwitchRetranslatesTheMenus) {
     window.L_LanguageClick(2);
     EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "文件(&F)");
     EXPECT_EQ(window.MenuItem("T1")->text().toStdString(), "工具(&T)");
-    const QLabel* screenFrame = window.findChild<QLabel*>("TFramScreen");
+    const QLabel* screenFrame = window.findChild<QLabel*>("Image_weclome");
     ASSERT_NE(screenFrame, nullptr);
     EXPECT_EQ(screenFrame->property("welcomePicture").toString().toStdString(), "Bmp_welcome_cn");
 

@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +21,7 @@
 #include "player/model/core/app_context.h"
 #include "player/model/core/play_page.h"
 #include "testing/wait_until.h"
+#include "player/render/canvas/edit_canvas.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -242,6 +246,66 @@ TEST(MainWindowTest, EditorButtonHidesAndShowsTheEditor) {
     EXPECT_FALSE(w.EditorHidden());
     EXPECT_FALSE(w.Button("TBtn_NEW")->isHidden());
     EXPECT_TRUE(w.Button("ToolButton3")->isHidden());
+}
+
+TEST(MainWindowTest, PlayingLeavesOnlyThePlayToolBarInTheWorkAreasCorner) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.show();
+    w.FormShow();
+    w.Timer_showTimer();
+    const QSize editing = w.size();
+    w.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(w.playControl().state().playing);
+    EXPECT_TRUE(w.EditorHidden());
+    EXPECT_FALSE(w.menuBar()->isVisible());
+    EXPECT_FALSE(w.findChild<QWidget*>("ToolBar2")->isVisible())
+        << "the editing tool bar goes with the editor";
+    EXPECT_FALSE(w.statusBar()->isVisible());
+    QWidget* bar = w.findChild<QWidget*>("ToolBar1");
+    EXPECT_EQ(w.width(), bar->sizeHint().width());
+    EXPECT_EQ(w.height(), bar->sizeHint().height()) << "no room below the buttons";
+    EXPECT_EQ(bar->geometry().top(), 0);
+    const QRect work = w.screen()->availableGeometry();
+    EXPECT_EQ(w.frameGeometry().bottomRight(), work.bottomRight()) << "the frame sits in the corner";
+
+    w.Button("TBtn_STOP")->click();
+    EXPECT_FALSE(w.EditorHidden());
+    EXPECT_TRUE(w.menuBar()->isVisible());
+    EXPECT_TRUE(w.findChild<QWidget*>("ToolBar2")->isVisible());
+    EXPECT_EQ(w.size(), editing);
+}
+
+TEST(MainWindowTest, AfterStopTheEditCanvasShowsTheProgramAgain) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddText1")->trigger();
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    const std::string program = renderer.fPlayBillList()[0]->FPlayUniqustr;
+    w.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(w.playControl().state().playing);
+    w.Button("TBtn_STOP")->click();
+    ASSERT_FALSE(w.playControl().state().playing);
+    const auto canvas = w.playWindows().canvas(0);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->ProgramId(), program);
+    EXPECT_EQ(canvas->AreaCount(), 1);
+    ASSERT_NE(w.Tree(0).Selected(), nullptr);
+    EXPECT_EQ(w.Tree(0).Selected()->Level(), 1) << "the program node is selected";
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 2) << "with the program-page frame";
+}
+
+TEST(MainWindowTest, TheScreenNodeCarriesTheScreensNameInANewProject) {
+    MainWindowHarness h(2);
+    h.settings->screens[1].iname = "Hall";
+    TMain& w = h.Create();
+    w.FormShow();
+    EXPECT_EQ(w.RootText(0), "LED1");
+    EXPECT_EQ(w.RootText(1), "Hall");
 }
 
 TEST(MainWindowTest, MonitorItemOpensAndClosesAndReturnsWhenTheLastMonitorIsFreed) {

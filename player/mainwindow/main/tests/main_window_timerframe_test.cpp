@@ -7,8 +7,10 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include "platform/win/gettext.h"
 #include "player/editors/timerframe/timer_frame_form.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_container.h"
 #include "player/model/timer/timer_element.h"
 
@@ -35,6 +37,44 @@ TEST(MainWindowTimerFrameTest, TimerAreaShowsItsFrameAndTakesTheTarget) {
     frame->dtpDate->setDateTime(QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6)));
     EXPECT_EQ(timer.FArriveDate, "2031-02-03");
     EXPECT_EQ(timer.FArriveTime, "04:05:06");
+}
+
+// The texts a new timer and a new clock start with are in the interface language.
+TEST(MainWindowTimerFrameTest, NewTimerUnitsAndClockLabelFollowTheInterfaceLanguage) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    testing::MainWindowHarness h(1);
+    h.customize = [](MainWindowServices& services) { services.systemLanguageId = [] { return 1; }; };
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    auto& areas = w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList;
+    const auto addArea = [&](const char* item) -> kav::model::TElement& {
+        view->setCurrentItem(view->topLevelItem(0)->child(0));
+        w.MenuItem(item)->trigger();
+        return *areas.back()->ElementList.at(0).element;
+    };
+    const struct {
+        const char* name;
+        int32_t language;
+        std::vector<std::string> units;
+        std::string label;
+    } cases[] = {
+        {"English", 1, {"d", "h", "min", "s"}, "Beijing"},
+        {"German", 10, {"T", "Std.", "Min.", "s"}, "Peking"},
+        {"Simplified Chinese", 2, {"天", "小时", "分钟", "秒"}, "北京"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.L_LanguageClick(c.language);
+        const auto& timer = dynamic_cast<const kav::model::TMTimer&>(addArea("AddTimer1"));
+        EXPECT_EQ((std::vector<std::string>{timer.FText.dayUnit, timer.FText.hourUnit, timer.FText.minuteUnit,
+                                            timer.FText.secondUnit}),
+                  c.units);
+        const auto& clock = dynamic_cast<const kav::model::TMDateTimeN&>(addArea("AddDateTime1"));
+        EXPECT_EQ(clock.FClockConstTxt, c.label);
+    }
+    w.L_LanguageClick(0);
 }
 
 }  // namespace

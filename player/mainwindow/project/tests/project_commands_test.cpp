@@ -260,7 +260,8 @@ TEST_F(ProjectCommandsTest, NewProject) {
     for (size_t i = 0; i < 2; ++i) {
         FakeScreen& s = Screen(i);
         ASSERT_NE(s.tree.Root(), nullptr);
-        EXPECT_EQ(s.tree.Root()->text, "LED screen" + std::to_string(i + 1));
+        // The screen's own name, the same a reopened project shows.
+        EXPECT_EQ(s.tree.Root()->text, s.Name());
         ASSERT_EQ(s.tree.Root()->Count(), 1);
         EXPECT_EQ(s.tree.Root()->Child(0)->text, "Program Page-1");
         EXPECT_EQ(s.tree.Root()->Child(0)->data, 1);
@@ -306,7 +307,7 @@ TEST_F(ProjectCommandsTest, OpenCommand) {
     EXPECT_TRUE(Project().CurrentProjectPath().empty());
     ASSERT_EQ(Screen(0).programs.size(), 1u);
     EXPECT_TRUE(Screen(0).programs[0]->fPlayAreaList.empty());
-    EXPECT_EQ(Screen(0).tree.Root()->text, "LED screen1");
+    EXPECT_EQ(Screen(0).tree.Root()->text, "Screen A");
     EXPECT_FALSE(Screen(0).operation);
     EXPECT_FALSE(Project().gOnOpen);
 }

@@ -1,0 +1,118 @@
+// The program-page frame opened as a user meets it: the controls show the page, and typing, ticking
+// and the music buttons change the page itself.
+#include "player/editors/programframe/program_frame_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimeEdit>
+
+#include "player/model/core/play_page.h"
+
+namespace kav::editors::programframe {
+namespace {
+
+using kav::model::TPlayD3DBillList;
+
+// Types a value into a spin box and leaves it, as a user does.
+void Type(QSpinBox* spin, int value) {
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(value));
+    QTest::keyClick(spin, Qt::Key_Enter);
+}
+
+TEST(ProgramFrameFormTest, EditsReachThePage) {
+    TPlayD3DBillList page("Program Page-1", 1);
+    int backgroundChanges = 0;
+    ProgramFrameDialogs dialogs;
+    dialogs.chooseMusic = [](QWidget*) {
+        return std::vector<std::string>{"/music/one.mp3", "/music/two.mp3"};
+    };
+    dialogs.chooseColour = [](QWidget*, int32_t) { return 0x0000FF; };
+    TFramPlay form({[&](const std::function<void()>& edit, bool background) {
+                       backgroundChanges += background ? 1 : 0;
+                       edit();
+                   }},
+                   dialogs);
+    form.resize(420, 800);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(form.isEnabled()) << "nothing bound yet";
+
+    form.addcontent(&page);
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(form.lblName->text().toStdString(), "Program Page-1");
+    EXPECT_EQ(form.cbPlayMode->currentIndex(), 2);
+    EXPECT_FALSE(form.spPlayTime->isEnabled()) << "play through has no time of its own";
+
+    form.cbPlayMode->setCurrentIndex(0);
+    EXPECT_EQ(page.FPlayMode, 0);
+    ASSERT_TRUE(form.spPlayTime->isEnabled());
+    Type(form.spPlayTime, 45);
+    EXPECT_EQ(page.FPlayTime, 45);
+
+    // A daily time window from 08:00 to 20:00 on weekdays only.
+    QTest::mouseClick(form.chkTime, Qt::LeftButton, {}, QPoint(5, form.chkTime->height() / 2));
+    EXPECT_TRUE(page.ftime_Period);
+    form.tmStart->setTime(QTime(8, 0));
+    form.tmEnd->setTime(QTime(20, 0));
+    EXPECT_EQ(page.ftime_Period_startHour, 8);
+    EXPECT_EQ(page.ftime_Period_endHour, 20);
+    form.tmEnd->setTime(QTime(7, 0));
+    EXPECT_EQ(page.ftime_Period_endHour, 20) << "an end before the start is refused";
+    EXPECT_FALSE(form.lblScheduleFault->text().isEmpty());
+    form.chkWeek->click();
+    form.chkDays[5]->click();
+    form.chkDays[6]->click();
+    EXPECT_TRUE(page.Fweek_Period);
+    EXPECT_EQ(page.Fweek_Periodint & ((1 << 6) | (1 << 7)), 0);
+    EXPECT_NE(page.Fweek_Periodint & (1 << 1), 0);
+
+    // A single-colour background, coloured through the colour dialog.
+    form.chkBackground->click();
+    form.cbBackMode->setCurrentIndex(2);
+    EXPECT_EQ(page.FBackMode, 2);
+    EXPECT_EQ(form.backPages->currentIndex(), 2) << "the gradient's controls";
+    form.cbBackMode->setCurrentIndex(4);
+    EXPECT_EQ(form.backPages->currentIndex(), 4);
+    form.btnColour->click();
+    EXPECT_TRUE(page.FBackGround);
+    EXPECT_EQ(page.FBackColor_single, 0x0000FF);
+    EXPECT_EQ(backgroundChanges, 4);
+
+    form.btnMusicAdd->click();
+    ASSERT_EQ(form.lstMusic->count(), 2);
+    form.lstMusic->setCurrentRow(1);
+    form.btnMusicUp->click();
+    EXPECT_EQ(page.FBackMusicList, (std::vector<std::string>{"/music/two.mp3", "/music/one.mp3"}));
+    EXPECT_EQ(form.lstMusic->currentRow(), 0);
+    form.btnMusicDelete->click();
+    EXPECT_EQ(page.FBackMusicList, (std::vector<std::string>{"/music/one.mp3"}));
+    Type(form.spMusicVolume, 40);
+    EXPECT_EQ(page.FBackMusicvol, 40);
+
+    // Another page fills the controls without writing into either page.
+    TPlayD3DBillList other("Program Page-2", 1);
+    form.addcontent(&other);
+    EXPECT_EQ(form.cbPlayMode->currentIndex(), 2);
+    EXPECT_EQ(other.FPlayMode, 2);
+    EXPECT_EQ(page.FPlayMode, 0);
+    EXPECT_EQ(form.lstMusic->count(), 0);
+
+    if (const char* shot = std::getenv("KAV_FRAME_SHOT")) {
+        form.addcontent(&page);
+        form.grab().save(QString::fromLocal8Bit(shot));
+    }
+}
+
+}  // namespace
+}  // namespace kav::editors::programframe

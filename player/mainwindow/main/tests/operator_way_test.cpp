@@ -1,0 +1,194 @@
+// The operator's way through the main window, as a new user goes it: a program page given its play
+// time and daily schedule in the program-page frame, a text typed, a picture chosen and a clock added
+// from the Edit menu and placed through their frames, the project saved and opened again, played and
+// stopped. The played screen shows every area's content, and after Stop the edit canvas shows the
+// program again.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "platform/d3d/presenter.h"
+#include "player/editors/mediaframe/media_frame_form.h"
+#include "player/editors/programframe/program_frame_form.h"
+#include "player/editors/textedit/page_editor_form.h"
+#include "player/editors/textframe/text_frame_form.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/core/element_container.h"
+#include "player/model/core/play_page.h"
+#include "player/render/canvas/edit_canvas.h"
+
+namespace kav::mainwindow {
+namespace {
+
+// Types into one of the base frame's position and size edits on a frame page.
+void TypeInto(QWidget* page, const char* edit, int value) {
+    auto* line = page->findChild<QLineEdit*>(edit);
+    ASSERT_NE(line, nullptr) << edit;
+    line->selectAll();
+    QTest::keyClicks(line, QString::number(value));
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+// Places the selected area through its frame: the size first (it is cut to the room left), then the
+// corner.
+void PlaceArea(QWidget* page, const QRect& rect) {
+    TypeInto(page, "SpeStartX", 0);
+    TypeInto(page, "SpeStartY", 0);
+    TypeInto(page, "SpeWidth", rect.width());
+    TypeInto(page, "SpeHeight", rect.height());
+    TypeInto(page, "SpeStartX", rect.left());
+    TypeInto(page, "SpeStartY", rect.top());
+}
+
+QRect AreaRect(const kav::model::TElementContainer& area) {
+    return {area.StartX(), area.StartY(), area.Width(), area.Height()};
+}
+
+// Pixels of `rect` in `frame` that are lit, and of those the ones that are mainly red.
+struct Lit {
+    int lit = 0;
+    int red = 0;
+};
+Lit Count(const QImage& frame, const QRect& rect) {
+    Lit count;
+    for (int y = rect.top(); y <= rect.bottom() && y < frame.height(); ++y) {
+        for (int x = rect.left(); x <= rect.right() && x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            if ((p & 0xFFFFFF) == 0) continue;
+            ++count.lit;
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) ++count.red;
+        }
+    }
+    return count;
+}
+
+TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTheCanvas) {
+    testing::MainWindowHarness h(1);
+    h.settings->screens[0].iwidth = 384;
+    h.settings->screens[0].iheight = 192;
+    TMain& w = h.Create();
+    w.show();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    const auto selectProgram = [&] { view->setCurrentItem(view->topLevelItem(0)->child(0)); };
+
+    // The program page: 30 seconds a pass, every day from 00:00:00 to 23:59:59.
+    selectProgram();
+    ASSERT_EQ(w.RzPC_FrameAll()->currentIndex(), 2);
+    auto* program = dynamic_cast<kav::editors::programframe::TFramPlay*>(
+        w.RzPC_FrameAll()->widget(2)->findChild<QWidget*>("TFramPlay"));
+    ASSERT_NE(program, nullptr);
+    program->cbPlayMode->setCurrentIndex(0);
+    program->spPlayTime->setValue(30);
+    program->chkTime->click();
+    program->tmStart->setTime(QTime(0, 0, 0));
+    program->tmEnd->setTime(QTime(23, 59, 59));
+
+    // A text typed into its editor, top left.
+    selectProgram();
+    w.MenuItem("AddText1")->trigger();
+    auto* text = dynamic_cast<kav::editors::textframe::TframText*>(
+        w.RzPC_FrameAll()->widget(4)->findChild<QWidget*>("framText"));
+    ASSERT_NE(text, nullptr);
+    bool typed = false;
+    QTimer::singleShot(0, [&typed] {
+        auto* editor =
+            dynamic_cast<kav::editors::textedit::TFrm_edittxtf*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor->rve, "Hello");
+        typed = true;
+        editor->close();
+    });
+    QTest::mouseClick(text->sbtnNew, Qt::LeftButton);
+    ASSERT_TRUE(typed);
+    text->cbStunt->setCurrentIndex(24);  // "Static show"
+    PlaceArea(w.RzPC_FrameAll()->widget(4), {0, 0, 192, 96});
+
+    // A red picture chosen for the top right.
+    selectProgram();
+    w.MenuItem("AddPicture1")->trigger();
+    auto* media = dynamic_cast<kav::editors::mediaframe::TframFile*>(
+        w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
+    ASSERT_NE(media, nullptr);
+    const std::filesystem::path picture = h.folder / "red.png";
+    QImage red(96, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(picture.string())));
+    media->chooseFiles = [&] { return std::vector<std::filesystem::path>{picture}; };
+    media->sbtnAdd->click();
+    PlaceArea(w.RzPC_FrameAll()->widget(3), {192, 0, 192, 96});
+
+    // A clock along the bottom.
+    selectProgram();
+    w.MenuItem("AddDateTime1")->trigger();
+    PlaceArea(w.RzPC_FrameAll()->widget(8), {0, 96, 384, 96});
+
+    auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
+    ASSERT_EQ(programs.size(), 1u);
+    ASSERT_EQ(programs[0]->fPlayAreaList.size(), 3u);
+    const QRect expected[] = {{0, 0, 192, 96}, {192, 0, 192, 96}, {0, 96, 384, 96}};
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_EQ(AreaRect(*programs[0]->fPlayAreaList[i]), expected[i]) << "area " << i;
+
+    // Saved, a new project, the saved one opened again.
+    const std::filesystem::path saved = h.folder / "Project" / "operator.qy";
+    w.project().WriteProjectFile(saved);
+    w.project().NewProject();
+    ASSERT_TRUE(programs[0]->fPlayAreaList.empty());
+    ASSERT_TRUE(w.project().OpenProjectPath(saved));
+    ASSERT_EQ(programs.size(), 1u);
+    ASSERT_EQ(programs[0]->fPlayAreaList.size(), 3u);
+    EXPECT_EQ(programs[0]->FPlayMode, 0);
+    EXPECT_EQ(programs[0]->FPlayTime, 30);
+    EXPECT_TRUE(programs[0]->ftime_Period);
+    EXPECT_EQ(programs[0]->ftime_Period_endHour, 23);
+    EXPECT_EQ(w.RootText(0), "LED1") << "the screen keeps its name";
+
+    // Played: every area shows its content.
+    w.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(w.playControl().state().playing);
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    ASSERT_NE(renderer.ImageOutput(), nullptr);
+    Lit textLit, pictureLit, clockLit;
+    for (int i = 0; i < 400 && (textLit.lit == 0 || pictureLit.red < 1000 || clockLit.lit == 0); ++i) {
+        renderer.setrenderevent();
+        renderer.RunOnPlayThread([] {});
+        QCoreApplication::processEvents();
+        h.clock.Advance(std::chrono::milliseconds(50));
+        const QImage shot = renderer.ImageOutput()->LastFrame();
+        if (shot.isNull()) continue;
+        textLit = Count(shot, expected[0]);
+        pictureLit = Count(shot, expected[1]);
+        clockLit = Count(shot, expected[2]);
+        if (const char* file = std::getenv("KAV_PLAY_SHOT")) shot.save(QString::fromLocal8Bit(file));
+    }
+    EXPECT_GT(textLit.lit, 0) << "the typed text";
+    EXPECT_GT(pictureLit.red, 192 * 96 / 2) << "the red picture";
+    EXPECT_GT(clockLit.lit, 0) << "the clock";
+
+    // Stopped: the editor is back and its canvas shows the program with its three areas.
+    w.Button("TBtn_STOP")->click();
+    ASSERT_FALSE(w.playControl().state().playing);
+    EXPECT_FALSE(w.EditorHidden());
+    const auto canvas = w.playWindows().canvas(0);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->ProgramId(), programs[0]->FPlayUniqustr);
+    EXPECT_EQ(canvas->AreaCount(), 3);
+}
+
+}  // namespace
+}  // namespace kav::mainwindow
