@@ -48,8 +48,9 @@ class ProgramShader final : public PixelShader {
     }
 
   private:
+    // Everything the program calls is inlined into the loop.
     template <BlendMode kBlend>
-    void Loop(const ShadeSpanArgs& s) const {
+    [[gnu::flatten]] void Loop(const ShadeSpanArgs& s) const {
         for (int x = s.x0; x <= s.x1; ++x) {
             const Color c = program_(PixelInput{s.u.At(x, s.y), s.v.At(x, s.y), s.values, s.sampler});
             detail::BlendInto(s.row[x], c, kBlend, s.opaqueTarget);

@@ -11,14 +11,33 @@
 
 namespace kav::d3d {
 
+namespace detail {
+
+// Four channels (r, g, b, a) in one vector register. Element-wise arithmetic rounds each channel
+// exactly as the same operation on one float does, so these give the bytes of Unpack and Lerp.
+using Channels = float __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Channels UnpackChannels(uint32_t p) {
+    constexpr float k = 1.0f / 255.0f;
+    const Channels c = {static_cast<float>((p >> 16) & 0xFF), static_cast<float>((p >> 8) & 0xFF),
+                        static_cast<float>(p & 0xFF), static_cast<float>(p >> 24)};
+    return c * k;
+}
+
+[[gnu::always_inline]] inline Channels LerpChannels(Channels from, Channels to, float t) {
+    return from * (1 - t) + to * t;
+}
+
+}  // namespace detail
+
 // Samples with the given filter and addressing; opaque alpha for X8R8G8B8 textures, transparent
-// black for a missing texture.
+// black for a missing texture. Inlined into the compiled pixel programs.
 class Sampler {
   public:
     Sampler(TextureFilter filter, TextureAddress addressU, TextureAddress addressV)
         : filter_(filter), addressU_(addressU), addressV_(addressV) {}
 
-    Color Sample(const Texture* texture, float u, float v) const {
+    [[gnu::always_inline]] Color Sample(const Texture* texture, float u, float v) const {
         if (texture == nullptr || texture->format() == Format::YV12) return {};
         const Surface& s = texture->surface();
         const int w = s.width();
@@ -28,34 +47,39 @@ class Sampler {
         const float tx = u * static_cast<float>(w);
         const float ty = v * static_cast<float>(h);
         if (filter_ != TextureFilter::Linear) {
-            return Fetch(s, static_cast<int>(std::floor(tx)), static_cast<int>(std::floor(ty)), opaque);
+            return Fetch(s, static_cast<int>(Floor(tx)), static_cast<int>(Floor(ty)), opaque);
         }
         const float fx = tx - 0.5f;
         const float fy = ty - 0.5f;
-        const float x0f = std::floor(fx);
-        const float y0f = std::floor(fy);
+        const float x0f = Floor(fx);
+        const float y0f = Floor(fy);
         const float ax = fx - x0f;
         const float ay = fy - y0f;
         const int x0 = static_cast<int>(x0f);
         const int y0 = static_cast<int>(y0f);
         // Texel centres hit exactly need no mixing.
         if (ax < 1e-4f && ay < 1e-4f) return Fetch(s, x0, y0, opaque);
-        Color c00, c10, c01, c11;
+        uint32_t p00, p10, p01, p11;
         if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
             // All four texels inside: no addressing.
             const uint32_t* top = s.Row(y0) + x0;
             const uint32_t* bottom = s.Row(y0 + 1) + x0;
-            c00 = Unpack(top[0] | opaque);
-            c10 = Unpack(top[1] | opaque);
-            c01 = Unpack(bottom[0] | opaque);
-            c11 = Unpack(bottom[1] | opaque);
+            p00 = top[0];
+            p10 = top[1];
+            p01 = bottom[0];
+            p11 = bottom[1];
         } else {
-            c00 = Fetch(s, x0, y0, opaque);
-            c10 = Fetch(s, x0 + 1, y0, opaque);
-            c01 = Fetch(s, x0, y0 + 1, opaque);
-            c11 = Fetch(s, x0 + 1, y0 + 1, opaque);
+            p00 = Texel(s, x0, y0);
+            p10 = Texel(s, x0 + 1, y0);
+            p01 = Texel(s, x0, y0 + 1);
+            p11 = Texel(s, x0 + 1, y0 + 1);
         }
-        return Lerp(Lerp(c00, c10, ax), Lerp(c01, c11, ax), ay);
+        using detail::LerpChannels;
+        using detail::UnpackChannels;
+        const detail::Channels c =
+            LerpChannels(LerpChannels(UnpackChannels(p00 | opaque), UnpackChannels(p10 | opaque), ax),
+                         LerpChannels(UnpackChannels(p01 | opaque), UnpackChannels(p11 | opaque), ax), ay);
+        return Color{c[0], c[1], c[2], c[3]};
     }
 
   private:
@@ -65,8 +89,11 @@ class Sampler {
         return m < 0 ? m + size : m;
     }
 
+    uint32_t Texel(const Surface& s, int x, int y) const {
+        return s.Row(Address(y, s.height(), addressV_))[Address(x, s.width(), addressU_)];
+    }
     Color Fetch(const Surface& s, int x, int y, uint32_t opaque) const {
-        return Unpack(s.Row(Address(y, s.height(), addressV_))[Address(x, s.width(), addressU_)] | opaque);
+        return Unpack(Texel(s, x, y) | opaque);
     }
 
     TextureFilter filter_;
