@@ -323,8 +323,6 @@ HResult SoftwareDevice::BeginScene() {
     if (inScene_) return kInvalidCall;
     inScene_ = true;
     sceneThread_ = std::this_thread::get_id();
-    // The scene's first large draw follows within microseconds: the band threads wake up meanwhile.
-    if (const std::shared_ptr<BandPool> bands = BandsLocked()) bands->Prime();
     return kOk;
 }
 
