@@ -1,15 +1,20 @@
-// Composes 1920 x 1080 frames of a four-area program through the real renderer: a full-HD H.264
-// clip in a video area, a picture sequence changing with a fade, a clock and a single line of running
-// text, played by the picture-and-text, clock and running-text controllers on a renderer with an image
-// output. Each frame is drawn on the play-window thread exactly as the renderer draws it (device test,
-// frame passes, present).
+// Composes 1920 x 1080 frames of a four-area program through the real renderer, as the player plays
+// it: a full-HD H.264 clip in a video area, a picture sequence changing through the player's own
+// transition list (every transition of it in turn, one after another without a pause), a clock, and a
+// line of text running through its movement effect; played by the picture-and-text, clock and
+// running-text controllers on a renderer with an image output. Each frame is drawn on the play-window
+// thread exactly as the renderer draws it (device test, frame passes, present). Two layouts: the four
+// areas tiled, and three areas over a full-screen video.
 //
-// BM_FourAreaFrame/<threads>: the play-window thread's CPU time per frame as the benchmark time, with
-// the band threads' CPU time and the frame's wall time as counters; min, mean and median of the
-// repetitions.
-// BM_FourAreaFrameAgainstScalar/<threads>: the same frame drawn with the device's scalar per-pixel
-// paths (the reference) and with its vector paths, alternately in the same run; "ratio" is vector over
-// scalar play-window CPU time.
+// BM_FourAreaFrame/<layout>/<threads>: the play-window thread's CPU time per frame as the benchmark
+// time, with the band threads' CPU time, all threads' CPU time and the frame's wall time as counters;
+// min, mean and median of the repetitions. Layout 0 is tiled, 1 is over the video.
+// BM_FourAreaFrameAgainstScalar/<layout>/<threads>: the same frame drawn with the device's scalar
+// per-pixel paths (the reference) and with its vector paths, alternately in the same run; "ratio" is
+// vector over scalar CPU time of all drawing threads.
+//
+// Every repetition fails when an area drew nothing: each area's pixels must not be one colour, and the
+// running text, the video and the pictures must have changed over the repetition.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -36,6 +41,7 @@
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "platform/win/guid.h"
+#include "platform/win/resources.h"
 #include "player/controllers/clock/mctrl_datetime.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
@@ -64,15 +70,56 @@ constexpr int kWarmFrames = 150;
 // controllers' own threads get the frame lock.
 constexpr auto kFrameGap = 4ms;
 
-// The areas: the video left, the pictures right of it, the running text under the video, the clock
-// under the pictures. Together they cover the screen.
+// The areas: the pictures right, the running text at the bottom left, the clock under the pictures.
+// Tiled, the video fills the rest; over the video, the video fills the screen under the other three.
 struct Place {
     int x, y, w, h;
 };
-constexpr Place kVideo{0, 0, 1440, 810};
+enum Layout : int { kTiled = 0, kOverVideo = 1 };
+constexpr Place kTiledVideo{0, 0, 1440, 810};
+constexpr Place kFullVideo{0, 0, kWidth, kHeight};
 constexpr Place kPictures{1440, 0, 480, 810};
 constexpr Place kText{0, 810, 1440, 270};
 constexpr Place kClock{1440, 810, 480, 270};
+
+// Picks every transition of the list in turn (and every direction and mask over time), so that a
+// repetition sees the same mix of transitions in every run.
+class CyclingRandom final : public kav::foundation::RandomSource {
+  public:
+    int RandomRange(int from, int to) override { return to <= from ? from : from + (next_++ % (to - from)); }
+
+  private:
+    int next_ = 0;
+};
+
+// The player's own transition list, from the built-in resources.
+kav::foundation::TransitionList PlayerTransitions() {
+    const auto text = kav::win::LoadResourceText("transitionlist", "file");
+    if (!text) throw std::runtime_error("the built-in transition list is missing");
+    return kav::foundation::TransitionList::Parse(*text);
+}
+
+// A copy of the back buffer's pixels.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Why an area looks as if it drew nothing, or empty when every area drew.
+std::string AreaFault(const char* name, const Place& at, const Shot& first, const Shot& last, bool moves) {
+    bool uniform = true, changed = false;
+    const uint32_t corner = last.At(at.x, at.y);
+    for (int y = at.y; y < at.y + at.h; ++y) {
+        for (int x = at.x; x < at.x + at.w; ++x) {
+            uniform = uniform && last.At(x, y) == corner;
+            changed = changed || last.At(x, y) != first.At(x, y);
+        }
+    }
+    if (uniform) return std::string(name) + " area is one colour: it drew nothing";
+    if (moves && !changed) return std::string(name) + " area did not change over the repetition";
+    return {};
+}
 
 double Seconds(clockid_t id) {
     timespec ts{};
@@ -109,18 +156,10 @@ QImage Picture(int seed, int w, int h) {
     return image;
 }
 
-// One fade in the transition list: every picture change of the sequence fades.
-kav::foundation::TransitionList FadeList() {
-    return kav::foundation::TransitionList::Parse(
-        R"({"TransitionVersion":"1","TransitionCount":1,
-        "Transitionlist":[{"TransitionName":"A","Transitionindex":0}],
-        "TransitionDirection":[{"Transitionindex":0,"Direction":[{"Name":"a","FxName":"fade"}]}]})");
-}
-
 // The program folder, the media, the program and the renderer playing it; made once per process.
 class FourAreaRig {
   public:
-    FourAreaRig() {
+    explicit FourAreaRig(Layout layout) : layout_(layout) {
         kav::model::RegisterPictureKind(elements_);
         kav::model::RegisterClockKind(elements_);
         kav::model::RegisterSingleLineKind(elements_);
@@ -138,6 +177,7 @@ class FourAreaRig {
         renderer_.reset();
     }
 
+    Layout layout() const { return layout_; }
     TPlayD3DRender& renderer() { return *renderer_; }
     kav::d3d::SoftwareDevice& device() {
         return dynamic_cast<kav::d3d::SoftwareDevice&>(*renderer_->getd3ddevice());
@@ -147,7 +187,38 @@ class FourAreaRig {
         double playCpu = 0;
         double bandCpu = 0;
         double wall = 0;
+        double Cpu() const { return playCpu + bandCpu; }
     };
+
+    // The frame last presented.
+    Shot Shown() {
+        Shot f;
+        const QImage image = renderer_->ImageOutput() ? renderer_->ImageOutput()->LastFrame() : QImage();
+        if (image.isNull() || image.depth() != 32) return f;
+        f.width = image.width();
+        f.height = image.height();
+        f.pixels.resize(static_cast<size_t>(f.width) * f.height);
+        for (int y = 0; y < f.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+            std::copy_n(row, f.width, f.pixels.begin() + static_cast<ptrdiff_t>(y) * f.width);
+        }
+        return f;
+    }
+
+    // Why the frames show an area that drew nothing, or empty.
+    std::string Fault(const Shot& first, const Shot& last) const {
+        if (first.width != kWidth || last.width != kWidth) return "no frame was presented";
+        const Place video = layout_ == kTiled ? kTiledVideo : kFullVideo;
+        // Over the video, the video's own pixels are those left of the pictures and above the text.
+        const Place videoSeen = layout_ == kTiled ? video : Place{0, 0, kText.w, kPictures.h};
+        for (const std::string& fault :
+             {AreaFault("video", videoSeen, first, last, true),
+              AreaFault("picture", kPictures, first, last, true), AreaFault("text", kText, first, last, true),
+              AreaFault("clock", kClock, first, last, false)}) {
+            if (!fault.empty()) return fault;
+        }
+        return {};
+    }
 
     // One frame on the play-window thread.
     FrameTimes Frame() {
@@ -202,7 +273,7 @@ class FourAreaRig {
         program->FPlayMode = kav::model::kPlayFixedTime;
         program->FPlayTime = 3600;
 
-        auto& video = AddArea(*program, "video", kVideo);
+        auto& video = AddArea(*program, "video", layout_ == kTiled ? kTiledVideo : kFullVideo);
         program->FPlayZoneUsid = video.ECuniqulid();
         auto* clip = dynamic_cast<kav::model::TMPicText*>(
             video.AddItem("clip", "video", program->FPlayUniqustr, kav::win::NewGuidText()));
@@ -217,9 +288,9 @@ class FourAreaRig {
                 "p" + std::to_string(i), "picture", program->FPlayUniqustr, kav::win::NewGuidText()));
             e->FFileStyle = kav::model::kPicPicture;
             e->FRealFileName = pictures_[i];
-            e->SetStunt(1);  // fades in
+            e->SetStunt(0);  // a transition of the list
             e->SetSpeed(2);
-            e->SetInterval(1);
+            e->SetInterval(0);  // the next transition at once
         }
 
         auto& clock = AddArea(*program, "datetime", kClock);
@@ -246,7 +317,7 @@ class FourAreaRig {
         c.stopFlags = &flags_;
         c.processMessages = [] { QApplication::processEvents(); };
         c.cacheFolder = kav::model::CurrentAppContext().CacheFolderPath();
-        c.random = std::make_shared<kav::foundation::ReseededRandomSource>();
+        c.random = std::make_shared<CyclingRandom>();
         c.transitions = &transitions_;
         c.framePeriod = 20;
         c.waitBound = 20s;
@@ -264,6 +335,7 @@ class FourAreaRig {
             Frame();
     }
 
+    Layout layout_;
     kav::testing::TempProgramFolder home_;
     kav::testing::TempDir media_;
     std::string clip_;
@@ -272,7 +344,7 @@ class FourAreaRig {
     kav::controllers::PlayStopFlags flags_{1};
     kav::model::ElementFactory elements_;
     kav::controllers::ControllerFactory controllers_;
-    kav::foundation::TransitionList transitions_ = FadeList();
+    kav::foundation::TransitionList transitions_ = PlayerTransitions();
     kav::win::MessageWindow mainWindow_;
     std::unique_ptr<kav::model::TPlayD3DBillList> program_;
     std::unique_ptr<TPlayD3DRender> renderer_;
@@ -284,30 +356,41 @@ std::unique_ptr<FourAreaRig>& RigSlot() {
     return rig;
 }
 
-FourAreaRig& Rig() {
-    if (!RigSlot()) RigSlot() = std::make_unique<FourAreaRig>();
+// One renderer at a time: a benchmark of the other layout ends the rig of this one.
+FourAreaRig& Rig(int64_t layout) {
+    const Layout wanted = layout == kOverVideo ? kOverVideo : kTiled;
+    if (RigSlot() && RigSlot()->layout() != wanted) RigSlot().reset();
+    if (!RigSlot()) RigSlot() = std::make_unique<FourAreaRig>(wanted);
     return *RigSlot();
 }
 
 void BM_FourAreaFrame(benchmark::State& state) {
-    FourAreaRig& rig = Rig();
-    rig.device().SetDrawThreads(static_cast<int>(state.range(0)));
+    FourAreaRig& rig = Rig(state.range(0));
+    rig.device().SetDrawThreads(static_cast<int>(state.range(1)));
     rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
-    double band = 0, wall = 0;
+    const Shot first = rig.Shown();
+    double band = 0, wall = 0, cpu = 0;
     for (auto _ : state) {
         const FourAreaRig::FrameTimes t = rig.Frame();
         state.SetIterationTime(t.playCpu);
         band += t.bandCpu;
         wall += t.wall;
+        cpu += t.Cpu();
+    }
+    if (const std::string fault = rig.Fault(first, rig.Shown()); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["band_cpu_ms"] = band * 1e3 / n;
+    state.counters["cpu_ms"] = cpu * 1e3 / n;
     state.counters["wall_ms"] = wall * 1e3 / n;
 }
 
 void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
-    FourAreaRig& rig = Rig();
-    rig.device().SetDrawThreads(static_cast<int>(state.range(0)));
+    FourAreaRig& rig = Rig(state.range(0));
+    rig.device().SetDrawThreads(static_cast<int>(state.range(1)));
+    const Shot first = rig.Shown();
     double scalar = 0, vector = 0, scalarWall = 0, vectorWall = 0;
     for (auto _ : state) {
         rig.device().SetPixelPaths(kav::d3d::PixelPaths::Scalar);
@@ -315,12 +398,16 @@ void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
         rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
         const FourAreaRig::FrameTimes candidate = rig.Frame();
         state.SetIterationTime(candidate.playCpu);
-        scalar += reference.playCpu + reference.bandCpu;
-        vector += candidate.playCpu + candidate.bandCpu;
+        scalar += reference.Cpu();
+        vector += candidate.Cpu();
         scalarWall += reference.wall;
         vectorWall += candidate.wall;
     }
     rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
+    if (const std::string fault = rig.Fault(first, rig.Shown()); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
     const double n = static_cast<double>(state.iterations());
     state.counters["scalar_cpu_ms"] = scalar * 1e3 / n;
     state.counters["vector_cpu_ms"] = vector * 1e3 / n;
@@ -335,8 +422,8 @@ double Least(const std::vector<double>& values) {
 }
 
 BENCHMARK(BM_FourAreaFrame)
-    ->Arg(1)
-    ->Arg(4)
+    ->ArgNames({"layout", "threads"})
+    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
@@ -345,8 +432,8 @@ BENCHMARK(BM_FourAreaFrame)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_FourAreaFrameAgainstScalar)
-    ->Arg(1)
-    ->Arg(4)
+    ->ArgNames({"layout", "threads"})
+    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -3,38 +3,8 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace kav::d3d {
-
-namespace {
-
-// How long a thread polls before it sleeps: longer than the gap between two draw calls of a frame,
-// far shorter than the gap between two frames.
-constexpr auto kPollTime = std::chrono::microseconds(50);
-
-void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-// Polls `ready` for a short while; true when it held.
-template <typename Ready>
-bool PollFor(const Ready& ready) {
-    const auto until = std::chrono::steady_clock::now() + kPollTime;
-    while (true) {
-        for (int i = 0; i < 64; ++i) {
-            if (ready()) return true;
-            Relax();
-        }
-        if (std::chrono::steady_clock::now() >= until) return ready();
-    }
-}
-
-}  // namespace
 
 BandPool::BandPool(int threads) {
     for (int i = 1; i < std::max(threads, 1); ++i)
@@ -62,8 +32,7 @@ void BandPool::DrawBandsLocked(std::unique_lock<std::mutex>& lock) {
         lock.unlock();
         band(i);
         lock.lock();
-        if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1 && callerSleeping_)
-            finished_.notify_one();
+        if (--unfinished_ == 0) finished_.notify_one();
     }
 }
 
@@ -74,50 +43,26 @@ void BandPool::Run(int count, const std::function<void(int)>& band) {
     band_ = &band;
     count_ = count;
     next_ = 0;
-    unfinished_.store(count, std::memory_order_relaxed);
-    runs_.fetch_add(1, std::memory_order_release);
-    if (sleepingWorkers_ > 0) wake_.notify_all();
-    DrawBandsLocked(lock);
-    if (unfinished_.load(std::memory_order_acquire) != 0) {
-        lock.unlock();
-        PollFor([this] { return unfinished_.load(std::memory_order_acquire) == 0; });
-        lock.lock();
-        callerSleeping_ = true;
-        finished_.wait(lock, [this] { return unfinished_.load(std::memory_order_acquire) == 0; });
-        callerSleeping_ = false;
+    unfinished_ = count;
+    // The caller draws too: only the bands beyond its first need a woken thread.
+    const int helpers = std::min(count - 1, static_cast<int>(workers_.size()));
+    if (helpers == static_cast<int>(workers_.size())) {
+        wake_.notify_all();
+    } else {
+        for (int i = 0; i < helpers; ++i)
+            wake_.notify_one();
     }
+    DrawBandsLocked(lock);
+    finished_.wait(lock, [this] { return unfinished_ == 0; });
     band_ = nullptr;
-}
-
-void BandPool::Prime() {
-    std::lock_guard lock(mutex_);
-    if (sleepingWorkers_ == 0) return;
-    // Seen as a run without bands: the threads look for bands, find none and poll again.
-    runs_.fetch_add(1, std::memory_order_release);
-    wake_.notify_all();
 }
 
 void BandPool::Work(const std::stop_token& stop) {
     // Named so that profilers and benchmarks can tell the band threads apart.
     pthread_setname_np(pthread_self(), "kav-band");
-    uint64_t seen = 0;
     std::unique_lock lock(mutex_);
-    while (!stop.stop_requested()) {
-        const auto started = [this, &seen] { return runs_.load(std::memory_order_acquire) != seen; };
-        if (!started()) {
-            lock.unlock();
-            const bool soon = PollFor(started);
-            lock.lock();
-            if (!soon) {
-                ++sleepingWorkers_;
-                const bool woken = wake_.wait(lock, stop, started);
-                --sleepingWorkers_;
-                if (!woken) return;
-            }
-        }
-        seen = runs_.load(std::memory_order_acquire);
+    while (wake_.wait(lock, stop, [this] { return band_ != nullptr && next_ < count_; }))
         DrawBandsLocked(lock);
-    }
 }
 
 }  // namespace kav::d3d

@@ -2,10 +2,9 @@
 // A few owned threads that draw the horizontal bands of one draw call together with the calling
 // thread. Bands write disjoint rows, so a pixel comes out the same whichever thread draws it.
 //
-// A frame is a burst of draw calls a few microseconds apart: between two runs the threads poll for
-// the next one for a short while before they sleep, and the caller polls for the last band before
-// it sleeps, so that a run rarely waits for a thread to be woken.
-#include <atomic>
+// Between runs the threads sleep on a condition variable; a run wakes only as many as it has bands
+// for, and the caller sleeps until the last band is drawn. Nothing polls: a thread costs CPU time
+// only while it draws.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -28,8 +27,6 @@ class BandPool {
     // Calls band(i) for i in 0 .. count - 1 on the workers and the calling thread; returns when every
     // call has returned. One run at a time: a second caller waits for the first.
     void Run(int count, const std::function<void(int)>& band);
-    // Wakes sleeping threads to poll for a run that is about to come (a frame begins).
-    void Prime();
 
   private:
     void Work(const std::stop_token& stop);
@@ -40,19 +37,14 @@ class BandPool {
 
     // Serialises whole runs.
     std::mutex runMutex_;
-    // Guarded by mutex_: the current run, and who sleeps.
+    // Guarded by mutex_: the current run and its progress.
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::condition_variable finished_;
     const std::function<void(int)>* band_ = nullptr;
     int count_ = 0;
     int next_ = 0;
-    int sleepingWorkers_ = 0;
-    bool callerSleeping_ = false;
-    // Written under mutex_, read without it while polling: the number of runs started, and the bands
-    // of the current run not yet drawn.
-    std::atomic<uint64_t> runs_{0};
-    std::atomic<int> unfinished_{0};
+    int unfinished_ = 0;  // bands of the current run not yet drawn
     // Made in the constructor, joined in the destructor.
     std::vector<std::jthread> workers_;
 };

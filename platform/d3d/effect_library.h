@@ -2,32 +2,18 @@
 // The effect library: pixel programs written in C++, registered under their effect names with the
 // parameters they declare. A software device creates its effects from one library.
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/d3d/color.h"
+#include "platform/d3d/sampler.h"
 #include "platform/d3d/texture.h"
 #include "platform/d3d/types.h"
 
 namespace kav::d3d {
-
-// A colour with premultiplied alpha, channels 0..1.
-struct Color {
-    float r = 0;
-    float g = 0;
-    float b = 0;
-    float a = 0;
-
-    friend Color operator*(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
-    friend Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-};
-
-inline Color Lerp(Color from, Color to, float t) {
-    return from * (1 - t) + to * t;
-}
 
 // Every parameter an effect may declare, with the value it has until set.
 enum class Param {
@@ -55,13 +41,6 @@ enum class ParamType { Texture, Float, Int, Bool };
 
 std::string_view ParamName(Param p);
 ParamType ParamTypeOf(Param p);
-
-// Samples a texture with the device's sampler states; transparent black for a missing texture.
-class Sampler {
-  public:
-    virtual ~Sampler() = default;
-    virtual Color Sample(const Texture* texture, float u, float v) const = 0;
-};
 
 // The values of one effect's parameters as its pixel program reads them.
 struct EffectValues {
@@ -92,7 +71,20 @@ struct PixelInput {
     Color Sample(Param p) const { return Sample(p, u, v); }
 };
 
-using PixelProgram = std::function<Color(const PixelInput&)>;
+struct ShadeSpanArgs;
+
+// An effect's pixel program. Each effect's program is compiled into its own row loop
+// (pixel_shader.h), so that a row is shaded without a call per pixel; one pixel at a time is the
+// reference the rows equal byte for byte.
+class PixelShader {
+  public:
+    virtual ~PixelShader() = default;
+    // The colour of one pixel.
+    virtual Color Shade(const PixelInput& in) const = 0;
+    // Shades the columns of one row and lays them onto the target, each pixel exactly as Shade and
+    // the device's blend would.
+    virtual void ShadeSpan(const ShadeSpanArgs& span) const = 0;
+};
 
 // What a pixel program computes when it is one of the few shapes that the device can also draw a row
 // at a time, with integer vector code, wherever its pictures lie on the target texel for texel. The
@@ -118,7 +110,7 @@ struct RowForm {
 struct EffectDefinition {
     std::string name;
     std::vector<Param> params;
-    PixelProgram program;
+    std::shared_ptr<const PixelShader> shader;
     RowForm rows{};
 };
 

@@ -10,16 +10,6 @@
 
 namespace kav::d3d {
 
-namespace {
-
-int Address(int i, int size, TextureAddress mode) {
-    if (mode == TextureAddress::Clamp) return std::clamp(i, 0, size - 1);
-    const int m = i % size;
-    return m < 0 ? m + size : m;
-}
-
-}  // namespace
-
 void FillPixels(Surface& surface, const Rect& rect, uint32_t pixel) {
     if (rect.Empty()) return;
     auto* bits = reinterpret_cast<uint32_t*>(surface.Row(0));
@@ -54,40 +44,6 @@ uint32_t UnpremultiplyArgb(uint32_t premultiplied) {
     auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
     return Argb(a, div((premultiplied >> 16) & 0xFF), div((premultiplied >> 8) & 0xFF),
                 div(premultiplied & 0xFF));
-}
-
-Color TextureSampler::Sample(const Texture* texture, float u, float v) const {
-    if (texture == nullptr || texture->format() == Format::YV12) return {};
-    const Surface& s = texture->surface();
-    const int w = s.width();
-    const int h = s.height();
-    if (w <= 0 || h <= 0) return {};
-    const bool opaque = s.format() == Format::X8R8G8B8;
-    auto fetch = [&](int x, int y) {
-        uint32_t p = s.Row(Address(y, h, addressV_))[Address(x, w, addressU_)];
-        if (opaque) p |= 0xFF000000u;
-        return Unpack(p);
-    };
-    const float tx = u * static_cast<float>(w);
-    const float ty = v * static_cast<float>(h);
-    if (filter_ != TextureFilter::Linear) {
-        return fetch(static_cast<int>(std::floor(tx)), static_cast<int>(std::floor(ty)));
-    }
-    const float fx = tx - 0.5f;
-    const float fy = ty - 0.5f;
-    const float x0f = std::floor(fx);
-    const float y0f = std::floor(fy);
-    const float ax = fx - x0f;
-    const float ay = fy - y0f;
-    const int x0 = static_cast<int>(x0f);
-    const int y0 = static_cast<int>(y0f);
-    // Texel centres hit exactly need no mixing.
-    if (ax < 1e-4f && ay < 1e-4f) return fetch(x0, y0);
-    const Color c00 = fetch(x0, y0);
-    const Color c10 = fetch(x0 + 1, y0);
-    const Color c01 = fetch(x0, y0 + 1);
-    const Color c11 = fetch(x0 + 1, y0 + 1);
-    return Lerp(Lerp(c00, c10, ax), Lerp(c01, c11, ax), ay);
 }
 
 }  // namespace kav::d3d

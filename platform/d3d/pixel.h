@@ -1,11 +1,12 @@
 #pragma once
-// Conversions between stored pixels (premultiplied 0xAARRGGBB) and colours, and texture sampling.
+// Conversions between stored pixels (premultiplied 0xAARRGGBB) and colours.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "platform/d3d/effect_library.h"
-#include "platform/d3d/texture.h"
+#include "platform/d3d/color.h"
+#include "platform/d3d/surface.h"
+#include "platform/d3d/types.h"
 
 namespace kav::d3d {
 
@@ -54,18 +55,5 @@ void CopyOpaque(const uint32_t* in, uint32_t* out, size_t count);
 uint32_t PremultiplyArgb(uint32_t straight);
 // A stored premultiplied pixel back to straight 0xAARRGGBB (rounded).
 uint32_t UnpremultiplyArgb(uint32_t premultiplied);
-
-// Samples with the given filter and addressing; opaque alpha for X8R8G8B8 textures.
-class TextureSampler final : public Sampler {
-  public:
-    TextureSampler(TextureFilter filter, TextureAddress addressU, TextureAddress addressV)
-        : filter_(filter), addressU_(addressU), addressV_(addressV) {}
-    Color Sample(const Texture* texture, float u, float v) const override;
-
-  private:
-    TextureFilter filter_;
-    TextureAddress addressU_;
-    TextureAddress addressV_;
-};
 
 }  // namespace kav::d3d

@@ -53,7 +53,7 @@ inline float Channel(uint32_t c, int shift) {
     return static_cast<float>((c >> shift) & 0xFF) / 255.0f;
 }
 
-inline void BlendInto(uint32_t& dst, Color c, BlendMode mode, bool opaqueTarget) {
+[[gnu::always_inline]] inline void BlendInto(uint32_t& dst, Color c, BlendMode mode, bool opaqueTarget) {
     Color out = c;
     if (mode == BlendMode::Over) {
         out = c + Unpack(dst) * (1.0f - c.a);

@@ -10,6 +10,7 @@
 #include "platform/d3d/band_pool.h"
 #include "platform/d3d/effect_rows.h"
 #include "platform/d3d/pixel.h"
+#include "platform/d3d/pixel_shader.h"
 #include "platform/d3d/rasterizer.h"
 #include "platform/d3d/row_compositor.h"
 #include "platform/d3d/scaled_rows.h"
@@ -322,8 +323,6 @@ HResult SoftwareDevice::BeginScene() {
     if (inScene_) return kInvalidCall;
     inScene_ = true;
     sceneThread_ = std::this_thread::get_id();
-    // The scene's first large draw follows within microseconds: the band threads wake up meanwhile.
-    if (const std::shared_ptr<BandPool> bands = BandsLocked()) bands->Prime();
     return kOk;
 }
 
@@ -405,7 +404,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
             blend = BlendMode::Add;
         }
     }
-    const TextureSampler sampler(st.magFilter, st.addressU, st.addressV);
+    const Sampler sampler(st.magFilter, st.addressU, st.addressV);
     const SoftwareEffect* effect = activeEffect_;
     const bool vectorPaths = pixelPaths_ == PixelPaths::Vector;
 
@@ -519,6 +518,12 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
                     effectRows.emplace(target, effect->definition().rows, effect->values(), blend,
                                        opaqueTarget);
                 if (effectRows->Draw(y, x0, x1, setup)) return;
+            }
+            if (vectorPaths && effect != nullptr) {
+                // The effect's program compiled into its row loop: the same pixels, no call per pixel.
+                effect->definition().shader->ShadeSpan(ShadeSpanArgs{
+                    effect->values(), sampler, setup.u, setup.v, y, x0, x1, row, blend, opaqueTarget});
+                return;
             }
             for (int x = x0; x <= x1; ++x) {
                 detail::BlendInto(row[x], shade(setup.u.At(x, y), setup.v.At(x, y), setup.DiffuseAt(x, y)),

@@ -133,7 +133,7 @@ HResult SoftwareEffect::OnResetDevice() {
 }
 
 Color SoftwareEffect::Shade(float u, float v, const Sampler& sampler) const {
-    return definition_.program(PixelInput{u, v, values_, sampler});
+    return definition_.shader->Shade(PixelInput{u, v, values_, sampler});
 }
 
 }  // namespace kav::d3d

@@ -12,7 +12,7 @@ inline float Clamp01(float x) {
     return std::clamp(x, 0.0f, 1.0f);
 }
 inline float Fract(float x) {
-    return x - std::floor(x);
+    return x - Floor(x);
 }
 
 // Transition progress 0..1 from the percent value.

@@ -5,6 +5,7 @@
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/effects/effect_math.h"
+#include "platform/d3d/pixel_shader.h"
 
 namespace kav::d3d {
 
@@ -46,13 +47,15 @@ Color MovedPixel(const PixelInput& in, Move move, bool colourful) {
 void AddMovement(EffectLibrary& library, const std::string& name, Move move) {
     const bool horizontal = move == Move::Left || move == Move::Right;
     const bool forward = move == Move::Left || move == Move::Up;
-    library.Add({name, kMovementParams,
-                 [move](const PixelInput& in) { return MovedPixel(in, move, false) * in.values.alpha; },
+    library.Add({name, kMovementParams, MakeShader([move](const PixelInput& in) {
+                     return MovedPixel(in, move, false) * in.values.alpha;
+                 }),
                  RowForm{.shape = RowShape::Movement, .horizontal = horizontal, .forward = forward}});
     std::vector<Param> params = kMovementParams;
     params.insert(params.end(), kColourfulParams.begin(), kColourfulParams.end());
-    library.Add({name + "_Colorbk", params,
-                 [move](const PixelInput& in) { return MovedPixel(in, move, true) * in.values.alpha; }});
+    library.Add({name + "_Colorbk", params, MakeShader([move](const PixelInput& in) {
+                     return MovedPixel(in, move, true) * in.values.alpha;
+                 })});
 }
 
 }  // namespace
@@ -64,16 +67,17 @@ void RegisterMovementEffects(EffectLibrary& library) {
     AddMovement(library, "Continuous_downward", Move::Down);
 
     // The page effect shows "base_Texa" whole.
-    library.Add({"static_art", kMovementParams,
-                 [](const PixelInput& in) { return in.Sample(Param::BaseTexa) * in.values.alpha; },
+    library.Add({"static_art", kMovementParams, MakeShader([](const PixelInput& in) {
+                     return in.Sample(Param::BaseTexa) * in.values.alpha;
+                 }),
                  RowForm{.shape = RowShape::Page, .page = Param::BaseTexa}});
     std::vector<Param> params = kMovementParams;
     params.insert(params.end(), kColourfulParams.begin(), kColourfulParams.end());
-    library.Add({"static_art_colorbk", params, [](const PixelInput& in) {
+    library.Add({"static_art_colorbk", params, MakeShader([](const PixelInput& in) {
                      const Color c = in.Sample(Param::BaseTexa);
                      const float k = in.Sample(Param::BaseTexc).a;
                      return Lerp(c, in.Sample(Param::BaseTexcolor) * c.a, k) * in.values.alpha;
-                 }});
+                 })});
 }
 
 }  // namespace kav::d3d

@@ -5,6 +5,7 @@
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/effects/effect_math.h"
+#include "platform/d3d/pixel_shader.h"
 
 namespace kav::d3d {
 
@@ -95,8 +96,8 @@ std::string StereoName(int number) {
 }  // namespace
 
 void RegisterStereoEffects(EffectLibrary& library) {
-    auto add = [&](int number, PixelProgram program) {
-        library.Add({StereoName(number), kStereoParams, std::move(program)});
+    auto add = [&](int number, auto program) {
+        library.Add({StereoName(number), kStereoParams, MakeShader(std::move(program))});
     };
     add(1, [](const PixelInput& in) { return in.Sample(Param::BaseTexa); });
     add(2, [](const PixelInput& in) { return in.Sample(Param::BaseTexb); });

@@ -6,6 +6,7 @@
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/effects/effect_math.h"
+#include "platform/d3d/pixel_shader.h"
 
 namespace kav::d3d {
 
@@ -68,11 +69,12 @@ Color Darken(Color c, float k) {
 const std::vector<Param> kTransitionParams = {Param::BaseTex, Param::BaseTexb, Param::Progress, Param::Alpha,
                                               Param::UseAlphaTexb};
 
-void AddTransition(EffectLibrary& library, std::string name, PixelProgram program,
-                   std::vector<Param> extra = {}, RowForm rows = {}) {
+template <class Program>
+void AddTransition(EffectLibrary& library, std::string name, Program program, std::vector<Param> extra = {},
+                   RowForm rows = {}) {
     std::vector<Param> params = kTransitionParams;
     params.insert(params.end(), extra.begin(), extra.end());
-    library.Add(EffectDefinition{std::move(name), std::move(params), std::move(program), rows});
+    library.Add(EffectDefinition{std::move(name), std::move(params), MakeShader(std::move(program)), rows});
 }
 
 struct Directed {
@@ -141,13 +143,14 @@ Color Roll(const PixelInput& in, const Axis& ax, float along, float across, floa
     return Outgoing(in);
 }
 
-void AddDirected(EffectLibrary& library, const std::string& prefix, AxisProgram program,
-                 std::vector<Param> extra = {}) {
+// The program is a template argument so that each family's row loop calls it inline.
+template <AxisProgram program>
+void AddDirected(EffectLibrary& library, const std::string& prefix, std::vector<Param> extra = {}) {
     for (const Directed& d : kSides) {
         const Axis axis{d.side};
         AddTransition(
             library, prefix + d.suffix,
-            [axis, program](const PixelInput& in) {
+            [axis](const PixelInput& in) {
                 const float t = Progress01(in);
                 if (t <= 0) return Out(in, Outgoing(in));
                 if (t >= 1) return Out(in, Incoming(in));
@@ -157,9 +160,8 @@ void AddDirected(EffectLibrary& library, const std::string& prefix, AxisProgram 
     }
 }
 
-// Programs that read only the progress and the position.
-using PlainProgram = std::function<Color(const PixelInput&, float t)>;
-
+// Programs that read only the progress and the position: callables of (const PixelInput&, float t).
+template <class PlainProgram>
 void AddPlain(EffectLibrary& library, std::string name, PlainProgram program, std::vector<Param> extra = {},
               RowForm rows = {}) {
     AddTransition(
@@ -173,8 +175,10 @@ void AddPlain(EffectLibrary& library, std::string name, PlainProgram program, st
         std::move(extra), rows);
 }
 
-PlainProgram Reveal(std::function<bool(float u, float v, float t)> incoming) {
-    return [incoming = std::move(incoming)](const PixelInput& in, float t) {
+// `incoming` is a callable of (float u, float v, float t): true where the incoming picture shows.
+template <class Test>
+auto Reveal(Test incoming) {
+    return [incoming](const PixelInput& in, float t) {
         return incoming(in.u, in.v, t) ? Incoming(in) : Outgoing(in);
     };
 }
@@ -210,15 +214,15 @@ void RegisterTransitionEffects(EffectLibrary& library) {
     AddMask(library, "mask_alpha_wb_alpha", false, true);
     AddMask(library, "mask_alpha_bw_alpha", true, true);
 
-    AddDirected(library, "cube_", Cube);
-    AddDirected(library, "door_", Door);
-    AddDirected(library, "roll_", Roll);
-    AddDirected(library, "drip_", Drip);
-    AddDirected(library, "expand_", Expand);
-    AddDirected(library, "wipe_", Wipe);
-    AddDirected(library, "blinds_", Blinds, {Param::NumberOfBlinds});
-    AddDirected(library, "silde_", Slide);
-    AddDirected(library, "push_", Push);
+    AddDirected<Cube>(library, "cube_");
+    AddDirected<Door>(library, "door_");
+    AddDirected<Roll>(library, "roll_");
+    AddDirected<Drip>(library, "drip_");
+    AddDirected<Expand>(library, "expand_");
+    AddDirected<Wipe>(library, "wipe_");
+    AddDirected<Blinds>(library, "blinds_", {Param::NumberOfBlinds});
+    AddDirected<Slide>(library, "silde_");
+    AddDirected<Push>(library, "push_");
 
     // Two doors open from the middle and fold towards both edges.
     AddPlain(library, "door_lr", [](const PixelInput& in, float t) {

@@ -1,6 +1,6 @@
 // The band threads: every band of a run is drawn exactly once, on any number of threads, run after
-// run whether the threads are polling or asleep; runs from two callers do not mix; the pool ends
-// while its threads sleep.
+// run back to back or after a pause; runs from two callers do not mix; the pool ends while its
+// threads sleep.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -33,7 +33,7 @@ TEST(BandPoolTest, EveryBandOnceForAnyThreadsAndBandCount) {
         int threads, bands;
         std::chrono::microseconds pause;
     };
-    // Back to back the threads find the next run while polling; after a pause they are woken.
+    // Back to back, and after a pause.
     const Case cases[] = {{1, 1, 0us},  {1, 7, 0us},  {4, 1, 0us}, {4, 4, 0us},
                           {4, 13, 0us}, {3, 64, 0us}, {4, 4, 2ms}, {2, 9, 1ms}};
     for (const Case& c : cases) {
@@ -82,25 +82,11 @@ TEST(BandPoolTest, RunsOfTwoCallersDoNotMix) {
     EXPECT_FALSE(wrong.load());
 }
 
-TEST(BandPoolTest, PrimingBetweenRunsDrawsNoBandTwice) {
-    BandPool pool(4);
-    std::vector<std::atomic<int>> drawn(6);
-    for (int run = 0; run < 300; ++run) {
-        if (run % 50 == 0) std::this_thread::sleep_for(1ms);  // the threads go to sleep now and then
-        pool.Prime();
-        for (auto& d : drawn)
-            d.store(0);
-        pool.Run(6, [&](int band) { drawn[static_cast<size_t>(band)].fetch_add(1); });
-        for (auto& d : drawn)
-            ASSERT_EQ(d.load(), 1) << "run " << run;
-    }
-}
-
 TEST(BandPoolTest, EndsWhileItsThreadsSleep) {
     auto pool = std::make_unique<BandPool>(4);
     std::atomic<int> drawn{0};
     pool->Run(4, [&](int) { drawn.fetch_add(1); });
-    std::this_thread::sleep_for(5ms);  // past the polling: the threads sleep
+    std::this_thread::sleep_for(5ms);  // the threads sleep
     pool.reset();                      // joins; hangs if a sleeping thread is not woken
     EXPECT_EQ(drawn.load(), 4);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/d3d/pixel_shader.h"
 #include "platform/d3d/software_device.h"
 #include "platform/d3d/software_effect.h"
 
@@ -27,7 +28,7 @@ std::shared_ptr<SoftwareEffect> MakeEffect(const EffectLibrary& library, const c
 
 TEST(EffectValues, EachSetterTakesTheParametersOfItsType) {
     EffectLibrary library;
-    library.Add({"every", EveryParam(), [](const PixelInput&) { return Color{}; }});
+    library.Add({"every", EveryParam(), MakeShader([](const PixelInput&) { return Color{}; })});
     auto effect = MakeEffect(library, "every");
     ASSERT_TRUE(effect);
     for (const Param p : EveryParam()) {
@@ -57,7 +58,7 @@ TEST(EffectValues, EachSetterTakesTheParametersOfItsType) {
 
 TEST(EffectValues, UndeclaredParametersAndEmptyHandlesAreRefused) {
     EffectLibrary library;
-    library.Add({"progress_only", {Param::Progress}, [](const PixelInput&) { return Color{}; }});
+    library.Add({"progress_only", {Param::Progress}, MakeShader([](const PixelInput&) { return Color{}; })});
     auto effect = MakeEffect(library, "progress_only");
     ASSERT_TRUE(effect);
     EXPECT_EQ(effect->SetFloat(static_cast<int>(Param::Alpha), 0.5f), kInvalidCall);

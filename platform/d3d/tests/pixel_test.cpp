@@ -33,5 +33,22 @@ TEST(ToByte, ClampsOutsideZeroToOne) {
     EXPECT_EQ(ToByte(0.5f), 128u);  // 127.5 goes to the even level
 }
 
+TEST(Floor, EqualsStdFloorBitForBit) {
+    auto same = [](float x) {
+        const float expected = std::floor(x);
+        return std::isnan(expected) ? std::isnan(Floor(x))
+                                    : std::bit_cast<uint32_t>(Floor(x)) == std::bit_cast<uint32_t>(expected);
+    };
+    for (const float x : {0.0f, -0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.999999f, -2.000001f, 8388607.5f,
+                          -8388607.5f, 8388608.0f, -8388609.0f, 3e9f, -3e9f, INFINITY, -INFINITY, NAN}) {
+        ASSERT_TRUE(same(x)) << x;
+    }
+    // A spread of every float bit pattern, both signs.
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4093) {
+        const float x = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        ASSERT_TRUE(same(x)) << x;
+    }
+}
+
 }  // namespace
 }  // namespace kav::d3d

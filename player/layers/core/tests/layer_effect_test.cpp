@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/d3d/pixel_shader.h"
 #include "platform/d3d/software_effect.h"
 #include "platform/win/resources.h"
 #include "player/layers/core/layer_effect.h"
@@ -95,7 +96,7 @@ const d3d::EffectLibrary& FullTransitionLibrary() {
             "full_transition",
             {Param::BaseTex, Param::BaseTexb, Param::MaskInput, Param::Progress, Param::NumberOfBlinds,
              Param::Alpha, Param::PlayLength, Param::UseAlphaTexa, Param::UseAlphaTexb},
-            [](const d3d::PixelInput& in) { return in.Sample(Param::BaseTex); }});
+            d3d::MakeShader([](const d3d::PixelInput& in) { return in.Sample(Param::BaseTex); })});
         return l;
     }();
     return library;

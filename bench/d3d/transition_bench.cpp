@@ -1,0 +1,151 @@
+// Draws one picture area (480 x 810, the pictures of the area's size, as the picture layers load
+// them) through each effect of the player's transition list at a partial progress, on one thread,
+// the way a picture sequence draws a transition frame: the device's vector paths against its scalar
+// per-pixel path (the reference) in the same iteration; "ratio" is vector over scalar thread CPU time.
+// Fails when the draw left the area unchanged.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "bench/reference_ratio.h"
+#include "platform/d3d/d3dx.h"
+#include "platform/d3d/software_device.h"
+#include "platform/win/resources.h"
+#include "player/foundation/shared/transition_list.h"
+
+namespace {
+
+using namespace kav::d3d;
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 810;
+
+struct Vertex {
+    float x, y, z, rhw;
+    uint32_t diffuse;
+    float u, v;
+};
+
+QImage Picture(int seed) {
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = qRgba((x * 3 + seed * 70) & 0xFF, (y + seed * 30) & 0xFF, (x ^ y) & 0xFF, 255);
+    }
+    return image;
+}
+
+// Every effect the player's transition list names, once each.
+std::vector<std::string> ListedEffects() {
+    const auto text = kav::win::LoadResourceText("transitionlist", "file");
+    if (!text) throw std::runtime_error("the built-in transition list is missing");
+    std::set<std::string> seen;
+    std::vector<std::string> names;
+    for (const auto& t : kav::foundation::TransitionList::Parse(*text).transitions) {
+        for (const auto& d : t.Direction) {
+            if (seen.insert(d.FxName).second) names.push_back(d.FxName);
+        }
+    }
+    return names;
+}
+
+class Area {
+  public:
+    explicit Area(const std::string& name) {
+        PresentParameters p;
+        p.backBufferWidth = kWidth;
+        p.backBufferHeight = kHeight;
+        device_ = SoftwareDevice::Create(p);
+        device_->SetRenderStates(RenderStates::Player());
+        device_->SetDrawThreads(1);
+        if (device_->CreateEffect(name, effect_) != kOk) throw std::runtime_error("no effect " + name);
+        std::shared_ptr<Texture> in, out, mask;
+        CreateTextureFromImage(*device_, Picture(1), Pool::Managed, in);
+        CreateTextureFromImage(*device_, Picture(2), Pool::Managed, out);
+        QImage grey =
+            Picture(3).convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+        CreateTextureFromImage(*device_, grey, Pool::Managed, mask);
+        for (const char* param : {"base_Tex", "base_Texa"})
+            effect_->SetTexture(effect_->GetParameterByName(param), in);
+        effect_->SetTexture(effect_->GetParameterByName("base_Texb"), out);
+        effect_->SetTexture(effect_->GetParameterByName("mask_Input"), mask);
+        effect_->SetInt(effect_->GetParameterByName("PlayLength"), kWidth);
+        effect_->SetFloat(effect_->GetParameterByName("Alpha"), 1.0f);
+        const float du = 0.5f / kWidth, dv = 0.5f / kHeight;
+        const std::array<Vertex, 4> quad = {Vertex{0, 0, 0.5f, 1, 0xFFFFFFFFu, du, dv},
+                                            Vertex{kWidth, 0, 0.5f, 1, 0xFFFFFFFFu, 1 + du, dv},
+                                            Vertex{kWidth, kHeight, 0.5f, 1, 0xFFFFFFFFu, 1 + du, 1 + dv},
+                                            Vertex{0, kHeight, 0.5f, 1, 0xFFFFFFFFu, du, 1 + dv}};
+        device_->CreateVertexBuffer(sizeof quad, kUsageWriteOnly, kFvfTexturedQuad, Pool::Default, quad_);
+        quad_->Fill(std::as_bytes(std::span(quad)));
+    }
+
+    void Draw(PixelPaths paths, float progress) {
+        device_->SetPixelPaths(paths);
+        device_->Clear({}, 0xFF000000u);
+        effect_->SetFloat(effect_->GetParameterByName("Progress"), progress);
+        uint32_t passes = 0;
+        effect_->Begin(&passes);
+        effect_->BeginPass(0);
+        device_->SetStreamSource(quad_, 0, sizeof(Vertex));
+        device_->SetFVF(kFvfTexturedQuad);
+        device_->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
+        effect_->EndPass();
+        effect_->End();
+    }
+
+    // True when the area holds something other than the clear colour.
+    bool Drawn() {
+        const std::shared_ptr<Surface> back = device_->GetBackBuffer();
+        const LockedRect bits = back->Lock();
+        for (int y = 0; y < kHeight; y += 7) {
+            for (int x = 0; x < kWidth; x += 3) {
+                if (bits.Row(y)[x] != 0xFF000000u) return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::shared_ptr<SoftwareDevice> device_;
+    std::shared_ptr<Effect> effect_;
+    std::shared_ptr<VertexBuffer> quad_;
+};
+
+void BM_TransitionFrame(benchmark::State& state, const std::string& name) {
+    Area area(name);
+    // Progress runs through the transition as the frames go by.
+    float progress = 1;
+    auto step = [&progress] {
+        progress = progress >= 99 ? 1 : progress + 7.3f;
+        return progress;
+    };
+    kav::bench::MeasureAgainstReference(
+        state, kav::bench::BenchClock::kThreadCpu, [&] { area.Draw(PixelPaths::Scalar, progress); },
+        [&] { area.Draw(PixelPaths::Vector, step()); });
+    if (!area.Drawn()) state.SkipWithError("the effect drew nothing");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (const std::string& name : ListedEffects()) {
+        benchmark::RegisterBenchmark(("BM_TransitionFrame/" + name).c_str(), BM_TransitionFrame, name)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+    }
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
