@@ -20,8 +20,8 @@
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/play_page.h"
-#include "testing/wait_until.h"
 #include "player/render/canvas/edit_canvas.h"
+#include "testing/wait_until.h"
 
 namespace kav::mainwindow {
 namespace {
