@@ -112,9 +112,7 @@ TEST(GuardedSendTest, OnlyBrightnessLevelsOneToSixteenAreSent) {
     };
     const LevelCase cases[] = {
         {0, TUNORA_REFUSED, {}},  // would be 0xFF: full brightness
-        {1, TUNORA_DONE, {15}},
-        {16, TUNORA_DONE, {255}},
-        {17, TUNORA_REFUSED, {}},  // would wrap to 15
+        {1, TUNORA_DONE, {15}},   {16, TUNORA_DONE, {255}}, {17, TUNORA_REFUSED, {}},  // would wrap to 15
         {-1, TUNORA_REFUSED, {}},
     };
     for (const LevelCase& c : cases) {

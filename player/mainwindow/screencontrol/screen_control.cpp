@@ -9,8 +9,8 @@
 
 namespace kav::mainwindow {
 
-using kav::win::_;
 using kav::foundation::LightPercentToLevel;
+using kav::win::_;
 
 namespace {
 

@@ -255,7 +255,7 @@ TEST_F(ScreenControlTest, LightScheduleSendsTheLevelInForceOncePerSlot) {
     EXPECT_EQ(view.panels[1], "Adjust Lights successfully");
 
     const std::tuple<int, int, std::vector<std::string>> ticks[] = {
-        {6, 29, {}},  {6, 30, {"Send_Current_BrightLevel(6)"}},  {12, 0, {}},
+        {6, 29, {}},  {6, 30, {"Send_Current_BrightLevel(6)"}},   {12, 0, {}},
         {18, 29, {}}, {18, 30, {"Send_Current_BrightLevel(13)"}}, {23, 59, {}},
     };
     for (const auto& [hour, minute, calls] : ticks) {
