@@ -80,7 +80,7 @@ function(kav_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     # The discovered tests' properties pass through several lists on their way into the test file,
     # which splits a list value into separate arguments; set the list-valued ones afterwards instead,
     # from a file CTest includes after the discovery's own.

@@ -3,8 +3,9 @@
 #include <QLocalSocket>
 #include <QObject>
 
+#include "common/localsocket/peer_user.h"
+#include "common/localsocket/user_runtime_folder.h"
 #include "common/watchdog/monitor_frame.h"
-#include "common/watchdog/peer_user.h"
 
 namespace kav::common {
 
@@ -70,8 +71,10 @@ bool MonitorPipeClient::Connect(std::chrono::milliseconds timeout) {
     impl_->DropSocket();
     if (impl_->pipeName.empty()) return false;
     impl_->reader = MonitorFrameReader{};
+    const std::string path = LocalSocketPath(impl_->pipeName);
+    if (path.empty()) return false;
     auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(QString::fromStdString(impl_->pipeName));
+    socket->connectToServer(QString::fromStdString(path));
     if (!socket->waitForConnected(static_cast<int>(timeout.count()))) return false;
     // Only a watchdog of our own user may receive the player's texts and drive its answers.
     if (!PeerIsSameUser(socket->socketDescriptor())) {

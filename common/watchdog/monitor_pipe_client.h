@@ -25,6 +25,7 @@ class MonitorPipeClient {
     MonitorPipeClient(const MonitorPipeClient&) = delete;
     MonitorPipeClient& operator=(const MonitorPipeClient&) = delete;
 
+    // The watchdog's socket: a path, or a name in this user's private socket folder.
     void SetPipeName(std::string name);
     const std::string& PipeName() const;
 

@@ -6,8 +6,9 @@
 #include <list>
 #include <vector>
 
+#include "common/localsocket/peer_user.h"
+#include "common/localsocket/user_runtime_folder.h"
 #include "common/watchdog/monitor_frame.h"
-#include "common/watchdog/peer_user.h"
 
 namespace kav::common {
 
@@ -114,7 +115,10 @@ void MonitorPipeServer::SetDisconnectHandler(DisconnectHandler handler) {
 
 bool MonitorPipeServer::Listen(const std::string& name) {
     impl_->CloseAll();
-    const QString qname = QString::fromStdString(name);
+    // In this user's private folder: no one else can take the name first.
+    const std::string path = LocalSocketPath(name);
+    if (path.empty()) return false;
+    const QString qname = QString::fromStdString(path);
     QLocalServer::removeServer(qname);
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);  // socket file mode 0600

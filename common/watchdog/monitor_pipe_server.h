@@ -32,7 +32,8 @@ class MonitorPipeServer {
     void SetConnectHandler(ConnectHandler handler);
     void SetDisconnectHandler(DisconnectHandler handler);
 
-    // Listens under `name` (a stale socket file of that name is removed first); false on failure.
+    // Listens under `name`, a path or a name placed in this user's private socket folder
+    // (common/localsocket); a stale socket file there is removed first. False on failure.
     bool Listen(const std::string& name);
     void Close();
     bool IsListening() const;

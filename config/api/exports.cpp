@@ -7,16 +7,11 @@
 #include "common/pcap/pcap_api.h"
 #include "config/api/config_library.h"
 #include "config/api/include/tunora.h"
-#include "config/link/transport/serial_ports.h"
+#include "config/api/window_entries.h"
 #include "config/model/catalogs/library_catalogs.h"
 #include "config/model/common/host_callbacks.h"
-#include "config/model/common/network_adapters.h"
 #include "config/model/common/shared_data.h"
 #include "config/model/regulon/regulon.h"
-#include "config/model/screenfile/screen_list_file.h"
-#include "config/videoproc/ui/console/qiv_main_form.h"
-#include "config/windows/mainwindow/main_form.h"
-#include "config/windows/mfcmonitor/mfc_monitor_form.h"
 #include "platform/win/clock.h"
 
 namespace {
@@ -28,13 +23,6 @@ using kav::api::ConfigLibrary;
 ConfigLibrary& Library() {
     static ConfigLibrary library;
     return library;
-}
-
-// The library's multi-function-card monitor while the host shows it (UI thread). Made after the
-// library object, so it goes first at the unload.
-kav::cfgwin::TMfcMonitorSlot& MonitorSlot() {
-    static kav::cfgwin::TMfcMonitorSlot slot;
-    return slot;
 }
 
 // Start-up, when the library is loaded. The process-wide objects that the unload still uses are made
@@ -77,45 +65,6 @@ void Run(F&& f) {
     }
 }
 
-// What the video-processor console is given of the library state: the link, the worker, the device
-// list, the catalog, the box and the PC's ports and adapters, listed afresh when the console asks.
-kav::vp::TQIVConsoleEnvironment QIVConsoleEnvironment(kav::api::LibraryState& s,
-                                                      kav::win::Prompter& prompter) {
-    const kav::api::DeviceRoots roots = s.environment.roots;
-    return kav::vp::TQIVConsoleEnvironment{
-        *s.guard,
-        *s.link,
-        s.worker.get(),
-        *s.qiv,
-        *s.qivState,
-        s.qivState->QIVCatalogClassList,
-        &prompter,
-        [&s, roots] {
-            if (!s.comPorts) s.comPorts = std::make_unique<std::vector<std::string>>();
-            *s.comPorts = kav::link::ListUsableComPorts(false, {}, s.clock(), roots.tty, roots.dev);
-            return *s.comPorts;
-        },
-        [&s, roots](bool wireless) {
-            kav::cfg::Ttag_adapterInfos& list = wireless ? s.wirelessAdapters : s.wiredAdapters;
-            kav::cfg::ListNetworkAdapters(list, wireless, roots.net);
-            return list;
-        },
-        {},
-        {},
-        [&s] { s.SaveConfiguration(); },
-        [&s](const std::filesystem::path& file) {
-            return kav::cfg::SaveScreenListFile(file, *s.tx, *s.qiv, *s.link, s.ScreenListEnv());
-        }};
-}
-
-// Opens the console over the library's state (the console export and the send-device page).
-void OpenQIVConsole(kav::api::LibraryState& s, std::int32_t languageId, bool txToQiv) {
-    if (!s.link || !s.guard || !s.qiv || !s.tx || !s.qivState) return;
-    kav::api::NoUserPrompter silent;
-    kav::win::Prompter& prompter = s.environment.prompter ? *s.environment.prompter : silent;
-    kav::vp::ShowQIVConsole(QIVConsoleEnvironment(s, prompter), languageId, txToQiv);
-}
-
 }  // namespace
 
 extern "C" {
@@ -129,11 +78,14 @@ void InitResource(TunoraLinkUseCallback linkUse, TunoraUnusedCallback unused2, T
     Run([&] {
         Library().InitResource({linkUse, unused2, unused3, connectState, frameRate},
                                kav::api::DefaultEnvironment());
-        Library().WithState([](kav::api::LibraryState& s) {
-            s.showQIVConsole = [&s](std::int32_t languageId, bool txToQiv) {
-                OpenQIVConsole(s, languageId, txToQiv);
-            };
-        });
+        // The send-device page opens the console through the state.
+        if (const auto& show = kav::api::RegisteredWindows().showQIVConsole) {
+            Library().WithState([&show](kav::api::LibraryState& s) {
+                s.showQIVConsole = [&s, show](std::int32_t languageId, bool txToQiv) {
+                    show(s, languageId, txToQiv);
+                };
+            });
+        }
     });
 }
 
@@ -146,7 +98,7 @@ void Led_Config(int32_t languageId) {
             spdlog::warn("configuration library: Led_Config before InitResource");
             return;
         }
-        kav::cfgwin::ShowConfigWindow(*state, languageId);
+        if (const auto& show = kav::api::RegisteredWindows().showConfigWindow) show(*state, languageId);
     });
 }
 void QIV_Control(int32_t languageId, int32_t txToQiv) {
@@ -157,22 +109,28 @@ void QIV_Control(int32_t languageId, int32_t txToQiv) {
             spdlog::warn("configuration library: QIV_Control before InitResource");
             return;
         }
-        OpenQIVConsole(*state, languageId, txToQiv != 0);
+        if (const auto& show = kav::api::RegisteredWindows().showQIVConsole)
+            show(*state, languageId, txToQiv != 0);
     });
 }
 void Led_MFCMonitor(uintptr_t parentWindow, uintptr_t parentForm, int32_t languageId) {
     Run([&] {
         if (!Library().Initialised()) return;
-        MonitorSlot().Open(
-            parentWindow, parentForm, languageId,
-            [](const std::function<void(kav::api::LibraryState&)>& f) { return Library().WithState(f); });
+        const auto& open = kav::api::RegisteredWindows().openMfcMonitor;
+        if (!open) return;
+        open(parentWindow, parentForm, languageId,
+             [](const std::function<void(kav::api::LibraryState&)>& f) { return Library().WithState(f); });
     });
 }
 void CloseMFCMonitor(void) {
-    Run([] { MonitorSlot().Close(); });
+    Run([] {
+        if (const auto& close = kav::api::RegisteredWindows().closeMfcMonitor) close();
+    });
 }
 void CloseAllForm(void) {
-    Run([] { MonitorSlot().Close(); });
+    Run([] {
+        if (const auto& close = kav::api::RegisteredWindows().closeMfcMonitor) close();
+    });
 }
 
 int32_t Send_SearchController(char* reserved, int32_t, int32_t* mode, int32_t* vsm) {

@@ -1,13 +1,19 @@
 #include "player/app/single_instance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
-#include <QStandardPaths>
+
+#include <cerrno>
 #include <system_error>
+
+#include "common/localsocket/user_runtime_folder.h"
 
 namespace kav::app {
 namespace {
@@ -19,10 +25,17 @@ constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr qint64 kMaxRequestLength = 64;
 
-std::filesystem::path DefaultRuntimeFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    return std::filesystem::path(folder.toStdString());
+// Opens the lock file for taking an advisory lock: made when missing (readable by everyone, so that
+// a start of another user sees the lock too), else opened as it is. -1 when neither works.
+int OpenLockFile(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0644);
+        return fd;
+    }
+    // Another user's lock file, or a program folder this user may only read.
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
 }
 
 std::filesystem::path CanonicalOrSame(const std::filesystem::path& folder) {
@@ -40,14 +53,20 @@ std::string InstanceKey(const std::filesystem::path& programFolder) {
 }
 
 struct SingleInstance::Impl {
+    // The creating thread.
     std::filesystem::path lockPath;
-    std::string serverPath;
+    std::string serverPath;  // empty when this user has no private socket folder
     std::function<void()> onRaiseRequest;
-    std::unique_ptr<QLockFile> lock;
+    int lockFd = -1;  // holds the lock while open; the kernel lets go of it when the process ends
     std::unique_ptr<QLocalServer> server;
     bool registered = false;
 
+    ~Impl() {
+        if (lockFd >= 0) ::close(lockFd);
+    }
+
     void Listen() {
+        if (serverPath.empty()) return;
         QLocalServer::removeServer(QString::fromStdString(serverPath));  // left by a crashed instance
         server = std::make_unique<QLocalServer>();
         server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -77,6 +96,7 @@ struct SingleInstance::Impl {
     }
 
     void AskToRaise() const {
+        if (serverPath.empty()) return;
         QLocalSocket socket;
         socket.connectToServer(QString::fromStdString(serverPath));
         if (!socket.waitForConnected(kConnectTimeoutMs)) return;
@@ -89,10 +109,10 @@ struct SingleInstance::Impl {
 SingleInstance::SingleInstance(const std::filesystem::path& programFolder,
                                std::function<void()> onRaiseRequest, std::filesystem::path runtimeFolder)
     : impl_(std::make_unique<Impl>()) {
-    if (runtimeFolder.empty()) runtimeFolder = DefaultRuntimeFolder();
+    if (runtimeFolder.empty()) runtimeFolder = common::UserRuntimeFolder();
     const std::string key = InstanceKey(programFolder);
-    impl_->lockPath = runtimeFolder / (key + ".lock");
-    impl_->serverPath = (runtimeFolder / (key + ".sock")).string();
+    impl_->lockPath = programFolder / (std::string(kInstanceGuid) + ".lock");
+    if (!runtimeFolder.empty()) impl_->serverPath = (runtimeFolder / (key + ".sock")).string();
     impl_->onRaiseRequest = std::move(onRaiseRequest);
 }
 
@@ -102,19 +122,20 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::CheckRunningInstance() {
     if (impl_->registered) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(impl_->lockPath.parent_path(), ec);
-    impl_->lock = std::make_unique<QLockFile>(QString::fromStdString(impl_->lockPath.string()));
-    // A lock never goes stale by age; one whose process has ended is taken over.
-    impl_->lock->setStaleLockTime(0);
-    if (impl_->lock->tryLock(0)) {
+    const int fd = OpenLockFile(impl_->lockPath);
+    if (fd < 0) return false;  // the program folder cannot hold a lock: go on
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        impl_->lockFd = fd;
         impl_->registered = true;
+        std::error_code ec;
+        if (!impl_->serverPath.empty())
+            std::filesystem::create_directories(std::filesystem::path(impl_->serverPath).parent_path(), ec);
         impl_->Listen();
         return false;
     }
-    const QLockFile::LockError error = impl_->lock->error();
-    impl_->lock.reset();
-    if (error != QLockFile::LockFailedError) return false;  // the folder cannot be used: go on
+    const int error = errno;
+    ::close(fd);
+    if (error != EWOULDBLOCK) return false;  // no lock to be had at all: go on
     impl_->AskToRaise();
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// One running program per program folder. The first start takes a lock file and listens on a local
-// socket (owner-only); a later start finds the lock held by a live process, asks the first one over
-// the socket to restore and raise its main window, and reports that another instance runs. A lock left
-// by a process that no longer runs is taken over.
+// One running program per program folder. The first start takes an advisory lock (flock) on a lock
+// file in the program folder, so that one folder has one player whoever starts it and whatever its
+// runtime folder, and listens on a local socket (owner-only) in the user's private socket folder; a
+// later start finds the lock held, asks the first one over the socket to restore and raise its main
+// window (a start of another user finds no socket of its own and only ends), and reports that another
+// instance runs. The kernel lets go of the lock when its process ends, however it ends.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,14 +16,15 @@ namespace kav::app {
 // tests with their own program folder) do not see each other.
 inline constexpr const char* kInstanceGuid = "{AEB085A3-9D40-4443-9455-2A13CE3A863F}";
 
-// "<guid>-<hash of the program folder>": the name of the lock file and the socket.
+// "<guid>-<hash of the program folder>": the name of the socket. The lock file is "<guid>.lock" in the
+// program folder.
 std::string InstanceKey(const std::filesystem::path& programFolder);
 
 class SingleInstance {
   public:
     // `onRaiseRequest` runs on the creating thread's event loop when a later start asks this
-    // (registered) instance to come forward. `runtimeFolder` holds the lock file and the socket
-    // (default: the user's runtime folder).
+    // (registered) instance to come forward. `runtimeFolder` holds the socket (default: the user's
+    // private socket folder, common/localsocket).
     explicit SingleInstance(const std::filesystem::path& programFolder,
                             std::function<void()> onRaiseRequest = {},
                             std::filesystem::path runtimeFolder = {});
@@ -31,12 +34,12 @@ class SingleInstance {
 
     // True when another instance is registered (it has been asked to come forward); false when this
     // one may run and has registered itself. The lock makes check and register one step. When the
-    // lock folder cannot be used at all, the start goes on (false).
+    // program folder cannot hold a lock file at all, the start goes on (false).
     bool CheckRunningInstance();
 
     bool registered() const;
     std::filesystem::path lockFile() const;
-    std::string serverName() const;  // full path of the socket
+    std::string serverName() const;  // full path of the socket; empty without a private folder
 
   private:
     struct Impl;

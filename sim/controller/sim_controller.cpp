@@ -39,6 +39,17 @@ std::vector<uint8_t> BuildReply(const link::TPhy1Packet& request, uint16_t src, 
     return {frame.begin(), frame.end()};
 }
 
+// A receiving card keeps the copy of its memory parameter area, saved by the blocks of that area,
+// one byte into its flash parameter location.
+constexpr std::array<uint8_t, 4> kParamAreaBlocks = {0, 1, 2, 9};  // MPARA, SPARA, DPARA, USER
+
+void SaveParamArea(SimCard& card, uint8_t block) {
+    if (card.controllerClass != kClassReceivingCard ||
+        std::find(kParamAreaBlocks.begin(), kParamAreaBlocks.end(), block) == kParamAreaBlocks.end())
+        return;
+    card.flash.Write(kSimReceivingParamFlash + 1, card.memory.Read(0, kSimReceivingParamAreaSize));
+}
+
 }  // namespace
 
 SimController::SimController(const SimConfig& config) {
@@ -217,6 +228,7 @@ std::vector<uint8_t> SimController::Execute(SimCard& card, uint8_t command, std:
         case 0x81:
             if (data.size() < 1) return {kRefused};
             (command == 0x80 ? card.reloadedBlocks : card.savedBlocks).push_back(data[0]);
+            if (command == 0x81) SaveParamArea(card, data[0]);
             return {kAccepted};
         case 0x84:
             card.restarts.emplace_back(data.begin(), data.end());

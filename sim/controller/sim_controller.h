@@ -36,6 +36,10 @@ inline constexpr uint16_t kSimSendCardMcuType = 2565;  // two ports, with the on
 inline constexpr uint16_t kSimReceivingCardType = 2720;
 inline constexpr uint16_t kSimMultiFunctionType = 2800;
 inline constexpr uint16_t kSimVideoProcessorType = 2563;
+// Where a simulated receiving card keeps its saved memory parameters in flash (the catalog's
+// "RAMParas_Addr" of its type), and their size.
+inline constexpr uint32_t kSimReceivingParamFlash = 1572864;
+inline constexpr std::size_t kSimReceivingParamAreaSize = 1024;
 
 struct SimSendDeviceConfig {
     std::vector<SimPortConfig> ports = std::vector<SimPortConfig>(4);

@@ -22,7 +22,8 @@ TEST(IndentedJson, StringsAndNamesGoThroughTheCallersWriter) {
     const auto doc = nlohmann::ordered_json::parse(R"({"k":"v"})");
     const auto upper = [](std::string& out, std::string_view text) {
         out += '<';
-        for (char c : text) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : text)
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         out += '>';
     };
     EXPECT_EQ(WriteIndentedJson(doc, upper), "{\r\n <K>: <V>\r\n}");

@@ -5,6 +5,9 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "common/watchdog/monitor_frame.h"
@@ -168,6 +171,36 @@ TEST(PipeServer, SocketFileIsPrivateToTheUser) {
     const perms mode = std::filesystem::status(server.FullServerName()).permissions();
     EXPECT_EQ(mode & (perms::group_all | perms::others_all), perms::none);
     EXPECT_NE(mode & perms::owner_read, perms::none);
+}
+
+// The name the watchdog is started with is the same for everyone ("<program>:<handle>"). Another user
+// who listens under it in the shared temporary folder first no longer keeps the watchdog from
+// listening, nor gets the player's connection.
+TEST(PipeServer, ABareNameListensInTheUsersPrivateFolder) {
+    kav::testing::TempDir dir;
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    const std::string oldRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    ::setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+    const std::string name = "kavrinova:" + std::to_string(::getpid());
+    QLocalServer squatter;
+    QLocalServer::removeServer(QString::fromStdString(name));
+    ASSERT_TRUE(squatter.listen(QString::fromStdString(name)));  // in the shared temporary folder
+    MonitorPipeServer server;
+    ASSERT_TRUE(server.Listen(name));
+    EXPECT_EQ(server.FullServerName(), (dir / "runtime" / name).string());
+    MonitorPipeClient client;
+    client.SetPipeName(name);
+    ASSERT_TRUE(client.Connect(std::chrono::milliseconds(2000)));
+    EXPECT_TRUE(PumpUntil([&] { return server.ClientCount() == 1; }));
+    PumpPending();
+    EXPECT_FALSE(squatter.hasPendingConnections());
+    client.Disconnect();
+    server.Close();
+    if (oldRuntime.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
 }
 
 }  // namespace

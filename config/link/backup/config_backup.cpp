@@ -3,10 +3,10 @@
 #include <mutex>
 #include <optional>
 
+#include "config/link/backup/backup_blocks.h"
 #include "config/link/commands/command_codes.h"
 #include "config/link/firmware/flash_programming.h"
 #include "config/link/guard/fault_target.h"
-#include "config/link/backup/backup_blocks.h"
 #include "config/link/search/device_search.h"
 #include "config/link/versions/version_reads.h"
 #include "config/model/catalogs/controller_catalog.h"

@@ -112,8 +112,11 @@ void ApplyChipTypeToDpara(pugi::xml_node chip, cfg::TRxc_DPARA& d, cfg::TScreen&
 
 void ApplyChipTypeToDpara(uint32_t chipId, uint32_t chipIdSub, uint32_t chipIdOrd, cfg::TRxc_DPARA& d,
                           cfg::TScreen& screen) {
-    WithChip(chipId, chipIdSub, chipIdOrd,
-             [&](pugi::xml_node chip) { ApplyChipTypeToDpara(chip, d, screen); });
+    // The entry is found under the catalog's lock and applied after it: the register model reads its
+    // defaults under that lock itself, and keeps the entry, which lives as long as the catalog.
+    const pugi::xml_node chip =
+        WithChip(chipId, chipIdSub, chipIdOrd, [](pugi::xml_node found) { return found; });
+    ApplyChipTypeToDpara(chip, d, screen);
 }
 
 void SyncDparaGrayScale(pugi::xml_node chip, cfg::TRxc_DPARA& d) {

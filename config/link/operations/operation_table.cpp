@@ -2,22 +2,22 @@
 
 #include <memory>
 
-#include "config/link/defaults/defaults_request.h"
-#include "config/link/firmwarelist/rxc_firmware_lists.h"
 #include "config/link/debugsend/debug_sender.h"
+#include "config/link/defaults/defaults_request.h"
 #include "config/link/edid3d/edid_3d.h"
+#include "config/link/firmwarelist/rxc_firmware_lists.h"
 #include "config/link/flashsave/rxc_flash_save.h"
 #include "config/link/fwupdate/mfc_firmware_update.h"
 #include "config/link/fwupdate/rxc_firmware_update.h"
 #include "config/link/fwupdate/txc_firmware_update.h"
 #include "config/link/mfc/mfc_requests.h"
-#include "config/link/screensend/screen_requests.h"
-#include "config/link/smartscan/smart_requests.h"
-#include "config/link/sysparams/send_device_params.h"
-#include "config/link/sysparams/sysparams_requests.h"
 #include "config/link/readback/config_readback.h"
 #include "config/link/rxcmode/rxc_mode.h"
+#include "config/link/screensend/screen_requests.h"
+#include "config/link/smartscan/smart_requests.h"
 #include "config/link/statistics/comm_statistics.h"
+#include "config/link/sysparams/send_device_params.h"
+#include "config/link/sysparams/sysparams_requests.h"
 
 namespace kav::link {
 namespace {

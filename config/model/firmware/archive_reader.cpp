@@ -170,6 +170,13 @@ bool TD7zipFile::LoadFromFile(const std::filesystem::path& file) {
         error_ = "cannot open " + file.string();
         return false;
     }
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) > kMaxArchiveFileBytes) {
+        loaded_ = false;
+        error_ = file.string() + " is larger than " + std::to_string(kMaxArchiveFileBytes >> 20) +
+                 " MB; it is not read";
+        return false;
+    }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return LoadFromBytes(std::move(bytes), FileTypesFromExtension(Upper(file.extension().string())));
 }
@@ -261,7 +268,9 @@ std::vector<std::string> TD7zipFile::GetItems(std::string sPath, int iFilter) {
     return out;
 }
 
-bool TD7zipFile::ExtractItemToBytes(std::string_view name, std::vector<uint8_t>& out) {
+bool TD7zipFile::ExtractItem(std::string_view name, common::ExpansionBudget& budget,
+                             const std::function<bool(const char*, std::size_t)>& sink) {
+    limitPassed_ = false;
     if (!loaded_) return false;
     const int index = Find(name);
     if (index < 0 || items_[static_cast<std::size_t>(index)].folder) return false;
@@ -273,24 +282,71 @@ bool TD7zipFile::ExtractItemToBytes(std::string_view name, std::vector<uint8_t>&
         if (archive_read_next_header(a.get(), &entry) != ARCHIVE_OK) return false;
         if (i < index && archive_read_data_skip(a.get()) != ARCHIVE_OK) return false;
     }
-    out.clear();
+    const auto tooLarge = [&] {
+        limitPassed_ = true;
+        error_ = "the archive unpacks to more than " + std::to_string(budget.limit() >> 20) +
+                 " MB; it is not extracted";
+        return false;
+    };
+    // The size the archive announces is checked before anything is unpacked.
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0 &&
+        !budget.Fits(static_cast<std::uint64_t>(archive_entry_size(entry))))
+        return tooLarge();
     std::array<char, 16384> buffer{};
     la_ssize_t n = 0;
-    while ((n = archive_read_data(a.get(), buffer.data(), buffer.size())) > 0)
-        out.insert(out.end(), buffer.begin(), buffer.begin() + n);
+    while ((n = archive_read_data(a.get(), buffer.data(), buffer.size())) > 0) {
+        if (!budget.Take(static_cast<std::uint64_t>(n))) return tooLarge();
+        if (!sink(buffer.data(), static_cast<std::size_t>(n))) return false;
+    }
     return n == 0;
 }
 
+common::ExpansionBudget TD7zipFile::Budget() const {
+    return common::ExpansionBudget(common::ExpansionLimit(bytes_.size()));
+}
+
+bool TD7zipFile::ExtractItemToBytes(std::string_view name, std::vector<uint8_t>& out) {
+    out.clear();
+    common::ExpansionBudget budget = Budget();
+    const bool ok = ExtractItem(name, budget, [&](const char* data, std::size_t size) {
+        out.insert(out.end(), data, data + size);
+        return true;
+    });
+    if (!ok) out.clear();
+    return ok;
+}
+
 bool TD7zipFile::ExtractItemToFile(std::string_view name, const std::filesystem::path& target) {
-    std::vector<uint8_t> bytes;
-    if (!ExtractItemToBytes(name, bytes)) return false;
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    common::ExpansionBudget budget = Budget();
+    return ExtractItemToFile(name, target, budget);
+}
+
+bool TD7zipFile::ExtractItemToFile(std::string_view name, const std::filesystem::path& target,
+                                   common::ExpansionBudget& budget) {
+    if (!FileExists(name)) return false;
+    bool ok = false;
+    {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        ok = ExtractItem(name, budget, [&](const char* data, std::size_t size) {
+            out.write(data, static_cast<std::streamsize>(size));
+            return static_cast<bool>(out);
+        });
+        out.close();
+        ok = ok && !out.fail();
+    }
+    if (!ok) {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);  // nothing half-written stays
+    }
+    return ok;
 }
 
 bool TD7zipFile::ExtractRootFilesTo(const std::filesystem::path& folder) {
     if (!loaded_) return false;
+    // All items of one extraction share one limit.
+    common::ExpansionBudget budget = Budget();
+    std::vector<std::filesystem::path> written;
     bool ok = true;
     for (const auto& item : items_) {
         if (item.folder || !IsItemInPath(kArchiveRoot, item.path)) continue;
@@ -299,7 +355,18 @@ bool TD7zipFile::ExtractRootFilesTo(const std::filesystem::path& folder) {
             ok = false;
             continue;
         }
-        if (!ExtractItemToFile(item.path, folder / item.path)) ok = false;
+        if (ExtractItemToFile(item.path, folder / item.path, budget)) {
+            written.push_back(folder / item.path);
+        } else if (limitPassed_) {
+            // An archive larger than its limit is refused whole: what it wrote goes again.
+            for (const auto& file : written) {
+                std::error_code ignored;
+                std::filesystem::remove(file, ignored);
+            }
+            return false;
+        } else {
+            ok = false;
+        }
     }
     return ok;
 }

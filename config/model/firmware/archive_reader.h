@@ -6,9 +6,12 @@
 #include <bitset>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/limits/expansion_limit.h"
 
 namespace kav::cfg {
 
@@ -55,6 +58,8 @@ TD7zFileTypes FileTypesFromExtension(std::string_view ext);
 bool IsItemInPath(std::string_view path, std::string_view item);
 
 inline constexpr std::string_view kArchiveRoot = "\\\\";
+// The largest archive file read; firmware packages are a few megabytes.
+inline constexpr std::uint64_t kMaxArchiveFileBytes = 256ull << 20;
 
 // Used from one thread at a time (the firmware page's); nothing in it is shared.
 class TD7zipFile {
@@ -74,12 +79,16 @@ class TD7zipFile {
     std::vector<std::string> GetItems(std::string sPath, int iFilter);
     const std::string& GetCurrentDir() const { return current_; }
 
-    // Case is ignored when looking items up.
+    // Case is ignored when looking items up. Extraction stops with LastError() set when an item, or
+    // all items of one ExtractRootFilesTo, would unpack to more than the archive's expansion limit
+    // (common/limits); sizes the archive announces are checked before anything is unpacked.
     bool ExtractItemToBytes(std::string_view name, std::vector<uint8_t>& out);
-    // Writes the item into the file (created or replaced); false when the item is missing.
+    // Writes the item into the file (created or replaced); false when the item is missing or cannot
+    // be unpacked whole, and then no file of that name is left.
     bool ExtractItemToFile(std::string_view name, const std::filesystem::path& target);
     // Extracts every file of the root into `folder`. Names that could leave the folder (a separator,
-    // "..", a drive) are refused: false, and nothing of such an item is written.
+    // "..", a drive) are refused: false, and nothing of such an item is written. An archive past its
+    // expansion limit is refused whole: false, and none of its files stays.
     bool ExtractRootFilesTo(const std::filesystem::path& folder);
     bool FileExists(std::string_view name) const;
     bool DirectoryExists(std::string name) const;
@@ -91,6 +100,12 @@ class TD7zipFile {
     };
     int Find(std::string_view path) const;
     bool TryFormat(TD7zFileType type);
+    common::ExpansionBudget Budget() const;
+    // Unpacks one item in chunks into `sink` (false from it stops), counted against `budget`.
+    bool ExtractItem(std::string_view name, common::ExpansionBudget& budget,
+                     const std::function<bool(const char*, std::size_t)>& sink);
+    bool ExtractItemToFile(std::string_view name, const std::filesystem::path& target,
+                           common::ExpansionBudget& budget);
 
     // The archive as loaded, and its format (each extraction reads it anew from these bytes).
     std::vector<uint8_t> bytes_;
@@ -100,6 +115,7 @@ class TD7zipFile {
     std::string current_{kArchiveRoot};
     bool loaded_ = false;
     std::string error_;
+    bool limitPassed_ = false;  // the last extraction stopped at the expansion limit
 };
 
 }  // namespace kav::cfg

@@ -34,24 +34,12 @@ std::unique_ptr<TPWM_Model> Make(TScreen& owner, TRxc_DPARA& ownerDpara, pugi::x
 
 // One line per built mode.
 constexpr std::array<TPwmModeEntry, 19> kModes = {{
-    {1, &Make<TPWM_Mode1Class>},
-    {2, &Make<TPWM_Mode2Class>},
-    {3, &Make<TPWM_Mode3Class>},
-    {4, &Make<TPWM_Mode4Class>},
-    {5, &Make<TPWM_Mode5Class>},
-    {6, &Make<TPWM_Mode6Class>},
-    {7, &Make<TPWM_Mode7Class>},
-    {8, &Make<TPWM_Mode8Class>},
-    {9, &Make<TPWM_Mode9Class>},
-    {10, &Make<TPWM_Mode10Class>},
-    {11, &Make<TPWM_Mode11Class>},
-    {12, &Make<TPWM_Mode12Class>},
-    {13, &Make<TPWM_Mode13Class>},
-    {14, &Make<TPWM_Mode14Class>},
-    {15, &Make<TPWM_Mode15Class>},
-    {16, &Make<TPWM_Mode16Class>},
-    {17, &Make<TPWM_Mode17Class>},
-    {18, &Make<TPWM_Mode18Class>},
+    {1, &Make<TPWM_Mode1Class>},   {2, &Make<TPWM_Mode2Class>},   {3, &Make<TPWM_Mode3Class>},
+    {4, &Make<TPWM_Mode4Class>},   {5, &Make<TPWM_Mode5Class>},   {6, &Make<TPWM_Mode6Class>},
+    {7, &Make<TPWM_Mode7Class>},   {8, &Make<TPWM_Mode8Class>},   {9, &Make<TPWM_Mode9Class>},
+    {10, &Make<TPWM_Mode10Class>}, {11, &Make<TPWM_Mode11Class>}, {12, &Make<TPWM_Mode12Class>},
+    {13, &Make<TPWM_Mode13Class>}, {14, &Make<TPWM_Mode14Class>}, {15, &Make<TPWM_Mode15Class>},
+    {16, &Make<TPWM_Mode16Class>}, {17, &Make<TPWM_Mode17Class>}, {18, &Make<TPWM_Mode18Class>},
     {19, &Make<TPWM_Mode19Class>},
 }};
 

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace kav::cfg {
 
@@ -37,6 +40,39 @@ std::int64_t JsonInt(const ConfigJson& object, std::string_view key, std::int64_
     if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
     if (v->is_string()) return IntegerText(v->get_ref<const std::string&>());
     return 0;
+}
+
+std::int64_t JsonIntInRange(const ConfigJson& object, std::string_view key, std::int64_t def,
+                            std::int64_t min, std::int64_t max, std::string_view what) {
+    const ConfigJson* v = Find(object, key);
+    if (v == nullptr) return def;
+    const auto refuse = [&](const std::string& shown) -> std::int64_t {
+        throw std::runtime_error(std::string(what) + ": \"" + std::string(key) + "\" is " + shown +
+                                 ", outside " + std::to_string(min) + ".." + std::to_string(max));
+    };
+    std::int64_t value = 0;
+    if (v->is_number_unsigned()) {
+        const std::uint64_t u = v->get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return refuse(v->dump());
+        value = static_cast<std::int64_t>(u);
+    } else if (v->is_number_integer()) {
+        value = v->get<std::int64_t>();
+    } else if (v->is_number_float()) {
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.2e18) return refuse(v->dump());
+        value = static_cast<std::int64_t>(d);
+    } else if (v->is_boolean()) {
+        value = v->get<bool>() ? 1 : 0;
+    } else if (v->is_string()) {
+        const std::string& text = v->get_ref<const std::string&>();
+        if (text != "0" && IntegerText(text) == 0) return refuse(v->dump());
+        value = IntegerText(text);
+    } else {
+        return refuse(v->dump());
+    }
+    if (value < min || value > max) return refuse(std::to_string(value));
+    return value;
 }
 
 bool JsonBool(const ConfigJson& object, std::string_view key, bool def) {

@@ -2,6 +2,7 @@
 // Members of the screen configuration file: Booleans written as -1/0; on reading a present member of
 // another JSON kind is converted, an absent one takes the caller's default.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,19 @@ std::int64_t JsonInt(const ConfigJson& object, std::string_view key, std::int64_
 bool JsonBool(const ConfigJson& object, std::string_view key, bool def);
 // A string gives its text, any other value its JSON text.
 std::string JsonText(const ConfigJson& object, std::string_view key, std::string_view def);
+
+// A member that must hold a whole number within [min, max] (a number, an integer text or a Boolean):
+// `def` when absent; throws std::runtime_error naming `what` and `key` when it holds anything else or
+// a value outside the range, so that a damaged file is refused instead of loaded cut to size.
+std::int64_t JsonIntInRange(const ConfigJson& object, std::string_view key, std::int64_t def,
+                            std::int64_t min, std::int64_t max, std::string_view what);
+
+template <class T>
+T JsonIntIn(const ConfigJson& object, std::string_view key, std::int64_t def, std::string_view what,
+            std::int64_t min = static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+            std::int64_t max = static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
+    return static_cast<T>(JsonIntInRange(object, key, def, min, max, what));
+}
 
 // JsonInt cut to the width of T.
 template <class T>

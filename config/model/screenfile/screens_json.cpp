@@ -31,12 +31,12 @@ ConfigJson BuildChMux(const TRxc_ChMux& mux) {
     return o;
 }
 
-void ReadChMux(const ConfigJson& o, TRxc_ChMux& mux) {
+void ReadChMux(const ConfigJson& o, TRxc_ChMux& mux, std::string_view what) {
     mux.Normal = JsonBool(o, "Normal", false);
     mux.Odd_Even = JsonBool(o, "Odd_Even", false);
     mux.ReverseOrd = JsonBool(o, "ReverseOrd", false);
     for (int ch = 0; ch < 32; ++ch)
-        mux.ChMux(ch) = JsonIntAs<std::uint8_t>(o, "Ch" + std::to_string(ch) + "_Mux", 0);
+        mux.ChMux(ch) = JsonIntIn<std::uint8_t>(o, "Ch" + std::to_string(ch) + "_Mux", 0, what);
 }
 
 ConfigJson BuildArea(std::uint32_t x, std::uint32_t y, std::uint32_t bottom, std::uint32_t right) {
@@ -157,40 +157,47 @@ void BuildScreensJson(ConfigJson& array, const TTx& tx, const TScreenListEnv& en
 }
 
 int ReadRxcsJson(const ConfigJson& array, TScreen& screen, const TTx& tx) {
+    // Every number of a card must fit its field: a card of garbage values refuses the file.
+    constexpr std::int64_t kCoordinate = 0xFFFF;
+    std::size_t number = 0;
     for (const auto& e : array) {
+        const std::string what = "receiving card " + std::to_string(++number);
         auto c = std::make_unique<TRxc>();
         c->Empty = JsonBool(e, "Empty", false);
         c->Seted = JsonBool(e, "Seted", false);
-        c->TxcOrd = JsonIntAs<std::uint32_t>(e, "TxcOrd", 0);
-        c->TxcPortOrd = JsonIntAs<std::uint32_t>(e, "TxcPortOrd", 0);
-        c->X = JsonIntAs<std::uint32_t>(e, "X", 0);
-        c->Y = JsonIntAs<std::uint32_t>(e, "Y", 0);
-        c->Width = JsonIntAs<std::uint32_t>(e, "Width", 0);
-        c->Height = JsonIntAs<std::uint32_t>(e, "Height", 0);
-        c->SetOrd = JsonIntAs<std::uint32_t>(e, "SetOrd", 0);
-        c->RealOrd = JsonIntAs<std::uint32_t>(e, "RealOrd", 0);
-        c->ChEx_Controller = JsonIntAs<std::uint8_t>(e, "ChEx_Controller", 0);
-        c->OutputCount = JsonIntAs<std::uint8_t>(e, "OutputCount", 16);
-        c->DataGroupCount = JsonIntAs<std::uint8_t>(e, "DataGroupCount", 2);
+        c->TxcOrd =
+            JsonIntIn<std::uint32_t>(e, "TxcOrd", 0, what, 0, static_cast<std::int64_t>(kMaxTxcCount));
+        c->TxcPortOrd = JsonIntIn<std::uint32_t>(e, "TxcPortOrd", 0, what, 0, 0xFF);
+        c->X = JsonIntIn<std::uint32_t>(e, "X", 0, what, 0, kCoordinate);
+        c->Y = JsonIntIn<std::uint32_t>(e, "Y", 0, what, 0, kCoordinate);
+        c->Width = JsonIntIn<std::uint32_t>(e, "Width", 0, what, 0, kCoordinate);
+        c->Height = JsonIntIn<std::uint32_t>(e, "Height", 0, what, 0, kCoordinate);
+        c->SetOrd = JsonIntIn<std::uint32_t>(e, "SetOrd", 0, what, 0, kMaxRxcCountPerScreen);
+        c->RealOrd = JsonIntIn<std::uint32_t>(e, "RealOrd", 0, what, 0, kMaxRxcCountPerScreen);
+        c->ChEx_Controller = JsonIntIn<std::uint8_t>(e, "ChEx_Controller", 0, what);
+        c->OutputCount = JsonIntIn<std::uint8_t>(e, "OutputCount", 16, what);
+        c->DataGroupCount = JsonIntIn<std::uint8_t>(e, "DataGroupCount", 2, what);
         c->Rxc_ChMuxGUI = JsonBool(e, "Rxc_ChMuxGUI", false);
         c->GroupReverseOrd = JsonBool(e, "GroupReverseOrd", false);
-        c->DoorNum = JsonIntAs<std::uint32_t>(e, "DoorNum", 0);
+        c->DoorNum = JsonIntIn<std::uint32_t>(e, "DoorNum", 0, what, 0, 8);
+        if (c->DoorNum == 1)
+            throw std::runtime_error(what + ": \"DoorNum\" is 1, a card has no doors or 2 to 8");
         c->CopyScreenOrd = 0;
         for (const auto& d : JsonArray(e, "Rxc_Doors")) {
             auto door = std::make_unique<TRxc_Door>();
-            door->SOutput_Ord = JsonIntAs<std::uint8_t>(d, "SOutput_Ord", 0);
-            door->EOutput_Ord = JsonIntAs<std::uint8_t>(d, "EOutput_Ord", 11);
-            door->DoorWidth = JsonIntAs<std::uint16_t>(d, "DoorWidth", 384);
+            door->SOutput_Ord = JsonIntIn<std::uint8_t>(d, "SOutput_Ord", 0, what);
+            door->EOutput_Ord = JsonIntIn<std::uint8_t>(d, "EOutput_Ord", 11, what);
+            door->DoorWidth = JsonIntIn<std::uint16_t>(d, "DoorWidth", 384, what);
             c->AddRxc_Door(std::move(door));
         }
-        ReadChMux(FirstElement(JsonArray(e, "Rxc_ChMux")), c->Rxc_ChMux());
+        ReadChMux(FirstElement(JsonArray(e, "Rxc_ChMux")), c->Rxc_ChMux(), what);
         c->Data_Offset_Ch = JsonBool(e, "Data_Offset_Ch", false);
         c->Data_Offset_None = JsonBool(e, "Data_Offset_None", false);
         TDATA_OFFSET table{};
         if (!c->Data_Offset_None) {
             const ConfigJson& values = JsonArray(e, "DataOffsetTable");
             for (std::size_t i = 0; i < values.size() && i < kDataOffsetCount; ++i) {
-                table[i] = JsonIntAs<std::uint16_t>(values[i], "DataOffset", 0);
+                table[i] = JsonIntIn<std::uint16_t>(values[i], "DataOffset", 0, what);
             }
         }
         c->Data_Offset = table;

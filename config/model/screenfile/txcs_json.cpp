@@ -14,14 +14,25 @@ namespace kav::cfg {
 namespace {
 
 // Members 3 to 23 of a card after "Addr" and "Control_Type": X(member, field).
-#define KAV_TXC_PORT_MEMBERS(X)                                                                     \
-    X("Port1_X", Port1_X)                                                                           \
-    X("Port1_Y", Port1_Y)                                                                           \
-    X("Port1_W", Port1_W)                                                                           \
-    X("Port1_H", Port1_H) X("Port2_X", Port2_X) X("Port2_Y", Port2_Y) X("Port2_W", Port2_W)         \
-        X("Port2_H", Port2_H) X("Port3_X", Port3_X) X("Port3_Y", Port3_Y) X("Port3_W", Port3_W)     \
-            X("Port3_H", Port3_H) X("Port4_X", Port4_X) X("Port4_Y", Port4_Y) X("Port4_W", Port4_W) \
-                X("Port4_H", Port4_H)
+// clang-format off
+#define KAV_TXC_PORT_MEMBERS(X) \
+    X("Port1_X", Port1_X)       \
+    X("Port1_Y", Port1_Y)       \
+    X("Port1_W", Port1_W)       \
+    X("Port1_H", Port1_H)       \
+    X("Port2_X", Port2_X)       \
+    X("Port2_Y", Port2_Y)       \
+    X("Port2_W", Port2_W)       \
+    X("Port2_H", Port2_H)       \
+    X("Port3_X", Port3_X)       \
+    X("Port3_Y", Port3_Y)       \
+    X("Port3_W", Port3_W)       \
+    X("Port3_H", Port3_H)       \
+    X("Port4_X", Port4_X)       \
+    X("Port4_Y", Port4_Y)       \
+    X("Port4_W", Port4_W)       \
+    X("Port4_H", Port4_H)
+// clang-format on
 
 }  // namespace
 

@@ -1,38 +1,97 @@
 #include "config/windows/displaypages/display_page_presenter.h"
 
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "config/api/library_state.h"
+#include "config/link/cardblocks/chip_dpara.h"
 #include "config/link/screensend/screen_requests.h"
 #include "config/model/catalogs/chip_catalog.h"
 #include "config/model/catalogs/library_catalogs.h"
 #include "config/model/catalogs/xml_attr.h"
-#include "config/model/common/shared_tables.h"
+#include "config/model/registers/pwm_model.h"
+#include "config/model/registers/silan_routines.h"
+#include "config/model/scan/scan_library.h"
+#include "config/model/screen/display_timing.h"
 #include "platform/win/gettext.h"
 
 namespace kav::cfgwin {
 namespace {
 
-std::string Number(std::int64_t value) {
-    return std::to_string(value);
+std::string Levels(std::int64_t bits) {
+    return bits >= 0 && bits < 31 ? std::to_string(1u << bits) : "-";
 }
 
-std::string Levels(std::uint8_t bits) {
-    return bits < 31 ? std::to_string(1u << bits) : "-";
+std::string Format(std::string text, std::initializer_list<std::string> values) {
+    for (const std::string& v : values) {
+        const auto at = text.find("%s");
+        if (at == std::string::npos) break;
+        text.replace(at, 2, v);
+    }
+    return text;
 }
 
-std::string OnOff(bool on) {
-    return on ? win::_("On") : win::_("Off");
+std::optional<std::int64_t> ParseInteger(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::nullopt;
+    const auto last = text.find_last_not_of(" \t");
+    std::int64_t value = 0;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
 }
 
-std::string NoSignalText(std::uint8_t value) {
-    return value == 1 ? win::_("Black screen") : win::_("Last frame");
+std::string RangeError(const std::string& caption, std::int64_t lo, std::int64_t hi) {
+    return Format(win::_("%s must lie between %s and %s."),
+                  {caption, std::to_string(lo), std::to_string(hi)});
 }
 
-std::string ModeCaption(std::size_t index) {
-    return index < cfg::DisplayModeCaptions.size()
-               ? win::_(std::string(cfg::DisplayModeCaptions[index]).c_str())
-               : Number(static_cast<std::int64_t>(index));
+// The gray scale the screen's chip fixes (its catalog's default, for chips with the gray scale
+// enabled and no RS table); nullopt when the chip leaves it free.
+std::optional<std::int64_t> ChipGrayScale(const cfg::TScreen& screen) {
+    auto& catalogs = cfg::LibraryCatalogs();
+    std::lock_guard lock(catalogs.mutex);
+    const cfg::TChipMatch match =
+        cfg::FindChipType(catalogs.chips.list, screen.Chip_ID, screen.Chip_ID_Sub, screen.Chip_ID_Ord);
+    if (!match.chip) return std::nullopt;
+    if (cfg::ReadXmlIntAttr(match.chip, "Gray_Enabled", 0) != 1 ||
+        cfg::ReadXmlIntAttr(match.chip, "RSTable_Enabled", 1) != 0)
+        return std::nullopt;
+    return cfg::ReadXmlIntAttr(match.chip, "Default_Gray_Scale", 0);
+}
+
+TDparaFields FieldsOf(TDisplayPageVariant variant) {
+    switch (variant) {
+        case TDisplayPageVariant::Normal:
+            return NormalDparaFields();
+        case TDisplayPageVariant::HighRefresh:
+            return HighRefreshDparaFields();
+        case TDisplayPageVariant::Silan:
+            return SilanDparaFields();
+        case TDisplayPageVariant::None:
+            break;
+    }
+    return {};
+}
+
+// Silan chips are loaded from the transfer files the support library makes of its state: written
+// anew before each send, so the cards get the state the page shows. The error's text when that fails.
+std::optional<std::string> WriteSilanTransferFiles(const cfg::TRxc_DPARA& d,
+                                                   const std::filesystem::path& folder) {
+    try {
+        std::filesystem::create_directories(folder);
+        cfg::WriteSilanBitTable(d);
+        if (const auto* model = dynamic_cast<const cfg::TPWM_Model*>(d.Pwm_HR.get()))
+            cfg::SaveSilanParamFile(model->SilanFileName());
+    } catch (const std::exception& e) {
+        return win::_("The Silan data files could not be written: ") + e.what();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -56,55 +115,257 @@ TDisplayPageVariant DisplayPageVariant(const cfg::TTx& tx, int screenIndex) {
     }
 }
 
-TParameterRows TDisplayPagePresenter::Fill(TDisplayPageVariant variant, int screenIndex) {
-    cfg::TTx& tx = *state_.tx;
-    screen_ = screenIndex >= 0 && screenIndex < tx.ScreenCount() ? screenIndex : -1;
-    if (screen_ < 0) return {};
-    const cfg::TRxc_DPARA& d = tx.GetScreen(screen_).DPara();
-    const std::string gamma = Number(d.GAMMA_R) + " / " + Number(d.GAMMA_G) + " / " + Number(d.GAMMA_B);
-    const std::string white =
-        Number(d.WhiteBlance_R) + "% / " + Number(d.WhiteBlance_G) + "% / " + Number(d.WhiteBlance_B) + "%";
-    switch (variant) {
-        case TDisplayPageVariant::Normal:
-            return {
-                {win::_("Display mode"), ModeCaption(static_cast<std::size_t>(d.Display_Mode))},
-                {win::_("Gray scale"), Levels(d.Gray_Scale)},
-                {win::_("Shift clock"), Number(d.Freq)},
-                {win::_("Minimum OE width"), Number(d.OE_Min)},
-                {win::_("Gamma (R/G/B)"), gamma},
-                {win::_("White balance (R/G/B)"), white},
-                {win::_("Blanking"), Number(d.Blanking)},
-                {win::_("No signal"), NoSignalText(d.NoSignal)},
-            };
-        case TDisplayPageVariant::HighRefresh:
-        case TDisplayPageVariant::Silan: {
-            TParameterRows rows = {
-                {win::_("Gray scale"), Levels(d.Gray_Scale_HR)},
-                {win::_("Shift clock"), Number(d.Freq_HR)},
-                {win::_("Minimum OE width"), Number(d.OE_Min_HR)},
-                {win::_("Refresh rate factor"), Number(d.User_Freq_Factor_HR)},
-                {win::_("Scan rate"), Number(d.Scan_Rate_HR)},
-                {win::_("Gamma (R/G/B)"), gamma},
-                {win::_("White balance (R/G/B)"), white},
-                {win::_("Row scan table"), OnOff(d.RSTable_Enabled_HR)},
-                {win::_("No signal"), NoSignalText(d.NoSignal_HR)},
-            };
-            if (variant == TDisplayPageVariant::Silan) {
-                rows.emplace_back(win::_("Afterglow removal"), OnOff(d.EnableAfterglow));
-                rows.emplace_back(win::_("Afterglow range"),
-                                  Number(d.AfterglowStart) + " - " + Number(d.AfterglowEnd));
-            }
-            return rows;
+TDisplayPagePresenter::TDisplayPagePresenter(api::LibraryState& state, TDisplayPageVariant variant)
+    : state_(state),
+      variant_(variant),
+      fields_(FieldsOf(variant)),
+      send_(state, {cfg::SendType_Rxc_DPARAS, cfg::SendType_DPARA_RamToFlash, "Send display parameters",
+                    "Save display parameters"}) {}
+
+cfg::TScreen* TDisplayPagePresenter::ScreenPtr() const {
+    if (screen_ < 0 || screen_ >= state_.tx->ScreenCount()) return nullptr;
+    return &state_.tx->GetScreen(screen_);
+}
+
+cfg::TRxc_DPARA* TDisplayPagePresenter::Dpara() {
+    if (screen_ < 0 || screen_ >= state_.tx->ScreenCount()) return nullptr;
+    return &state_.tx->GetScreen(screen_).DPara();
+}
+
+const cfg::TRxc_DPARA* TDisplayPagePresenter::Dpara() const {
+    const cfg::TScreen* screen = ScreenPtr();
+    return screen != nullptr ? &screen->DPara() : nullptr;
+}
+
+cfg::TPersistent* TDisplayPagePresenter::RegisterModel() const {
+    if (variant_ == TDisplayPageVariant::Normal) return nullptr;
+    const cfg::TRxc_DPARA* d = Dpara();
+    return d != nullptr ? d->Pwm_HR.get() : nullptr;
+}
+
+const std::vector<TEditRow>& TDisplayPagePresenter::Fill(int screenIndex) {
+    screen_ = screenIndex >= 0 && screenIndex < state_.tx->ScreenCount() ? screenIndex : -1;
+    notSent_ = false;
+    registers_.clear();
+    if (cfg::TPersistent* model = RegisterModel()) registers_ = ListRegisterMembers(*model);
+    Rebuild();
+    return rows_;
+}
+
+std::pair<std::uint32_t, std::uint32_t> TDisplayPagePresenter::RecommendedOE() const {
+    cfg::TScreen* screen = ScreenPtr();
+    if (screen == nullptr) return {0, 0};
+    std::int64_t foldNum = 1;  // when the library has no scan for the screen
+    if (state_.scanLibrary) {
+        std::uint32_t scanCount = screen->Scan;
+        std::uint32_t confNum = screen->Conf_Num;
+        std::uint32_t routeSeq = screen->RouteSeq;
+        cfg::ScanJson scan;
+        if (cfg::GetLibraryScan(screen->ModuleType, scanCount, confNum, scan, *state_.scanLibrary,
+                                routeSeq)) {
+            const cfg::ScanJson& parameters = cfg::ModuleParameters(scan);
+            if (parameters.contains("Fold_Num") && parameters["Fold_Num"].is_number_integer())
+                foldNum = parameters["Fold_Num"].get<std::int64_t>();
         }
-        case TDisplayPageVariant::None:
+    }
+    const cfg::OEMinRecommendation oe =
+        cfg::CalcOEMin(screen->GetMaxWidth(), screen->DPara().OE_Min_Mode, foldNum, screen->DPara());
+    return {oe.oeMin, oe.upper};
+}
+
+void TDisplayPagePresenter::Rebuild() {
+    // Keeps what the user typed into rows that refused it.
+    std::vector<TEditRow> previous = std::move(rows_);
+    rows_.clear();
+    cfg::TRxc_DPARA* d = Dpara();
+    if (d == nullptr) return;
+    if (variant_ == TDisplayPageVariant::Normal && d->OE_Min_Auto) {
+        const auto [oeMin, upper] = RecommendedOE();
+        d->OE_Min = static_cast<std::uint16_t>(oeMin);
+        d->OE_Min_Max = static_cast<std::uint16_t>(upper);
+    }
+    for (const TDparaField& f : fields_) {
+        TEditRow row;
+        row.key = f.key;
+        row.caption = win::_(f.caption.c_str());
+        row.kind = f.kind;
+        std::tie(row.min, row.max) = f.range(*d);
+        const std::int64_t value = f.get(*d);
+        row.text = std::to_string(value);
+        for (std::size_t i = 0; i < f.choices.size(); ++i) {
+            row.choiceCaptions.push_back(win::_(f.choices[i].caption.c_str()));
+            row.choiceValues.push_back(f.choices[i].value);
+            if (f.choices[i].value == value) row.choice = static_cast<int>(i);
+        }
+        if (f.key == "OE_Min") row.enabled = !d->OE_Min_Auto;
+        rows_.push_back(std::move(row));
+    }
+    if (cfg::TPersistent* model = RegisterModel()) {
+        for (TRegisterMember& m : registers_) {
+            if (m.kind != TRegisterMember::Kind::Text) {
+                if (const auto v = RegisterMemberValue(*model, m.key)) m.value = *v;
+            }
+            TEditRow row;
+            row.key = kRegisterKeyPrefix + m.key;
+            row.caption = m.key;
+            row.kind = m.kind == TRegisterMember::Kind::Flag   ? TFieldKind::Flag
+                       : m.kind == TRegisterMember::Kind::Text ? TFieldKind::Text
+                                                               : TFieldKind::Number;
+            row.max = m.max;
+            row.text = m.kind == TRegisterMember::Kind::Text ? m.text : std::to_string(m.value);
+            row.enabled = m.editable;
+            rows_.push_back(std::move(row));
+        }
+    }
+    for (const TEditRow& old : previous) {
+        if (old.error.empty()) continue;
+        if (TEditRow* row = Row(old.key)) {
+            row->text = old.text;
+            row->error = old.error;
+        }
+    }
+}
+
+TEditRow* TDisplayPagePresenter::Row(const std::string& key) {
+    const auto it = std::find_if(rows_.begin(), rows_.end(), [&](const TEditRow& r) { return r.key == key; });
+    return it != rows_.end() ? &*it : nullptr;
+}
+
+bool TDisplayPagePresenter::Take(const std::string& key, std::int64_t value, const std::string& text) {
+    TEditRow* row = Row(key);
+    cfg::TRxc_DPARA* d = Dpara();
+    if (row == nullptr || d == nullptr || !row->enabled || row->kind == TFieldKind::Text) return false;
+    bool inRange = value >= row->min && value <= row->max;
+    if (row->kind == TFieldKind::Choice)
+        inRange =
+            std::find(row->choiceValues.begin(), row->choiceValues.end(), value) != row->choiceValues.end();
+    if (!inRange) {
+        row->text = text;
+        row->error = RangeError(row->caption, row->min, row->max);
+        return false;
+    }
+    row->error.clear();
+    if (key.starts_with(kRegisterKeyPrefix)) {
+        const std::string member = key.substr(std::string(kRegisterKeyPrefix).size());
+        const auto it = std::find_if(registers_.begin(), registers_.end(),
+                                     [&](const TRegisterMember& m) { return m.key == member; });
+        if (it == registers_.end() || !SetRegisterMember(*RegisterModel(), *it, value)) return false;
+    } else {
+        const auto f =
+            std::find_if(fields_.begin(), fields_.end(), [&](const TDparaField& x) { return x.key == key; });
+        if (f == fields_.end()) return false;
+        f->set(*d, value);
+    }
+    notSent_ = true;
+    Rebuild();
+    return true;
+}
+
+bool TDisplayPagePresenter::Edit(const std::string& key, const std::string& text) {
+    TEditRow* row = Row(key);
+    if (row == nullptr) return false;
+    const auto value = ParseInteger(text);
+    if (!value) {
+        row->text = text;
+        row->error = Format(win::_("%s must be a whole number."), {row->caption});
+        return false;
+    }
+    return Take(key, *value, text);
+}
+
+bool TDisplayPagePresenter::EditValue(const std::string& key, std::int64_t value) {
+    return Take(key, value, std::to_string(value));
+}
+
+std::vector<std::pair<std::string, std::string>> TDisplayPagePresenter::Derived() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    const cfg::TRxc_DPARA* d = Dpara();
+    if (d == nullptr) return out;
+    const cfg::TScreen& screen = *ScreenPtr();
+    const std::optional<std::int64_t> chipGray = ChipGrayScale(screen);
+    if (variant_ == TDisplayPageVariant::Normal) {
+        const auto [oeMin, upper] = RecommendedOE();
+        out.emplace_back(win::_("Recommended minimum OE width"), std::to_string(oeMin));
+        out.emplace_back(win::_("Minimum OE range"),
+                         std::to_string(d->OE_Min_Min) + " - " + std::to_string(upper));
+        out.emplace_back(win::_("Shift clock divider"), std::to_string(d->Freq));
+        out.emplace_back(win::_("Gray levels"), Levels(d->Gray_Scale));
+        out.emplace_back(win::_("Chip gray scale"), chipGray ? Levels(*chipGray) : win::_("Free"));
+        if (chipGray && *chipGray != d->Gray_Scale)
+            out.emplace_back(win::_("Note"), win::_("The chip sets its own gray scale."));
+        return out;
+    }
+    std::uint8_t sent = d->Gray_Scale_HR;
+    link::GetPwmGrayScaleHR(*d, sent);
+    out.emplace_back(win::_("Shift clock divider"), std::to_string(d->Freq_HR));
+    out.emplace_back(win::_("Gray levels"), Levels(d->Gray_Scale_HR));
+    out.emplace_back(win::_("Gray scale sent to the cards"), Levels(sent));
+    if (const auto model = link::ModelGrayScale(d->Pwm_HR.get()))
+        out.emplace_back(win::_("Register model gray scale"), std::to_string(*model) + win::_(" bits"));
+    else if (chipGray)
+        out.emplace_back(win::_("Chip gray scale"), Levels(*chipGray));
+    if (const auto* model = dynamic_cast<const cfg::TPWM_Model*>(d->Pwm_HR.get()))
+        out.emplace_back(win::_("Register mode"), std::to_string(model->Mode()));
+    return out;
+}
+
+TChangeState TDisplayPagePresenter::ChangeState() const {
+    if (notSent_) return TChangeState::NotSent;
+    if (state_.blockWritten.Get(link::Flag_DPARA)) return TChangeState::NotSaved;
+    return TChangeState::Unchanged;
+}
+
+std::string TDisplayPagePresenter::ChangeStateText() const {
+    switch (ChangeState()) {
+        case TChangeState::NotSent:
+            return win::_("Changed, not sent to the receiver cards");
+        case TChangeState::NotSaved:
+            return win::_("Sent, not saved to the receiver cards' flash");
+        case TChangeState::Unchanged:
             break;
     }
     return {};
 }
 
-bool TDisplayPagePresenter::Send(win::WindowHandle wnd, bool save) {
-    if (screen_ < 0 || screen_ >= state_.tx->ScreenCount()) return false;
-    return send_.Queue(wnd, screen_, save, link::TScreenSendRequest{});
+TSendOutcome TDisplayPagePresenter::Send(win::WindowHandle wnd, bool save) {
+    const cfg::TRxc_DPARA* d = Dpara();
+    if (d == nullptr) return {TSendResult::NoScreen, {}};
+    for (const TEditRow& row : rows_) {
+        if (!row.error.empty()) return {TSendResult::Refused, row.error};
+    }
+    for (const TDparaField& f : fields_) {
+        const auto [lo, hi] = f.range(*d);
+        const std::int64_t v = f.get(*d);
+        if (v < lo || v > hi) return {TSendResult::Refused, RangeError(win::_(f.caption.c_str()), lo, hi)};
+    }
+    if (variant_ == TDisplayPageVariant::Silan) {
+        if (const auto error = WriteSilanTransferFiles(*d, state_.paths.ConfigFolder))
+            return {TSendResult::Refused, *error};
+    }
+    if (!send_.Queue(wnd, screen_, save, link::TScreenSendRequest{})) return {TSendResult::Busy, {}};
+    notSent_ = false;
+    return {TSendResult::Queued, {}};
+}
+
+std::optional<std::string> TDisplayPagePresenter::TakeStatus(win::LParam id) {
+    return send_.TakeStatus(id);
+}
+
+bool TDisplayPagePresenter::CanLeave(win::WindowHandle wnd, win::Prompter* prompter) {
+    if (ChangeState() != TChangeState::NotSent || prompter == nullptr) return true;
+    switch (prompter->Ask({win::_("Display parameters have been modified, send to receiver card?"),
+                           win::_("Prompt"), win::PromptButtons::YesNoCancel, win::PromptIcon::Question})) {
+        case win::PromptResult::Yes: {
+            const TSendOutcome outcome = Send(wnd, false);
+            if (outcome.result == TSendResult::Refused) prompter->Warn(outcome.message, win::_("Prompt"));
+            return false;
+        }
+        case win::PromptResult::No:
+            notSent_ = false;
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace kav::cfgwin

@@ -1,15 +1,20 @@
 #pragma once
-// What the display-parameter pages of a screen show and send, apart from their widgets: which of the
-// three pages a screen takes, the parameters each shows, and the send of the display parameters to the
-// screen's receiving cards (to their memory, or saved to flash).
+// What the display-parameter pages of a screen show, edit and send, apart from their widgets: which
+// of the three pages a screen takes, the fields each edits with their ranges, the values derived from
+// them (recomputed on every edit), and the send of the display parameters to the screen's receiving
+// cards (to their memory, or saved to flash), refused while a value is out of range.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "config/model/screen/tx.h"
+#include "config/windows/displaypages/dpara_fields.h"
+#include "config/windows/displaypages/register_members.h"
 #include "config/windows/screensend/screen_page_send.h"
 #include "platform/win/messages.h"
+#include "platform/win/prompt.h"
 
 namespace kav::api {
 struct LibraryState;
@@ -29,29 +34,91 @@ enum class TDisplayPageVariant {
 // attribute of the screen's chip (0 when absent) chooses: 0 high refresh, 1 Silan.
 TDisplayPageVariant DisplayPageVariant(const cfg::TTx& tx, int screenIndex);
 
-using TParameterRows = std::vector<std::pair<std::string, std::string>>;  // caption, value (translated)
+// The prefix of the keys of register-model rows.
+inline constexpr const char* kRegisterKeyPrefix = "Pwm_HR.";
+
+// One edited value as the page shows it.
+struct TEditRow {
+    std::string key;      // the field's key; register members carry kRegisterKeyPrefix
+    std::string caption;  // translated
+    TFieldKind kind = TFieldKind::Number;
+    std::vector<std::string> choiceCaptions;  // translated, for Choice
+    std::vector<std::int64_t> choiceValues;
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+    std::string text;     // the text shown: the value, or what was typed when it was refused
+    int choice = -1;      // the position among the choices, for Choice
+    bool enabled = true;  // false while another field sets it (the automatic minimum OE)
+    std::string error;    // why the typed text was refused; empty when the value was taken
+};
+
+enum class TChangeState {
+    Unchanged,  // nothing changed since the page was filled, or everything was saved
+    NotSent,    // edited and not sent to the cards
+    NotSaved,   // sent to the cards' memory, not saved to their flash
+};
+
+enum class TSendResult { Queued, NoScreen, Busy, Refused };
+
+struct TSendOutcome {
+    TSendResult result = TSendResult::NoScreen;
+    std::string message;  // why it was refused (translated)
+};
 
 class TDisplayPagePresenter {
   public:
-    explicit TDisplayPagePresenter(api::LibraryState& state)
-        : state_(state),
-          send_(state, {cfg::SendType_Rxc_DPARAS, cfg::SendType_DPARA_RamToFlash, "Send display parameters",
-                        "Save display parameters"}) {}
+    TDisplayPagePresenter(api::LibraryState& state, TDisplayPageVariant variant);
 
-    // The parameters a variant shows for a screen; empty for an index without a screen.
-    TParameterRows Fill(TDisplayPageVariant variant, int screenIndex);
+    // Rows of the screen's values (0-based); empty for an index without a screen.
+    const std::vector<TEditRow>& Fill(int screenIndex);
+    const std::vector<TEditRow>& Rows() const { return rows_; }
     int Screen() const { return screen_; }
+    TDisplayPageVariant Variant() const { return variant_; }
+
+    // The user typed `text` into a Number row, or chose the value of a Choice or Flag row: a value
+    // within the row's range is taken into the screen's display parameters and the rows and derived
+    // values are refreshed; otherwise the row keeps the text with its error. False when refused.
+    bool Edit(const std::string& key, const std::string& text);
+    bool EditValue(const std::string& key, std::int64_t value);
+
+    // Values computed from the fields (caption, value; translated), refreshed on every edit.
+    std::vector<std::pair<std::string, std::string>> Derived() const;
+
+    TChangeState ChangeState() const;
+    std::string ChangeStateText() const;  // translated; empty when unchanged
+
     // Queues the display parameters of the screen with reports to `wnd`, with `save` saved to flash.
-    // False when nothing was queued (busy link, no screen).
-    bool Send(win::WindowHandle wnd, bool save);
+    // Refused, nothing sent, while a row holds a refused value or a field is out of its range.
+    TSendOutcome Send(win::WindowHandle wnd, bool save);
     // The status text of a report of this page's request; nullopt for another's.
-    std::optional<std::string> TakeStatus(win::LParam id) { return send_.TakeStatus(id); }
+    std::optional<std::string> TakeStatus(win::LParam id);
+
+    // Before the page is left or the window closes: with changes not sent, asks whether to send them
+    // (Yes sends and stays on the page, No leaves, Cancel stays). Without a prompter the page is left.
+    bool CanLeave(win::WindowHandle wnd, win::Prompter* prompter);
 
   private:
+    // The screen the page is filled for; null when there is none. The configuration is not the
+    // presenter's: its constness does not reach it.
+    cfg::TScreen* ScreenPtr() const;
+    cfg::TRxc_DPARA* Dpara();
+    const cfg::TRxc_DPARA* Dpara() const;
+    cfg::TPersistent* RegisterModel() const;
+    // The minimum OE width recommended for the screen, and the top of its range.
+    std::pair<std::uint32_t, std::uint32_t> RecommendedOE() const;
+    void Rebuild();
+    TEditRow* Row(const std::string& key);
+    bool Take(const std::string& key, std::int64_t value, const std::string& text);
+
     // UI thread only.
     api::LibraryState& state_;
+    const TDisplayPageVariant variant_;
+    const TDparaFields fields_;
     TScreenPageSend send_;
     int screen_ = -1;
+    std::vector<TEditRow> rows_;
+    std::vector<TRegisterMember> registers_;
+    bool notSent_ = false;
 };
 
 }  // namespace kav::cfgwin

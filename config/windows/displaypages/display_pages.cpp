@@ -1,9 +1,15 @@
 #include "config/windows/displaypages/display_pages.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +23,10 @@ namespace {
 
 using win::Tr;
 
+constexpr int kValueColumns = 2;  // pairs of caption and editor side by side
+constexpr int kRegisterColumns = 3;
+constexpr const char* kRefusedStyle = "QLineEdit { background: #ffd0d0; }";
+
 const char* TitleOf(TDisplayPageVariant variant) {
     switch (variant) {
         case TDisplayPageVariant::HighRefresh:
@@ -28,38 +38,187 @@ const char* TitleOf(TDisplayPageVariant variant) {
     }
 }
 
+void ClearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 }  // namespace
 
 TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant,
                                                      const TConfigPageContext& context, QWidget* parent)
-    : QWidget(parent), variant_(variant), context_(context), presenter_(context.state) {
+    : QWidget(parent), variant_(variant), context_(context), presenter_(context.state, variant) {
     lbl_Title = MakeBoldLabel(this);
-    rows = new QFormLayout;
-    QHBoxLayout* buttons = MakeSendSaveControls(this, btn_Send, btn_Save, lbl_Status, [this](bool save) {
-        presenter_.Send(context_.host.ReportWindow(), save);
-    });
+    grid_Values = new QGridLayout;
+    grid_Values->setHorizontalSpacing(12);
+    auto* derivedBox = new QGroupBox(Tr("Derived values"), this);
+    form_Derived = new QFormLayout(derivedBox);
+    grp_Registers = new QGroupBox(Tr("Driver chip registers"), this);
+    grid_Registers = new QGridLayout(grp_Registers);
+    lbl_Changes = new QLabel(this);
+    QPalette changes = lbl_Changes->palette();
+    changes.setColor(QPalette::WindowText, Qt::darkRed);
+    lbl_Changes->setPalette(changes);
+    QHBoxLayout* buttons =
+        MakeSendSaveControls(this, btn_Send, btn_Save, lbl_Status, [this](bool save) { OnSend(save); });
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(grid_Values, 1);
+    top->addWidget(derivedBox, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Title);
-    layout->addLayout(rows);
+    layout->addLayout(top);
+    layout->addWidget(grp_Registers);
     layout->addStretch(1);
+    layout->addWidget(lbl_Changes);
     layout->addLayout(buttons);
     layout->addWidget(lbl_Status);
 }
 
+QWidget* TDisplayParameterPageBase::Editor(const std::string& key) const {
+    const auto it = editors_.find(key);
+    return it != editors_.end() ? it->second : nullptr;
+}
+
+void TDisplayParameterPageBase::BuildEditors() {
+    ClearLayout(grid_Values);
+    ClearLayout(grid_Registers);
+    editors_.clear();
+    int values = 0;
+    int registers = 0;
+    for (const TEditRow& row : presenter_.Rows()) {
+        const bool isRegister = row.key.starts_with(kRegisterKeyPrefix);
+        QWidget* owner = isRegister ? static_cast<QWidget*>(grp_Registers) : this;
+        QWidget* editor = nullptr;
+        const std::string key = row.key;
+        switch (row.kind) {
+            case TFieldKind::Number: {
+                auto* edit = new QLineEdit(owner);
+                edit->setMaximumWidth(110);
+                connect(edit, &QLineEdit::textEdited, this, [this, key, edit](const QString& text) {
+                    if (filling_) return;
+                    presenter_.Edit(key, text.toStdString());
+                    Refresh(edit);
+                });
+                connect(edit, &QLineEdit::editingFinished, this, [this] { Refresh(nullptr); });
+                editor = edit;
+                break;
+            }
+            case TFieldKind::Choice: {
+                auto* combo = new QComboBox(owner);
+                for (const std::string& caption : row.choiceCaptions)
+                    combo->addItem(Q(caption));
+                const std::vector<std::int64_t> values = row.choiceValues;
+                connect(combo, &QComboBox::currentIndexChanged, this, [this, key, values](int index) {
+                    if (filling_ || index < 0 || index >= static_cast<int>(values.size())) return;
+                    presenter_.EditValue(key, values[static_cast<std::size_t>(index)]);
+                    Refresh(nullptr);
+                });
+                editor = combo;
+                break;
+            }
+            case TFieldKind::Flag: {
+                auto* check = new QCheckBox(owner);
+                connect(check, &QCheckBox::toggled, this, [this, key](bool on) {
+                    if (filling_) return;
+                    presenter_.EditValue(key, on ? 1 : 0);
+                    Refresh(nullptr);
+                });
+                editor = check;
+                break;
+            }
+            case TFieldKind::Text:
+                editor = new QLabel(owner);
+                break;
+        }
+        auto* caption = new QLabel(Q(row.caption), owner);
+        if (isRegister) {
+            grid_Registers->addWidget(caption, registers / kRegisterColumns,
+                                      (registers % kRegisterColumns) * 2);
+            grid_Registers->addWidget(editor, registers / kRegisterColumns,
+                                      (registers % kRegisterColumns) * 2 + 1);
+            ++registers;
+        } else {
+            grid_Values->addWidget(caption, values / kValueColumns, (values % kValueColumns) * 2);
+            grid_Values->addWidget(editor, values / kValueColumns, (values % kValueColumns) * 2 + 1);
+            ++values;
+        }
+        editors_[key] = editor;
+    }
+    grp_Registers->setVisible(registers > 0);
+}
+
+void TDisplayParameterPageBase::Refresh(const QWidget* typing) {
+    filling_ = true;
+    std::string firstError;
+    for (const TEditRow& row : presenter_.Rows()) {
+        QWidget* editor = Editor(row.key);
+        if (editor == nullptr) continue;
+        const QSignalBlocker block(editor);
+        editor->setEnabled(row.enabled);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            if (edit != typing) edit->setText(Q(row.text));
+            edit->setStyleSheet(row.error.empty() ? QString() : QString(kRefusedStyle));
+            edit->setToolTip(row.error.empty() ? Tr("Range: %1 - %2").arg(row.min).arg(row.max)
+                                               : Q(row.error));
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->setCurrentIndex(row.choice);
+        } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
+            check->setChecked(row.text == "1");
+        } else if (auto* label = qobject_cast<QLabel*>(editor)) {
+            label->setText(Q(row.text));
+        }
+        if (firstError.empty()) firstError = row.error;
+    }
+    while (form_Derived->rowCount() > 0)
+        form_Derived->removeRow(0);
+    for (const auto& [caption, value] : presenter_.Derived())
+        form_Derived->addRow(Q(caption), new QLabel(Q(value), this));
+    lbl_Changes->setText(Q(presenter_.ChangeStateText()));
+    // A refusal stays on the status line until it is mended.
+    if (!firstError.empty()) {
+        lbl_Status->setText(Q(firstError));
+    } else if (!shownError_.empty() && lbl_Status->text() == Q(shownError_)) {
+        lbl_Status->clear();
+    }
+    shownError_ = firstError;
+    const bool screen = presenter_.Screen() >= 0;
+    btn_Send->setEnabled(screen);
+    btn_Save->setEnabled(screen);
+    filling_ = false;
+}
+
 void TDisplayParameterPageBase::Fill(int screenIndex) {
-    lbl_Title->setText(
-        Tr(TitleOf(variant_)) + " - " +
-        QString::fromStdString(win::_("Screen %d")).replace("%d", QString::number(screenIndex + 1)));
-    while (rows->rowCount() > 0)
-        rows->removeRow(0);
-    for (const auto& [caption, value] : presenter_.Fill(variant_, screenIndex))
-        rows->addRow(QString::fromStdString(caption), new QLabel(QString::fromStdString(value), this));
-    btn_Send->setEnabled(presenter_.Screen() >= 0);
-    btn_Save->setEnabled(presenter_.Screen() >= 0);
+    lbl_Title->setText(Tr(TitleOf(variant_)) + " - " +
+                       Q(win::_("Screen %d")).replace("%d", QString::number(screenIndex + 1)));
+    presenter_.Fill(screenIndex);
+    BuildEditors();
+    lbl_Status->clear();
+    Refresh(nullptr);
+}
+
+void TDisplayParameterPageBase::OnSend(bool save) {
+    const TSendOutcome outcome = presenter_.Send(context_.host.ReportWindow(), save);
+    if (outcome.result == TSendResult::Refused) lbl_Status->setText(Q(outcome.message));
+    Refresh(nullptr);
 }
 
 void TDisplayParameterPageBase::OnSendStatus(win::LParam id) {
-    if (const auto text = presenter_.TakeStatus(id)) lbl_Status->setText(QString::fromStdString(*text));
+    if (const auto text = presenter_.TakeStatus(id)) lbl_Status->setText(Q(*text));
+    lbl_Changes->setText(Q(presenter_.ChangeStateText()));
+}
+
+bool TDisplayParameterPageBase::CanLeave() {
+    const bool leave =
+        presenter_.CanLeave(context_.host.ReportWindow(), context_.state.environment.prompter.get());
+    Refresh(nullptr);
+    return leave;
 }
 
 TDisplayParameterPages::TDisplayParameterPages(const TConfigPageContext& context, QWidget* parent)
@@ -74,31 +233,30 @@ TDisplayParameterPageBase* TDisplayParameterPages::Shown() const {
     return stack_->count() > 0 ? static_cast<TDisplayParameterPageBase*>(stack_->currentWidget()) : nullptr;
 }
 
+namespace {
+
+template <class Page>
+Page* ShowPage(Page*& page, QStackedWidget* stack, const TConfigPageContext& context) {
+    if (page == nullptr) {
+        page = new Page(context, stack);
+        stack->addWidget(page);
+    }
+    stack->setCurrentWidget(page);
+    return page;
+}
+
+}  // namespace
+
 void TDisplayParameterPages::InitFrameInfo(int screenIndex) {
     switch (DisplayPageVariant(*context_.state.tx, screenIndex)) {
         case TDisplayPageVariant::Normal:
-            if (frm_Display_Parameter == nullptr) {
-                frm_Display_Parameter = new Tfrm_Display_Parameter(context_, stack_);
-                stack_->addWidget(frm_Display_Parameter);
-            }
-            frm_Display_Parameter->InitFrameInfo(screenIndex);
-            stack_->setCurrentWidget(frm_Display_Parameter);
+            ShowPage(frm_Display_Parameter, stack_, context_)->InitFrameInfo(screenIndex);
             break;
         case TDisplayPageVariant::HighRefresh:
-            if (frm_Display_Parameter_HR == nullptr) {
-                frm_Display_Parameter_HR = new Tfrm_Display_Parameter_HR(context_, stack_);
-                stack_->addWidget(frm_Display_Parameter_HR);
-            }
-            frm_Display_Parameter_HR->InitFrameInfo(screenIndex);
-            stack_->setCurrentWidget(frm_Display_Parameter_HR);
+            ShowPage(frm_Display_Parameter_HR, stack_, context_)->InitFrameInfo(screenIndex);
             break;
         case TDisplayPageVariant::Silan:
-            if (frm_Display_Parameter_Silan == nullptr) {
-                frm_Display_Parameter_Silan = new Tfrm_Display_Parameter_Silan(context_, stack_);
-                stack_->addWidget(frm_Display_Parameter_Silan);
-            }
-            frm_Display_Parameter_Silan->InitFrameInfo_Silan(screenIndex);
-            stack_->setCurrentWidget(frm_Display_Parameter_Silan);
+            ShowPage(frm_Display_Parameter_Silan, stack_, context_)->InitFrameInfo_Silan(screenIndex);
             break;
         case TDisplayPageVariant::None:
             break;
@@ -107,6 +265,11 @@ void TDisplayParameterPages::InitFrameInfo(int screenIndex) {
 
 void TDisplayParameterPages::OnSendStatus(win::LParam id) {
     if (TDisplayParameterPageBase* shown = Shown()) shown->OnSendStatus(id);
+}
+
+bool TDisplayParameterPages::CanLeave() {
+    TDisplayParameterPageBase* shown = Shown();
+    return shown == nullptr || shown->CanLeave();
 }
 
 std::unique_ptr<TConfigPage> MakeDisplayParameterPage(const TConfigPageContext& context, QWidget* parent) {

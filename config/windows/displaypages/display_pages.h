@@ -1,9 +1,12 @@
 #pragma once
 // The display-parameter pages of a screen ("Display parameter configuration"): one page for the
 // normal display mode, one for high refresh and one for high refresh with Silan driver chips, each
-// showing the screen's display parameters with the send to the cards and the save to flash. The
-// page kind of the window holds the three and shows the one the screen takes.
+// editing the screen's display parameters (and the driver chip's registers in high refresh) with the
+// values derived from them, the send to the cards and the save to flash. The page kind of the window
+// holds the three and shows the one the screen takes.
+#include <map>
 #include <memory>
+#include <string>
 
 #include <QWidget>
 
@@ -11,23 +14,34 @@
 #include "config/windows/pages/config_page.h"
 
 class QFormLayout;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 
 namespace kav::cfgwin {
 
-// What the three pages share: the title, the parameter rows, Send, Save and the status line.
+// What the three pages share: the title, the edited values, the derived values, Send, Save and the
+// status lines.
 class TDisplayParameterPageBase : public QWidget {
   public:
     TDisplayParameterPageBase(TDisplayPageVariant variant, const TConfigPageContext& context,
                               QWidget* parent);
 
     void OnSendStatus(win::LParam id);
+    bool CanLeave();
+    TDisplayPagePresenter& presenter() { return presenter_; }
+    // The editor of a row (a QLineEdit, QComboBox, QCheckBox or QLabel); null for an unknown key.
+    QWidget* Editor(const std::string& key) const;
 
     // The page's controls (UI thread).
     QLabel* lbl_Title = nullptr;
-    QFormLayout* rows = nullptr;
+    QGridLayout* grid_Values = nullptr;
+    QGroupBox* grp_Registers = nullptr;
+    QGridLayout* grid_Registers = nullptr;
+    QFormLayout* form_Derived = nullptr;
+    QLabel* lbl_Changes = nullptr;
     QPushButton* btn_Send = nullptr;
     QPushButton* btn_Save = nullptr;
     QLabel* lbl_Status = nullptr;
@@ -36,10 +50,17 @@ class TDisplayParameterPageBase : public QWidget {
     void Fill(int screenIndex);
 
   private:
+    void BuildEditors();
+    void Refresh(const QWidget* typing);
+    void OnSend(bool save);
+
     // UI thread only.
     const TDisplayPageVariant variant_;
     TConfigPageContext context_;
     TDisplayPagePresenter presenter_;
+    std::map<std::string, QWidget*> editors_;  // owned by the page's layouts
+    bool filling_ = false;
+    std::string shownError_;  // the refusal the status line shows, if any
 };
 
 class Tfrm_Display_Parameter : public TDisplayParameterPageBase {
@@ -71,6 +92,7 @@ class TDisplayParameterPages : public TConfigPage {
     // Shows the page the screen takes, filled for it; a setting without a page shows nothing new.
     void InitFrameInfo(int screenIndex) override;
     void OnSendStatus(win::LParam id) override;
+    bool CanLeave() override;
 
     // The three pages, made on first use and owned by the page (UI thread).
     Tfrm_Display_Parameter* frm_Display_Parameter = nullptr;

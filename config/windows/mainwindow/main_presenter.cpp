@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "config/api/library_state.h"
+#include "config/api/window_language.h"
 #include "config/link/versions/txc_list_sync.h"
 #include "config/link/worker/worker_request.h"
 #include "config/model/catalogs/library_catalogs.h"
@@ -106,7 +107,7 @@ TMainPresenter::TMainPresenter(api::LibraryState& state, win::Prompter& prompter
 
 int TMainPresenter::Show(int requestedLanguage, const std::string& userLocale) {
     cfg::tag_SysParameter& sys = cfg::SharedData().SysParameter;
-    sys.nLanguageID = ResolveLanguageIndex(requestedLanguage, userLocale);
+    sys.nLanguageID = api::ResolveLanguageIndex(requestedLanguage, userLocale);
     if (!cfg::LanguageCode(sys.nLanguageID)) sys.nLanguageID = 1;
     sys.nColorID = kColourScheme;
     closeState_ = false;

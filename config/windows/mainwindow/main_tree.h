@@ -1,6 +1,6 @@
 #pragma once
 // The tree of the parameter-setting window as plain data: the node kinds, which nodes the sending
-// device gives, which pages are available, and the language index of the window.
+// device gives, which pages are available.
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,12 +53,5 @@ std::optional<bool> ScreenCountEnabled(const cfg::TTx& tx);
 
 // The refusal shown when a receiving-card page is chosen without receiving-card pages (translated).
 std::string RxcPageRefusal(const cfg::TTx& tx, const std::string& nodeCaption);
-
-// The language index for a Windows language identifier (1 English for any other).
-int LanguageIndexOfLcid(int lcid);
-// The Windows language identifier of a locale name ("zh_TW.UTF-8", "de_DE"); 1033 for an unknown one.
-int LcidOfLocaleName(const std::string& locale);
-// The window's language: `requested` unless it is 0, then the user's (from the locale name).
-int ResolveLanguageIndex(int requested, const std::string& userLocale);
 
 }  // namespace kav::cfgwin

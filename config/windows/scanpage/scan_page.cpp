@@ -1,6 +1,8 @@
 #include "config/windows/scanpage/scan_page.h"
 
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +11,7 @@
 
 #include "config/api/library_state.h"
 #include "config/windows/debugconsole/debug_console_form.h"
+#include "config/windows/scanpage/save_scan_dialog.h"
 #include "config/windows/screensend/send_save_controls.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_text.h"
@@ -18,50 +21,99 @@ namespace {
 
 using win::Tr;
 
+void FillForm(QFormLayout* form, const TCaptionValues& rows, QWidget* owner) {
+    while (form->rowCount() > 0)
+        form->removeRow(0);
+    for (const auto& [caption, value] : rows)
+        form->addRow(QString::fromStdString(caption), new QLabel(QString::fromStdString(value), owner));
+}
+
 }  // namespace
 
 Tfrm_Scan_Mode::Tfrm_Scan_Mode(const TConfigPageContext& context, QWidget* parent)
     : TConfigPage(parent), context_(context), presenter_(context.state) {
     lbl_Screen = MakeBoldLabel(this);
     settings = new QFormLayout;
+    cbb_ScanClass = new QComboBox(this);
+    for (const std::uint32_t scanClass : kScanClasses)
+        cbb_ScanClass->addItem(scanClass == 0   ? Tr("Other")
+                               : scanClass == 1 ? Tr("Static")
+                                                : QStringLiteral("1/%1").arg(scanClass));
     lst_ScanList = new QListWidget(this);
+    auto* setsBox = new QGroupBox(Tr("The scan mode sets"), this);
+    scanSets = new QFormLayout(setsBox);
+    btn_SaveAsScan = new QPushButton(Tr("Save as scan mode"), this);
     QHBoxLayout* buttons = MakeSendSaveControls(this, btn_Send, btn_Save, lbl_Status, [this](bool save) {
         presenter_.Send(context_.host.ReportWindow(), save);
     });
+    buttons->insertWidget(0, btn_SaveAsScan);
+
+    auto* classRow = new QHBoxLayout;
+    classRow->addWidget(new QLabel(Tr("Scan"), this));
+    classRow->addWidget(cbb_ScanClass);
+    classRow->addStretch(1);
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(lst_ScanList, 1);
+    lists->addWidget(setsBox, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Screen);
     layout->addLayout(settings);
     layout->addWidget(new QLabel(Tr("Scan mode list"), this));
-    layout->addWidget(lst_ScanList, 1);
+    layout->addLayout(classRow);
+    layout->addLayout(lists, 1);
     layout->addLayout(buttons);
     layout->addWidget(lbl_Status);
 
-    connect(lst_ScanList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!filling_) presenter_.SelectScan(row);
+    connect(cbb_ScanClass, &QComboBox::currentIndexChanged, this, [this](int position) {
+        if (filling_) return;
+        presenter_.SelectClass(position);
+        Show(presenter_.Fill(presenter_.Screen()));
     });
+    connect(lst_ScanList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (filling_) return;
+        presenter_.SelectScan(row);
+        Show(presenter_.Fill(presenter_.Screen()));
+    });
+    connect(btn_SaveAsScan, &QPushButton::clicked, this, [this] { SaveAsScanMode(); });
     api::LibraryState& state = context_.state;
     InstallDebugConsoleShortcut(lst_ScanList, [&state] {
         return TDebugConsoleContext{*state.guard, *state.link, *state.worker};
     });
 }
 
-void Tfrm_Scan_Mode::InitFrameInfo(int screenIndex) {
+void Tfrm_Scan_Mode::Show(const TScanPageView& view) {
     filling_ = true;
-    const TScanPageView view = presenter_.Fill(screenIndex);
-    lbl_Screen->setText(
-        Tr("Scan configuration") + " - " +
-        QString::fromStdString(win::_("Screen %d")).replace("%d", QString::number(screenIndex + 1)));
-    while (settings->rowCount() > 0)
-        settings->removeRow(0);
-    for (const auto& [caption, value] : view.settings)
-        settings->addRow(QString::fromStdString(caption), new QLabel(QString::fromStdString(value), this));
+    FillForm(settings, view.settings, this);
+    cbb_ScanClass->setCurrentIndex(view.scanClass);
     lst_ScanList->clear();
     for (const std::string& name : view.scans)
         lst_ScanList->addItem(QString::fromStdString(name));
     lst_ScanList->setCurrentRow(view.selected);
-    btn_Send->setEnabled(!view.scans.empty());
-    btn_Save->setEnabled(!view.scans.empty());
+    FillForm(scanSets, view.selectedSets, this);
+    const bool scan = view.selected >= 0;
+    btn_Send->setEnabled(scan);
+    btn_Save->setEnabled(scan);
+    btn_SaveAsScan->setEnabled(scan);
+    cbb_ScanClass->setEnabled(presenter_.Screen() >= 0);
     filling_ = false;
+}
+
+void Tfrm_Scan_Mode::InitFrameInfo(int screenIndex) {
+    const TScanPageView view = presenter_.Fill(screenIndex);
+    lbl_Screen->setText(
+        Tr("Scan configuration") + " - " +
+        QString::fromStdString(win::_("Screen %d")).replace("%d", QString::number(screenIndex + 1)));
+    Show(view);
+}
+
+void Tfrm_Scan_Mode::SaveAsScanMode() {
+    win::Prompter* prompter = context_.state.environment.prompter.get();
+    if (prompter == nullptr) return;
+    std::string name = presenter_.ProposedScanName();
+    if (!ShowSaveScanDialog(name, *prompter, this)) return;
+    if (presenter_.SaveAsScanMode(name) == TSaveScanResult::Saved)
+        lbl_Status->setText(Tr("Save as scan mode") + Tr(" successfully!"));
+    Show(presenter_.Fill(presenter_.Screen()));
 }
 
 void Tfrm_Scan_Mode::OnSendStatus(win::LParam id) {

@@ -1,12 +1,13 @@
 #pragma once
-// The scan page of a screen ("Scan configuration"): the screen's scan settings, the scans of its
-// class in the scan library, and the send of the scan setup. Shift+Alt+D on the list opens the
-// raw-command console.
+// The scan page of a screen ("Scan configuration"): the screen's scan settings, the scan classes and
+// the scans of the chosen class in the scan library, what the chosen scan sets, "Save as scan mode",
+// and the send of the scan setup. Shift+Alt+D on the list opens the raw-command console.
 #include <memory>
 
 #include "config/windows/pages/config_page.h"
 #include "config/windows/scanpage/scan_page_presenter.h"
 
+class QComboBox;
 class QFormLayout;
 class QLabel;
 class QListWidget;
@@ -24,7 +25,10 @@ class Tfrm_Scan_Mode : public TConfigPage {
     // The page's controls, named as in the form (UI thread).
     QLabel* lbl_Screen = nullptr;
     QFormLayout* settings = nullptr;
+    QComboBox* cbb_ScanClass = nullptr;
     QListWidget* lst_ScanList = nullptr;
+    QFormLayout* scanSets = nullptr;
+    QPushButton* btn_SaveAsScan = nullptr;
     QPushButton* btn_Send = nullptr;
     QPushButton* btn_Save = nullptr;
     QLabel* lbl_Status = nullptr;
@@ -32,6 +36,9 @@ class Tfrm_Scan_Mode : public TConfigPage {
     TScanPagePresenter& presenter() { return presenter_; }
 
   private:
+    void Show(const TScanPageView& view);
+    void SaveAsScanMode();
+
     // UI thread only.
     TConfigPageContext context_;
     TScanPagePresenter presenter_;

@@ -81,6 +81,22 @@ TEST(InstanceProcess, SecondStartRaisesTheFirstAndEndsAndAStartAfterTheFirstEnde
     EXPECT_TRUE(WaitUntil([&] { return third.Marked("shown"); }));
 }
 
+// An import killed midway leaves its staging folder in the project folder; the next start removes it
+// and keeps everything else there.
+TEST(InstanceProcess, StartRemovesTheStagingFoldersOfKilledImports) {
+    TempProgramFolder home;
+    const auto projects = home / "Project";
+    const auto staging = projects / ".{0D4C2B1A-1111-4222-8333-944445555666}.part";
+    std::filesystem::create_directories(staging);
+    kav::testing::WriteFileText(staging / "video.mp4", std::string(1 << 16, 'v'));
+    std::filesystem::create_directories(projects / "{0D4C2B1A-1111-4222-8333-944445555666}");
+    ProbeProcess probe(home.path());
+    ASSERT_TRUE(WaitUntil([&] { return probe.Marked("shown"); }));
+    EXPECT_FALSE(std::filesystem::exists(staging));
+    EXPECT_TRUE(std::filesystem::exists(projects / "{0D4C2B1A-1111-4222-8333-944445555666}"));
+    EXPECT_NE(AllLogs(home / "Log").find("Removed 1 unfinished package import(s)"), std::string::npos);
+}
+
 // SIGTERM and SIGINT close the program in order: a normal exit with code 0, and the lock and the
 // socket given back.
 TEST(InstanceProcess, TerminationSignalsCloseInOrderAndGiveBackTheLock) {

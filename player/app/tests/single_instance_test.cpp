@@ -122,9 +122,38 @@ TEST(SingleInstance, UnusableLockFolderLetsTheStartGoOn) {
     InstanceFolders f;
     const auto notAFolder = f.runtime / "file";
     WriteFileText(notAFolder, "x");
-    SingleInstance start(f.program.path(), {}, notAFolder);
+    SingleInstance start(notAFolder, {}, f.runtime.path());
     EXPECT_FALSE(start.CheckRunningInstance());
     EXPECT_FALSE(start.registered());
+}
+
+// Another login or another user has another runtime folder: the lock in the program folder still
+// keeps a second player off that folder.
+TEST(SingleInstance, TheLockLivesInTheProgramFolderWhateverTheRuntimeFolder) {
+    InstanceFolders f;
+    TempDir otherRuntime;
+    SingleInstance first(f.program.path(), {}, f.runtime.path());
+    ASSERT_FALSE(first.CheckRunningInstance());
+    EXPECT_EQ(first.lockFile().parent_path(), f.program.path());
+    SingleInstance second(f.program.path(), {}, otherRuntime.path());
+    EXPECT_TRUE(second.CheckRunningInstance());
+    EXPECT_FALSE(second.registered());
+
+    if (::geteuid() != 0) GTEST_SKIP() << "a start of another user needs root to stage";
+    std::filesystem::permissions(
+        f.program.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                              std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                              std::filesystem::perms::others_exec);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(3);
+        SingleInstance stranger(f.program.path(), {}, "/nonexistent");
+        _exit(stranger.CheckRunningInstance() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another user's start was not refused";
 }
 
 }  // namespace

@@ -108,6 +108,24 @@ void WriteBytes(archive* a, const char* data, std::size_t size) {
 
 }  // namespace
 
+bool IsImportStagingName(std::string_view name) {
+    constexpr std::string_view suffix = ".part";
+    if (name.size() < 1 + suffix.size() || name.front() != '.' || !name.ends_with(suffix)) return false;
+    return kav::win::IsGuidText(name.substr(1, name.size() - 1 - suffix.size()));
+}
+
+int RemoveImportDebris(const fs::path& projectRoot) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(projectRoot, ec)) {
+        if (!IsImportStagingName(entry.path().filename().string())) continue;
+        // Only folders an import made: a link of that name is removed itself, not followed.
+        std::error_code ignored;
+        if (fs::remove_all(entry.path(), ignored) > 0) ++removed;
+    }
+    return removed;
+}
+
 bool IsSafeMemberName(std::string_view name) {
     if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
     for (const char c : name) {
@@ -299,11 +317,20 @@ PackageResult ImportProjectPackage(const fs::path& package, const fs::path& proj
                                    " files.");
             if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) < 0)
                 throw PackageError("The package does not give the size of \"" + name + "\".");
+            // A package is not compressed: its members together are never larger than the package.
+            // Sparse members (holes that unpack to zeros) could be, so they are refused.
+            if (archive_entry_sparse_count(entry) > 0)
+                throw PackageError("The package holds \"" + name +
+                                   "\" as a sparse file; it is not imported.");
             const auto size = static_cast<std::uint64_t>(archive_entry_size(entry));
-            if (size > kMaxMemberBytes || total + size > kMaxPackageBytes)
-                throw PackageError("\"" + name + "\" in the package is larger than a package may hold (" +
+            if (size > kMaxMemberBytes || total + size > kMaxPackageBytes || total + size > packageSize)
+                throw PackageError("\"" + name + "\" in the package is larger than the package can hold (" +
                                    std::to_string(size) + " bytes).");
             total += size;
+            const std::filesystem::space_info room = fs::space(staging);
+            if (room.available < size)
+                throw PackageError("There is not enough free disk space to import the package (\"" + name +
+                                   "\" needs " + std::to_string(size) + " bytes).");
             UnpackMember(a.get(), staging / name, size, stop);
             if (progress && packageSize > 0)
                 progress(static_cast<int>(std::min<std::uint64_t>(

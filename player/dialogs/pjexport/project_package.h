@@ -6,7 +6,9 @@
 //
 // Import is written for packages from anywhere: a member must be a regular file with a bare name
 // (no folder, no absolute path, no "..", no link), at most kMaxPackageMembers members, each at most
-// kMaxMemberBytes and all together at most kMaxPackageBytes; the project id must be GUID text. The
+// kMaxMemberBytes and all together at most kMaxPackageBytes and never more than the package file
+// itself (a tar archive does not compress; sparse members are refused), with the free disk space
+// checked before each member is written; the project id must be GUID text. The
 // members are unpacked into a staging folder; only when everything was read is the project folder
 // "Project/<id>" swapped for it (the old folder kept as "Project/<id>.bak"). A refused, failed or
 // cancelled import leaves the program folder as it was.
@@ -54,6 +56,12 @@ PackageResult ExportProjectPackage(const kav::model::Json& document, const std::
 PackageResult ImportProjectPackage(const std::filesystem::path& package,
                                    const std::filesystem::path& projectRoot, std::stop_token stop = {},
                                    const PackageProgress& progress = {});
+
+// The staging folder of an import is "Project/.<new GUID>.part". An import ended by a kill leaves it
+// behind; the player removes such folders at start, once it holds its program folder alone.
+bool IsImportStagingName(std::string_view name);
+// Removes every staging folder in `projectRoot`; gives how many there were.
+int RemoveImportDebris(const std::filesystem::path& projectRoot);
 
 // True for a member name that stays inside the folder it is unpacked into: a bare file name.
 bool IsSafeMemberName(std::string_view name);

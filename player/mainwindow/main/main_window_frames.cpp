@@ -28,19 +28,18 @@ void TMain::BindFrameMessages() {
     messages_.Bind(WM_AREA_ROTATE, redraw);
     messages_.Bind(WM_AREA_BORDER, redraw);
     // The live video preview's position goes to the frames (the media frame shows it).
-    messages_.Bind(
-        kav::foundation::kMsgPreviewPosition, [this](kav::win::WParam, kav::win::LParam lParam) {
-            if (lParam == 0) return kav::win::LResult{0};
-            // The record is packed; it is copied out rather than read in place.
-            kav::render::canvas::TPreviewPositionMsg report;
-            std::memcpy(&report, reinterpret_cast<const void*>(lParam), sizeof report);
-            // Only the edited screen's preview moves the frame.
-            const kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
-            if (!renderer || report.tag != renderer->ftagid()) return kav::win::LResult{0};
-            for (auto& [kind, page] : areaFrames_)
-                if (page) page->PreviewProgress(report.position, report.duration);
-            return kav::win::LResult{0};
-        });
+    messages_.Bind(kav::foundation::kMsgPreviewPosition, [this](kav::win::WParam, kav::win::LParam lParam) {
+        if (lParam == 0) return kav::win::LResult{0};
+        // The record is packed; it is copied out rather than read in place.
+        kav::render::canvas::TPreviewPositionMsg report;
+        std::memcpy(&report, reinterpret_cast<const void*>(lParam), sizeof report);
+        // Only the edited screen's preview moves the frame.
+        const kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_);
+        if (!renderer || report.tag != renderer->ftagid()) return kav::win::LResult{0};
+        for (auto& [kind, page] : areaFrames_)
+            if (page) page->PreviewProgress(report.position, report.duration);
+        return kav::win::LResult{0};
+    });
 }
 
 AreaFrameHost TMain::MakeAreaFrameHost() {

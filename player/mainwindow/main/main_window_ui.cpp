@@ -17,11 +17,11 @@
 #include <algorithm>
 
 #include "platform/win/gettext.h"
-#include "player/mainwindow/languages/languages.h"
 #include "player/dialogs/about/about_form.h"
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
 #include "player/dialogs/info/info_form.h"
+#include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 

@@ -141,7 +141,8 @@ std::string CompleteProjectFileName(std::string name);
 
 // Calls `visit` with every non-empty file reference of a project document (what modifypropath
 // changes): program background pictures, background music, element files and background pictures.
-void ForEachFileReference(kav::model::Json& document, const std::function<void(kav::model::Json& value)>& visit);
+void ForEachFileReference(kav::model::Json& document,
+                          const std::function<void(kav::model::Json& value)>& visit);
 
 // Makes the file references of an unpacked project absolute: every background picture, music file,
 // element file and element background picture gets `folder` in front (a name that would lead out of

@@ -118,6 +118,15 @@ void ProjectFile::ShowLoadFailure(const std::string& reason) {
 }
 
 bool ProjectFile::LoadProjectFile(const fs::path& path) {
+    // Limits first, before the lost-file check walks the file.
+    std::optional<std::string> problem = ProjectFileSizeProblem(path);
+    if (!problem) {
+        if (const std::optional<Json> early = ReadProjectFile(path)) problem = ProjectLimitProblem(*early);
+    }
+    if (problem) {
+        ShowLoadFailure(*problem);
+        return false;
+    }
     for (auto& lines : lostfilelist)
         lines.clear();
     lostfilelist.resize(static_cast<size_t>(ScreenCount()));

@@ -3,6 +3,8 @@
 // plain ASCII (every character outside printable ASCII as \uXXXX; the quotation mark, the backslash
 // and the slash escaped with a backslash). Change detection compares this exact text, so every copy
 // of a project is written through here.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,11 +17,25 @@ namespace kav::mainwindow {
 // The file text of `document`.
 std::string ProjectFileText(const kav::model::Json& document);
 
+// What a project may hold. A larger file, a longer name or more areas on a screen is refused with a
+// message before it costs minutes and gigabytes to build.
+inline constexpr std::uintmax_t kMaxProjectFileBytes = 32u << 20;
+inline constexpr std::size_t kMaxProjectNameLength = 1024;  // programs, areas, elements
+inline constexpr std::size_t kMaxProjectPathLength = 4096;  // the media files they name
+inline constexpr std::size_t kMaxAreasPerScreen = 4096;
+
+// Why the file at `path` is too large to be read as a project; nothing when it is not.
+std::optional<std::string> ProjectFileSizeProblem(const std::filesystem::path& path);
+// Why `document` holds more than a project may (a name or path too long, too many areas); nothing
+// when it does not.
+std::optional<std::string> ProjectLimitProblem(const kav::model::Json& document);
+
 // Parses project file bytes (a leading UTF-8 byte-order mark is skipped); nullopt when they are not JSON
 // or nest deeper than any project does.
 std::optional<kav::model::Json> ParseProjectText(std::string_view bytes);
 
-// Reads and parses a project file; nullopt when it cannot be read or is not JSON.
+// Reads and parses a project file; nullopt when it cannot be read, is larger than a project may be or
+// is not JSON.
 std::optional<kav::model::Json> ReadProjectFile(const std::filesystem::path& path);
 
 }  // namespace kav::mainwindow

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -97,7 +99,7 @@ std::string OdbcValue(std::string_view value) {
     return out + "}";
 }
 
-bool IsSingleStatement(std::string_view sql) {
+bool IsSingleStatement(std::string_view sql, bool backslashEscapes) {
     bool ended = false;
     for (size_t i = 0; i < sql.size(); ++i) {
         const char c = sql[i];
@@ -107,9 +109,25 @@ bool IsSingleStatement(std::string_view sql) {
         }
         if (c == '\'' || c == '"' || c == '`' || c == '[') {
             const char close = c == '[' ? ']' : c;
-            for (++i; i < sql.size() && sql[i] != close; ++i)
-                if (sql[i] == '\\' && c != '[' && i + 1 < sql.size()) ++i;
+            // A doubled closing character is one character of the text in every dialect; a backslash
+            // escapes only where the dialect says so (a backslash before the quote ends nothing
+            // there, and ends the text everywhere else).
+            for (++i; i < sql.size(); ++i) {
+                if (backslashEscapes && (c == '\'' || c == '"') && sql[i] == '\\' && i + 1 < sql.size()) {
+                    ++i;
+                } else if (sql[i] == close) {
+                    if (i + 1 < sql.size() && sql[i + 1] == close) {
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            if (i >= sql.size()) return false;  // an unclosed text hides what follows
         } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            while (i < sql.size() && sql[i] != '\n')
+                ++i;
+        } else if (c == '#' && backslashEscapes) {  // MySQL's line comment
             while (i < sql.size() && sql[i] != '\n')
                 ++i;
         } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
@@ -121,6 +139,31 @@ bool IsSingleStatement(std::string_view sql) {
         }
     }
     return true;
+}
+
+std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sql,
+                                                std::string* statementText) {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sql.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return "the SQL text is too long";
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK)
+        return std::string("the SQL text is not valid: ") + sqlite3_errmsg(db);
+    struct Finalize {
+        sqlite3_stmt* s;
+        ~Finalize() { sqlite3_finalize(s); }
+    } first{statement};
+    if (statement == nullptr) return "the SQL text holds no statement";
+    // What follows the first statement must prepare to nothing: blanks, semicolons and comments.
+    const std::string_view rest = sql.substr(static_cast<size_t>(tail - sql.data()));
+    sqlite3_stmt* second = nullptr;
+    const int restResult =
+        sqlite3_prepare_v2(db, rest.data(), static_cast<int>(rest.size()), &second, nullptr);
+    const Finalize secondGuard{second};
+    if (restResult != SQLITE_OK || second != nullptr) return "the SQL text holds more than one statement";
+    if (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0)
+        return "the SQL text is not a query that only reads";
+    if (statementText != nullptr) *statementText = std::string(sql.substr(0, sql.size() - rest.size()));
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -155,6 +198,7 @@ void TableConnection::Close() {
 bool TableConnection::Open(const TableConnectionSettings& settings) {
     Close();
     provider_ = ProviderOf(settings.providerName);
+    backslashEscapes_ = false;
     try {
         open_ = OpenDriver(settings, provider_);
     } catch (const std::exception& e) {
@@ -213,6 +257,13 @@ bool TableConnection::OpenDriver(const TableConnectionSettings& s, TableProvider
                                  QStringLiteral(";MYSQL_OPT_WRITE_TIMEOUT=") + timeout);
             if (!db.open()) return false;
             Exec(db, QStringLiteral("SET SESSION TRANSACTION READ ONLY"));
+            {
+                // Whether a backslash escapes inside quotes, as the server will read the statements.
+                QSqlQuery mode(db);
+                backslashEscapes_ =
+                    !(mode.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && mode.next() &&
+                      mode.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
+            }
             // MariaDB's and MySQL's statement limits; the one the server does not know is refused.
             Exec(db, QStringLiteral("SET SESSION max_statement_time = ") +
                          QString::number(limits_.statementTimeoutSeconds));
@@ -314,24 +365,41 @@ bool TableConnection::LoadDbfFolder(const std::string& folder) {
 
 bool TableConnection::RunSelect(const std::string& sql, const std::function<bool(QSqlQuery&)>& read) {
     if (!open_) return false;
-    if (!IsSingleStatement(sql)) {
+    QSqlDatabase db = QSqlDatabase::database(Q(name_), false);
+    if (!db.isOpen()) return false;
+    // The statement is checked before it runs: by SQLite's own parser for the SQLite kinds, by the
+    // dialect's quoting and comments for the servers, which then run it in a transaction that cannot
+    // keep a change (read-only for MySQL and MariaDB, always rolled back for SQL Server).
+    sqlite3* lite = SqliteHandle(db);
+    std::string statement = sql;
+    if (lite) {
+        // Only the statement SQLite found runs (the driver refuses even a trailing comment).
+        if (const auto refusal = CheckSqliteStatement(lite, sql, &statement)) {
+            Log("database table: " + *refusal + "; it is not run");
+            return false;
+        }
+    } else if (!IsSingleStatement(sql, backslashEscapes_)) {
         Log("database table: the SQL text holds more than one statement; it is not run");
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::database(Q(name_), false);
-    if (!db.isOpen()) return false;
     const bool readOnlyTransaction = provider_ == TableProvider::MySQL;
+    const bool rolledBackTransaction = provider_ == TableProvider::SqlServer;
     if (readOnlyTransaction && !Exec(db, QStringLiteral("START TRANSACTION READ ONLY"))) return false;
+    if (rolledBackTransaction && !db.transaction()) {
+        Log("database table: the server gives no transaction to read in; the SQL text is not run");
+        return false;
+    }
     struct EndTransaction {
         QSqlDatabase& db;
-        bool active;
+        bool readOnly;
+        bool rolledBack;
         ~EndTransaction() {
-            if (active) Exec(db, QStringLiteral("ROLLBACK"));
+            if (readOnly) Exec(db, QStringLiteral("ROLLBACK"));
+            if (rolledBack) db.rollback();
         }
-    } end{db, readOnlyTransaction};
+    } end{db, readOnlyTransaction, rolledBackTransaction};
 
     // SQLite (files and dBase folders) has no server-side limit: the statement is ended at its deadline.
-    sqlite3* lite = SqliteHandle(db);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits_.statementTimeoutSeconds);
     if (lite) sqlite3_progress_handler(lite, 1000, &PastDeadline, &deadline);
     struct EndDeadline {
@@ -343,7 +411,7 @@ bool TableConnection::RunSelect(const std::string& sql, const std::function<bool
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(Q(sql)) || !q.isSelect()) return false;
+    if (!q.exec(Q(statement)) || !q.isSelect()) return false;
     return read(q);
 }
 

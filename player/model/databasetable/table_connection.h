@@ -4,12 +4,15 @@
 // (ODBC through the MDB Tools driver), "DBF" (a folder of dBase files, loaded into a private in-memory
 // database) and "Oracle" (no client available: the connection fails and says so).
 //
-// Safety: the connection never writes (read-only opening or read-only transactions), runs exactly one
-// statement per query, bounds the statement's time where the driver can and the rows it keeps, and
-// never splices outside text into SQL: identifiers are quoted, values go in as parameters or as
+// Safety: the connection never writes (read-only opening, read-only transactions for MySQL and
+// MariaDB, a transaction always rolled back for SQL Server), runs exactly one statement per query,
+// checked before it runs (by SQLite's own parser for the SQLite kinds, which must also find it a
+// query that only reads), bounds the statement's time where the driver can and the rows it keeps,
+// and never splices outside text into SQL: identifiers are quoted, values go in as parameters or as
 // escaped connection-string values.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 class QSqlQuery;
+struct sqlite3;
 
 namespace kav::model {
 
@@ -55,8 +59,15 @@ std::string QuoteIdentifier(TableProvider provider, std::string_view name);
 std::string WholeTableSql(TableProvider provider, std::string_view table);
 // One value of an ODBC connection string, braced when it holds separators.
 std::string OdbcValue(std::string_view value);
-// True when `sql` holds one statement (a trailing semicolon allowed); quotes and comments are skipped.
-bool IsSingleStatement(std::string_view sql);
+// True when `sql` holds one statement (a trailing semicolon allowed); quotes and comments are skipped,
+// a doubled quote stays inside its text, and a backslash escapes only with `backslashEscapes` (MySQL
+// and MariaDB without NO_BACKSLASH_ESCAPES, which also know '#' comments). An unclosed text or
+// comment is not a single statement.
+bool IsSingleStatement(std::string_view sql, bool backslashEscapes = false);
+// SQLite's parser on `sql`: nothing when it is one statement that only reads and gives a result (its
+// text without what follows it then goes to `statementText`); else why not. Nothing runs.
+std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sql,
+                                                std::string* statementText = nullptr);
 
 class TableConnection {
   public:
@@ -102,6 +113,7 @@ class TableConnection {
     TableConnectionLimits limits_;
     std::string name_;  // the Qt connection name, unique to this object
     TableProvider provider_ = TableProvider::Unknown;
+    bool backslashEscapes_ = false;  // how the open server reads a backslash inside quotes
     bool open_ = false;
 };
 

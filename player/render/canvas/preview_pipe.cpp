@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include "common/localsocket/peer_user.h"
+#include "common/localsocket/user_runtime_folder.h"
 #include "player/render/canvas/png_stream.h"
 
 namespace kav::render::canvas {
@@ -21,11 +25,10 @@ std::string PreviewPipeName(uintptr_t renderhandle) {
 }
 
 std::string PreviewPipePath(const std::string& name) {
-    // The user's runtime folder, else the temporary folder.
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir()) base = QDir::tempPath();
-    const QString dir = base + QStringLiteral("/kavrinova-%1").arg(::getpid());
-    return (dir + '/' + QString::fromStdString(name)).toStdString();
+    // This user's private socket folder; without one the pipe does not listen.
+    const std::filesystem::path base = common::UserRuntimeFolder();
+    if (base.empty()) return {};
+    return (base / ("kavrinova-" + std::to_string(::getpid())) / name).string();
 }
 
 PreviewPipe::PreviewPipe(std::string name, std::function<void(const QByteArray&)> receiver, size_t limit)
@@ -35,9 +38,14 @@ PreviewPipe::PreviewPipe(std::string name, std::function<void(const QByteArray&)
       server_(std::make_unique<QLocalServer>()) {
     // Only the same user may connect: the socket file gets mode 0600.
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString qname = QString::fromStdString(PreviewPipePath(name_));
+    const std::string path = PreviewPipePath(name_);
+    if (path.empty()) {
+        spdlog::warn("preview pipe {}: this user has no private folder for it", name_);
+        return;
+    }
+    const QString qname = QString::fromStdString(path);
     const QString dir = QFileInfo(qname).absolutePath();
-    // The folder must be this user's own: in a shared temporary folder someone else may have made it.
+    // The folder must be this user's own, even inside the private one.
     struct stat st {};
     if (::mkdir(dir.toLocal8Bit().constData(), 0700) != 0 && errno != EEXIST) {
         spdlog::warn("preview pipe {}: cannot make its folder", name_);
@@ -58,9 +66,9 @@ PreviewPipe::PreviewPipe(std::string name, std::function<void(const QByteArray&)
 }
 
 PreviewPipe::~PreviewPipe() {
-    const QString dir = QFileInfo(QString::fromStdString(PreviewPipePath(name_))).absolutePath();
+    const std::string path = PreviewPipePath(name_);
     server_->close();
-    QDir().rmdir(dir);  // only when no other pipe is left in it
+    if (!path.empty()) QDir().rmdir(QFileInfo(QString::fromStdString(path)).absolutePath());  // when empty
 }
 
 bool PreviewPipe::Listening() const {
@@ -71,8 +79,23 @@ std::string PreviewPipe::FullServerName() const {
     return server_->fullServerName().toStdString();
 }
 
+int PreviewPipe::Connections() const {
+    return connections_;
+}
+
 void PreviewPipe::Accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        // Only editors of this user, and only a few at once: each may hold up to the limit.
+        if (!common::PeerIsSameUser(socket->socketDescriptor()) || connections_ >= kPreviewPipeConnections) {
+            spdlog::warn("preview pipe {}: connection refused ({} open)", name_, connections_);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++connections_;
+        QObject::connect(socket, &QObject::destroyed, server_.get(), [this] { --connections_; });
+        // What the socket reads ahead is bounded too, not only what the splitter keeps.
+        socket->setReadBufferSize(static_cast<qint64>(std::min<size_t>(limit_, 1u << 20)));
         // The socket is a child of the server, so it goes with it; the splitter goes with the socket.
         auto splitter = std::make_shared<PngStreamSplitter>(limit_);
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -89,6 +112,7 @@ void PreviewPipe::Accept() {
                 spdlog::warn("preview pipe {}: {} message refused, connection closed", name_,
                              error == PngStreamError::TooLarge ? "oversized" : "non-PNG");
                 socket->abort();
+                socket->deleteLater();
             }
         });
     }

@@ -100,6 +100,12 @@ TEST(SimControllerTest, MemoryFlashAndBlockCommands) {
     controller.Handle(Request(0x0001, 0x80, {0x80, 0}));
     controller.Handle(Request(0x0001, 0x84, {3}));
     EXPECT_EQ(card.savedBlocks, Bytes{2});
+    EXPECT_EQ(card.flash.Read(kSimReceivingParamFlash + 1 + 0x10, 5), (Bytes{1, 2, 3, 4, 5}))
+        << "saving a parameter block keeps the memory parameters in flash";
+    controller.Handle(Request(0x0001, 0x60, {0x10, 0, 0, 0, 1, 0, 0, 0, 9}));
+    controller.Handle(Request(0x0001, 0x81, {7, 0}));
+    EXPECT_EQ(card.flash.Read(kSimReceivingParamFlash + 1 + 0x10, 1), Bytes{1})
+        << "a table block leaves them";
     EXPECT_EQ(card.reloadedBlocks, Bytes{0x80});
     EXPECT_EQ(card.restarts, std::vector<Bytes>{{3}});
     const auto unknown = Load(controller.Handle(Request(0x0001, 0x33, {}))[0]);

@@ -57,8 +57,8 @@ inline uint32_t Crc32(const uint8_t* data, std::size_t n) {
 inline std::vector<uint8_t> MakeStoredRar(const std::vector<ArchiveMember>& members, bool encrypted = false) {
     std::vector<uint8_t> out = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
     auto put16 = [](std::vector<uint8_t>& b, uint32_t v) {
-        b.push_back(static_cast<uint8_t>(v));
-        b.push_back(static_cast<uint8_t>(v >> 8));
+        const uint8_t bytes[] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+        b.insert(b.end(), bytes, bytes + 2);
     };
     auto put32 = [&](std::vector<uint8_t>& b, uint32_t v) {
         put16(b, v & 0xFFFF);

@@ -155,7 +155,8 @@ TEST_F(RegisterRoundTrip, ParsingAFreshBlockGivesBackTheState) {
 TEST_F(RegisterRoundTrip, ShortParameterAreaIsRefused) {
     // The 45-byte models; the others are covered with their own block lengths elsewhere.
     for (const auto& entry : PwmModeTable()) {
-        if (entry.mode != 1 && entry.mode != 2 && entry.mode != 4 && entry.mode != 5 && entry.mode != 6) continue;
+        if (entry.mode != 1 && entry.mode != 2 && entry.mode != 4 && entry.mode != 5 && entry.mode != 6)
+            continue;
         auto model = entry.create(screen(), dpara(), doc.first_child(), 24);
         const std::vector<std::uint8_t> shortArea(1004, 0);
         EXPECT_THROW(model->ParseRegdata(shortArea), std::out_of_range) << entry.mode;

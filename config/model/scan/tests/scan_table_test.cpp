@@ -16,7 +16,9 @@ std::vector<int> BitSequence(const TScanTable& t) {
 }
 
 using Row = std::tuple<int, int, int>;
-Row R(const tag_ScanTableRow& r) { return {r.abcde, r.bit, r.oe}; }
+Row R(const tag_ScanTableRow& r) {
+    return {r.abcde, r.bit, r.oe};
+}
 
 struct TableCase {
     const char* name;
@@ -90,9 +92,8 @@ INSTANTIATE_TEST_SUITE_P(ScanTable, ScanTableCase, ::testing::ValuesIn(kTables),
 
 TEST(ScanTable, RefreshOneListsEveryBitOfEveryRowInOrder) {
     const TScanTable t(4, 3, 1);
-    const std::vector<Row> expected = {{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {1, 0, 0},
-                                                    {1, 1, 1}, {1, 2, 2}, {2, 0, 0}, {2, 1, 1},
-                                                    {2, 2, 2}, {3, 0, 0}, {3, 1, 1}, {3, 2, 2}};
+    const std::vector<Row> expected = {{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {1, 0, 0}, {1, 1, 1}, {1, 2, 2},
+                                       {2, 0, 0}, {2, 1, 1}, {2, 2, 2}, {3, 0, 0}, {3, 1, 1}, {3, 2, 2}};
     ASSERT_EQ(t.stableLen, expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(R(t.stable[i]), expected[i]) << i;

@@ -113,7 +113,7 @@ TEST(ScreensJsonTest, AbsentMembersOfScreensAndCards) {
     TTx tx;
     ReadScreensJson(
         Array(
-            R"([{"Sort": 11, "Connect": 2, "Rxcs": [{"DataOffsetTable": [{"DataOffset": 70000}, {}, {"DataOffset": 3}]},
+            R"([{"Sort": 11, "Connect": 2, "Rxcs": [{"DataOffsetTable": [{"DataOffset": 65535}, {}, {"DataOffset": 3}]},
         {"Data_Offset_None": -1, "DataOffsetTable": [{"DataOffset": 4}]}],
         "TxcInfos": [{"X": 1, "TxcPortInfos": [{"X": 2}, {"Right": 3}]}]}])"),
         tx, env);
@@ -128,7 +128,7 @@ TEST(ScreensJsonTest, AbsentMembersOfScreensAndCards) {
     ASSERT_EQ(s.RxcCount(), 2);
     const TRxc& a = s.GetRxc(0);
     EXPECT_FALSE(a.Data_Offset_None);
-    EXPECT_EQ(a.Data_Offset[0], 70000 & 0xFFFF);
+    EXPECT_EQ(a.Data_Offset[0], 65535);  // the most the field holds; more refuses the file
     EXPECT_EQ(a.Data_Offset[1], 0);
     EXPECT_EQ(a.Data_Offset[2], 3);
     EXPECT_EQ(a.OutputCount, 16);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "common/passwords/password_seal.h"
 #include "config/model/screen/hardware_limits.h"
@@ -80,6 +81,51 @@ TEST_F(ScreenListReadTest, DamagedFileIsKeptReportedAndReplacedByDefaults) {
         EXPECT_EQ(m.tx->ScreenCount(), 1) << c.name;
         EXPECT_EQ(m.tx->SerialPort, 1u) << c.name;
     }
+}
+
+// Receiving cards of garbage values once loaded silently, cut to their fields' widths.
+TEST_F(ScreenListReadTest, CardsWithValuesOutsideTheirFieldsAreRefused) {
+    const struct {
+        const char* card;
+        const char* key;
+    } cases[] = {
+        {R"({"Width":4294967296})", "Width"},
+        {R"({"X":-5})", "X"},
+        {R"({"Height":1.5})", "Height"},
+        {R"({"Y":"low"})", "Y"},
+        {R"({"TxcOrd":9999})", "TxcOrd"},
+        {R"({"RealOrd":[1]})", "RealOrd"},
+        {R"({"OutputCount":256})", "OutputCount"},
+        {R"({"DoorNum":1})", "DoorNum"},
+        {R"({"DoorNum":9})", "DoorNum"},
+        {R"({"Rxc_Doors":[{"DoorWidth":70000}]})", "DoorWidth"},
+        {R"({"Rxc_ChMux":[{"Ch5_Mux":300}]})", "Ch5_Mux"},
+        {R"({"Data_Offset_None":0,"DataOffsetTable":[{"DataOffset":-1}]})", "DataOffset"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto file = dir / "ScreenList.sc";
+        const std::string text = std::string(R"({"Screens":[{"Rxcs":[{"Width":64},)") + c.card + "]}]}";
+        WriteFileText(file, text);
+        TScreenListModel m;
+        const auto report = LoadScreenListFile(file, env, m);
+        EXPECT_TRUE(report.damaged) << c.card;
+        EXPECT_NE(report.error.find("receiving card 2"), std::string::npos) << report.error;
+        EXPECT_NE(report.error.find(c.key), std::string::npos) << report.error;
+        ASSERT_FALSE(report.backup.empty()) << c.card;
+        EXPECT_EQ(kav::testing::ReadFileText(report.backup), text) << c.card;
+        EXPECT_EQ(m.tx->ScreenCount(), 1) << c.card;
+    }
+    // Values at the ends of their ranges, as text or as numbers, still load.
+    TempDir dir;
+    const auto file = dir / "ScreenList.sc";
+    WriteFileText(file, R"({"Screens":[{"Rxcs":[{"Width":"65535","X":0,"DoorNum":8,"OutputCount":255.0,)"
+                        R"("Rxc_Doors":[{"DoorWidth":65535}],"Rxc_ChMux":[{"Ch31_Mux":255}]}]}]})");
+    TScreenListModel m;
+    const auto report = LoadScreenListFile(file, env, m);
+    ASSERT_FALSE(report.damaged) << report.error;
+    EXPECT_EQ(m.tx->GetScreen(0).GetRxc(0).Width, 65535u);
+    EXPECT_EQ(m.tx->GetScreen(0).GetRxc(0).DoorNum, 8u);
 }
 
 TEST_F(ScreenListReadTest, UnpairedSurrogateInAMemberDoesNotDamageTheFile) {

@@ -13,9 +13,9 @@
 #include "config/videoproc/tasks/regwrite/write_com_para_line.h"
 #include "config/videoproc/tasks/schedule/schedule_tasks.h"
 #include "config/videoproc/tasks/screenwrite/qiv_write_task_lines.h"
-#include "config/videoproc/tasks/versions/read_version_task.h"
 #include "config/videoproc/tasks/setupparas/setup_paras_line.h"
 #include "config/videoproc/tasks/usermode/user_mode_lines.h"
+#include "config/videoproc/tasks/versions/read_version_task.h"
 
 namespace kav::vp {
 namespace {

@@ -1,15 +1,11 @@
 #include "config/videoproc/ui/console/qiv_console.h"
 
 #include "config/videoproc/protocol/commands/register_maps.h"
-#include "config/videoproc/ui/console/qiv_version_list.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "config/link/frame/net_search_reply.h"
 #include "config/model/qiv/qiv_helpers.h"
-#include "config/model/qiv/qiv_schedule.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/protocol/profile/qiv_unconnected.h"
 #include "config/videoproc/protocol/state/qiv_tables.h"
@@ -41,11 +37,6 @@ bool StatusInTextColour(cfg::TSendResult r) {
 bool ConnectionFailedEarly(cfg::TSendResult r) {
     return r == cfg::seOpenCommError || r == cfg::seSocketError || r == cfg::seNoneSerialProt ||
            r == cfg::seUnableSetup || r == cfg::seQIVTypeErr;
-}
-
-template <typename Record>
-const Record* RecordOf(const link::TStatusReport& report) {
-    return std::any_cast<Record>(&report.Record->Data);
 }
 
 std::unique_ptr<cfg::TQIV_para> CopyOf(const cfg::TQIV_para& source) {
@@ -528,147 +519,6 @@ void TQIVConsole::ConnectionFinished(cfg::TSendResult result) {
         RefreshWorkingCopy(CurrentIndex(), false);
     }
     if (closeState_) view_.closeRequested = true;
-}
-
-void TQIVConsole::HandleReport(const link::TStatusReport& report, bool forwarded) {
-    ShowStatus(report.Status);
-    if (!report.Status.bReadData || !report.Record) return;
-    const std::uint8_t kind = report.Record->Kind;
-    const cfg::TSendType request = env_.link.SendType;
-    const auto findIndex = [&](std::uint8_t address) {
-        const int i = FindDeviceIndexByAddress(address);
-        if (i < 0) stateErr_ = true;
-        return i;
-    };
-    const auto finishedResult = [&] {
-        if (report.Result) return *report.Result;
-        const auto* r = RecordOf<cfg::TSendResult>(report);
-        return r != nullptr ? *r : env_.link.SendResult;
-    };
-    const auto storeCommon = [&](bool append) {
-        if (kind == QIVReport_Parameters) {
-            if (const auto* rec = RecordOf<cfg::tag_QIVParameters>(report)) {
-                const int i = findIndex(rec->Address_No);
-                if (i >= 0) {
-                    ReadParameters(*rec, i);
-                    RefreshWorkingCopy(i, append);
-                }
-            }
-        } else if (kind == QIVReport_Edid) {
-            if (const auto* rec = RecordOf<cfg::tag_QIVEDIDParas>(report)) {
-                const int i = findIndex(rec->Address_No);
-                if (i >= 0) {
-                    if (env_.readEdid)
-                        env_.readEdid(profile_.QIV_Protocol, rec->Para, env_.qiv.GetQIV_para(i));
-                    RefreshWorkingCopy(i, false);
-                }
-            }
-        } else if (kind == QIVReport_Crop) {
-            if (const auto* rec = RecordOf<cfg::tag_QIVCropParas>(report)) {
-                const int i = findIndex(rec->Address_No);
-                if (i >= 0) {
-                    StoreCrop(*rec, i);
-                    RefreshWorkingCopy(i, false);
-                }
-            }
-        } else if (kind == QIVReport_Schedule) {
-            if (const auto* rec = RecordOf<cfg::tag_QIVSchedule>(report)) {
-                const int i = findIndex(rec->Address_No);
-                if (i >= 0) cfg::StoreQIVSchedule(env_.qiv, *rec, i);
-            }
-        }
-    };
-
-    switch (request) {
-        case cfg::SendType_QIV_Connecting:
-            if (kind == QIVReport_Device) {
-                if (const auto* v = RecordOf<cfg::tag_QIVVersion>(report)) AddFirstDevice(*v);
-            } else if (kind == QIVReport_CascadeDevice) {
-                if (const auto* v = RecordOf<cfg::tag_QIVVersion>(report)) AddCascadedDevice(*v);
-            } else if (kind == QIVReport_Finished) {
-                ConnectionFinished(finishedResult());
-            } else {
-                storeCommon(true);
-            }
-            break;
-        case cfg::SendType_QIV_ReadParas:
-        case cfg::SendType_QIV_SetupParas:
-            if (kind == QIVReport_Finished) {
-                if (stateErr_) {
-                    view_.statusText = TrFormat("%s connection exception, please reconnect!", kDeviceWord);
-                } else if (!forwarded) {
-                    ShowDeviceParameters(CurrentIndex());
-                    RefreshWorkingCopy(CurrentIndex(), false);
-                }
-                if (closeState_) view_.closeRequested = true;
-            } else {
-                storeCommon(false);
-            }
-            break;
-        case cfg::SendType_QIV_WriteComPara:
-        case cfg::SendType_VPH_LEDscreen:
-        case cfg::SendType_VPH_Windowparas:
-        case cfg::SendType_VPH_Cropparas:
-        case cfg::SendType_VPH_EDIDparas:
-        case cfg::SendType_VPM_Setupmode:
-            if (kind == QIVReport_Parameters) {
-                if (const auto* rec = RecordOf<cfg::tag_QIVParameters>(report)) {
-                    ReadParameters(*rec, CurrentIndex());
-                    RefreshWorkingCopy(CurrentIndex(), false);
-                }
-            } else if (kind == QIVReport_Finished) {
-                ShowDeviceParameters(CurrentIndex());
-                RefreshWorkingCopy(CurrentIndex(), false);
-                if (closeState_) view_.closeRequested = true;
-            }
-            break;
-        case cfg::SendType_QIV_ReadVersion:
-            if (kind == QIVReport_Firmware) {
-                if (const auto* fw = RecordOf<cfg::tag_QIVFirmware>(report)) {
-                    TQIVVersionListing listing = QIVVersionLines(env_.classList, *fw, profile_.QIV_Protocol);
-                    view_.versionList.insert(view_.versionList.end(), listing.lines.begin(),
-                                             listing.lines.end());
-                    view_.versionNote = std::move(listing.note);
-                }
-            } else if (kind == QIVReport_Finished && closeState_) {
-                view_.closeRequested = true;
-            }
-            break;
-        case cfg::SendType_QIV_Netsearch:
-            if (kind == QIVReport_NetSearch) {
-                if (const auto* found = RecordOf<link::tag_Net_SearchInfo>(report)) {
-                    link::TNetwork& net = env_.link.tagNetwork;
-                    net.Network_MACAddr = found->szRead_Network_Mac;
-                    net.Network_IP = found->szRead_Network_IP;
-                    net.Network_Subnet = found->szRead_Network_Subnet;
-                    net.Network_Gateway = found->szRead_Network_Gateway;
-                    net.Network_Port = found->nRead_Network_Port;
-                }
-            } else if (kind == QIVReport_Finished && closeState_) {
-                view_.closeRequested = true;
-            }
-            break;
-        case cfg::SendType_QIV_IPConfig:
-            if (kind == QIVReport_IPConfig) {
-                if (const auto* rec = RecordOf<cfg::tag_Network_IPConfig>(report)) {
-                    link::TNetwork& net = env_.link.tagNetwork;
-                    if (rec->Network_cmd == 0) {
-                        net.Network_MACAddr = rec->Network_MACAddr;
-                    } else if (rec->Network_cmd == 1) {
-                        net.Network_IP = rec->Network_IP;
-                        net.Network_Subnet = rec->Network_Subnet;
-                        net.Network_Gateway = rec->Network_Gateway;
-                        net.Network_Port = static_cast<std::uint32_t>(rec->Network_Port);
-                    }
-                }
-            } else if (kind == QIVReport_Finished && closeState_) {
-                view_.closeRequested = true;
-            }
-            break;
-        default:
-            if (kind == QIVReport_Finished && closeState_) view_.closeRequested = true;
-            break;
-    }
 }
 
 void TQIVConsole::ChooseDevice(int listIndex) {

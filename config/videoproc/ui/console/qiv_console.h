@@ -152,6 +152,42 @@ class TQIVConsole {
     }
 
   private:
+    // The report handling (qiv_console_reports.cpp): the running request picks a row of handlers, the
+    // report's kind the handler in it.
+    enum class TRequestKind : std::uint8_t {
+        Connecting,
+        ReadOrSetup,
+        Write,
+        ReadVersion,
+        NetSearch,
+        IPConfig,
+        Other
+    };
+    struct TReportEvent {
+        const link::TStatusReport& report;
+        bool forwarded;  // a dialog has handled the report already
+        bool append;     // device records are new working copies (a connection)
+    };
+    using TReportHandler = void (TQIVConsole::*)(const TReportEvent&);
+    static TRequestKind RequestKindOf(cfg::TSendType request);
+    // The device record with that cascade address; -1, and the state is in error, without one.
+    int DeviceIndexOrStateError(std::uint8_t address);
+    void OnFirstDevice(const TReportEvent& e);
+    void OnCascadedDevice(const TReportEvent& e);
+    void OnDeviceParameters(const TReportEvent& e);
+    void OnDeviceEdid(const TReportEvent& e);
+    void OnDeviceCrop(const TReportEvent& e);
+    void OnDeviceSchedule(const TReportEvent& e);
+    void OnConnectionFinished(const TReportEvent& e);
+    void OnReadFinished(const TReportEvent& e);
+    void OnCurrentParameters(const TReportEvent& e);
+    void OnWriteFinished(const TReportEvent& e);
+    void OnFirmware(const TReportEvent& e);
+    void OnNetSearch(const TReportEvent& e);
+    void OnIPConfig(const TReportEvent& e);
+    // The end of any request: the console closes when a close waited for it.
+    void OnRequestFinished(const TReportEvent& e);
+
     void ApplyDeviceProfile(const cfg::tag_QIVVersion& version);
     // The profile of the console written to the shared state, where the tasks read it.
     void StoreProfile();

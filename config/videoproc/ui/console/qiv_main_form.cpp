@@ -1,4 +1,5 @@
 #include "config/videoproc/ui/console/qiv_main_form.h"
+#include "config/api/window_language.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +45,6 @@
 #include "config/videoproc/ui/scheme/color_scheme.h"
 #include "config/videoproc/ui/scheme/scheme_painter.h"
 #include "config/videoproc/ui/usermodepage/user_mode_form.h"
-#include "config/windows/mainwindow/main_tree.h"
 #include "platform/win/gettext.h"
 
 namespace kav::vp {
@@ -386,7 +386,7 @@ int TFQIV_Main::SelectLanguage() const {
     // Opened from the configuration window: its language; otherwise the user's when none is given.
     int language = m_TxtoQIV
                        ? m_nLanguageID
-                       : cfgwin::ResolveLanguageIndex(m_nLanguageID, QLocale::system().name().toStdString());
+                       : api::ResolveLanguageIndex(m_nLanguageID, QLocale::system().name().toStdString());
     if (!cfg::LanguageCode(language)) language = 1;
     return language;
 }

@@ -1,11 +1,21 @@
 // The display-parameter pages' presenter on a library whose link is the controller simulator: which
-// page a screen takes, what it shows, and the send of the display parameters through the worker.
+// page a screen takes, the values each page edits with their ranges and derived values, the refusal
+// of a value out of range, and the send and save of what was edited, read back from the cards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
 #include "config/api/tests/library_rig.h"
-#include "config/link/cardblocks/block_written.h"
+#include "config/link/cardblocks/chip_dpara.h"
 #include "config/link/guard/link_messages.h"
+#include "config/link/readback/config_readback.h"
+#include "config/model/registers/pwm_mode1.h"
+#include "config/model/screen/display_timing.h"
 #include "config/windows/displaypages/display_page_presenter.h"
+#include "config/windows/pages/testing/stored_layout.h"
+#include "sim/controller/sim_factory_images.h"
 #include "testing/pump_until.h"
 
 namespace kav::cfgwin {
@@ -13,68 +23,361 @@ namespace {
 
 using api::LibraryState;
 using api::testing::LibraryRig;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kSilanChip = 6;  // a chip the catalog marks Silan
+constexpr std::uint32_t kMode1Chip = 1;  // SUM2030: a register model of mode 1
 
 class DisplayPagesTest : public ::testing::Test {
   protected:
     DisplayPagesTest() {
+        sim::InstallFactoryImages(rig_.controller);
         state_ = rig_.StartOnSerialLink();
         state_->tx->ScreenClear();
         state_->tx->AddScreen(std::make_unique<cfg::TScreen>());
+        window_.Bind(link::WM_SEND_STATUS, [this](win::WParam, win::LParam id) {
+            const auto report = state_->guard->PeekReport(id);
+            if (report && report->Result) {
+                finished_ = true;
+                if (!report->Record) lastResult_ = *report->Result;
+            }
+            if (presenter_) {
+                if (auto text = presenter_->TakeStatus(id)) texts_.push_back(*text);
+            }
+            state_->guard->TakeReport(id);
+            return win::LResult{0};
+        });
+    }
+
+    cfg::TScreen& Screen() { return state_->tx->GetScreen(0); }
+
+    // The screen's chip applied, and the card running high-refresh firmware with that chip.
+    void HighRefreshScreenOfChip(std::uint32_t chip) {
+        state_->tx->Rxc_HighRefresh = 1;
+        rig_.controller.Locked([&] {
+            // Bit 1 of the first firmware-version byte: high-refresh firmware.
+            sim::SimCard& card = *rig_.controller.ReceivingCard(0, 0, 0);
+            card.version[5] = static_cast<std::uint8_t>(card.version[5] | 0x02);
+            // The scan send of the screen's module leaves the chip's identity in the card's parameters.
+            card.memory.Write(0, Bytes{static_cast<std::uint8_t>(chip)});
+        });
+        Screen().Chip_ID = chip;
+        link::ApplyChipTypeToDpara(chip, 0, 0, D(), Screen());
+    }
+    cfg::TRxc_DPARA& D() { return Screen().DPara(); }
+
+    TDisplayPagePresenter& Open(TDisplayPageVariant variant) {
+        presenter_ = std::make_unique<TDisplayPagePresenter>(*state_, variant);
+        presenter_->Fill(0);
+        return *presenter_;
+    }
+
+    const TEditRow* Row(const std::string& key) const {
+        const auto& rows = presenter_->Rows();
+        const auto it =
+            std::find_if(rows.begin(), rows.end(), [&](const TEditRow& r) { return r.key == key; });
+        return it != rows.end() ? &*it : nullptr;
+    }
+
+    std::string DerivedValue(const std::string& caption) const {
+        for (const auto& [c, v] : presenter_->Derived())
+            if (c == caption) return v;
+        return "(none)";
+    }
+
+    // Sends (or saves) and waits for the end of the request; true when it ended well.
+    bool SendAndWait(bool save) {
+        finished_ = false;
+        lastResult_.reset();
+        const TSendOutcome outcome = presenter_->Send(window_.handle(), save);
+        EXPECT_EQ(outcome.result, TSendResult::Queued) << outcome.message;
+        if (outcome.result != TSendResult::Queued) return false;
+        return kav::testing::PumpUntil([&] { return finished_; }, std::chrono::seconds(60)) &&
+               lastResult_ == cfg::seOK;
+    }
+
+    Bytes CardMemory(std::uint32_t address, std::size_t length) {
+        return rig_.controller.Locked(
+            [&] { return rig_.controller.ReceivingCard(0, 0, 0)->memory.Read(address, length); });
+    }
+
+    // The configuration read back from the cards, as the window's read-back does it.
+    std::unique_ptr<cfg::TTx> ReadBack() {
+        // The sending device and the card keep the layout of the screen in their flash.
+        const std::unique_ptr<cfg::TTx> stored = testing::OneCardLayout();
+        stored->GetScreen(0).Chip_ID = Screen().Chip_ID;
+        testing::StoreLayoutInFlash(rig_.controller, *stored);
+        auto slot = std::make_shared<link::TReadBackSlot>();
+        finished_ = false;
+        lastResult_.reset();
+        EXPECT_EQ(state_->guard->IsLinkBusy(*state_->link, window_.handle()), link::AcquireResult::Free);
+        state_->link->SendType = cfg::SendType_ReadBack;
+        state_->worker->SendCommand(*state_->link, "Readback screen Parameters", window_.handle(),
+                                    link::TReadBackRequest{slot});
+        EXPECT_TRUE(kav::testing::PumpUntil([&] { return finished_; }, std::chrono::seconds(60)));
+        return slot->Take();
     }
 
     LibraryRig rig_;
     LibraryState* state_ = nullptr;
+    win::MessageWindow window_;
+    std::unique_ptr<TDisplayPagePresenter> presenter_;
+    std::vector<std::string> texts_;
+    bool finished_ = false;
+    std::optional<cfg::TSendResult> lastResult_;
 };
 
 TEST_F(DisplayPagesTest, TheDisplayModeAndTheChipChooseThePage) {
     struct Case {
         std::uint8_t highRefresh;
-        std::uint32_t chip;  // 6: a chip the catalog marks Silan
+        std::uint32_t chip;
         TDisplayPageVariant variant;
     };
-    for (const Case& c : {Case{0, 0, TDisplayPageVariant::Normal}, Case{0, 6, TDisplayPageVariant::Normal},
-                          Case{1, 0, TDisplayPageVariant::HighRefresh},
-                          Case{1, 6, TDisplayPageVariant::Silan}, Case{2, 0, TDisplayPageVariant::None}}) {
+    for (const Case& c :
+         {Case{0, 0, TDisplayPageVariant::Normal}, Case{0, kSilanChip, TDisplayPageVariant::Normal},
+          Case{1, 0, TDisplayPageVariant::HighRefresh}, Case{1, kSilanChip, TDisplayPageVariant::Silan},
+          Case{2, 0, TDisplayPageVariant::None}}) {
         state_->tx->Rxc_HighRefresh = c.highRefresh;
-        state_->tx->GetScreen(0).Chip_ID = c.chip;
+        Screen().Chip_ID = c.chip;
         EXPECT_EQ(DisplayPageVariant(*state_->tx, 0), c.variant) << int(c.highRefresh) << "/" << c.chip;
     }
 }
 
-TEST_F(DisplayPagesTest, EachPageShowsItsModesParameters) {
-    TDisplayPagePresenter presenter(*state_);
-    cfg::TRxc_DPARA& d = state_->tx->GetScreen(0).DPara();
-    d.Gray_Scale = 14;
-    d.Gray_Scale_HR = 12;
-    const auto normal = presenter.Fill(TDisplayPageVariant::Normal, 0);
-    const auto high = presenter.Fill(TDisplayPageVariant::HighRefresh, 0);
-    const auto silan = presenter.Fill(TDisplayPageVariant::Silan, 0);
-    ASSERT_FALSE(normal.empty());
-    EXPECT_EQ(normal[1], (std::pair<std::string, std::string>{"Gray scale", "16384"}));
-    EXPECT_EQ(high[0], (std::pair<std::string, std::string>{"Gray scale", "4096"}));
-    EXPECT_EQ(silan.size(), high.size() + 2) << "the Silan page adds the afterglow settings";
-    EXPECT_TRUE(presenter.Fill(TDisplayPageVariant::Normal, 3).empty());
-    EXPECT_FALSE(presenter.Send(0, false)) << "no screen";
+TEST_F(DisplayPagesTest, ValuesWithinTheirRangesAreTakenOthersRefused) {
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Normal);
+    struct Case {
+        const char* key;
+        const char* text;
+        bool taken;
+    };
+    for (const Case& c :
+         {Case{"WhiteBlance_R", "101", false}, Case{"WhiteBlance_R", "80", true},
+          Case{"GAMMA_R", "64", false}, Case{"GAMMA_R", " 22 ", true}, Case{"H_En", "abc", false},
+          Case{"H_En", "256", false}, Case{"H_En", "-1", false}, Case{"H_En", "30", true},
+          Case{"Freq_L", "16", false}, Case{"Freq_L", "10", true}, Case{"Freq_H", "5", true},
+          Case{"Blanking", "65535", true}, Case{"Blanking", "65536", false}}) {
+        EXPECT_EQ(p.Edit(c.key, c.text), c.taken) << c.key << " " << c.text;
+        const TEditRow* row = Row(c.key);
+        ASSERT_NE(row, nullptr) << c.key;
+        EXPECT_EQ(row->error.empty(), c.taken) << c.key << " " << c.text;
+        if (!c.taken) {
+            EXPECT_EQ(row->text, c.text) << "the refused text stays for the user to mend";
+        }
+    }
+    EXPECT_EQ(D().WhiteBlance_R, 80);
+    EXPECT_EQ(D().GAMMA_R, 22);
+    EXPECT_EQ(D().H_En, 30);
+    EXPECT_EQ(D().Blanking, 65535);
+    EXPECT_EQ(D().Freq, 15) << "the divider follows its two parts";
+
+    EXPECT_FALSE(p.EditValue("Gray_Scale", 5)) << "not among the gray-scale choices";
+    EXPECT_TRUE(p.EditValue("Gray_Scale", 14));
+    EXPECT_EQ(D().Gray_Scale, 14);
+    EXPECT_EQ(Row("Gray_Scale")->choiceCaptions[static_cast<std::size_t>(Row("Gray_Scale")->choice)],
+              "16384");
+    EXPECT_EQ(DerivedValue("Gray levels"), "16384");
+    EXPECT_TRUE(p.EditValue("Gamma_Mode", cfg::Gamma_Balanced));
+    EXPECT_FALSE(p.EditValue("Gamma_Mode", 2));
+    EXPECT_EQ(D().Gamma_Mode, cfg::Gamma_Balanced);
+    EXPECT_FALSE(p.Edit("No_Such_Field", "1"));
 }
 
-TEST_F(DisplayPagesTest, SendWritesTheCardsThroughTheWorker) {
-    TDisplayPagePresenter presenter(*state_);
-    win::MessageWindow window;
-    std::vector<std::string> texts;
-    bool finished = false;
-    window.Bind(link::WM_SEND_STATUS, [&](win::WParam, win::LParam id) {
-        const auto report = state_->guard->PeekReport(id);
-        if (report && report->Result) finished = true;
-        if (auto text = presenter.TakeStatus(id)) texts.push_back(*text);
-        return win::LResult{0};
-    });
+TEST_F(DisplayPagesTest, AValueOutOfRangeIsRefusedBeforeAnythingIsSent) {
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Normal);
+    rig_.controller.ClearRequests();
+    EXPECT_FALSE(p.Edit("WhiteBlance_G", "150"));
+    TSendOutcome outcome = p.Send(window_.handle(), false);
+    EXPECT_EQ(outcome.result, TSendResult::Refused);
+    EXPECT_EQ(outcome.message, "White balance green (%) must lie between 0 and 100.");
+
+    // A value out of range that came from elsewhere (a file) is refused as well.
+    EXPECT_TRUE(p.Edit("WhiteBlance_G", "90"));
+    D().GAMMA_B = 200;
+    outcome = p.Send(window_.handle(), true);
+    EXPECT_EQ(outcome.result, TSendResult::Refused);
+    EXPECT_EQ(outcome.message, "Gamma blue (x10) must lie between 0 and 63.");
+    EXPECT_EQ(rig_.controller.RequestCount(), 0u) << "nothing reached the cards";
+    EXPECT_FALSE(state_->link->bBusy);
+}
+
+TEST_F(DisplayPagesTest, TheMinimumOEFollowsTheFieldsWhileAutomatic) {
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Normal);
+    ASSERT_TRUE(D().OE_Min_Auto);
+    EXPECT_FALSE(Row("OE_Min")->enabled) << "computed while automatic";
+    EXPECT_FALSE(p.Edit("OE_Min", "50"));
+
+    for (const char* freq : {"1", "9"}) {
+        ASSERT_TRUE(p.Edit("Freq_L", freq));
+        const auto expected = cfg::CalcOEMin(Screen().GetMaxWidth(), D().OE_Min_Mode, 1, D());
+        EXPECT_EQ(D().OE_Min, expected.oeMin) << freq;
+        EXPECT_EQ(D().OE_Min_Max, expected.upper) << freq;
+        EXPECT_EQ(DerivedValue("Recommended minimum OE width"), std::to_string(expected.oeMin));
+        EXPECT_EQ(Row("OE_Min")->text, std::to_string(expected.oeMin)) << "the row shows the new value";
+    }
+    const std::uint16_t slow = D().OE_Min;
+    ASSERT_TRUE(p.Edit("Freq_L", "1"));
+    EXPECT_LT(D().OE_Min, slow) << "a faster shift clock needs a shorter OE";
+
+    ASSERT_TRUE(p.EditValue("OE_Min_Auto", 0));
+    EXPECT_TRUE(Row("OE_Min")->enabled);
+    const std::int64_t upper = Row("OE_Min")->max;
+    EXPECT_FALSE(p.Edit("OE_Min", std::to_string(upper + 1)));
+    EXPECT_TRUE(p.Edit("OE_Min", std::to_string(upper)));
+    EXPECT_EQ(D().OE_Min, upper);
+}
+
+TEST_F(DisplayPagesTest, TheHighRefreshPageEditsTheChipsRegisters) {
+    HighRefreshScreenOfChip(kMode1Chip);
+    auto* model = dynamic_cast<cfg::TPWM_Mode1Class*>(D().Pwm_HR.get());
+    ASSERT_NE(model, nullptr);
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::HighRefresh);
+
+    const TEditRow* gain = Row("Pwm_HR.reg1_CurrentGain_R");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->kind, TFieldKind::Number);
+    EXPECT_EQ(gain->max, 255) << "a byte register";
+    EXPECT_EQ(Row("Pwm_HR.reg2_Red")->max, 65535) << "a word register";
+    ASSERT_NE(Row("Pwm_HR.Enable_Gain_Reset"), nullptr);
+    EXPECT_EQ(Row("Pwm_HR.Enable_Gain_Reset")->kind, TFieldKind::Flag);
+
+    const cfg::TRegisterBlock before = model->BuildRegdata({}, D());
+    EXPECT_TRUE(p.Edit("Pwm_HR.reg1_CurrentGain_R", "40"));
+    EXPECT_EQ(model->reg1_CurrentGain_R, 40);
+    EXPECT_NE(model->BuildRegdata({}, D()), before) << "the register block changes with it";
+    EXPECT_FALSE(p.Edit("Pwm_HR.reg1_CurrentGain_R", "256"));
+    EXPECT_EQ(model->reg1_CurrentGain_R, 40);
+    EXPECT_TRUE(p.EditValue("Pwm_HR.Enable_Gain_Reset", 1));
+    EXPECT_TRUE(model->Enable_Gain_Reset);
+    EXPECT_EQ(Row("Pwm_HR.Enable_Gain_Reset")->text, "1");
+
+    // The gray scale the cards get is the model's; the page shows it beside the chosen one.
+    std::uint8_t sent = D().Gray_Scale_HR;
+    link::GetPwmGrayScaleHR(D(), sent);
+    EXPECT_EQ(DerivedValue("Gray scale sent to the cards"), std::to_string(1u << sent));
+}
+
+TEST_F(DisplayPagesTest, TheSilanPageAddsTheAfterglowAndTheModel17State) {
+    HighRefreshScreenOfChip(kSilanChip);
+    ASSERT_NE(D().Pwm_HR, nullptr);
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
+    ASSERT_NE(Row("EnableAfterglow"), nullptr);
+    ASSERT_NE(Row("Pwm_HR.SilanFile"), nullptr);
+    EXPECT_EQ(Row("Pwm_HR.SilanFile")->kind, TFieldKind::Text);
+    ASSERT_NE(Row("Pwm_HR.FactoryChipID"), nullptr);
+    EXPECT_FALSE(Row("Pwm_HR.GammaMode")->enabled) << "stored, not read back: not edited";
+    EXPECT_TRUE(p.Edit("AfterglowEnd", "40"));
+    EXPECT_EQ(D().AfterglowEnd, 40);
+    EXPECT_EQ(DerivedValue("Register model gray scale"), "16 bits");
+    EXPECT_EQ(Open(TDisplayPageVariant::HighRefresh).Rows().size() + 4, p.Rows().size());
+}
+
+TEST_F(DisplayPagesTest, ChangesNotSentAreAskedAboutWhenLeaving) {
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Normal);
+    EXPECT_EQ(p.ChangeState(), TChangeState::Unchanged);
+    EXPECT_TRUE(p.CanLeave(window_.handle(), rig_.prompter.get()));
+    EXPECT_TRUE(rig_.prompter->asked().empty()) << "nothing to ask";
+    ASSERT_TRUE(p.Edit("Blanking", "30"));
+    EXPECT_EQ(p.ChangeState(), TChangeState::NotSent);
+    EXPECT_EQ(p.ChangeStateText(), "Changed, not sent to the receiver cards");
+    rig_.prompter->Queue(win::PromptResult::Cancel);
+    EXPECT_FALSE(p.CanLeave(window_.handle(), rig_.prompter.get()));
+    ASSERT_EQ(rig_.prompter->asked().size(), 1u);
+    EXPECT_EQ(rig_.prompter->asked()[0].text,
+              "Display parameters have been modified, send to receiver card?");
+    rig_.prompter->Queue(win::PromptResult::No);
+    EXPECT_TRUE(p.CanLeave(window_.handle(), rig_.prompter.get()));
+    EXPECT_EQ(D().Blanking, 30) << "the value stays in the configuration";
+}
+
+TEST_F(DisplayPagesTest, GrayScaleClockAndGammaAreSentSavedAndReadBack) {
     state_->tx->Rxc_HighRefresh = 0;
-    presenter.Fill(TDisplayPageVariant::Normal, 0);
-    ASSERT_TRUE(presenter.Send(window.handle(), false));
-    EXPECT_EQ(state_->link->SendType, cfg::SendType_Rxc_DPARAS);
-    ASSERT_TRUE(kav::testing::PumpUntil([&] { return finished; }, std::chrono::seconds(30)));
-    EXPECT_FALSE(texts.empty());
-    EXPECT_FALSE(rig_.controller.Requests().empty()) << "the cards were reached";
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Normal);
+    ASSERT_TRUE(p.EditValue("Gray_Scale", 14));
+    ASSERT_TRUE(p.Edit("Freq_L", "10"));
+    ASSERT_TRUE(p.Edit("Freq_H", "5"));
+    ASSERT_TRUE(p.EditValue("OE_Min_Auto", 0));
+    ASSERT_TRUE(p.EditValue("OE_Min_Mode", cfg::OEMin_Refresh));
+    ASSERT_TRUE(p.Edit("OE_Min", "300"));
+    ASSERT_TRUE(p.EditValue("Display_Mode", cfg::Display_Text));
+    ASSERT_TRUE(p.EditValue("Gamma_Mode", cfg::Gamma_Balanced));
+    ASSERT_TRUE(p.EditValue("Gamma_Quality", cfg::Quality_Enhanced));
+    ASSERT_TRUE(p.Edit("GAMMA_R", "22"));
+
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    EXPECT_EQ(p.ChangeState(), TChangeState::NotSaved);
+    // The bytes the card took: the golden timing and gamma blocks of these values.
+    EXPECT_EQ(CardMemory(96, 9), (Bytes{14, 8, 23, 9, 0x5A, 9, 0x2C, 0x01, 0}));
+    EXPECT_EQ(CardMemory(90, 5), (Bytes{0x80 + 0x40 + 22, (2 << 5) | (1 << 3), 100, 100, 100}));
+    EXPECT_TRUE(rig_.controller.Locked([&] {
+        return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty();
+    })) << "a send does not save";
+
+    ASSERT_TRUE(SendAndWait(true));
+    EXPECT_FALSE(
+        rig_.controller.Locked([&] { return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty(); }));
+
+    const std::unique_ptr<cfg::TTx> back = ReadBack();
+    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
+    ASSERT_EQ(back->ScreenCount(), 1);
+    const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
+    EXPECT_EQ(r.Gray_Scale, 14);
+    EXPECT_EQ(r.Freq_L, 10);
+    EXPECT_EQ(r.Freq_H, 5);
+    EXPECT_EQ(r.OE_Min, 300);
+    EXPECT_EQ(r.GAMMA_R, 22);
+    EXPECT_EQ(r.Gamma_Mode, cfg::Gamma_Balanced);
+    EXPECT_EQ(r.Display_Mode, cfg::Display_Text);
+}
+
+TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBack) {
+    HighRefreshScreenOfChip(kMode1Chip);
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::HighRefresh);
+    ASSERT_TRUE(p.EditValue("Display_Mode_HR", cfg::Display_PWM_HR));
+    ASSERT_TRUE(p.Edit("User_Freq_Factor_HR", "3"));
+    ASSERT_TRUE(p.Edit("Pwm_HR.reg1_CurrentGain_R", "40"));
+    ASSERT_TRUE(p.Edit("Pwm_HR.reg2_Blue", "4660"));
+
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    EXPECT_EQ(CardMemory(124, 2), (Bytes{3, 4})) << "refresh factor and scan rate";
+    const auto* model = dynamic_cast<const cfg::TPWM_Model*>(D().Pwm_HR.get());
+    const cfg::TRegisterBlock block = model->BuildRegdata({}, D());
+    EXPECT_EQ(CardMemory(960, block.size()), block) << "the register block as the model builds it";
+    ASSERT_TRUE(SendAndWait(true));
+
+    const std::unique_ptr<cfg::TTx> back = ReadBack();
+    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
+    ASSERT_EQ(back->ScreenCount(), 1);
+    const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
+    EXPECT_EQ(r.User_Freq_Factor_HR, 3u);
+    EXPECT_EQ(r.Display_Mode_HR, cfg::Display_PWM_HR);
+    const auto* backModel = dynamic_cast<const cfg::TPWM_Mode1Class*>(r.Pwm_HR.get());
+    ASSERT_NE(backModel, nullptr);
+    EXPECT_EQ(backModel->reg1_CurrentGain_R, 40);
+    EXPECT_EQ(backModel->reg2_Blue, 4660);
+}
+
+TEST_F(DisplayPagesTest, ASilanScreensAfterglowIsSentWithItsDataFilesSavedAndReadBack) {
+    HighRefreshScreenOfChip(kSilanChip);
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
+    ASSERT_TRUE(p.EditValue("EnableAfterglow", 1));
+    ASSERT_TRUE(p.Edit("AfterglowStart", "5"));
+    ASSERT_TRUE(p.Edit("AfterglowEnd", "40"));
+    ASSERT_TRUE(p.Edit("Blanking", "300"));
+
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    EXPECT_EQ(CardMemory(108, 9), (Bytes{0x2C, 0x01, 0, 0, 5, 0, 40, 0, 3})) << "blanking and afterglow";
+    EXPECT_TRUE(std::filesystem::exists(state_->paths.ConfigFolder / "pm.dat")) << "the data files were made";
+    EXPECT_TRUE(std::filesystem::exists(state_->paths.ConfigFolder / "bit.txt"));
+    ASSERT_TRUE(SendAndWait(true));
+
+    const std::unique_ptr<cfg::TTx> back = ReadBack();
+    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
+    ASSERT_EQ(back->ScreenCount(), 1);
+    const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
+    EXPECT_EQ(r.AfterglowStart, 5);
+    EXPECT_EQ(r.AfterglowEnd, 40);
+    EXPECT_EQ(r.Blanking, 300);
+    EXPECT_TRUE(r.EnableAfterglow);
 }
 
 }  // namespace

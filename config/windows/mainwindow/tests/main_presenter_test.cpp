@@ -14,6 +14,7 @@
 #include "config/model/catalogs/controller_catalog.h"
 #include "config/model/common/shared_data.h"
 #include "config/windows/mainwindow/main_presenter.h"
+#include "config/windows/pages/testing/stored_layout.h"
 #include "testing/pump_until.h"
 
 namespace kav::cfgwin {
@@ -188,33 +189,9 @@ TEST_F(MainPresenterTest, FilesThatAreNotParametersChangeNothing) {
 
 TEST_F(MainPresenterTest, ReadBackFromTheScreenIsImportedWhenAccepted) {
     // The sending device and its first card keep a configuration of one screen in their flash.
-    cfg::TTx stored;
-    stored.GetTxc(0).Control_Type = sim::kSimSendCardType;
-    auto screen = std::make_unique<cfg::TScreen>();
-    screen->X = 64;
-    screen->ColCount = 1;
-    screen->RowCount = 1;
-    auto card = std::make_unique<cfg::TRxc>();
-    card->Width = 128;
-    card->Height = 64;
-    card->SetOrd = 1;
-    card->Seted = true;
-    screen->AddRxc(std::move(card));
-    stored.AddScreen(std::move(screen));
-    pugi::xml_document owner;
-    const auto& catalog = link::TControllerLookup::Library();
-    const pugi::xml_node device = catalog.CopyEntry(sim::kSimSendCardType, owner);
-    const pugi::xml_node cardEntry = catalog.CopyEntry(sim::kSimReceivingCardType, owner);
-    const auto attr = [](pugi::xml_node n, const char* name) {
-        return static_cast<uint32_t>(cfg::ReadControllerAttr(n, name));
-    };
-    rig_.controller.Locked([&] {
-        rig_.controller.SendDevice(0)->version[0] = 0x00;  // firmware location 0: the system's own cards
-        rig_.controller.SendDevice(0)->flash.Write(attr(device, "BackupPC_Addr"),
-                                                   link::BuildTxcBackupBlock(stored));
-        rig_.controller.ReceivingCard(0, 0, 0)->flash.Write(attr(cardEntry, "BackupPC_Addr"),
-                                                            link::BuildScreenBackupBlock(stored));
-    });
+    const std::unique_ptr<cfg::TTx> stored = testing::OneCardLayout();
+    stored->GetScreen(0).X = 64;
+    testing::StoreLayoutInFlash(rig_.controller, *stored);
     SetScreens(5);
 
     rig_.prompter->Queue(PromptResult::Ok);
@@ -237,19 +214,7 @@ TEST_F(MainPresenterTest, ReadBackFromTheScreenIsImportedWhenAccepted) {
 TEST_F(MainPresenterTest, DeclinedReadBackStaysForLater) {
     cfg::TTx stored;
     stored.AddScreen(std::make_unique<cfg::TScreen>());
-    pugi::xml_document owner;
-    const auto& catalog = link::TControllerLookup::Library();
-    const pugi::xml_node device = catalog.CopyEntry(sim::kSimSendCardType, owner);
-    const pugi::xml_node card = catalog.CopyEntry(sim::kSimReceivingCardType, owner);
-    rig_.controller.Locked([&] {
-        rig_.controller.SendDevice(0)->version[0] = 0x00;  // firmware location 0: the system's own cards
-        rig_.controller.SendDevice(0)->flash.Write(
-            static_cast<uint32_t>(cfg::ReadControllerAttr(device, "BackupPC_Addr")),
-            link::BuildTxcBackupBlock(stored));
-        rig_.controller.ReceivingCard(0, 0, 0)->flash.Write(
-            static_cast<uint32_t>(cfg::ReadControllerAttr(card, "BackupPC_Addr")),
-            link::BuildScreenBackupBlock(stored));
-    });
+    testing::StoreLayoutInFlash(rig_.controller, stored);
     SetScreens(3);
     rig_.prompter->Queue(PromptResult::Cancel);
     ASSERT_TRUE(presenter_->ReadBack(window_.handle()));

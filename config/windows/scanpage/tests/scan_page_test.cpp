@@ -2,6 +2,10 @@
 // screen, choosing a scan of the library, and the send of the scan setup through the worker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "config/api/tests/library_rig.h"
 #include "config/link/guard/link_messages.h"
 #include "config/model/scan/scan_library.h"
@@ -14,6 +18,7 @@ namespace {
 
 using api::LibraryState;
 using api::testing::LibraryRig;
+namespace fs = std::filesystem;
 
 class ScanPageTest : public ::testing::Test {
   protected:
@@ -60,6 +65,75 @@ TEST_F(ScanPageTest, ChoosingAScanSetsTheScreensPositionInItsClass) {
     EXPECT_FALSE(presenter->SelectScan(2));
     EXPECT_FALSE(presenter->SelectScan(-1));
     EXPECT_EQ(state_->tx->GetScreen(1).Conf_Num, 0u);
+}
+
+TEST_F(ScanPageTest, ChoosingAScanGivesTheScreenWhatItSetsAndShowsIt) {
+    cfg::ScanJson& second = (*state_->scanLibrary)["ScanList"][0]["SixTeenList"][1]["MPARA"][0];
+    second["Decode"] = 2;
+    second["DA"] = 0;
+    second["OE"] = 1;
+    second["Red_MUX"] = 2;
+    second["Green_MUX"] = 1;
+    second["Blue_MUX"] = 0;
+    second["RouteSeq"] = 3;
+    second["M_Width"] = 32;
+    presenter->Fill(1);
+    ASSERT_TRUE(presenter->SelectScan(1));
+    const cfg::TScreen& screen = state_->tx->GetScreen(1);
+    EXPECT_EQ(screen.Decode, 2u);
+    EXPECT_EQ(screen.DA, 0);
+    EXPECT_EQ(screen.OE, 1);
+    EXPECT_EQ(screen.Red_MUX, 2);
+    EXPECT_EQ(screen.Blue_MUX, 0);
+    EXPECT_EQ(screen.RouteSeq, 3u);
+    const TScanPageView view = presenter->Fill(1);
+    const auto has = [](const TCaptionValues& rows, const std::string& caption, const std::string& value) {
+        return std::find(rows.begin(), rows.end(), std::pair{caption, value}) != rows.end();
+    };
+    EXPECT_TRUE(has(view.selectedSets, "Module size", "32 x 16"));
+    EXPECT_TRUE(has(view.selectedSets, "RGB order", "B - G - R"));
+    EXPECT_TRUE(has(view.selectedSets, "Cascade direction", "Bottom to top"));
+    EXPECT_TRUE(has(view.settings, "OE polarity", "High")) << "the screen's settings show the chosen scan's";
+    EXPECT_TRUE(presenter->ScanSets(2).empty());
+}
+
+TEST_F(ScanPageTest, AnotherScanClassOffersItsScans) {
+    cfg::ScanJson eight = cfg::test::MakeScan(8);
+    eight["MPARA"][0]["ScanName_Other"] = "Eighth";
+    (*state_->scanLibrary)["ScanList"][0]["EightList"] = cfg::ScanJson::array({eight});
+    TScanPageView view = presenter->Fill(1);
+    EXPECT_EQ(kScanClasses[view.scanClass], 16u);
+    ASSERT_TRUE(presenter->SelectClass(3));  // 1/8
+    view = presenter->Fill(1);
+    EXPECT_EQ(state_->tx->GetScreen(1).Scan, 8u);
+    EXPECT_EQ(view.scans, std::vector<std::string>{"Eighth"});
+    EXPECT_EQ(view.selected, 0);
+    EXPECT_TRUE(presenter->SelectClass(0)) << "a class without scans is taken, with nothing to choose";
+    EXPECT_TRUE(presenter->Fill(1).scans.empty());
+    EXPECT_FALSE(presenter->SelectClass(6)) << "no scan of another count in the library";
+    EXPECT_FALSE(presenter->SelectClass(7));
+}
+
+TEST_F(ScanPageTest, SaveAsScanModeStoresANewScanOfTheClass) {
+    presenter->Fill(1);
+    EXPECT_EQ(presenter->ProposedScanName(), "Indoor P5");
+    EXPECT_FALSE(ScanNameAccepted("  "));
+    EXPECT_EQ(presenter->SaveAsScanMode(" \t"), TSaveScanResult::EmptyName);
+    state_->tx->GetScreen(1).OE = 1;
+    ASSERT_EQ(presenter->SaveAsScanMode("Indoor P5 inverted OE"), TSaveScanResult::Saved);
+    const TScanPageView view = presenter->Fill(1);
+    ASSERT_EQ(view.scans.size(), 3u);
+    EXPECT_EQ(view.scans[2], "Indoor P5 inverted OE");
+    EXPECT_EQ(view.selected, 2) << "the new scan becomes the screen's";
+    const fs::path file = rig_.home() / "SmartScan" / "Full Color" / "16_2.sc";
+    ASSERT_TRUE(fs::exists(file));
+    std::ifstream in(file);
+    const cfg::ScanJson stored = cfg::ScanJson::parse(in);
+    EXPECT_EQ(stored["MPARA"][0]["OE"], 1);
+    EXPECT_EQ(stored["MPARA"][0]["ScanName_Other"], "Indoor P5 inverted OE");
+    state_->tx->GetScreen(0).Scan = 8;
+    EXPECT_TRUE(presenter->Fill(0).scans.empty());
+    EXPECT_EQ(presenter->SaveAsScanMode("x"), TSaveScanResult::NoScan) << "no scan of the screen's class";
 }
 
 TEST_F(ScanPageTest, SendGoesThroughTheWorkerAndOnlyItsOwnReportsAreTaken) {

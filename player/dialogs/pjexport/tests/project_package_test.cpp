@@ -175,6 +175,7 @@ struct Member {
     char type = '0';
     std::string link{};
     std::uint64_t claimedSize = 0;  // 0: the data's size
+    std::uint64_t sparseSize = 0;   // type 'S': the size the holes unpack to
 };
 
 std::string TarHeader(const Member& m) {
@@ -195,6 +196,15 @@ std::string TarHeader(const Member& m) {
                 "ustar\0"
                 "00",
                 8);
+    if (m.type == 'S') {  // old GNU sparse: one run of the data at offset 0, then holes
+        std::memcpy(h.data() + 257, "ustar  ", 8);
+        std::snprintf(size, sizeof size, "%011llo", static_cast<unsigned long long>(0));
+        std::memcpy(h.data() + 386, size, 11);
+        std::snprintf(size, sizeof size, "%011llo", static_cast<unsigned long long>(m.data.size()));
+        std::memcpy(h.data() + 398, size, 11);
+        std::snprintf(size, sizeof size, "%011llo", static_cast<unsigned long long>(m.sparseSize));
+        std::memcpy(h.data() + 483, size, 11);
+    }
     unsigned sum = 0;
     for (const unsigned char c : h)
         sum += c;
@@ -229,6 +239,8 @@ TEST(HostilePackage, IsRefusedAndWritesNothing) {
         {"symbolic link", {{"link", "", '2', "/etc/passwd"}, good}, "link"},
         {"hard link", {good, {"hard", "", '1', "backup.qy"}}, "link"},
         {"4 GB size claim", {good, {"big.bin", "", '0', "", 4ull << 30}}, "larger than"},
+        {"1 GiB size claim", {good, {"big.bin", "", '0', "", 1ull << 30}}, "larger than"},
+        {"1 GiB sparse file", {good, {"holes.bin", "x", 'S', "", 0, 1ull << 30}}, "sparse"},
         {"no project", {{"other.txt", "x"}}, "no project"},
         {"same name twice", {good, good}, "twice"},
     };
@@ -253,6 +265,23 @@ TEST(HostilePackage, FileWithoutTrailerIsNotAPackage) {
     const PackageResult result = ImportProjectPackage(dir / "plain.pkgqy", dir / "Project");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.message.find("Not a program package"), std::string::npos) << result.message;
+}
+
+TEST(ImportDebris, StagingFoldersOfKilledImportsAreRemoved) {
+    TempDir dir;
+    const fs::path root = dir / "Project";
+    const std::string staging = ".{0D4C2B1A-1111-4222-8333-944445555666}.part";
+    fs::create_directories(root / staging);
+    WriteFileText(root / staging / "big.bin", std::string(4096, 'x'));
+    fs::create_directories(root / kProid);
+    fs::create_directories(root / ".not-a-guid.part");
+    WriteFileText(root / (std::string(kProid) + ".part"), "kept");
+    EXPECT_EQ(RemoveImportDebris(root), 1);
+    EXPECT_FALSE(fs::exists(root / staging));
+    EXPECT_TRUE(fs::exists(root / kProid));
+    EXPECT_TRUE(fs::exists(root / ".not-a-guid.part"));
+    EXPECT_TRUE(fs::exists(root / (std::string(kProid) + ".part")));
+    EXPECT_EQ(RemoveImportDebris(dir / "missing"), 0);
 }
 
 TEST(MemberName, OnlyBareNamesAreSafe) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "player/editors/celltable/sheet/stored_workbook.h"
@@ -46,8 +48,18 @@ std::unique_ptr<Workbook> OpenWorkbook(const std::filesystem::path& file) {
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    if (extension == ".xlsx") return OpenXlsxWorkbook(file);
-    return OpenXlsWorkbook(file);
+    // Whatever goes wrong inside a reader leaves it as a refusal with a message.
+    try {
+        if (extension == ".xlsx") return OpenXlsxWorkbook(file);
+        return OpenXlsWorkbook(file);
+    } catch (const WorkbookError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw WorkbookError("the workbook " + file.string() +
+                            " needs more memory than there is; it is not read");
+    } catch (const std::exception& error) {
+        throw WorkbookError("the workbook " + file.string() + " cannot be read: " + error.what());
+    }
 }
 
 QString GeneralFloatText(double value) {

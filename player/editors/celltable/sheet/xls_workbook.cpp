@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 
+#include <cstdint>
+#include <string>
+
 #include "player/editors/celltable/sheet/stored_workbook.h"
 
 namespace kav::editors::celltable {
@@ -23,9 +26,40 @@ double DaySerial(const QString& text, unsigned char type) {
     return static_cast<double>(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
+// FreeXL makes room for every cell of a sheet's declared range when it opens the file, and a few
+// bytes may declare 65536 rows by 256 columns on every sheet; so the ranges are read first and a
+// workbook declaring more cells than this is refused.
+constexpr std::uint64_t kMaxDeclaredCells = 4'000'000;
+
+void CheckDeclaredCells(const std::filesystem::path& file) {
+    const void* info = nullptr;
+    const int opened = freexl_open_info(file.c_str(), &info);
+    struct Closer {
+        const void* h;
+        ~Closer() {
+            if (h) freexl_close(h);
+        }
+    } closer{info};
+    if (opened != FREEXL_OK) return;  // the full open fails and says so
+    unsigned int count = 0;
+    if (freexl_get_info(info, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) return;
+    std::uint64_t cells = 0;
+    for (unsigned int s = 0; s < count && s <= 0xFFFF; ++s) {
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (freexl_select_active_worksheet(info, static_cast<unsigned short>(s)) == FREEXL_OK &&
+            freexl_worksheet_dimensions(info, &rows, &columns) == FREEXL_OK)
+            cells += std::uint64_t{rows} * columns;
+        if (cells > kMaxDeclaredCells)
+            throw WorkbookError("the workbook " + file.string() + " declares more than " +
+                                std::to_string(kMaxDeclaredCells) + " cells; it is not read");
+    }
+}
+
 class XlsWorkbook final : public StoredWorkbook {
   public:
     explicit XlsWorkbook(const std::filesystem::path& file) {
+        CheckDeclaredCells(file);
         const void* handle = nullptr;
         if (freexl_open(file.c_str(), &handle) != FREEXL_OK) {
             if (handle) freexl_close(handle);

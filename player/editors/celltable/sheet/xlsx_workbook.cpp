@@ -1,87 +1,217 @@
 // ".xlsx": a zip of XML parts. The workbook part lists the sheets and their relationship ids, the
 // relationships name each sheet's part, the shared strings hold the text cells, the styles tell
 // which number formats are dates.
+//
+// A small zip may expand enormously, so nothing is read whole: the zip is walked twice (first the
+// workbook, relationships, styles and shared strings, then the sheets), every unpacked byte counts
+// against the workbook's expansion limit, the large parts (shared strings, sheets) are parsed as a
+// stream while they unpack, and the cells and texts kept are capped.
 #include <archive.h>
 #include <archive_entry.h>
 #include <pugixml.hpp>
 
+#include <QByteArray>
+#include <QLatin1String>
 #include <QString>
+#include <QXmlStreamReader>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "common/limits/expansion_limit.h"
 #include "player/editors/celltable/sheet/stored_workbook.h"
 
 namespace kav::editors::celltable {
 
 namespace {
 
-using Parts = std::map<std::string, std::string>;
-
-Parts ReadZip(const std::filesystem::path& file) {
-    std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), &archive_read_free);
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), file.c_str(), 64 * 1024) != ARCHIVE_OK)
-        throw WorkbookError("cannot open " + file.string() + ": " + archive_error_string(reader.get()));
-    Parts parts;
-    archive_entry* entry = nullptr;
-    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
-        const std::string name = archive_entry_pathname(entry);
-        if (name.size() < 4 ||
-            (name.substr(name.size() - 4) != ".xml" && name.substr(name.size() - 5) != ".rels"))
-            continue;
-        std::string data;
-        char buffer[64 * 1024];
-        la_ssize_t got = 0;
-        while ((got = archive_read_data(reader.get(), buffer, sizeof buffer)) > 0)
-            data.append(buffer, static_cast<size_t>(got));
-        if (got < 0)
-            throw WorkbookError("damaged workbook " + file.string() + ": " +
-                                archive_error_string(reader.get()));
-        parts[name] = std::move(data);
-    }
-    if (!parts.contains("xl/workbook.xml")) throw WorkbookError(file.string() + " is no .xlsx workbook");
-    return parts;
-}
-
-pugi::xml_document ParsePart(const Parts& parts, const std::string& name) {
-    pugi::xml_document doc;
-    auto it = parts.find(name);
-    if (it != parts.end()) doc.load_buffer(it->second.data(), it->second.size());
-    return doc;
-}
-
-// The text of a string item: its <t> or the <t> of its runs.
-std::string ItemText(const pugi::xml_node& item) {
-    std::string text;
-    if (auto t = item.child("t")) return t.text().get();
-    for (auto run : item.children("r"))
-        text += run.child("t").text().get();
-    return text;
-}
-
 // The largest sheet the format allows.
 constexpr int kMaxColumns = 16384;
 constexpr long kMaxRows = 1048576;
+// What one workbook may keep: cells of all sheets, and characters of all texts (shared and inline).
+constexpr std::size_t kMaxCells = 1'000'000;
+constexpr std::size_t kMaxTextCharacters = 32u << 20;
+// The parts read whole (workbook, relationships, styles) are small in any real workbook.
+constexpr std::uint64_t kMaxWholePartBytes = 4u << 20;
+// Deeper nesting than any workbook part has is refused before the parser's own stack grows.
+constexpr int kMaxDepth = 64;
+constexpr std::size_t kChunk = 64 * 1024;
+
+std::string Megabytes(std::uint64_t bytes) {
+    return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+}
+
+// The members of a zip, one after another, each unpacked in chunks against the budget.
+class ZipWalk {
+  public:
+    ZipWalk(const std::filesystem::path& file, common::ExpansionBudget& budget)
+        : file_(file), budget_(budget), reader_(archive_read_new(), &archive_read_free) {
+        archive_read_support_format_zip(reader_.get());
+        if (archive_read_open_filename(reader_.get(), file.c_str(), kChunk) != ARCHIVE_OK)
+            throw WorkbookError("cannot open " + file.string() + ": " + ErrorText());
+    }
+
+    // The next member's name; false at the end.
+    bool Next(std::string& name) {
+        archive_entry* entry = nullptr;
+        const int r = archive_read_next_header(reader_.get(), &entry);
+        if (r == ARCHIVE_EOF) return false;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
+            throw WorkbookError("damaged workbook " + file_.string() + ": " + ErrorText());
+        const char* raw = archive_entry_pathname(entry);
+        name = raw ? raw : "";
+        declared_ = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+        return true;
+    }
+
+    // Unpacks the current member into `sink`, at most `cap` bytes of it.
+    void Read(std::uint64_t cap, const std::function<void(const char*, std::size_t)>& sink) {
+        if (declared_ >= 0) CheckRoom(static_cast<std::uint64_t>(declared_), cap);
+        std::uint64_t read = 0;
+        std::vector<char> buffer(kChunk);
+        la_ssize_t got = 0;
+        while ((got = archive_read_data(reader_.get(), buffer.data(), buffer.size())) > 0) {
+            read += static_cast<std::uint64_t>(got);
+            CheckRoom(read, cap);
+            if (!budget_.Take(static_cast<std::uint64_t>(got))) TooLarge();
+            sink(buffer.data(), static_cast<std::size_t>(got));
+        }
+        if (got < 0) throw WorkbookError("damaged workbook " + file_.string() + ": " + ErrorText());
+    }
+
+    std::string ReadWhole() {
+        std::string data;
+        Read(kMaxWholePartBytes, [&](const char* bytes, std::size_t size) { data.append(bytes, size); });
+        return data;
+    }
+
+  private:
+    void CheckRoom(std::uint64_t bytes, std::uint64_t cap) const {
+        if (bytes > cap || !budget_.Fits(bytes)) TooLarge();
+    }
+    [[noreturn]] void TooLarge() const {
+        throw WorkbookError("the workbook " + file_.string() + " unpacks to more than " +
+                            Megabytes(budget_.limit()) + "; it is not read");
+    }
+    std::string ErrorText() const {
+        const char* text = archive_error_string(reader_.get());
+        return text ? text : "unknown error";
+    }
+
+    std::filesystem::path file_;
+    common::ExpansionBudget& budget_;
+    std::unique_ptr<archive, decltype(&archive_read_free)> reader_;
+    la_int64_t declared_ = -1;
+};
+
+// Counts what the workbook keeps.
+struct Keep {
+    std::size_t cells = 0;
+    std::size_t characters = 0;
+    const std::filesystem::path* file = nullptr;
+
+    void Text(std::size_t length) {
+        characters += length;
+        if (characters > kMaxTextCharacters)
+            throw WorkbookError("the workbook " + file->string() + " holds more than " +
+                                std::to_string(kMaxTextCharacters) + " characters of text; it is not read");
+    }
+    void Cell() {
+        if (++cells > kMaxCells)
+            throw WorkbookError("the workbook " + file->string() + " holds more than " +
+                                std::to_string(kMaxCells) + " cells; it is not read");
+    }
+};
+
+// Feeds a member's chunks to a streaming XML reader and hands every token to `token`.
+class XmlStream {
+  public:
+    XmlStream(const std::filesystem::path& file, std::function<void(QXmlStreamReader&)> token)
+        : file_(file), token_(std::move(token)) {}
+
+    void Feed(const char* bytes, std::size_t size) {
+        xml_.addData(QByteArray(bytes, static_cast<qsizetype>(size)));
+        Drain();
+    }
+    // A part cut short or malformed keeps what was read before the fault.
+    void Finish() { Drain(); }
+
+  private:
+    void Drain() {
+        while (!xml_.atEnd()) {
+            const QXmlStreamReader::TokenType type = xml_.readNext();
+            // Either the data so far is used up (more comes with the next chunk) or the part is
+            // malformed (its rest is ignored).
+            if (type == QXmlStreamReader::Invalid) return;
+            if (type == QXmlStreamReader::StartElement && ++depth_ > kMaxDepth)
+                throw WorkbookError("the workbook " + file_.string() + " nests its parts too deeply");
+            if (type == QXmlStreamReader::EndElement) --depth_;
+            token_(xml_);
+        }
+    }
+
+    const std::filesystem::path& file_;
+    std::function<void(QXmlStreamReader&)> token_;
+    QXmlStreamReader xml_;
+    int depth_ = 0;
+};
+
+// The text of a string item (<si> or <is>): its <t>, or the <t> of its runs; phonetic runs left out.
+class ItemTextCollector {
+  public:
+    explicit ItemTextCollector(Keep& keep) : keep_(keep) {}
+    // Called for tokens inside the item; the item's own start and end are not passed.
+    void Token(QXmlStreamReader& xml) {
+        if (xml.isStartElement()) {
+            const auto name = xml.name();
+            if (name == u"t" && (depth_ == 0 || (depth_ == 1 && inRun_))) inText_ = true;
+            if (name == u"r" && depth_ == 0) inRun_ = true;
+            ++depth_;
+        } else if (xml.isEndElement()) {
+            --depth_;
+            inText_ = false;
+            if (depth_ == 0) inRun_ = false;
+        } else if (xml.isCharacters() && inText_) {
+            keep_.Text(static_cast<std::size_t>(xml.text().size()));
+            text_ += xml.text();
+        }
+    }
+    QString Take() {
+        depth_ = 0;
+        inRun_ = inText_ = false;
+        return std::exchange(text_, QString());
+    }
+
+  private:
+    Keep& keep_;
+    QString text_;
+    int depth_ = 0;
+    bool inRun_ = false;
+    bool inText_ = false;
+};
 
 // "AB12" to 0-based column and row; false for anything else or outside the format's sheet.
-bool ParseReference(const char* ref, int& column, int& row) {
+bool ParseReference(QStringView ref, int& column, int& row) {
     column = 0;
-    const char* p = ref;
-    while (*p >= 'A' && *p <= 'Z') {
-        column = column * 26 + (*p++ - 'A' + 1);
+    qsizetype i = 0;
+    while (i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z') {
+        column = column * 26 + (ref[i++].unicode() - u'A' + 1);
         if (column > kMaxColumns) return false;
     }
-    if (p == ref || column == 0 || *p < '1' || *p > '9') return false;
+    if (i == 0 || column == 0 || i == ref.size() || ref[i] < u'1' || ref[i] > u'9') return false;
     --column;
-    char* end = nullptr;
-    const long number = std::strtol(p, &end, 10);
-    if (*end != '\0' || number < 1 || number > kMaxRows) return false;
+    bool ok = false;
+    const long number = ref.mid(i).toLong(&ok);
+    if (!ok || number < 1 || number > kMaxRows) return false;
     row = static_cast<int>(number - 1);
     return true;
 }
@@ -114,43 +244,235 @@ bool IsBuiltInDate(int id) {
            (id >= 50 && id <= 58);
 }
 
-class XlsxWorkbook final : public StoredWorkbook {
+bool IsXmlPart(std::string_view name) {
+    return name.ends_with(".xml") || name.ends_with(".rels");
+}
+
+// One sheet part read as a stream into its sheet.
+class SheetReader {
   public:
-    explicit XlsxWorkbook(const std::filesystem::path& file) {
-        const Parts parts = ReadZip(file);
-        const std::vector<std::string> shared = SharedStrings(parts);
-        const std::vector<bool> dateStyles = DateStyles(parts);
-        const pugi::xml_document rels = ParsePart(parts, "xl/_rels/workbook.xml.rels");
-        std::map<std::string, std::string> targets;
-        for (auto rel : rels.child("Relationships").children("Relationship")) {
-            std::string target = rel.attribute("Target").value();
-            if (!target.empty() && target[0] == '/')
-                target = target.substr(1);
-            else
-                target = "xl/" + target;
-            targets[rel.attribute("Id").value()] = target;
+    SheetReader(StoredSheet& sheet, const std::vector<QString>& shared, const std::vector<bool>& dateStyles,
+                Keep& keep)
+        : sheet_(sheet), shared_(shared), dateStyles_(dateStyles), keep_(keep), item_(keep) {}
+
+    void Token(QXmlStreamReader& xml) {
+        if (inItem_) {
+            if (xml.isEndElement() && xml.name() == u"is") {
+                inItem_ = false;
+                cell_.inlineText = item_.Take();
+            } else {
+                item_.Token(xml);
+            }
+            return;
         }
-        const pugi::xml_document book = ParsePart(parts, "xl/workbook.xml");
-        for (auto node : book.child("workbook").child("sheets").children("sheet")) {
-            StoredSheet sheet;
-            sheet.name = QString::fromUtf8(node.attribute("name").value());
-            const auto it = targets.find(node.attribute("r:id").value());
-            if (it != targets.end()) ReadSheet(parts, it->second, shared, dateStyles, sheet);
-            sheets_.push_back(std::move(sheet));
+        if (xml.isStartElement()) {
+            Start(xml);
+        } else if (xml.isEndElement()) {
+            const auto name = xml.name();
+            if (name == u"c" && inCell_) EndCell();
+            if (name == u"v" || name == u"f") inValue_ = false;
+        } else if (xml.isCharacters() && inValue_ && inCell_) {
+            keep_.Text(static_cast<std::size_t>(xml.text().size()));
+            cell_.value += xml.text();
         }
     }
 
   private:
-    static std::vector<std::string> SharedStrings(const Parts& parts) {
-        std::vector<std::string> out;
-        const pugi::xml_document doc = ParsePart(parts, "xl/sharedStrings.xml");
-        for (auto si : doc.child("sst").children("si"))
-            out.push_back(ItemText(si));
-        return out;
+    struct PendingCell {
+        QString type;
+        QString value;
+        QString inlineText;
+        bool formula = false;
+        bool hasValue = false;
+        std::size_t style = 0;
+        int row = 0, column = 0;
+        bool placed = true;
+    };
+
+    void Start(QXmlStreamReader& xml) {
+        const auto name = xml.name();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (name == u"sheetFormatPr") {
+            if (attributes.hasAttribute(QLatin1String("defaultColWidth")))
+                sheet_.defaultWidth =
+                    ColumnWidthPixels(attributes.value(QLatin1String("defaultColWidth")).toDouble());
+            else if (attributes.hasAttribute(QLatin1String("baseColWidth")))
+                sheet_.defaultWidth = ColumnWidthPixels(
+                    attributes.value(QLatin1String("baseColWidth")).toDouble() + 5.0 / 7.0 + 0.43);
+        } else if (name == u"col") {
+            const int first = attributes.value(QLatin1String("min")).toInt() - 1,
+                      last = attributes.value(QLatin1String("max")).toInt() - 1;
+            if (first < 0 || last < first || last >= kMaxColumns ||
+                !attributes.hasAttribute(QLatin1String("width")))
+                return;
+            const bool hidden = attributes.value(QLatin1String("hidden")) == u"1" ||
+                                attributes.value(QLatin1String("hidden")) == u"true";
+            const int pixels =
+                hidden ? 0 : ColumnWidthPixels(attributes.value(QLatin1String("width")).toDouble());
+            for (int c = first; c <= last; ++c)
+                sheet_.widths[c] = pixels;
+        } else if (name == u"row") {
+            // Rows and cells may leave out their positions: they then follow the previous one.
+            bool ok = true;
+            const long number = attributes.hasAttribute(QLatin1String("r"))
+                                    ? attributes.value(QLatin1String("r")).toLong(&ok)
+                                    : static_cast<long>(nextRow_) + 1;
+            rowValid_ = ok && number >= 1 && number <= kMaxRows;
+            if (rowValid_) {
+                row_ = static_cast<int>(number - 1);
+                nextRow_ = row_ + 1;
+            }
+            nextColumn_ = 0;
+        } else if (name == u"c" && rowValid_) {
+            inCell_ = true;
+            cell_ = PendingCell{};
+            cell_.type = attributes.value(QLatin1String("t")).toString();
+            cell_.style = attributes.value(QLatin1String("s")).toUInt();
+            cell_.row = row_;
+            cell_.column = nextColumn_;
+            if (attributes.hasAttribute(QLatin1String("r")))
+                cell_.placed = ParseReference(attributes.value(QLatin1String("r")), cell_.column, cell_.row);
+            if (cell_.placed && cell_.column < kMaxColumns) nextColumn_ = cell_.column + 1;
+        } else if (inCell_ && name == u"v") {
+            inValue_ = true;
+            cell_.hasValue = true;
+        } else if (inCell_ && name == u"f") {
+            cell_.formula = true;
+        } else if (inCell_ && name == u"is") {
+            inItem_ = true;
+        }
     }
 
-    static std::vector<bool> DateStyles(const Parts& parts) {
-        const pugi::xml_document doc = ParsePart(parts, "xl/styles.xml");
+    void EndCell() {
+        inCell_ = false;
+        if (!cell_.placed || cell_.column >= kMaxColumns) return;
+        keep_.Cell();
+        sheet_.Put(cell_.row, cell_.column, MakeCell());
+    }
+
+    SheetCell MakeCell() const {
+        SheetCell cell;
+        const QString& type = cell_.type;
+        const bool formula = cell_.formula;
+        if (type == u"s") {
+            cell.type = SheetCellType::String;
+            bool ok = false;
+            const uint index = cell_.value.trimmed().toUInt(&ok);
+            if (ok && index < shared_.size()) cell.text = shared_[index];  // shared, not copied
+        } else if (type == u"inlineStr") {
+            cell.type = SheetCellType::String;
+            cell.text = cell_.inlineText;
+        } else if (type == u"str") {
+            cell.type = formula ? SheetCellType::StringFormula : SheetCellType::String;
+            cell.text = cell_.value;
+        } else if (type == u"b") {
+            cell.type = formula ? SheetCellType::BooleanFormula : SheetCellType::Boolean;
+        } else if (type == u"e") {
+            cell.type = formula ? SheetCellType::ErrorFormula : SheetCellType::Error;
+        } else if (!cell_.hasValue && !formula) {
+            cell.type = SheetCellType::Blank;
+        } else {
+            cell.type = formula ? SheetCellType::FloatFormula : SheetCellType::Float;
+            cell.number = cell_.value.trimmed().toDouble();
+            cell.dateFormat = cell_.style < dateStyles_.size() && dateStyles_[cell_.style];
+        }
+        return cell;
+    }
+
+    StoredSheet& sheet_;
+    const std::vector<QString>& shared_;
+    const std::vector<bool>& dateStyles_;
+    Keep& keep_;
+    ItemTextCollector item_;
+    PendingCell cell_;
+    int row_ = 0, nextRow_ = 0, nextColumn_ = 0;
+    bool rowValid_ = false, inCell_ = false, inValue_ = false, inItem_ = false;
+};
+
+class XlsxWorkbook final : public StoredWorkbook {
+  public:
+    explicit XlsxWorkbook(const std::filesystem::path& file) : file_(file) {
+        keep_.file = &file_;
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (error) throw WorkbookError("cannot open " + file.string() + ": " + error.message());
+        common::ExpansionBudget budget(common::ExpansionLimit(size));
+
+        // First walk: the parts the sheets need.
+        std::string bookText, relsText, stylesText;
+        bool sawBook = false;
+        {
+            ZipWalk zip(file, budget);
+            std::string name;
+            while (zip.Next(name)) {
+                if (name == "xl/workbook.xml") {
+                    bookText = zip.ReadWhole();
+                    sawBook = true;
+                } else if (name == "xl/_rels/workbook.xml.rels") {
+                    relsText = zip.ReadWhole();
+                } else if (name == "xl/styles.xml") {
+                    stylesText = zip.ReadWhole();
+                } else if (name == "xl/sharedStrings.xml") {
+                    ReadSharedStrings(zip);
+                }
+            }
+        }
+        if (!sawBook) throw WorkbookError(file.string() + " is no .xlsx workbook");
+        dateStyles_ = DateStyles(stylesText);
+        std::map<std::string, std::vector<std::size_t>> sheetsOfPart;
+        ListSheets(bookText, relsText, sheetsOfPart);
+
+        // Second walk: the sheets, each as it unpacks.
+        if (sheetsOfPart.empty()) return;
+        ZipWalk zip(file, budget);
+        std::string name;
+        std::set<std::string> done;
+        while (zip.Next(name)) {
+            const auto it = sheetsOfPart.find(name);
+            if (it == sheetsOfPart.end() || !IsXmlPart(name) || !done.insert(name).second) continue;
+            StoredSheet& first = sheets_[it->second.front()];
+            SheetReader reader(first, shared_, dateStyles_, keep_);
+            XmlStream stream(file_, [&](QXmlStreamReader& xml) { reader.Token(xml); });
+            zip.Read(budget.limit(), [&](const char* bytes, std::size_t n) { stream.Feed(bytes, n); });
+            stream.Finish();
+            // Sheets naming the same part share what it holds.
+            for (std::size_t k = 1; k < it->second.size(); ++k) {
+                StoredSheet& other = sheets_[it->second[k]];
+                const QString ownName = other.name;
+                keep_.cells += first.cells.size();
+                if (keep_.cells > kMaxCells) keep_.Cell();
+                other = first;
+                other.name = ownName;
+            }
+        }
+    }
+
+  private:
+    void ReadSharedStrings(ZipWalk& zip) {
+        ItemTextCollector item(keep_);
+        bool inItem = false;
+        XmlStream stream(file_, [&](QXmlStreamReader& xml) {
+            if (!inItem) {
+                if (xml.isStartElement() && xml.name() == u"si") {
+                    inItem = true;
+                    if (shared_.size() >= kMaxCells) keep_.Cell();  // as many texts as cells at most
+                }
+                return;
+            }
+            if (xml.isEndElement() && xml.name() == u"si") {
+                inItem = false;
+                shared_.push_back(item.Take());
+                return;
+            }
+            item.Token(xml);
+        });
+        zip.Read(UINT64_MAX, [&](const char* bytes, std::size_t n) { stream.Feed(bytes, n); });
+        stream.Finish();
+    }
+
+    static std::vector<bool> DateStyles(const std::string& text) {
+        pugi::xml_document doc;
+        doc.load_buffer(text.data(), text.size());
         const pugi::xml_node sheet = doc.child("styleSheet");
         std::set<int> customDates;
         for (auto f : sheet.child("numFmts").children("numFmt"))
@@ -164,71 +486,34 @@ class XlsxWorkbook final : public StoredWorkbook {
         return out;
     }
 
-    static void ReadSheet(const Parts& parts, const std::string& part, const std::vector<std::string>& shared,
-                          const std::vector<bool>& dateStyles, StoredSheet& sheet) {
-        const pugi::xml_document doc = ParsePart(parts, part);
-        const pugi::xml_node ws = doc.child("worksheet");
-        const pugi::xml_node format = ws.child("sheetFormatPr");
-        if (auto w = format.attribute("defaultColWidth"))
-            sheet.defaultWidth = ColumnWidthPixels(w.as_double());
-        else if (auto b = format.attribute("baseColWidth"))
-            sheet.defaultWidth = ColumnWidthPixels(b.as_double() + 5.0 / 7.0 + 0.43);
-        for (auto col : ws.child("cols").children("col")) {
-            const int first = col.attribute("min").as_int() - 1, last = col.attribute("max").as_int() - 1;
-            if (first < 0 || last < first || last - first > 16384 || !col.attribute("width")) continue;
-            const int pixels =
-                col.attribute("hidden").as_bool() ? 0 : ColumnWidthPixels(col.attribute("width").as_double());
-            for (int c = first; c <= last; ++c)
-                sheet.widths[c] = pixels;
+    void ListSheets(const std::string& bookText, const std::string& relsText,
+                    std::map<std::string, std::vector<std::size_t>>& sheetsOfPart) {
+        pugi::xml_document rels;
+        rels.load_buffer(relsText.data(), relsText.size());
+        std::map<std::string, std::string> targets;
+        for (auto rel : rels.child("Relationships").children("Relationship")) {
+            std::string target = rel.attribute("Target").value();
+            if (!target.empty() && target[0] == '/')
+                target = target.substr(1);
+            else
+                target = "xl/" + target;
+            targets[rel.attribute("Id").value()] = target;
         }
-        // Rows and cells may leave out their positions: they then follow the previous one.
-        int nextRow = 0;
-        for (auto row : ws.child("sheetData").children("row")) {
-            const long rowNumber = row.attribute("r").as_llong(nextRow + 1);
-            if (rowNumber < 1 || rowNumber > kMaxRows) continue;
-            const int r = static_cast<int>(rowNumber - 1);
-            nextRow = r + 1;
-            int nextColumn = 0;
-            for (auto c : row.children("c")) {
-                int column = nextColumn, cellRow = r;
-                if (c.attribute("r") && !ParseReference(c.attribute("r").value(), column, cellRow)) continue;
-                if (column >= kMaxColumns) continue;
-                nextColumn = column + 1;
-                sheet.Put(cellRow, column, ReadCell(c, shared, dateStyles));
-            }
+        pugi::xml_document book;
+        book.load_buffer(bookText.data(), bookText.size());
+        for (auto node : book.child("workbook").child("sheets").children("sheet")) {
+            StoredSheet sheet;
+            sheet.name = QString::fromUtf8(node.attribute("name").value());
+            const auto it = targets.find(node.attribute("r:id").value());
+            if (it != targets.end()) sheetsOfPart[it->second].push_back(sheets_.size());
+            sheets_.push_back(std::move(sheet));
         }
     }
 
-    static SheetCell ReadCell(const pugi::xml_node& c, const std::vector<std::string>& shared,
-                              const std::vector<bool>& dateStyles) {
-        SheetCell cell;
-        const std::string type = c.attribute("t").value();
-        const bool formula = static_cast<bool>(c.child("f"));
-        const pugi::xml_node value = c.child("v");
-        const size_t style = c.attribute("s").as_uint();
-        if (type == "s") {
-            cell.type = SheetCellType::String;
-            const size_t index = value.text().as_uint();
-            if (index < shared.size()) cell.text = QString::fromStdString(shared[index]);
-        } else if (type == "inlineStr") {
-            cell.type = SheetCellType::String;
-            cell.text = QString::fromStdString(ItemText(c.child("is")));
-        } else if (type == "str") {
-            cell.type = formula ? SheetCellType::StringFormula : SheetCellType::String;
-            cell.text = QString::fromUtf8(value.text().get());
-        } else if (type == "b") {
-            cell.type = formula ? SheetCellType::BooleanFormula : SheetCellType::Boolean;
-        } else if (type == "e") {
-            cell.type = formula ? SheetCellType::ErrorFormula : SheetCellType::Error;
-        } else if (!value && !formula) {
-            cell.type = SheetCellType::Blank;
-        } else {
-            cell.type = formula ? SheetCellType::FloatFormula : SheetCellType::Float;
-            cell.number = value.text().as_double();
-            cell.dateFormat = style < dateStyles.size() && dateStyles[style];
-        }
-        return cell;
-    }
+    std::filesystem::path file_;
+    Keep keep_;
+    std::vector<QString> shared_;
+    std::vector<bool> dateStyles_;
 };
 
 }  // namespace

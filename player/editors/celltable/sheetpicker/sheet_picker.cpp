@@ -1,5 +1,7 @@
 #include "player/editors/celltable/sheetpicker/sheet_picker.h"
 
+#include <exception>
+
 #include "player/editors/celltable/grid_editor.h"
 #include "player/editors/celltable/grid_messages.h"
 
@@ -22,7 +24,7 @@ std::optional<std::string> SheetPicker::Show() {
     sheet_ = -1;
     try {
         XLS_ii = OpenWorkbook(xlsfilename);
-    } catch (const WorkbookError& error) {
+    } catch (const std::exception& error) {  // OpenWorkbook turns every fault into a WorkbookError
         return std::string(error.what());
     }
     editor_.SetImportSource(

@@ -191,6 +191,43 @@ TEST_F(ProjectLoadTest, FilesThatAreNotProjectsLeaveTheEditorAsItWas) {
     ExpectScreen0Untouched();
 }
 
+// A huge file, a huge name or a hundred thousand areas once took a minute and gigabytes to load.
+TEST_F(ProjectLoadTest, FilesBeyondTheProjectLimitsAreRefusedWithAMessage) {
+    FillScreen0();
+    const std::filesystem::path large = folders.project / "large.qy";
+    {
+        kav::testing::WriteFileText(large, "{}");
+        std::filesystem::resize_file(large, kMaxProjectFileBytes + 1);  // sparse: no disk spent
+    }
+    const std::filesystem::path longName = WriteDocument(
+        ProjectDocument(
+            {ScreenObject({ProgramObject("{P1}", std::string(kMaxProjectNameLength + 1, 'n'))}, {})}),
+        "name.qy");
+    Json manyAreas = ProjectDocument({ScreenObject({ProgramObject("{P1}", "Main")}, {})});
+    for (std::size_t i = 0; i <= kMaxAreasPerScreen; ++i)
+        manyAreas["Screen"][0]["elementlist"].push_back(
+            Json::object({{"ElementC_ElementList", Json::array()}}));
+    const std::filesystem::path areas = WriteDocument(manyAreas, "areas.qy");
+    const struct {
+        std::filesystem::path file;
+        const char* message;
+    } cases[] = {
+        {large, "larger than 32 MB"},
+        {longName, "\"Pro_name\") is longer than 1024 characters"},
+        {areas, "areas, at most 4096"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = ui.prompts.asked().size();
+        EXPECT_FALSE(Project().LoadProjectFile(c.file)) << c.file;
+        const auto asked = ui.prompts.asked();
+        ASSERT_EQ(asked.size(), before + 1) << c.file;
+        EXPECT_NE(asked.back().text.find(c.message), std::string::npos) << asked.back().text;
+        EXPECT_TRUE(ui.lostShown.empty());
+        ExpectScreen0Untouched();
+    }
+    EXPECT_FALSE(ReadProjectFile(large).has_value());
+}
+
 TEST_F(ProjectLoadTest, LostFileDialogAnswers) {
     const Json document = ProjectDocument(
         {ScreenObject(

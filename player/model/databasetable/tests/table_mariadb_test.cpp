@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player/model/databasetable/table_connection.h"
 #include "player/model/databasetable/table_source.h"
 #include "player/model/databasetable/tests/mariadb_server.h"
 #include "player/model/databasetable/tests/table_fixture.h"
@@ -96,6 +97,28 @@ TEST_F(MariaDbTable, ConnectionIsReadOnlyEvenWithWriteRights) {
     TvDatabase check;
     Read(check, Doc());
     EXPECT_EQ(check.RowCount(), 10);
+}
+
+// The server reads a backslash as an escape: "'a\'; DELETE ...; --'" is one text there and runs as
+// one harmless query, while "'a\\'; DELETE ..." ends the text and is refused before it runs. The
+// viewer may delete, yet nothing is deleted either way.
+TEST_F(MariaDbTable, BackslashBeforeAQuoteIsReadAsTheServerReadsIt) {
+    std::vector<std::string> lines;
+    TableConnection connection([&](std::string_view l) { lines.emplace_back(l); });
+    TableConnectionSettings settings{"MySQL", "127.0.0.1", "viewer", "pw-1", "shop", server->port()};
+    ASSERT_TRUE(connection.Open(settings));
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    ASSERT_TRUE(connection.Query("SELECT 'a\\'; DELETE FROM goods; --' AS Name", {"Name"}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["Name"], "a'; DELETE FROM goods; --");
+    rows = nlohmann::ordered_json::array();
+    EXPECT_FALSE(connection.Query("SELECT 'a\\\\'; DELETE FROM goods; --' AS Name", {"Name"}, rows));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("more than one statement"), std::string::npos) << lines.back();
+    EXPECT_FALSE(connection.Query("DELETE FROM goods", {"Name"}, rows));
+    rows = nlohmann::ordered_json::array();
+    ASSERT_TRUE(connection.Query("SELECT Name FROM goods", {"Name"}, rows));
+    EXPECT_EQ(rows.size(), 10u);
 }
 
 TEST_F(MariaDbTable, RefusedLoginAndUnreachableServerGiveOneBlackPageInTime) {

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <QDateTime>
 #include <QLocale>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include "player/model/databasetable/table_connection.h"
 #include "player/model/databasetable/table_values.h"
 #include "player/model/databasetable/tests/table_fixture.h"
 #include "testing/temp_program_folder.h"
@@ -197,9 +200,65 @@ TEST(TableConnection, IdentifierQuotingAndOdbcValues) {
     EXPECT_EQ(WholeTableSql(TableProvider::SqlServer, "p]q"), "SELECT * FROM [p]]q]");
     EXPECT_EQ(OdbcValue("plain"), "plain");
     EXPECT_EQ(OdbcValue("a;DRIVER={x}"), "{a;DRIVER={x}}}");
-    EXPECT_TRUE(IsSingleStatement("SELECT ';' FROM t;  "));
-    EXPECT_TRUE(IsSingleStatement("SELECT 1 -- ; drop\n"));
-    EXPECT_FALSE(IsSingleStatement("SELECT 1; SELECT 2"));
+}
+
+TEST(TableConnection, OneStatementByTheDialectsQuoting) {
+    const struct {
+        const char* sql;
+        bool standard;          // SQL Server, Access: a backslash is a character like any other
+        bool backslashEscapes;  // MySQL and MariaDB by default
+    } cases[] = {
+        {"SELECT ';' FROM t;  ", true, true},
+        {"SELECT 1 -- ; drop\n", true, true},
+        {"SELECT 1; SELECT 2", false, false},
+        {"SELECT 'a\\'; DELETE FROM t; --'", false, true},
+        {"SELECT 'a\\\\'; DELETE FROM t; --'", false, false},
+        {"SELECT 'it''s; fine' FROM t", true, true},
+        {"SELECT \"a\\\"; DELETE FROM t; --\"", false, true},
+        {"SELECT `a\\`; DELETE FROM t", false, false},
+        {"SELECT [x;y] FROM t", true, true},
+        {"SELECT 1 # ; DELETE FROM t\n", false, true},
+        {"SELECT 'never closed; DELETE FROM t", false, false},
+        {"SELECT 1 /* never closed; DELETE FROM t", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSingleStatement(c.sql), c.standard) << c.sql;
+        EXPECT_EQ(IsSingleStatement(c.sql, true), c.backslashEscapes) << c.sql;
+    }
+}
+
+// SQLite's own parser decides: a backslash does not escape there, so the quote ends the text and a
+// second statement follows. It is refused before it runs, as is a statement that would write.
+TEST_F(SqliteTable, StatementsAreCheckedBySqliteBeforeTheyRun) {
+    std::vector<std::string> lines;
+    TableConnection connection([&](std::string_view l) { lines.emplace_back(l); });
+    TableConnectionSettings settings;
+    settings.providerName = "SQLite";
+    settings.database = file.string();
+    ASSERT_TRUE(connection.Open(settings));
+    const struct {
+        const char* sql;
+        const char* refusal;
+    } cases[] = {
+        {"SELECT 'a\\'; DELETE FROM goods; --'", "more than one statement"},
+        {"SELECT 1; SELECT 2", "more than one statement"},
+        {"DELETE FROM goods", "not a query that only reads"},
+        {"CREATE TABLE x (a)", "not a query that only reads"},
+        {"SELEC Name FROM goods", "not valid"},
+        {"  -- nothing\n", "no statement"},
+    };
+    for (const auto& c : cases) {
+        lines.clear();
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        EXPECT_FALSE(connection.Query(c.sql, {"Name"}, rows)) << c.sql;
+        ASSERT_EQ(lines.size(), 1u) << c.sql;
+        EXPECT_NE(lines[0].find(c.refusal), std::string::npos) << c.sql << ": " << lines[0];
+        EXPECT_TRUE(rows.empty());
+    }
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    EXPECT_TRUE(
+        connection.Query("SELECT Name FROM goods WHERE Name <> 'a\\'; -- trailing\n", {"Name"}, rows));
+    EXPECT_EQ(rows.size(), 10u);
 }
 
 TEST(TableConnection, OracleFailsWithOneLogLine) {

@@ -9,6 +9,10 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/edit_canvas.h"
@@ -83,6 +87,34 @@ TEST(PreviewPipe, EachPictureArrivesWholeAndOtherBytesCloseTheConnection) {
     second.flush();
     EXPECT_TRUE(WaitFor([&] { return second.state() == QLocalSocket::UnconnectedState; }));
     EXPECT_EQ(p.got.size(), 2u);
+}
+
+// Sixteen editors of the same user once held 64 MB each: connections past the bound are refused, and
+// a closed one makes room again.
+TEST(PreviewPipe, ConnectionsAreBounded) {
+    Pipe p;
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (int i = 0; i < kPreviewPipeConnections + 2; ++i) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(QString::fromStdString(p.pipe->FullServerName()));
+        ASSERT_TRUE(clients.back()->waitForConnected(2000));
+    }
+    const auto open = [&] {
+        return std::count_if(clients.begin(), clients.end(),
+                             [](const auto& c) { return c->state() == QLocalSocket::ConnectedState; });
+    };
+    EXPECT_TRUE(WaitFor([&] { return open() == kPreviewPipeConnections; }));
+    EXPECT_EQ(p.pipe->Connections(), kPreviewPipeConnections);
+    clients.front()->disconnectFromServer();
+    ASSERT_TRUE(WaitFor([&] { return p.pipe->Connections() == kPreviewPipeConnections - 1; }));
+    QLocalSocket late;
+    late.connectToServer(QString::fromStdString(p.pipe->FullServerName()));
+    ASSERT_TRUE(late.waitForConnected(2000));
+    const QByteArray a = Png(4, 4, 0xFF00FF00u);
+    late.write(a);
+    late.flush();
+    ASSERT_TRUE(WaitFor([&] { return p.got.size() == 1; }));
+    EXPECT_EQ(p.got[0], a);
 }
 
 // A folder that someone else made in the runtime folder is not used.

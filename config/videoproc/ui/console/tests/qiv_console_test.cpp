@@ -320,6 +320,87 @@ TEST_F(QIVConsoleTest, VersionReportsAppendToTheListAndConnectClearsIt) {
     EXPECT_TRUE(console.view().versionList.empty());
 }
 
+TEST_F(QIVConsoleTest, NetworkReportsFillTheLinksNetworkOnlyDuringTheirOwnRequest) {
+    console.InitConsoleOnShow();
+    link::tag_Net_SearchInfo found;
+    found.szRead_Network_IP = "192.168.1.20";
+    found.szRead_Network_Subnet = "255.255.255.0";
+    found.szRead_Network_Gateway = "192.168.1.1";
+    found.szRead_Network_Mac = "00-11-22-33-44-55";
+    found.nRead_Network_Port = 5000;
+    cfg::tag_Network_IPConfig mac;
+    mac.Network_cmd = 0;
+    mac.Network_MACAddr = "66-77-88-99-AA-BB";
+    mac.Network_IP = "10.0.0.9";
+    cfg::tag_Network_IPConfig address;
+    address.Network_cmd = 1;
+    address.Network_IP = "10.0.0.2";
+    address.Network_Subnet = "255.0.0.0";
+    address.Network_Gateway = "10.0.0.1";
+    address.Network_Port = 6000;
+    address.Network_MACAddr = "CC-CC-CC-CC-CC-CC";
+    link::TNetwork& net = rig.link.tagNetwork;
+
+    // Each kind is taken only while its own request runs.
+    rig.link.SendType = cfg::SendType_QIV_IPConfig;
+    console.HandleReport(Data(QIVReport_NetSearch, found));
+    EXPECT_NE(net.Network_IP, "192.168.1.20");
+    rig.link.SendType = cfg::SendType_QIV_Netsearch;
+    console.HandleReport(Data(QIVReport_IPConfig, address));
+    EXPECT_NE(net.Network_IP, "10.0.0.2");
+
+    console.HandleReport(Data(QIVReport_NetSearch, found));
+    EXPECT_EQ(net.Network_IP, "192.168.1.20");
+    EXPECT_EQ(net.Network_Subnet, "255.255.255.0");
+    EXPECT_EQ(net.Network_Gateway, "192.168.1.1");
+    EXPECT_EQ(net.Network_MACAddr, "00-11-22-33-44-55");
+    EXPECT_EQ(net.Network_Port, 5000u);
+
+    rig.link.SendType = cfg::SendType_QIV_IPConfig;
+    console.HandleReport(Data(QIVReport_IPConfig, mac));  // the MAC address alone
+    EXPECT_EQ(net.Network_MACAddr, "66-77-88-99-AA-BB");
+    EXPECT_EQ(net.Network_IP, "192.168.1.20");
+    console.HandleReport(Data(QIVReport_IPConfig, address));  // the address alone
+    EXPECT_EQ(net.Network_IP, "10.0.0.2");
+    EXPECT_EQ(net.Network_Subnet, "255.0.0.0");
+    EXPECT_EQ(net.Network_Gateway, "10.0.0.1");
+    EXPECT_EQ(net.Network_Port, 6000u);
+    EXPECT_EQ(net.Network_MACAddr, "66-77-88-99-AA-BB");
+}
+
+TEST_F(QIVConsoleTest, ParameterReportsGoWhereTheRunningRequestSays) {
+    console.InitConsoleOnShow();
+    rig.link.SendType = cfg::SendType_QIV_Connecting;
+    console.HandleReport(Data(QIVReport_Device, Version(kProtocol3Type, 1)));
+    console.HandleReport(Finished(cfg::seOK));
+    cfg::tag_QIVParameters params;
+    params.QIV_Type = kProtocol3Type;
+
+    struct Case {
+        cfg::TSendType request;
+        std::uint8_t address;
+        std::uint8_t source;
+        bool taken;       // device 1's record takes the source
+        bool stateError;  // a connection exception so far (it stays until the next connection)
+    };
+    for (const Case& c : {Case{cfg::SendType_QIV_ReadVersion, 1, 3, false, false},
+                          Case{cfg::SendType_QIV_Netsearch, 1, 4, false, false},
+                          // A read looks the device up by its address: an unknown one is an exception.
+                          Case{cfg::SendType_QIV_ReadParas, 1, 5, true, false},
+                          Case{cfg::SendType_QIV_ReadParas, 4, 6, false, true},
+                          // A write reads back the current device's parameters, whatever the address.
+                          Case{cfg::SendType_VPH_LEDscreen, 4, 7, true, true},
+                          Case{cfg::SendType_VPM_Setupmode, 2, 8, true, true}}) {
+        rig.link.SendType = c.request;
+        params.Address_No = c.address;
+        params.Source = {true, c.source, 0, 0, 0};
+        const auto before = qiv.GetQIV_para(0).Win1_Source;
+        console.HandleReport(Data(QIVReport_Parameters, params));
+        EXPECT_EQ(qiv.GetQIV_para(0).Win1_Source, c.taken ? c.source : before) << c.request;
+        EXPECT_EQ(console.stateError(), c.stateError) << c.request;
+    }
+}
+
 TEST(QIVConfigFileTest, DefaultNameCarriesModelAndLocalTime) {
     std::tm t{};
     t.tm_year = 2024 - 1900;

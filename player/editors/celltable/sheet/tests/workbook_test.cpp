@@ -12,6 +12,7 @@
 #include <string>
 
 #include "player/editors/celltable/sheet/tests/xlsx_fixture.h"
+#include "testing/peak_memory.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::editors::celltable {
@@ -101,6 +102,91 @@ TEST(XlsxWorkbook, NotAWorkbookIsAnError) {
     EXPECT_THROW(OpenWorkbook(dir / "x.xlsx"), WorkbookError);
     EXPECT_THROW(OpenWorkbook(dir / "missing.xlsx"), WorkbookError);
     EXPECT_THROW(OpenWorkbook(dir / "x.xls"), WorkbookError);
+}
+
+TEST(XlsxWorkbook, MemberNamesShorterThanAnExtensionAreSkipped) {
+    kav::testing::TempDir dir;
+    // 107 bytes: a zip of one empty member named "abcd".
+    WriteZip(dir / "tiny.xlsx", {{"abcd", ""}});
+    try {
+        OpenWorkbook(dir / "tiny.xlsx");
+        ADD_FAILURE() << "a zip without a workbook part opened";
+    } catch (const WorkbookError& error) {
+        EXPECT_NE(std::string(error.what()).find("is no .xlsx workbook"), std::string::npos) << error.what();
+    }
+    WriteXlsxFixture(dir / "book.xlsx");
+    std::vector<RepeatedMember> members{{"abcd", "x", "", 0, ""}, {"a.xm", "", "", 0, ""}};
+    // The fixture again with the short names added: it still opens.
+    std::unique_ptr<archive, decltype(&archive_read_free)> in(archive_read_new(), &archive_read_free);
+    archive_read_support_format_zip(in.get());
+    ASSERT_EQ(archive_read_open_filename(in.get(), (dir / "book.xlsx").c_str(), 4096), ARCHIVE_OK);
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(in.get(), &entry) == ARCHIVE_OK) {
+        std::string data(static_cast<std::size_t>(archive_entry_size(entry)), '\0');
+        archive_read_data(in.get(), data.data(), data.size());
+        members.push_back({archive_entry_pathname(entry), data, "", 0, ""});
+    }
+    WriteRepeatedZip(dir / "short.xlsx", members);
+    EXPECT_EQ(OpenWorkbook(dir / "short.xlsx")->SheetCount(), 3);
+}
+
+// Hostile workbooks of a few kilobytes to a megabyte: each is refused with its reason, and reading
+// them never holds much memory.
+TEST(XlsxWorkbook, ExpansionAndCountsAreBounded) {
+    const std::string book =
+        R"(<workbook xmlns:r="r"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const std::string rels =
+        R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    const RepeatedMember bookPart{"xl/workbook.xml", book, "", 0, ""};
+    const RepeatedMember relsPart{"xl/_rels/workbook.xml.rels", rels, "", 0, ""};
+    const std::string sheetHead = "<worksheet><sheetData>";
+    const std::string sheetTail = "</sheetData></worksheet>";
+    struct Case {
+        const char* what;
+        std::vector<RepeatedMember> members;
+        const char* message;
+    };
+    const std::string row16k = "<row>" + [] {
+        std::string cells;
+        for (int i = 0; i < 16000; ++i)
+            cells += "<c/>";
+        return cells;
+    }() + "</row>";
+    const Case cases[] = {
+        {"sheet of 200 MB",
+         {bookPart,
+          relsPart,
+          {"xl/worksheets/sheet1.xml", sheetHead, std::string(1 << 20, ' '), 200, sheetTail}},
+         "unpacks to more than 16 MB"},
+        {"shared strings of 200 MB",
+         {bookPart,
+          relsPart,
+          {"xl/sharedStrings.xml", "<sst>", "<si><t>" + std::string(4000, 'x') + "</t></si>", 50000,
+           "</sst>"}},
+         "unpacks to more than"},
+        {"workbook part of 64 MB",
+         {{"xl/workbook.xml", book, std::string(1 << 20, ' '), 64, ""}, relsPart},
+         "unpacks to more than"},
+        {"1.1 million cells",
+         {bookPart, relsPart, {"xl/worksheets/sheet1.xml", sheetHead, row16k, 70, sheetTail}},
+         "more than 1000000 cells"},
+        {"deep nesting",
+         {bookPart, relsPart, {"xl/worksheets/sheet1.xml", sheetHead, "<a>", 100000, ""}},
+         "nests its parts too deeply"},
+    };
+    kav::testing::TempDir dir;
+    for (const Case& c : cases) {
+        const auto file = dir / "bomb.xlsx";
+        WriteRepeatedZip(file, c.members);
+        try {
+            OpenWorkbook(file);
+            ADD_FAILURE() << c.what << " opened";
+        } catch (const WorkbookError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << c.what << ": " << error.what();
+        }
+    }
+    EXPECT_LT(kav::testing::PeakResidentMegabytes(), 300u);
 }
 
 TEST(XlsWorkbook, ValuesWithDefaultWidths) {

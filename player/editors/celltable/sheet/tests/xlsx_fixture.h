@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kav::editors::celltable {
 
@@ -25,6 +26,43 @@ inline void WriteZip(const std::filesystem::path& file, const std::map<std::stri
         archive_entry_set_perm(entry.get(), 0644);
         archive_write_header(zip.get(), entry.get());
         archive_write_data(zip.get(), data.data(), data.size());
+    }
+    archive_write_close(zip.get());
+}
+
+// A member written in pieces: `head`, then `body` `repeat` times, then `tail`, so that a member far
+// larger than the test's memory can be packed.
+struct RepeatedMember {
+    std::string name;
+    std::string head;
+    std::string body;
+    std::size_t repeat = 0;
+    std::string tail;
+};
+
+inline void WriteRepeatedZip(const std::filesystem::path& file, const std::vector<RepeatedMember>& members) {
+    std::unique_ptr<archive, decltype(&archive_write_free)> zip(archive_write_new(), &archive_write_free);
+    archive_write_set_format_zip(zip.get());
+    archive_write_open_filename(zip.get(), file.c_str());
+    for (const RepeatedMember& m : members) {
+        const std::size_t size = m.head.size() + m.body.size() * m.repeat + m.tail.size();
+        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
+                                                                            &archive_entry_free);
+        archive_entry_set_pathname(entry.get(), m.name.c_str());
+        archive_entry_set_size(entry.get(), static_cast<la_int64_t>(size));
+        archive_entry_set_filetype(entry.get(), AE_IFREG);
+        archive_entry_set_perm(entry.get(), 0644);
+        archive_write_header(zip.get(), entry.get());
+        archive_write_data(zip.get(), m.head.data(), m.head.size());
+        std::string block;
+        for (std::size_t i = 0; i < m.repeat; ++i) {
+            block += m.body;
+            if (block.size() >= 1 << 20 || i + 1 == m.repeat) {
+                archive_write_data(zip.get(), block.data(), block.size());
+                block.clear();
+            }
+        }
+        archive_write_data(zip.get(), m.tail.data(), m.tail.size());
     }
     archive_write_close(zip.get());
 }

@@ -40,11 +40,17 @@ TEST(SheetPicker, CountsFollowTheSheetsUsedRange) {
 TEST(SheetPicker, UnreadableWorkbookLeavesTheListEmpty) {
     kav::testing::TempDir dir;
     kav::testing::WriteFileText(dir / "bad.xlsx", "nothing");
-    GridEditor editor;
-    TFrm_Open form(editor, dir / "bad.xlsx");
-    EXPECT_TRUE(form.Load().has_value());
-    EXPECT_EQ(form.TntComboBox1->count(), 0);
-    EXPECT_FALSE(form.TntButton1->isEnabled());
+    // A zip of one member with a four-letter name once ended the player.
+    WriteZip(dir / "short.xlsx", {{"abcd", ""}});
+    for (const char* name : {"bad.xlsx", "short.xlsx"}) {
+        GridEditor editor;
+        TFrm_Open form(editor, dir / name);
+        const auto error = form.Load();
+        ASSERT_TRUE(error.has_value()) << name;
+        EXPECT_NE(error->find(name), std::string::npos) << *error;
+        EXPECT_EQ(form.TntComboBox1->count(), 0);
+        EXPECT_FALSE(form.TntButton1->isEnabled());
+    }
 }
 
 TEST(SheetPickerForm, OkImportsTheChosenCountsAndCloses) {

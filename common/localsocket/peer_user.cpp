@@ -1,4 +1,4 @@
-#include "common/watchdog/peer_user.h"
+#include "common/localsocket/peer_user.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

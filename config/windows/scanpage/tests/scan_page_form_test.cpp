@@ -1,0 +1,83 @@
+// The scan page opened as a user opens it, in a small stand-in for the parameter-setting window:
+// choosing a scan shows what it sets, and "Save as scan mode" names the screen's scan in its dialog
+// (an empty name refused) and adds it to the list. With KAV_PAGE_SHOTS set the page and the dialog are
+// saved there as pictures.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "config/api/tests/library_rig.h"
+#include "config/model/scan/tests/scan_fixture.h"
+#include "config/windows/pages/testing/page_views.h"
+#include "config/windows/rxcfirmware/testing/page_rig.h"
+#include "config/windows/scanpage/save_scan_dialog.h"
+#include "config/windows/scanpage/scan_page.h"
+#include "testing/pump_until.h"
+
+namespace kav::cfgwin {
+namespace {
+
+using api::testing::LibraryRig;
+
+TEST(ScanPageFormTest, ChoosingAScanAndSavingItAsANewScanMode) {
+    LibraryRig rig;
+    api::LibraryState* state = rig.StartOnSerialLink();
+    ASSERT_NE(state, nullptr);
+    cfg::ScanJson first = cfg::test::MakeScan(16);
+    first["MPARA"][0]["ScanName_Other"] = "Outdoor P10";
+    cfg::ScanJson second = cfg::test::MakeScan(16, 0, 1, 32);
+    second["MPARA"][0]["ScanName_Other"] = "Indoor P5";
+    *state->scanLibrary = cfg::EmptyScanLibraryIndex();
+    (*state->scanLibrary)["ScanList"][0]["SixTeenList"] = cfg::ScanJson::array({first, second});
+    state->tx->ScreenClear();
+    state->tx->AddScreen(std::make_unique<cfg::TScreen>());
+
+    testing::FakeConfigHost host;
+    Tfrm_Scan_Mode page(TConfigPageContext{*state, host});
+    page.resize(900, 640);
+    page.InitFrameInfo(0);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_EQ(page.lst_ScanList->count(), 2);
+    EXPECT_EQ(page.cbb_ScanClass->currentText(), "1/16");
+    page.lst_ScanList->setCurrentRow(1);
+    EXPECT_EQ(state->tx->GetScreen(0).Conf_Num, 1u);
+    EXPECT_EQ(testing::FormRowText(*page.scanSets, "Module size"), "32 x 16");
+    testing::SavePageShot(page, "scan-page.png");
+
+    // The dialog: an empty name is refused with a message, a name is taken.
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<Tfm_SaveScan*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialogSeen = true;
+        EXPECT_EQ(dialog->edt_Value->text(), "Indoor P5") << "the screen's scan proposed";
+        EXPECT_EQ(dialog->windowTitle(), "Save as scan mode");
+        testing::SavePageShot(*dialog, "save-scan-dialog.png");
+        dialog->edt_Value->setText("  ");
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible()) << "an empty name keeps the dialog open";
+        dialog->edt_Value->setText("Indoor P5 copy");
+        dialog->accept();
+    });
+    QTest::mouseClick(page.btn_SaveAsScan, Qt::LeftButton);
+    ASSERT_TRUE(dialogSeen);
+    ASSERT_FALSE(rig.prompter->asked().empty());
+    EXPECT_EQ(rig.prompter->asked().back().text, "Scan file name can not be empty");
+    ASSERT_EQ(page.lst_ScanList->count(), 3);
+    EXPECT_EQ(page.lst_ScanList->currentItem()->text(), "Indoor P5 copy");
+    EXPECT_TRUE(std::filesystem::exists(rig.home() / "SmartScan" / "Full Color" / "16_2.sc"));
+}
+
+}  // namespace
+}  // namespace kav::cfgwin
