@@ -26,6 +26,11 @@ constexpr std::uint8_t kMcuTimerSwitch = 2;
 constexpr std::uint8_t kMcuBrightness = 3;
 constexpr std::uint8_t kMcuTimerSwitchOff = 255;
 
+// The brightness levels a receiving card takes at once; the register gets level x 16 - 1, so a level
+// outside this range would wrap to full brightness (0 gives 0xFF) or to some other wrong value.
+constexpr std::int32_t kLowestBrightLevel = 1;
+constexpr std::int32_t kHighestBrightLevel = 16;
+
 // A reading with one decimal ("25.0").
 std::string OneDecimal(double value) {
     std::array<char, 64> text{};
@@ -102,6 +107,11 @@ std::int32_t ConfigLibrary::SendScreenLock(std::int32_t lockState) {
 std::int32_t ConfigLibrary::SendCurrentBrightLevel(std::int32_t level) {
     std::lock_guard lock(mutex_);
     if (!state_) return TUNORA_REFUSED;
+    if (level < kLowestBrightLevel || level > kHighestBrightLevel) {
+        spdlog::warn("brightness level {} refused: levels run from {} to {}", level, kLowestBrightLevel,
+                     kHighestBrightLevel);
+        return TUNORA_REFUSED;
+    }
     return RunGuardedSend(*state_, state_->environment.operations.SendBrightLevel,
                           {cfg::BrightLevelToValue(level), {}}, FailureCodes::SendError);
 }

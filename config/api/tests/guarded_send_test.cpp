@@ -104,6 +104,36 @@ TEST(GuardedSendTest, ArgumentsReachTheOperations) {
     EXPECT_EQ(mcuTypes, (std::vector<std::uint8_t>{1, 2, 255, 3}));
 }
 
+TEST(GuardedSendTest, OnlyBrightnessLevelsOneToSixteenAreSent) {
+    struct LevelCase {
+        std::int32_t level;
+        std::int32_t result;
+        std::vector<std::int32_t> sent;  // register values that reached the operation
+    };
+    const LevelCase cases[] = {
+        {0, TUNORA_REFUSED, {}},  // would be 0xFF: full brightness
+        {1, TUNORA_DONE, {15}},   {16, TUNORA_DONE, {255}}, {17, TUNORA_REFUSED, {}},  // would wrap to 15
+        {-1, TUNORA_REFUSED, {}},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::vector<std::int32_t> sent;
+        ExportOperations operations;
+        operations.SendBrightLevel = [&](link::TCommandCall&, cfg::TTx&, const ExportArgs& args) {
+            sent.push_back(args.value);
+            return true;
+        };
+        LibraryRig rig(operations);
+        rig.Start();
+        EXPECT_EQ(rig.library.SendCurrentBrightLevel(c.level), c.result);
+        EXPECT_EQ(sent, c.sent);
+        rig.With([](LibraryState& s) {
+            EXPECT_FALSE(s.link->bBusy);
+            EXPECT_FALSE(s.exportBusy);
+        });
+    }
+}
+
 TEST(GuardedSendTest, AHeldLinkAnswersBusyAndChangesNothing) {
     int runs = 0;
     ExportOperations operations;

@@ -57,6 +57,13 @@ struct TqyconfigOperatorThread {
 
 }  // namespace
 
+std::int32_t LightPercentToLevel(std::int32_t percent) {
+    if (percent < 0 || percent > kHighestLightPercent) return 0;
+    const std::int32_t nearest =
+        (percent * kHighestBrightLevel + kHighestLightPercent / 2) / kHighestLightPercent;
+    return std::max(nearest, kLowestBrightLevel);
+}
+
 std::string LibraryMissingText() {
     return _(" Failed to initialize the library!");
 }
@@ -245,6 +252,11 @@ std::string OperatorOperations::SendCurrentBrightness(std::int32_t level) {
     if (!host_.connected) {
         host_.success = false;
         return Finish(Join({_(label.c_str()), NotConnectedText()}));
+    }
+    if (level < kLowestBrightLevel || level > kHighestBrightLevel) {
+        host_.success = false;
+        return Finish(_("Adjust Lights refused: the brightness level must lie between 1 and 16") + " (" +
+                      std::to_string(level) + ")");
     }
     const std::int32_t result = tunora_->Send_Current_BrightLevel(level);
     host_.success = result == TUNORA_DONE;

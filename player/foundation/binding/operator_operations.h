@@ -35,6 +35,17 @@ struct OperatorEnvironment {
     std::function<std::string(const std::string& hardwareId)> findUsbSerialPort;
 };
 
+// The brightness levels the library sets at once. A level outside them would reach the receiving
+// cards wrapped (0 as full brightness), so `SendCurrentBrightness` refuses it without calling.
+inline constexpr std::int32_t kLowestBrightLevel = 1;
+inline constexpr std::int32_t kHighestBrightLevel = 16;
+// The settings and the brightness dialog keep brightness as a percentage.
+inline constexpr std::int32_t kHighestLightPercent = 100;
+
+// A brightness percentage of the settings (0..100) as the nearest library level; 0 % is the dimmest
+// level, not dark. A percentage outside 0..100 gives 0, which `SendCurrentBrightness` refuses.
+std::int32_t LightPercentToLevel(std::int32_t percent);
+
 // The text every operation gives when the configuration library is not loaded.
 std::string LibraryMissingText();
 // Result texts of the library's controller results.
@@ -53,6 +64,8 @@ class OperatorOperations {
     std::string SendAutoBrightness(std::span<const std::int32_t, 16> lightAuto);
     std::string SendTimedBrightness(std::span<const TimedBrightnessSlot, 4> timedSlots);
     std::string SendManualBrightness(std::int32_t level);
+    // `level` runs from kLowestBrightLevel to kHighestBrightLevel; any other level is refused with
+    // its own text and never reaches the library.
     std::string SendCurrentBrightness(std::int32_t level);
     std::string SendCurrentTime();
     // Runs the screen power switch on an operator thread and waits for it; true on success.

@@ -9,6 +9,7 @@
 
 namespace kav::mainwindow {
 
+using kav::foundation::LightPercentToLevel;
 using kav::win::_;
 
 namespace {
@@ -139,20 +140,22 @@ bool ScreenControl::PowerScheduleOn() const {
 
 void ScreenControl::WMLinkChecked() {
     kav::foundation::BuildLightLevelList(settings_);
+    failedLightSlot_.reset();
     const bool vsm = host_.vsm;
     if (settings_.LightMode == 1 && !settings_.lightList.empty()) {
         if (!vsm) {
             if (settings_.lightList.size() == 1) {
-                view_.SetPanelText(1, operations_.SendCurrentBrightness(settings_.lightList[0].Timervalue));
+                view_.SetPanelText(1, operations_.SendCurrentBrightness(
+                                          LightPercentToLevel(settings_.lightList[0].Timervalue)));
             } else {
                 sendlight_quickly();
                 view_.StartTimer(ScheduleTimer::Light);
             }
         }
     } else if (!vsm) {
-        operations_.SendCurrentBrightness(settings_.ManulLightValue);
+        operations_.SendCurrentBrightness(LightPercentToLevel(settings_.ManulLightValue));
     } else if (tunora_ != nullptr && tunora_->Get_BrightMode != nullptr && tunora_->Get_BrightMode() == 0) {
-        operations_.SendManualBrightness(settings_.ManulLightValue);
+        operations_.SendManualBrightness(LightPercentToLevel(settings_.ManulLightValue));
     }
     if (PowerScheduleOn()) {
         kav::foundation::BuildPowerSwitchList(settings_);
@@ -176,10 +179,16 @@ void ScreenControl::ApplyLight(bool showText) {
     if (settings_.LightMode != 1) return;
     const std::optional<std::size_t> entry = LightEntry();
     if (!entry || settings_.lightList[*entry].bsended) return;
-    // Sent once per slot, whatever the result.
-    const std::string text = operations_.SendCurrentBrightness(settings_.lightList[*entry].Timervalue);
+    kav::foundation::tlightlist& slot = settings_.lightList[*entry];
+    const std::string text = operations_.SendCurrentBrightness(LightPercentToLevel(slot.Timervalue));
     if (showText) view_.SetPanelText(1, text);
-    settings_.lightList[*entry].bsended = true;
+    // A slot's level goes out once; a failed send is tried once more at the next tick.
+    if (!host_.success && failedLightSlot_ != slot.Timerstr) {
+        failedLightSlot_ = slot.Timerstr;
+        return;
+    }
+    failedLightSlot_.reset();
+    slot.bsended = true;
     kav::foundation::ClearLightFlagsExcept(settings_.lightList, static_cast<int>(*entry));
 }
 
@@ -233,6 +242,7 @@ void ScreenControl::sendpower_quickly() {
 
 void ScreenControl::AfterBrightnessDialog() {
     kav::foundation::BuildLightLevelList(settings_);
+    failedLightSlot_.reset();
     if (settings_.LightMode == 1 && settings_.lightList.size() >= 2 && !host_.vsm) {
         sendlight_quickly();
         view_.StartTimer(ScheduleTimer::Light);

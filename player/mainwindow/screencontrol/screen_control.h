@@ -127,6 +127,8 @@ class ScreenControl {
     // Main thread only.
     std::atomic<bool> blanked_{false};  // written on the main thread, read by the renderers
     bool beforeFirst_ = false;
+    // The time of the light slot whose first send failed and gets one more try.
+    std::optional<std::string> failedLightSlot_;
 };
 
 }  // namespace kav::mainwindow

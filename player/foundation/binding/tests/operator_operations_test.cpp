@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "player/foundation/binding/config_library_binding.h"
 #include "player/foundation/binding/tests/binding_fixture.h"
 
@@ -189,6 +192,39 @@ TEST_F(OperationsFixture, CurrentBrightnessAndTimeUseTheirLabels) {
     EXPECT_EQ(control_->TakeCalls(),
               (std::vector<std::string>{"Send_Current_BrightLevel(12)", "Send_CurrentTime()"}));
     EXPECT_TRUE(host_.success.load());
+}
+
+TEST_F(OperationsFixture, CurrentBrightnessRefusesLevelsOutsideOneToSixteen) {
+    const std::string refused = "Adjust Lights refused: the brightness level must lie between 1 and 16";
+    const struct {
+        std::int32_t level;
+        std::string text;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {0, refused + " (0)", {}},
+        {1, "Adjust Lights successfully", {"Send_Current_BrightLevel(1)"}},
+        {16, "Adjust Lights successfully", {"Send_Current_BrightLevel(16)"}},
+        {17, refused + " (17)", {}},
+        {-1, refused + " (-1)", {}},
+    };
+    control_->SetResult("Send_Current_BrightLevel", 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        host_.success = c.calls.empty();  // the opposite of the outcome, so a change shows
+        log_.clear();
+        EXPECT_EQ(Loaded().SendCurrentBrightness(c.level), c.text);
+        EXPECT_EQ(control_->TakeCalls(), c.calls);
+        EXPECT_EQ(host_.success.load(), !c.calls.empty());
+        EXPECT_EQ(log_, std::vector<std::string>{c.text});
+    }
+}
+
+TEST(LightPercentTest, PercentagesBecomeTheNearestLevel) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {0, 1}, {3, 1}, {9, 1}, {10, 2}, {50, 8}, {97, 16}, {100, 16}, {101, 0}, {-1, 0},
+    };
+    for (const auto& [percent, level] : cases)
+        EXPECT_EQ(LightPercentToLevel(percent), level) << percent;
 }
 
 TEST_F(OperationsFixture, ScreenPowerRunsOnTheOperatorThread) {

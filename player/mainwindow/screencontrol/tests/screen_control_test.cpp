@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace kav::mainwindow {
@@ -249,13 +250,13 @@ TEST_F(ScreenControlTest, LightScheduleSendsTheLevelInForceOncePerSlot) {
     SetTime(5, 0);
     control->WMLinkChecked();
     // At 05:00 the previous evening's 18:30 level is in force.
-    EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_Current_BrightLevel(80)"});
+    EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_Current_BrightLevel(13)"});
     EXPECT_TRUE(view.running.count(ScheduleTimer::Light));
     EXPECT_EQ(view.panels[1], "Adjust Lights successfully");
 
     const std::tuple<int, int, std::vector<std::string>> ticks[] = {
-        {6, 29, {}},  {6, 30, {"Send_Current_BrightLevel(40)"}},  {12, 0, {}},
-        {18, 29, {}}, {18, 30, {"Send_Current_BrightLevel(80)"}}, {23, 59, {}},
+        {6, 29, {}},  {6, 30, {"Send_Current_BrightLevel(6)"}},   {12, 0, {}},
+        {18, 29, {}}, {18, 30, {"Send_Current_BrightLevel(13)"}}, {23, 59, {}},
     };
     for (const auto& [hour, minute, calls] : ticks) {
         SetTime(hour, minute);
@@ -269,23 +270,53 @@ TEST_F(ScreenControlTest, LightScheduleSendsTheLevelInForceOncePerSlot) {
     EXPECT_TRUE(Double().TakeCalls().empty());
 }
 
-TEST_F(ScreenControlTest, FailedLevelIsNotRetriedWithinTheSlot) {
+TEST_F(ScreenControlTest, FailedLevelIsTriedOnceMoreWithinTheSlot) {
     settings.LightMode = 1;
     settings.TimeLightCheck = {true, true, false, false};
-    settings.TimeLightValue = {40, 50, 60, 80};
+    settings.TimeLightValue = {40, 50, 60, 80};  // 06:30 level 6, 10:30 level 8
     Double().SetResult("Send_Current_BrightLevel", 4);
     SetTime(7, 0);
     control->WMLinkChecked();
-    EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_Current_BrightLevel(40)"});
+    EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_Current_BrightLevel(6)"});
     EXPECT_EQ(view.panels[1], "Adjust Lights failed " + kRecv);
-    control->Timer_lightTimer();
-    EXPECT_TRUE(Double().TakeCalls().empty());
+
+    const std::string level6 = "Send_Current_BrightLevel(6)";
+    const std::string level8 = "Send_Current_BrightLevel(8)";
+    const struct {
+        int hour, minute;
+        int32_t result;  // of the library's send
+        std::vector<std::string> calls;
+    } ticks[] = {
+        {7, 0, 4, {level6}},    // the one retry, failing too
+        {7, 10, 4, {}},         // the slot gives up
+        {10, 30, 4, {level8}},  // a new slot: its first try fails
+        {10, 40, 0, {level8}},  // its retry gets through
+        {10, 50, 0, {}},
+    };
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(std::to_string(t.hour) + ":" + std::to_string(t.minute));
+        Double().SetResult("Send_Current_BrightLevel", t.result);
+        SetTime(t.hour, t.minute);
+        control->Timer_lightTimer();
+        EXPECT_EQ(Double().TakeCalls(), t.calls);
+        EXPECT_TRUE(view.running.count(ScheduleTimer::Light));
+    }
 }
 
 TEST_F(ScreenControlTest, LinkCheckWithoutScheduleSendsTheManualLevel) {
-    settings.ManulLightValue = 70;
-    control->WMLinkChecked();
-    EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_Current_BrightLevel(70)"});
+    // The settings hold a percentage; the library gets the nearest of its levels 1..16.
+    const std::pair<int32_t, std::vector<std::string>> cases[] = {
+        {70, {"Send_Current_BrightLevel(11)"}},
+        {100, {"Send_Current_BrightLevel(16)"}},
+        {0, {"Send_Current_BrightLevel(1)"}},  // the dimmest level, never a wrapped full brightness
+        {150, {}},                             // refused before the library is called
+    };
+    for (const auto& [percent, calls] : cases) {
+        SCOPED_TRACE(percent);
+        settings.ManulLightValue = percent;
+        control->WMLinkChecked();
+        EXPECT_EQ(Double().TakeCalls(), calls);
+    }
     EXPECT_FALSE(view.correctTimeVisible);
     EXPECT_FALSE(view.running.count(ScheduleTimer::Light));
 }
@@ -303,7 +334,7 @@ TEST_F(ScreenControlTest, VsmCardKeepsItsOwnScheduleAndGetsTheTime) {
     settings.ManulLightValue = 30;
     control->WMLinkChecked();
     EXPECT_EQ(Double().TakeCalls(),
-              (std::vector<std::string>{"Get_BrightMode()", "Set_BrightMode(0)", "Set_Manual_BrightLevel(30)",
+              (std::vector<std::string>{"Get_BrightMode()", "Set_BrightMode(0)", "Set_Manual_BrightLevel(5)",
                                         "Send_Brightness()", "Send_CurrentTime()"}));
 }
 
