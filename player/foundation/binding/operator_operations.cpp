@@ -238,9 +238,16 @@ std::string OperatorOperations::SendManualBrightness(std::int32_t level) {
         host_.success = false;
         return Finish(NotConnectedText());
     }
+    if (level < kLowestBrightLevel || level > kHighestBrightLevel) return RefuseBrightLevel(level);
     tunora_->Set_BrightMode(0);
     tunora_->Set_Manual_BrightLevel(level);
     return SendBrightness();
+}
+
+std::string OperatorOperations::RefuseBrightLevel(std::int32_t level) {
+    host_.success = false;
+    return Finish(_("Adjust Lights refused: the brightness level must lie between 1 and 16") + " (" +
+                  std::to_string(level) + ")");
 }
 
 std::string OperatorOperations::SendCurrentBrightness(std::int32_t level) {
@@ -253,11 +260,7 @@ std::string OperatorOperations::SendCurrentBrightness(std::int32_t level) {
         host_.success = false;
         return Finish(Join({_(label.c_str()), NotConnectedText()}));
     }
-    if (level < kLowestBrightLevel || level > kHighestBrightLevel) {
-        host_.success = false;
-        return Finish(_("Adjust Lights refused: the brightness level must lie between 1 and 16") + " (" +
-                      std::to_string(level) + ")");
-    }
+    if (level < kLowestBrightLevel || level > kHighestBrightLevel) return RefuseBrightLevel(level);
     const std::int32_t result = tunora_->Send_Current_BrightLevel(level);
     host_.success = result == TUNORA_DONE;
     return Finish(LabelledResultText(label, result));

@@ -63,9 +63,9 @@ class OperatorOperations {
     std::string GetSendCardLinkText();
     std::string SendAutoBrightness(std::span<const std::int32_t, 16> lightAuto);
     std::string SendTimedBrightness(std::span<const TimedBrightnessSlot, 4> timedSlots);
+    // For both, `level` runs from kLowestBrightLevel to kHighestBrightLevel; any other level is
+    // refused with its own text and never reaches the library.
     std::string SendManualBrightness(std::int32_t level);
-    // `level` runs from kLowestBrightLevel to kHighestBrightLevel; any other level is refused with
-    // its own text and never reaches the library.
     std::string SendCurrentBrightness(std::int32_t level);
     std::string SendCurrentTime();
     // Runs the screen power switch on an operator thread and waits for it; true on success.
@@ -80,6 +80,7 @@ class OperatorOperations {
     std::string NotConnectedText() const;
     std::string Finish(std::string text);  // logs and returns
     std::string SendBrightness();
+    std::string RefuseBrightLevel(std::int32_t level);
 
     const TunoraEntryPoints* tunora_;
     HostState& host_;

@@ -33,8 +33,9 @@ void BindLibraryServices(kav::foundation::ConfigLibraryBinding& binding, MainWin
         std::make_shared<kav::foundation::OperatorOperations>(tunora, binding.host(), std::move(environment));
     services.sendCardLinkText = [operations] { return operations->GetSendCardLinkText(); };
     if (tunora != nullptr)
-        services.sendManualBrightness = [operations](int32_t level) {
-            return operations->SendManualBrightness(level);
+        // The brightness dialog keeps its levels as percentages; the cards take levels 1 to 16.
+        services.sendManualBrightness = [operations](int32_t percent) {
+            return operations->SendManualBrightness(kav::foundation::LightPercentToLevel(percent));
         };
     services.freeTestPatternLibrary = [&binding] { binding.FreeTestPatternLibrary(); };
     services.tunora = tunora;

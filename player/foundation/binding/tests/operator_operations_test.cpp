@@ -194,25 +194,39 @@ TEST_F(OperationsFixture, CurrentBrightnessAndTimeUseTheirLabels) {
     EXPECT_TRUE(host_.success.load());
 }
 
-TEST_F(OperationsFixture, CurrentBrightnessRefusesLevelsOutsideOneToSixteen) {
+TEST_F(OperationsFixture, BrightnessSendsRefuseLevelsOutsideOneToSixteen) {
     const std::string refused = "Adjust Lights refused: the brightness level must lie between 1 and 16";
+    const std::string done = "Adjust Lights successfully";
+    const auto current = [](std::int32_t level) {
+        return std::vector<std::string>{"Send_Current_BrightLevel(" + std::to_string(level) + ")"};
+    };
+    const auto manual = [](std::int32_t level) {
+        return std::vector<std::string>{"Set_BrightMode(0)",
+                                        "Set_Manual_BrightLevel(" + std::to_string(level) + ")",
+                                        "Send_Brightness()"};
+    };
     const struct {
+        bool manualSend;
         std::int32_t level;
         std::string text;
         std::vector<std::string> calls;
     } cases[] = {
-        {0, refused + " (0)", {}},
-        {1, "Adjust Lights successfully", {"Send_Current_BrightLevel(1)"}},
-        {16, "Adjust Lights successfully", {"Send_Current_BrightLevel(16)"}},
-        {17, refused + " (17)", {}},
-        {-1, refused + " (-1)", {}},
+        {false, 0, refused + " (0)", {}},    {false, 1, done, current(1)},
+        {false, 16, done, current(16)},      {false, 17, refused + " (17)", {}},
+        {false, -1, refused + " (-1)", {}},  {true, 0, refused + " (0)", {}},
+        {true, 1, done, manual(1)},          {true, 16, done, manual(16)},
+        {true, 100, refused + " (100)", {}},
     };
     control_->SetResult("Send_Current_BrightLevel", 0);
+    control_->SetResult("Send_Brightness", 0);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(std::string(c.manualSend ? "manual " : "current ") + std::to_string(c.level));
         host_.success = c.calls.empty();  // the opposite of the outcome, so a change shows
         log_.clear();
-        EXPECT_EQ(Loaded().SendCurrentBrightness(c.level), c.text);
+        OperatorOperations operations = Loaded();
+        EXPECT_EQ(c.manualSend ? operations.SendManualBrightness(c.level)
+                               : operations.SendCurrentBrightness(c.level),
+                  c.text);
         EXPECT_EQ(control_->TakeCalls(), c.calls);
         EXPECT_EQ(host_.success.load(), !c.calls.empty());
         EXPECT_EQ(log_, std::vector<std::string>{c.text});

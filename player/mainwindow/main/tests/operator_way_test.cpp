@@ -29,6 +29,7 @@
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/edit_canvas.h"
+#include "testing/wait_until.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -164,18 +165,20 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     ASSERT_NE(renderer.ImageOutput(), nullptr);
     Lit textLit, pictureLit, clockLit;
-    for (int i = 0; i < 400 && (textLit.lit == 0 || pictureLit.red < 1000 || clockLit.lit == 0); ++i) {
-        renderer.setrenderevent();
-        renderer.RunOnPlayThread([] {});
-        QCoreApplication::processEvents();
-        h.clock.Advance(std::chrono::milliseconds(50));
-        const QImage shot = renderer.ImageOutput()->LastFrame();
-        if (shot.isNull()) continue;
-        textLit = Count(shot, expected[0]);
-        pictureLit = Count(shot, expected[1]);
-        clockLit = Count(shot, expected[2]);
-        if (const char* file = std::getenv("KAV_PLAY_SHOT")) shot.save(QString::fromLocal8Bit(file));
-    }
+    kav::testing::StepUntil([&] { return textLit.lit > 0 && pictureLit.red >= 1000 && clockLit.lit > 0; },
+                            [&] {
+                                renderer.setrenderevent();
+                                renderer.RunOnPlayThread([] {});
+                                QCoreApplication::processEvents();
+                                h.clock.Advance(std::chrono::milliseconds(50));
+                                const QImage shot = renderer.ImageOutput()->LastFrame();
+                                if (shot.isNull()) return;
+                                textLit = Count(shot, expected[0]);
+                                pictureLit = Count(shot, expected[1]);
+                                clockLit = Count(shot, expected[2]);
+                                if (const char* file = std::getenv("KAV_PLAY_SHOT"))
+                                    shot.save(QString::fromLocal8Bit(file));
+                            });
     EXPECT_GT(textLit.lit, 0) << "the typed text";
     EXPECT_GT(pictureLit.red, 192 * 96 / 2) << "the red picture";
     EXPECT_GT(clockLit.lit, 0) << "the clock";
