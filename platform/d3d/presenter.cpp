@@ -1,9 +1,6 @@
 #include "platform/d3d/presenter.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "platform/d3d/pixel.h"
+#include "platform/d3d/frame_copy.h"
 #include "platform/d3d/surface.h"
 
 namespace kav::d3d {
@@ -25,23 +22,8 @@ void ImagePresenter::Present(const Surface& backBuffer, const BandRunner& bands)
         frame_.format() != format || !frame_.isDetached()) {
         frame_ = QImage(backBuffer.width(), backBuffer.height(), format);
     }
-    const auto width = static_cast<size_t>(backBuffer.width());
-    const int height = backBuffer.height();
-    uchar* bits = frame_.bits();  // detached above: no copy
-    const qsizetype stride = frame_.bytesPerLine();
-    // More bands than threads, taken in turn, so that a thread held up elsewhere delays little.
-    constexpr int kBands = 16;
-    const int bandHeight = (height + kBands - 1) / kBands;
-    bands(kBands, [&](int band) {
-        for (int y = band * bandHeight; y < std::min(height, (band + 1) * bandHeight); ++y) {
-            auto* out = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * stride);
-            if (opaque) {
-                CopyOpaque(backBuffer.Row(y), out, width);
-            } else {
-                std::memcpy(out, backBuffer.Row(y), width * 4);
-            }
-        }
-    });
+    // Detached above: no copy.
+    CopyFrameInBands(backBuffer, frame_.bits(), frame_.bytesPerLine(), bands);
     ++count_;
 }
 

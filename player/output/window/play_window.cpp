@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "platform/d3d/frame_copy.h"
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/surface.h"
 
@@ -114,24 +115,8 @@ void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3
         frame = TakeFreeFrameLocked(backBuffer.width(), backBuffer.height());
     }
     if (frame.isNull()) return;
-    const bool opaque = backBuffer.format() == kav::d3d::Format::X8R8G8B8;
-    const auto width = static_cast<size_t>(backBuffer.width());
-    const int height = backBuffer.height();
-    uchar* bits = frame.bits();  // held here alone: no copy
-    const qsizetype stride = frame.bytesPerLine();
-    // More bands than threads, taken in turn, so that a thread held up elsewhere delays little.
-    constexpr int kBands = 16;
-    const int bandHeight = (height + kBands - 1) / kBands;
-    bands(kBands, [&](int band) {
-        for (int y = band * bandHeight; y < std::min(height, (band + 1) * bandHeight); ++y) {
-            auto* out = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * stride);
-            if (opaque) {
-                kav::d3d::CopyOpaque(backBuffer.Row(y), out, width);
-            } else {
-                std::memcpy(out, backBuffer.Row(y), width * 4);
-            }
-        }
-    });
+    // Held here alone: no copy.
+    kav::d3d::CopyFrameInBands(backBuffer, frame.bits(), frame.bytesPerLine(), bands);
     {
         // The window holds the frame it shows and perhaps one queued to it: a few frames go round.
         constexpr size_t kKeptFrames = 3;
@@ -151,16 +136,7 @@ void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3
 QImage CopySurfaceImage(const kav::d3d::Surface& surface) {
     QImage image(surface.width(), surface.height(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return image;
-    const bool opaque = surface.format() == kav::d3d::Format::X8R8G8B8;
-    for (int y = 0; y < surface.height(); ++y) {
-        auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        const auto width = static_cast<size_t>(surface.width());
-        if (opaque) {
-            kav::d3d::CopyOpaque(surface.Row(y), dst, width);
-        } else {
-            std::memcpy(dst, surface.Row(y), width * 4);
-        }
-    }
+    kav::d3d::CopyFrame(surface, image.bits(), image.bytesPerLine());
     return image;
 }
 
