@@ -2,8 +2,10 @@
 // worker and the handling of the reports that come back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <mutex>
 
 #include "config/link/worker/communicate_thread.h"
@@ -13,6 +15,7 @@
 #include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/protocol/profile/qiv_catalog.h"
 #include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/videoproc/tasks/tasks/qiv_library_blocks.h"
 #include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/qiv_console.h"
 #include "testing/temp_program_folder.h"
@@ -116,6 +119,7 @@ TEST_F(QIVConsoleTest, ConnectionReportsBuildTheDeviceListAndShowDeviceOne) {
     cfg::tag_QIVCropParas crop;
     crop.Address_No = 1;
     crop.Crop = {{2, 800, 600, 10, 20}};
+    crop.Cropnum = 1;
     console.HandleReport(Data(QIVReport_Crop, crop));
     console.HandleReport(Finished(cfg::seOK));
 
@@ -555,6 +559,167 @@ TEST(QIVConsoleSimTest, ConnectsToTheSimulatedDeviceOverTheSerialLine) {
     EXPECT_FALSE(console.view().parameters.empty());
     EXPECT_TRUE(qiv.GetQIV_filepara(0) == qiv.GetQIV_para(0));
     worker.TerminateThread();
+}
+
+}  // namespace
+}  // namespace kav::vp
+
+namespace kav::vp {
+namespace {
+
+// Read-backs of every protocol generation from the simulated device, through the library's own tasks:
+// the connection starts each device record afresh, "Check parameters" rebuilds it from the working
+// copy, and a model with a built-in sending card sets the card of the screen configuration.
+class QIVReadBackSimTest : public ::testing::Test {
+  protected:
+    // One simulated device of model `type` holding `params`; the console over the library's tasks.
+    void Start(std::uint16_t type, const std::map<std::uint8_t, std::uint16_t>& params) {
+        rig_ = std::make_unique<testing::QIVSerialSimRig>(1, false);
+        rig_->state.QIVCatalogClassList = catalog_.list;
+        rig_->system.WithDevices([&](auto& devices) {
+            devices[0].identity.type = type;
+            for (const auto& [index, value] : params)
+                devices[0].params[index] = value;
+            devices[0].crops[2] = {10, 20, 300, 400};  // HDMI1
+            std::vector<std::uint8_t> edid = {0xAA, 0xAA};
+            for (std::uint16_t k = 0; k < 25; ++k) {
+                edid.push_back(static_cast<std::uint8_t>((1000 + k) & 0xFF));
+                edid.push_back(static_cast<std::uint8_t>((1000 + k) >> 8));
+            }
+            devices[0].WriteFlash(0xAA000, edid);
+        });
+        worker_ = std::make_unique<link::TCommunicateThread>(rig_->guard, rig_->link);
+        RegisterQIVTasks(*worker_, rig_->state, QIVLibraryBlocks(rig_->state));
+        console_ = std::make_unique<TQIVConsole>(
+            TQIVConsoleEnvironment{
+                rig_->guard,
+                rig_->link,
+                worker_.get(),
+                qiv_,
+                rig_->state,
+                catalog_.list,
+                &prompter_,
+                [this] { return std::vector<std::string>{rig_->link.tagQIVPort.szComPort}; },
+                [](bool) { return cfg::Ttag_adapterInfos{}; },
+                &tx_,
+                {},
+                {},
+                {}},
+            0);
+        window_.Bind(link::WM_SEND_STATUS, [this](win::WParam, win::LParam id) -> win::LResult {
+            if (auto report = rig_->guard.TakeReport(id)) console_->HandleReport(*report);
+            return 0;
+        });
+        console_->SetWindow(window_.handle());
+        worker_->SetConsoleEnabler([this](link::ConsoleEnable state) {
+            if (state != link::ConsoleEnable::Disable) finished_ = true;
+        });
+        console_->InitConsoleOnShow();
+    }
+
+    void Finish(const std::function<bool()>& queue) {
+        finished_ = false;
+        ASSERT_TRUE(queue());
+        ASSERT_TRUE(kav::testing::PumpUntil([&] { return finished_.load(); }, std::chrono::seconds(30)));
+        kav::testing::PumpPending(std::chrono::milliseconds(50));
+        ASSERT_EQ(static_cast<int>(rig_->link.SendResult), static_cast<int>(cfg::seOK))
+            << console_->view().statusText;
+    }
+
+    void TearDown() override {
+        if (worker_) {
+            worker_->SetConsoleEnabler({});
+            worker_->TerminateThread();
+        }
+    }
+
+    const cfg::TQIV_para& device() const { return qiv_.GetQIV_para(0); }
+    cfg::TQIV_para& working() { return qiv_.GetQIV_filepara(0); }
+
+    cfg::TCatalog catalog_ = LoadQIVListCatalog();
+    cfg::Tqiv qiv_;
+    cfg::TTx tx_;
+    win::ScriptedPrompter prompter_;
+    win::MessageWindow window_;
+    std::atomic<bool> finished_ = false;
+    std::unique_ptr<testing::QIVSerialSimRig> rig_;
+    std::unique_ptr<link::TCommunicateThread> worker_;
+    std::unique_ptr<TQIVConsole> console_;
+};
+
+TEST_F(QIVReadBackSimTest, GenerationZeroInManualOutputSetsTheSendingCardToItsPreset) {
+    // QIV-P6 has a built-in sending card. Manual output, preset 8 (1920*1080@60), LED 1024 x 512.
+    Start(21330, {{17, 1}, {4, 8}, {39, 1024}, {40, 512}, {41, 60}});
+    tx_.GetTxc(0).Resolution_Custom = true;
+    Finish([&] { return console_->Connect(); });
+    EXPECT_EQ(console_->profile().QIV_Protocol, 0);
+    EXPECT_TRUE(device().ResoOut_Mode);
+    EXPECT_EQ(device().ResoOut_Ord, 8);
+    EXPECT_EQ(device().LED_W, 1024);
+    const cfg::TTxc& card = tx_.GetTxc(0);
+    EXPECT_FALSE(card.Resolution_Custom);
+    EXPECT_EQ(card.Resolution_W, 1920);
+    EXPECT_EQ(card.Resolution_H, 1080);
+    EXPECT_EQ(card.DVI_Frame, 60);
+    EXPECT_EQ(card.Port1_W, 1920);  // the ports follow
+    EXPECT_TRUE(working() == device());
+
+    // Automatic output: the card takes the LED screen, custom.
+    rig_->system.WithDevices([](auto& devices) { devices[0].params[17] = 0; });
+    Finish([&] { return console_->CheckParameters(); });
+    EXPECT_FALSE(device().ResoOut_Mode);
+    EXPECT_TRUE(tx_.GetTxc(0).Resolution_Custom);
+    EXPECT_EQ(tx_.GetTxc(0).Resolution_W, 1024);
+    EXPECT_EQ(tx_.GetTxc(0).Resolution_H, 512);
+}
+
+TEST_F(QIVReadBackSimTest, GenerationsOneAndTwoTakeEdidAndCropAndTheModelsFrameRate) {
+    for (const std::uint16_t type : {21586, 21842}) {  // QIV-T5 (1), QIV-T8E (2)
+        SCOPED_TRACE(type);
+        TearDown();
+        // LED 1920 x 1080 read at 50 Hz: the models fix the rate at 60.
+        Start(type, {{1, 1920}, {2, 1080}, {3, 50}, {6, 45}});
+        Finish([&] { return console_->Connect(); });
+        EXPECT_EQ(device().LED_W, 1920);
+        EXPECT_EQ(device().Brightness, 45);
+        EXPECT_EQ(device().LED_Freq, 60);
+        // Image 2's overlay switch of the working copy does not survive a read.
+        working().Graphic_Switch = 1;
+        Finish([&] { return console_->CheckParameters(); });
+        EXPECT_EQ(device().Graphic_Switch, 0);
+        EXPECT_EQ(device().HDMI1_EDID_W, 1009);
+        EXPECT_EQ(device().HDMI1_EDID_H, 1010);
+        EXPECT_EQ(device().HDMI1_Cut_W, 300);
+        EXPECT_EQ(device().HDMI1_Cut_X, 10);
+        EXPECT_TRUE(working() == device());
+        // No built-in sending card: the screen configuration's card is left alone.
+        EXPECT_EQ(tx_.GetTxc(0).Resolution_W, cfg::TTxc{}.Resolution_W);
+    }
+}
+
+TEST_F(QIVReadBackSimTest, GenerationThreeClearsTheOutputsOnlyWithoutSplicing) {
+    // QIV-P2K offers no splicing: whatever the working copy held, the outputs are cleared.
+    Start(23890, {{100, 2}, {101, 1920}, {102, 1080}, {103, 960}, {107, 50}});
+    Finish([&] { return console_->Connect(); });
+    EXPECT_EQ(console_->profile().QIV_Protocol, 3);
+    EXPECT_EQ(device().LED_W, 1920);
+    EXPECT_EQ(device().DeviceMode, 0);
+    EXPECT_EQ(device().Splic_Status, 0);
+    EXPECT_EQ(device().Out1_W, 0);
+    EXPECT_EQ(device().LED_Freq, 60);
+    working().Out2_H = 5;
+    Finish([&] { return console_->CheckParameters(); });
+    EXPECT_EQ(device().Out2_H, 0);
+
+    // QIV-P8E splices: the read output layout is classified, not cleared.
+    TearDown();
+    // Two outputs side by side, 960 x 1080 each (x, y, w, h from index 103 and 109).
+    Start(22354,
+          {{100, 2}, {101, 1920}, {102, 1080}, {105, 960}, {106, 1080}, {109, 960}, {111, 960}, {112, 1080}});
+    Finish([&] { return console_->Connect(); });
+    EXPECT_EQ(device().DeviceMode, 2);
+    EXPECT_EQ(device().Out1_W, 960);
+    EXPECT_EQ(device().Out2_X, 960);
 }
 
 }  // namespace
