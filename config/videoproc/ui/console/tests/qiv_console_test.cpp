@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/screenfile/qiv_json.h"
@@ -62,9 +63,11 @@ class QIVConsoleTest : public ::testing::Test {
                                          catalog.list,
                                          &prompter,
                                          [this] { return ports; },
-                                         [](bool) { return cfg::Ttag_adapterInfos{}; },
-                                         {},
-                                         {},
+                                         [this](bool) { return adapters; },
+                                         &tx,
+                                         [this](bool wireless, bool enabled) {
+                                             return linkDialog ? linkDialog(wireless, enabled) : false;
+                                         },
                                          {},
                                          {}},
                   window.handle()) {}
@@ -87,6 +90,9 @@ class QIVConsoleTest : public ::testing::Test {
     cfg::Tqiv qiv;
     std::vector<std::string> ports{rig.link.tagQIVPort.szComPort};
     testing::QIVReportWindow window{rig.guard};
+    cfg::Ttag_adapterInfos adapters;
+    cfg::TTx tx;
+    std::function<bool(bool wireless, bool enabled)> linkDialog;  // the IP and WiFi dialogs
     link::TCommunicateThread worker;
     TQIVConsole console;
 };
@@ -402,6 +408,126 @@ TEST_F(QIVConsoleTest, ParameterReportsGoWhereTheRunningRequestSays) {
         console.HandleReport(Data(QIVReport_Parameters, params));
         EXPECT_EQ(qiv.GetQIV_para(0).Win1_Source, c.taken ? c.source : before) << c.request;
         EXPECT_EQ(console.stateError(), c.stateError) << c.request;
+    }
+}
+
+TEST_F(QIVConsoleTest, AConsoleOpenedFromTheSendDeviceAsksToSwitchItsLinkMode) {
+    constexpr std::uint16_t kWithSendingCard = 21330;  // QIV-P6: built-in sending card, type 2822
+    struct Case {
+        const char* name;
+        bool fromSendDevice;
+        std::uint16_t type;
+        cfg::Tx_Mode mode;
+        std::optional<win::PromptResult> answer;  // none: no question
+        cfg::Tx_Mode after;
+    };
+    const Case cases[] = {
+        {"agreed", true, kWithSendingCard, cfg::Sync_Mode, win::PromptResult::Ok, cfg::QIV_Mode},
+        {"refused", true, kWithSendingCard, cfg::Sync_Mode, win::PromptResult::Cancel, cfg::Sync_Mode},
+        {"opened by the host", false, kWithSendingCard, cfg::Sync_Mode, std::nullopt, cfg::Sync_Mode},
+        {"no sending card", true, kFourImageType, cfg::Sync_Mode, std::nullopt, cfg::Sync_Mode},
+        {"gigabit mode", true, kWithSendingCard, cfg::Nic_Mode, std::nullopt, cfg::Nic_Mode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tx.Tx_Mode = c.mode;
+        rig.link.Tx_Mode = c.mode;
+        tx.ScreenClear();
+        auto screen = std::make_unique<cfg::TScreen>();
+        auto rxc = std::make_unique<cfg::TRxc>();
+        rxc->Seted = true;
+        rxc->TxcPortOrd = 2;
+        screen->AddRxc(std::move(rxc));
+        tx.AddScreen(std::move(screen));
+        const std::size_t asked = prompter.asked().size();
+        if (c.answer) prompter.Queue(*c.answer);
+        console.SetOpenedFromSendDevice(c.fromSendDevice);
+        console.InitConsoleOnShow();
+        rig.link.SendType = cfg::SendType_QIV_Connecting;
+        console.HandleReport(Data(QIVReport_Device, Version(c.type, 1)));
+        EXPECT_EQ(prompter.asked().size(), asked + (c.answer ? 1 : 0));
+        if (c.answer) {
+            EXPECT_EQ(
+                prompter.asked().back().text,
+                "The communication mode of video processor is inconsistent with the system settings, if "
+                "switching to video processor mode, the system  parameters will be empty, sure to switch to "
+                "video processor mode?");
+        }
+        EXPECT_EQ(tx.Tx_Mode, c.after);
+        EXPECT_EQ(console.SendDeviceModeChanged(), c.after != c.mode);
+        // The window goes: an agreed switch reaches the link and takes the receiving cards off their ports.
+        EXPECT_EQ(rig.link.Tx_Mode, c.mode);
+        console.Destroy();
+        EXPECT_EQ(rig.link.Tx_Mode, c.after);
+        EXPECT_EQ(tx.GetScreen(0).GetRxc(0).Seted, c.after == c.mode);
+    }
+    // Already in the video-processor mode: the card in front takes the model's sending-card type.
+    tx.Tx_Mode = cfg::QIV_Mode;
+    tx.GetTxc(0).Control_Type = 0x0A00;
+    console.SetOpenedFromSendDevice(true);
+    console.InitConsoleOnShow();
+    console.HandleReport(Data(QIVReport_Device, Version(kWithSendingCard, 1)));
+    EXPECT_EQ(tx.GetTxc(0).Control_Type, console.profile().TXC_Type_Array.front());
+}
+
+TEST_F(QIVConsoleTest, TheGroupBarShowsItsItemsPageAndBringsBackHiddenPages) {
+    console.InitConsoleOnShow();
+    console.CanvasTaken();
+    EXPECT_FALSE(console.FuncSetItemClick(TQIVSettingsPage::Effect));
+    EXPECT_EQ(console.view().settingsPage, TQIVSettingsPage::Effect);
+    EXPECT_FALSE(console.view().canvasChanged);
+    // "Schedule" has no page and does nothing at all.
+    console.HideSettingsPages();
+    EXPECT_FALSE(console.FuncSetItemClick(TQIVSettingsPage::Schedule));
+    EXPECT_FALSE(console.view().settingsVisible);
+    EXPECT_EQ(console.view().settingsPage, TQIVSettingsPage::Effect);
+    // After a page's "Cancel" an item shows the pages again and the canvas is rebuilt.
+    EXPECT_TRUE(console.FuncSetItemClick(TQIVSettingsPage::Upgrade));
+    EXPECT_TRUE(console.view().settingsVisible);
+    EXPECT_EQ(console.view().settingsPage, TQIVSettingsPage::Upgrade);
+    EXPECT_TRUE(console.view().canvasChanged);
+}
+
+TEST_F(QIVConsoleTest, TheLinkDialogsDropTheConnectionOnlyWhenTheLinkChanged) {
+    adapters = {{"eth0", "eth0"}};
+    rig.link.tagNetwork.Network_Mode = cfg::Net_connect_STA;
+    rig.link.tagNetwork.Network_IP = "192.168.192.10";
+    rig.link.tagNetwork.Network_Port = 5000;
+    console.InitConsoleOnShow();
+    prompter.Queue(win::PromptResult::Ok);
+    ASSERT_TRUE(console.pages().SwitchToNet());
+    const auto connect = [&] {
+        rig.link.SendType = cfg::SendType_QIV_Connecting;
+        console.HandleReport(Data(QIVReport_Device, Version(kFourImageType, 1)));
+        console.HandleReport(Finished(cfg::seOK));
+        console.WorkerEnable(link::ConsoleEnable::EnableAll);
+        ASSERT_EQ(console.view().caption, "Video processor  -  QIV-T5");
+    };
+    connect();
+    struct Case {
+        const char* name;
+        bool reportsChange;
+        std::string address;  // what the dialog leaves in the link
+        bool dropped;
+    };
+    for (const Case& c : {Case{"nothing changed", false, "192.168.192.10", false},
+                          Case{"the dialog says so", true, "192.168.192.10", true},
+                          Case{"another address", false, "10.1.1.7", true}}) {
+        SCOPED_TRACE(c.name);
+        std::optional<bool> opened;
+        linkDialog = [&](bool wireless, bool enabled) {
+            EXPECT_FALSE(wireless);
+            opened = enabled;
+            rig.link.tagNetwork.Network_IP = c.address;
+            return c.reportsChange;
+        };
+        console.OpenLinkDialog(false);
+        ASSERT_TRUE(opened.has_value());
+        EXPECT_TRUE(*opened);  // the dialog is given the console's enabling
+        EXPECT_EQ(console.view().caption,
+                  c.dropped ? "Video processor  -  Unconnected" : "Video processor  -  QIV-T5");
+        EXPECT_EQ(console.pages().LinkShown(false).address, c.address);
+        if (c.dropped) connect();
     }
 }
 
