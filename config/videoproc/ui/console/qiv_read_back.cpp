@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -121,26 +122,25 @@ void SetTxcResolution(const tag_QIVRange& profile, const cfg::TQIV_para& device,
                       cfg::TTxc* txc) {
     if (txc == nullptr) return;
     const int generation = profile.QIV_Protocol;
+    const auto take = [txc](bool custom, std::uint16_t w, std::uint16_t h, std::uint16_t rate) {
+        // A device that reports no size or rate leaves the card as it is.
+        if (w == 0 || h == 0 || rate == 0) return;
+        txc->Resolution_Custom = custom;
+        txc->Resolution_W = w;
+        txc->Resolution_H = h;
+        txc->DVI_Frame = rate;
+    };
     if (generation == 0 && device.ResoOut_Mode) {
         // Manual output settings: the custom output, or a preset of the output list.
         if (device.ResoOut_Ord == 1) {
-            txc->Resolution_Custom = true;
-            txc->Resolution_W = device.ResoOut_L;
-            txc->Resolution_H = device.ResoOut_V;
-            txc->DVI_Frame = device.ResoOut_Freq;
+            take(true, device.ResoOut_L, device.ResoOut_V, device.ResoOut_Freq);
         } else if (device.ResoOut_Ord >= 2 && device.ResoOut_Ord <= QIVOutputResolutions.size()) {
             const ResolutionValues preset = ParseResolutionText(QIVOutputResolutionText(device.ResoOut_Ord));
-            txc->Resolution_Custom = false;
-            txc->Resolution_W = preset.width;
-            txc->Resolution_H = preset.height;
-            txc->DVI_Frame = preset.rate;
+            take(false, preset.width, preset.height, preset.rate);
         }
         // No preset (0, or a number beyond the list): the card keeps its resolution.
     } else if (generation <= 3) {
-        txc->Resolution_Custom = true;
-        txc->Resolution_W = device.LED_W;
-        txc->Resolution_H = device.LED_H;
-        txc->DVI_Frame = device.LED_Freq;
+        take(true, device.LED_W, device.LED_H, device.LED_Freq);
     }
     cfg::AutoLayoutTxcPorts(*txc);
     for (int s = 0; s < tx.ScreenCount(); ++s) {

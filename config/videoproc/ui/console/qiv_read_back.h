@@ -26,7 +26,8 @@ void StoreQIVCropReadBack(const tag_QIVRange& profile, const cfg::tag_QIVCropPar
 
 // The sending card `txc` of `tx` takes the output resolution of `device`: on generation 0 the preset
 // or custom output of manual settings, else (and on generations 1-3) the LED screen; then its ports
-// are laid out again and every screen's gray scale follows. Nothing without a card.
+// are laid out again and every screen's gray scale follows. A zero width, height or rate leaves the
+// card's resolution as it was. Nothing without a card.
 void SetTxcResolution(const tag_QIVRange& profile, const cfg::TQIV_para& device, cfg::TTx& tx,
                       cfg::TTxc* txc);
 

@@ -217,6 +217,17 @@ TEST(QIVReadBackTest, TheSendingCardTakesTheProcessorsOutputResolution) {
         // The ports are laid out again over the card's width in every case.
         EXPECT_EQ(card.Port1_W, c.w) << c.name;
     }
+    // A device that reports no LED size leaves the card's resolution; the ports are laid out all the same.
+    {
+        cfg::TTx tx;
+        cfg::TTxc& card = tx.GetTxc(0);
+        card.Port1_W = 1;
+        cfg::TQIV_para device;
+        device.LED_W = 0;
+        SetTxcResolution(Generation(1), device, tx, &card);
+        EXPECT_EQ(card.Resolution_W, cfg::TTxc{}.Resolution_W);
+        EXPECT_EQ(card.Port1_W, card.Resolution_W);
+    }
     // Without a card nothing happens.
     cfg::TTx tx;
     SetTxcResolution(Generation(1), cfg::TQIV_para{}, tx, nullptr);
