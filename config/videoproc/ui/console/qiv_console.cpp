@@ -162,15 +162,21 @@ bool TQIVConsole::FuncSetItemClick(TQIVSettingsPage page) {
     // The canvas comes back with the working copy of the current device.
     const int index = CurrentIndex();
     if (index >= 0 && index < env_.qiv.GetQIV_fileparaCount()) {
-        cfg::TQIV_para& working = env_.qiv.GetQIV_filepara(index);
-        FillCanvasInputInfo(view_.canvasInput, working, SplicingProfileOf(profile_));
-        auto shown = std::make_shared<cfg::TQIV_para>();
-        shown->Assign(working);
-        view_.canvasRecord = std::move(shown);
+        ShowOnCanvas(env_.qiv.GetQIV_filepara(index));
+    } else {
+        view_.canvasInput.protocolNum = profile_.QIV_Protocol;
+        view_.canvasChanged = true;
     }
+    return true;
+}
+
+void TQIVConsole::ShowOnCanvas(cfg::TQIV_para& rec) {
+    FillCanvasInputInfo(view_.canvasInput, rec, SplicingProfileOf(profile_));
+    auto shown = std::make_shared<cfg::TQIV_para>();
+    shown->Assign(rec);
+    view_.canvasRecord = std::move(shown);
     view_.canvasInput.protocolNum = profile_.QIV_Protocol;
     view_.canvasChanged = true;
-    return true;
 }
 
 void TQIVConsole::HideSettingsPages() {
@@ -529,12 +535,7 @@ void TQIVConsole::ShowParameters(cfg::TQIV_para& rec) {
                            : std::to_string(rec.ColorTemp_Type));
     lines.emplace_back(Tr("Audio"), rec.Audio_Status ? Tr("Open") : Tr("Close"));
     // The canvas follows the record shown.
-    FillCanvasInputInfo(view_.canvasInput, rec, SplicingProfileOf(profile_));
-    auto shown = std::make_shared<cfg::TQIV_para>();
-    shown->Assign(rec);
-    view_.canvasRecord = std::move(shown);
-    view_.canvasInput.protocolNum = profile_.QIV_Protocol;
-    view_.canvasChanged = true;
+    ShowOnCanvas(rec);
 }
 
 void TQIVConsole::ShowCurrentDevice() {

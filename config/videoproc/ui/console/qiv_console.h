@@ -230,6 +230,8 @@ class TQIVConsole {
     void ConnectionFinished(cfg::TSendResult result);
     void ShowDeviceParameters(int index);
     void ShowParameters(cfg::TQIV_para& rec);
+    // The canvas shows the images of `rec` (a protocol-0 record loses its splicing type).
+    void ShowOnCanvas(cfg::TQIV_para& rec);
     // The prompt line that says why the screen parameters are locked (fast mode, USB playback).
     void ShowModePrompt(const cfg::TQIV_para& rec);
     void Box(const std::string& text, const std::string& caption, win::PromptIcon icon);

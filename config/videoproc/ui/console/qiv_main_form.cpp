@@ -513,7 +513,7 @@ void TFQIV_Main::ImportConfigClick() {
 }
 
 void TFQIV_Main::ConnectClick() {
-    lst_Upgrade_VersionList->clear();
+    if (lst_Upgrade_VersionList != nullptr) lst_Upgrade_VersionList->clear();
     console_.Connect();
     Refresh();
 }
@@ -605,8 +605,9 @@ void TFQIV_Main::ApplyFeatures() {
         applyAllBoxes[k]->setEnabled(link && current && console_.profile().Cascade_Enable &&
                                      addressCombos[k]->count() >= 2);
     }
-    rztbsht_LEDscreen->setEnabled(f.ledSplicing || f.resolutionPage);
-    rztbsht_Upgrade->setEnabled(link);
+    // The window's own pages, when the page table builds them.
+    if (rztbsht_LEDscreen != nullptr) rztbsht_LEDscreen->setEnabled(f.ledSplicing || f.resolutionPage);
+    if (rztbsht_Upgrade != nullptr) rztbsht_Upgrade->setEnabled(link);
     rzgrp_ParasSetItems0->setEnabled(f.optionToolbars);
     scrlbx_Picture->setEnabled(f.layout);
     rzpgcntrl_Mmenu->widget(1)->setEnabled(f.enabled);
@@ -679,16 +680,22 @@ void TFQIV_Main::Refresh() {
     rzprgrsts_Progress->setValue(v.progress);
     lbl_Prompt_Message->setText(Q(v.promptMessage));
     rztb_Win_Select->setText(Q(v.imageSelectCaption));
-    for (std::size_t i = 0; i < 4; ++i) {
-        splicingTips[i]->setText(Q(v.splicingTips[i]));
-        splicingRanges[i]->setText(Q(v.splicingRanges[i]));
+    if (rztbsht_LEDscreen != nullptr) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            splicingTips[i]->setText(Q(v.splicingTips[i]));
+            splicingRanges[i]->setText(Q(v.splicingRanges[i]));
+        }
+        tv_Parameters->clear();
+        for (const auto& [label, value] : v.parameters)
+            tv_Parameters->addTopLevelItem(new QTreeWidgetItem({Q(label), Q(value)}));
     }
-    lst_Upgrade_VersionList->clear();
-    for (const std::string& line : v.versionList)
-        lst_Upgrade_VersionList->addItem(Q(line));
-    tv_Parameters->clear();
-    for (const auto& [label, value] : v.parameters)
-        tv_Parameters->addTopLevelItem(new QTreeWidgetItem({Q(label), Q(value)}));
+    if (rztbsht_Upgrade != nullptr) {
+        lst_Upgrade_VersionList->clear();
+        for (const std::string& line : v.versionList)
+            lst_Upgrade_VersionList->addItem(Q(line));
+        lbl_Upgrade_VersionPrompt->setText(Q(v.versionNote));  // "Note: " and the message
+        lbl_Upgrade_VersionPrompt->setVisible(!v.versionNote.empty());
+    }
     RefreshLinkPages();
     ApplyFeatures();
     RefreshCanvas();

@@ -101,7 +101,7 @@ TEST(QIVReadBackTest, WithoutSplicingTheOutputsAreCleared) {
     d.working().Out4_Y = 9;
     tag_QIVRange profile = Generation(2);
     profile.Range_Splic_Mode = 0;
-    ReadQIVParameters(profile, Pairs({{96, 1000}}), d.qiv, 0, false);  // output 1 read as 1000 wide
+    ReadQIVParameters(profile, Pairs({{98, 1000}}), d.qiv, 0, false);  // output 1 read as 1000 wide
     const cfg::TQIV_para& r = d.device();
     EXPECT_EQ(r.DeviceMode, 0);
     EXPECT_EQ(r.Splic_Status, 0);
