@@ -39,8 +39,11 @@
 #include "config/videoproc/ui/canvas/canvas_widget.h"
 #include "config/videoproc/ui/canvas/image_page_profile.h"
 #include "config/videoproc/ui/canvas/image_windows.h"
+#include "config/videoproc/ui/croppage/crop_page.h"
+#include "config/videoproc/ui/edidpage/edid_page.h"
 #include "config/videoproc/ui/effects/effects_page.h"
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
+#include "config/videoproc/ui/resolutionpage/resolution_page.h"
 #include "config/videoproc/ui/scheduledialog/schedule_form.h"
 #include "config/videoproc/ui/scheme/color_scheme.h"
 #include "config/videoproc/ui/scheme/scheme_painter.h"
@@ -184,6 +187,11 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     rzpgcntrl_Settings->addTab(rztbsht_Upgrade, QString());
     Text("Firmware upgrade", [this](const QString& t) { rzpgcntrl_Settings->setTabText(1, t); });
     AddEffectPage();
+    const auto& features = console_.view().features;
+    AddSettingsPage(new TQIVResolutionPage(PageEnvironment([&features] { return features.resolutionPage; })),
+                    "Resolution");
+    AddSettingsPage(new TQIVCropPage(PageEnvironment([&features] { return features.crop; })), "Crop");
+    AddSettingsPage(new TQIVEdidPage(PageEnvironment([&features] { return features.edid; })), "EDID");
     middle->addWidget(rzpgcntrl_Settings);
 
     auto* client = pnl_Client = Named(new QWidget(this), "pnl_Client");
@@ -440,6 +448,18 @@ void TFQIV_Main::AddEffectPage() {
         });
     rzpgcntrl_Settings->addTab(page, QString());
     Text("Effect setting", [this, page](const QString& t) {
+        rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t);
+    });
+}
+
+TQIVPageEnvironment TFQIV_Main::PageEnvironment(std::function<bool()> enabled) {
+    return {console_.dispatcher(), console_.qiv(), shared_, [this] { return console_.pages().ApplyAll(); },
+            std::move(enabled)};
+}
+
+void TFQIV_Main::AddSettingsPage(QWidget* page, const char* title) {
+    rzpgcntrl_Settings->addTab(page, QString());
+    Text(title, [this, page](const QString& t) {
         rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t);
     });
 }

@@ -10,6 +10,7 @@
 
 #include "config/link/worker/communicate_thread.h"
 #include "config/videoproc/ui/console/qiv_console.h"
+#include "config/videoproc/ui/dispatch/qiv_page_environment.h"
 #include "platform/win/messages.h"
 
 class QCheckBox;
@@ -62,6 +63,9 @@ class TFQIV_Main : public QDialog {
   private:
     void BuildDevicePage(QWidget* page);
     void AddEffectPage();
+    // A settings page over the console's state, in its own tab; `enabled` is the console's enabling.
+    TQIVPageEnvironment PageEnvironment(std::function<bool()> enabled);
+    void AddSettingsPage(QWidget* page, const char* title);
     QWidget* BuildLinkPage(int kind);
     void Refresh();
     void RefreshLinkPages();
