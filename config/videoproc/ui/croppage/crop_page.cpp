@@ -30,7 +30,7 @@ QString Q(const std::string& text) {
 }  // namespace
 
 TQIVCropPage::TQIVCropPage(TQIVPageEnvironment env, QWidget* parent)
-    : TQIVSettingsPage(parent), presenter_(std::move(env)) {
+    : TQIVPageWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_Crop"));
     auto* root = new QVBoxLayout(this);
     auto* images = new QHBoxLayout;

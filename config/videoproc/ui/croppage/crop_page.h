@@ -5,7 +5,7 @@
 #include <array>
 
 #include "config/videoproc/ui/croppage/crop_presenter.h"
-#include "config/videoproc/ui/widgets/qiv_settings_page.h"
+#include "config/videoproc/ui/widgets/qiv_page_widget.h"
 
 class QComboBox;
 class QLabel;
@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace kav::vp {
 
-class TQIVCropPage : public TQIVSettingsPage {
+class TQIVCropPage : public TQIVPageWidget {
   public:
     explicit TQIVCropPage(TQIVPageEnvironment env, QWidget* parent = nullptr);
 

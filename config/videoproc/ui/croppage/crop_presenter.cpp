@@ -66,6 +66,9 @@ bool TQIVCropPresenter::Load() {
         state_.m_Cut_W_Max = profile.Range_Cut_W_Max;
         state_.m_Cut_H_Max = profile.Range_Cut_H_Max;
         next.cropAvailable = true;
+        if (const auto slot = ctx.findSourceSlot(state_.m_Select_Source, 0xFFFFFFFFu);
+            slot && static_cast<std::size_t>(slot->slot) < ctx.sourceNames.size())
+            next.sourceName = ctx.sourceNames[static_cast<std::size_t>(slot->slot)];
         next.status = working->Cut_Switch == 1 ? 1 : 0;
         next.editMaxima = {profile.Range_Cut_W_Max, profile.Range_Cut_H_Max, profile.Range_Cut_X_Max,
                            profile.Range_Cut_Y_Max};

@@ -26,7 +26,7 @@ QString Q(const std::string& text) {
 }  // namespace
 
 TQIVEdidPage::TQIVEdidPage(TQIVPageEnvironment env, QWidget* parent)
-    : TQIVSettingsPage(parent), presenter_(std::move(env)) {
+    : TQIVPageWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_EDID"));
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

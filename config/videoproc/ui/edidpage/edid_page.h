@@ -4,7 +4,7 @@
 #include <array>
 
 #include "config/videoproc/ui/edidpage/edid_presenter.h"
-#include "config/videoproc/ui/widgets/qiv_settings_page.h"
+#include "config/videoproc/ui/widgets/qiv_page_widget.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace kav::vp {
 
-class TQIVEdidPage : public TQIVSettingsPage {
+class TQIVEdidPage : public TQIVPageWidget {
   public:
     explicit TQIVEdidPage(TQIVPageEnvironment env, QWidget* parent = nullptr);
 

@@ -51,7 +51,7 @@ QString Q(const std::string& text) {
 }  // namespace
 
 TQIVResolutionPage::TQIVResolutionPage(TQIVPageEnvironment env, QWidget* parent)
-    : TQIVSettingsPage(parent), presenter_(std::move(env)) {
+    : TQIVPageWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_Resolution"));
     auto* root = new QVBoxLayout(this);
     auto* modeRow = new QHBoxLayout;

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "config/videoproc/ui/resolutionpage/resolution_presenter.h"
-#include "config/videoproc/ui/widgets/qiv_settings_page.h"
+#include "config/videoproc/ui/widgets/qiv_page_widget.h"
 
 class QComboBox;
 class QGroupBox;
@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace kav::vp {
 
-class TQIVResolutionPage : public TQIVSettingsPage {
+class TQIVResolutionPage : public TQIVPageWidget {
   public:
     explicit TQIVResolutionPage(TQIVPageEnvironment env, QWidget* parent = nullptr);
 

@@ -130,7 +130,8 @@ bool TQIVResolutionPresenter::Load() {
         g.rate = static_cast<int>(entry.freq);
         // The output's choice counts only when the user sets it.
         g.enabled = next.enabled && (port != TQIVResolutionPort::Output || shown.ResoOut_Mode);
-        g.customEditable = g.enabled && number == kCustomPreset;
+        // A number the lists do not know (0 from a device that reports none) shows as "Custom".
+        g.customEditable = g.enabled && g.preset == 0;
     }
     if (next == view_) return false;
     view_ = std::move(next);
@@ -163,6 +164,8 @@ void TQIVResolutionPresenter::EditLeft(TQIVResolutionPort port, TQIVResolutionEd
     cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
     if (working == nullptr) return;
     const tag_QIVRange profile = env_.shared.Profile();
+    // A custom value typed makes the choice "Custom".
+    if (working->*PresetField(port) == 0) working->*PresetField(port) = kCustomPreset;
     TQIVEdidEntry entry = Entry(*working, port);
     switch (edit) {
         case TQIVResolutionEdit::Width:

@@ -18,6 +18,7 @@ using E = TQIVCropEdit;
 
 constexpr std::uint16_t kGeneration1Type = 21586;  // four images, sources DP1 .. VGA
 constexpr std::uint16_t kGeneration3Type = 22354;
+constexpr std::uint16_t kGeneration0Type = 21330;
 constexpr std::uint8_t kParameterAccess = 0xB0;
 constexpr std::uint8_t kWrite = ToByte(QIVSubCommand::kWriteParameter);
 constexpr std::uint8_t kCropBlock = ToByte(QIVSubCommand::kCropBlock);
@@ -139,6 +140,36 @@ TEST(CropPageGeneration3Test, AChosenInputsRectangleIsWrittenAndReadBack) {
     EXPECT_EQ(sim.DeviceParam(first + 2), 1000);
     EXPECT_EQ(sim.DeviceRecord().HDMI1_Cut_W, 1000);
     EXPECT_EQ(sim.DeviceRecord().HDMI1_Cut_X, 30);
+    page.Load();
+    EXPECT_EQ(page.view().edits[0], 1000);
+}
+
+// Generation 0: one rectangle over image 1's input; the switch is its own parameter, the rectangle
+// goes with the crop group of the parameter setup.
+TEST(CropPageGeneration0Test, TheSwitchAndTheRectangleAreWrittenAndReadBack) {
+    constexpr std::uint8_t kSwitch0 = 23, kRectangle0 = 82, kCropW0 = 26;
+    testing::QIVConsoleSimRig sim{kGeneration0Type, 0};
+    ASSERT_TRUE(sim.Connect()) << sim.console.view().statusText;
+    TQIVCropPresenter page{sim.Page()};
+    page.Load();
+    ASSERT_TRUE(page.view().cropAvailable);
+    EXPECT_EQ(page.view().sourceName, "DVI");  // image 1's input, code 0
+    EXPECT_EQ(page.view().imageCount, 0);
+
+    ASSERT_TRUE(sim.RunRequest([&] { return page.ChooseStatus(1); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    EXPECT_EQ(sim.Sent(kParameterAccess, kWrite).back().data, BuildWriteParameter(kWrite, kSwitch0, 1));
+    EXPECT_EQ(sim.DeviceRecord().Cut_Switch, 1);
+
+    page.EditLeft(E::Width, 1000);
+    page.EditLeft(E::Height, 500);
+    ASSERT_TRUE(sim.RunRequest([&] { return page.Send(); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    const auto rectangles = sim.Sent(kParameterAccess, kRectangle0);
+    ASSERT_EQ(rectangles.size(), 1u);
+    EXPECT_EQ(rectangles[0].data, BuildWordGroup(kRectangle0, {1000, 500, 0, 0}));
+    EXPECT_EQ(sim.DeviceParam(kCropW0), 1000);
+    EXPECT_EQ(sim.DeviceRecord().Cut_H, 500);
     page.Load();
     EXPECT_EQ(page.view().edits[0], 1000);
 }

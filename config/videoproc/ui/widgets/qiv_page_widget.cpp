@@ -1,4 +1,4 @@
-#include "config/videoproc/ui/widgets/qiv_settings_page.h"
+#include "config/videoproc/ui/widgets/qiv_page_widget.h"
 
 #include <QComboBox>
 #include <QTimer>
@@ -15,12 +15,12 @@ constexpr int kSyncMs = 250;
 
 }  // namespace
 
-TQIVSettingsPage::TQIVSettingsPage(QWidget* parent) : QWidget(parent), sync_(new QTimer(this)) {
+TQIVPageWidget::TQIVPageWidget(QWidget* parent) : QWidget(parent), sync_(new QTimer(this)) {
     sync_->setInterval(kSyncMs);
     connect(sync_, &QTimer::timeout, this, [this] { Sync(); });
 }
 
-TRzSpinEditEx* TQIVSettingsPage::MakeValueEdit(const char* name, std::function<void(int)> left) {
+TRzSpinEditEx* TQIVPageWidget::MakeValueEdit(const char* name, std::function<void(int)> left) {
     auto* edit = new TRzSpinEditEx(this);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setRange(0, 0xFFFF);
@@ -31,7 +31,7 @@ TRzSpinEditEx* TQIVSettingsPage::MakeValueEdit(const char* name, std::function<v
     return edit;
 }
 
-void TQIVSettingsPage::FillList(QComboBox& list, const std::vector<std::string>& items) {
+void TQIVPageWidget::FillList(QComboBox& list, const std::vector<std::string>& items) {
     bool same = list.count() == static_cast<int>(items.size());
     for (int i = 0; same && i < list.count(); ++i)
         same = list.itemText(i) == QString::fromStdString(items[static_cast<std::size_t>(i)]);
@@ -41,14 +41,14 @@ void TQIVSettingsPage::FillList(QComboBox& list, const std::vector<std::string>&
         list.addItem(QString::fromStdString(item));
 }
 
-void TQIVSettingsPage::showEvent(QShowEvent* event) {
+void TQIVPageWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Translate();
     Sync();
     sync_->start();
 }
 
-void TQIVSettingsPage::hideEvent(QHideEvent* event) {
+void TQIVPageWidget::hideEvent(QHideEvent* event) {
     sync_->stop();
     QWidget::hideEvent(event);
 }

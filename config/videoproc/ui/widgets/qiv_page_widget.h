@@ -15,9 +15,9 @@ namespace kav::vp {
 
 class TRzSpinEditEx;
 
-class TQIVSettingsPage : public QWidget {
+class TQIVPageWidget : public QWidget {
   public:
-    explicit TQIVSettingsPage(QWidget* parent = nullptr);
+    explicit TQIVPageWidget(QWidget* parent = nullptr);
 
     // The texts in the current language (the page calls it whenever it is shown).
     virtual void Translate() = 0;
