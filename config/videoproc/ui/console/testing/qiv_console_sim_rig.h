@@ -3,9 +3,12 @@
 // model `type` on a serial line, the worker with every task of the table on the simulator's building
 // blocks, and the console's state half over them, connected as "Connect" connects it. A request runs
 // to its end through RunRequest; the console handles its reports as the window would. Header only;
-// the including test links kav_vp_console, kav_vp_tasks, kav_sim_videoproc and kav_testing.
+// the including test links kav_vp_console, kav_vp_tasks, kav_sim_videoproc, kav_testing and GoogleTest.
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,10 @@
 #include "config/videoproc/ui/dispatch/qiv_page_environment.h"
 
 namespace kav::vp::testing {
+
+// The two ways a device fails a write: it refuses it, or it does not answer.
+inline const std::vector<std::pair<const char*, std::optional<std::vector<std::uint8_t>>>> kRefusingOrSilent =
+    {{"refuses", std::vector<std::uint8_t>{1}}, {"is silent", std::nullopt}};
 
 class QIVConsoleSimRig {
   public:
@@ -98,6 +105,21 @@ class QIVConsoleSimRig {
     }
     void SetDeviceParam(std::uint8_t index, std::uint16_t value) {
         rig.system.WithDevices([index, value](auto& devices) { devices[0].params[index] = value; });
+    }
+    // From now on the device answers `command` (sub-command `sub`, -1 any) with `reply`, or not at all.
+    void Answer(std::uint8_t command, int sub, std::optional<std::vector<std::uint8_t>> reply) {
+        rig.system.AddHandler(
+            command, sub,
+            [reply = std::move(reply)](sim::SimQIVDevice&, const sim::SimQIVRequest&) { return reply; });
+    }
+    // True when the request `queue` queues ends failed with a failure in the console's status text.
+    ::testing::AssertionResult EndsFailedWithAMessage(const std::function<bool()>& queue) {
+        if (!RunRequest(queue)) return ::testing::AssertionFailure() << "no request ran to its end";
+        const std::string& text = console.view().statusText;
+        if (rig.link.SendResult == cfg::seOK) return ::testing::AssertionFailure() << "succeeded: " << text;
+        if (text.find("failed") == std::string::npos)
+            return ::testing::AssertionFailure() << "said: " << text;
+        return ::testing::AssertionSuccess();
     }
     cfg::TQIV_para& DeviceRecord() { return qiv.GetQIV_para(0); }
     cfg::TQIV_para& WorkingCopy() { return qiv.GetQIV_filepara(0); }

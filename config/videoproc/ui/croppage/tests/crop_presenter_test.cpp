@@ -104,15 +104,10 @@ TEST_F(CropPageGeneration1Test, TheRectangleAndTheSwitchAreWrittenReadBackAndSho
 }
 
 TEST_F(CropPageGeneration1Test, ARefusedRectangleEndsFailedWithAMessage) {
-    sim.rig.system.AddHandler(
-        kParameterAccess, kCropBlock, [](sim::SimQIVDevice&, const sim::SimQIVRequest&) {
-            return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1});
-        });
+    sim.Answer(kParameterAccess, kCropBlock, std::vector<std::uint8_t>{1});
     page.EditLeft(E::Width, 700);
-    ASSERT_TRUE(sim.RunRequest([&] { return page.Send(); }));
+    EXPECT_TRUE(sim.EndsFailedWithAMessage([&] { return page.Send(); }));
     EXPECT_EQ(sim.rig.link.SendResult, cfg::seqivSetupErr);
-    EXPECT_NE(sim.console.view().statusText.find("failed"), std::string::npos)
-        << sim.console.view().statusText;
     EXPECT_NE(sim.DeviceRecord().Cut_W, 700);
 }
 

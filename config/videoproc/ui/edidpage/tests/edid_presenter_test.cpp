@@ -96,21 +96,11 @@ TEST_F(EdidPageTest, TheEdidIsWrittenReadBackAndShown) {
 }
 
 TEST_F(EdidPageTest, ARefusingOrSilentDeviceEndsFailedWithAMessage) {
-    struct Case {
-        const char* name;
-        std::optional<std::vector<std::uint8_t>> reply;
-    };
-    const Case cases[] = {{"refuses", std::vector<std::uint8_t>{1}}, {"is silent", std::nullopt}};
-    for (const Case& c : cases) {
-        sim.rig.system.AddHandler(
-            kParameterAccess, kEdidBlock,
-            [reply = c.reply](sim::SimQIVDevice&, const sim::SimQIVRequest&) { return reply; });
+    for (const auto& [name, reply] : testing::kRefusingOrSilent) {
+        sim.Answer(kParameterAccess, kEdidBlock, reply);
         page.EditLeft(E::Height, 720);
-        ASSERT_TRUE(sim.RunRequest([&] { return page.Send(); })) << c.name;
-        EXPECT_NE(sim.rig.link.SendResult, cfg::seOK) << c.name;
-        EXPECT_NE(sim.console.view().statusText.find("failed"), std::string::npos)
-            << c.name << ": " << sim.console.view().statusText;
-        EXPECT_NE(sim.DeviceRecord().HDMI1_EDID_H, 720) << c.name;
+        EXPECT_TRUE(sim.EndsFailedWithAMessage([&] { return page.Send(); })) << name;
+        EXPECT_NE(sim.DeviceRecord().HDMI1_EDID_H, 720) << name;
     }
 }
 

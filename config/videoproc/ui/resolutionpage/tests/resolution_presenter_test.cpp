@@ -83,23 +83,14 @@ TEST_F(ResolutionPageSimTest, AnInputPresetIsAnnouncedWithItsSizeAndReadBack) {
 
 // A device that refuses or does not answer the write: the request ends failed, with its message.
 TEST_F(ResolutionPageSimTest, ARefusingOrSilentDeviceEndsFailedWithAMessage) {
-    struct Case {
-        const char* name;
-        std::optional<std::vector<std::uint8_t>> reply;
-    };
-    const Case cases[] = {{"refuses", std::vector<std::uint8_t>{1}}, {"is silent", std::nullopt}};
-    for (const Case& c : cases) {
-        sim.rig.system.AddHandler(
-            kParameterAccess, kCustomResolutionRegister,
-            [reply = c.reply](sim::SimQIVDevice&, const sim::SimQIVRequest&) { return reply; });
+    int width = 1600;
+    for (const auto& [name, reply] : testing::kRefusingOrSilent) {
+        sim.Answer(kParameterAccess, kCustomResolutionRegister, reply);
         page.ChooseOutputMode(1);
         page.ChoosePreset(Port::Output, 0);
-        page.EditLeft(Port::Output, Edit::Width, 1600 + (c.reply ? 0 : 2));
-        ASSERT_TRUE(sim.RunRequest([&] { return page.Send(Port::Output); })) << c.name;
-        EXPECT_NE(sim.rig.link.SendResult, cfg::seOK) << c.name;
-        EXPECT_NE(sim.console.view().statusText.find("failed"), std::string::npos)
-            << c.name << ": " << sim.console.view().statusText;
-        EXPECT_NE(sim.DeviceParam(14), page.view().groups[0].width) << c.name;
+        page.EditLeft(Port::Output, Edit::Width, width += 2);
+        EXPECT_TRUE(sim.EndsFailedWithAMessage([&] { return page.Send(Port::Output); })) << name;
+        EXPECT_NE(sim.DeviceParam(14), width) << name;
     }
 }
 
