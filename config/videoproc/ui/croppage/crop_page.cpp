@@ -32,7 +32,7 @@ QString Q(const std::string& text) {
 TQIVCropPage::TQIVCropPage(TQIVPageEnvironment env, QWidget* parent)
     : TQIVPageWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_Crop"));
-    auto* root = new QVBoxLayout(this);
+    auto* root = new QVBoxLayout(Body());
     auto* images = new QHBoxLayout;
     for (std::size_t i = 0; i < imageButtons.size(); ++i) {
         imageButtons[i] = new QPushButton(this);

@@ -28,7 +28,7 @@ QString Q(const std::string& text) {
 TQIVEdidPage::TQIVEdidPage(TQIVPageEnvironment env, QWidget* parent)
     : TQIVPageWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_EDID"));
-    auto* root = new QVBoxLayout(this);
+    auto* root = new QVBoxLayout(Body());
     auto* grid = new QGridLayout;
     for (std::size_t row = 0; row < labels_.size(); ++row) {
         labels_[row] = new QLabel(this);

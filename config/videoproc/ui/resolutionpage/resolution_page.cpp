@@ -40,6 +40,11 @@ constexpr std::array<GroupNames, kQIVResolutionPortCount> kGroups = {{
       "RzSpinEditEx_Resolution_HDMI_Freq"},
      "rzbtbtn_Resolution_HDMI_Send",
      "HDMI input resolution"},
+    {"grp_Resolution_LED",
+     "cbb_Resolution_LED",
+     {"RzSpinEditEx_Resolution_LED_W", "RzSpinEditEx_Resolution_LED_H", "RzSpinEditEx_Resolution_LED_Freq"},
+     "rzbtbtn_Resolution_LED_Send",
+     "LED screen"},
 }};
 
 constexpr std::array<const char*, 4> kRowLabels = {"Resolution", "Width", "Height", "Refresh rate"};
@@ -53,7 +58,7 @@ QString Q(const std::string& text) {
 TQIVResolutionPage::TQIVResolutionPage(TQIVPageEnvironment env, QWidget* parent)
     : TQIVPageWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_Resolution"));
-    auto* root = new QVBoxLayout(this);
+    auto* root = new QVBoxLayout(Body());
     auto* modeRow = new QHBoxLayout;
     modeLabel_ = new QLabel(this);
     cbb_Resolution_OutMode = new QComboBox(this);
@@ -133,6 +138,9 @@ void TQIVResolutionPage::ShowView() {
         FillList(*list, g.presets);
         list->setCurrentIndex(g.preset);
         list->setEnabled(g.enabled);
+        // The LED screen has no preset list.
+        list->setVisible(!g.presets.empty());
+        labels_[i][0]->setVisible(!g.presets.empty());
         const std::array<int, 3> values = {g.width, g.height, g.rate};
         for (std::size_t e = 0; e < 3; ++e) {
             edits[i][e]->setValue(values[e]);

@@ -1,7 +1,7 @@
 #pragma once
 // The console's "Resolution" page of generation-0 models (rztbsht_Resolution): the output mode, the
-// output preset with its custom size and rate, and the presets of the DVI and HDMI inputs, each group
-// with its "Send", over TQIVResolutionPresenter.
+// output preset with its custom size and rate, the presets of the DVI and HDMI inputs and the LED
+// screen's size and rate, each group with its "Send", over TQIVResolutionPresenter.
 #include <array>
 
 #include "config/videoproc/ui/resolutionpage/resolution_presenter.h"

@@ -1,6 +1,7 @@
 #include "config/videoproc/ui/resolutionpage/resolution_presenter.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
@@ -15,33 +16,45 @@ namespace {
 // Preset number 1: the record's own size and rate.
 constexpr std::uint16_t kCustomPreset = 1;
 
+using Field = std::uint16_t cfg::TQIV_para::*;
+
 struct PortFacts {
-    QIVEdidInput input;        // the EDID fields of an input port
-    std::uint16_t setupGroup;  // the group of the parameter setup
+    Field preset;  // the preset number; none for the LED screen
+    Field width;
+    Field height;
+    Field rate;
+    std::optional<QIVEdidInput> input;  // an input's EDID limits; none: the LED output's limits
+    std::uint16_t setupGroup;           // the group of the parameter setup
     const char* sendText;
 };
 
+using P = cfg::TQIV_para;
 constexpr std::array<PortFacts, kQIVResolutionPortCount> kPorts = {{
-    {QIVEdidInput::DVI1, kQIVSetupOutputResolution, "Set %s output resolution"},
-    {QIVEdidInput::DVI1, kQIVSetupDviEdid, "Modify the DVI EDID parameters of the %s"},
-    {QIVEdidInput::HDMI1, kQIVSetupHdmiEdid, "Modify the HDMI EDID parameters of the %s"},
+    {&P::ResoOut_Ord, &P::ResoOut_L, &P::ResoOut_V, &P::ResoOut_Freq, std::nullopt, kQIVSetupOutputResolution,
+     "Set %s output resolution"},
+    {&P::ResoIn_DVI_Ord, &P::DVI1_EDID_W, &P::DVI1_EDID_H, &P::DVI1_EDID_Freq, QIVEdidInput::DVI1,
+     kQIVSetupDviEdid, "Modify the DVI EDID parameters of the %s"},
+    {&P::ResoIn_HDMI_Ord, &P::HDMI1_EDID_W, &P::HDMI1_EDID_H, &P::HDMI1_EDID_Freq, QIVEdidInput::HDMI1,
+     kQIVSetupHdmiEdid, "Modify the HDMI EDID parameters of the %s"},
+    {nullptr, &P::LED_W, &P::LED_H, &P::LED_Freq, std::nullopt, kQIVSetupLedScreen,
+     "Modify the LED screen parameters of the %s"},
 }};
 
 const PortFacts& FactsOf(TQIVResolutionPort port) {
     return kPorts[static_cast<std::size_t>(port)];
 }
 
-// The record's field holding the preset number of a port.
-std::uint16_t cfg::TQIV_para::*PresetField(TQIVResolutionPort port) {
-    switch (port) {
-        case TQIVResolutionPort::Output:
-            return &cfg::TQIV_para::ResoOut_Ord;
-        case TQIVResolutionPort::DviInput:
-            return &cfg::TQIV_para::ResoIn_DVI_Ord;
-        case TQIVResolutionPort::HdmiInput:
-            break;
-    }
-    return &cfg::TQIV_para::ResoIn_HDMI_Ord;
+TQIVEdidEntry EntryOf(const cfg::TQIV_para& para, const PortFacts& f) {
+    return {para.*f.width, para.*f.height, para.*f.rate};
+}
+
+void StoreEntry(cfg::TQIV_para& para, const PortFacts& f, const TQIVEdidEntry& entry) {
+    const auto word = [](std::int64_t v) {
+        return static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 0xFFFF));
+    };
+    para.*f.width = word(entry.width);
+    para.*f.height = word(entry.height);
+    para.*f.rate = word(entry.freq);
 }
 
 // "Custom" and the model's standard presets; a number beyond them (an older file, another model)
@@ -91,25 +104,6 @@ tag_QIVRangeEDID QIVOutputLimits(const tag_QIVRange& p, std::int64_t rate) {
 
 TQIVResolutionPresenter::TQIVResolutionPresenter(TQIVPageEnvironment env) : env_(std::move(env)) {}
 
-TQIVEdidEntry TQIVResolutionPresenter::Entry(const cfg::TQIV_para& para, TQIVResolutionPort port) const {
-    if (port == TQIVResolutionPort::Output) return {para.ResoOut_L, para.ResoOut_V, para.ResoOut_Freq};
-    return StoredEdid(para, FactsOf(port).input);
-}
-
-void TQIVResolutionPresenter::Store(cfg::TQIV_para& para, TQIVResolutionPort port,
-                                    const TQIVEdidEntry& entry) const {
-    if (port != TQIVResolutionPort::Output) {
-        StoreEdid(para, FactsOf(port).input, entry);
-        return;
-    }
-    const auto word = [](std::int64_t v) {
-        return static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 0xFFFF));
-    };
-    para.ResoOut_L = word(entry.width);
-    para.ResoOut_V = word(entry.height);
-    para.ResoOut_Freq = word(entry.freq);
-}
-
 bool TQIVResolutionPresenter::Load() {
     TQIVResolutionView next;
     const tag_QIVRange profile = env_.shared.Profile();
@@ -121,17 +115,21 @@ bool TQIVResolutionPresenter::Load() {
     for (std::size_t i = 0; i < kQIVResolutionPortCount; ++i) {
         const auto port = static_cast<TQIVResolutionPort>(i);
         TQIVResolutionGroup& g = next.groups[i];
-        const std::uint16_t number = shown.*PresetField(port);
-        g.presets = PresetItems(profile, number);
-        g.preset = std::max(0, static_cast<int>(number) - 1);
-        const TQIVEdidEntry entry = Entry(shown, port);
+        const PortFacts& f = FactsOf(port);
+        if (f.preset != nullptr) {
+            const std::uint16_t number = shown.*f.preset;
+            g.presets = PresetItems(profile, number);
+            g.preset = std::max(0, static_cast<int>(number) - 1);
+        }
+        const TQIVEdidEntry entry = EntryOf(shown, f);
         g.width = static_cast<int>(entry.width);
         g.height = static_cast<int>(entry.height);
         g.rate = static_cast<int>(entry.freq);
         // The output's choice counts only when the user sets it.
         g.enabled = next.enabled && (port != TQIVResolutionPort::Output || shown.ResoOut_Mode);
-        // A number the lists do not know (0 from a device that reports none) shows as "Custom".
-        g.customEditable = g.enabled && g.preset == 0;
+        // A number the lists do not know (0 from a device that reports none) shows as "Custom"; the LED
+        // screen has only its own size.
+        g.customEditable = g.enabled && (f.preset == nullptr || g.preset == 0);
     }
     if (next == view_) return false;
     view_ = std::move(next);
@@ -147,15 +145,17 @@ void TQIVResolutionPresenter::ChooseOutputMode(int index) {
 
 void TQIVResolutionPresenter::ChoosePreset(TQIVResolutionPort port, int index) {
     cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
-    if (working == nullptr || index < 0 || static_cast<std::size_t>(index) >= QIVOutputResolutions.size())
+    const PortFacts& f = FactsOf(port);
+    if (working == nullptr || f.preset == nullptr || index < 0 ||
+        static_cast<std::size_t>(index) >= QIVOutputResolutions.size())
         return;
     const auto number = static_cast<std::uint16_t>(index + 1);
-    working->*PresetField(port) = number;
+    working->*f.preset = number;
     const std::string_view text = QIVOutputResolutionText(number);
     // A standard preset carries its size and rate; "Custom" and the "DVI" follower keep the record's.
     if (number != kCustomPreset && text.find('*') != std::string_view::npos) {
         const ResolutionValues v = ParseResolutionText(text);
-        Store(*working, port, {v.width, v.height, v.rate});
+        StoreEntry(*working, f, {v.width, v.height, v.rate});
     }
     Load();
 }
@@ -164,9 +164,10 @@ void TQIVResolutionPresenter::EditLeft(TQIVResolutionPort port, TQIVResolutionEd
     cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
     if (working == nullptr) return;
     const tag_QIVRange profile = env_.shared.Profile();
+    const PortFacts& f = FactsOf(port);
     // A custom value typed makes the choice "Custom".
-    if (working->*PresetField(port) == 0) working->*PresetField(port) = kCustomPreset;
-    TQIVEdidEntry entry = Entry(*working, port);
+    if (f.preset != nullptr && working->*f.preset == 0) working->*f.preset = kCustomPreset;
+    TQIVEdidEntry entry = EntryOf(*working, f);
     switch (edit) {
         case TQIVResolutionEdit::Width:
             entry.width = value;
@@ -181,16 +182,16 @@ void TQIVResolutionPresenter::EditLeft(TQIVResolutionPort port, TQIVResolutionEd
     // A rate change bounds the size again at the new rate, as a width change would.
     const QIVEdidDimension dimension =
         edit == TQIVResolutionEdit::Height ? QIVEdidDimension::Height : QIVEdidDimension::Width;
-    if (port == TQIVResolutionPort::Output) {
+    if (!f.input) {
         const tag_QIVRangeEDID limits = QIVOutputLimits(profile, entry.freq);
         entry = ClampEdidEntry(std::span(&limits, 1), 0, dimension, entry);
-        Store(*working, port, entry);
+        StoreEntry(*working, f, entry);
     } else if (edit == TQIVResolutionEdit::Rate) {
-        if (const tag_QIVRangeEDID* g = GroupOf(profile, FactsOf(port).input))
+        if (const tag_QIVRangeEDID* g = GroupOf(profile, *f.input))
             entry.freq = HeldWithin(entry.freq, g->EDID_Freq_Min, g->EDID_Freq_Max);
-        Store(*working, port, entry);
+        StoreEntry(*working, f, entry);
     } else {
-        ClampEdidInput(profile, FactsOf(port).input, dimension, entry, *working);
+        ClampEdidInput(profile, *f.input, dimension, entry, *working);
     }
     Load();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The state half of the console's "Resolution" page of generation-0 models: the output resolution
-// (automatic system matching or the user's choice of a preset or a custom size and rate) and the
-// input resolutions the DVI and HDMI inputs announce. A change is stored into the working copy of the
-// device shown at once, a custom size is held within the model's limits when its edit is left, and
-// "Send" writes the group through the parameter setup of generation 0. No widgets: the page shows
-// view() after each call; tests drive it headless.
+// (automatic system matching or the user's choice of a preset or a custom size and rate), the input
+// resolutions the DVI and HDMI inputs announce, and the LED screen's size and rate. A change is stored into
+// the working copy of the device shown at once, a custom size is held within the model's limits when its edit
+// is left, and "Send" writes the group through the parameter setup of generation 0. No widgets: the page
+// shows view() after each call; tests drive it headless.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,8 +16,8 @@
 namespace kav::vp {
 
 // The page's three groups; the numbers index TQIVResolutionView::groups.
-enum class TQIVResolutionPort : std::uint8_t { Output = 0, DviInput = 1, HdmiInput = 2 };
-inline constexpr std::size_t kQIVResolutionPortCount = 3;
+enum class TQIVResolutionPort : std::uint8_t { Output = 0, DviInput = 1, HdmiInput = 2, LedScreen = 3 };
+inline constexpr std::size_t kQIVResolutionPortCount = 4;
 
 // The three edits of a custom resolution.
 enum class TQIVResolutionEdit : std::uint8_t { Width, Height, Rate };
@@ -27,7 +27,7 @@ inline constexpr std::array<const char*, 2> kQIVOutputModeItems = {"Automatic sy
                                                                    "User manual settings"};
 
 struct TQIVResolutionGroup {
-    std::vector<std::string> presets;  // the preset list: "Custom", then the model's standard ones
+    std::vector<std::string> presets;  // "Custom", then the model's standard ones; none: no preset list
     int preset = 0;                    // the item shown (the record's number - 1)
     int width = 0;
     int height = 0;
@@ -67,9 +67,6 @@ class TQIVResolutionPresenter {
     const TQIVResolutionView& view() const { return view_; }
 
   private:
-    TQIVEdidEntry Entry(const cfg::TQIV_para& para, TQIVResolutionPort port) const;
-    void Store(cfg::TQIV_para& para, TQIVResolutionPort port, const TQIVEdidEntry& entry) const;
-
     // User-interface thread.
     TQIVPageEnvironment env_;
     TQIVResolutionView view_;

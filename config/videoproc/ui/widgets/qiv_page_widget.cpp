@@ -1,7 +1,9 @@
 #include "config/videoproc/ui/widgets/qiv_page_widget.h"
 
 #include <QComboBox>
+#include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <utility>
 
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
@@ -16,12 +18,21 @@ constexpr int kSyncMs = 250;
 }  // namespace
 
 TQIVPageWidget::TQIVPageWidget(QWidget* parent) : QWidget(parent), sync_(new QTimer(this)) {
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body_ = new QWidget(scroll);
+    scroll->setWidget(body_);
+    frame->addWidget(scroll);
     sync_->setInterval(kSyncMs);
     connect(sync_, &QTimer::timeout, this, [this] { Sync(); });
 }
 
 TRzSpinEditEx* TQIVPageWidget::MakeValueEdit(const char* name, std::function<void(int)> left) {
-    auto* edit = new TRzSpinEditEx(this);
+    auto* edit = new TRzSpinEditEx(body_);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setRange(0, 0xFFFF);
     edit->setKeyboardTracking(false);

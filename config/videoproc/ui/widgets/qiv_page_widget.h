@@ -2,7 +2,7 @@
 // The base of the console's settings pages over a presenter: while the page is shown it looks at the
 // console's state a few times a second (a request running or ending, a device read back or chosen),
 // so that its enabling and values follow without the console calling the page; and it makes the
-// numeric edits whose value the presenter checks when the user leaves them.
+// numeric edits whose value the presenter checks when the user leaves them. Its content scrolls.
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -25,6 +25,9 @@ class TQIVPageWidget : public QWidget {
     virtual void Sync() = 0;
 
   protected:
+    // The page's content, inside a scroll area that fills the page (a tall page scrolls in a short
+    // window); the page lays its controls out on it.
+    QWidget* Body() const { return body_; }
     // A spin edit over the full 16-bit range: the presenter holds the value within the model's
     // limits; `left` gets the typed value when the edit is left or Enter is pressed.
     TRzSpinEditEx* MakeValueEdit(const char* name, std::function<void(int)> left);
@@ -40,6 +43,7 @@ class TQIVPageWidget : public QWidget {
   private:
     // User-interface thread.
     QTimer* sync_ = nullptr;
+    QWidget* body_ = nullptr;
     bool filling_ = false;
 };
 

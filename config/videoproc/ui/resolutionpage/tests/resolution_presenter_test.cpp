@@ -20,6 +20,7 @@ constexpr std::uint8_t kParameterAccess = 0xB0;
 constexpr std::uint8_t kWrite = ToByte(QIVSubCommand::kWriteParameter);
 constexpr std::uint8_t kOutputModeRegister = 17;
 constexpr std::uint8_t kCustomResolutionRegister = 83;
+constexpr std::uint8_t kLedScreenRegister = 69;
 
 // A connected generation-0 console with the page over it.
 class ResolutionPageSimTest : public ::testing::Test {
@@ -79,6 +80,25 @@ TEST_F(ResolutionPageSimTest, AnInputPresetIsAnnouncedWithItsSizeAndReadBack) {
     EXPECT_EQ(sim.DeviceRecord().DVI1_EDID_H, 768);
     page.Load();
     EXPECT_EQ(page.view().groups[1].preset, 2);
+}
+
+TEST_F(ResolutionPageSimTest, TheLedScreenSizeIsWrittenReadBackAndShown) {
+    page.Load();
+    EXPECT_TRUE(page.view().groups[3].presets.empty());
+    EXPECT_TRUE(page.view().groups[3].customEditable);
+    page.EditLeft(Port::LedScreen, Edit::Height, 800);
+    page.EditLeft(Port::LedScreen, Edit::Width, 1536);
+    page.EditLeft(Port::LedScreen, Edit::Rate, 50);
+    ASSERT_TRUE(sim.RunRequest([&] { return page.Send(Port::LedScreen); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    const auto writes = sim.Sent(kParameterAccess, kLedScreenRegister);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].data, BuildWordGroup(kLedScreenRegister, {1536, 800, 50, 0}));
+    EXPECT_EQ(sim.DeviceRecord().LED_W, 1536);
+    EXPECT_EQ(sim.DeviceRecord().LED_H, 800);
+    EXPECT_EQ(sim.DeviceRecord().LED_Freq, 50);
+    page.Load();
+    EXPECT_EQ(page.view().groups[3].width, 1536);
 }
 
 // A device that refuses or does not answer the write: the request ends failed, with its message.
@@ -141,12 +161,13 @@ TEST(ResolutionPageLimitsTest, CustomSizesAreHeldWithinTheModelsLimits) {
         {Port::DviInput, Edit::Width, 2560, 1920, 1080, 60},
         {Port::HdmiInput, Edit::Height, 100, 1920, 768, 60},
         {Port::DviInput, Edit::Rate, 10, 1920, 1080, 24},
+        {Port::LedScreen, Edit::Width, 5000, 3840, 642, 60},  // the LED output's limits, as the output's
     };
     for (const Case& c : cases) {
         cfg::TQIV_para& w = qiv.GetQIV_filepara(0);
-        w.ResoOut_L = w.DVI1_EDID_W = w.HDMI1_EDID_W = 1920;
-        w.ResoOut_V = w.DVI1_EDID_H = w.HDMI1_EDID_H = 1080;
-        w.ResoOut_Freq = w.DVI1_EDID_Freq = w.HDMI1_EDID_Freq = 60;
+        w.ResoOut_L = w.DVI1_EDID_W = w.HDMI1_EDID_W = w.LED_W = 1920;
+        w.ResoOut_V = w.DVI1_EDID_H = w.HDMI1_EDID_H = w.LED_H = 1080;
+        w.ResoOut_Freq = w.DVI1_EDID_Freq = w.HDMI1_EDID_Freq = w.LED_Freq = 60;
         page.EditLeft(c.port, c.edit, c.typed);
         const TQIVResolutionGroup& g = page.view().groups[static_cast<std::size_t>(c.port)];
         EXPECT_EQ(g.width, c.width) << static_cast<int>(c.port) << " typed " << c.typed;
