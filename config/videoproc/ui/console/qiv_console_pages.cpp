@@ -32,7 +32,8 @@ QWidget* MakeEffectsPage(TFQIV_Main& c) {
 // What a page of its own folder works on, enabled by one of the console's feature switches.
 TQIVPageEnvironment PageEnvironmentOf(TFQIV_Main& c, bool TQIVFeatures::*enabled) {
     TQIVConsole& console = c.presenter();
-    return {console.dispatcher(), console.qiv(), c.shared(), [&console] { return console.pages().ApplyAll(); },
+    return {console.dispatcher(), console.qiv(), c.shared(),
+            [&console] { return console.pages().ApplyAll(); },
             [&console, enabled] { return console.view().features.*enabled; }};
 }
 

@@ -51,12 +51,13 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     auto* crop = form.findChild<TQIVCropPage*>("rztbsht_Crop");
     auto* edid = form.findChild<TQIVEdidPage*>("rztbsht_EDID");
     ASSERT_TRUE(resolution && crop && edid);
-    EXPECT_EQ(tabs.tabText(tabs.indexOf(resolution)), "Resolution");
-    EXPECT_EQ(tabs.tabText(tabs.indexOf(crop)), "Crop");
-    EXPECT_EQ(tabs.tabText(tabs.indexOf(edid)), "EDID");
+    // The resolution groups sit on the LED-screen page; crop and EDID have pages of their own.
+    EXPECT_TRUE(form.settingsPages[0]->isAncestorOf(resolution));
+    EXPECT_EQ(tabs.tabText(tabs.indexOf(crop)), "Crop setting");
+    EXPECT_EQ(tabs.tabText(tabs.indexOf(edid)), "Input source setting");
 
-    // A generation-1 model has no resolution page of its own.
-    tabs.setCurrentWidget(resolution);
+    // A generation-1 model has no resolution groups of its own.
+    tabs.setCurrentWidget(form.settingsPages[0]);
     EXPECT_FALSE(resolution->cbb_Resolution_OutMode->isEnabled());
 
     tabs.setCurrentWidget(crop);
