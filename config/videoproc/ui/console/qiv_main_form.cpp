@@ -41,9 +41,12 @@
 #include "config/videoproc/ui/canvas/image_windows.h"
 #include "config/videoproc/ui/effects/effects_page.h"
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
+#include "config/videoproc/ui/otherpage/other_settings_page.h"
 #include "config/videoproc/ui/scheduledialog/schedule_form.h"
 #include "config/videoproc/ui/scheme/color_scheme.h"
 #include "config/videoproc/ui/scheme/scheme_painter.h"
+#include "config/videoproc/ui/upgradepage/firmware_upgrade_panel.h"
+#include "config/videoproc/ui/usbplayback/usb_playback_panel.h"
 #include "config/videoproc/ui/usermodepage/user_mode_form.h"
 #include "platform/win/gettext.h"
 
@@ -62,6 +65,12 @@ template <typename W>
 W* Named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
+}
+
+// What a settings page is given of the console.
+TQIVPageEnvironment PageEnvironmentOf(TQIVConsole& console) {
+    return {console.dispatcher(), console.qiv(), console.environment().shared,
+            [&console] { return console.pages().ApplyAll(); }, console.environment().prompter};
 }
 
 }  // namespace
@@ -87,6 +96,9 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     auto* sourceLayout = new QHBoxLayout(source);
     rztb_Win_Select = Named(new QLabel(source), "rztb_Win_Select");
     sourceLayout->addWidget(rztb_Win_Select);
+    sourceLayout->addWidget(new TQIVUsbPanel(PageEnvironmentOf(console_), [this] {
+        return TQIVUsbEnabled{console_.view().features.usbVisible, console_.view().features.usbToolbar};
+    }));
     sourceLayout->addStretch();
     rzpgcntrl_Mmenu->addTab(source, QString());
     Text("Signal source", [this](const QString& t) { rzpgcntrl_Mmenu->setTabText(1, t); });
@@ -176,6 +188,7 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
         console_.CheckVersion();
         Refresh();
     });
+    upgrade->addWidget(new TQIVFirmwarePanel(PageEnvironmentOf(console_)));
     upgrade->addWidget(checkVersion);
     upgrade->addWidget(lst_Upgrade_VersionList);
     lbl_Upgrade_VersionPrompt = Named(new QLabel(rztbsht_Upgrade), "lbl_Upgrade_VersionPrompt");
@@ -184,6 +197,10 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     rzpgcntrl_Settings->addTab(rztbsht_Upgrade, QString());
     Text("Firmware upgrade", [this](const QString& t) { rzpgcntrl_Settings->setTabText(1, t); });
     AddEffectPage();
+    AddSettingsPage(new TQIVOtherPage(PageEnvironmentOf(console_), [this] {
+        const TQIVFeatures& f = console_.view().features;
+        return TQIVOtherEnabled{f.otherControls, f.outputStatus, f.logo, f.vga, f.adcCheck, f.cvbsAdcCheck};
+    }), "Other setting");
     middle->addWidget(rzpgcntrl_Settings);
 
     auto* client = pnl_Client = Named(new QWidget(this), "pnl_Client");
@@ -444,6 +461,11 @@ void TFQIV_Main::AddEffectPage() {
     });
 }
 
+void TFQIV_Main::AddSettingsPage(QWidget* page, const char* title) {
+    rzpgcntrl_Settings->addTab(page, QString());
+    Text(title, [this, page](const QString& t) { rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t); });
+}
+
 void TFQIV_Main::ExportConfigClick() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString name = Q(console_.ExportFileName(std::chrono::system_clock::now()));
@@ -464,6 +486,10 @@ void TFQIV_Main::ImportConfigClick() {
 
 void TFQIV_Main::ConnectClick() {
     lst_Upgrade_VersionList->clear();
+    if (auto* firmware = dynamic_cast<TQIVFirmwarePanel*>(findChild<QWidget*>(QStringLiteral("pnl_Upgrade_File")))) {
+        firmware->presenter().Clear();
+        firmware->ShowView();
+    }
     console_.Connect();
     Refresh();
 }

@@ -62,6 +62,8 @@ class TFQIV_Main : public QDialog {
   private:
     void BuildDevicePage(QWidget* page);
     void AddEffectPage();
+    // A page of the settings tabs, its title translated with the console.
+    void AddSettingsPage(QWidget* page, const char* title);
     QWidget* BuildLinkPage(int kind);
     void Refresh();
     void RefreshLinkPages();
