@@ -188,7 +188,7 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
         console_.CheckVersion();
         Refresh();
     });
-    upgrade->addWidget(new TQIVFirmwarePanel(PageEnvironmentOf(console_)));
+    upgrade->addWidget(new TQIVFirmwarePanel(PageEnvironmentOf(console_), console_.environment().classList));
     upgrade->addWidget(checkVersion);
     upgrade->addWidget(lst_Upgrade_VersionList);
     lbl_Upgrade_VersionPrompt = Named(new QLabel(rztbsht_Upgrade), "lbl_Upgrade_VersionPrompt");

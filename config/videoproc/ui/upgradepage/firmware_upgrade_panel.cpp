@@ -22,8 +22,8 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TQIVFirmwarePanel::TQIVFirmwarePanel(TQIVPageEnvironment env, QWidget* parent)
-    : QWidget(parent), presenter_(std::move(env)) {
+TQIVFirmwarePanel::TQIVFirmwarePanel(TQIVPageEnvironment env, pugi::xml_node classList, QWidget* parent)
+    : QWidget(parent), presenter_(std::move(env), classList) {
     setObjectName(QStringLiteral("pnl_Upgrade_File"));
     auto* form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);

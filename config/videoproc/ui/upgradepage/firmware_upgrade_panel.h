@@ -15,7 +15,7 @@ namespace kav::vp {
 
 class TQIVFirmwarePanel : public QWidget {
   public:
-    explicit TQIVFirmwarePanel(TQIVPageEnvironment env, QWidget* parent = nullptr);
+    TQIVFirmwarePanel(TQIVPageEnvironment env, pugi::xml_node classList, QWidget* parent = nullptr);
 
     TQIVFirmwarePresenter& presenter() { return presenter_; }
     // The presenter's view in the controls.

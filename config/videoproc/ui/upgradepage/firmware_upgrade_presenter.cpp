@@ -26,7 +26,8 @@ std::optional<std::vector<std::uint8_t>> ReadPackage(const std::filesystem::path
 
 }  // namespace
 
-TQIVFirmwarePresenter::TQIVFirmwarePresenter(TQIVPageEnvironment env) : env_(std::move(env)) {}
+TQIVFirmwarePresenter::TQIVFirmwarePresenter(TQIVPageEnvironment env, pugi::xml_node classList)
+    : env_(std::move(env)), classList_(classList) {}
 
 void TQIVFirmwarePresenter::Clear() {
     view_ = {};
@@ -52,7 +53,7 @@ void TQIVFirmwarePresenter::OpenFile(const std::optional<std::filesystem::path>&
         view_.model = view_.version = view_.createTime = Tr("Unknown");
         return;
     }
-    const TQIVModelMatch match = FindQIVModelNode(env_.shared.QIVCatalogClassList, info.QIV_Type);
+    const TQIVModelMatch match = FindQIVModelNode(classList_, info.QIV_Type);
     view_.model = match ? Tr(match.model.attribute("QIV_Name").as_string()) : Tr("Unknown");
     view_.updateEnabled = info.QIV_Type == env_.shared.Profile().QIV_Type;
     if (!view_.updateEnabled) env_.Box(TrFormat("%s type is different!", "Video processor"), win::PromptIcon::Warning);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "config/videoproc/ui/dispatch/qiv_page_environment.h"
 
 namespace kav::vp {
@@ -23,8 +25,8 @@ struct TQIVFirmwareFileView {
 
 class TQIVFirmwarePresenter {
   public:
-    // The package's model name is looked up in the shared state's device-profile catalog.
-    explicit TQIVFirmwarePresenter(TQIVPageEnvironment env);
+    // `classList`: the device-profile catalog, where the package's model name is found.
+    TQIVFirmwarePresenter(TQIVPageEnvironment env, pugi::xml_node classList);
 
     // The open dialog's answer (nullopt: cancelled): the file is read and its header checked.
     void OpenFile(const std::optional<std::filesystem::path>& chosen);
@@ -39,6 +41,7 @@ class TQIVFirmwarePresenter {
   private:
     // User-interface thread.
     TQIVPageEnvironment env_;
+    pugi::xml_node classList_;
     TQIVFirmwareFileView view_;
 };
 

@@ -55,8 +55,8 @@ class QIVFirmwarePageTest : public ::testing::Test {
     QIVFirmwarePageTest()
         : worker(rig.guard, rig.link),
           dispatcher(rig.guard, rig.link, &worker, window.handle()),
-          firmware({dispatcher, qiv, rig.state, {}, &prompter}) {
-        EXPECT_TRUE(catalog.load_string(kCatalog));
+          firmware({dispatcher, qiv, rig.state, {}, &prompter}, catalog.first_child()) {
+        EXPECT_TRUE(loaded);
         rig.state.QIVCatalogClassList = catalog.first_child();
         rig.state.QIVMcuRestartWait = 200;
         tag_QIVRange profile;
@@ -95,6 +95,7 @@ class QIVFirmwarePageTest : public ::testing::Test {
     testing::QIVReportWindow window{rig.guard};
     const testing::SimTaskBlocksSettings settings;
     pugi::xml_document catalog;
+    const bool loaded = static_cast<bool>(catalog.load_string(kCatalog));
     win::ScriptedPrompter prompter;
     kav::testing::TempDir dir;
     link::TCommunicateThread worker;
