@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "config/model/common/send_type.h"
@@ -29,6 +30,12 @@ std::string Trimmed(const std::string& text) {
 TQIVBootLogoPresenter::TQIVBootLogoPresenter(TQIVPageEnvironment env) : env_(std::move(env)) {}
 
 void TQIVBootLogoPresenter::LoadFromDevice() {
+    const tag_QIVRange profile = env_.shared.Profile();
+    const double scale = profile.LOGO_Multiple > 0 ? profile.LOGO_Multiple : 1.0;
+    view_.previewWidth = static_cast<int>(std::lround(profile.LOGO_Image_W / scale));
+    view_.previewHeight = static_cast<int>(std::lround(profile.LOGO_Image_H / scale));
+    view_.prompt = Tr(profile.LOGO_GrayType == kLogoOneBit ? "Monochrome picture" : "Colour picture") + ": " +
+                   std::to_string(profile.LOGO_Image_W) + " x " + std::to_string(profile.LOGO_Image_H);
     const cfg::TQIV_para* rec = env_.WorkingCopy();
     if (rec == nullptr) return;
     view_.type = std::min<int>(rec->LOGO_Type, static_cast<int>(kQIVBootLogoTypeItems.size()) - 1);

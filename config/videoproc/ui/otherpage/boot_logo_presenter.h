@@ -21,13 +21,16 @@ struct TQIVBootLogoView {
     bool fileVisible = false;  // the file panel and "Open file" (a custom logo)
     std::string file;          // the picture of a custom logo
     QImage preview;            // the converted picture; null: black
+    int previewWidth = 0;      // the model's logo at its preview scale
+    int previewHeight = 0;
+    std::string prompt;  // lbl_Other_LOGO_Prompt: the pixel format and size of the model's logo
 };
 
 class TQIVBootLogoPresenter {
   public:
     explicit TQIVBootLogoPresenter(TQIVPageEnvironment env);
 
-    // The type and file from the current device's working copy.
+    // The model's logo size and the type and file of the current device's working copy.
     void LoadFromDevice();
     // The type list changed: stored, nothing sent; a type other than "Custom" forgets the file.
     void TypeChanged(int index);

@@ -6,12 +6,15 @@
 #include <QWidget>
 #include <functional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "config/videoproc/ui/otherpage/boot_logo_presenter.h"
 #include "config/videoproc/ui/otherpage/other_settings_presenter.h"
 #include "config/videoproc/ui/widgets/page_texts.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,8 +56,10 @@ class TQIVOtherPage : public QWidget {
     QPushButton* rzbtbtn_Other_LOGO_Open = nullptr;
     QPushButton* rzbtbtn_Other_LOGO_Send = nullptr;
     QLabel* img_Other_LOGO = nullptr;
+    QLabel* lbl_Other_LOGO_Prompt = nullptr;
     QPushButton* rzbtbtn_VGA_Adjust = nullptr;
     QPushButton* rzbtbtn_ADC_Check = nullptr;
+    QPushButton* rzbtbtn_VGA_ADC_Check = nullptr;
     QPushButton* rzbtbtn_CVBS_ADC_Check = nullptr;
     QPushButton* rzbtbtn_VGA_DDC = nullptr;
     QGroupBox* grp_Other = nullptr;
@@ -68,6 +73,9 @@ class TQIVOtherPage : public QWidget {
     QComboBox* AddList(QWidget* parent, const char* name, std::span<const char* const> items,
                        TQIVOtherSetting setting);
     QPushButton* AddButton(QWidget* parent, const char* name, const char* text);
+    // A control with its caption in a grid: shown and hidden together.
+    void AddRow(QGridLayout* grid, const char* caption, QWidget* control);
+    void SetRowVisible(QWidget* control, bool visible);
     void Sync();
     void ShowView();
     void ShowLogo();
@@ -79,6 +87,7 @@ class TQIVOtherPage : public QWidget {
     std::function<TQIVOtherEnabled()> enabled_;
     bool filling_ = false;  // controls are being written: their handlers do nothing
     TQIVPageTexts texts_;
+    std::vector<std::pair<QWidget*, QLabel*>> rows_;  // control, caption
 };
 
 }  // namespace kav::vp

@@ -35,6 +35,33 @@ int ItemOf(int value, std::size_t count) {
 
 }  // namespace
 
+TQIVOtherShape QIVOtherShapeOf(const tag_QIVRange& profile) {
+    const auto hasInput = [&profile](std::uint16_t kind) {
+        return std::find(profile.Source_ImageArray.begin(), profile.Source_ImageArray.end(), kind) !=
+               profile.Source_ImageArray.end();
+    };
+    // Connector kinds of the source list: 3 VGA, 4 CV.
+    const bool vga = profile.Enable_VGASource || hasInput(3);
+    const bool cv = profile.Enable_CVSource || hasInput(4);
+    const bool newer = profile.QIV_Protocol >= 1;
+    TQIVOtherShape s;
+    s.switchEffect = !newer || profile.Enable_SwitchEffect;
+    s.preMonitor = newer && profile.Enable_PreMonitor;
+    s.sendCardType = profile.Enable_DVIOutput;
+    s.language = profile.Enable_Language;
+    s.wirelessScreen = profile.Enable_WiFiScreen;
+    s.logo = profile.Enable_LOGO;
+    s.vgaAdjust = vga;
+    s.vgaDdc = profile.Enable_VGADDC && vga;
+    const bool apart = newer && profile.Enable_CVBSADC;
+    s.adc = !apart && (vga || cv);
+    s.vgaAdc = apart && vga;
+    s.cvbsAdc = apart && cv;
+    const int last = static_cast<int>(kQIVTestPatternItems.size()) - 1;
+    s.testPatterns = profile.Range_TestPattern < last ? profile.Range_TestPattern : last;
+    return s;
+}
+
 const TQIVOtherRow& QIVOtherRowOf(TQIVOtherSetting setting) {
     return kRows[static_cast<std::size_t>(setting)];
 }
@@ -43,6 +70,7 @@ TQIVOtherPresenter::TQIVOtherPresenter(TQIVPageEnvironment env) : env_(std::move
 
 bool TQIVOtherPresenter::LoadFromDevice() {
     const TQIVOtherView before = view_;
+    view_.shape = QIVOtherShapeOf(env_.shared.Profile());
     if (const cfg::TQIV_para* rec = env_.WorkingCopy()) {
         view_.language = ItemOf(rec->Language, kQIVLanguageItems.size());
         view_.switchEffect = ItemOf(rec->Switch_Effect, kQIVSwitchEffectItems.size());

@@ -52,12 +52,32 @@ const TQIVOtherRow& QIVOtherRowOf(TQIVOtherSetting setting);
 // The parameter byte of the VGA-DDC control code the worker sends.
 inline constexpr std::uint8_t kQIVVgaDdcCode = 84;
 
+// Which controls the connected model has.
+struct TQIVOtherShape {
+    bool switchEffect = false;
+    bool preMonitor = false;
+    bool sendCardType = false;
+    bool language = false;
+    bool wirelessScreen = false;
+    bool logo = false;
+    bool vgaAdjust = false;
+    bool vgaDdc = false;
+    bool adc = false;      // one calibration for the VGA and CV inputs
+    bool vgaAdc = false;   // separate calibrations of a model that calibrates its CV input apart
+    bool cvbsAdc = false;
+    int testPatterns = 8;  // the highest pattern the menu offers
+
+    bool operator==(const TQIVOtherShape&) const = default;
+};
+TQIVOtherShape QIVOtherShapeOf(const tag_QIVRange& profile);
+
 struct TQIVOtherView {
     int language = 0;
     int switchEffect = 0;
     int preMonitor = 0;
     int sendCardType = 0;
     int outputStatus = 0;
+    TQIVOtherShape shape;
 
     bool operator==(const TQIVOtherView&) const = default;
 };
@@ -66,7 +86,8 @@ class TQIVOtherPresenter {
   public:
     explicit TQIVOtherPresenter(TQIVPageEnvironment env);
 
-    // The lists from the current device's working copy; true when the view changed.
+    // The shape of the connected model and the lists from the current device's working copy; true
+    // when the view changed.
     bool LoadFromDevice();
 
     // A list's item chosen (Language, SwitchEffect, PreMonitor, SendCardType, OutputStatus).

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "config/model/common/shared_data.h"
+#include "config/videoproc/ui/widgets/file_dialog_folder.h"
 
 namespace kav::vp {
 namespace {
@@ -61,7 +62,8 @@ TQIVFirmwarePanel::TQIVFirmwarePanel(TQIVPageEnvironment env, pugi::xml_node cla
 }
 
 void TQIVFirmwarePanel::OpenFileClick() {
-    const std::filesystem::path folder = cfg::SharedData().Paths.FirmwareFolder / "Qiv";
+    const std::filesystem::path folder =
+        ExistingFolderOr(cfg::SharedData().Paths.FirmwareFolder / "Qiv", cfg::SharedData().Paths.ProgramFolder);
     const QString file = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(folder.string()),
                                                       QStringLiteral("QIV Files(*.qiv)"));
     presenter_.OpenFile(file.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(file.toStdString()));

@@ -16,7 +16,8 @@ TQIVUsbPanel::TQIVUsbPanel(TQIVPageEnvironment env, std::function<TQIVUsbEnabled
     setObjectName(QStringLiteral("rzpnl_USB"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* group = new QGroupBox(this);
+    group_ = new QGroupBox(this);
+    auto* group = group_;
     texts_.Add("USB setting", [group](const QString& t) { group->setTitle(t); });
     outer->addWidget(group);
     auto* column = new QVBoxLayout(group);
@@ -73,8 +74,8 @@ void TQIVUsbPanel::Sync() {
     for (QWidget* w : std::initializer_list<QWidget*>{rztb_USB_Last, rztb_USB_Play, rztb_USB_Next, rztb_USB_Stop,
                                                       rztb_USB_Circle})
         w->setEnabled(allowed.visible && allowed.enabled);
-    // The state is shown for every model that plays from USB; hiding the panel would stop this sync.
-    edt_USB_Status->setEnabled(allowed.visible);
+    // Only a model that plays from USB shows the group; the panel itself stays, so this sync goes on.
+    group_->setVisible(allowed.visible);
     if (presenter_.LoadFromDevice()) ShowView();
 }
 

@@ -7,6 +7,7 @@
 #include "config/videoproc/ui/usbplayback/usb_playback_presenter.h"
 #include "config/videoproc/ui/widgets/page_texts.h"
 
+class QGroupBox;
 class QLineEdit;
 class QToolButton;
 
@@ -32,6 +33,7 @@ class TQIVUsbPanel : public QWidget {
     QToolButton* rztb_USB_Stop = nullptr;
     QToolButton* rztb_USB_Circle = nullptr;
     QLineEdit* edt_USB_Status = nullptr;
+    QGroupBox* group() const { return group_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +47,7 @@ class TQIVUsbPanel : public QWidget {
     TQIVUsbPresenter presenter_;
     std::function<TQIVUsbEnabled()> enabled_;
     TQIVPageTexts texts_;
+    QGroupBox* group_ = nullptr;
 };
 
 }  // namespace kav::vp

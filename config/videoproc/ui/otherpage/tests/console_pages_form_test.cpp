@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -117,9 +118,11 @@ TEST(QIVConsolePagesForm, OtherFirmwareAndUsbPagesWorkInTheConsole) {
     ASSERT_NE(usb, nullptr);
     form.rzpgcntrl_Mmenu->setCurrentIndex(1);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return usb->isVisible(); }));
+    // The rig's model has no USB playback: the group is hidden and its keys are off.
     const TQIVFeatures& f = form.presenter().view().features;
-    ASSERT_TRUE(kav::testing::PumpUntil(
-        [&] { return usb->rztb_USB_Play->isEnabled() == (f.usbVisible && f.usbToolbar); }));
+    ASSERT_FALSE(f.usbVisible);
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return !usb->group()->isVisible(); }));
+    EXPECT_FALSE(usb->rztb_USB_Play->isEnabled());
     form.close();
 }
 

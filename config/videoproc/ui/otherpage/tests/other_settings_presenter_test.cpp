@@ -134,6 +134,53 @@ TEST_F(QIVOtherPageTest, EachSettingWritesItsRegisterOfTheGeneration) {
     EXPECT_FALSE(working.Out_Switch);
 }
 
+TEST(QIVOtherShapeTest, TheModelDecidesWhichControlsExist) {
+    tag_QIVRange oldModel;  // protocol 0 with VGA and CV inputs, one calibration for both
+    oldModel.Enable_CVBSADC = true;
+    oldModel.Enable_PreMonitor = true;
+    oldModel.Source_ImageArray = {2, 3, 4};
+    oldModel.Range_TestPattern = 4;
+    TQIVOtherShape shape = QIVOtherShapeOf(oldModel);
+    EXPECT_TRUE(shape.switchEffect);
+    EXPECT_FALSE(shape.preMonitor);
+    EXPECT_TRUE(shape.adc);
+    EXPECT_FALSE(shape.vgaAdc || shape.cvbsAdc);
+    EXPECT_TRUE(shape.vgaAdjust);
+    EXPECT_EQ(shape.testPatterns, 4);
+
+    tag_QIVRange newModel;  // protocol 3, CV calibrated apart, no VGA input
+    newModel.QIV_Protocol = 3;
+    newModel.Enable_CVBSADC = true;
+    newModel.Enable_VGADDC = true;
+    newModel.Enable_PreMonitor = true;
+    newModel.Enable_LOGO = true;
+    newModel.Source_ImageArray = {1, 4};
+    newModel.Range_TestPattern = 20;
+    shape = QIVOtherShapeOf(newModel);
+    EXPECT_FALSE(shape.switchEffect);
+    EXPECT_TRUE(shape.preMonitor);
+    EXPECT_TRUE(shape.logo);
+    EXPECT_FALSE(shape.vgaAdjust);
+    EXPECT_FALSE(shape.vgaDdc);  // DDC needs a VGA input
+    EXPECT_FALSE(shape.adc);
+    EXPECT_FALSE(shape.vgaAdc);
+    EXPECT_TRUE(shape.cvbsAdc);
+    EXPECT_EQ(shape.testPatterns, 8);
+}
+
+TEST_F(QIVOtherPageTest, TheLogoPreviewTakesTheModelsSizeAndScale) {
+    tag_QIVRange profile;
+    profile.LOGO_GrayType = 0;
+    profile.LOGO_Image_W = 320;
+    profile.LOGO_Image_H = 240;
+    profile.LOGO_Multiple = 1.28;
+    rig.state.SetProfile(profile);
+    logo.LoadFromDevice();
+    EXPECT_EQ(logo.view().previewWidth, 250);
+    EXPECT_EQ(logo.view().previewHeight, 188);
+    EXPECT_EQ(logo.view().prompt, "Colour picture: 320 x 240");
+}
+
 TEST_F(QIVOtherPageTest, TheOtherSendCardTypeAsksFirstAndKeepsTheOtherBits) {
     UseProtocol(2);
     qiv.GetQIV_filepara(0).MCURAM_ReadWrite = 0x0310;
