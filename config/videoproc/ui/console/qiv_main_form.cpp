@@ -197,10 +197,14 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     rzpgcntrl_Settings->addTab(rztbsht_Upgrade, QString());
     Text("Firmware upgrade", [this](const QString& t) { rzpgcntrl_Settings->setTabText(1, t); });
     AddEffectPage();
-    AddSettingsPage(new TQIVOtherPage(PageEnvironmentOf(console_), [this] {
-        const TQIVFeatures& f = console_.view().features;
-        return TQIVOtherEnabled{f.otherControls, f.outputStatus, f.logo, f.vga, f.adcCheck, f.cvbsAdcCheck};
-    }), "Other setting");
+    AddSettingsPage(new TQIVOtherPage(PageEnvironmentOf(console_),
+                                      [this] {
+                                          const TQIVFeatures& f = console_.view().features;
+                                          return TQIVOtherEnabled{f.otherControls, f.outputStatus,
+                                                                  f.logo,          f.vga,
+                                                                  f.adcCheck,      f.cvbsAdcCheck};
+                                      }),
+                    "Other setting");
     middle->addWidget(rzpgcntrl_Settings);
 
     auto* client = pnl_Client = Named(new QWidget(this), "pnl_Client");
@@ -463,7 +467,9 @@ void TFQIV_Main::AddEffectPage() {
 
 void TFQIV_Main::AddSettingsPage(QWidget* page, const char* title) {
     rzpgcntrl_Settings->addTab(page, QString());
-    Text(title, [this, page](const QString& t) { rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t); });
+    Text(title, [this, page](const QString& t) {
+        rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t);
+    });
 }
 
 void TFQIV_Main::ExportConfigClick() {
@@ -486,7 +492,8 @@ void TFQIV_Main::ImportConfigClick() {
 
 void TFQIV_Main::ConnectClick() {
     lst_Upgrade_VersionList->clear();
-    if (auto* firmware = dynamic_cast<TQIVFirmwarePanel*>(findChild<QWidget*>(QStringLiteral("pnl_Upgrade_File")))) {
+    if (auto* firmware =
+            dynamic_cast<TQIVFirmwarePanel*>(findChild<QWidget*>(QStringLiteral("pnl_Upgrade_File")))) {
         firmware->presenter().Clear();
         firmware->ShowView();
     }

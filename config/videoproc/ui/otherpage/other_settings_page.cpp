@@ -34,7 +34,8 @@ W* Named(W* widget, const char* name) {
 
 }  // namespace
 
-TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEnabled()> enabled, QWidget* parent)
+TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEnabled()> enabled,
+                             QWidget* parent)
     : QWidget(parent), other_(env), logo_(env), enabled_(std::move(enabled)) {
     setObjectName(QStringLiteral("rztbsht_Other"));
     // The groups scroll when the console is lower than they are.
@@ -52,7 +53,8 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     grp_Other = Named(new QGroupBox(content), "grp_Other");
     texts_.Add("Other setting", [this](const QString& t) { grp_Other->setTitle(t); });
     auto* grid = new QGridLayout(grp_Other);
-    cbb_Other_Language = AddList(grp_Other, "cbb_Other_Language", kQIVLanguageItems, TQIVOtherSetting::Language);
+    cbb_Other_Language =
+        AddList(grp_Other, "cbb_Other_Language", kQIVLanguageItems, TQIVOtherSetting::Language);
     AddRow(grid, "Language", cbb_Other_Language);
     cbb_Other_SwitchEffect =
         AddList(grp_Other, "cbb_Other_SwitchEffect", kQIVSwitchEffectItems, TQIVOtherSetting::SwitchEffect);
@@ -76,14 +78,15 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     texts_.Add("Test pattern", [this](const QString& t) { btn_Other_Testpattern->setText(t); });
     auto* patterns = Named(new QMenu(btn_Other_Testpattern), "advpmn_Other_Testpattern");
     for (std::size_t n = 0; n < kQIVTestPatternItems.size(); ++n) {
-        QAction* item = patterns->addAction(QString(), this,
-                                            [this, n] { other_.SendSet_Testpattern(0, static_cast<int>(n)); });
+        QAction* item = patterns->addAction(
+            QString(), this, [this, n] { other_.SendSet_Testpattern(0, static_cast<int>(n)); });
         texts_.Add(kQIVTestPatternItems[n], [item](const QString& t) { item->setText(t); });
     }
     btn_Other_Testpattern->setMenu(patterns);
     AddRow(grid, "Test pattern", btn_Other_Testpattern);
     rztb_WIFIScreen = AddButton(grp_Other, "rztb_WIFIScreen", "Change");
-    connect(rztb_WIFIScreen, &QPushButton::clicked, this, [this] { other_.Press(TQIVOtherSetting::WirelessScreen); });
+    connect(rztb_WIFIScreen, &QPushButton::clicked, this,
+            [this] { other_.Press(TQIVOtherSetting::WirelessScreen); });
     AddRow(grid, "Wireless device", rztb_WIFIScreen);
     root->addWidget(grp_Other);
 
@@ -93,9 +96,8 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     cbb_Other_LOGOType = Named(new QComboBox(grp_LOGO), "cbb_Other_LOGOType");
     for (std::size_t i = 0; i < kQIVBootLogoTypeItems.size(); ++i) {
         cbb_Other_LOGOType->addItem(QString());
-        texts_.Add(kQIVBootLogoTypeItems[i], [this, i](const QString& t) {
-            cbb_Other_LOGOType->setItemText(static_cast<int>(i), t);
-        });
+        texts_.Add(kQIVBootLogoTypeItems[i],
+                   [this, i](const QString& t) { cbb_Other_LOGOType->setItemText(static_cast<int>(i), t); });
     }
     connect(cbb_Other_LOGOType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (filling_) return;
@@ -129,7 +131,8 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     texts_.Add("VGA", [this](const QString& t) { grp_VGA->setTitle(t); });
     auto* vga = new QGridLayout(grp_VGA);
     rzbtbtn_VGA_Adjust = AddButton(grp_VGA, "rzbtbtn_VGA_Adjust", "Auto adjust");
-    connect(rzbtbtn_VGA_Adjust, &QPushButton::clicked, this, [this] { other_.Press(TQIVOtherSetting::VGAAdjust); });
+    connect(rzbtbtn_VGA_Adjust, &QPushButton::clicked, this,
+            [this] { other_.Press(TQIVOtherSetting::VGAAdjust); });
     rzbtbtn_ADC_Check = AddButton(grp_VGA, "rzbtbtn_ADC_Check", "Calibration");
     rzbtbtn_VGA_ADC_Check = AddButton(grp_VGA, "rzbtbtn_VGA_ADC_Check", "Calibration");
     for (QPushButton* adc : {rzbtbtn_ADC_Check, rzbtbtn_VGA_ADC_Check})
@@ -240,9 +243,10 @@ void TQIVOtherPage::ShowLogo() {
 }
 
 void TQIVOtherPage::OpenLogoFile() {
-    const QString folder = QString::fromStdString(
-        ExistingFolderOr(cfg::SharedData().Paths.ProgramFolder / "Logo", cfg::SharedData().Paths.ProgramFolder)
-            .string());
+    const QString folder =
+        QString::fromStdString(ExistingFolderOr(cfg::SharedData().Paths.ProgramFolder / "Logo",
+                                                cfg::SharedData().Paths.ProgramFolder)
+                                   .string());
     const QString file = QFileDialog::getOpenFileName(this, QString(), folder,
                                                       QStringLiteral("Pictures (*.bmp;*.jpg;*.jpeg;*.png)"));
     if (file.isEmpty()) return;
@@ -251,10 +255,11 @@ void TQIVOtherPage::OpenLogoFile() {
 }
 
 void TQIVOtherPage::Sync() {
-    const TQIVOtherEnabled allowed = enabled_ ? enabled_() : TQIVOtherEnabled{true, true, true, true, true, true};
-    for (QWidget* w : std::initializer_list<QWidget*>{cbb_Other_Language, cbb_Other_SwitchEffect, cbb_Other_PreMonitor,
-                                                      cbb_Other_DVIOutput, rzbtbtn_Other_Factory,
-                                                      btn_Other_Testpattern, rztb_WIFIScreen})
+    const TQIVOtherEnabled allowed =
+        enabled_ ? enabled_() : TQIVOtherEnabled{true, true, true, true, true, true};
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cbb_Other_Language, cbb_Other_SwitchEffect, cbb_Other_PreMonitor, cbb_Other_DVIOutput,
+             rzbtbtn_Other_Factory, btn_Other_Testpattern, rztb_WIFIScreen})
         w->setEnabled(allowed.other);
     cbb_Other_Output_Status->setEnabled(allowed.output);
     grp_LOGO->setEnabled(allowed.logo);

@@ -36,7 +36,8 @@ struct TQIVOtherEnabled {
 class TQIVOtherPage : public QWidget {
   public:
     // `enabled`: asked while the page is shown; may be empty (everything enabled).
-    TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEnabled()> enabled, QWidget* parent = nullptr);
+    TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEnabled()> enabled,
+                  QWidget* parent = nullptr);
 
     TQIVOtherPresenter& presenter() { return other_; }
     TQIVBootLogoPresenter& logo() { return logo_; }

@@ -15,7 +15,10 @@ constexpr TQIVOtherRow kRows[kQIVOtherSettingCount] = {
     {S::Language, {52, 73, 66}, "Modify the language of the %s", {}},
     {S::FactoryReset, {51, 72, 65}, "Restore the %s factory Settings", {}},
     {S::SwitchEffect, {44, 166, 1}, "Set the switch mode of the %s to ", kQIVSwitchEffectItems},
-    {S::PreMonitor, {std::nullopt, 167, 2}, "Set the monitor output resolution of the %s to ", kQIVPreMonitorItems},
+    {S::PreMonitor,
+     {std::nullopt, 167, 2},
+     "Set the monitor output resolution of the %s to ",
+     kQIVPreMonitorItems},
     {S::SendCardType, {std::nullopt, 169, 4}, "Set the send card type of the %s to ", kQIVSendCardTypeItems},
     {S::OutputStatus, {13, 14, 60}, "Modify the LED screen output state of the %s", {}},
     {S::VGAAdjust, {0x2D, 0x42, 0x46}, "VGA automatic adjustment", {}},
@@ -168,8 +171,8 @@ bool TQIVOtherPresenter::SendSet_Testpattern(int windowType, int pattern) {
     const std::uint8_t address = *QIVParamAddress(kTestPatternAddress, protocol);
     if (imageTask)
         return env_.dispatcher.QueueOneValue(cfg::SendType_VPH_Testpattern, text, address,
-                                             static_cast<std::uint16_t>(pattern * 256), QIVDeviceAddressOf(*rec),
-                                             env_.ApplyAll(), sign);
+                                             static_cast<std::uint16_t>(pattern * 256),
+                                             QIVDeviceAddressOf(*rec), env_.ApplyAll(), sign);
     return env_.dispatcher.QueueOneValue(cfg::SendType_QIV_WriteComPara, text, address,
                                          static_cast<std::uint16_t>(pattern), QIVDeviceAddressOf(*rec),
                                          env_.ApplyAll(), sign);

@@ -36,8 +36,9 @@ inline constexpr std::array<const char*, 2> kQIVPreMonitorItems = {"1920*1080@60
 inline constexpr std::array<const char*, 2> kQIVSendCardTypeItems = {"Default", "Other"};
 inline constexpr std::array<const char*, 2> kQIVOutputStatusItems = {"Close", "Open"};
 // The test-pattern menu: item 0 closes the pattern, items 1-8 choose one.
-inline constexpr std::array<const char*, 9> kQIVTestPatternItems = {
-    "Close", "Pattern 1", "Pattern 2", "Pattern 3", "Pattern 4", "Pattern 5", "Pattern 6", "Pattern 7", "Pattern 8"};
+inline constexpr std::array<const char*, 9> kQIVTestPatternItems = {"Close",     "Pattern 1", "Pattern 2",
+                                                                    "Pattern 3", "Pattern 4", "Pattern 5",
+                                                                    "Pattern 6", "Pattern 7", "Pattern 8"};
 
 // The register of each setting by protocol generation, and its status text ("%s" = "video
 // processor"); `items`: the list whose chosen item the text ends with, empty when it ends with none.
@@ -62,8 +63,8 @@ struct TQIVOtherShape {
     bool logo = false;
     bool vgaAdjust = false;
     bool vgaDdc = false;
-    bool adc = false;      // one calibration for the VGA and CV inputs
-    bool vgaAdc = false;   // separate calibrations of a model that calibrates its CV input apart
+    bool adc = false;     // one calibration for the VGA and CV inputs
+    bool vgaAdc = false;  // separate calibrations of a model that calibrates its CV input apart
     bool cvbsAdc = false;
     int testPatterns = 8;  // the highest pattern the menu offers
 

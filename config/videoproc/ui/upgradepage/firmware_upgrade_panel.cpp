@@ -62,11 +62,12 @@ TQIVFirmwarePanel::TQIVFirmwarePanel(TQIVPageEnvironment env, pugi::xml_node cla
 }
 
 void TQIVFirmwarePanel::OpenFileClick() {
-    const std::filesystem::path folder =
-        ExistingFolderOr(cfg::SharedData().Paths.FirmwareFolder / "Qiv", cfg::SharedData().Paths.ProgramFolder);
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(folder.string()),
-                                                      QStringLiteral("QIV Files(*.qiv)"));
-    presenter_.OpenFile(file.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(file.toStdString()));
+    const std::filesystem::path folder = ExistingFolderOr(cfg::SharedData().Paths.FirmwareFolder / "Qiv",
+                                                          cfg::SharedData().Paths.ProgramFolder);
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString(), QString::fromStdString(folder.string()), QStringLiteral("QIV Files(*.qiv)"));
+    presenter_.OpenFile(file.isEmpty() ? std::nullopt
+                                       : std::optional<std::filesystem::path>(file.toStdString()));
     ShowView();
 }
 

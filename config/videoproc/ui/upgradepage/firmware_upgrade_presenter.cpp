@@ -56,7 +56,8 @@ void TQIVFirmwarePresenter::OpenFile(const std::optional<std::filesystem::path>&
     const TQIVModelMatch match = FindQIVModelNode(classList_, info.QIV_Type);
     view_.model = match ? Tr(match.model.attribute("QIV_Name").as_string()) : Tr("Unknown");
     view_.updateEnabled = info.QIV_Type == env_.shared.Profile().QIV_Type;
-    if (!view_.updateEnabled) env_.Box(TrFormat("%s type is different!", "Video processor"), win::PromptIcon::Warning);
+    if (!view_.updateEnabled)
+        env_.Box(TrFormat("%s type is different!", "Video processor"), win::PromptIcon::Warning);
     view_.version = info.FirmwareVersion;
     view_.createTime = info.Firmwaredatetime;
 }
@@ -70,8 +71,8 @@ bool TQIVFirmwarePresenter::Update() {
     std::optional<std::vector<std::uint8_t>> bytes = ReadPackage(view_.fileName);
     if (rec == nullptr || !bytes) return false;
     return env_.dispatcher.QueueDataBlock(cfg::SendType_QIV_UpdateFirmware,
-                                          TrFormat("Update %s firmware", "Video processor"), std::move(*bytes),
-                                          QIVDeviceAddressOf(*rec), env_.ApplyAll());
+                                          TrFormat("Update %s firmware", "Video processor"),
+                                          std::move(*bytes), QIVDeviceAddressOf(*rec), env_.ApplyAll());
 }
 
 }  // namespace kav::vp

@@ -39,9 +39,8 @@ TQIVUsbPanel::TQIVUsbPanel(TQIVPageEnvironment env, std::function<TQIVUsbEnabled
     auto* modes = new QMenu(rztb_USB_Circle);
     modes->setObjectName(QStringLiteral("advpmn_USB_Play"));
     for (std::size_t i = 0; i < kQIVUsbPlayModeItems.size(); ++i) {
-        QAction* item = modes->addAction(QString(), this, [this, i] {
-            presenter_.ChooseMode(static_cast<TQIVUsbPlayMode>(i));
-        });
+        QAction* item = modes->addAction(
+            QString(), this, [this, i] { presenter_.ChooseMode(static_cast<TQIVUsbPlayMode>(i)); });
         item->setCheckable(true);
         texts_.Add(kQIVUsbPlayModeItems[i], [item](const QString& t) { item->setText(t); });
     }
@@ -71,8 +70,8 @@ void TQIVUsbPanel::ShowView() {
 
 void TQIVUsbPanel::Sync() {
     const TQIVUsbEnabled allowed = enabled_ ? enabled_() : TQIVUsbEnabled{true, true};
-    for (QWidget* w : std::initializer_list<QWidget*>{rztb_USB_Last, rztb_USB_Play, rztb_USB_Next, rztb_USB_Stop,
-                                                      rztb_USB_Circle})
+    for (QWidget* w : std::initializer_list<QWidget*>{rztb_USB_Last, rztb_USB_Play, rztb_USB_Next,
+                                                      rztb_USB_Stop, rztb_USB_Circle})
         w->setEnabled(allowed.visible && allowed.enabled);
     // Only a model that plays from USB shows the group; the panel itself stays, so this sync goes on.
     group_->setVisible(allowed.visible);

@@ -81,7 +81,8 @@ bool TQIVUsbPresenter::ChooseMode(TQIVUsbPlayMode mode) {
     if (env_.dispatcher.LinkBusy()) return false;
     if (env_.shared.Profile().QIV_Protocol != kUsbProtocol) return false;
     const auto item = static_cast<std::size_t>(mode);
-    return Write(static_cast<std::uint16_t>(item * 8), kModeSign, TrFormat("Switch to %s", kQIVUsbPlayModeItems[item]));
+    return Write(static_cast<std::uint16_t>(item * 8), kModeSign,
+                 TrFormat("Switch to %s", kQIVUsbPlayModeItems[item]));
 }
 
 }  // namespace kav::vp

@@ -11,7 +11,8 @@ constexpr int kSyncMs = 250;
 
 }  // namespace
 
-TQIVPageSync::TQIVPageSync(QWidget* page, std::function<void()> sync) : QObject(page), sync_(std::move(sync)) {
+TQIVPageSync::TQIVPageSync(QWidget* page, std::function<void()> sync)
+    : QObject(page), sync_(std::move(sync)) {
     timer_ = new QTimer(this);
     timer_->setInterval(kSyncMs);
     connect(timer_, &QTimer::timeout, this, [this] { sync_(); });

@@ -39,8 +39,8 @@ TEST(QIVConsolePagesForm, OtherFirmwareAndUsbPagesWorkInTheConsole) {
     kav::testing::TempDir dir;
     testing::QIVConsoleFormRig fixture;
     auto& rig = fixture.rig;
-    for (cfg::TSendType kind : {cfg::SendType_QIV_WriteComPara, cfg::SendType_VPH_Testpattern,
-                                cfg::SendType_QIV_UpdateFirmware}) {
+    for (cfg::TSendType kind :
+         {cfg::SendType_QIV_WriteComPara, cfg::SendType_VPH_Testpattern, cfg::SendType_QIV_UpdateFirmware}) {
         fixture.worker.RegisterOperation(kind, [&](link::TWorkerJob& job) {
             std::lock_guard lock(mutex);
             requests.push_back(job.request);
@@ -71,8 +71,8 @@ TEST(QIVConsolePagesForm, OtherFirmwareAndUsbPagesWorkInTheConsole) {
     auto sent = taken(1);
     const auto* item = sent.at(0).ArgsAs<link::TQIVItemRequest>();
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->qiv_addr, *QIVParamAddress(QIVOtherRowOf(TQIVOtherSetting::SwitchEffect).address,
-                                               profile.QIV_Protocol));
+    EXPECT_EQ(item->qiv_addr,
+              *QIVParamAddress(QIVOtherRowOf(TQIVOtherSetting::SwitchEffect).address, profile.QIV_Protocol));
     EXPECT_EQ(item->qiv_data, 1);
     EXPECT_EQ(item->qiv_AddressNo, 1);
     EXPECT_EQ(sent.at(0).MessageStr, "Set the switch mode of the video processor to Fade");

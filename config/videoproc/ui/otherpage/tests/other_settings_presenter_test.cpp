@@ -29,7 +29,8 @@ using S = TQIVOtherSetting;
 // The presenters over a worker whose operations only record the requests.
 class QIVOtherPageTest : public ::testing::Test {
   protected:
-    QIVOtherPageTest() : worker(rig.guard, rig.link), dispatcher(rig.guard, rig.link, &worker, window.handle()) {
+    QIVOtherPageTest()
+        : worker(rig.guard, rig.link), dispatcher(rig.guard, rig.link, &worker, window.handle()) {
         for (cfg::TSendType kind : {cfg::SendType_QIV_WriteComPara, cfg::SendType_VPH_Testpattern,
                                     cfg::SendType_QIV_VGADDC, cfg::SendType_QIV_LOGO}) {
             worker.RegisterOperation(kind, [this](link::TWorkerJob& job) {
@@ -68,7 +69,9 @@ class QIVOtherPageTest : public ::testing::Test {
         EXPECT_NE(item, nullptr);
         return item != nullptr ? *item : none;
     }
-    TQIVPageEnvironment Env() { return {dispatcher, qiv, rig.state, [] { return false; }, &prompter}; }
+    TQIVPageEnvironment Env() {
+        return {dispatcher, qiv, rig.state, [] { return false; }, &prompter};
+    }
 
     testing::QIVSerialSimRig rig{1, false};
     testing::QIVReportWindow window{rig.guard};
@@ -99,7 +102,8 @@ TEST_F(QIVOtherPageTest, EachSettingWritesItsRegisterOfTheGeneration) {
         {S::Language, 3, 1, 66, 1, "Modify the language of the video processor"},
         {S::SwitchEffect, 2, 1, 166, 1, "Set the switch mode of the video processor to Fade"},
         {S::SwitchEffect, 0, 0, 44, 0, "Set the switch mode of the video processor to Seamless"},
-        {S::PreMonitor, 3, 1, 2, 1, "Set the monitor output resolution of the video processor to 1024*768@60Hz"},
+        {S::PreMonitor, 3, 1, 2, 1,
+         "Set the monitor output resolution of the video processor to 1024*768@60Hz"},
         {S::PreMonitor, 0, 1, std::nullopt, 0, ""},
         {S::OutputStatus, 1, 1, 14, 1, "Modify the LED screen output state of the video processor"},
         {S::OutputStatus, 3, 0, 60, 0, "Modify the LED screen output state of the video processor"},
@@ -115,7 +119,8 @@ TEST_F(QIVOtherPageTest, EachSettingWritesItsRegisterOfTheGeneration) {
         UseProtocol(c.protocol);
         const bool queued = c.item < 0 ? other.Press(c.setting) : other.ChooseItem(c.setting, c.item);
         const auto taken = Taken(queued ? 1 : 0);
-        const std::string name = std::to_string(static_cast<int>(c.setting)) + "/" + std::to_string(c.protocol);
+        const std::string name =
+            std::to_string(static_cast<int>(c.setting)) + "/" + std::to_string(c.protocol);
         ASSERT_EQ(queued, c.address.has_value()) << name;
         ASSERT_EQ(taken.size(), c.address ? 1u : 0u) << name;
         if (!c.address) continue;
@@ -226,8 +231,10 @@ TEST_F(QIVOtherPageTest, TestPatternsByGeneration) {
     const Case cases[] = {
         {1, 1, 3, cfg::SendType_VPH_Testpattern, 62, 768, 1, "Set the test pattern of Image 2 to Pattern 3"},
         {2, 0, 0, cfg::SendType_VPH_Testpattern, 62, 0, 0, "Close the test pattern of Image 1"},
-        {0, 2, 5, cfg::SendType_QIV_WriteComPara, 43, 5, 0, "Set the test pattern of video processor to Pattern 5"},
-        {3, 3, 8, cfg::SendType_QIV_WriteComPara, 68, 8, 3, "Set the test pattern of video processor to Pattern 8"},
+        {0, 2, 5, cfg::SendType_QIV_WriteComPara, 43, 5, 0,
+         "Set the test pattern of video processor to Pattern 5"},
+        {3, 3, 8, cfg::SendType_QIV_WriteComPara, 68, 8, 3,
+         "Set the test pattern of video processor to Pattern 8"},
     };
     for (const Case& c : cases) {
         UseProtocol(c.protocol);
@@ -307,7 +314,8 @@ TEST_F(QIVOtherPageTest, BootLogoFileRules) {
 // End to end: the worker runs the tasks of the table against the simulated device.
 class QIVOtherPageSimTest : public ::testing::Test {
   protected:
-    QIVOtherPageSimTest() : worker(rig.guard, rig.link), dispatcher(rig.guard, rig.link, &worker, window.handle()) {
+    QIVOtherPageSimTest()
+        : worker(rig.guard, rig.link), dispatcher(rig.guard, rig.link, &worker, window.handle()) {
         EXPECT_TRUE(catalog.load_string(R"(<Class_List><QIV_Class_List QIV_Class="1"><QIV_List>
             <QIV QIV_Type="21586" QIV_Protocol="1" LOGO_GrayType="0" LOGO_Image_W="64" LOGO_Image_H="32"/>
             </QIV_List></QIV_Class_List></Class_List>)"));

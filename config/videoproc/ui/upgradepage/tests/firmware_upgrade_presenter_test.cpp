@@ -38,10 +38,12 @@ std::vector<uint8_t> Pattern(std::size_t n, uint8_t seed) {
 }
 
 // A fixed-slot package for model `type` with an FPGA 1 and a VGA image.
-std::vector<uint8_t> Package(uint16_t type, const std::vector<uint8_t>& fpga, const std::vector<uint8_t>& vga) {
+std::vector<uint8_t> Package(uint16_t type, const std::vector<uint8_t>& fpga,
+                             const std::vector<uint8_t>& vga) {
     auto b = testing::PackageHeader(kPackageFixedSlots, kPackageLayout12, 184, false);
     testing::PutLe16(b, 0x12, type);
-    const std::pair<QIVPackageSlot, const std::vector<uint8_t>*> parts[] = {{kSlotFpga1, &fpga}, {kSlotVga, &vga}};
+    const std::pair<QIVPackageSlot, const std::vector<uint8_t>*> parts[] = {{kSlotFpga1, &fpga},
+                                                                            {kSlotVga, &vga}};
     for (const auto& [slot, image] : parts) {
         testing::PutSlotEntry(b, 0x31 + 15 * slot, static_cast<uint32_t>(image->size()),
                               static_cast<uint32_t>(b.size()), {21, 5, 9, 1, 2, 3});
@@ -72,8 +74,8 @@ class QIVFirmwarePageTest : public ::testing::Test {
 
     std::filesystem::path Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         const auto file = dir.path() / name;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
     std::vector<std::string> Boxes() const {
@@ -186,12 +188,12 @@ TEST_F(QIVFirmwarePageTest, CancelKeepsEverythingAndAnotherExtensionIsNeitherPar
 TEST_F(QIVFirmwarePageTest, RefusedOrUnansweredPartsEndAsFailure) {
     for (const bool silent : {false, true}) {
         window.reports.clear();
-        rig.system.AddHandler(0x71, sim::kSimAnySubCommand,
-                              [silent](sim::SimQIVDevice&, const sim::SimQIVRequest&)
-                                  -> std::optional<std::vector<uint8_t>> {
-                                  if (silent) return std::nullopt;
-                                  return std::vector<uint8_t>{1};
-                              });
+        rig.system.AddHandler(
+            0x71, sim::kSimAnySubCommand,
+            [silent](sim::SimQIVDevice&, const sim::SimQIVRequest&) -> std::optional<std::vector<uint8_t>> {
+                if (silent) return std::nullopt;
+                return std::vector<uint8_t>{1};
+            });
         firmware.OpenFile(Write("sim.qiv", Package(sim::kSimQIVType, Pattern(600, 3), Pattern(50, 4))));
         ASSERT_TRUE(firmware.Update());
         const link::TStatusReport done = Finished();
