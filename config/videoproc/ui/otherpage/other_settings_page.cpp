@@ -53,21 +53,29 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     grp_Other = Named(new QGroupBox(content), "grp_Other");
     texts_.Add("Other setting", [this](const QString& t) { grp_Other->setTitle(t); });
     auto* grid = new QGridLayout(grp_Other);
-    cbb_Other_Language =
-        AddList(grp_Other, "cbb_Other_Language", kQIVLanguageItems, TQIVOtherSetting::Language);
-    AddRow(grid, "Language", cbb_Other_Language);
-    cbb_Other_SwitchEffect =
-        AddList(grp_Other, "cbb_Other_SwitchEffect", kQIVSwitchEffectItems, TQIVOtherSetting::SwitchEffect);
-    AddRow(grid, "Switch mode", cbb_Other_SwitchEffect);
-    cbb_Other_PreMonitor =
-        AddList(grp_Other, "cbb_Other_PreMonitor", kQIVPreMonitorItems, TQIVOtherSetting::PreMonitor);
-    AddRow(grid, "Monitor output", cbb_Other_PreMonitor);
-    cbb_Other_DVIOutput =
-        AddList(grp_Other, "cbb_Other_DVIOutput", kQIVSendCardTypeItems, TQIVOtherSetting::SendCardType);
-    AddRow(grid, "Send card type", cbb_Other_DVIOutput);
-    cbb_Other_Output_Status =
-        AddList(grp_Other, "cbb_Other_Output_Status", kQIVOutputStatusItems, TQIVOtherSetting::OutputStatus);
-    AddRow(grid, "Output", cbb_Other_Output_Status);
+    struct ListRow {
+        QComboBox** list;
+        const char* name;
+        std::span<const char* const> items;
+        TQIVOtherSetting setting;
+        const char* caption;
+    };
+    const ListRow lists[] = {
+        {&cbb_Other_Language, "cbb_Other_Language", kQIVLanguageItems, TQIVOtherSetting::Language,
+         "Language"},
+        {&cbb_Other_SwitchEffect, "cbb_Other_SwitchEffect", kQIVSwitchEffectItems,
+         TQIVOtherSetting::SwitchEffect, "Switch mode"},
+        {&cbb_Other_PreMonitor, "cbb_Other_PreMonitor", kQIVPreMonitorItems, TQIVOtherSetting::PreMonitor,
+         "Monitor output"},
+        {&cbb_Other_DVIOutput, "cbb_Other_DVIOutput", kQIVSendCardTypeItems, TQIVOtherSetting::SendCardType,
+         "Send card type"},
+        {&cbb_Other_Output_Status, "cbb_Other_Output_Status", kQIVOutputStatusItems,
+         TQIVOtherSetting::OutputStatus, "Output"},
+    };
+    for (const ListRow& row : lists) {
+        *row.list = AddList(grp_Other, row.name, row.items, row.setting);
+        AddRow(grid, row.caption, *row.list);
+    }
     rzbtbtn_Other_Factory = AddButton(grp_Other, "rzbtbtn_Other_Factory", "Reset");
     connect(rzbtbtn_Other_Factory, &QPushButton::clicked, this,
             [this] { other_.Press(TQIVOtherSetting::FactoryReset); });
