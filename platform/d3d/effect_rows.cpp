@@ -5,6 +5,7 @@
 
 #include "platform/d3d/fade_row.h"
 #include "platform/d3d/pixel.h"
+#include "platform/d3d/row_choice.h"
 
 namespace kav::d3d {
 
@@ -25,8 +26,8 @@ float Progress01(const EffectValues& values) {
 }  // namespace
 
 bool EffectRows::Handles(const RowForm& form, const EffectValues& values, BlendMode blend) {
-    return form.shape != RowShape::None && blend != BlendMode::Add && std::isfinite(values.alpha) &&
-           values.alpha >= 0 && values.alpha <= 1;
+    return form.shape != RowShape::None && (form.shape != RowShape::Choice || form.choice) &&
+           blend != BlendMode::Add && std::isfinite(values.alpha) && values.alpha >= 0 && values.alpha <= 1;
 }
 
 EffectRows::EffectRows(Surface& target, const RowForm& form, const EffectValues& values, BlendMode blend,
@@ -91,6 +92,8 @@ bool EffectRows::Draw(int y, int x0, int x1, const TriangleSetup& setup) {
             return DrawFade(y, x0, x1, setup);
         case RowShape::Mask:
             return DrawMask(y, x0, x1, setup);
+        case RowShape::Choice:
+            return DrawChoice(y, x0, x1, setup);
     }
     return false;
 }
@@ -226,6 +229,39 @@ bool EffectRows::DrawMask(int y, int x0, int x1, const TriangleSetup& setup) {
                                    : ScalePixel(outgoing, 255 - weight) + ScalePixel(incoming, weight);
         if (alpha_ != 255) c = ScalePixel(c, alpha_);
         d[x] = (over ? OverPixel(c, d[x]) : c) | targetAlpha;
+    }
+    return true;
+}
+
+bool EffectRows::DrawChoice(int y, int x0, int x1, const TriangleSetup& setup) {
+    const float t = Progress01(values_);
+    const bool opaqueOut = values_.useAlphaTexb;
+    Placed in, out;
+    if (t <= 0) {
+        if (!Place(Param::BaseTexb, y, x0, x1, setup, out)) return false;
+        DrawPicture(out, y, x0, x1, opaqueOut);
+        return true;
+    }
+    if (t >= 1) {
+        if (!Place(Param::BaseTex, y, x0, x1, setup, in)) return false;
+        DrawPicture(in, y, x0, x1, false);
+        return true;
+    }
+    if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out))
+        return false;
+    choice_.resize(static_cast<size_t>(x1 - x0 + 1));
+    form_.choice->Choose(setup, y, x0, x1, values_, t, choice_.data());
+    for (int x = x0; x <= x1;) {
+        const uint8_t incoming = choice_[static_cast<size_t>(x - x0)];
+        int end = x;
+        while (end < x1 && choice_[static_cast<size_t>(end + 1 - x0)] == incoming)
+            ++end;
+        if (incoming != 0) {
+            DrawPicture(in, y, x, end, false);
+        } else {
+            DrawPicture(out, y, x, end, opaqueOut);
+        }
+        x = end + 1;
     }
     return true;
 }

@@ -51,6 +51,8 @@ class EffectRows {
     bool DrawMovement(int y, int x0, int x1, const TriangleSetup& setup);
     bool DrawFade(int y, int x0, int x1, const TriangleSetup& setup);
     bool DrawMask(int y, int x0, int x1, const TriangleSetup& setup);
+    // Runs of the incoming and the outgoing picture, as the row's choice falls.
+    bool DrawChoice(int y, int x0, int x1, const TriangleSetup& setup);
     // Draws what the compositors keep, before pixels are written without them.
     void FlushCompositors();
     RowCompositor& Rows(Surface& target, const Surface& picture, RowOp op, bool opaqueTarget,
@@ -64,6 +66,7 @@ class EffectRows {
     bool opaqueTarget_;
     uint32_t alpha_;  // "Alpha" as a level
     std::vector<Compositor> compositors_;
+    std::vector<uint8_t> choice_;  // DrawChoice: the choice of the row's pixels
 };
 
 }  // namespace kav::d3d
