@@ -10,7 +10,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -21,6 +20,7 @@
 
 #include "platform/d3d/software_device.h"
 #include "player/foundation/pagepack/page_pack_writer.h"
+#include "player/layers/core/gdi_picture.h"
 #include "player/layers/sequence/page_sequence_layer.h"
 #include "testing/temp_program_folder.h"
 
@@ -54,10 +54,7 @@ std::vector<std::byte> TextPage(int page) {
         }
         p.fillRect(0, 0, kMarker, kMarker, QColor::fromRgb(MarkerColour(page)));
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray bytes = kav::layers::EncodePng(image);
     const auto* data = reinterpret_cast<const std::byte*>(bytes.constData());
     return {data, data + bytes.size()};
 }

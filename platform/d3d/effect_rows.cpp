@@ -154,20 +154,20 @@ bool EffectRows::DrawMovement(int y, int x0, int x1, const TriangleSetup& setup)
     return true;
 }
 
+std::optional<bool> EffectRows::DrawEnd(float t, int y, int x0, int x1, const TriangleSetup& setup) {
+    if (t > 0 && t < 1) return std::nullopt;
+    Placed picture;
+    const Param shown = t <= 0 ? Param::BaseTexb : Param::BaseTex;
+    if (!Place(shown, y, x0, x1, setup, picture)) return false;
+    DrawPicture(picture, y, x0, x1, t <= 0 && values_.useAlphaTexb);
+    return true;
+}
+
 bool EffectRows::DrawFade(int y, int x0, int x1, const TriangleSetup& setup) {
     const float t = Progress01(values_);
     const bool opaqueOut = values_.useAlphaTexb;
+    if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
     Placed in, out;
-    if (t <= 0) {
-        if (!Place(Param::BaseTexb, y, x0, x1, setup, out)) return false;
-        DrawPicture(out, y, x0, x1, opaqueOut);
-        return true;
-    }
-    if (t >= 1) {
-        if (!Place(Param::BaseTex, y, x0, x1, setup, in)) return false;
-        DrawPicture(in, y, x0, x1, false);
-        return true;
-    }
     if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out))
         return false;
     // The mix and the lay-down in one pass over the row.
@@ -187,17 +187,8 @@ bool EffectRows::DrawFade(int y, int x0, int x1, const TriangleSetup& setup) {
 bool EffectRows::DrawMask(int y, int x0, int x1, const TriangleSetup& setup) {
     const float t = Progress01(values_);
     const bool opaqueOut = values_.useAlphaTexb;
+    if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
     Placed in, out, mask;
-    if (t <= 0) {
-        if (!Place(Param::BaseTexb, y, x0, x1, setup, out)) return false;
-        DrawPicture(out, y, x0, x1, opaqueOut);
-        return true;
-    }
-    if (t >= 1) {
-        if (!Place(Param::BaseTex, y, x0, x1, setup, in)) return false;
-        DrawPicture(in, y, x0, x1, false);
-        return true;
-    }
     if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out) ||
         !Place(Param::MaskInput, y, x0, x1, setup, mask)) {
         return false;
@@ -236,17 +227,8 @@ bool EffectRows::DrawMask(int y, int x0, int x1, const TriangleSetup& setup) {
 bool EffectRows::DrawChoice(int y, int x0, int x1, const TriangleSetup& setup) {
     const float t = Progress01(values_);
     const bool opaqueOut = values_.useAlphaTexb;
+    if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
     Placed in, out;
-    if (t <= 0) {
-        if (!Place(Param::BaseTexb, y, x0, x1, setup, out)) return false;
-        DrawPicture(out, y, x0, x1, opaqueOut);
-        return true;
-    }
-    if (t >= 1) {
-        if (!Place(Param::BaseTex, y, x0, x1, setup, in)) return false;
-        DrawPicture(in, y, x0, x1, false);
-        return true;
-    }
     if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out))
         return false;
     choice_.resize(static_cast<size_t>(x1 - x0 + 1));

@@ -4,6 +4,7 @@
 // Elsewhere the caller runs the pixel program on every pixel.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/d3d/effect_library.h"
@@ -48,6 +49,9 @@ class EffectRows {
     bool Place(Param param, int y, int x0, int x1, const TriangleSetup& setup, Placed& out) const;
     // Draws `picture` texel for texel onto the target, at the effect's alpha.
     void DrawPicture(const Placed& picture, int y, int x0, int x1, bool opaquePicture);
+    // At the ends of a transition (t <= 0 or t >= 1) only one picture shows: whether it could be
+    // drawn; nothing between the ends.
+    std::optional<bool> DrawEnd(float t, int y, int x0, int x1, const TriangleSetup& setup);
     bool DrawMovement(int y, int x0, int x1, const TriangleSetup& setup);
     bool DrawFade(int y, int x0, int x1, const TriangleSetup& setup);
     bool DrawMask(int y, int x0, int x1, const TriangleSetup& setup);
