@@ -154,6 +154,10 @@ bool EffectRows::DrawMovement(int y, int x0, int x1, const TriangleSetup& setup)
     return true;
 }
 
+bool EffectRows::PlaceBoth(int y, int x0, int x1, const TriangleSetup& setup, Placed& in, Placed& out) const {
+    return Place(Param::BaseTex, y, x0, x1, setup, in) && Place(Param::BaseTexb, y, x0, x1, setup, out);
+}
+
 std::optional<bool> EffectRows::DrawEnd(float t, int y, int x0, int x1, const TriangleSetup& setup) {
     if (t > 0 && t < 1) return std::nullopt;
     Placed picture;
@@ -168,8 +172,7 @@ bool EffectRows::DrawFade(int y, int x0, int x1, const TriangleSetup& setup) {
     const bool opaqueOut = values_.useAlphaTexb;
     if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
     Placed in, out;
-    if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out))
-        return false;
+    if (!PlaceBoth(y, x0, x1, setup, in, out)) return false;
     // The mix and the lay-down in one pass over the row.
     FadeRow fade;
     fade.k = ToByte(t);
@@ -189,10 +192,8 @@ bool EffectRows::DrawMask(int y, int x0, int x1, const TriangleSetup& setup) {
     const bool opaqueOut = values_.useAlphaTexb;
     if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
     Placed in, out, mask;
-    if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out) ||
-        !Place(Param::MaskInput, y, x0, x1, setup, mask)) {
+    if (!PlaceBoth(y, x0, x1, setup, in, out) || !Place(Param::MaskInput, y, x0, x1, setup, mask))
         return false;
-    }
     const uint32_t inAlpha = in.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
     const uint32_t outAlpha = opaqueOut || out.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
     const uint32_t maskAlpha = mask.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
@@ -229,8 +230,7 @@ bool EffectRows::DrawChoice(int y, int x0, int x1, const TriangleSetup& setup) {
     const bool opaqueOut = values_.useAlphaTexb;
     if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
     Placed in, out;
-    if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out))
-        return false;
+    if (!PlaceBoth(y, x0, x1, setup, in, out)) return false;
     choice_.resize(static_cast<size_t>(x1 - x0 + 1));
     form_.choice->Choose(setup, y, x0, x1, values_, t, choice_.data());
     for (int x = x0; x <= x1;) {

@@ -47,6 +47,8 @@ class EffectRows {
     // The picture of `param` and its step on row y, when it is an ARGB picture other than the target
     // whose texels x0 + step .. x1 + step of its step's row all exist.
     bool Place(Param param, int y, int x0, int x1, const TriangleSetup& setup, Placed& out) const;
+    // The incoming ("base_Tex") and the outgoing ("base_Texb") picture of a transition, both placed.
+    bool PlaceBoth(int y, int x0, int x1, const TriangleSetup& setup, Placed& in, Placed& out) const;
     // Draws `picture` texel for texel onto the target, at the effect's alpha.
     void DrawPicture(const Placed& picture, int y, int x0, int x1, bool opaquePicture);
     // At the ends of a transition (t <= 0 or t >= 1) only one picture shows: whether it could be
