@@ -5,6 +5,9 @@
 // again.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <QTreeWidget>
 
 #include "platform/d3d/presenter.h"
+#include "player/editors/copyarea/copy_area_frame_form.h"
 #include "player/editors/mediaframe/media_frame_form.h"
 #include "player/editors/programframe/program_frame_form.h"
 #include "player/editors/textedit/page_editor_form.h"
@@ -212,6 +216,118 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->ProgramId(), programs[0]->FPlayUniqustr);
     EXPECT_EQ(canvas->AreaCount(), 4);
+}
+
+// Every kind the Edit menu offers, each area placed in a grid through its frame, a red picture chosen
+// and the copy area pointed at it: the project keeps every area through a save and reopen, each area
+// shows something when played (the empty ones their name, the copy area the red picture), and Stop
+// brings the canvas back.
+TEST(OperatorWayTest, EveryKindFromTheEditMenuSurvivesSaveReopenAndPlays) {
+    testing::MainWindowHarness h(1);
+    h.settings->screens[0].iwidth = 512;
+    h.settings->screens[0].iheight = 256;
+    TMain& w = h.Create();
+    w.show();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    const std::filesystem::path picture = h.folder / "red.png";
+    QImage red(64, 32, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(picture.string())));
+    const auto choosePicture = [&](QWidget* page) {
+        auto* media = page->findChild<kav::editors::mediaframe::TframFile*>("framFile");
+        ASSERT_NE(media, nullptr);
+        media->chooseFiles = [&] { return std::vector<std::filesystem::path>{picture}; };
+        media->sbtnAdd->click();
+    };
+    const auto copyThePicture = [&](QWidget* page) {
+        auto* copy = page->findChild<kav::editors::copyarea::TframCopyarea*>("framCopyarea");
+        ASSERT_NE(copy, nullptr);
+        copy->cmbCopyStyle->setCurrentIndex(1);
+        const int source = copy->cmbAeraList->findText("Picture-1");
+        ASSERT_GE(source, 0);
+        copy->cmbAeraList->setCurrentIndex(-1);
+        copy->cmbAeraList->setCurrentIndex(source);
+    };
+    struct Kind {
+        const char* menuItem;
+        const char* elementType;
+        std::function<void(QWidget*)> content;
+    };
+    const Kind kinds[] = {{"AddFile1", "picandtext", {}},
+                          {"AddVideo1", "video", {}},
+                          {"AddPicture1", "picture", choosePicture},
+                          {"AddText1", "text", {}},
+                          {"AddSubtitle1", "singletext", {}},
+                          {"AddVSubtitle1", "singletextvti", {}},
+                          {"AddTable1", "cell", {}},
+                          {"AddArtText1", "arttext", {}},
+                          {"AddDateTime1", "datetime", {}},
+                          {"AddTimer1", "timer", {}},
+                          {"AddVideoCard1", "videocard", {}},
+                          {"AddSensor1", "sensor", {}},
+                          {"AddDatabase1", "database", {}},
+                          {"AddFlashText1", "flashtext", {}},
+                          {"AddWeather1", "weather", {}},
+                          {"AddCopyArea1", "copy", copyThePicture}};
+    std::vector<QRect> cells;
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        view->setCurrentItem(view->topLevelItem(0)->child(0));
+        QAction* item = w.MenuItem(kinds[i].menuItem);
+        ASSERT_NE(item, nullptr) << kinds[i].menuItem;
+        item->trigger();
+        const QRect cell(static_cast<int>(i % 4) * 128, static_cast<int>(i / 4) * 64, 128, 64);
+        QWidget* page = w.RzPC_FrameAll()->currentWidget();
+        PlaceArea(page, cell);
+        if (kinds[i].content) kinds[i].content(page);
+        cells.push_back(cell);
+    }
+    auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
+    ASSERT_EQ(programs.size(), 1u);
+    ASSERT_EQ(programs[0]->fPlayAreaList.size(), std::size(kinds));
+
+    const std::filesystem::path saved = h.folder / "Project" / "kinds.qy";
+    w.project().WriteProjectFile(saved);
+    w.project().NewProject();
+    ASSERT_TRUE(w.project().OpenProjectPath(saved));
+    ASSERT_EQ(programs[0]->fPlayAreaList.size(), std::size(kinds));
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        const auto& area = *programs[0]->fPlayAreaList[i];
+        EXPECT_EQ(area.ElementType(), kinds[i].elementType) << kinds[i].menuItem;
+        EXPECT_EQ(AreaRect(area), cells[i]) << kinds[i].menuItem;
+    }
+
+    w.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(w.playControl().state().playing);
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    ASSERT_NE(renderer.ImageOutput(), nullptr);
+    std::vector<Lit> lit(std::size(kinds));
+    const auto everyAreaShows = [&] {
+        for (size_t i = 0; i < lit.size(); ++i)
+            if (lit[i].lit == 0) return false;
+        return lit[2].red > 1000 && lit[15].red > 1000;
+    };
+    kav::testing::StepUntil(everyAreaShows, [&] {
+        renderer.setrenderevent();
+        renderer.RunOnPlayThread([] {});
+        QCoreApplication::processEvents();
+        h.clock.Advance(std::chrono::milliseconds(50));
+        const QImage shot = renderer.ImageOutput()->LastFrame();
+        if (shot.isNull()) return;
+        for (size_t i = 0; i < lit.size(); ++i)
+            lit[i] = Count(shot, cells[i]);
+        if (const char* file = std::getenv("KAV_PLAY_SHOT")) shot.save(QString::fromLocal8Bit(file));
+    });
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_GT(lit[i].lit, 0) << kinds[i].menuItem << " shows nothing";
+    EXPECT_GT(lit[2].red, 1000) << "the red picture";
+    EXPECT_GT(lit[15].red, 1000) << "the copy of the red picture";
+
+    w.Button("TBtn_STOP")->click();
+    ASSERT_FALSE(w.playControl().state().playing);
+    EXPECT_FALSE(w.EditorHidden());
+    EXPECT_EQ(w.playWindows().canvas(0)->AreaCount(), static_cast<int>(std::size(kinds)));
 }
 
 }  // namespace
