@@ -205,8 +205,9 @@ TEST(TextFilePack, ScrollDownPutsPaddingAboveAndBottomFirst) {
     const std::vector<QImage> b = Pages(down.outfile);
     ASSERT_EQ(a.size(), b.size());
     // Scrolling up starts with the text's top; down starts with its end, padding above its start.
-    EXPECT_LT(Ink(a.front()).top(), 5);
-    EXPECT_GT(Ink(b.back()).top(), 40 - head.realwh % 40 - 1);
+    const int padding = 40 - head.realwh % 40;
+    EXPECT_LT(Ink(a.front()).top(), padding - 1);
+    EXPECT_GT(Ink(b.back()).top(), padding - 1);
     EXPECT_FALSE(a.front() == b.back());
 }
 

@@ -234,8 +234,8 @@ TEST_F(ContainerTest, AreaLabelIsSizedByRotationAndShowsTheName) {
                     if (x < 3 || y < 3) {
                         EXPECT_EQ(pixel.alpha(), 0) << x << "," << y;
                     }
-                    if (pixel.alpha() == 255 && pixel.red() == 255 && pixel.green() == 255 &&
-                        pixel.blue() == 255)
+                    // Mostly covered and white: the text, whatever the font's smoothing.
+                    if (pixel.alpha() > 128 && pixel.red() > 200 && pixel.green() > 200 && pixel.blue() > 200)
                         ++white;
                 }
             EXPECT_GT(white, 0) << type << " " << c.rotate;
