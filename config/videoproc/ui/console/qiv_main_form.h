@@ -32,6 +32,8 @@ class QWidget;
 namespace kav::vp {
 
 class TLayoutCanvas;
+class TQIVImageLayoutPage;
+class TQIVImageSourcePage;
 
 class TFQIV_Main : public QDialog {
   public:
@@ -66,6 +68,7 @@ class TFQIV_Main : public QDialog {
     void Refresh();
     void RefreshLinkPages();
     void RefreshCanvas();
+    void DrawCanvasImages(const cfg::TQIV_para& rec);
     void ApplyFeatures();
     void OnReport(win::LParam id);
     void ConnectClick();
@@ -89,6 +92,8 @@ class TFQIV_Main : public QDialog {
     TQIVConsole console_;
     bool shown_ = false;
     bool filling_ = false;  // controls are being written: their handlers do nothing
+    std::uint32_t sourcePageShown_ = 0;  // the console's source-page requests already followed
+    std::uint32_t layoutRevision_ = 0;   // the image pages' changes the canvas shows
     std::vector<std::pair<const char*, std::function<void(const QString&)>>> texts_;
 
   public:
@@ -126,6 +131,8 @@ class TFQIV_Main : public QDialog {
     QLabel* rzstspn_CommunicationInfo = nullptr;
     QProgressBar* rzprgrsts_Progress = nullptr;
     QLabel* rzstspn_Percent = nullptr;
+    TQIVImageSourcePage* sourcePage_ = nullptr;
+    TQIVImageLayoutPage* layoutPage_ = nullptr;
 
   private:
     std::unique_ptr<TLayoutCanvas> fImgSizeMove;

@@ -1,5 +1,5 @@
 // The canvas in a real widget: placed in its parent, painted, driven by the mouse, and its menu
-// reaching the console.
+// reaching its command receiver (the real console is driven in the console's form tests).
 #include "config/videoproc/ui/canvas/canvas_widget.h"
 
 #include <gtest/gtest.h>
