@@ -130,7 +130,8 @@ void ApplyCommandOffers(std::vector<TCanvasMenuItem>& menu, const TCanvasImageCo
     TCanvasMenuItem* separator = at(TCanvasMenuIndex::Separator4);
     TCanvasMenuItem* add = at(TCanvasMenuIndex::NewImage);
     TCanvasMenuItem* all = at(TCanvasMenuIndex::SendAll);
-    if (separator != nullptr) separator->visible = (add != nullptr && add->visible) || (all != nullptr && all->visible);
+    if (separator != nullptr)
+        separator->visible = (add != nullptr && add->visible) || (all != nullptr && all->visible);
 }
 
 }  // namespace kav::vp

@@ -90,6 +90,7 @@ class TCanvasImageCommands {
 // Hides the items `commands` does not offer for the selected image (`image`, none selected: -1), and
 // the separator before "New image" when neither item after it shows. Without a receiver only the
 // layer commands remain.
-void ApplyCommandOffers(std::vector<TCanvasMenuItem>& menu, const TCanvasImageCommands* commands, int32_t image);
+void ApplyCommandOffers(std::vector<TCanvasMenuItem>& menu, const TCanvasImageCommands* commands,
+                        int32_t image);
 
 }  // namespace kav::vp

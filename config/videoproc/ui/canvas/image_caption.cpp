@@ -49,14 +49,15 @@ std::string BuildImageCaption(const tag_QIVRange& profile, int32_t image, uint16
         caption += "\n" + Text("No signal");
     } else {
         caption += "\n" + std::to_string(win.sourceW) + " x " + std::to_string(win.sourceH);
-        if (const uint16_t freq = SourceFreq(rec, image); freq != 0) caption += " @ " + std::to_string(freq) + "Hz";
+        if (const uint16_t freq = SourceFreq(rec, image); freq != 0)
+            caption += " @ " + std::to_string(freq) + "Hz";
     }
     if (protocol >= 1 && protocol <= 3 && hotSpare != 0)
         caption += "\n" + Text("Hot spare: ") + ImageSourceName(profile, static_cast<uint16_t>(hotSpare - 1));
     if (CropOn(rec, source, protocol) && (protocol != 0 || image == 0)) {
         if (const auto crop = CropValues(rec, source, protocol)) {
-            caption += "\n" + Text("Crop: ") + std::to_string(crop->w) + " x " + std::to_string(crop->h) + " (" +
-                       std::to_string(crop->x) + ", " + std::to_string(crop->y) + ")";
+            caption += "\n" + Text("Crop: ") + std::to_string(crop->w) + " x " + std::to_string(crop->h) +
+                       " (" + std::to_string(crop->x) + ", " + std::to_string(crop->y) + ")";
         }
     }
     if (protocol == 0 && image == 0 && rec.Graphic_Switch == 1)

@@ -159,7 +159,7 @@ class TImgSizeMove {
     QImage Imgmiddle;
     QImage fpicture;
 
-    std::vector<TCanvasMenuItem> fpopumenu;  // visibility by the selected image and the protocol
+    std::vector<TCanvasMenuItem> fpopumenu;   // visibility by the selected image and the protocol
     std::vector<TCanvasMenuItem> fshownmenu;  // and by what the command receiver offers
 };
 

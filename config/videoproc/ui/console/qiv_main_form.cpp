@@ -89,7 +89,8 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     auto* sourceLayout = new QHBoxLayout(source);
     rztb_Win_Select = Named(new QLabel(source), "rztb_Win_Select");
     sourceLayout->addWidget(rztb_Win_Select);
-    sourcePage_ = new TQIVImageSourcePage(console_.imageLayout(), [this] { Refresh(); }, source);
+    sourcePage_ = new TQIVImageSourcePage(
+        console_.imageLayout(), [this] { Refresh(); }, source);
     sourceLayout->addWidget(sourcePage_, 1);
     rzpgcntrl_Mmenu->addTab(source, QString());
     Text("Signal source", [this](const QString& t) { rzpgcntrl_Mmenu->setTabText(1, t); });
@@ -246,7 +247,8 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
             const auto* move = reinterpret_cast<const TCanvasMoveRecord*>(record);
             console_.HandleCanvasMove({move->id, move->left, move->top, move->width, move->height});
             // Shown once the canvas has finished with the release that sent the move.
-            QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Refresh(); }, Qt::QueuedConnection);
         }
         return win::LResult{0};
     });
@@ -582,7 +584,8 @@ void TFQIV_Main::ApplyFeatures() {
 void TFQIV_Main::DrawCanvasImages(const cfg::TQIV_para& rec) {
     const tag_QIVRange& profile = console_.profile();
     const TImagePageContext ctx = ImagePageContextOf(
-        profile, [&profile](int32_t image, std::uint16_t source, const cfg::TQIV_para& r, std::uint16_t hotSpare) {
+        profile,
+        [&profile](int32_t image, std::uint16_t source, const cfg::TQIV_para& r, std::uint16_t hotSpare) {
             return BuildImageCaption(profile, image, source, r, hotSpare);
         });
     const int images = std::clamp<int>(profile.Range_WinCount, 1, 4);

@@ -91,7 +91,7 @@ class TFQIV_Main : public QDialog {
     win::MessageWindow window_;
     TQIVConsole console_;
     bool shown_ = false;
-    bool filling_ = false;  // controls are being written: their handlers do nothing
+    bool filling_ = false;               // controls are being written: their handlers do nothing
     std::uint32_t sourcePageShown_ = 0;  // the console's source-page requests already followed
     std::uint32_t layoutRevision_ = 0;   // the image pages' changes the canvas shows
     std::vector<std::pair<const char*, std::function<void(const QString&)>>> texts_;

@@ -40,13 +40,15 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
     auto* root = new QVBoxLayout(this);
     for (int image = 0; image < 4; ++image) {
         const auto i = static_cast<std::size_t>(image);
-        auto* group = imageGroups[i] = Named(new QGroupBox(this), QStringLiteral("grp_Layout_Win%1").arg(image + 1));
+        auto* group = imageGroups[i] =
+            Named(new QGroupBox(this), QStringLiteral("grp_Layout_Win%1").arg(image + 1));
         auto* grid = new QGridLayout(group);
         for (std::size_t e = 0; e < kQIVImageEditCount; ++e) {
             auto* label = new QLabel(QString::fromLatin1(kEditLabels[e]), group);
-            auto* edit = edits[i][e] = Named(new QSpinBox(group), QStringLiteral("RzSpinEditEx_Win%1_%2")
-                                                                      .arg(image + 1)
-                                                                      .arg(QString::fromLatin1(kEditLabels[e])));
+            auto* edit = edits[i][e] =
+                Named(new QSpinBox(group), QStringLiteral("RzSpinEditEx_Win%1_%2")
+                                               .arg(image + 1)
+                                               .arg(QString::fromLatin1(kEditLabels[e])));
             edit->setKeyboardTracking(false);
             const int row = static_cast<int>(e / 2);
             const int column = static_cast<int>(e % 2) * 2;
@@ -58,7 +60,8 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
                 if (changed_) changed_();
             });
         }
-        auto* send = sendButtons[i] = Named(new QPushButton(group), QStringLiteral("rztb_Win%1_Send").arg(image + 1));
+        auto* send = sendButtons[i] =
+            Named(new QPushButton(group), QStringLiteral("rztb_Win%1_Send").arg(image + 1));
         grid->addWidget(send, 2, 0, 1, 4);
         connect(send, &QPushButton::clicked, this, [this, image] {
             presenter_.SendImage(image);
@@ -115,15 +118,18 @@ TQIVImageSourcePage::TQIVImageSourcePage(TQIVImageLayoutPresenter& presenter, st
     auto* root = new QHBoxLayout(this);
     for (int image = 0; image < 4; ++image) {
         const auto i = static_cast<std::size_t>(image);
-        auto* group = imageGroups[i] = Named(new QGroupBox(this), QStringLiteral("grp_Source_Win%1").arg(image + 1));
+        auto* group = imageGroups[i] =
+            Named(new QGroupBox(this), QStringLiteral("grp_Source_Win%1").arg(image + 1));
         auto* column = new QVBoxLayout(group);
         sourceRows_[i] = new QHBoxLayout;
         column->addLayout(sourceRows_[i]);
         auto* rotations = new QHBoxLayout;
         for (std::size_t r = 0; r < kQIVRotationCaptions.size(); ++r) {
-            auto* button = rotationButtons[i][r] = Named(
-                new QPushButton(QString::fromLatin1(kQIVRotationCaptions[r]), group),
-                QStringLiteral("rztb_Win%1_Rotate_%2").arg(image + 1).arg(QString::fromLatin1(kQIVRotationCaptions[r])));
+            auto* button = rotationButtons[i][r] =
+                Named(new QPushButton(QString::fromLatin1(kQIVRotationCaptions[r]), group),
+                      QStringLiteral("rztb_Win%1_Rotate_%2")
+                          .arg(image + 1)
+                          .arg(QString::fromLatin1(kQIVRotationCaptions[r])));
             button->setCheckable(true);
             rotations->addWidget(button);
             connect(button, &QPushButton::clicked, this, [this, image, r] {

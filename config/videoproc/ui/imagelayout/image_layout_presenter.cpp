@@ -65,7 +65,8 @@ constexpr std::array<QIVWordField QIVWindowFields::*, kQIVImageEditCount> kEditF
 
 std::string WithImage(const char* format, int image) {
     std::string text = Tr(format);
-    if (const auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(image + 1));
+    if (const auto at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(image + 1));
     if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Tr(kDeviceWord));
     return text;
 }
@@ -75,7 +76,8 @@ TImageEditMaxima MaximaFor(std::uint32_t w, std::uint32_t h, const TSplicingProf
     TImageEditMaxima m;
     for (std::size_t k = 0; k < 4; ++k)
         m.wHxY[k] = {static_cast<int32_t>(w), static_cast<int32_t>(h),
-                     static_cast<int32_t>(w) - p.Range_Win_W_Min[k], static_cast<int32_t>(h) - p.Range_Win_H_Min[k]};
+                     static_cast<int32_t>(w) - p.Range_Win_W_Min[k],
+                     static_cast<int32_t>(h) - p.Range_Win_H_Min[k]};
     return m;
 }
 
@@ -153,7 +155,8 @@ void TQIVImageLayoutPresenter::Load(const TQIVImagePageEnabling& enabling) {
             if (!source) break;
             row.sources.push_back(ImageSourceName(profile, source->code));
         }
-        row.pressedSource = ImageSourceButton(image + 1, FieldOf(*working, image, &QIVWindowFields::source), ctx);
+        row.pressedSource =
+            ImageSourceButton(image + 1, FieldOf(*working, image, &QIVWindowFields::source), ctx);
         row.sourcesEnabled = enabling.sources[static_cast<std::size_t>(image)] && row.open;
         if (Gen123(protocol)) {
             row.pressedRotation = ImageRotationButton(type);
@@ -216,7 +219,8 @@ bool TQIVImageLayoutPresenter::Offers(TCanvasMenuTag command, std::uint16_t imag
     const int count = Range_WinCount();
     const bool exists = image < count;
     const bool open =
-        exists && (image == 0 || cfg::IsQIVWindowOpen(FieldOf(*working, image, &QIVWindowFields::type), protocol));
+        exists &&
+        (image == 0 || cfg::IsQIVWindowOpen(FieldOf(*working, image, &QIVWindowFields::type), protocol));
     switch (command) {
         case TCanvasMenuTag::BringToFront:
         case TCanvasMenuTag::SendToBack:
@@ -255,8 +259,9 @@ bool TQIVImageLayoutPresenter::QueueTypeWord(int image, std::uint16_t value, std
     cfg::TQIV_para* working = WorkingCopy();
     if (working == nullptr || env_.dispatcher.LinkBusy()) return false;
     const std::uint16_t protocol = env_.shared.Profile().QIV_Protocol;
-    if (!env_.dispatcher.QueueOneValue(cfg::SendType_QIV_WriteComPara, text, TypeIndex(protocol, image), value,
-                                       QIVDeviceAddressOf(*working), env_.applyAll && env_.applyAll(), sign))
+    if (!env_.dispatcher.QueueOneValue(cfg::SendType_QIV_WriteComPara, text, TypeIndex(protocol, image),
+                                       value, QIVDeviceAddressOf(*working), env_.applyAll && env_.applyAll(),
+                                       sign))
         return false;
     Field(*working, image, &QIVWindowFields::type) = value;
     Changed();
@@ -264,9 +269,11 @@ bool TQIVImageLayoutPresenter::QueueTypeWord(int image, std::uint16_t value, std
 }
 
 bool TQIVImageLayoutPresenter::SendImage(int image) {
-    if (image < 0 || image >= Range_WinCount() || !Offers(TCanvasMenuTag::FullScreen, static_cast<std::uint16_t>(image)))
+    if (image < 0 || image >= Range_WinCount() ||
+        !Offers(TCanvasMenuTag::FullScreen, static_cast<std::uint16_t>(image)))
         return false;
-    return QueueWindow(static_cast<std::uint16_t>(image + 1), WithImage("Modify the image %d parameter of the %s", image));
+    return QueueWindow(static_cast<std::uint16_t>(image + 1),
+                       WithImage("Modify the image %d parameter of the %s", image));
 }
 
 bool TQIVImageLayoutPresenter::SendAll() {
@@ -298,7 +305,8 @@ void TQIVImageLayoutPresenter::Window_Fullscreen(std::uint16_t image) {
     Field(working, image, &QIVWindowFields::w) = working.LED_W;
     Field(working, image, &QIVWindowFields::h) = working.LED_H;
     Changed();
-    QueueWindow(static_cast<std::uint16_t>(image + 1), WithImage("Set the image %d of the %s to full screen", image));
+    QueueWindow(static_cast<std::uint16_t>(image + 1),
+                WithImage("Set the image %d of the %s to full screen", image));
 }
 
 void TQIVImageLayoutPresenter::Send_SelectedWindow(std::uint16_t image) {
@@ -306,10 +314,9 @@ void TQIVImageLayoutPresenter::Send_SelectedWindow(std::uint16_t image) {
     cfg::TQIV_para& working = *WorkingCopy();
     if (env_.dispatcher.LinkBusy()) return;
     const std::uint16_t protocol = env_.shared.Profile().QIV_Protocol;
-    if (env_.dispatcher.QueueOneValue(cfg::SendType_QIV_WriteComPara,
-                                      WithImage("Make the image %d the current image of the %s", image),
-                                      *SelectIndex(protocol), image, QIVDeviceAddressOf(working),
-                                      env_.applyAll && env_.applyAll())) {
+    if (env_.dispatcher.QueueOneValue(
+            cfg::SendType_QIV_WriteComPara, WithImage("Make the image %d the current image of the %s", image),
+            *SelectIndex(protocol), image, QIVDeviceAddressOf(working), env_.applyAll && env_.applyAll())) {
         working.Select_Window = image;
         Changed();
     }
@@ -317,15 +324,18 @@ void TQIVImageLayoutPresenter::Send_SelectedWindow(std::uint16_t image) {
 
 void TQIVImageLayoutPresenter::SendSet_Testpattern(std::uint16_t image, std::uint16_t pattern) {
     if (pattern > kPatternCount) return;
-    const auto tag = static_cast<TCanvasMenuTag>(static_cast<int32_t>(TCanvasMenuTag::TestPatternClose) + pattern);
+    const auto tag =
+        static_cast<TCanvasMenuTag>(static_cast<int32_t>(TCanvasMenuTag::TestPatternClose) + pattern);
     if (!Offers(tag, image) || env_.dispatcher.LinkBusy()) return;
     const std::uint16_t protocol = env_.shared.Profile().QIV_Protocol;
-    const std::string text = pattern == 0 ? WithImage("Close the test pattern of the image %d of the %s", image)
-                                          : WithImage("Show a test pattern on the image %d of the %s", image);
+    const std::string text = pattern == 0
+                                 ? WithImage("Close the test pattern of the image %d of the %s", image)
+                                 : WithImage("Show a test pattern on the image %d of the %s", image);
     // The pattern number goes in the value's high byte; the image in the sign.
     env_.dispatcher.QueueOneValue(cfg::SendType_VPH_Testpattern, text, *TestPatternIndex(protocol),
-                                  static_cast<std::uint16_t>(pattern << 8), QIVDeviceAddressOf(*WorkingCopy()),
-                                  env_.applyAll && env_.applyAll(), image);
+                                  static_cast<std::uint16_t>(pattern << 8),
+                                  QIVDeviceAddressOf(*WorkingCopy()), env_.applyAll && env_.applyAll(),
+                                  image);
 }
 
 bool TQIVImageLayoutPresenter::SourceClicked(int image, int button) {
@@ -360,7 +370,8 @@ bool TQIVImageLayoutPresenter::SourceClicked(int image, int button) {
 
 bool TQIVImageLayoutPresenter::RotationClicked(int image, int rotation) {
     cfg::TQIV_para* working = WorkingCopy();
-    if (working == nullptr || image < 0 || image >= Range_WinCount() || rotation < 0 || rotation > 3) return false;
+    if (working == nullptr || image < 0 || image >= Range_WinCount() || rotation < 0 || rotation > 3)
+        return false;
     if (!view_.images[static_cast<std::size_t>(image)].rotationEnabled) return false;
     const std::uint16_t type = FieldOf(*working, image, &QIVWindowFields::type);
     const auto value = static_cast<std::uint16_t>((type & ~kRotationMask) | rotation);

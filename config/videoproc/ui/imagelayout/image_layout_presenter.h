@@ -35,8 +35,8 @@ inline constexpr std::array<const char*, 4> kQIVRotationCaptions = {"N", "H", "V
 
 // What the pages and the menu may do, decided by the console's feature enabling.
 struct TQIVImagePageEnabling {
-    bool layout = false;                  // the layout page and the canvas commands
-    std::array<bool, 4> sources{};        // source and rotation buttons of images 1-4
+    bool layout = false;            // the layout page and the canvas commands
+    std::array<bool, 4> sources{};  // source and rotation buttons of images 1-4
     bool operator==(const TQIVImagePageEnabling&) const = default;
 };
 

@@ -34,8 +34,8 @@ TEST(ImageCaptionTest, LinesFollowTheRecordAndTheProtocol) {
              r.Win1_Source_W = 1920, r.Win1_Source_H = 1080, r.Win1_Source_Freq = 60;
          },
          "Image 1 ( Current image )\nHDMI1\n1920 x 1080 @ 60Hz"},
-        {"another image without a signal", Profile(1), 2, 2, 0, [](cfg::TQIV_para& r) { r.Select_Window = 0; },
-         "Image 3\nHDMI2\nNo signal"},
+        {"another image without a signal", Profile(1), 2, 2, 0,
+         [](cfg::TQIV_para& r) { r.Select_Window = 0; }, "Image 3\nHDMI2\nNo signal"},
         {"one image only: never marked", Profile(3, 1), 0, 0, 0,
          [](cfg::TQIV_para& r) { r.Win1_Source_W = 800, r.Win1_Source_H = 600; }, "Image 1\nDP\n800 x 600"},
         {"hot spare and the crop of the image's source", Profile(3), 1, 6, 2,
@@ -57,8 +57,8 @@ TEST(ImageCaptionTest, LinesFollowTheRecordAndTheProtocol) {
              r.Graphic_Switch = 1;
          },
          "Image 1\nDP\nNo signal\nOverlay: HDMI2"},
-        {"unknown source code in figures", Profile(1), 1, 9, 0, [](cfg::TQIV_para& r) { r.Select_Window = 1; },
-         "Image 2 ( Current image )\n9\nNo signal"},
+        {"unknown source code in figures", Profile(1), 1, 9, 0,
+         [](cfg::TQIV_para& r) { r.Select_Window = 1; }, "Image 2 ( Current image )\n9\nNo signal"},
     };
     for (const Case& c : cases) {
         cfg::TQIV_para rec;

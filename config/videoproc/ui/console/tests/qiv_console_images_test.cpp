@@ -192,8 +192,8 @@ TEST_F(QIVConsoleImagesTest, EveryCanvasMenuItemActs) {
     const Case cases[] = {
         {"Selected image", 1,
          [&] {
-             EXPECT_EQ(Received(kWriteParameter), (std::vector<std::vector<std::uint8_t>>{
-                                                      BuildWriteParameter(kWriteParameter, 62, 1)}));
+             EXPECT_EQ(Received(kWriteParameter),
+                       (std::vector<std::vector<std::uint8_t>>{BuildWriteParameter(kWriteParameter, 62, 1)}));
              EXPECT_EQ(Device(62), 1);
          }},
         {"Pattern 3", 1,
@@ -226,7 +226,8 @@ TEST_F(QIVConsoleImagesTest, EveryCanvasMenuItemActs) {
     // The moved image goes out with "Send all".
     fixture.qiv.GetQIV_filepara(0).Win1_W = 1000;
     Trigger(form, "Send all");
-    EXPECT_EQ(Received(0x51), (std::vector<std::vector<std::uint8_t>>{BuildNumberedWords(0x51, 1, {1000, 1080, 0, 0})}));
+    EXPECT_EQ(Received(0x51),
+              (std::vector<std::vector<std::uint8_t>>{BuildNumberedWords(0x51, 1, {1000, 1080, 0, 0})}));
     form.close();
 }
 
@@ -240,7 +241,8 @@ TEST_F(QIVConsoleImagesTest, ARefusingDeviceEndsWithAFailureShown) {
     page->edits[1][2]->setValue(700);
     RunRequest([&] { page->sendButtons[1]->click(); });
     EXPECT_EQ(rig.link.SendResult, cfg::seqivSetupErr);
-    EXPECT_TRUE(form.rzstspn_CommunicationInfo->text().contains("failed")) << form.rzstspn_CommunicationInfo->text().toStdString();
+    EXPECT_TRUE(form.rzstspn_CommunicationInfo->text().contains("failed"))
+        << form.rzstspn_CommunicationInfo->text().toStdString();
     EXPECT_EQ(Device(27), 640);
     form.close();
 }

@@ -113,7 +113,8 @@ TEST_F(QIVImageLayoutTest, EditsAndCanvasMovesStayInsideTheLEDScreen) {
     const Case cases[] = {
         {{100, 200, 800, 400}, std::nullopt},
         {{1800, 1000, 400, 300}, std::array<int, 4>{1800, 1000, 120, 80}},
-        {{1900, 1070, 400, 300}, std::array<int, 4>{1800, 1012, 120, 68}},  // X and Y leave room for the minimum
+        {{1900, 1070, 400, 300},
+         std::array<int, 4>{1800, 1012, 120, 68}},  // X and Y leave room for the minimum
         {{0, 0, 4000, 3000}, std::array<int, 4>{0, 0, 1920, 1080}},
     };
     for (const Case& c : cases) {
@@ -143,7 +144,8 @@ TEST_F(QIVImageLayoutTest, SendWritesTheImagesWindowBlockAndTheDeviceKeepsIt) {
     ASSERT_EQ(blocks.size(), 1u);
     // Image 2: W, H, X, Y as the command layer builds the window block.
     EXPECT_EQ(blocks[0], BuildNumberedWords(0x51, 2, {960, 540, 960, 540}));
-    EXPECT_EQ(blocks[0], (std::vector<std::uint8_t>{0x51, 0x02, 0xC0, 0x03, 0x1C, 0x02, 0xC0, 0x03, 0x1C, 0x02}));
+    EXPECT_EQ(blocks[0],
+              (std::vector<std::uint8_t>{0x51, 0x02, 0xC0, 0x03, 0x1C, 0x02, 0xC0, 0x03, 0x1C, 0x02}));
     EXPECT_EQ(Device(27), 960);
     EXPECT_EQ(Device(30), 540);
 }
@@ -163,8 +165,8 @@ TEST_F(QIVImageLayoutTest, EveryCanvasMenuCommandReachesTheDevice) {
     struct Case {
         const char* name;
         std::function<void()> act;
-        std::uint8_t index;     // the parameter the device holds the result in
-        std::uint16_t value;    // what it holds afterwards
+        std::uint8_t index;   // the parameter the device holds the result in
+        std::uint16_t value;  // what it holds afterwards
     };
     const Case cases[] = {
         {"selected image", [&] { layout.Send_SelectedWindow(1); }, 62, 1},
