@@ -577,6 +577,9 @@ void TFQIV_Main::ApplyFeatures() {
         rzpgcntrl_Mmenu->setCurrentIndex(1);
     }
     layoutPage_->setEnabled(f.layout);
+    // The image pages follow the enabling too (the worker's switching comes without a refresh).
+    sourcePage_->ShowView();
+    layoutPage_->ShowView();
     if (console_.view().settingsPage == TQIVSettingsPage::Upgrade)
         rzpgcntrl_Settings->setCurrentWidget(rztbsht_Upgrade);
 }
@@ -650,8 +653,6 @@ void TFQIV_Main::Refresh() {
         tv_Parameters->addTopLevelItem(new QTreeWidgetItem({Q(label), Q(value)}));
     RefreshLinkPages();
     ApplyFeatures();
-    sourcePage_->ShowView();
-    layoutPage_->ShowView();
     RefreshCanvas();
     filling_ = false;
 }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -30,6 +31,8 @@ W* Named(W* widget, const QString& name) {
 }
 
 constexpr std::array<const char*, kQIVImageEditCount> kEditLabels = {"X", "Y", "W", "H"};
+// Source buttons in rows of four, so that their names fit.
+constexpr std::size_t kSourcesPerRow = 4;
 
 }  // namespace
 
@@ -38,10 +41,18 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
     : QWidget(parent), presenter_(presenter), changed_(std::move(changed)) {
     setObjectName(QStringLiteral("rztbsht_Layout"));
     auto* root = new QVBoxLayout(this);
+    // The four images scroll when the page is short; the edits keep their height.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget(scroll);
+    auto* images = new QVBoxLayout(inner);
+    scroll->setWidget(inner);
+    root->addWidget(scroll, 1);
     for (int image = 0; image < 4; ++image) {
         const auto i = static_cast<std::size_t>(image);
         auto* group = imageGroups[i] =
-            Named(new QGroupBox(this), QStringLiteral("grp_Layout_Win%1").arg(image + 1));
+            Named(new QGroupBox(inner), QStringLiteral("grp_Layout_Win%1").arg(image + 1));
         auto* grid = new QGridLayout(group);
         for (std::size_t e = 0; e < kQIVImageEditCount; ++e) {
             auto* label = new QLabel(QString::fromLatin1(kEditLabels[e]), group);
@@ -50,6 +61,7 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
                                                .arg(image + 1)
                                                .arg(QString::fromLatin1(kEditLabels[e])));
             edit->setKeyboardTracking(false);
+            edit->setMinimumWidth(72);
             const int row = static_cast<int>(e / 2);
             const int column = static_cast<int>(e % 2) * 2;
             grid->addWidget(label, row, column);
@@ -67,15 +79,15 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
             presenter_.SendImage(image);
             if (changed_) changed_();
         });
-        root->addWidget(group);
+        images->addWidget(group);
     }
+    images->addStretch();
     auto* buttons = new QHBoxLayout;
     btn_NewImage = Named(new QPushButton(this), QStringLiteral("rztb_Win_New"));
     btn_SendAll = Named(new QPushButton(this), QStringLiteral("rztb_Win_SendAll"));
     buttons->addWidget(btn_NewImage);
     buttons->addWidget(btn_SendAll);
     root->addLayout(buttons);
-    root->addStretch();
     connect(btn_NewImage, &QPushButton::clicked, this, [this] {
         presenter_.NewImage();
         if (changed_) changed_();
@@ -121,8 +133,8 @@ TQIVImageSourcePage::TQIVImageSourcePage(TQIVImageLayoutPresenter& presenter, st
         auto* group = imageGroups[i] =
             Named(new QGroupBox(this), QStringLiteral("grp_Source_Win%1").arg(image + 1));
         auto* column = new QVBoxLayout(group);
-        sourceRows_[i] = new QHBoxLayout;
-        column->addLayout(sourceRows_[i]);
+        sourceGrids_[i] = new QGridLayout;
+        column->addLayout(sourceGrids_[i]);
         auto* rotations = new QHBoxLayout;
         for (std::size_t r = 0; r < kQIVRotationCaptions.size(); ++r) {
             auto* button = rotationButtons[i][r] =
@@ -154,7 +166,8 @@ void TQIVImageSourcePage::RebuildSources(int image, const std::vector<std::strin
         auto* button = Named(new QPushButton(QString::fromStdString(names[n]), imageGroups[i]),
                              QStringLiteral("rztb_Win%1_Source_%2").arg(image + 1).arg(n + 1));
         button->setCheckable(true);
-        sourceRows_[i]->addWidget(button);
+        sourceGrids_[i]->addWidget(button, static_cast<int>(n / kSourcesPerRow),
+                                   static_cast<int>(n % kSourcesPerRow));
         connect(button, &QPushButton::clicked, this, [this, image, n] {
             presenter_.SourceClicked(image, static_cast<int>(n));
             if (changed_) changed_();

@@ -11,8 +11,8 @@
 #include "config/videoproc/ui/imagelayout/image_layout_presenter.h"
 
 class QButtonGroup;
+class QGridLayout;
 class QGroupBox;
-class QHBoxLayout;
 class QPushButton;
 class QSpinBox;
 
@@ -58,7 +58,7 @@ class TQIVImageSourcePage : public QWidget {
     // User-interface thread.
     TQIVImageLayoutPresenter& presenter_;
     std::function<void()> changed_;
-    std::array<QHBoxLayout*, 4> sourceRows_{};
+    std::array<QGridLayout*, 4> sourceGrids_{};
     std::array<std::vector<std::string>, 4> shownSources_{};
 };
 

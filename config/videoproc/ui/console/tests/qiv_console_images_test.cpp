@@ -17,6 +17,7 @@
 #include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
 #include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/canvas/canvas_widget.h"
+#include "config/videoproc/ui/canvas/testing/canvas_menu_actions.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
 #include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
@@ -27,15 +28,6 @@ namespace {
 constexpr std::uint16_t kOpen = 0x0800;
 constexpr std::uint8_t kParamCommand = 0xB0;
 constexpr std::uint8_t kWriteParameter = 0x31;
-
-QAction* FindAction(QMenu& menu, const QString& text) {
-    for (QAction* action : menu.actions()) {
-        if (action->text() == text) return action;
-        if (action->menu() != nullptr)
-            if (QAction* inner = FindAction(*action->menu(), text)) return inner;
-    }
-    return nullptr;
-}
 
 class QIVConsoleImagesTest : public ::testing::Test {
   protected:
@@ -96,7 +88,7 @@ class QIVConsoleImagesTest : public ::testing::Test {
     }
     void Trigger(TFQIV_Main& form, const QString& item) {
         std::unique_ptr<QMenu> menu = form.canvas()->PictureWidget()->MakeMenu();
-        QAction* action = FindAction(*menu, item);
+        QAction* action = kav::vp::testing::FindMenuAction(*menu, item);
         ASSERT_NE(action, nullptr) << item.toStdString();
         ASSERT_TRUE(action->isVisible()) << item.toStdString();
         RunRequest([&] { action->trigger(); });
