@@ -300,8 +300,16 @@ TEST_F(QIVConsoleTest, WholeRecordRequestsAddressTheCurrentDeviceAndCarryTheGrou
     const link::TWorkerRequest option = run([&] { return console.SetupParameters(true); });
     ASSERT_NE(option.ArgsAs<link::TQIVParasRequest>(), nullptr);
     EXPECT_EQ(option.ArgsAs<link::TQIVParasRequest>()->qiv_SpecialSign, 0xFFFF);
+    // An image beyond the LED screen is brought inside it before the record goes out.
+    cfg::TQIV_para& working = qiv.GetQIV_filepara(0);
+    working.Win1_X = static_cast<std::uint16_t>(working.LED_W - 200);
+    working.Win1_W = 1000;
     const link::TWorkerRequest group = run([&] { return console.SetupParameters(false); });
     EXPECT_EQ(group.ArgsAs<link::TQIVParasRequest>()->qiv_SpecialSign, 0);
+    const cfg::TQIV_para& sent = *std::any_cast<std::shared_ptr<cfg::TQIV_para>>(
+        group.ArgsAs<link::TQIVParasRequest>()->VPH_Paras.value);
+    EXPECT_EQ(sent.Win1_X + sent.Win1_W, sent.LED_W);
+    EXPECT_EQ(working.Win1_W, 200);
     const link::TWorkerRequest timing = run([&] { return console.SendTiming(); });
     EXPECT_EQ(timing.SendType, cfg::SendType_QIV_Timing);
     qiv.GetQIV_filepara(0).QIV_Type = 1;  // the version request names the connected model all the same
