@@ -79,6 +79,7 @@ void TQIVConsole::HandleDataReport(const link::TStatusReport& report, bool forwa
         {R::ReadOrSetup, QIVReport_Finished, &TQIVConsole::OnReadFinished},
         // The writes of the settings pages: the current device's parameters read back.
         {R::Write, QIVReport_Parameters, &TQIVConsole::OnCurrentParameters},
+        {R::Write, QIVReport_Edid, &TQIVConsole::OnDeviceEdid},
         {R::Write, QIVReport_Finished, &TQIVConsole::OnWriteFinished},
         {R::ReadVersion, QIVReport_Firmware, &TQIVConsole::OnFirmware},
         {R::ReadVersion, QIVReport_Finished, &TQIVConsole::OnRequestFinished},
