@@ -45,9 +45,12 @@
 #include "config/videoproc/ui/console/qiv_console_pages.h"
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
+#include "config/videoproc/ui/otherpage/other_settings_page.h"
 #include "config/videoproc/ui/scheduledialog/schedule_form.h"
 #include "config/videoproc/ui/scheme/color_scheme.h"
 #include "config/videoproc/ui/scheme/scheme_painter.h"
+#include "config/videoproc/ui/upgradepage/firmware_upgrade_panel.h"
+#include "config/videoproc/ui/usbplayback/usb_playback_panel.h"
 #include "config/videoproc/ui/usermodepage/user_mode_form.h"
 #include "platform/win/gettext.h"
 
@@ -94,6 +97,9 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     sourcePage_ = new TQIVImageSourcePage(
         console_.imageLayout(), [this] { Refresh(); }, source);
     sourceLayout->addWidget(sourcePage_, 1);
+    sourceLayout->addWidget(new TQIVUsbPanel(QIVPageEnvironmentOf(console_), [this] {
+        return TQIVUsbEnabled{console_.view().features.usbVisible, console_.view().features.usbToolbar};
+    }));
     rzpgcntrl_Mmenu->addTab(source, QString());
     Text("Signal source", [this](const QString& t) { rzpgcntrl_Mmenu->setTabText(1, t); });
     auto* option = Named(new QWidget, "rztbsht_Option");
@@ -493,6 +499,8 @@ QWidget* TFQIV_Main::BuildUpgradePage() {
         console_.CheckVersion();
         Refresh();
     });
+    upgrade->addWidget(
+        new TQIVFirmwarePanel(QIVPageEnvironmentOf(console_), console_.environment().classList));
     upgrade->addWidget(checkVersion);
     upgrade->addWidget(lst_Upgrade_VersionList);
     lbl_Upgrade_VersionPrompt = Named(new QLabel(rztbsht_Upgrade), "lbl_Upgrade_VersionPrompt");
