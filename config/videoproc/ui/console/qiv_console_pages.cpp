@@ -31,11 +31,6 @@ QWidget* MakeEffectsPage(TFQIV_Main& c) {
                                });
 }
 
-// "Image layout": size and position of each image, "New image" and "Send all".
-QWidget* MakeImageLayoutPage(TFQIV_Main& c) {
-    return new TQIVImageLayoutPage(c.presenter().imageLayout(), [&c] { c.Refresh(); });
-}
-
 // What a page of its own folder works on, enabled by one of the console's feature switches.
 TQIVPageEnvironment PageEnvironmentOf(TFQIV_Main& c, bool TQIVFeatures::*enabled) {
     TQIVConsole& console = c.presenter();
@@ -63,6 +58,11 @@ QWidget* MakeCropPage(TFQIV_Main& c) {
 // "Input source setting": the resolution and rate each input announces.
 QWidget* MakeEdidPage(TFQIV_Main& c) {
     return new TQIVEdidPage(PageEnvironmentOf(c, &TQIVFeatures::edid));
+}
+
+// "Image layout": size and position of each image, "New image" and "Send all".
+QWidget* MakeImageLayoutPage(TFQIV_Main& c) {
+    return new TQIVImageLayoutPage(c.presenter().imageLayout(), [&c] { c.Refresh(); });
 }
 
 constexpr std::array kPages = {
