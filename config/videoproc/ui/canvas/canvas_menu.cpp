@@ -1,5 +1,7 @@
 #include "config/videoproc/ui/canvas/canvas_menu.h"
 
+#include <algorithm>
+
 #include "platform/win/gettext.h"
 
 namespace kav::vp {
@@ -38,7 +40,10 @@ std::vector<TCanvasMenuItem> BuildCanvasMenu() {
             Separator(),
             Item("Full screen", Tag(TCanvasMenuTag::FullScreen)),
             Separator(),
-            Item("Close image", Tag(TCanvasMenuTag::CloseImage))};
+            Item("Close image", Tag(TCanvasMenuTag::CloseImage)),
+            Separator(),
+            Item("New image", Tag(TCanvasMenuTag::NewImage)),
+            Item("Send all", Tag(TCanvasMenuTag::SendAll))};
 }
 
 TCanvasMenuVisibility CanvasMenuVisibility(bool selected, uint16_t protocol, int32_t id, int32_t winCount) {
@@ -90,6 +95,43 @@ void ApplyMenuVisibility(std::vector<TCanvasMenuItem>& menu, const TCanvasMenuVi
         if (kPattern7Index < patterns.size()) Apply(patterns[kPattern7Index], visibility.pattern7);
         if (kPattern8Index < patterns.size()) Apply(patterns[kPattern8Index], visibility.pattern8);
     }
+}
+
+void ApplyCommandOffers(std::vector<TCanvasMenuItem>& menu, const TCanvasImageCommands* commands,
+                        int32_t image) {
+    const auto offered = [&](int32_t tag) {
+        if (tag == Tag(TCanvasMenuTag::BringToFront) || tag == Tag(TCanvasMenuTag::SendToBack)) return true;
+        if (commands == nullptr) return false;
+        const auto command = static_cast<TCanvasMenuTag>(tag);
+        const bool global = command == TCanvasMenuTag::NewImage || command == TCanvasMenuTag::SendAll;
+        if (!global && image < 0) return false;
+        return commands->Offers(command, static_cast<uint16_t>(std::max(image, 0)));
+    };
+    // A submenu shows while one of its items does.
+    const auto apply = [&](auto& self, TCanvasMenuItem& item) -> void {
+        if (item.IsSeparator()) return;
+        if (!item.children.empty()) {
+            bool any = false;
+            for (TCanvasMenuItem& child : item.children) {
+                self(self, child);
+                any = any || child.visible;
+            }
+            item.visible = item.visible && any;
+            return;
+        }
+        if (item.tag != kNoMenuTag) item.visible = item.visible && offered(item.tag);
+    };
+    for (TCanvasMenuItem& item : menu)
+        apply(apply, item);
+    const auto at = [&](TCanvasMenuIndex i) -> TCanvasMenuItem* {
+        const auto k = static_cast<size_t>(i);
+        return k < menu.size() ? &menu[k] : nullptr;
+    };
+    TCanvasMenuItem* separator = at(TCanvasMenuIndex::Separator4);
+    TCanvasMenuItem* add = at(TCanvasMenuIndex::NewImage);
+    TCanvasMenuItem* all = at(TCanvasMenuIndex::SendAll);
+    if (separator != nullptr)
+        separator->visible = (add != nullptr && add->visible) || (all != nullptr && all->visible);
 }
 
 }  // namespace kav::vp

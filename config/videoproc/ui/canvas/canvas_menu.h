@@ -18,6 +18,8 @@ enum class TCanvasMenuTag : int32_t {
     Pattern8 = 11,
     CloseImage = 12,
     FullScreen = 13,
+    NewImage = 14,
+    SendAll = 15,
 };
 inline constexpr int32_t kNoMenuTag = -1;
 
@@ -31,7 +33,12 @@ enum class TCanvasMenuIndex : size_t {
     FullScreen = 5,
     Separator3 = 6,
     CloseImage = 7,
+    Separator4 = 8,
+    NewImage = 9,
+    SendAll = 10,
 };
+// The items whose visibility follows the selected image and the protocol (the rest follow what the
+// command receiver offers).
 inline constexpr size_t kCanvasMenuTopCount = 8;
 inline constexpr size_t kPattern7Index = 7;  // in the test-pattern submenu (0 is "Close")
 inline constexpr size_t kPattern8Index = 8;
@@ -61,8 +68,9 @@ struct TCanvasMenuVisibility {
 TCanvasMenuVisibility CanvasMenuVisibility(bool selected, uint16_t protocol, int32_t id, int32_t winCount);
 void ApplyMenuVisibility(std::vector<TCanvasMenuItem>& menu, const TCanvasMenuVisibility& visibility);
 
-// The console operations the menu reaches (each takes the image number 0..3), and the number of
-// image windows of the connected model. Implemented by the console.
+// The console operations the menu reaches (each image command takes the image number 0..3), the
+// number of image windows of the connected model and which commands the connected model can carry
+// out. Implemented by the console's image-layout page.
 class TCanvasImageCommands {
   public:
     virtual ~TCanvasImageCommands() = default;
@@ -70,7 +78,19 @@ class TCanvasImageCommands {
     virtual void SendSet_Testpattern(uint16_t image, uint16_t pattern) = 0;  // 0 closes the pattern
     virtual void Window_Close(uint16_t image) = 0;
     virtual void Window_Fullscreen(uint16_t image) = 0;
+    // Opens the first closed image the splicing type allows.
+    virtual void Window_New() = 0;
+    // Sends the size and position of every open image.
+    virtual void Send_AllWindows() = 0;
     virtual int32_t Range_WinCount() const = 0;
+    // False hides the item: the command cannot be carried out now (for `image`, when it takes one).
+    virtual bool Offers(TCanvasMenuTag command, uint16_t image) const = 0;
 };
+
+// Hides the items `commands` does not offer for the selected image (`image`, none selected: -1), and
+// the separator before "New image" when neither item after it shows. Without a receiver only the
+// layer commands remain.
+void ApplyCommandOffers(std::vector<TCanvasMenuItem>& menu, const TCanvasImageCommands* commands,
+                        int32_t image);
 
 }  // namespace kav::vp

@@ -13,6 +13,7 @@ TImgSizeMove::TImgSizeMove(const tinputinfo& imginput, TCanvasPicture& picture,
                            TCanvasImageCommands* commands)
     : fimgbasic(picture), fcommands(commands) {
     fpopumenu = BuildCanvasMenu();
+    fshownmenu = fpopumenu;
     TakeInput(imginput);
     PlaceFitted();
     drawimgbasic();
@@ -302,6 +303,7 @@ void TImgSizeMove::imgmouseup(int32_t /*x*/, int32_t /*y*/) {
 
 void TImgSizeMove::Changepopumenu() {
     fpopumenu = BuildCanvasMenu();
+    fshownmenu = fpopumenu;
 }
 
 void TImgSizeMove::popumenupopup() {
@@ -309,9 +311,20 @@ void TImgSizeMove::popumenupopup() {
     const int32_t id = selected ? farearect[fselectid].id : 0;
     const int32_t winCount = fcommands != nullptr ? fcommands->Range_WinCount() : 0;
     ApplyMenuVisibility(fpopumenu, CanvasMenuVisibility(selected, finputinfo.protocolNum, id, winCount));
+    fshownmenu = fpopumenu;
+    ApplyCommandOffers(fshownmenu, fcommands, selected ? id : -1);
 }
 
 void TImgSizeMove::popumenuclick(int32_t tag) {
+    // The two commands that need no selected image.
+    if (fcommands != nullptr && tag == static_cast<int32_t>(TCanvasMenuTag::NewImage)) {
+        fcommands->Window_New();
+        return;
+    }
+    if (fcommands != nullptr && tag == static_cast<int32_t>(TCanvasMenuTag::SendAll)) {
+        fcommands->Send_AllWindows();
+        return;
+    }
     if (fselectid < 0) return;
     const int32_t id = farearect[fselectid].id;
     const auto image = static_cast<uint16_t>(id);

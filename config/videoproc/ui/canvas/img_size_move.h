@@ -75,7 +75,9 @@ class TImgSizeMove {
     void Changepopumenu();
     void popumenupopup();
     void popumenuclick(int32_t tag);
-    const std::vector<TCanvasMenuItem>& Menu() const { return fpopumenu; }
+    // The menu as it shows: the visibility of the selected image and protocol, less what the command
+    // receiver does not offer.
+    const std::vector<TCanvasMenuItem>& Menu() const { return fshownmenu; }
 
     // State for the console and for tests.
     int32_t Scale() const { return fscale; }
@@ -157,7 +159,8 @@ class TImgSizeMove {
     QImage Imgmiddle;
     QImage fpicture;
 
-    std::vector<TCanvasMenuItem> fpopumenu;
+    std::vector<TCanvasMenuItem> fpopumenu;   // visibility by the selected image and the protocol
+    std::vector<TCanvasMenuItem> fshownmenu;  // and by what the command receiver offers
 };
 
 }  // namespace kav::vp

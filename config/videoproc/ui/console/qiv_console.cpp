@@ -62,6 +62,7 @@ TQIVConsole::TQIVConsole(TQIVConsoleEnvironment env, win::WindowHandle window)
                                      view_.versionList.clear();
                                      view_.versionNote.clear();
                                  }}),
+      imageLayout_({dispatcher_, env_.qiv, env_.shared, [this] { return pages_.ApplyAll(); }}),
       profile_(UnconnectedQIVProfile()) {
     view_.caption = Tr("Video processor");
     view_.canvasInput.parenthandle = window;
@@ -213,8 +214,20 @@ void TQIVConsole::Init_Enablechange(bool bEnable, bool bSetupEnable) {
         index >= 0 && index < env_.qiv.GetQIV_paraCount() && index < env_.qiv.GetQIV_fileparaCount();
     TQIVFeatureInputs inputs{profile_, have ? &env_.qiv.GetQIV_para(index) : nullptr,
                              have ? &env_.qiv.GetQIV_filepara(index) : nullptr, usbEnabled_};
+    // The source page comes to the front once per enabling that asks for it (after a connection);
+    // the user may leave it afterwards.
+    TQIVMainPage page = TQIVMainPage::Device;
     view_.features = QIVEnableFeatures(bEnable, bSetupEnable, env_.link.SendType, inputs, usbEnabled_,
-                                       view_.settingsPage, view_.mainPage);
+                                       view_.settingsPage, page);
+    if (page == TQIVMainPage::Source) {
+        view_.mainPage = page;
+        ++view_.sourcePageShows;
+    }
+    LoadImagePages();
+}
+
+void TQIVConsole::LoadImagePages() {
+    imageLayout_.Load({view_.features.layout, view_.features.sourceToolbars});
 }
 
 void TQIVConsole::WorkerEnable(link::ConsoleEnable state) {
@@ -248,6 +261,8 @@ bool TQIVConsole::CheckParameters() {
 bool TQIVConsole::SetupParameters(bool fromOptionPage) {
     const int index = CurrentIndex();
     if (dispatcher_.LinkBusy() || index < 0 || index >= env_.qiv.GetQIV_fileparaCount()) return false;
+    // No image leaves the console outside the LED screen.
+    imageLayout_.FitWorkingCopy();
     const std::uint16_t groups = fromOptionPage && profile_.QIV_Protocol == 0 ? 0xFFFF : 0;
     return dispatcher_.QueueParameterRecord(cfg::SendType_QIV_SetupParas,
                                             QIVRequestText("Setting %s parameters"),
@@ -308,6 +323,7 @@ TQIVImportResult TQIVConsole::ImportConfig(const std::filesystem::path& file) {
                     Tr(kPromptCaption), win::PromptIcon::Information);
             break;
     }
+    LoadImagePages();
     return result;
 }
 
@@ -563,35 +579,20 @@ void TQIVConsole::ChooseDevice(int listIndex) {
     const int index = pages_.ChooseDevice(listIndex, profile_.Cascade_Enable, DeviceAddresses());
     env_.shared.CurrentQIVDeviceIndex = index;
     if (index < env_.qiv.GetQIV_fileparaCount()) ShowDeviceParameters(index);
+    LoadImagePages();
 }
 
 void TQIVConsole::HandleCanvasSelect(std::int32_t id) {
     if (id < 0 || id > 3) return;
     view_.selectedImage = id + 1;
     view_.imageSelectCaption = Fill(Tr("Image %d"), std::to_string(id + 1));
+    imageLayout_.Select(id);
 }
 
-void TQIVConsole::HandleCanvasMove(const std::array<std::int32_t, 5>& move) {
-    const int index = CurrentIndex();
-    if (index < 0 || index >= env_.qiv.GetQIV_fileparaCount()) return;
-    cfg::TQIV_para& w = env_.qiv.GetQIV_filepara(index);
-    const auto v = [&](int i) { return static_cast<std::uint16_t>(move[static_cast<std::size_t>(i)]); };
-    switch (move[0]) {
-        case 0:
-            w.Win1_X = v(1), w.Win1_Y = v(2), w.Win1_W = v(3), w.Win1_H = v(4);
-            break;
-        case 1:
-            w.Win2_X = v(1), w.Win2_Y = v(2), w.Win2_W = v(3), w.Win2_H = v(4);
-            break;
-        case 2:
-            w.Win3_X = v(1), w.Win3_Y = v(2), w.Win3_W = v(3), w.Win3_H = v(4);
-            break;
-        case 3:
-            w.Win4_X = v(1), w.Win4_Y = v(2), w.Win4_W = v(3), w.Win4_H = v(4);
-            break;
-        default:
-            break;
-    }
+std::optional<std::array<int, 4>> TQIVConsole::HandleCanvasMove(const std::array<std::int32_t, 5>& move) {
+    const auto stored = imageLayout_.CanvasMoved(move[0], move[1], move[2], move[3], move[4]);
+    LoadImagePages();
+    return stored;
 }
 
 }  // namespace kav::vp

@@ -28,6 +28,7 @@
 #include "config/videoproc/ui/console/qiv_config_file.h"
 #include "config/videoproc/ui/console/qiv_features.h"
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
+#include "config/videoproc/ui/imagelayout/image_layout_presenter.h"
 
 namespace kav::vp {
 
@@ -72,6 +73,7 @@ struct TQIVConsoleView {
     std::string promptMessage;             // lbl_Prompt_Message
     TQIVFeatures features;
     TQIVMainPage mainPage = TQIVMainPage::Device;
+    std::uint32_t sourcePageShows = 0;  // counts the enablings that bring "Signal source" to the front
     TQIVSettingsPage settingsPage = TQIVSettingsPage::LEDScreen;  // the page shown, its item highlighted
     bool settingsVisible = true;                // false after a page's "Cancel" until an item is clicked
     std::array<std::string, 4> splicingTips;    // cross, vertical, horizontal, copy: area
@@ -131,9 +133,10 @@ class TQIVConsole {
     bool CloseQuery();
 
     // Canvas messages: an area selected (6025), an area moved or sized (6026: id, left, top, width,
-    // height in LED-screen pixels).
+    // height in LED-screen pixels). A move is stored within the LED screen; the rectangle stored
+    // (x, y, w, h) comes back when it differs from the dragged one.
     void HandleCanvasSelect(std::int32_t id);
-    void HandleCanvasMove(const std::array<std::int32_t, 5>& move);
+    std::optional<std::array<int, 4>> HandleCanvasMove(const std::array<std::int32_t, 5>& move);
 
     // The console serves a sending card whose link may be switched to the video-processor mode (it was
     // opened from the send-device page); set before the window is shown.
@@ -162,6 +165,8 @@ class TQIVConsole {
     int FindDeviceIndexByAddress(std::uint8_t address) const;
 
     TQIVConnectionPages& pages() { return pages_; }
+    // The image pages ("Signal source", "Image layout") and the canvas menu's commands.
+    TQIVImageLayoutPresenter& imageLayout() { return imageLayout_; }
     const TQIVConsoleView& view() const { return view_; }
     // The window has rebuilt the canvas.
     void CanvasTaken() { view_.canvasChanged = false; }
@@ -194,6 +199,7 @@ class TQIVConsole {
     };
     using TReportHandler = void (TQIVConsole::*)(const TReportEvent&);
     static TRequestKind RequestKindOf(cfg::TSendType request);
+    void HandleDataReport(const link::TStatusReport& report, bool forwarded);
     // The device record with that cascade address; -1, and the state is in error, without one.
     int DeviceIndexOrStateError(std::uint8_t address);
     void OnFirstDevice(const TReportEvent& e);
@@ -236,6 +242,8 @@ class TQIVConsole {
     void ShowModePrompt(const cfg::TQIV_para& rec);
     void Box(const std::string& text, const std::string& caption, win::PromptIcon icon);
     void ShowStatus(const cfg::tag_SendStatus& status);
+    // The image pages follow the features and the shown device's working copy.
+    void LoadImagePages();
     std::vector<std::uint8_t> DeviceAddresses() const;
     int CurrentIndex() const;
 
@@ -243,6 +251,7 @@ class TQIVConsole {
     TQIVConsoleEnvironment env_;
     TQIVDispatcher dispatcher_;
     TQIVConnectionPages pages_;
+    TQIVImageLayoutPresenter imageLayout_;
     TQIVConsoleView view_;
     tag_QIVRange profile_;  // the console's copy of CurrentQIVProfile, stored into the shared state
     TQIVSplicingMaxima splicing_;

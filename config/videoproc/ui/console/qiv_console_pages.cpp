@@ -13,6 +13,7 @@
 #include "config/videoproc/ui/dispatch/qiv_page_environment.h"
 #include "config/videoproc/ui/edidpage/edid_page.h"
 #include "config/videoproc/ui/effects/effects_page.h"
+#include "config/videoproc/ui/imagelayout/image_layout_page.h"
 #include "config/videoproc/ui/otherpage/other_settings_page.h"
 #include "config/videoproc/ui/resolutionpage/resolution_page.h"
 
@@ -66,8 +67,14 @@ QWidget* MakeEdidPage(TFQIV_Main& c) {
     return new TQIVEdidPage(PageEnvironmentOf(c, &TQIVFeatures::edid));
 }
 
+// "Image layout": size and position of each image, "New image" and "Send all".
+QWidget* MakeImageLayoutPage(TFQIV_Main& c) {
+    return new TQIVImageLayoutPage(c.presenter().imageLayout(), [&c] { c.Refresh(); });
+}
+
 constexpr std::array kPages = {
     TQIVPageEntry{TQIVSettingsPage::LEDScreen, MakeLEDScreenPage},
+    TQIVPageEntry{TQIVSettingsPage::Winlayout, MakeImageLayoutPage},
     TQIVPageEntry{TQIVSettingsPage::Cut, MakeCropPage},
     TQIVPageEntry{TQIVSettingsPage::Effect, MakeEffectsPage},
     TQIVPageEntry{TQIVSettingsPage::EDID, MakeEdidPage},

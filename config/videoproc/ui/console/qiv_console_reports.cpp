@@ -51,6 +51,11 @@ TQIVConsole::TRequestKind TQIVConsole::RequestKindOf(cfg::TSendType request) {
 void TQIVConsole::HandleReport(const link::TStatusReport& report, bool forwarded) {
     ShowStatus(report.Status);
     if (!report.Status.bReadData || !report.Record) return;
+    HandleDataReport(report, forwarded);
+    LoadImagePages();
+}
+
+void TQIVConsole::HandleDataReport(const link::TStatusReport& report, bool forwarded) {
     struct Route {
         TRequestKind request;
         std::uint8_t kind;

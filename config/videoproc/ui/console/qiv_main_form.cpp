@@ -39,10 +39,12 @@
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/canvas/canvas_scheme.h"
 #include "config/videoproc/ui/canvas/canvas_widget.h"
+#include "config/videoproc/ui/canvas/image_caption.h"
 #include "config/videoproc/ui/canvas/image_page_profile.h"
 #include "config/videoproc/ui/canvas/image_windows.h"
 #include "config/videoproc/ui/console/qiv_console_pages.h"
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
+#include "config/videoproc/ui/imagelayout/image_layout_page.h"
 #include "config/videoproc/ui/otherpage/other_settings_page.h"
 #include "config/videoproc/ui/scheduledialog/schedule_form.h"
 #include "config/videoproc/ui/scheme/color_scheme.h"
@@ -92,10 +94,12 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     auto* sourceLayout = new QHBoxLayout(source);
     rztb_Win_Select = Named(new QLabel(source), "rztb_Win_Select");
     sourceLayout->addWidget(rztb_Win_Select);
+    sourcePage_ = new TQIVImageSourcePage(
+        console_.imageLayout(), [this] { Refresh(); }, source);
+    sourceLayout->addWidget(sourcePage_, 1);
     sourceLayout->addWidget(new TQIVUsbPanel(QIVPageEnvironmentOf(console_), [this] {
         return TQIVUsbEnabled{console_.view().features.usbVisible, console_.view().features.usbToolbar};
     }));
-    sourceLayout->addStretch();
     rzpgcntrl_Mmenu->addTab(source, QString());
     Text("Signal source", [this](const QString& t) { rzpgcntrl_Mmenu->setTabText(1, t); });
     auto* option = Named(new QWidget, "rztbsht_Option");
@@ -210,6 +214,9 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
         if (record != 0) {
             const auto* move = reinterpret_cast<const TCanvasMoveRecord*>(record);
             console_.HandleCanvasMove({move->id, move->left, move->top, move->width, move->height});
+            // Shown once the canvas has finished with the release that sent the move.
+            QMetaObject::invokeMethod(
+                this, [this] { Refresh(); }, Qt::QueuedConnection);
         }
         return win::LResult{0};
     });
@@ -625,7 +632,17 @@ void TFQIV_Main::ApplyFeatures() {
     scrlbx_Picture->setEnabled(f.layout);
     rzpgcntrl_Mmenu->widget(1)->setEnabled(f.enabled);
     rzpgcntrl_Mmenu->widget(2)->setEnabled(f.optionToolbars);
-    if (console_.view().mainPage == TQIVMainPage::Source) rzpgcntrl_Mmenu->setCurrentIndex(1);
+    if (console_.view().sourcePageShows != sourcePageShown_) {
+        sourcePageShown_ = console_.view().sourcePageShows;
+        rzpgcntrl_Mmenu->setCurrentIndex(1);
+    }
+    // The image pages follow the enabling too (the worker's switching comes without a refresh).
+    sourcePage_->ShowView();
+    if (auto* layout = dynamic_cast<TQIVImageLayoutPage*>(
+            settingsPages[static_cast<std::size_t>(TQIVSettingsPage::Winlayout)])) {
+        layout->setEnabled(f.layout);
+        layout->ShowView();
+    }
     ShowSettingsPage();
 }
 
@@ -646,32 +663,42 @@ void TFQIV_Main::ShowSettingsPage() {
     }
 }
 
+void TFQIV_Main::DrawCanvasImages(const cfg::TQIV_para& rec) {
+    const tag_QIVRange& profile = console_.profile();
+    const TImagePageContext ctx = ImagePageContextOf(
+        profile,
+        [&profile](int32_t image, std::uint16_t source, const cfg::TQIV_para& r, std::uint16_t hotSpare) {
+            return BuildImageCaption(profile, image, source, r, hotSpare);
+        });
+    const int images = std::clamp<int>(profile.Range_WinCount, 1, 4);
+    for (int image = 1; image <= images; ++image)
+        DrawImageArea(fImgSizeMove->Canvas(), image, rec, ctx);
+}
+
 void TFQIV_Main::RefreshCanvas() {
-    if (!console_.view().canvasChanged) return;
+    const std::uint32_t revision = console_.imageLayout().revision();
+    if (!console_.view().canvasChanged) {
+        // The image pages changed the working copy: the canvas shows where its images are now.
+        if (fImgSizeMove && revision != layoutRevision_) {
+            layoutRevision_ = revision;
+            const int index = shared_.CurrentQIVDeviceIndex.load();
+            if (index >= 0 && index < console_.qiv().GetQIV_fileparaCount())
+                DrawCanvasImages(console_.qiv().GetQIV_filepara(index));
+        }
+        return;
+    }
+    layoutRevision_ = revision;
     tinputinfo input = console_.view().canvasInput;
     input.parenthandle = window_.handle();
     ApplySchemeToCanvasInput(input, QIVColorScheme().roles);
     QWidget* host = scrlbx_Picture->widget();
     if (!fImgSizeMove)
-        fImgSizeMove = std::make_unique<TLayoutCanvas>(input, *host, nullptr);
+        fImgSizeMove = std::make_unique<TLayoutCanvas>(input, *host, &console_.imageLayout());
     else
         fImgSizeMove->Canvas().recreate(input, true);
     console_.CanvasTaken();
-    // The image windows of the record shown, each with its source.
-    if (const auto& rec = console_.view().canvasRecord) {
-        const tag_QIVRange& profile = console_.profile();
-        const TImagePageContext ctx = ImagePageContextOf(
-            profile, [&profile](int32_t image, std::uint16_t source, const cfg::TQIV_para&, std::uint16_t) {
-                std::string caption = Tr("Image") + " " + std::to_string(image + 1);
-                for (std::size_t i = 0;
-                     i < profile.Source_Array.size() && i < profile.Source_NameArray.size(); ++i)
-                    if (profile.Source_Array[i] == source) caption += "\n" + profile.Source_NameArray[i];
-                return caption;
-            });
-        const int images = std::clamp<int>(profile.Range_WinCount, 1, 4);
-        for (int image = 1; image <= images; ++image)
-            DrawImageArea(fImgSizeMove->Canvas(), image, *rec, ctx);
-    }
+    // The image windows of the record shown, each with its caption.
+    if (const auto& rec = console_.view().canvasRecord) DrawCanvasImages(*rec);
     advtrckbr_SizeMove->setValue(fImgSizeMove->Canvas().Scale());
     lbl_SizeMove->setText(QString::number(advtrckbr_SizeMove->value()) + "%");
 }

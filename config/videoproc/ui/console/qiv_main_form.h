@@ -32,6 +32,8 @@ class QWidget;
 namespace kav::vp {
 
 class TLayoutCanvas;
+class TQIVImageLayoutPage;
+class TQIVImageSourcePage;
 
 class TFQIV_Main : public QDialog {
   public:
@@ -75,6 +77,7 @@ class TFQIV_Main : public QDialog {
     QWidget* BuildLinkPage(int kind);
     void RefreshLinkPages();
     void RefreshCanvas();
+    void DrawCanvasImages(const cfg::TQIV_para& rec);
     void ApplyFeatures();
     void OnReport(win::LParam id);
     void ConnectClick();
@@ -97,7 +100,9 @@ class TFQIV_Main : public QDialog {
     win::MessageWindow window_;
     TQIVConsole console_;
     bool shown_ = false;
-    bool filling_ = false;  // controls are being written: their handlers do nothing
+    bool filling_ = false;               // controls are being written: their handlers do nothing
+    std::uint32_t sourcePageShown_ = 0;  // the console's source-page requests already followed
+    std::uint32_t layoutRevision_ = 0;   // the image pages' changes the canvas shows
     std::vector<std::pair<const char*, std::function<void(const QString&)>>> texts_;
 
   public:
@@ -140,6 +145,7 @@ class TFQIV_Main : public QDialog {
     QLabel* rzstspn_CommunicationInfo = nullptr;
     QProgressBar* rzprgrsts_Progress = nullptr;
     QLabel* rzstspn_Percent = nullptr;
+    TQIVImageSourcePage* sourcePage_ = nullptr;
 
   private:
     std::unique_ptr<TLayoutCanvas> fImgSizeMove;

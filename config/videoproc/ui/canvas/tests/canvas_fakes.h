@@ -2,6 +2,7 @@
 // Stand-ins for the canvas's picture control and the console: what the canvas placed, painted and
 // pointed, the menu commands it ran, and the window messages it sent.
 #include <QImage>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,7 +44,13 @@ class FakeCommands : public TCanvasImageCommands {
     }
     void Window_Close(uint16_t image) override { calls.push_back("close " + std::to_string(image)); }
     void Window_Fullscreen(uint16_t image) override { calls.push_back("full " + std::to_string(image)); }
+    void Window_New() override { calls.push_back("new"); }
+    void Send_AllWindows() override { calls.push_back("send all"); }
     int32_t Range_WinCount() const override { return winCount; }
+    bool Offers(TCanvasMenuTag command, uint16_t) const override {
+        return std::find(refused.begin(), refused.end(), command) == refused.end();
+    }
+    std::vector<TCanvasMenuTag> refused;  // commands not offered
 };
 
 // The console's window: records 6025 (selected id) and 6026 (the move record).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace kav::vp {
@@ -13,8 +14,8 @@ std::string Shown(bool selected, uint16_t protocol, int32_t id, int32_t winCount
     std::vector<TCanvasMenuItem> menu = BuildCanvasMenu();
     ApplyMenuVisibility(menu, CanvasMenuVisibility(selected, protocol, id, winCount));
     std::string out;
-    for (const TCanvasMenuItem& item : menu)
-        out += item.visible ? 'V' : 'H';
+    for (size_t i = 0; i < kCanvasMenuTopCount; ++i)
+        out += menu[i].visible ? 'V' : 'H';
     const auto& patterns = menu[static_cast<size_t>(TCanvasMenuIndex::TestPattern)].children;
     out += ' ';
     out += patterns[kPattern7Index].visible ? 'V' : 'H';
@@ -24,7 +25,7 @@ std::string Shown(bool selected, uint16_t protocol, int32_t id, int32_t winCount
 
 TEST(CanvasMenuTest, ItemsAndTags) {
     const std::vector<TCanvasMenuItem> menu = BuildCanvasMenu();
-    ASSERT_EQ(menu.size(), kCanvasMenuTopCount);
+    ASSERT_EQ(menu.size(), static_cast<size_t>(TCanvasMenuIndex::SendAll) + 1);
     EXPECT_EQ(menu[0].caption, "Image layer");
     EXPECT_EQ(menu[0].children[1].tag, 1);
     EXPECT_TRUE(menu[1].IsSeparator());
@@ -37,6 +38,11 @@ TEST(CanvasMenuTest, ItemsAndTags) {
     EXPECT_EQ(menu[5].tag, 13);
     EXPECT_EQ(menu[7].caption, "Close image");
     EXPECT_EQ(menu[7].tag, 12);
+    EXPECT_TRUE(menu[8].IsSeparator());
+    EXPECT_EQ(menu[9].caption, "New image");
+    EXPECT_EQ(menu[9].tag, 14);
+    EXPECT_EQ(menu[10].caption, "Send all");
+    EXPECT_EQ(menu[10].tag, 15);
 }
 
 TEST(CanvasMenuTest, VisibilityBySelectionProtocolAndImage) {
@@ -70,6 +76,61 @@ TEST(CanvasMenuTest, KeptPatternItemsKeepTheirLastState) {
     EXPECT_FALSE(menu[3].children[kPattern7Index].visible);
     ApplyMenuVisibility(menu, CanvasMenuVisibility(true, 1, 0, 2));
     EXPECT_TRUE(menu[3].children[kPattern7Index].visible);
+}
+
+// A receiver that offers a fixed set of commands for one image.
+class Offering : public TCanvasImageCommands {
+  public:
+    std::vector<TCanvasMenuTag> offered;
+    int32_t image = 1;
+    void Send_SelectedWindow(uint16_t) override {}
+    void SendSet_Testpattern(uint16_t, uint16_t) override {}
+    void Window_Close(uint16_t) override {}
+    void Window_Fullscreen(uint16_t) override {}
+    void Window_New() override {}
+    void Send_AllWindows() override {}
+    int32_t Range_WinCount() const override { return 4; }
+    bool Offers(TCanvasMenuTag command, uint16_t forImage) const override {
+        return forImage == image && std::find(offered.begin(), offered.end(), command) != offered.end();
+    }
+};
+
+std::string Letters(const std::vector<TCanvasMenuItem>& menu) {
+    std::string out;
+    for (const TCanvasMenuItem& item : menu)
+        out += item.visible ? 'V' : 'H';
+    return out;
+}
+
+TEST(CanvasMenuTest, ItemsTheReceiverDoesNotOfferAreHidden) {
+    using T = TCanvasMenuTag;
+    Offering commands;
+    std::vector<TCanvasMenuItem> menu = BuildCanvasMenu();
+    // Nothing offered: the layer commands stay, the pattern submenu and the tail go.
+    ApplyCommandOffers(menu, &commands, 1);
+    EXPECT_EQ(Letters(menu), "VVHHVHVHHHH");
+
+    menu = BuildCanvasMenu();
+    commands.offered = {T::Pattern1, T::CloseImage, T::SendAll};
+    ApplyCommandOffers(menu, &commands, 1);
+    EXPECT_EQ(Letters(menu), "VVHVVHVVVHV");
+    const auto& patterns = menu[static_cast<size_t>(TCanvasMenuIndex::TestPattern)].children;
+    EXPECT_TRUE(patterns[1].visible);
+    EXPECT_FALSE(patterns[2].visible);
+
+    // No image selected: only the two commands without an image remain; an item hidden by the
+    // selection stays hidden.
+    menu = BuildCanvasMenu();
+    menu[static_cast<size_t>(TCanvasMenuIndex::SendAll)].visible = false;
+    commands.offered = {T::NewImage, T::SendAll, T::CloseImage};
+    commands.image = 0;  // the commands without an image are asked with 0
+    ApplyCommandOffers(menu, &commands, -1);
+    EXPECT_EQ(Letters(menu), "VVHHVHVHVVH");
+
+    // Without a receiver: the layer commands only.
+    menu = BuildCanvasMenu();
+    ApplyCommandOffers(menu, nullptr, 1);
+    EXPECT_EQ(Letters(menu), "VVHHVHVHHHH");
 }
 
 }  // namespace

@@ -225,6 +225,21 @@ TEST_F(ImgSizeMoveTest, MenuFollowsTheSelectionAndReachesTheConsole) {
     canvas.popumenuclick(1);  // send to back
     EXPECT_EQ(canvas.getareaid(0), 2);
     EXPECT_EQ(canvas.SelectedIndex(), 0);
+
+    // A command the receiver cannot carry out now does not show.
+    commands.refused = {TCanvasMenuTag::CloseImage};
+    canvas.popumenupopup();
+    EXPECT_FALSE(canvas.Menu()[7].visible);
+    EXPECT_TRUE(canvas.Menu()[5].visible);
+}
+
+TEST_F(ImgSizeMoveTest, NewImageAndSendAllNeedNoSelection) {
+    TImgSizeMove canvas(Input(console.window.handle()), picture, &commands);
+    canvas.popumenupopup();
+    EXPECT_TRUE(canvas.Menu()[static_cast<size_t>(TCanvasMenuIndex::NewImage)].visible);
+    canvas.popumenuclick(static_cast<int32_t>(TCanvasMenuTag::NewImage));
+    canvas.popumenuclick(static_cast<int32_t>(TCanvasMenuTag::SendAll));
+    EXPECT_EQ(commands.calls, (std::vector<std::string>{"new", "send all"}));
 }
 
 }  // namespace

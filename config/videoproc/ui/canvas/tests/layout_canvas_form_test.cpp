@@ -1,5 +1,5 @@
 // The canvas in a real widget: placed in its parent, painted, driven by the mouse, and its menu
-// reaching the console.
+// reaching its command receiver (the real console is driven in the console's form tests).
 #include "config/videoproc/ui/canvas/canvas_widget.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "config/videoproc/ui/canvas/canvas_drawing.h"
 #include "config/videoproc/ui/canvas/canvas_geometry.h"
+#include "config/videoproc/ui/canvas/testing/canvas_menu_actions.h"
 #include "config/videoproc/ui/canvas/tests/canvas_fakes.h"
 #include "testing/pump_until.h"
 
@@ -20,15 +21,6 @@ namespace {
 
 using testing::FakeCommands;
 using testing::FakeConsole;
-
-QAction* FindAction(QMenu& menu, const QString& text) {
-    for (QAction* action : menu.actions()) {
-        if (action->text() == text) return action;
-        if (action->menu() != nullptr)
-            if (QAction* inner = FindAction(*action->menu(), text)) return inner;
-    }
-    return nullptr;
-}
 
 TEST(LayoutCanvasFormTest, ShowsDragsAndOpensItsMenu) {
     FakeConsole console;
@@ -79,11 +71,11 @@ TEST(LayoutCanvasFormTest, ShowsDragsAndOpensItsMenu) {
     EXPECT_NE(shown.pixelColor(150, 150), CanvasColor(in.backcolor));
 
     std::unique_ptr<QMenu> menu = picture.MakeMenu();
-    QAction* close = FindAction(*menu, "Close image");
+    QAction* close = kav::vp::testing::FindMenuAction(*menu, "Close image");
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->isVisible());
     close->trigger();
-    QAction* pattern = FindAction(*menu, "Pattern 5");
+    QAction* pattern = kav::vp::testing::FindMenuAction(*menu, "Pattern 5");
     ASSERT_NE(pattern, nullptr);
     pattern->trigger();
     EXPECT_EQ(commands.calls, (std::vector<std::string>{"close 1", "pattern 1 5"}));

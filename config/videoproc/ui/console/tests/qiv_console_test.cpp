@@ -151,6 +151,13 @@ TEST_F(QIVConsoleTest, ConnectionReportsBuildTheDeviceListAndShowDeviceOne) {
     console.WorkerEnable(link::ConsoleEnable::EnableAll);
     EXPECT_TRUE(console.view().features.enabled);
     EXPECT_EQ(console.view().mainPage, TQIVMainPage::Source);
+    EXPECT_EQ(console.view().sourcePageShows, 1u);
+    // The end of any other request leaves the page the user is on.
+    rig.link.SendType = cfg::SendType_QIV_WriteComPara;
+    console.WorkerEnable(link::ConsoleEnable::EnableAll);
+    EXPECT_EQ(console.view().sourcePageShows, 1u);
+    // The image pages follow the enabling.
+    EXPECT_EQ(console.imageLayout().view().images[0].enabled, console.view().features.layout);
 }
 
 TEST_F(QIVConsoleTest, AnImagePlayingFromUsbLocksTheScreenParametersAndSaysWhy) {
@@ -259,10 +266,15 @@ TEST_F(QIVConsoleTest, CanvasMessagesSelectTheImagePagesAndMoveTheWorkingCopy) {
     EXPECT_EQ(console.view().imageSelectCaption, "Image 3");
     console.HandleCanvasSelect(7);
     EXPECT_EQ(console.view().selectedImage, 3);
-    console.HandleCanvasMove({1, 10, 20, 300, 200});
+    EXPECT_EQ(console.HandleCanvasMove({1, 10, 20, 300, 200}), std::nullopt);
     const cfg::TQIV_para& w = qiv.GetQIV_filepara(0);
     EXPECT_EQ(w.Win2_X, 10);
     EXPECT_EQ(w.Win2_H, 200);
+    // Beyond the LED screen: stored inside it, and the stored rectangle comes back.
+    const auto stored = console.HandleCanvasMove({0, w.LED_W - 100, 0, 300, 200});
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ((*stored)[0] + (*stored)[2], w.LED_W);
+    EXPECT_EQ(w.Win1_X + w.Win1_W, w.LED_W);
     cfg::TQIV_para before;
     before.Assign(qiv.GetQIV_filepara(0));
     console.HandleCanvasMove({4, 1, 1, 1, 1});
@@ -298,8 +310,16 @@ TEST_F(QIVConsoleTest, WholeRecordRequestsAddressTheCurrentDeviceAndCarryTheGrou
     const link::TWorkerRequest option = run([&] { return console.SetupParameters(true); });
     ASSERT_NE(option.ArgsAs<link::TQIVParasRequest>(), nullptr);
     EXPECT_EQ(option.ArgsAs<link::TQIVParasRequest>()->qiv_SpecialSign, 0xFFFF);
+    // An image beyond the LED screen is brought inside it before the record goes out.
+    cfg::TQIV_para& working = qiv.GetQIV_filepara(0);
+    working.Win1_X = static_cast<std::uint16_t>(working.LED_W - 200);
+    working.Win1_W = 1000;
     const link::TWorkerRequest group = run([&] { return console.SetupParameters(false); });
     EXPECT_EQ(group.ArgsAs<link::TQIVParasRequest>()->qiv_SpecialSign, 0);
+    const cfg::TQIV_para& sent = *std::any_cast<std::shared_ptr<cfg::TQIV_para>>(
+        group.ArgsAs<link::TQIVParasRequest>()->VPH_Paras.value);
+    EXPECT_EQ(sent.Win1_X + sent.Win1_W, sent.LED_W);
+    EXPECT_EQ(working.Win1_W, 200);
     const link::TWorkerRequest timing = run([&] { return console.SendTiming(); });
     EXPECT_EQ(timing.SendType, cfg::SendType_QIV_Timing);
     qiv.GetQIV_filepara(0).QIV_Type = 1;  // the version request names the connected model all the same

@@ -51,7 +51,12 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
     EXPECT_EQ(form.funcSetItems[3]->text(), QString("Effect setting"));
     ASSERT_NE(form.funcSetItems[2], nullptr);
     EXPECT_EQ(form.funcSetItems[2]->text(), QString("Crop setting"));
-    EXPECT_EQ(form.funcSetItems[1], nullptr);  // no image-layout page in this console
+    ASSERT_NE(form.funcSetItems[1], nullptr);
+    EXPECT_EQ(form.funcSetItems[1]->text(), QString("Image layout"));
+    QTest::mouseClick(form.funcSetItems[1], Qt::LeftButton);
+    EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), form.settingsPages[1]);
+    EXPECT_EQ(form.settingsPages[1]->objectName(), QString("rztbsht_Layout"));
+    QTest::mouseClick(form.funcSetItems[0], Qt::LeftButton);
     EXPECT_EQ(form.funcSetItems[6], nullptr);  // "VGA setting" is never shown
     EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), form.settingsPages[0]);
     EXPECT_TRUE(form.settingsPages[0]->isAncestorOf(form.rztbsht_LEDscreen));

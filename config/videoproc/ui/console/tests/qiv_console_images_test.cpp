@@ -1,0 +1,243 @@
+// The console's image pages and canvas as the user reaches them, on the real tasks of the worker
+// against the simulated video processor: the canvas after a connection with its captions, an image
+// moved, resized, sent and closed, every item of the canvas menu, and a device that refuses.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+#include "config/videoproc/protocol/commands/request_data.h"
+#include "config/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/videoproc/tasks/tasks/qiv_tasks.h"
+#include "config/videoproc/ui/canvas/canvas_widget.h"
+#include "config/videoproc/ui/canvas/testing/canvas_menu_actions.h"
+#include "config/videoproc/ui/console/qiv_main_form.h"
+#include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
+#include "config/videoproc/ui/imagelayout/image_layout_page.h"
+
+namespace kav::vp {
+namespace {
+
+constexpr std::uint16_t kOpen = 0x0800;
+constexpr std::uint8_t kParamCommand = 0xB0;
+constexpr std::uint8_t kWriteParameter = 0x31;
+
+class QIVConsoleImagesTest : public ::testing::Test {
+  protected:
+    QIVConsoleImagesTest() {
+        // A device with two open images on a 1920 x 1080 screen; image 1 has a signal.
+        Set(1, 1920), Set(2, 1080), Set(3, 60);
+        Set(19, kOpen), Set(20, 1), Set(21, 1920), Set(22, 1080), Set(23, 0), Set(24, 0);
+        Set(25, kOpen), Set(26, 2), Set(27, 640), Set(28, 360), Set(29, 100), Set(30, 100);
+        Set(77, 1920), Set(78, 1080), Set(79, 60);
+        rig.state.QIVCatalogClassList = QIVListCatalog().list;
+        rig.state.QIVIdlePollCount = 3;
+        RegisterQIVTasks(fixture.worker, rig.state, testing::SimTaskBlocks(settings));
+    }
+
+    void Set(std::uint8_t index, std::uint16_t value) {
+        rig.system.WithDevices([&](auto& devices) { devices[0].params[index] = value; });
+    }
+    std::uint16_t Device(std::uint8_t index) {
+        return rig.system.WithDevices([&](auto& devices) { return devices[0].params[index]; });
+    }
+    TFQIV_Main& OpenConnected() {
+        TFQIV_Main& form = fixture.Open();
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(kav::testing::PumpUntil([&] { return form.presenter().view().features.enabled; },
+                                            std::chrono::seconds(30)));
+        return form;
+    }
+    // Runs `act` and waits until the worker has finished the request it queued and the console has
+    // shown the reports.
+    void RunRequest(const std::function<void()>& act) {
+        const auto before = fixture.worker.FinishedCount();
+        rig.system.ClearRequests();
+        act();
+        ASSERT_TRUE(kav::testing::PumpUntil([&] { return fixture.worker.FinishedCount() > before; }));
+        kav::testing::PumpPending(std::chrono::milliseconds(50));
+    }
+    std::vector<std::vector<std::uint8_t>> Received(std::uint8_t sub) const {
+        std::vector<std::vector<std::uint8_t>> out;
+        for (const auto& r : rig.system.Requests())
+            if (r.command == kParamCommand && !r.data.empty() && r.data[0] == sub) out.push_back(r.data);
+        return out;
+    }
+    const areainputrect* Area(TFQIV_Main& form, int id) {
+        for (const areainputrect& a : form.canvas()->Canvas().Areas())
+            if (a.id == id) return &a;
+        return nullptr;
+    }
+    // A click on the image's area selects it on the canvas.
+    void SelectImage(TFQIV_Main& form, int id) {
+        const areainputrect* area = Area(form, id);
+        ASSERT_NE(area, nullptr);
+        const int x = (area->showrect.left + area->showrect.right) / 2;
+        const int y = (area->showrect.top + area->showrect.bottom) / 2;
+        form.canvas()->Canvas().imgmousedown(x, y);
+        form.canvas()->Canvas().imgmouseup(x, y);
+        kav::testing::PumpPending(std::chrono::milliseconds(20));
+    }
+    void Trigger(TFQIV_Main& form, const QString& item) {
+        std::unique_ptr<QMenu> menu = form.canvas()->PictureWidget()->MakeMenu();
+        QAction* action = kav::vp::testing::FindMenuAction(*menu, item);
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        ASSERT_TRUE(action->isVisible()) << item.toStdString();
+        RunRequest([&] { action->trigger(); });
+    }
+
+    testing::QIVConsoleFormRig fixture;
+    testing::QIVSerialSimRig& rig = fixture.rig;
+    testing::SimTaskBlocksSettings settings;
+};
+
+TEST_F(QIVConsoleImagesTest, CanvasCaptionsAndTheSourcePageAfterAConnection) {
+    TFQIV_Main& form = OpenConnected();
+    ASSERT_NE(form.canvas(), nullptr);
+    ASSERT_EQ(form.canvas()->Canvas().Areas().size(), 2u);
+    const areainputrect* image1 = Area(form, 0);
+    const areainputrect* image2 = Area(form, 1);
+    ASSERT_TRUE(image1 && image2);
+    EXPECT_NE(image1->msg.find("Image 1 ( Current image )"), std::string::npos) << image1->msg;
+    EXPECT_NE(image1->msg.find("1920 x 1080 @ 60Hz"), std::string::npos) << image1->msg;
+    EXPECT_NE(image2->msg.find("No signal"), std::string::npos) << image2->msg;
+
+    // The sources come to the front once; the user may leave them.
+    EXPECT_EQ(form.rzpgcntrl_Mmenu->currentIndex(), 1);
+    auto* sources = form.findChild<TQIVImageSourcePage*>("pnl_Source");
+    ASSERT_NE(sources, nullptr);
+    ASSERT_FALSE(sources->sourceButtons[1].empty());
+    EXPECT_TRUE(sources->rotationButtons[1][0]->isChecked());
+    form.rzpgcntrl_Mmenu->setCurrentIndex(0);
+    SelectImage(form, 1);
+    EXPECT_EQ(form.rzpgcntrl_Mmenu->currentIndex(), 0);
+    EXPECT_EQ(form.rztb_Win_Select->text(), QString("Image 2"));
+
+    // A rotation button writes the image's type word.
+    RunRequest([&] { sources->rotationButtons[1][1]->click(); });
+    EXPECT_EQ(Device(25), kOpen | 1);
+    EXPECT_TRUE(sources->rotationButtons[1][1]->isChecked());
+    form.close();
+}
+
+TEST_F(QIVConsoleImagesTest, AnImageIsMovedResizedSentAndClosed) {
+    TFQIV_Main& form = OpenConnected();
+    auto* page = form.findChild<TQIVImageLayoutPage*>("rztbsht_Layout");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isEnabled());
+    EXPECT_EQ(page->edits[1][2]->value(), 640);
+
+    // Dragged far to the right: stored inside the LED screen, and the canvas shows it there.
+    SelectImage(form, 1);
+    TImgSizeMove& canvas = form.canvas()->Canvas();
+    const areainputrect* area = Area(form, 1);
+    const int x = (area->showrect.left + area->showrect.right) / 2;
+    const int y = (area->showrect.top + area->showrect.bottom) / 2;
+    canvas.imgmousedown(x, y);
+    canvas.imgmousemove(x + 2000, y);
+    canvas.imgmouseup(x + 2000, y);
+    kav::testing::PumpPending(std::chrono::milliseconds(50));
+    const cfg::TQIV_para& working = fixture.qiv.GetQIV_filepara(0);
+    EXPECT_LE(working.Win2_X + working.Win2_W, 1920);
+    EXPECT_GE(working.Win2_W, 120);
+    EXPECT_EQ(Area(form, 1)->originalrect.right, working.Win2_X + working.Win2_W);
+    EXPECT_EQ(page->edits[1][0]->value(), working.Win2_X);
+
+    // Resized on the page and sent with its button.
+    page->edits[1][0]->setValue(200);
+    page->edits[1][2]->setValue(800);
+    page->edits[1][3]->setValue(450);
+    EXPECT_EQ(Area(form, 1)->originalrect.Width(), 800);
+    RunRequest([&] { page->sendButtons[1]->click(); });
+    const auto blocks = Received(0x51);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0], BuildNumberedWords(0x51, 2, {800, 450, 200, working.Win2_Y}));
+    EXPECT_EQ(Device(27), 800);
+    EXPECT_EQ(Device(29), 200);
+
+    // Closed from the canvas menu: the device closes it and the canvas drops it.
+    SelectImage(form, 1);
+    Trigger(form, "Close image");
+    ASSERT_EQ(Received(kWriteParameter).size(), 1u);
+    EXPECT_EQ(Received(kWriteParameter)[0], BuildWriteParameter(kWriteParameter, 25, 0));
+    EXPECT_EQ(Device(25), 0);
+    EXPECT_EQ(Area(form, 1), nullptr);
+    form.close();
+}
+
+TEST_F(QIVConsoleImagesTest, EveryCanvasMenuItemActs) {
+    TFQIV_Main& form = OpenConnected();
+    // Image 2 lies on image 1: the cases select it, or nothing.
+    struct Case {
+        const char* item;
+        int select;  // the image selected first; -1 none
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"Selected image", 1,
+         [&] {
+             EXPECT_EQ(Received(kWriteParameter),
+                       (std::vector<std::vector<std::uint8_t>>{BuildWriteParameter(kWriteParameter, 62, 1)}));
+             EXPECT_EQ(Device(62), 1);
+         }},
+        {"Pattern 3", 1,
+         [&] {
+             const auto patterns = Received(62);
+             ASSERT_FALSE(patterns.empty());
+             EXPECT_EQ(patterns.back(), BuildTestPattern(62, 0x0300));
+         }},
+        {"Close", 1, [&] { EXPECT_EQ(Received(62).back(), BuildTestPattern(62, 0)); }},
+        {"Full screen", 1,
+         [&] {
+             ASSERT_EQ(Received(0x51).size(), 1u);
+             EXPECT_EQ(Received(0x51)[0], BuildNumberedWords(0x51, 2, {1920, 1080, 0, 0}));
+         }},
+        {"Close image", 1, [&] { EXPECT_EQ(Device(25) & kOpen, 0); }},
+        {"New image", -1, [&] { EXPECT_EQ(Device(25) & kOpen, kOpen); }},
+        {"Send all", -1,
+         [&] {
+             // Both images equal the device now: nothing to write, the consistent text is shown.
+             EXPECT_TRUE(Received(0x51).empty());
+             EXPECT_FALSE(form.rzstspn_CommunicationInfo->text().isEmpty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        if (c.select >= 0) SelectImage(form, c.select);
+        Trigger(form, QString::fromLatin1(c.item));
+        c.check();
+    }
+    // The moved image goes out with "Send all".
+    fixture.qiv.GetQIV_filepara(0).Win1_W = 1000;
+    Trigger(form, "Send all");
+    EXPECT_EQ(Received(0x51),
+              (std::vector<std::vector<std::uint8_t>>{BuildNumberedWords(0x51, 1, {1000, 1080, 0, 0})}));
+    form.close();
+}
+
+TEST_F(QIVConsoleImagesTest, ARefusingDeviceEndsWithAFailureShown) {
+    rig.system.AddHandler(kParamCommand, 0x51, [](sim::SimQIVDevice&, const sim::SimQIVRequest&) {
+        return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{0x01});
+    });
+    TFQIV_Main& form = OpenConnected();
+    auto* page = form.findChild<TQIVImageLayoutPage*>("rztbsht_Layout");
+    ASSERT_NE(page, nullptr);
+    page->edits[1][2]->setValue(700);
+    RunRequest([&] { page->sendButtons[1]->click(); });
+    EXPECT_EQ(rig.link.SendResult, cfg::seqivSetupErr);
+    EXPECT_TRUE(form.rzstspn_CommunicationInfo->text().contains("failed"))
+        << form.rzstspn_CommunicationInfo->text().toStdString();
+    EXPECT_EQ(Device(27), 640);
+    form.close();
+}
+
+}  // namespace
+}  // namespace kav::vp
