@@ -1,7 +1,5 @@
 #include "config/videoproc/ui/canvas/canvas_menu.h"
 
-#include <algorithm>
-
 #include "platform/win/gettext.h"
 
 namespace kav::vp {
@@ -40,10 +38,7 @@ std::vector<TCanvasMenuItem> BuildCanvasMenu() {
             Separator(),
             Item("Full screen", Tag(TCanvasMenuTag::FullScreen)),
             Separator(),
-            Item("Close image", Tag(TCanvasMenuTag::CloseImage)),
-            Separator(),
-            Item("New image", Tag(TCanvasMenuTag::NewImage)),
-            Item("Send all", Tag(TCanvasMenuTag::SendAll))};
+            Item("Close image", Tag(TCanvasMenuTag::CloseImage))};
 }
 
 TCanvasMenuVisibility CanvasMenuVisibility(bool selected, uint16_t protocol, int32_t id, int32_t winCount) {
@@ -102,10 +97,8 @@ void ApplyCommandOffers(std::vector<TCanvasMenuItem>& menu, const TCanvasImageCo
     const auto offered = [&](int32_t tag) {
         if (tag == Tag(TCanvasMenuTag::BringToFront) || tag == Tag(TCanvasMenuTag::SendToBack)) return true;
         if (commands == nullptr) return false;
-        const auto command = static_cast<TCanvasMenuTag>(tag);
-        const bool global = command == TCanvasMenuTag::NewImage || command == TCanvasMenuTag::SendAll;
-        if (!global && image < 0) return false;
-        return commands->Offers(command, static_cast<uint16_t>(std::max(image, 0)));
+        if (image < 0) return false;
+        return commands->Offers(static_cast<TCanvasMenuTag>(tag), static_cast<uint16_t>(image));
     };
     // A submenu shows while one of its items does.
     const auto apply = [&](auto& self, TCanvasMenuItem& item) -> void {
@@ -123,15 +116,6 @@ void ApplyCommandOffers(std::vector<TCanvasMenuItem>& menu, const TCanvasImageCo
     };
     for (TCanvasMenuItem& item : menu)
         apply(apply, item);
-    const auto at = [&](TCanvasMenuIndex i) -> TCanvasMenuItem* {
-        const auto k = static_cast<size_t>(i);
-        return k < menu.size() ? &menu[k] : nullptr;
-    };
-    TCanvasMenuItem* separator = at(TCanvasMenuIndex::Separator4);
-    TCanvasMenuItem* add = at(TCanvasMenuIndex::NewImage);
-    TCanvasMenuItem* all = at(TCanvasMenuIndex::SendAll);
-    if (separator != nullptr)
-        separator->visible = (add != nullptr && add->visible) || (all != nullptr && all->visible);
 }
 
 }  // namespace kav::vp

@@ -18,8 +18,6 @@ enum class TCanvasMenuTag : int32_t {
     Pattern8 = 11,
     CloseImage = 12,
     FullScreen = 13,
-    NewImage = 14,
-    SendAll = 15,
 };
 inline constexpr int32_t kNoMenuTag = -1;
 
@@ -33,12 +31,8 @@ enum class TCanvasMenuIndex : size_t {
     FullScreen = 5,
     Separator3 = 6,
     CloseImage = 7,
-    Separator4 = 8,
-    NewImage = 9,
-    SendAll = 10,
 };
-// The items whose visibility follows the selected image and the protocol (the rest follow what the
-// command receiver offers).
+// The items whose visibility follows the selected image and the protocol.
 inline constexpr size_t kCanvasMenuTopCount = 8;
 inline constexpr size_t kPattern7Index = 7;  // in the test-pattern submenu (0 is "Close")
 inline constexpr size_t kPattern8Index = 8;
@@ -78,18 +72,13 @@ class TCanvasImageCommands {
     virtual void SendSet_Testpattern(uint16_t image, uint16_t pattern) = 0;  // 0 closes the pattern
     virtual void Window_Close(uint16_t image) = 0;
     virtual void Window_Fullscreen(uint16_t image) = 0;
-    // Opens the first closed image the splicing type allows.
-    virtual void Window_New() = 0;
-    // Sends the size and position of every open image.
-    virtual void Send_AllWindows() = 0;
     virtual int32_t Range_WinCount() const = 0;
     // False hides the item: the command cannot be carried out now (for `image`, when it takes one).
     virtual bool Offers(TCanvasMenuTag command, uint16_t image) const = 0;
 };
 
-// Hides the items `commands` does not offer for the selected image (`image`, none selected: -1), and
-// the separator before "New image" when neither item after it shows. Without a receiver only the
-// layer commands remain.
+// Hides the items `commands` does not offer for the selected image (`image`, none selected: -1).
+// Without a receiver only the layer commands remain.
 void ApplyCommandOffers(std::vector<TCanvasMenuItem>& menu, const TCanvasImageCommands* commands,
                         int32_t image);
 

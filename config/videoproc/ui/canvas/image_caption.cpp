@@ -1,5 +1,8 @@
 #include "config/videoproc/ui/canvas/image_caption.h"
 
+#include <array>
+
+#include "config/model/qiv/qiv_helpers.h"
 #include "config/videoproc/ui/canvas/image_windows.h"
 #include "platform/win/gettext.h"
 
@@ -11,24 +14,44 @@ std::string Text(const char* key) {
 }
 
 uint16_t SourceFreq(const cfg::TQIV_para& r, int32_t image) {
-    switch (image) {
-        case 0:
-            return r.Win1_Source_Freq;
-        case 1:
-            return r.Win2_Source_Freq;
-        case 2:
-            return r.Win3_Source_Freq;
-        case 3:
-            return r.Win4_Source_Freq;
-        default:
-            return 0;
-    }
+    const std::array<uint16_t, 4> rates = {r.Win1_Source_Freq, r.Win2_Source_Freq, r.Win3_Source_Freq,
+                                           r.Win4_Source_Freq};
+    return image >= 0 && image < 4 ? rates[static_cast<std::size_t>(image)] : 0;
 }
 
-bool CropOn(const cfg::TQIV_para& rec, uint16_t source, uint16_t protocol) {
-    if (protocol == 0) return rec.Cut_Switch != 0;
-    return source < 16 && ((rec.Cut_Switch >> source) & 1U) != 0;
+uint16_t WinSourceMask(const tag_QIVRange& p, int32_t image) {
+    const std::array<uint16_t, 4> masks = {p.Range_Win1_Source, p.Range_Win2_Source, p.Range_Win3_Source,
+                                           p.Range_Win4_Source};
+    return image >= 0 && image < 4 ? masks[static_cast<std::size_t>(image)] : 0;
 }
+
+uint16_t HotSpareMask(const tag_QIVRange& p, int32_t image) {
+    const std::array<uint16_t, 4> masks = {p.Range_Hotspare1_Source, p.Range_Hotspare2_Source,
+                                           p.Range_Hotspare3_Source, p.Range_Hotspare4_Source};
+    return image >= 0 && image < 4 ? masks[static_cast<std::size_t>(image)] : 0;
+}
+
+// The name of source `code` among the entries of `mask`; the first name of the list when it is not
+// there.
+std::string NameWithin(const tag_QIVRange& p, uint16_t code, uint32_t mask) {
+    if (p.Source_NameArray.empty()) return {};
+    int32_t before = 0;
+    int32_t slot = 0;
+    if (cfg::FindQIVSourceSlot(code, mask, p.Source_Array, before, slot) && slot >= 0 &&
+        static_cast<std::size_t>(slot) < p.Source_NameArray.size())
+        return p.Source_NameArray[static_cast<std::size_t>(slot)];
+    return p.Source_NameArray.front();
+}
+
+// "1920*1080@60Hz", or "No signal" unless width, height and rate are all known.
+std::string InputResolution(const cfg::TQIV_para& rec, int32_t image) {
+    const TImageWindowFields win = ImageWindowOf(rec, image + 1);
+    const uint16_t rate = SourceFreq(rec, image);
+    if (win.sourceW == 0 || win.sourceH == 0 || rate == 0) return Text("No signal");
+    return std::to_string(win.sourceW) + "*" + std::to_string(win.sourceH) + "@" + std::to_string(rate) + "Hz";
+}
+
+constexpr const char* kLineBreak = "\r\n";
 
 }  // namespace
 
@@ -39,29 +62,37 @@ std::string ImageSourceName(const tag_QIVRange& profile, uint16_t code) {
 }
 
 std::string BuildImageCaption(const tag_QIVRange& profile, int32_t image, uint16_t source,
-                              const cfg::TQIV_para& rec, uint16_t hotSpare) {
+                              const cfg::TQIV_para& rec, uint16_t second) {
     const uint16_t protocol = profile.QIV_Protocol;
-    std::string caption = Text("Image") + " " + std::to_string(image + 1);
-    if (profile.Range_WinCount > 1 && rec.Select_Window == image) caption += " " + Text("( Current image )");
-    caption += "\n" + ImageSourceName(profile, source);
-    const TImageWindowFields win = ImageWindowOf(rec, image + 1);
-    if (win.sourceW == 0 || win.sourceH == 0) {
-        caption += "\n" + Text("No signal");
-    } else {
-        caption += "\n" + std::to_string(win.sourceW) + " x " + std::to_string(win.sourceH);
-        if (const uint16_t freq = SourceFreq(rec, image); freq != 0)
-            caption += " @ " + std::to_string(freq) + "Hz";
+    if (protocol > 3 || image < 0 || image > 3) return {};
+    const std::string name = NameWithin(profile, source, WinSourceMask(profile, image));
+    const bool overlay = protocol == 0 && image == 0 && rec.Graphic_Switch == 1;
+    std::string secondName;
+    if (overlay)
+        secondName = NameWithin(profile, second, profile.Range_Win2_Source);
+    else if (second != 0)
+        secondName = NameWithin(profile, static_cast<uint16_t>(second - 1), HotSpareMask(profile, image));
+    const auto imageLine = [](int32_t n) { return Text("Image") + ": " + std::to_string(n + 1); };
+    const auto sourceLines = [&](const std::string& shown, int32_t n) {
+        std::string lines = kLineBreak + Text("Signal source") + ": " + Text(shown.c_str());
+        if (shown != "USB") lines += kLineBreak + Text("Input resolution") + ": " + InputResolution(rec, n);
+        return lines;
+    };
+    std::string caption = imageLine(image);
+    if (rec.Select_Window == image && profile.Range_WinCount > 1)
+        caption += " " + Text("( Current image )") + " ";
+    caption += sourceLines(name, image);
+    if (protocol != 0) {
+        if (second != 0) caption += kLineBreak + Text("Hotspare") + ": " + Text(secondName.c_str());
+        if (source < 16 && ((rec.Cut_Switch >> source) & 1U) != 0)
+            caption += kLineBreak + Text("Crop: ") + Text("Open");
+        return caption;
     }
-    if (protocol >= 1 && protocol <= 3 && hotSpare != 0)
-        caption += "\n" + Text("Hot spare: ") + ImageSourceName(profile, static_cast<uint16_t>(hotSpare - 1));
-    if (CropOn(rec, source, protocol) && (protocol != 0 || image == 0)) {
-        if (const auto crop = CropValues(rec, source, protocol)) {
-            caption += "\n" + Text("Crop: ") + std::to_string(crop->w) + " x " + std::to_string(crop->h) +
-                       " (" + std::to_string(crop->x) + ", " + std::to_string(crop->y) + ")";
-        }
+    if (overlay) {
+        caption += kLineBreak + Text("Graphic overlay: ") + Text("Open");
+        caption += kLineBreak + imageLine(1) + sourceLines(secondName, 1);
     }
-    if (protocol == 0 && image == 0 && rec.Graphic_Switch == 1)
-        caption += "\n" + Text("Overlay: ") + ImageSourceName(profile, hotSpare);
+    if (image == 0 && rec.Cut_Switch == 1) caption += kLineBreak + Text("Crop: ") + Text("Open");
     return caption;
 }
 

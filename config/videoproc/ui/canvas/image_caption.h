@@ -1,7 +1,7 @@
 #pragma once
 // The caption of an image area on the layout canvas: which image it is and whether it is the current
 // one, its source, the input resolution the source delivers (or that it has none), and the hot-spare,
-// crop and overlay settings that change what the image shows.
+// crop and graphic-overlay settings that change what the image shows.
 #include <cstdint>
 #include <string>
 
@@ -13,12 +13,13 @@ namespace kav::vp {
 // The source's name in the model's source list; its code in figures when the list lacks it.
 std::string ImageSourceName(const tag_QIVRange& profile, uint16_t code);
 
-// One line each: "Image n" (with "( Current image )" on the selected image of a model with several
-// images), the source, "W x H @ F Hz" or "No signal", then "Hot spare: <source>" (protocols 1-3,
-// `hotSpare` the record's code: 0 none, else the source code plus one), "Crop: W x H (X, Y)" when
-// the crop of the image's source is on, and "Overlay: <source>" for a protocol-0 image 1 that carries
-// image 2 as an overlay (`hotSpare` then the overlay's source).
+// The caption of image `image` (0-3) showing source `source`, lines joined by CR LF: "Image: n" (with
+// " ( Current image ) " on the selected image of a model with several images), "Signal source: ",
+// "Input resolution: " (W*H@FHz or "No signal"; left out for the USB source), "Hotspare: " when
+// `second` is not 0 (the record's hot-spare code: the source code plus one) and "Crop: Open" when the
+// crop of the source is on. A protocol-0 image 1 that carries image 2 as a graphic overlay (`second`
+// then image 2's source) adds "Graphic overlay: Open" and image 2's three lines. Other protocols: empty.
 std::string BuildImageCaption(const tag_QIVRange& profile, int32_t image, uint16_t source,
-                              const cfg::TQIV_para& rec, uint16_t hotSpare);
+                              const cfg::TQIV_para& rec, uint16_t second);
 
 }  // namespace kav::vp

@@ -316,15 +316,6 @@ void TImgSizeMove::popumenupopup() {
 }
 
 void TImgSizeMove::popumenuclick(int32_t tag) {
-    // The two commands that need no selected image.
-    if (fcommands != nullptr && tag == static_cast<int32_t>(TCanvasMenuTag::NewImage)) {
-        fcommands->Window_New();
-        return;
-    }
-    if (fcommands != nullptr && tag == static_cast<int32_t>(TCanvasMenuTag::SendAll)) {
-        fcommands->Send_AllWindows();
-        return;
-    }
     if (fselectid < 0) return;
     const int32_t id = farearect[fselectid].id;
     const auto image = static_cast<uint16_t>(id);

@@ -62,7 +62,7 @@ TQIVConsole::TQIVConsole(TQIVConsoleEnvironment env, win::WindowHandle window)
                                      view_.versionList.clear();
                                      view_.versionNote.clear();
                                  }}),
-      imageLayout_({dispatcher_, env_.qiv, env_.shared, [this] { return pages_.ApplyAll(); }}),
+      imageLayout_({dispatcher_, env_.qiv, env_.shared, [this] { return pages_.ApplyAll(); }, env_.prompter}),
       profile_(UnconnectedQIVProfile()) {
     view_.caption = Tr("Video processor");
     view_.canvasInput.parenthandle = window;

@@ -1,5 +1,6 @@
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +32,31 @@ W* Named(W* widget, const QString& name) {
 }
 
 constexpr std::array<const char*, kQIVImageEditCount> kEditLabels = {"X", "Y", "W", "H"};
+
+// Fills a list with translated items unless it already holds them, and selects `item`.
+void ShowItems(QComboBox* list, const std::vector<std::string>& items, int item, bool enabled) {
+    const QSignalBlocker block(list);
+    QStringList texts;
+    for (const std::string& text : items)
+        texts << QString::fromStdString(text);
+    QStringList shown;
+    for (int k = 0; k < list->count(); ++k)
+        shown << list->itemText(k);
+    if (shown != texts) {
+        list->clear();
+        list->addItems(texts);
+    }
+    list->setCurrentIndex(item);
+    list->setEnabled(enabled);
+}
+
+template <std::size_t N>
+std::vector<std::string> Translated(const std::array<const char*, N>& items) {
+    std::vector<std::string> out;
+    for (const char* item : items)
+        out.push_back(win::_(item));
+    return out;
+}
 // Source buttons in rows of four, so that their names fit.
 constexpr std::size_t kSourcesPerRow = 4;
 
@@ -79,12 +105,70 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
             presenter_.SendImage(image);
             if (changed_) changed_();
         });
+        // Status, output, static frame and hot spare; image 1 is always open.
+        const QString n = QString::number(image + 1);
+        statusLabels[i] = new QLabel(group);
+        openText[i] = new QLabel(group);
+        statusLists[i] = Named(new QComboBox(group), image == 3 ? QStringLiteral("cbb_layout_Win4_status")
+                                                                : QStringLiteral("cbb_layout_Win%1_Status").arg(n));
+        outputLabels[i] = new QLabel(group);
+        outputLists[i] = Named(new QComboBox(group), QStringLiteral("cbb_layout_Win%1_Output").arg(n));
+        staticLabels[i] = new QLabel(group);
+        staticLists[i] = Named(new QComboBox(group), QStringLiteral("cbb_layout_Win%1_Static").arg(n));
+        hotSpareLabels[i] = new QLabel(group);
+        hotSpareLists[i] = Named(new QComboBox(group), QStringLiteral("cbb_layout_Win%1_HotSpare").arg(n));
+        grid->addWidget(statusLabels[i], 3, 0);
+        grid->addWidget(image == 0 ? static_cast<QWidget*>(openText[i]) : statusLists[i], 3, 1);
+        grid->addWidget(outputLabels[i], 3, 2);
+        grid->addWidget(outputLists[i], 3, 3);
+        grid->addWidget(staticLabels[i], 4, 0);
+        grid->addWidget(staticLists[i], 4, 1);
+        grid->addWidget(hotSpareLabels[i], 4, 2);
+        grid->addWidget(hotSpareLists[i], 4, 3);
+        if (image == 0) statusLists[i]->hide();
+        if (image != 0) openText[i]->hide();
+        const auto chosen = [this](QComboBox* list, auto handler) {
+            connect(list, &QComboBox::activated, this, [this, handler](int item) {
+                handler(item);
+                if (changed_) changed_();
+            });
+        };
+        chosen(statusLists[i], [this, image](int item) { presenter_.ChooseStatus(image, item); });
+        chosen(outputLists[i], [this, image](int item) { presenter_.ChooseOutput(image, item); });
+        chosen(staticLists[i], [this, image](int item) { presenter_.ChooseStatic(image, item); });
+        chosen(hotSpareLists[i], [this, image](int item) { presenter_.ChooseHotSpare(image, item); });
+        if (image == 1) {
+            // Protocol 0: the graphic overlay carried by image 2.
+            grp_Graphic = Named(new QGroupBox(group), QStringLiteral("rzgrpbx_layout_Win2_Graphic"));
+            auto* overlay = new QGridLayout(grp_Graphic);
+            graphicSwitchLabel = new QLabel(grp_Graphic);
+            cbb_Graphic_Switch = Named(new QComboBox(grp_Graphic), QStringLiteral("cbb_layout_Win2_Graphic_Switch"));
+            graphicBackLabel = new QLabel(grp_Graphic);
+            cbb_Graphic_BackColor =
+                Named(new QComboBox(grp_Graphic), QStringLiteral("cbb_layout_Win2_Graphic_BackColor"));
+            overlay->addWidget(graphicSwitchLabel, 0, 0);
+            overlay->addWidget(cbb_Graphic_Switch, 0, 1);
+            overlay->addWidget(graphicBackLabel, 0, 2);
+            overlay->addWidget(cbb_Graphic_BackColor, 0, 3);
+            grid->addWidget(grp_Graphic, 5, 0, 1, 4);
+            chosen(cbb_Graphic_Switch, [this](int item) { presenter_.ChooseGraphicSwitch(item); });
+            chosen(cbb_Graphic_BackColor, [this](int item) { presenter_.ChooseGraphicBackColor(item); });
+        }
         images->addWidget(group);
     }
+    grp_HotSpare = Named(new QGroupBox(inner), QStringLiteral("rzgrpbx_layout_hotspare"));
+    auto* spare = new QHBoxLayout(grp_HotSpare);
+    cbb_HotSpare = Named(new QComboBox(grp_HotSpare), QStringLiteral("cbb_layout_Hotspare"));
+    spare->addWidget(cbb_HotSpare);
+    images->addWidget(grp_HotSpare);
+    connect(cbb_HotSpare, &QComboBox::activated, this, [this](int item) {
+        presenter_.ChooseGeneralHotSpare(item);
+        if (changed_) changed_();
+    });
     images->addStretch();
     auto* buttons = new QHBoxLayout;
-    btn_NewImage = Named(new QPushButton(this), QStringLiteral("rztb_Win_New"));
-    btn_SendAll = Named(new QPushButton(this), QStringLiteral("rztb_Win_SendAll"));
+    btn_NewImage = Named(new QPushButton(this), QStringLiteral("rztb_QMenu_Add"));
+    btn_SendAll = Named(new QPushButton(this), QStringLiteral("rztb_QMenu_Setup"));
     buttons->addWidget(btn_NewImage);
     buttons->addWidget(btn_SendAll);
     root->addLayout(buttons);
@@ -114,12 +198,36 @@ void TQIVImageLayoutPage::ShowView() {
             edit->setEnabled(row.enabled);
         }
         sendButtons[i]->setText(T("Send"));
-        sendButtons[i]->setEnabled(row.enabled && v.sendAllEnabled);
+        sendButtons[i]->setEnabled(row.enabled);
+        statusLabels[i]->setText(T("Status"));
+        openText[i]->setText(T("Open"));
+        ShowItems(statusLists[i], Translated(kQIVImageStatusItems), row.status, row.statusEnabled);
+        // Protocol 0 has neither output state, static frame nor a hot spare per image.
+        for (QWidget* w : {static_cast<QWidget*>(outputLabels[i]), static_cast<QWidget*>(outputLists[i]),
+                           static_cast<QWidget*>(staticLabels[i]), static_cast<QWidget*>(staticLists[i]),
+                           static_cast<QWidget*>(hotSpareLabels[i]), static_cast<QWidget*>(hotSpareLists[i])})
+            w->setVisible(!v.protocol0);
+        outputLabels[i]->setText(T("Output"));
+        ShowItems(outputLists[i], Translated(kQIVImageOutputItems), row.output, row.outputEnabled);
+        staticLabels[i]->setText(T("Static frame"));
+        ShowItems(staticLists[i], Translated(kQIVImageStatusItems), row.staticFrame, row.staticEnabled);
+        hotSpareLabels[i]->setText(T("Hot spare"));
+        ShowItems(hotSpareLists[i], row.hotSpares, row.hotSpare, row.hotSpareEnabled);
     }
+    grp_Graphic->setVisible(v.protocol0);
+    grp_Graphic->setTitle(T("Graphic overlay"));
+    graphicSwitchLabel->setText(T("Status"));
+    ShowItems(cbb_Graphic_Switch, Translated(kQIVImageStatusItems), v.graphicSwitch, v.graphicSwitchEnabled);
+    graphicBackLabel->setText(T("Text background"));
+    ShowItems(cbb_Graphic_BackColor, Translated(kQIVGraphicBackColorItems), v.graphicBackColor,
+              v.graphicBackColorEnabled);
+    grp_HotSpare->setVisible(v.protocol0);
+    grp_HotSpare->setTitle(T("Hot spare"));
+    ShowItems(cbb_HotSpare, Translated(kQIVGeneralHotSpareItems), v.generalHotSpare, v.pageEnabled);
     btn_NewImage->setText(T("New image"));
-    btn_NewImage->setEnabled(v.newImageEnabled);
-    btn_SendAll->setText(T("Send all"));
-    btn_SendAll->setEnabled(v.sendAllEnabled);
+    btn_NewImage->setEnabled(v.pageEnabled);
+    btn_SendAll->setText(T("Send"));
+    btn_SendAll->setEnabled(v.pageEnabled);
     filling_ = false;
 }
 
@@ -137,11 +245,14 @@ TQIVImageSourcePage::TQIVImageSourcePage(TQIVImageLayoutPresenter& presenter, st
         column->addLayout(sourceGrids_[i]);
         auto* rotations = new QHBoxLayout;
         for (std::size_t r = 0; r < kQIVRotationCaptions.size(); ++r) {
+            // Image 1's buttons spell "rotation" in small letters.
             auto* button = rotationButtons[i][r] =
-                Named(new QPushButton(QString::fromLatin1(kQIVRotationCaptions[r]), group),
-                      QStringLiteral("rztb_Win%1_Rotate_%2")
+                Named(new QPushButton(T(kQIVRotationCaptions[r]), group),
+                      QStringLiteral("rztb_layout_Win%1_%2_%3")
                           .arg(image + 1)
-                          .arg(QString::fromLatin1(kQIVRotationCaptions[r])));
+                          .arg(image == 0 ? QStringLiteral("rotation") : QStringLiteral("Rotation"))
+                          .arg(QString::fromLatin1(kQIVRotationNames[r])));
+            button->setToolTip(T(kQIVRotationHints[r]));
             button->setCheckable(true);
             rotations->addWidget(button);
             connect(button, &QPushButton::clicked, this, [this, image, r] {

@@ -1,6 +1,7 @@
 #pragma once
-// The console's "Image layout" page (rztbsht_Layout): the size and position of each image with its
-// "Send", and "New image" and "Send all", over the image-layout presenter; and the "Signal source"
+// The console's "Window layout" page (rztbsht_Layout): the size and position of each image with its
+// "Send", its status, output, static frame and hot spare (protocol 0: the general hot spare and the
+// graphic overlay), and "New image" and "Send" of all images, over the image-layout presenter; and the "Signal source"
 // page's source and rotation buttons of each image. Both pages show the presenter's view and call
 // `changed` after every action, so the console shows the result (canvas, status line).
 #include <QWidget>
@@ -11,6 +12,8 @@
 #include "config/videoproc/ui/imagelayout/image_layout_presenter.h"
 
 class QButtonGroup;
+class QComboBox;
+class QLabel;
 class QGridLayout;
 class QGroupBox;
 class QPushButton;
@@ -30,8 +33,24 @@ class TQIVImageLayoutPage : public QWidget {
     std::array<QGroupBox*, 4> imageGroups{};
     std::array<std::array<QSpinBox*, kQIVImageEditCount>, 4> edits{};  // X, Y, W, H of images 1-4
     std::array<QPushButton*, 4> sendButtons{};
-    QPushButton* btn_NewImage = nullptr;
-    QPushButton* btn_SendAll = nullptr;
+    std::array<QLabel*, 4> statusLabels{};
+    std::array<QLabel*, 4> openText{};          // image 1's fixed "Open"
+    std::array<QComboBox*, 4> statusLists{};    // images 2-4
+    std::array<QLabel*, 4> outputLabels{};
+    std::array<QComboBox*, 4> outputLists{};
+    std::array<QLabel*, 4> staticLabels{};
+    std::array<QComboBox*, 4> staticLists{};
+    std::array<QLabel*, 4> hotSpareLabels{};
+    std::array<QComboBox*, 4> hotSpareLists{};
+    QGroupBox* grp_Graphic = nullptr;  // protocol 0, on image 2
+    QLabel* graphicSwitchLabel = nullptr;
+    QComboBox* cbb_Graphic_Switch = nullptr;
+    QLabel* graphicBackLabel = nullptr;
+    QComboBox* cbb_Graphic_BackColor = nullptr;
+    QGroupBox* grp_HotSpare = nullptr;  // protocol 0's general hot spare
+    QComboBox* cbb_HotSpare = nullptr;
+    QPushButton* btn_NewImage = nullptr;  // "New image"
+    QPushButton* btn_SendAll = nullptr;   // "Send": every image
 
   private:
     // User-interface thread.

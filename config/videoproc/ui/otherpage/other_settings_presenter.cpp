@@ -28,9 +28,6 @@ constexpr TQIVOtherRow kRows[kQIVOtherSettingCount] = {
 };
 
 constexpr std::uint16_t kOtherCardBit = 0x0001;  // bit 0 of MCURAM_ReadWrite: a card of another type
-// The test pattern's register on protocols 0 and 3, and the image parameter of the test-pattern task
-// on protocols 1-2.
-constexpr TQIVParamColumns kTestPatternAddress{43, 62, 68};
 
 int ItemOf(int value, std::size_t count) {
     return std::clamp(value, 0, static_cast<int>(count) - 1);
@@ -154,28 +151,9 @@ bool TQIVOtherPresenter::WriteVGADDC() {
 bool TQIVOtherPresenter::SendSet_Testpattern(int windowType, int pattern) {
     if (env_.dispatcher.LinkBusy()) return false;
     const cfg::TQIV_para* rec = env_.WorkingCopy();
-    if (rec == nullptr || windowType < 0 || windowType > 3 || pattern < 0 ||
-        pattern >= static_cast<int>(kQIVTestPatternItems.size()))
-        return false;
-    const std::uint16_t protocol = env_.shared.Profile().QIV_Protocol;
-    if (protocol > 3) return false;
-    // Protocols 1-2 name the image and send the pattern in the high byte through the test-pattern task.
-    const bool imageTask = protocol == 1 || protocol == 2;
-    std::string target = Tr(kDeviceWord);
-    if (imageTask) target = Tr("Image") + " " + std::to_string(windowType + 1);
-    const char* format = pattern == 0 ? "Close the test pattern of %s" : "Set the test pattern of %s to ";
-    std::string text = Tr(format);
-    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, target);
-    if (pattern != 0) text += Tr(kQIVTestPatternItems[static_cast<std::size_t>(pattern)]);
-    const auto sign = static_cast<std::uint16_t>(protocol == 0 ? 0 : windowType);
-    const std::uint8_t address = *QIVParamAddress(kTestPatternAddress, protocol);
-    if (imageTask)
-        return env_.dispatcher.QueueOneValue(cfg::SendType_VPH_Testpattern, text, address,
-                                             static_cast<std::uint16_t>(pattern * 256),
-                                             QIVDeviceAddressOf(*rec), env_.ApplyAll(), sign);
-    return env_.dispatcher.QueueOneValue(cfg::SendType_QIV_WriteComPara, text, address,
-                                         static_cast<std::uint16_t>(pattern), QIVDeviceAddressOf(*rec),
-                                         env_.ApplyAll(), sign);
+    if (rec == nullptr) return false;
+    return QueueQIVTestPattern(env_.dispatcher, env_.shared.Profile().QIV_Protocol, *rec, env_.ApplyAll(),
+                               windowType, pattern);
 }
 
 }  // namespace kav::vp

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "config/videoproc/ui/dispatch/qiv_image_writes.h"
 #include "config/videoproc/ui/dispatch/qiv_page_environment.h"
 
 namespace kav::vp {
@@ -35,10 +36,6 @@ inline constexpr std::array<const char*, 2> kQIVSwitchEffectItems = {"Seamless",
 inline constexpr std::array<const char*, 2> kQIVPreMonitorItems = {"1920*1080@60Hz", "1024*768@60Hz"};
 inline constexpr std::array<const char*, 2> kQIVSendCardTypeItems = {"Default", "Other"};
 inline constexpr std::array<const char*, 2> kQIVOutputStatusItems = {"Close", "Open"};
-// The test-pattern menu: item 0 closes the pattern, items 1-8 choose one.
-inline constexpr std::array<const char*, 9> kQIVTestPatternItems = {"Close",     "Pattern 1", "Pattern 2",
-                                                                    "Pattern 3", "Pattern 4", "Pattern 5",
-                                                                    "Pattern 6", "Pattern 7", "Pattern 8"};
 
 // The register of each setting by protocol generation, and its status text ("%s" = "video
 // processor"); `items`: the list whose chosen item the text ends with, empty when it ends with none.

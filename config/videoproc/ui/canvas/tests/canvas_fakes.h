@@ -44,8 +44,6 @@ class FakeCommands : public TCanvasImageCommands {
     }
     void Window_Close(uint16_t image) override { calls.push_back("close " + std::to_string(image)); }
     void Window_Fullscreen(uint16_t image) override { calls.push_back("full " + std::to_string(image)); }
-    void Window_New() override { calls.push_back("new"); }
-    void Send_AllWindows() override { calls.push_back("send all"); }
     int32_t Range_WinCount() const override { return winCount; }
     bool Offers(TCanvasMenuTag command, uint16_t) const override {
         return std::find(refused.begin(), refused.end(), command) == refused.end();

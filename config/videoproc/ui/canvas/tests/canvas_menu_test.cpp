@@ -25,7 +25,7 @@ std::string Shown(bool selected, uint16_t protocol, int32_t id, int32_t winCount
 
 TEST(CanvasMenuTest, ItemsAndTags) {
     const std::vector<TCanvasMenuItem> menu = BuildCanvasMenu();
-    ASSERT_EQ(menu.size(), static_cast<size_t>(TCanvasMenuIndex::SendAll) + 1);
+    ASSERT_EQ(menu.size(), static_cast<size_t>(TCanvasMenuIndex::CloseImage) + 1);
     EXPECT_EQ(menu[0].caption, "Image layer");
     EXPECT_EQ(menu[0].children[1].tag, 1);
     EXPECT_TRUE(menu[1].IsSeparator());
@@ -38,11 +38,6 @@ TEST(CanvasMenuTest, ItemsAndTags) {
     EXPECT_EQ(menu[5].tag, 13);
     EXPECT_EQ(menu[7].caption, "Close image");
     EXPECT_EQ(menu[7].tag, 12);
-    EXPECT_TRUE(menu[8].IsSeparator());
-    EXPECT_EQ(menu[9].caption, "New image");
-    EXPECT_EQ(menu[9].tag, 14);
-    EXPECT_EQ(menu[10].caption, "Send all");
-    EXPECT_EQ(menu[10].tag, 15);
 }
 
 TEST(CanvasMenuTest, VisibilityBySelectionProtocolAndImage) {
@@ -87,8 +82,6 @@ class Offering : public TCanvasImageCommands {
     void SendSet_Testpattern(uint16_t, uint16_t) override {}
     void Window_Close(uint16_t) override {}
     void Window_Fullscreen(uint16_t) override {}
-    void Window_New() override {}
-    void Send_AllWindows() override {}
     int32_t Range_WinCount() const override { return 4; }
     bool Offers(TCanvasMenuTag command, uint16_t forImage) const override {
         return forImage == image && std::find(offered.begin(), offered.end(), command) != offered.end();
@@ -106,31 +99,28 @@ TEST(CanvasMenuTest, ItemsTheReceiverDoesNotOfferAreHidden) {
     using T = TCanvasMenuTag;
     Offering commands;
     std::vector<TCanvasMenuItem> menu = BuildCanvasMenu();
-    // Nothing offered: the layer commands stay, the pattern submenu and the tail go.
+    // Nothing offered: the layer commands stay, the pattern submenu goes.
     ApplyCommandOffers(menu, &commands, 1);
-    EXPECT_EQ(Letters(menu), "VVHHVHVHHHH");
+    EXPECT_EQ(Letters(menu), "VVHHVHVH");
 
     menu = BuildCanvasMenu();
-    commands.offered = {T::Pattern1, T::CloseImage, T::SendAll};
+    commands.offered = {T::Pattern1, T::CloseImage};
     ApplyCommandOffers(menu, &commands, 1);
-    EXPECT_EQ(Letters(menu), "VVHVVHVVVHV");
+    EXPECT_EQ(Letters(menu), "VVHVVHVV");
     const auto& patterns = menu[static_cast<size_t>(TCanvasMenuIndex::TestPattern)].children;
     EXPECT_TRUE(patterns[1].visible);
     EXPECT_FALSE(patterns[2].visible);
 
-    // No image selected: only the two commands without an image remain; an item hidden by the
-    // selection stays hidden.
+    // No image selected: every image command goes, whatever the receiver offers.
     menu = BuildCanvasMenu();
-    menu[static_cast<size_t>(TCanvasMenuIndex::SendAll)].visible = false;
-    commands.offered = {T::NewImage, T::SendAll, T::CloseImage};
-    commands.image = 0;  // the commands without an image are asked with 0
+    commands.offered = {T::SelectedImage, T::CloseImage, T::FullScreen};
     ApplyCommandOffers(menu, &commands, -1);
-    EXPECT_EQ(Letters(menu), "VVHHVHVHVVH");
+    EXPECT_EQ(Letters(menu), "VVHHVHVH");
 
     // Without a receiver: the layer commands only.
     menu = BuildCanvasMenu();
     ApplyCommandOffers(menu, nullptr, 1);
-    EXPECT_EQ(Letters(menu), "VVHHVHVHHHH");
+    EXPECT_EQ(Letters(menu), "VVHHVHVH");
 }
 
 }  // namespace

@@ -233,15 +233,6 @@ TEST_F(ImgSizeMoveTest, MenuFollowsTheSelectionAndReachesTheConsole) {
     EXPECT_TRUE(canvas.Menu()[5].visible);
 }
 
-TEST_F(ImgSizeMoveTest, NewImageAndSendAllNeedNoSelection) {
-    TImgSizeMove canvas(Input(console.window.handle()), picture, &commands);
-    canvas.popumenupopup();
-    EXPECT_TRUE(canvas.Menu()[static_cast<size_t>(TCanvasMenuIndex::NewImage)].visible);
-    canvas.popumenuclick(static_cast<int32_t>(TCanvasMenuTag::NewImage));
-    canvas.popumenuclick(static_cast<int32_t>(TCanvasMenuTag::SendAll));
-    EXPECT_EQ(commands.calls, (std::vector<std::string>{"new", "send all"}));
-}
-
 }  // namespace
 }  // namespace kav::vp
 

@@ -38,6 +38,8 @@ tag_QIVRange Profile(std::uint16_t protocol) {
     p.Source_ArrayCount = 4;
     p.Range_Win1_Source = p.Range_Win2_Source = 0b1111;
     p.Range_Win3_Source = p.Range_Win4_Source = 0b0110;  // HDMI1 and HDMI2 only
+    p.Range_Hotspare1_Source = p.Range_Hotspare2_Source = 0b1111;
+    p.Range_Hotspare3_Source = p.Range_Hotspare4_Source = 0b1111;
     return p;
 }
 
@@ -47,7 +49,7 @@ class QIVImageLayoutTest : public ::testing::Test {
     QIVImageLayoutTest()
         : worker(rig.guard, rig.link),
           dispatcher(rig.guard, rig.link, &worker, window.handle()),
-          layout({dispatcher, qiv, rig.state, {}}) {
+          layout({dispatcher, qiv, rig.state, {}, &prompter}) {
         RegisterQIVTasks(worker, rig.state, testing::SimTaskBlocks(settings));
         rig.state.QIVIdlePollCount = 3;
         UseProtocol(1);
@@ -102,6 +104,7 @@ class QIVImageLayoutTest : public ::testing::Test {
     link::TCommunicateThread worker;
     TQIVDispatcher dispatcher;
     TQIVImageLayoutPresenter layout;
+    win::ScriptedPrompter prompter;
     std::string lastText;  // the status text the last finished request ended with
 };
 
@@ -123,6 +126,28 @@ TEST_F(QIVImageLayoutTest, EditsAndCanvasMovesStayInsideTheLEDScreen) {
         const cfg::TQIV_para& w = qiv.GetQIV_filepara(0);
         const std::array<int, 4> now = {w.Win2_X, w.Win2_Y, w.Win2_W, w.Win2_H};
         EXPECT_EQ(now, c.stored.value_or(c.dragged));
+    }
+    // Leaving an edit: a size keeps its value and moves the start, a start keeps its value and
+    // shrinks the size.
+    struct EditCase {
+        TQIVImageEdit edit;
+        int typed;
+        int x, w;  // the image's X and W before
+        int wantX, wantW;
+    };
+    const EditCase edits[] = {
+        {E::W, 2500, 300, 640, 0, 1920},    // above the LED width
+        {E::W, 10, 300, 640, 300, 120},     // below the image's minimum
+        {E::W, 1500, 1000, 640, 420, 1500}, // no room left of it: X moves
+        {E::X, 1000, 0, 1500, 1000, 920},   // no room right of it: W shrinks
+        {E::X, 1900, 0, 640, 1800, 120},    // X leaves room for the minimum width
+    };
+    for (const EditCase& c : edits) {
+        cfg::TQIV_para& w = qiv.GetQIV_filepara(0);
+        w.Win2_X = static_cast<std::uint16_t>(c.x), w.Win2_W = static_cast<std::uint16_t>(c.w);
+        layout.EditChanged(1, c.edit, c.typed);
+        EXPECT_EQ(w.Win2_X, c.wantX) << c.typed;
+        EXPECT_EQ(w.Win2_W, c.wantW) << c.typed;
     }
     layout.EditChanged(0, E::X, 1700);
     EXPECT_EQ(qiv.GetQIV_filepara(0).Win1_X, 1700);
@@ -155,6 +180,8 @@ TEST_F(QIVImageLayoutTest, SendAllWritesEveryOpenImageOnly) {
     layout.CanvasMoved(1, 10, 20, 300, 200);
     ASSERT_TRUE(layout.SendAll());
     EXPECT_EQ(Finish(), cfg::seOK);
+    EXPECT_NE(LastText().find("Modify the parameters of all images of the video processor"), std::string::npos)
+        << LastText();
     const auto blocks = Received(0x51);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0], BuildNumberedWords(0x51, 1, {1000, 1080, 0, 0}));
@@ -171,7 +198,7 @@ TEST_F(QIVImageLayoutTest, EveryCanvasMenuCommandReachesTheDevice) {
     const Case cases[] = {
         {"selected image", [&] { layout.Send_SelectedWindow(1); }, 62, 1},
         {"close image", [&] { layout.Window_Close(1); }, 25, 0},
-        {"new image", [&] { layout.Window_New(); }, 25, kOpen},
+        {"new image", [&] { layout.NewImage(); }, 25, kOpen},
         {"rotation HV", [&] { layout.RotationClicked(1, 3); }, 25, kOpen | 3},
         {"source HDMI2", [&] { layout.SourceClicked(1, 2); }, 26, 2},
         {"full screen", [&] { layout.Window_Fullscreen(1); }, 29, 0},
@@ -222,33 +249,133 @@ TEST_F(QIVImageLayoutTest, ABusyLinkQueuesNothing) {
     EXPECT_EQ(worker.FinishedCount(), 0u);
 }
 
-TEST_F(QIVImageLayoutTest, WhatTheMenuOffersFollowsTheModelAndTheOpenImages) {
-    EXPECT_TRUE(layout.Offers(T::CloseImage, 1));
-    EXPECT_FALSE(layout.Offers(T::CloseImage, 0));  // image 1 stays open
-    EXPECT_FALSE(layout.Offers(T::FullScreen, 2));  // closed
-    EXPECT_TRUE(layout.Offers(T::Pattern8, 0));
-    EXPECT_EQ(layout.NextImageToOpen(), 2);
-    // The splicing type allows two images, and two are open.
+TEST_F(QIVImageLayoutTest, NewImageOpensTheFirstImageTheDeviceShowsClosed) {
+    struct Case {
+        std::uint16_t count;                 // the model's images
+        std::array<std::uint16_t, 3> types; // images 2-4 on the device
+        std::optional<int> opened;           // none: the "Prompt" box, nothing sent
+    };
+    const Case cases[] = {
+        {4, {0, kOpen, 0}, 1},
+        {4, {kOpen, kOpen, 0}, 3},
+        {2, {kOpen, 0, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        tag_QIVRange p = Profile(1);
+        p.Range_WinCount = c.count;
+        p.Splic_WinCount = 1;  // the splicing mode's limit is the status list's, not this button's
+        rig.state.SetProfile(p);
+        cfg::TQIV_para& device = qiv.GetQIV_para(0);
+        device.Win2_Type = c.types[0], device.Win3_Type = c.types[1], device.Win4_Type = c.types[2];
+        SetDevice(25, c.types[0]), SetDevice(31, c.types[1]), SetDevice(37, c.types[2]);
+        qiv.GetQIV_filepara(0).Assign(device);
+        Load();
+        const std::size_t asked = prompter.asked().size();
+        if (!c.opened) {
+            EXPECT_FALSE(layout.NewImage());
+            ASSERT_EQ(prompter.asked().size(), asked + 1);
+            EXPECT_EQ(prompter.asked().back().text,
+                      "Exceeding the maximum number of images supported by the current video processor!");
+            continue;
+        }
+        ASSERT_TRUE(layout.NewImage());
+        EXPECT_EQ(Finish(), cfg::seOK) << LastText();
+        EXPECT_EQ(LastText().rfind("Open the image " + std::to_string(*c.opened + 1) + " of the video processor", 0),
+                  0u)
+            << LastText();
+        EXPECT_EQ(Device(static_cast<std::uint8_t>(19 + 6 * *c.opened)) & kOpen, kOpen);
+        EXPECT_EQ(prompter.asked().size(), asked);
+    }
+}
+
+TEST_F(QIVImageLayoutTest, OpeningAnImageBeyondTheSplicingModesLimitIsRefused) {
     tag_QIVRange p = Profile(1);
     p.Splic_WinCount = 2;
     rig.state.SetProfile(p);
-    EXPECT_FALSE(layout.Offers(T::NewImage, 0));
-    EXPECT_FALSE(layout.NewImage());
+    Load();
+    EXPECT_FALSE(layout.ChooseStatus(2, 1));
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].text,
+              "In the current splicing mode, only 2 images are supported.If you need to open the image, please "
+              "switch the splicing mode or close the other one.");
+    EXPECT_EQ(worker.FinishedCount(), 0u);
+    // Image 2 is open already: it passes. Closing never checks.
+    SetDevice(25, 0);
+    ASSERT_TRUE(layout.ChooseStatus(1, 1));
+    EXPECT_EQ(Finish(), cfg::seOK);
+    EXPECT_EQ(Device(25), kOpen);
+    ASSERT_TRUE(layout.ChooseStatus(1, 0));
+    EXPECT_EQ(Finish(), cfg::seOK);
+    EXPECT_EQ(LastText().rfind("Close the image 2 of the video processor", 0), 0u) << LastText();
+    EXPECT_EQ(Device(25), 0);
+    EXPECT_EQ(prompter.asked().size(), 1u);
+}
 
-    UseProtocol(3);  // no test pattern parameter
-    EXPECT_FALSE(layout.Offers(T::Pattern1, 0));
-    EXPECT_TRUE(layout.Offers(T::SelectedImage, 1));
-    UseProtocol(0);  // windows go with the whole record
-    qiv.GetQIV_filepara(0).Win2_Type = 1;
-    EXPECT_FALSE(layout.Offers(T::SendAll, 0));
-    EXPECT_FALSE(layout.Offers(T::FullScreen, 0));
-    EXPECT_TRUE(layout.Offers(T::TestPatternClose, 0));
-    EXPECT_FALSE(layout.view().images[0].rotationEnabled);
+TEST_F(QIVImageLayoutTest, EachListWritesItsRegisterWithItsSign) {
+    struct Case {
+        const char* name;
+        std::uint16_t protocol;
+        std::function<bool()> act;
+        std::uint8_t index;   // the register
+        std::uint16_t before;
+        std::uint16_t after;  // what the device holds afterwards
+        const char* text;     // the status text begins so
+    };
+    const Case cases[] = {
+        {"static frame of image 3", 1, [&] { return layout.ChooseStatic(2, 1); }, 61, 0x0001, 0x0005,
+         "Open the image 3 static frame of the video processor"},
+        {"black screen of image 2", 3, [&] { return layout.ChooseOutput(1, 1); }, 28, kOpen, kOpen | 0x0100,
+         "Set the image 2 output status of the video processor to Black screen"},
+        {"no hot spare on protocol 3", 3, [&] { return layout.ChooseHotSpare(1, 0); }, 56, 3, 255,
+         "Set the image 2 hotspare of the video processor to None"},
+        {"hot spare HDMI1 of image 1", 1, [&] { return layout.ChooseHotSpare(0, 2); }, 57, 0, 2,
+         "Set the image 1 hotspare of the video processor to HDMI1"},
+        {"hot spare DP of image 1 on protocol 3", 3, [&] { return layout.ChooseHotSpare(0, 1); }, 55, 7, 0,
+         "Set the image 1 hotspare of the video processor to DP"},
+        {"source of image 2 on protocol 3", 3, [&] { return layout.SourceClicked(1, 3); }, 29, 0, 3,
+         "Set the image 2 signal source of the video processor to DVI"},
+        {"rotation of image 2", 2, [&] { return layout.RotationClicked(1, 3); }, 25, kOpen | 0x0100,
+         kOpen | 0x0103, "Set the image 2 rotation type of the video processor to Horizontal and vertical image"},
+        {"selected image 3 on protocol 3", 3, [&] { layout.Send_SelectedWindow(2); return true; }, 61, 0, 2,
+         "Switch to Image 3"},
+    };
+    for (const Case& c : cases) {
+        UseProtocol(c.protocol);
+        cfg::TQIV_para& w = qiv.GetQIV_filepara(0);
+        w.Win2_Type = w.Win3_Type = kOpen;
+        qiv.GetQIV_para(0).Assign(w);
+        Load();
+        SetDevice(c.index, c.before);
+        ASSERT_TRUE(c.act()) << c.name;
+        EXPECT_EQ(Finish(), cfg::seOK) << c.name << ": " << LastText();
+        EXPECT_EQ(Device(c.index), c.after) << c.name;
+        EXPECT_EQ(LastText().rfind(c.text, 0), 0u) << c.name << ": " << LastText();
+    }
+    // What the working copy keeps: the hot spare as the source plus one, "None" as 0.
+    EXPECT_EQ(qiv.GetQIV_filepara(0).Win2_HotSpare, 0);
+    EXPECT_EQ(qiv.GetQIV_filepara(0).Win1_HotSpare, 1);
+    EXPECT_EQ(qiv.GetQIV_filepara(0).Select_Window, 2);
+}
 
-    // Switched off by the console: nothing is offered.
-    UseProtocol(1);
+TEST_F(QIVImageLayoutTest, CommandsOnImagesTheDeviceShowsClosedDoNothing) {
+    qiv.GetQIV_para(0).Win3_Type = 0;
+    layout.Send_SelectedWindow(2);
+    layout.Window_Close(2);
+    layout.Window_Close(0);  // image 1 stays open
+    // Image 1 already covers the LED screen.
+    layout.Window_Fullscreen(0);
+    EXPECT_EQ(worker.FinishedCount(), 0u);
+    EXPECT_TRUE(prompter.asked().empty());
+    // Full screen applies to a closed image too.
+    layout.Window_Fullscreen(2);
+    EXPECT_EQ(Finish(), cfg::seOK) << LastText();
+    EXPECT_EQ(qiv.GetQIV_filepara(0).Win3_W, 1920);
+    // Protocols 1-3 offer every item of the menu's own table; a console that is off offers none.
+    EXPECT_TRUE(layout.Offers(T::CloseImage, 1));
+    EXPECT_TRUE(layout.Offers(T::Pattern8, 3));
     layout.Load({false, {}});
-    EXPECT_FALSE(layout.Offers(T::SendAll, 0));
+    EXPECT_FALSE(layout.Offers(T::SelectedImage, 0));
+    EXPECT_FALSE(layout.SendAll());
     EXPECT_FALSE(layout.view().images[1].enabled);
     EXPECT_FALSE(layout.view().images[1].sourcesEnabled);
 }
