@@ -8,6 +8,7 @@
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/tasks/setupparas/setup_paras_task.h"
 #include "config/videoproc/ui/canvas/image_page_profile.h"
+#include "config/videoproc/ui/dispatch/qiv_image_writes.h"
 
 namespace kav::vp {
 
@@ -104,13 +105,21 @@ bool TQIVCropPresenter::Load() {
     return true;
 }
 
-void TQIVCropPresenter::ChooseImage(int image) {
+bool TQIVCropPresenter::ChooseImage(int image) {
+    if (env_.dispatcher.LinkBusy()) return false;
     cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
-    const std::uint16_t p = env_.shared.Profile().QIV_Protocol;
-    if (working == nullptr || (p != 1 && p != 2) || image < 0 || image >= std::max(view_.imageCount, 1))
-        return;
-    working->Select_Window = static_cast<std::uint16_t>(image);
+    const cfg::TQIV_para* device = QIVShownDeviceRecord(env_);
+    const tag_QIVRange profile = env_.shared.Profile();
+    const std::uint16_t p = profile.QIV_Protocol;
+    if (working == nullptr || device == nullptr || p < 1 || p > 3 || image < 0 || image > 3) return false;
+    // Images 2-4 are chosen only while the model has them and they are open.
+    const TImagePageContext ctx = ImagePageContextOf(profile, {});
+    if (image > 0 && (image >= profile.Range_WinCount ||
+                      !ctx.isWindowOpen(ImageWindowOf(*device, image + 1).type)))
+        return false;
+    const bool queued = QueueQIVSelectImage(env_.dispatcher, p, *working, QIVPageApplyAll(env_), image);
     Load();
+    return queued;
 }
 
 void TQIVCropPresenter::ChooseSource(int index) {
@@ -167,9 +176,15 @@ bool TQIVCropPresenter::ChooseStatus(int index) {
     const bool open = index == 1;
     working->Cut_Switch = QIVCropSwitchWith(working->Cut_Switch, p, state_.m_Select_Source, open);
     Load();
+    // Protocols 1-3 name the input: " the crop status of the HDMI1 signal source".
+    std::string text = QIVRequestText(" the crop status of the %s", kQIVCropStatusItems[index]);
+    if (p != 0) {
+        text = Tr(" the crop status of the %s signal source");
+        if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, view_.sourceName);
+        text = Tr(kQIVCropStatusItems[static_cast<std::size_t>(index)]) + text;
+    }
     return env_.dispatcher.QueueOneValue(
-        cfg::SendType_QIV_WriteComPara,
-        QIVRequestText(" the crop status of the %s", kQIVCropStatusItems[index]), *address,
+        cfg::SendType_QIV_WriteComPara, text, *address,
         working->Cut_Switch, QIVDeviceAddressOf(*working), QIVPageApplyAll(env_),
         p == 0 ? 0 : state_.m_Select_Source);
 }

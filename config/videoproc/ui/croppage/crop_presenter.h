@@ -50,8 +50,9 @@ class TQIVCropPresenter {
     // the view changed.
     bool Load();
 
-    // An image button (generations 1 and 2): the image whose source is cropped.
-    void ChooseImage(int image);
+    // An image button: makes the image (its source is the one cropped) the device's selected image.
+    // False when nothing was queued (protocol 0, an image the model lacks or the device shows closed).
+    bool ChooseImage(int image);
     // The source list (generation 3).
     void ChooseSource(int index);
     // An edit left with `value`: the four edits are held within the limits and stored.

@@ -59,6 +59,7 @@ bool TQIVEdidPresenter::Load() {
             next.rate = values->freq;
         }
     }
+    if (typedRate_) next.rate = *typedRate_;
     if (next == view_) return false;
     view_ = std::move(next);
     return true;
@@ -67,6 +68,7 @@ bool TQIVEdidPresenter::Load() {
 void TQIVEdidPresenter::ChooseSource(int index) {
     if (index < 0) return;
     index_ = index;
+    typedRate_.reset();
     Load();
 }
 
@@ -86,12 +88,15 @@ void TQIVEdidPresenter::EditLeft(TQIVEdidEdit edit, int value) {
             ClampEdidAll(profile, index_, QIVEdidDimension::Height, entry, *working);
             break;
         case TQIVEdidEdit::Rate:
-            entry.freq = value;
+            // The rate edit has no check of its own: the edit holds the typed rate (within its range)
+            // until a width or height is left, whose clamp sets the rate from the input's bands.
+            typedRate_ = value;
             if (view_.ranges.freqMax != 0)
-                entry.freq = std::clamp<std::int64_t>(value, view_.ranges.freqMin, view_.ranges.freqMax);
-            StoreEdid(*working, static_cast<QIVEdidInput>(*input), entry);
-            break;
+                typedRate_ = std::clamp<int>(value, view_.ranges.freqMin, view_.ranges.freqMax);
+            Load();
+            return;
     }
+    typedRate_.reset();
     Load();
 }
 
@@ -100,9 +105,12 @@ bool TQIVEdidPresenter::Send() {
     cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
     const auto input = chosenInput();
     if (working == nullptr || !input || !view_.enabled || env_.dispatcher.LinkBusy()) return false;
-    return env_.dispatcher.QueueParameterRecord(cfg::SendType_VPH_EDIDparas,
-                                                QIVRequestText("Modify the EDID parameters of the %s"),
-                                                *working, QIVPageApplyAll(env_), *input);
+    // The text names the chosen input: "Modify the EDID parameters of HDMI1".
+    std::string text = Tr("Modify the EDID parameters of %s");
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, view_.sources[static_cast<std::size_t>(view_.sourceIndex)]);
+    return env_.dispatcher.QueueParameterRecord(cfg::SendType_VPH_EDIDparas, text, *working,
+                                                QIVPageApplyAll(env_), *input);
 }
 
 }  // namespace kav::vp

@@ -7,6 +7,7 @@
 // each call; tests drive it headless.
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "config/videoproc/protocol/limits/edid_limits.h"
@@ -48,7 +49,8 @@ class TQIVEdidPresenter {
   private:
     // User-interface thread.
     TQIVPageEnvironment env_;
-    int index_ = 0;  // the source list's item
+    int index_ = 0;                 // the source list's item
+    std::optional<int> typedRate_;  // a rate typed and not yet taken by a width or height clamp
     TQIVEdidView view_;
 };
 

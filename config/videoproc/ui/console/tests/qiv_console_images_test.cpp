@@ -106,9 +106,9 @@ TEST_F(QIVConsoleImagesTest, CanvasCaptionsAndTheSourcePageAfterAConnection) {
     const areainputrect* image1 = Area(form, 0);
     const areainputrect* image2 = Area(form, 1);
     ASSERT_TRUE(image1 && image2);
-    EXPECT_NE(image1->msg.find("Image 1 ( Current image )"), std::string::npos) << image1->msg;
-    EXPECT_NE(image1->msg.find("1920 x 1080 @ 60Hz"), std::string::npos) << image1->msg;
-    EXPECT_NE(image2->msg.find("No signal"), std::string::npos) << image2->msg;
+    EXPECT_EQ(image1->msg.rfind("Image: 1 ( Current image ) \r\nSignal source: ", 0), 0u) << image1->msg;
+    EXPECT_NE(image1->msg.find("\r\nInput resolution: 1920*1080@60Hz"), std::string::npos) << image1->msg;
+    EXPECT_NE(image2->msg.find("Input resolution: No signal"), std::string::npos) << image2->msg;
 
     // The sources come to the front once; the user may leave them.
     EXPECT_EQ(form.rzpgcntrl_Mmenu->currentIndex(), 1);
@@ -201,13 +201,6 @@ TEST_F(QIVConsoleImagesTest, EveryCanvasMenuItemActs) {
              EXPECT_EQ(Received(0x51)[0], BuildNumberedWords(0x51, 2, {1920, 1080, 0, 0}));
          }},
         {"Close image", 1, [&] { EXPECT_EQ(Device(25) & kOpen, 0); }},
-        {"New image", -1, [&] { EXPECT_EQ(Device(25) & kOpen, kOpen); }},
-        {"Send all", -1,
-         [&] {
-             // Both images equal the device now: nothing to write, the consistent text is shown.
-             EXPECT_TRUE(Received(0x51).empty());
-             EXPECT_FALSE(form.rzstspn_CommunicationInfo->text().isEmpty());
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -215,9 +208,15 @@ TEST_F(QIVConsoleImagesTest, EveryCanvasMenuItemActs) {
         Trigger(form, QString::fromLatin1(c.item));
         c.check();
     }
-    // The moved image goes out with "Send all".
+    // "New image" and "Send" are the tool bar's.
+    auto* page = form.findChild<TQIVImageLayoutPage*>("rztbsht_Layout");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(form.canvas()->PictureWidget()->MakeMenu()->actions().size(), 8);
+    RunRequest([&] { page->btn_NewImage->click(); });
+    EXPECT_EQ(Device(25) & kOpen, kOpen);
+    // The moved image goes out with "Send".
     fixture.qiv.GetQIV_filepara(0).Win1_W = 1000;
-    Trigger(form, "Send all");
+    RunRequest([&] { page->btn_SendAll->click(); });
     EXPECT_EQ(Received(0x51),
               (std::vector<std::vector<std::uint8_t>>{BuildNumberedWords(0x51, 1, {1000, 1080, 0, 0})}));
     form.close();

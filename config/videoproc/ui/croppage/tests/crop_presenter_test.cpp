@@ -99,8 +99,25 @@ TEST_F(CropPageGeneration1Test, TheRectangleAndTheSwitchAreWrittenReadBackAndSho
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.back().data, BuildWriteParameter(kWrite, kCropSwitch, 1u << kHdmi1));
     EXPECT_EQ(sim.DeviceParam(kCropSwitch), 1u << kHdmi1);
+    EXPECT_EQ(sim.console.view().statusText.rfind("Open the crop status of the HDMI1 signal source", 0), 0u)
+        << sim.console.view().statusText;
     page.Load();
     EXPECT_EQ(page.view().status, 1);
+}
+
+// An image button makes that image the device's selected one; an image the device shows closed
+// cannot be chosen.
+TEST_F(CropPageGeneration1Test, AnImageButtonSelectsTheImageOnTheDevice) {
+    constexpr std::uint8_t kSelectedImage = 62, kImage2Type = 25;
+    sim.SetDeviceParam(kImage2Type, 0x0800);
+    sim.DeviceRecord().Win2_Type = 0x0800;
+    ASSERT_TRUE(sim.RunRequest([&] { return page.ChooseImage(1); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    EXPECT_EQ(sim.Sent(kParameterAccess, kWrite).back().data, BuildWriteParameter(kWrite, kSelectedImage, 1));
+    EXPECT_EQ(sim.DeviceParam(kSelectedImage), 1);
+    EXPECT_EQ(sim.console.view().statusText.rfind("Switch to Image 2", 0), 0u) << sim.console.view().statusText;
+    sim.DeviceRecord().Win3_Type = 0;
+    EXPECT_FALSE(page.ChooseImage(2));
 }
 
 TEST_F(CropPageGeneration1Test, ARefusedRectangleEndsFailedWithAMessage) {

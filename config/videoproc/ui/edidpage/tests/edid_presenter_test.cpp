@@ -75,6 +75,11 @@ TEST_F(EdidPageTest, EditsLeftAreHeldWithinTheInputKindsLimits) {
         EXPECT_EQ(page.view().height, c.height) << c.input << " typed " << c.typed;
         EXPECT_EQ(page.view().rate, c.rate) << c.input << " typed " << c.typed;
     }
+    // A typed rate is only shown: the working copy takes the rate of the next width or height clamp.
+    EXPECT_EQ(sim.WorkingCopy().HDMI2_EDID_Freq, 60);
+    page.EditLeft(E::Width, 1280);
+    EXPECT_EQ(page.view().rate, 60);
+    EXPECT_EQ(sim.WorkingCopy().HDMI2_EDID_Freq, 60);
 }
 
 TEST_F(EdidPageTest, TheEdidIsWrittenReadBackAndShown) {
@@ -83,6 +88,8 @@ TEST_F(EdidPageTest, TheEdidIsWrittenReadBackAndShown) {
     ASSERT_EQ(page.view().rate, 30);
     ASSERT_TRUE(sim.RunRequest([&] { return page.Send(); }));
     EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    EXPECT_EQ(sim.console.view().statusText.rfind("Modify the EDID parameters of HDMI1", 0), 0u)
+        << sim.console.view().statusText;
     const auto blocks = sim.Sent(kParameterAccess, kEdidBlock);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].data, BuildWordGroup(kEdidBlock, {2, 3840, 1080, 30}));
