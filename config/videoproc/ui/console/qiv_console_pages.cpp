@@ -47,13 +47,16 @@ QWidget* MakeOtherPage(TFQIV_Main& c) {
 }
 
 // "LED screen parameter": the splicing summary and, for the first generation's models, the LED
-// screen size and the output and input resolutions.
+// screen size and the output resolution.
 QWidget* MakeLEDScreenPage(TFQIV_Main& c) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(c.BuildLEDScreenPage(), 1);
-    layout->addWidget(new TQIVResolutionPage(PageEnvironmentOf(c, &TQIVFeatures::resolutionPage)), 2);
+    auto* resolution = new TQIVResolutionPage(PageEnvironmentOf(c, &TQIVFeatures::resolutionPage),
+                                              {TQIVResolutionPort::LedScreen, TQIVResolutionPort::Output});
+    resolution->setObjectName(QStringLiteral("rztbsht_LED_M"));
+    layout->addWidget(resolution, 2);
     return page;
 }
 
@@ -62,9 +65,18 @@ QWidget* MakeCropPage(TFQIV_Main& c) {
     return new TQIVCropPage(PageEnvironmentOf(c, &TQIVFeatures::crop));
 }
 
-// "Input source setting": the resolution and rate each input announces.
+// "Input source setting": the resolution and rate each input announces; the first generation's
+// models set their DVI and HDMI input resolutions here.
 QWidget* MakeEdidPage(TFQIV_Main& c) {
-    return new TQIVEdidPage(PageEnvironmentOf(c, &TQIVFeatures::edid));
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new TQIVEdidPage(PageEnvironmentOf(c, &TQIVFeatures::edid)), 1);
+    auto* inputs = new TQIVResolutionPage(PageEnvironmentOf(c, &TQIVFeatures::resolutionPage),
+                                          {TQIVResolutionPort::DviInput, TQIVResolutionPort::HdmiInput});
+    inputs->setObjectName(QStringLiteral("rztbsht_EDID_M"));
+    layout->addWidget(inputs, 1);
+    return page;
 }
 
 // "Image layout": size and position of each image, "New image" and "Send all".

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -17,37 +19,39 @@ namespace {
 
 struct GroupNames {
     const char* group;
-    const char* preset;
+    const char* title;
+    const char* list;  // none for the LED screen
     std::array<const char*, 3> edits;
     const char* send;
-    const char* title;
+    std::array<const char*, 4> labels;  // list, width, height, rate
 };
 
 constexpr std::array<GroupNames, kQIVResolutionPortCount> kGroups = {{
-    {"grp_Resolution_Out",
-     "cbb_Resolution_Out",
-     {"RzSpinEditEx_Resolution_Out_W", "RzSpinEditEx_Resolution_Out_H", "RzSpinEditEx_Resolution_Out_Freq"},
-     "rzbtbtn_Resolution_Out_Send",
-     "Output resolution"},
-    {"grp_Resolution_DVI",
-     "cbb_Resolution_DVI",
-     {"RzSpinEditEx_Resolution_DVI_W", "RzSpinEditEx_Resolution_DVI_H", "RzSpinEditEx_Resolution_DVI_Freq"},
-     "rzbtbtn_Resolution_DVI_Send",
-     "DVI input resolution"},
-    {"grp_Resolution_HDMI",
-     "cbb_Resolution_HDMI",
-     {"RzSpinEditEx_Resolution_HDMI_W", "RzSpinEditEx_Resolution_HDMI_H",
-      "RzSpinEditEx_Resolution_HDMI_Freq"},
-     "rzbtbtn_Resolution_HDMI_Send",
-     "HDMI input resolution"},
-    {"grp_Resolution_LED",
-     "cbb_Resolution_LED",
-     {"RzSpinEditEx_Resolution_LED_W", "RzSpinEditEx_Resolution_LED_H", "RzSpinEditEx_Resolution_LED_Freq"},
-     "rzbtbtn_Resolution_LED_Send",
-     "LED screen"},
+    {"rzgrpbx_M_Out_Reso",
+     "Output resolution",
+     "cbb_M_Out_ResoOrd",
+     {"RzSpinEditEx_M_Out_ResoL", "RzSpinEditEx_M_Out_ResoV", "RzSpinEditEx_M_Out_ResoFreq"},
+     "rzbtbtn_M_Out_ResoSet",
+     {"Output resolution", "Custom level width", "Custom vertical height", "Custom refresh rate"}},
+    {"rzgrpbx_M_DVI",
+     "DVI",
+     "cbb_M_DVI_ResoOrd",
+     {"RzSpinEditEx_M_DVI_W", "RzSpinEditEx_M_DVI_H", "RzSpinEditEx_M_DVI_Freq"},
+     "rzbtbtn_M_DVI_Setup",
+     {"DVI resolution", "DVI width", "DVI height", "DVI frequency"}},
+    {"rzgrpbx_M_HDMI",
+     "HDMI",
+     "cbb_M_HDMI_ResoOrd",
+     {"RzSpinEditEx_M_HDMI_W", "RzSpinEditEx_M_HDMI_H", "RzSpinEditEx_M_HDMI_Freq"},
+     "rzbtbtn_M_HDMI_Setup",
+     {"HDMI resolution", "HDMI width", "HDMI height", "HDMI frequency"}},
+    {"rzgrpbx_M_LED",
+     "LED screen parameter",
+     nullptr,
+     {"RzSpinEditEx_M_LED_W", "RzSpinEditEx_M_LED_H", "RzSpinEditEx_M_LED_Freq"},
+     "rzbtbtn_M_LED_Setup",
+     {"", "LED screen level width", "LED screen vertical height", "LED screen refresh rate"}},
 }};
-
-constexpr std::array<const char*, 4> kRowLabels = {"Resolution", "Width", "Height", "Refresh rate"};
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -55,52 +59,61 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-TQIVResolutionPage::TQIVResolutionPage(TQIVPageEnvironment env, QWidget* parent)
-    : TQIVPageWidget(parent), presenter_(std::move(env)) {
-    setObjectName(QStringLiteral("rztbsht_Resolution"));
+TQIVResolutionPage::TQIVResolutionPage(TQIVPageEnvironment env, std::vector<TQIVResolutionPort> ports,
+                                       QWidget* parent)
+    : TQIVPageWidget(parent), presenter_(std::move(env)), ports_(std::move(ports)) {
     auto* root = new QVBoxLayout(Body());
-    auto* modeRow = new QHBoxLayout;
-    modeLabel_ = new QLabel(this);
-    cbb_Resolution_OutMode = new QComboBox(this);
-    cbb_Resolution_OutMode->setObjectName(QStringLiteral("cbb_Resolution_OutMode"));
-    modeRow->addWidget(modeLabel_);
-    modeRow->addWidget(cbb_Resolution_OutMode, 1);
-    root->addLayout(modeRow);
-    connect(cbb_Resolution_OutMode, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (Filling()) return;
-        presenter_.ChooseOutputMode(index);
-        ShowView();
-    });
-
-    for (std::size_t i = 0; i < kQIVResolutionPortCount; ++i) {
-        const auto port = static_cast<TQIVResolutionPort>(i);
+    for (const TQIVResolutionPort port : ports_) {
+        const auto i = static_cast<std::size_t>(port);
         const GroupNames& names = kGroups[i];
         groups[i] = new QGroupBox(this);
         groups[i]->setObjectName(QString::fromLatin1(names.group));
         auto* grid = new QGridLayout(groups[i]);
-        for (std::size_t row = 0; row < 4; ++row) {
-            labels_[i][row] = new QLabel(groups[i]);
-            grid->addWidget(labels_[i][row], static_cast<int>(row), 0);
+        int row = 0;
+        if (port == TQIVResolutionPort::Output) {
+            rzrdbtn_M_Reso_Auto = new QRadioButton(groups[i]);
+            rzrdbtn_M_Reso_Auto->setObjectName(QStringLiteral("rzrdbtn_M_Reso_Auto"));
+            rzrdbtn_M_Reso_User = new QRadioButton(groups[i]);
+            rzrdbtn_M_Reso_User->setObjectName(QStringLiteral("rzrdbtn_M_Reso_User"));
+            auto* modes = new QHBoxLayout;
+            modes->addWidget(rzrdbtn_M_Reso_Auto);
+            modes->addWidget(rzrdbtn_M_Reso_User);
+            grid->addLayout(modes, row++, 0, 1, 2);
+            for (const bool user : {false, true}) {
+                connect(user ? rzrdbtn_M_Reso_User : rzrdbtn_M_Reso_Auto, &QRadioButton::clicked, this,
+                        [this, user] {
+                            if (Filling()) return;
+                            presenter_.ChooseOutputMode(user);
+                            ShowView();
+                        });
+            }
         }
-        presetLists[i] = new QComboBox(groups[i]);
-        presetLists[i]->setObjectName(QString::fromLatin1(names.preset));
-        grid->addWidget(presetLists[i], 0, 1);
-        connect(presetLists[i], &QComboBox::currentIndexChanged, this, [this, port](int index) {
-            if (Filling()) return;
-            presenter_.ChoosePreset(port, index);
-            ShowView();
-        });
+        for (std::size_t k = 0; k < 4; ++k)
+            labels_[i][k] = new QLabel(groups[i]);
+        if (names.list != nullptr) {
+            presetLists[i] = new QComboBox(groups[i]);
+            presetLists[i]->setObjectName(QString::fromLatin1(names.list));
+            grid->addWidget(labels_[i][0], row, 0);
+            grid->addWidget(presetLists[i], row++, 1);
+            connect(presetLists[i], &QComboBox::activated, this, [this, port](int index) {
+                presenter_.ChoosePreset(port, index);
+                ShowView();
+            });
+        } else {
+            labels_[i][0]->hide();
+        }
         for (std::size_t e = 0; e < 3; ++e) {
             const auto edit = static_cast<TQIVResolutionEdit>(e);
             edits[i][e] = MakeValueEdit(names.edits[e], [this, port, edit](int value) {
                 presenter_.EditLeft(port, edit, value);
                 ShowView();
             });
-            grid->addWidget(edits[i][e], static_cast<int>(e) + 1, 1);
+            grid->addWidget(labels_[i][e + 1], row, 0);
+            grid->addWidget(edits[i][e], row++, 1);
         }
         sendButtons[i] = new QPushButton(groups[i]);
         sendButtons[i]->setObjectName(QString::fromLatin1(names.send));
-        grid->addWidget(sendButtons[i], 4, 1);
+        grid->addWidget(sendButtons[i], row, 1);
         connect(sendButtons[i], &QPushButton::clicked, this, [this, port] {
             presenter_.Send(port);
             ShowView();
@@ -112,16 +125,15 @@ TQIVResolutionPage::TQIVResolutionPage(TQIVPageEnvironment env, QWidget* parent)
 }
 
 void TQIVResolutionPage::Translate() {
-    modeLabel_->setText(Q(Tr("Output mode")));
-    SetFilling(true);
-    cbb_Resolution_OutMode->clear();
-    for (const char* item : kQIVOutputModeItems)
-        cbb_Resolution_OutMode->addItem(Q(Tr(item)));
-    SetFilling(false);
-    for (std::size_t i = 0; i < kQIVResolutionPortCount; ++i) {
+    if (rzrdbtn_M_Reso_Auto != nullptr) {
+        rzrdbtn_M_Reso_Auto->setText(Q(Tr("Auto system match")));
+        rzrdbtn_M_Reso_User->setText(Q(Tr("User manual settings")));
+    }
+    for (const TQIVResolutionPort port : ports_) {
+        const auto i = static_cast<std::size_t>(port);
         groups[i]->setTitle(Q(Tr(kGroups[i].title)));
-        for (std::size_t row = 0; row < 4; ++row)
-            labels_[i][row]->setText(Q(Tr(kRowLabels[row])));
+        for (std::size_t k = 0; k < 4; ++k)
+            labels_[i][k]->setText(Q(Tr(kGroups[i].labels[k])));
         sendButtons[i]->setText(Q(Tr("Send")));
     }
     ShowView();
@@ -130,24 +142,28 @@ void TQIVResolutionPage::Translate() {
 void TQIVResolutionPage::ShowView() {
     const TQIVResolutionView& v = presenter_.view();
     SetFilling(true);
-    cbb_Resolution_OutMode->setEnabled(v.enabled);
-    cbb_Resolution_OutMode->setCurrentIndex(v.outputMode);
-    for (std::size_t i = 0; i < kQIVResolutionPortCount; ++i) {
+    if (rzrdbtn_M_Reso_Auto != nullptr) {
+        rzrdbtn_M_Reso_Auto->setChecked(!v.userMode);
+        rzrdbtn_M_Reso_User->setChecked(v.userMode);
+        rzrdbtn_M_Reso_Auto->setEnabled(v.enabled);
+        rzrdbtn_M_Reso_User->setEnabled(v.enabled);
+    }
+    for (const TQIVResolutionPort port : ports_) {
+        const auto i = static_cast<std::size_t>(port);
         const TQIVResolutionGroup& g = v.groups[i];
-        QComboBox* list = presetLists[i];
-        FillList(*list, g.presets);
-        list->setCurrentIndex(g.preset);
-        list->setEnabled(g.enabled);
-        // The LED screen has no preset list.
-        list->setVisible(!g.presets.empty());
-        labels_[i][0]->setVisible(!g.presets.empty());
+        groups[i]->setVisible(v.shown);
+        if (QComboBox* list = presetLists[i]) {
+            FillList(*list, g.presets);
+            list->setCurrentIndex(g.preset);
+            list->setEnabled(g.enabled);
+        }
         const std::array<int, 3> values = {g.width, g.height, g.rate};
         for (std::size_t e = 0; e < 3; ++e) {
+            if (g.maxima[e] > 0) edits[i][e]->setRange(g.minima[e], g.maxima[e]);
             edits[i][e]->setValue(values[e]);
             edits[i][e]->setEnabled(g.customEditable);
         }
-        // The output's "Send" also sends the automatic mode.
-        sendButtons[i]->setEnabled(i == 0 ? v.enabled : g.enabled);
+        sendButtons[i]->setEnabled(g.enabled);
     }
     SetFilling(false);
 }

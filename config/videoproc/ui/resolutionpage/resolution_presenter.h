@@ -1,10 +1,11 @@
 #pragma once
-// The state half of the console's "Resolution" page of generation-0 models: the output resolution
-// (automatic system matching or the user's choice of a preset or a custom size and rate), the input
-// resolutions the DVI and HDMI inputs announce, and the LED screen's size and rate. A change is stored into
-// the working copy of the device shown at once, a custom size is held within the model's limits when its edit
-// is left, and "Send" writes the group through the parameter setup of generation 0. No widgets: the page
-// shows view() after each call; tests drive it headless.
+// The state half of the output and input resolution groups of generation-0 models: the LED screen's
+// size and rate and the output resolution (automatic system matching, or the user's preset or custom
+// size and rate) on the LED-screen page, and the input resolutions the DVI and HDMI inputs announce
+// on the EDID page. Leaving an edit corrects the group's width, height and rate together so that they
+// fit the pixel clock and stores them into the working copy of the device shown; the mode buttons
+// write the mode at once; "Send" writes the group through the parameter setup of generation 0. No
+// widgets: the pages show view() after each call; tests drive it headless.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,33 +16,32 @@
 
 namespace kav::vp {
 
-// The page's three groups; the numbers index TQIVResolutionView::groups.
+// The page's groups; the numbers index TQIVResolutionView::groups.
 enum class TQIVResolutionPort : std::uint8_t { Output = 0, DviInput = 1, HdmiInput = 2, LedScreen = 3 };
 inline constexpr std::size_t kQIVResolutionPortCount = 4;
 
-// The three edits of a custom resolution.
+// The three edits of a group.
 enum class TQIVResolutionEdit : std::uint8_t { Width, Height, Rate };
 
-// The items of the output mode list (index = ResoOut_Mode).
-inline constexpr std::array<const char*, 2> kQIVOutputModeItems = {"Automatic system matching",
-                                                                   "User manual settings"};
-
 struct TQIVResolutionGroup {
-    std::vector<std::string> presets;  // "Custom", then the model's standard ones; none: no preset list
-    int preset = 0;                    // the item shown (the record's number - 1)
+    std::vector<std::string> presets;  // "Custom", then the model's presets; none: no preset list
+    int preset = -1;                   // the item of the stored order; -1 when the list lacks it
     int width = 0;
     int height = 0;
     int rate = 0;
-    bool customEditable = false;  // the three edits take input ("Custom" chosen)
-    bool enabled = false;         // the group's controls and its "Send"
+    std::array<int, 3> minima{};  // of the width, height and rate edits
+    std::array<int, 3> maxima{};
+    bool customEditable = false;  // the three edits take input ("Custom" chosen; the LED screen always)
+    bool enabled = false;         // the group's list and "Send"
 
     bool operator==(const TQIVResolutionGroup&) const = default;
 };
 
 struct TQIVResolutionView {
-    int outputMode = 0;  // item of the output mode list
+    bool shown = false;     // a generation-0 model: the groups show (other models have other panels)
+    bool userMode = false;  // "User manual settings" (else "Auto system match")
     std::array<TQIVResolutionGroup, kQIVResolutionPortCount> groups{};
-    bool enabled = false;  // the page as a whole (a generation-0 device shown and free)
+    bool enabled = false;  // a generation-0 device shown and free: the mode buttons and the LED group
 
     bool operator==(const TQIVResolutionView&) const = default;
 };
@@ -54,14 +54,16 @@ class TQIVResolutionPresenter {
     // nothing. True when the view changed.
     bool Load();
 
-    // The output mode list (0 automatic, 1 the user's choice).
-    void ChooseOutputMode(int index);
-    // A preset list: the number is stored; a standard preset also fills in its size and rate.
+    // "Auto system match" (false) or "User manual settings" (true): the mode is written at once.
+    // False when nothing was queued (the mode is already so, the page is off or the link busy).
+    bool ChooseOutputMode(bool user);
+    // A preset list: the order is stored. The output asks before a non-standard row ("Custom" or a
+    // row past the model's standard ones) and keeps the stored order when the answer is not OK.
     void ChoosePreset(TQIVResolutionPort port, int index);
-    // A custom edit left: the entry is held within the model's limits and stored.
+    // An edit left (or Enter): the group's three values are corrected and stored.
     void EditLeft(TQIVResolutionPort port, TQIVResolutionEdit edit, int value);
-    // "Send" of a group: the parameter setup of that group for the device shown. False when the page
-    // is off, the link is busy (the guard has said so) or nothing was queued.
+    // "Send" of a group: the parameter setup of that group for the device shown. A custom output or
+    // input beyond the pixel clock is refused with a warning. False when nothing was queued.
     bool Send(TQIVResolutionPort port);
 
     const TQIVResolutionView& view() const { return view_; }
@@ -72,8 +74,11 @@ class TQIVResolutionPresenter {
     TQIVResolutionView view_;
 };
 
-// The output's limits as one EDID group (the LED output's size range and pixel clock), with the
-// frame rate held at `rate` within the output's rate range.
-tag_QIVRangeEDID QIVOutputLimits(const tag_QIVRange& profile, std::int64_t rate);
+// The largest LED width, height and rate the output resolution of `shown` allows (the maxima of the
+// LED, image-window and crop edits); all zero when the record has no output order.
+struct TQIVLedMaxima {
+    std::uint32_t width = 0, height = 0, rate = 0;
+};
+TQIVLedMaxima QIVLedMaximaOf(const tag_QIVRange& profile, const cfg::TQIV_para& shown);
 
 }  // namespace kav::vp

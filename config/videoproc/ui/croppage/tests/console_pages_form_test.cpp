@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -47,18 +49,22 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return form.presenter().view().features.crop; }));
 
     QTabWidget& tabs = *form.rzpgcntrl_Settings;
-    auto* resolution = form.findChild<TQIVResolutionPage*>("rztbsht_Resolution");
+    auto* resolution = form.findChild<TQIVResolutionPage*>("rztbsht_LED_M");
+    auto* inputs = form.findChild<TQIVResolutionPage*>("rztbsht_EDID_M");
     auto* crop = form.findChild<TQIVCropPage*>("rztbsht_Crop");
     auto* edid = form.findChild<TQIVEdidPage*>("rztbsht_EDID");
-    ASSERT_TRUE(resolution && crop && edid);
-    // The resolution groups sit on the LED-screen page; crop and EDID have pages of their own.
+    ASSERT_TRUE(resolution && inputs && crop && edid);
+    // The LED screen and output resolution groups sit on the LED-screen page, the input resolutions
+    // on the EDID page; crop and EDID have pages of their own.
     EXPECT_TRUE(form.settingsPages[0]->isAncestorOf(resolution));
+    EXPECT_TRUE(edid->parentWidget()->isAncestorOf(inputs));
     EXPECT_EQ(tabs.tabText(tabs.indexOf(crop)), "Crop setting");
     EXPECT_EQ(tabs.tabText(tabs.indexOf(edid)), "Input source setting");
 
     // A generation-1 model has no resolution groups of its own.
     tabs.setCurrentWidget(form.settingsPages[0]);
-    EXPECT_FALSE(resolution->cbb_Resolution_OutMode->isEnabled());
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return resolution->groups[0]->isHidden(); }));
+    EXPECT_FALSE(resolution->rzrdbtn_M_Reso_Auto->isEnabled());
 
     tabs.setCurrentWidget(crop);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return crop->rzbtbtn_Crop_Send->isEnabled(); }));

@@ -36,8 +36,17 @@ TEST_F(ResolutionPageSimTest, ACustomOutputResolutionIsWrittenReadBackAndShown) 
     page.Load();
     ASSERT_TRUE(page.view().enabled);
     EXPECT_FALSE(page.view().groups[0].enabled);  // automatic matching: no choice to make
-    page.ChooseOutputMode(1);
-    page.ChoosePreset(Port::Output, 0);  // "Custom"
+    // "User manual settings" writes the mode at once.
+    ASSERT_TRUE(sim.RunRequest([&] { return page.ChooseOutputMode(true); }));
+    const auto mode = sim.Sent(kParameterAccess, kWrite);
+    ASSERT_EQ(mode.size(), 1u);
+    EXPECT_EQ(mode.front().data, BuildWriteParameter(kWrite, kOutputModeRegister, 1));
+    EXPECT_EQ(sim.console.view().statusText.rfind(
+                  "Modify the output resolution mode of the video processor for user manual settings", 0),
+              0u)
+        << sim.console.view().statusText;
+    EXPECT_FALSE(page.ChooseOutputMode(true));  // already so: nothing is written
+    page.ChoosePreset(Port::Output, 0);         // "Custom"
     ASSERT_TRUE(page.view().groups[0].customEditable);
     page.EditLeft(Port::Output, Edit::Width, 1280);
     page.EditLeft(Port::Output, Edit::Height, 720);
@@ -46,10 +55,7 @@ TEST_F(ResolutionPageSimTest, ACustomOutputResolutionIsWrittenReadBackAndShown) 
 
     ASSERT_TRUE(sim.RunRequest([&] { return page.Send(Port::Output); }));
     EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
-    // On the wire: the mode, then the four-value write of the custom resolution.
-    const auto mode = sim.Sent(kParameterAccess, kWrite);
-    ASSERT_FALSE(mode.empty());
-    EXPECT_EQ(mode.front().data, BuildWriteParameter(kWrite, kOutputModeRegister, 1));
+    // On the wire: the four-value write of the custom resolution.
     const auto custom = sim.Sent(kParameterAccess, kCustomResolutionRegister);
     ASSERT_EQ(custom.size(), 1u);
     EXPECT_EQ(custom[0].data, BuildWordGroup(kCustomResolutionRegister, {1280, 720, 50, 0}));
@@ -62,24 +68,29 @@ TEST_F(ResolutionPageSimTest, ACustomOutputResolutionIsWrittenReadBackAndShown) 
     EXPECT_EQ(page.view().groups[0].width, 1280);
     EXPECT_EQ(page.view().groups[0].height, 720);
     EXPECT_EQ(page.view().groups[0].rate, 50);
-    EXPECT_EQ(page.view().outputMode, 1);
+    EXPECT_TRUE(page.view().userMode);
 }
 
-TEST_F(ResolutionPageSimTest, AnInputPresetIsAnnouncedWithItsSizeAndReadBack) {
+// A preset is announced by its order; the record's custom size goes along unchanged.
+TEST_F(ResolutionPageSimTest, AnInputPresetIsAnnouncedByItsOrderAndReadBack) {
+    sim.WorkingCopy().DVI1_EDID_W = 1280, sim.WorkingCopy().DVI1_EDID_H = 720;
+    sim.WorkingCopy().DVI1_EDID_Freq = 50;
     page.Load();
-    page.ChoosePreset(Port::DviInput, 2);  // "1024*768@60Hz"
+    ASSERT_TRUE(page.view().groups[1].enabled);  // image 1 shows the DVI input
+    page.ChoosePreset(Port::DviInput, 1);  // "1024*768@60Hz"
     EXPECT_FALSE(page.view().groups[1].customEditable);
-    EXPECT_EQ(page.view().groups[1].width, 1024);
+    EXPECT_EQ(page.view().groups[1].width, 1280);
     ASSERT_TRUE(sim.RunRequest([&] { return page.Send(Port::DviInput); }));
     EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
     const auto edid = sim.Sent(0x86);
     ASSERT_EQ(edid.size(), 1u);
-    EXPECT_EQ(edid[0].data, BuildCommand86(0x81, 3, 1024, 768, 60));
+    EXPECT_EQ(edid[0].data, BuildCommand86(0x81, 3, 1280, 720, 50));
     EXPECT_TRUE(sim.Sent(kParameterAccess, kCustomResolutionRegister).empty());  // the output stays
     EXPECT_EQ(sim.DeviceRecord().ResoIn_DVI_Ord, 3);
-    EXPECT_EQ(sim.DeviceRecord().DVI1_EDID_H, 768);
     page.Load();
-    EXPECT_EQ(page.view().groups[1].preset, 2);
+    EXPECT_EQ(page.view().groups[1].preset, 1);
+    // The HDMI input is shown by no image: its group is off.
+    EXPECT_FALSE(page.view().groups[2].enabled);
 }
 
 TEST_F(ResolutionPageSimTest, TheLedScreenSizeIsWrittenReadBackAndShown) {
@@ -106,7 +117,7 @@ TEST_F(ResolutionPageSimTest, ARefusingOrSilentDeviceEndsFailedWithAMessage) {
     int width = 1600;
     for (const auto& [name, reply] : testing::kRefusingOrSilent) {
         sim.Answer(kParameterAccess, kCustomResolutionRegister, reply);
-        page.ChooseOutputMode(1);
+        sim.WorkingCopy().ResoOut_Mode = true;
         page.ChoosePreset(Port::Output, 0);
         page.EditLeft(Port::Output, Edit::Width, width += 2);
         EXPECT_TRUE(sim.EndsFailedWithAMessage([&] { return page.Send(Port::Output); })) << name;
@@ -115,7 +126,7 @@ TEST_F(ResolutionPageSimTest, ARefusingOrSilentDeviceEndsFailedWithAMessage) {
 }
 
 TEST_F(ResolutionPageSimTest, NothingIsQueuedWhileThePageIsOffOrTheLinkBusy) {
-    page.ChooseOutputMode(1);
+    sim.WorkingCopy().ResoOut_Mode = true;
     enabled = false;
     EXPECT_FALSE(page.Send(Port::Output));
     enabled = true;
@@ -136,6 +147,8 @@ TEST(ResolutionPageLimitsTest, CustomSizesAreHeldWithinTheModelsLimits) {
     profile.Range_LED_H_Min = 320, profile.Range_LED_H_Max = 1920;
     profile.Range_LED_Freq_Min = 24, profile.Range_LED_Freq_Max = 60;
     profile.Range_ResolutionFull = 165, profile.Range_LED_HTotal = 160, profile.Range_LED_VTotal = 45;
+    profile.Range_Win1_W_Min = 120, profile.Range_Win1_W_Max = 3840;
+    profile.Range_Win1_H_Min = 68, profile.Range_Win1_H_Max = 1920;
     tag_QIVRangeEDID dvi;  // DVI and HDMI inputs
     dvi.EDID_Type = 6;
     dvi.EDID_W_Min = 1024, dvi.EDID_W_Max = 1920, dvi.EDID_H_Min = 768, dvi.EDID_H_Max = 1920;
@@ -143,7 +156,7 @@ TEST(ResolutionPageLimitsTest, CustomSizesAreHeldWithinTheModelsLimits) {
     dvi.EDID_HTotal = 160, dvi.EDID_VTotal = 45;
     profile.Range_EDID = {dvi};
     rig.state.SetProfile(profile);
-    TQIVResolutionPresenter page({dispatcher, qiv, rig.state, {}, {}});
+    TQIVResolutionPresenter page({dispatcher, qiv, rig.state, {}, nullptr});
 
     struct Case {
         Port port;
@@ -174,13 +187,77 @@ TEST(ResolutionPageLimitsTest, CustomSizesAreHeldWithinTheModelsLimits) {
         EXPECT_EQ(g.height, c.height) << static_cast<int>(c.port) << " typed " << c.typed;
         EXPECT_EQ(g.rate, c.rate) << static_cast<int>(c.port) << " typed " << c.typed;
     }
-    // The preset list: "Custom" and the model's seven standard resolutions.
-    EXPECT_EQ(page.view().groups[0].presets.size(), 8u);
-    EXPECT_EQ(page.view().groups[0].presets[7], "1920*1080@60Hz");
+    // A profile without its own presets: "Custom" and orders 3-8.
+    EXPECT_EQ(page.view().groups[0].presets.size(), 7u);
+    EXPECT_EQ(page.view().groups[0].presets[6], "1920*1080@60Hz");
     // Without a device shown the page is off.
     qiv.QIV_fileparasClear();
     page.Load();
     EXPECT_FALSE(page.view().enabled);
+}
+
+// The pixel clock bounds the other two values of the edit that was left, in whole increments.
+TEST(ResolutionPageLimitsTest, TheEditLeftFirstBoundsTheOthersByThePixelClock) {
+    testing::QIVSerialSimRig rig{1, false};
+    TQIVDispatcher dispatcher(rig.guard, rig.link, nullptr, 0);
+    cfg::Tqiv qiv;
+    tag_QIVRange profile;
+    profile.QIV_Protocol = 0;
+    profile.Range_ResolutionFull = 165, profile.Range_LED_HTotal = 56, profile.Range_LED_VTotal = 16;
+    profile.Range_LED_W_Min = 120, profile.Range_LED_W_Max = 3840;
+    profile.Range_LED_H_Min = 68, profile.Range_LED_H_Max = 1920;
+    profile.Range_LED_Freq_Min = 24, profile.Range_LED_Freq_Max = 60;
+    profile.Range_LED_W_Increment = profile.Range_LED_H_Increment = 2;
+    rig.state.SetProfile(profile);
+    TQIVResolutionPresenter page({dispatcher, qiv, rig.state, {}, nullptr});
+    cfg::TQIV_para& w = qiv.GetQIV_filepara(0);
+    w.ResoOut_L = 1920, w.ResoOut_V = 1080, w.ResoOut_Freq = 60;
+    page.EditLeft(Port::Output, Edit::Width, 3840);
+    // 165,000,000 / 3,896 / 60 - 16 = 689, rounded down to the increment.
+    EXPECT_EQ(w.ResoOut_L, 3840);
+    EXPECT_EQ(w.ResoOut_Freq, 60);
+    EXPECT_EQ(w.ResoOut_V, 688);
+    page.EditLeft(Port::Output, Edit::Width, 1921);
+    EXPECT_EQ(w.ResoOut_L, 1920);
+}
+
+// "Custom" and rows past the standard ones ask first; a custom size beyond the clock is not sent.
+TEST(ResolutionPageLimitsTest, NonStandardRowsAskAndCustomSizesAreCheckedAtSend) {
+    testing::QIVSerialSimRig rig{1, false};
+    TQIVDispatcher dispatcher(rig.guard, rig.link, nullptr, 0);
+    win::ScriptedPrompter prompter;
+    cfg::Tqiv qiv;
+    tag_QIVRange profile;
+    profile.QIV_Protocol = 0;
+    profile.Reso_StandNum = 3;
+    profile.Range_ResolutionFull = 165, profile.Range_LED_HTotal = 56, profile.Range_LED_VTotal = 16;
+    profile.Range_LED_W_Min = 120, profile.Range_LED_W_Max = 3840;
+    profile.Range_LED_H_Min = 68, profile.Range_LED_H_Max = 1920;
+    profile.Range_LED_Freq_Min = 24, profile.Range_LED_Freq_Max = 60;
+    rig.state.SetProfile(profile);
+    TQIVResolutionPresenter page({dispatcher, qiv, rig.state, {}, &prompter});
+    cfg::TQIV_para& w = qiv.GetQIV_filepara(0);
+    w.ResoOut_Mode = true;
+    w.ResoOut_Ord = 3;
+    page.ChoosePreset(Port::Output, 3);  // order 5, the last standard row: no question
+    EXPECT_TRUE(prompter.asked().empty());
+    EXPECT_EQ(w.ResoOut_Ord, 5);
+    prompter.Queue(win::PromptResult::Cancel);
+    page.ChoosePreset(Port::Output, 4);  // order 6: asked, cancelled
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].caption, "Prompt");
+    EXPECT_EQ(w.ResoOut_Ord, 5);
+    EXPECT_EQ(page.view().groups[0].preset, 3);
+    prompter.Queue(win::PromptResult::Ok);
+    page.ChoosePreset(Port::Output, 0);  // "Custom": asked, accepted
+    EXPECT_EQ(prompter.asked().size(), 2u);
+    EXPECT_EQ(w.ResoOut_Ord, 1);
+    EXPECT_TRUE(page.view().groups[0].customEditable);
+    // 3840 x 1920 at 60 Hz needs more than 165 MHz.
+    w.ResoOut_L = 3840, w.ResoOut_V = 1920, w.ResoOut_Freq = 60;
+    EXPECT_FALSE(page.Send(Port::Output));
+    ASSERT_EQ(prompter.asked().size(), 3u);
+    EXPECT_EQ(prompter.asked()[2].text, "Custom output resolution beyond the available conditions!");
 }
 
 }  // namespace
