@@ -59,7 +59,7 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     EXPECT_TRUE(form.settingsPages[0]->isAncestorOf(resolution));
     EXPECT_TRUE(edid->parentWidget()->isAncestorOf(inputs));
     EXPECT_EQ(tabs.tabText(tabs.indexOf(crop)), "Crop setting");
-    EXPECT_EQ(tabs.tabText(tabs.indexOf(edid)), "Input source setting");
+    EXPECT_EQ(tabs.tabText(tabs.indexOf(edid->parentWidget())), "Input source setting");
 
     // A generation-1 model has no resolution groups of its own.
     tabs.setCurrentWidget(form.settingsPages[0]);
@@ -78,7 +78,7 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     EXPECT_EQ(sim.system.WithDevices([](auto& d) { return d[0].params[49]; }), 64);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return crop->rzbtbtn_Crop_Send->isEnabled(); }));
 
-    tabs.setCurrentWidget(edid);
+    tabs.setCurrentWidget(edid->parentWidget());
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return edid->rzbtbtn_EDID_Send->isEnabled(); }));
     edid->cbb_EDID_Source->setCurrentIndex(edid->cbb_EDID_Source->findText("HDMI1"));
     Type(edid->edits[1], 1200);
