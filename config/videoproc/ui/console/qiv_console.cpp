@@ -7,6 +7,7 @@
 
 #include "config/model/qiv/qiv_helpers.h"
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/videoproc/protocol/limits/splicing_limits.h"
 #include "config/videoproc/protocol/profile/qiv_unconnected.h"
 #include "config/videoproc/protocol/state/qiv_tables.h"
 #include "config/videoproc/ui/splicing/splicing_canvas.h"
@@ -380,6 +381,8 @@ void TQIVConsole::ReadParameters(const cfg::tag_QIVParameters& record, int index
     }
     device.QIV_Type = record.QIV_Type;
     device.Address_No = record.Address_No;
+    // A read-back layout of the outputs says whether the splicing is equal or not.
+    if (profile_.Range_Splic_Mode != 0) ClassifySplicing(profile_, device);
 }
 
 void TQIVConsole::StoreCrop(const cfg::tag_QIVCropParas& record, int index) {
@@ -498,6 +501,10 @@ void TQIVConsole::ShowParameters(cfg::TQIV_para& rec) {
                            : std::to_string(rec.ColorTemp_Type));
     lines.emplace_back(Tr("Audio"), rec.Audio_Status ? Tr("Open") : Tr("Close"));
     // The canvas follows the record shown.
+    ShowLayout(rec);
+}
+
+void TQIVConsole::ShowLayout(cfg::TQIV_para& rec) {
     FillCanvasInputInfo(view_.canvasInput, rec, SplicingProfileOf(profile_));
     auto shown = std::make_shared<cfg::TQIV_para>();
     shown->Assign(rec);

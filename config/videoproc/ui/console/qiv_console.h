@@ -134,6 +134,9 @@ class TQIVConsole {
     void HandleCanvasSelect(std::int32_t id);
     void HandleCanvasMove(const std::array<std::int32_t, 5>& move);
 
+    // The layout canvas rebuilt on `rec` and its images (a page changed the working copy's layout).
+    void ShowLayout(cfg::TQIV_para& rec);
+
     // The device list's lookup: the index of the device record with that cascade address, or -1.
     int FindDeviceIndexByAddress(std::uint8_t address) const;
 

@@ -41,6 +41,7 @@
 #include "config/videoproc/ui/canvas/image_windows.h"
 #include "config/videoproc/ui/effects/effects_page.h"
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
+#include "config/videoproc/ui/ledscreen/led_screen_page.h"
 #include "config/videoproc/ui/scheduledialog/schedule_form.h"
 #include "config/videoproc/ui/scheme/color_scheme.h"
 #include "config/videoproc/ui/scheme/scheme_painter.h"
@@ -147,6 +148,17 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     rzpgcntrl_Settings->setFixedWidth(297);
     rztbsht_LEDscreen = Named(new QWidget, "rztbsht_LEDscreen");
     auto* led = new QVBoxLayout(rztbsht_LEDscreen);
+    led->addWidget(new TQIVLedScreenPage({console_.dispatcher(),
+                                          console_.qiv(),
+                                          shared_,
+                                          console_.environment().classList,
+                                          [this] { return console_.pages().ApplyAll(); },
+                                          [this] { return console_.view().features.ledSplicing; },
+                                          [this](cfg::TQIV_para& rec) {
+                                              console_.ShowLayout(rec);
+                                              RefreshCanvas();
+                                          },
+                                          {}}));
     for (std::size_t i = 0; i < 4; ++i) {
         splicingRanges[i] = new QLabel(rztbsht_LEDscreen);
         splicingTips[i] = new QLabel(rztbsht_LEDscreen);

@@ -1,0 +1,290 @@
+// The output edits of unequal splicing while the user types: a 2 x 2 grid in cross splicing, a
+// stack in vertical and a row in horizontal splicing, each output within the pixel clock of one
+// output, the area and the size limits of the splicing node; the outputs after the edited one move,
+// and the total becomes the far edge of output 4.
+#include <algorithm>
+
+#include "config/videoproc/ui/ledscreen/led_screen_edits.h"
+#include "config/videoproc/ui/ledscreen/led_screen_math.h"
+#include "config/videoproc/ui/ledscreen/led_screen_outputs.h"
+
+namespace kav::vp {
+
+using namespace led;
+
+namespace {
+
+struct Outputs {
+    TLedScreenRules& r;
+    const tag_QIVRange& p;
+    TLedScreenEdits& e;
+    i64 f;  // frame rate of the bounds
+    i64 n;  // output count
+
+    explicit Outputs(TLedScreenRules& rules)
+        : r(rules),
+          p(rules.profile),
+          e(rules.edits),
+          f(FrameRate(rules.profile, rules.rec)),
+          n(rules.profile.Range_LED_OutCount) {}
+
+    i64 A() const { return p.Splic_LED_Area_Max; }
+    i64 Wo() const { return p.Splic_Out_W_Min; }
+    i64 Ho() const { return p.Splic_Out_H_Min; }
+    // The widest output the clock allows at height h, the highest at width w.
+    i64 WB(i64 h) const {
+        return ClockTerm(p.Splic_Out_ResoFull, h, p.Range_LED_VTotal, f, p.Range_LED_HTotal);
+    }
+    i64 HB(i64 w) const {
+        return ClockTerm(p.Splic_Out_ResoFull, w, p.Range_LED_HTotal, f, p.Range_LED_VTotal);
+    }
+    i64 Area(i64 d) const { return AreaTerm(A(), d); }
+    i64 TW() const { return e.out[3].x + e.out[3].w; }
+    i64 TH() const { return e.out[3].y + e.out[3].h; }
+
+    // Clamps of one size to bound b (rounded to the output step): with zeroing the size becomes 0
+    // when the bound is below the output minimum. Both give the rounded bound for a chain.
+    i64 ClampZero(AxisOf a, i64& size, i64 b) const {
+        b = Floor(b, a.OutStep(p));
+        size = b < a.OutMin(p) ? 0 : std::min(size, b);
+        return b;
+    }
+    i64 Clamp(AxisOf a, i64& size, i64 b) const {
+        b = Floor(b, a.OutStep(p));
+        size = std::min(size, b);
+        return b;
+    }
+
+    // Horizontal splicing from output k on: each output within what is left of the row at height h,
+    // the row's maximum width `wMax`; outputs beyond n get width 0 where the row ends.
+    void RowFrom(int k, i64 h, i64 wMax) {
+        const AxisOf w{TLedAxis::Width};
+        for (auto& o : e.out)
+            o.y = 0;
+        if (k == 0) e.out[0].x = 0;
+        i64 b = kNoLimit;
+        for (int j = k; j < 4; ++j) {
+            if (j > 0) e.out[j].x = e.out[j - 1].x + e.out[j - 1].w;
+            if (j >= n) {
+                e.out[j].w = 0;
+                continue;
+            }
+            const i64 x = e.out[j].x;
+            const i64 first = j == k ? std::min(WB(h), i64{p.Splic_Out_W_Max}) : b;
+            b = ClampZero(w, e.out[j].w, std::min({first, Area(h) - x, wMax - x}));
+        }
+    }
+    // Vertical splicing from output k on, the same at width wd.
+    void StackFrom(int k, i64 wd) {
+        const AxisOf h{TLedAxis::Height};
+        for (auto& o : e.out)
+            o.x = 0;
+        if (k == 0) e.out[0].y = 0;
+        const i64 hMax = p.Splic_LED_H_Max;
+        i64 b = kNoLimit;
+        for (int j = k; j < 4; ++j) {
+            if (j > 0) e.out[j].y = e.out[j - 1].y + e.out[j - 1].h;
+            if (j >= n) {
+                e.out[j].h = 0;
+                continue;
+            }
+            const i64 y = e.out[j].y;
+            const i64 first = j == k ? std::min(HB(wd), i64{p.Splic_Out_H_Max}) : b;
+            b = ClampZero(h, e.out[j].h, std::min({first, Area(wd) - y, hMax - y}));
+        }
+    }
+
+    // The end of a change of a width in horizontal splicing: the node that covers the new total, and
+    // the shared height within what the widest output allows.
+    void RowHeight() {
+        const i64 tw = TW();
+        if (r.reload && (tw < p.Splic_LED_W_Min || tw > p.Splic_LED_W_Max))
+            r.reload(3, QIVSpliceDimension::LedWidth, tw);
+        const i64 widest = std::max({e.out[0].w, e.out[1].w, e.out[2].w, e.out[3].w});
+        i64 hb = std::min({HB(widest), Area(TW()), i64{p.Splic_LED_H_Max}, i64{p.Splic_Out_H_Max}});
+        hb = Floor(hb, p.Splic_Out_H_Increment);
+        if (hb < e.out[0].h)
+            for (auto& o : e.out)
+                o.h = hb;
+    }
+    // The end of a change of a height in vertical splicing: the shared width.
+    void StackWidth() {
+        const i64 highest = std::max({e.out[0].h, e.out[1].h, e.out[2].h, e.out[3].h});
+        i64 wb = std::min({WB(highest), Area(TH()), i64{p.Splic_LED_W_Max}, i64{p.Splic_Out_W_Max}});
+        wb = Floor(wb, p.Splic_Out_W_Increment);
+        if (wb < e.out[0].w)
+            for (auto& o : e.out)
+                o.w = wb;
+    }
+
+    // Cross splicing, output 1 changed: the left column and the top row follow it, output 4 (and with
+    // it 2 and 3) takes what is left.
+    void CrossOut1Width() {
+        const AxisOf W{TLedAxis::Width}, H{TLedAxis::Height};
+        auto& o = e.out;
+        o[0].x = o[0].y = 0;
+        o[2].x = o[0].x;
+        o[1].y = o[0].y;
+        Clamp(W, o[0].w, std::min({WB(Ho()), Area(Ho()), i64{p.Splic_LED_W_Max}, i64{p.Splic_Out_W_Max}}));
+        o[2].w = o[0].w;
+        o[3].x = o[1].x = o[0].x + o[0].w;
+        ClampZero(
+            W, o[3].w,
+            std::min({WB(Ho()), Area(Ho()) - o[3].x, i64{p.Splic_Out_W_Max}, p.Splic_LED_W_Max - o[3].x}));
+        o[1].w = o[3].w;
+        i64 hb = std::min(
+            {HB(std::max(o[0].w, o[3].w)), Area(TW()), i64{p.Splic_Out_H_Max}, i64{p.Splic_LED_H_Max}});
+        hb = Floor(hb, p.Splic_Out_H_Increment);
+        if (hb < o[0].h) o[1].h = o[0].h = hb;
+        o[3].y = o[2].y = o[0].y + o[0].h;
+        ClampZero(H, o[3].h, std::min({hb, Area(TW()) - o[3].y, p.Splic_LED_H_Max - o[3].y}));
+        o[2].h = o[3].h;
+    }
+    void CrossOut1Height() {
+        const AxisOf W{TLedAxis::Width}, H{TLedAxis::Height};
+        auto& o = e.out;
+        o[0].x = o[0].y = 0;
+        o[2].x = o[0].x;
+        o[1].y = o[0].y;
+        Clamp(H, o[0].h, std::min({HB(Wo()), Area(Wo()), i64{p.Splic_Out_H_Max}, i64{p.Splic_LED_H_Max}}));
+        o[1].h = o[0].h;
+        o[3].y = o[2].y = o[0].y + o[0].h;
+        ClampZero(
+            H, o[3].h,
+            std::min({HB(Wo()), Area(Wo()) - o[3].y, p.Splic_LED_H_Max - o[3].y, i64{p.Splic_Out_H_Max}}));
+        o[2].h = o[3].h;
+        const i64 wb = Clamp(W, o[0].w,
+                             std::min({WB(std::max(o[0].h, o[3].h)), Area(TH()), i64{p.Splic_LED_W_Max},
+                                       i64{p.Splic_Out_W_Max}}));
+        o[2].w = o[0].w;
+        o[3].x = o[1].x = o[0].x + o[0].w;
+        ClampZero(W, o[3].w, std::min({wb, Area(TH()) - o[3].x, p.Splic_LED_W_Max - o[3].x}));
+        o[1].w = o[3].w;
+    }
+    // Output 4 changed: the right column (or the bottom row) within what the other one leaves.
+    void CrossOut4Width() {
+        const AxisOf W{TLedAxis::Width}, H{TLedAxis::Height};
+        auto& o = e.out;
+        ClampZero(W, o[3].w,
+                  std::min({WB(o[0].h), Area(o[0].y + o[0].h + Ho()) - o[3].x, p.Splic_LED_W_Max - o[3].x,
+                            i64{p.Splic_Out_W_Max}}));
+        o[1].w = o[3].w;
+        ClampZero(H, o[3].h,
+                  std::min({HB(std::max(o[0].w, o[3].w)), Area(TW()) - o[3].y, p.Splic_LED_H_Max - o[3].y,
+                            i64{p.Splic_Out_H_Max}}));
+        o[2].h = o[3].h;
+    }
+    void CrossOut4Height() {
+        const AxisOf W{TLedAxis::Width}, H{TLedAxis::Height};
+        auto& o = e.out;
+        ClampZero(H, o[3].h,
+                  std::min({HB(o[0].w), Area(o[0].x + o[0].w + Wo()) - o[3].y, p.Splic_LED_H_Max - o[3].y,
+                            i64{p.Splic_Out_H_Max}}));
+        o[2].h = o[3].h;
+        ClampZero(W, o[3].w,
+                  std::min({WB(std::max(o[0].h, o[3].h)), Area(TH()) - o[3].x, p.Splic_LED_W_Max - o[3].x,
+                            i64{p.Splic_Out_W_Max}}));
+        o[1].w = o[3].w;
+    }
+
+    // The layout work of output k's width or height in `mode`; false when the mode has none.
+    bool Relayout(int k, TLedAxis axis, std::uint16_t mode) {
+        const bool width = axis == TLedAxis::Width;
+        auto& o = e.out;
+        switch (mode) {
+            case 1:
+                if (k == 0) width ? CrossOut1Width() : CrossOut1Height();
+                if (k == 3) width ? CrossOut4Width() : CrossOut4Height();
+                return k == 0 || k == 3;
+            case 2:
+                if (width) {
+                    if (k != 0) return false;
+                    for (auto& out : o)
+                        out.x = 0;
+                    o[0].y = 0;
+                    Clamp(AxisOf{TLedAxis::Width}, o[0].w,
+                          std::min({WB(Ho()), Area(Ho()), i64{p.Splic_LED_W_Max}, i64{p.Splic_Out_W_Max}}));
+                    o[1].w = o[2].w = o[3].w = o[0].w;
+                    StackFrom(0, o[0].w);
+                    return true;
+                }
+                StackFrom(k, Wo());
+                StackWidth();
+                return true;
+            case 3:
+                if (!width) {
+                    if (k != 0) return false;
+                    o[0].x = 0;
+                    for (auto& out : o)
+                        out.y = 0;
+                    const i64 hb = Floor(std::min({HB(Wo()), Area(Wo()), i64{p.Range_LED_H_Max}}),
+                                         p.Splic_Out_H_Increment);
+                    o[0].h = std::min(o[0].h, hb);
+                    if (r.reload && o[0].h > p.Splic_LED_H_Max)
+                        r.reload(3, QIVSpliceDimension::LedHeight, o[0].h);
+                    o[1].h = o[2].h = o[3].h = o[0].h;
+                    RowFrom(0, o[0].h, p.Splic_LED_W_Max);
+                    return true;
+                }
+                RowFrom(k, Ho(), p.Range_LED_W_Max);
+                RowHeight();
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
+bool OutputEditPutBack(int output, TLedAxis axis, std::uint16_t mode, std::int64_t n) {
+    const bool width = axis == TLedAxis::Width;
+    const bool crossWithoutFour = mode == 1 && n != 4;
+    switch (output) {
+        case 1:
+            return crossWithoutFour;
+        case 2:
+        case 3:
+            return mode != (width ? 3 : 2) || n < output;
+        case 4:
+            return mode == (width ? 2 : 3) || crossWithoutFour || n < 4;
+        default:
+            return true;
+    }
+}
+
+std::uint16_t RecordOutputSize(const cfg::TQIV_para& r, int output, TLedAxis axis) {
+    const bool w = axis == TLedAxis::Width;
+    switch (output) {
+        case 1:
+            return w ? r.Out1_W : r.Out1_H;
+        case 2:
+            return w ? r.Out2_W : r.Out2_H;
+        case 3:
+            return w ? r.Out3_W : r.Out3_H;
+        default:
+            return w ? r.Out4_W : r.Out4_H;
+    }
+}
+
+void OutputSizeChanged(TLedScreenRules& r, int output, TLedAxis axis, std::int64_t typed) {
+    if (output < 1 || output > 4) return;
+    const AxisOf a{axis};
+    const int k = output - 1;
+    a.Size(r.edits, k) = typed;
+    const std::uint16_t stored = RecordOutputSize(r.rec, output, axis);
+    if (typed == stored || !SplicingProtocol(r.profile)) return;
+    const std::uint16_t mode = r.rec.DeviceMode;
+    if (r.rec.Splic_Status == 0 || OutputEditPutBack(output, axis, mode, r.profile.Range_LED_OutCount)) {
+        a.Size(r.edits, k) = stored;
+        return;
+    }
+    Outputs outputs(r);
+    if (outputs.Relayout(k, axis, mode)) {
+        r.edits.ledW = outputs.TW();
+        r.edits.ledH = outputs.TH();
+    }
+    StoreLEDScreenEdits(r.edits, r.rec);
+}
+
+}  // namespace kav::vp
