@@ -158,7 +158,8 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
                                               console_.ShowLayout(rec);
                                               RefreshCanvas();
                                           },
-                                          {}}));
+                                          {}}),
+                   3);
     for (std::size_t i = 0; i < 4; ++i) {
         splicingRanges[i] = new QLabel(rztbsht_LEDscreen);
         splicingTips[i] = new QLabel(rztbsht_LEDscreen);

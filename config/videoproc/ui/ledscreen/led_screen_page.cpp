@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
@@ -53,30 +54,42 @@ QString EditName(int edit) {
 TQIVLedScreenPage::TQIVLedScreenPage(TQIVLedScreenEnvironment env, QWidget* parent)
     : QWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_LED_H"));
-    auto* root = new QVBoxLayout(this);
+    // The page scrolls when the settings column is lower than the page.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    auto* root = new QVBoxLayout(content);
     root->setContentsMargins(0, 0, 0, 0);
-    screen_ = new QGroupBox(this);
+    screen_ = new QGroupBox(content);
     screen_->setObjectName(QStringLiteral("grp_LEDscreen"));
     auto* grid = new QGridLayout(screen_);
 
     modeLabel_ = new QLabel(screen_);
     cbb_Splic_mode = new QComboBox(screen_);
     cbb_Splic_mode->setObjectName(QStringLiteral("cbb_Splic_mode"));
+    cbb_Splic_mode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbb_Splic_mode->setMinimumContentsLength(12);
     grid->addWidget(modeLabel_, 0, 0);
     grid->addWidget(cbb_Splic_mode, 0, 1, 1, 3);
     rzrdbtn_Splic_Equal = new QRadioButton(screen_);
     rzrdbtn_Splic_Equal->setObjectName(QStringLiteral("rzrdbtn_Splic_Equal"));
     rzrdbtn_Splic_Unequal = new QRadioButton(screen_);
     rzrdbtn_Splic_Unequal->setObjectName(QStringLiteral("rzrdbtn_Splic_Unequal"));
-    grid->addWidget(rzrdbtn_Splic_Equal, 1, 0, 1, 2);
-    grid->addWidget(rzrdbtn_Splic_Unequal, 1, 2, 1, 2);
+    grid->addWidget(rzrdbtn_Splic_Equal, 1, 0, 1, 4);
+    grid->addWidget(rzrdbtn_Splic_Unequal, 2, 0, 1, 4);
     frequencyLabel_ = new QLabel(screen_);
     cbb_LED_Freq = new QComboBox(screen_);
     cbb_LED_Freq->setObjectName(QStringLiteral("cbb_LED_Freq"));
     for (std::uint16_t rate : kLedFrequencies)
         cbb_LED_Freq->addItem(QString::number(rate));
-    grid->addWidget(frequencyLabel_, 2, 0);
-    grid->addWidget(cbb_LED_Freq, 2, 1, 1, 3);
+    grid->addWidget(frequencyLabel_, 3, 0);
+    grid->addWidget(cbb_LED_Freq, 3, 1, 1, 3);
 
     rzpgcntrl_Splicing = new QStackedWidget(screen_);
     rzpgcntrl_Splicing->setObjectName(QStringLiteral("rzpgcntrl_Splicing"));
@@ -87,15 +100,18 @@ TQIVLedScreenPage::TQIVLedScreenPage(TQIVLedScreenEnvironment env, QWidget* pare
         lines->setContentsMargins(0, 0, 0, 0);
         for (std::size_t i = 0; i < 3; ++i) {
             splicingTexts_[m][i] = new QLabel(picture);
+            splicingTexts_[m][i]->setWordWrap(true);
             lines->addWidget(splicingTexts_[m][i]);
         }
         rzpgcntrl_Splicing->addWidget(picture);
     }
-    grid->addWidget(rzpgcntrl_Splicing, 3, 0, 1, 4);
+    grid->addWidget(rzpgcntrl_Splicing, 4, 0, 1, 4);
 
     for (int edit = 0; edit < kLedEditCount; ++edit) {
-        auto* spin = new TRzSpinEditEx(this);
+        auto* spin = new TRzSpinEditEx(content);
         spin->setObjectName(EditName(edit));
+        // The output edits are narrow: no arrows, so that four digits show.
+        if (edit >= LedOutputEdit(1, TLedEditPart::W)) spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
         spin->installEventFilter(this);
         edits[static_cast<std::size_t>(edit)] = spin;
         connect(spin, &QSpinBox::valueChanged, this, [this, edit](int value) {
@@ -105,14 +121,14 @@ TQIVLedScreenPage::TQIVLedScreenPage(TQIVLedScreenEnvironment env, QWidget* pare
     }
     for (int i = 0; i < 2; ++i) {
         totalLabels_[static_cast<std::size_t>(i)] = new QLabel(screen_);
-        grid->addWidget(totalLabels_[static_cast<std::size_t>(i)], 4, 2 * i);
-        grid->addWidget(edits[static_cast<std::size_t>(i)], 4, 2 * i + 1);
+        grid->addWidget(totalLabels_[static_cast<std::size_t>(i)], 5, 2 * i);
+        grid->addWidget(edits[static_cast<std::size_t>(i)], 5, 2 * i + 1);
     }
     root->addWidget(screen_);
 
     auto* outputs = new QGridLayout;
     for (int k = 1; k <= 4; ++k) {
-        auto* box = new QGroupBox(QStringLiteral("OUT%1").arg(k), this);
+        auto* box = new QGroupBox(QStringLiteral("OUT%1").arg(k), content);
         box->setObjectName(QStringLiteral("grp_LED_Out%1").arg(k));
         auto* boxGrid = new QGridLayout(box);
         boxGrid->setContentsMargins(4, 4, 4, 4);
@@ -125,19 +141,20 @@ TQIVLedScreenPage::TQIVLedScreenPage(TQIVLedScreenEnvironment env, QWidget* pare
                 2 * (part % 2) + 1);
         }
         outputs_[static_cast<std::size_t>(k - 1)] = box;
-        outputs->addWidget(box, (k - 1) / 2, (k - 1) % 2);
+        outputs->addWidget(box, k - 1, 0);
     }
     root->addLayout(outputs);
 
     auto* buttons = new QHBoxLayout;
-    rzbtbtn_LEDscreen1 = new QPushButton(this);
+    rzbtbtn_LEDscreen1 = new QPushButton(content);
     rzbtbtn_LEDscreen1->setObjectName(QStringLiteral("rzbtbtn_LEDscreen1"));
-    rzbtbtn_LEDScreen_Close = new QPushButton(this);
+    rzbtbtn_LEDScreen_Close = new QPushButton(content);
     rzbtbtn_LEDScreen_Close->setObjectName(QStringLiteral("rzbtbtn_LEDScreen_Close"));
     buttons->addStretch();
     buttons->addWidget(rzbtbtn_LEDscreen1);
     buttons->addWidget(rzbtbtn_LEDScreen_Close);
     root->addLayout(buttons);
+    root->addStretch();
 
     connect(cbb_Splic_mode, &QComboBox::currentIndexChanged, this, [this](int index) {
         presenter_.SpliceModeChosen(index);

@@ -10,13 +10,22 @@
 #include <memory>
 #include <mutex>
 
+#include "config/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
 #include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
 #include "config/videoproc/ui/ledscreen/led_screen_page.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
+#include "config/windows/pages/testing/page_views.h"
 
 namespace kav::vp {
 namespace {
+
+// A radio button reacts to a click on its circle or its text.
+void ClickRadio(QRadioButton* radio) {
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+}
 
 TEST(QIVLedScreenPageForm, UnequalSplicingTypedOnThePageIsSentForTheCurrentDevice) {
     std::mutex mutex;
@@ -41,7 +50,7 @@ TEST(QIVLedScreenPageForm, UnequalSplicingTypedOnThePageIsSentForTheCurrentDevic
     EXPECT_TRUE(page->rzrdbtn_Splic_Equal->isChecked());
     EXPECT_EQ(page->edits[kLedEditW]->value(), working.LED_W);
 
-    QTest::mouseClick(page->rzrdbtn_Splic_Unequal, Qt::LeftButton);
+    ClickRadio(page->rzrdbtn_Splic_Unequal);
     EXPECT_EQ(working.Splic_Status, 1);
     TRzSpinEditEx* out1W = page->edits[LedOutputEdit(1, TLedEditPart::W)];
     EXPECT_TRUE(out1W->isEnabled());
@@ -75,6 +84,88 @@ TEST(QIVLedScreenPageForm, UnequalSplicingTypedOnThePageIsSentForTheCurrentDevic
     EXPECT_EQ(record->Out1_W, 1496);
     EXPECT_EQ(record->LED_W, width);
     EXPECT_FALSE(args->ApplyAll);
+}
+
+// Types a value into a spin edit as the user does and presses Enter.
+void TypeInto(TRzSpinEditEx* edit, const char* text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// The whole console against the simulated device on a pseudo-terminal: the console connects when it
+// is shown, the page shows the device, a 2 x 2 unequal splicing typed into the edits is sent and the
+// device holds it. With KAV_PAGE_SHOTS set the console and the page are saved there as pictures.
+TEST(QIVLedScreenPageForm, TheConsoleSendsATypedTwoByTwoUnequalSplicingToTheSimulatedDevice) {
+    testing::QIVSerialSimRig rig{1, false};
+    rig.state.QIVCatalogClassList = QIVListCatalog().list;
+    cfg::Tqiv qiv;
+    win::ScriptedPrompter prompter;
+    link::TCommunicateThread worker(rig.guard, rig.link);
+    const testing::SimTaskBlocksSettings settings;
+    RegisterQIVTasks(worker, rig.state, testing::SimTaskBlocks(settings));
+    const std::vector<std::string> ports{rig.link.tagQIVPort.szComPort};
+    auto form =
+        std::make_unique<TFQIV_Main>(TQIVConsoleEnvironment{rig.guard,
+                                                            rig.link,
+                                                            &worker,
+                                                            qiv,
+                                                            rig.state,
+                                                            QIVListCatalog().list,
+                                                            &prompter,
+                                                            [&] { return ports; },
+                                                            [](bool) { return cfg::Ttag_adapterInfos{}; },
+                                                            {},
+                                                            {},
+                                                            {},
+                                                            {}});
+    form->m_nLanguageID = 1;
+    form->resize(1600, 1000);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return form->presenter().view().features.ledSplicing; },
+                                        std::chrono::seconds(30)));
+    auto* page = form->findChild<TQIVLedScreenPage*>("rztbsht_LED_H");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return page->rzrdbtn_Splic_Unequal->isEnabled(); }));
+
+    page->cbb_Splic_mode->setCurrentIndex(page->cbb_Splic_mode->findText("Cross splicing"));
+    TypeInto(page->edits[kLedEditW], "3840");
+    TypeInto(page->edits[kLedEditH], "2160");
+    ClickRadio(page->rzrdbtn_Splic_Unequal);
+    TypeInto(page->edits[LedOutputEdit(1, TLedEditPart::W)], "2000");
+    TypeInto(page->edits[LedOutputEdit(1, TLedEditPart::H)], "1000");
+    TypeInto(page->edits[LedOutputEdit(4, TLedEditPart::W)], "1600");
+    TypeInto(page->edits[LedOutputEdit(4, TLedEditPart::H)], "900");
+    EXPECT_EQ(page->edits[kLedEditW]->value(), 3600);
+    EXPECT_EQ(page->edits[kLedEditH]->value(), 1900);
+
+    QTest::mouseClick(page->rzbtbtn_LEDscreen1, Qt::LeftButton);
+    ASSERT_TRUE(kav::testing::PumpUntil(
+        [&] {
+            const QString status = form->rzstspn_CommunicationInfo->text();
+            return status.startsWith("Modify the LED screen") && status.contains("!");
+        },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(form->rzstspn_CommunicationInfo->text(),
+              "Modify the LED screen parameters of the video processor successfully!");
+    const auto device = rig.system.WithDevices([](auto& d) { return d[0].params; });
+    EXPECT_EQ(device[1], 3600);  // LED width
+    EXPECT_EQ(device[2], 1900);
+    EXPECT_EQ(device[96 + 18], 2000);  // output 4: X, Y, W, H
+    EXPECT_EQ(device[96 + 19], 1000);
+    EXPECT_EQ(device[96 + 20], 1600);
+    EXPECT_EQ(device[96 + 21], 900);
+    // Read back after the write: the page still shows the unequal layout.
+    kav::testing::PumpPending(std::chrono::milliseconds(600));
+    EXPECT_TRUE(page->rzrdbtn_Splic_Unequal->isChecked());
+    EXPECT_EQ(page->edits[LedOutputEdit(3, TLedEditPart::Y)]->value(), 1000);
+    EXPECT_EQ(form->presenter().view().canvasInput.basicwidth, 3600);
+    cfgwin::testing::SavePageShot(*form, "led-screen-console.png");
+    cfgwin::testing::SavePageShot(*page, "led-screen-page.png");
+    form.reset();
+    worker.TerminateThread();
 }
 
 }  // namespace
