@@ -15,6 +15,7 @@
 #include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
 #include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
+#include "config/videoproc/ui/console/testing/qiv_console_sim_environment.h"
 #include "config/videoproc/ui/ledscreen/led_screen_page.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 #include "config/windows/pages/testing/page_views.h"
@@ -106,20 +107,8 @@ TEST(QIVLedScreenPageForm, TheConsoleSendsATypedTwoByTwoUnequalSplicingToTheSimu
     const testing::SimTaskBlocksSettings settings;
     RegisterQIVTasks(worker, rig.state, testing::SimTaskBlocks(settings));
     const std::vector<std::string> ports{rig.link.tagQIVPort.szComPort};
-    auto form =
-        std::make_unique<TFQIV_Main>(TQIVConsoleEnvironment{rig.guard,
-                                                            rig.link,
-                                                            &worker,
-                                                            qiv,
-                                                            rig.state,
-                                                            QIVListCatalog().list,
-                                                            &prompter,
-                                                            [&] { return ports; },
-                                                            [](bool) { return cfg::Ttag_adapterInfos{}; },
-                                                            {},
-                                                            {},
-                                                            {},
-                                                            {}});
+    auto form = std::make_unique<TFQIV_Main>(
+        testing::QIVSimConsoleEnvironment(rig, worker, qiv, QIVListCatalog().list, prompter, ports));
     form->m_nLanguageID = 1;
     form->resize(1600, 1000);
     form->show();

@@ -15,6 +15,7 @@
 #include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
 #include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/qiv_console.h"
+#include "config/videoproc/ui/console/testing/qiv_console_sim_environment.h"
 #include "config/videoproc/ui/ledscreen/led_screen_presenter.h"
 
 namespace kav::vp {
@@ -65,20 +66,7 @@ class LedScreenSimTest : public ::testing::Test {
     LedScreenSimTest()
         : catalog(LoadQIVListCatalog()),
           worker(rig.guard, rig.link),
-          console(TQIVConsoleEnvironment{rig.guard,
-                                         rig.link,
-                                         &worker,
-                                         qiv,
-                                         rig.state,
-                                         catalog.list,
-                                         &prompter,
-                                         [this] { return ports; },
-                                         [](bool) { return cfg::Ttag_adapterInfos{}; },
-                                         {},
-                                         {},
-                                         {},
-                                         {}},
-                  0),
+          console(testing::QIVSimConsoleEnvironment(rig, worker, qiv, catalog.list, prompter, ports), 0),
           page({console.dispatcher(), qiv, rig.state, catalog.list, [this] { return applyAll; },
                 [this] { return console.view().features.ledSplicing; },
                 [this](cfg::TQIV_para& rec) {
