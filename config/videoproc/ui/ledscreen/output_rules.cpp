@@ -117,74 +117,56 @@ struct Outputs {
                 o.w = wb;
     }
 
-    // Cross splicing, output 1 changed: the left column and the top row follow it, output 4 (and with
-    // it 2 and 3) takes what is left.
-    void CrossOut1Width() {
-        const AxisOf W{TLedAxis::Width}, H{TLedAxis::Height};
-        auto& o = e.out;
-        o[0].x = o[0].y = 0;
-        o[2].x = o[0].x;
-        o[1].y = o[0].y;
-        Clamp(W, o[0].w, std::min({WB(Ho()), Area(Ho()), i64{p.Splic_LED_W_Max}, i64{p.Splic_Out_W_Max}}));
-        o[2].w = o[0].w;
-        o[3].x = o[1].x = o[0].x + o[0].w;
-        ClampZero(
-            W, o[3].w,
-            std::min({WB(Ho()), Area(Ho()) - o[3].x, i64{p.Splic_Out_W_Max}, p.Splic_LED_W_Max - o[3].x}));
-        o[1].w = o[3].w;
-        i64 hb = std::min(
-            {HB(std::max(o[0].w, o[3].w)), Area(TW()), i64{p.Splic_Out_H_Max}, i64{p.Splic_LED_H_Max}});
-        hb = Floor(hb, p.Splic_Out_H_Increment);
-        if (hb < o[0].h) o[1].h = o[0].h = hb;
-        o[3].y = o[2].y = o[0].y + o[0].h;
-        ClampZero(H, o[3].h, std::min({hb, Area(TW()) - o[3].y, p.Splic_LED_H_Max - o[3].y}));
-        o[2].h = o[3].h;
+    // The clock bound along axis a at size `across` on the other axis.
+    i64 ClockFor(AxisOf a, i64 across) const { return a.width() ? WB(across) : HB(across); }
+    // Cross splicing: the output that shares output 1's (or output 4's) size along axis a, and the one
+    // beside it that starts where output 1 ends: outputs 3 and 2 for widths, 2 and 3 for heights.
+    static int SameLine(AxisOf a) { return a.width() ? 2 : 1; }
+    static int Beside(AxisOf a) { return a.width() ? 1 : 2; }
+
+    // Cross splicing, output 1 changed along axis a: its column (or row) takes its size, output 4 (and
+    // with it the output beside output 1) takes what is left, then the other axis is bounded by what
+    // the widest (highest) output and the new total leave.
+    void CrossOut1(AxisOf a) {
+        const AxisOf o{a.other()};
+        auto& out = e.out;
+        out[0].x = out[0].y = 0;
+        out[2].x = out[0].x;
+        out[1].y = out[0].y;
+        const i64 across = o.OutMin(p);
+        Clamp(a, a.Size(e, 0), std::min({ClockFor(a, across), Area(across), a.SplicMax(p), a.OutMax(p)}));
+        a.Size(e, SameLine(a)) = a.Size(e, 0);
+        a.Pos(e, 3) = a.Pos(e, Beside(a)) = a.Pos(e, 0) + a.Size(e, 0);
+        const i64 at = a.Pos(e, 3);
+        ClampZero(a, a.Size(e, 3),
+                  std::min({ClockFor(a, across), Area(across) - at, a.OutMax(p), a.SplicMax(p) - at}));
+        a.Size(e, Beside(a)) = a.Size(e, 3);
+        const i64 total = a.Pos(e, 3) + a.Size(e, 3);
+        const i64 before = o.Size(e, 0);
+        const i64 b = Clamp(o, o.Size(e, 0),
+                            std::min({ClockFor(o, std::max(a.Size(e, 0), a.Size(e, 3))), Area(total),
+                                      o.OutMax(p), o.SplicMax(p)}));
+        if (o.Size(e, 0) != before) o.Size(e, SameLine(o)) = o.Size(e, 0);
+        o.Pos(e, 3) = o.Pos(e, Beside(o)) = o.Pos(e, 0) + o.Size(e, 0);
+        const i64 oAt = o.Pos(e, 3);
+        ClampZero(o, o.Size(e, 3), std::min({b, Area(total) - oAt, o.SplicMax(p) - oAt}));
+        o.Size(e, Beside(o)) = o.Size(e, 3);
     }
-    void CrossOut1Height() {
-        const AxisOf W{TLedAxis::Width}, H{TLedAxis::Height};
-        auto& o = e.out;
-        o[0].x = o[0].y = 0;
-        o[2].x = o[0].x;
-        o[1].y = o[0].y;
-        Clamp(H, o[0].h, std::min({HB(Wo()), Area(Wo()), i64{p.Splic_Out_H_Max}, i64{p.Splic_LED_H_Max}}));
-        o[1].h = o[0].h;
-        o[3].y = o[2].y = o[0].y + o[0].h;
-        ClampZero(
-            H, o[3].h,
-            std::min({HB(Wo()), Area(Wo()) - o[3].y, p.Splic_LED_H_Max - o[3].y, i64{p.Splic_Out_H_Max}}));
-        o[2].h = o[3].h;
-        const i64 wb = Clamp(W, o[0].w,
-                             std::min({WB(std::max(o[0].h, o[3].h)), Area(TH()), i64{p.Splic_LED_W_Max},
-                                       i64{p.Splic_Out_W_Max}}));
-        o[2].w = o[0].w;
-        o[3].x = o[1].x = o[0].x + o[0].w;
-        ClampZero(W, o[3].w, std::min({wb, Area(TH()) - o[3].x, p.Splic_LED_W_Max - o[3].x}));
-        o[1].w = o[3].w;
-    }
-    // Output 4 changed: the right column (or the bottom row) within what the other one leaves.
-    void CrossOut4Width() {
-        const AxisOf W{TLedAxis::Width}, H{TLedAxis::Height};
-        auto& o = e.out;
-        ClampZero(W, o[3].w,
-                  std::min({WB(o[0].h), Area(o[0].y + o[0].h + Ho()) - o[3].x, p.Splic_LED_W_Max - o[3].x,
-                            i64{p.Splic_Out_W_Max}}));
-        o[1].w = o[3].w;
-        ClampZero(H, o[3].h,
-                  std::min({HB(std::max(o[0].w, o[3].w)), Area(TW()) - o[3].y, p.Splic_LED_H_Max - o[3].y,
-                            i64{p.Splic_Out_H_Max}}));
-        o[2].h = o[3].h;
-    }
-    void CrossOut4Height() {
-        const AxisOf W{TLedAxis::Width}, H{TLedAxis::Height};
-        auto& o = e.out;
-        ClampZero(H, o[3].h,
-                  std::min({HB(o[0].w), Area(o[0].x + o[0].w + Wo()) - o[3].y, p.Splic_LED_H_Max - o[3].y,
-                            i64{p.Splic_Out_H_Max}}));
-        o[2].h = o[3].h;
-        ClampZero(W, o[3].w,
-                  std::min({WB(std::max(o[0].h, o[3].h)), Area(TH()) - o[3].x, p.Splic_LED_W_Max - o[3].x,
-                            i64{p.Splic_Out_W_Max}}));
-        o[1].w = o[3].w;
+    // Output 4 changed along axis a: the right column (or the bottom row) within what output 1 leaves,
+    // then output 4 along the other axis; output 1's column and row are not touched.
+    void CrossOut4(AxisOf a) {
+        const AxisOf o{a.other()};
+        const i64 at = a.Pos(e, 3);
+        ClampZero(a, a.Size(e, 3),
+                  std::min({ClockFor(a, o.Size(e, 0)), Area(o.Pos(e, 0) + o.Size(e, 0) + o.OutMin(p)) - at,
+                            a.SplicMax(p) - at, a.OutMax(p)}));
+        a.Size(e, Beside(a)) = a.Size(e, 3);
+        const i64 total = a.Pos(e, 3) + a.Size(e, 3);
+        const i64 oAt = o.Pos(e, 3);
+        ClampZero(o, o.Size(e, 3),
+                  std::min({ClockFor(o, std::max(a.Size(e, 0), a.Size(e, 3))), Area(total) - oAt,
+                            o.SplicMax(p) - oAt, o.OutMax(p)}));
+        o.Size(e, Beside(o)) = o.Size(e, 3);
     }
 
     // The layout work of output k's width or height in `mode`; false when the mode has none.
@@ -193,8 +175,8 @@ struct Outputs {
         auto& o = e.out;
         switch (mode) {
             case 1:
-                if (k == 0) width ? CrossOut1Width() : CrossOut1Height();
-                if (k == 3) width ? CrossOut4Width() : CrossOut4Height();
+                if (k == 0) CrossOut1(AxisOf{axis});
+                if (k == 3) CrossOut4(AxisOf{axis});
                 return k == 0 || k == 3;
             case 2:
                 if (width) {
