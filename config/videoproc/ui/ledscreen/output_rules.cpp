@@ -55,70 +55,49 @@ struct Outputs {
         return b;
     }
 
-    // Horizontal splicing from output k on: each output within what is left of the row at height h,
-    // the row's maximum width `wMax`; outputs beyond n get width 0 where the row ends.
-    void RowFrom(int k, i64 h, i64 wMax) {
-        const AxisOf w{TLedAxis::Width};
-        for (auto& o : e.out)
-            o.y = 0;
-        if (k == 0) e.out[0].x = 0;
+    // The clock bound along axis a at size `across` on the other axis.
+    i64 ClockFor(AxisOf a, i64 across) const { return a.width() ? WB(across) : HB(across); }
+    // A row (axis a the width, horizontal splicing) or a stack (the height, vertical splicing) from
+    // output k on: each output within what is left along a at size `across` on the other axis and
+    // the maximum `aMax` of the whole; outputs beyond n get size 0 where the chain ends.
+    void ChainFrom(AxisOf a, int k, i64 across, i64 aMax) {
+        const AxisOf o{a.other()};
+        for (int j = 0; j < 4; ++j)
+            o.Pos(e, j) = 0;
+        if (k == 0) a.Pos(e, 0) = 0;
         i64 b = kNoLimit;
         for (int j = k; j < 4; ++j) {
-            if (j > 0) e.out[j].x = e.out[j - 1].x + e.out[j - 1].w;
+            if (j > 0) a.Pos(e, j) = a.Pos(e, j - 1) + a.Size(e, j - 1);
             if (j >= n) {
-                e.out[j].w = 0;
+                a.Size(e, j) = 0;
                 continue;
             }
-            const i64 x = e.out[j].x;
-            const i64 first = j == k ? std::min(WB(h), i64{p.Splic_Out_W_Max}) : b;
-            b = ClampZero(w, e.out[j].w, std::min({first, Area(h) - x, wMax - x}));
+            const i64 at = a.Pos(e, j);
+            const i64 first = j == k ? std::min(ClockFor(a, across), a.OutMax(p)) : b;
+            b = ClampZero(a, a.Size(e, j), std::min({first, Area(across) - at, aMax - at}));
         }
     }
-    // Vertical splicing from output k on, the same at width wd.
-    void StackFrom(int k, i64 wd) {
-        const AxisOf h{TLedAxis::Height};
-        for (auto& o : e.out)
-            o.x = 0;
-        if (k == 0) e.out[0].y = 0;
-        const i64 hMax = p.Splic_LED_H_Max;
-        i64 b = kNoLimit;
-        for (int j = k; j < 4; ++j) {
-            if (j > 0) e.out[j].y = e.out[j - 1].y + e.out[j - 1].h;
-            if (j >= n) {
-                e.out[j].h = 0;
-                continue;
-            }
-            const i64 y = e.out[j].y;
-            const i64 first = j == k ? std::min(HB(wd), i64{p.Splic_Out_H_Max}) : b;
-            b = ClampZero(h, e.out[j].h, std::min({first, Area(wd) - y, hMax - y}));
-        }
+    // After a chain along axis a: the size all outputs share on the other axis, within what the
+    // largest output along a and the total along a leave.
+    void SharedAcross(AxisOf a) {
+        const AxisOf o{a.other()};
+        const i64 largest = std::max({a.Size(e, 0), a.Size(e, 1), a.Size(e, 2), a.Size(e, 3)});
+        const i64 total = a.Pos(e, 3) + a.Size(e, 3);
+        const i64 b =
+            Floor(std::min({ClockFor(o, largest), Area(total), o.SplicMax(p), o.OutMax(p)}), o.OutStep(p));
+        if (b < o.Size(e, 0))
+            for (int j = 0; j < 4; ++j)
+                o.Size(e, j) = b;
     }
-
-    // The end of a change of a width in horizontal splicing: the node that covers the new total, and
-    // the shared height within what the widest output allows.
+    // The end of a change of a width in horizontal splicing: the node that covers the new total, then
+    // the shared height.
     void RowHeight() {
         const i64 tw = TW();
         if (r.reload && (tw < p.Splic_LED_W_Min || tw > p.Splic_LED_W_Max))
             r.reload(3, QIVSpliceDimension::LedWidth, tw);
-        const i64 widest = std::max({e.out[0].w, e.out[1].w, e.out[2].w, e.out[3].w});
-        i64 hb = std::min({HB(widest), Area(TW()), i64{p.Splic_LED_H_Max}, i64{p.Splic_Out_H_Max}});
-        hb = Floor(hb, p.Splic_Out_H_Increment);
-        if (hb < e.out[0].h)
-            for (auto& o : e.out)
-                o.h = hb;
-    }
-    // The end of a change of a height in vertical splicing: the shared width.
-    void StackWidth() {
-        const i64 highest = std::max({e.out[0].h, e.out[1].h, e.out[2].h, e.out[3].h});
-        i64 wb = std::min({WB(highest), Area(TH()), i64{p.Splic_LED_W_Max}, i64{p.Splic_Out_W_Max}});
-        wb = Floor(wb, p.Splic_Out_W_Increment);
-        if (wb < e.out[0].w)
-            for (auto& o : e.out)
-                o.w = wb;
+        SharedAcross(AxisOf{TLedAxis::Width});
     }
 
-    // The clock bound along axis a at size `across` on the other axis.
-    i64 ClockFor(AxisOf a, i64 across) const { return a.width() ? WB(across) : HB(across); }
     // Cross splicing: the output that shares output 1's (or output 4's) size along axis a, and the one
     // beside it that starts where output 1 ends: outputs 3 and 2 for widths, 2 and 3 for heights.
     static int SameLine(AxisOf a) { return a.width() ? 2 : 1; }
@@ -187,11 +166,11 @@ struct Outputs {
                     Clamp(AxisOf{TLedAxis::Width}, o[0].w,
                           std::min({WB(Ho()), Area(Ho()), i64{p.Splic_LED_W_Max}, i64{p.Splic_Out_W_Max}}));
                     o[1].w = o[2].w = o[3].w = o[0].w;
-                    StackFrom(0, o[0].w);
+                    ChainFrom(AxisOf{TLedAxis::Height}, 0, o[0].w, p.Splic_LED_H_Max);
                     return true;
                 }
-                StackFrom(k, Wo());
-                StackWidth();
+                ChainFrom(AxisOf{TLedAxis::Height}, k, Wo(), p.Splic_LED_H_Max);
+                SharedAcross(AxisOf{TLedAxis::Height});
                 return true;
             case 3:
                 if (!width) {
@@ -205,10 +184,10 @@ struct Outputs {
                     if (r.reload && o[0].h > p.Splic_LED_H_Max)
                         r.reload(3, QIVSpliceDimension::LedHeight, o[0].h);
                     o[1].h = o[2].h = o[3].h = o[0].h;
-                    RowFrom(0, o[0].h, p.Splic_LED_W_Max);
+                    ChainFrom(AxisOf{TLedAxis::Width}, 0, o[0].h, p.Splic_LED_W_Max);
                     return true;
                 }
-                RowFrom(k, Ho(), p.Range_LED_W_Max);
+                ChainFrom(AxisOf{TLedAxis::Width}, k, Ho(), p.Range_LED_W_Max);
                 RowHeight();
                 return true;
             default:
