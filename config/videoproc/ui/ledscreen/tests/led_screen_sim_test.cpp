@@ -71,7 +71,7 @@ class LedScreenSimTest : public ::testing::Test {
                 [this] { return console.view().features.ledSplicing; },
                 [this](cfg::TQIV_para& rec) {
                     ++layouts;
-                    console.ShowLayout(rec);
+                    console.ShowOnCanvas(rec);
                 },
                 [this] { ++closed; }}) {
         rig.state.QIVCatalogClassList = catalog.list;
