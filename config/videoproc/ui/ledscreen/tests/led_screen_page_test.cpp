@@ -77,7 +77,7 @@ TEST(QIVLedScreenPageForm, UnequalSplicingTypedOnThePageIsSentForTheCurrentDevic
         std::lock_guard lock(mutex);
         return !sent.empty();
     }));
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     EXPECT_EQ(sent[0].MessageStr, "Modify the LED screen parameters of the video processor");
     const auto* args = sent[0].ArgsAs<link::TQIVParasRequest>();
     ASSERT_NE(args, nullptr);
@@ -85,6 +85,12 @@ TEST(QIVLedScreenPageForm, UnequalSplicingTypedOnThePageIsSentForTheCurrentDevic
     EXPECT_EQ(record->Out1_W, 1496);
     EXPECT_EQ(record->LED_W, width);
     EXPECT_FALSE(args->ApplyAll);
+    lock.unlock();
+
+    // "Cancel" closes the settings pages until the group bar opens one again.
+    ASSERT_TRUE(form.rzpgcntrl_Settings->isVisible());
+    QTest::mouseClick(page->rzbtbtn_LEDScreen_Close, Qt::LeftButton);
+    EXPECT_FALSE(form.rzpgcntrl_Settings->isVisible());
 }
 
 // Types a value into a spin edit as the user does and presses Enter.
