@@ -87,7 +87,9 @@ TEST(QIVLedScreenPageForm, UnequalSplicingTypedOnThePageIsSentForTheCurrentDevic
     EXPECT_FALSE(args->ApplyAll);
     lock.unlock();
 
-    // "Cancel" closes the settings pages until the group bar opens one again.
+    // "Cancel" closes the settings pages until the group bar opens one again (the page is off while
+    // the request runs).
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return page->rzbtbtn_LEDScreen_Close->isEnabled(); }));
     ASSERT_TRUE(form.rzpgcntrl_Settings->isVisible());
     QTest::mouseClick(page->rzbtbtn_LEDScreen_Close, Qt::LeftButton);
     EXPECT_FALSE(form.rzpgcntrl_Settings->isVisible());
