@@ -6,8 +6,15 @@
 #include <algorithm>
 #include <array>
 
+#include <QVBoxLayout>
+
 #include "config/videoproc/ui/console/qiv_main_form.h"
+#include "config/videoproc/ui/croppage/crop_page.h"
+#include "config/videoproc/ui/dispatch/qiv_page_environment.h"
+#include "config/videoproc/ui/edidpage/edid_page.h"
 #include "config/videoproc/ui/effects/effects_page.h"
+#include "config/videoproc/ui/ledscreen/led_screen_page.h"
+#include "config/videoproc/ui/resolutionpage/resolution_page.h"
 
 namespace kav::vp {
 namespace {
@@ -23,9 +30,59 @@ QWidget* MakeEffectsPage(TFQIV_Main& c) {
                                });
 }
 
+// What a page of its own folder works on, enabled by one of the console's feature switches.
+TQIVPageEnvironment PageEnvironmentOf(TFQIV_Main& c, bool TQIVFeatures::*enabled) {
+    TQIVConsole& console = c.presenter();
+    return {console.dispatcher(), console.qiv(), c.shared(),
+            [&console] { return console.pages().ApplyAll(); },
+            [&console, enabled] { return console.view().features.*enabled; }};
+}
+
+// The splicing of the later generations' models: the canvas follows the page's layout, its "Cancel"
+// closes the settings pages.
+QWidget* MakeSplicingPage(TFQIV_Main& c) {
+    TQIVConsole& console = c.presenter();
+    return new TQIVLedScreenPage({console.dispatcher(), console.qiv(), c.shared(),
+                                  console.environment().classList,
+                                  [&console] { return console.pages().ApplyAll(); },
+                                  [&console] { return console.view().features.ledSplicing; },
+                                  [&c, &console](cfg::TQIV_para& rec) {
+                                      console.ShowOnCanvas(rec);
+                                      c.Refresh();
+                                  },
+                                  [&c, &console] {
+                                      console.HideSettingsPages();
+                                      c.Refresh();
+                                  }});
+}
+
+// "LED screen parameter": the splicing of the later generations' models, the splicing summary and,
+// for the first generation's models, the LED screen size and the output and input resolutions.
+QWidget* MakeLEDScreenPage(TFQIV_Main& c) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(MakeSplicingPage(c), 3);
+    layout->addWidget(c.BuildLEDScreenPage(), 1);
+    layout->addWidget(new TQIVResolutionPage(PageEnvironmentOf(c, &TQIVFeatures::resolutionPage)), 2);
+    return page;
+}
+
+// "Crop setting": the crop of an image's input.
+QWidget* MakeCropPage(TFQIV_Main& c) {
+    return new TQIVCropPage(PageEnvironmentOf(c, &TQIVFeatures::crop));
+}
+
+// "Input source setting": the resolution and rate each input announces.
+QWidget* MakeEdidPage(TFQIV_Main& c) {
+    return new TQIVEdidPage(PageEnvironmentOf(c, &TQIVFeatures::edid));
+}
+
 constexpr std::array kPages = {
-    TQIVPageEntry{TQIVSettingsPage::LEDScreen, [](TFQIV_Main& c) { return c.BuildLEDScreenPage(); }},
+    TQIVPageEntry{TQIVSettingsPage::LEDScreen, MakeLEDScreenPage},
+    TQIVPageEntry{TQIVSettingsPage::Cut, MakeCropPage},
     TQIVPageEntry{TQIVSettingsPage::Effect, MakeEffectsPage},
+    TQIVPageEntry{TQIVSettingsPage::EDID, MakeEdidPage},
     TQIVPageEntry{TQIVSettingsPage::Upgrade, [](TFQIV_Main& c) { return c.BuildUpgradePage(); }},
 };
 

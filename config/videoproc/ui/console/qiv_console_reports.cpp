@@ -74,6 +74,7 @@ void TQIVConsole::HandleReport(const link::TStatusReport& report, bool forwarded
         {R::ReadOrSetup, QIVReport_Finished, &TQIVConsole::OnReadFinished},
         // The writes of the settings pages: the current device's parameters read back.
         {R::Write, QIVReport_Parameters, &TQIVConsole::OnCurrentParameters},
+        {R::Write, QIVReport_Edid, &TQIVConsole::OnDeviceEdid},
         {R::Write, QIVReport_Finished, &TQIVConsole::OnWriteFinished},
         {R::ReadVersion, QIVReport_Firmware, &TQIVConsole::OnFirmware},
         {R::ReadVersion, QIVReport_Finished, &TQIVConsole::OnRequestFinished},

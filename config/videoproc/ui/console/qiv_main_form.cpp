@@ -43,10 +43,12 @@
 #include "config/videoproc/ui/canvas/image_windows.h"
 #include "config/videoproc/ui/console/qiv_console_pages.h"
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
-#include "config/videoproc/ui/ledscreen/led_screen_page.h"
+#include "config/videoproc/ui/otherpage/other_settings_page.h"
 #include "config/videoproc/ui/scheduledialog/schedule_form.h"
 #include "config/videoproc/ui/scheme/color_scheme.h"
 #include "config/videoproc/ui/scheme/scheme_painter.h"
+#include "config/videoproc/ui/upgradepage/firmware_upgrade_panel.h"
+#include "config/videoproc/ui/usbplayback/usb_playback_panel.h"
 #include "config/videoproc/ui/usermodepage/user_mode_form.h"
 #include "platform/win/gettext.h"
 
@@ -90,6 +92,9 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     auto* sourceLayout = new QHBoxLayout(source);
     rztb_Win_Select = Named(new QLabel(source), "rztb_Win_Select");
     sourceLayout->addWidget(rztb_Win_Select);
+    sourceLayout->addWidget(new TQIVUsbPanel(QIVPageEnvironmentOf(console_), [this] {
+        return TQIVUsbEnabled{console_.view().features.usbVisible, console_.view().features.usbToolbar};
+    }));
     sourceLayout->addStretch();
     rzpgcntrl_Mmenu->addTab(source, QString());
     Text("Signal source", [this](const QString& t) { rzpgcntrl_Mmenu->setTabText(1, t); });
@@ -463,19 +468,6 @@ void TFQIV_Main::FuncSetItemClick(TQIVSettingsPage page) {
 QWidget* TFQIV_Main::BuildLEDScreenPage() {
     rztbsht_LEDscreen = Named(new QWidget, "rztbsht_LEDscreen");
     auto* led = new QVBoxLayout(rztbsht_LEDscreen);
-    led->addWidget(new TQIVLedScreenPage({console_.dispatcher(), console_.qiv(), shared_,
-                                          console_.environment().classList,
-                                          [this] { return console_.pages().ApplyAll(); },
-                                          [this] { return console_.view().features.ledSplicing; },
-                                          [this](cfg::TQIV_para& rec) {
-                                              console_.ShowOnCanvas(rec);
-                                              Refresh();
-                                          },
-                                          [this] {
-                                              console_.HideSettingsPages();
-                                              Refresh();
-                                          }}),
-                   3);
     for (std::size_t i = 0; i < 4; ++i) {
         splicingRanges[i] = new QLabel(rztbsht_LEDscreen);
         splicingTips[i] = new QLabel(rztbsht_LEDscreen);
@@ -500,6 +492,8 @@ QWidget* TFQIV_Main::BuildUpgradePage() {
         console_.CheckVersion();
         Refresh();
     });
+    upgrade->addWidget(
+        new TQIVFirmwarePanel(QIVPageEnvironmentOf(console_), console_.environment().classList));
     upgrade->addWidget(checkVersion);
     upgrade->addWidget(lst_Upgrade_VersionList);
     lbl_Upgrade_VersionPrompt = Named(new QLabel(rztbsht_Upgrade), "lbl_Upgrade_VersionPrompt");

@@ -49,9 +49,12 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
     // The group bar: an item for each page the console has, each showing its page.
     ASSERT_NE(form.funcSetItems[3], nullptr);  // "Effect setting"
     EXPECT_EQ(form.funcSetItems[3]->text(), QString("Effect setting"));
-    EXPECT_EQ(form.funcSetItems[2], nullptr);  // no crop page in this console
+    ASSERT_NE(form.funcSetItems[2], nullptr);
+    EXPECT_EQ(form.funcSetItems[2]->text(), QString("Crop setting"));
+    EXPECT_EQ(form.funcSetItems[1], nullptr);  // no image-layout page in this console
     EXPECT_EQ(form.funcSetItems[6], nullptr);  // "VGA setting" is never shown
-    EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), form.rztbsht_LEDscreen);
+    EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), form.settingsPages[0]);
+    EXPECT_TRUE(form.settingsPages[0]->isAncestorOf(form.rztbsht_LEDscreen));
     QTest::mouseClick(form.funcSetItems[9], Qt::LeftButton);
     EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), form.rztbsht_Upgrade);
     EXPECT_EQ(form.presenter().view().settingsPage, TQIVSettingsPage::Upgrade);
