@@ -14,6 +14,7 @@
 #include "config/videoproc/ui/edidpage/edid_page.h"
 #include "config/videoproc/ui/effects/effects_page.h"
 #include "config/videoproc/ui/ledscreen/led_screen_page.h"
+#include "config/videoproc/ui/otherpage/other_settings_page.h"
 #include "config/videoproc/ui/resolutionpage/resolution_page.h"
 
 namespace kav::vp {
@@ -83,10 +84,17 @@ constexpr std::array kPages = {
     TQIVPageEntry{TQIVSettingsPage::Cut, MakeCropPage},
     TQIVPageEntry{TQIVSettingsPage::Effect, MakeEffectsPage},
     TQIVPageEntry{TQIVSettingsPage::EDID, MakeEdidPage},
+    TQIVPageEntry{TQIVSettingsPage::Other, MakeOtherPage},
     TQIVPageEntry{TQIVSettingsPage::Upgrade, [](TFQIV_Main& c) { return c.BuildUpgradePage(); }},
 };
 
 }  // namespace
+
+TQIVPageEnvironment QIVPageEnvironmentOf(TQIVConsole& console, std::function<bool()> enabled) {
+    return {console.dispatcher(),           console.qiv(),
+            console.environment().shared,   [&console] { return console.pages().ApplyAll(); },
+            console.environment().prompter, std::move(enabled)};
+}
 
 std::span<const TQIVPageEntry> QIVConsolePages() {
     return kPages;

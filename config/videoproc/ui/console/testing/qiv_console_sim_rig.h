@@ -91,7 +91,8 @@ class QIVConsoleSimRig {
     }
     // The environment of a page on this console; the page is enabled by `enabled` (on when empty).
     TQIVPageEnvironment Page(std::function<bool()> enabled = {}) {
-        return {console.dispatcher(), qiv, rig.state, [this] { return applyAll; }, std::move(enabled)};
+        return {console.dispatcher(),        qiv,     rig.state,
+                [this] { return applyAll; }, nullptr, std::move(enabled)};
     }
     // The requests of one command (and sub-command, data byte 0, when given) the device received.
     std::vector<sim::SimQIVRequest> Sent(std::uint8_t command, int sub = -1) const {
