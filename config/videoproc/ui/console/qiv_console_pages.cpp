@@ -34,9 +34,16 @@ QWidget* MakeEffectsPage(TFQIV_Main& c) {
 // What a page of its own folder works on, enabled by one of the console's feature switches.
 TQIVPageEnvironment PageEnvironmentOf(TFQIV_Main& c, bool TQIVFeatures::*enabled) {
     TQIVConsole& console = c.presenter();
-    return {console.dispatcher(), console.qiv(), c.shared(),
-            [&console] { return console.pages().ApplyAll(); },
-            [&console, enabled] { return console.view().features.*enabled; }};
+    return QIVPageEnvironmentOf(console, [&console, enabled] { return console.view().features.*enabled; });
+}
+
+// "Other setting": device settings, test patterns, VGA and ADC checks and the boot logo.
+QWidget* MakeOtherPage(TFQIV_Main& c) {
+    TQIVConsole& console = c.presenter();
+    return new TQIVOtherPage(QIVPageEnvironmentOf(console), [&console] {
+        const TQIVFeatures& f = console.view().features;
+        return TQIVOtherEnabled{f.otherControls, f.outputStatus, f.logo, f.vga, f.adcCheck, f.cvbsAdcCheck};
+    });
 }
 
 // The splicing of the later generations' models: the canvas follows the page's layout, its "Cancel"

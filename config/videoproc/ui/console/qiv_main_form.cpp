@@ -522,6 +522,11 @@ void TFQIV_Main::ImportConfigClick() {
 
 void TFQIV_Main::ConnectClick() {
     if (lst_Upgrade_VersionList != nullptr) lst_Upgrade_VersionList->clear();
+    if (auto* firmware =
+            dynamic_cast<TQIVFirmwarePanel*>(findChild<QWidget*>(QStringLiteral("pnl_Upgrade_File")))) {
+        firmware->presenter().Clear();
+        firmware->ShowView();
+    }
     console_.Connect();
     Refresh();
 }

@@ -65,7 +65,9 @@ TEST(QIVConsolePagesForm, OtherFirmwareAndUsbPagesWorkInTheConsole) {
     auto* other = Child<TQIVOtherPage>(form, "rztbsht_Other");
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(form.rzpgcntrl_Settings->tabText(form.rzpgcntrl_Settings->indexOf(other)), "Other setting");
-    form.rzpgcntrl_Settings->setCurrentWidget(other);
+    ASSERT_NE(form.funcSetItems[7], nullptr);
+    QTest::mouseClick(form.funcSetItems[7], Qt::LeftButton);  // "Other setting" on the group bar
+    EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), other);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return other->cbb_Other_SwitchEffect->isEnabled(); }));
     other->cbb_Other_SwitchEffect->setCurrentIndex(1);
     auto sent = taken(1);
@@ -89,7 +91,8 @@ TEST(QIVConsolePagesForm, OtherFirmwareAndUsbPagesWorkInTheConsole) {
     // The firmware panel on the upgrade page: a package of the connected model, "Update" once.
     auto* firmware = Child<TQIVFirmwarePanel>(form, "pnl_Upgrade_File");
     ASSERT_NE(firmware, nullptr);
-    form.rzpgcntrl_Settings->setCurrentWidget(form.rztbsht_Upgrade);
+    QTest::mouseClick(form.funcSetItems[9], Qt::LeftButton);  // "Firmware upgrade"
+    EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), form.rztbsht_Upgrade);
     EXPECT_FALSE(firmware->rzbtbtn_Upgrade_Update->isEnabled());
     auto package = testing::PackageHeader(kPackageFixedSlots, kPackageLayout12, 184, false);
     testing::PutLe16(package, 0x12, profile.QIV_Type);
