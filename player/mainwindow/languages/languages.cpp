@@ -1,10 +1,6 @@
 #include "player/mainwindow/languages/languages.h"
 
-#include <libintl.h>
-
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "platform/win/gettext.h"
@@ -72,13 +68,7 @@ std::string_view WelcomePictureName(int32_t languageId) {
 }
 
 void SelectCatalogLanguage(std::string_view code) {
-    // gettext ignores the language list under the "C" locale.
-    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-    if (messages == nullptr || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
-        std::setlocale(LC_MESSAGES, "C.UTF-8");
     kav::win::SetTranslationLanguage(code.empty() ? "en" : code);
-    // Setting the domain again makes the library forget the translations it has looked up so far.
-    if (const char* domain = ::textdomain(nullptr)) ::textdomain(std::string(domain).c_str());
 }
 
 LanguageSwitcher::LanguageSwitcher(LanguageView& view, std::function<int32_t()> systemLanguageId,

@@ -31,6 +31,7 @@
 namespace kav::mainwindow {
 
 using kav::win::_;
+using kav::win::N_;
 
 namespace {
 
@@ -96,18 +97,18 @@ void TMain::BuildToolBar() {
         void (TMain::*click)();
     };
     const ButtonDef defs[] = {
-        {"TBtn_NEW", "New", nullptr},
-        {"TBtn_OPEN", "Open", nullptr},
-        {"TBtn_SAVE", "Save", nullptr},
+        {"TBtn_NEW", N_("New"), nullptr},
+        {"TBtn_OPEN", N_("Open"), nullptr},
+        {"TBtn_SAVE", N_("Save"), nullptr},
         {"ToolButton2", "", nullptr},  // separator after the project buttons
-        {"TBtn_PLAY", "Play", nullptr},
-        {"TBtn_PLAYALL", "AllPlay", nullptr},
-        {"TBtn_PLAYSelect", "Playlist", nullptr},
-        {"TBtn_PAUSE", "Pause", nullptr},
-        {"TBtn_STOP", "Stop", nullptr},
+        {"TBtn_PLAY", N_("Play"), nullptr},
+        {"TBtn_PLAYALL", N_("AllPlay"), nullptr},
+        {"TBtn_PLAYSelect", N_("Playlist"), nullptr},
+        {"TBtn_PAUSE", N_("Pause"), nullptr},
+        {"TBtn_STOP", N_("Stop"), nullptr},
         {"ToolButton3", "", nullptr},  // separator shown while the editor is hidden
-        {"TBtn_Edit", "Editor", &TMain::TBtn_EditClick},
-        {"TBtn_Hidewindow", "Hide", &TMain::TBtn_HidewindowClick},
+        {"TBtn_Edit", N_("Editor"), &TMain::TBtn_EditClick},
+        {"TBtn_Hidewindow", N_("Hide"), &TMain::TBtn_HidewindowClick},
     };
     for (const ButtonDef& def : defs) {
         auto* button = new QToolButton(ToolBar1_);
