@@ -441,6 +441,8 @@ int32_t TMain::uselanguages() {
 }
 
 void TMain::RetranslateWindow(int32_t languageId) {
+    // Every window of the program, those open and those opened later, follows the script's direction.
+    QGuiApplication::setLayoutDirection(IsRightToLeft(languageId) ? Qt::RightToLeft : Qt::LeftToRight);
     for (QAction* action : findChildren<QAction*>()) {
         const QVariant key = action->property(kCatalogKey);
         if (key.isValid()) action->setText(Q(_(key.toString().toStdString().c_str())));

@@ -164,6 +164,7 @@ void TMain::BuildMenus() {
             [this] { project_->EXport1Click(); });
     QMenu* recent = file->addMenu(Q(_("Recent Files(&F)")));
     recent->setObjectName("N57");
+    recent->menuAction()->setProperty(kCatalogKey, "Recent Files(&F)");
     menuItems_["N57"] = recent->menuAction();
     for (int i = 0; i < 6; ++i) {
         QAction* item = recent->addAction(QString());
@@ -276,7 +277,12 @@ void TMain::BuildMenus() {
             [this] { ShowAllWindows(); });
     connect(addItem(trayMenu_, "N67", "Close"), &QAction::triggered, this, [this] { close(); });
     QMenu* help = addMenu("H1", "Help(&H)");
-    addItem(help, "N9", "About(&A)");
+    // About and Version show the program's name and version; About says so in its title.
+    connect(addItem(help, "N9", "About(&A)"), &QAction::triggered, this, [this] {
+        kav::dialogs::Tfrm_About dialog(this);
+        dialog.setWindowTitle(Q(_("About")));
+        dialog.exec();
+    });
     connect(addItem(help, "LedA1", "Version"), &QAction::triggered, this, [this] {
         kav::dialogs::Tfrm_About dialog(this);
         dialog.exec();
