@@ -35,7 +35,9 @@ TEST(ProgramFolder, CatalogsAreReadBesideTheExecutableFirst) {
     const std::filesystem::path besideProgram = ExecutablePath().parent_path() / "locale";
     std::error_code ec;
     const bool existed = std::filesystem::is_directory(besideProgram, ec);
-    if (!existed) EXPECT_EQ(CatalogFolder(), home.path() / "locale");
+    if (!existed) {
+        EXPECT_EQ(CatalogFolder(), home.path() / "locale");
+    }
     std::filesystem::create_directories(besideProgram, ec);
     ASSERT_FALSE(ec) << ec.message();
     EXPECT_EQ(CatalogFolder(), besideProgram);
