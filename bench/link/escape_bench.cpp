@@ -1,5 +1,7 @@
 // Encoding a controller frame with its serial escaping and decoding it back, for a full 4 KB frame and
 // a 16-byte one, against the byte-by-byte escaping measured in the same iteration.
+// BM_EncodeShare / BM_DecodeShare: full frames whose data has the given percentage of bytes that need
+// escaping (0 to 100), against the same byte loop; each fails when the wire does not decode back.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -115,6 +117,63 @@ void BM_DecodeFrame(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * repeats * state.range(0));
 }
 BENCHMARK(BM_DecodeFrame)->Arg(16)->Arg(static_cast<int64_t>(kPhy1MaxDataLen))->UseManualTime();
+
+// A frame's data with `share` percent framing bytes among other bytes.
+std::vector<uint8_t> DataWithShare(std::size_t size, int share) {
+    constexpr uint8_t kFraming[] = {kFrameStart, kEscapeA, kFrameEnd, kEscapeB};
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> percent(0, 99), which(0, 3), plain(0x00, 0x3F);
+    std::vector<uint8_t> data(size);
+    for (auto& b : data)
+        b = percent(rng) < share ? kFraming[which(rng)] : static_cast<uint8_t>(plain(rng));
+    return data;
+}
+
+void BM_EncodeShare(benchmark::State& state) {
+    const auto data = DataWithShare(kPhy1MaxDataLen, static_cast<int>(state.range(0)));
+    TPhy1Packet packet;
+    PackPhy1Frame(packet, data);
+    const int repeats = 16;
+    bench::MeasureAgainstReference(
+        state, bench::BenchClock::kThreadCpu,
+        [&] {
+            for (int i = 0; i < repeats; ++i)
+                benchmark::DoNotOptimize(EscapeByteByByte(packet.Frame()));
+        },
+        [&] {
+            for (int i = 0; i < repeats; ++i)
+                benchmark::DoNotOptimize(EscapeSerialFrame(packet.Frame()));
+        });
+    if (EscapeSerialFrame(packet.Frame()) != EscapeByteByByte(packet.Frame()))
+        state.SkipWithError("the wire differs from the byte loop's");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * repeats *
+                            static_cast<int64_t>(packet.Frame().size()));
+}
+BENCHMARK(BM_EncodeShare)->DenseRange(0, 100, 10)->Arg(5)->Arg(12)->UseManualTime();
+
+void BM_DecodeShare(benchmark::State& state) {
+    const auto data = DataWithShare(kPhy1MaxDataLen, static_cast<int>(state.range(0)));
+    TPhy1Packet sent;
+    PackPhy1Frame(sent, data);
+    const auto wire = EscapeSerialFrame(sent.Frame());
+    const int repeats = 16;
+    bench::MeasureAgainstReference(
+        state, bench::BenchClock::kThreadCpu,
+        [&] {
+            for (int i = 0; i < repeats; ++i)
+                benchmark::DoNotOptimize(UnescapeByteByByte(wire));
+        },
+        [&] {
+            for (int i = 0; i < repeats; ++i)
+                benchmark::DoNotOptimize(UnescapeSerialBytes(wire));
+        });
+    const auto frame = sent.Frame();
+    if (UnescapeSerialBytes(wire) != std::vector<uint8_t>(frame.begin(), frame.end()))
+        state.SkipWithError("the wire does not decode back to the frame");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * repeats *
+                            static_cast<int64_t>(frame.size()));
+}
+BENCHMARK(BM_DecodeShare)->DenseRange(0, 100, 10)->Arg(5)->Arg(12)->UseManualTime();
 
 }  // namespace
 }  // namespace kav::link

@@ -96,7 +96,10 @@ enum class RowShape {
     Movement,  // "base_Texb" shifted by "Progress" of "PlayLength", "base_Texa" adjoining, at "Alpha"
     Fade,      // "base_Texb" (opaque with "fUseAlphaTexb") mixed into "base_Tex" by "Progress" percent
     Mask,      // "base_Tex" where the grey of "mask_Input" is below "Progress" percent, else "base_Texb"
+    Choice,    // "base_Tex" or "base_Texb" for each pixel, as `choice` tells (row_choice.h)
 };
+
+class RowChoice;
 
 struct RowForm {
     RowShape shape = RowShape::None;
@@ -105,6 +108,7 @@ struct RowForm {
     bool forward = true;           // Movement: the pictures move towards lower coordinates
     bool darkFirst = true;         // Mask: dark mask pixels show the incoming picture first
     bool soft = false;             // Mask: a soft edge instead of a hard one
+    std::shared_ptr<const RowChoice> choice = nullptr;  // Choice: the test the pixel program makes too
 };
 
 struct EffectDefinition {

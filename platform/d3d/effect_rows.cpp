@@ -5,6 +5,7 @@
 
 #include "platform/d3d/fade_row.h"
 #include "platform/d3d/pixel.h"
+#include "platform/d3d/row_choice.h"
 
 namespace kav::d3d {
 
@@ -25,8 +26,8 @@ float Progress01(const EffectValues& values) {
 }  // namespace
 
 bool EffectRows::Handles(const RowForm& form, const EffectValues& values, BlendMode blend) {
-    return form.shape != RowShape::None && blend != BlendMode::Add && std::isfinite(values.alpha) &&
-           values.alpha >= 0 && values.alpha <= 1;
+    return form.shape != RowShape::None && (form.shape != RowShape::Choice || form.choice) &&
+           blend != BlendMode::Add && std::isfinite(values.alpha) && values.alpha >= 0 && values.alpha <= 1;
 }
 
 EffectRows::EffectRows(Surface& target, const RowForm& form, const EffectValues& values, BlendMode blend,
@@ -91,6 +92,8 @@ bool EffectRows::Draw(int y, int x0, int x1, const TriangleSetup& setup) {
             return DrawFade(y, x0, x1, setup);
         case RowShape::Mask:
             return DrawMask(y, x0, x1, setup);
+        case RowShape::Choice:
+            return DrawChoice(y, x0, x1, setup);
     }
     return false;
 }
@@ -151,22 +154,25 @@ bool EffectRows::DrawMovement(int y, int x0, int x1, const TriangleSetup& setup)
     return true;
 }
 
+bool EffectRows::PlaceBoth(int y, int x0, int x1, const TriangleSetup& setup, Placed& in, Placed& out) const {
+    return Place(Param::BaseTex, y, x0, x1, setup, in) && Place(Param::BaseTexb, y, x0, x1, setup, out);
+}
+
+std::optional<bool> EffectRows::DrawEnd(float t, int y, int x0, int x1, const TriangleSetup& setup) {
+    if (t > 0 && t < 1) return std::nullopt;
+    Placed picture;
+    const Param shown = t <= 0 ? Param::BaseTexb : Param::BaseTex;
+    if (!Place(shown, y, x0, x1, setup, picture)) return false;
+    DrawPicture(picture, y, x0, x1, t <= 0 && values_.useAlphaTexb);
+    return true;
+}
+
 bool EffectRows::DrawFade(int y, int x0, int x1, const TriangleSetup& setup) {
     const float t = Progress01(values_);
     const bool opaqueOut = values_.useAlphaTexb;
+    if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
     Placed in, out;
-    if (t <= 0) {
-        if (!Place(Param::BaseTexb, y, x0, x1, setup, out)) return false;
-        DrawPicture(out, y, x0, x1, opaqueOut);
-        return true;
-    }
-    if (t >= 1) {
-        if (!Place(Param::BaseTex, y, x0, x1, setup, in)) return false;
-        DrawPicture(in, y, x0, x1, false);
-        return true;
-    }
-    if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out))
-        return false;
+    if (!PlaceBoth(y, x0, x1, setup, in, out)) return false;
     // The mix and the lay-down in one pass over the row.
     FadeRow fade;
     fade.k = ToByte(t);
@@ -184,21 +190,10 @@ bool EffectRows::DrawFade(int y, int x0, int x1, const TriangleSetup& setup) {
 bool EffectRows::DrawMask(int y, int x0, int x1, const TriangleSetup& setup) {
     const float t = Progress01(values_);
     const bool opaqueOut = values_.useAlphaTexb;
+    if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
     Placed in, out, mask;
-    if (t <= 0) {
-        if (!Place(Param::BaseTexb, y, x0, x1, setup, out)) return false;
-        DrawPicture(out, y, x0, x1, opaqueOut);
-        return true;
-    }
-    if (t >= 1) {
-        if (!Place(Param::BaseTex, y, x0, x1, setup, in)) return false;
-        DrawPicture(in, y, x0, x1, false);
-        return true;
-    }
-    if (!Place(Param::BaseTex, y, x0, x1, setup, in) || !Place(Param::BaseTexb, y, x0, x1, setup, out) ||
-        !Place(Param::MaskInput, y, x0, x1, setup, mask)) {
+    if (!PlaceBoth(y, x0, x1, setup, in, out) || !Place(Param::MaskInput, y, x0, x1, setup, mask))
         return false;
-    }
     const uint32_t inAlpha = in.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
     const uint32_t outAlpha = opaqueOut || out.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
     const uint32_t maskAlpha = mask.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
@@ -226,6 +221,29 @@ bool EffectRows::DrawMask(int y, int x0, int x1, const TriangleSetup& setup) {
                                    : ScalePixel(outgoing, 255 - weight) + ScalePixel(incoming, weight);
         if (alpha_ != 255) c = ScalePixel(c, alpha_);
         d[x] = (over ? OverPixel(c, d[x]) : c) | targetAlpha;
+    }
+    return true;
+}
+
+bool EffectRows::DrawChoice(int y, int x0, int x1, const TriangleSetup& setup) {
+    const float t = Progress01(values_);
+    const bool opaqueOut = values_.useAlphaTexb;
+    if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
+    Placed in, out;
+    if (!PlaceBoth(y, x0, x1, setup, in, out)) return false;
+    choice_.resize(static_cast<size_t>(x1 - x0 + 1));
+    form_.choice->Choose(setup, y, x0, x1, values_, t, choice_.data());
+    for (int x = x0; x <= x1;) {
+        const uint8_t incoming = choice_[static_cast<size_t>(x - x0)];
+        int end = x;
+        while (end < x1 && choice_[static_cast<size_t>(end + 1 - x0)] == incoming)
+            ++end;
+        if (incoming != 0) {
+            DrawPicture(in, y, x, end, false);
+        } else {
+            DrawPicture(out, y, x, end, opaqueOut);
+        }
+        x = end + 1;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // Elsewhere the caller runs the pixel program on every pixel.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/d3d/effect_library.h"
@@ -46,11 +47,18 @@ class EffectRows {
     // The picture of `param` and its step on row y, when it is an ARGB picture other than the target
     // whose texels x0 + step .. x1 + step of its step's row all exist.
     bool Place(Param param, int y, int x0, int x1, const TriangleSetup& setup, Placed& out) const;
+    // The incoming ("base_Tex") and the outgoing ("base_Texb") picture of a transition, both placed.
+    bool PlaceBoth(int y, int x0, int x1, const TriangleSetup& setup, Placed& in, Placed& out) const;
     // Draws `picture` texel for texel onto the target, at the effect's alpha.
     void DrawPicture(const Placed& picture, int y, int x0, int x1, bool opaquePicture);
+    // At the ends of a transition (t <= 0 or t >= 1) only one picture shows: whether it could be
+    // drawn; nothing between the ends.
+    std::optional<bool> DrawEnd(float t, int y, int x0, int x1, const TriangleSetup& setup);
     bool DrawMovement(int y, int x0, int x1, const TriangleSetup& setup);
     bool DrawFade(int y, int x0, int x1, const TriangleSetup& setup);
     bool DrawMask(int y, int x0, int x1, const TriangleSetup& setup);
+    // Runs of the incoming and the outgoing picture, as the row's choice falls.
+    bool DrawChoice(int y, int x0, int x1, const TriangleSetup& setup);
     // Draws what the compositors keep, before pixels are written without them.
     void FlushCompositors();
     RowCompositor& Rows(Surface& target, const Surface& picture, RowOp op, bool opaqueTarget,
@@ -64,6 +72,7 @@ class EffectRows {
     bool opaqueTarget_;
     uint32_t alpha_;  // "Alpha" as a level
     std::vector<Compositor> compositors_;
+    std::vector<uint8_t> choice_;  // DrawChoice: the choice of the row's pixels
 };
 
 }  // namespace kav::d3d

@@ -34,6 +34,61 @@ uint64_t FramingBytes(uint64_t word) {
            MatchingBytes(word, kEscapeB);
 }
 
+// What escaping writes for each byte: the byte itself, or the escape byte and its second byte.
+constexpr std::array<uint8_t, 256> kFirstOut = [] {
+    std::array<uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = static_cast<uint8_t>(b);
+    table[kFrameStart] = table[kEscapeA] = kEscapeA;
+    table[kFrameEnd] = table[kEscapeB] = kEscapeB;
+    return table;
+}();
+constexpr std::array<uint8_t, 256> kSecondOut = [] {
+    std::array<uint8_t, 256> table{};
+    table[kFrameStart] = table[kFrameEnd] = 0x02;
+    table[kEscapeA] = table[kEscapeB] = 0x01;
+    return table;
+}();
+
+// A framing byte closer than this to the previous stop makes the next stretch go through the tables.
+constexpr std::ptrdiff_t kDenseGap = 8;
+// Bytes of one stretch through the tables before the vector search is tried again.
+constexpr std::ptrdiff_t kDenseStretch = 64;
+
+// Escapes [p, end) a byte at a time without a branch per byte: where framing bytes lie close
+// together, the vector search would stop at nearly every byte. `o` has room for two bytes each.
+uint8_t* EscapeDense(const uint8_t* p, const uint8_t* end, uint8_t* o) {
+    for (; p != end; ++p) {
+        const uint8_t b = *p;
+        o[0] = kFirstOut[b];
+        o[1] = kSecondOut[b];
+        o += kFramingByte[b] ? 2 : 1;
+    }
+    return o;
+}
+
+// Unescapes from `p` while it is before `stop` and two bytes remain before `end`, a byte at a time;
+// the caller finishes the last byte. The rules are UnescapeSerialBytes' own.
+const uint8_t* UnescapeDense(const uint8_t* p, const uint8_t* stop, const uint8_t* end, uint8_t*& o) {
+    uint8_t* out = o;
+    while (p < stop && end - p >= 2) {
+        const uint8_t b = *p++;
+        if (!kFramingByte[b]) {
+            *out++ = b;
+            continue;
+        }
+        if (b == kFrameStart || b == kFrameEnd) continue;
+        const uint8_t next = *p++;
+        if (next == 0x02) {
+            *out++ = b == kEscapeA ? kFrameStart : kFrameEnd;
+        } else if (next == 0x01) {
+            *out++ = b;
+        }
+    }
+    o = out;
+    return p;
+}
+
 // Room the copy below needs past the bytes it copies.
 constexpr std::size_t kCopySlack = 16;
 
@@ -96,6 +151,12 @@ std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
         const CopyStop stop = CopyToFramingByte(p, end, o);
         o = stop.out;
         if (stop.in == end) break;
+        if (stop.in - p < kDenseGap) {
+            const uint8_t* stretch = stop.in + std::min(kDenseStretch, end - stop.in);
+            o = EscapeDense(stop.in, stretch, o);
+            p = stretch;
+            continue;
+        }
         // A5 and A6 become A6 02 / A6 01, 5A and 5B become 5B 02 / 5B 01.
         const uint8_t b = *stop.in;
         *o++ = b == kFrameStart || b == kEscapeA ? kEscapeA : kEscapeB;
@@ -117,6 +178,10 @@ std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes) {
         const CopyStop stop = CopyToFramingByte(p, end, o);
         o = stop.out;
         if (stop.in == end) break;
+        if (stop.in - p < kDenseGap && end - stop.in >= 2) {
+            p = UnescapeDense(stop.in, stop.in + kDenseStretch, end, o);
+            continue;
+        }
         const uint8_t b = *stop.in;
         p = stop.in + 1;
         if (b == kFrameStart || b == kFrameEnd) continue;

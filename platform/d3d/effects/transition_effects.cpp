@@ -7,6 +7,7 @@
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/effects/effect_math.h"
 #include "platform/d3d/pixel_shader.h"
+#include "platform/d3d/row_choice.h"
 
 namespace kav::d3d {
 
@@ -87,10 +88,6 @@ constexpr std::array<Directed, 4> kSides = {
 // Directional families, one pixel program per side.
 using AxisProgram = Color (*)(const PixelInput&, const Axis&, float along, float across, float t);
 
-Color Wipe(const PixelInput& in, const Axis&, float along, float, float t) {
-    return along < t ? Incoming(in) : Outgoing(in);
-}
-
 Color Slide(const PixelInput& in, const Axis& ax, float along, float across, float t) {
     return along < t ? SampleA(in, ax, along + 1 - t, across) : Outgoing(in);
 }
@@ -101,16 +98,6 @@ Color Push(const PixelInput& in, const Axis& ax, float along, float across, floa
 
 Color Expand(const PixelInput& in, const Axis& ax, float along, float across, float t) {
     return along < t ? SampleA(in, ax, along / t, across) : Outgoing(in);
-}
-
-Color Blinds(const PixelInput& in, const Axis&, float along, float, float t) {
-    const int n = std::max(1, in.values.numberOfBlinds);
-    return Fract(along * static_cast<float>(n)) < t ? Incoming(in) : Outgoing(in);
-}
-
-Color Drip(const PixelInput& in, const Axis&, float along, float across, float t) {
-    const float lag = 0.3f * effects::Hash01(static_cast<int>(across * 32.0f));
-    return along < t * 1.3f - lag ? Incoming(in) : Outgoing(in);
 }
 
 // A door hinged at the entering side swings open towards the viewer.
@@ -175,16 +162,58 @@ void AddPlain(EffectLibrary& library, std::string name, PlainProgram program, st
         std::move(extra), rows);
 }
 
-// `incoming` is a callable of (float u, float v, float t): true where the incoming picture shows.
+// `incoming` is a callable of (const EffectValues&, float u, float v, float t): true where the
+// incoming picture shows.
 template <class Test>
 auto Reveal(Test incoming) {
     return [incoming](const PixelInput& in, float t) {
-        return incoming(in.u, in.v, t) ? Incoming(in) : Outgoing(in);
+        return incoming(in.values, in.u, in.v, t) ? Incoming(in) : Outgoing(in);
     };
 }
 
+// A transition that only chooses: the pixel program reveals by the test, and the device draws rows
+// of texel copies by the same test where the pictures lie texel for texel.
+template <class Test>
+void AddChoice(EffectLibrary& library, std::string name, Test test, std::vector<Param> extra = {}) {
+    AddPlain(library, std::move(name), Reveal(test), std::move(extra),
+             RowForm{.shape = RowShape::Choice, .choice = MakeRowChoice(test)});
+}
+
+// The choices of the directed families, in the turned coordinates of Axis.
+using AxisTest = bool (*)(const EffectValues&, float along, float across, float t);
+
+bool Wipe(const EffectValues&, float along, float, float t) {
+    return along < t;
+}
+
+bool Blinds(const EffectValues& values, float along, float, float t) {
+    const int n = std::max(1, values.numberOfBlinds);
+    return Fract(along * static_cast<float>(n)) < t;
+}
+
+bool Drip(const EffectValues&, float along, float across, float t) {
+    const float lag = 0.3f * effects::Hash01(static_cast<int>(across * 32.0f));
+    return along < t * 1.3f - lag;
+}
+
+template <AxisTest test>
+void AddDirectedChoice(EffectLibrary& library, const std::string& prefix, std::vector<Param> extra = {}) {
+    for (const Directed& d : kSides) {
+        const Axis axis{d.side};
+        AddChoice(
+            library, prefix + d.suffix,
+            [axis](const EffectValues& values, float u, float v, float t) {
+                return test(values, axis.Along(u, v), axis.Across(u, v), t);
+            },
+            extra);
+    }
+}
+
+// The same value as std::hypot gives for floats (the squares and their sum are exact in double),
+// without its call: the circle tests run on every pixel of a row.
 float Distance(float u, float v, float cu, float cv) {
-    return std::hypot(u - cu, v - cv);
+    const double du = u - cu, dv = v - cv;
+    return static_cast<float>(std::sqrt(du * du + dv * dv));
 }
 
 // Grey value of the mask picture at a pixel (0 black .. 1 white).
@@ -217,10 +246,10 @@ void RegisterTransitionEffects(EffectLibrary& library) {
     AddDirected<Cube>(library, "cube_");
     AddDirected<Door>(library, "door_");
     AddDirected<Roll>(library, "roll_");
-    AddDirected<Drip>(library, "drip_");
+    AddDirectedChoice<Drip>(library, "drip_");
     AddDirected<Expand>(library, "expand_");
-    AddDirected<Wipe>(library, "wipe_");
-    AddDirected<Blinds>(library, "blinds_", {Param::NumberOfBlinds});
+    AddDirectedChoice<Wipe>(library, "wipe_");
+    AddDirectedChoice<Blinds>(library, "blinds_", {Param::NumberOfBlinds});
     AddDirected<Slide>(library, "silde_");
     AddDirected<Push>(library, "push_");
 
@@ -280,27 +309,29 @@ void RegisterTransitionEffects(EffectLibrary& library) {
     });
 
     // Squares of a grid open from their centres, or close in from their edges.
-    AddPlain(library, "checkerboard_in",
-             [](const PixelInput& in, float t) {
-                 const float n = static_cast<float>(std::max(1, in.values.numberOfBlinds));
-                 const float d = std::max(std::abs(Fract(in.u * n) - 0.5f), std::abs(Fract(in.v * n) - 0.5f));
-                 return d < 0.5f * t ? Incoming(in) : Outgoing(in);
-             },
-             {Param::NumberOfBlinds});
-    AddPlain(library, "checkerboard_out",
-             [](const PixelInput& in, float t) {
-                 const float n = static_cast<float>(std::max(1, in.values.numberOfBlinds));
-                 const float d = std::max(std::abs(Fract(in.u * n) - 0.5f), std::abs(Fract(in.v * n) - 0.5f));
-                 return d >= 0.5f * (1 - t) ? Incoming(in) : Outgoing(in);
-             },
-             {Param::NumberOfBlinds});
+    // The distance of a pixel from the centre of its square, 0 .. 0.5.
+    const auto square = [](const EffectValues& values, float u, float v) {
+        const float n = static_cast<float>(std::max(1, values.numberOfBlinds));
+        return std::max(std::abs(Fract(u * n) - 0.5f), std::abs(Fract(v * n) - 0.5f));
+    };
+    AddChoice(library, "checkerboard_in",
+              [square](const EffectValues& values, float u, float v, float t) {
+                  return square(values, u, v) < 0.5f * t;
+              },
+              {Param::NumberOfBlinds});
+    AddChoice(library, "checkerboard_out",
+              [square](const EffectValues& values, float u, float v, float t) {
+                  return square(values, u, v) >= 0.5f * (1 - t);
+              },
+              {Param::NumberOfBlinds});
 
     const float centreReach = std::numbers::sqrt2_v<float> / 2;
-    AddPlain(library, "circle_in",
-             Reveal([=](float u, float v, float t) { return Distance(u, v, 0.5f, 0.5f) / centreReach < t; }));
-    AddPlain(library, "circle_out", Reveal([=](float u, float v, float t) {
-                 return Distance(u, v, 0.5f, 0.5f) / centreReach >= 1 - t;
-             }));
+    AddChoice(library, "circle_in", [=](const EffectValues&, float u, float v, float t) {
+        return Distance(u, v, 0.5f, 0.5f) / centreReach < t;
+    });
+    AddChoice(library, "circle_out", [=](const EffectValues&, float u, float v, float t) {
+        return Distance(u, v, 0.5f, 0.5f) / centreReach >= 1 - t;
+    });
     const float cornerReach = std::numbers::sqrt2_v<float>;
     struct Corner {
         const char* name;
@@ -309,17 +340,17 @@ void RegisterTransitionEffects(EffectLibrary& library) {
     };
     for (const Corner c : {Corner{"circle_leftup", 0, 0}, Corner{"circle_leftdown", 0, 1},
                            Corner{"circle_rightup", 1, 0}, Corner{"circle_rightdown", 1, 1}}) {
-        AddPlain(library, c.name, Reveal([=](float u, float v, float t) {
-                     return Distance(u, v, c.u, c.v) / cornerReach < t;
-                 }));
+        AddChoice(library, c.name, [=](const EffectValues&, float u, float v, float t) {
+            return Distance(u, v, c.u, c.v) / cornerReach < t;
+        });
     }
 
     // A diagonal edge sweeps from a corner; the "_p" forms slide the picture in from that corner.
     for (const Corner c : {Corner{"diagonal_leftup", 0, 0}, Corner{"diagonal_rightdown", 1, 1},
                            Corner{"diagonal_leftdown", 0, 1}, Corner{"diagonal_rightup", 1, 0}}) {
-        AddPlain(library, c.name, Reveal([=](float u, float v, float t) {
-                     return (std::abs(u - c.u) + std::abs(v - c.v)) / 2 < t;
-                 }));
+        AddChoice(library, c.name, [=](const EffectValues&, float u, float v, float t) {
+            return (std::abs(u - c.u) + std::abs(v - c.v)) / 2 < t;
+        });
         AddPlain(library, std::string(c.name) + "_p", [=](const PixelInput& in, float t) {
             const float du = std::abs(in.u - c.u);
             const float dv = std::abs(in.v - c.v);

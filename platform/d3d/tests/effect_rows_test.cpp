@@ -90,6 +90,20 @@ const Case kCases[] = {
     {"mask_alpha_wb", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 65, true); }},
     {"mask_alpha_bw_alpha", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 40, false); }},
     {"mask_alpha_wb_alpha", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 55, true); }},
+    // The transitions that only choose between the two pictures, on every side and partway.
+    {"wipe_left", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 30, false); }},
+    {"wipe_up", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 70, true); }},
+    {"blinds_right", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 45, false); }},
+    {"blinds_down", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 100, true); }},
+    {"drip_left", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 50, false); }},
+    {"drip_up", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 0, true); }},
+    {"circle_in", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 60, false); }},
+    {"circle_out", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 25, true); }},
+    {"circle_rightdown", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 40, false); }},
+    {"diagonal_leftup", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 50, true); }},
+    {"diagonal_rightup", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 15, false); }},
+    {"checkerboard_in", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 55, false); }},
+    {"checkerboard_out", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 35, true); }},
 };
 
 // Draws the case over a translucent background with the given pixel paths; answers the target.
@@ -134,7 +148,9 @@ TEST(EffectRows, HardEdgesAndMovementsPickTheSamePictureAsThePixelProgram) {
     // With alpha 1 over nothing the chosen texel shows as it is: any column taken from the wrong
     // picture or the wrong place differs by far more than one level.
     const auto quad = TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu);
-    for (const char* name : {"Continuous_left", "Continuous_upward", "mask_alpha_bw", "mask_alpha_wb"}) {
+    for (const char* name : {"Continuous_left", "Continuous_upward", "mask_alpha_bw", "mask_alpha_wb",
+                             "wipe_right", "blinds_left", "drip_down", "circle_leftup", "circle_in",
+                             "diagonal_rightdown", "checkerboard_in", "checkerboard_out"}) {
         const bool movement = std::string(name).starts_with("Continuous");
         const Case c{name, [movement](Effect& e, auto& a, auto& b, auto& m) {
                          if (movement) {

@@ -46,6 +46,8 @@ ControllerEnvironment ProgramControllerEnvironment() {
     env.gStaticCapTime = settings.gStaticCapTime;
     env.videoLoadBefore = settings.Videoloadbefore;
     env.deinterlace = settings.Deinterlace;
+    // The layers count frames of the period the render pacer ticks at.
+    if (settings.displayCaps.framePeriodMs > 0) env.framePeriod = settings.displayCaps.framePeriodMs;
     env.cacheFolder = kav::model::CurrentAppContext().CacheFolderPath();
     env.videoLock = videoLock;
     return env;

@@ -222,6 +222,9 @@ void PagePackPlayer::PageThreadExecute(std::stop_token stop, threadbmplistshow& 
             } else {
                 thread.f_over = true;
             }
+        } else if (layer_) {
+            // The next page decoded here, not in the frame that shows it.
+            layer_->PrepareNextPage();
         }
         return true;
     });

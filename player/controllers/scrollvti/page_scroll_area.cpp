@@ -76,6 +76,8 @@ void TPageScrollArea::playarea(int32_t id) {
                         [this](TElementThread& thread) {
                             kav::layers::TPageSequenceVariant* playing = PageLayer();
                             if (playing && playing->TranstionsComplete()) thread.f_over = true;
+                            // The next page decoded here, not in the frame that shows it.
+                            if (playing && !thread.f_over) playing->PrepareNextPage();
                         }});
 }
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace kav::foundation {
@@ -17,8 +18,10 @@ DisplayCaps DisplayCapsFor(const std::optional<ScreenInfo>& screen) {
     caps.maxTextureHeight = kDeviceMaxTextureSize;
     caps.displayFormat = screen->depth <= 16 ? kFormatR5G6B5 : kFormatX8R8G8B8;
     caps.refreshRate = static_cast<int32_t>(std::lround(screen->refreshRate));
-    caps.framePeriodMs =
-        static_cast<int32_t>(std::lround(1000.0 / (caps.refreshRate > 0 ? caps.refreshRate : 60)));
+    // Whole milliseconds, cut down (60 Hz gives 16): the pacer ticks at this period and the layers
+    // count their hold times in frames of it, so both must use the same figure.
+    const double hz = screen->refreshRate > 0 ? screen->refreshRate : 60.0;
+    caps.framePeriodMs = std::max(1, static_cast<int32_t>(1000.0 / hz));
     return caps;
 }
 

@@ -22,8 +22,7 @@ void TVD3D_FrameBmpMutilDB::LogOnce(const std::string& line) {
 
 void TVD3D_FrameBmpMutilDB::SetPages(int32_t count) {
     m_bitmap_pagecount = count;
-    std::lock_guard guard(m_pagesLock);
-    m_BMP_Texture_array.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
+    ResetPages(count);
 }
 
 void TVD3D_FrameBmpMutilDB::Convertdatabasefile() {
@@ -64,16 +63,14 @@ void TVD3D_FrameBmpMutilDB::Convertdatabasefile() {
     }
     SetPages(count);
     for (int32_t i = 1; i <= count; ++i) {
-        TexturePtr texture;
         try {
             const QImage page = m_vdatabase.drawTable(i).copy();
-            const QByteArray png = SetBMP_GDIPicture(page, m_rotate, 100, m_realwidth, m_realheight,
-                                                     PictureBackground::KeyBlack);
-            if (m_pd3dDevice) texture = TextureFromPicture(*m_pd3dDevice, png, m_realwidth, m_realheight);
+            if (m_pd3dDevice)
+                SetEncodedPage(i - 1, SetBMP_GDIPicture(page, m_rotate, 100, m_realwidth, m_realheight,
+                                                        PictureBackground::KeyBlack));
         } catch (const std::exception&) {
-            texture.reset();  // the page stays empty
+            // the page stays empty
         }
-        SetPage(i - 1, std::move(texture));
     }
     if (IsMovement()) {
         // The last page moves out over the layer's height (never a negative distance).

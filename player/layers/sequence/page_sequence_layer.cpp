@@ -78,16 +78,30 @@ void TVD3D_FrameBmpMutil::set_TransitionChoice(const kav::foundation::Transition
     m_random = std::move(random);
 }
 
-TexturePtr TVD3D_FrameBmpMutil::page(int32_t i) const {
-    std::lock_guard guard(m_pagesLock);
-    if (i < 0 || i >= static_cast<int32_t>(m_BMP_Texture_array.size())) return nullptr;
-    return m_BMP_Texture_array[static_cast<size_t>(i)];
+TexturePtr TVD3D_FrameBmpMutil::DecodePage(const QByteArray& encoded) const {
+    if (!m_pd3dDevice) return nullptr;
+    return TextureFromPicture(*m_pd3dDevice, encoded, m_realwidth, m_realheight);
+}
+
+TexturePtr TVD3D_FrameBmpMutil::page(int32_t i) {
+    if (i < 0) return nullptr;
+    return m_pages.Page(static_cast<size_t>(i), [this](const QByteArray& b) { return DecodePage(b); });
+}
+
+void TVD3D_FrameBmpMutil::PrepareNextPage() {
+    m_pages.PrepareNext([this](const QByteArray& b) { return DecodePage(b); });
+}
+
+void TVD3D_FrameBmpMutil::ResetPages(int32_t count) {
+    m_pages.Reset(static_cast<size_t>(std::max(count, 0)));
+}
+
+void TVD3D_FrameBmpMutil::SetEncodedPage(int32_t i, QByteArray encoded) {
+    if (i >= 0) m_pages.SetEncoded(static_cast<size_t>(i), std::move(encoded));
 }
 
 void TVD3D_FrameBmpMutil::SetPage(int32_t i, TexturePtr texture) {
-    std::lock_guard guard(m_pagesLock);
-    if (i >= 0 && i < static_cast<int32_t>(m_BMP_Texture_array.size()))
-        m_BMP_Texture_array[static_cast<size_t>(i)] = std::move(texture);
+    if (i >= 0) m_pages.SetTexture(static_cast<size_t>(i), std::move(texture));
 }
 
 void TVD3D_FrameBmpMutil::Initialize() {
@@ -113,10 +127,7 @@ void TVD3D_FrameBmpMutil::startaddbmpstream() {
     m_bitmap_curindex = 0;
     m_frame_rate = 0.25f;
     m_progress = 0;
-    {
-        std::lock_guard guard(m_pagesLock);
-        m_BMP_Texture_array.clear();
-    }
+    m_pages.Clear();
     m_BMP_Texture_scrolllast.reset();
     if (!m_pd3dDevice) return;
     if (!IsMovement())
@@ -139,10 +150,7 @@ void TVD3D_FrameBmpMutil::errorbitmap() {
     const QString text =
         m_kind == Kind::Pages ? QStringLiteral("Error file") : QStringLiteral("Error vti file");
     const QByteArray png = ComposeGenerated(ErrorPicture(m_realwidth, m_realheight, text));
-    {
-        std::lock_guard guard(m_pagesLock);
-        m_BMP_Texture_array.assign(1, nullptr);
-    }
+    ResetPages(1);
     if (m_pd3dDevice) SetPage(0, TextureFromPicture(*m_pd3dDevice, png));
 }
 
@@ -187,10 +195,7 @@ std::optional<PagePackReader> TVD3D_FrameBmpMutil::OpenPages() {
     const int32_t count = reader->head().Count;
     m_FrameTimeArr = static_cast<uint32_t>(m_interval / 2);
     m_bitmap_pagecount = count;
-    {
-        std::lock_guard guard(m_pagesLock);
-        m_BMP_Texture_array.assign(static_cast<size_t>(count), nullptr);
-    }
+    ResetPages(count);
     m_lastblankheight = 0;
     return reader;
 }
@@ -211,19 +216,12 @@ void TVD3D_FrameBmpMutil::LoadPages(bool turn) {
             m_lastblankheight =
                 horizontal ? m_realwidth : head.Height + head.realwh - head.Height * head.Count;
         }
-        TexturePtr texture;
+        // Kept encoded; a page is decoded when it is shown (page()).
         if (m_pd3dDevice && !bytes.empty()) {
-            if (turn) {
-                texture = TextureFromPicture(
-                    *m_pd3dDevice, TurnPageOntoArea(DecodePicture(bytes), 100, m_realwidth, m_realheight),
-                    m_realwidth, m_realheight);
-            } else {
-                texture = TextureFromPicture(
-                    *m_pd3dDevice, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                    m_realwidth, m_realheight);
-            }
+            SetEncodedPage(i, turn ? TurnPageOntoArea(DecodePicture(bytes), 100, m_realwidth, m_realheight)
+                                   : QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<qsizetype>(bytes.size())));
         }
-        SetPage(i, std::move(texture));
         // Long packs start playing while their remaining pages load.
         if (head.Count > 20 && i > 10) {
             m_loadeffectfile_finish = true;
@@ -422,10 +420,7 @@ void TVD3D_FrameBmpMutil::Destory() {
     m_bmpbuffer.reset();
     m_effect.Release();
     m_effect.m_pTexture_mask.reset();
-    {
-        std::lock_guard guard(m_pagesLock);
-        m_BMP_Texture_array.clear();
-    }
+    m_pages.Clear();
     m_original_Texture.reset();
     m_BMP_Texture.reset();
     m_BMP_Texture_scrolllast.reset();

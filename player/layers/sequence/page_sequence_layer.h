@@ -18,6 +18,7 @@
 #include "player/foundation/shared/random_source.h"
 #include "player/foundation/shared/transition_list.h"
 #include "player/layers/core/picture_sequence_layer.h"
+#include "player/layers/sequence/page_store.h"
 
 namespace kav::foundation {
 class PagePackReader;
@@ -82,7 +83,13 @@ class TVD3D_FrameBmpMutil : public TPictureSequenceLayer {
     uint32_t FrameTimeArr() const { return m_FrameTimeArr; }
     int32_t showlength() const { return m_showlength; }
     int32_t lastblankheight() const { return m_lastblankheight; }
-    TexturePtr page(int32_t i) const;
+    // Page i, decoded now when it is not among the few kept decoded; null when out of range.
+    TexturePtr page(int32_t i);
+    // Decodes the page the sequence shows next, so that the draw finds it ready (the owner's page
+    // thread calls it between frames).
+    void PrepareNextPage();
+    // Pages held decoded at the moment, beside the pages made as pictures (an error page).
+    size_t DecodedPages() const { return m_pages.DecodedCount(); }
     TexturePtr scrolllast() const { return m_BMP_Texture_scrolllast; }
     using TQuadLayer::vertex_buffer;
     using TQuadLayer::vertices;
@@ -104,7 +111,12 @@ class TVD3D_FrameBmpMutil : public TPictureSequenceLayer {
     // A page stored on its side turned 90 degrees clockwise and stretched over a transparent
     // B_Width x B_height picture at b_Alpha percent; PNG bytes, empty when the page cannot be read.
     static QByteArray TurnPageOntoArea(const QImage& page, int b_Alpha, int B_Width, int B_height);
+    // The page list of `count` empty pages; a page made as a texture; a page kept encoded, decoded
+    // when it is shown (of the layer's size).
+    void ResetPages(int32_t count);
     void SetPage(int32_t i, TexturePtr texture);
+    void SetEncodedPage(int32_t i, QByteArray encoded);
+    TexturePtr DecodePage(const QByteArray& encoded) const;
 
     int shazzam_effect();
     int shazzam_effect_scroll();
@@ -120,9 +132,8 @@ class TVD3D_FrameBmpMutil : public TPictureSequenceLayer {
     int32_t m_filestyle = 0;
     bool m_showAlpha_b = false;
 
-    // Page slots are filled by the loading thread while a long pack may already play.
-    mutable std::mutex m_pagesLock;
-    std::vector<TexturePtr> m_BMP_Texture_array;
+    // Filled by the loading thread while a long pack may already play; read by the draw. Locks itself.
+    PageStore m_pages;
     std::atomic<int32_t> m_bitmap_pagecount{0};
     int32_t m_bitmap_curindex = 0;
     TexturePtr m_BMP_Texture_scrolllast;

@@ -80,6 +80,7 @@ class TPageSequenceVariant : protected TVD3D_FrameBmpMutil {
     using TVD3D_FrameBmpMutil::lastblankheight;
     using TVD3D_FrameBmpMutil::page;
     using TVD3D_FrameBmpMutil::pagecount;
+    using TVD3D_FrameBmpMutil::PrepareNextPage;
     using TVD3D_FrameBmpMutil::progress;
     using TVD3D_FrameBmpMutil::scrolllast;
     using TVD3D_FrameBmpMutil::showlength;

@@ -19,13 +19,10 @@ void TVD3D_FrameBmpWeather::Convertweatherfilepng(const QByteArray& strip) {
     int32_t count = 0;
     if (!image.isNull() && w > 0 && h > 0) count = m_showmutil ? image.height() / h : image.width() / w;
     m_bitmap_pagecount = count;
-    {
-        std::lock_guard guard(m_pagesLock);
-        m_BMP_Texture_array.assign(static_cast<size_t>(count), nullptr);
-    }
+    ResetPages(count);
     for (int32_t i = 0; i < count; ++i) {
         const QImage page = m_showmutil ? image.copy(0, i * h, w, h) : image.copy(i * w, 0, w, h);
-        if (m_pd3dDevice) SetPage(i, TextureFromPicture(*m_pd3dDevice, EncodePng(page), w, h));
+        if (m_pd3dDevice) SetEncodedPage(i, EncodePng(page));
     }
     if (IsMovement()) makescroll_lasttexture();
 }

@@ -69,6 +69,72 @@ TEST(SerialFramingTest, FramingByteAtEveryPositionIsEscapedInPlace) {
     }
 }
 
+// Frames where a given share of the bytes needs escaping, dense stretches and sparse ones mixed: the
+// table loop for dense stretches and the vector search give the wire a byte loop gives, and back.
+TEST(SerialFramingTest, EveryShareOfEscapedBytesRoundTrips) {
+    constexpr uint8_t kFraming[] = {0xA5, 0xA6, 0x5A, 0x5B};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int share : {0, 3, 12, 25, 50, 75, 90, 100}) {
+        for (std::size_t length : {5u, 64u, 200u, 4096u}) {
+            Bytes frame(length);
+            Bytes wire = {0xA5, 0xA5, 0xA5};
+            for (auto& b : frame) {
+                b = static_cast<int>(next() % 100) < share ? kFraming[next() % 4]
+                                                           : static_cast<uint8_t>(0x10 + next() % 0x40);
+                const bool escaped = b == 0xA5 || b == 0xA6 || b == 0x5A || b == 0x5B;
+                if (escaped) {
+                    wire.push_back(b == 0xA5 || b == 0xA6 ? 0xA6 : 0x5B);
+                    wire.push_back(b == 0xA5 || b == 0x5A ? 0x02 : 0x01);
+                } else {
+                    wire.push_back(b);
+                }
+            }
+            wire.push_back(0x5A);
+            SCOPED_TRACE(testing::Message() << "share " << share << " length " << length);
+            EXPECT_EQ(EscapeSerialFrame(frame), wire);
+            EXPECT_EQ(UnescapeSerialBytes(wire), frame);
+        }
+    }
+}
+
+// Damaged wire bytes dense in framing bytes (escapes followed by other bytes, by delimiters, at the
+// end) unescape as the rules say, whichever path takes them.
+TEST(SerialFramingTest, DenseDamagedWireFollowsTheEscapeRules) {
+    constexpr uint8_t kAlphabet[] = {0xA5, 0xA6, 0x5A, 0x5B, 0x01, 0x02, 0x33};
+    auto byByte = [](const Bytes& in) {
+        Bytes out;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const uint8_t b = in[i];
+            if (b == 0xA5 || b == 0x5A) continue;
+            if (b != 0xA6 && b != 0x5B) {
+                out.push_back(b);
+                continue;
+            }
+            if (i + 1 == in.size()) {
+                out.push_back(b);
+                break;
+            }
+            const uint8_t n = in[++i];
+            if (n == 0x02) out.push_back(b == 0xA6 ? 0xA5 : 0x5A);
+            if (n == 0x01) out.push_back(b);
+        }
+        return out;
+    };
+    uint32_t seed = 99;
+    for (int round = 0; round < 200; ++round) {
+        Bytes wire(1 + round * 3);
+        for (auto& b : wire) {
+            seed = seed * 1664525u + 1013904223u;
+            b = kAlphabet[(seed >> 8) % 7];
+        }
+        EXPECT_EQ(UnescapeSerialBytes(wire), byByte(wire)) << "round " << round;
+    }
+}
+
 struct UnescapeCase {
     const char* name;
     Bytes wire;

@@ -90,4 +90,16 @@ bool TQIVDispatcher::QueueParameterRecord(cfg::TSendType kind, const std::string
     return Queue(kind, text, request);
 }
 
+bool TQIVDispatcher::QueueDataBlock(cfg::TSendType kind, const std::string& text,
+                                    std::vector<std::uint8_t> bytes, TQIVDeviceAddress device,
+                                    bool applyAll) {
+    link::TQIVDataRequest block;
+    block.nSendLength = static_cast<std::uint32_t>(bytes.size());
+    block.SendChar = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    block.qiv_type = device.qivType;
+    block.qiv_AddressNo = device.addressNo;
+    block.ApplyAll = applyAll;
+    return Queue(kind, text, block);
+}
+
 }  // namespace kav::vp

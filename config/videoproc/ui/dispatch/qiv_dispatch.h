@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/link/guard/link_guard.h"
 #include "config/link/worker/communicate_thread.h"
@@ -55,6 +56,9 @@ class TQIVDispatcher {
                        std::uint16_t specialSign = 0);
     bool QueueParameterRecord(cfg::TSendType kind, const std::string& text, const cfg::TQIV_para& record,
                               bool applyAll, std::uint16_t specialSign = 0);
+    // A block of bytes for one device (a firmware package); the request shares the bytes.
+    bool QueueDataBlock(cfg::TSendType kind, const std::string& text, std::vector<std::uint8_t> bytes,
+                        TQIVDeviceAddress device, bool applyAll);
 
     win::WindowHandle window() const { return window_; }
     void SetWindow(win::WindowHandle window) { window_ = window; }

@@ -31,6 +31,7 @@ using kav::win::_;
 
 TframCell::TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidget* parent)
     : QWidget(parent), prompter_(prompter), wiring_(std::move(wiring)), frame_(CellFrameHost{}) {
+    base_ = new kav::editors::framebase::TframMain(wiring_.base, this);
     CellFrameHost host;
     host.updateareaproper = wiring_.updateareaproper;
     host.projectFileName = wiring_.projectFileName;
@@ -39,7 +40,7 @@ TframCell::TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidg
     frame_ = CellFrame(std::move(host));
 
     setObjectName("framCell");
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = kav::editors::framebase::MountFrameBase(this, *base_);
     auto* tools = new QHBoxLayout;
     sbtnNew = ToolButton(this, tools, "sbtnNew", "New/Open Table");
     sbtnEdit = ToolButton(this, tools, "sbtnEdit", "Edit Table");
@@ -150,8 +151,17 @@ void TframCell::addstuntlist() {
     showing_ = false;
 }
 
-void TframCell::addcontent(kav::model::TElementContainer* area) {
+void TframCell::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
+                           int32_t index) {
+    base_->frame().bimage_change = frame_.bimage_change;
+    base_->addcontent(area, "cell", std::move(parentPlay), childIndex, index);
     frame_.addcontent(area);
+    ShowView();
+}
+
+void TframCell::translate(int32_t n) {
+    base_->translate(n);
+    addstuntlist();
     ShowView();
 }
 

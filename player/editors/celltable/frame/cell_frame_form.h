@@ -7,10 +7,12 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "platform/win/messages.h"
 #include "platform/win/prompt.h"
 #include "player/editors/celltable/frame/cell_frame.h"
+#include "player/editors/framebase/frame_main_form.h"
 #include "player/editors/framebase/play_item_form.h"
 
 class QCheckBox;
@@ -26,6 +28,8 @@ class QToolButton;
 namespace kav::editors::celltable {
 
 struct CellFrameWiring {
+    // The base frame's play window size, owner window and tree renaming.
+    kav::editors::framebase::FrameMainHost base;
     // Reports a change to the main window (changebk, changefile).
     std::function<void(bool, bool)> updateareaproper;
     // The main window's current project file.
@@ -40,8 +44,13 @@ class TframCell : public QWidget {
   public:
     TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidget* parent = nullptr);
 
-    // Binds a "cell" area (the main window calls this on every selection of one).
-    void addcontent(kav::model::TElementContainer* area);
+    // Binds a "cell" area and fills the base frame from it (the main window calls this on every
+    // selection of one).
+    void addcontent(kav::model::TElementContainer* area, std::string parentPlay = {}, int32_t childIndex = 0,
+                    int32_t index = 0);
+    // Switches the language of the base frame and refills the transition list.
+    void translate(int32_t n);
+    kav::editors::framebase::TframMain& base() { return *base_; }
     // Fills the transition list (once at creation and on a language switch).
     void addstuntlist();
     CellFrame& frame() { return frame_; }
@@ -79,6 +88,7 @@ class TframCell : public QWidget {
     kav::win::Prompter& prompter_;
     CellFrameWiring wiring_;
     CellFrame frame_;
+    kav::editors::framebase::TframMain* base_ = nullptr;  // child widget: position, size, name
     QWidget* tableControls_ = nullptr;
     QWidget* backgroundBlock_ = nullptr;
     bool showing_ = false;  // the controls are being filled: their change signals are ignored

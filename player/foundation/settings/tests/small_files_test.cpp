@@ -121,10 +121,10 @@ TEST(DisplayCaps, ScreenOrFallback) {
     };
     const Case cases[] = {
         {std::nullopt, {1024, 768, 0, 0, 0}},
-        {ScreenInfo{60.0, 32}, {kDeviceMaxTextureSize, kDeviceMaxTextureSize, kFormatX8R8G8B8, 60, 17}},
-        {ScreenInfo{59.94, 24}, {kDeviceMaxTextureSize, kDeviceMaxTextureSize, kFormatX8R8G8B8, 60, 17}},
-        {ScreenInfo{144.0, 32}, {kDeviceMaxTextureSize, kDeviceMaxTextureSize, kFormatX8R8G8B8, 144, 7}},
-        {ScreenInfo{0.0, 16}, {kDeviceMaxTextureSize, kDeviceMaxTextureSize, kFormatR5G6B5, 0, 17}},
+        {ScreenInfo{60.0, 32}, {kDeviceMaxTextureSize, kDeviceMaxTextureSize, kFormatX8R8G8B8, 60, 16}},
+        {ScreenInfo{59.94, 24}, {kDeviceMaxTextureSize, kDeviceMaxTextureSize, kFormatX8R8G8B8, 60, 16}},
+        {ScreenInfo{144.0, 32}, {kDeviceMaxTextureSize, kDeviceMaxTextureSize, kFormatX8R8G8B8, 144, 6}},
+        {ScreenInfo{0.0, 16}, {kDeviceMaxTextureSize, kDeviceMaxTextureSize, kFormatR5G6B5, 0, 16}},
     };
     for (const auto& c : cases) {
         auto caps = DisplayCapsFor(c.screen);

@@ -485,6 +485,28 @@ TEST(PageSequenceLayer, LongPackPlaysWhileItsLaterPagesLoad) {
     EXPECT_FALSE(layer.TranstionsComplete());
 }
 
+TEST(PageSequenceLayer, ALongPackShowsEveryPageWithOnlyAFewDecoded) {
+    constexpr int kPages = 24;
+    PageScene scene(kW, kH);
+    const auto file = scene.Pack("pages.tpic", kPages, kW, kH);
+    auto& layer = scene.layer;
+    layer.set_FramePeriod(16);
+    Load(layer, file, 11, 100, 0, false, "fade");
+    ASSERT_TRUE(layer.startplay());
+    std::vector<bool> shown(kPages, false);
+    for (int frame = 0; frame < 40 * kPages && !layer.TranstionsComplete(); ++frame) {
+        layer.shazzam_effect_all();
+        if (frame % 3 == 0) layer.PrepareNextPage();  // the page thread, between some frames
+        const QRgb pixel = Frame(*scene.device).pixel(3, 3);
+        for (int p = 0; p < kPages; ++p)
+            shown[p] = shown[p] || (layer.curindex() == p && pixel == PageColour(p));
+        ASSERT_LE(layer.DecodedPages(), PageStore::kDecodedPages) << "frame " << frame;
+    }
+    EXPECT_TRUE(layer.TranstionsComplete());
+    for (int p = 0; p < kPages; ++p)
+        EXPECT_TRUE(shown[p]) << "page " << p;
+}
+
 TEST(PageSequenceLayer, DeviceResetUsesTheKeptQuad) {
     PageScene scene(8, 8, 16, 16);
     const auto file = scene.Pack("pages.tpic", 1, 8, 8);
