@@ -3,6 +3,7 @@
 // play settings and background, and the table editor opened for New and Edit. The logic is
 // CellFrame's; the frame only shows its view and forwards the operator's changes.
 #include <QByteArray>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -11,7 +12,10 @@
 #include "platform/win/messages.h"
 #include "platform/win/prompt.h"
 #include "player/editors/celltable/frame/cell_frame.h"
+#include "player/editors/framebase/background_block.h"
+#include "player/editors/framebase/gauge_bar.h"
 #include "player/editors/framebase/play_item_form.h"
+#include "player/editors/framebase/texture/texture_picker_form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -61,18 +65,15 @@ class TframCell : public QWidget {
     QSpinBox* SpEdtDelay = nullptr;
     QComboBox* cmbposition = nullptr;
     QCheckBox* chk_cellbksetup = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QStackedWidget* RzPC_background = nullptr;
-    std::array<QPushButton*, 7> Pnl_color{};
-    QComboBox* cmbPicShowMode = nullptr;
-    QPushButton* btn_pic = nullptr;
-    QPushButton* ColorPickerBtn_single = nullptr;
-    QSpinBox* edt_alphabk = nullptr;
+    // The background kind with its pages (the texture and gradient-style pickers, the gradient
+    // colours, picture and plain colour) and the transparency.
+    kav::editors::framebase::BackgroundBlock background;
 
   private:
     void ShowView();
     kav::editors::framebase::PlayItemControls Controls() const;
     void OpenEditor(const GridEditRequest& request);
+    void OpenPicker(kav::editors::framebase::TextureSet set);
     QWidget* TableControls() const { return tableControls_; }
 
     // --- UI thread only
@@ -80,7 +81,9 @@ class TframCell : public QWidget {
     CellFrameWiring wiring_;
     CellFrame frame_;
     QWidget* tableControls_ = nullptr;
-    QWidget* backgroundBlock_ = nullptr;
+    kav::win::MessageWindow window_;
+    QPointer<kav::editors::framebase::Tfrm_Res> picker_;
+    QPointer<kav::editors::framebase::TfrmGaugebar> gauge_;
     bool showing_ = false;  // the controls are being filled: their change signals are ignored
 };
 
