@@ -111,11 +111,14 @@ void TMain::BindTreeMenu(QTreeWidget* view) {
 QWidget* TMain::BuildSearchPanel(QWidget* parent) {
     Panel_search_ = new QWidget(parent);
     Panel_search_->setObjectName("Panel_search");
-    auto* layout = new QHBoxLayout(Panel_search_);
-    layout->setContentsMargins(2, 2, 2, 2);
+    // The search text on its own row, the two buttons below it.
+    auto* rows = new QVBoxLayout(Panel_search_);
+    rows->setContentsMargins(2, 2, 2, 2);
     Edit1_ = new QLineEdit(Panel_search_);
     Edit1_->setObjectName("Edit1");
-    layout->addWidget(Edit1_, 1);
+    rows->addWidget(Edit1_);
+    auto* layout = new QHBoxLayout;
+    rows->addLayout(layout);
     auto add = [&](const char* name, const std::string& caption, void (TMain::*click)()) {
         auto* button = new QToolButton(Panel_search_);
         button->setObjectName(name);
@@ -126,6 +129,7 @@ QWidget* TMain::BuildSearchPanel(QWidget* parent) {
     };
     add("ToolButton_Snext", _("Search Next"), &TMain::ToolButton_SnextClick);
     add("ToolButton_Spre", _("Search Previous"), &TMain::ToolButton_SpreClick);
+    layout->addStretch(1);
     connect(Edit1_, &QLineEdit::textChanged, this, [this] {
         search_.TextChanged();
         RefreshSearchButtons();

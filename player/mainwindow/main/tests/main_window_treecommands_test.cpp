@@ -83,7 +83,7 @@ TEST(MainWindowTreeMenuTest, RightClickSetsAndCancelsTheUrgentProgram) {
 }
 
 TEST(MainWindowTreeMenuTest, RightClickOnTheScreenPlaysTheCurrentScreen) {
-    MainWindowHarness h(1);
+    MainWindowHarness h(2);
     TMain& w = Started(h);
     SelectItem(w.ScreenTree(0), {0});
     w.Button("Ttb_txt")->click();
@@ -97,6 +97,8 @@ TEST(MainWindowTreeMenuTest, RightClickOnTheScreenPlaysTheCurrentScreen) {
     Item(menu, "PlayCurrentScreen1")->trigger();
     menu->hide();
     EXPECT_TRUE(w.playControl().state().playing);
+    EXPECT_NE(w.playWindows().gscreenrender(0)->fplaymode(), 0);
+    EXPECT_EQ(w.playWindows().gscreenrender(1)->fplaymode(), 0) << "only the current screen plays";
     EXPECT_FALSE(w.ScreenTree(0)->isEnabled()) << "a playing screen's tree is locked";
     w.Button("TBtn_STOP")->click();
     EXPECT_FALSE(w.playControl().state().playing);

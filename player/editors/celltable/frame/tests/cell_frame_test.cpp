@@ -276,7 +276,8 @@ TEST_F(CellFrameTest, FormTexturePagesOpenThePickerAndStoreTheChoice) {
         ASSERT_EQ(form.background.RzPC_background->currentIndex(), c.kind);
         ASSERT_TRUE(c.button->isVisible()) << c.kind;
         QTest::mouseClick(c.button, Qt::LeftButton);
-        auto* picker = form.findChild<kav::editors::framebase::Tfrm_Res*>();
+        // The picker has no meta-object of its own: found by its name.
+        auto* picker = dynamic_cast<kav::editors::framebase::Tfrm_Res*>(form.findChild<QWidget*>("frm_Res"));
         ASSERT_NE(picker, nullptr) << c.kind;
         EXPECT_TRUE(picker->isVisible());
         EXPECT_EQ(picker->picker().bkcustom_mode, c.set);
