@@ -94,6 +94,19 @@ function(kav_add_test name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
+# kav_add_x11_test(name): a GUI test program once more on a real (virtual) X server, when xvfb-run is
+# installed.
+function(kav_add_x11_test name)
+    find_program(KAV_XVFB_RUN xvfb-run)
+    if(NOT KAV_XVFB_RUN OR NOT KAV_BUILD_TESTS OR NOT TARGET ${name})
+        return()
+    endif()
+    add_test(NAME ${name}_x11
+             COMMAND ${KAV_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}_x11 PROPERTIES LABELS gui TIMEOUT 120
+                         ENVIRONMENT "QT_QPA_PLATFORM=xcb;SDL_AUDIODRIVER=dummy")
+endfunction()
+
 # kav_add_benchmark(name SOURCES ... [LIBS ...]): built in CI, run by hand.
 function(kav_add_benchmark name)
     if(NOT KAV_BUILD_BENCHMARKS)

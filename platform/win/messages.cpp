@@ -154,7 +154,11 @@ bool PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lP
     });
 }
 
-LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+namespace {
+
+// Runs `work` on the window's owner thread and waits for its result; 0 when the window is gone
+// before the work ran.
+LResult SendWork(WindowHandle window, const std::function<LResult(MessageWindow::Impl&)>& work) {
     auto impl = Lookup(window);
     if (!impl) return 0;
     bool sameThread = false;
@@ -164,13 +168,14 @@ LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam
         sameThread = impl->receiver->thread() == QThread::currentThread();
     }
     // Sent from the owner's own thread: a direct call, as on Windows.
-    if (sameThread) return impl->Dispatch(message, wParam, lParam);
+    if (sameThread) return work(*impl);
 
     auto state = std::make_shared<SendState>();
     auto guard = std::make_shared<SendGuard>(state);
     std::weak_ptr<MessageWindow::Impl> weak = impl;
-    bool queued = QueueOn(*impl, [weak, guard, message, wParam, lParam] {
-        if (auto target = weak.lock()) guard->state->Finish(target->Dispatch(message, wParam, lParam));
+    // `work` is borrowed: the sender stays blocked until the queued call has run or been dropped.
+    bool queued = QueueOn(*impl, [weak, guard, &work] {
+        if (auto target = weak.lock()) guard->state->Finish(work(*target));
     });
     guard.reset();
     impl.reset();  // the blocked sender does not keep the window alive
@@ -178,6 +183,20 @@ LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam
     std::unique_lock lock(state->mutex);
     state->cv.wait(lock, [&] { return state->done; });
     return state->result;
+}
+
+}  // namespace
+
+LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+    return SendWork(window,
+                    [&](MessageWindow::Impl& target) { return target.Dispatch(message, wParam, lParam); });
+}
+
+bool SendCall(WindowHandle window, const std::function<void()>& call) {
+    return SendWork(window, [&call](MessageWindow::Impl&) -> LResult {
+               call();
+               return 1;
+           }) != 0;
 }
 
 bool IsWindow(WindowHandle window) {

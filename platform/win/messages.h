@@ -59,6 +59,10 @@ bool PostMessage(WindowHandle window, uint32_t message, WParam wParam = 0, LPara
 // Delivers a message and waits for its handler's result; 0 when the handle names no live window.
 LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam = 0, LParam lParam = 0);
 
+// Runs `call` on the window's owner thread and waits until it has run (a direct call from the owner's
+// own thread); false, without running it, when the handle names no live window or the window goes first.
+bool SendCall(WindowHandle window, const std::function<void()>& call);
+
 bool IsWindow(WindowHandle window);
 
 }  // namespace kav::win

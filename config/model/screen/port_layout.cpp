@@ -19,6 +19,20 @@ struct PortBand {
 
 }  // namespace
 
+void ResetRxcPlacement(TTx& tx) {
+    for (int s = 0; s < tx.ScreenCount(); ++s) {
+        TScreen& screen = tx.GetScreen(s);
+        screen.Sort = Custom;
+        for (int r = 0; r < screen.RxcCount(); ++r) {
+            TRxc& rxc = screen.GetRxc(r);
+            rxc.Seted = false;
+            rxc.SetOrd = 0;
+            rxc.TxcOrd = 0;
+            rxc.TxcPortOrd = 0;
+        }
+    }
+}
+
 void AutoLayoutTxcPorts(TTxc& txc) {
     const std::int64_t W = txc.Resolution_W;
     const std::int64_t H = txc.Resolution_H;

@@ -18,6 +18,10 @@ inline constexpr std::uint32_t kTxcPortCapacity = 655360;
 // the port capacity) and sets Custom_Port.
 void AutoLayoutTxcPorts(TTxc& txc);
 
+// Takes every receiving card off its sending card and port (and its place in the loading order), and
+// sets every screen's card order back to custom: what a change of the sending device leaves.
+void ResetRxcPlacement(TTx& tx);
+
 // One menu entry as plain data; the window binds its click to its handler.
 struct MenuItemData {
     std::string Name;

@@ -18,6 +18,7 @@
 #include "config/model/common/shared_data.h"
 #include "config/model/common/text_convert.h"
 #include "config/model/screen/display_options.h"
+#include "config/model/screen/port_layout.h"
 #include "config/videoproc/protocol/state/qiv_state.h"
 #include "config/windows/txcselect/frame_rate_list.h"
 #include "config/windows/txcselect/version_line.h"
@@ -265,17 +266,7 @@ bool TTxcSelectPresenter::ShowLinkMode(cfg::Tx_Mode kind, cfg::QIV_Comm_Mode com
 }
 
 void TTxcSelectPresenter::ResestRxcsSeted(cfg::TTx& tx) {
-    for (int s = 0; s < tx.ScreenCount(); ++s) {
-        cfg::TScreen& screen = tx.GetScreen(s);
-        screen.Sort = cfg::Custom;
-        for (int r = 0; r < screen.RxcCount(); ++r) {
-            cfg::TRxc& rxc = screen.GetRxc(r);
-            rxc.Seted = false;
-            rxc.SetOrd = 0;
-            rxc.TxcOrd = 0;
-            rxc.TxcPortOrd = 0;
-        }
-    }
+    cfg::ResetRxcPlacement(tx);
 }
 
 bool TTxcSelectPresenter::SameTxcList(const cfg::TTx& tx, const std::vector<cfg::tag_TxcInfo>& found) {
@@ -628,8 +619,10 @@ void TTxcSelectPresenter::Button_QIVConfigurationClick() {
     state_.showQIVConsole(host_.LanguageId(), true);
     const link::TCommunication& link = *state_.link;
     const bool commChanged = CommSettingsChanged(before, link);
-    if (before.Tx_Mode != link.Tx_Mode || commChanged) ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, false);
-    if (!commChanged || link.Tx_Mode != cfg::QIV_Mode) return;
+    // The console switches the sending device to the video-processor mode when the user agreed.
+    const bool modeChanged = before.Tx_Mode != link.Tx_Mode;
+    if (modeChanged || commChanged) ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, false);
+    if ((!commChanged && !modeChanged) || link.Tx_Mode != cfg::QIV_Mode) return;
     state_.guard->ControllerSearchState = 0;
     view_.results.clear();
     ShowTxc_Info(false, false);

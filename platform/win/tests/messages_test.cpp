@@ -118,6 +118,20 @@ TEST(Messages, HandlerRunsOnTheOwnersThread) {
     owner.Run([&] { window.reset(); });
 }
 
+TEST(Messages, SentCallRunsOnTheOwnersThreadBeforeTheSenderGoesOn) {
+    OwnerThread owner;
+    std::unique_ptr<MessageWindow> window;
+    owner.Run([&] { window = std::make_unique<MessageWindow>(); });
+    QThread* ranOn = nullptr;
+    EXPECT_TRUE(SendCall(window->handle(), [&] { ranOn = QThread::currentThread(); }));
+    EXPECT_EQ(ranOn, owner.thread());
+    const WindowHandle gone = window->handle();
+    owner.Run([&] { window.reset(); });
+    bool ran = false;
+    EXPECT_FALSE(SendCall(gone, [&] { ran = true; }));
+    EXPECT_FALSE(ran);
+}
+
 TEST(Messages, DeadWindowsRefuseAndDropQueuedMessages) {
     WindowHandle handle;
     std::atomic<int> calls{0};

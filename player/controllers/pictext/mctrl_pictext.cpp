@@ -58,10 +58,6 @@ TMCtrlPicText::TMCtrlPicText(const ControllerEnvironment& env)
     : TAreaTextureController(env, EntrySizing::CopiesOnly),
       FWinHandle(std::make_unique<kav::win::MessageWindow>()) {
     // The hidden window serves the calls that threads hand to the main thread; nothing else.
-    FWinHandle->Bind(kMsgRunOnMainThread, [](kav::win::WParam w, kav::win::LParam) -> kav::win::LResult {
-        (*reinterpret_cast<const std::function<void()>*>(w))();
-        return 1;
-    });
 }
 
 TMCtrlPicText::~TMCtrlPicText() {
@@ -379,8 +375,7 @@ void TMCtrlPicText::PlayNext() {
 
 void TMCtrlPicText::RunOnMainThread(const std::function<void()>& call) {
     if (!FWinHandle) return;
-    kav::win::SendMessage(FWinHandle->handle(), kMsgRunOnMainThread,
-                          reinterpret_cast<kav::win::WParam>(&call));
+    kav::win::SendCall(FWinHandle->handle(), call);
 }
 
 void TMCtrlPicText::WatcherPass() {

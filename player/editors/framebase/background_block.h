@@ -44,10 +44,10 @@ void ShowBackgroundBlock(const BackgroundBlock& controls, const PlayItemView& vi
 // colours and the picture button).
 void AttachBackgroundBlock(PlayItemControls& controls, const BackgroundBlock& block);
 
-// Lets the seven gradient colours be picked through a colour dialog over `owner`, handing them to
-// `frame` and showing its view again with `show`.
+// Lets the seven gradient colours be picked through a colour dialog over `owner` and the transparency be
+// set through `base`'s gauge, handing both to `frame` and showing its view again with `show`.
 template <class Frame>
-void ConnectGradientColours(QWidget* owner, const BackgroundBlock& c, Frame& frame,
+void ConnectBackgroundBlock(QWidget* owner, const BackgroundBlock& c, Frame& frame, TframMain& base,
                             const std::function<void()>& show) {
     for (size_t i = 0; i < c.Pnl_color.size(); ++i) {
         const int which = static_cast<int>(i);
@@ -59,13 +59,6 @@ void ConnectGradientColours(QWidget* owner, const BackgroundBlock& c, Frame& fra
             show();
         });
     }
-}
-
-// The gradient colours as ConnectGradientColours, and the transparency set through `base`'s gauge.
-template <class Frame>
-void ConnectBackgroundBlock(QWidget* owner, const BackgroundBlock& c, Frame& frame, TframMain& base,
-                            const std::function<void()>& show) {
-    ConnectGradientColours(owner, c, frame, show);
     QLineEdit* alpha = c.edt_alphabk;
     QObject::connect(c.spbtn_alphabk, &QToolButton::clicked, owner, [&base, alpha] {
         base.OpenGauge(GaugeStyle::BackgroundAlpha, *alpha, alpha->text().toInt());

@@ -10,6 +10,7 @@ class CellFramePage final : public AreaFramePage {
   public:
     CellFramePage(const AreaFrameHost& host, QWidget* page) {
         kav::editors::celltable::CellFrameWiring wiring;
+        wiring.base = host.base;
         wiring.updateareaproper = host.reportChange;
         wiring.projectFileName = host.projectFileName;
         wiring.rendererWindow = host.rendererWindow;
@@ -18,8 +19,9 @@ class CellFramePage final : public AreaFramePage {
     }
     void Show(const AreaFrameTarget& target) override {
         frame_->frame().bimage_change = false;
-        frame_->addcontent(&target.area);
+        frame_->addcontent(&target.area, target.parentPlay, target.childIndex, target.index);
     }
+    void Translate(int32_t languageId) override { frame_->translate(languageId); }
 
   private:
     kav::editors::celltable::TframCell* frame_;  // owned by the page

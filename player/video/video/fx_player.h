@@ -86,6 +86,8 @@ class TFXPlayer {
     struct Media;  // the open input, decoders, converters and audio device
 
   private:
+    class Playback;  // one play of an open input, on the player's thread
+
     void Run(std::stop_token stop, std::string fileName);
     void RaiseState(TPlayState state);
     void Fail(const std::string& message);

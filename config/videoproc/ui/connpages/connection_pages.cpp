@@ -104,6 +104,43 @@ void TQIVConnectionPages::HideOtherAddresses(cfg::QIV_Comm_Mode kind) {
     }
 }
 
+TQIVLinkShown TQIVConnectionPages::LinkShown(bool wireless) const {
+    const cfg::Ttag_adapterInfos& cards = wireless ? view_.wifiCards : view_.netCards;
+    const int index = wireless ? view_.wifiIndex : view_.netIndex;
+    TQIVLinkShown shown;
+    if (index >= 0 && static_cast<std::size_t>(index) < cards.size())
+        shown.adapterName = cards[static_cast<std::size_t>(index)].AdapterName;
+    if (wireless ? view_.wifiInfosVisible : view_.netInfosVisible) {
+        const std::array<std::string, 4>& octets = wireless ? view_.wifiOctets : view_.netOctets;
+        shown.address = octets[0] + "." + octets[1] + "." + octets[2] + "." + octets[3];
+        shown.port = wireless ? view_.wifiPort : view_.netPort;
+    }
+    return shown;
+}
+
+void TQIVConnectionPages::LinkDialogClosed(bool wireless, const TQIVLinkShown& before, bool changed) {
+    FillAdapters(wireless);
+    // What the page would show of the link now.
+    TQIVLinkShown now = LinkShown(wireless);
+    if (!now.address.empty()) {
+        if (wireless) {
+            const link::TWireless& wifi = env_.link.tagWireless;
+            const bool station = wifi.Wireless_Mode == cfg::Net_connect_STA;
+            now.address = station ? wifi.Wireless_STA_IP : wifi.Wireless_AP_IP;
+            now.port = station ? wifi.Wireless_STA_Port : wifi.Wireless_AP_Port;
+        } else {
+            now.address = env_.link.tagNetwork.Network_IP;
+            now.port = env_.link.tagNetwork.Network_Port;
+        }
+    }
+    if (now == before && !changed) return;
+    if (wireless)
+        ShowWifiMode();
+    else
+        ShowNetMode();
+    env_.resetToUnconnected();
+}
+
 void TQIVConnectionPages::InitOnShow() {
     FillAdapters(false);
     FillAdapters(true);

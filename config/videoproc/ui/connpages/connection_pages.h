@@ -65,6 +65,16 @@ struct TQIVLinkPagesView {
     std::uint32_t wifiPort = 0;
 };
 
+// What a LAN or WiFi page shows of its link: the adapter, the address of the octet edits (empty while
+// the address panel is hidden) and the port.
+struct TQIVLinkShown {
+    std::string adapterName;
+    std::string address;
+    std::uint32_t port = 0;
+
+    bool operator==(const TQIVLinkShown&) const = default;
+};
+
 class TQIVConnectionPages {
   public:
     explicit TQIVConnectionPages(TQIVLinkEnvironment env);
@@ -97,6 +107,14 @@ class TQIVConnectionPages {
                                           bool focusInside);
     TOctetCommitResult CommitWifiIPAddress(const std::array<std::string, 4>& octets, bool fromExit,
                                            bool focusInside);
+
+    // The LAN (false) or WiFi (true) page as shown now.
+    TQIVLinkShown LinkShown(bool wireless) const;
+    // After the IP or WiFi configuration dialog: the adapter list is filled again and chosen by the
+    // link; when the page showed another adapter, address or port than the link now holds, or the
+    // dialog says it changed something, the page shows the link again and the console drops to the
+    // unconnected state.
+    void LinkDialogClosed(bool wireless, const TQIVLinkShown& before, bool changed);
 
     // The apply-to-all box of a page clicked: the flag follows the box when it is shown.
     void ApplyAllClicked(cfg::QIV_Comm_Mode page, bool checked);

@@ -1,14 +1,14 @@
 #include "config/videoproc/ui/console/qiv_console.h"
 
-#include "config/videoproc/protocol/commands/register_maps.h"
-
 #include <algorithm>
 #include <memory>
 
 #include "config/model/qiv/qiv_helpers.h"
+#include "config/model/screen/port_layout.h"
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/protocol/profile/qiv_unconnected.h"
 #include "config/videoproc/protocol/state/qiv_tables.h"
+#include "config/videoproc/ui/console/qiv_read_back.h"
 #include "config/videoproc/ui/splicing/splicing_canvas.h"
 #include "config/videoproc/ui/splicing/splicing_profile.h"
 
@@ -63,23 +63,6 @@ TQIVConsole::TQIVConsole(TQIVConsoleEnvironment env, win::WindowHandle window)
                                      view_.versionNote.clear();
                                  }}),
       profile_(UnconnectedQIVProfile()) {
-    // The register maps of the command layer, unless the caller gives its own.
-    if (!env_.readParameters) {
-        env_.readParameters = [](int protocol, const std::vector<cfg::tag_QIVonePara>& pairs,
-                                 cfg::TQIV_para& rec) {
-            std::vector<QIVParamPair> items;
-            items.reserve(pairs.size());
-            for (const cfg::tag_QIVonePara& p : pairs)
-                items.push_back({p.ord, p.data});
-            StoreQIVParaItems(protocol, items, rec);
-        };
-    }
-    if (!env_.readEdid) {
-        env_.readEdid = [](int, const std::vector<cfg::tag_QIVonePara>& pairs, cfg::TQIV_para& rec) {
-            for (const cfg::tag_QIVonePara& p : pairs)
-                StoreQIVEdidItem(p.ord, p.data, rec);
-        };
-    }
     view_.caption = Tr("Video processor");
     view_.canvasInput.parenthandle = window;
     // The window is created with every feature off.
@@ -124,7 +107,92 @@ void TQIVConsole::InitConsoleOnShow() {
         FillCanvasInputInfo(view_.canvasInput, env_.qiv.GetQIV_para(0), SplicingProfileOf(profile_));
         view_.canvasInput.protocolNum = profile_.QIV_Protocol;
         view_.canvasChanged = true;
+    }  // The sending card that follows the video processor.
+    txcIndex_ = env_.tx != nullptr && CurrentIndex() < env_.tx->TxcCount() ? CurrentIndex() : -1;
+    if (env_.tx != nullptr) txMode_ = env_.tx->Tx_Mode;
+    txModeChange_ = false;
+}
+
+cfg::TTxc* TQIVConsole::SendingCard() const {
+    if (env_.tx == nullptr || txcIndex_ < 0 || txcIndex_ >= env_.tx->TxcCount()) return nullptr;
+    return &env_.tx->GetTxc(txcIndex_);
+}
+
+void TQIVConsole::Destroy() {
+    // Only the video-processor mode is ever agreed to here.
+    if (txModeChange_ && env_.tx != nullptr && (txMode_ == cfg::Sync_Mode || txMode_ == cfg::QIV_Mode)) {
+        cfg::ResetRxcPlacement(*env_.tx);
+        env_.tx->Tx_Mode = txMode_;
+        env_.link.Tx_Mode = txMode_;
     }
+    SaveConfiguration();
+}
+
+void TQIVConsole::CheckSendDeviceLinkMode() {
+    if (!txToQiv_ || env_.tx == nullptr) return;
+    if (!(profile_.Enable_Txc1 || profile_.Enable_Txc2) || profile_.TXC_Type_Array.empty()) return;
+    cfg::TTx& tx = *env_.tx;
+    if (tx.Tx_Mode == cfg::QIV_Mode) {
+        // The card in front of the processor is of a type the model has built in.
+        const int index = CurrentIndex();
+        if (index < 0 || index >= tx.TxcCount()) return;
+        cfg::TTxc& card = tx.GetTxc(index);
+        const auto& types = profile_.TXC_Type_Array;
+        if (std::find(types.begin(), types.end(), card.Control_Type) == types.end())
+            card.Control_Type = types.front();
+    } else if (tx.Tx_Mode == cfg::Sync_Mode && env_.prompter != nullptr) {
+        const std::string question =
+            Tr("The communication mode of video processor is inconsistent with the system settings,") +
+            Tr(" if switching to video processor mode, the system  parameters will be empty, sure to switch "
+               "to video processor mode?");
+        if (env_.prompter->Ask({question, Tr(kPromptCaption), win::PromptButtons::OkCancel,
+                                win::PromptIcon::Warning}) != win::PromptResult::Ok)
+            return;
+        txModeChange_ = true;
+        txMode_ = cfg::QIV_Mode;
+        tx.Tx_Mode = cfg::QIV_Mode;
+    }
+}
+
+bool TQIVConsole::FuncSetItemClick(TQIVSettingsPage page) {
+    if (page == TQIVSettingsPage::Schedule) return false;
+    view_.settingsPage = page;
+    if (view_.settingsVisible) return false;
+    view_.settingsVisible = true;
+    // The canvas comes back with the working copy of the current device.
+    const int index = CurrentIndex();
+    if (index >= 0 && index < env_.qiv.GetQIV_fileparaCount()) {
+        ShowOnCanvas(env_.qiv.GetQIV_filepara(index));
+    } else {
+        view_.canvasInput.protocolNum = profile_.QIV_Protocol;
+        view_.canvasChanged = true;
+    }
+    return true;
+}
+
+void TQIVConsole::ShowOnCanvas(cfg::TQIV_para& rec) {
+    FillCanvasInputInfo(view_.canvasInput, rec, SplicingProfileOf(profile_));
+    auto shown = std::make_shared<cfg::TQIV_para>();
+    shown->Assign(rec);
+    view_.canvasRecord = std::move(shown);
+    view_.canvasInput.protocolNum = profile_.QIV_Protocol;
+    view_.canvasChanged = true;
+}
+
+void TQIVConsole::HideSettingsPages() {
+    view_.settingsVisible = false;
+}
+
+void TQIVConsole::OpenLinkDialog(bool wireless) {
+    if (!env_.openLinkDialog) return;
+    const TQIVLinkShown before = pages_.LinkShown(wireless);
+    bool changed = false;
+    try {
+        changed = env_.openLinkDialog(wireless, view_.features.enabled);
+    } catch (const std::exception&) {
+        // The dialog ended with an error: the page is brought back to the link all the same.
+    }
+    pages_.LinkDialogClosed(wireless, before, changed);
 }
 
 void TQIVConsole::ResetToUnconnected() {
@@ -298,6 +366,7 @@ void TQIVConsole::ApplyDeviceProfile(const cfg::tag_QIVVersion& version) {
     ShowSplicingLimitTexts();
     view_.deviceName = Tr(profile_.QIV_Name.c_str());
     view_.caption = Tr("Video processor") + "  -  " + view_.deviceName;
+    CheckSendDeviceLinkMode();
 }
 
 int TQIVConsole::FindDeviceIndexByAddress(std::uint8_t address) const {
@@ -366,38 +435,6 @@ void TQIVConsole::AddCascadedDevice(const cfg::tag_QIVVersion& version) {
             qiv.DeleteQIV_TaskLists(qiv.GetQIV_TaskListCount() - 1);
     }
     if (!version.Setup_Enable) setupEnabled_ = false;
-}
-
-void TQIVConsole::ReadParameters(const cfg::tag_QIVParameters& record, int index) {
-    if (index < 0 || index >= env_.qiv.GetQIV_paraCount()) return;
-    cfg::TQIV_para& device = env_.qiv.GetQIV_para(index);
-    if (env_.readParameters) env_.readParameters(profile_.QIV_Protocol, record.Para, device);
-    if (record.Source.Sourcestatue) {
-        device.Win1_Source = record.Source.Win1_Source;
-        device.Win2_Source = record.Source.Win2_Source;
-        device.Win3_Source = record.Source.Win3_Source;
-        device.Win4_Source = record.Source.Win4_Source;
-    }
-    device.QIV_Type = record.QIV_Type;
-    device.Address_No = record.Address_No;
-}
-
-void TQIVConsole::StoreCrop(const cfg::tag_QIVCropParas& record, int index) {
-    cfg::TQIV_para& d = env_.qiv.GetQIV_para(index);
-    for (const cfg::tag_QIVCropPara& c : record.Crop) {
-        std::uint16_t* fields[7][4] = {{&d.DP1_Cut_W, &d.DP1_Cut_H, &d.DP1_Cut_X, &d.DP1_Cut_Y},
-                                       {&d.DP2_Cut_W, &d.DP2_Cut_H, &d.DP2_Cut_X, &d.DP2_Cut_Y},
-                                       {&d.HDMI1_Cut_W, &d.HDMI1_Cut_H, &d.HDMI1_Cut_X, &d.HDMI1_Cut_Y},
-                                       {&d.HDMI2_Cut_W, &d.HDMI2_Cut_H, &d.HDMI2_Cut_X, &d.HDMI2_Cut_Y},
-                                       {&d.DVI1_Cut_W, &d.DVI1_Cut_H, &d.DVI1_Cut_X, &d.DVI1_Cut_Y},
-                                       {&d.DVI2_Cut_W, &d.DVI2_Cut_H, &d.DVI2_Cut_X, &d.DVI2_Cut_Y},
-                                       {&d.VGA_Cut_W, &d.VGA_Cut_H, &d.VGA_Cut_X, &d.VGA_Cut_Y}};
-        if (c.Source >= 7) continue;
-        *fields[c.Source][0] = c.Crop_W;
-        *fields[c.Source][1] = c.Crop_H;
-        *fields[c.Source][2] = c.Crop_X;
-        *fields[c.Source][3] = c.Crop_Y;
-    }
 }
 
 void TQIVConsole::RefreshWorkingCopy(int index, bool append) {
@@ -498,12 +535,16 @@ void TQIVConsole::ShowParameters(cfg::TQIV_para& rec) {
                            : std::to_string(rec.ColorTemp_Type));
     lines.emplace_back(Tr("Audio"), rec.Audio_Status ? Tr("Open") : Tr("Close"));
     // The canvas follows the record shown.
-    FillCanvasInputInfo(view_.canvasInput, rec, SplicingProfileOf(profile_));
-    auto shown = std::make_shared<cfg::TQIV_para>();
-    shown->Assign(rec);
-    view_.canvasRecord = std::move(shown);
-    view_.canvasInput.protocolNum = profile_.QIV_Protocol;
-    view_.canvasChanged = true;
+    ShowOnCanvas(rec);
+}
+
+void TQIVConsole::ShowCurrentDevice() {
+    const int index = CurrentIndex();
+    ShowDeviceParameters(index);
+    if ((profile_.Enable_Txc1 || profile_.Enable_Txc2) && env_.tx != nullptr && index >= 0 &&
+        index < env_.qiv.GetQIV_paraCount())
+        SetTxcResolution(profile_, env_.qiv.GetQIV_para(index), *env_.tx, SendingCard());
+    RefreshWorkingCopy(index, false);
 }
 
 void TQIVConsole::ConnectionFinished(cfg::TSendResult result) {
@@ -514,10 +555,7 @@ void TQIVConsole::ConnectionFinished(cfg::TSendResult result) {
         view_.statusText = TrFormat("%s connection exception, please reconnect!", kDeviceWord);
         return;
     }
-    if (!ConnectionFailedEarly(result)) {
-        ShowDeviceParameters(CurrentIndex());
-        RefreshWorkingCopy(CurrentIndex(), false);
-    }
+    if (!ConnectionFailedEarly(result)) ShowCurrentDevice();
     if (closeState_) view_.closeRequested = true;
 }
 

@@ -19,6 +19,7 @@
 #include "config/link/guard/link_messages.h"
 #include "config/model/qiv/qiv.h"
 #include "config/model/qiv/qiv_records.h"
+#include "config/model/screen/tx.h"
 #include "config/videoproc/protocol/profile/qiv_profile.h"
 #include "config/videoproc/protocol/profile/qiv_range.h"
 #include "config/videoproc/protocol/state/qiv_state.h"
@@ -29,11 +30,6 @@
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
 
 namespace kav::vp {
-
-// Turns the (index, value) pairs of a read-back into fields of a device record, by protocol
-// generation (the register maps of the command layer).
-using TQIVPairReader =
-    std::function<void(int protocol, const std::vector<cfg::tag_QIVonePara>& pairs, cfg::TQIV_para& record)>;
 
 // What the console needs of the library.
 struct TQIVConsoleEnvironment {
@@ -46,8 +42,12 @@ struct TQIVConsoleEnvironment {
     win::Prompter* prompter = nullptr;
     std::function<std::vector<std::string>()> listComPorts;
     std::function<cfg::Ttag_adapterInfos(bool wireless)> listAdapters;
-    TQIVPairReader readParameters;  // parameter block pairs; empty: the command layer's register maps
-    TQIVPairReader readEdid;        // EDID pairs; empty: the command layer's EDID map
+    // The screen configuration the console serves (its link mode, sending cards and screens); may be
+    // null, and then no sending card follows the video processor.
+    cfg::TTx* tx = nullptr;
+    // Opens the IP (false) or WiFi (true) configuration dialog modally over a copy of the link, with
+    // the console's enabling; true when the dialog says it changed something. May be empty.
+    std::function<bool(bool wireless, bool enabled)> openLinkDialog;
     // Writes the screen configuration file (the window does so when it is destroyed); may be empty.
     std::function<void()> saveConfiguration;
     // Writes the screen configuration to another file (the console's export); false on failure.
@@ -72,7 +72,8 @@ struct TQIVConsoleView {
     std::string promptMessage;             // lbl_Prompt_Message
     TQIVFeatures features;
     TQIVMainPage mainPage = TQIVMainPage::Device;
-    TQIVSettingsPage settingsPage = TQIVSettingsPage::LEDScreen;
+    TQIVSettingsPage settingsPage = TQIVSettingsPage::LEDScreen;  // the page shown, its item highlighted
+    bool settingsVisible = true;                // false after a page's "Cancel" until an item is clicked
     std::array<std::string, 4> splicingTips;    // cross, vertical, horizontal, copy: area
     std::array<std::string, 4> splicingRanges;  // width and height
     int selectedImage = 1;                      // 1-4: source and layout pages shown
@@ -133,6 +134,29 @@ class TQIVConsole {
     // height in LED-screen pixels).
     void HandleCanvasSelect(std::int32_t id);
     void HandleCanvasMove(const std::array<std::int32_t, 5>& move);
+
+    // The console serves a sending card whose link may be switched to the video-processor mode (it was
+    // opened from the send-device page); set before the window is shown.
+    void SetOpenedFromSendDevice(bool on) { txToQiv_ = on; }
+    // The user agreed to switch the sending device to the video-processor mode.
+    bool SendDeviceModeChanged() const { return txModeChange_; }
+    // The window goes: a sending-device mode the user agreed to is written into the screen
+    // configuration and the link, then the screen configuration is saved.
+    void Destroy();
+    // The sending card that follows the video processor (the card of the screen configuration at the
+    // device index of the set-up); null without one.
+    cfg::TTxc* SendingCard() const;
+
+    // The function group bar: item `page` clicked (highlighted, its page shown; "Schedule" does
+    // nothing). True when the page control was hidden and comes back, so the canvas is rebuilt.
+    bool FuncSetItemClick(TQIVSettingsPage page);
+    // A page's "Cancel": the settings pages are hidden until an item of the group bar is clicked.
+    void HideSettingsPages();
+
+    // The link pages' "IP configuration" (false) and "WiFi configuration" (true): the dialog opens
+    // over a copy of the link; afterwards the page shows the link again and the console drops to the
+    // unconnected state when the adapter, address or port changed or the dialog says it changed.
+    void OpenLinkDialog(bool wireless);
 
     // The device list's lookup: the index of the device record with that cascade address, or -1.
     int FindDeviceIndexByAddress(std::uint8_t address) const;
@@ -196,12 +220,18 @@ class TQIVConsole {
     void ShowUnconnectedName();
     void AddFirstDevice(const cfg::tag_QIVVersion& version);
     void AddCascadedDevice(const cfg::tag_QIVVersion& version);
-    void ReadParameters(const cfg::tag_QIVParameters& record, int index);
-    void StoreCrop(const cfg::tag_QIVCropParas& record, int index);
+    // The pages show the device record at the current index, the sending card follows it when the
+    // model has one built in, and the working copy is refreshed.
+    void ShowCurrentDevice();
+    // Asks whether the sending device's link goes to the video-processor mode (a console opened from
+    // the send-device page on a model with a built-in sending card).
+    void CheckSendDeviceLinkMode();
     void RefreshWorkingCopy(int index, bool append);
     void ConnectionFinished(cfg::TSendResult result);
     void ShowDeviceParameters(int index);
     void ShowParameters(cfg::TQIV_para& rec);
+    // The canvas shows the images of `rec` (a protocol-0 record loses its splicing type).
+    void ShowOnCanvas(cfg::TQIV_para& rec);
     // The prompt line that says why the screen parameters are locked (fast mode, USB playback).
     void ShowModePrompt(const cfg::TQIV_para& rec);
     void Box(const std::string& text, const std::string& caption, win::PromptIcon icon);
@@ -216,11 +246,15 @@ class TQIVConsole {
     TQIVConsoleView view_;
     tag_QIVRange profile_;  // the console's copy of CurrentQIVProfile, stored into the shared state
     TQIVSplicingMaxima splicing_;
-    bool stateErr_ = false;     // m_QIVStateErr
-    bool closeState_ = false;   // m_closestate
-    bool changeComm_ = false;   // m_ChangeComm
-    bool setupEnabled_ = true;  // m_SetupEnabled
-    bool usbEnabled_ = false;   // m_USBEnabled
+    bool stateErr_ = false;                 // m_QIVStateErr
+    bool closeState_ = false;               // m_closestate
+    bool changeComm_ = false;               // m_ChangeComm
+    bool setupEnabled_ = true;              // m_SetupEnabled
+    bool usbEnabled_ = false;               // m_USBEnabled
+    bool txToQiv_ = false;                  // m_TxtoQIV
+    bool txModeChange_ = false;             // m_TxModeChange
+    cfg::Tx_Mode txMode_ = cfg::Sync_Mode;  // m_Tx_Mode
+    int txcIndex_ = -1;  // m_Txc: the card of the screen configuration at this index; -1 none
 };
 
 }  // namespace kav::vp

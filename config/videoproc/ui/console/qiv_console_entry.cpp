@@ -1,4 +1,5 @@
 // The console's entry point, registered with the library's exports while the library loads.
+#include <QApplication>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "config/model/common/network_adapters.h"
 #include "config/model/screenfile/screen_list_file.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
+#include "config/videoproc/ui/netdialog/net_config_form.h"
+#include "config/videoproc/ui/wifidialog/wifi_config_form.h"
 
 namespace kav::vp {
 namespace {
@@ -20,13 +23,7 @@ namespace {
 TQIVConsoleEnvironment ConsoleEnvironment(api::LibraryState& s, win::Prompter& prompter) {
     const api::DeviceRoots roots = s.environment.roots;
     return TQIVConsoleEnvironment{
-        *s.guard,
-        *s.link,
-        s.worker.get(),
-        *s.qiv,
-        *s.qivState,
-        s.qivState->QIVCatalogClassList,
-        &prompter,
+        *s.guard, *s.link, s.worker.get(), *s.qiv, *s.qivState, s.qivState->QIVCatalogClassList, &prompter,
         [&s, roots] {
             if (!s.comPorts) s.comPorts = std::make_unique<std::vector<std::string>>();
             *s.comPorts = link::ListUsableComPorts(false, {}, s.clock(), roots.tty, roots.dev);
@@ -37,8 +34,13 @@ TQIVConsoleEnvironment ConsoleEnvironment(api::LibraryState& s, win::Prompter& p
             cfg::ListNetworkAdapters(list, wireless, roots.net);
             return list;
         },
-        {},
-        {},
+        s.tx.get(),
+        // "IP configuration" and "WiFi configuration" of the link pages, over the console window.
+        [&s](bool wireless, bool enabled) {
+            QWidget* parent = QApplication::activeModalWidget();
+            return wireless ? ShowWifiConfigDialog(s, parent, s.qiv->Wifi_Ord)
+                            : ShowNetConfigDialog(s, parent, s.qiv->Nic_Ord, enabled);
+        },
         [&s] { s.SaveConfiguration(); },
         [&s](const std::filesystem::path& file) {
             return cfg::SaveScreenListFile(file, *s.tx, *s.qiv, *s.link, s.ScreenListEnv());

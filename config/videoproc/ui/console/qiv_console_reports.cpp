@@ -10,6 +10,7 @@
 #include "config/videoproc/protocol/exchange/qiv_reports.h"
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/console/qiv_console.h"
+#include "config/videoproc/ui/console/qiv_read_back.h"
 #include "config/videoproc/ui/console/qiv_version_list.h"
 
 namespace kav::vp {
@@ -73,6 +74,7 @@ void TQIVConsole::HandleReport(const link::TStatusReport& report, bool forwarded
         {R::ReadOrSetup, QIVReport_Finished, &TQIVConsole::OnReadFinished},
         // The writes of the settings pages: the current device's parameters read back.
         {R::Write, QIVReport_Parameters, &TQIVConsole::OnCurrentParameters},
+        {R::Write, QIVReport_Edid, &TQIVConsole::OnDeviceEdid},
         {R::Write, QIVReport_Finished, &TQIVConsole::OnWriteFinished},
         {R::ReadVersion, QIVReport_Firmware, &TQIVConsole::OnFirmware},
         {R::ReadVersion, QIVReport_Finished, &TQIVConsole::OnRequestFinished},
@@ -109,7 +111,8 @@ void TQIVConsole::OnDeviceParameters(const TReportEvent& e) {
     if (rec == nullptr) return;
     const int i = DeviceIndexOrStateError(rec->Address_No);
     if (i < 0) return;
-    ReadParameters(*rec, i);
+    // A connection starts the device record afresh; a read or setup from the working copy.
+    ReadQIVParameters(profile_, *rec, env_.qiv, i, e.append);
     RefreshWorkingCopy(i, e.append);
 }
 
@@ -118,7 +121,7 @@ void TQIVConsole::OnDeviceEdid(const TReportEvent& e) {
     if (rec == nullptr) return;
     const int i = DeviceIndexOrStateError(rec->Address_No);
     if (i < 0) return;
-    if (env_.readEdid) env_.readEdid(profile_.QIV_Protocol, rec->Para, env_.qiv.GetQIV_para(i));
+    StoreQIVEdidReadBack(profile_, *rec, env_.qiv, i);
     RefreshWorkingCopy(i, false);
 }
 
@@ -127,7 +130,7 @@ void TQIVConsole::OnDeviceCrop(const TReportEvent& e) {
     if (rec == nullptr) return;
     const int i = DeviceIndexOrStateError(rec->Address_No);
     if (i < 0) return;
-    StoreCrop(*rec, i);
+    StoreQIVCropReadBack(profile_, *rec, env_.qiv, i);
     RefreshWorkingCopy(i, false);
 }
 
@@ -151,22 +154,20 @@ void TQIVConsole::OnReadFinished(const TReportEvent& e) {
     if (stateErr_) {
         view_.statusText = TrFormat("%s connection exception, please reconnect!", kDeviceWord);
     } else if (!e.forwarded) {
-        ShowDeviceParameters(CurrentIndex());
-        RefreshWorkingCopy(CurrentIndex(), false);
+        ShowCurrentDevice();
     }
     OnRequestFinished(e);
 }
 
 void TQIVConsole::OnCurrentParameters(const TReportEvent& e) {
     if (const auto* rec = RecordOf<cfg::tag_QIVParameters>(e.report)) {
-        ReadParameters(*rec, CurrentIndex());
+        ReadQIVParameters(profile_, *rec, env_.qiv, CurrentIndex(), false);
         RefreshWorkingCopy(CurrentIndex(), false);
     }
 }
 
 void TQIVConsole::OnWriteFinished(const TReportEvent& e) {
-    ShowDeviceParameters(CurrentIndex());
-    RefreshWorkingCopy(CurrentIndex(), false);
+    ShowCurrentDevice();
     OnRequestFinished(e);
 }
 

@@ -10,7 +10,19 @@
 
 namespace kav::vp {
 
-enum class TQIVSettingsPage : std::uint8_t { LEDScreen, Upgrade };
+// The settings pages, numbered as the items of the function group bar that show them.
+enum class TQIVSettingsPage : std::uint8_t {
+    LEDScreen = 0,
+    Winlayout = 1,
+    Cut = 2,
+    Effect = 3,
+    Mode = 4,
+    EDID = 5,
+    VGA = 6,
+    Other = 7,
+    Schedule = 8,  // an item without a page
+    Upgrade = 9,
+};
 enum class TQIVMainPage : std::uint8_t { Device, Source, Option };
 
 struct TQIVFeatures {

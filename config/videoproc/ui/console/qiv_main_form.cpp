@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +25,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -39,7 +41,7 @@
 #include "config/videoproc/ui/canvas/canvas_widget.h"
 #include "config/videoproc/ui/canvas/image_page_profile.h"
 #include "config/videoproc/ui/canvas/image_windows.h"
-#include "config/videoproc/ui/effects/effects_page.h"
+#include "config/videoproc/ui/console/qiv_console_pages.h"
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
 #include "config/videoproc/ui/scheduledialog/schedule_form.h"
 #include "config/videoproc/ui/scheme/color_scheme.h"
@@ -143,47 +145,12 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     root->addWidget(rzpgcntrl_Mmenu);
 
     auto* middle = new QHBoxLayout;
+    middle->addWidget(BuildGroupBar());
     rzpgcntrl_Settings = Named(new QTabWidget(this), "rzpgcntrl_Settings");
     rzpgcntrl_Settings->setFixedWidth(297);
-    rztbsht_LEDscreen = Named(new QWidget, "rztbsht_LEDscreen");
-    auto* led = new QVBoxLayout(rztbsht_LEDscreen);
-    for (std::size_t i = 0; i < 4; ++i) {
-        splicingRanges[i] = new QLabel(rztbsht_LEDscreen);
-        splicingTips[i] = new QLabel(rztbsht_LEDscreen);
-        led->addWidget(splicingRanges[i]);
-        led->addWidget(splicingTips[i]);
-    }
-    auto* check = Named(new QPushButton(rztbsht_LEDscreen), "rzgrp_ParasSet_Check");
-    Text("Check parameters", [check](const QString& t) { check->setText(t); });
-    connect(check, &QPushButton::clicked, this, [this] {
-        console_.CheckParameters();
-        Refresh();
-    });
-    led->addWidget(check);
-    tv_Parameters = Named(new QTreeWidget(rztbsht_LEDscreen), "tv_Parameters");
-    tv_Parameters->setColumnCount(2);
-    tv_Parameters->setHeaderHidden(true);
-    tv_Parameters->setRootIsDecorated(false);
-    led->addWidget(tv_Parameters, 1);
-    rzpgcntrl_Settings->addTab(rztbsht_LEDscreen, QString());
-    Text("LED screen parameter", [this](const QString& t) { rzpgcntrl_Settings->setTabText(0, t); });
-    rztbsht_Upgrade = Named(new QWidget, "rztbsht_Upgrade");
-    auto* upgrade = new QVBoxLayout(rztbsht_Upgrade);
-    lst_Upgrade_VersionList = Named(new QListWidget(rztbsht_Upgrade), "lst_Upgrade_VersionList");
-    auto* checkVersion = Named(new QPushButton(rztbsht_Upgrade), "rzbtbtn_Upgrade_CheckVersion");
-    Text("Check version", [checkVersion](const QString& t) { checkVersion->setText(t); });
-    connect(checkVersion, &QPushButton::clicked, this, [this] {
-        console_.CheckVersion();
-        Refresh();
-    });
-    upgrade->addWidget(checkVersion);
-    upgrade->addWidget(lst_Upgrade_VersionList);
-    lbl_Upgrade_VersionPrompt = Named(new QLabel(rztbsht_Upgrade), "lbl_Upgrade_VersionPrompt");
-    lbl_Upgrade_VersionPrompt->setWordWrap(true);
-    upgrade->addWidget(lbl_Upgrade_VersionPrompt);
-    rzpgcntrl_Settings->addTab(rztbsht_Upgrade, QString());
-    Text("Firmware upgrade", [this](const QString& t) { rzpgcntrl_Settings->setTabText(1, t); });
-    AddEffectPage();
+    // The group bar chooses the page: the page control shows no tabs of its own.
+    rzpgcntrl_Settings->tabBar()->hide();
+    AddSettingsPages();
     middle->addWidget(rzpgcntrl_Settings);
 
     auto* client = pnl_Client = Named(new QWidget(this), "pnl_Client");
@@ -268,7 +235,7 @@ TFQIV_Main::~TFQIV_Main() {
     guard_.QIVConsoleActive = false;
     // What was read from or edited for the devices survives in the screen configuration file.
     try {
-        console_.SaveConfiguration();
+        console_.Destroy();
     } catch (const std::exception& e) {
         spdlog::error("video processor console: saving the configuration: {}", e.what());
     }
@@ -344,6 +311,16 @@ QWidget* TFQIV_Main::BuildLinkPage(int kind) {
             Refresh();
         });
     }
+    // "IP configuration" and "WiFi configuration": the dialogs over a copy of the link.
+    linkDialogButtons[n] =
+        Named(new QPushButton(page), n == 0 ? "rzbtbtn_Net_Config" : "rzbtbtn_WIFI_Config");
+    Text(n == 0 ? "IP configuration" : "WiFi configuration",
+         [button = linkDialogButtons[n]](const QString& t) { button->setText(t); });
+    grid->addWidget(linkDialogButtons[n], 2, 2);
+    connect(linkDialogButtons[n], &QPushButton::clicked, this, [this, n] {
+        console_.OpenLinkDialog(n == 1);
+        Refresh();
+    });
     infoPanels[n] = Named(new QWidget(page), n == 0 ? "rzpnl_Net_Infos" : "rzpnl_WIFI_Infos");
     auto* info = new QHBoxLayout(infoPanels[n]);
     for (std::size_t o = 0; o < 4; ++o) {
@@ -430,18 +407,91 @@ QString TFQIV_Main::ConfigFilter() const {
     return Q(Tr("Config file")) + " (*.sc)";
 }
 
-// The "Effect setting" page: picture values and audio of the current device.
-void TFQIV_Main::AddEffectPage() {
-    auto* page = new TQIVEffectsPage(
-        {console_.dispatcher(), console_.qiv(), shared_, [this] { return console_.pages().ApplyAll(); },
-         win::SystemClock()},
-        [this] {
-            return TQIVEffectsEnabled{console_.view().features.effect, console_.view().features.audio};
-        });
-    rzpgcntrl_Settings->addTab(page, QString());
-    Text("Effect setting", [this, page](const QString& t) {
-        rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t);
+QWidget* TFQIV_Main::BuildGroupBar() {
+    rzgrpbr_SMenu = Named(new QWidget(this), "rzgrpbr_SMenu");
+    rzgrpbr_SMenu->setFixedWidth(160);
+    auto* bar = new QVBoxLayout(rzgrpbr_SMenu);
+    bar->setContentsMargins(0, 0, 0, 0);
+    const auto item = [this, bar](const char* name, const char* caption) {
+        auto* button = Named(new QPushButton(rzgrpbr_SMenu), name);
+        button->setFlat(true);
+        button->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 8px;"));
+        Text(caption, [button](const QString& t) { button->setText(t); });
+        bar->addWidget(button);
+        return button;
+    };
+    // Group "rzgrp_ParasSet": "Check parameters" (its hidden "Setup parameters" is not built).
+    rzgrp_ParasSetItems0 = item("rzgrp_ParasSetItems0", "Check parameters");
+    connect(rzgrp_ParasSetItems0, &QPushButton::clicked, this, [this] {
+        console_.CheckParameters();
+        Refresh();
     });
+    auto* line = new QFrame(rzgrpbr_SMenu);
+    line->setFrameShape(QFrame::HLine);
+    bar->addWidget(line);
+    // Group "rzgrp_Funcset": one item for each settings page the console has, in item order.
+    for (const TQIVFuncSetItem& entry : QIVFuncSetItems()) {
+        if (!entry.visible || !HasQIVConsolePage(entry.page)) continue;
+        const auto n = static_cast<std::size_t>(entry.page);
+        const std::string name = "rzgrp_FuncSetItems" + std::to_string(n);
+        funcSetItems[n] = item(name.c_str(), entry.caption);
+        connect(funcSetItems[n], &QPushButton::clicked, this,
+                [this, page = entry.page] { FuncSetItemClick(page); });
+    }
+    bar->addStretch();
+    return rzgrpbr_SMenu;
+}
+
+void TFQIV_Main::AddSettingsPages() {
+    for (const TQIVPageEntry& entry : QIVConsolePages()) {
+        QWidget* page = entry.make(*this);
+        const auto n = static_cast<std::size_t>(entry.page);
+        settingsPages[n] = page;
+        rzpgcntrl_Settings->addTab(page, QString());
+        Text(QIVFuncSetItems()[n].caption, [this, page](const QString& t) {
+            rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t);
+        });
+    }
+}
+
+void TFQIV_Main::FuncSetItemClick(TQIVSettingsPage page) {
+    console_.FuncSetItemClick(page);
+    Refresh();
+}
+
+QWidget* TFQIV_Main::BuildLEDScreenPage() {
+    rztbsht_LEDscreen = Named(new QWidget, "rztbsht_LEDscreen");
+    auto* led = new QVBoxLayout(rztbsht_LEDscreen);
+    for (std::size_t i = 0; i < 4; ++i) {
+        splicingRanges[i] = new QLabel(rztbsht_LEDscreen);
+        splicingTips[i] = new QLabel(rztbsht_LEDscreen);
+        led->addWidget(splicingRanges[i]);
+        led->addWidget(splicingTips[i]);
+    }
+    tv_Parameters = Named(new QTreeWidget(rztbsht_LEDscreen), "tv_Parameters");
+    tv_Parameters->setColumnCount(2);
+    tv_Parameters->setHeaderHidden(true);
+    tv_Parameters->setRootIsDecorated(false);
+    led->addWidget(tv_Parameters, 1);
+    return rztbsht_LEDscreen;
+}
+
+QWidget* TFQIV_Main::BuildUpgradePage() {
+    rztbsht_Upgrade = Named(new QWidget, "rztbsht_Upgrade");
+    auto* upgrade = new QVBoxLayout(rztbsht_Upgrade);
+    lst_Upgrade_VersionList = Named(new QListWidget(rztbsht_Upgrade), "lst_Upgrade_VersionList");
+    auto* checkVersion = Named(new QPushButton(rztbsht_Upgrade), "rzbtbtn_Upgrade_CheckVersion");
+    Text("Check version", [checkVersion](const QString& t) { checkVersion->setText(t); });
+    connect(checkVersion, &QPushButton::clicked, this, [this] {
+        console_.CheckVersion();
+        Refresh();
+    });
+    upgrade->addWidget(checkVersion);
+    upgrade->addWidget(lst_Upgrade_VersionList);
+    lbl_Upgrade_VersionPrompt = Named(new QLabel(rztbsht_Upgrade), "lbl_Upgrade_VersionPrompt");
+    lbl_Upgrade_VersionPrompt->setWordWrap(true);
+    upgrade->addWidget(lbl_Upgrade_VersionPrompt);
+    return rztbsht_Upgrade;
 }
 
 void TFQIV_Main::ExportConfigClick() {
@@ -463,7 +513,7 @@ void TFQIV_Main::ImportConfigClick() {
 }
 
 void TFQIV_Main::ConnectClick() {
-    lst_Upgrade_VersionList->clear();
+    if (lst_Upgrade_VersionList != nullptr) lst_Upgrade_VersionList->clear();
     console_.Connect();
     Refresh();
 }
@@ -555,14 +605,32 @@ void TFQIV_Main::ApplyFeatures() {
         applyAllBoxes[k]->setEnabled(link && current && console_.profile().Cascade_Enable &&
                                      addressCombos[k]->count() >= 2);
     }
-    rztbsht_LEDscreen->setEnabled(f.ledSplicing || f.resolutionPage);
-    rztbsht_Upgrade->setEnabled(link);
+    // The window's own pages, when the page table builds them.
+    if (rztbsht_LEDscreen != nullptr) rztbsht_LEDscreen->setEnabled(f.ledSplicing || f.resolutionPage);
+    if (rztbsht_Upgrade != nullptr) rztbsht_Upgrade->setEnabled(link);
+    rzgrp_ParasSetItems0->setEnabled(f.optionToolbars);
     scrlbx_Picture->setEnabled(f.layout);
     rzpgcntrl_Mmenu->widget(1)->setEnabled(f.enabled);
     rzpgcntrl_Mmenu->widget(2)->setEnabled(f.optionToolbars);
     if (console_.view().mainPage == TQIVMainPage::Source) rzpgcntrl_Mmenu->setCurrentIndex(1);
-    if (console_.view().settingsPage == TQIVSettingsPage::Upgrade)
-        rzpgcntrl_Settings->setCurrentWidget(rztbsht_Upgrade);
+    ShowSettingsPage();
+}
+
+void TFQIV_Main::ShowSettingsPage() {
+    const TQIVConsoleView& v = console_.view();
+    const auto current = static_cast<std::size_t>(v.settingsPage);
+    if (current < settingsPages.size() && settingsPages[current] != nullptr)
+        rzpgcntrl_Settings->setCurrentWidget(settingsPages[current]);
+    rzpgcntrl_Settings->setVisible(v.settingsVisible || m_UpdateSingle);
+    // The item of the page shown in the scheme's accent colour, the others in its text colour.
+    const auto& roles = QIVColorScheme().roles;
+    for (std::size_t n = 0; n < funcSetItems.size(); ++n) {
+        if (funcSetItems[n] == nullptr) continue;
+        QPalette palette = funcSetItems[n]->palette();
+        palette.setColor(QPalette::ButtonText,
+                         SchemeQColor(n == current ? roles.SchemeAccentColor : roles.SchemeTextColor));
+        funcSetItems[n]->setPalette(palette);
+    }
 }
 
 void TFQIV_Main::RefreshCanvas() {
@@ -612,16 +680,22 @@ void TFQIV_Main::Refresh() {
     rzprgrsts_Progress->setValue(v.progress);
     lbl_Prompt_Message->setText(Q(v.promptMessage));
     rztb_Win_Select->setText(Q(v.imageSelectCaption));
-    for (std::size_t i = 0; i < 4; ++i) {
-        splicingTips[i]->setText(Q(v.splicingTips[i]));
-        splicingRanges[i]->setText(Q(v.splicingRanges[i]));
+    if (rztbsht_LEDscreen != nullptr) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            splicingTips[i]->setText(Q(v.splicingTips[i]));
+            splicingRanges[i]->setText(Q(v.splicingRanges[i]));
+        }
+        tv_Parameters->clear();
+        for (const auto& [label, value] : v.parameters)
+            tv_Parameters->addTopLevelItem(new QTreeWidgetItem({Q(label), Q(value)}));
     }
-    lst_Upgrade_VersionList->clear();
-    for (const std::string& line : v.versionList)
-        lst_Upgrade_VersionList->addItem(Q(line));
-    tv_Parameters->clear();
-    for (const auto& [label, value] : v.parameters)
-        tv_Parameters->addTopLevelItem(new QTreeWidgetItem({Q(label), Q(value)}));
+    if (rztbsht_Upgrade != nullptr) {
+        lst_Upgrade_VersionList->clear();
+        for (const std::string& line : v.versionList)
+            lst_Upgrade_VersionList->addItem(Q(line));
+        lbl_Upgrade_VersionPrompt->setText(Q(v.versionNote));  // "Note: " and the message
+        lbl_Upgrade_VersionPrompt->setVisible(!v.versionNote.empty());
+    }
     RefreshLinkPages();
     ApplyFeatures();
     RefreshCanvas();
@@ -632,8 +706,10 @@ void TFQIV_Main::SetUpgradeOnlyLayout(bool on) {
     m_UpdateSingle = on;
     rzpgcntrl_Mmenu->setVisible(!on);
     pnl_Client->setVisible(!on);
+    rzgrpbr_SMenu->setVisible(!on);
     if (on) {
-        rzpgcntrl_Settings->setCurrentWidget(rztbsht_Upgrade);
+        console_.FuncSetItemClick(TQIVSettingsPage::Upgrade);
+        ShowSettingsPage();
         rzpgcntrl_Settings->setMinimumWidth(0);
         rzpgcntrl_Settings->setMaximumWidth(QWIDGETSIZE_MAX);
         setWindowState(Qt::WindowNoState);
@@ -665,6 +741,7 @@ void TFQIV_Main::showEvent(QShowEvent* event) {
     TranslateForm();
     ApplyQIVColorScheme(sys, true, shared_);
     PaintWithScheme(*this, QIVColorScheme().roles);
+    console_.SetOpenedFromSendDevice(m_TxtoQIV);
     console_.InitConsoleOnShow();
     Refresh();
     // Every show starts with a connection attempt.

@@ -51,6 +51,12 @@ class TFQIV_Main : public QDialog {
     bool m_UpdateSingle = false;
 
     TQIVConsole& presenter() { return console_; }
+    TQIVSharedState& shared() { return shared_; }
+    // Shows the presenter's view in the controls (after any call on the presenter).
+    void Refresh();
+    // The pages the window has of its own (the settings page table builds them).
+    QWidget* BuildLEDScreenPage();
+    QWidget* BuildUpgradePage();
     TLayoutCanvas* canvas() { return fImgSizeMove.get(); }
     win::WindowHandle ReportWindow() const { return window_.handle(); }
 
@@ -61,9 +67,12 @@ class TFQIV_Main : public QDialog {
 
   private:
     void BuildDevicePage(QWidget* page);
-    void AddEffectPage();
+    QWidget* BuildGroupBar();
+    // Every page of the settings page table, each with its item of the group bar.
+    void AddSettingsPages();
+    void FuncSetItemClick(TQIVSettingsPage page);
+    void ShowSettingsPage();
     QWidget* BuildLinkPage(int kind);
-    void Refresh();
     void RefreshLinkPages();
     void RefreshCanvas();
     void ApplyFeatures();
@@ -108,8 +117,13 @@ class TFQIV_Main : public QDialog {
     std::array<QWidget*, 2> infoPanels{};               // rzpnl_Net_Infos, rzpnl_WIFI_Infos
     std::array<std::array<QLineEdit*, 4>, 2> octets{};  // edt_Net_IPAddress_1.., edt_Wifi_IPAddress_1..
     std::array<QSpinBox*, 2> portEdits{};               // RzSpinEditEx_Net_Port, RzSpinEditEx_WIFI_Port
+    std::array<QPushButton*, 2> linkDialogButtons{};    // rzbtbtn_Net_Config, rzbtbtn_WIFI_Config
     QLineEdit* edt_Device = nullptr;
     QLabel* rztb_Win_Select = nullptr;
+    QWidget* rzgrpbr_SMenu = nullptr;             // the function group bar
+    QPushButton* rzgrp_ParasSetItems0 = nullptr;  // "Check parameters"
+    std::array<QPushButton*, 10> funcSetItems{};  // rzgrp_FuncSetItems0..9; null: no page
+    std::array<QWidget*, 10> settingsPages{};     // by item; null: no page
     QTabWidget* rzpgcntrl_Settings = nullptr;
     QWidget* rztbsht_LEDscreen = nullptr;
     QWidget* rztbsht_Upgrade = nullptr;

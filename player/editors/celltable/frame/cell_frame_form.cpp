@@ -19,7 +19,6 @@
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/form/grid_edit_form.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
-#include "player/editors/framebase/frame_messages.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/model/cell/cell_element.h"
 
@@ -34,6 +33,7 @@ using kav::win::_;
 
 TframCell::TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidget* parent)
     : QWidget(parent), prompter_(prompter), wiring_(std::move(wiring)), frame_(CellFrameHost{}) {
+    base_ = new kav::editors::framebase::TframMain(wiring_.base, this);
     CellFrameHost host;
     host.updateareaproper = wiring_.updateareaproper;
     host.projectFileName = wiring_.projectFileName;
@@ -42,7 +42,7 @@ TframCell::TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidg
     frame_ = CellFrame(std::move(host));
 
     setObjectName("framCell");
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = kav::editors::framebase::MountFrameBase(this, *base_);
     auto* tools = new QHBoxLayout;
     sbtnNew = ToolButton(this, tools, "sbtnNew", "New/Open Table");
     sbtnEdit = ToolButton(this, tools, "sbtnEdit", "Edit Table");
@@ -90,27 +90,11 @@ TframCell::TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidg
     kav::editors::framebase::ConnectPlayItemControls<CellFrame>(
         this, Controls(), frame_, showing_, &CellFrame::SelectTable, &CellFrame::cmbStuntChange,
         [this] { ShowView(); });
-    kav::editors::framebase::ConnectGradientColours(this, background, frame_, [this] { ShowView(); });
+    kav::editors::framebase::ConnectBackgroundBlock(this, background, frame_, *base_, [this] { ShowView(); });
     connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
     connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
     connect(background.gradientStyle, &QPushButton::clicked, this,
             [this] { OpenPicker(TextureSet::Gradient); });
-    // The transparency popup reports its value to this frame's message window.
-    connect(background.spbtn_alphabk, &QToolButton::clicked, this, [this] {
-        if (gauge_ || !frame_.Selected()) return;
-        gauge_ = new kav::editors::framebase::TfrmGaugebar(this);
-        gauge_->edithandle = window_.handle();
-        gauge_->style = kav::editors::framebase::GaugeStyle::BackgroundAlpha;
-        gauge_->editPosition = frame_.View().bkAlpha;
-        gauge_->PopupAtControl(*background.edt_alphabk);
-        gauge_->update = true;
-    });
-    window_.Bind(kav::editors::framebase::WM_GAUGE_VALUE,
-                 [this](kav::win::WParam, kav::win::LParam position) {
-                     frame_.BkAlphaChange(static_cast<int>(position));
-                     ShowView();
-                     return kav::win::LResult{0};
-                 });
     addstuntlist();
     ShowView();
 }
@@ -127,8 +111,17 @@ void TframCell::addstuntlist() {
     showing_ = false;
 }
 
-void TframCell::addcontent(kav::model::TElementContainer* area) {
+void TframCell::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
+                           int32_t index) {
+    base_->frame().bimage_change = frame_.bimage_change;
+    base_->addcontent(area, "cell", std::move(parentPlay), childIndex, index);
     frame_.addcontent(area);
+    ShowView();
+}
+
+void TframCell::translate(int32_t n) {
+    base_->translate(n);
+    addstuntlist();
     ShowView();
 }
 

@@ -8,12 +8,13 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "platform/win/messages.h"
 #include "platform/win/prompt.h"
 #include "player/editors/celltable/frame/cell_frame.h"
 #include "player/editors/framebase/background_block.h"
-#include "player/editors/framebase/gauge_bar.h"
+#include "player/editors/framebase/frame_main_form.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/framebase/texture/texture_picker_form.h"
 
@@ -30,6 +31,8 @@ class QToolButton;
 namespace kav::editors::celltable {
 
 struct CellFrameWiring {
+    // The base frame's play window size, owner window and tree renaming.
+    kav::editors::framebase::FrameMainHost base;
     // Reports a change to the main window (changebk, changefile).
     std::function<void(bool, bool)> updateareaproper;
     // The main window's current project file.
@@ -44,8 +47,13 @@ class TframCell : public QWidget {
   public:
     TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidget* parent = nullptr);
 
-    // Binds a "cell" area (the main window calls this on every selection of one).
-    void addcontent(kav::model::TElementContainer* area);
+    // Binds a "cell" area and fills the base frame from it (the main window calls this on every
+    // selection of one).
+    void addcontent(kav::model::TElementContainer* area, std::string parentPlay = {}, int32_t childIndex = 0,
+                    int32_t index = 0);
+    // Switches the language of the base frame and refills the transition list.
+    void translate(int32_t n);
+    kav::editors::framebase::TframMain& base() { return *base_; }
     // Fills the transition list (once at creation and on a language switch).
     void addstuntlist();
     CellFrame& frame() { return frame_; }
@@ -80,10 +88,9 @@ class TframCell : public QWidget {
     kav::win::Prompter& prompter_;
     CellFrameWiring wiring_;
     CellFrame frame_;
+    kav::editors::framebase::TframMain* base_ = nullptr;  // child widget: position, size, name
     QWidget* tableControls_ = nullptr;
-    kav::win::MessageWindow window_;
     QPointer<kav::editors::framebase::Tfrm_Res> picker_;
-    QPointer<kav::editors::framebase::TfrmGaugebar> gauge_;
     bool showing_ = false;  // the controls are being filled: their change signals are ignored
 };
 

@@ -1,9 +1,12 @@
 // The operator's way through the main window, as a new user goes it: a program page given its play
-// time and daily schedule in the program-page frame, a text typed, a picture chosen and a clock added
-// from the Edit menu and placed through their frames, the project saved and opened again, played and
-// stopped. The played screen shows every area's content, and after Stop the edit canvas shows the
-// program again.
+// time and daily schedule in the program-page frame, a text typed, a picture and a video chosen and a
+// clock added from the Edit menu and placed through their frames, the project saved and opened again, played
+// and stopped. The played screen shows every area's content, and after Stop the edit canvas shows the program
+// again.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QTreeWidget>
 
 #include "platform/d3d/presenter.h"
+#include "player/editors/copyarea/copy_area_frame_form.h"
 #include "player/editors/mediaframe/media_frame_form.h"
 #include "player/editors/programframe/program_frame_form.h"
 #include "player/editors/textedit/page_editor_form.h"
@@ -29,6 +33,7 @@
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/edit_canvas.h"
+#include "testing/stereo_clip.h"
 #include "testing/wait_until.h"
 
 namespace kav::mainwindow {
@@ -58,10 +63,11 @@ QRect AreaRect(const kav::model::TElementContainer& area) {
     return {area.StartX(), area.StartY(), area.Width(), area.Height()};
 }
 
-// Pixels of `rect` in `frame` that are lit, and of those the ones that are mainly red.
+// Pixels of `rect` in `frame` that are lit, and of those the ones that are mainly red or blue.
 struct Lit {
     int lit = 0;
     int red = 0;
+    int blue = 0;
 };
 Lit Count(const QImage& frame, const QRect& rect) {
     Lit count;
@@ -71,6 +77,7 @@ Lit Count(const QImage& frame, const QRect& rect) {
             if ((p & 0xFFFFFF) == 0) continue;
             ++count.lit;
             if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) ++count.red;
+            if (qBlue(p) > 200 && qGreen(p) < 60 && qRed(p) < 60) ++count.blue;
         }
     }
     return count;
@@ -79,7 +86,7 @@ Lit Count(const QImage& frame, const QRect& rect) {
 TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTheCanvas) {
     testing::MainWindowHarness h(1);
     h.settings->screens[0].iwidth = 384;
-    h.settings->screens[0].iheight = 192;
+    h.settings->screens[0].iheight = 288;
     TMain& w = h.Create();
     w.show();
     w.FormShow();
@@ -138,11 +145,23 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     w.MenuItem("AddDateTime1")->trigger();
     PlaceArea(w.RzPC_FrameAll()->widget(8), {0, 96, 384, 96});
 
+    // A red and blue video along the bottom.
+    selectProgram();
+    w.MenuItem("AddVideo1")->trigger();
+    auto* videoFrame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
+        w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
+    ASSERT_NE(videoFrame, nullptr);
+    const std::filesystem::path clip = h.folder / "redblue.mp4";
+    ASSERT_EQ(kav::testing::MakeRedBlueStereoClip(QString::fromStdString(clip.string()), 96, 48, "3"), "");
+    videoFrame->chooseFiles = [&] { return std::vector<std::filesystem::path>{clip}; };
+    videoFrame->sbtnAdd->click();
+    PlaceArea(w.RzPC_FrameAll()->widget(3), {0, 192, 384, 96});
+
     auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
     ASSERT_EQ(programs.size(), 1u);
-    ASSERT_EQ(programs[0]->fPlayAreaList.size(), 3u);
-    const QRect expected[] = {{0, 0, 192, 96}, {192, 0, 192, 96}, {0, 96, 384, 96}};
-    for (size_t i = 0; i < 3; ++i)
+    ASSERT_EQ(programs[0]->fPlayAreaList.size(), 4u);
+    const QRect expected[] = {{0, 0, 192, 96}, {192, 0, 192, 96}, {0, 96, 384, 96}, {0, 192, 384, 96}};
+    for (size_t i = 0; i < 4; ++i)
         ASSERT_EQ(AreaRect(*programs[0]->fPlayAreaList[i]), expected[i]) << "area " << i;
 
     // Saved, a new project, the saved one opened again.
@@ -152,7 +171,7 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     ASSERT_TRUE(programs[0]->fPlayAreaList.empty());
     ASSERT_TRUE(w.project().OpenProjectPath(saved));
     ASSERT_EQ(programs.size(), 1u);
-    ASSERT_EQ(programs[0]->fPlayAreaList.size(), 3u);
+    ASSERT_EQ(programs[0]->fPlayAreaList.size(), 4u);
     EXPECT_EQ(programs[0]->FPlayMode, 0);
     EXPECT_EQ(programs[0]->FPlayTime, 30);
     EXPECT_TRUE(programs[0]->ftime_Period);
@@ -164,33 +183,151 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     ASSERT_TRUE(w.playControl().state().playing);
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     ASSERT_NE(renderer.ImageOutput(), nullptr);
-    Lit textLit, pictureLit, clockLit;
-    kav::testing::StepUntil([&] { return textLit.lit > 0 && pictureLit.red >= 1000 && clockLit.lit > 0; },
-                            [&] {
-                                renderer.setrenderevent();
-                                renderer.RunOnPlayThread([] {});
-                                QCoreApplication::processEvents();
-                                h.clock.Advance(std::chrono::milliseconds(50));
-                                const QImage shot = renderer.ImageOutput()->LastFrame();
-                                if (shot.isNull()) return;
-                                textLit = Count(shot, expected[0]);
-                                pictureLit = Count(shot, expected[1]);
-                                clockLit = Count(shot, expected[2]);
-                                if (const char* file = std::getenv("KAV_PLAY_SHOT"))
-                                    shot.save(QString::fromLocal8Bit(file));
-                            });
+    Lit textLit, pictureLit, clockLit, videoLit;
+    kav::testing::StepUntil(
+        [&] {
+            return textLit.lit > 0 && pictureLit.red >= 1000 && clockLit.lit > 0 && videoLit.red >= 1000 &&
+                   videoLit.blue >= 1000;
+        },
+        [&] {
+            renderer.setrenderevent();
+            renderer.RunOnPlayThread([] {});
+            QCoreApplication::processEvents();
+            h.clock.Advance(std::chrono::milliseconds(50));
+            const QImage shot = renderer.ImageOutput()->LastFrame();
+            if (shot.isNull()) return;
+            textLit = Count(shot, expected[0]);
+            pictureLit = Count(shot, expected[1]);
+            clockLit = Count(shot, expected[2]);
+            videoLit = Count(shot, expected[3]);
+            if (const char* file = std::getenv("KAV_PLAY_SHOT")) shot.save(QString::fromLocal8Bit(file));
+        });
     EXPECT_GT(textLit.lit, 0) << "the typed text";
     EXPECT_GT(pictureLit.red, 192 * 96 / 2) << "the red picture";
     EXPECT_GT(clockLit.lit, 0) << "the clock";
+    EXPECT_GT(videoLit.red, 1000) << "the video's red half";
+    EXPECT_GT(videoLit.blue, 1000) << "the video's blue half";
 
-    // Stopped: the editor is back and its canvas shows the program with its three areas.
+    // Stopped: the editor is back and its canvas shows the program with its four areas.
     w.Button("TBtn_STOP")->click();
     ASSERT_FALSE(w.playControl().state().playing);
     EXPECT_FALSE(w.EditorHidden());
     const auto canvas = w.playWindows().canvas(0);
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->ProgramId(), programs[0]->FPlayUniqustr);
-    EXPECT_EQ(canvas->AreaCount(), 3);
+    EXPECT_EQ(canvas->AreaCount(), 4);
+}
+
+// Every kind the Edit menu offers, each area placed in a grid through its frame, a red picture chosen
+// and the copy area pointed at it: the project keeps every area through a save and reopen, each area
+// shows something when played (the empty ones their name, the copy area the red picture), and Stop
+// brings the canvas back.
+TEST(OperatorWayTest, EveryKindFromTheEditMenuSurvivesSaveReopenAndPlays) {
+    testing::MainWindowHarness h(1);
+    h.settings->screens[0].iwidth = 512;
+    h.settings->screens[0].iheight = 256;
+    TMain& w = h.Create();
+    w.show();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    const std::filesystem::path picture = h.folder / "red.png";
+    QImage red(64, 32, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(picture.string())));
+    const auto choosePicture = [&](QWidget* page) {
+        auto* media = page->findChild<kav::editors::mediaframe::TframFile*>("framFile");
+        ASSERT_NE(media, nullptr);
+        media->chooseFiles = [&] { return std::vector<std::filesystem::path>{picture}; };
+        media->sbtnAdd->click();
+    };
+    const auto copyThePicture = [&](QWidget* page) {
+        auto* copy = page->findChild<kav::editors::copyarea::TframCopyarea*>("framCopyarea");
+        ASSERT_NE(copy, nullptr);
+        copy->cmbCopyStyle->setCurrentIndex(1);
+        const int source = copy->cmbAeraList->findText("Picture-1");
+        ASSERT_GE(source, 0);
+        copy->cmbAeraList->setCurrentIndex(-1);
+        copy->cmbAeraList->setCurrentIndex(source);
+    };
+    struct Kind {
+        const char* menuItem;
+        const char* elementType;
+        std::function<void(QWidget*)> content;
+    };
+    const Kind kinds[] = {{"AddFile1", "picandtext", {}},
+                          {"AddVideo1", "video", {}},
+                          {"AddPicture1", "picture", choosePicture},
+                          {"AddText1", "text", {}},
+                          {"AddSubtitle1", "singletext", {}},
+                          {"AddVSubtitle1", "singletextvti", {}},
+                          {"AddTable1", "cell", {}},
+                          {"AddArtText1", "arttext", {}},
+                          {"AddDateTime1", "datetime", {}},
+                          {"AddTimer1", "timer", {}},
+                          {"AddVideoCard1", "videocard", {}},
+                          {"AddSensor1", "sensor", {}},
+                          {"AddDatabase1", "database", {}},
+                          {"AddFlashText1", "flashtext", {}},
+                          {"AddWeather1", "weather", {}},
+                          {"AddCopyArea1", "copy", copyThePicture}};
+    std::vector<QRect> cells;
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        view->setCurrentItem(view->topLevelItem(0)->child(0));
+        QAction* item = w.MenuItem(kinds[i].menuItem);
+        ASSERT_NE(item, nullptr) << kinds[i].menuItem;
+        item->trigger();
+        const QRect cell(static_cast<int>(i % 4) * 128, static_cast<int>(i / 4) * 64, 128, 64);
+        QWidget* page = w.RzPC_FrameAll()->currentWidget();
+        PlaceArea(page, cell);
+        if (kinds[i].content) kinds[i].content(page);
+        cells.push_back(cell);
+    }
+    auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
+    ASSERT_EQ(programs.size(), 1u);
+    ASSERT_EQ(programs[0]->fPlayAreaList.size(), std::size(kinds));
+
+    const std::filesystem::path saved = h.folder / "Project" / "kinds.qy";
+    w.project().WriteProjectFile(saved);
+    w.project().NewProject();
+    ASSERT_TRUE(w.project().OpenProjectPath(saved));
+    ASSERT_EQ(programs[0]->fPlayAreaList.size(), std::size(kinds));
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        const auto& area = *programs[0]->fPlayAreaList[i];
+        EXPECT_EQ(area.ElementType(), kinds[i].elementType) << kinds[i].menuItem;
+        EXPECT_EQ(AreaRect(area), cells[i]) << kinds[i].menuItem;
+    }
+
+    w.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(w.playControl().state().playing);
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    ASSERT_NE(renderer.ImageOutput(), nullptr);
+    std::vector<Lit> lit(std::size(kinds));
+    const auto everyAreaShows = [&] {
+        for (size_t i = 0; i < lit.size(); ++i)
+            if (lit[i].lit == 0) return false;
+        return lit[2].red > 1000 && lit[15].red > 1000;
+    };
+    kav::testing::StepUntil(everyAreaShows, [&] {
+        renderer.setrenderevent();
+        renderer.RunOnPlayThread([] {});
+        QCoreApplication::processEvents();
+        h.clock.Advance(std::chrono::milliseconds(50));
+        const QImage shot = renderer.ImageOutput()->LastFrame();
+        if (shot.isNull()) return;
+        for (size_t i = 0; i < lit.size(); ++i)
+            lit[i] = Count(shot, cells[i]);
+        if (const char* file = std::getenv("KAV_PLAY_SHOT")) shot.save(QString::fromLocal8Bit(file));
+    });
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_GT(lit[i].lit, 0) << kinds[i].menuItem << " shows nothing";
+    EXPECT_GT(lit[2].red, 1000) << "the red picture";
+    EXPECT_GT(lit[15].red, 1000) << "the copy of the red picture";
+
+    w.Button("TBtn_STOP")->click();
+    ASSERT_FALSE(w.playControl().state().playing);
+    EXPECT_FALSE(w.EditorHidden());
+    EXPECT_EQ(w.playWindows().canvas(0)->AreaCount(), static_cast<int>(std::size(kinds)));
 }
 
 }  // namespace

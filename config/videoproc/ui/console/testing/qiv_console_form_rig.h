@@ -4,6 +4,7 @@
 // parameters as the connection task does, and the window over them. Register further stand-ins on
 // `worker` before Open(). Header only; the including test links kav_vp_console_form, kav_sim_videoproc
 // and kav_testing.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,20 +36,20 @@ class QIVConsoleFormRig {
 
     // The window over the rig, in English, not yet shown.
     TFQIV_Main& Open() {
-        form_ =
-            std::make_unique<TFQIV_Main>(TQIVConsoleEnvironment{rig.guard,
-                                                                rig.link,
-                                                                &worker,
-                                                                qiv,
-                                                                rig.state,
-                                                                QIVListCatalog().list,
-                                                                &prompter,
-                                                                [this] { return ports; },
-                                                                [](bool) { return cfg::Ttag_adapterInfos{}; },
-                                                                {},
-                                                                {},
-                                                                {},
-                                                                {}});
+        form_ = std::make_unique<TFQIV_Main>(TQIVConsoleEnvironment{
+            rig.guard,
+            rig.link,
+            &worker,
+            qiv,
+            rig.state,
+            QIVListCatalog().list,
+            &prompter,
+            [this] { return ports; },
+            [](bool) { return cfg::Ttag_adapterInfos{}; },
+            &tx,
+            [this](bool wireless, bool enabled) { return linkDialog && linkDialog(wireless, enabled); },
+            {},
+            {}});
         form_->m_nLanguageID = 1;
         return *form_;
     }
@@ -58,6 +59,9 @@ class QIVConsoleFormRig {
     win::ScriptedPrompter prompter;
     link::TCommunicateThread worker;
     const std::vector<std::string> ports;
+    cfg::TTx tx;
+    // The IP (false) and WiFi (true) configuration dialogs: a test's stand-in.
+    std::function<bool(bool wireless, bool enabled)> linkDialog;
 
   private:
     // Last, so the window goes before the worker and the link it uses.

@@ -2,9 +2,12 @@
 // worker and the handling of the reports that come back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <optional>
 
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/screenfile/qiv_json.h"
@@ -13,6 +16,7 @@
 #include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/protocol/profile/qiv_catalog.h"
 #include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/videoproc/tasks/tasks/qiv_library_blocks.h"
 #include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/qiv_console.h"
 #include "testing/temp_program_folder.h"
@@ -59,9 +63,11 @@ class QIVConsoleTest : public ::testing::Test {
                                          catalog.list,
                                          &prompter,
                                          [this] { return ports; },
-                                         [](bool) { return cfg::Ttag_adapterInfos{}; },
-                                         {},
-                                         {},
+                                         [this](bool) { return adapters; },
+                                         &tx,
+                                         [this](bool wireless, bool enabled) {
+                                             return linkDialog ? linkDialog(wireless, enabled) : false;
+                                         },
                                          {},
                                          {}},
                   window.handle()) {}
@@ -84,6 +90,9 @@ class QIVConsoleTest : public ::testing::Test {
     cfg::Tqiv qiv;
     std::vector<std::string> ports{rig.link.tagQIVPort.szComPort};
     testing::QIVReportWindow window{rig.guard};
+    cfg::Ttag_adapterInfos adapters;
+    cfg::TTx tx;
+    std::function<bool(bool wireless, bool enabled)> linkDialog;  // the IP and WiFi dialogs
     link::TCommunicateThread worker;
     TQIVConsole console;
 };
@@ -116,6 +125,7 @@ TEST_F(QIVConsoleTest, ConnectionReportsBuildTheDeviceListAndShowDeviceOne) {
     cfg::tag_QIVCropParas crop;
     crop.Address_No = 1;
     crop.Crop = {{2, 800, 600, 10, 20}};
+    crop.Cropnum = 1;
     console.HandleReport(Data(QIVReport_Crop, crop));
     console.HandleReport(Finished(cfg::seOK));
 
@@ -401,6 +411,126 @@ TEST_F(QIVConsoleTest, ParameterReportsGoWhereTheRunningRequestSays) {
     }
 }
 
+TEST_F(QIVConsoleTest, AConsoleOpenedFromTheSendDeviceAsksToSwitchItsLinkMode) {
+    constexpr std::uint16_t kWithSendingCard = 21330;  // QIV-P6: built-in sending card, type 2822
+    struct Case {
+        const char* name;
+        bool fromSendDevice;
+        std::uint16_t type;
+        cfg::Tx_Mode mode;
+        std::optional<win::PromptResult> answer;  // none: no question
+        cfg::Tx_Mode after;
+    };
+    const Case cases[] = {
+        {"agreed", true, kWithSendingCard, cfg::Sync_Mode, win::PromptResult::Ok, cfg::QIV_Mode},
+        {"refused", true, kWithSendingCard, cfg::Sync_Mode, win::PromptResult::Cancel, cfg::Sync_Mode},
+        {"opened by the host", false, kWithSendingCard, cfg::Sync_Mode, std::nullopt, cfg::Sync_Mode},
+        {"no sending card", true, kFourImageType, cfg::Sync_Mode, std::nullopt, cfg::Sync_Mode},
+        {"gigabit mode", true, kWithSendingCard, cfg::Nic_Mode, std::nullopt, cfg::Nic_Mode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tx.Tx_Mode = c.mode;
+        rig.link.Tx_Mode = c.mode;
+        tx.ScreenClear();
+        auto screen = std::make_unique<cfg::TScreen>();
+        auto rxc = std::make_unique<cfg::TRxc>();
+        rxc->Seted = true;
+        rxc->TxcPortOrd = 2;
+        screen->AddRxc(std::move(rxc));
+        tx.AddScreen(std::move(screen));
+        const std::size_t asked = prompter.asked().size();
+        if (c.answer) prompter.Queue(*c.answer);
+        console.SetOpenedFromSendDevice(c.fromSendDevice);
+        console.InitConsoleOnShow();
+        rig.link.SendType = cfg::SendType_QIV_Connecting;
+        console.HandleReport(Data(QIVReport_Device, Version(c.type, 1)));
+        EXPECT_EQ(prompter.asked().size(), asked + (c.answer ? 1 : 0));
+        if (c.answer) {
+            EXPECT_EQ(
+                prompter.asked().back().text,
+                "The communication mode of video processor is inconsistent with the system settings, if "
+                "switching to video processor mode, the system  parameters will be empty, sure to switch to "
+                "video processor mode?");
+        }
+        EXPECT_EQ(tx.Tx_Mode, c.after);
+        EXPECT_EQ(console.SendDeviceModeChanged(), c.after != c.mode);
+        // The window goes: an agreed switch reaches the link and takes the receiving cards off their ports.
+        EXPECT_EQ(rig.link.Tx_Mode, c.mode);
+        console.Destroy();
+        EXPECT_EQ(rig.link.Tx_Mode, c.after);
+        EXPECT_EQ(tx.GetScreen(0).GetRxc(0).Seted, c.after == c.mode);
+    }
+    // Already in the video-processor mode: the card in front takes the model's sending-card type.
+    tx.Tx_Mode = cfg::QIV_Mode;
+    tx.GetTxc(0).Control_Type = 0x0A00;
+    console.SetOpenedFromSendDevice(true);
+    console.InitConsoleOnShow();
+    console.HandleReport(Data(QIVReport_Device, Version(kWithSendingCard, 1)));
+    EXPECT_EQ(tx.GetTxc(0).Control_Type, console.profile().TXC_Type_Array.front());
+}
+
+TEST_F(QIVConsoleTest, TheGroupBarShowsItsItemsPageAndBringsBackHiddenPages) {
+    console.InitConsoleOnShow();
+    console.CanvasTaken();
+    EXPECT_FALSE(console.FuncSetItemClick(TQIVSettingsPage::Effect));
+    EXPECT_EQ(console.view().settingsPage, TQIVSettingsPage::Effect);
+    EXPECT_FALSE(console.view().canvasChanged);
+    // "Schedule" has no page and does nothing at all.
+    console.HideSettingsPages();
+    EXPECT_FALSE(console.FuncSetItemClick(TQIVSettingsPage::Schedule));
+    EXPECT_FALSE(console.view().settingsVisible);
+    EXPECT_EQ(console.view().settingsPage, TQIVSettingsPage::Effect);
+    // After a page's "Cancel" an item shows the pages again and the canvas is rebuilt.
+    EXPECT_TRUE(console.FuncSetItemClick(TQIVSettingsPage::Upgrade));
+    EXPECT_TRUE(console.view().settingsVisible);
+    EXPECT_EQ(console.view().settingsPage, TQIVSettingsPage::Upgrade);
+    EXPECT_TRUE(console.view().canvasChanged);
+}
+
+TEST_F(QIVConsoleTest, TheLinkDialogsDropTheConnectionOnlyWhenTheLinkChanged) {
+    adapters = {{"eth0", "eth0"}};
+    rig.link.tagNetwork.Network_Mode = cfg::Net_connect_STA;
+    rig.link.tagNetwork.Network_IP = "192.168.192.10";
+    rig.link.tagNetwork.Network_Port = 5000;
+    console.InitConsoleOnShow();
+    prompter.Queue(win::PromptResult::Ok);
+    ASSERT_TRUE(console.pages().SwitchToNet());
+    const auto connect = [&] {
+        rig.link.SendType = cfg::SendType_QIV_Connecting;
+        console.HandleReport(Data(QIVReport_Device, Version(kFourImageType, 1)));
+        console.HandleReport(Finished(cfg::seOK));
+        console.WorkerEnable(link::ConsoleEnable::EnableAll);
+        ASSERT_EQ(console.view().caption, "Video processor  -  QIV-T5");
+    };
+    connect();
+    struct Case {
+        const char* name;
+        bool reportsChange;
+        std::string address;  // what the dialog leaves in the link
+        bool dropped;
+    };
+    for (const Case& c : {Case{"nothing changed", false, "192.168.192.10", false},
+                          Case{"the dialog says so", true, "192.168.192.10", true},
+                          Case{"another address", false, "10.1.1.7", true}}) {
+        SCOPED_TRACE(c.name);
+        std::optional<bool> opened;
+        linkDialog = [&](bool wireless, bool enabled) {
+            EXPECT_FALSE(wireless);
+            opened = enabled;
+            rig.link.tagNetwork.Network_IP = c.address;
+            return c.reportsChange;
+        };
+        console.OpenLinkDialog(false);
+        ASSERT_TRUE(opened.has_value());
+        EXPECT_TRUE(*opened);  // the dialog is given the console's enabling
+        EXPECT_EQ(console.view().caption,
+                  c.dropped ? "Video processor  -  Unconnected" : "Video processor  -  QIV-T5");
+        EXPECT_EQ(console.pages().LinkShown(false).address, c.address);
+        if (c.dropped) connect();
+    }
+}
+
 TEST(QIVConfigFileTest, DefaultNameCarriesModelAndLocalTime) {
     std::tm t{};
     t.tm_year = 2024 - 1900;
@@ -555,6 +685,167 @@ TEST(QIVConsoleSimTest, ConnectsToTheSimulatedDeviceOverTheSerialLine) {
     EXPECT_FALSE(console.view().parameters.empty());
     EXPECT_TRUE(qiv.GetQIV_filepara(0) == qiv.GetQIV_para(0));
     worker.TerminateThread();
+}
+
+}  // namespace
+}  // namespace kav::vp
+
+namespace kav::vp {
+namespace {
+
+// Read-backs of every protocol generation from the simulated device, through the library's own tasks:
+// the connection starts each device record afresh, "Check parameters" rebuilds it from the working
+// copy, and a model with a built-in sending card sets the card of the screen configuration.
+class QIVReadBackSimTest : public ::testing::Test {
+  protected:
+    // One simulated device of model `type` holding `params`; the console over the library's tasks.
+    void Start(std::uint16_t type, const std::map<std::uint8_t, std::uint16_t>& params) {
+        rig_ = std::make_unique<testing::QIVSerialSimRig>(1, false);
+        rig_->state.QIVCatalogClassList = catalog_.list;
+        rig_->system.WithDevices([&](auto& devices) {
+            devices[0].identity.type = type;
+            for (const auto& [index, value] : params)
+                devices[0].params[index] = value;
+            devices[0].crops[2] = {10, 20, 300, 400};  // HDMI1
+            std::vector<std::uint8_t> edid = {0xAA, 0xAA};
+            for (std::uint16_t k = 0; k < 25; ++k) {
+                edid.push_back(static_cast<std::uint8_t>((1000 + k) & 0xFF));
+                edid.push_back(static_cast<std::uint8_t>((1000 + k) >> 8));
+            }
+            devices[0].WriteFlash(0xAA000, edid);
+        });
+        worker_ = std::make_unique<link::TCommunicateThread>(rig_->guard, rig_->link);
+        RegisterQIVTasks(*worker_, rig_->state, QIVLibraryBlocks(rig_->state));
+        console_ = std::make_unique<TQIVConsole>(
+            TQIVConsoleEnvironment{
+                rig_->guard,
+                rig_->link,
+                worker_.get(),
+                qiv_,
+                rig_->state,
+                catalog_.list,
+                &prompter_,
+                [this] { return std::vector<std::string>{rig_->link.tagQIVPort.szComPort}; },
+                [](bool) { return cfg::Ttag_adapterInfos{}; },
+                &tx_,
+                {},
+                {},
+                {}},
+            0);
+        window_.Bind(link::WM_SEND_STATUS, [this](win::WParam, win::LParam id) -> win::LResult {
+            if (auto report = rig_->guard.TakeReport(id)) console_->HandleReport(*report);
+            return 0;
+        });
+        console_->SetWindow(window_.handle());
+        worker_->SetConsoleEnabler([this](link::ConsoleEnable state) {
+            if (state != link::ConsoleEnable::Disable) finished_ = true;
+        });
+        console_->InitConsoleOnShow();
+    }
+
+    void Finish(const std::function<bool()>& queue) {
+        finished_ = false;
+        ASSERT_TRUE(queue());
+        ASSERT_TRUE(kav::testing::PumpUntil([&] { return finished_.load(); }, std::chrono::seconds(30)));
+        kav::testing::PumpPending(std::chrono::milliseconds(50));
+        ASSERT_EQ(static_cast<int>(rig_->link.SendResult), static_cast<int>(cfg::seOK))
+            << console_->view().statusText;
+    }
+
+    void TearDown() override {
+        if (worker_) {
+            worker_->SetConsoleEnabler({});
+            worker_->TerminateThread();
+        }
+    }
+
+    const cfg::TQIV_para& device() const { return qiv_.GetQIV_para(0); }
+    cfg::TQIV_para& working() { return qiv_.GetQIV_filepara(0); }
+
+    cfg::TCatalog catalog_ = LoadQIVListCatalog();
+    cfg::Tqiv qiv_;
+    cfg::TTx tx_;
+    win::ScriptedPrompter prompter_;
+    win::MessageWindow window_;
+    std::atomic<bool> finished_ = false;
+    std::unique_ptr<testing::QIVSerialSimRig> rig_;
+    std::unique_ptr<link::TCommunicateThread> worker_;
+    std::unique_ptr<TQIVConsole> console_;
+};
+
+TEST_F(QIVReadBackSimTest, GenerationZeroInManualOutputSetsTheSendingCardToItsPreset) {
+    // QIV-P6 has a built-in sending card. Manual output, preset 8 (1920*1080@60), LED 1024 x 512.
+    Start(21330, {{17, 1}, {4, 8}, {39, 1024}, {40, 512}, {41, 60}});
+    tx_.GetTxc(0).Resolution_Custom = true;
+    Finish([&] { return console_->Connect(); });
+    EXPECT_EQ(console_->profile().QIV_Protocol, 0);
+    EXPECT_TRUE(device().ResoOut_Mode);
+    EXPECT_EQ(device().ResoOut_Ord, 8);
+    EXPECT_EQ(device().LED_W, 1024);
+    const cfg::TTxc& card = tx_.GetTxc(0);
+    EXPECT_FALSE(card.Resolution_Custom);
+    EXPECT_EQ(card.Resolution_W, 1920);
+    EXPECT_EQ(card.Resolution_H, 1080);
+    EXPECT_EQ(card.DVI_Frame, 60);
+    EXPECT_EQ(card.Port1_W, 1920);  // the ports follow
+    EXPECT_TRUE(working() == device());
+
+    // Automatic output: the card takes the LED screen, custom.
+    rig_->system.WithDevices([](auto& devices) { devices[0].params[17] = 0; });
+    Finish([&] { return console_->CheckParameters(); });
+    EXPECT_FALSE(device().ResoOut_Mode);
+    EXPECT_TRUE(tx_.GetTxc(0).Resolution_Custom);
+    EXPECT_EQ(tx_.GetTxc(0).Resolution_W, 1024);
+    EXPECT_EQ(tx_.GetTxc(0).Resolution_H, 512);
+}
+
+TEST_F(QIVReadBackSimTest, GenerationsOneAndTwoTakeEdidAndCropAndTheModelsFrameRate) {
+    for (const std::uint16_t type : {21586, 21842}) {  // QIV-T5 (1), QIV-T8E (2)
+        SCOPED_TRACE(type);
+        TearDown();
+        // LED 1920 x 1080 read at 50 Hz: the models fix the rate at 60.
+        Start(type, {{1, 1920}, {2, 1080}, {3, 50}, {6, 45}});
+        Finish([&] { return console_->Connect(); });
+        EXPECT_EQ(device().LED_W, 1920);
+        EXPECT_EQ(device().Brightness, 45);
+        EXPECT_EQ(device().LED_Freq, 60);
+        // Image 2's overlay switch of the working copy does not survive a read.
+        working().Graphic_Switch = 1;
+        Finish([&] { return console_->CheckParameters(); });
+        EXPECT_EQ(device().Graphic_Switch, 0);
+        EXPECT_EQ(device().HDMI1_EDID_W, 1009);
+        EXPECT_EQ(device().HDMI1_EDID_H, 1010);
+        EXPECT_EQ(device().HDMI1_Cut_W, 300);
+        EXPECT_EQ(device().HDMI1_Cut_X, 10);
+        EXPECT_TRUE(working() == device());
+        // No built-in sending card: the screen configuration's card is left alone.
+        EXPECT_EQ(tx_.GetTxc(0).Resolution_W, cfg::TTxc{}.Resolution_W);
+    }
+}
+
+TEST_F(QIVReadBackSimTest, GenerationThreeClearsTheOutputsOnlyWithoutSplicing) {
+    // QIV-P2K offers no splicing: whatever the working copy held, the outputs are cleared.
+    Start(23890, {{100, 2}, {101, 1920}, {102, 1080}, {103, 960}, {107, 50}});
+    Finish([&] { return console_->Connect(); });
+    EXPECT_EQ(console_->profile().QIV_Protocol, 3);
+    EXPECT_EQ(device().LED_W, 1920);
+    EXPECT_EQ(device().DeviceMode, 0);
+    EXPECT_EQ(device().Splic_Status, 0);
+    EXPECT_EQ(device().Out1_W, 0);
+    EXPECT_EQ(device().LED_Freq, 60);
+    working().Out2_H = 5;
+    Finish([&] { return console_->CheckParameters(); });
+    EXPECT_EQ(device().Out2_H, 0);
+
+    // QIV-P8E splices: the read output layout is classified, not cleared.
+    TearDown();
+    // Two outputs side by side, 960 x 1080 each (x, y, w, h from index 103 and 109).
+    Start(22354,
+          {{100, 2}, {101, 1920}, {102, 1080}, {105, 960}, {106, 1080}, {109, 960}, {111, 960}, {112, 1080}});
+    Finish([&] { return console_->Connect(); });
+    EXPECT_EQ(device().DeviceMode, 2);
+    EXPECT_EQ(device().Out1_W, 960);
+    EXPECT_EQ(device().Out2_X, 960);
 }
 
 }  // namespace

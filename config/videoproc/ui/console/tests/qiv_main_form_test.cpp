@@ -2,10 +2,14 @@
 // the reports shown, and closed again.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -42,6 +46,29 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
     ASSERT_NE(form.canvas(), nullptr);
     ASSERT_FALSE(form.canvas()->Canvas().Areas().empty());
     EXPECT_EQ(form.canvas()->Canvas().Areas()[0].id, 0);
+    // The group bar: an item for each page the console has, each showing its page.
+    ASSERT_NE(form.funcSetItems[3], nullptr);  // "Effect setting"
+    EXPECT_EQ(form.funcSetItems[3]->text(), QString("Effect setting"));
+    EXPECT_EQ(form.funcSetItems[2], nullptr);  // no crop page in this console
+    EXPECT_EQ(form.funcSetItems[6], nullptr);  // "VGA setting" is never shown
+    EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), form.rztbsht_LEDscreen);
+    QTest::mouseClick(form.funcSetItems[9], Qt::LeftButton);
+    EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), form.rztbsht_Upgrade);
+    EXPECT_EQ(form.presenter().view().settingsPage, TQIVSettingsPage::Upgrade);
+    QTest::mouseClick(form.funcSetItems[3], Qt::LeftButton);
+    EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), form.settingsPages[3]);
+    EXPECT_FALSE(form.rzpgcntrl_Settings->tabBar()->isVisible());
+    // "IP configuration" on the LAN page opens the dialog with the console's enabling.
+    std::optional<bool> opened;
+    fixture.linkDialog = [&](bool wireless, bool enabled) {
+        EXPECT_FALSE(wireless);
+        opened = enabled;
+        return false;
+    };
+    form.linkDialogButtons[0]->click();
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(form.windowTitle(), QString("Video processor  -  QIV-T5"));  // nothing changed
     // The upgrade-only layout and back.
     form.SetUpgradeOnlyLayout(true);
     EXPECT_FALSE(form.rzpgcntrl_Mmenu->isVisible());

@@ -1,0 +1,29 @@
+#pragma once
+// The console's settings pages: one entry per page, each shown by its item of the function group bar.
+// A page joins the console with one line of the table in qiv_console_pages.cpp.
+#include <span>
+
+#include "config/videoproc/ui/console/qiv_func_items.h"
+
+class QWidget;
+
+namespace kav::vp {
+
+class TFQIV_Main;
+
+// Builds a page for the console window (which owns it once it is added); the page reaches the
+// presenter, the dispatcher and the device lists through the window and calls its Refresh after
+// each action.
+using TQIVPageFactory = QWidget* (*)(TFQIV_Main& console);
+
+struct TQIVPageEntry {
+    TQIVSettingsPage page;
+    TQIVPageFactory make;
+};
+
+// Every page the console has, in item order.
+std::span<const TQIVPageEntry> QIVConsolePages();
+// Whether the table has a page for that item (the bar shows only those).
+bool HasQIVConsolePage(TQIVSettingsPage page);
+
+}  // namespace kav::vp

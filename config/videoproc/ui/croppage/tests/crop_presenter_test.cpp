@@ -1,0 +1,173 @@
+// The crop page against the simulated device: the limits the four edits are held to, the rectangle and
+// the crop switch written, read back and shown on generations 1 and 3, and a refused write that ends
+// with a result and a message.
+#include "config/videoproc/ui/croppage/crop_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "config/videoproc/protocol/commands/command_codes.h"
+#include "config/videoproc/protocol/commands/request_data.h"
+#include "config/videoproc/ui/console/testing/qiv_console_sim_rig.h"
+
+namespace kav::vp {
+namespace {
+
+using E = TQIVCropEdit;
+
+constexpr std::uint16_t kGeneration1Type = 21586;  // four images, sources DP1 .. VGA
+constexpr std::uint16_t kGeneration3Type = 22354;
+constexpr std::uint16_t kGeneration0Type = 21330;
+constexpr std::uint8_t kParameterAccess = 0xB0;
+constexpr std::uint8_t kWrite = ToByte(QIVSubCommand::kWriteParameter);
+constexpr std::uint8_t kCropBlock = ToByte(QIVSubCommand::kCropBlock);
+constexpr std::uint16_t kHdmi1 = 2;
+// Generation 1-2 parameters: image 1's source, the size of its signal, the one crop rectangle.
+constexpr std::uint8_t kImage1Source = 20, kImage1SignalW = 77, kImage1SignalH = 78;
+constexpr std::uint8_t kCropX = 49, kCropSwitch = 47;
+
+class CropPageGeneration1Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Image 1 shows HDMI1 with a 1920 x 1080 signal.
+        sim.SetDeviceParam(kImage1Source, kHdmi1);
+        sim.SetDeviceParam(kImage1SignalW, 1920);
+        sim.SetDeviceParam(kImage1SignalH, 1080);
+        ASSERT_TRUE(sim.Connect()) << sim.console.view().statusText;
+        page.Load();
+        ASSERT_TRUE(page.view().enabled);
+        ASSERT_TRUE(page.view().cropAvailable);
+    }
+
+    testing::QIVConsoleSimRig sim{kGeneration1Type, 1};
+    TQIVCropPresenter page{sim.Page()};
+};
+
+TEST_F(CropPageGeneration1Test, ThePageShowsTheSelectedImagesInputAndItsLimits) {
+    EXPECT_EQ(page.view().imageCount, 4);
+    EXPECT_EQ(page.view().pressedImage, 0);
+    EXPECT_EQ(page.view().sourceName, "HDMI1");
+    EXPECT_EQ(page.selectedSource(), kHdmi1);
+    EXPECT_EQ(page.view().editMaxima, (std::array<int, 4>{1920, 1080, 1920 - 128, 1080 - 128}));
+}
+
+// Whichever edit is left last, the rectangle stays inside the input's 1920 x 1080 and above the
+// model's 128 x 128 minimum.
+TEST_F(CropPageGeneration1Test, EditsLeftAreHeldInsideTheInput) {
+    struct Case {
+        E edit;
+        int typed;
+        std::array<int, 4> whxy;
+    };
+    // Each case starts from 640 x 480 at 0, 0.
+    const Case cases[] = {
+        {E::Width, 5000, {1920, 480, 0, 0}},  {E::Width, 10, {128, 480, 0, 0}},
+        {E::X, 1900, {128, 480, 1792, 0}},    {E::X, 1500, {420, 480, 1500, 0}},
+        {E::Height, 2000, {640, 1080, 0, 0}}, {E::Y, 900, {640, 180, 0, 900}},
+    };
+    for (const Case& c : cases) {
+        cfg::TQIV_para& w = sim.WorkingCopy();
+        w.Cut_W = 640, w.Cut_H = 480, w.Cut_X = 0, w.Cut_Y = 0;
+        page.Load();
+        page.EditLeft(c.edit, c.typed);
+        EXPECT_EQ(page.view().edits, c.whxy) << static_cast<int>(c.edit) << " typed " << c.typed;
+        EXPECT_EQ(w.Cut_W, c.whxy[0]);
+        EXPECT_EQ(w.Cut_X, c.whxy[2]);
+    }
+}
+
+TEST_F(CropPageGeneration1Test, TheRectangleAndTheSwitchAreWrittenReadBackAndShown) {
+    page.EditLeft(E::Width, 800);
+    page.EditLeft(E::Height, 600);
+    page.EditLeft(E::X, 100);
+    page.EditLeft(E::Y, 50);
+    ASSERT_TRUE(sim.RunRequest([&] { return page.Send(); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    const auto blocks = sim.Sent(kParameterAccess, kCropBlock);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].data, BuildNumberedWords(kCropBlock, kHdmi1, {800, 600, 100, 50}));
+    EXPECT_EQ(sim.DeviceParam(kCropX), 100);
+    EXPECT_EQ(sim.DeviceRecord().Cut_W, 800);  // read back
+    EXPECT_EQ(sim.DeviceRecord().Cut_Y, 50);
+    page.Load();
+    EXPECT_EQ(page.view().edits, (std::array<int, 4>{800, 600, 100, 50}));
+
+    ASSERT_TRUE(sim.RunRequest([&] { return page.ChooseStatus(1); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    const auto writes = sim.Sent(kParameterAccess, kWrite);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back().data, BuildWriteParameter(kWrite, kCropSwitch, 1u << kHdmi1));
+    EXPECT_EQ(sim.DeviceParam(kCropSwitch), 1u << kHdmi1);
+    page.Load();
+    EXPECT_EQ(page.view().status, 1);
+}
+
+TEST_F(CropPageGeneration1Test, ARefusedRectangleEndsFailedWithAMessage) {
+    sim.Answer(kParameterAccess, kCropBlock, std::vector<std::uint8_t>{1});
+    page.EditLeft(E::Width, 700);
+    EXPECT_TRUE(sim.EndsFailedWithAMessage([&] { return page.Send(); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seqivSetupErr);
+    EXPECT_NE(sim.DeviceRecord().Cut_W, 700);
+}
+
+// Generation 3 keeps a rectangle per input: the source list chooses it, and only its parameters are
+// written.
+TEST(CropPageGeneration3Test, AChosenInputsRectangleIsWrittenAndReadBack) {
+    testing::QIVConsoleSimRig sim{kGeneration3Type, 3};
+    ASSERT_TRUE(sim.Connect()) << sim.console.view().statusText;
+    TQIVCropPresenter page{sim.Page()};
+    page.Load();
+    const auto& sources = page.view().sources;
+    const auto hdmi1 = std::find(sources.begin(), sources.end(), "HDMI1");
+    ASSERT_NE(hdmi1, sources.end());
+    page.ChooseSource(static_cast<int>(hdmi1 - sources.begin()));
+    EXPECT_EQ(page.selectedSource(), kHdmi1);
+    page.EditLeft(E::Width, 1000);
+    page.EditLeft(E::X, 30);
+    EXPECT_EQ(sim.WorkingCopy().HDMI1_Cut_W, 1000);
+    EXPECT_EQ(sim.WorkingCopy().Cut_W, sim.DeviceRecord().Cut_W);  // the one rectangle is not this one
+    ASSERT_TRUE(sim.RunRequest([&] { return page.Send(); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    // Generation 3: X, Y, W, H of source s from parameter 128 + 6 s.
+    const std::uint8_t first = 128 + 6 * kHdmi1;
+    EXPECT_EQ(sim.DeviceParam(first), 30);
+    EXPECT_EQ(sim.DeviceParam(first + 2), 1000);
+    EXPECT_EQ(sim.DeviceRecord().HDMI1_Cut_W, 1000);
+    EXPECT_EQ(sim.DeviceRecord().HDMI1_Cut_X, 30);
+    page.Load();
+    EXPECT_EQ(page.view().edits[0], 1000);
+}
+
+// Generation 0: one rectangle over image 1's input; the switch is its own parameter, the rectangle
+// goes with the crop group of the parameter setup.
+TEST(CropPageGeneration0Test, TheSwitchAndTheRectangleAreWrittenAndReadBack) {
+    constexpr std::uint8_t kSwitch0 = 23, kRectangle0 = 82, kCropW0 = 26;
+    testing::QIVConsoleSimRig sim{kGeneration0Type, 0};
+    ASSERT_TRUE(sim.Connect()) << sim.console.view().statusText;
+    TQIVCropPresenter page{sim.Page()};
+    page.Load();
+    ASSERT_TRUE(page.view().cropAvailable);
+    EXPECT_EQ(page.view().sourceName, "DVI");  // image 1's input, code 0
+    EXPECT_EQ(page.view().imageCount, 0);
+
+    ASSERT_TRUE(sim.RunRequest([&] { return page.ChooseStatus(1); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    EXPECT_EQ(sim.Sent(kParameterAccess, kWrite).back().data, BuildWriteParameter(kWrite, kSwitch0, 1));
+    EXPECT_EQ(sim.DeviceRecord().Cut_Switch, 1);
+
+    page.EditLeft(E::Width, 1000);
+    page.EditLeft(E::Height, 500);
+    ASSERT_TRUE(sim.RunRequest([&] { return page.Send(); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    const auto rectangles = sim.Sent(kParameterAccess, kRectangle0);
+    ASSERT_EQ(rectangles.size(), 1u);
+    EXPECT_EQ(rectangles[0].data, BuildWordGroup(kRectangle0, {1000, 500, 0, 0}));
+    EXPECT_EQ(sim.DeviceParam(kCropW0), 1000);
+    EXPECT_EQ(sim.DeviceRecord().Cut_H, 500);
+    page.Load();
+    EXPECT_EQ(page.view().edits[0], 1000);
+}
+
+}  // namespace
+}  // namespace kav::vp

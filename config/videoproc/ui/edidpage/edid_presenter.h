@@ -1,0 +1,55 @@
+#pragma once
+// The state half of the console's "EDID" page of generations 1 to 3: the inputs with EDID settings in
+// a list, and the resolution and frame rate the chosen input announces to its source. A width or
+// height edit left is held within the model's EDID limits for the input's connector kind (the rate of
+// its resolution band, the other dimension bounded by the pixel clock) and stored into the working
+// copy of the device shown; "Send" writes the input's EDID. No widgets: the page shows view() after
+// each call; tests drive it headless.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/videoproc/protocol/limits/edid_limits.h"
+#include "config/videoproc/ui/dispatch/qiv_page_environment.h"
+
+namespace kav::vp {
+
+enum class TQIVEdidEdit : std::uint8_t { Width, Height, Rate };
+
+struct TQIVEdidView {
+    bool enabled = false;
+    std::vector<std::string> sources;  // the inputs with EDID settings
+    int sourceIndex = -1;
+    int width = 0;
+    int height = 0;
+    int rate = 0;
+    TQIVEdidRanges ranges;  // of the three edits; all zero when the model gives none
+
+    bool operator==(const TQIVEdidView&) const = default;
+};
+
+class TQIVEdidPresenter {
+  public:
+    explicit TQIVEdidPresenter(TQIVPageEnvironment env);
+
+    // The list from the profile and the values from the working copy. Sends nothing. True when the
+    // view changed.
+    bool Load();
+
+    void ChooseSource(int index);
+    void EditLeft(TQIVEdidEdit edit, int value);
+    // "Send": the chosen input's EDID for the device shown. False when nothing was queued.
+    bool Send();
+
+    const TQIVEdidView& view() const { return view_; }
+    // The source code of the chosen input (0 DP1 .. 5 DVI2); none without one.
+    std::optional<std::uint16_t> chosenInput() const;
+
+  private:
+    // User-interface thread.
+    TQIVPageEnvironment env_;
+    int index_ = 0;  // the source list's item
+    TQIVEdidView view_;
+};
+
+}  // namespace kav::vp

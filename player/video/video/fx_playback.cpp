@@ -1,0 +1,170 @@
+#include "player/video/video/fx_playback.h"
+
+#include <algorithm>
+
+namespace kav::playcontrol {
+
+using namespace std::chrono_literals;
+
+TFXPlayer::Playback::Playback(TFXPlayer& player, Media& media, std::stop_token stop)
+    : player_(player),
+      media_(media),
+      stop_(std::move(stop)),
+      rangeEnd_(player.PlayTime > 0 ? player.StartTime + player.PlayTime : -1),
+      packet_(av_packet_alloc()),
+      frame_(av_frame_alloc()) {}
+
+void TFXPlayer::Playback::Run() {
+    while (!stop_.stop_requested()) {
+        if (TakeControl()) continue;
+        SetSound(false);
+        if (inputEnded_) {
+            Finish();
+            continue;
+        }
+        const Read read = ReadPacket();
+        if (read == Read::Stopped) break;
+        if (read == Read::Consumed) continue;
+        DecodePictures();
+        if (read == Read::End) inputEnded_ = true;
+    }
+    SetSound(true);
+}
+
+bool TFXPlayer::Playback::TakeControl() {
+    std::unique_lock lock(player_.control_);
+    if (player_.seekPending_) {
+        const int64_t target = player_.seekTarget_;
+        const bool backward = player_.seekBackward_;
+        player_.seekPending_ = false;
+        lock.unlock();
+        media_.SeekTo(target, backward);
+        inputEnded_ = false;
+        dropBefore_ = target;
+        anchored_ = false;
+        return true;
+    }
+    if (player_.paused_ || player_.ended_) {
+        SetSound(true);
+        player_.wake_.wait(lock, stop_,
+                           [&] { return (!player_.paused_ && !player_.ended_) || player_.seekPending_; });
+        anchored_ = false;
+        return true;
+    }
+    return false;
+}
+
+TFXPlayer::Playback::Read TFXPlayer::Playback::ReadPacket() {
+    media_.interrupt.Arm();
+    const int read = av_read_frame(media_.format.get(), packet_.get());
+    if (read == AVERROR_EXIT || (read < 0 && stop_.stop_requested())) return Read::Stopped;
+    if (read < 0) {
+        avcodec_send_packet(media_.video.get(), nullptr);
+        return Read::End;
+    }
+    Read result = Read::Consumed;
+    if (packet_->stream_index == media_.audioStream && media_.audio) {
+        DecodeSound();
+    } else if (packet_->stream_index == media_.videoStream) {
+        avcodec_send_packet(media_.video.get(), packet_.get());
+        result = Read::Video;
+    }
+    av_packet_unref(packet_.get());
+    return result;
+}
+
+void TFXPlayer::Playback::DecodeSound() {
+    if (avcodec_send_packet(media_.audio.get(), packet_.get()) < 0) return;
+    while (avcodec_receive_frame(media_.audio.get(), frame_.get()) == 0) {
+        if (dropBefore_ < 0 || media_.PtsOf(*frame_, media_.audioStream) >= dropBefore_) {
+            media_.QueueSound(frame_.get(), player_.audioVolume_);
+        }
+        av_frame_unref(frame_.get());
+    }
+}
+
+void TFXPlayer::Playback::DecodePictures() {
+    bool showing = true;
+    while (showing && avcodec_receive_frame(media_.video.get(), frame_.get()) == 0) {
+        const int64_t pts = media_.PtsOf(*frame_, media_.videoStream);
+        media_.Convert(player_.VideoFilters, frame_.get(), [&](const AVFrame& picture) {
+            if (showing) showing = Present(picture, pts);
+        });
+        av_frame_unref(frame_.get());
+    }
+}
+
+bool TFXPlayer::Playback::Present(const AVFrame& picture, int64_t pts) {
+    if (dropBefore_ >= 0 && pts >= 0 && pts < dropBefore_) return true;
+    dropBefore_ = -1;
+    if (rangeEnd_ >= 0 && pts >= rangeEnd_) {
+        Finish();
+        return false;
+    }
+    if (pts >= 0 && !WaitUntilDue(pts)) return false;
+    Publish(picture, pts);
+    return true;
+}
+
+bool TFXPlayer::Playback::WaitUntilDue(int64_t pts) {
+    kav::win::Clock& clock = player_.clock_;
+    std::unique_lock lock(player_.control_);
+    if (!anchored_) {
+        anchored_ = true;
+        anchor_ = clock.Steady();
+        anchorPts_ = pts;
+    }
+    const bool followSound = player_.SyncType == stAudio && media_.sound.IsOpen();
+    while (!stop_.stop_requested() && !player_.seekPending_ && !player_.paused_) {
+        const auto now = clock.Steady();
+        kav::win::Clock::Duration wait{};
+        if (const auto heard = followSound ? media_.AudioClock() : std::nullopt) {
+            // The picture follows the sound; its own time continues from there if the sound stops.
+            anchor_ = now;
+            anchorPts_ = *heard;
+            wait = std::chrono::microseconds(pts - *heard);
+        } else {
+            wait = anchor_ + std::chrono::microseconds(pts - anchorPts_) - now;
+        }
+        if (wait <= kav::win::Clock::Duration::zero()) break;
+        lock.unlock();
+        clock.SleepFor(std::min<kav::win::Clock::Duration>(wait, 20ms), stop_);
+        lock.lock();
+    }
+    if (stop_.stop_requested() || player_.seekPending_) return false;
+    if (player_.paused_) {
+        // The picture waits for the resume; its time counts from then.
+        player_.wake_.wait(lock, stop_, [&] { return !player_.paused_ || player_.seekPending_; });
+        anchored_ = false;
+        if (stop_.stop_requested() || player_.seekPending_) return false;
+    }
+    return true;
+}
+
+void TFXPlayer::Playback::Publish(const AVFrame& picture, int64_t pts) {
+    if (pts >= 0) player_.currentPts_ = pts;
+    std::lock_guard events(player_.events_);
+    if (player_.FrameHook && player_.OnFrameHook) {
+        TFXPicture p;
+        for (int i = 0; i < 3; ++i) {
+            p.data[i] = picture.data[i];
+            p.linesize[i] = picture.linesize[i];
+        }
+        player_.OnFrameHook(p, kPixFmtYuv420p, picture.width, picture.height, pts);
+    }
+    if (pts > 0 && player_.OnPosition) player_.OnPosition(pts);
+}
+
+void TFXPlayer::Playback::SetSound(bool pause) {
+    if (media_.sound.IsOpen() && pause != soundPaused_) {
+        media_.sound.Pause(pause);
+        soundPaused_ = pause;
+    }
+}
+
+void TFXPlayer::Playback::Finish() {
+    SetSound(true);
+    if (player_.state_ != psEnd) player_.DoSetState(psEnd);
+}
+
+}  // namespace kav::playcontrol
