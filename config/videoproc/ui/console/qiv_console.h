@@ -155,6 +155,9 @@ class TQIVConsole {
     bool FuncSetItemClick(TQIVSettingsPage page);
     // A page's "Cancel": the settings pages are hidden until an item of the group bar is clicked.
     void HideSettingsPages();
+    // The layout canvas rebuilt on `rec` and its images (the parameters shown, or a page that changed
+    // the working copy's layout).
+    void ShowOnCanvas(cfg::TQIV_para& rec);
 
     // The link pages' "IP configuration" (false) and "WiFi configuration" (true): the dialog opens
     // over a copy of the link; afterwards the page shows the link again and the console drops to the
@@ -236,8 +239,6 @@ class TQIVConsole {
     void ConnectionFinished(cfg::TSendResult result);
     void ShowDeviceParameters(int index);
     void ShowParameters(cfg::TQIV_para& rec);
-    // The canvas shows the images of `rec` (a protocol-0 record loses its splicing type).
-    void ShowOnCanvas(cfg::TQIV_para& rec);
     // The prompt line that says why the screen parameters are locked (fast mode, USB playback).
     void ShowModePrompt(const cfg::TQIV_para& rec);
     void Box(const std::string& text, const std::string& caption, win::PromptIcon icon);

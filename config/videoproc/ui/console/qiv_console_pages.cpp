@@ -14,6 +14,7 @@
 #include "config/videoproc/ui/edidpage/edid_page.h"
 #include "config/videoproc/ui/effects/effects_page.h"
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
+#include "config/videoproc/ui/ledscreen/led_screen_page.h"
 #include "config/videoproc/ui/otherpage/other_settings_page.h"
 #include "config/videoproc/ui/resolutionpage/resolution_page.h"
 
@@ -46,12 +47,31 @@ QWidget* MakeOtherPage(TFQIV_Main& c) {
     });
 }
 
-// "LED screen parameter": the splicing summary and, for the first generation's models, the LED
-// screen size and the output resolution.
+// The splicing of the later generations' models: the canvas follows the page's layout, its "Cancel"
+// closes the settings pages.
+QWidget* MakeSplicingPage(TFQIV_Main& c) {
+    TQIVConsole& console = c.presenter();
+    return new TQIVLedScreenPage({console.dispatcher(), console.qiv(), c.shared(),
+                                  console.environment().classList,
+                                  [&console] { return console.pages().ApplyAll(); },
+                                  [&console] { return console.view().features.ledSplicing; },
+                                  [&c, &console](cfg::TQIV_para& rec) {
+                                      console.ShowOnCanvas(rec);
+                                      c.Refresh();
+                                  },
+                                  [&c, &console] {
+                                      console.HideSettingsPages();
+                                      c.Refresh();
+                                  }});
+}
+
+// "LED screen parameter": the splicing of the later generations' models, the splicing summary and,
+// for the first generation's models, the LED screen size and the output resolution.
 QWidget* MakeLEDScreenPage(TFQIV_Main& c) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(MakeSplicingPage(c), 3);
     layout->addWidget(c.BuildLEDScreenPage(), 1);
     auto* resolution = new TQIVResolutionPage(PageEnvironmentOf(c, &TQIVFeatures::resolutionPage),
                                               {TQIVResolutionPort::LedScreen, TQIVResolutionPort::Output});
