@@ -81,7 +81,8 @@ QImage DrawAreaBitmap(const areainputrect& area, TColor captionColor) {
         p.setFont(CanvasFont(14));
         p.setPen(CanvasColor(captionColor));
         p.drawText(QRect(0, 0, image.width(), image.height()),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(area.msg).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                   QString::fromStdString(area.msg).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     switch (area.mirrormode) {
         case 1:

@@ -48,7 +48,8 @@ std::string InputResolution(const cfg::TQIV_para& rec, int32_t image) {
     const TImageWindowFields win = ImageWindowOf(rec, image + 1);
     const uint16_t rate = SourceFreq(rec, image);
     if (win.sourceW == 0 || win.sourceH == 0 || rate == 0) return Text("No signal");
-    return std::to_string(win.sourceW) + "*" + std::to_string(win.sourceH) + "@" + std::to_string(rate) + "Hz";
+    return std::to_string(win.sourceW) + "*" + std::to_string(win.sourceH) + "@" + std::to_string(rate) +
+           "Hz";
 }
 
 constexpr const char* kLineBreak = "\r\n";

@@ -114,8 +114,8 @@ bool TQIVCropPresenter::ChooseImage(int image) {
     if (working == nullptr || device == nullptr || p < 1 || p > 3 || image < 0 || image > 3) return false;
     // Images 2-4 are chosen only while the model has them and they are open.
     const TImagePageContext ctx = ImagePageContextOf(profile, {});
-    if (image > 0 && (image >= profile.Range_WinCount ||
-                      !ctx.isWindowOpen(ImageWindowOf(*device, image + 1).type)))
+    if (image > 0 &&
+        (image >= profile.Range_WinCount || !ctx.isWindowOpen(ImageWindowOf(*device, image + 1).type)))
         return false;
     const bool queued = QueueQIVSelectImage(env_.dispatcher, p, *working, QIVPageApplyAll(env_), image);
     Load();
@@ -183,10 +183,9 @@ bool TQIVCropPresenter::ChooseStatus(int index) {
         if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, view_.sourceName);
         text = Tr(kQIVCropStatusItems[static_cast<std::size_t>(index)]) + text;
     }
-    return env_.dispatcher.QueueOneValue(
-        cfg::SendType_QIV_WriteComPara, text, *address,
-        working->Cut_Switch, QIVDeviceAddressOf(*working), QIVPageApplyAll(env_),
-        p == 0 ? 0 : state_.m_Select_Source);
+    return env_.dispatcher.QueueOneValue(cfg::SendType_QIV_WriteComPara, text, *address, working->Cut_Switch,
+                                         QIVDeviceAddressOf(*working), QIVPageApplyAll(env_),
+                                         p == 0 ? 0 : state_.m_Select_Source);
 }
 
 bool TQIVCropPresenter::Send() {

@@ -21,7 +21,8 @@ std::optional<std::uint8_t> QIVSelectedImageAddress(std::uint16_t protocol) {
 
 std::string QIVImageCaption(int image) {
     std::string text = Tr("Image %d");
-    if (const auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(image + 1));
+    if (const auto at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(image + 1));
     return text;
 }
 
@@ -44,17 +45,17 @@ bool QueueQIVTestPattern(TQIVDispatcher& dispatcher, std::uint16_t protocol, con
     // Protocols 1-2 name the image and send the pattern in the high byte through the test-pattern task.
     const bool imageTask = protocol == 1 || protocol == 2;
     const std::string target = imageTask ? QIVImageCaption(image) : Tr(kDeviceWord);
-    std::string text = Filled(Tr(pattern == 0 ? "Close the test pattern of %s" : "Set the test pattern of %s to "),
-                              target);
+    std::string text =
+        Filled(Tr(pattern == 0 ? "Close the test pattern of %s" : "Set the test pattern of %s to "), target);
     if (pattern != 0) text += Tr(kQIVTestPatternItems[static_cast<std::size_t>(pattern)]);
     const auto sign = static_cast<std::uint16_t>(protocol == 0 ? 0 : image);
     if (imageTask)
         return dispatcher.QueueOneValue(cfg::SendType_VPH_Testpattern, text, *address,
-                                        static_cast<std::uint16_t>(pattern * 256), QIVDeviceAddressOf(working),
-                                        applyAll, sign);
+                                        static_cast<std::uint16_t>(pattern * 256),
+                                        QIVDeviceAddressOf(working), applyAll, sign);
     return dispatcher.QueueOneValue(cfg::SendType_QIV_WriteComPara, text, *address,
-                                    static_cast<std::uint16_t>(pattern), QIVDeviceAddressOf(working), applyAll,
-                                    sign);
+                                    static_cast<std::uint16_t>(pattern), QIVDeviceAddressOf(working),
+                                    applyAll, sign);
 }
 
 }  // namespace kav::vp

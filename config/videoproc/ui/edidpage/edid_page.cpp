@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::array<const char*, 3> kEditNames = {"RzSpinEditEx_EDID_W", "RzSpinEditEx_EDID_H",
                                                    "RzSpinEditEx_EDID_Freq"};
-constexpr std::array<const char*, 4> kLabels = {"Signal source", "Width", "Height", "Refresh rate"};
+constexpr std::array<const char*, 4> kLabels = {"EDID signal source", "Width", "Height", "Frequency"};
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -29,6 +29,11 @@ TQIVEdidPage::TQIVEdidPage(TQIVPageEnvironment env, QWidget* parent)
     : TQIVPageWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_EDID"));
     auto* root = new QVBoxLayout(Body());
+    // The all-inputs sheet; generation-0 models set their inputs in the resolution groups instead.
+    allInputs_ = new QWidget(this);
+    auto* sheet = new QVBoxLayout(allInputs_);
+    sheet->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(allInputs_);
     auto* grid = new QGridLayout;
     for (std::size_t row = 0; row < labels_.size(); ++row) {
         labels_[row] = new QLabel(this);
@@ -50,14 +55,14 @@ TQIVEdidPage::TQIVEdidPage(TQIVPageEnvironment env, QWidget* parent)
         });
         grid->addWidget(edits[e], static_cast<int>(e) + 1, 1);
     }
-    root->addLayout(grid);
+    sheet->addLayout(grid);
     rzbtbtn_EDID_Send = new QPushButton(this);
     rzbtbtn_EDID_Send->setObjectName(QStringLiteral("rzbtbtn_EDID_Send"));
     connect(rzbtbtn_EDID_Send, &QPushButton::clicked, this, [this] {
         presenter_.Send();
         ShowView();
     });
-    root->addWidget(rzbtbtn_EDID_Send);
+    sheet->addWidget(rzbtbtn_EDID_Send);
     root->addStretch();
     Translate();
 }
@@ -72,6 +77,7 @@ void TQIVEdidPage::Translate() {
 void TQIVEdidPage::ShowView() {
     const TQIVEdidView& v = presenter_.view();
     SetFilling(true);
+    allInputs_->setVisible(v.shown);
     FillList(*cbb_EDID_Source, v.sources);
     cbb_EDID_Source->setCurrentIndex(v.sourceIndex);
     cbb_EDID_Source->setEnabled(v.enabled);

@@ -31,6 +31,7 @@ class TQIVEdidPage : public TQIVPageWidget {
     // User-interface thread.
     TQIVEdidPresenter presenter_;
     std::array<QLabel*, 4> labels_{};  // source, width, height, rate
+    QWidget* allInputs_ = nullptr;     // the list, the edits and "Send"
 };
 
 }  // namespace kav::vp

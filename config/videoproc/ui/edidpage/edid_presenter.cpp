@@ -45,6 +45,7 @@ bool TQIVEdidPresenter::Load() {
         positions.push_back(source->slot);
     }
     if (index_ >= static_cast<int>(next.sources.size())) index_ = 0;
+    next.shown = p != 0;
     next.enabled = working != nullptr && p >= 1 && p <= 3 && !next.sources.empty() && chosenInput() &&
                    QIVPageEnabled(env_);
     if (!next.sources.empty()) {

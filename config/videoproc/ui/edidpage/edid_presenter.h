@@ -6,8 +6,8 @@
 // copy of the device shown; "Send" writes the input's EDID. No widgets: the page shows view() after
 // each call; tests drive it headless.
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "config/videoproc/protocol/limits/edid_limits.h"
@@ -18,6 +18,7 @@ namespace kav::vp {
 enum class TQIVEdidEdit : std::uint8_t { Width, Height, Rate };
 
 struct TQIVEdidView {
+    bool shown = true;  // the model sets its EDID here (not a generation-0 model)
     bool enabled = false;
     std::vector<std::string> sources;  // the inputs with EDID settings
     int sourceIndex = -1;

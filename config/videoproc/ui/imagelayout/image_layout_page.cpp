@@ -88,10 +88,8 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
                                                .arg(QString::fromLatin1(kEditLabels[e])));
             edit->setKeyboardTracking(false);
             edit->setMinimumWidth(72);
-            const int row = static_cast<int>(e / 2);
-            const int column = static_cast<int>(e % 2) * 2;
-            grid->addWidget(label, row, column);
-            grid->addWidget(edit, row, column + 1);
+            grid->addWidget(label, static_cast<int>(e), 0);
+            grid->addWidget(edit, static_cast<int>(e), 1);
             connect(edit, &QSpinBox::valueChanged, this, [this, image, e](int value) {
                 if (filling_) return;
                 presenter_.EditChanged(image, static_cast<TQIVImageEdit>(e), value);
@@ -100,7 +98,7 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
         }
         auto* send = sendButtons[i] =
             Named(new QPushButton(group), QStringLiteral("rztb_Win%1_Send").arg(image + 1));
-        grid->addWidget(send, 2, 0, 1, 4);
+        grid->addWidget(send, 4, 0, 1, 2);
         connect(send, &QPushButton::clicked, this, [this, image] {
             presenter_.SendImage(image);
             if (changed_) changed_();
@@ -109,22 +107,23 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
         const QString n = QString::number(image + 1);
         statusLabels[i] = new QLabel(group);
         openText[i] = new QLabel(group);
-        statusLists[i] = Named(new QComboBox(group), image == 3 ? QStringLiteral("cbb_layout_Win4_status")
-                                                                : QStringLiteral("cbb_layout_Win%1_Status").arg(n));
+        statusLists[i] =
+            Named(new QComboBox(group), image == 3 ? QStringLiteral("cbb_layout_Win4_status")
+                                                   : QStringLiteral("cbb_layout_Win%1_Status").arg(n));
         outputLabels[i] = new QLabel(group);
         outputLists[i] = Named(new QComboBox(group), QStringLiteral("cbb_layout_Win%1_Output").arg(n));
         staticLabels[i] = new QLabel(group);
         staticLists[i] = Named(new QComboBox(group), QStringLiteral("cbb_layout_Win%1_Static").arg(n));
         hotSpareLabels[i] = new QLabel(group);
         hotSpareLists[i] = Named(new QComboBox(group), QStringLiteral("cbb_layout_Win%1_HotSpare").arg(n));
-        grid->addWidget(statusLabels[i], 3, 0);
-        grid->addWidget(image == 0 ? static_cast<QWidget*>(openText[i]) : statusLists[i], 3, 1);
-        grid->addWidget(outputLabels[i], 3, 2);
-        grid->addWidget(outputLists[i], 3, 3);
-        grid->addWidget(staticLabels[i], 4, 0);
-        grid->addWidget(staticLists[i], 4, 1);
-        grid->addWidget(hotSpareLabels[i], 4, 2);
-        grid->addWidget(hotSpareLists[i], 4, 3);
+        grid->addWidget(statusLabels[i], 5, 0);
+        grid->addWidget(image == 0 ? static_cast<QWidget*>(openText[i]) : statusLists[i], 5, 1);
+        grid->addWidget(outputLabels[i], 6, 0);
+        grid->addWidget(outputLists[i], 6, 1);
+        grid->addWidget(staticLabels[i], 7, 0);
+        grid->addWidget(staticLists[i], 7, 1);
+        grid->addWidget(hotSpareLabels[i], 8, 0);
+        grid->addWidget(hotSpareLists[i], 8, 1);
         if (image == 0) statusLists[i]->hide();
         if (image != 0) openText[i]->hide();
         const auto chosen = [this](QComboBox* list, auto handler) {
@@ -142,15 +141,16 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
             grp_Graphic = Named(new QGroupBox(group), QStringLiteral("rzgrpbx_layout_Win2_Graphic"));
             auto* overlay = new QGridLayout(grp_Graphic);
             graphicSwitchLabel = new QLabel(grp_Graphic);
-            cbb_Graphic_Switch = Named(new QComboBox(grp_Graphic), QStringLiteral("cbb_layout_Win2_Graphic_Switch"));
+            cbb_Graphic_Switch =
+                Named(new QComboBox(grp_Graphic), QStringLiteral("cbb_layout_Win2_Graphic_Switch"));
             graphicBackLabel = new QLabel(grp_Graphic);
             cbb_Graphic_BackColor =
                 Named(new QComboBox(grp_Graphic), QStringLiteral("cbb_layout_Win2_Graphic_BackColor"));
             overlay->addWidget(graphicSwitchLabel, 0, 0);
             overlay->addWidget(cbb_Graphic_Switch, 0, 1);
-            overlay->addWidget(graphicBackLabel, 0, 2);
-            overlay->addWidget(cbb_Graphic_BackColor, 0, 3);
-            grid->addWidget(grp_Graphic, 5, 0, 1, 4);
+            overlay->addWidget(graphicBackLabel, 1, 0);
+            overlay->addWidget(cbb_Graphic_BackColor, 1, 1);
+            grid->addWidget(grp_Graphic, 9, 0, 1, 2);
             chosen(cbb_Graphic_Switch, [this](int item) { presenter_.ChooseGraphicSwitch(item); });
             chosen(cbb_Graphic_BackColor, [this](int item) { presenter_.ChooseGraphicBackColor(item); });
         }

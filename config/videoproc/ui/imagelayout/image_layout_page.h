@@ -1,9 +1,9 @@
 #pragma once
 // The console's "Window layout" page (rztbsht_Layout): the size and position of each image with its
 // "Send", its status, output, static frame and hot spare (protocol 0: the general hot spare and the
-// graphic overlay), and "New image" and "Send" of all images, over the image-layout presenter; and the "Signal source"
-// page's source and rotation buttons of each image. Both pages show the presenter's view and call
-// `changed` after every action, so the console shows the result (canvas, status line).
+// graphic overlay), and "New image" and "Send" of all images, over the image-layout presenter; and the
+// "Signal source" page's source and rotation buttons of each image. Both pages show the presenter's view and
+// call `changed` after every action, so the console shows the result (canvas, status line).
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -34,8 +34,8 @@ class TQIVImageLayoutPage : public QWidget {
     std::array<std::array<QSpinBox*, kQIVImageEditCount>, 4> edits{};  // X, Y, W, H of images 1-4
     std::array<QPushButton*, 4> sendButtons{};
     std::array<QLabel*, 4> statusLabels{};
-    std::array<QLabel*, 4> openText{};          // image 1's fixed "Open"
-    std::array<QComboBox*, 4> statusLists{};    // images 2-4
+    std::array<QLabel*, 4> openText{};        // image 1's fixed "Open"
+    std::array<QComboBox*, 4> statusLists{};  // images 2-4
     std::array<QLabel*, 4> outputLabels{};
     std::array<QComboBox*, 4> outputLists{};
     std::array<QLabel*, 4> staticLabels{};

@@ -360,7 +360,8 @@ bool TQIVImageLayoutPresenter::QueueWindow(int image, const std::string& text) {
         return env_.dispatcher.QueueParameterRecord(cfg::SendType_QIV_SetupParas, text, *working, ApplyAll(),
                                                     group);
     const auto sign = static_cast<std::uint16_t>(image == kQIVAllWindows ? kQIVAllWindows : image + 1);
-    return env_.dispatcher.QueueParameterRecord(cfg::SendType_VPH_Windowparas, text, *working, ApplyAll(), sign);
+    return env_.dispatcher.QueueParameterRecord(cfg::SendType_VPH_Windowparas, text, *working, ApplyAll(),
+                                                sign);
 }
 
 bool TQIVImageLayoutPresenter::QueueOne(std::uint8_t address, std::uint16_t value, std::uint16_t sign,
@@ -419,7 +420,8 @@ bool TQIVImageLayoutPresenter::ChooseStatus(int image, int item) {
             std::string text = Tr("In the current splicing mode, only %d images are supported.");
             if (const auto at = text.find("%d"); at != std::string::npos)
                 text.replace(at, 2, std::to_string(allowed));
-            Box(text + Tr("If you need to open the image, please switch the splicing mode or close the other one."));
+            Box(text +
+                Tr("If you need to open the image, please switch the splicing mode or close the other one."));
             return false;
         }
     }
@@ -476,7 +478,8 @@ bool TQIVImageLayoutPresenter::ChooseHotSpare(int image, int item) {
 
 bool TQIVImageLayoutPresenter::ChooseGeneralHotSpare(int item) {
     if (!Connected() || env_.dispatcher.LinkBusy()) return false;
-    if (Protocol() != 0 || item < 0 || item >= static_cast<int>(kQIVGeneralHotSpareItems.size())) return false;
+    if (Protocol() != 0 || item < 0 || item >= static_cast<int>(kQIVGeneralHotSpareItems.size()))
+        return false;
     WorkingCopy()->Win1_HotSpare = static_cast<std::uint16_t>(item);
     return QueueOne(kGeneralHotSpareAddress0, static_cast<std::uint16_t>(item), 0,
                     WithImage("Set the image %d hotspare of the %s to ", 0) +
@@ -493,7 +496,8 @@ bool TQIVImageLayoutPresenter::ChooseGraphicSwitch(int item) {
 
 bool TQIVImageLayoutPresenter::ChooseGraphicBackColor(int item) {
     if (!Connected() || env_.dispatcher.LinkBusy()) return false;
-    if (Protocol() != 0 || item < 0 || item >= static_cast<int>(kQIVGraphicBackColorItems.size())) return false;
+    if (Protocol() != 0 || item < 0 || item >= static_cast<int>(kQIVGraphicBackColorItems.size()))
+        return false;
     WorkingCopy()->Graphic_BackColor = static_cast<std::uint16_t>(item);
     return QueueOne(kGraphicBackColorAddress0, static_cast<std::uint16_t>(item), 0,
                     Tr("Modify the text background color of the graphic overlay"));
@@ -509,7 +513,8 @@ void TQIVImageLayoutPresenter::Window_Close(std::uint16_t image) {
 void TQIVImageLayoutPresenter::Window_Fullscreen(std::uint16_t image) {
     if (!Connected() || image > 3 || env_.dispatcher.LinkBusy()) return;
     cfg::TQIV_para& working = *WorkingCopy();
-    if (FieldOf(working, image, &QIVWindowFields::x) == 0 && FieldOf(working, image, &QIVWindowFields::y) == 0 &&
+    if (FieldOf(working, image, &QIVWindowFields::x) == 0 &&
+        FieldOf(working, image, &QIVWindowFields::y) == 0 &&
         FieldOf(working, image, &QIVWindowFields::w) == working.LED_W &&
         FieldOf(working, image, &QIVWindowFields::h) == working.LED_H)
         return;
@@ -564,7 +569,8 @@ bool TQIVImageLayoutPresenter::RotationClicked(int image, int rotation) {
     cfg::TQIV_para* working = WorkingCopy();
     if (working == nullptr || image < 0 || image >= Range_WinCount() || rotation < 0 || rotation > 3)
         return false;
-    if (!view_.images[static_cast<std::size_t>(image)].rotationEnabled || env_.dispatcher.LinkBusy()) return false;
+    if (!view_.images[static_cast<std::size_t>(image)].rotationEnabled || env_.dispatcher.LinkBusy())
+        return false;
     const std::uint16_t protocol = Protocol();
     if (!Gen123(protocol)) return false;
     std::uint16_t& type = Field(*working, image, &QIVWindowFields::type);

@@ -24,8 +24,8 @@ namespace kav::vp {
 struct TQIVImageLayoutEnvironment {
     TQIVDispatcher& dispatcher;
     cfg::Tqiv& qiv;
-    TQIVSharedState& shared;         // the connected model's profile and the current device index
-    std::function<bool()> applyAll;  // the link page's "apply to all"; may be empty (off)
+    TQIVSharedState& shared;            // the connected model's profile and the current device index
+    std::function<bool()> applyAll;     // the link page's "apply to all"; may be empty (off)
     win::Prompter* prompter = nullptr;  // the "Prompt" boxes; null: none is shown
 };
 

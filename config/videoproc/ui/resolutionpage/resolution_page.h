@@ -19,7 +19,8 @@ namespace kav::vp {
 class TQIVResolutionPage : public TQIVPageWidget {
   public:
     // `ports`: the groups this page shows, in order.
-    TQIVResolutionPage(TQIVPageEnvironment env, std::vector<TQIVResolutionPort> ports, QWidget* parent = nullptr);
+    TQIVResolutionPage(TQIVPageEnvironment env, std::vector<TQIVResolutionPort> ports,
+                       QWidget* parent = nullptr);
 
     void Translate() override;
     void Sync() override;
@@ -29,7 +30,7 @@ class TQIVResolutionPage : public TQIVPageWidget {
     QRadioButton* rzrdbtn_M_Reso_Auto = nullptr;  // with the output group
     QRadioButton* rzrdbtn_M_Reso_User = nullptr;
     std::array<QGroupBox*, kQIVResolutionPortCount> groups{};
-    std::array<QComboBox*, kQIVResolutionPortCount> presetLists{};  // none for the LED screen
+    std::array<QComboBox*, kQIVResolutionPortCount> presetLists{};               // none for the LED screen
     std::array<std::array<TRzSpinEditEx*, 3>, kQIVResolutionPortCount> edits{};  // width, height, rate
     std::array<QPushButton*, kQIVResolutionPortCount> sendButtons{};
 

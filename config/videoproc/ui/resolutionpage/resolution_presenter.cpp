@@ -45,7 +45,8 @@ constexpr std::array<PortFacts, kQIVResolutionPortCount> kPorts = {{
      "Modify the DVI EDID parameters of the %s"},
     {&P::ResoIn_HDMI_Ord, &P::HDMI1_EDID_W, &P::HDMI1_EDID_H, &P::HDMI1_EDID_Freq, kQIVSetupHdmiEdid,
      "Modify the HDMI EDID parameters of the %s"},
-    {nullptr, &P::LED_W, &P::LED_H, &P::LED_Freq, kQIVSetupLedScreen, "Modify the LED screen parameters of the %s"},
+    {nullptr, &P::LED_W, &P::LED_H, &P::LED_Freq, kQIVSetupLedScreen,
+     "Modify the LED screen parameters of the %s"},
 }};
 
 const PortFacts& FactsOf(TQIVResolutionPort port) {
@@ -85,8 +86,12 @@ std::uint32_t Rounded(std::uint32_t v, std::uint32_t increment) {
 void CrossClamp(TQIVResolutionEdit first, std::uint32_t& w, std::uint32_t& h, std::uint32_t& f,
                 const TClampLimits& l) {
     const std::uint32_t c = l.clock;
-    const auto width = [&](std::uint32_t hi) { w = Rounded(Clamped(w, l.wLow, std::min(l.wMax, hi)), l.wInc); };
-    const auto height = [&](std::uint32_t hi) { h = Rounded(Clamped(h, l.hLow, std::min(l.hMax, hi)), l.hInc); };
+    const auto width = [&](std::uint32_t hi) {
+        w = Rounded(Clamped(w, l.wLow, std::min(l.wMax, hi)), l.wInc);
+    };
+    const auto height = [&](std::uint32_t hi) {
+        h = Rounded(Clamped(h, l.hLow, std::min(l.hMax, hi)), l.hInc);
+    };
     const auto rate = [&](std::uint32_t hi) { f = Clamped(f, l.fMin, std::min(l.fMax, hi)); };
     switch (first) {
         case TQIVResolutionEdit::Width:
@@ -157,13 +162,15 @@ TClampLimits LedLimits(const tag_QIVRange& p) {
 // True when W x H at F exceeds the pixel clock C.
 bool BeyondClock(std::uint32_t w, std::uint32_t h, std::uint32_t f, std::uint32_t clock, std::uint32_t hTotal,
                  std::uint32_t vTotal) {
-    return static_cast<std::uint64_t>(w + hTotal) * (h + vTotal) * f > static_cast<std::uint64_t>(clock) * 1000000U;
+    return static_cast<std::uint64_t>(w + hTotal) * (h + vTotal) * f >
+           static_cast<std::uint64_t>(clock) * 1000000U;
 }
 
 std::vector<std::uint16_t> OrdersOf(const tag_QIVRange& profile, TQIVResolutionPort port) {
-    const std::vector<std::uint16_t>& named = port == TQIVResolutionPort::Output     ? profile.Reso_Array
-                                              : port == TQIVResolutionPort::DviInput ? profile.Reso_In_DVI_Array
-                                                                                     : profile.Reso_In_HDMI_Array;
+    const std::vector<std::uint16_t>& named = port == TQIVResolutionPort::Output ? profile.Reso_Array
+                                              : port == TQIVResolutionPort::DviInput
+                                                  ? profile.Reso_In_DVI_Array
+                                                  : profile.Reso_In_HDMI_Array;
     std::vector<std::uint16_t> orders;
     for (std::uint16_t order : named.empty() ? kDefaultOrders : named)
         if (order >= kCustomOrder && order <= kLastOrder) orders.push_back(order);
@@ -196,7 +203,8 @@ TQIVLedMaxima QIVLedMaximaOf(const tag_QIVRange& p, const cfg::TQIV_para& shown)
         return {p.Range_LED_W_Max, p.Range_LED_H_Max, p.Range_LED_Freq_Max};
     // The custom output, corrected into the clock, bounds the LED screen.
     const TClampLimits l = OutputLimits(p);
-    const std::uint32_t hiF = Clamped(Quotient(l.clock, l.wMin + l.hTotal, l.hMin + l.vTotal), l.fMin, l.fMax);
+    const std::uint32_t hiF =
+        Clamped(Quotient(l.clock, l.wMin + l.hTotal, l.hMin + l.vTotal), l.fMin, l.fMax);
     const std::uint32_t rate = Clamped(shown.ResoOut_Freq, l.fMin, hiF);
     const std::uint32_t hiW = Clamped(Quotient(l.clock, rate, l.hMin + l.vTotal, l.hTotal), l.wMin, l.wMax);
     const std::uint32_t width = Rounded(Clamped(shown.ResoOut_L, l.wMin, hiW), l.wInc);
@@ -252,7 +260,8 @@ bool TQIVResolutionPresenter::Load() {
                     g.minima = {int(l->wMin), int(l->hMin), int(l->fMin)};
                     g.maxima = {int(l->wMax), int(l->hMax), int(l->fMax)};
                 }
-                g.enabled = next.enabled && shows(port == TQIVResolutionPort::DviInput ? kDviSource : kHdmiSource);
+                g.enabled =
+                    next.enabled && shows(port == TQIVResolutionPort::DviInput ? kDviSource : kHdmiSource);
                 break;
             case TQIVResolutionPort::LedScreen: {
                 const TQIVLedMaxima m = QIVLedMaximaOf(profile, readBack);
@@ -281,9 +290,9 @@ bool TQIVResolutionPresenter::ChooseOutputMode(bool user) {
     working->ResoOut_Mode = user;
     const std::string text = WithTwo("Modify the output resolution mode of the %s for %s", kDeviceWord,
                                      user ? "user manual settings" : "automatic system matching");
-    const bool queued = env_.dispatcher.QueueOneValue(cfg::SendType_QIV_WriteComPara, text, kOutputModeAddress,
-                                                      user ? 1 : 0, QIVDeviceAddressOf(*working),
-                                                      QIVPageApplyAll(env_));
+    const bool queued =
+        env_.dispatcher.QueueOneValue(cfg::SendType_QIV_WriteComPara, text, kOutputModeAddress, user ? 1 : 0,
+                                      QIVDeviceAddressOf(*working), QIVPageApplyAll(env_));
     Load();
     return queued;
 }
@@ -324,7 +333,8 @@ void TQIVResolutionPresenter::EditLeft(TQIVResolutionPort port, TQIVResolutionEd
         Load();
         const TQIVResolutionGroup& g = view_.groups[static_cast<std::size_t>(port)];
         const auto e = static_cast<std::size_t>(edit);
-        std::uint32_t x = Clamped(v[e], static_cast<std::uint32_t>(g.minima[e]), static_cast<std::uint32_t>(g.maxima[e]));
+        std::uint32_t x =
+            Clamped(v[e], static_cast<std::uint32_t>(g.minima[e]), static_cast<std::uint32_t>(g.maxima[e]));
         if (edit == TQIVResolutionEdit::Width) x = Rounded(x, Increment(profile.Range_LED_W_Increment));
         if (edit == TQIVResolutionEdit::Height) x = Rounded(x, Increment(profile.Range_LED_H_Increment));
         v[e] = x;
@@ -336,7 +346,9 @@ void TQIVResolutionPresenter::EditLeft(TQIVResolutionPort port, TQIVResolutionEd
             limits = InputLimits(profile, port);
         if (limits) CrossClamp(edit, v[0], v[1], v[2], *limits);
     }
-    const auto word = [](std::uint32_t x) { return static_cast<std::uint16_t>(std::min<std::uint32_t>(x, 0xFFFF)); };
+    const auto word = [](std::uint32_t x) {
+        return static_cast<std::uint16_t>(std::min<std::uint32_t>(x, 0xFFFF));
+    };
     working->*f.width = word(v[0]);
     working->*f.height = word(v[1]);
     working->*f.rate = word(v[2]);
@@ -360,8 +372,9 @@ bool TQIVResolutionPresenter::Send(TQIVResolutionPort port) {
             limits = InputLimits(profile, port);
         if (limits && BeyondClock(working->*facts.width, working->*facts.height, working->*facts.rate,
                                   limits->clock, limits->hTotal, limits->vTotal)) {
-            env_.Box(Tr(port == TQIVResolutionPort::Output ? "Custom output resolution beyond the available conditions!"
-                                                            : "Custom input resolution beyond the available conditions!"),
+            env_.Box(Tr(port == TQIVResolutionPort::Output
+                            ? "Custom output resolution beyond the available conditions!"
+                            : "Custom input resolution beyond the available conditions!"),
                      win::PromptIcon::Warning);
             return false;
         }

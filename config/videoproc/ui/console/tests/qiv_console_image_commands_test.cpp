@@ -44,8 +44,9 @@ TEST(QIVConsoleImageCommandsTest, Generation0WritesImage2AndItsOverlayThroughIts
     EXPECT_EQ(sim.DeviceParam(kGeneralHotSpare), 2);
     ASSERT_TRUE(sim.RunRequest([&] { return layout.ChooseGraphicSwitch(1); }));
     EXPECT_EQ(sim.DeviceParam(kGraphicSwitch), 1);
-    EXPECT_EQ(sim.console.view().statusText.rfind("Modify the graphic overlay status of the video processor", 0),
-              0u)
+    EXPECT_EQ(
+        sim.console.view().statusText.rfind("Modify the graphic overlay status of the video processor", 0),
+        0u)
         << sim.console.view().statusText;
 
     // "Close image" on image 2.

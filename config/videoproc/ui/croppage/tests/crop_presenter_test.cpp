@@ -115,7 +115,8 @@ TEST_F(CropPageGeneration1Test, AnImageButtonSelectsTheImageOnTheDevice) {
     EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
     EXPECT_EQ(sim.Sent(kParameterAccess, kWrite).back().data, BuildWriteParameter(kWrite, kSelectedImage, 1));
     EXPECT_EQ(sim.DeviceParam(kSelectedImage), 1);
-    EXPECT_EQ(sim.console.view().statusText.rfind("Switch to Image 2", 0), 0u) << sim.console.view().statusText;
+    EXPECT_EQ(sim.console.view().statusText.rfind("Switch to Image 2", 0), 0u)
+        << sim.console.view().statusText;
     sim.DeviceRecord().Win3_Type = 0;
     EXPECT_FALSE(page.ChooseImage(2));
 }

@@ -136,11 +136,11 @@ TEST_F(QIVImageLayoutTest, EditsAndCanvasMovesStayInsideTheLEDScreen) {
         int wantX, wantW;
     };
     const EditCase edits[] = {
-        {E::W, 2500, 300, 640, 0, 1920},    // above the LED width
-        {E::W, 10, 300, 640, 300, 120},     // below the image's minimum
-        {E::W, 1500, 1000, 640, 420, 1500}, // no room left of it: X moves
-        {E::X, 1000, 0, 1500, 1000, 920},   // no room right of it: W shrinks
-        {E::X, 1900, 0, 640, 1800, 120},    // X leaves room for the minimum width
+        {E::W, 2500, 300, 640, 0, 1920},     // above the LED width
+        {E::W, 10, 300, 640, 300, 120},      // below the image's minimum
+        {E::W, 1500, 1000, 640, 420, 1500},  // no room left of it: X moves
+        {E::X, 1000, 0, 1500, 1000, 920},    // no room right of it: W shrinks
+        {E::X, 1900, 0, 640, 1800, 120},     // X leaves room for the minimum width
     };
     for (const EditCase& c : edits) {
         cfg::TQIV_para& w = qiv.GetQIV_filepara(0);
@@ -180,7 +180,8 @@ TEST_F(QIVImageLayoutTest, SendAllWritesEveryOpenImageOnly) {
     layout.CanvasMoved(1, 10, 20, 300, 200);
     ASSERT_TRUE(layout.SendAll());
     EXPECT_EQ(Finish(), cfg::seOK);
-    EXPECT_NE(LastText().find("Modify the parameters of all images of the video processor"), std::string::npos)
+    EXPECT_NE(LastText().find("Modify the parameters of all images of the video processor"),
+              std::string::npos)
         << LastText();
     const auto blocks = Received(0x51);
     ASSERT_EQ(blocks.size(), 2u);
@@ -252,7 +253,7 @@ TEST_F(QIVImageLayoutTest, ABusyLinkQueuesNothing) {
 TEST_F(QIVImageLayoutTest, NewImageOpensTheFirstImageTheDeviceShowsClosed) {
     struct Case {
         std::uint16_t count;                 // the model's images
-        std::array<std::uint16_t, 3> types; // images 2-4 on the device
+        std::array<std::uint16_t, 3> types;  // images 2-4 on the device
         std::optional<int> opened;           // none: the "Prompt" box, nothing sent
     };
     const Case cases[] = {
@@ -280,7 +281,8 @@ TEST_F(QIVImageLayoutTest, NewImageOpensTheFirstImageTheDeviceShowsClosed) {
         }
         ASSERT_TRUE(layout.NewImage());
         EXPECT_EQ(Finish(), cfg::seOK) << LastText();
-        EXPECT_EQ(LastText().rfind("Open the image " + std::to_string(*c.opened + 1) + " of the video processor", 0),
+        EXPECT_EQ(LastText().rfind(
+                      "Open the image " + std::to_string(*c.opened + 1) + " of the video processor", 0),
                   0u)
             << LastText();
         EXPECT_EQ(Device(static_cast<std::uint8_t>(19 + 6 * *c.opened)) & kOpen, kOpen);
@@ -295,9 +297,10 @@ TEST_F(QIVImageLayoutTest, OpeningAnImageBeyondTheSplicingModesLimitIsRefused) {
     Load();
     EXPECT_FALSE(layout.ChooseStatus(2, 1));
     ASSERT_EQ(prompter.asked().size(), 1u);
-    EXPECT_EQ(prompter.asked()[0].text,
-              "In the current splicing mode, only 2 images are supported.If you need to open the image, please "
-              "switch the splicing mode or close the other one.");
+    EXPECT_EQ(
+        prompter.asked()[0].text,
+        "In the current splicing mode, only 2 images are supported.If you need to open the image, please "
+        "switch the splicing mode or close the other one.");
     EXPECT_EQ(worker.FinishedCount(), 0u);
     // Image 2 is open already: it passes. Closing never checks.
     SetDevice(25, 0);
@@ -316,7 +319,7 @@ TEST_F(QIVImageLayoutTest, EachListWritesItsRegisterWithItsSign) {
         const char* name;
         std::uint16_t protocol;
         std::function<bool()> act;
-        std::uint8_t index;   // the register
+        std::uint8_t index;  // the register
         std::uint16_t before;
         std::uint16_t after;  // what the device holds afterwards
         const char* text;     // the status text begins so
@@ -335,9 +338,14 @@ TEST_F(QIVImageLayoutTest, EachListWritesItsRegisterWithItsSign) {
         {"source of image 2 on protocol 3", 3, [&] { return layout.SourceClicked(1, 3); }, 29, 0, 3,
          "Set the image 2 signal source of the video processor to DVI"},
         {"rotation of image 2", 2, [&] { return layout.RotationClicked(1, 3); }, 25, kOpen | 0x0100,
-         kOpen | 0x0103, "Set the image 2 rotation type of the video processor to Horizontal and vertical image"},
-        {"selected image 3 on protocol 3", 3, [&] { layout.Send_SelectedWindow(2); return true; }, 61, 0, 2,
-         "Switch to Image 3"},
+         kOpen | 0x0103,
+         "Set the image 2 rotation type of the video processor to Horizontal and vertical image"},
+        {"selected image 3 on protocol 3", 3,
+         [&] {
+             layout.Send_SelectedWindow(2);
+             return true;
+         },
+         61, 0, 2, "Switch to Image 3"},
     };
     for (const Case& c : cases) {
         UseProtocol(c.protocol);

@@ -77,7 +77,7 @@ TEST_F(ResolutionPageSimTest, AnInputPresetIsAnnouncedByItsOrderAndReadBack) {
     sim.WorkingCopy().DVI1_EDID_Freq = 50;
     page.Load();
     ASSERT_TRUE(page.view().groups[1].enabled);  // image 1 shows the DVI input
-    page.ChoosePreset(Port::DviInput, 1);  // "1024*768@60Hz"
+    page.ChoosePreset(Port::DviInput, 1);        // "1024*768@60Hz"
     EXPECT_FALSE(page.view().groups[1].customEditable);
     EXPECT_EQ(page.view().groups[1].width, 1280);
     ASSERT_TRUE(sim.RunRequest([&] { return page.Send(Port::DviInput); }));
@@ -135,18 +135,27 @@ TEST_F(ResolutionPageSimTest, NothingIsQueuedWhileThePageIsOffOrTheLinkBusy) {
     sim.rig.guard.ReleaseLink(sim.rig.link);
 }
 
+// A generation-0 profile whose output runs from wMin x hMin to 3840 x 1920 at 24-60 Hz on a pixel
+// clock of `clock` MHz with the blanking totals given.
+tag_QIVRange OutputProfile(std::uint16_t clock, std::uint16_t hTotal, std::uint16_t vTotal,
+                           std::uint16_t wMin, std::uint16_t hMin) {
+    tag_QIVRange profile;
+    profile.QIV_Protocol = 0;
+    profile.Range_LED_W_Min = wMin, profile.Range_LED_W_Max = 3840;
+    profile.Range_LED_H_Min = hMin, profile.Range_LED_H_Max = 1920;
+    profile.Range_LED_Freq_Min = 24, profile.Range_LED_Freq_Max = 60;
+    profile.Range_ResolutionFull = clock, profile.Range_LED_HTotal = hTotal,
+    profile.Range_LED_VTotal = vTotal;
+    return profile;
+}
+
 // The limits of a custom resolution, without a device.
 TEST(ResolutionPageLimitsTest, CustomSizesAreHeldWithinTheModelsLimits) {
     testing::QIVSerialSimRig rig{1, false};
     TQIVDispatcher dispatcher(rig.guard, rig.link, nullptr, 0);
     cfg::Tqiv qiv;
-    tag_QIVRange profile;
-    profile.QIV_Protocol = 0;
+    tag_QIVRange profile = OutputProfile(165, 160, 45, 1024, 320);
     profile.Reso_StandNum = 7;
-    profile.Range_LED_W_Min = 1024, profile.Range_LED_W_Max = 3840;
-    profile.Range_LED_H_Min = 320, profile.Range_LED_H_Max = 1920;
-    profile.Range_LED_Freq_Min = 24, profile.Range_LED_Freq_Max = 60;
-    profile.Range_ResolutionFull = 165, profile.Range_LED_HTotal = 160, profile.Range_LED_VTotal = 45;
     profile.Range_Win1_W_Min = 120, profile.Range_Win1_W_Max = 3840;
     profile.Range_Win1_H_Min = 68, profile.Range_Win1_H_Max = 1920;
     tag_QIVRangeEDID dvi;  // DVI and HDMI inputs
@@ -201,12 +210,7 @@ TEST(ResolutionPageLimitsTest, TheEditLeftFirstBoundsTheOthersByThePixelClock) {
     testing::QIVSerialSimRig rig{1, false};
     TQIVDispatcher dispatcher(rig.guard, rig.link, nullptr, 0);
     cfg::Tqiv qiv;
-    tag_QIVRange profile;
-    profile.QIV_Protocol = 0;
-    profile.Range_ResolutionFull = 165, profile.Range_LED_HTotal = 56, profile.Range_LED_VTotal = 16;
-    profile.Range_LED_W_Min = 120, profile.Range_LED_W_Max = 3840;
-    profile.Range_LED_H_Min = 68, profile.Range_LED_H_Max = 1920;
-    profile.Range_LED_Freq_Min = 24, profile.Range_LED_Freq_Max = 60;
+    tag_QIVRange profile = OutputProfile(165, 56, 16, 120, 68);
     profile.Range_LED_W_Increment = profile.Range_LED_H_Increment = 2;
     rig.state.SetProfile(profile);
     TQIVResolutionPresenter page({dispatcher, qiv, rig.state, {}, nullptr});
@@ -227,13 +231,8 @@ TEST(ResolutionPageLimitsTest, NonStandardRowsAskAndCustomSizesAreCheckedAtSend)
     TQIVDispatcher dispatcher(rig.guard, rig.link, nullptr, 0);
     win::ScriptedPrompter prompter;
     cfg::Tqiv qiv;
-    tag_QIVRange profile;
-    profile.QIV_Protocol = 0;
+    tag_QIVRange profile = OutputProfile(165, 56, 16, 120, 68);
     profile.Reso_StandNum = 3;
-    profile.Range_ResolutionFull = 165, profile.Range_LED_HTotal = 56, profile.Range_LED_VTotal = 16;
-    profile.Range_LED_W_Min = 120, profile.Range_LED_W_Max = 3840;
-    profile.Range_LED_H_Min = 68, profile.Range_LED_H_Max = 1920;
-    profile.Range_LED_Freq_Min = 24, profile.Range_LED_Freq_Max = 60;
     rig.state.SetProfile(profile);
     TQIVResolutionPresenter page({dispatcher, qiv, rig.state, {}, &prompter});
     cfg::TQIV_para& w = qiv.GetQIV_filepara(0);
