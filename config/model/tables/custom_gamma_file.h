@@ -23,13 +23,13 @@ struct TCustomGammaCurve {
 };
 
 enum class TCustomGammaFault {
-    NotANumber,     // a value is not a decimal whole number
-    OutOfRange,     // a value lies outside 0..65535
-    ValueCount,     // a line holds neither one nor three values
-    TooFewLines,    // fewer than 256 lines
-    TooManyLines,   // more than 256 lines that are not empty
-    TooLarge,       // the file is larger than kCustomGammaFileLimit
-    Unreadable,     // the file could not be read
+    NotANumber,    // a value is not a decimal whole number
+    OutOfRange,    // a value lies outside 0..65535
+    ValueCount,    // a line holds neither one nor three values
+    TooFewLines,   // fewer than 256 lines
+    TooManyLines,  // more than 256 lines that are not empty
+    TooLarge,      // the file is larger than kCustomGammaFileLimit
+    Unreadable,    // the file could not be read
 };
 
 struct TCustomGammaError {

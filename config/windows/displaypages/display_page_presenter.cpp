@@ -355,11 +355,10 @@ std::vector<std::pair<std::string, std::string>> TDisplayPagePresenter::Derived(
     const cfg::TScreen& screen = *ScreenPtr();
     const std::optional<std::int64_t> chipGray = ChipGrayScale(screen);
     if (UsesCustomGamma(*d)) {
-        out.emplace_back(win::_("Custom gamma file"), d->GAMMA_Custom_File.empty()
-                                                          ? win::_("None loaded")
-                                                          : std::filesystem::path(d->GAMMA_Custom_File)
-                                                                .filename()
-                                                                .string());
+        out.emplace_back(win::_("Custom gamma file"),
+                         d->GAMMA_Custom_File.empty()
+                             ? win::_("None loaded")
+                             : std::filesystem::path(d->GAMMA_Custom_File).filename().string());
         // The cards and the screen configuration take the red curve alone.
         if (d->Custom_GAMG != d->Custom_GAMR || d->Custom_GAMB != d->Custom_GAMR)
             out.emplace_back(win::_("Custom gamma"), win::_("The red curve is sent for all three colours."));

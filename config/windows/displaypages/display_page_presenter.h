@@ -56,8 +56,8 @@ struct TEditRow {
 
 // The custom gamma curve of the screen as the page shows it.
 struct TCustomGammaView {
-    bool active = false;   // advanced gamma with the custom curve: the curve is what the cards get
-    std::string file;      // the file the curve came from; empty before one was loaded
+    bool active = false;  // advanced gamma with the custom curve: the curve is what the cards get
+    std::string file;     // the file the curve came from; empty before one was loaded
     cfg::TCustomGammaCurve curve;
 };
 

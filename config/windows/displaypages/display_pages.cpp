@@ -61,7 +61,8 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
     grid_Values->setHorizontalSpacing(12);
     auto* derivedBox = new QGroupBox(Tr("Derived values"), this);
     form_Derived = new QFormLayout(derivedBox);
-    grp_Registers = new QGroupBox(Tr("Driver chip registers"), this);
+    grp_Registers = new QGroupBox(
+        variant == TDisplayPageVariant::Silan ? Tr("Silan driver chip") : Tr("Driver chip registers"), this);
     grid_Registers = new QGridLayout(grp_Registers);
     grp_CustomGamma = new QGroupBox(Tr("Custom gamma curve"), this);
     view_CustomGamma = new TGammaCurveView(grp_CustomGamma);

@@ -162,10 +162,12 @@ void AddSilanModel(TDparaFields& fields) {
                                 [](const cfg::TPWM_Mode17Class& m) { return m.SilanFile; }));
     fields.push_back(Mode17Text("Pwm_HR.DefaultSilanFile", "Factory parameter file",
                                 [](const cfg::TPWM_Mode17Class& m) { return m.DefaultSilanFile; }));
-    fields.push_back(Mode17Text("Pwm_HR.FactoryChipID", "Chip code",
-                                [](const cfg::TPWM_Mode17Class& m) { return std::to_string(m.FactoryChipID); }));
-    fields.push_back(Mode17Text("Pwm_HR.FactoryDecode", "Row decoder code",
-                                [](const cfg::TPWM_Mode17Class& m) { return std::to_string(m.FactoryDecode); }));
+    fields.push_back(Mode17Text("Pwm_HR.FactoryChipID", "Chip code", [](const cfg::TPWM_Mode17Class& m) {
+        return std::to_string(m.FactoryChipID);
+    }));
+    fields.push_back(
+        Mode17Text("Pwm_HR.FactoryDecode", "Row decoder code",
+                   [](const cfg::TPWM_Mode17Class& m) { return std::to_string(m.FactoryDecode); }));
 }
 
 }  // namespace

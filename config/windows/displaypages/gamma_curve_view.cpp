@@ -53,8 +53,9 @@ void TGammaCurveView::paintEvent(QPaintEvent* /*event*/) {
         painter.drawPath(CurvePath(curve_.red, area, highest));
         return;
     }
-    const std::pair<const cfg::TGAM_TABLE*, QColor> lines[] = {
-        {&curve_.red, QColor(200, 0, 0)}, {&curve_.green, QColor(0, 150, 0)}, {&curve_.blue, QColor(0, 0, 220)}};
+    const std::pair<const cfg::TGAM_TABLE*, QColor> lines[] = {{&curve_.red, QColor(200, 0, 0)},
+                                                               {&curve_.green, QColor(0, 150, 0)},
+                                                               {&curve_.blue, QColor(0, 0, 220)}};
     for (const auto& [table, colour] : lines) {
         painter.setPen(QPen(colour, 1.5));
         painter.drawPath(CurvePath(*table, area, highest));

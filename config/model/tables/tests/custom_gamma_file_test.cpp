@@ -30,11 +30,13 @@ TEST(CustomGammaFile, OneValueALineGivesTheSameCurveToAllThreeColours) {
 }
 
 TEST(CustomGammaFile, ThreeValuesALineWithSpacesAndCrLfAndTrailingEmptyLines) {
-    const std::string text =
-        File([](int i) { return " " + std::to_string(i) + " , " + std::to_string(2 * i) + ",\t" +
-                                std::to_string(3 * i); },
-             "\r\n") +
-        "\r\n\n";
+    const std::string text = File(
+                                 [](int i) {
+                                     return " " + std::to_string(i) + " , " + std::to_string(2 * i) + ",\t" +
+                                            std::to_string(3 * i);
+                                 },
+                                 "\r\n") +
+                             "\r\n\n";
     const auto result = ParseCustomGammaText(text);
     const auto* curve = std::get_if<TCustomGammaCurve>(&result);
     ASSERT_NE(curve, nullptr);

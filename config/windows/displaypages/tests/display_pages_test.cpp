@@ -10,14 +10,14 @@
 #include <memory>
 
 #include "config/api/tests/library_rig.h"
+#include "config/link/cardblocks/block_addresses.h"
 #include "config/link/cardblocks/chip_dpara.h"
+#include "config/link/cardblocks/dpara_bytes.h"
 #include "config/link/guard/link_messages.h"
 #include "config/link/readback/config_readback.h"
 #include "config/model/registers/pwm_mode1.h"
 #include "config/model/registers/pwm_mode17.h"
 #include "config/model/regulon/regulon.h"
-#include "config/link/cardblocks/block_addresses.h"
-#include "config/link/cardblocks/dpara_bytes.h"
 #include "config/model/screen/display_timing.h"
 #include "config/windows/displaypages/display_page_presenter.h"
 #include "config/windows/pages/testing/stored_layout.h"
@@ -276,8 +276,8 @@ TEST_F(DisplayPagesTest, TheSilanPageEditsTheModel17GammaModeAndShowsWhatTheCata
     EXPECT_EQ(gamma->choiceValues, (std::vector<std::int64_t>{0, 1, 2}));
     EXPECT_EQ(gamma->choice, 0);
     // Set from the chip catalog and the scan each time the model loads: shown, not edited.
-    for (const char* key : {"Pwm_HR.SilanFile", "Pwm_HR.DefaultSilanFile", "Pwm_HR.FactoryChipID",
-                            "Pwm_HR.FactoryDecode"}) {
+    for (const char* key :
+         {"Pwm_HR.SilanFile", "Pwm_HR.DefaultSilanFile", "Pwm_HR.FactoryChipID", "Pwm_HR.FactoryDecode"}) {
         ASSERT_NE(Row(key), nullptr) << key;
         EXPECT_EQ(Row(key)->kind, TFieldKind::Text) << key;
         EXPECT_FALSE(p.EditValue(key, 1)) << key;
@@ -294,8 +294,9 @@ TEST_F(DisplayPagesTest, TheSilanPageEditsTheModel17GammaModeAndShowsWhatTheCata
     EXPECT_EQ(D().AfterglowEnd, 40);
     EXPECT_EQ(DerivedValue("Register model gray scale"), "16 bits");
     const auto count = [](const std::vector<TEditRow>& rows, bool model) {
-        return std::count_if(rows.begin(), rows.end(),
-                             [&](const TEditRow& r) { return r.key.starts_with(kRegisterKeyPrefix) == model; });
+        return std::count_if(rows.begin(), rows.end(), [&](const TEditRow& r) {
+            return r.key.starts_with(kRegisterKeyPrefix) == model;
+        });
     };
     EXPECT_EQ(count(p.Rows(), true), 5) << "the model's five values";
     const std::vector<TEditRow> silan = p.Rows();
@@ -460,8 +461,8 @@ TEST_F(DisplayPagesTest, ASilanScreensGammaModeAndRefreshAreSentSavedAndReadBack
 }
 
 // A curve file of 256 lines: red rising by 257, green and blue as given.
-std::filesystem::path WriteCurveFile(const std::filesystem::path& folder, const std::string& name,
-                                     int lines, const std::string& last = {}) {
+std::filesystem::path WriteCurveFile(const std::filesystem::path& folder, const std::string& name, int lines,
+                                     const std::string& last = {}) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / name;
     std::ofstream out(path, std::ios::binary);
