@@ -1,6 +1,7 @@
 # kav_add_catalogues(<target> DOMAIN <domain> FOLDER <program folder>)
 # Builds every po/<code>.po of the calling folder into <program folder>/locale/<code>/LC_MESSAGES/<domain>.mo
-# and makes <target> depend on them.
+# and makes <target> depend on them. The installation puts them beside the program the same way
+# (<bin>/locale/...), where the program looks for them.
 find_program(KAV_MSGFMT msgfmt REQUIRED)
 
 function(kav_add_catalogues target)
@@ -16,6 +17,7 @@ function(kav_add_catalogues target)
             DEPENDS ${po}
             VERBATIM)
         list(APPEND mo_files ${dir}/${ARG_DOMAIN}.mo)
+        install(FILES ${dir}/${ARG_DOMAIN}.mo DESTINATION bin/locale/${code}/LC_MESSAGES)
     endforeach()
     add_custom_target(${ARG_DOMAIN}_catalogues ALL DEPENDS ${mo_files})
     add_dependencies(${target} ${ARG_DOMAIN}_catalogues)

@@ -7,18 +7,33 @@
 
 namespace kav::win {
 
-// Binds the text domain to its catalog folder (<folder>/<lang>/LC_MESSAGES/<domain>.mo) and makes it
-// the default domain.
+// The folder of the compiled catalogs (<folder>/<lang>/LC_MESSAGES/<domain>.mo): "locale" beside the
+// executable, where the build and the installation put them; the program folder's "locale" when the
+// executable has none.
+std::filesystem::path CatalogFolder();
+
+// Binds the text domain to its catalog folder and makes it the default domain.
 void InitTranslations(std::string_view domain, const std::filesystem::path& catalogFolder);
 
-// Selects the language by its locale name ("zh_CN", "en"); an empty name restores the environment's.
-void SetTranslationLanguage(std::string_view locale);
+// Binds a further text domain (a library's own catalog) that `Translate` consults for texts the
+// default domain does not translate.
+void AddTranslationDomain(std::string_view domain, const std::filesystem::path& catalogFolder);
+
+// Selects the language by its catalog code ("zh_cn", "en"); an empty code restores the environment's.
+// Texts looked up afterwards come from the new catalogs: translations looked up so far are forgotten,
+// and the plain C message locale (under which catalogs are never read) becomes C.UTF-8.
+void SetTranslationLanguage(std::string_view code);
 
 std::string Translate(const char* msgid);
 
 // Shorthand used at every user-visible text.
 inline std::string _(const char* msgid) {
     return Translate(msgid);
+}
+
+// Marks a catalog key kept in a table for extraction; the text is translated where it is shown.
+constexpr const char* N_(const char* msgid) {
+    return msgid;
 }
 
 }  // namespace kav::win

@@ -47,7 +47,7 @@ StartupServices DefaultStartupServices() {
         foundation::ReadScrollBarMetrics(extent, extent);
     };
     s.selectLanguage = [](std::string_view code) {
-        win::InitTranslations(kTextDomain, win::ProgramFolder() / "locale");
+        win::InitTranslations(kTextDomain, win::CatalogFolder());
         win::SetTranslationLanguage(code);
     };
     s.setApplicationTitle = [](const std::string& title) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/win/gettext.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::win {
@@ -21,6 +25,23 @@ TEST(ProgramFolder, ResolutionFollowsItsOrder) {
     EXPECT_EQ(ResolveProgramFolder(in), "/home/u/.data/kavrinova");
     in.xdgDataHome.reset();
     EXPECT_EQ(ResolveProgramFolder(in), "/home/u/.local/share/kavrinova");
+}
+
+// The catalogs are part of the program: they are read beside the executable even when the program
+// folder (where settings and projects live) is elsewhere, and from the program folder only when the
+// executable has none.
+TEST(ProgramFolder, CatalogsAreReadBesideTheExecutableFirst) {
+    kav::testing::TempProgramFolder home;
+    const std::filesystem::path besideProgram = ExecutablePath().parent_path() / "locale";
+    std::error_code ec;
+    const bool existed = std::filesystem::is_directory(besideProgram, ec);
+    if (!existed) {
+        EXPECT_EQ(CatalogFolder(), home.path() / "locale");
+    }
+    std::filesystem::create_directories(besideProgram, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    EXPECT_EQ(CatalogFolder(), besideProgram);
+    if (!existed) std::filesystem::remove(besideProgram, ec);
 }
 
 TEST(ProgramFolder, EnvironmentPointsItAndWorkFoldersAreCreated) {

@@ -19,6 +19,7 @@ Tfrm_About::Tfrm_About(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_About");
     setWindowTitle(QString::fromStdString(_("Version")));
     setModal(true);
+    setMinimumWidth(280);  // room for the title beside the window buttons
     auto* layout = new QVBoxLayout(this);
     lblVersion = new QLabel(QString::fromStdString(AboutText(foundation::GetExeVersionText())), this);
     lblVersion->setAlignment(Qt::AlignCenter);

@@ -7,25 +7,27 @@
 namespace kav::mainwindow {
 namespace {
 
+using kav::win::N_;
+
 constexpr std::array<AreaKind, 18> kKinds = {{
-    {0, "", "Program Page", 2},
-    {1, "picandtext", "File", 3},
-    {2, "text", "Text", 4},
-    {3, "singletext", "Subtitle", 5},
-    {4, "arttext", "Art Text", 6},
-    {5, "datetime", "Date Time", 8},
-    {6, "timer", "Timer", 7},
-    {7, "videocard", "Video Card", 11},
-    {8, "cell", "Table", 9},
-    {9, "database", "Database", 10},
-    {10, "vcd", "VCD/DVD", -1},
-    {11, "sensor", "Sensor", 12},
-    {12, "weather", "Weather", 14},
-    {13, "video", "Video", 3},
-    {14, "picture", "Picture", 3},
-    {15, "singletextvti", "Vertical Subtitle", 13},
-    {16, "flashtext", "Vodiv Aver", 15},
-    {17, "copy", "CopyArea", 16},
+    {0, "", N_("Program Page"), 2},
+    {1, "picandtext", N_("File"), 3},
+    {2, "text", N_("Text"), 4},
+    {3, "singletext", N_("Subtitle"), 5},
+    {4, "arttext", N_("Art Text"), 6},
+    {5, "datetime", N_("Date Time"), 8},
+    {6, "timer", N_("Timer"), 7},
+    {7, "videocard", N_("Video Card"), 11},
+    {8, "cell", N_("Table"), 9},
+    {9, "database", N_("Database"), 10},
+    {10, "vcd", N_("VCD/DVD"), -1},
+    {11, "sensor", N_("Sensor"), 12},
+    {12, "weather", N_("Weather"), 14},
+    {13, "video", N_("Video"), 3},
+    {14, "picture", N_("Picture"), 3},
+    {15, "singletextvti", N_("Vertical Subtitle"), 13},
+    {16, "flashtext", N_("Vodiv Aver"), 15},
+    {17, "copy", N_("CopyArea"), 16},
 }};
 
 }  // namespace

@@ -1,35 +1,33 @@
 #include "player/mainwindow/languages/languages.h"
 
-#include <libintl.h>
-
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "platform/win/gettext.h"
 
 namespace kav::mainwindow {
 
+using kav::win::N_;
+
 const std::array<LanguageEntry, kLanguageCount>& LanguageTable() {
     static constexpr std::array<LanguageEntry, kLanguageCount> kTable = {{
-        {0, "", "Language_Auto", "Automatic"},
-        {1, "en", "Language_English", "English"},
-        {2, "zh_cn", "Language_SpChina", "Simplified Chinese"},
-        {3, "zh_tw", "Language_TwChina", "Traditional Chinese"},
-        {4, "ko", "Language_Korean", "Korean"},
-        {5, "ja", "Language_Japanese", "Japanese"},
-        {6, "fr", "Language_French", "French"},
-        {7, "ru", "Language_Russian", "Russian"},
-        {8, "th", "Language_Thai", "Thai"},
-        {9, "ar", "Language_Arabic", "Arabic"},
-        {10, "de", "Language_German", "German"},
-        {11, "es", "Language_Spanish", "Spanish"},
-        {12, "pt", "Language_Portuguese", "Portuguese"},
-        {13, "vi", "Language_Vietnamese", "Vietnamese"},
-        {14, "kk", "Language_Kazakh", "Kazakh"},
-        {15, "hr", "Language_Croatian", "Croatian"},
-        {16, "tr", "Language_Turkish", "Turkish"},
+        {0, "", "Language_Auto", N_("Automatic")},
+        {1, "en", "Language_English", N_("English")},
+        {2, "zh_cn", "Language_SpChina", N_("Simplified Chinese")},
+        {3, "zh_tw", "Language_TwChina", N_("Traditional Chinese")},
+        {4, "ko", "Language_Korean", N_("Korean")},
+        {5, "ja", "Language_Japanese", N_("Japanese")},
+        {6, "fr", "Language_French", N_("French")},
+        {7, "ru", "Language_Russian", N_("Russian")},
+        {8, "th", "Language_Thai", N_("Thai")},
+        {9, "ar", "Language_Arabic", N_("Arabic")},
+        {10, "de", "Language_German", N_("German")},
+        {11, "es", "Language_Spanish", N_("Spanish")},
+        {12, "pt", "Language_Portuguese", N_("Portuguese")},
+        {13, "vi", "Language_Vietnamese", N_("Vietnamese")},
+        {14, "kk", "Language_Kazakh", N_("Kazakh")},
+        {15, "hr", "Language_Croatian", N_("Croatian")},
+        {16, "tr", "Language_Turkish", N_("Turkish")},
     }};
     return kTable;
 }
@@ -67,18 +65,16 @@ int32_t SystemLanguageId() {
     return 1;
 }
 
+bool IsRightToLeft(int32_t languageId) {
+    return languageId == 9;
+}
+
 std::string_view WelcomePictureName(int32_t languageId) {
     return languageId == 2 || languageId == 3 ? "Bmp_welcome_cn" : "Bmp_welcome_en";
 }
 
 void SelectCatalogLanguage(std::string_view code) {
-    // gettext ignores the language list under the "C" locale.
-    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-    if (messages == nullptr || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
-        std::setlocale(LC_MESSAGES, "C.UTF-8");
     kav::win::SetTranslationLanguage(code.empty() ? "en" : code);
-    // Setting the domain again makes the library forget the translations it has looked up so far.
-    if (const char* domain = ::textdomain(nullptr)) ::textdomain(std::string(domain).c_str());
 }
 
 LanguageSwitcher::LanguageSwitcher(LanguageView& view, std::function<int32_t()> systemLanguageId,

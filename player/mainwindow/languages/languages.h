@@ -29,6 +29,9 @@ int32_t LcidOfLocale(std::string_view locale);
 // The automatic choice from the system's message locale (LC_ALL, LC_MESSAGES, LANG in that order).
 int32_t SystemLanguageId();
 
+// Whether the language is written right to left (Arabic): the windows are then laid out mirrored.
+bool IsRightToLeft(int32_t languageId);
+
 // "Bmp_welcome_cn" for the Chinese languages, else "Bmp_welcome_en".
 std::string_view WelcomePictureName(int32_t languageId);
 

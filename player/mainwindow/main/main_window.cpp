@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -352,6 +353,21 @@ void TMain::MoveToWorkAreaCorner() {
     const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!display) return;
     move(WorkAreaCorner(display->availableGeometry(), size(), FrameMargins()));
+}
+
+void TMain::KeepFrameInWorkArea() {
+    if (layout()) layout()->activate();
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display || !isVisible()) return;
+    const QRect area = display->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int dx = frame.right() > area.right()
+                       ? std::max(area.right() - frame.right(), area.left() - frame.left())
+                       : std::max(0, area.left() - frame.left());
+    const int dy = frame.bottom() > area.bottom()
+                       ? std::max(area.bottom() - frame.bottom(), area.top() - frame.top())
+                       : std::max(0, area.top() - frame.top());
+    if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
 }
 
 QMargins TMain::FrameMargins() const {

@@ -296,6 +296,9 @@ class TMain : public QMainWindow,
     int ActiveDisplayCount() const;
     // Bottom-right corner of the display's work area, the window's frame included.
     void MoveToWorkAreaCorner();
+    // Moves the window, frame included, back inside the work area where it reaches past an edge
+    // (longer captions of another language widen it).
+    void KeepFrameInWorkArea();
     // Places the window again once the window manager has framed it.
     void PlaceWhenFramed();
     QMargins FrameMargins() const;

@@ -434,6 +434,8 @@ void TMain::L_LanguageClick(int32_t tag) {
     if (project_ && !project_->CurrentProjectPath().empty())
         caption += "-" + project_->CurrentProjectPath().filename().string();
     setWindowTitle(Q(caption));
+    // The window takes its new width once the event loop has laid it out.
+    QTimer::singleShot(0, this, [this] { KeepFrameInWorkArea(); });
 }
 
 int32_t TMain::uselanguages() {
@@ -441,6 +443,8 @@ int32_t TMain::uselanguages() {
 }
 
 void TMain::RetranslateWindow(int32_t languageId) {
+    // Every window of the program, those open and those opened later, follows the script's direction.
+    QGuiApplication::setLayoutDirection(IsRightToLeft(languageId) ? Qt::RightToLeft : Qt::LeftToRight);
     for (QAction* action : findChildren<QAction*>()) {
         const QVariant key = action->property(kCatalogKey);
         if (key.isValid()) action->setText(Q(_(key.toString().toStdString().c_str())));

@@ -15,6 +15,7 @@
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/editing/area_request.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/main_window_controls.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/screen_canvas.h"
@@ -23,6 +24,7 @@
 namespace kav::mainwindow {
 
 using kav::win::_;
+using kav::win::N_;
 
 namespace {
 
@@ -45,22 +47,22 @@ struct AreaItem {
     const char* caption;
     int32_t kind;
 };
-constexpr AreaItem kAreaItems[] = {{"AddFile1", "Add File Window", 1},
-                                   {"AddVideo1", "Add Video Window", 13},
-                                   {"AddPicture1", "Add Picture Window", 14},
-                                   {"AddText1", "Add Text Window", 2},
-                                   {"AddSubtitle1", "Add Subtitle Window", 3},
-                                   {"AddVSubtitle1", "Add Vertical Subtitle Window", 15},
-                                   {"AddTable1", "Add Table Window", 8},
-                                   {"AddArtText1", "Add Art Text Window", 4},
-                                   {"AddDateTime1", "Add Date Time Window", 5},
-                                   {"AddTimer1", "Add Timer Window", 6},
-                                   {"AddVideoCard1", "Add Video Card Window", 7},
-                                   {"AddSensor1", "Add Sensor Window", 11},
-                                   {"AddDatabase1", "Add Database Window", 9},
-                                   {"AddFlashText1", "Add Vodiv Aver Window", 16},
-                                   {"AddWeather1", "Add Weather Window", 12},
-                                   {"AddCopyArea1", "Add CopyArea Window", 17}};
+constexpr AreaItem kAreaItems[] = {{"AddFile1", N_("Add File Window"), 1},
+                                   {"AddVideo1", N_("Add Video Window"), 13},
+                                   {"AddPicture1", N_("Add Picture Window"), 14},
+                                   {"AddText1", N_("Add Text Window"), 2},
+                                   {"AddSubtitle1", N_("Add Subtitle Window"), 3},
+                                   {"AddVSubtitle1", N_("Add Vertical Subtitle Window"), 15},
+                                   {"AddTable1", N_("Add Table Window"), 8},
+                                   {"AddArtText1", N_("Add Art Text Window"), 4},
+                                   {"AddDateTime1", N_("Add Date Time Window"), 5},
+                                   {"AddTimer1", N_("Add Timer Window"), 6},
+                                   {"AddVideoCard1", N_("Add Video Card Window"), 7},
+                                   {"AddSensor1", N_("Add Sensor Window"), 11},
+                                   {"AddDatabase1", N_("Add Database Window"), 9},
+                                   {"AddFlashText1", N_("Add Vodiv Aver Window"), 16},
+                                   {"AddWeather1", N_("Add Weather Window"), 12},
+                                   {"AddCopyArea1", N_("Add CopyArea Window"), 17}};
 
 }  // namespace
 
@@ -69,45 +71,48 @@ QWidget* TMain::BuildEditToolBar() {
     bar->setObjectName("ToolBar2");
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(2, 2, 2, 2);
-    auto add = [&](const char* name, const std::string& caption, std::function<void()> click) {
+    // Each caption keeps its catalog key, so that a language switch gives it its text again.
+    auto add = [&](const char* name, const char* key, std::function<void()> click) {
         auto* button = new QToolButton(bar);
         button->setObjectName(name);
-        button->setText(Q(caption));
+        button->setText(Q(_(key)));
+        button->setProperty(kCatalogKey, key);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setEnabled(false);
         connect(button, &QToolButton::clicked, this, std::move(click));
         layout->addWidget(button);
         buttons_[name] = button;
     };
-    add("Ttb_program", _("Program Page"), [this] { AddProject(); });
+    add("Ttb_program", N_("Program Page"), [this] { AddProject(); });
     for (const AreaButton& b : kAreaButtons)
-        add(b.name, AreaDisplayName(b.kind), [this, kind = b.kind] { AddZone(kind); });
-    add("Ttb_delete", _("Delete"), [this] { Ttb_deleteClick(); });
-    add("Ttb_up", _("Up"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 0); }); });
-    add("Ttb_down", _("Down"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 1); }); });
-    add("Ttb_top", _("Top layer"), [this] { RunEdit([this](EditScreen& s) { editor_.AreaToTop(s); }); });
-    add("Ttb_bottom", _("Bottom layer"),
+        add(b.name, AreaKindOf(b.kind)->displayName.data(), [this, kind = b.kind] { AddZone(kind); });
+    add("Ttb_delete", N_("Delete"), [this] { Ttb_deleteClick(); });
+    add("Ttb_up", N_("Up"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 0); }); });
+    add("Ttb_down", N_("Down"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 1); }); });
+    add("Ttb_top", N_("Top layer"), [this] { RunEdit([this](EditScreen& s) { editor_.AreaToTop(s); }); });
+    add("Ttb_bottom", N_("Bottom layer"),
         [this] { RunEdit([this](EditScreen& s) { editor_.AreaToBottom(s); }); });
-    add("Ttb_copy", _("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
-    add("Ttb_paste", _("Paste"), [this] { Ttb_pasteClick(); });
+    add("Ttb_copy", N_("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
+    add("Ttb_paste", N_("Paste"), [this] { Ttb_pasteClick(); });
     layout->addStretch(1);
     return bar;
 }
 
 void TMain::BuildEditMenu(QMenu* edit) {
-    auto item = [&](const char* name, const std::string& caption, std::function<void()> click) {
-        QAction* action = edit->addAction(Q(caption));
+    auto item = [&](const char* name, const char* key, std::function<void()> click) {
+        QAction* action = edit->addAction(Q(_(key)));
         action->setObjectName(name);
+        action->setProperty(kCatalogKey, key);
         connect(action, &QAction::triggered, this, std::move(click));
         menuItems_[name] = action;
         return action;
     };
-    item("Deletetheselectedobjects1", _("Delete"), [this] { Ttb_deleteClick(); });
-    item("Copy1", _("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
-    item("Paste1", _("Paste"), [this] { Ttb_pasteClick(); });
-    item("ProgramPage1", _("Add Program Page"), [this] { AddProject(); });
+    item("Deletetheselectedobjects1", N_("Delete"), [this] { Ttb_deleteClick(); });
+    item("Copy1", N_("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
+    item("Paste1", N_("Paste"), [this] { Ttb_pasteClick(); });
+    item("ProgramPage1", N_("Add Program Page"), [this] { AddProject(); });
     for (const AreaItem& a : kAreaItems)
-        item(a.name, _(a.caption), [this, kind = a.kind] { AddZone(kind); })->setData(a.kind);
+        item(a.name, a.caption, [this, kind = a.kind] { AddZone(kind); })->setData(a.kind);
 }
 
 void TMain::InstallAreaRequests(int32_t screen) {

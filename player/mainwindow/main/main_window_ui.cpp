@@ -31,6 +31,7 @@
 namespace kav::mainwindow {
 
 using kav::win::_;
+using kav::win::N_;
 
 namespace {
 
@@ -96,18 +97,18 @@ void TMain::BuildToolBar() {
         void (TMain::*click)();
     };
     const ButtonDef defs[] = {
-        {"TBtn_NEW", "New", nullptr},
-        {"TBtn_OPEN", "Open", nullptr},
-        {"TBtn_SAVE", "Save", nullptr},
+        {"TBtn_NEW", N_("New"), nullptr},
+        {"TBtn_OPEN", N_("Open"), nullptr},
+        {"TBtn_SAVE", N_("Save"), nullptr},
         {"ToolButton2", "", nullptr},  // separator after the project buttons
-        {"TBtn_PLAY", "Play", nullptr},
-        {"TBtn_PLAYALL", "AllPlay", nullptr},
-        {"TBtn_PLAYSelect", "Playlist", nullptr},
-        {"TBtn_PAUSE", "Pause", nullptr},
-        {"TBtn_STOP", "Stop", nullptr},
+        {"TBtn_PLAY", N_("Play"), nullptr},
+        {"TBtn_PLAYALL", N_("AllPlay"), nullptr},
+        {"TBtn_PLAYSelect", N_("Playlist"), nullptr},
+        {"TBtn_PAUSE", N_("Pause"), nullptr},
+        {"TBtn_STOP", N_("Stop"), nullptr},
         {"ToolButton3", "", nullptr},  // separator shown while the editor is hidden
-        {"TBtn_Edit", "Editor", &TMain::TBtn_EditClick},
-        {"TBtn_Hidewindow", "Hide", &TMain::TBtn_HidewindowClick},
+        {"TBtn_Edit", N_("Editor"), &TMain::TBtn_EditClick},
+        {"TBtn_Hidewindow", N_("Hide"), &TMain::TBtn_HidewindowClick},
     };
     for (const ButtonDef& def : defs) {
         auto* button = new QToolButton(ToolBar1_);
@@ -163,6 +164,7 @@ void TMain::BuildMenus() {
             [this] { project_->EXport1Click(); });
     QMenu* recent = file->addMenu(Q(_("Recent Files(&F)")));
     recent->setObjectName("N57");
+    recent->menuAction()->setProperty(kCatalogKey, "Recent Files(&F)");
     menuItems_["N57"] = recent->menuAction();
     for (int i = 0; i < 6; ++i) {
         QAction* item = recent->addAction(QString());
@@ -275,7 +277,12 @@ void TMain::BuildMenus() {
             [this] { ShowAllWindows(); });
     connect(addItem(trayMenu_, "N67", "Close"), &QAction::triggered, this, [this] { close(); });
     QMenu* help = addMenu("H1", "Help(&H)");
-    addItem(help, "N9", "About(&A)");
+    // About and Version show the program's name and version; About says so in its title.
+    connect(addItem(help, "N9", "About(&A)"), &QAction::triggered, this, [this] {
+        kav::dialogs::Tfrm_About dialog(this);
+        dialog.setWindowTitle(Q(_("About")));
+        dialog.exec();
+    });
     connect(addItem(help, "LedA1", "Version"), &QAction::triggered, this, [this] {
         kav::dialogs::Tfrm_About dialog(this);
         dialog.exec();

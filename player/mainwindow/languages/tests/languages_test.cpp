@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/gettext.h"
@@ -93,6 +96,39 @@ TEST(LanguageCatalogTest, EveryLanguageTranslatesTheMenuTitles) {
     EXPECT_EQ(seen["de"], "Datei(&F)");
     EXPECT_EQ(seen["zh_cn"], "文件(&F)");
     SelectCatalogLanguage("en");
+}
+
+// A program started without a locale (LANG unset: the plain C locale, under which gettext reads no
+// catalog) still switches, each switch shows the new language's texts rather than those looked up
+// before, and the configuration library's catalog answers for the texts of its windows.
+TEST(LanguageCatalogTest, SwitchesUnderTheCLocaleAndReachesTheLibraryCatalog) {
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    kav::win::AddTranslationDomain("tunora", KAV_LOCALE_DIR);
+    const struct {
+        std::string_view code;
+        std::string program;  // a text of the main program's catalog
+        std::string library;  // a text of the library's catalog only
+    } cases[] = {
+        {"zh_cn", "语言(&L)", "查找接收卡"},
+        {"zh_tw", "語言(&L)", "搜尋接收卡"},
+        {"ja", "言語(&L)", "受信カードを検索"},
+        {"ar", "اللغات(&L)", "البحث عن بطاقة الاستقبال"},
+        {"en", "Languages(&L)", "Search receiver card"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code));
+        SelectCatalogLanguage(c.code);
+        EXPECT_EQ(kav::win::Translate("Languages(&L)"), c.program);
+        EXPECT_EQ(kav::win::Translate("Search receiver card"), c.library);
+        EXPECT_EQ(kav::win::Translate("A text no catalog holds"), "A text no catalog holds");
+    }
+    EXPECT_EQ(kav::win::Translate(""), "");  // never the catalog's header
+}
+
+TEST(LanguageTableTest, OnlyArabicIsWrittenRightToLeft) {
+    for (const LanguageEntry& entry : LanguageTable())
+        EXPECT_EQ(IsRightToLeft(entry.id), entry.code == "ar") << entry.code;
 }
 
 }  // namespace

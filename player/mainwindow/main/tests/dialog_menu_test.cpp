@@ -110,6 +110,21 @@ TEST(DialogMenu, VersionDialogShowsTheProgramVersion) {
     EXPECT_NE(shown.find("Version "), std::string::npos);
 }
 
+TEST(DialogMenu, AboutShowsTheProgramNameAndVersion) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    std::string shown;
+    std::string title;
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::Tfrm_About>(w, "N9", [&](kav::dialogs::Tfrm_About& d) {
+        shown = d.lblVersion->text().toStdString();
+        title = d.windowTitle().toStdString();
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(title, "About");
+    EXPECT_EQ(shown.rfind("Kavrinova\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find("Version " + kav::foundation::GetExeVersionText()), std::string::npos) << shown;
+}
+
 TEST(DialogMenu, NotificationWindowSavesTheBannerTextOnPlay) {
     MainWindowHarness h(2);
     TMain& w = h.Create();

@@ -8,8 +8,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <fstream>
 #include <iterator>
 
@@ -215,6 +220,69 @@ TEST_F(MainWindowControlsTest, LanguageSwitchRetranslatesTheMenus) {
     EXPECT_FALSE(window.MenuItem("Language_Auto")->isChecked());
     EXPECT_EQ(harness.settings->LanguageId, 1);
     EXPECT_EQ(screenFrame->property("welcomePicture").toString().toStdString(), "Bmp_welcome_en");
+}
+
+// The labels `root` shows now (those on hidden pages and frames left out).
+QStringList ShownLabels(const QWidget& root) {
+    QStringList texts;
+    for (const QLabel* label : root.findChildren<QLabel*>())
+        if (label->isVisibleTo(&root)) texts << label->text();
+    return texts;
+}
+
+// The running window switched to Simplified Chinese: menus, both tool bars and the open property
+// frames show the catalog's texts; Arabic mirrors every window; English restores both.
+TEST_F(MainWindowControlsTest, LanguageSwitchReachesToolBarsFramesAndDirection) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    harness.customize = [this](MainWindowServices& services) {
+        services.tunora = &Double().entries;
+        services.host = &host;
+        services.systemLanguageId = [] { return 1; };
+    };
+    TMain& window = harness.Create();
+    window.FormShow();
+    window.Timer_showTimer();
+    QTreeWidget* view = window.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    window.MenuItem("AddTimer1")->trigger();  // the new area's property frame is shown
+    ASSERT_TRUE(ShownLabels(window).contains("Name"));
+
+    window.L_LanguageClick(2);
+    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "文件(&F)");
+    EXPECT_EQ(window.MenuItem("N57")->text().toStdString(), "最近的文件(&F)");
+    EXPECT_EQ(window.MenuItem("AddTimer1")->text().toStdString(), "添加计时窗口");
+    EXPECT_EQ(window.ButtonCaption(PlayButton::TBtn_PLAY), "播放");
+    ASSERT_NE(window.findChild<QToolButton*>("Ttb_timer"), nullptr);
+    EXPECT_EQ(window.findChild<QToolButton*>("Ttb_timer")->text().toStdString(), "计时");
+    EXPECT_EQ(window.findChild<QToolButton*>("Ttb_program")->text().toStdString(), "节目页");
+    const QStringList areaLabels = ShownLabels(window);
+    EXPECT_TRUE(areaLabels.contains("名称")) << areaLabels.join('|').toStdString();
+    EXPECT_FALSE(areaLabels.contains("Name"));
+
+    view->setCurrentItem(view->topLevelItem(0));  // the screen's own frame
+    const QWidget* screenFrame = window.findChild<QWidget*>("TFramScreen");
+    ASSERT_NE(screenFrame, nullptr);
+    EXPECT_TRUE(ShownLabels(*screenFrame).contains("屏幕名称"));
+    const QLabel* welcome = window.findChild<QLabel*>("Image_weclome");
+    ASSERT_NE(welcome, nullptr);
+    const QImage chinesePicture = welcome->pixmap().toImage();
+    EXPECT_FALSE(chinesePicture.isNull());  // the program carries its welcome pictures
+    EXPECT_EQ(window.layoutDirection(), Qt::LeftToRight);
+
+    window.L_LanguageClick(9);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(window.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(screenFrame->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "ملف(&F)");
+    EXPECT_TRUE(ShownLabels(*screenFrame).contains("اسم الشاشة"));
+    EXPECT_FALSE(welcome->pixmap().toImage().isNull());
+    EXPECT_NE(welcome->pixmap().toImage(), chinesePicture);  // the English picture
+
+    window.L_LanguageClick(1);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(window.layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "File(&F)");
+    EXPECT_TRUE(ShownLabels(*screenFrame).contains("Screen name"));
 }
 
 }  // namespace
