@@ -124,6 +124,23 @@ class DisplayPagesTest : public ::testing::Test {
         return slot->Take();
     }
 
+    // Saves to the cards' flash and reads the configuration back from them; null, with the failure
+    // recorded, when a step failed.
+    std::unique_ptr<cfg::TTx> SaveAndReadBack() {
+        if (!SendAndWait(true)) {
+            ADD_FAILURE() << "the save failed: " << (texts_.empty() ? "" : texts_.back());
+            return nullptr;
+        }
+        EXPECT_FALSE(rig_.controller.Locked(
+            [&] { return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty(); }));
+        std::unique_ptr<cfg::TTx> back = ReadBack();
+        if (!back || back->ScreenCount() != 1) {
+            ADD_FAILURE() << "the read-back failed: " << (texts_.empty() ? "" : texts_.back());
+            return nullptr;
+        }
+        return back;
+    }
+
     LibraryRig rig_;
     LibraryState* state_ = nullptr;
     win::MessageWindow window_;
@@ -345,13 +362,8 @@ TEST_F(DisplayPagesTest, GrayScaleClockAndGammaAreSentSavedAndReadBack) {
         return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty();
     })) << "a send does not save";
 
-    ASSERT_TRUE(SendAndWait(true));
-    EXPECT_FALSE(
-        rig_.controller.Locked([&] { return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty(); }));
-
-    const std::unique_ptr<cfg::TTx> back = ReadBack();
-    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
-    ASSERT_EQ(back->ScreenCount(), 1);
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
     const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
     EXPECT_EQ(r.Gray_Scale, 14);
     EXPECT_EQ(r.Freq_L, 10);
@@ -375,11 +387,9 @@ TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBa
     const auto* model = dynamic_cast<const cfg::TPWM_Model*>(D().Pwm_HR.get());
     const cfg::TRegisterBlock block = model->BuildRegdata({}, D());
     EXPECT_EQ(CardMemory(960, block.size()), block) << "the register block as the model builds it";
-    ASSERT_TRUE(SendAndWait(true));
 
-    const std::unique_ptr<cfg::TTx> back = ReadBack();
-    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
-    ASSERT_EQ(back->ScreenCount(), 1);
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
     const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
     EXPECT_EQ(r.User_Freq_Factor_HR, 3u);
     EXPECT_EQ(r.Display_Mode_HR, cfg::Display_PWM_HR);
@@ -401,11 +411,9 @@ TEST_F(DisplayPagesTest, ASilanScreensAfterglowIsSentWithItsDataFilesSavedAndRea
     EXPECT_EQ(CardMemory(108, 9), (Bytes{0x2C, 0x01, 0, 0, 5, 0, 40, 0, 3})) << "blanking and afterglow";
     EXPECT_TRUE(std::filesystem::exists(state_->paths.ConfigFolder / "pm.dat")) << "the data files were made";
     EXPECT_TRUE(std::filesystem::exists(state_->paths.ConfigFolder / "bit.txt"));
-    ASSERT_TRUE(SendAndWait(true));
 
-    const std::unique_ptr<cfg::TTx> back = ReadBack();
-    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
-    ASSERT_EQ(back->ScreenCount(), 1);
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
     const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
     EXPECT_EQ(r.AfterglowStart, 5);
     EXPECT_EQ(r.AfterglowEnd, 40);
@@ -446,13 +454,9 @@ TEST_F(DisplayPagesTest, ASilanScreensGammaModeAndRefreshAreSentSavedAndReadBack
     EXPECT_EQ(doubled, SilanGammaBytes(22, 2)) << "the table of the doubled start and step";
     EXPECT_NE(doubled, startAndStep);
     EXPECT_EQ(CardMemory(124, 1), Bytes{3}) << "refresh factor";
-    ASSERT_TRUE(SendAndWait(true));
-    EXPECT_FALSE(
-        rig_.controller.Locked([&] { return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty(); }));
 
-    const std::unique_ptr<cfg::TTx> back = ReadBack();
-    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
-    ASSERT_EQ(back->ScreenCount(), 1);
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
     const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
     EXPECT_EQ(r.User_Freq_Factor_HR, 3u);
     EXPECT_EQ(r.GAMMA_R, 22);
@@ -523,11 +527,9 @@ TEST_F(DisplayPagesTest, ACustomGammaCurveIsLoadedFromAFileSentSavedAndReadBack)
         EXPECT_EQ(CardMemory(address, 512), link::GammaTableBytes(D().Custom_GAMR)) << std::hex << address;
     }
     EXPECT_EQ(CardMemory(90, 1), Bytes{0x3F}) << "the gamma byte of the advanced gamma";
-    ASSERT_TRUE(SendAndWait(true));
 
-    const std::unique_ptr<cfg::TTx> back = ReadBack();
-    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
-    ASSERT_EQ(back->ScreenCount(), 1);
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
     const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
     EXPECT_EQ(r.Gamma_Type, cfg::GammaType_Advanced);
     EXPECT_EQ(r.Custom_GAMR, D().Custom_GAMR);
