@@ -500,21 +500,11 @@ void TframArtText::ShowView() {
 void TframArtText::OpenPicker(TextureSet set) {
     kav::model::TMArtText* text = frame_.Element();
     if (!text || picker_) return;
-    picker_ = new kav::editors::framebase::Tfrm_Res(this);
-    auto& picker = picker_->picker();
-    picker.frameid = kav::editors::framebase::TextureOpener::ArtText;
-    picker.bkcustom_mode = set;
-    const auto& bk = text->FBackground;
-    picker.bkcustom_index = set == TextureSet::Static     ? bk.FBKlomaraA - 1
-                            : set == TextureSet::Animated ? bk.FBKlomaraB - 1
-                                                          : bk.FBKgradientstyle;
-    picker.colours = bk.Colours();
-    picker.store = kav::editors::framebase::StoreInBackground(text->FBackground);
-    picker.backgroundpic = [this] {
-        frame_.backgroundpic();
-        ShowView();
-    };
-    picker_->PopupAtMouse();
+    picker_ = kav::editors::framebase::OpenBackgroundPicker(
+        this, kav::editors::framebase::TextureOpener::ArtText, set, text->FBackground, [this] {
+            frame_.backgroundpic();
+            ShowView();
+        });
 }
 
 }  // namespace kav::editors::arttext

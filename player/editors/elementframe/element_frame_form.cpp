@@ -271,20 +271,10 @@ void BackgroundGroupForm::ShowView() {
 void BackgroundGroupForm::OpenPicker(TextureSet set) {
     kav::model::ElementBackground* bk = background_ ? background_() : nullptr;
     if (!bk || picker_) return;
-    picker_ = new kav::editors::framebase::Tfrm_Res(this);
-    auto& picker = picker_->picker();
-    picker.frameid = opener_;
-    picker.bkcustom_mode = set;
-    picker.bkcustom_index = set == TextureSet::Static     ? bk->FBKlomaraA - 1
-                            : set == TextureSet::Animated ? bk->FBKlomaraB - 1
-                                                          : bk->FBKgradientstyle;
-    picker.colours = bk->Colours();
-    picker.store = kav::editors::framebase::StoreInBackground(*bk);
-    picker.backgroundpic = [this] {
+    picker_ = kav::editors::framebase::OpenBackgroundPicker(this, opener_, set, *bk, [this] {
         if (backgroundpic_) backgroundpic_();
         ShowView();
-    };
-    picker_->PopupAtMouse();
+    });
 }
 
 }  // namespace kav::editors::elementframe

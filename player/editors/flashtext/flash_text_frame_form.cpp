@@ -197,18 +197,9 @@ void TframFlashText::ShowView() {
 void TframFlashText::OpenPicker(TextureSet set) {
     kav::model::TMFlashText* item = frame_.Selected();
     if (!item || picker_) return;
-    picker_ = new kav::editors::framebase::Tfrm_Res(this);
-    auto& picker = picker_->picker();
-    picker.frameid = kav::editors::framebase::TextureOpener::Text;
-    picker.bkcustom_mode = set;
-    const auto& bk = item->Background();
-    picker.bkcustom_index = set == TextureSet::Static     ? bk.FBKlomaraA - 1
-                            : set == TextureSet::Animated ? bk.FBKlomaraB - 1
-                                                          : bk.FBKgradientstyle;
-    picker.colours = bk.Colours();
-    picker.store = kav::editors::framebase::StoreInBackground(item->Background());
-    picker.backgroundpic = [this] { frame_.backgroundpic(); };
-    picker_->PopupAtMouse();
+    picker_ =
+        kav::editors::framebase::OpenBackgroundPicker(this, kav::editors::framebase::TextureOpener::Text, set,
+                                                      item->Background(), [this] { frame_.backgroundpic(); });
 }
 
 void TframFlashText::OpenEditor(FlashEditRequest& request) {

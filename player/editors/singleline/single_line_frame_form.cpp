@@ -218,18 +218,8 @@ void TframSingleLine::ShowView() {
 void TframSingleLine::OpenPicker(TextureSet set) {
     kav::model::TMSingleLine* line = frame_->Selected();
     if (!line || picker_) return;
-    picker_ = new kav::editors::framebase::Tfrm_Res(this);
-    auto& picker = picker_->picker();
-    picker.frameid = kind_.pickerId;
-    picker.bkcustom_mode = set;
-    const auto& bk = line->Background();
-    picker.bkcustom_index = set == TextureSet::Static     ? bk.FBKlomaraA - 1
-                            : set == TextureSet::Animated ? bk.FBKlomaraB - 1
-                                                          : bk.FBKgradientstyle;
-    picker.colours = bk.Colours();
-    picker.store = kav::editors::framebase::StoreInBackground(line->Background());
-    picker.backgroundpic = [this] { frame_->backgroundpic(); };
-    picker_->PopupAtMouse();
+    picker_ = kav::editors::framebase::OpenBackgroundPicker(this, kind_.pickerId, set, line->Background(),
+                                                            [this] { frame_->backgroundpic(); });
 }
 
 void TframSingleLine::OpenEditor(const SingleLineEditRequest& request) {

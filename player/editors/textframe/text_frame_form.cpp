@@ -151,18 +151,9 @@ void TframText::ShowView() {
 void TframText::OpenPicker(TextureSet set) {
     kav::model::TMText* text = frame_.Selected();
     if (!text || picker_) return;
-    picker_ = new kav::editors::framebase::Tfrm_Res(this);
-    auto& picker = picker_->picker();
-    picker.frameid = kav::editors::framebase::TextureOpener::Text;
-    picker.bkcustom_mode = set;
-    const auto& bk = text->Background();
-    picker.bkcustom_index = set == TextureSet::Static     ? bk.FBKlomaraA - 1
-                            : set == TextureSet::Animated ? bk.FBKlomaraB - 1
-                                                          : bk.FBKgradientstyle;
-    picker.colours = bk.Colours();
-    picker.store = kav::editors::framebase::StoreInBackground(text->Background());
-    picker.backgroundpic = [this] { frame_.backgroundpic(); };
-    picker_->PopupAtMouse();
+    picker_ =
+        kav::editors::framebase::OpenBackgroundPicker(this, kav::editors::framebase::TextureOpener::Text, set,
+                                                      text->Background(), [this] { frame_.backgroundpic(); });
 }
 
 void TframText::OpenEditor(const TextEditRequest& request) {

@@ -1,13 +1,10 @@
 #pragma once
 // The area creation request the main window sends to a screen's renderer (messages 2025, 2084 and
-// 2085, the request's address in wParam), and the renderer-side creation of the area it asks for.
+// 2085, the request's address in wParam), and what it asks of the screen's edit canvas.
 #include <cstdint>
 #include <string>
 
-namespace kav::model {
-class TPlayD3DBillList;
-class TElementContainer;
-}  // namespace kav::model
+#include "player/render/canvas/edit_canvas.h"
 
 namespace kav::mainwindow {
 
@@ -30,12 +27,8 @@ struct TPasteAreaMsg {
     TZonePro showZone;
 };
 
-// Creates the area `request` asks for and appends it to `program`: the kind's type string, the
-// request's name, its geometry or, when all 0, half the screen (a subtitle 32 pixels high, a vertical
-// subtitle 32 pixels wide) at the first diagonal position in steps of 8 that no area starts at; the
-// single-element kinds get their first element. Returns the area, or nullptr for an unknown kind.
-kav::model::TElementContainer* CreateRequestedArea(kav::model::TPlayD3DBillList& program,
-                                                   const TPasteAreaMsg& request, int32_t screenWidth,
-                                                   int32_t screenHeight, int32_t ownerHandle);
+// The canvas's description of the area `request` asks for: at the request's rectangle when `placed`
+// (a pasted area), else at the canvas's next slot.
+kav::render::canvas::NewArea NewAreaOf(const TPasteAreaMsg& request, bool placed, int32_t ownerHandle);
 
 }  // namespace kav::mainwindow

@@ -5,6 +5,7 @@
 // process. It adapts its renderers and widgets to the project, play-control and tree code.
 #include <QMainWindow>
 #include <QMargins>
+#include <QPoint>
 
 #include <array>
 #include <cstdint>
@@ -27,11 +28,14 @@
 #include "player/mainwindow/project/project_file.h"
 #include "player/mainwindow/project/project_ui.h"
 #include "player/mainwindow/tree/program_tree.h"
+#include "player/mainwindow/tree/tree_popup.h"
+#include "player/mainwindow/tree/tree_search.h"
 #include "player/output/gigabit/gigabit_relay.h"
 
 class QAction;
 class QDialog;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QStackedWidget;
 class QSystemTrayIcon;
@@ -157,6 +161,18 @@ class TMain : public QMainWindow,
     void Ttb_deleteClick();
     void Ttb_pasteClick();
     const TreeEditor& editor() const { return editor_; }
+    // --- the tree's pop-up menu and search (main_window_treecommands.cpp)
+    // "New Program": the tree's pop-up menu below the button, without its Delete item.
+    void Ttb_AddClick();
+    // Sets the pop-up items for the selected node (the menu's aboutToShow runs it).
+    void PopupMenu_zonePopup();
+    QMenu* PopupMenu_zone() const { return PopupMenu_zone_; }
+    // "Find" shows or hides the search panel; the panel's two buttons step through the matches.
+    void Ttb_searchClick();
+    void ToolButton_SnextClick();
+    void ToolButton_SpreClick();
+    QWidget* Panel_search() const { return Panel_search_; }
+    QLineEdit* SearchEdit() const { return Edit1_; }
 
     // --- state other parts and tests read
     kav::win::WindowHandle Handle() const { return messages_.handle(); }
@@ -270,6 +286,14 @@ class TMain : public QMainWindow,
     TreeNode* NodeOfItem(QTreeWidgetItem* item) const;
     ScreenSlot* Slot(int32_t screen);
     const ScreenSlot* Slot(int32_t screen) const;
+    // The tree's pop-up menu and search panel.
+    void BuildZoneMenu();
+    void BindTreeMenu(QTreeWidget* view);
+    void PopupZoneMenuAt(QPoint globalPos, bool fromAddButton);
+    void RunZoneCommand(const ZoneMenuItem& item);
+    QWidget* BuildSearchPanel(QWidget* parent);
+    void RefreshSearchButtons();
+    void ShowSearchStep(const SearchStep& step);
     // Editing commands.
     QWidget* BuildEditToolBar();
     void BuildEditMenu(QMenu* edit);
@@ -336,6 +360,7 @@ class TMain : public QMainWindow,
     std::vector<std::string> musicList_;
     TreeEditor editor_{clock_};
     std::unique_ptr<CanvasMessages> canvas_;
+    TreeSearch search_;
 
     // Widgets (owned by Qt's parent tree).
     QWidget* ToolBar1_ = nullptr;
@@ -353,6 +378,10 @@ class TMain : public QMainWindow,
     // The kinds' frames by frame page, made on first use; the frame widgets are owned by their pages.
     std::map<int32_t, std::unique_ptr<AreaFramePage>> areaFrames_;
     QSystemTrayIcon* TrayIcon_main_ = nullptr;
+    QMenu* PopupMenu_zone_ = nullptr;
+    std::vector<QAction*> zoneActions_;  // the pop-up's items in form order
+    QWidget* Panel_search_ = nullptr;
+    QLineEdit* Edit1_ = nullptr;
     std::vector<QAction*> bkplay_displaymenu_;
 
     // State.
@@ -362,6 +391,7 @@ class TMain : public QMainWindow,
     bool bClose_ = false;
     bool bCreateNew_ = false;
     bool mirroring_ = false;
+    bool addclickbool_ = false;  // the tree pop-up was opened by the "New Program" button
     bool editorHidden_ = false;
     QAction* fMyCurrentSelectedMenuItem_ = nullptr;
     bool displayChangeSeen_ = false;

@@ -14,11 +14,13 @@
 #include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/editing/area_request.h"
+#include "player/mainwindow/editing/new_element_texts.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/screen_canvas.h"
+#include "player/render/messages/render_messages.h"
 #include "player/render/messages/renderer_commands.h"
 
 namespace kav::mainwindow {
@@ -83,6 +85,7 @@ QWidget* TMain::BuildEditToolBar() {
         layout->addWidget(button);
         buttons_[name] = button;
     };
+    add("Ttb_Add", N_("New Program"), [this] { Ttb_AddClick(); });
     add("Ttb_program", N_("Program Page"), [this] { AddProject(); });
     for (const AreaButton& b : kAreaButtons)
         add(b.name, AreaKindOf(b.kind)->displayName.data(), [this, kind = b.kind] { AddZone(kind); });
@@ -94,6 +97,8 @@ QWidget* TMain::BuildEditToolBar() {
         [this] { RunEdit([this](EditScreen& s) { editor_.AreaToBottom(s); }); });
     add("Ttb_copy", N_("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
     add("Ttb_paste", N_("Paste"), [this] { Ttb_pasteClick(); });
+    add("Ttb_search", N_("Find"), [this] { Ttb_searchClick(); });
+    buttons_["Ttb_search"]->setEnabled(true);
     layout->addStretch(1);
     return bar;
 }
@@ -118,17 +123,37 @@ void TMain::BuildEditMenu(QMenu* edit) {
 void TMain::InstallAreaRequests(int32_t screen) {
     kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(screen);
     if (!renderer) return;
-    auto create = [this, renderer](kav::win::WParam wParam) {
+    // The screen's edit canvas makes the area: at its next free slot for a new area, at the copied
+    // rectangle for a pasted one.
+    auto create = [this, renderer, screen](uint32_t message, kav::win::WParam wParam) {
         const auto* request = reinterpret_cast<const TPasteAreaMsg*>(wParam);
         kav::render::EditSelection& selection = renderer->Selection();
-        if (!request || !selection.fselPlay || renderer->fplaymode() != 0) return;
-        CreateRequestedArea(*selection.fselPlay, *request, renderer->FWidth(), renderer->FHeight(),
-                            static_cast<int32_t>(Handle()));
+        const auto canvas = playWindows_.canvas(screen);
+        if (!request || !canvas || !selection.fselPlay || renderer->fplaymode() != 0) return;
+        kav::model::TPlayD3DBillList& program = *selection.fselPlay;
+        const kav::render::canvas::NewArea area =
+            NewAreaOf(*request, message != kav::render::kMsgAddArea, static_cast<int32_t>(Handle()));
+        bool made = false;
+        if (message == kav::render::kMsgPasteProgramArea) {
+            made = canvas->pasteprogramarea(program, area);
+        } else {
+            // The canvas adds to the program it shows: the selected one.
+            if (canvas->ProgramId() != program.FPlayUniqustr) {
+                const auto& programs = renderer->fPlayBillList();
+                for (size_t i = 0; i < programs.size(); ++i)
+                    if (programs[i].get() == &program) canvas->SelectProgram(static_cast<int32_t>(i));
+            }
+            made = canvas->addpreviewarea(area);
+        }
+        if (made && !program.fPlayAreaList.back()->ElementList.empty())
+            TranslateNewElementTexts(*program.fPlayAreaList.back()->ElementList.front().element);
     };
     kav::render::RendererCommands commands;
-    commands.addpreviewarea = create;
-    commands.pastepreviewarea = create;
-    commands.pasteprogramarea = create;
+    commands.addpreviewarea = [create](kav::win::WParam w) { create(kav::render::kMsgAddArea, w); };
+    commands.pastepreviewarea = [create](kav::win::WParam w) { create(kav::render::kMsgPasteArea, w); };
+    commands.pasteprogramarea = [create](kav::win::WParam w) {
+        create(kav::render::kMsgPasteProgramArea, w);
+    };
     renderer->SetCommands(std::move(commands));
 }
 
@@ -276,6 +301,7 @@ void TMain::toolbtn_areaenable(int32_t screen, bool selectedNode) {
     const bool hasPrevious = node && node->Index() > 0;
     const bool hasNext = node && node->Parent() && node->Index() + 1 < node->Parent()->Count();
     const bool editable = level >= 1;
+    set("Ttb_Add", level >= 0);
     set("Ttb_program", level >= 0);
     for (const AreaButton& b : kAreaButtons)
         set(b.name, editable);

@@ -92,6 +92,7 @@ void TMain::AddTabSheet(int32_t index, const std::string& caption) {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RzPC_LedScreen_->insertTab(index, view, Q(caption));
     screens_[static_cast<size_t>(index)].view = view;
+    BindTreeMenu(view);
     connect(view, &QTreeWidget::itemSelectionChanged, this, [this, view] {
         for (size_t i = 0; i < screens_.size(); ++i)
             if (screens_[i].view == view) OnTreeItemSelected(static_cast<int32_t>(i));

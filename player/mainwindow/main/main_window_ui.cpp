@@ -54,7 +54,14 @@ void TMain::BuildWidgets() {
     Panel_middle_ = new QWidget(this);
     Panel_middle_->setObjectName("Panel_middle");
     auto* splitter = new QSplitter(Qt::Horizontal, Panel_middle_);
-    RzPC_LedScreen_ = new QTabWidget(splitter);
+    // The screen tabs under the tree search panel.
+    auto* left = new QWidget(splitter);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    leftLayout->addWidget(BuildSearchPanel(left));
+    RzPC_LedScreen_ = new QTabWidget(left);
+    leftLayout->addWidget(RzPC_LedScreen_, 1);
     RzPC_LedScreen_->setObjectName("RzPC_LedScreen");
     RzPC_FrameAll_ = new QStackedWidget(splitter);
     RzPC_FrameAll_->setObjectName("RzPC_FrameAll");
@@ -80,6 +87,7 @@ void TMain::BuildWidgets() {
     setStatusBar(status);
 
     CreateFramePages();
+    BuildZoneMenu();
     connect(RzPC_LedScreen_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0) SelectScreen(index);
     });

@@ -72,6 +72,13 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
         return id < static_cast<int32_t>(splitTable_.size()) ? splitTable_[static_cast<size_t>(id)]
                                                              : kav::foundation::TScreenSplitShow{};
     };
+    env.splitResized = [this, id](int32_t width, int32_t height) {
+        if (id < 0 || id >= static_cast<int32_t>(splitTable_.size())) return;
+        kav::foundation::TScreenSplitShow& split = splitTable_[static_cast<size_t>(id)];
+        split.screenw = width;
+        split.screenh = height;
+        split.splitactive = false;
+    };
     if (!env.createBanner) {
         // A banner whose passes are done posts its end to the play window, whose procedure stops and
         // frees it.

@@ -53,6 +53,7 @@ TreeNode* ProgramTree::Place(TreeNode* parent, int index, std::string text, int3
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     TreeNode* added = node.get();
     list.insert(list.begin() + index, std::move(node));
+    ++shape_;
     Changed();
     return added;
 }
@@ -85,6 +86,7 @@ void ProgramTree::Delete(TreeNode* node) {
     }
     auto& list = node->parent_ != nullptr ? node->parent_->children_ : roots_;
     std::erase_if(list, [node](const std::unique_ptr<TreeNode>& n) { return n.get() == node; });
+    ++shape_;
     Changed();
 }
 
@@ -98,12 +100,14 @@ void ProgramTree::MoveChild(TreeNode& parent, int from, int to) {
     auto node = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(node));
+    ++shape_;
     Changed();
 }
 
 void ProgramTree::Clear() {
     selected_ = nullptr;
     roots_.clear();
+    ++shape_;
     Changed();
 }
 

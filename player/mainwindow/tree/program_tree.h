@@ -93,6 +93,10 @@ class ProgramTree {
     // Walks the tree in order after `node` and gives every level-1 node the data n+1, n+2, ...
     void RenumberFollowingNodes(const TreeNode& node, int32_t n);
 
+    // Counts the changes of the tree's shape: nodes added, deleted or moved, the tree cleared. Tree-order
+    // positions taken before stay valid while it is unchanged.
+    uint64_t ShapeChanges() const { return shape_; }
+
     // Changes made between BeginUpdate and EndUpdate are reported once, at the outermost EndUpdate.
     void BeginUpdate();
     void EndUpdate();
@@ -109,6 +113,7 @@ class ProgramTree {
     std::vector<std::unique_ptr<TreeNode>> roots_;
     TreeNode* selected_ = nullptr;
     int updateDepth_ = 0;
+    uint64_t shape_ = 0;
     bool pending_ = false;
 };
 

@@ -34,7 +34,7 @@ std::string getareatypename(int32_t n) {
     return kav::model::ProgramElementFactory().TypeStringOf(n);
 }
 
-QRect getnewarearect(int32_t n, QSize screen, const std::vector<int32_t>& areaLefts) {
+QRect getnewarearect(int32_t n, QSize screen, const std::vector<QPoint>& areaOrigins) {
     const int W = screen.width();
     const int H = screen.height();
     const kav::model::ElementKindTraits& kind =
@@ -42,15 +42,35 @@ QRect getnewarearect(int32_t n, QSize screen, const std::vector<int32_t>& areaLe
     const int width = kind.newAreaWidth > 0 ? kind.newAreaWidth : W / 2;
     const int height = kind.newAreaHeight > 0 ? kind.newAreaHeight : H / 2;
     std::set<int32_t> taken;
-    for (int32_t left : areaLefts)
-        if (left >= 0 && left % 8 == 0) taken.insert(left / 8);
-    int32_t slot = 0;
-    while (slot < W && taken.count(slot))
-        ++slot;
-    // Every slot taken: the last one.
-    const int p = 8 * std::min(slot, std::max(W - 1, 0));
-    if (p + width <= W && p + height <= H) return QRect(p, p, width, height);
-    return QRect(p + width > W ? 0 : p, p + height > H ? 0 : p, width, height);
+    std::set<std::pair<int32_t, int32_t>> starts;
+    for (const QPoint& origin : areaOrigins) {
+        if (origin.x() >= 0 && origin.x() % 8 == 0) taken.insert(origin.x() / 8);
+        starts.insert({origin.x(), origin.y()});
+    }
+    auto free = [&](int x, int y) { return !starts.count({x, y}); };
+    for (int32_t slot = 0; slot < W; ++slot) {
+        if (taken.count(slot)) continue;
+        const int p = 8 * slot;
+        const int left = p + width > W ? 0 : p;
+        const int top = p + height > H ? 0 : p;
+        if (free(left, top)) return QRect(left, top, width, height);
+    }
+    for (int y = 0; y + height <= H; y += 8)
+        for (int x = 0; x + width <= W; x += 8)
+            if (free(x, y)) return QRect(x, y, width, height);
+    return QRect(0, 0, width, height);
+}
+
+std::unique_ptr<TElementContainer> newpreviewarea(const NewArea& spec, QRect rect) {
+    const std::string type = getareatypename(spec.showAreaType);
+    auto area = std::make_unique<TElementContainer>(type, spec.Z_iIndex, spec.Z_iChildIndex, spec.Z_PlayName,
+                                                    spec.Z_ParentPlayuniid, spec.Z_ElementName, rect.x(),
+                                                    rect.y(), rect.width(), rect.height());
+    area->SetOwnerHandle(spec.ownerHandle);
+    // Some kinds start with their one element.
+    const std::string& first = kav::model::ProgramElementFactory().Traits(type).firstElementName;
+    if (!first.empty()) area->AddItem(first, type, area->ECuniqulid(), {});
+    return area;
 }
 
 EditCanvas::EditCanvas(ProgramList& programs, kav::layers::DevicePtr device, CanvasSettings settings)
@@ -70,6 +90,20 @@ bool EditCanvas::Refuse(const char* operation, int32_t index) const {
 
 void EditCanvas::initscreenbackground() {
     std::lock_guard guard(lock_);
+    makescreenbackground();
+}
+
+void EditCanvas::resizescreen(QSize screen) {
+    std::lock_guard guard(lock_);
+    clearpreviewlist();
+    fselPlay = nullptr;
+    fnowselectlevel = 0;
+    fshowbackground = false;
+    settings_.screen = screen;
+    makescreenbackground();
+}
+
+void EditCanvas::makescreenbackground() {
     kav::layers::sbkBmpStreamInfo_preview info;
     info.d3dd = device_;
     info.cx = settings_.screen.width();
@@ -206,24 +240,29 @@ bool EditCanvas::addpreviewarea(const NewArea& spec) {
     if (spec.rect) {
         rect = *spec.rect;
     } else {
-        std::vector<int32_t> lefts;
+        std::vector<QPoint> origins;
         for (const auto& area : fselPlay->fPlayAreaList)
-            lefts.push_back(area->StartX());
-        rect = getnewarearect(spec.showAreaType, settings_.screen, lefts);
+            origins.emplace_back(area->StartX(), area->StartY());
+        rect = getnewarearect(spec.showAreaType, settings_.screen, origins);
     }
-    const std::string type = getareatypename(spec.showAreaType);
-    auto area = std::make_unique<TElementContainer>(type, spec.Z_iIndex, spec.Z_iChildIndex, spec.Z_PlayName,
-                                                    spec.Z_ParentPlayuniid, spec.Z_ElementName, rect.x(),
-                                                    rect.y(), rect.width(), rect.height());
-    // Some kinds start with their one element.
-    const std::string& first = kav::model::ProgramElementFactory().Traits(type).firstElementName;
-    if (!first.empty()) area->AddItem(first, type, area->ECuniqulid(), {});
-    TElementContainer* raw = area.get();
-    fselPlay->fPlayAreaList.push_back(std::move(area));
-    fpreviewElementList.push_back(raw);
+    fselPlay->fPlayAreaList.push_back(newpreviewarea(spec, rect));
+    fpreviewElementList.push_back(fselPlay->fPlayAreaList.back().get());
     renumberareas();
     createareapreview(fpreviewElementList.size() - 1);
     fnowselectlevel = 2;
+    return true;
+}
+
+bool EditCanvas::pasteprogramarea(TPlayD3DBillList& program, const NewArea& spec) {
+    std::lock_guard guard(lock_);
+    const bool listed = std::any_of(fPlayBillList.begin(), fPlayBillList.end(),
+                                    [&](const auto& p) { return p.get() == &program; });
+    if (fplaying || !listed || !spec.rect) return false;
+    program.fPlayAreaList.push_back(newpreviewarea(spec, *spec.rect));
+    if (&program == fselPlay) {
+        fpreviewElementList.push_back(program.fPlayAreaList.back().get());
+        createareapreview(fpreviewElementList.size() - 1);
+    }
     return true;
 }
 

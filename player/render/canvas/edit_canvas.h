@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -26,10 +27,13 @@ namespace kav::render::canvas {
 
 using ProgramList = std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>;
 
-// Where a new area of element type number `n` goes on a screen of `screen` size, given the left
-// edges of the selected program's areas: half the screen (or the width or height the kind gives, e.g.
-// a single line 32 high) at the first free diagonal slot (8k, 8k) that no area's left edge takes.
-QRect getnewarearect(int32_t n, QSize screen, const std::vector<int32_t>& areaLefts);
+// Where a new area of element type number `n` goes on a screen of `screen` size, given the top-left
+// corners of the selected program's areas: half the screen (or the width or height the kind gives, e.g.
+// a single line 32 high) at the first free diagonal slot (8k, 8k), a slot being taken by an area whose
+// left edge is 8k; a slot where the area does not fit moves it to the left or top edge. A place where
+// an area already starts is passed over; when the slots give none, the first point of the 8-pixel grid,
+// row by row, where the area fits and no area starts.
+QRect getnewarearect(int32_t n, QSize screen, const std::vector<QPoint>& areaOrigins);
 
 // The element type string of a kind's type number (as the kinds registered with the program's element
 // factory); empty for a number no kind has.
@@ -51,7 +55,12 @@ struct NewArea {
     std::string Z_ParentPlayuniid;
     int32_t Z_iChildIndex = 0;
     int32_t Z_iIndex = 0;
+    int32_t ownerHandle = 0;  // the main window, told of the area's changes
 };
+
+// The area `spec` asks for at `rect`, with the one element its kind starts with (named as the kind
+// names it); no layer is made.
+std::unique_ptr<kav::model::TElementContainer> newpreviewarea(const NewArea& spec, QRect rect);
 
 // The entry effect of the picture previewed in an area (the picture channel's parameters).
 struct PicPreviewEffect {
@@ -73,11 +82,16 @@ class EditCanvas {
     // and false.
     // Builds the canvas background for the current selection level.
     void initscreenbackground();
+    // The screen's size changed: no program shown, screen level, the background made at `screen`.
+    void resizescreen(QSize screen);
     // Makes program `index` the canvas program and builds the layers of its areas (-1: none).
     bool SelectProgram(int32_t index);
     // Adds an area to the selected program (at a new slot when the rectangle is empty); false when no
     // program is selected or the screen plays.
     bool addpreviewarea(const NewArea& area);
+    // Adds an area at its own rectangle to `program` of the canvas's list while a whole program is
+    // pasted (the selection level stays); false when the program is not in the list or the screen plays.
+    bool pasteprogramarea(kav::model::TPlayD3DBillList& program, const NewArea& area);
     bool deletearea(int32_t index);
     bool modifypreviewproject(int32_t curindex, int32_t newindex);
     bool deleteproject(int32_t index);
@@ -137,6 +151,7 @@ class EditCanvas {
                           int32_t n);
     kav::layers::sBmpPreviewStreamInfo PreviewRecord(const kav::model::TElementContainer& area) const;
     void clearpreviewlist();
+    void makescreenbackground();
     void renumberareas();
     void changproject_bk(const kav::model::TPlayD3DBillList& program);
     bool Refuse(const char* operation, int32_t index) const;
@@ -166,7 +181,8 @@ class EditCanvas {
     PicPreviewEffect piceffect_;
     bool picchange_ = false;
 
-    // --- Set at construction; the frame border flag of settings_ also changes under lock_.
+    // --- Set at construction; the frame border flag and the screen size of settings_ also change under
+    // lock_.
     kav::layers::DevicePtr device_;
     CanvasSettings settings_;
 };

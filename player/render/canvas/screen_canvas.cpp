@@ -172,6 +172,11 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
                                 [canvas = canvas_, mouse = mouse_] {
                                     canvas->ondevicereset();
                                     mouse->ondevicereset();
+                                },
+                                [canvas = canvas_, mouse = mouse_](int32_t width, int32_t height) {
+                                    canvas->resizescreen(QSize(width, height));
+                                    mouse->set_Framebtnshow(false);
+                                    if (mouse->frame()) mouse->frame()->updateplayrect(width, height);
                                 }});
 }
 

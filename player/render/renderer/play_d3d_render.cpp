@@ -443,6 +443,12 @@ void TPlayD3DRender::setscreenrotate() {
     device_.Rotate();
 }
 
+void TPlayD3DRender::refreshcanvasaftersize() {
+    selection_ = {};
+    if (canvas_.aftersize) canvas_.aftersize(fshowrect_.width(), fshowrect_.height());
+    g_created3d_state_ = true;
+}
+
 void TPlayD3DRender::setrenderlt(int x, int y) {
     geometry_.left = x;
     geometry_.top = y;
@@ -467,6 +473,7 @@ void TPlayD3DRender::rsetrendersize(int x, int y, int w, int h, bool newcreate) 
         geometry_.top = y;
         geometry_.width = w;
         geometry_.height = h;
+        if (env_.splitResized) env_.splitResized(w, h);
         THostForm* form = placement_.HostForm();
         if (form != nullptr) {
             form->HideForm();
@@ -480,6 +487,7 @@ void TPlayD3DRender::rsetrendersize(int x, int y, int w, int h, bool newcreate) 
             ondevicereset();
         }
         kav::render::fitareastoscreen(fPlayBillList_, w, h);
+        refreshcanvasaftersize();
         if (d3d_ledbadborder_) {
             d3d_ledbadborder_->set_cx(w);
             d3d_ledbadborder_->set_cy(h);

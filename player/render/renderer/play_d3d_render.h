@@ -225,6 +225,9 @@ class TPlayD3DRender {
     void ondevicereset();
 
   private:
+    // Inside a resize, under the frame lock: the canvas background at the new size, nothing selected,
+    // screen level.
+    void refreshcanvasaftersize();
     friend class D3DRenderTHREAD;
     bool StartPlayWindow();
     void FinishPlayWindow();

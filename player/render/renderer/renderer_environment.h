@@ -85,6 +85,8 @@ struct RendererEnvironment {
     std::function<int()> backgroundPlayMonitor = [] { return 0; };
     // The screen's split settings.
     std::function<kav::foundation::TScreenSplitShow()> splitSettings;
+    // The screen was resized: its split entry takes the new size and is no longer active.
+    std::function<void(int32_t width, int32_t height)> splitResized;
     // The main window's rectangle (a first monitor window is centred on it).
     std::function<QRect()> mainWindowRect;
     // Devices: null makes the software device.

@@ -180,7 +180,7 @@ TEST(MfcOperationsTest, CascadeWalkWritesEveryDeviceAndReleasesItsRoute) {
     sim::SimConfig config = testing::Cascade(2, 1);
     for (auto& device : config.sendDevices)
         device.ports[0].multiFunctionCards = 1;
-    LinkOpRig rig(config, nullptr, testing::kQuickSleep);
+    LinkOpRig rig(config);
     cfg::tag_MfcConfig settings;
     settings.TP_Type = 2;
     settings.HUM_Type = 2;

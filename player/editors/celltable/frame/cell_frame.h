@@ -78,6 +78,9 @@ class CellFrame {
     void BkPicButton();
     void BkAlphaChange(int alpha);
     void GradientColourChange(int which, int32_t bgr);
+    // The selected table's background changed (a texture or gradient style was chosen): the area
+    // shows it again.
+    void backgroundpic();
 
     // The ".orvg" document and ".txcpic" pack of a table.
     static std::filesystem::path DocumentPath(const kav::model::TMCell& cell);
@@ -88,7 +91,6 @@ class CellFrame {
     void Refresh();
     void FillFromTable();
     void ApplyStunt(int index, bool keepDirection);
-    void backgroundpic();
     void OpenEditor(kav::model::TMCell& cell, int32_t mode);
     std::string Tr(const std::string& text) const;
 

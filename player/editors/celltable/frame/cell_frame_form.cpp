@@ -20,11 +20,13 @@
 #include "player/editors/celltable/form/grid_edit_form.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
 #include "player/editors/framebase/play_item_form.h"
+#include "player/model/cell/cell_element.h"
 
 namespace kav::editors::celltable {
 
 using kav::dialogs::Q;
 using kav::editors::framebase::FromBgr;
+using kav::editors::framebase::TextureSet;
 using kav::editors::framebase::ToBgr;
 using kav::editors::framebase::ToolButton;
 using kav::win::_;
@@ -81,60 +83,18 @@ TframCell::TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidg
     chk_cellbksetup = new QCheckBox(Q(_("Background Setup")), tableControls_);
     form->addRow(chk_cellbksetup);
 
-    backgroundBlock_ = new QWidget(tableControls_);
-    auto* bkLayout = new QFormLayout(backgroundBlock_);
-    ComboBox1 = new QComboBox(backgroundBlock_);
-    ComboBox1->addItems({Q(_("Texture Background 1")), Q(_("Texture Background 2")),
-                         Q(_("Gradient Background")), Q(_("Picture Background")), Q(_("Pure Background"))});
-    bkLayout->addRow(ComboBox1);
-    RzPC_background = new QStackedWidget(backgroundBlock_);
-    for (int page = 0; page < 5; ++page)
-        RzPC_background->addWidget(new QWidget(RzPC_background));
-    {
-        auto* row = new QHBoxLayout(RzPC_background->widget(2));
-        for (size_t i = 0; i < Pnl_color.size(); ++i) {
-            Pnl_color[i] = new QPushButton(RzPC_background->widget(2));
-            Pnl_color[i]->setObjectName(QStringLiteral("Pnl_color%1").arg(QChar('a' + static_cast<char>(i))));
-            Pnl_color[i]->setFixedSize(18, 18);
-            row->addWidget(Pnl_color[i]);
-            const int which = static_cast<int>(i);
-            connect(Pnl_color[i], &QPushButton::clicked, this, [this, which] {
-                const QColor colour =
-                    QColorDialog::getColor(FromBgr(frame_.View().gradient[static_cast<size_t>(which)]), this);
-                if (!colour.isValid()) return;
-                frame_.GradientColourChange(which, ToBgr(colour));
-                ShowView();
-            });
-        }
-    }
-    {
-        auto* row = new QFormLayout(RzPC_background->widget(3));
-        cmbPicShowMode = new QComboBox(RzPC_background->widget(3));
-        cmbPicShowMode->addItems({Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))});
-        btn_pic = new QPushButton(QStringLiteral("..."), RzPC_background->widget(3));
-        row->addRow(Q(_("Display Effect")), cmbPicShowMode);
-        row->addRow(btn_pic);
-    }
-    {
-        auto* row = new QFormLayout(RzPC_background->widget(4));
-        ColorPickerBtn_single = new QPushButton(RzPC_background->widget(4));
-        ColorPickerBtn_single->setObjectName("ColorPickerBtn_single");
-        row->addRow(Q(_("Color Selected")), ColorPickerBtn_single);
-    }
-    bkLayout->addRow(RzPC_background);
-    edt_alphabk = new QSpinBox(backgroundBlock_);
-    edt_alphabk->setRange(0, 100);
-    edt_alphabk->setValue(100);
-    bkLayout->addRow(Q(_("Alpha")), edt_alphabk);
-    form->addRow(backgroundBlock_);
+    background = kav::editors::framebase::MakeBackgroundBlock(tableControls_);
+    form->addRow(background.block);
     layout->addWidget(tableControls_);
 
     kav::editors::framebase::ConnectPlayItemControls<CellFrame>(
         this, Controls(), frame_, showing_, &CellFrame::SelectTable, &CellFrame::cmbStuntChange,
         [this] { ShowView(); });
-    connect(edt_alphabk, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!showing_) frame_.BkAlphaChange(value);
-    });
+    kav::editors::framebase::ConnectBackgroundBlock(this, background, frame_, *base_, [this] { ShowView(); });
+    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
+    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
+    connect(background.gradientStyle, &QPushButton::clicked, this,
+            [this] { OpenPicker(TextureSet::Gradient); });
     addstuntlist();
     ShowView();
 }
@@ -166,28 +126,22 @@ void TframCell::translate(int32_t n) {
 }
 
 kav::editors::framebase::PlayItemControls TframCell::Controls() const {
-    return {lstboxCell,
-            sbtnEdit,
-            sbtnUp,
-            sbtnDown,
-            sbtnDel,
-            SbtnSamest,
-            edtCellName,
-            cmbStunt,
-            cbgridspeed,
-            cbgridspeed_conu,
-            SpEdtDelay,
-            cmbposition,
-            CbDirect,
-            chk_cellbksetup,
-            backgroundBlock_,
-            ComboBox1,
-            RzPC_background,
-            cmbPicShowMode,
-            ColorPickerBtn_single,
-            Pnl_color,
-            sbtnNew,
-            btn_pic};
+    kav::editors::framebase::PlayItemControls c{
+        lstboxCell, sbtnEdit,    sbtnUp,           sbtnDown,   sbtnDel,     SbtnSamest, edtCellName,
+        cmbStunt,   cbgridspeed, cbgridspeed_conu, SpEdtDelay, cmbposition, CbDirect,   chk_cellbksetup};
+    kav::editors::framebase::AttachBackgroundBlock(c, background);
+    c.add = sbtnNew;
+    return c;
+}
+
+void TframCell::OpenPicker(TextureSet set) {
+    kav::model::TMCell* cell = frame_.Selected();
+    if (!cell || picker_) return;
+    picker_ = kav::editors::framebase::OpenBackgroundPicker(
+        this, kav::editors::framebase::TextureOpener::Cell, set, cell->Background(), [this] {
+            frame_.backgroundpic();
+            ShowView();
+        });
 }
 
 void TframCell::ShowView() {
@@ -195,7 +149,7 @@ void TframCell::ShowView() {
     showing_ = true;
     kav::editors::framebase::ShowPlayItemView(Controls(), v);
     tableControls_->setEnabled(v.tableControlsEnabled);
-    edt_alphabk->setValue(v.bkAlpha);
+    background.edt_alphabk->setText(QString::number(v.bkAlpha));
     showing_ = false;
 }
 

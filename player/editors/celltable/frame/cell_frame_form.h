@@ -3,6 +3,7 @@
 // play settings and background, and the table editor opened for New and Edit. The logic is
 // CellFrame's; the frame only shows its view and forwards the operator's changes.
 #include <QByteArray>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -12,8 +13,10 @@
 #include "platform/win/messages.h"
 #include "platform/win/prompt.h"
 #include "player/editors/celltable/frame/cell_frame.h"
+#include "player/editors/framebase/background_block.h"
 #include "player/editors/framebase/frame_main_form.h"
 #include "player/editors/framebase/play_item_form.h"
+#include "player/editors/framebase/texture/texture_picker_form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -70,18 +73,15 @@ class TframCell : public QWidget {
     QSpinBox* SpEdtDelay = nullptr;
     QComboBox* cmbposition = nullptr;
     QCheckBox* chk_cellbksetup = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QStackedWidget* RzPC_background = nullptr;
-    std::array<QPushButton*, 7> Pnl_color{};
-    QComboBox* cmbPicShowMode = nullptr;
-    QPushButton* btn_pic = nullptr;
-    QPushButton* ColorPickerBtn_single = nullptr;
-    QSpinBox* edt_alphabk = nullptr;
+    // The background kind with its pages (the texture and gradient-style pickers, the gradient
+    // colours, picture and plain colour) and the transparency.
+    kav::editors::framebase::BackgroundBlock background;
 
   private:
     void ShowView();
     kav::editors::framebase::PlayItemControls Controls() const;
     void OpenEditor(const GridEditRequest& request);
+    void OpenPicker(kav::editors::framebase::TextureSet set);
     QWidget* TableControls() const { return tableControls_; }
 
     // --- UI thread only
@@ -90,7 +90,7 @@ class TframCell : public QWidget {
     CellFrame frame_;
     kav::editors::framebase::TframMain* base_ = nullptr;  // child widget: position, size, name
     QWidget* tableControls_ = nullptr;
-    QWidget* backgroundBlock_ = nullptr;
+    QPointer<kav::editors::framebase::Tfrm_Res> picker_;
     bool showing_ = false;  // the controls are being filled: their change signals are ignored
 };
 

@@ -153,18 +153,9 @@ void TframDatabase::ShowView() {
 void TframDatabase::OpenPicker(TextureSet set) {
     kav::model::TMDatabase* element = frame_.Selected();
     if (!element || picker_) return;
-    picker_ = new kav::editors::framebase::Tfrm_Res(this);
-    auto& picker = picker_->picker();
-    picker.frameid = kav::editors::framebase::TextureOpener::Database;
-    picker.bkcustom_mode = set;
-    const auto& bk = element->FBackground;
-    picker.bkcustom_index = set == TextureSet::Static     ? bk.FBKlomaraA - 1
-                            : set == TextureSet::Animated ? bk.FBKlomaraB - 1
-                                                          : bk.FBKgradientstyle;
-    picker.colours = bk.Colours();
-    picker.store = kav::editors::framebase::StoreInBackground(element->FBackground);
-    picker.backgroundpic = [this] { frame_.backgroundpic(); };
-    picker_->PopupAtMouse();
+    picker_ = kav::editors::framebase::OpenBackgroundPicker(
+        this, kav::editors::framebase::TextureOpener::Database, set, element->FBackground,
+        [this] { frame_.backgroundpic(); });
 }
 
 void TframDatabase::OpenConnection(kav::model::TMDatabase& element) {

@@ -7,6 +7,7 @@
 
 #include "platform/win/gettext.h"
 #include "player/editors/framebase/popup_placement.h"
+#include "player/model/core/element_background.h"
 
 namespace kav::editors::framebase {
 
@@ -47,6 +48,22 @@ void Tfrm_Res::PopupAtMouse() {
     Fill();
     move(PopupEndingAtMouse(QCursor::pos(), size()));
     show();
+}
+
+Tfrm_Res* OpenBackgroundPicker(QWidget* owner, TextureOpener opener, TextureSet set,
+                               kav::model::ElementBackground& background, std::function<void()> refresh) {
+    auto* form = new Tfrm_Res(owner);
+    TexturePicker& picker = form->picker();
+    picker.frameid = opener;
+    picker.bkcustom_mode = set;
+    picker.bkcustom_index = set == TextureSet::Static     ? background.FBKlomaraA - 1
+                            : set == TextureSet::Animated ? background.FBKlomaraB - 1
+                                                          : background.FBKgradientstyle;
+    picker.colours = background.Colours();
+    picker.store = StoreInBackground(background);
+    picker.backgroundpic = std::move(refresh);
+    form->PopupAtMouse();
+    return form;
 }
 
 }  // namespace kav::editors::framebase

@@ -3,6 +3,8 @@
 // choice through TexturePicker and closes the popup, a click outside closes it without a choice.
 #include <QWidget>
 
+#include <functional>
+
 #include "player/editors/framebase/texture/texture_picker.h"
 
 class QListWidget;
@@ -25,5 +27,10 @@ class Tfrm_Res : public QWidget {
     // --- UI thread only
     TexturePicker picker_;
 };
+
+// Opens the picker over `owner` at the mouse for set `set` of `background`: it starts at the
+// background's texture number (gradient style) and writes the choice into it, then runs `refresh`.
+Tfrm_Res* OpenBackgroundPicker(QWidget* owner, TextureOpener opener, TextureSet set,
+                               kav::model::ElementBackground& background, std::function<void()> refresh);
 
 }  // namespace kav::editors::framebase

@@ -56,7 +56,16 @@ class FakeScreen final : public ProjectScreen {
     EditScreen edit{*this, selection,
                     [this](uint32_t message, const TPasteAreaMsg& request) {
                         messages.push_back(message);
-                        CreateRequestedArea(*selection.fselPlay, request, w_, h_, 0);
+                        // As the screen's edit canvas makes it.
+                        const auto area = NewAreaOf(request, message != kav::render::kMsgAddArea, 0);
+                        auto& areas = selection.fselPlay->fPlayAreaList;
+                        std::vector<QPoint> origins;
+                        for (const auto& a : areas)
+                            origins.emplace_back(a->StartX(), a->StartY());
+                        const QRect rect = area.rect ? *area.rect
+                                                     : kav::render::canvas::getnewarearect(
+                                                           area.showAreaType, QSize(w_, h_), origins);
+                        areas.push_back(kav::render::canvas::newpreviewarea(area, rect));
                     },
                     0};
 

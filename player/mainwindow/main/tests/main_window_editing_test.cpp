@@ -1,6 +1,9 @@
 // The editing commands as a user reaches them: the second tool bar's buttons on the offscreen
 // platform, then the project saved and opened again.
 #include <gtest/gtest.h>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -162,6 +165,68 @@ TEST(MainWindowEditingTest, CanvasFrameMessageMovesTheAreaAndSelectsItsNode) {
     EXPECT_EQ(area.Height(), 16);
     EXPECT_EQ(view->currentItem()->text(0).toStdString(), "Text-1");
     EXPECT_EQ(w.playWindows().gscreenrender(0)->Selection().fselareaid, 0);
+}
+
+TEST(MainWindowEditingTest, AddWindowNeverCoversAnAreaAndNamesFirstElementsByKind) {
+    MainWindowHarness h(1);  // a 64 x 32 screen
+    TMain& w = Started(h);
+    SelectItem(w.ScreenTree(0), {0});
+    w.Button("Ttb_txt")->click();
+    // The first area starts at x = 0 but lower down.
+    TCanvasFrameMsg frame{0, 0, 0, 0, 8, 32, 24};
+    kav::win::SendMessage(w.Handle(), kMsgAreaRect, 0, reinterpret_cast<kav::win::LParam>(&frame));
+    auto& areas = w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList;
+    ASSERT_EQ(areas[0]->StartY(), 8);
+
+    w.Button("Ttb_picture")->click();
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[1]->StartX(), 8);
+    EXPECT_EQ(areas[1]->StartY(), 8);
+    EXPECT_EQ(areas[1]->Width(), 32);
+    EXPECT_EQ(areas[1]->Height(), 16);
+    EXPECT_EQ(w.playWindows().canvas(0)->AreaCount(), 2) << "the canvas shows the new area";
+
+    const struct {
+        int32_t kind;
+        const char* element;
+    } kinds[] = {{5, "\u65E5\u671F\u65F6\u95F41"},  {6, "\u8BA1\u65F61"},
+                 {11, "\u6E29\u6E7F\u5EA61"},       {12, "\u5929\u6C141"},
+                 {17, "\u663E\u793A\u590D\u52361"}, {4, "\u70AB\u5F69\u5B571"}};
+    for (const auto& k : kinds) {
+        w.AddZone(k.kind);
+        const auto& area = *areas.back();
+        ASSERT_EQ(area.ElementList.size(), 1u) << k.kind;
+        EXPECT_EQ(area.ElementList.front().element->ElementName, k.element) << k.kind;
+        for (size_t i = 0; i + 1 < areas.size(); ++i)
+            EXPECT_FALSE(areas[i]->StartX() == area.StartX() && areas[i]->StartY() == area.StartY())
+                << "kind " << k.kind << " placed over area " << i;
+    }
+}
+
+TEST(MainWindowEditingTest, ScreenFrameResizeDropsTheSplitAndNewAreasTakeTheNewSize) {
+    MainWindowHarness h(1);  // a 64 x 32 screen
+    TMain& w = Started(h);
+    auto& split = w.playWindows().splitTable()[0];
+    split.splitcount = 2;
+    split.splitactive = true;
+    SelectItem(w.ScreenTree(0), {});
+    QWidget* page = w.RzPC_FrameAll()->widget(1);
+    page->findChild<QSpinBox*>("spWidth")->setValue(128);
+    page->findChild<QSpinBox*>("spHeight")->setValue(64);
+    page->findChild<QPushButton*>("btnApply")->click();
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    EXPECT_EQ(renderer.FWidth(), 128);
+    EXPECT_EQ(renderer.FHeight(), 64);
+    EXPECT_EQ(split.screenw, 128);
+    EXPECT_EQ(split.screenh, 64);
+    EXPECT_FALSE(split.splitactive);
+    EXPECT_EQ(w.playWindows().canvas(0)->selectlevel(), 0);
+
+    SelectItem(w.ScreenTree(0), {0});
+    w.Button("Ttb_picture")->click();
+    const auto& area = *renderer.fPlayBillList()[0]->fPlayAreaList.back();
+    EXPECT_EQ(area.Width(), 64);
+    EXPECT_EQ(area.Height(), 32);
 }
 
 TEST(MainWindowEditingTest, DeleteAsksFirstAndCancelKeepsTheNode) {

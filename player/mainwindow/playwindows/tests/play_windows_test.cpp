@@ -4,11 +4,13 @@
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <memory>
 #include <utility>
 
 #include "platform/win/clock.h"
 #include "player/controllers/contract/controller_environment.h"
 #include "player/controllers/contract/controller_kinds.h"
+#include "player/model/core/play_page.h"
 #include "player/render/pacer/basic_render.h"
 #include "testing/temp_program_folder.h"
 
@@ -98,6 +100,33 @@ TEST_F(PlayWindowsTest, AddedScreenGetsItsSplitEntryAndRemovedScreenLosesIt) {
     EXPECT_EQ(windows->Count(), 2);
     EXPECT_EQ(windows->splitTable().size(), 2u);
     EXPECT_EQ(windows->gscreenrender(1)->ftagid(), 1);
+}
+
+TEST_F(PlayWindowsTest, ResizedScreenDropsItsSplitAndItsCanvasStartsAgainAtTheNewSize) {
+    windows->addallform_d3d(0);
+    kav::foundation::TScreenSplitShow& split = windows->splitTable()[1];
+    split.splitcount = 2;
+    split.splitactive = true;
+    kav::render::TPlayD3DRender& r = *windows->gscreenrender(1);
+    r.fPlayBillList().push_back(std::make_unique<kav::model::TPlayD3DBillList>("P", 0));
+    const auto canvas = windows->canvas(1);
+    ASSERT_TRUE(canvas->SelectProgram(0));
+    canvas->set_selectlevel(2);
+    ASSERT_TRUE(canvas->addpreviewarea({}));
+
+    r.rsetrendersize(64, 0, 96, 48, true);
+    EXPECT_EQ(split.screenw, 96);
+    EXPECT_EQ(split.screenh, 48);
+    EXPECT_FALSE(split.splitactive);
+    EXPECT_EQ(windows->splitTable()[0].screenw, 64) << "the other screen keeps its entry";
+    EXPECT_EQ(canvas->selectlevel(), 0);
+    EXPECT_EQ(canvas->AreaCount(), 0);
+    EXPECT_EQ(canvas->ProgramId(), "");
+    EXPECT_EQ(r.Selection().fnowselectlevel, 0);
+    // New areas take half of the new size.
+    ASSERT_TRUE(canvas->SelectProgram(0));
+    ASSERT_TRUE(canvas->addpreviewarea({}));
+    EXPECT_EQ(canvas->LayerRects().back(), QRect(8, 8, 48, 24));
 }
 
 TEST_F(PlayWindowsTest, AddingAScreenOutOfOrderIsRefused) {

@@ -19,7 +19,7 @@ namespace {
 struct SlotCase {
     int32_t type;
     QSize screen;
-    std::vector<int32_t> lefts;
+    std::vector<QPoint> origins;  // the program's areas
     QRect expected;
 };
 
@@ -27,17 +27,27 @@ class NewAreaSlot : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(NewAreaSlot, Placement) {
     const SlotCase c = GetParam();
-    EXPECT_EQ(getnewarearect(c.type, c.screen, c.lefts), c.expected);
+    EXPECT_EQ(getnewarearect(c.type, c.screen, c.origins), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, NewAreaSlot,
-                         ::testing::Values(SlotCase{3, {1920, 1080}, {}, QRect(0, 0, 960, 32)},
-                                           SlotCase{15, {1920, 1080}, {}, QRect(0, 0, 32, 540)},
-                                           SlotCase{14, {1920, 1080}, {}, QRect(0, 0, 960, 540)},
-                                           SlotCase{14, {1920, 1080}, {0}, QRect(8, 8, 960, 540)},
-                                           SlotCase{14, {1920, 1080}, {5}, QRect(0, 0, 960, 540)},
-                                           SlotCase{14, {64, 32}, {0, 8, 16}, QRect(24, 0, 32, 16)},
-                                           SlotCase{14, {1920, 1080}, {8, 0, 24}, QRect(16, 16, 960, 540)}));
+INSTANTIATE_TEST_SUITE_P(
+    Slots, NewAreaSlot,
+    ::testing::Values(SlotCase{3, {1920, 1080}, {}, QRect(0, 0, 960, 32)},
+                      SlotCase{15, {1920, 1080}, {}, QRect(0, 0, 32, 540)},
+                      SlotCase{14, {1920, 1080}, {}, QRect(0, 0, 960, 540)},
+                      SlotCase{14, {1920, 1080}, {{0, 0}}, QRect(8, 8, 960, 540)},
+                      // A left edge of 0 takes the first slot wherever the area's top is.
+                      SlotCase{14, {1920, 1080}, {{0, 200}}, QRect(8, 8, 960, 540)},
+                      SlotCase{14, {1920, 1080}, {{5, 0}}, QRect(0, 0, 960, 540)},
+                      SlotCase{14, {64, 32}, {{0, 0}, {8, 8}, {16, 16}}, QRect(24, 0, 32, 16)},
+                      SlotCase{14, {1920, 1080}, {{8, 8}, {0, 0}, {24, 24}}, QRect(16, 16, 960, 540)},
+                      SlotCase{14, {64, 32}, {{0, 0}, {8, 8}, {16, 16}, {24, 0}}, QRect(32, 0, 32, 16)},
+                      // Every later slot sends the area to (0, 0), where the first area is: the first
+                      // free point of the grid instead.
+                      SlotCase{
+                          14, {64, 32}, {{0, 0}, {8, 8}, {16, 16}, {24, 0}, {32, 0}}, QRect(8, 0, 32, 16)},
+                      // Every place of the grid holds an area: the top-left corner.
+                      SlotCase{14, {16, 16}, {{0, 0}, {8, 0}, {0, 8}, {8, 8}}, QRect(0, 0, 8, 8)}));
 
 TEST(AreaTypeName, NumbersOneToSeventeen) {
     EXPECT_EQ(getareatypename(1), "picandtext");
@@ -154,6 +164,41 @@ TEST(EditCanvas, NewAreasTakeTheNextSlotAndDefaultElements) {
     ASSERT_EQ(area.ElementList.size(), 1u);
     EXPECT_EQ(area.ElementType(), "datetime");
     EXPECT_EQ(f.canvas->selectlevel(), 2);
+}
+
+TEST(EditCanvas, NewAreaInAProgramWhoseFirstAreaIsLowerGoesToTheSecondSlot) {
+    Fixture f;
+    NewArea low;
+    low.rect = QRect(0, 40, 100, 40);
+    ASSERT_TRUE(f.canvas->addpreviewarea(low));
+    NewArea picture;
+    picture.showAreaType = 14;
+    picture.ownerHandle = 77;
+    ASSERT_TRUE(f.canvas->addpreviewarea(picture));
+    EXPECT_EQ(f.canvas->LayerRects().back(), QRect(8, 8, 160, 80));
+    EXPECT_EQ(f.programs[0]->fPlayAreaList.back()->OwnerHandle(), 77);
+}
+
+TEST(EditCanvas, AreasOfAPastedProgramKeepTheirRectanglesAndGetLayersOnlyWhenShown) {
+    kav::model::RegisterClockKind(kav::model::ProgramElementFactory());
+    Fixture f;
+    NewArea date;
+    date.showAreaType = 5;
+    date.rect = QRect(20, 30, 40, 20);
+    ASSERT_TRUE(f.canvas->pasteprogramarea(*f.programs[1], date));
+    const auto& area = *f.programs[1]->fPlayAreaList.back();
+    EXPECT_EQ(QRect(area.StartX(), area.StartY(), area.Width(), area.Height()), date.rect);
+    ASSERT_EQ(area.ElementList.size(), 1u);
+    EXPECT_EQ(f.canvas->AreaCount(), 0) << "P2 is not on the canvas";
+    EXPECT_EQ(f.canvas->selectlevel(), 0);
+    ASSERT_TRUE(f.canvas->pasteprogramarea(*f.programs[0], date));
+    EXPECT_EQ(f.canvas->AreaCount(), 1);
+    EXPECT_TRUE(f.canvas->Aligned());
+
+    kav::model::TPlayD3DBillList stranger("P9", 0);
+    EXPECT_FALSE(f.canvas->pasteprogramarea(stranger, date));
+    date.rect.reset();
+    EXPECT_FALSE(f.canvas->pasteprogramarea(*f.programs[0], date));
 }
 
 TEST(EditCanvas, NothingIsAddedWhilePlayingOrWithoutProgram) {

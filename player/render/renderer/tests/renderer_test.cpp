@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
+#include "player/model/core/play_page.h"
 #include "player/output/window/play_window.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/renderer/play_d3d_render.h"
@@ -162,6 +164,34 @@ TEST_F(RendererTest, SizeChangeRebuildsTargetsAndPositionChangeKeepsThem) {
     RunFrames(r, 1);
     EXPECT_EQ(r.ImageOutput()->LastFrame().size(), QSize(12, 6));
     EXPECT_EQ(r.fshowrect(), QRect(30, 40, 12, 6));
+}
+
+TEST_F(RendererTest, SizeChangeResetsTheSplitEntryAndTheCanvasSelection) {
+    RendererEnvironment env = Env();
+    std::vector<QSize> splits;
+    env.splitResized = [&](int32_t w, int32_t h) { splits.emplace_back(w, h); };
+    TPlayD3DRender r(Args(0, 0, 0, 8, 4), std::move(env));
+    std::vector<QSize> canvas;
+    CanvasPainters painters;
+    painters.aftersize = [&](int32_t w, int32_t h) { canvas.emplace_back(w, h); };
+    r.SetCanvasPainters(painters);
+    kav::model::TPlayD3DBillList program("P", 0);
+    r.Selection() = {&program, 1, 0, 0, 2};
+
+    r.rsetrendersize(5, 6, 8, 4, false);
+    EXPECT_TRUE(splits.empty()) << "a move keeps the split entry";
+    EXPECT_TRUE(canvas.empty());
+    EXPECT_EQ(r.Selection().fnowselectlevel, 2);
+
+    r.rsetrendersize(5, 6, 20, 10, true);
+    EXPECT_EQ(splits, std::vector<QSize>{QSize(20, 10)});
+    EXPECT_EQ(canvas, std::vector<QSize>{QSize(20, 10)});
+    const EditSelection& s = r.Selection();
+    EXPECT_EQ(s.fselPlay, nullptr);
+    EXPECT_EQ(s.fCurProjectId, -1);
+    EXPECT_EQ(s.fCurSelTarget, -1);
+    EXPECT_EQ(s.fselareaid, -1);
+    EXPECT_EQ(s.fnowselectlevel, 0);
 }
 
 }  // namespace

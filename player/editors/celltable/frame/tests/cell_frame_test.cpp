@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -242,6 +244,54 @@ TEST_F(CellFrameTest, FormNewTableThroughTheEditor) {
     form.cmbStunt->setCurrentIndex(26);
     EXPECT_FALSE(form.SpEdtDelay->isEnabled());
     EXPECT_TRUE(form.cbgridspeed_conu->isVisible());
+}
+
+// The background pages as the operator uses them: ".." on a texture page and on the gradient page opens
+// the picker with that set; a click on an entry stores it in the table and reports the change.
+TEST_F(CellFrameTest, FormTexturePagesOpenThePickerAndStoreTheChoice) {
+    kav::win::ScriptedPrompter prompter;
+    int reported = 0;
+    CellFrameWiring wiring;
+    wiring.updateareaproper = [&](bool, bool) { ++reported; };
+    wiring.projectFileName = [] { return std::string(); };
+    TframCell form(prompter, std::move(wiring));
+    form.resize(300, 600);
+    form.show();
+    ASSERT_NE(area->AddItem("Table1", "cell", area->ECuniqulid(), {}), nullptr);
+    form.addcontent(area.get());
+    form.chk_cellbksetup->setChecked(true);
+
+    struct Case {
+        int kind;  // the background kind chosen in ComboBox1
+        QPushButton* button;
+        kav::editors::framebase::TextureSet set;
+        int entry;
+    };
+    const Case cases[] = {
+        {0, form.background.texture1, kav::editors::framebase::TextureSet::Static, 4},
+        {1, form.background.texture2, kav::editors::framebase::TextureSet::Animated, 9},
+        {2, form.background.gradientStyle, kav::editors::framebase::TextureSet::Gradient, 3}};
+    for (const Case& c : cases) {
+        form.background.ComboBox1->setCurrentIndex(c.kind);
+        ASSERT_EQ(form.background.RzPC_background->currentIndex(), c.kind);
+        ASSERT_TRUE(c.button->isVisible()) << c.kind;
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        // The picker has no meta-object of its own: found by its name.
+        auto* picker = dynamic_cast<kav::editors::framebase::Tfrm_Res*>(form.findChild<QWidget*>("frm_Res"));
+        ASSERT_NE(picker, nullptr) << c.kind;
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->picker().bkcustom_mode, c.set);
+        ASSERT_GT(picker->ListView_static->count(), c.entry);
+        const int before = reported;
+        emit picker->ListView_static->itemClicked(picker->ListView_static->item(c.entry));
+        EXPECT_GT(reported, before) << c.kind;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const auto& bk = Cell(0).Background();
+    EXPECT_EQ(bk.FBkShowMode, 2);
+    EXPECT_EQ(bk.FBKlomaraA, 5);
+    EXPECT_EQ(bk.FBKlomaraB, 10);
+    EXPECT_EQ(bk.FBKgradientstyle, 3);
 }
 
 }  // namespace
