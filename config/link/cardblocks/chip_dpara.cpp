@@ -73,6 +73,8 @@ void ApplyChipTypeToDpara(pugi::xml_node chip, cfg::TRxc_DPARA& d, cfg::TScreen&
     const int64_t pwmRegister = cfg::ReadXmlIntAttr(chip, "Pwm_Register", 0);
     d.RSTable_Enabled_HR = rsEnabled == 1;
     d.Pwm_Register_HR = pwmRegister == 1;
+    // Chooses the Silan send sequence for the screen.
+    d.Silan = static_cast<uint8_t>(cfg::ReadXmlIntAttr(chip, "Silan", 0));
     if (pwmRegister != 1) d.Free_PWM();
     const auto maxChn = static_cast<uint32_t>(cfg::ReadXmlIntAttr(chip, "Max_ChnCount", 32));
     const int64_t mode = cfg::ReadXmlIntAttr(chip, "Pwm_Mode", 0);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 
@@ -94,6 +96,40 @@ std::optional<std::string> WriteSilanTransferFiles(const cfg::TRxc_DPARA& d,
     return std::nullopt;
 }
 
+std::string GammaFileError(const cfg::TCustomGammaError& e) {
+    switch (e.fault) {
+        case cfg::TCustomGammaFault::NotANumber:
+            return Format(win::_("Line %s: a value is not a whole number."), {std::to_string(e.line)});
+        case cfg::TCustomGammaFault::OutOfRange:
+            return Format(win::_("Line %s: a value lies outside 0 to 65535."), {std::to_string(e.line)});
+        case cfg::TCustomGammaFault::ValueCount:
+            return Format(win::_("Line %s: a line holds one value or three values \"r,g,b\"."),
+                          {std::to_string(e.line)});
+        case cfg::TCustomGammaFault::TooFewLines:
+        case cfg::TCustomGammaFault::TooManyLines:
+            return win::_("A gamma curve file holds 256 lines, one for each input level.");
+        case cfg::TCustomGammaFault::TooLarge:
+            return win::_("The file is too large for a gamma curve.");
+        case cfg::TCustomGammaFault::Unreadable:
+            break;
+    }
+    return win::_("The file could not be read.");
+}
+
+cfg::TCustomGammaResult ReadCustomGammaFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return cfg::TCustomGammaError{cfg::TCustomGammaFault::Unreadable, 0};
+    std::string text(cfg::kCustomGammaFileLimit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return cfg::TCustomGammaError{cfg::TCustomGammaFault::Unreadable, 0};
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return cfg::ParseCustomGammaText(text);
+}
+
+bool UsesCustomGamma(const cfg::TRxc_DPARA& d) {
+    return d.Gamma_Type == cfg::GammaType_Advanced && d.Gamma_Ad_Type == cfg::GammaAd_Custom;
+}
+
 }  // namespace
 
 TDisplayPageVariant DisplayPageVariant(const cfg::TTx& tx, int screenIndex) {
@@ -147,7 +183,10 @@ const std::vector<TEditRow>& TDisplayPagePresenter::Fill(int screenIndex) {
     screen_ = screenIndex >= 0 && screenIndex < state_.tx->ScreenCount() ? screenIndex : -1;
     notSent_ = false;
     registers_.clear();
-    if (cfg::TPersistent* model = RegisterModel()) registers_ = ListRegisterMembers(*model);
+    // The Silan page's fields carry the mode-17 model's state; the other models list their members.
+    if (variant_ != TDisplayPageVariant::Silan) {
+        if (cfg::TPersistent* model = RegisterModel()) registers_ = ListRegisterMembers(*model);
+    }
     Rebuild();
     return rows_;
 }
@@ -191,7 +230,8 @@ void TDisplayPagePresenter::Rebuild() {
         row.kind = f.kind;
         std::tie(row.min, row.max) = f.range(*d);
         const std::int64_t value = f.get(*d);
-        row.text = std::to_string(value);
+        row.text = f.text ? f.text(*d) : std::to_string(value);
+        row.enabled = f.kind != TFieldKind::Text;
         for (std::size_t i = 0; i < f.choices.size(); ++i) {
             row.choiceCaptions.push_back(win::_(f.choices[i].caption.c_str()));
             row.choiceValues.push_back(f.choices[i].value);
@@ -245,16 +285,18 @@ bool TDisplayPagePresenter::Take(const std::string& key, std::int64_t value, con
         return false;
     }
     row->error.clear();
-    if (key.starts_with(kRegisterKeyPrefix)) {
+    const auto f =
+        std::find_if(fields_.begin(), fields_.end(), [&](const TDparaField& x) { return x.key == key; });
+    if (f != fields_.end()) {
+        if (!f->set) return false;
+        f->set(*d, value);
+    } else if (key.starts_with(kRegisterKeyPrefix)) {
         const std::string member = key.substr(std::string(kRegisterKeyPrefix).size());
         const auto it = std::find_if(registers_.begin(), registers_.end(),
                                      [&](const TRegisterMember& m) { return m.key == member; });
         if (it == registers_.end() || !SetRegisterMember(*RegisterModel(), *it, value)) return false;
     } else {
-        const auto f =
-            std::find_if(fields_.begin(), fields_.end(), [&](const TDparaField& x) { return x.key == key; });
-        if (f == fields_.end()) return false;
-        f->set(*d, value);
+        return false;
     }
     notSent_ = true;
     Rebuild();
@@ -277,12 +319,50 @@ bool TDisplayPagePresenter::EditValue(const std::string& key, std::int64_t value
     return Take(key, value, std::to_string(value));
 }
 
+TCustomGammaView TDisplayPagePresenter::CustomGamma() const {
+    TCustomGammaView view;
+    const cfg::TRxc_DPARA* d = Dpara();
+    if (d == nullptr) return view;
+    view.active = UsesCustomGamma(*d);
+    view.file = d->GAMMA_Custom_File;
+    view.curve = {d->Custom_GAMR, d->Custom_GAMG, d->Custom_GAMB};
+    return view;
+}
+
+std::optional<std::string> TDisplayPagePresenter::LoadCustomGamma(const std::filesystem::path& path) {
+    cfg::TRxc_DPARA* d = Dpara();
+    if (d == nullptr) return win::_("No screen is chosen.");
+    if (!UsesCustomGamma(*d))
+        return win::_("A custom gamma curve is loaded with the advanced gamma and its custom curve chosen.");
+    const cfg::TCustomGammaResult result = ReadCustomGammaFile(path);
+    if (const auto* error = std::get_if<cfg::TCustomGammaError>(&result))
+        return Format(win::_("The gamma curve of %s was not loaded: %s"),
+                      {path.filename().string(), GammaFileError(*error)});
+    const auto& curve = std::get<cfg::TCustomGammaCurve>(result);
+    d->Custom_GAMR = curve.red;
+    d->Custom_GAMG = curve.green;
+    d->Custom_GAMB = curve.blue;
+    d->GAMMA_Custom_File = path.string();
+    notSent_ = true;
+    Rebuild();
+    return std::nullopt;
+}
+
 std::vector<std::pair<std::string, std::string>> TDisplayPagePresenter::Derived() const {
     std::vector<std::pair<std::string, std::string>> out;
     const cfg::TRxc_DPARA* d = Dpara();
     if (d == nullptr) return out;
     const cfg::TScreen& screen = *ScreenPtr();
     const std::optional<std::int64_t> chipGray = ChipGrayScale(screen);
+    if (UsesCustomGamma(*d)) {
+        out.emplace_back(win::_("Custom gamma file"),
+                         d->GAMMA_Custom_File.empty()
+                             ? win::_("None loaded")
+                             : std::filesystem::path(d->GAMMA_Custom_File).filename().string());
+        // The cards and the screen configuration take the red curve alone.
+        if (d->Custom_GAMG != d->Custom_GAMR || d->Custom_GAMB != d->Custom_GAMR)
+            out.emplace_back(win::_("Custom gamma"), win::_("The red curve is sent for all three colours."));
+    }
     if (variant_ == TDisplayPageVariant::Normal) {
         const auto [oeMin, upper] = RecommendedOE();
         out.emplace_back(win::_("Recommended minimum OE width"), std::to_string(oeMin));
@@ -334,6 +414,7 @@ TSendOutcome TDisplayPagePresenter::Send(win::WindowHandle wnd, bool save) {
         if (!row.error.empty()) return {TSendResult::Refused, row.error};
     }
     for (const TDparaField& f : fields_) {
+        if (f.kind == TFieldKind::Text) continue;
         const auto [lo, hi] = f.range(*d);
         const std::int64_t v = f.get(*d);
         if (v < lo || v > hi) return {TSendResult::Refused, RangeError(win::_(f.caption.c_str()), lo, hi)};

@@ -4,12 +4,14 @@
 // them (recomputed on every edit), and the send of the display parameters to the screen's receiving
 // cards (to their memory, or saved to flash), refused while a value is out of range.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "config/model/screen/tx.h"
+#include "config/model/tables/custom_gamma_file.h"
 #include "config/windows/displaypages/dpara_fields.h"
 #include "config/windows/displaypages/register_members.h"
 #include "config/windows/screensend/screen_page_send.h"
@@ -52,6 +54,13 @@ struct TEditRow {
     std::string error;    // why the typed text was refused; empty when the value was taken
 };
 
+// The custom gamma curve of the screen as the page shows it.
+struct TCustomGammaView {
+    bool active = false;  // advanced gamma with the custom curve: the curve is what the cards get
+    std::string file;     // the file the curve came from; empty before one was loaded
+    cfg::TCustomGammaCurve curve;
+};
+
 enum class TChangeState {
     Unchanged,  // nothing changed since the page was filled, or everything was saved
     NotSent,    // edited and not sent to the cards
@@ -80,6 +89,13 @@ class TDisplayPagePresenter {
     // values are refreshed; otherwise the row keeps the text with its error. False when refused.
     bool Edit(const std::string& key, const std::string& text);
     bool EditValue(const std::string& key, std::int64_t value);
+
+    // The custom curve and whether the screen's gamma uses it.
+    TCustomGammaView CustomGamma() const;
+    // Reads a curve file (see custom_gamma_file.h) into the custom gamma tables and keeps its name;
+    // only while the gamma is advanced with the custom curve. The translated reason when refused,
+    // with nothing changed.
+    std::optional<std::string> LoadCustomGamma(const std::filesystem::path& path);
 
     // Values computed from the fields (caption, value; translated), refreshed on every edit.
     std::vector<std::pair<std::string, std::string>> Derived() const;

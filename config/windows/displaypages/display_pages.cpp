@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "config/api/library_state.h"
+#include "config/windows/displaypages/gamma_curve_view.h"
 #include "config/windows/screensend/send_save_controls.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_text.h"
@@ -59,8 +61,26 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
     grid_Values->setHorizontalSpacing(12);
     auto* derivedBox = new QGroupBox(Tr("Derived values"), this);
     form_Derived = new QFormLayout(derivedBox);
-    grp_Registers = new QGroupBox(Tr("Driver chip registers"), this);
+    grp_Registers = new QGroupBox(
+        variant == TDisplayPageVariant::Silan ? Tr("Silan driver chip") : Tr("Driver chip registers"), this);
     grid_Registers = new QGridLayout(grp_Registers);
+    grp_CustomGamma = new QGroupBox(Tr("Custom gamma curve"), this);
+    view_CustomGamma = new TGammaCurveView(grp_CustomGamma);
+    lbl_CustomGammaFile = new QLabel(grp_CustomGamma);
+    lbl_CustomGammaFile->setWordWrap(true);
+    btn_LoadGamma = new QPushButton(Tr("Load curve..."), grp_CustomGamma);
+    btn_LoadGamma->setToolTip(
+        Tr("A text file of 256 lines, one for each input level: one value 0-65535, or three values "
+           "\"r,g,b\"."));
+    connect(btn_LoadGamma, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, Tr("Load custom gamma curve"), QString(),
+                                                          Tr("Gamma curves (*.txt);;All files (*)"));
+        if (!path.isEmpty()) LoadCustomGammaFile(path);
+    });
+    auto* gammaLayout = new QVBoxLayout(grp_CustomGamma);
+    gammaLayout->addWidget(view_CustomGamma);
+    gammaLayout->addWidget(lbl_CustomGammaFile);
+    gammaLayout->addWidget(btn_LoadGamma, 0, Qt::AlignLeft);
     lbl_Changes = new QLabel(this);
     QPalette changes = lbl_Changes->palette();
     changes.setColor(QPalette::WindowText, Qt::darkRed);
@@ -70,7 +90,11 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
 
     auto* top = new QHBoxLayout;
     top->addLayout(grid_Values, 1);
-    top->addWidget(derivedBox, 0, Qt::AlignTop);
+    auto* side = new QVBoxLayout;
+    side->addWidget(derivedBox);
+    side->addWidget(grp_CustomGamma);
+    side->addStretch(1);
+    top->addLayout(side, 0);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Title);
     layout->addLayout(top);
@@ -84,6 +108,12 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
 QWidget* TDisplayParameterPageBase::Editor(const std::string& key) const {
     const auto it = editors_.find(key);
     return it != editors_.end() ? it->second : nullptr;
+}
+
+void TDisplayParameterPageBase::LoadCustomGammaFile(const QString& path) {
+    const auto refusal = presenter_.LoadCustomGamma(path.toStdString());
+    Refresh(nullptr);
+    lbl_Status->setText(refusal ? Q(*refusal) : QString());
 }
 
 void TDisplayParameterPageBase::BuildEditors() {
@@ -180,6 +210,11 @@ void TDisplayParameterPageBase::Refresh(const QWidget* typing) {
         form_Derived->removeRow(0);
     for (const auto& [caption, value] : presenter_.Derived())
         form_Derived->addRow(Q(caption), new QLabel(Q(value), this));
+    const TCustomGammaView gamma = presenter_.CustomGamma();
+    grp_CustomGamma->setVisible(gamma.active);
+    view_CustomGamma->SetCurve(gamma.curve);
+    lbl_CustomGammaFile->setText(gamma.file.empty() ? Tr("No curve loaded")
+                                                    : Tr("From %1").arg(Q(gamma.file)));
     lbl_Changes->setText(Q(presenter_.ChangeStateText()));
     // A refusal stays on the status line until it is mended.
     if (!firstError.empty()) {

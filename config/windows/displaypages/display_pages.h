@@ -22,6 +22,8 @@ class QStackedWidget;
 
 namespace kav::cfgwin {
 
+class TGammaCurveView;
+
 // What the three pages share: the title, the edited values, the derived values, Send, Save and the
 // status lines.
 class TDisplayParameterPageBase : public QWidget {
@@ -34,6 +36,9 @@ class TDisplayParameterPageBase : public QWidget {
     TDisplayPagePresenter& presenter() { return presenter_; }
     // The editor of a row (a QLineEdit, QComboBox, QCheckBox or QLabel); null for an unknown key.
     QWidget* Editor(const std::string& key) const;
+    // Loads the custom gamma curve of a file, as "Load curve..." does with the file chosen; the
+    // refusal shows on the status line.
+    void LoadCustomGammaFile(const QString& path);
 
     // The page's controls (UI thread).
     QLabel* lbl_Title = nullptr;
@@ -41,6 +46,10 @@ class TDisplayParameterPageBase : public QWidget {
     QGroupBox* grp_Registers = nullptr;
     QGridLayout* grid_Registers = nullptr;
     QFormLayout* form_Derived = nullptr;
+    QGroupBox* grp_CustomGamma = nullptr;  // shown with the advanced gamma's custom curve
+    TGammaCurveView* view_CustomGamma = nullptr;
+    QLabel* lbl_CustomGammaFile = nullptr;
+    QPushButton* btn_LoadGamma = nullptr;
     QLabel* lbl_Changes = nullptr;
     QPushButton* btn_Send = nullptr;
     QPushButton* btn_Save = nullptr;

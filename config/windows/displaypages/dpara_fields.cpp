@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "config/model/common/shared_tables.h"
+#include "config/model/registers/pwm_mode17.h"
 #include "config/model/screen/display_options.h"
 
 namespace kav::cfgwin {
@@ -22,7 +23,7 @@ constexpr std::int64_t kLowByteMax = 255;
 
 template <class T>
 TDparaField Number(const char* key, const char* caption, T D::*member, std::int64_t lo, std::int64_t hi) {
-    TDparaField f{key, caption, TFieldKind::Number, {}, nullptr, nullptr, nullptr};
+    TDparaField f{key, caption, TFieldKind::Number, {}, nullptr, nullptr, nullptr, nullptr};
     f.range = [lo, hi](const D&) { return Range{lo, hi}; };
     f.get = [member](const D& d) { return static_cast<std::int64_t>(d.*member); };
     f.set = [member](D& d, std::int64_t v) { d.*member = static_cast<T>(v); };
@@ -117,6 +118,58 @@ void AddAfterglow(TDparaFields& fields) {
     fields.push_back(Number("AfterglowEnd", "Afterglow end", &D::AfterglowEnd));
 }
 
+// The screen's mode-17 register model; null for another model or none.
+cfg::TPWM_Mode17Class* Mode17(const D& d) {
+    return dynamic_cast<cfg::TPWM_Mode17Class*>(d.Pwm_HR.get());
+}
+
+// A value of the mode-17 model shown, not edited.
+TDparaField Mode17Text(const char* key, const char* caption,
+                       std::function<std::string(const cfg::TPWM_Mode17Class&)> text) {
+    TDparaField f{key, caption, TFieldKind::Text, {}, nullptr, nullptr, nullptr, nullptr};
+    f.range = [](const D&) { return Range{0, 0}; };
+    f.get = [](const D&) { return std::int64_t{0}; };
+    f.text = [text = std::move(text)](const D& d) {
+        const cfg::TPWM_Mode17Class* model = Mode17(d);
+        return model != nullptr ? text(*model) : std::string();
+    };
+    return f;
+}
+
+// How the Silan gamma tables are made: 0 and 1 are modes of their own, every other value makes them
+// the same way (shown and set as 2).
+constexpr std::int64_t kSilanGammaOther = 2;
+
+void AddSilanModel(TDparaFields& fields) {
+    TDparaField gamma{"Pwm_HR.GammaMode",
+                      "Gamma table mode",
+                      TFieldKind::Choice,
+                      {{"Start and step", 0}, {"Double start and step", 1}, {"Chip curve", kSilanGammaOther}},
+                      nullptr,
+                      nullptr,
+                      nullptr,
+                      nullptr};
+    gamma.range = [](const D&) { return Range{0, kSilanGammaOther}; };
+    gamma.get = [](const D& d) {
+        const cfg::TPWM_Mode17Class* model = Mode17(d);
+        return model != nullptr ? std::min<std::int64_t>(model->GammaMode, kSilanGammaOther) : 0;
+    };
+    gamma.set = [](D& d, std::int64_t v) {
+        if (cfg::TPWM_Mode17Class* model = Mode17(d)) model->GammaMode = static_cast<std::uint32_t>(v);
+    };
+    fields.push_back(std::move(gamma));
+    fields.push_back(Mode17Text("Pwm_HR.SilanFile", "Silan parameter file",
+                                [](const cfg::TPWM_Mode17Class& m) { return m.SilanFile; }));
+    fields.push_back(Mode17Text("Pwm_HR.DefaultSilanFile", "Factory parameter file",
+                                [](const cfg::TPWM_Mode17Class& m) { return m.DefaultSilanFile; }));
+    fields.push_back(Mode17Text("Pwm_HR.FactoryChipID", "Chip code", [](const cfg::TPWM_Mode17Class& m) {
+        return std::to_string(m.FactoryChipID);
+    }));
+    fields.push_back(
+        Mode17Text("Pwm_HR.FactoryDecode", "Row decoder code",
+                   [](const cfg::TPWM_Mode17Class& m) { return std::to_string(m.FactoryDecode); }));
+}
+
 }  // namespace
 
 TDparaFields NormalDparaFields() {
@@ -188,6 +241,7 @@ TDparaFields HighRefreshDparaFields() {
 TDparaFields SilanDparaFields() {
     TDparaFields f = HighRefreshDparaFields();
     AddAfterglow(f);
+    AddSilanModel(f);
     return f;
 }
 

@@ -31,8 +31,10 @@ struct TDparaField {
     // The range a value must lie in; it may depend on other fields (the OE range).
     std::function<std::pair<std::int64_t, std::int64_t>(const cfg::TRxc_DPARA&)> range;
     std::function<std::int64_t(const cfg::TRxc_DPARA&)> get;
-    // Writes a value already checked against the range.
+    // Writes a value already checked against the range; null for a Text field.
     std::function<void(cfg::TRxc_DPARA&, std::int64_t)> set;
+    // The text a Text field shows.
+    std::function<std::string(const cfg::TRxc_DPARA&)> text;
 };
 
 using TDparaFields = std::vector<TDparaField>;
@@ -41,7 +43,9 @@ using TDparaFields = std::vector<TDparaField>;
 TDparaFields NormalDparaFields();
 // The high-refresh set with the gamma, white balance and blanking both sets share.
 TDparaFields HighRefreshDparaFields();
-// The high-refresh fields and the afterglow settings of Silan chips.
+// The high-refresh fields, the afterglow settings of Silan chips and the state of their register
+// model (keys with the "Pwm_HR." prefix): the gamma-table mode is edited, the chip and decoder codes
+// and parameter files the model takes from the chip catalog and the scan are shown.
 TDparaFields SilanDparaFields();
 
 }  // namespace kav::cfgwin

@@ -250,6 +250,14 @@ TEST_F(ChipDparaTest, ModeZeroSetsTheFrequenciesAndNoModel) {
     EXPECT_EQ(d.Gamma_Type, cfg::GammaType_Normal);
 }
 
+TEST_F(ChipDparaTest, TheChipsSilanAttributeChoosesTheSilanSequence) {
+    cfg::TRxc_DPARA& d = screen.DPara();
+    ApplyChipTypeToDpara(Chip(R"(<ChipType RSTable_Enabled="0" Silan="1"/>)"), d, screen);
+    EXPECT_EQ(d.Silan, 1);
+    ApplyChipTypeToDpara(Chip(R"(<ChipType RSTable_Enabled="0"/>)"), d, screen);
+    EXPECT_EQ(d.Silan, 0) << "a chip without the attribute is no Silan chip";
+}
+
 TEST_F(ChipDparaTest, ModelGrayScaleFollowsTheModeAndOwnGammaFillsTheTable) {
     cfg::TRxc_DPARA& d = screen.DPara();
     d.Custom_GAMR.fill(9);

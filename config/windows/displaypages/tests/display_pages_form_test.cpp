@@ -15,10 +15,13 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 
 #include "config/api/tests/library_rig.h"
 #include "config/link/cardblocks/chip_dpara.h"
+#include "config/model/registers/pwm_mode17.h"
 #include "config/windows/displaypages/display_pages.h"
+#include "config/windows/displaypages/gamma_curve_view.h"
 #include "config/windows/pages/testing/page_views.h"
 #include "config/windows/rxcfirmware/testing/page_rig.h"
 #include "sim/controller/sim_factory_images.h"
@@ -125,9 +128,50 @@ TEST_F(DisplayPagesFormTest, TheHighRefreshAndSilanPagesShowTheChip) {
     TDisplayParameterPageBase* silan = pages_->Shown();
     ASSERT_EQ(silan, pages_->frm_Display_Parameter_Silan);
     ASSERT_NE(silan->Editor("EnableAfterglow"), nullptr);
-    ASSERT_NE(silan->Editor("Pwm_HR.SilanFile"), nullptr);
+    ASSERT_NE(qobject_cast<QLabel*>(silan->Editor("Pwm_HR.SilanFile")), nullptr);
+    auto* gammaMode = qobject_cast<QComboBox*>(silan->Editor("Pwm_HR.GammaMode"));
+    ASSERT_NE(gammaMode, nullptr);
+    EXPECT_TRUE(gammaMode->isEnabled());
+    gammaMode->setCurrentIndex(1);
+    const auto* model = dynamic_cast<const cfg::TPWM_Mode17Class*>(screen.DPara().Pwm_HR.get());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GammaMode, 1u);
+    EXPECT_EQ(silan->lbl_Changes->text(), "Changed, not sent to the receiver cards");
     QApplication::processEvents();
     testing::SavePageShot(*pages_, "display-silan.png");
+}
+
+TEST_F(DisplayPagesFormTest, ACustomGammaCurveIsLoadedFromAFileAndDrawn) {
+    state_->tx->Rxc_HighRefresh = 0;
+    TDisplayParameterPageBase& page = Open();
+    EXPECT_FALSE(page.grp_CustomGamma->isVisible()) << "only with the advanced gamma's custom curve";
+    qobject_cast<QComboBox*>(page.Editor("Gamma_Type"))->setCurrentIndex(1);     // Advanced
+    qobject_cast<QComboBox*>(page.Editor("Gamma_Ad_Type"))->setCurrentIndex(0);  // Custom
+    EXPECT_TRUE(page.grp_CustomGamma->isVisible());
+    EXPECT_EQ(page.lbl_CustomGammaFile->text(), "No curve loaded");
+
+    const std::filesystem::path folder = state_->paths.ConfigFolder;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path bad = folder / "bad.txt";
+    std::ofstream(bad) << "1\n2\n";
+    page.LoadCustomGammaFile(QString::fromStdString(bad.string()));
+    EXPECT_TRUE(page.lbl_Status->text().contains("256 lines")) << page.lbl_Status->text().toStdString();
+
+    const std::filesystem::path curve = folder / "warm.txt";
+    {
+        std::ofstream out(curve);
+        for (int i = 0; i < 256; ++i)
+            out << i * 257 << "," << (i * i) << "," << (i * i / 2) << "\n";
+    }
+    page.LoadCustomGammaFile(QString::fromStdString(curve.string()));
+    EXPECT_TRUE(page.lbl_Status->text().isEmpty()) << page.lbl_Status->text().toStdString();
+    EXPECT_TRUE(page.lbl_CustomGammaFile->text().endsWith("warm.txt"));
+    EXPECT_EQ(page.view_CustomGamma->Curve().green[255], 255 * 255);
+    EXPECT_EQ(state_->tx->GetScreen(0).DPara().Custom_GAMR[255], 65535);
+    EXPECT_EQ(testing::FormRowText(*page.form_Derived, "Custom gamma file"), "warm.txt");
+    EXPECT_EQ(page.lbl_Changes->text(), "Changed, not sent to the receiver cards");
+    QApplication::processEvents();
+    testing::SavePageShot(*pages_, "display-custom-gamma.png");
 }
 
 }  // namespace

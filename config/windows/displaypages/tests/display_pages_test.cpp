@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "config/api/tests/library_rig.h"
+#include "config/link/cardblocks/block_addresses.h"
 #include "config/link/cardblocks/chip_dpara.h"
+#include "config/link/cardblocks/dpara_bytes.h"
 #include "config/link/guard/link_messages.h"
 #include "config/link/readback/config_readback.h"
 #include "config/model/registers/pwm_mode1.h"
+#include "config/model/registers/pwm_mode17.h"
+#include "config/model/regulon/regulon.h"
 #include "config/model/screen/display_timing.h"
 #include "config/windows/displaypages/display_page_presenter.h"
 #include "config/windows/pages/testing/stored_layout.h"
@@ -116,6 +122,23 @@ class DisplayPagesTest : public ::testing::Test {
                                     link::TReadBackRequest{slot});
         EXPECT_TRUE(kav::testing::PumpUntil([&] { return finished_; }, std::chrono::seconds(60)));
         return slot->Take();
+    }
+
+    // Saves to the cards' flash and reads the configuration back from them; null, with the failure
+    // recorded, when a step failed.
+    std::unique_ptr<cfg::TTx> SaveAndReadBack() {
+        if (!SendAndWait(true)) {
+            ADD_FAILURE() << "the save failed: " << (texts_.empty() ? "" : texts_.back());
+            return nullptr;
+        }
+        EXPECT_FALSE(rig_.controller.Locked(
+            [&] { return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty(); }));
+        std::unique_ptr<cfg::TTx> back = ReadBack();
+        if (!back || back->ScreenCount() != 1) {
+            ADD_FAILURE() << "the read-back failed: " << (texts_.empty() ? "" : texts_.back());
+            return nullptr;
+        }
+        return back;
     }
 
     LibraryRig rig_;
@@ -256,19 +279,46 @@ TEST_F(DisplayPagesTest, TheHighRefreshPageEditsTheChipsRegisters) {
     EXPECT_EQ(DerivedValue("Gray scale sent to the cards"), std::to_string(1u << sent));
 }
 
-TEST_F(DisplayPagesTest, TheSilanPageAddsTheAfterglowAndTheModel17State) {
+TEST_F(DisplayPagesTest, TheSilanPageEditsTheModel17GammaModeAndShowsWhatTheCatalogSets) {
     HighRefreshScreenOfChip(kSilanChip);
     ASSERT_NE(D().Pwm_HR, nullptr);
+    auto* model = dynamic_cast<cfg::TPWM_Mode17Class*>(D().Pwm_HR.get());
+    ASSERT_NE(model, nullptr);
     TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
     ASSERT_NE(Row("EnableAfterglow"), nullptr);
-    ASSERT_NE(Row("Pwm_HR.SilanFile"), nullptr);
-    EXPECT_EQ(Row("Pwm_HR.SilanFile")->kind, TFieldKind::Text);
-    ASSERT_NE(Row("Pwm_HR.FactoryChipID"), nullptr);
-    EXPECT_FALSE(Row("Pwm_HR.GammaMode")->enabled) << "stored, not read back: not edited";
+    const TEditRow* gamma = Row("Pwm_HR.GammaMode");
+    ASSERT_NE(gamma, nullptr);
+    EXPECT_EQ(gamma->kind, TFieldKind::Choice);
+    EXPECT_TRUE(gamma->enabled);
+    EXPECT_EQ(gamma->choiceValues, (std::vector<std::int64_t>{0, 1, 2}));
+    EXPECT_EQ(gamma->choice, 0);
+    // Set from the chip catalog and the scan each time the model loads: shown, not edited.
+    for (const char* key :
+         {"Pwm_HR.SilanFile", "Pwm_HR.DefaultSilanFile", "Pwm_HR.FactoryChipID", "Pwm_HR.FactoryDecode"}) {
+        ASSERT_NE(Row(key), nullptr) << key;
+        EXPECT_EQ(Row(key)->kind, TFieldKind::Text) << key;
+        EXPECT_FALSE(p.EditValue(key, 1)) << key;
+    }
+    EXPECT_EQ(Row("Pwm_HR.SilanFile")->text, model->SilanFile);
+    EXPECT_EQ(Row("Pwm_HR.FactoryChipID")->text, std::to_string(model->FactoryChipID));
+
+    EXPECT_TRUE(p.EditValue("Pwm_HR.GammaMode", 1));
+    EXPECT_EQ(model->GammaMode, 1u);
+    EXPECT_EQ(p.ChangeState(), TChangeState::NotSent);
+    EXPECT_FALSE(p.EditValue("Pwm_HR.GammaMode", 3)) << "not among the choices";
+    EXPECT_EQ(model->GammaMode, 1u);
     EXPECT_TRUE(p.Edit("AfterglowEnd", "40"));
     EXPECT_EQ(D().AfterglowEnd, 40);
     EXPECT_EQ(DerivedValue("Register model gray scale"), "16 bits");
-    EXPECT_EQ(Open(TDisplayPageVariant::HighRefresh).Rows().size() + 4, p.Rows().size());
+    const auto count = [](const std::vector<TEditRow>& rows, bool model) {
+        return std::count_if(rows.begin(), rows.end(), [&](const TEditRow& r) {
+            return r.key.starts_with(kRegisterKeyPrefix) == model;
+        });
+    };
+    EXPECT_EQ(count(p.Rows(), true), 5) << "the model's five values";
+    const std::vector<TEditRow> silan = p.Rows();
+    EXPECT_EQ(count(Open(TDisplayPageVariant::HighRefresh).Rows(), false) + 4, count(silan, false))
+        << "the afterglow";
 }
 
 TEST_F(DisplayPagesTest, ChangesNotSentAreAskedAboutWhenLeaving) {
@@ -312,13 +362,8 @@ TEST_F(DisplayPagesTest, GrayScaleClockAndGammaAreSentSavedAndReadBack) {
         return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty();
     })) << "a send does not save";
 
-    ASSERT_TRUE(SendAndWait(true));
-    EXPECT_FALSE(
-        rig_.controller.Locked([&] { return rig_.controller.ReceivingCard(0, 0, 0)->savedBlocks.empty(); }));
-
-    const std::unique_ptr<cfg::TTx> back = ReadBack();
-    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
-    ASSERT_EQ(back->ScreenCount(), 1);
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
     const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
     EXPECT_EQ(r.Gray_Scale, 14);
     EXPECT_EQ(r.Freq_L, 10);
@@ -342,11 +387,9 @@ TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBa
     const auto* model = dynamic_cast<const cfg::TPWM_Model*>(D().Pwm_HR.get());
     const cfg::TRegisterBlock block = model->BuildRegdata({}, D());
     EXPECT_EQ(CardMemory(960, block.size()), block) << "the register block as the model builds it";
-    ASSERT_TRUE(SendAndWait(true));
 
-    const std::unique_ptr<cfg::TTx> back = ReadBack();
-    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
-    ASSERT_EQ(back->ScreenCount(), 1);
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
     const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
     EXPECT_EQ(r.User_Freq_Factor_HR, 3u);
     EXPECT_EQ(r.Display_Mode_HR, cfg::Display_PWM_HR);
@@ -368,16 +411,130 @@ TEST_F(DisplayPagesTest, ASilanScreensAfterglowIsSentWithItsDataFilesSavedAndRea
     EXPECT_EQ(CardMemory(108, 9), (Bytes{0x2C, 0x01, 0, 0, 5, 0, 40, 0, 3})) << "blanking and afterglow";
     EXPECT_TRUE(std::filesystem::exists(state_->paths.ConfigFolder / "pm.dat")) << "the data files were made";
     EXPECT_TRUE(std::filesystem::exists(state_->paths.ConfigFolder / "bit.txt"));
-    ASSERT_TRUE(SendAndWait(true));
 
-    const std::unique_ptr<cfg::TTx> back = ReadBack();
-    ASSERT_TRUE(back) << (texts_.empty() ? "" : texts_.back());
-    ASSERT_EQ(back->ScreenCount(), 1);
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
     const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
     EXPECT_EQ(r.AfterglowStart, 5);
     EXPECT_EQ(r.AfterglowEnd, 40);
     EXPECT_EQ(r.Blanking, 300);
     EXPECT_TRUE(r.EnableAfterglow);
+}
+
+// The gamma table the Silan support library makes for a colour of gamma `gamma10` / 10 at full white
+// balance with the start and step of the chip scaled by `factor`, as the cards take it.
+Bytes SilanGammaBytes(int gamma10, std::int32_t factor) {
+    cfg::TRegulon& regulon = cfg::BoundRegulon();
+    std::int32_t start = 0, step = 0, max = 0;
+    regulon.GetGammaStart6619(start);
+    regulon.GetGammaStep6619(step);
+    regulon.GetGammaMax6619(max);
+    std::array<std::int32_t, 256> table{};
+    regulon.CreateGammaTable6619(gamma10 / 10.0, factor * start, factor * step, max, 0, table);
+    Bytes bytes;
+    for (const std::int32_t v : table) {
+        bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+TEST_F(DisplayPagesTest, ASilanScreensGammaModeAndRefreshAreSentSavedAndReadBack) {
+    HighRefreshScreenOfChip(kSilanChip);
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
+    ASSERT_TRUE(p.Edit("GAMMA_R", "22"));
+    ASSERT_TRUE(p.Edit("User_Freq_Factor_HR", "3"));
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    const Bytes startAndStep = CardMemory(link::kAddrGammaR, 512);
+    EXPECT_EQ(startAndStep, SilanGammaBytes(22, 1));
+
+    ASSERT_TRUE(p.EditValue("Pwm_HR.GammaMode", 1));
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    const Bytes doubled = CardMemory(link::kAddrGammaR, 512);
+    EXPECT_EQ(doubled, SilanGammaBytes(22, 2)) << "the table of the doubled start and step";
+    EXPECT_NE(doubled, startAndStep);
+    EXPECT_EQ(CardMemory(124, 1), Bytes{3}) << "refresh factor";
+
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
+    const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
+    EXPECT_EQ(r.User_Freq_Factor_HR, 3u);
+    EXPECT_EQ(r.GAMMA_R, 22);
+    ASSERT_NE(dynamic_cast<const cfg::TPWM_Mode17Class*>(r.Pwm_HR.get()), nullptr);
+    EXPECT_EQ(CardMemory(link::kAddrGammaR, 512), doubled) << "the card keeps the table of the mode";
+}
+
+// A curve file of 256 lines: red rising by 257, green and blue as given.
+std::filesystem::path WriteCurveFile(const std::filesystem::path& folder, const std::string& name, int lines,
+                                     const std::string& last = {}) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / name;
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < lines; ++i)
+        out << i * 257 << "," << i * 128 << "," << i * 64 << "\r\n";
+    out << last;
+    return path;
+}
+
+TEST_F(DisplayPagesTest, ACustomGammaCurveIsLoadedFromAFileSentSavedAndReadBack) {
+    state_->tx->Rxc_HighRefresh = 0;
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Normal);
+    const std::filesystem::path folder = state_->paths.ConfigFolder / "curves";
+    const std::filesystem::path good = WriteCurveFile(folder, "warm.txt", 256);
+    EXPECT_FALSE(p.CustomGamma().active);
+    EXPECT_TRUE(p.LoadCustomGamma(good)) << "refused while the gamma is normal";
+    EXPECT_EQ(D().Custom_GAMR[1], 0);
+
+    ASSERT_TRUE(p.EditValue("Gamma_Type", cfg::GammaType_Advanced));
+    ASSERT_TRUE(p.EditValue("Gamma_Ad_Type", cfg::GammaAd_Custom));
+    EXPECT_TRUE(p.CustomGamma().active);
+    EXPECT_EQ(DerivedValue("Custom gamma file"), "None loaded");
+
+    // Refused files leave the tables as they are.
+    struct Bad {
+        std::filesystem::path path;
+        std::string says;
+    };
+    const Bad bad[] = {
+        {WriteCurveFile(folder, "short.txt", 255), "256 lines"},
+        {WriteCurveFile(folder, "high.txt", 255, "70000\r\n"), "Line 256: a value lies outside 0 to 65535."},
+        {WriteCurveFile(folder, "pairs.txt", 255, "1,2\r\n"), "Line 256"},
+        {folder / "missing.txt", "could not be read"},
+    };
+    for (const Bad& b : bad) {
+        const auto refusal = p.LoadCustomGamma(b.path);
+        ASSERT_TRUE(refusal) << b.path;
+        EXPECT_NE(refusal->find(b.says), std::string::npos) << *refusal;
+        EXPECT_EQ(D().Custom_GAMR[1], 0) << b.path;
+        EXPECT_TRUE(D().GAMMA_Custom_File.empty());
+    }
+
+    ASSERT_FALSE(p.LoadCustomGamma(good));
+    EXPECT_EQ(D().Custom_GAMR[1], 257);
+    EXPECT_EQ(D().Custom_GAMG[255], 255 * 128);
+    EXPECT_EQ(D().Custom_GAMB[2], 128);
+    EXPECT_EQ(D().GAMMA_Custom_File, good.string());
+    EXPECT_EQ(p.CustomGamma().curve.green, D().Custom_GAMG);
+    EXPECT_EQ(DerivedValue("Custom gamma file"), "warm.txt");
+    EXPECT_EQ(DerivedValue("Custom gamma"), "The red curve is sent for all three colours.");
+    EXPECT_EQ(p.ChangeState(), TChangeState::NotSent);
+
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    // The gamma blocks: the red curve, little-endian, for all three colours.
+    for (const std::uint32_t address : {link::kAddrGammaR, link::kAddrGammaG, link::kAddrGammaB}) {
+        EXPECT_EQ(CardMemory(address + 2, 4), (Bytes{0x01, 0x01, 0x02, 0x02})) << std::hex << address;
+        EXPECT_EQ(CardMemory(address + 510, 2), (Bytes{0xFF, 0xFF})) << std::hex << address;
+        EXPECT_EQ(CardMemory(address, 512), link::GammaTableBytes(D().Custom_GAMR)) << std::hex << address;
+    }
+    EXPECT_EQ(CardMemory(90, 1), Bytes{0x3F}) << "the gamma byte of the advanced gamma";
+
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
+    const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
+    EXPECT_EQ(r.Gamma_Type, cfg::GammaType_Advanced);
+    EXPECT_EQ(r.Custom_GAMR, D().Custom_GAMR);
+    EXPECT_EQ(r.Custom_GAMG, D().Custom_GAMR) << "the cards hold the red curve for every colour";
+    EXPECT_EQ(r.Custom_GAMB, D().Custom_GAMR);
 }
 
 }  // namespace

@@ -130,15 +130,13 @@ class Harness : testing::ProgramHome, public testing::AreaRig {
         return PumpUntil(done, [this] { NotePage(Frame()); });
     }
 
-    // A page counts once it stays on screen for three frames.
+    // A page counts once a frame shows exactly its colour (a frame between pages shows a blend or the
+    // backdrop). One frame is enough: on a loaded machine the test may draw a page only once before
+    // the page's time, which runs on the clock and not in drawn frames, is over.
     void NotePage(QRgb c) {
         if (std::find(std::begin(kPages[0]), std::end(kPages[0]), c) != std::end(kPages[0]) ||
             std::find(std::begin(kPages[1]), std::end(kPages[1]), c) != std::end(kPages[1])) {
-            run_ = c == runColour_ ? run_ + 1 : 1;
-            runColour_ = c;
-            if (run_ == 3 && (seen_.empty() || seen_.back() != c)) seen_.push_back(c);
-        } else {
-            run_ = 0;
+            if (seen_.empty() || seen_.back() != c) seen_.push_back(c);
         }
     }
 
@@ -155,8 +153,6 @@ class Harness : testing::ProgramHome, public testing::AreaRig {
 
     kav::foundation::TransitionList transitions_;
     std::vector<QRgb> seen_;
-    QRgb runColour_ = 0;
-    int run_ = 0;
     int frames_ = 0;
     std::atomic<bool> raiseStopOnPumpAfterPlayOver_{false};
 };

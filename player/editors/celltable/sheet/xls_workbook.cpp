@@ -1,11 +1,21 @@
 // ".xls" through FreeXL: values and sheet names; the format keeps no column widths FreeXL reads, so
-// every column has the default width.
+// every column has the default width. FreeXL reads hostile files unsafely (a crafted file corrupts the
+// reader's stack), so the file is read in a child process that hands the sheets back through a pipe:
+// a file that crashes the reader only fails to open.
 #include <freexl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QByteArray>
+#include <QDataStream>
 #include <QDateTime>
+#include <QIODevice>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "player/editors/celltable/sheet/stored_workbook.h"
 
@@ -56,9 +66,10 @@ void CheckDeclaredCells(const std::filesystem::path& file) {
     }
 }
 
-class XlsWorkbook final : public StoredWorkbook {
-  public:
-    explicit XlsWorkbook(const std::filesystem::path& file) {
+// Reads every sheet with FreeXL, in this process.
+std::vector<StoredSheet> ReadSheets(const std::filesystem::path& file) {
+    std::vector<StoredSheet> sheets;
+    {
         CheckDeclaredCells(file);
         const void* handle = nullptr;
         if (freexl_open(file.c_str(), &handle) != FREEXL_OK) {
@@ -114,9 +125,122 @@ class XlsWorkbook final : public StoredWorkbook {
                         sheet.Put(static_cast<int>(r), c, std::move(cell));
                     }
             }
-            sheets_.push_back(std::move(sheet));
+            sheets.push_back(std::move(sheet));
         }
     }
+    return sheets;
+}
+
+// What the reading child hands back: a status byte (0 sheets follow, 1 an error text follows), then
+// the sheets with their cells.
+constexpr quint8 kSheetsFollow = 0;
+constexpr quint8 kErrorFollows = 1;
+// More than any workbook within the declared-cell limit hands back.
+constexpr qsizetype kMaxReply = qsizetype{1} << 30;
+
+QByteArray EncodeSheets(const std::vector<StoredSheet>& sheets) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << kSheetsFollow << static_cast<quint32>(sheets.size());
+    for (const StoredSheet& sheet : sheets) {
+        out << sheet.name << static_cast<quint32>(sheet.cells.size());
+        for (const auto& [at, cell] : sheet.cells)
+            out << static_cast<qint32>(at.first) << static_cast<qint32>(at.second)
+                << static_cast<qint32>(cell.type) << cell.text << cell.number << cell.dateFormat;
+    }
+    return bytes;
+}
+
+std::vector<StoredSheet> DecodeSheets(const QByteArray& bytes, const std::filesystem::path& file) {
+    QDataStream in(bytes);
+    quint8 status = kErrorFollows;
+    in >> status;
+    if (status == kErrorFollows) {
+        QString text;
+        in >> text;
+        throw WorkbookError(text.toStdString());
+    }
+    quint32 count = 0;
+    in >> count;
+    std::vector<StoredSheet> sheets;
+    for (quint32 s = 0; s < count && in.status() == QDataStream::Ok; ++s) {
+        StoredSheet sheet;
+        quint32 cells = 0;
+        in >> sheet.name >> cells;
+        for (quint32 i = 0; i < cells && in.status() == QDataStream::Ok; ++i) {
+            qint32 row = 0, column = 0, type = 0;
+            SheetCell cell;
+            in >> row >> column >> type >> cell.text >> cell.number >> cell.dateFormat;
+            cell.type = static_cast<SheetCellType>(type);
+            sheet.Put(row, column, std::move(cell));
+        }
+        sheets.push_back(std::move(sheet));
+    }
+    if (in.status() != QDataStream::Ok)
+        throw WorkbookError("cannot read " + file.string() + " as an .xls workbook");
+    return sheets;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// Reads the sheets in a child process; a reader that crashes or ends without a reply is a file that
+// cannot be read.
+std::vector<StoredSheet> ReadSheetsApart(const std::filesystem::path& file) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw WorkbookError("cannot read " + file.string() + ": no pipe for the reader");
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw WorkbookError("cannot read " + file.string() + ": the reader did not start");
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        QByteArray reply;
+        try {
+            reply = EncodeSheets(ReadSheets(file));
+        } catch (const std::exception& e) {
+            QDataStream out(&reply, QIODevice::WriteOnly);
+            out << kErrorFollows << QString::fromStdString(e.what());
+        }
+        ::_exit(WriteAll(fds[1], reply) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QByteArray reply;
+    char chunk[65536];
+    bool tooLarge = false;
+    for (;;) {
+        const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (reply.size() + n > kMaxReply) {
+            tooLarge = true;
+            break;
+        }
+        reply.append(chunk, n);
+    }
+    ::close(fds[0]);
+    if (tooLarge) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (tooLarge || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || reply.isEmpty())
+        throw WorkbookError("cannot read " + file.string() + " as an .xls workbook");
+    return DecodeSheets(reply, file);
+}
+
+class XlsWorkbook final : public StoredWorkbook {
+  public:
+    explicit XlsWorkbook(const std::filesystem::path& file) { sheets_ = ReadSheetsApart(file); }
 };
 
 }  // namespace
