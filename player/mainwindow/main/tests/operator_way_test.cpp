@@ -83,14 +83,47 @@ Lit Count(const QImage& frame, const QRect& rect) {
     return count;
 }
 
-TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTheCanvas) {
-    testing::MainWindowHarness h(1);
-    h.settings->screens[0].iwidth = 384;
-    h.settings->screens[0].iheight = 288;
+// A main window over one screen of the given size, shown with its editor.
+TMain& OpenEditor(testing::MainWindowHarness& h, int width, int height) {
+    h.settings->screens[0].iwidth = width;
+    h.settings->screens[0].iheight = height;
     TMain& w = h.Create();
     w.show();
     w.FormShow();
     w.Timer_showTimer();
+    return w;
+}
+
+// A plain red picture of the given size in `folder`; empty when it could not be written.
+std::filesystem::path RedPicture(const std::filesystem::path& folder, int width, int height) {
+    const std::filesystem::path file = folder / "red.png";
+    QImage red(width, height, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    return red.save(QString::fromStdString(file.string())) ? file : std::filesystem::path();
+}
+
+// Plays frames on the harness's clock until `done` holds, counting the lit pixels of each rectangle
+// of the last frame into `lit`. KAV_PLAY_SHOT names a file for the last frame.
+template <typename Done>
+void PlayUntil(testing::MainWindowHarness& h, kav::render::TPlayD3DRender& renderer,
+               const std::vector<QRect>& rects, std::vector<Lit>& lit, Done done) {
+    lit.assign(rects.size(), Lit{});
+    kav::testing::StepUntil(done, [&] {
+        renderer.setrenderevent();
+        renderer.RunOnPlayThread([] {});
+        QCoreApplication::processEvents();
+        h.clock.Advance(std::chrono::milliseconds(50));
+        const QImage shot = renderer.ImageOutput()->LastFrame();
+        if (shot.isNull()) return;
+        for (size_t i = 0; i < rects.size(); ++i)
+            lit[i] = Count(shot, rects[i]);
+        if (const char* file = std::getenv("KAV_PLAY_SHOT")) shot.save(QString::fromLocal8Bit(file));
+    });
+}
+
+TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTheCanvas) {
+    testing::MainWindowHarness h(1);
+    TMain& w = OpenEditor(h, 384, 288);
     QTreeWidget* view = w.ScreenTree(0);
     const auto selectProgram = [&] { view->setCurrentItem(view->topLevelItem(0)->child(0)); };
 
@@ -132,10 +165,8 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     auto* media = dynamic_cast<kav::editors::mediaframe::TframFile*>(
         w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
     ASSERT_NE(media, nullptr);
-    const std::filesystem::path picture = h.folder / "red.png";
-    QImage red(96, 48, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(QString::fromStdString(picture.string())));
+    const std::filesystem::path picture = RedPicture(h.folder.path(), 96, 48);
+    ASSERT_FALSE(picture.empty());
     media->chooseFiles = [&] { return std::vector<std::filesystem::path>{picture}; };
     media->sbtnAdd->click();
     PlaceArea(w.RzPC_FrameAll()->widget(3), {192, 0, 192, 96});
@@ -183,25 +214,15 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     ASSERT_TRUE(w.playControl().state().playing);
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     ASSERT_NE(renderer.ImageOutput(), nullptr);
-    Lit textLit, pictureLit, clockLit, videoLit;
-    kav::testing::StepUntil(
-        [&] {
-            return textLit.lit > 0 && pictureLit.red >= 1000 && clockLit.lit > 0 && videoLit.red >= 1000 &&
-                   videoLit.blue >= 1000;
-        },
-        [&] {
-            renderer.setrenderevent();
-            renderer.RunOnPlayThread([] {});
-            QCoreApplication::processEvents();
-            h.clock.Advance(std::chrono::milliseconds(50));
-            const QImage shot = renderer.ImageOutput()->LastFrame();
-            if (shot.isNull()) return;
-            textLit = Count(shot, expected[0]);
-            pictureLit = Count(shot, expected[1]);
-            clockLit = Count(shot, expected[2]);
-            videoLit = Count(shot, expected[3]);
-            if (const char* file = std::getenv("KAV_PLAY_SHOT")) shot.save(QString::fromLocal8Bit(file));
-        });
+    std::vector<Lit> lit;
+    PlayUntil(h, renderer, {std::begin(expected), std::end(expected)}, lit, [&] {
+        return lit[0].lit > 0 && lit[1].red >= 1000 && lit[2].lit > 0 && lit[3].red >= 1000 &&
+               lit[3].blue >= 1000;
+    });
+    const Lit& textLit = lit[0];
+    const Lit& pictureLit = lit[1];
+    const Lit& clockLit = lit[2];
+    const Lit& videoLit = lit[3];
     EXPECT_GT(textLit.lit, 0) << "the typed text";
     EXPECT_GT(pictureLit.red, 192 * 96 / 2) << "the red picture";
     EXPECT_GT(clockLit.lit, 0) << "the clock";
@@ -224,17 +245,10 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
 // brings the canvas back.
 TEST(OperatorWayTest, EveryKindFromTheEditMenuSurvivesSaveReopenAndPlays) {
     testing::MainWindowHarness h(1);
-    h.settings->screens[0].iwidth = 512;
-    h.settings->screens[0].iheight = 256;
-    TMain& w = h.Create();
-    w.show();
-    w.FormShow();
-    w.Timer_showTimer();
+    TMain& w = OpenEditor(h, 512, 256);
     QTreeWidget* view = w.ScreenTree(0);
-    const std::filesystem::path picture = h.folder / "red.png";
-    QImage red(64, 32, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(QString::fromStdString(picture.string())));
+    const std::filesystem::path picture = RedPicture(h.folder.path(), 64, 32);
+    ASSERT_FALSE(picture.empty());
     const auto choosePicture = [&](QWidget* page) {
         auto* media = page->findChild<kav::editors::mediaframe::TframFile*>("framFile");
         ASSERT_NE(media, nullptr);
@@ -302,22 +316,11 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuSurvivesSaveReopenAndPlays) {
     ASSERT_TRUE(w.playControl().state().playing);
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     ASSERT_NE(renderer.ImageOutput(), nullptr);
-    std::vector<Lit> lit(std::size(kinds));
-    const auto everyAreaShows = [&] {
-        for (size_t i = 0; i < lit.size(); ++i)
-            if (lit[i].lit == 0) return false;
+    std::vector<Lit> lit;
+    PlayUntil(h, renderer, cells, lit, [&] {
+        for (const Lit& area : lit)
+            if (area.lit == 0) return false;
         return lit[2].red > 1000 && lit[15].red > 1000;
-    };
-    kav::testing::StepUntil(everyAreaShows, [&] {
-        renderer.setrenderevent();
-        renderer.RunOnPlayThread([] {});
-        QCoreApplication::processEvents();
-        h.clock.Advance(std::chrono::milliseconds(50));
-        const QImage shot = renderer.ImageOutput()->LastFrame();
-        if (shot.isNull()) return;
-        for (size_t i = 0; i < lit.size(); ++i)
-            lit[i] = Count(shot, cells[i]);
-        if (const char* file = std::getenv("KAV_PLAY_SHOT")) shot.save(QString::fromLocal8Bit(file));
     });
     for (size_t i = 0; i < std::size(kinds); ++i)
         EXPECT_GT(lit[i].lit, 0) << kinds[i].menuItem << " shows nothing";
