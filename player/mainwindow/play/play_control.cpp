@@ -345,6 +345,8 @@ void PlayControl::stopplay() {
         view.SetButtonCaption(PlayButton::TBtn_Hidewindow, _("Hide"));
         view.SetButtonImage(PlayButton::TBtn_Hidewindow, kHideButtonImage);
         view.SetButtonEnabled(PlayButton::TBtn_NEW, true);
+        // Open was disabled when play started; nothing else gives it back after a full stop.
+        view.SetButtonEnabled(PlayButton::TBtn_OPEN, true);
         view.SetButtonVisible(PlayButton::TBtn_Edit, true);
         view.SetButtonVisible(PlayButton::TBtn_PLAYSelect, true);
         view.SetButtonCaption(PlayButton::TBtn_PLAYSelect, _("Playlist"));

@@ -104,6 +104,23 @@ TEST(MainWindowTreeMenuTest, RightClickOnTheScreenPlaysTheCurrentScreen) {
     EXPECT_FALSE(w.playControl().state().playing);
 }
 
+TEST(MainWindowTreeMenuTest, PlayingTheOnlyScreenFromTheMenuGivesTheFileButtonsBackAtStop) {
+    MainWindowHarness h(1);
+    TMain& w = Started(h);
+    SelectItem(w.ScreenTree(0), {0});
+    w.Button("Ttb_txt")->click();
+    SelectItem(w.ScreenTree(0), {});
+    QMenu* menu = RightClick(w);
+    Item(menu, "PlayCurrentScreen1")->trigger();
+    menu->hide();
+    ASSERT_TRUE(w.playControl().state().playing);
+    w.Button("TBtn_STOP")->click();
+    EXPECT_FALSE(w.playControl().state().playing);
+    EXPECT_TRUE(w.Button("TBtn_OPEN")->isEnabled());
+    EXPECT_TRUE(w.Button("TBtn_NEW")->isEnabled());
+    EXPECT_TRUE(w.Button("TBtn_PLAY")->isEnabled());
+}
+
 TEST(MainWindowTreeMenuTest, NewProgramButtonOpensTheMenuWithoutDeleteAndAddsAnArea) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
