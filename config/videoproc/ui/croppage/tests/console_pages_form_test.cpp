@@ -62,11 +62,15 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     EXPECT_EQ(tabs.tabText(tabs.indexOf(edid->parentWidget())), "Input source setting");
 
     // A generation-1 model has no resolution groups of its own.
-    tabs.setCurrentWidget(form.settingsPages[0]);
+    // Pages are chosen on the group bar, as a user does: the console keeps that choice across its
+    // refreshes.
+    QTest::mouseClick(form.funcSetItems[0], Qt::LeftButton);
+    EXPECT_EQ(tabs.currentWidget(), form.settingsPages[0]);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return resolution->groups[0]->isHidden(); }));
     EXPECT_FALSE(resolution->rzrdbtn_M_Reso_Auto->isEnabled());
 
-    tabs.setCurrentWidget(crop);
+    QTest::mouseClick(form.funcSetItems[2], Qt::LeftButton);
+    EXPECT_EQ(tabs.currentWidget(), crop);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return crop->rzbtbtn_Crop_Send->isEnabled(); }));
     EXPECT_EQ(crop->edt_Crop_Source->text(), "HDMI1");
     Type(crop->edits[0], 5000);  // wider than the input: held at its width
@@ -78,7 +82,8 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     EXPECT_EQ(sim.system.WithDevices([](auto& d) { return d[0].params[49]; }), 64);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return crop->rzbtbtn_Crop_Send->isEnabled(); }));
 
-    tabs.setCurrentWidget(edid->parentWidget());
+    QTest::mouseClick(form.funcSetItems[5], Qt::LeftButton);
+    EXPECT_EQ(tabs.currentWidget(), edid->parentWidget());
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return edid->rzbtbtn_EDID_Send->isEnabled(); }));
     edid->cbb_EDID_Source->setCurrentIndex(edid->cbb_EDID_Source->findText("HDMI1"));
     Type(edid->edits[1], 1200);

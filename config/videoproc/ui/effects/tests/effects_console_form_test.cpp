@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -39,7 +40,8 @@ TEST(QIVEffectsConsoleForm, ThePageFollowsTheConnectedModelAndSendsForTheCurrent
     auto* page = form.findChild<TQIVEffectsPage*>("rztbsht_Effect");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(form.rzpgcntrl_Settings->tabText(form.rzpgcntrl_Settings->indexOf(page)), "Effect setting");
-    form.rzpgcntrl_Settings->setCurrentWidget(page);
+    QTest::mouseClick(form.funcSetItems[3], Qt::LeftButton);  // "Effect setting" on the group bar
+    EXPECT_EQ(form.rzpgcntrl_Settings->currentWidget(), page);
     const tag_QIVRange profile = rig.state.Profile();
     auto* bright = page->spinEdits[static_cast<int>(TQIVRepeatValue::Bright)];
     EXPECT_EQ(bright->maximum(), profile.Range_Bright_Max);
