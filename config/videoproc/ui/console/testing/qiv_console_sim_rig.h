@@ -18,6 +18,7 @@
 #include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
 #include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/qiv_console.h"
+#include "config/videoproc/ui/console/testing/qiv_console_sim_environment.h"
 #include "config/videoproc/ui/dispatch/qiv_page_environment.h"
 
 namespace kav::vp::testing {
@@ -32,20 +33,7 @@ class QIVConsoleSimRig {
     QIVConsoleSimRig(std::uint16_t type, std::uint16_t protocol)
         : catalog(LoadQIVListCatalog()),
           worker(rig.guard, rig.link),
-          console(TQIVConsoleEnvironment{rig.guard,
-                                         rig.link,
-                                         &worker,
-                                         qiv,
-                                         rig.state,
-                                         catalog.list,
-                                         &prompter,
-                                         [this] { return ports; },
-                                         [](bool) { return cfg::Ttag_adapterInfos{}; },
-                                         {},
-                                         {},
-                                         {},
-                                         {}},
-                  0) {
+          console(QIVSimConsoleEnvironment(rig, worker, qiv, catalog.list, prompter, ports), 0) {
         rig.state.QIVCatalogClassList = catalog.list;
         rig.state.QIVIdlePollCount = 3;
         rig.system.WithDevices([type](auto& devices) { devices[0].identity.type = type; });
