@@ -320,8 +320,10 @@ TEST(PicTextController, StartingWhileTheStopFlagIsUpLogsAndPlaysNothing) {
 
 TEST(PicTextController, HoldKeepsTheFinishedElementOnScreenUntilItIsLifted) {
     Harness h(PlaySetup{.mode = 0});
-    h.OpenAndPlay();
+    // Held before the play starts: the area's threads sleep on a clock that jumps, so a hold raised
+    // after the start could come when the first element has already given way to the next.
     h.controller().set_playstatic(true);
+    h.OpenAndPlay();
     EXPECT_TRUE(h.pictext().playstatic());
     // The first element shows both pages and completes.
     ASSERT_TRUE(
