@@ -111,7 +111,7 @@ void TQIVCropPage::ShowView() {
     SetFilling(true);
     for (std::size_t i = 0; i < imageButtons.size(); ++i) {
         imageButtons[i]->setVisible(static_cast<int>(i) < v.imageCount);
-        imageButtons[i]->setEnabled(v.enabled);
+        imageButtons[i]->setEnabled(v.imageEnabled[i]);
         imageButtons[i]->setChecked(static_cast<int>(i) == v.pressedImage);
     }
     const bool sourceList = v.protocol == 3;
@@ -121,15 +121,14 @@ void TQIVCropPage::ShowView() {
     cbb_Crop_Source->setCurrentIndex(v.sourceIndex);
     cbb_Crop_Source->setEnabled(v.enabled);
     edt_Crop_Source->setText(Q(v.sourceName));
-    const bool usable = v.enabled && v.cropAvailable;
     cbb_Crop_Status->setCurrentIndex(v.status);
-    cbb_Crop_Status->setEnabled(usable);
+    cbb_Crop_Status->setEnabled(v.enabled && v.cropAvailable);
     for (std::size_t e = 0; e < edits.size(); ++e) {
         edits[e]->setValue(v.edits[e]);
-        edits[e]->setEnabled(usable);
+        edits[e]->setEnabled(v.rectangleEnabled);
         edits[e]->setToolTip(QStringLiteral("%1 - %2").arg(v.editMinima[e]).arg(v.editMaxima[e]));
     }
-    rzbtbtn_Crop_Send->setEnabled(usable);
+    rzbtbtn_Crop_Send->setEnabled(v.rectangleEnabled);
     SetFilling(false);
 }
 
