@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,12 +32,13 @@ TQIVCropPage::TQIVCropPage(TQIVPageEnvironment env, QWidget* parent)
     : TQIVPageWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_Crop"));
     auto* root = new QVBoxLayout(Body());
-    auto* images = new QHBoxLayout;
+    // Two rows of two, so that the buttons fit the narrow settings pane.
+    auto* images = new QGridLayout;
     for (std::size_t i = 0; i < imageButtons.size(); ++i) {
         imageButtons[i] = new QPushButton(this);
         imageButtons[i]->setObjectName(QStringLiteral("rztb_Crop_Image%1").arg(i + 1));
         imageButtons[i]->setCheckable(true);
-        images->addWidget(imageButtons[i]);
+        images->addWidget(imageButtons[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
         connect(imageButtons[i], &QPushButton::clicked, this, [this, i] {
             presenter_.ChooseImage(static_cast<int>(i));
             ShowView();
