@@ -413,6 +413,19 @@ TEST_F(QIVImageLayoutTest, RotationFollowsTheLayoutNotTheSourceButtons) {
     EXPECT_FALSE(layout.RotationClicked(0, 1));
 }
 
+// Enabling goes by the open bit alone: an open image that shows black (no signal shown) keeps its
+// edits, lists and rotation; a closed one only its status list.
+TEST_F(QIVImageLayoutTest, AnOpenImageShowingBlackIsEnabledLikeAnyOpenImage) {
+    qiv.GetQIV_filepara(0).Win2_Type = kOpen | 0x0100;
+    Load();
+    const TQIVImageRowView& black = layout.view().images[1];
+    EXPECT_EQ(black.output, 1);
+    EXPECT_TRUE(black.enabled && black.outputEnabled && black.staticEnabled && black.rotationEnabled);
+    const TQIVImageRowView& closed = layout.view().images[2];
+    EXPECT_TRUE(closed.statusEnabled);
+    EXPECT_FALSE(closed.enabled || closed.outputEnabled || closed.staticEnabled || closed.rotationEnabled);
+}
+
 // Generation 0 sizes its LED screen within the output resolution: an LED size outside the model's
 // range leaves the images bounded by what the output allows; a valid one bounds them itself.
 TEST(QIVImageLayoutGeneration0Test, TheOutputResolutionBoundsTheImagesUntilTheLedSizeIsValid) {
