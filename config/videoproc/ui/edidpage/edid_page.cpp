@@ -138,6 +138,9 @@ void TQIVEdidPage::ShowView() {
     const TQIVEdidView& v = presenter_.view();
     SetFilling(true);
     rzpgcntrl_EDID->setVisible(v.shown);
+    // A generation-0 model sets its inputs in the resolution groups: the page takes no room beside
+    // them, yet stays shown so that it follows the next device.
+    setMaximumHeight(v.shown ? QWIDGETSIZE_MAX : 0);
     FillList(*cbb_EDID_Source, v.sources);
     cbb_EDID_Source->setCurrentIndex(v.sourceIndex);
     cbb_EDID_Source->setEnabled(v.enabled);

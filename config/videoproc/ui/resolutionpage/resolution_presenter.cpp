@@ -219,7 +219,7 @@ TQIVResolutionPresenter::TQIVResolutionPresenter(TQIVPageEnvironment env) : env_
 bool TQIVResolutionPresenter::Load() {
     TQIVResolutionView next;
     const tag_QIVRange profile = env_.shared.Profile();
-    const cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
+    cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
     const cfg::TQIV_para* device = QIVShownDeviceRecord(env_);
     next.shown = profile.QIV_Protocol == 0;
     next.enabled = working != nullptr && next.shown && QIVPageEnabled(env_);
@@ -245,6 +245,12 @@ bool TQIVResolutionPresenter::Load() {
             for (std::size_t k = 0; k < orders.size(); ++k) {
                 g.presets.push_back(OrderText(orders[k]));
                 if (orders[k] == shown.*f.order && g.preset < 0) g.preset = static_cast<int>(k);
+            }
+            // An order the list lacks shows its first item ("Custom"), whose order both records take.
+            if (g.preset < 0 && next.shown && working != nullptr) {
+                g.preset = 0;
+                shown.*f.order = readBack.*f.order = working->*f.order = orders.front();
+                if (cfg::TQIV_para* record = env_.DeviceRecord()) record->*f.order = orders.front();
             }
         }
         switch (port) {
