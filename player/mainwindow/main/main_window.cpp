@@ -43,6 +43,7 @@
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/shared_resources.h"
 #include "player/mainwindow/main/window_placement.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
 #include "player/render/messages/render_messages.h"
 
@@ -55,10 +56,6 @@ namespace {
 kav::foundation::KavrinovaSettings& RequireSettings(const StartupState& startup) {
     if (!startup.settings) throw std::invalid_argument("the main window needs the settings");
     return *startup.settings;
-}
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 // How long the window waits for the window manager's frame before it keeps its first placement.

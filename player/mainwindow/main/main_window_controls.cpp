@@ -48,6 +48,7 @@
 #include "player/mainwindow/main/main_app_context.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/mainwindow/screencontrol/screen_control.h"
 #include "player/mainwindow/screencontrol/volume_control.h"
 #include "player/mainwindow/tools/tool_commands.h"
@@ -57,14 +58,6 @@
 namespace kav::mainwindow {
 
 using kav::win::_;
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 void TMain::BuildControls() {
     controls_ = std::make_unique<Controls>();

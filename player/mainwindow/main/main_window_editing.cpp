@@ -17,6 +17,7 @@
 #include "player/mainwindow/editing/new_element_texts.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/screen_canvas.h"
@@ -29,10 +30,6 @@ using kav::win::_;
 using kav::win::N_;
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The add-area tool buttons and the kind each adds.
 struct AreaButton {

@@ -11,6 +11,7 @@
 #include "player/foundation/messages/main_window_messages.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/canvas_records.h"
@@ -20,14 +21,6 @@
 namespace kav::mainwindow {
 
 using kav::win::_;
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 void TMain::BindFrameMessages() {
     using namespace kav::editors::framebase;

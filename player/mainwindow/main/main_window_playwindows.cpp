@@ -24,6 +24,7 @@
 #include "player/foundation/settings/desktop_helpers.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/output/gigabit/gigabit_output.h"
 
 namespace kav::mainwindow {
@@ -31,10 +32,6 @@ namespace kav::mainwindow {
 using kav::win::_;
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // How long background play waits for the desktop to be extended.
 constexpr std::chrono::seconds kDisplayChangeWait{10};

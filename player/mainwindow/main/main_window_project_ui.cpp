@@ -7,16 +7,13 @@
 #include "player/dialogs/lostproject/lost_project_dialog.h"
 #include "player/dialogs/pjexport/pjexport_dialog.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/mainwindow/project/project_text.h"
 #include "player/model/core/app_context.h"
 
 namespace kav::mainwindow {
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // "description|pattern" -> "description (pattern)".
 QString DialogFilter(const std::string& filter) {

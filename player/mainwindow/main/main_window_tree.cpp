@@ -9,19 +9,12 @@
 #include "platform/win/gettext.h"
 #include "player/editors/programframe/program_frame_form.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/model/core/play_page.h"
 
 namespace kav::mainwindow {
 
 using kav::win::_;
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 ProgramTree& TMain::Tree(int32_t screen) {
     return *screens_.Slot(screen)->tree;

@@ -26,20 +26,13 @@
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/render/canvas/edit_canvas.h"
 
 namespace kav::mainwindow {
 
 using kav::win::_;
 using kav::win::N_;
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 void TMain::BuildWidgets() {
     setObjectName("TMain");

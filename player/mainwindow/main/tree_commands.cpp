@@ -8,19 +8,12 @@
 
 #include "platform/win/gettext.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/model/core/play_page.h"
 
 namespace kav::mainwindow {
 
 using kav::win::_;
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 void TreeCommands::BuildMenu() {
     PopupMenu_zone_ = new QMenu(&window_);
