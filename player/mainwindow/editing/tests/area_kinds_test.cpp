@@ -51,10 +51,14 @@ TEST_F(AreaKindsTest, EveryKindStatesWhatTheEditorNeeds) {
         EXPECT_FALSE(AreaDisplayName(code).empty());
         EXPECT_TRUE(names.insert(AreaDisplayKey(code)).second) << "name shared";
         // Content that compares by files lives in a content file the copy takes along.
-        if (kind.contentInFiles) EXPECT_FALSE(kind.contentExtension.empty());
+        if (kind.contentInFiles) {
+            EXPECT_FALSE(kind.contentExtension.empty());
+        }
         for (const std::string& extension : kind.previewExtensions)
             EXPECT_EQ(extension.front(), '.') << extension;
-        if (!kind.contentExtension.empty()) EXPECT_EQ(kind.contentExtension.front(), '.');
+        if (!kind.contentExtension.empty()) {
+            EXPECT_EQ(kind.contentExtension.front(), '.');
+        }
         // A kind whose area starts with its one element shows nothing without it.
         if (IsSingleElementKind(code)) {
             EXPECT_TRUE(kind.selfContained);
