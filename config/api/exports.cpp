@@ -14,7 +14,7 @@
 #include "config/model/common/shared_data.h"
 #include "config/model/regulon/regulon.h"
 #include "config/model/screenfile/screen_list_file.h"
-#include "config/videoproc/console/qiv_main_form.h"
+#include "config/videoproc/ui/console/qiv_main_form.h"
 #include "config/windows/mainwindow/main_form.h"
 #include "config/windows/mfcmonitor/mfc_monitor_form.h"
 #include "platform/win/clock.h"

@@ -17,9 +17,9 @@
 #include "config/model/scan/scan_library.h"
 #include "config/model/screenfile/screen_list_file.h"
 #include "config/model/screenfile/screen_list_json.h"
-#include "config/videoproc/profile/qiv_catalog.h"
-#include "config/videoproc/tasks/qiv_library_blocks.h"
-#include "config/videoproc/tasks/qiv_tasks.h"
+#include "config/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/videoproc/tasks/tasks/qiv_library_blocks.h"
+#include "config/videoproc/tasks/tasks/qiv_tasks.h"
 
 namespace kav::api {
 namespace {

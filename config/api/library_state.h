@@ -22,7 +22,7 @@
 #include "config/model/screen/tx.h"
 #include "config/model/screenfile/json_text.h"
 #include "config/model/screenfile/screen_list_env.h"
-#include "config/videoproc/state/qiv_state.h"
+#include "config/videoproc/protocol/state/qiv_state.h"
 
 namespace kav::api {
 

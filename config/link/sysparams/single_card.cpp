@@ -196,14 +196,21 @@ bool SendToCard(TCommandCall& call, const TControllerLookup& catalog, const TScr
     }
     call.packet.SetDst_addr(address);
 
-    // The brightness of a neighbour card, read with the reply expected from that neighbour.
+    // The brightness of a neighbour card, so that the card shows the level of the cards around it.
+    // The read is addressed to the neighbour itself. When the neighbour does not answer, the card
+    // keeps its own brightness: writing the full level instead could dazzle people in front of the
+    // screen.
     uint8_t brightness = kNoBrightness;
-    const bool copyBrightness = (number == 1 && port.RxcCount >= 2) || number >= 2;
-    if (copyBrightness) {
+    bool copyBrightness = false;
+    if ((number == 1 && port.RxcCount >= 2) || number >= 2) {
         const auto neighbour = static_cast<uint16_t>(number == 1 ? port.StartAddr + 1 : port.StartAddr);
+        call.packet.SetDst_addr(neighbour);
         std::vector<uint8_t> data;
-        if (ReadMemory(call, neighbour, kBrightnessAddress, 1, data) && data.size() == 1)
+        if (ReadMemory(call, neighbour, kBrightnessAddress, 1, data) && data.size() == 1) {
             brightness = data[0];
+            copyBrightness = true;
+        }
+        call.packet.SetDst_addr(address);
     }
 
     const uint32_t total = kFixedSteps + 11;

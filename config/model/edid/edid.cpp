@@ -112,10 +112,13 @@ void TEdid::WriteTimingDescriptor() {
 
 bool TEdid::TimingInRange() const {
     const auto within = [](std::int32_t v, std::int32_t most) { return v >= 0 && v <= most; };
-    // Sizes and blanking as the detailed timing descriptor holds them (12, 10 and 6 bits).
-    return within(HA, 0xFFF) && within(VA, 0xFFF) && within(HBB, 0xFFF) && within(VBB, 0xFFF) &&
-           within(HF, 0x3FF) && within(HW, 0x3FF) && within(VF, 0x3F) && within(VW, 0x3F) &&
-           within(Hblank(), 0xFFF) && within(Vblank(), 0xFFF) && within(FP, kMaxEdidFrameRate);
+    // Active sizes up to the 16 bits a card's input size has: the descriptor keeps their low 12 bits,
+    // which is how 4096-wide inputs have always been written. Blanking as the descriptor holds it
+    // (12, 10 and 6 bits).
+    return within(HA, kMaxEdidActiveSize) && within(VA, kMaxEdidActiveSize) && within(HBB, 0xFFF) &&
+           within(VBB, 0xFFF) && within(HF, 0x3FF) && within(HW, 0x3FF) && within(VF, 0x3F) &&
+           within(VW, 0x3F) && within(Hblank(), 0xFFF) && within(Vblank(), 0xFFF) &&
+           within(FP, kMaxEdidFrameRate);
 }
 
 bool TEdid::Get_Edid() {
@@ -128,6 +131,12 @@ bool TEdid::Get_Edid() {
     while (Max_ClkFreq < ClkFreq) {
         --FP;
         CalcTiming();
+    }
+    // The descriptor's pixel clock is a 16-bit count of 10 kHz.
+    if (static_cast<std::int64_t>(Htotal()) * Vtotal() * FP / 10000 > 0xFFFF) {
+        FP = 0;
+        ClkFreq = 0.0;
+        return false;
     }
     WriteTimingDescriptor();
     if (FP % 2 != 0) --FP;

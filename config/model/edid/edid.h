@@ -15,6 +15,9 @@ inline constexpr int kEdidBlockSize = 128;
 // The highest frame rate a timing may ask for (the sending card's rate is a 16-bit value).
 inline constexpr std::int32_t kMaxEdidFrameRate = 0xFFFF;
 
+// The widest and tallest input a timing may ask for (a sending card's input size is a 16-bit value).
+inline constexpr std::int32_t kMaxEdidActiveSize = 0xFFFF;
+
 // The card's maximum pixel clock in MHz for a version code; 0 for a code without an entry.
 std::int32_t MaxPixelClockForVersion(std::int32_t versionCode);
 
@@ -33,8 +36,9 @@ class TEdid {
 
     // Lowers `FP` until `ClkFreq` fits `Max_ClkFreq`, writes the first detailed timing descriptor and
     // the checksum, then evens an odd `FP` (the block keeps the odd rate's clock). A size, blanking
-    // or rate out of range (negative, beyond what the descriptor holds, or a rate above
-    // kMaxEdidFrameRate) is refused at once: false, `FP` and `ClkFreq` 0 and the block unchanged.
+    // or rate out of range (negative, a size above kMaxEdidActiveSize, blanking beyond what the
+    // descriptor holds, a rate above kMaxEdidFrameRate, or a fitted clock beyond the descriptor's
+    // 16 bits) is refused: false, `FP` and `ClkFreq` 0 and the block unchanged.
     bool Get_Edid();
 
     // Htotal x Vtotal x FP in MHz.

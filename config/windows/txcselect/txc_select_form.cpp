@@ -21,8 +21,8 @@
 #include <QVBoxLayout>
 
 #include "config/api/library_state.h"
-#include "config/videoproc/netdialog/net_config_form.h"
-#include "config/videoproc/wifidialog/wifi_config_form.h"
+#include "config/videoproc/ui/netdialog/net_config_form.h"
+#include "config/videoproc/ui/wifidialog/wifi_config_form.h"
 #include "config/windows/txcports/txc_ports_form.h"
 #include "config/windows/txcresolution/txc_resolution_form.h"
 #include "config/windows/txcselect/frame_rate_list.h"

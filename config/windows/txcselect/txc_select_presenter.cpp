@@ -18,7 +18,7 @@
 #include "config/model/common/shared_data.h"
 #include "config/model/common/text_convert.h"
 #include "config/model/screen/display_options.h"
-#include "config/videoproc/state/qiv_state.h"
+#include "config/videoproc/protocol/state/qiv_state.h"
 #include "config/windows/txcselect/frame_rate_list.h"
 #include "config/windows/txcselect/version_line.h"
 #include "platform/win/gettext.h"

@@ -10,6 +10,7 @@
 
 #include "config/link/backup/backup_blocks.h"
 #include "config/link/cardblocks/block_written.h"
+#include "config/link/commands/command_codes.h"
 #include "config/link/operations/operation_table.h"
 #include "config/link/screensend/screen_requests.h"
 #include "config/link/search/tests/link_op_rig.h"
@@ -198,6 +199,36 @@ TEST_F(SystemParamsTest, SingleCardMarksAreResetWhateverTheOutcome) {
     EXPECT_FALSE(SendSingleRxcParameters(call, rig_->catalog, args));
     EXPECT_FALSE(rig_->sim.link.AloneRxcSend);
     EXPECT_EQ(rig_->sim.link.CurRxcOrd, 0u);
+}
+
+TEST_F(SystemParamsTest, SingleCardTakesItsNeighboursBrightnessOrKeepsItsOwn) {
+    Configure(4);
+    Start(4);
+    auto call = rig_->Call();
+    const TScreenSendArgs args{tx, 0, scan_, "Single", true, written_, folder.path() / "Config"};
+    const struct {
+        uint32_t number;
+        std::size_t neighbour;  // index of the card whose level is copied
+        bool neighbourAnswers;
+        uint8_t expected;
+    } cases[] = {
+        {3, 0, true, 77},    // a later card copies the port's first card
+        {1, 1, true, 77},    // the first card copies the second
+        {3, 0, false, 200},  // no answer: the card keeps its own level, never the full one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        sim::SimCard& neighbour = *rig_->controller().ReceivingCard(0, 0, c.neighbour);
+        sim::SimCard& card = *rig_->controller().ReceivingCard(0, 0, c.number - 1);
+        neighbour.memory.Write(0x80, Bytes{77});
+        card.memory.Write(0x80, Bytes{200});
+        neighbour.muted.clear();
+        if (!c.neighbourAnswers) neighbour.muted.insert(kCmdMemoryRead);
+        rig_->sim.link.AloneRxcSend = true;
+        rig_->sim.link.CurRxcOrd = c.number;
+        ASSERT_TRUE(SendSingleRxcParameters(call, rig_->catalog, args));
+        EXPECT_EQ(card.memory.Read(0x80, 1), Bytes{c.expected});
+    }
 }
 
 }  // namespace

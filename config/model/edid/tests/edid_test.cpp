@@ -132,8 +132,8 @@ TEST(Edid, OutOfRangeSizesAndRatesAreRefusedAtOnce) {
         {-5, -5, -1},
         {-1920, 1080, 60},
         {1920, 1080, -60},
-        {4096, 1080, 60},
-        {1920, 4096, 60},
+        {kMaxEdidActiveSize + 1, 1080, 60},
+        {1920, kMaxEdidActiveSize + 1, 60},
         {1920, 1080, kMaxEdidFrameRate + 1},
         {1920, 1080, std::numeric_limits<std::int32_t>::max()},
         {std::numeric_limits<std::int32_t>::min(), 8, 60},
@@ -154,6 +154,22 @@ TEST(Edid, OutOfRangeSizesAndRatesAreRefusedAtOnce) {
     EXPECT_TRUE(largest.Get_Edid());
     EXPECT_LE(largest.ClkFreq, 265.0);
     EXPECT_GT(largest.FP, 0);
+}
+
+TEST(Edid, A4096By2160InputIsFittedAndWrittenWithItsLowTwelveBits) {
+    TEdid edid(4096, 2160, 0, 60);  // the 108 MHz card
+    ASSERT_TRUE(edid.Get_Edid());
+    // 4152 x 2176 x 11 fits 108 MHz; the odd 11 is then evened to 10, the clock kept.
+    EXPECT_EQ(edid.FP, 10);
+    EXPECT_NEAR(edid.ClkFreq, 99.382272, 1e-9);
+    const int clock = 4152 * 2176 * 11 / 10000;
+    EXPECT_EQ(edid.Edid_Data[54], clock & 0xFF);
+    EXPECT_EQ(edid.Edid_Data[55], clock >> 8);
+    EXPECT_EQ(edid.Edid_Data[56], 0x00);
+    EXPECT_EQ(edid.Edid_Data[58], 0x00);
+    EXPECT_EQ(edid.Edid_Data[59], 2160 & 0xFF);
+    EXPECT_EQ(edid.Edid_Data[61], 0x80);
+    EXPECT_EQ(std::accumulate(edid.Edid_Data.begin(), edid.Edid_Data.begin() + 128, 0u) % 256u, 0u);
 }
 
 TEST(Edid, SecondConstructorRefusesAShortBlock) {

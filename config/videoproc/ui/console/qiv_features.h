@@ -1,0 +1,56 @@
+#pragma once
+// Which feature groups of the console the user may operate (the console's feature enabling): decided
+// from the connection, the set-up permission, the model's profile and the device's present state.
+#include <array>
+#include <cstdint>
+
+#include "config/model/common/send_type.h"
+#include "config/model/qiv/qiv_para.h"
+#include "config/videoproc/protocol/profile/qiv_range.h"
+
+namespace kav::vp {
+
+enum class TQIVSettingsPage : std::uint8_t { LEDScreen, Upgrade };
+enum class TQIVMainPage : std::uint8_t { Device, Source, Option };
+
+struct TQIVFeatures {
+    bool enabled = false;       // m_Enabled: connected, free and allowed to set
+    bool linkControls = false;  // address lists, apply-to-all boxes and the upgrade buttons
+    bool optionToolbars =
+        false;  // "Setup parameters", config import/export, timing and schedule, "Check parameters"
+    bool ledSplicing = false;     // the LED splicing page (protocols 1-3)
+    bool resolutionPage = false;  // the LED and resolution page of protocol 0
+    std::array<bool, 4> sourceToolbars{};
+    bool usbToolbar = false;
+    bool usbVisible = false;
+    bool layout = false;
+    bool crop = false;
+    bool effect = false;
+    bool audio = false;
+    bool mode = false;
+    bool edid = false;
+    bool vga = false;
+    bool adcCheck = false;
+    bool cvbsAdcCheck = false;
+    bool otherControls = false;  // test pattern, switch mode, monitor output, card type, reset, language
+    bool outputStatus = false;
+    bool logo = false;
+
+    bool operator==(const TQIVFeatures&) const = default;
+};
+
+// What the device and the console say about the present state.
+struct TQIVFeatureInputs {
+    const tag_QIVRange& profile;
+    const cfg::TQIV_para* device = nullptr;   // device record at the current index; null: none
+    const cfg::TQIV_para* working = nullptr;  // its working copy
+    bool usbEnabled = false;                  // m_USBEnabled: an open image shows the USB source
+};
+
+// The result of enabling with `bEnable` and `bSetupEnable`; `usbEnabled` is cleared on protocol 0.
+// `settingsPage` and `mainPage` are changed only where the enabling moves the console's pages.
+TQIVFeatures QIVEnableFeatures(bool bEnable, bool bSetupEnable, cfg::TSendType sendType,
+                               TQIVFeatureInputs inputs, bool& usbEnabled, TQIVSettingsPage& settingsPage,
+                               TQIVMainPage& mainPage);
+
+}  // namespace kav::vp

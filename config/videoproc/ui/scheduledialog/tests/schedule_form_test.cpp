@@ -1,0 +1,74 @@
+// The schedule dialog opened once: the grid shows the device's tasks, "Add schedule task" opens the
+// panel and its OK stores a task, and "Setup schedule" goes to the worker, whose end report enables
+// the requests again. The link has no port, so nothing is sent.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "config/link/guard/link_guard.h"
+#include "config/link/worker/communicate_thread.h"
+#include "config/videoproc/ui/scheduledialog/schedule_form.h"
+
+namespace kav::vp {
+namespace {
+
+TEST(ScheduleFormTest, OpensStoresATaskAndSendsTheList) {
+    win::ManualClock clock;
+    win::ScriptedPrompter prompter;
+    link::TLinkGuard guard(clock, &prompter);
+    link::TCommunication global;
+    global.Tx_Mode = cfg::QIV_Mode;
+    global.QIV_Comm_Mode = cfg::Serial_connect;
+    link::TCommunicateThread worker(guard, global);
+    cfg::Tqiv qiv;
+    auto task = std::make_unique<cfg::TQIV_OneTask>(0, 1, 46086.25);
+    task->Task_RepeatCycle = 1;
+    qiv.GetQIV_TaskList(0).AddQIV_Task(std::move(task));
+    TQIVSharedState shared;
+
+    TFQIV_Schedule form(TScheduleEnvironment{guard, global, &worker, qiv, shared, &prompter, clock});
+    form.Presenter().m_Enabled = true;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    EXPECT_EQ(form.windowTitle(), "Schedule");
+    EXPECT_EQ(form.advstrngrd_Schedule_TaskList->rowCount(), 1);
+    EXPECT_EQ(form.advstrngrd_Schedule_TaskList->horizontalHeaderItem(1)->text(), "E-time");
+    EXPECT_EQ(form.advstrngrd_Schedule_TaskList->item(0, 2)->text(), "Per day");
+    EXPECT_FALSE(form.rzpnl_Schedule_Task->isVisible());
+    EXPECT_FALSE(form.rzbtbtn_Schedule_Edit->isEnabled());
+
+    QTest::mouseClick(form.rzbtbtn_Schedule_Add, Qt::LeftButton);
+    EXPECT_TRUE(form.rzpnl_Schedule_Task->isVisible());
+    EXPECT_TRUE(form.rzbtbtn_Task_OK->isVisible());
+    EXPECT_FALSE(form.rzbtbtn_Task_Change->isVisible());
+    EXPECT_EQ(form.edt_Task_Num->text(), "2");
+    EXPECT_FALSE(form.rzbtbtn_Schedule_Setup->isEnabled());
+    form.cbb_Task_status->setCurrentIndex(1);
+    QTest::mouseClick(form.rzbtbtn_Task_OK, Qt::LeftButton);
+    EXPECT_FALSE(form.rzpnl_Schedule_Task->isVisible());
+    ASSERT_EQ(form.advstrngrd_Schedule_TaskList->rowCount(), 2);
+    EXPECT_EQ(form.advstrngrd_Schedule_TaskList->item(1, 3)->text(), "Close");
+    EXPECT_EQ(qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 2);
+
+    const uint64_t before = worker.FinishedCount();
+    QTest::mouseClick(form.rzbtbtn_Schedule_Setup, Qt::LeftButton);
+    EXPECT_EQ(global.SendType, cfg::SendType_QIV_WriteSchedule);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return worker.FinishedCount() > before && form.rzbtbtn_Schedule_Setup->isEnabled(); }, 5000));
+    // The request did not succeed: the list stays as it was.
+    EXPECT_EQ(qiv.GetQIV_TaskList(0).GetQIV_TaskCount(), 2);
+    EXPECT_EQ(form.advstrngrd_Schedule_TaskList->rowCount(), 2);
+    form.close();
+    worker.TerminateThread();
+}
+
+}  // namespace
+}  // namespace kav::vp

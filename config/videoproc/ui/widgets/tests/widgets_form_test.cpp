@@ -1,0 +1,96 @@
+// The octet row and the spin edit as widgets: typed keys move between the octets, the spin edit
+// refuses "-", cut and paste.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "config/videoproc/ui/widgets/octet_row_edit.h"
+#include "config/videoproc/ui/widgets/spin_edit_ex.h"
+
+namespace kav::vp {
+namespace {
+
+TEST(OctetRowEditForm, TypingMovesOnAndCommits) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* row = new OctetRowEdit(OctetRowKind::IPv4, "edt_IPAddress_", &window);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(row);
+    layout->addWidget(other);
+    std::vector<std::pair<bool, bool>> commits;
+    row->onCommit = [&](bool onExit, bool inside) { commits.emplace_back(onExit, inside); };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    row->FocusOctet(0, true);
+    QTest::keyClicks(row->Octet(0), "255");
+    EXPECT_TRUE(row->Octet(1)->hasFocus());
+    QTest::keyClicks(row->Octet(1), "256");
+    EXPECT_EQ(row->Octet(1)->text(), "255");
+    EXPECT_TRUE(row->Octet(1)->hasFocus());
+    row->Octet(1)->setText("10");
+    row->Octet(1)->setCursorPosition(2);
+    QTest::keyClick(row->Octet(1), Qt::Key_Period);
+    EXPECT_EQ(row->Octet(1)->text(), "10");
+    EXPECT_TRUE(row->Octet(2)->hasFocus());
+    QTest::keyClicks(row->Octet(2), "a7");
+    EXPECT_EQ(row->Octet(2)->text(), "7");
+    QTest::keyClick(row->Octet(2), Qt::Key_Home);
+    QTest::keyClick(row->Octet(2), Qt::Key_Backspace);
+    EXPECT_TRUE(row->Octet(1)->hasFocus());
+    EXPECT_EQ(row->Octet(1)->cursorPosition(), 2);
+    EXPECT_EQ(row->Octet(2)->text(), "7");
+    QTest::qWait(20);
+    // Moving between the octets commits with the focus still inside the row.
+    for (const auto& [onExit, inside] : commits) {
+        EXPECT_TRUE(onExit);
+        EXPECT_TRUE(inside);
+    }
+
+    commits.clear();
+    QTest::keyClick(row->Octet(1), Qt::Key_Return);
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0], std::make_pair(false, true));
+    other->setFocus();
+    QTest::qWait(20);
+    ASSERT_EQ(commits.size(), 2u);
+    EXPECT_EQ(commits[1], std::make_pair(true, false));
+    EXPECT_EQ(row->Texts(), (std::vector<std::string>{"255", "10", "7", ""}));
+}
+
+TEST(SpinEditExForm, MinusCutAndPasteAreRefused) {
+    QWidget window;
+    auto* spin = new TRzSpinEditEx(&window);
+    spin->setRange(-100, 65535);
+    spin->setValue(5008);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    spin->setFocus();
+    auto* edit = spin->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+
+    edit->setCursorPosition(0);
+    QTest::keyClick(spin, Qt::Key_Minus);
+    EXPECT_EQ(spin->text(), "5008");
+
+    edit->selectAll();
+    QTest::keySequence(spin, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "5008");  // copying works
+    QTest::keySequence(spin, QKeySequence::Cut);
+    EXPECT_EQ(spin->text(), "5008");
+
+    QApplication::clipboard()->setText("1234");
+    edit->selectAll();
+    QTest::keySequence(spin, QKeySequence::Paste);
+    EXPECT_EQ(spin->text(), "5008");
+    EXPECT_EQ(spin->value(), 5008);
+}
+
+}  // namespace
+}  // namespace kav::vp

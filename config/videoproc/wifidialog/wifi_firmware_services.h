@@ -1,9 +1,0 @@
-#pragma once
-// The library's ".REL" parser and transfer progress text, as the WiFi dialog's firmware page uses them.
-#include "config/videoproc/wifidialog/wifi_firmware_file.h"
-
-namespace kav::vp {
-
-TWifiFirmwareServices LibraryWifiFirmwareServices();
-
-}  // namespace kav::vp
