@@ -108,7 +108,9 @@ class Area {
         for (const char* param : {"base_Texc", "base_Texd"})
             effect_->SetTexture(effect_->GetParameterByName(param), textMask);
         effect_->SetTexture(effect_->GetParameterByName("base_Texcolor"), colour);
-        effect_->SetInt(effect_->GetParameterByName("PlayLength"), kWidth);
+        // A movement's length is the page's extent along it.
+        const bool vertical = name.find("ward") != std::string::npos;
+        effect_->SetInt(effect_->GetParameterByName("PlayLength"), vertical ? kHeight : kWidth);
         effect_->SetFloat(effect_->GetParameterByName("Alpha"), 1.0f);
         const float du = 0.5f / kWidth, dv = 0.5f / kHeight;
         const std::array<Vertex, 4> quad = {Vertex{0, 0, 0.5f, 1, 0xFFFFFFFFu, du, dv},

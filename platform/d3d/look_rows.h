@@ -151,7 +151,7 @@ class RowLooksOf final : public RowLooks {
             t.shade = 255;
             if (look.count == 0) {
                 t.kind = LookTexel::kNothing;
-            } else if (look.count == 1 && look.taps[0].weight == 1) {
+            } else if (look.count == 1 && look.mix < 0) {
                 const Tap& tap = look.taps[0];
                 t.kind = tap.incoming ? LookTexel::kIncoming : LookTexel::kOutgoing;
                 looks::Place(*row.pictures[t.kind].surface, row.sampling, tap.u, tap.v, t);
@@ -164,23 +164,44 @@ class RowLooksOf final : public RowLooks {
     }
 
   private:
-    // Several taps: each sampled in integers, summed at its weight.
+    // Several taps, or both pictures mixed: each tap sampled in integers, the taps' mean in two
+    // channels a word.
     template <class L>
     static uint32_t Mixed(const LookRowArgs& row, const L& look) {
-        constexpr float k = 1.0f / 255.0f;
-        Color c;
+        const LookPicture& in = row.pictures[0];
+        const LookPicture& out = row.pictures[1];
+        // Both pictures are read at the same places when they are of one size.
+        const bool alike =
+            in.surface->width() == out.surface->width() && in.surface->height() == out.surface->height();
+        const uint32_t mix = look.mix >= 0 ? ToByte(look.mix) : 0;
+        uint32_t rb = 0, ag = 0;
         for (int i = 0; i < look.count && i < L::kCapacity; ++i) {
             const Tap& tap = look.taps[static_cast<size_t>(i)];
-            const LookPicture& picture = row.pictures[tap.incoming ? 0 : 1];
+            uint32_t p = 0;
             LookTexel t;
-            looks::Place(*picture.surface, row.sampling, tap.u, tap.v, t);
-            const uint32_t p = looks::Sample(picture, row.sampling, t);
-            const float w = tap.weight * k;
-            c = c + Color{static_cast<float>((p >> 16) & 0xFF) * w, static_cast<float>((p >> 8) & 0xFF) * w,
-                          static_cast<float>(p & 0xFF) * w, static_cast<float>(p >> 24) * w};
+            if (look.mix < 0) {
+                const LookPicture& picture = tap.incoming ? in : out;
+                looks::Place(*picture.surface, row.sampling, tap.u, tap.v, t);
+                p = looks::Sample(picture, row.sampling, t);
+            } else {
+                looks::Place(*out.surface, row.sampling, tap.u, tap.v, t);
+                const uint32_t o = looks::Sample(out, row.sampling, t);
+                if (!alike) looks::Place(*in.surface, row.sampling, tap.u, tap.v, t);
+                p = MixPixels(o, looks::Sample(in, row.sampling, t), mix);
+            }
+            rb += p & 0x00FF00FFu;
+            ag += (p >> 8) & 0x00FF00FFu;
         }
-        if (look.shade != 1) c = Color{c.r * look.shade, c.g * look.shade, c.b * look.shade, c.a};
-        return Pack(c);
+        uint32_t c = rb | (ag << 8);
+        if (look.count > 1) {
+            // The mean of each channel, rounded (a tap count of up to 256 keeps each sum in its half).
+            const auto n = static_cast<uint32_t>(look.count);
+            const auto mean = [n](uint32_t sum) { return (sum + n / 2) / n; };
+            c = (mean(ag >> 16) << 24) | (mean(rb >> 16) << 16) | (mean(ag & 0xFFFFu) << 8) |
+                mean(rb & 0xFFFFu);
+        }
+        if (look.shade != 1) c = (ScalePixel(c, ToByte(look.shade)) & 0x00FFFFFFu) | (c & 0xFF000000u);
+        return c;
     }
 
     LookFn look_;

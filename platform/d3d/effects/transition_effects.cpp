@@ -308,11 +308,10 @@ void RegisterTransitionEffects(EffectLibrary& library) {
         const float s = 2 - t;
         return InLook(0.5f + (u - 0.5f) * s, 0.5f + (v - 0.5f) * s);
     });
-    // The two pictures mixed by the progress at the same place.
+    // The two pictures mixed by the progress at one place.
     const auto mixed = [](float u, float v, float t) {
-        Look<2> look;
-        look.Add(false, u, v, 1 - t);
-        look.Add(true, u, v, t);
+        OneLook look = InLook(u, v);
+        look.mix = t;
         return look;
     };
     AddLooks(library, "ripple", [mixed](const EffectValues&, float u, float v, float t) {
@@ -329,13 +328,11 @@ void RegisterTransitionEffects(EffectLibrary& library) {
     AddLooks(library, "radialblur", [](const EffectValues&, float u, float v, float t) {
         const float strength = 0.15f * std::sin(std::numbers::pi_v<float> * t);
         constexpr int kSteps = 8;
-        Look<2 * kSteps> look;
+        Look<kSteps> look;
+        look.mix = t;
         for (int i = 0; i < kSteps; ++i) {
             const float k = 1 - strength * static_cast<float>(i) / kSteps;
-            const float su = 0.5f + (u - 0.5f) * k;
-            const float sv = 0.5f + (v - 0.5f) * k;
-            look.Add(false, su, sv, (1 - t) * (1.0f / kSteps));
-            look.Add(true, su, sv, t * (1.0f / kSteps));
+            look.Add(true, 0.5f + (u - 0.5f) * k, 0.5f + (v - 0.5f) * k);
         }
         return look;
     });
