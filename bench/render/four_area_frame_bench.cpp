@@ -7,12 +7,13 @@
 // layouts: the four areas tiled, and three areas over a full-screen video.
 //
 // BM_FourAreaFrame/<layout>/<threads>/<scale>: the play-window thread's CPU time per frame as the
-// benchmark time, with the band threads' CPU time, all threads' CPU time and the frame's wall time as
-// counters; min, mean and median of the repetitions. Layout 0 is tiled, 1 is over the video; scale 1
-// is a 1920 x 1080 screen, 2 a 3840 x 2160 one (the areas twice as wide and high).
-// BM_FourAreaFrameAgainstScalar/<layout>/<threads>: the same frame drawn with the device's scalar
-// per-pixel paths (the reference) and with its vector paths, alternately in the same run; "ratio" is
-// vector over scalar CPU time of all drawing threads.
+// benchmark time, with the band threads' CPU time, the two together ("cpu_ms") and the frame's wall
+// time as counters, and the whole process's CPU time per frame period (the areas' own threads, which
+// draw the pictures' transitions, and the video's included) with the cores it kept busy; min, mean and median
+// of the repetitions. Layout 0 is tiled, 1 is over the video; scale 1 is a 1920 x 1080 screen, 2 a 3840 x
+// 2160 one (the areas twice as wide and high). BM_FourAreaFrameAgainstScalar/<layout>/<threads>: the same
+// frame drawn with the device's scalar per-pixel paths (the reference) and with its vector paths, alternately
+// in the same run; "ratio" is vector over scalar CPU time of all drawing threads.
 //
 // Every repetition fails when an area drew nothing: each area's pixels must not be one colour, and the
 // running text, the video and the pictures must have changed over the repetition.
@@ -195,6 +196,10 @@ class FourAreaRig {
         double playCpu = 0;
         double bandCpu = 0;
         double wall = 0;
+        // The whole process over the frame's period (the rest before it included): the areas' own
+        // threads draw their pictures and ask the band threads for help too.
+        double processCpu = 0;
+        double period = 0;
         double Cpu() const { return playCpu + bandCpu; }
     };
 
@@ -229,6 +234,8 @@ class FourAreaRig {
 
     // One frame on the play-window thread.
     FrameTimes Frame() {
+        const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double start = Seconds(CLOCK_MONOTONIC);
         QApplication::processEvents();
         std::this_thread::sleep_for(kFrameGap);
         FrameTimes t;
@@ -241,6 +248,8 @@ class FourAreaRig {
             t.wall = Seconds(CLOCK_MONOTONIC) - wall0;
             t.bandCpu = BandThreadSeconds() - band0;
         });
+        t.processCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+        t.period = Seconds(CLOCK_MONOTONIC) - start;
         return t;
     }
 
@@ -381,13 +390,15 @@ void BM_FourAreaFrame(benchmark::State& state) {
     rig.device().SetDrawThreads(static_cast<int>(state.range(1)));
     rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
     const Shot first = rig.Shown();
-    double band = 0, wall = 0, cpu = 0;
+    double band = 0, wall = 0, cpu = 0, process = 0, period = 0;
     for (auto _ : state) {
         const FourAreaRig::FrameTimes t = rig.Frame();
         state.SetIterationTime(t.playCpu);
         band += t.bandCpu;
         wall += t.wall;
         cpu += t.Cpu();
+        process += t.processCpu;
+        period += t.period;
     }
     if (const std::string fault = rig.Fault(first, rig.Shown()); !fault.empty()) {
         state.SkipWithError(fault.c_str());
@@ -397,6 +408,8 @@ void BM_FourAreaFrame(benchmark::State& state) {
     state.counters["band_cpu_ms"] = band * 1e3 / n;
     state.counters["cpu_ms"] = cpu * 1e3 / n;
     state.counters["wall_ms"] = wall * 1e3 / n;
+    state.counters["process_cpu_ms"] = process * 1e3 / n;
+    state.counters["cores"] = period > 0 ? process / period : 0.0;
 }
 
 void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
