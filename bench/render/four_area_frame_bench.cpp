@@ -446,19 +446,10 @@ double Least(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
+// Full HD first, then the same program on a 3840 x 2160 screen.
 BENCHMARK(BM_FourAreaFrame)
     ->ArgNames({"layout", "threads", "scale"})
     ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {1}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(100)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly(true);
-
-// The same program on a 3840 x 2160 screen.
-BENCHMARK(BM_FourAreaFrame)
-    ->ArgNames({"layout", "threads", "scale"})
     ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

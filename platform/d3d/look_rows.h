@@ -14,6 +14,7 @@
 #include "platform/d3d/effect_look.h"
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/rasterizer.h"
+#include "platform/d3d/sampler.h"
 #include "platform/d3d/surface.h"
 #include "platform/d3d/types.h"
 
@@ -64,30 +65,20 @@ namespace looks {
 // Where a sample at (u, v) starts, as the sampler finds it.
 [[gnu::always_inline]] inline void Place(const Surface& s, const LookSampling& sampling, float u, float v,
                                          LookTexel& out) {
-    // Far outside the picture every address is its edge (or a repeat): held to a range an int takes.
-    constexpr float kFar = 1 << 24;
-    const float tx = std::clamp(u * static_cast<float>(s.width()), -kFar, kFar);
-    const float ty = std::clamp(v * static_cast<float>(s.height()), -kFar, kFar);
     if (!sampling.linear) {
-        out.x = static_cast<int>(Floor(tx));
-        out.y = static_cast<int>(Floor(ty));
+        out.x = static_cast<int>(Floor(u * static_cast<float>(s.width())));
+        out.y = static_cast<int>(Floor(v * static_cast<float>(s.height())));
         out.wx = out.wy = 0;
         return;
     }
-    const float fx = tx - 0.5f;
-    const float fy = ty - 0.5f;
-    const float x0 = Floor(fx);
-    const float y0 = Floor(fy);
-    const float ax = fx - x0;
-    const float ay = fy - y0;
-    out.x = static_cast<int>(x0);
-    out.y = static_cast<int>(y0);
-    // Texel centres hit exactly take the texel alone, as the sampler does.
-    if (ax < 1e-4f && ay < 1e-4f) {
+    const LinearPlace p = PlaceLinear(u, v, s.width(), s.height());
+    out.x = p.x;
+    out.y = p.y;
+    if (p.ax < kTexelCentre && p.ay < kTexelCentre) {
         out.wx = out.wy = 0;
     } else {
-        out.wx = static_cast<uint16_t>(ax * 256.0f + 0.5f);
-        out.wy = static_cast<uint16_t>(ay * 256.0f + 0.5f);
+        out.wx = static_cast<uint16_t>(p.ax * 256.0f + 0.5f);
+        out.wy = static_cast<uint16_t>(p.ay * 256.0f + 0.5f);
     }
 }
 
