@@ -218,8 +218,15 @@ class FourAreaRig {
         return f;
     }
 
-    // Why the frames show an area that drew nothing, or empty.
-    std::string Fault(const Shot& first, const Shot& last) const {
+    // Why the frames show an area that drew nothing, or null. The text stays with the rig: the
+    // benchmark library keeps the pointer until it reports.
+    const char* Fault(const Shot& first, const Shot& last) {
+        fault_ = FaultText(first, last);
+        return fault_.empty() ? nullptr : fault_.c_str();
+    }
+
+  private:
+    std::string FaultText(const Shot& first, const Shot& last) const {
         if (first.width != kWidth * scale_ || last.width != kWidth * scale_) return "no frame was presented";
         // Over the video, the video's own pixels are those left of the pictures and above the text.
         const Place videoSeen = layout_ == kTiled ? kTiledVideo : Place{0, 0, kText.w, kPictures.h};
@@ -232,6 +239,7 @@ class FourAreaRig {
         return {};
     }
 
+  public:
     // One frame on the play-window thread.
     FrameTimes Frame() {
         const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -356,6 +364,7 @@ class FourAreaRig {
 
     Layout layout_;
     int scale_;
+    std::string fault_;  // the last fault found
     kav::testing::TempProgramFolder home_;
     kav::testing::TempDir media_;
     std::string clip_;
@@ -400,8 +409,8 @@ void BM_FourAreaFrame(benchmark::State& state) {
         process += t.processCpu;
         period += t.period;
     }
-    if (const std::string fault = rig.Fault(first, rig.Shown()); !fault.empty()) {
-        state.SkipWithError(fault.c_str());
+    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) {
+        state.SkipWithError(fault);
         return;
     }
     const double n = static_cast<double>(state.iterations());
@@ -429,8 +438,8 @@ void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
         vectorWall += candidate.wall;
     }
     rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
-    if (const std::string fault = rig.Fault(first, rig.Shown()); !fault.empty()) {
-        state.SkipWithError(fault.c_str());
+    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) {
+        state.SkipWithError(fault);
         return;
     }
     const double n = static_cast<double>(state.iterations());
