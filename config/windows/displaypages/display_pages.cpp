@@ -63,7 +63,16 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
     form_Derived = new QFormLayout(derivedBox);
     grp_Registers = new QGroupBox(
         variant == TDisplayPageVariant::Silan ? Tr("Silan driver chip") : Tr("Driver chip registers"), this);
-    grid_Registers = new QGridLayout(grp_Registers);
+    auto* registersLayout = new QVBoxLayout(grp_Registers);
+    grid_Registers = new QGridLayout;
+    registersLayout->addLayout(grid_Registers);
+    btn_ChipDefaults = new QPushButton(Tr("Chip defaults"), grp_Registers);
+    btn_ChipDefaults->setToolTip(
+        Tr("Loads the driver chip's factory parameters for the screen's decoder in place of the screen's "
+           "own, and the chip's gamma-table mode and shift clock."));
+    btn_ChipDefaults->setVisible(variant == TDisplayPageVariant::Silan);
+    connect(btn_ChipDefaults, &QPushButton::clicked, this, [this] { LoadChipDefaults(); });
+    registersLayout->addWidget(btn_ChipDefaults, 0, Qt::AlignLeft);
     grp_CustomGamma = new QGroupBox(Tr("Custom gamma curve"), this);
     view_CustomGamma = new TGammaCurveView(grp_CustomGamma);
     lbl_CustomGammaFile = new QLabel(grp_CustomGamma);
@@ -77,10 +86,24 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
                                                           Tr("Gamma curves (*.txt);;All files (*)"));
         if (!path.isEmpty()) LoadCustomGammaFile(path);
     });
+    btn_SaveGamma = new QPushButton(Tr("Save curve..."), grp_CustomGamma);
+    btn_SaveGamma->setToolTip(Tr("Writes the curve to a text file that \"Load curve...\" reads back."));
+    connect(btn_SaveGamma, &QPushButton::clicked, this, [this] {
+        QFileDialog dialog(this, Tr("Save custom gamma curve"), QString(),
+                           Tr("Gamma curves (*.txt);;All files (*)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix("txt");
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            SaveCustomGammaFile(dialog.selectedFiles().front());
+    });
     auto* gammaLayout = new QVBoxLayout(grp_CustomGamma);
     gammaLayout->addWidget(view_CustomGamma);
     gammaLayout->addWidget(lbl_CustomGammaFile);
-    gammaLayout->addWidget(btn_LoadGamma, 0, Qt::AlignLeft);
+    auto* gammaButtons = new QHBoxLayout;
+    gammaButtons->addWidget(btn_LoadGamma);
+    gammaButtons->addWidget(btn_SaveGamma);
+    gammaButtons->addStretch(1);
+    gammaLayout->addLayout(gammaButtons);
     lbl_Changes = new QLabel(this);
     QPalette changes = lbl_Changes->palette();
     changes.setColor(QPalette::WindowText, Qt::darkRed);
@@ -114,6 +137,20 @@ void TDisplayParameterPageBase::LoadCustomGammaFile(const QString& path) {
     const auto refusal = presenter_.LoadCustomGamma(path.toStdString());
     Refresh(nullptr);
     lbl_Status->setText(refusal ? Q(*refusal) : QString());
+}
+
+void TDisplayParameterPageBase::SaveCustomGammaFile(const QString& path) {
+    const auto error = presenter_.SaveCustomGamma(path.toStdString());
+    Refresh(nullptr);
+    lbl_Status->setText(error ? Q(*error) : Tr("The gamma curve was saved to %1.").arg(path));
+}
+
+void TDisplayParameterPageBase::LoadChipDefaults() {
+    const TChipDefaultsOutcome outcome =
+        presenter_.LoadChipDefaults(context_.state.environment.prompter.get());
+    if (outcome.result == TChipDefaultsResult::Declined) return;
+    Refresh(nullptr);
+    lbl_Status->setText(Q(outcome.message));
 }
 
 void TDisplayParameterPageBase::BuildEditors() {
@@ -226,6 +263,7 @@ void TDisplayParameterPageBase::Refresh(const QWidget* typing) {
     const bool screen = presenter_.Screen() >= 0;
     btn_Send->setEnabled(screen);
     btn_Save->setEnabled(screen);
+    btn_ChipDefaults->setEnabled(presenter_.HasChipDefaults());
     filling_ = false;
 }
 

@@ -23,6 +23,7 @@
 #include "config/windows/pages/testing/stored_layout.h"
 #include "sim/controller/sim_factory_images.h"
 #include "testing/pump_until.h"
+#include "testing/temp_program_folder.h"
 
 namespace kav::cfgwin {
 namespace {
@@ -535,6 +536,92 @@ TEST_F(DisplayPagesTest, ACustomGammaCurveIsLoadedFromAFileSentSavedAndReadBack)
     EXPECT_EQ(r.Custom_GAMR, D().Custom_GAMR);
     EXPECT_EQ(r.Custom_GAMG, D().Custom_GAMR) << "the cards hold the red curve for every colour";
     EXPECT_EQ(r.Custom_GAMB, D().Custom_GAMR);
+}
+
+TEST_F(DisplayPagesTest, ACustomCurveIsSavedToAFileThatLoadsBackTheSame) {
+    state_->tx->Rxc_HighRefresh = 0;
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Normal);
+    ASSERT_TRUE(p.EditValue("Gamma_Type", cfg::GammaType_Advanced));
+    ASSERT_TRUE(p.EditValue("Gamma_Ad_Type", cfg::GammaAd_Custom));
+    const std::filesystem::path folder = state_->paths.ConfigFolder / "curves";
+    ASSERT_FALSE(p.LoadCustomGamma(WriteCurveFile(folder, "warm.txt", 256)));
+    const cfg::TCustomGammaCurve loaded = p.CustomGamma().curve;
+
+    const std::filesystem::path saved = folder / "saved.txt";
+    ASSERT_FALSE(p.SaveCustomGamma(saved));
+    EXPECT_EQ(D().GAMMA_Custom_File, saved.string()) << "the curve is now the saved file's";
+    EXPECT_EQ(DerivedValue("Custom gamma file"), "saved.txt");
+
+    D().Custom_GAMR.fill(0);
+    D().Custom_GAMG.fill(0);
+    D().Custom_GAMB.fill(0);
+    ASSERT_FALSE(p.LoadCustomGamma(saved));
+    EXPECT_EQ(D().Custom_GAMR, loaded.red);
+    EXPECT_EQ(D().Custom_GAMG, loaded.green);
+    EXPECT_EQ(D().Custom_GAMB, loaded.blue);
+
+    // A file that cannot be written is reported with its reason; the curve keeps its file.
+    kav::testing::WriteFileText(folder / "plain", "a file, not a folder");
+    for (const std::filesystem::path& bad : {folder / "missing" / "c.txt", folder / "plain" / "c.txt"}) {
+        const auto error = p.SaveCustomGamma(bad);
+        ASSERT_TRUE(error) << bad;
+        EXPECT_EQ(error->rfind("The gamma curve was not saved to " + bad.string() + ": ", 0), 0u) << *error;
+        EXPECT_GT(error->size(), ("The gamma curve was not saved to " + bad.string() + ": ").size())
+            << "the reason follows";
+        EXPECT_FALSE(std::filesystem::exists(bad));
+        EXPECT_EQ(D().GAMMA_Custom_File, saved.string());
+    }
+}
+
+TEST_F(DisplayPagesTest, ChipDefaultsReplaceASilanScreensOwnParametersWithTheFactorysAndAreSent) {
+    HighRefreshScreenOfChip(kSilanChip);
+    auto* model = dynamic_cast<cfg::TPWM_Mode17Class*>(D().Pwm_HR.get());
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(model->DefaultSilanFile.empty());
+    ASSERT_FALSE(model->SilanFile.empty());
+    // The chip's factory parameters for the screen's decoder, and other parameters of the screen's own.
+    std::filesystem::create_directories(state_->paths.SilanFolder);
+    kav::testing::WriteFileText(state_->paths.SilanFolder / model->DefaultSilanFile, "00AA,\r\n00BB,\r\n");
+    const std::filesystem::path own = state_->paths.ConfigFolder / model->SilanFile;
+    std::filesystem::create_directories(state_->paths.ConfigFolder);
+    kav::testing::WriteFileText(own, "1234,\r\n5678,\r\n");
+
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
+    EXPECT_TRUE(p.HasChipDefaults());
+    ASSERT_TRUE(p.EditValue("Pwm_HR.GammaMode", 1));
+    ASSERT_TRUE(p.Edit("Freq_L_HR", "5"));
+    // The send loads the screen's own parameters into the support library before the files are made.
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    EXPECT_EQ(CardMemory(link::kAddrSilanPm, 4), (Bytes{0x34, 0x12, 0x78, 0x56}));
+
+    rig_.prompter->Queue(win::PromptResult::No);
+    EXPECT_EQ(p.LoadChipDefaults(rig_.prompter.get()).result, TChipDefaultsResult::Declined);
+    EXPECT_EQ(model->GammaMode, 1u) << "declined: nothing changed";
+    EXPECT_EQ(kav::testing::ReadFileText(own).substr(0, 7), "1234,\r\n");
+
+    rig_.prompter->Queue(win::PromptResult::Yes);
+    const TChipDefaultsOutcome outcome = p.LoadChipDefaults(rig_.prompter.get());
+    EXPECT_EQ(outcome.result, TChipDefaultsResult::Loaded) << outcome.message;
+    ASSERT_EQ(rig_.prompter->asked().size(), 2u);
+    EXPECT_EQ(rig_.prompter->asked()[1].buttons, win::PromptButtons::YesNo);
+    EXPECT_EQ(model->GammaMode, 0u);
+    EXPECT_EQ(Row("Pwm_HR.GammaMode")->choice, 0) << "the page shows the chip's mode";
+    EXPECT_EQ(D().Freq_L_HR, 3);
+    EXPECT_EQ(D().Freq_HR, D().Freq_L_HR + D().Freq_H_HR);
+    EXPECT_EQ(Row("Freq_L_HR")->text, "3");
+    EXPECT_EQ(kav::testing::ReadFileText(own).substr(0, 14), "00AA,\r\n00BB,\r\n")
+        << "the screen's own file now holds the factory parameters";
+    EXPECT_EQ(p.ChangeState(), TChangeState::NotSent);
+
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    EXPECT_EQ(CardMemory(link::kAddrSilanPm, 4), (Bytes{0xAA, 0x00, 0xBB, 0x00}));
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetScreen(0).DPara().Freq_L_HR, 3);
+
+    // Another page has no chip defaults.
+    EXPECT_EQ(Open(TDisplayPageVariant::HighRefresh).LoadChipDefaults(nullptr).result,
+              TChipDefaultsResult::NoChip);
 }
 
 }  // namespace
