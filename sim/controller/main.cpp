@@ -2,14 +2,16 @@
 // controller frame on a pseudo-terminal and, when asked, on a UDP port.
 //
 //   kav-controller-sim [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor] [--mcu]
-//                      [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree DIR]
-//                      [--drop RATE] [--corrupt RATE] [--delay MS] [--late RATE] [--late-ms MIN-MAX]
-//                      [--seed N] [--requests FILE]
+//                      [--high-refresh] [--brand CODE] [--udp ADDRESS:PORT] [--raw INTERFACE]
+//                      [--device-tree DIR] [--drop RATE] [--corrupt RATE] [--delay MS] [--late RATE]
+//                      [--late-ms MIN-MAX] [--seed N] [--requests FILE]
 //
 // --mcu makes the sending devices a two-port model with the on-board controller, which keeps its own
 // clock and schedules (the default model has none and refuses the time and schedule sends as not
-// supported). --device-tree makes DIR/sys and DIR/dev list the pseudo-terminal as serial port "ttySIM0", for
-// a link whose port listing is pointed there. --requests writes, when the simulator ends, one line per
+// supported). --high-refresh makes the receiving cards run high-refresh firmware; --brand gives the
+// brand the sending devices report for their receiving cards (0 QY, 1 LXY, the default, 3 Colorlight).
+// --device-tree makes DIR/sys and DIR/dev list the pseudo-terminal as serial port "ttySIM0", for a
+// link whose port listing is pointed there. --requests writes, when the simulator ends, one line per
 // request it took: destination, controller class, command (hexadecimal) and the length of its data.
 #include <algorithm>
 #include <cstdlib>
@@ -33,7 +35,9 @@ namespace {
 int Usage(const char* program) {
     std::cerr << "usage: " << program
               << " [--devices N] [--cards N] [--mfcs N] [--ports N] [--video-processor] [--mcu]"
-                 " [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree DIR] [--drop RATE] [--corrupt RATE]"
+                 " [--high-refresh] [--brand CODE] [--udp ADDRESS:PORT] [--raw INTERFACE] [--device-tree "
+                 "DIR] [--drop RATE] "
+                 "[--corrupt RATE]"
                  " [--delay MS] [--late RATE] [--late-ms MIN-MAX] [--seed N] [--requests FILE]\n";
     return 2;
 }
@@ -51,12 +55,13 @@ void WriteRequestLog(const std::string& file, const kav::sim::SimController& con
 
 int main(int argc, char** argv) {
     using namespace kav::sim;
-    int devices = 1, cards = 4, mfcs = 1, ports = 4, delayMs = 0;
+    int devices = 1, cards = 4, mfcs = 1, ports = 4, delayMs = 0, brand = -1;
     unsigned seed = 1;
     double drop = 0, corrupt = 0, late = 0;
     int lateMin = 0, lateMax = 0;
     bool videoProcessor = false;
     bool mcu = false;
+    bool highRefresh = false;
     std::optional<std::string> udp;
     std::optional<std::string> raw;
     std::optional<std::string> deviceTree;
@@ -67,11 +72,14 @@ int main(int argc, char** argv) {
         return [&into](const std::string& v) { into = v; };
     };
     const SimOptionTable options{
-        {{"--video-processor", [&] { videoProcessor = true; }}, {"--mcu", [&] { mcu = true; }}},
+        {{"--video-processor", [&] { videoProcessor = true; }},
+         {"--mcu", [&] { mcu = true; }},
+         {"--high-refresh", [&] { highRefresh = true; }}},
         {{"--devices", integer(devices)},
          {"--cards", integer(cards)},
          {"--mfcs", integer(mfcs)},
          {"--ports", integer(ports)},
+         {"--brand", integer(brand)},
          {"--udp", text(udp)},
          {"--raw", text(raw)},
          {"--device-tree", text(deviceTree)},
@@ -91,7 +99,7 @@ int main(int argc, char** argv) {
     if (!ParseSimOptions(argc, argv, options)) return Usage(argv[0]);
     if (devices < 1 || devices > 8 || ports < 1 || ports > 4 || cards < 0 || cards > 4094 || mfcs < 0 ||
         mfcs > 4094 || drop < 0 || corrupt < 0 || drop + corrupt > 1 || delayMs < 0 || late < 0 || late > 1 ||
-        lateMin < 0 || lateMax < lateMin) {
+        lateMin < 0 || lateMax < lateMin || brand > 7) {
         return Usage(argv[0]);
     }
 
@@ -109,6 +117,8 @@ int main(int argc, char** argv) {
     SimController controller(config);
     // Cards as installed: the general-chip images in place, so that scan and display sends are taken.
     InstallFactoryImages(controller);
+    if (highRefresh) RunHighRefreshFirmware(controller);
+    if (brand >= 0) SetReceivingCardBrand(controller, static_cast<uint8_t>(brand));
     controller.SetRandomFaults(drop, corrupt, seed);
     controller.SetReplyDelay(std::chrono::milliseconds(delayMs));
     controller.SetRandomDelays(late, std::chrono::milliseconds(lateMin), std::chrono::milliseconds(lateMax));

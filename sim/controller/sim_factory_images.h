@@ -17,5 +17,12 @@ inline constexpr uint32_t kSimImageFunctionOffset = 27;
 
 // Installs the factory images on every receiving card of the controller (under its lock).
 void InstallFactoryImages(SimController& controller);
+// Makes every receiving card report high-refresh firmware (bit 1 of its first firmware-version byte),
+// as cards running the high-refresh display mode do (under the controller's lock).
+void RunHighRefreshFirmware(SimController& controller);
+// Makes every sending device report receiving cards of brand `code` (0 QY, 1 LXY, 3 Colorlight) in the
+// firmware-location bits of its version record; the screens are read back from the cards' backup of
+// brand 0 only (under the controller's lock).
+void SetReceivingCardBrand(SimController& controller, uint8_t code);
 
 }  // namespace kav::sim

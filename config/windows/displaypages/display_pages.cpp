@@ -26,7 +26,7 @@ namespace {
 using win::Tr;
 
 constexpr int kValueColumns = 2;  // pairs of caption and editor side by side
-constexpr int kRegisterColumns = 3;
+constexpr int kRegisterColumns = 2;
 constexpr const char* kRefusedStyle = "QLineEdit { background: #ffd0d0; }";
 
 const char* TitleOf(TDisplayPageVariant variant) {
@@ -111,16 +111,19 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
     QHBoxLayout* buttons =
         MakeSendSaveControls(this, btn_Send, btn_Save, lbl_Status, [this](bool save) { OnSend(save); });
 
-    auto* top = new QHBoxLayout;
-    top->addLayout(grid_Values, 1);
-    auto* side = new QVBoxLayout;
-    side->addWidget(derivedBox);
-    side->addWidget(grp_CustomGamma);
-    side->addStretch(1);
-    top->addLayout(side, 0);
+    // Everything is stacked under the values, so the page fits the width of the window's page area
+    // and only grows downwards (the window scrolls it).
+    auto* values = new QHBoxLayout;
+    values->addLayout(grid_Values);
+    values->addStretch(1);
+    auto* below = new QHBoxLayout;
+    below->addWidget(derivedBox, 0, Qt::AlignTop);
+    below->addWidget(grp_CustomGamma, 0, Qt::AlignTop);
+    below->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Title);
-    layout->addLayout(top);
+    layout->addLayout(values);
+    layout->addLayout(below);
     layout->addWidget(grp_Registers);
     layout->addStretch(1);
     layout->addWidget(lbl_Changes);

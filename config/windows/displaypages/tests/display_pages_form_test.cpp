@@ -49,7 +49,7 @@ class DisplayPagesFormTest : public ::testing::Test {
 
     TDisplayParameterPageBase& Open() {
         pages_ = std::make_unique<TDisplayParameterPages>(TConfigPageContext{*state_, host_});
-        pages_->resize(1000, 760);
+        pages_->resize(800, 900);
         pages_->InitFrameInfo(0);
         pages_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(pages_.get()));

@@ -61,12 +61,10 @@ class DisplayPagesTest : public ::testing::Test {
     // The screen's chip applied, and the card running high-refresh firmware with that chip.
     void HighRefreshScreenOfChip(std::uint32_t chip) {
         state_->tx->Rxc_HighRefresh = 1;
+        sim::RunHighRefreshFirmware(rig_.controller);
         rig_.controller.Locked([&] {
-            // Bit 1 of the first firmware-version byte: high-refresh firmware.
-            sim::SimCard& card = *rig_.controller.ReceivingCard(0, 0, 0);
-            card.version[5] = static_cast<std::uint8_t>(card.version[5] | 0x02);
             // The scan send of the screen's module leaves the chip's identity in the card's parameters.
-            card.memory.Write(0, Bytes{static_cast<std::uint8_t>(chip)});
+            rig_.controller.ReceivingCard(0, 0, 0)->memory.Write(0, Bytes{static_cast<std::uint8_t>(chip)});
         });
         Screen().Chip_ID = chip;
         link::ApplyChipTypeToDpara(chip, 0, 0, D(), Screen());
