@@ -1,6 +1,7 @@
 #include "sim/controller/sim_factory_images.h"
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace kav::sim {
@@ -41,6 +42,15 @@ void InstallFactoryImages(SimController& controller) {
         PutImage(card, kSimReceivingApp1, 1);
         card.version[0] = 0x00;  // runs location 0
     });
+}
+
+bool InstallImage(SimController& controller, uint8_t location, uint16_t functionCode) {
+    constexpr uint32_t kLocations[] = {kSimReceivingApp0, kSimReceivingApp1, kSimReceivingApp2,
+                                       kSimReceivingApp3};
+    if (location >= std::size(kLocations)) return false;
+    ForEachReceivingCard(controller,
+                         [&](SimCard& card) { PutImage(card, kLocations[location], functionCode); });
+    return true;
 }
 
 void RunHighRefreshFirmware(SimController& controller) {

@@ -105,9 +105,19 @@ void AddGammaAndWhiteBalance(TDparaFields& fields) {
         Number("WhiteBlance_B", "White balance blue (%)", &D::WhiteBlance_B, 0, kWhiteBalanceMax));
 }
 
+// The cards keep a blanking of at least this, an afterglow end below the blanking and a wrap time
+// below the afterglow end (none without an afterglow end): what lies outside comes back clamped.
+constexpr std::int64_t kBlankingMin = 5;
+
 void AddBlanking(TDparaFields& fields) {
-    fields.push_back(Number("Blanking", "Blanking", &D::Blanking));
-    fields.push_back(Number("WrapTime", "Wrap time", &D::WrapTime));
+    fields.push_back(Number("Blanking", "Blanking", &D::Blanking, kBlankingMin,
+                            std::numeric_limits<std::uint16_t>::max()));
+    TDparaField wrap = Number("WrapTime", "Wrap time", &D::WrapTime);
+    wrap.range = [](const D& d) {
+        return Range{0, std::clamp<std::int64_t>(std::int64_t{d.AfterglowEnd} - 1, 0,
+                                                 std::numeric_limits<std::uint8_t>::max())};
+    };
+    fields.push_back(std::move(wrap));
 }
 
 void AddAfterglow(TDparaFields& fields) {
@@ -115,7 +125,9 @@ void AddAfterglow(TDparaFields& fields) {
     fields.push_back(
         Choice("AfterglowPolarity", "Afterglow polarity", &D::AfterglowPolarity, {{"Low", 0}, {"High", 1}}));
     fields.push_back(Number("AfterglowStart", "Afterglow start", &D::AfterglowStart));
-    fields.push_back(Number("AfterglowEnd", "Afterglow end", &D::AfterglowEnd));
+    TDparaField end = Number("AfterglowEnd", "Afterglow end", &D::AfterglowEnd);
+    end.range = [](const D& d) { return Range{0, std::max<std::int64_t>(std::int64_t{d.Blanking} - 1, 0)}; };
+    fields.push_back(std::move(end));
 }
 
 // The screen's mode-17 register model; null for another model or none.

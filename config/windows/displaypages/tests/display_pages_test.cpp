@@ -172,12 +172,27 @@ TEST_F(DisplayPagesTest, ValuesWithinTheirRangesAreTakenOthersRefused) {
         const char* text;
         bool taken;
     };
-    for (const Case& c :
-         {Case{"WhiteBlance_R", "101", false}, Case{"WhiteBlance_R", "80", true},
-          Case{"GAMMA_R", "64", false}, Case{"GAMMA_R", " 22 ", true}, Case{"H_En", "abc", false},
-          Case{"H_En", "256", false}, Case{"H_En", "-1", false}, Case{"H_En", "30", true},
-          Case{"Freq_L", "16", false}, Case{"Freq_L", "10", true}, Case{"Freq_H", "5", true},
-          Case{"Blanking", "65535", true}, Case{"Blanking", "65536", false}}) {
+    for (const Case& c : {Case{"WhiteBlance_R", "101", false},
+                          Case{"WhiteBlance_R", "80", true},
+                          Case{"GAMMA_R", "64", false},
+                          Case{"GAMMA_R", " 22 ", true},
+                          Case{"H_En", "abc", false},
+                          Case{"H_En", "256", false},
+                          Case{"H_En", "-1", false},
+                          Case{"H_En", "30", true},
+                          Case{"Freq_L", "16", false},
+                          Case{"Freq_L", "10", true},
+                          Case{"Freq_H", "5", true},
+                          Case{"Blanking", "65535", true},
+                          Case{"Blanking", "65536", false},
+                          Case{"Blanking", "4", false},
+                          Case{"AfterglowEnd", "65535", false},
+                          Case{"AfterglowEnd", "65534", true},
+                          Case{"WrapTime", "255", true},
+                          Case{"Blanking", "30", true},
+                          Case{"AfterglowEnd", "29", true},
+                          Case{"WrapTime", "28", true},
+                          Case{"WrapTime", "29", false}}) {
         EXPECT_EQ(p.Edit(c.key, c.text), c.taken) << c.key << " " << c.text;
         const TEditRow* row = Row(c.key);
         ASSERT_NE(row, nullptr) << c.key;
@@ -189,7 +204,9 @@ TEST_F(DisplayPagesTest, ValuesWithinTheirRangesAreTakenOthersRefused) {
     EXPECT_EQ(D().WhiteBlance_R, 80);
     EXPECT_EQ(D().GAMMA_R, 22);
     EXPECT_EQ(D().H_En, 30);
-    EXPECT_EQ(D().Blanking, 65535);
+    EXPECT_EQ(D().Blanking, 30);
+    EXPECT_EQ(D().AfterglowEnd, 29);
+    EXPECT_EQ(D().WrapTime, 28);
     EXPECT_EQ(D().Freq, 15) << "the divider follows its two parts";
 
     EXPECT_FALSE(p.EditValue("Gray_Scale", 5)) << "not among the gray-scale choices";
@@ -218,6 +235,14 @@ TEST_F(DisplayPagesTest, AValueOutOfRangeIsRefusedBeforeAnythingIsSent) {
     outcome = p.Send(window_.handle(), true);
     EXPECT_EQ(outcome.result, TSendResult::Refused);
     EXPECT_EQ(outcome.message, "Gamma blue (x10) must lie between 0 and 63.");
+
+    // A blanking taken below the afterglow end leaves the end out of its range.
+    ASSERT_TRUE(p.Edit("GAMMA_B", "20"));
+    ASSERT_EQ(D().AfterglowEnd, 10);
+    ASSERT_TRUE(p.Edit("Blanking", "8"));
+    outcome = p.Send(window_.handle(), false);
+    EXPECT_EQ(outcome.result, TSendResult::Refused);
+    EXPECT_EQ(outcome.message, "Afterglow end must lie between 0 and 7.");
     EXPECT_EQ(rig_.controller.RequestCount(), 0u) << "nothing reached the cards";
     EXPECT_FALSE(state_->link->bBusy);
 }
@@ -306,8 +331,8 @@ TEST_F(DisplayPagesTest, TheSilanPageEditsTheModel17GammaModeAndShowsWhatTheCata
     EXPECT_EQ(p.ChangeState(), TChangeState::NotSent);
     EXPECT_FALSE(p.EditValue("Pwm_HR.GammaMode", 3)) << "not among the choices";
     EXPECT_EQ(model->GammaMode, 1u);
-    EXPECT_TRUE(p.Edit("AfterglowEnd", "40"));
-    EXPECT_EQ(D().AfterglowEnd, 40);
+    EXPECT_TRUE(p.Edit("AfterglowEnd", "15"));
+    EXPECT_EQ(D().AfterglowEnd, 15);
     EXPECT_EQ(DerivedValue("Register model gray scale"), "16 bits");
     const auto count = [](const std::vector<TEditRow>& rows, bool model) {
         return std::count_if(rows.begin(), rows.end(), [&](const TEditRow& r) {
@@ -403,8 +428,9 @@ TEST_F(DisplayPagesTest, ASilanScreensAfterglowIsSentWithItsDataFilesSavedAndRea
     TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
     ASSERT_TRUE(p.EditValue("EnableAfterglow", 1));
     ASSERT_TRUE(p.Edit("AfterglowStart", "5"));
-    ASSERT_TRUE(p.Edit("AfterglowEnd", "40"));
+    ASSERT_FALSE(p.Edit("AfterglowEnd", "40")) << "not below the blanking of 20";
     ASSERT_TRUE(p.Edit("Blanking", "300"));
+    ASSERT_TRUE(p.Edit("AfterglowEnd", "40"));
 
     ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
     EXPECT_EQ(CardMemory(108, 9), (Bytes{0x2C, 0x01, 0, 0, 5, 0, 40, 0, 3})) << "blanking and afterglow";
