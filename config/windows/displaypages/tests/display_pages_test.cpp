@@ -417,6 +417,7 @@ TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBa
     const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
     EXPECT_EQ(r.User_Freq_Factor_HR, 3u);
     EXPECT_EQ(r.Display_Mode_HR, cfg::Display_PWM_HR);
+    EXPECT_EQ(r.OE_Min_HR, D().OE_Min_HR);
     const auto* backModel = dynamic_cast<const cfg::TPWM_Mode1Class*>(r.Pwm_HR.get());
     ASSERT_NE(backModel, nullptr);
     EXPECT_EQ(backModel->reg1_CurrentGain_R, 40);
