@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -35,11 +36,12 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     const testing::SimTaskBlocksSettings settings;
     testing::QIVConsoleFormRig fixture;
     auto& sim = fixture.rig;
-    // Image 1 shows HDMI1 with a 1920 x 1080 signal.
+    // Image 1 shows HDMI1 with a 1920 x 1080 signal, which the device crops.
     sim.system.WithDevices([](auto& devices) {
         devices[0].params[20] = 2;
         devices[0].params[77] = 1920;
         devices[0].params[78] = 1080;
+        devices[0].params[47] = 1U << 2;
     });
     sim.state.QIVIdlePollCount = 3;
     RegisterQIVTasks(fixture.worker, sim.state, testing::SimTaskBlocks(settings));
@@ -93,6 +95,12 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     EXPECT_EQ(fixture.qiv.GetQIV_para(0).HDMI1_EDID_H, 1200);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return edid->edits[0]->value() == 2560; }));
     EXPECT_EQ(edid->edits[2]->value(), 60);
+
+    // The sheets of the single inputs are there but never shown: the page stays on all inputs.
+    const QTabBar& sheets = *edid->rzpgcntrl_EDID->tabBar();
+    for (const TQIVEdidPage::InputSheet& input : edid->inputSheets)
+        EXPECT_FALSE(sheets.isTabVisible(edid->rzpgcntrl_EDID->indexOf(input.sheet)));
+    EXPECT_EQ(edid->rzpgcntrl_EDID->currentIndex(), 0);
 }
 
 }  // namespace
