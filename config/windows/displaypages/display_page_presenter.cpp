@@ -19,6 +19,7 @@
 #include "config/model/registers/silan_routines.h"
 #include "config/model/scan/scan_library.h"
 #include "config/model/screen/display_timing.h"
+#include "config/model/tables/hr_timing.h"
 #include "platform/win/gettext.h"
 
 namespace kav::cfgwin {
@@ -102,6 +103,12 @@ std::string GammaFileError(const cfg::TCustomGammaError& e) {
     return win::_("The file could not be read.");
 }
 
+// Outside the PWM display mode the send computes the high-refresh minimum OE width, scan number and
+// scene time from the gray table.
+bool TimingComputed(const cfg::TRxc_DPARA& d) {
+    return d.Display_Mode_HR != cfg::Display_PWM_HR;
+}
+
 bool UsesCustomGamma(const cfg::TRxc_DPARA& d) {
     return d.Gamma_Type == cfg::GammaType_Advanced && d.Gamma_Ad_Type == cfg::GammaAd_Custom;
 }
@@ -167,6 +174,23 @@ const std::vector<TEditRow>& TDisplayPagePresenter::Fill(int screenIndex) {
     return rows_;
 }
 
+void TDisplayPagePresenter::ComputeHighRefreshTiming() {
+    cfg::TScreen* screen = ScreenPtr();
+    if (screen == nullptr || !TimingComputed(screen->DPara()) || !state_.scanLibrary) return;
+    std::uint32_t scanCount = screen->Scan;
+    std::uint32_t confNum = screen->Conf_Num;
+    std::uint32_t routeSeq = screen->RouteSeq;
+    cfg::ScanJson scan;
+    if (!cfg::GetLibraryScan(screen->ModuleType, scanCount, confNum, scan, *state_.scanLibrary, routeSeq))
+        return;
+    // The values the send computes, shown before it.
+    try {
+        cfg::CalcHighRefreshParams(*state_.tx, screen->DPara(), screen_, scan);
+    } catch (const std::exception&) {
+        // A scan the computation cannot take leaves the values as they were; the send reports it.
+    }
+}
+
 std::pair<std::uint32_t, std::uint32_t> TDisplayPagePresenter::RecommendedOE() const {
     cfg::TScreen* screen = ScreenPtr();
     if (screen == nullptr) return {0, 0};
@@ -199,6 +223,7 @@ void TDisplayPagePresenter::Rebuild() {
         d->OE_Min = static_cast<std::uint16_t>(oeMin);
         d->OE_Min_Max = static_cast<std::uint16_t>(upper);
     }
+    if (variant_ != TDisplayPageVariant::Normal) ComputeHighRefreshTiming();
     for (const TDparaField& f : fields_) {
         TEditRow row;
         row.key = f.key;
@@ -214,6 +239,7 @@ void TDisplayPagePresenter::Rebuild() {
             if (f.choices[i].value == value) row.choice = static_cast<int>(i);
         }
         if (f.key == "OE_Min") row.enabled = !d->OE_Min_Auto;
+        if (f.key == "OE_Min_HR") row.enabled = !TimingComputed(*d);
         rows_.push_back(std::move(row));
     }
     if (cfg::TPersistent* model = RegisterModel()) {

@@ -142,6 +142,8 @@ class TDisplayPagePresenter {
     cfg::TPersistent* RegisterModel() const;
     // The minimum OE width recommended for the screen, and the top of its range.
     std::pair<std::uint32_t, std::uint32_t> RecommendedOE() const;
+    // The high-refresh timing the send computes from the gray table (outside the PWM display mode).
+    void ComputeHighRefreshTiming();
     void Rebuild();
     // The Silan chip's state brought into the support library before a send or after the defaults.
     std::optional<std::string> RefreshSilanState();

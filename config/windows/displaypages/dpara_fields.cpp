@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "config/model/common/shared_tables.h"
 #include "config/model/registers/pwm_mode17.h"
@@ -47,6 +48,16 @@ TDparaField Choice(const char* key, const char* caption, T D::*member, std::vect
     TDparaField f = Number(key, caption, member, lo, hi);
     f.kind = TFieldKind::Choice;
     f.choices = std::move(choices);
+    return f;
+}
+
+// A value the page shows and does not edit.
+template <class T>
+TDparaField Shown(const char* key, const char* caption, T D::*member) {
+    TDparaField f = Number(key, caption, member);
+    f.kind = TFieldKind::Text;
+    f.set = nullptr;
+    f.text = [member](const D& d) { return std::to_string(d.*member); };
     return f;
 }
 
@@ -230,8 +241,9 @@ TDparaFields HighRefreshDparaFields() {
     f.push_back(
         Number("User_Freq_Factor_HR", "Refresh rate factor", &D::User_Freq_Factor_HR, 0, kLowByteMax));
     f.push_back(Number("Scan_Rate_HR", "Scan rate", &D::Scan_Rate_HR, 0, kLowByteMax));
-    f.push_back(Number("Scan_Num_HR", "Scan number", &D::Scan_Num_HR, 0, kLowByteMax));
-    f.push_back(Number("Scene_Time_HR", "Scene time", &D::Scene_Time_HR));
+    // Computed from the gray table when the cards are sent: shown, not edited.
+    f.push_back(Shown("Scan_Num_HR", "Scan number", &D::Scan_Num_HR));
+    f.push_back(Shown("Scene_Time_HR", "Scene time", &D::Scene_Time_HR));
     f.push_back(Number("H_Forward_HR", "H forward", &D::H_Forward_HR));
     f.push_back(Number("H_En_HR", "H enable", &D::H_En_HR));
     f.push_back(Number("H_Back_HR", "H back", &D::H_Back_HR));

@@ -18,7 +18,10 @@
 #include "config/model/registers/pwm_mode1.h"
 #include "config/model/registers/pwm_mode17.h"
 #include "config/model/regulon/regulon.h"
+#include "config/model/scan/scan_library.h"
+#include "config/model/scan/tests/scan_fixture.h"
 #include "config/model/screen/display_timing.h"
+#include "config/model/tables/hr_timing.h"
 #include "config/windows/displaypages/display_page_presenter.h"
 #include "config/windows/pages/testing/stored_layout.h"
 #include "sim/controller/sim_factory_images.h"
@@ -647,6 +650,42 @@ TEST_F(DisplayPagesTest, ChipDefaultsReplaceASilanScreensOwnParametersWithTheFac
     // Another page has no chip defaults.
     EXPECT_EQ(Open(TDisplayPageVariant::HighRefresh).LoadChipDefaults(nullptr).result,
               TChipDefaultsResult::NoChip);
+}
+
+TEST_F(DisplayPagesTest, TheHighRefreshTimingTheSendComputesIsShownNotEdited) {
+    // A general chip in high refresh: the cards take a gray table whose timing the send computes.
+    state_->tx->Rxc_HighRefresh = 1;
+    *state_->scanLibrary = cfg::EmptyScanLibraryIndex();
+    (*state_->scanLibrary)["ScanList"][0]["SixTeenList"] = cfg::ScanJson::array({cfg::test::MakeScan(16)});
+    Screen().Scan = 16;
+    D().Display_Mode_HR = cfg::Display_RefreshRate_HR;
+    D().OE_Min_HR = 1;
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::HighRefresh);
+    EXPECT_EQ(Row("Scan_Num_HR")->kind, TFieldKind::Text);
+    EXPECT_EQ(Row("Scene_Time_HR")->kind, TFieldKind::Text);
+    EXPECT_FALSE(p.Edit("Scan_Num_HR", "3"));
+    EXPECT_FALSE(Row("OE_Min_HR")->enabled) << "computed outside the PWM display mode";
+    EXPECT_FALSE(p.Edit("OE_Min_HR", "50"));
+
+    // The page shows what the send computes, for the values the user typed.
+    ASSERT_TRUE(p.Edit("User_Freq_Factor_HR", "3"));
+    cfg::TRxc_DPARA expected;
+    expected.Assign(D());
+    std::uint32_t scanCount = 16, confNum = 0, routeSeq = Screen().RouteSeq;
+    cfg::ScanJson scan;
+    ASSERT_TRUE(cfg::GetLibraryScan(0, scanCount, confNum, scan, *state_->scanLibrary, routeSeq));
+    cfg::CalcHighRefreshParams(*state_->tx, expected, 0, scan);
+    EXPECT_NE(D().OE_Min_HR, 1) << "computed";
+    EXPECT_EQ(D().OE_Min_HR, expected.OE_Min_HR);
+    EXPECT_EQ(Row("OE_Min_HR")->text, std::to_string(expected.OE_Min_HR));
+    EXPECT_EQ(Row("Scan_Num_HR")->text, std::to_string(expected.Scan_Num_HR));
+    EXPECT_EQ(Row("Scene_Time_HR")->text, std::to_string(expected.Scene_Time_HR));
+
+    // In the PWM display mode the minimum OE width is the user's.
+    ASSERT_TRUE(p.EditValue("Display_Mode_HR", cfg::Display_PWM_HR));
+    EXPECT_TRUE(Row("OE_Min_HR")->enabled);
+    EXPECT_TRUE(p.Edit("OE_Min_HR", "50"));
+    EXPECT_EQ(D().OE_Min_HR, 50);
 }
 
 }  // namespace
