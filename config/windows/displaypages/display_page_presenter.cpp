@@ -3,21 +3,23 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <tuple>
 
+#include "config/api/library_environment.h"
 #include "config/api/library_state.h"
 #include "config/link/cardblocks/chip_dpara.h"
 #include "config/link/screensend/screen_requests.h"
 #include "config/model/catalogs/chip_catalog.h"
 #include "config/model/catalogs/library_catalogs.h"
 #include "config/model/catalogs/xml_attr.h"
+#include "config/model/registers/pwm_mode17.h"
 #include "config/model/registers/pwm_model.h"
 #include "config/model/registers/silan_routines.h"
 #include "config/model/scan/scan_library.h"
 #include "config/model/screen/display_timing.h"
+#include "config/model/tables/hr_timing.h"
 #include "platform/win/gettext.h"
 
 namespace kav::cfgwin {
@@ -81,21 +83,6 @@ TDparaFields FieldsOf(TDisplayPageVariant variant) {
     return {};
 }
 
-// Silan chips are loaded from the transfer files the support library makes of its state: written
-// anew before each send, so the cards get the state the page shows. The error's text when that fails.
-std::optional<std::string> WriteSilanTransferFiles(const cfg::TRxc_DPARA& d,
-                                                   const std::filesystem::path& folder) {
-    try {
-        std::filesystem::create_directories(folder);
-        cfg::WriteSilanBitTable(d);
-        if (const auto* model = dynamic_cast<const cfg::TPWM_Model*>(d.Pwm_HR.get()))
-            cfg::SaveSilanParamFile(model->SilanFileName());
-    } catch (const std::exception& e) {
-        return win::_("The Silan data files could not be written: ") + e.what();
-    }
-    return std::nullopt;
-}
-
 std::string GammaFileError(const cfg::TCustomGammaError& e) {
     switch (e.fault) {
         case cfg::TCustomGammaFault::NotANumber:
@@ -116,14 +103,10 @@ std::string GammaFileError(const cfg::TCustomGammaError& e) {
     return win::_("The file could not be read.");
 }
 
-cfg::TCustomGammaResult ReadCustomGammaFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return cfg::TCustomGammaError{cfg::TCustomGammaFault::Unreadable, 0};
-    std::string text(cfg::kCustomGammaFileLimit + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return cfg::TCustomGammaError{cfg::TCustomGammaFault::Unreadable, 0};
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return cfg::ParseCustomGammaText(text);
+// Outside the PWM display mode the send computes the high-refresh minimum OE width, scan number and
+// scene time from the gray table.
+bool TimingComputed(const cfg::TRxc_DPARA& d) {
+    return d.Display_Mode_HR != cfg::Display_PWM_HR;
 }
 
 bool UsesCustomGamma(const cfg::TRxc_DPARA& d) {
@@ -191,6 +174,23 @@ const std::vector<TEditRow>& TDisplayPagePresenter::Fill(int screenIndex) {
     return rows_;
 }
 
+void TDisplayPagePresenter::ComputeHighRefreshTiming() {
+    cfg::TScreen* screen = ScreenPtr();
+    if (screen == nullptr || !TimingComputed(screen->DPara()) || !state_.scanLibrary) return;
+    std::uint32_t scanCount = screen->Scan;
+    std::uint32_t confNum = screen->Conf_Num;
+    std::uint32_t routeSeq = screen->RouteSeq;
+    cfg::ScanJson scan;
+    if (!cfg::GetLibraryScan(screen->ModuleType, scanCount, confNum, scan, *state_.scanLibrary, routeSeq))
+        return;
+    // The values the send computes, shown before it.
+    try {
+        cfg::CalcHighRefreshParams(*state_.tx, screen->DPara(), screen_, scan);
+    } catch (const std::exception&) {
+        // A scan the computation cannot take leaves the values as they were; the send reports it.
+    }
+}
+
 std::pair<std::uint32_t, std::uint32_t> TDisplayPagePresenter::RecommendedOE() const {
     cfg::TScreen* screen = ScreenPtr();
     if (screen == nullptr) return {0, 0};
@@ -223,6 +223,7 @@ void TDisplayPagePresenter::Rebuild() {
         d->OE_Min = static_cast<std::uint16_t>(oeMin);
         d->OE_Min_Max = static_cast<std::uint16_t>(upper);
     }
+    if (variant_ != TDisplayPageVariant::Normal) ComputeHighRefreshTiming();
     for (const TDparaField& f : fields_) {
         TEditRow row;
         row.key = f.key;
@@ -238,6 +239,7 @@ void TDisplayPagePresenter::Rebuild() {
             if (f.choices[i].value == value) row.choice = static_cast<int>(i);
         }
         if (f.key == "OE_Min") row.enabled = !d->OE_Min_Auto;
+        if (f.key == "OE_Min_HR") row.enabled = !TimingComputed(*d);
         rows_.push_back(std::move(row));
     }
     if (cfg::TPersistent* model = RegisterModel()) {
@@ -334,7 +336,7 @@ std::optional<std::string> TDisplayPagePresenter::LoadCustomGamma(const std::fil
     if (d == nullptr) return win::_("No screen is chosen.");
     if (!UsesCustomGamma(*d))
         return win::_("A custom gamma curve is loaded with the advanced gamma and its custom curve chosen.");
-    const cfg::TCustomGammaResult result = ReadCustomGammaFile(path);
+    const cfg::TCustomGammaResult result = cfg::ReadCustomGammaFile(path);
     if (const auto* error = std::get_if<cfg::TCustomGammaError>(&result))
         return Format(win::_("The gamma curve of %s was not loaded: %s"),
                       {path.filename().string(), GammaFileError(*error)});
@@ -346,6 +348,79 @@ std::optional<std::string> TDisplayPagePresenter::LoadCustomGamma(const std::fil
     notSent_ = true;
     Rebuild();
     return std::nullopt;
+}
+
+std::optional<std::string> TDisplayPagePresenter::SaveCustomGamma(const std::filesystem::path& path) {
+    cfg::TRxc_DPARA* d = Dpara();
+    if (d == nullptr) return win::_("No screen is chosen.");
+    if (const std::error_code error =
+            cfg::WriteCustomGammaFile(path, {d->Custom_GAMR, d->Custom_GAMG, d->Custom_GAMB}))
+        return Format(win::_("The gamma curve was not saved to %s: %s"), {path.string(), error.message()});
+    d->GAMMA_Custom_File = path.string();
+    Rebuild();
+    return std::nullopt;
+}
+
+bool TDisplayPagePresenter::HasChipDefaults() const {
+    const cfg::TRxc_DPARA* d = Dpara();
+    return variant_ == TDisplayPageVariant::Silan && d != nullptr &&
+           dynamic_cast<const cfg::TPWM_Mode17Class*>(d->Pwm_HR.get()) != nullptr;
+}
+
+std::optional<std::string> TDisplayPagePresenter::RefreshSilanState() {
+    cfg::TScreen* screen = ScreenPtr();
+    auto* model =
+        screen != nullptr ? dynamic_cast<cfg::TPWM_Mode17Class*>(screen->DPara().Pwm_HR.get()) : nullptr;
+    if (model == nullptr) return win::_("The screen has no Silan driver chip.");
+    api::NoUserPrompter silent;
+    win::Prompter& prompter = state_.environment.prompter ? *state_.environment.prompter : silent;
+    try {
+        std::filesystem::create_directories(state_.paths.ConfigFolder);
+        // The support library holds one chip state for the whole process, the last screen's loaded:
+        // this screen's is loaded anew from its own parameter file (the chip's factory parameters
+        // when it has none), set to its scan and kept in its file, and the transfer files the cards
+        // are sent are written from it.
+        model->Init_PWM_Mode17_Info(model->SilanFile);
+        cfg::ApplySilanScanSettings(model->FactoryChipID, model->FactoryDecode, screen->Scan, prompter);
+        cfg::SaveSilanParamFile(model->SilanFile);
+        cfg::WriteSilanBitTable(screen->DPara());
+    } catch (const std::exception& e) {
+        return win::_("The Silan data files could not be written: ") + e.what();
+    }
+    return std::nullopt;
+}
+
+TChipDefaultsOutcome TDisplayPagePresenter::LoadChipDefaults(win::Prompter* prompter) {
+    if (!HasChipDefaults())
+        return {TChipDefaultsResult::NoChip, win::_("The screen has no Silan driver chip.")};
+    cfg::TScreen& screen = *ScreenPtr();
+    cfg::TRxc_DPARA& d = screen.DPara();
+    auto& model = static_cast<cfg::TPWM_Mode17Class&>(*d.Pwm_HR);
+    if (prompter != nullptr &&
+        !prompter->Confirm(win::_("Load the driver chip's default parameters? The screen's own Silan "
+                                  "parameters are replaced."),
+                           win::_("Prompt")))
+        return {TChipDefaultsResult::Declined, {}};
+    // Without its own file the model loads the chip's factory parameters for the screen's decoder
+    // and keeps them as the screen's file.
+    if (!model.SilanFile.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(state_.paths.ConfigFolder / model.SilanFile, ec);
+        if (ec)
+            return {TChipDefaultsResult::Failed,
+                    Format(win::_("The Silan parameter file %s could not be replaced: %s"),
+                           {model.SilanFile, ec.message()})};
+    }
+    // A model made afresh sets the chip's shift clock in the display parameters and carries its
+    // gamma-table mode.
+    const cfg::TPWM_Mode17Class fresh(screen, d, model.m_ChipTypeNode(), model.FMax_ChnCount());
+    model.GammaMode = fresh.GammaMode;
+    notSent_ = true;
+    const std::optional<std::string> error = RefreshSilanState();
+    Rebuild();
+    if (error) return {TChipDefaultsResult::Failed, *error};
+    return {TChipDefaultsResult::Loaded,
+            win::_("The driver chip's default parameters were loaded; send them to the receiver cards.")};
 }
 
 std::vector<std::pair<std::string, std::string>> TDisplayPagePresenter::Derived() const {
@@ -420,8 +495,7 @@ TSendOutcome TDisplayPagePresenter::Send(win::WindowHandle wnd, bool save) {
         if (v < lo || v > hi) return {TSendResult::Refused, RangeError(win::_(f.caption.c_str()), lo, hi)};
     }
     if (variant_ == TDisplayPageVariant::Silan) {
-        if (const auto error = WriteSilanTransferFiles(*d, state_.paths.ConfigFolder))
-            return {TSendResult::Refused, *error};
+        if (const auto error = RefreshSilanState()) return {TSendResult::Refused, *error};
     }
     if (!send_.Queue(wnd, screen_, save, link::TScreenSendRequest{})) return {TSendResult::Busy, {}};
     notSent_ = false;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "config/model/screen/tx.h"
-#include "config/model/tables/custom_gamma_file.h"
+#include "config/model/tables/custom_gamma_store.h"
 #include "config/windows/displaypages/dpara_fields.h"
 #include "config/windows/displaypages/register_members.h"
 #include "config/windows/screensend/screen_page_send.h"
@@ -74,6 +74,13 @@ struct TSendOutcome {
     std::string message;  // why it was refused (translated)
 };
 
+enum class TChipDefaultsResult { Loaded, Declined, NoChip, Failed };
+
+struct TChipDefaultsOutcome {
+    TChipDefaultsResult result = TChipDefaultsResult::NoChip;
+    std::string message;  // what happened (translated)
+};
+
 class TDisplayPagePresenter {
   public:
     TDisplayPagePresenter(api::LibraryState& state, TDisplayPageVariant variant);
@@ -96,6 +103,19 @@ class TDisplayPagePresenter {
     // only while the gamma is advanced with the custom curve. The translated reason when refused,
     // with nothing changed.
     std::optional<std::string> LoadCustomGamma(const std::filesystem::path& path);
+    // Writes the screen's custom curve to a curve file that LoadCustomGamma reads back the same, and
+    // keeps its name as the curve's file. The translated reason when it could not be written.
+    std::optional<std::string> SaveCustomGamma(const std::filesystem::path& path);
+
+    // The Silan page of a screen with the Silan chip's register model: the chip's defaults can be
+    // loaded.
+    bool HasChipDefaults() const;
+    // After the user agreed through `prompter` (asked when there is one): the screen's Silan chip
+    // takes its defaults. The screen's own parameter file is replaced by the chip's factory
+    // parameters for the screen's decoder, the gamma-table mode and the shift clock go back to the
+    // chip's, and the support library, the scan settings and the transfer files follow. The changes
+    // are then waiting to be sent.
+    TChipDefaultsOutcome LoadChipDefaults(win::Prompter* prompter);
 
     // Values computed from the fields (caption, value; translated), refreshed on every edit.
     std::vector<std::pair<std::string, std::string>> Derived() const;
@@ -122,7 +142,11 @@ class TDisplayPagePresenter {
     cfg::TPersistent* RegisterModel() const;
     // The minimum OE width recommended for the screen, and the top of its range.
     std::pair<std::uint32_t, std::uint32_t> RecommendedOE() const;
+    // The high-refresh timing the send computes from the gray table (outside the PWM display mode).
+    void ComputeHighRefreshTiming();
     void Rebuild();
+    // The Silan chip's state brought into the support library before a send or after the defaults.
+    std::optional<std::string> RefreshSilanState();
     TEditRow* Row(const std::string& key);
     bool Take(const std::string& key, std::int64_t value, const std::string& text);
 

@@ -26,7 +26,7 @@ namespace {
 using win::Tr;
 
 constexpr int kValueColumns = 2;  // pairs of caption and editor side by side
-constexpr int kRegisterColumns = 3;
+constexpr int kRegisterColumns = 2;
 constexpr const char* kRefusedStyle = "QLineEdit { background: #ffd0d0; }";
 
 const char* TitleOf(TDisplayPageVariant variant) {
@@ -63,7 +63,16 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
     form_Derived = new QFormLayout(derivedBox);
     grp_Registers = new QGroupBox(
         variant == TDisplayPageVariant::Silan ? Tr("Silan driver chip") : Tr("Driver chip registers"), this);
-    grid_Registers = new QGridLayout(grp_Registers);
+    auto* registersLayout = new QVBoxLayout(grp_Registers);
+    grid_Registers = new QGridLayout;
+    registersLayout->addLayout(grid_Registers);
+    btn_ChipDefaults = new QPushButton(Tr("Chip defaults"), grp_Registers);
+    btn_ChipDefaults->setToolTip(
+        Tr("Loads the driver chip's factory parameters for the screen's decoder in place of the screen's "
+           "own, and the chip's gamma-table mode and shift clock."));
+    btn_ChipDefaults->setVisible(variant == TDisplayPageVariant::Silan);
+    connect(btn_ChipDefaults, &QPushButton::clicked, this, [this] { LoadChipDefaults(); });
+    registersLayout->addWidget(btn_ChipDefaults, 0, Qt::AlignLeft);
     grp_CustomGamma = new QGroupBox(Tr("Custom gamma curve"), this);
     view_CustomGamma = new TGammaCurveView(grp_CustomGamma);
     lbl_CustomGammaFile = new QLabel(grp_CustomGamma);
@@ -77,10 +86,24 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
                                                           Tr("Gamma curves (*.txt);;All files (*)"));
         if (!path.isEmpty()) LoadCustomGammaFile(path);
     });
+    btn_SaveGamma = new QPushButton(Tr("Save curve..."), grp_CustomGamma);
+    btn_SaveGamma->setToolTip(Tr("Writes the curve to a text file that \"Load curve...\" reads back."));
+    connect(btn_SaveGamma, &QPushButton::clicked, this, [this] {
+        QFileDialog dialog(this, Tr("Save custom gamma curve"), QString(),
+                           Tr("Gamma curves (*.txt);;All files (*)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix("txt");
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            SaveCustomGammaFile(dialog.selectedFiles().front());
+    });
     auto* gammaLayout = new QVBoxLayout(grp_CustomGamma);
     gammaLayout->addWidget(view_CustomGamma);
     gammaLayout->addWidget(lbl_CustomGammaFile);
-    gammaLayout->addWidget(btn_LoadGamma, 0, Qt::AlignLeft);
+    auto* gammaButtons = new QHBoxLayout;
+    gammaButtons->addWidget(btn_LoadGamma);
+    gammaButtons->addWidget(btn_SaveGamma);
+    gammaButtons->addStretch(1);
+    gammaLayout->addLayout(gammaButtons);
     lbl_Changes = new QLabel(this);
     QPalette changes = lbl_Changes->palette();
     changes.setColor(QPalette::WindowText, Qt::darkRed);
@@ -88,16 +111,19 @@ TDisplayParameterPageBase::TDisplayParameterPageBase(TDisplayPageVariant variant
     QHBoxLayout* buttons =
         MakeSendSaveControls(this, btn_Send, btn_Save, lbl_Status, [this](bool save) { OnSend(save); });
 
-    auto* top = new QHBoxLayout;
-    top->addLayout(grid_Values, 1);
-    auto* side = new QVBoxLayout;
-    side->addWidget(derivedBox);
-    side->addWidget(grp_CustomGamma);
-    side->addStretch(1);
-    top->addLayout(side, 0);
+    // Everything is stacked under the values, so the page fits the width of the window's page area
+    // and only grows downwards (the window scrolls it).
+    auto* values = new QHBoxLayout;
+    values->addLayout(grid_Values);
+    values->addStretch(1);
+    auto* below = new QHBoxLayout;
+    below->addWidget(derivedBox, 0, Qt::AlignTop);
+    below->addWidget(grp_CustomGamma, 0, Qt::AlignTop);
+    below->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Title);
-    layout->addLayout(top);
+    layout->addLayout(values);
+    layout->addLayout(below);
     layout->addWidget(grp_Registers);
     layout->addStretch(1);
     layout->addWidget(lbl_Changes);
@@ -114,6 +140,20 @@ void TDisplayParameterPageBase::LoadCustomGammaFile(const QString& path) {
     const auto refusal = presenter_.LoadCustomGamma(path.toStdString());
     Refresh(nullptr);
     lbl_Status->setText(refusal ? Q(*refusal) : QString());
+}
+
+void TDisplayParameterPageBase::SaveCustomGammaFile(const QString& path) {
+    const auto error = presenter_.SaveCustomGamma(path.toStdString());
+    Refresh(nullptr);
+    lbl_Status->setText(error ? Q(*error) : Tr("The gamma curve was saved to %1.").arg(path));
+}
+
+void TDisplayParameterPageBase::LoadChipDefaults() {
+    const TChipDefaultsOutcome outcome =
+        presenter_.LoadChipDefaults(context_.state.environment.prompter.get());
+    if (outcome.result == TChipDefaultsResult::Declined) return;
+    Refresh(nullptr);
+    lbl_Status->setText(Q(outcome.message));
 }
 
 void TDisplayParameterPageBase::BuildEditors() {
@@ -226,6 +266,7 @@ void TDisplayParameterPageBase::Refresh(const QWidget* typing) {
     const bool screen = presenter_.Screen() >= 0;
     btn_Send->setEnabled(screen);
     btn_Save->setEnabled(screen);
+    btn_ChipDefaults->setEnabled(presenter_.HasChipDefaults());
     filling_ = false;
 }
 

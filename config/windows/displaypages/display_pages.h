@@ -39,6 +39,11 @@ class TDisplayParameterPageBase : public QWidget {
     // Loads the custom gamma curve of a file, as "Load curve..." does with the file chosen; the
     // refusal shows on the status line.
     void LoadCustomGammaFile(const QString& path);
+    // Saves the custom gamma curve to a file, as "Save curve..." does with the file chosen; the
+    // outcome shows on the status line.
+    void SaveCustomGammaFile(const QString& path);
+    // "Chip defaults" of the Silan page: asks, then loads the driver chip's defaults into the page.
+    void LoadChipDefaults();
 
     // The page's controls (UI thread).
     QLabel* lbl_Title = nullptr;
@@ -50,6 +55,8 @@ class TDisplayParameterPageBase : public QWidget {
     TGammaCurveView* view_CustomGamma = nullptr;
     QLabel* lbl_CustomGammaFile = nullptr;
     QPushButton* btn_LoadGamma = nullptr;
+    QPushButton* btn_SaveGamma = nullptr;
+    QPushButton* btn_ChipDefaults = nullptr;  // the Silan page's, in the chip's group
     QLabel* lbl_Changes = nullptr;
     QPushButton* btn_Send = nullptr;
     QPushButton* btn_Save = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "config/model/common/shared_tables.h"
 #include "config/model/registers/pwm_mode17.h"
@@ -47,6 +48,16 @@ TDparaField Choice(const char* key, const char* caption, T D::*member, std::vect
     TDparaField f = Number(key, caption, member, lo, hi);
     f.kind = TFieldKind::Choice;
     f.choices = std::move(choices);
+    return f;
+}
+
+// A value the page shows and does not edit.
+template <class T>
+TDparaField Shown(const char* key, const char* caption, T D::*member) {
+    TDparaField f = Number(key, caption, member);
+    f.kind = TFieldKind::Text;
+    f.set = nullptr;
+    f.text = [member](const D& d) { return std::to_string(d.*member); };
     return f;
 }
 
@@ -105,9 +116,19 @@ void AddGammaAndWhiteBalance(TDparaFields& fields) {
         Number("WhiteBlance_B", "White balance blue (%)", &D::WhiteBlance_B, 0, kWhiteBalanceMax));
 }
 
+// The cards keep a blanking of at least this, an afterglow end below the blanking and a wrap time
+// below the afterglow end (none without an afterglow end): what lies outside comes back clamped.
+constexpr std::int64_t kBlankingMin = 5;
+
 void AddBlanking(TDparaFields& fields) {
-    fields.push_back(Number("Blanking", "Blanking", &D::Blanking));
-    fields.push_back(Number("WrapTime", "Wrap time", &D::WrapTime));
+    fields.push_back(Number("Blanking", "Blanking", &D::Blanking, kBlankingMin,
+                            std::numeric_limits<std::uint16_t>::max()));
+    TDparaField wrap = Number("WrapTime", "Wrap time", &D::WrapTime);
+    wrap.range = [](const D& d) {
+        return Range{0, std::clamp<std::int64_t>(std::int64_t{d.AfterglowEnd} - 1, 0,
+                                                 std::numeric_limits<std::uint8_t>::max())};
+    };
+    fields.push_back(std::move(wrap));
 }
 
 void AddAfterglow(TDparaFields& fields) {
@@ -115,7 +136,9 @@ void AddAfterglow(TDparaFields& fields) {
     fields.push_back(
         Choice("AfterglowPolarity", "Afterglow polarity", &D::AfterglowPolarity, {{"Low", 0}, {"High", 1}}));
     fields.push_back(Number("AfterglowStart", "Afterglow start", &D::AfterglowStart));
-    fields.push_back(Number("AfterglowEnd", "Afterglow end", &D::AfterglowEnd));
+    TDparaField end = Number("AfterglowEnd", "Afterglow end", &D::AfterglowEnd);
+    end.range = [](const D& d) { return Range{0, std::max<std::int64_t>(std::int64_t{d.Blanking} - 1, 0)}; };
+    fields.push_back(std::move(end));
 }
 
 // The screen's mode-17 register model; null for another model or none.
@@ -218,8 +241,9 @@ TDparaFields HighRefreshDparaFields() {
     f.push_back(
         Number("User_Freq_Factor_HR", "Refresh rate factor", &D::User_Freq_Factor_HR, 0, kLowByteMax));
     f.push_back(Number("Scan_Rate_HR", "Scan rate", &D::Scan_Rate_HR, 0, kLowByteMax));
-    f.push_back(Number("Scan_Num_HR", "Scan number", &D::Scan_Num_HR, 0, kLowByteMax));
-    f.push_back(Number("Scene_Time_HR", "Scene time", &D::Scene_Time_HR));
+    // Computed from the gray table when the cards are sent: shown, not edited.
+    f.push_back(Shown("Scan_Num_HR", "Scan number", &D::Scan_Num_HR));
+    f.push_back(Shown("Scene_Time_HR", "Scene time", &D::Scene_Time_HR));
     f.push_back(Number("H_Forward_HR", "H forward", &D::H_Forward_HR));
     f.push_back(Number("H_En_HR", "H enable", &D::H_En_HR));
     f.push_back(Number("H_Back_HR", "H back", &D::H_Back_HR));

@@ -19,6 +19,8 @@ QHBoxLayout* MakeSendSaveControls(QWidget* page, QPushButton*& send, QPushButton
     send = new QPushButton(QString::fromStdString(win::_("Send")), page);
     save = new QPushButton(QString::fromStdString(win::_("Save")), page);
     status = new QLabel(page);
+    // A long report wraps instead of widening the page past the window.
+    status->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(send);

@@ -11,6 +11,7 @@
 
 #include "config/link/frame/phy1_packet.h"
 #include "config/link/frame/serial_framing.h"
+#include "sim/controller/sim_factory_images.h"
 #include "sim/controller/sim_udp.h"
 
 namespace kav::sim {
@@ -243,6 +244,31 @@ TEST(SimControllerTest, VersionCountAndMultiFunctionChain) {
     // A card that ignores a command does not answer it.
     controller.MultiFunctionCard(0, 1, 0)->muted.insert(0x61);
     EXPECT_TRUE(controller.Handle(Request(0x5000, 0x61, {0, 0, 0, 0, 1, 0, 0, 0}, 0x26, 3)).empty());
+}
+
+TEST(SimControllerTest, CardsRunHighRefreshFirmwareOfABrandWithADriverChipsImage) {
+    SimConfig config;
+    config.sendDevices[0].ports[0] = {2, 0};
+    SimController controller(config);
+    InstallFactoryImages(controller);
+    RunHighRefreshFirmware(controller);
+    SetReceivingCardBrand(controller, 0);
+    EXPECT_TRUE(InstallImage(controller, 2, 514));
+    EXPECT_FALSE(InstallImage(controller, 4, 1)) << "the card has four application locations";
+
+    // The version records after the status byte: the firmware location in the low bits of the first
+    // byte, the high-refresh flag in bit 1 of the first firmware-version byte.
+    const auto device = Load(controller.Handle(Request(0xF000, 0x82, {}, 0x21, 0)).at(0));
+    EXPECT_EQ(device.Data()[1] & 0x07, 0) << "brand 0";
+    for (const uint16_t address : {0x0000, 0x0001}) {
+        const auto card = Load(controller.Handle(Request(address, 0x82, {}, 0x22)).at(0));
+        EXPECT_EQ(card.Data()[1] & 0x07, 0) << "runs location 0";
+        EXPECT_EQ((card.Data()[6] >> 1) & 1, 1) << "high-refresh firmware";
+    }
+    const SimCard& card = *controller.ReceivingCard(0, 0, 1);
+    EXPECT_EQ(card.flash.Read(kSimReceivingApp2 + kSimImageFunctionOffset, 4), (Bytes{0, 0, 0x02, 0x02}));
+    EXPECT_EQ(card.flash.Read(kSimReceivingApp1 + kSimImageFunctionOffset, 4), (Bytes{0, 0, 1, 0}))
+        << "the factory images stay";
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class DisplayPagesFormTest : public ::testing::Test {
 
     TDisplayParameterPageBase& Open() {
         pages_ = std::make_unique<TDisplayParameterPages>(TConfigPageContext{*state_, host_});
-        pages_->resize(1000, 760);
+        pages_->resize(800, 900);
         pages_->InitFrameInfo(0);
         pages_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(pages_.get()));
@@ -137,6 +137,15 @@ TEST_F(DisplayPagesFormTest, TheHighRefreshAndSilanPagesShowTheChip) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->GammaMode, 1u);
     EXPECT_EQ(silan->lbl_Changes->text(), "Changed, not sent to the receiver cards");
+    EXPECT_FALSE(page.btn_ChipDefaults->isVisible()) << "the high-refresh page has none";
+    ASSERT_TRUE(silan->btn_ChipDefaults->isVisible());
+    ASSERT_TRUE(silan->btn_ChipDefaults->isEnabled());
+    rig_.prompter->Queue(win::PromptResult::Yes);
+    QTest::mouseClick(silan->btn_ChipDefaults, Qt::LeftButton);
+    EXPECT_EQ(model->GammaMode, 0u);
+    EXPECT_EQ(gammaMode->currentIndex(), 0) << "the page shows the chip's gamma-table mode";
+    EXPECT_EQ(silan->lbl_Status->text(),
+              "The driver chip's default parameters were loaded; send them to the receiver cards.");
     QApplication::processEvents();
     testing::SavePageShot(*pages_, "display-silan.png");
 }
@@ -170,6 +179,20 @@ TEST_F(DisplayPagesFormTest, ACustomGammaCurveIsLoadedFromAFileAndDrawn) {
     EXPECT_EQ(state_->tx->GetScreen(0).DPara().Custom_GAMR[255], 65535);
     EXPECT_EQ(testing::FormRowText(*page.form_Derived, "Custom gamma file"), "warm.txt");
     EXPECT_EQ(page.lbl_Changes->text(), "Changed, not sent to the receiver cards");
+
+    ASSERT_TRUE(page.btn_SaveGamma->isVisible());
+    const QString unwritable = QString::fromStdString((bad / "curve.txt").string());
+    page.SaveCustomGammaFile(unwritable);
+    EXPECT_TRUE(page.lbl_Status->text().startsWith("The gamma curve was not saved to " + unwritable + ": "))
+        << page.lbl_Status->text().toStdString();
+    const std::filesystem::path saved = folder / "saved.txt";
+    page.SaveCustomGammaFile(QString::fromStdString(saved.string()));
+    EXPECT_EQ(page.lbl_Status->text(),
+              QString::fromStdString("The gamma curve was saved to " + saved.string() + "."));
+    EXPECT_TRUE(page.lbl_CustomGammaFile->text().endsWith("saved.txt"));
+    const cfg::TCustomGammaResult back = cfg::ReadCustomGammaFile(saved);
+    ASSERT_TRUE(std::holds_alternative<cfg::TCustomGammaCurve>(back));
+    EXPECT_EQ(std::get<cfg::TCustomGammaCurve>(back).green, page.view_CustomGamma->Curve().green);
     QApplication::processEvents();
     testing::SavePageShot(*pages_, "display-custom-gamma.png");
 }

@@ -18,11 +18,15 @@
 #include "config/model/registers/pwm_mode1.h"
 #include "config/model/registers/pwm_mode17.h"
 #include "config/model/regulon/regulon.h"
+#include "config/model/scan/scan_library.h"
+#include "config/model/scan/tests/scan_fixture.h"
 #include "config/model/screen/display_timing.h"
+#include "config/model/tables/hr_timing.h"
 #include "config/windows/displaypages/display_page_presenter.h"
 #include "config/windows/pages/testing/stored_layout.h"
 #include "sim/controller/sim_factory_images.h"
 #include "testing/pump_until.h"
+#include "testing/temp_program_folder.h"
 
 namespace kav::cfgwin {
 namespace {
@@ -60,12 +64,10 @@ class DisplayPagesTest : public ::testing::Test {
     // The screen's chip applied, and the card running high-refresh firmware with that chip.
     void HighRefreshScreenOfChip(std::uint32_t chip) {
         state_->tx->Rxc_HighRefresh = 1;
+        sim::RunHighRefreshFirmware(rig_.controller);
         rig_.controller.Locked([&] {
-            // Bit 1 of the first firmware-version byte: high-refresh firmware.
-            sim::SimCard& card = *rig_.controller.ReceivingCard(0, 0, 0);
-            card.version[5] = static_cast<std::uint8_t>(card.version[5] | 0x02);
             // The scan send of the screen's module leaves the chip's identity in the card's parameters.
-            card.memory.Write(0, Bytes{static_cast<std::uint8_t>(chip)});
+            rig_.controller.ReceivingCard(0, 0, 0)->memory.Write(0, Bytes{static_cast<std::uint8_t>(chip)});
         });
         Screen().Chip_ID = chip;
         link::ApplyChipTypeToDpara(chip, 0, 0, D(), Screen());
@@ -173,12 +175,27 @@ TEST_F(DisplayPagesTest, ValuesWithinTheirRangesAreTakenOthersRefused) {
         const char* text;
         bool taken;
     };
-    for (const Case& c :
-         {Case{"WhiteBlance_R", "101", false}, Case{"WhiteBlance_R", "80", true},
-          Case{"GAMMA_R", "64", false}, Case{"GAMMA_R", " 22 ", true}, Case{"H_En", "abc", false},
-          Case{"H_En", "256", false}, Case{"H_En", "-1", false}, Case{"H_En", "30", true},
-          Case{"Freq_L", "16", false}, Case{"Freq_L", "10", true}, Case{"Freq_H", "5", true},
-          Case{"Blanking", "65535", true}, Case{"Blanking", "65536", false}}) {
+    for (const Case& c : {Case{"WhiteBlance_R", "101", false},
+                          Case{"WhiteBlance_R", "80", true},
+                          Case{"GAMMA_R", "64", false},
+                          Case{"GAMMA_R", " 22 ", true},
+                          Case{"H_En", "abc", false},
+                          Case{"H_En", "256", false},
+                          Case{"H_En", "-1", false},
+                          Case{"H_En", "30", true},
+                          Case{"Freq_L", "16", false},
+                          Case{"Freq_L", "10", true},
+                          Case{"Freq_H", "5", true},
+                          Case{"Blanking", "65535", true},
+                          Case{"Blanking", "65536", false},
+                          Case{"Blanking", "4", false},
+                          Case{"AfterglowEnd", "65535", false},
+                          Case{"AfterglowEnd", "65534", true},
+                          Case{"WrapTime", "255", true},
+                          Case{"Blanking", "30", true},
+                          Case{"AfterglowEnd", "29", true},
+                          Case{"WrapTime", "28", true},
+                          Case{"WrapTime", "29", false}}) {
         EXPECT_EQ(p.Edit(c.key, c.text), c.taken) << c.key << " " << c.text;
         const TEditRow* row = Row(c.key);
         ASSERT_NE(row, nullptr) << c.key;
@@ -190,7 +207,9 @@ TEST_F(DisplayPagesTest, ValuesWithinTheirRangesAreTakenOthersRefused) {
     EXPECT_EQ(D().WhiteBlance_R, 80);
     EXPECT_EQ(D().GAMMA_R, 22);
     EXPECT_EQ(D().H_En, 30);
-    EXPECT_EQ(D().Blanking, 65535);
+    EXPECT_EQ(D().Blanking, 30);
+    EXPECT_EQ(D().AfterglowEnd, 29);
+    EXPECT_EQ(D().WrapTime, 28);
     EXPECT_EQ(D().Freq, 15) << "the divider follows its two parts";
 
     EXPECT_FALSE(p.EditValue("Gray_Scale", 5)) << "not among the gray-scale choices";
@@ -219,6 +238,14 @@ TEST_F(DisplayPagesTest, AValueOutOfRangeIsRefusedBeforeAnythingIsSent) {
     outcome = p.Send(window_.handle(), true);
     EXPECT_EQ(outcome.result, TSendResult::Refused);
     EXPECT_EQ(outcome.message, "Gamma blue (x10) must lie between 0 and 63.");
+
+    // A blanking taken below the afterglow end leaves the end out of its range.
+    ASSERT_TRUE(p.Edit("GAMMA_B", "20"));
+    ASSERT_EQ(D().AfterglowEnd, 10);
+    ASSERT_TRUE(p.Edit("Blanking", "8"));
+    outcome = p.Send(window_.handle(), false);
+    EXPECT_EQ(outcome.result, TSendResult::Refused);
+    EXPECT_EQ(outcome.message, "Afterglow end must lie between 0 and 7.");
     EXPECT_EQ(rig_.controller.RequestCount(), 0u) << "nothing reached the cards";
     EXPECT_FALSE(state_->link->bBusy);
 }
@@ -307,8 +334,8 @@ TEST_F(DisplayPagesTest, TheSilanPageEditsTheModel17GammaModeAndShowsWhatTheCata
     EXPECT_EQ(p.ChangeState(), TChangeState::NotSent);
     EXPECT_FALSE(p.EditValue("Pwm_HR.GammaMode", 3)) << "not among the choices";
     EXPECT_EQ(model->GammaMode, 1u);
-    EXPECT_TRUE(p.Edit("AfterglowEnd", "40"));
-    EXPECT_EQ(D().AfterglowEnd, 40);
+    EXPECT_TRUE(p.Edit("AfterglowEnd", "15"));
+    EXPECT_EQ(D().AfterglowEnd, 15);
     EXPECT_EQ(DerivedValue("Register model gray scale"), "16 bits");
     const auto count = [](const std::vector<TEditRow>& rows, bool model) {
         return std::count_if(rows.begin(), rows.end(), [&](const TEditRow& r) {
@@ -393,6 +420,7 @@ TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBa
     const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
     EXPECT_EQ(r.User_Freq_Factor_HR, 3u);
     EXPECT_EQ(r.Display_Mode_HR, cfg::Display_PWM_HR);
+    EXPECT_EQ(r.OE_Min_HR, D().OE_Min_HR);
     const auto* backModel = dynamic_cast<const cfg::TPWM_Mode1Class*>(r.Pwm_HR.get());
     ASSERT_NE(backModel, nullptr);
     EXPECT_EQ(backModel->reg1_CurrentGain_R, 40);
@@ -404,8 +432,9 @@ TEST_F(DisplayPagesTest, ASilanScreensAfterglowIsSentWithItsDataFilesSavedAndRea
     TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
     ASSERT_TRUE(p.EditValue("EnableAfterglow", 1));
     ASSERT_TRUE(p.Edit("AfterglowStart", "5"));
-    ASSERT_TRUE(p.Edit("AfterglowEnd", "40"));
+    ASSERT_FALSE(p.Edit("AfterglowEnd", "40")) << "not below the blanking of 20";
     ASSERT_TRUE(p.Edit("Blanking", "300"));
+    ASSERT_TRUE(p.Edit("AfterglowEnd", "40"));
 
     ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
     EXPECT_EQ(CardMemory(108, 9), (Bytes{0x2C, 0x01, 0, 0, 5, 0, 40, 0, 3})) << "blanking and afterglow";
@@ -535,6 +564,128 @@ TEST_F(DisplayPagesTest, ACustomGammaCurveIsLoadedFromAFileSentSavedAndReadBack)
     EXPECT_EQ(r.Custom_GAMR, D().Custom_GAMR);
     EXPECT_EQ(r.Custom_GAMG, D().Custom_GAMR) << "the cards hold the red curve for every colour";
     EXPECT_EQ(r.Custom_GAMB, D().Custom_GAMR);
+}
+
+TEST_F(DisplayPagesTest, ACustomCurveIsSavedToAFileThatLoadsBackTheSame) {
+    state_->tx->Rxc_HighRefresh = 0;
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Normal);
+    ASSERT_TRUE(p.EditValue("Gamma_Type", cfg::GammaType_Advanced));
+    ASSERT_TRUE(p.EditValue("Gamma_Ad_Type", cfg::GammaAd_Custom));
+    const std::filesystem::path folder = state_->paths.ConfigFolder / "curves";
+    ASSERT_FALSE(p.LoadCustomGamma(WriteCurveFile(folder, "warm.txt", 256)));
+    const cfg::TCustomGammaCurve loaded = p.CustomGamma().curve;
+
+    const std::filesystem::path saved = folder / "saved.txt";
+    ASSERT_FALSE(p.SaveCustomGamma(saved));
+    EXPECT_EQ(D().GAMMA_Custom_File, saved.string()) << "the curve is now the saved file's";
+    EXPECT_EQ(DerivedValue("Custom gamma file"), "saved.txt");
+
+    D().Custom_GAMR.fill(0);
+    D().Custom_GAMG.fill(0);
+    D().Custom_GAMB.fill(0);
+    ASSERT_FALSE(p.LoadCustomGamma(saved));
+    EXPECT_EQ(D().Custom_GAMR, loaded.red);
+    EXPECT_EQ(D().Custom_GAMG, loaded.green);
+    EXPECT_EQ(D().Custom_GAMB, loaded.blue);
+
+    // A file that cannot be written is reported with its reason; the curve keeps its file.
+    kav::testing::WriteFileText(folder / "plain", "a file, not a folder");
+    for (const std::filesystem::path& bad : {folder / "missing" / "c.txt", folder / "plain" / "c.txt"}) {
+        const auto error = p.SaveCustomGamma(bad);
+        ASSERT_TRUE(error) << bad;
+        EXPECT_EQ(error->rfind("The gamma curve was not saved to " + bad.string() + ": ", 0), 0u) << *error;
+        EXPECT_GT(error->size(), ("The gamma curve was not saved to " + bad.string() + ": ").size())
+            << "the reason follows";
+        EXPECT_FALSE(std::filesystem::exists(bad));
+        EXPECT_EQ(D().GAMMA_Custom_File, saved.string());
+    }
+}
+
+TEST_F(DisplayPagesTest, ChipDefaultsReplaceASilanScreensOwnParametersWithTheFactorysAndAreSent) {
+    HighRefreshScreenOfChip(kSilanChip);
+    auto* model = dynamic_cast<cfg::TPWM_Mode17Class*>(D().Pwm_HR.get());
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(model->DefaultSilanFile.empty());
+    ASSERT_FALSE(model->SilanFile.empty());
+    // The chip's factory parameters for the screen's decoder, and other parameters of the screen's own.
+    std::filesystem::create_directories(state_->paths.SilanFolder);
+    kav::testing::WriteFileText(state_->paths.SilanFolder / model->DefaultSilanFile, "00AA,\r\n00BB,\r\n");
+    const std::filesystem::path own = state_->paths.ConfigFolder / model->SilanFile;
+    std::filesystem::create_directories(state_->paths.ConfigFolder);
+    kav::testing::WriteFileText(own, "1234,\r\n5678,\r\n");
+
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Silan);
+    EXPECT_TRUE(p.HasChipDefaults());
+    ASSERT_TRUE(p.EditValue("Pwm_HR.GammaMode", 1));
+    ASSERT_TRUE(p.Edit("Freq_L_HR", "5"));
+    // The send loads the screen's own parameters into the support library before the files are made.
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    EXPECT_EQ(CardMemory(link::kAddrSilanPm, 4), (Bytes{0x34, 0x12, 0x78, 0x56}));
+
+    rig_.prompter->Queue(win::PromptResult::No);
+    EXPECT_EQ(p.LoadChipDefaults(rig_.prompter.get()).result, TChipDefaultsResult::Declined);
+    EXPECT_EQ(model->GammaMode, 1u) << "declined: nothing changed";
+    EXPECT_EQ(kav::testing::ReadFileText(own).substr(0, 7), "1234,\r\n");
+
+    rig_.prompter->Queue(win::PromptResult::Yes);
+    const TChipDefaultsOutcome outcome = p.LoadChipDefaults(rig_.prompter.get());
+    EXPECT_EQ(outcome.result, TChipDefaultsResult::Loaded) << outcome.message;
+    ASSERT_EQ(rig_.prompter->asked().size(), 2u);
+    EXPECT_EQ(rig_.prompter->asked()[1].buttons, win::PromptButtons::YesNo);
+    EXPECT_EQ(model->GammaMode, 0u);
+    EXPECT_EQ(Row("Pwm_HR.GammaMode")->choice, 0) << "the page shows the chip's mode";
+    EXPECT_EQ(D().Freq_L_HR, 3);
+    EXPECT_EQ(D().Freq_HR, D().Freq_L_HR + D().Freq_H_HR);
+    EXPECT_EQ(Row("Freq_L_HR")->text, "3");
+    EXPECT_EQ(kav::testing::ReadFileText(own).substr(0, 14), "00AA,\r\n00BB,\r\n")
+        << "the screen's own file now holds the factory parameters";
+    EXPECT_EQ(p.ChangeState(), TChangeState::NotSent);
+
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    EXPECT_EQ(CardMemory(link::kAddrSilanPm, 4), (Bytes{0xAA, 0x00, 0xBB, 0x00}));
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetScreen(0).DPara().Freq_L_HR, 3);
+
+    // Another page has no chip defaults.
+    EXPECT_EQ(Open(TDisplayPageVariant::HighRefresh).LoadChipDefaults(nullptr).result,
+              TChipDefaultsResult::NoChip);
+}
+
+TEST_F(DisplayPagesTest, TheHighRefreshTimingTheSendComputesIsShownNotEdited) {
+    // A general chip in high refresh: the cards take a gray table whose timing the send computes.
+    state_->tx->Rxc_HighRefresh = 1;
+    *state_->scanLibrary = cfg::EmptyScanLibraryIndex();
+    (*state_->scanLibrary)["ScanList"][0]["SixTeenList"] = cfg::ScanJson::array({cfg::test::MakeScan(16)});
+    Screen().Scan = 16;
+    D().Display_Mode_HR = cfg::Display_RefreshRate_HR;
+    D().OE_Min_HR = 1;
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::HighRefresh);
+    EXPECT_EQ(Row("Scan_Num_HR")->kind, TFieldKind::Text);
+    EXPECT_EQ(Row("Scene_Time_HR")->kind, TFieldKind::Text);
+    EXPECT_FALSE(p.Edit("Scan_Num_HR", "3"));
+    EXPECT_FALSE(Row("OE_Min_HR")->enabled) << "computed outside the PWM display mode";
+    EXPECT_FALSE(p.Edit("OE_Min_HR", "50"));
+
+    // The page shows what the send computes, for the values the user typed.
+    ASSERT_TRUE(p.Edit("User_Freq_Factor_HR", "3"));
+    cfg::TRxc_DPARA expected;
+    expected.Assign(D());
+    std::uint32_t scanCount = 16, confNum = 0, routeSeq = Screen().RouteSeq;
+    cfg::ScanJson scan;
+    ASSERT_TRUE(cfg::GetLibraryScan(0, scanCount, confNum, scan, *state_->scanLibrary, routeSeq));
+    cfg::CalcHighRefreshParams(*state_->tx, expected, 0, scan);
+    EXPECT_NE(D().OE_Min_HR, 1) << "computed";
+    EXPECT_EQ(D().OE_Min_HR, expected.OE_Min_HR);
+    EXPECT_EQ(Row("OE_Min_HR")->text, std::to_string(expected.OE_Min_HR));
+    EXPECT_EQ(Row("Scan_Num_HR")->text, std::to_string(expected.Scan_Num_HR));
+    EXPECT_EQ(Row("Scene_Time_HR")->text, std::to_string(expected.Scene_Time_HR));
+
+    // In the PWM display mode the minimum OE width is the user's.
+    ASSERT_TRUE(p.EditValue("Display_Mode_HR", cfg::Display_PWM_HR));
+    EXPECT_TRUE(Row("OE_Min_HR")->enabled);
+    EXPECT_TRUE(p.Edit("OE_Min_HR", "50"));
+    EXPECT_EQ(D().OE_Min_HR, 50);
 }
 
 }  // namespace
