@@ -26,6 +26,7 @@ namespace kav::editors::clockframe {
 using kav::dialogs::Q;
 using kav::editors::framebase::PaintBgr;
 using kav::win::_;
+using kav::win::N_;
 namespace elementframe = kav::editors::elementframe;
 
 namespace {
@@ -72,14 +73,15 @@ QToolButton* Toggle(QWidget* parent, QLayout* row, const char* name, const char*
 
 std::array<QToolButton*, 3> StyleButtons(QWidget* parent, QLayout* row, const char* bold, const char* italic,
                                          const char* underline) {
-    return {Toggle(parent, row, bold, "Bold"), Toggle(parent, row, italic, "Italic"),
-            Toggle(parent, row, underline, "Underline")};
+    return {Toggle(parent, row, bold, N_("Bold")), Toggle(parent, row, italic, N_("Italic")),
+            Toggle(parent, row, underline, N_("Underline"))};
 }
 
 std::array<QToolButton*, 3> AlignButtons(QWidget* parent, QLayout* row, const char* left, const char* centre,
                                          const char* right) {
-    return {Toggle(parent, row, left, "Alignment Left"), Toggle(parent, row, centre, "Alignment Center"),
-            Toggle(parent, row, right, "Alignment Right")};
+    return {Toggle(parent, row, left, N_("Alignment Left")),
+            Toggle(parent, row, centre, N_("Alignment Center")),
+            Toggle(parent, row, right, N_("Alignment Right"))};
 }
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
@@ -181,13 +183,13 @@ QWidget* TUFramTimeN::BuildDialPage() {
     const auto styles = StyleButtons(page, styleRow, "sbtnBold", "sbtnI", "sbtnU");
     sbtnBold = styles[0], sbtnI = styles[1], sbtnU = styles[2];
     form->addRow(elementframe::Caption(this, "Font Size"), styleRow);
-    tntchk_AreaClock_txt = Check(page, "tntchk_AreaClock_txt", "Static text");
+    tntchk_AreaClock_txt = Check(page, "tntchk_AreaClock_txt", N_("Static text"));
     tntedt_AreaColor_Inputtxt = Edit(page, "tntedt_AreaColor_Inputtxt", 20);
     form->addRow(tntchk_AreaClock_txt, tntedt_AreaColor_Inputtxt);
-    tntchk_AreaClock_YMD = Check(page, "tntchk_AreaClock_YMD", "Date");
+    tntchk_AreaClock_YMD = Check(page, "tntchk_AreaClock_YMD", N_("Date"));
     tntcomb_AreaClock_Ymdstyle = Combo(page, "tntcomb_AreaClock_Ymdstyle", {});
     form->addRow(tntchk_AreaClock_YMD, tntcomb_AreaClock_Ymdstyle);
-    tntchk_AreaClock_WEEK = Check(page, "tntchk_AreaClock_WEEK", "Week");
+    tntchk_AreaClock_WEEK = Check(page, "tntchk_AreaClock_WEEK", N_("Week"));
     tntcomb_AreaClock_Weekstyle = Combo(page, "tntcomb_AreaClock_Weekstyle", {});
     form->addRow(tntchk_AreaClock_WEEK, tntcomb_AreaClock_Weekstyle);
     auto* moves = new QHBoxLayout;
@@ -198,12 +200,13 @@ QWidget* TUFramTimeN::BuildDialPage() {
     tntspnbtn_AreaColock_Reset =
         kav::editors::framebase::ToolButton(page, moves, "tntspnbtn_AreaColock_Reset", "Restore Default");
     form->addRow(moves);
-    const std::vector<const char*> fiveStyles{"Line", "Circle", "Square", "Figure", "Roman"};
+    const std::vector<const char*> fiveStyles{N_("Line"), N_("Circle"), N_("Square"), N_("Figure"),
+                                              N_("Roman")};
     const char* markNames[3][3] = {
         {"tntcomb_AreaClock_369hrstyle", "tntcomb_AreaClock_369hrlength", "ColorPB_Clock_369hrColor"},
         {"tntcomb_AreaClock_hrstyle", "tntcomb_AreaClock_hrlength", "ColorPB_Clock_hrColor"},
         {"tntcomb_AreaClock_minstyle", "tntcomb_AreaClock_minlength", "ColorPB_Clock_minColor"}};
-    const char* markCaptions[3] = {"3/6/9 Hour Point", "Hour Point", "Minute Point"};
+    const char* markCaptions[3] = {N_("3/6/9 Hour Point"), N_("Hour Point"), N_("Minute Point")};
     for (size_t i = 0; i < 3; ++i) {
         markStyle[i] = elementframe::KeyedCombo(
             page, markNames[i][0],
@@ -349,13 +352,13 @@ QWidget* TUFramTimeN::BuildLunarPage() {
     lunarStyle = StyleButtons(page, styleRow, "Lunar_sbtnBold", "Lunar_sbtnI", "Lunar_sbtnU");
     lunarAlign = AlignButtons(page, styleRow, "Lunar_btnleft", "Lunar_btnCenter", "Lunar_btnRight");
     form->addRow(elementframe::Caption(this, "Font Size"), styleRow);
-    tntchk_AreaLunar_txt = Check(page, "tntchk_AreaLunar_txt", "Static text");
+    tntchk_AreaLunar_txt = Check(page, "tntchk_AreaLunar_txt", N_("Static text"));
     tnted_AreaLunar_txt = Edit(page, "tnted_AreaLunar_txt", 20);
     ColorPB_Lunar_TxtColor = elementframe::ColourButton(page, "ColorPB_Lunar_TxtColor");
     form->addRow(tntchk_AreaLunar_txt, Row({tnted_AreaLunar_txt, ColorPB_Lunar_TxtColor}));
-    const char* names[3][3] = {{"tntchk_AreaLunar_Year", "Heavenly Stems", "ColorPB_Lunar_YearColor"},
-                               {"tntchk_AreaLunar_Month", "Lunar Calendar", "ColorPB_Lunar_MonthColor"},
-                               {"tntchk_AreaLunar_Solar", "Solar Terms", "ColorPB_Lunar_SolarColor"}};
+    const char* names[3][3] = {{"tntchk_AreaLunar_Year", N_("Heavenly Stems"), "ColorPB_Lunar_YearColor"},
+                               {"tntchk_AreaLunar_Month", N_("Lunar Calendar"), "ColorPB_Lunar_MonthColor"},
+                               {"tntchk_AreaLunar_Solar", N_("Solar Terms"), "ColorPB_Lunar_SolarColor"}};
     for (size_t i = 0; i < 3; ++i) {
         lunarItem[i] = Check(page, names[i][0], names[i][1]);
         lunarItemColour[i] = elementframe::ColourButton(page, names[i][2]);
@@ -424,14 +427,14 @@ QWidget* TUFramTimeN::BuildTimePage() {
     timeStyle = StyleButtons(page, styleRow, "Time_sbtnBold", "Time_sbtnI", "Time_sbtnU");
     timeAlign = AlignButtons(page, styleRow, "Time_btnleft", "Time_btnCenter", "Time_btnRight");
     form->addRow(elementframe::Caption(this, "Font Size"), styleRow);
-    tntchk_AreaTime_txt = Check(page, "tntchk_AreaTime_txt", "Static text");
+    tntchk_AreaTime_txt = Check(page, "tntchk_AreaTime_txt", N_("Static text"));
     tnted_AreaTime_txt = Edit(page, "tnted_AreaTime_txt", 20);
     ColorPB_Time_TxtColor = elementframe::ColourButton(page, "ColorPB_Time_TxtColor");
     form->addRow(tntchk_AreaTime_txt, Row({tnted_AreaTime_txt, ColorPB_Time_TxtColor}));
     const char* names[3][4] = {
-        {"tntchk_AreaTime_YMD", "Date", "tntcomb_AreaTime_YMD", "ColorPB_Time_YMDColor"},
-        {"tntchk_AreaTime_WEEK", "Week", "tntcomb_AreaTime_Week", "ColorPB_Time_WeekColor"},
-        {"tntchk_AreaTime_HNS", "Time", "tntcomb_AreaTime_HNS", "ColorPB_Time_HNSColor"}};
+        {"tntchk_AreaTime_YMD", N_("Date"), "tntcomb_AreaTime_YMD", "ColorPB_Time_YMDColor"},
+        {"tntchk_AreaTime_WEEK", N_("Week"), "tntcomb_AreaTime_Week", "ColorPB_Time_WeekColor"},
+        {"tntchk_AreaTime_HNS", N_("Time"), "tntcomb_AreaTime_HNS", "ColorPB_Time_HNSColor"}};
     for (size_t i = 0; i < 3; ++i) {
         timeItem[i] = Check(page, names[i][0], names[i][1]);
         timeFormat[i] = Combo(page, names[i][2], {});

@@ -22,6 +22,7 @@ namespace kav::editors::weatherframe {
 using kav::dialogs::Q;
 using kav::editors::framebase::PaintBgr;
 using kav::win::_;
+using kav::win::N_;
 namespace elementframe = kav::editors::elementframe;
 
 namespace {
@@ -50,16 +51,18 @@ struct MenuItem {
     bool hidden;
 };
 
-constexpr MenuItem kAirItems[] = {
-    {"quality", 1, false}, {"AQI", 2, false}, {"PM2.5", 3, false}, {"MajorPollutants", 4, true},
-    {"O3", 5, false},      {"CO", 6, true},   {"PM10", 7, true},   {"SO2", 8, false},
-    {"NO2", 9, false}};
-constexpr MenuItem kIndexItems[] = {{"Morning exercise", 0, true}, {"Comfort degree", 1, true},
-                                    {"Clothing", 2, false},        {"Cold", 3, false},
-                                    {"Air drying", 4, true},       {"Tourism", 5, true},
-                                    {"Car washing", 6, false},     {"Motion", 7, false},
-                                    {"Dating", 8, true},           {"Umbrella", 9, false},
-                                    {"Allergy", 10, false},        {"Ultraviolet intensity", 11, false}};
+constexpr MenuItem kAirItems[] = {{N_("quality"), 1, false}, {N_("AQI"), 2, false},
+                                  {N_("PM2.5"), 3, false},   {N_("MajorPollutants"), 4, true},
+                                  {N_("O3"), 5, false},      {N_("CO"), 6, true},
+                                  {N_("PM10"), 7, true},     {N_("SO2"), 8, false},
+                                  {N_("NO2"), 9, false}};
+constexpr MenuItem kIndexItems[] = {
+    {N_("Morning exercise"), 0, true}, {N_("Comfort degree"), 1, true},
+    {N_("Clothing"), 2, false},        {N_("Cold"), 3, false},
+    {N_("Air drying"), 4, true},       {N_("Tourism"), 5, true},
+    {N_("Car washing"), 6, false},     {N_("Motion"), 7, false},
+    {N_("Dating"), 8, true},           {N_("Umbrella"), 9, false},
+    {N_("Allergy"), 10, false},        {N_("Ultraviolet intensity"), 11, false}};
 
 }  // namespace
 
@@ -122,10 +125,10 @@ TframWeather::TframWeather(kav::editors::framebase::FrameMainHost base, WeatherF
     form->addRow(elementframe::Caption(this, "Hold time(0.5s)"), SpEdtDelay);
     cmb_wmode = elementframe::KeyedCombo(this, "cmb_wmode", {"Today", "Three Days", "Five Days"});
     form->addRow(cmb_wmode);
-    const char* itemNames[8][2] = {{"chk_city", "City"},           {"chk_weather", "Weather"},
-                                   {"Chk_wicon", "Weather icons"}, {"chk_temperature", "Temperature"},
-                                   {"chk_humidity", "Humidity"},   {"chk_wind", "Wind"},
-                                   {"chk_pressure", "Pressure"},   {"chk_quality", "Air Quality"}};
+    const char* itemNames[8][2] = {{"chk_city", N_("City")},           {"chk_weather", N_("Weather")},
+                                   {"Chk_wicon", N_("Weather icons")}, {"chk_temperature", N_("Temperature")},
+                                   {"chk_humidity", N_("Humidity")},   {"chk_wind", N_("Wind")},
+                                   {"chk_pressure", N_("Pressure")},   {"chk_quality", N_("Air Quality")}};
     auto* grid = new QHBoxLayout;
     for (size_t i = 0; i < items.size(); ++i) {
         items[i] = elementframe::Keyed(new QCheckBox(this), itemNames[i][1]);

@@ -12,6 +12,7 @@
 namespace kav::foundation {
 
 using win::_;
+using win::N_;
 
 namespace {
 
@@ -120,8 +121,8 @@ std::string SearchResultText(bool sendCard, std::int32_t result) {
 }
 
 std::string PowerLabel(std::int32_t mode, std::int32_t value) {
-    if (value == 0) return mode == 0 ? "Software Power Off" : "Timing Power Off";
-    return mode == 0 ? "Software Power On" : "Timing Power On";
+    if (value == 0) return mode == 0 ? N_("Software Power Off") : N_("Timing Power Off");
+    return mode == 0 ? N_("Software Power On") : N_("Timing Power On");
 }
 
 OperatorOperations::OperatorOperations(const TunoraEntryPoints* tunora, HostState& host,
@@ -251,7 +252,7 @@ std::string OperatorOperations::RefuseBrightLevel(std::int32_t level) {
 }
 
 std::string OperatorOperations::SendCurrentBrightness(std::int32_t level) {
-    const std::string label = "Adjust Lights";
+    const std::string label = N_("Adjust Lights");
     if (!Loaded() || !tunora_->Send_Current_BrightLevel) {
         host_.success = false;
         return Finish(LibraryMissingText());
@@ -277,7 +278,7 @@ std::string OperatorOperations::SendCurrentTime() {
     }
     const std::int32_t result = tunora_->Send_CurrentTime();
     host_.success = result == TUNORA_DONE;
-    return Finish(LabelledResultText("Screen correct time", result));
+    return Finish(LabelledResultText(N_("Screen correct time"), result));
 }
 
 bool OperatorOperations::RunScreenPowerOperation(std::int32_t mode, std::int32_t value, std::string& text) {

@@ -78,8 +78,11 @@ void TMain::BuildControls() {
     for (int panel = 0; panel < 2; ++panel) {
         auto* label = new QLabel(statusBar());
         label->setObjectName(QString("StatusPanel%1").arg(panel));
-        label->setFixedWidth(panel == 0 ? 228 : 200);
-        statusBar()->addWidget(label);
+        // The boxes keep their usual widths as a minimum and grow with a longer (translated) text;
+        // the result box takes the rest of the bar, and its tooltip holds the whole text.
+        label->setMinimumWidth(panel == 0 ? 228 : 200);
+        if (panel == 1) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        statusBar()->addWidget(label, panel);
         c.view->panels[panel] = label;
     }
     c.view->retranslate = [this](int32_t id) { RetranslateWindow(id); };

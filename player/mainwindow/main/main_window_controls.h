@@ -37,6 +37,7 @@ class MainControlView final : public ScreenControlView, public LinkStatusView, p
     void SetPanelText(int32_t panel, const std::string& text) override {
         if (panel < 0 || panel > 1 || panels[panel] == nullptr) return;
         panels[panel]->setText(QString::fromStdString(text));
+        panels[panel]->setToolTip(panels[panel]->text());
         if (panel == 1) RefreshColour();
     }
     void RefreshColour() {

@@ -1,10 +1,13 @@
 #include "player/mainwindow/tree/tree_popup.h"
 
+#include "platform/win/gettext.h"
 #include "player/mainwindow/tree/program_tree.h"
 
 namespace kav::mainwindow {
 
 namespace {
+
+using kav::win::N_;
 
 constexpr ZoneMenuItem Separator(std::string_view name) {
     return {name, {}, ZoneCommand::None, -1};
@@ -15,32 +18,32 @@ constexpr ZoneMenuItem AddArea(std::string_view name, std::string_view caption, 
 }
 
 constexpr std::array<ZoneMenuItem, kZoneItemCount> kItems = {{
-    {"delMenu", "Delete the selected objects", ZoneCommand::Delete, -1},
+    {"delMenu", N_("Delete the selected objects"), ZoneCommand::Delete, -1},
     Separator("N1_zone"),
-    {"PlayCurrentScreen1", "Play Current Screen", ZoneCommand::PlayCurrentScreen, -1},
+    {"PlayCurrentScreen1", N_("Play Current Screen"), ZoneCommand::PlayCurrentScreen, -1},
     Separator("N3_zone"),
-    {"ProgramPage2", "Program Page", ZoneCommand::AddProgram, -1},
+    {"ProgramPage2", N_("Program Page"), ZoneCommand::AddProgram, -1},
     Separator("N5_zone"),
-    {"S4", "Set Urgent Program", ZoneCommand::SetUrgent, -1},
-    {"Cancel1", "Cancel Urgent Program", ZoneCommand::CancelUrgent, -1},
+    {"S4", N_("Set Urgent Program"), ZoneCommand::SetUrgent, -1},
+    {"Cancel1", N_("Cancel Urgent Program"), ZoneCommand::CancelUrgent, -1},
     Separator("N8_zone"),
-    AddArea("FileWindow1", "File Window", 1),
-    AddArea("VideoWindow1", "Video Window", 13),
-    AddArea("PictureWindow1", "Picture Window", 14),
-    AddArea("TextWindow1", "Text Window", 2),
-    AddArea("SubtitleWindow1", "Subtitle Window", 3),
-    AddArea("VerticalSubtitleWindow1", "Vertical Subtitle Window", 15),
-    AddArea("TableWindow1", "Table Window", 8),
-    AddArea("ArtTextWindow1", "Art Text Window", 4),
-    AddArea("DateTimeWindow1", "Date Time Window", 5),
-    AddArea("TimerWindow1", "Timer Window", 6),
-    AddArea("VideoCardWindow1", "Video Card Window", 7),
-    AddArea("SensorWindow1", "Sensor Window", 11),
-    AddArea("DatabaseWindow1", "Database Window", 9),
-    AddArea("VodivAverWindow1", "Vodiv Aver Window", 16),
-    AddArea("WeatherWindow1", "Weather Window", 12),
-    AddArea("CopyAreaWindow1", "CopyArea Window", 17),
-    {"VCDDVD1", "VCD/DVD", ZoneCommand::None, 10},
+    AddArea("FileWindow1", N_("File Window"), 1),
+    AddArea("VideoWindow1", N_("Video Window"), 13),
+    AddArea("PictureWindow1", N_("Picture Window"), 14),
+    AddArea("TextWindow1", N_("Text Window"), 2),
+    AddArea("SubtitleWindow1", N_("Subtitle Window"), 3),
+    AddArea("VerticalSubtitleWindow1", N_("Vertical Subtitle Window"), 15),
+    AddArea("TableWindow1", N_("Table Window"), 8),
+    AddArea("ArtTextWindow1", N_("Art Text Window"), 4),
+    AddArea("DateTimeWindow1", N_("Date Time Window"), 5),
+    AddArea("TimerWindow1", N_("Timer Window"), 6),
+    AddArea("VideoCardWindow1", N_("Video Card Window"), 7),
+    AddArea("SensorWindow1", N_("Sensor Window"), 11),
+    AddArea("DatabaseWindow1", N_("Database Window"), 9),
+    AddArea("VodivAverWindow1", N_("Vodiv Aver Window"), 16),
+    AddArea("WeatherWindow1", N_("Weather Window"), 12),
+    AddArea("CopyAreaWindow1", N_("CopyArea Window"), 17),
+    {"VCDDVD1", N_("VCD/DVD"), ZoneCommand::None, 10},
 }};
 
 }  // namespace

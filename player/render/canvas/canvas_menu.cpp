@@ -24,26 +24,30 @@ constexpr size_t kLayerMenu = 0, kPositionMenu = 1, kSizeMenu = 2, kSplitter = 4
 
 std::vector<CanvasMenuItem> createpopupmenu() {
     using C = MenuCommand;
+    using kav::win::N_;
     return {
-        Submenu("Display layer",
-                {Item("Bring to Front", C::BringToFront), Item("Send to Back", C::SendToBack)}),
-        Submenu("Display position",
-                {Item("Screen Center", C::ScreenCenter), Item("Horizontal Center", C::HorizontalCenter),
-                 Item("Vertical Center", C::VerticalCenter), Item("Align left", C::AlignLeft),
-                 Item("Align right", C::AlignRight), Item("Align top", C::AlignTop),
-                 Item("Align bottom", C::AlignBottom)}),
-        Submenu("Display size",
-                {Item("Full Screen", C::FullScreen), Separator(), Item("Horizontal full", C::HorizontalFull),
-                 Item("Horizontal 1/2", C::HorizontalHalf), Item("Horizontal 1/3", C::HorizontalThird),
-                 Item("Horizontal 1/4", C::HorizontalQuarter), Separator(),
-                 Item("Vertical full", C::VerticalFull), Item("Vertical 1/2", C::VerticalHalf),
-                 Item("Vertical 1/3", C::VerticalThird), Item("Vertical 1/4", C::VerticalQuarter)}),
+        Submenu(N_("Display layer"),
+                {Item(N_("Bring to Front"), C::BringToFront), Item(N_("Send to Back"), C::SendToBack)}),
+        Submenu(
+            N_("Display position"),
+            {Item(N_("Screen Center"), C::ScreenCenter), Item(N_("Horizontal Center"), C::HorizontalCenter),
+             Item(N_("Vertical Center"), C::VerticalCenter), Item(N_("Align left"), C::AlignLeft),
+             Item(N_("Align right"), C::AlignRight), Item(N_("Align top"), C::AlignTop),
+             Item(N_("Align bottom"), C::AlignBottom)}),
+        Submenu(
+            N_("Display size"),
+            {Item(N_("Full Screen"), C::FullScreen), Separator(),
+             Item(N_("Horizontal full"), C::HorizontalFull), Item(N_("Horizontal 1/2"), C::HorizontalHalf),
+             Item(N_("Horizontal 1/3"), C::HorizontalThird), Item(N_("Horizontal 1/4"), C::HorizontalQuarter),
+             Separator(), Item(N_("Vertical full"), C::VerticalFull),
+             Item(N_("Vertical 1/2"), C::VerticalHalf), Item(N_("Vertical 1/3"), C::VerticalThird),
+             Item(N_("Vertical 1/4"), C::VerticalQuarter)}),
         Separator(),
-        Item("Splitter Screen", C::SplitterScreen),
+        Item(N_("Splitter Screen"), C::SplitterScreen),
         Separator(),
-        Item("Super Screen Editing", C::SuperScreenEditing),
+        Item(N_("Super Screen Editing"), C::SuperScreenEditing),
         Separator(),
-        Item("Control panel", C::ControlPanel)};
+        Item(N_("Control panel"), C::ControlPanel)};
 }
 
 void updatepopupmenu(std::vector<CanvasMenuItem>& menu, const MenuState& state) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/gettext.h"
+#include "player/mainwindow/tree/tree_popup.h"
 
 namespace kav::mainwindow {
 namespace {
@@ -124,6 +125,31 @@ TEST(LanguageCatalogTest, SwitchesUnderTheCLocaleAndReachesTheLibraryCatalog) {
         EXPECT_EQ(kav::win::Translate("A text no catalog holds"), "A text no catalog holds");
     }
     EXPECT_EQ(kav::win::Translate(""), "");  // never the catalog's header
+}
+
+// Texts kept in tables and shown through `_()` where they are used (the program tree's pop-up menu,
+// the clock frame's captions, the timed power labels, the canvas menu, the weather index names) reach
+// every catalog: no language shows them in English.
+TEST(LanguageCatalogTest, TableKeptTextsAreTranslatedInEveryLanguage) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    std::vector<std::string> keys = {
+        "3/6/9 Hour Point", "Hour Point",       "Minute Point",   "Circle",        "Heavenly Stems",
+        "Timing Power On",  "Timing Power Off", "Bring to Front", "Control panel", "Morning exerciseIndex"};
+    for (const ZoneMenuItem& item : ZoneMenuItems())
+        if (!item.caption.empty() && item.caption != "VCD/DVD") keys.emplace_back(item.caption);
+    for (const LanguageEntry& entry : LanguageTable()) {
+        if (entry.id <= 1) continue;  // automatic and English
+        SelectCatalogLanguage(entry.code);
+        for (const std::string& key : keys)
+            EXPECT_NE(kav::win::Translate(key.c_str()), key) << entry.code;
+    }
+    SelectCatalogLanguage("de");
+    EXPECT_EQ(kav::win::Translate("Play Current Screen"), "Aktuellen Bildschirm abspielen");
+    EXPECT_EQ(kav::win::Translate("Morning exerciseIndex"), "Morgensport-Index");
+    SelectCatalogLanguage("ja");
+    EXPECT_EQ(kav::win::Translate("Set Urgent Program"), "緊急放送番組に設定");
+    SelectCatalogLanguage("en");
+    EXPECT_EQ(kav::win::Translate("Morning exerciseIndex"), "Morning exerciseIndex");
 }
 
 TEST(LanguageTableTest, OnlyArabicIsWrittenRightToLeft) {
