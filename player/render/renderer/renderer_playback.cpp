@@ -136,15 +136,26 @@ void TPlayD3DRender::PublishPlayState() {
                          r.piscopy, r.pcopybk, r.pcopybkcolor});
     }
     auto controllers = pb.Controllers();
-    auto lock = LockFrame();
-    play_.playelements = std::move(table);
-    play_.FCommPlayCtrlList = std::move(controllers);
-    play_.bstartplay = pb.bstartplay.load();
-    play_.bavailplay = pb.bavailplay;
-    play_.gshowfreepro = pb.gshowfreepro;
-    play_.bspotplay = pb.bspotplay;
-    play_.bchangepro = pb.bchangepro ? 1 : 0;
-    play_.gplaybmpbackground = pb.gplaybmpbackground ? D3D_bmpBackground_ : nullptr;
+    PlayFrameState next;
+    next.playelements = std::move(table);
+    next.FCommPlayCtrlList = std::move(controllers);
+    next.bstartplay = pb.bstartplay.load();
+    next.bavailplay = pb.bavailplay;
+    next.gshowfreepro = pb.gshowfreepro;
+    next.bspotplay = pb.bspotplay;
+    next.bchangepro = pb.bchangepro ? 1 : 0;
+    auto lock = frameGate_.Enter();
+    next.gplaybmpbackground = pb.gplaybmpbackground ? D3D_bmpBackground_ : nullptr;
+    // Published at every playback step; the frame is composed anew only when something changed.
+    if (PublishedPartDiffers(play_, next)) passes_.MarkChanged();
+    play_.playelements = std::move(next.playelements);
+    play_.FCommPlayCtrlList = std::move(next.FCommPlayCtrlList);
+    play_.bstartplay = next.bstartplay;
+    play_.bavailplay = next.bavailplay;
+    play_.gshowfreepro = next.gshowfreepro;
+    play_.bspotplay = next.bspotplay;
+    play_.bchangepro = next.bchangepro;
+    play_.gplaybmpbackground = std::move(next.gplaybmpbackground);
 }
 
 void TPlayD3DRender::FollowTimers() {

@@ -412,6 +412,7 @@ void TVideoTextureFFmpeg::OnPlayerFrameHook(const TFXPicture& APicture, int32_t 
     } else {
         copyframe(APicture, AWidth, AHeight);
     }
+    ++m_pictures;
     m_start_play = true;
 }
 

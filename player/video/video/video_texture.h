@@ -161,6 +161,13 @@ class TVideoTextureFFmpeg {
     bool Urlcomplete() const { return m_urlcomplete; }
     bool playover() const { return false; }
 
+    // Pictures put into the video texture since the open; a draw that read the same count before
+    // drawing drew the picture the texture still holds.
+    uint64_t Pictures() const { return m_pictures; }
+    // The video reaches the area as one flat texture, redrawn only when a picture comes (not through
+    // the stereoscopic output, which is made at every draw).
+    bool FlatVideo() const { return !m_stereo.m_stereo3d; }
+
     // State for tests and diagnostics.
     bool start_play() const { return m_start_play; }
     bool Fcomplete() const { return m_Fcomplete; }
@@ -251,6 +258,7 @@ class TVideoTextureFFmpeg {
     std::atomic<bool> m_end{false};
     std::atomic<bool> m_Fcomplete{false};
     std::atomic<bool> m_start_play{false};
+    std::atomic<uint64_t> m_pictures{0};
     std::atomic<bool> m_Created3dresource{false};
     std::shared_ptr<TThreadMessageQueue> m_threadid;
     std::atomic<bool> m_sendload{false};

@@ -95,6 +95,46 @@ TEST_P(PageTiming, TransitionThenHoldPerPage) {
     EXPECT_EQ(layer.GetCurtexture(), layer.page(c.pages - 1));
 }
 
+// A frame shown again in place of a held page counts towards the hold: the pages change at the same
+// frames as when every frame is drawn, and every held frame but the first is passed.
+TEST_P(PageTiming, HeldFramesShownAgainCountTowardsTheHold) {
+    const HoldCase c = GetParam();
+    PageScene scene(kW, kH);
+    const auto file = scene.Pack("pages.tpic", c.pages, kW, kH);
+    auto& layer = scene.layer;
+    layer.set_FramePeriod(c.period);
+    Load(layer, file, 11, c.speed, c.interval, false, "fade");
+    ASSERT_TRUE(layer.startplay());
+
+    const int transition = static_cast<int>(std::ceil(400.0 / c.speed)) + 1;
+    const int hold = (c.interval / 2) / c.period;
+    const int perPage = transition + hold;
+    std::vector<int> changes;
+    int passed = 0;
+    int frame = 0;
+    for (int shown = layer.curindex(); !layer.TranstionsComplete() && frame < 100000;) {
+        ++frame;
+        if (layer.HeldFrame()) {
+            ASSERT_TRUE(layer.holding()) << "frame " << frame;
+            layer.PassHeldFrame();
+            ++passed;
+        } else {
+            layer.shazzam_effect_all();
+        }
+        if (!layer.TranstionsComplete() && layer.curindex() != shown) {
+            shown = layer.curindex();
+            changes.push_back(frame);
+        }
+    }
+    std::vector<int> expected;
+    for (int p = 1; p < c.pages; ++p)
+        expected.push_back(p * perPage + 1);
+    EXPECT_EQ(changes, expected);
+    EXPECT_EQ(frame, c.pages * perPage + 1);
+    EXPECT_EQ(passed, c.pages * std::max(hold - 1, 0));
+    EXPECT_FALSE(layer.HeldFrame());
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, PageTiming,
                          ::testing::Values(HoldCase{2, 4, 5000, 16},  // 101 transition frames, 156 held
                                            HoldCase{3, 3, 100, 16},   // 135 and 3
