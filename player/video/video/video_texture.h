@@ -198,6 +198,9 @@ class TVideoTextureFFmpeg {
     void load_transitions();
     void create3dresource();
     void CreateVideoResources();
+    // The planar surface and the work textures of the pictures the scaler cannot draw and of the
+    // stereoscopic output.
+    void CreateWorkResources();
     void cropresult();
     void copyframe(const TFXPicture& picture, int32_t width, int32_t height);
     void copyframe3D(const TFXPicture& picture, int32_t width, int32_t height);
