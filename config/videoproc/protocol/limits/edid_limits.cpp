@@ -32,6 +32,10 @@ struct EdidFields {
     uint16_t cfg::TQIV_para::*freq;
 };
 
+TQIVEdidRanges RangesOf(const tag_QIVRangeEDID& g) {
+    return {g.EDID_W_Min, g.EDID_W_Max, g.EDID_H_Min, g.EDID_H_Max, g.EDID_Freq_Min, g.EDID_Freq_Max};
+}
+
 EdidFields FieldsOf(QIVEdidInput input) {
     using P = cfg::TQIV_para;
     switch (input) {
@@ -142,11 +146,17 @@ std::optional<TQIVEdidRanges> EdidAllEditRanges(const tag_QIVRange& profile, uin
     const uint16_t kind = profile.Source_ImageArray[position];
     std::optional<TQIVEdidRanges> ranges;
     for (const tag_QIVRangeEDID& g : profile.Range_EDID) {
-        if (!Serves(g, kind)) continue;
-        ranges = TQIVEdidRanges{g.EDID_W_Min, g.EDID_W_Max,    g.EDID_H_Min,
-                                g.EDID_H_Max, g.EDID_Freq_Min, g.EDID_Freq_Max};
+        if (Serves(g, kind)) ranges = RangesOf(g);
     }
     return ranges;
+}
+
+std::optional<TQIVEdidRanges> EdidInputEditRanges(const tag_QIVRange& profile, QIVEdidInput input) {
+    const uint16_t kind = EdidInputKind(input);
+    auto it = std::ranges::find_if(profile.Range_EDID,
+                                   [kind](const tag_QIVRangeEDID& g) { return Serves(g, kind); });
+    if (it == profile.Range_EDID.end()) return std::nullopt;
+    return RangesOf(*it);
 }
 
 }  // namespace kav::vp

@@ -80,4 +80,8 @@ struct TQIVEdidRanges {
 // position is beyond the source list.
 std::optional<TQIVEdidRanges> EdidAllEditRanges(const tag_QIVRange& profile, uint16_t position);
 
+// Edit ranges of an input's own sheet: those of the group its clamps go by (the first for its
+// connector kind); nothing when no group serves it.
+std::optional<TQIVEdidRanges> EdidInputEditRanges(const tag_QIVRange& profile, QIVEdidInput input);
+
 }  // namespace kav::vp

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "config/videoproc/ui/console/qiv_main_form.h"
@@ -72,7 +73,13 @@ QWidget* MakeLEDScreenPage(TFQIV_Main& c) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(MakeSplicingPage(c), 3);
-    layout->addWidget(c.BuildLEDScreenPage(), 1);
+    // The summary scrolls, so that the splicing above keeps most of the room.
+    auto* summary = new QScrollArea;
+    summary->setFrameShape(QFrame::NoFrame);
+    summary->setWidgetResizable(true);
+    summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    summary->setWidget(c.BuildLEDScreenPage());
+    layout->addWidget(summary, 1);
     auto* resolution = new TQIVResolutionPage(PageEnvironmentOf(c, &TQIVFeatures::resolutionPage),
                                               {TQIVResolutionPort::LedScreen, TQIVResolutionPort::Output});
     resolution->setObjectName(QStringLiteral("rztbsht_LED_M"));

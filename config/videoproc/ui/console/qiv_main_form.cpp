@@ -478,6 +478,7 @@ QWidget* TFQIV_Main::BuildLEDScreenPage() {
     for (std::size_t i = 0; i < 4; ++i) {
         splicingRanges[i] = new QLabel(rztbsht_LEDscreen);
         splicingTips[i] = new QLabel(rztbsht_LEDscreen);
+        splicingRanges[i]->setWordWrap(true);
         led->addWidget(splicingRanges[i]);
         led->addWidget(splicingTips[i]);
     }

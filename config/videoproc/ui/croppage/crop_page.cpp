@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,12 +32,13 @@ TQIVCropPage::TQIVCropPage(TQIVPageEnvironment env, QWidget* parent)
     : TQIVPageWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_Crop"));
     auto* root = new QVBoxLayout(Body());
-    auto* images = new QHBoxLayout;
+    // Two rows of two, so that the buttons fit the narrow settings pane.
+    auto* images = new QGridLayout;
     for (std::size_t i = 0; i < imageButtons.size(); ++i) {
         imageButtons[i] = new QPushButton(this);
         imageButtons[i]->setObjectName(QStringLiteral("rztb_Crop_Image%1").arg(i + 1));
         imageButtons[i]->setCheckable(true);
-        images->addWidget(imageButtons[i]);
+        images->addWidget(imageButtons[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
         connect(imageButtons[i], &QPushButton::clicked, this, [this, i] {
             presenter_.ChooseImage(static_cast<int>(i));
             ShowView();
@@ -111,7 +111,7 @@ void TQIVCropPage::ShowView() {
     SetFilling(true);
     for (std::size_t i = 0; i < imageButtons.size(); ++i) {
         imageButtons[i]->setVisible(static_cast<int>(i) < v.imageCount);
-        imageButtons[i]->setEnabled(v.enabled);
+        imageButtons[i]->setEnabled(v.imageEnabled[i]);
         imageButtons[i]->setChecked(static_cast<int>(i) == v.pressedImage);
     }
     const bool sourceList = v.protocol == 3;
@@ -121,15 +121,14 @@ void TQIVCropPage::ShowView() {
     cbb_Crop_Source->setCurrentIndex(v.sourceIndex);
     cbb_Crop_Source->setEnabled(v.enabled);
     edt_Crop_Source->setText(Q(v.sourceName));
-    const bool usable = v.enabled && v.cropAvailable;
     cbb_Crop_Status->setCurrentIndex(v.status);
-    cbb_Crop_Status->setEnabled(usable);
+    cbb_Crop_Status->setEnabled(v.enabled && v.cropAvailable);
     for (std::size_t e = 0; e < edits.size(); ++e) {
         edits[e]->setValue(v.edits[e]);
-        edits[e]->setEnabled(usable);
+        edits[e]->setEnabled(v.rectangleEnabled);
         edits[e]->setToolTip(QStringLiteral("%1 - %2").arg(v.editMinima[e]).arg(v.editMaxima[e]));
     }
-    rzbtbtn_Crop_Send->setEnabled(usable);
+    rzbtbtn_Crop_Send->setEnabled(v.rectangleEnabled);
     SetFilling(false);
 }
 

@@ -9,6 +9,7 @@
 #include "config/videoproc/tasks/setupparas/setup_paras_task.h"
 #include "config/videoproc/ui/canvas/image_page_profile.h"
 #include "config/videoproc/ui/dispatch/qiv_image_writes.h"
+#include "config/videoproc/ui/resolutionpage/resolution_presenter.h"
 
 namespace kav::vp {
 
@@ -61,18 +62,28 @@ bool TQIVCropPresenter::Load() {
     const TImagePageContext ctx = ImagePageContextOf(profile, {});
     TCropValues values{working->Cut_W, working->Cut_H, working->Cut_X, working->Cut_Y};
     if (p == 0) {
-        // One rectangle over image 1's input, within the model's crop range.
+        // One rectangle over image 1's input.
         state_.m_Select_Source = working->Win1_Source;
         state_.m_Cut_Enable = true;
-        state_.m_Cut_W_Max = profile.Range_Cut_W_Max;
-        state_.m_Cut_H_Max = profile.Range_Cut_H_Max;
+        // The input's measured size bounds it; without a signal, the LED screen the output allows.
+        if (device->Win1_Source_W != 0 && device->Win1_Source_H != 0) {
+            state_.m_Cut_W_Max = device->Win1_Source_W;
+            state_.m_Cut_H_Max = device->Win1_Source_H;
+        } else if (const auto output = QIVLedMaximaOf(profile, *device)) {
+            state_.m_Cut_W_Max = output->width;
+            state_.m_Cut_H_Max = output->height;
+        } else if (state_.m_Cut_W_Max == 0 || state_.m_Cut_H_Max == 0) {
+            state_.m_Cut_W_Max = profile.Range_Cut_W_Max;
+            state_.m_Cut_H_Max = profile.Range_Cut_H_Max;
+        }
         next.cropAvailable = true;
         if (const auto slot = ctx.findSourceSlot(state_.m_Select_Source, 0xFFFFFFFFu);
             slot && static_cast<std::size_t>(slot->slot) < ctx.sourceNames.size())
             next.sourceName = ctx.sourceNames[static_cast<std::size_t>(slot->slot)];
         next.status = working->Cut_Switch == 1 ? 1 : 0;
-        next.editMaxima = {profile.Range_Cut_W_Max, profile.Range_Cut_H_Max, profile.Range_Cut_X_Max,
-                           profile.Range_Cut_Y_Max};
+        const auto w = static_cast<int>(state_.m_Cut_W_Max), h = static_cast<int>(state_.m_Cut_H_Max);
+        next.editMaxima = {w, h, std::max(w - profile.Range_Cut_W_Min, 0),
+                           std::max(h - profile.Range_Cut_H_Min, 0)};
     } else {
         const TCropPageView page = PrepareCropPage(*working, *device, state_, ctx);
         next.imageCount = p <= 2 ? std::clamp<int>(profile.Range_WinCount, 1, 4) : 0;
@@ -97,6 +108,15 @@ bool TQIVCropPresenter::Load() {
         }
         if (const auto v = CropValues(*working, state_.m_Select_Source, p)) values = *v;
     }
+    // Image 1 is always there; images 2-4 while the model has them and the device shows them open.
+    for (int image = 0; image < next.imageCount; ++image)
+        next.imageEnabled[static_cast<std::size_t>(image)] =
+            next.enabled && (image == 0 || ctx.isWindowOpen(ImageWindowOf(*device, image + 1).type));
+    // The rectangle is set while the device crops the input: bit 0 of the switch on generation 0, the
+    // input's bit on the others.
+    const std::uint16_t cropBit = p == 0 ? 0 : state_.m_Select_Source;
+    next.rectangleEnabled =
+        next.enabled && next.cropAvailable && cropBit < 16 && ((device->Cut_Switch >> cropBit) & 1U) != 0;
     next.editMinima = {profile.Range_Cut_W_Min, profile.Range_Cut_H_Min, profile.Range_Cut_X_Min,
                        profile.Range_Cut_Y_Min};
     next.edits = {values.w, values.h, values.x, values.y};
@@ -134,7 +154,7 @@ void TQIVCropPresenter::ChooseSource(int index) {
 
 void TQIVCropPresenter::EditLeft(TQIVCropEdit edit, int value) {
     cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
-    if (working == nullptr || !view_.enabled || !view_.cropAvailable) return;
+    if (working == nullptr || !view_.rectangleEnabled) return;
     const tag_QIVRange profile = env_.shared.Profile();
     TCropEdits e{view_.edits[0],      view_.edits[1],      view_.edits[2],      view_.edits[3],
                  view_.editMinima[2], view_.editMaxima[2], view_.editMinima[3], view_.editMaxima[3]};
@@ -191,8 +211,7 @@ bool TQIVCropPresenter::ChooseStatus(int index) {
 bool TQIVCropPresenter::Send() {
     Load();
     cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
-    if (working == nullptr || !view_.enabled || !view_.cropAvailable || env_.dispatcher.LinkBusy())
-        return false;
+    if (working == nullptr || !view_.rectangleEnabled || env_.dispatcher.LinkBusy()) return false;
     const std::string text = QIVRequestText("Modify the crop parameter of the %s");
     if (view_.protocol == 0)
         return env_.dispatcher.QueueParameterRecord(cfg::SendType_QIV_SetupParas, text, *working,

@@ -1,7 +1,9 @@
 #pragma once
 // The state half of the console's "Crop" page: which input is cropped (the selected image's source on
 // generations 1 and 2, a chosen source on generation 3, image 1's on generation 0), whether its crop
-// is open, and the crop rectangle with the limits of its four edits. An edit left is held within the
+// is open, and the crop rectangle with the limits of its four edits (the input's measured size; on
+// generation 0 without a signal, the LED screen its output resolution allows). The rectangle is
+// edited while the device crops the input. An edit left is held within the
 // limits (whichever edit the user touched last keeps the rectangle inside the source) and stored into
 // the working copy of the device shown; the status list writes at once and "Send" writes the
 // rectangle. No widgets: the page shows view() after each call; tests drive it headless.
@@ -28,13 +30,15 @@ inline constexpr TQIVParamColumns kQIVCropSwitchAddress{23, 47, 127};
 struct TQIVCropView {
     bool enabled = false;  // the page (a device shown, free, crop allowed)
     std::uint16_t protocol = 0;
-    int imageCount = 0;                // image buttons 1..imageCount (generations 1 and 2)
-    int pressedImage = -1;             // 0-3, -1 none
-    std::vector<std::string> sources;  // the source list (generation 3): the sources that can be cropped
+    int imageCount = 0;                  // image buttons 1..imageCount (generations 1 and 2)
+    int pressedImage = -1;               // 0-3, -1 none
+    std::array<bool, 4> imageEnabled{};  // image 1 always, images 2-4 while the device shows them open
+    std::vector<std::string> sources;    // the source list (generation 3): the sources that can be cropped
     int sourceIndex = -1;
     std::string sourceName;           // the input being cropped
-    bool cropAvailable = false;       // the input can be cropped: status and edits usable
+    bool cropAvailable = false;       // the input can be cropped: the status list is usable
     int status = 0;                   // item of the status list
+    bool rectangleEnabled = false;    // the edits and "Send": the device crops the input
     std::array<int, 4> edits{};       // W, H, X, Y
     std::array<int, 4> editMaxima{};  // W, H, X, Y
     std::array<int, 4> editMinima{};

@@ -16,7 +16,34 @@ bool IsEdidInput(std::uint16_t code) {
                                [code](QIVEdidInput i) { return static_cast<std::uint16_t>(i) == code; });
 }
 
+struct InputFacts {
+    const char* caption;
+    const char* sendText;
+};
+// By source code, DP1 .. DVI2.
+constexpr std::array<InputFacts, std::size(kQIVEdidInputs)> kInputs = {{
+    {"DP1", "Modify the DP1 EDID parameters of the %s"},
+    {"DP2", "Modify the DP2 EDID parameters of the %s"},
+    {"HDMI1", "Modify the HDMI1 EDID parameters of the %s"},
+    {"HDMI2", "Modify the HDMI2 EDID parameters of the %s"},
+    {"DVI1", "Modify the DVI1 EDID parameters of the %s"},
+    {"DVI2", "Modify the DVI2 EDID parameters of the %s"},
+}};
+
+std::size_t IndexOf(QIVEdidInput input) {
+    return static_cast<std::size_t>(input);
+}
+
+// The input sheets send on generations 1 and 2 only.
+bool InputSheetsSend(std::uint16_t protocol) {
+    return protocol == 1 || protocol == 2;
+}
+
 }  // namespace
+
+const char* QIVEdidInputName(QIVEdidInput input) {
+    return kInputs[IndexOf(input)].caption;
+}
 
 TQIVEdidPresenter::TQIVEdidPresenter(TQIVPageEnvironment env) : env_(std::move(env)) {}
 
@@ -61,6 +88,26 @@ bool TQIVEdidPresenter::Load() {
         }
     }
     if (typedRate_) next.rate = *typedRate_;
+    // The sheets of the inputs the model sets an EDID for.
+    if (InputSheetsSend(p)) {
+        for (QIVEdidInput input : kQIVEdidInputs) {
+            const auto code = static_cast<std::uint16_t>(input);
+            if (!ctx.findSourceSlot(code, ctx.edidSourceMask)) continue;
+            TQIVEdidInputView sheet;
+            sheet.input = input;
+            sheet.caption = QIVEdidInputName(input);
+            if (working != nullptr) {
+                const TQIVEdidEntry stored = StoredEdid(*working, input);
+                sheet.width = static_cast<int>(stored.width);
+                sheet.height = static_cast<int>(stored.height);
+                sheet.rate = static_cast<int>(stored.freq);
+            }
+            if (const auto& typed = typedInputRate_[IndexOf(input)]) sheet.rate = *typed;
+            sheet.ranges = EdidInputEditRanges(profile, input).value_or(TQIVEdidRanges{});
+            next.inputSheets.push_back(std::move(sheet));
+        }
+        next.inputSheetsEnabled = working != nullptr && !next.inputSheets.empty() && QIVPageEnabled(env_);
+    }
     if (next == view_) return false;
     view_ = std::move(next);
     return true;
@@ -112,6 +159,39 @@ bool TQIVEdidPresenter::Send() {
         text.replace(at, 2, view_.sources[static_cast<std::size_t>(view_.sourceIndex)]);
     return env_.dispatcher.QueueParameterRecord(cfg::SendType_VPH_EDIDparas, text, *working,
                                                 QIVPageApplyAll(env_), *input);
+}
+
+void TQIVEdidPresenter::InputEditLeft(QIVEdidInput input, TQIVEdidEdit edit, int value) {
+    cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
+    const auto sheet = std::ranges::find(view_.inputSheets, input, &TQIVEdidInputView::input);
+    if (working == nullptr || !view_.inputSheetsEnabled || sheet == view_.inputSheets.end()) return;
+    std::optional<int>& typedRate = typedInputRate_[IndexOf(input)];
+    if (edit == TQIVEdidEdit::Rate) {
+        // As on the all-inputs sheet: shown until a width or height clamp sets the band's rate.
+        typedRate = sheet->ranges.freqMax != 0
+                        ? std::clamp<int>(value, sheet->ranges.freqMin, sheet->ranges.freqMax)
+                        : value;
+        Load();
+        return;
+    }
+    TQIVEdidEntry entry{sheet->width, sheet->height, sheet->rate};
+    (edit == TQIVEdidEdit::Width ? entry.width : entry.height) = value;
+    ClampEdidInput(env_.shared.Profile(), input,
+                   edit == TQIVEdidEdit::Width ? QIVEdidDimension::Width : QIVEdidDimension::Height, entry,
+                   *working);
+    typedRate.reset();
+    Load();
+}
+
+bool TQIVEdidPresenter::SendInput(QIVEdidInput input) {
+    Load();
+    cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
+    const bool shown = std::ranges::any_of(view_.inputSheets,
+                                           [input](const TQIVEdidInputView& v) { return v.input == input; });
+    if (working == nullptr || !view_.inputSheetsEnabled || !shown || env_.dispatcher.LinkBusy()) return false;
+    return env_.dispatcher.QueueParameterRecord(cfg::SendType_VPH_EDIDparas,
+                                                QIVRequestText(kInputs[IndexOf(input)].sendText), *working,
+                                                QIVPageApplyAll(env_), static_cast<std::uint16_t>(input));
 }
 
 }  // namespace kav::vp

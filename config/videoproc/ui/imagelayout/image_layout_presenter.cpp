@@ -12,6 +12,7 @@
 #include "config/videoproc/ui/canvas/image_caption.h"
 #include "config/videoproc/ui/canvas/image_page_profile.h"
 #include "config/videoproc/ui/dispatch/qiv_image_writes.h"
+#include "config/videoproc/ui/resolutionpage/resolution_presenter.h"
 #include "config/videoproc/ui/splicing/splicing_profile.h"
 
 namespace kav::vp {
@@ -187,6 +188,16 @@ void TQIVImageLayoutPresenter::Box(const std::string& text) const {
 
 void TQIVImageLayoutPresenter::UpdateLimits(const cfg::TQIV_para& working, const tag_QIVRange& profile) {
     const TSplicingProfile sp = SplicingProfileOf(profile);
+    // Generation 0 sizes the LED screen within its output resolution: that bounds the images first, and
+    // an LED size within the model's range takes over below.
+    const cfg::TQIV_para* device = DeviceRecord();
+    if (profile.QIV_Protocol == 0 && device != nullptr) {
+        if (const auto output = QIVLedMaximaOf(profile, *device)) {
+            ledWMax_ = output->width;
+            ledHMax_ = output->height;
+            maxima_ = MaximaFor(ledWMax_, ledHMax_, sp);
+        }
+    }
     if (auto m = UpdateWindowEditLimits(working, ledWMax_, ledHMax_, sp)) {
         maxima_ = *m;
     } else if (!maxima_ || ledWMax_ == 0 || ledHMax_ == 0) {
@@ -273,7 +284,9 @@ void TQIVImageLayoutPresenter::Load(const TQIVImagePageEnabling& enabling) {
         // The hot spare needs the image's source among the hot-spare sources.
         row.hotSpareEnabled = rest && ctx.findSourceSlot(source, spareMask).has_value();
         row.pressedRotation = ImageRotationButton(type);
-        row.rotationEnabled = row.sourcesEnabled;
+        // The rotation buttons belong to the layout: off while the page is (fast switching, USB
+        // playback) even where the source buttons stay on.
+        row.rotationEnabled = rest;
     }
 }
 

@@ -252,6 +252,9 @@ void TQIVLedScreenPage::ShowView() {
     }
     rzbtbtn_LEDscreen1->setEnabled(v.enabled.send);
     setEnabled(v.available);
+    // A model without splicing (the first generation) has other panels: the page takes no room beside
+    // them, yet stays shown so that it follows the next device.
+    setMaximumHeight(v.available ? QWIDGETSIZE_MAX : 0);
 }
 
 void TQIVLedScreenPage::Reload() {

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,7 +74,7 @@ TQIVResolutionPage::TQIVResolutionPage(TQIVPageEnvironment env, std::vector<TQIV
             rzrdbtn_M_Reso_Auto->setObjectName(QStringLiteral("rzrdbtn_M_Reso_Auto"));
             rzrdbtn_M_Reso_User = new QRadioButton(groups[i]);
             rzrdbtn_M_Reso_User->setObjectName(QStringLiteral("rzrdbtn_M_Reso_User"));
-            auto* modes = new QHBoxLayout;
+            auto* modes = new QVBoxLayout;
             modes->addWidget(rzrdbtn_M_Reso_Auto);
             modes->addWidget(rzrdbtn_M_Reso_User);
             grid->addLayout(modes, row++, 0, 1, 2);
@@ -88,8 +87,11 @@ TQIVResolutionPage::TQIVResolutionPage(TQIVPageEnvironment env, std::vector<TQIV
                         });
             }
         }
-        for (std::size_t k = 0; k < 4; ++k)
+        // Captions wrap, so that the groups fit the narrow settings pane.
+        for (std::size_t k = 0; k < 4; ++k) {
             labels_[i][k] = new QLabel(groups[i]);
+            labels_[i][k]->setWordWrap(true);
+        }
         if (names.list != nullptr) {
             presetLists[i] = new QComboBox(groups[i]);
             presetLists[i]->setObjectName(QString::fromLatin1(names.list));
@@ -142,6 +144,9 @@ void TQIVResolutionPage::Translate() {
 void TQIVResolutionPage::ShowView() {
     const TQIVResolutionView& v = presenter_.view();
     SetFilling(true);
+    // A model of another generation has other panels: the page takes no room beside them, yet stays
+    // shown so that it follows the next device.
+    setMaximumHeight(v.shown ? QWIDGETSIZE_MAX : 0);
     if (rzrdbtn_M_Reso_Auto != nullptr) {
         rzrdbtn_M_Reso_Auto->setChecked(!v.userMode);
         rzrdbtn_M_Reso_User->setChecked(v.userMode);

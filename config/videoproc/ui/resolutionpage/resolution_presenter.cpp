@@ -192,15 +192,16 @@ std::string WithTwo(const char* format, const char* first, const char* second) {
 
 }  // namespace
 
-TQIVLedMaxima QIVLedMaximaOf(const tag_QIVRange& p, const cfg::TQIV_para& shown) {
-    if (!shown.ResoOut_Mode) return {p.Range_LED_W_Max, p.Range_LED_H_Max, p.Range_LED_Freq_Max};
+std::optional<TQIVLedMaxima> QIVLedMaximaOf(const tag_QIVRange& p, const cfg::TQIV_para& shown) {
     const std::uint16_t order = shown.ResoOut_Ord;
+    if (order == 0) return std::nullopt;
+    if (!shown.ResoOut_Mode) return TQIVLedMaxima{p.Range_LED_W_Max, p.Range_LED_H_Max, p.Range_LED_Freq_Max};
     if (order > kCustomOrder && order <= kLastOrder) {
         const ResolutionValues v = ParseResolutionText(QIVOutputResolutionText(order));
-        return {v.width, v.height, v.rate};
+        return TQIVLedMaxima{v.width, v.height, v.rate};
     }
     if (order != kCustomOrder || shown.ResoOut_L == 0 || shown.ResoOut_V == 0 || shown.ResoOut_Freq == 0)
-        return {p.Range_LED_W_Max, p.Range_LED_H_Max, p.Range_LED_Freq_Max};
+        return std::nullopt;
     // The custom output, corrected into the clock, bounds the LED screen.
     const TClampLimits l = OutputLimits(p);
     const std::uint32_t hiF =
@@ -210,7 +211,7 @@ TQIVLedMaxima QIVLedMaximaOf(const tag_QIVRange& p, const cfg::TQIV_para& shown)
     const std::uint32_t width = Rounded(Clamped(shown.ResoOut_L, l.wMin, hiW), l.wInc);
     const std::uint32_t hiH = Clamped(Quotient(l.clock, rate, width + l.hTotal, l.vTotal), l.hMin, l.hMax);
     const std::uint32_t height = Rounded(Clamped(shown.ResoOut_V, l.hMin, hiH), l.hInc);
-    return {width, height, rate};
+    return TQIVLedMaxima{width, height, rate};
 }
 
 TQIVResolutionPresenter::TQIVResolutionPresenter(TQIVPageEnvironment env) : env_(std::move(env)) {}
@@ -218,7 +219,7 @@ TQIVResolutionPresenter::TQIVResolutionPresenter(TQIVPageEnvironment env) : env_
 bool TQIVResolutionPresenter::Load() {
     TQIVResolutionView next;
     const tag_QIVRange profile = env_.shared.Profile();
-    const cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
+    cfg::TQIV_para* working = QIVShownWorkingCopy(env_);
     const cfg::TQIV_para* device = QIVShownDeviceRecord(env_);
     next.shown = profile.QIV_Protocol == 0;
     next.enabled = working != nullptr && next.shown && QIVPageEnabled(env_);
@@ -245,6 +246,12 @@ bool TQIVResolutionPresenter::Load() {
                 g.presets.push_back(OrderText(orders[k]));
                 if (orders[k] == shown.*f.order && g.preset < 0) g.preset = static_cast<int>(k);
             }
+            // An order the list lacks shows its first item ("Custom"), whose order both records take.
+            if (g.preset < 0 && next.shown && working != nullptr) {
+                g.preset = 0;
+                shown.*f.order = readBack.*f.order = working->*f.order = orders.front();
+                if (cfg::TQIV_para* record = env_.DeviceRecord()) record->*f.order = orders.front();
+            }
         }
         switch (port) {
             case TQIVResolutionPort::Output: {
@@ -264,7 +271,10 @@ bool TQIVResolutionPresenter::Load() {
                     next.enabled && shows(port == TQIVResolutionPort::DviInput ? kDviSource : kHdmiSource);
                 break;
             case TQIVResolutionPort::LedScreen: {
-                const TQIVLedMaxima m = QIVLedMaximaOf(profile, readBack);
+                const TQIVLedMaxima m =
+                    QIVLedMaximaOf(profile, readBack)
+                        .value_or(TQIVLedMaxima{profile.Range_LED_W_Max, profile.Range_LED_H_Max,
+                                                profile.Range_LED_Freq_Max});
                 g.minima = readBack.ResoOut_Mode
                                ? std::array<int, 3>{profile.Range_Win1_W_Min, profile.Range_Win1_H_Min,
                                                     profile.Range_LED_Freq_Min}

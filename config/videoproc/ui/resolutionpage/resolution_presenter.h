@@ -8,6 +8,7 @@
 // widgets: the pages show view() after each call; tests drive it headless.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,15 @@ class TQIVResolutionPresenter {
     TQIVResolutionView view_;
 };
 
-// The largest LED width, height and rate the output resolution of `shown` allows (the maxima of the
-// LED, image-window and crop edits); all zero when the record has no output order.
+// The largest LED width, height and rate the output resolution of `shown` allows: the maxima of the
+// LED, image-window and crop edits of generation-0 models. Automatic output mode gives the model's LED
+// maxima; user mode the chosen preset, or the custom output corrected into the pixel clock. None when
+// the record names no output to go by (order 0, a custom output with a zero value): the bounds in
+// force stay.
 struct TQIVLedMaxima {
     std::uint32_t width = 0, height = 0, rate = 0;
+    bool operator==(const TQIVLedMaxima&) const = default;
 };
-TQIVLedMaxima QIVLedMaximaOf(const tag_QIVRange& profile, const cfg::TQIV_para& shown);
+std::optional<TQIVLedMaxima> QIVLedMaximaOf(const tag_QIVRange& profile, const cfg::TQIV_para& shown);
 
 }  // namespace kav::vp

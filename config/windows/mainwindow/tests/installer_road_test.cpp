@@ -81,17 +81,29 @@ class InstallerRoadTest : public ::testing::Test {
         rig_.With([&](LibraryState& s) { state_ = &s; });
     }
 
-    // Waits until the request the last click queued has ended: the link is free again, the
-    // simulator has seen requests and no further one came in for a moment.
-    bool WaitRequestEnd(std::size_t requestsBefore) {
+    // Clears the simulator's request log and notes how many requests the worker has finished, before
+    // a click that queues a request.
+    void BeforeRequest() {
+        rig_.controller.ClearRequests();
+        finishedBefore_ = state_->worker->FinishedCount();
+    }
+
+    // Waits until the request the last click queued has ended: the worker has finished it, the link
+    // is free and the simulator has seen no further request for a moment of real time.
+    bool WaitRequestEnd() {
         std::size_t seen = 0;
-        int quiet = 0;
+        auto quietSince = std::chrono::steady_clock::now();
         return PumpUntil(
             [&] {
-                const std::size_t now = rig_.controller.RequestCount();
-                quiet = now == seen && now > requestsBefore && !state_->link->bBusy ? quiet + 1 : 0;
-                seen = now;
-                return quiet >= 20;
+                const auto now = std::chrono::steady_clock::now();
+                const std::size_t count = rig_.controller.RequestCount();
+                if (count != seen || state_->link->bBusy ||
+                    state_->worker->FinishedCount() <= finishedBefore_) {
+                    seen = count;
+                    quietSince = now;
+                    return false;
+                }
+                return now - quietSince >= std::chrono::milliseconds(200);
             },
             std::chrono::seconds(60));
     }
@@ -130,6 +142,7 @@ class InstallerRoadTest : public ::testing::Test {
 
     LibraryRig rig_;
     LibraryState* state_ = nullptr;
+    uint64_t finishedBefore_ = 0;  // the worker's finished requests at the last BeforeRequest
 };
 
 TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) {
@@ -147,9 +160,9 @@ TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) 
     ASSERT_GE(port, 0) << "the simulator's port is offered";
     device->cbb_Txc_Sync_SerialPort->setCurrentIndex(port);
     EXPECT_EQ(state_->link->tagSerialPort.szComPort, rig_.port);
-    rig_.controller.ClearRequests();
+    BeforeRequest();
     QTest::mouseClick(device->Button_Txc_Sync_Setup, Qt::LeftButton);
-    ASSERT_TRUE(WaitRequestEnd(0)) << "the search ends";
+    ASSERT_TRUE(WaitRequestEnd()) << "the search ends";
     ASSERT_TRUE(PumpUntil([&] { return device->lst_ControllerList->count() > 2; }));
     EXPECT_FALSE(
         device->lst_ControllerList->findItems("Controller type: QY-TKN", Qt::MatchStartsWith).isEmpty());
@@ -165,9 +178,9 @@ TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) 
     ASSERT_NE(scan, nullptr);
     ASSERT_GT(scan->lst_ScanList->count(), 0) << "the scan library offers scans for the screen";
     ASSERT_TRUE(scan->btn_Send->isEnabled());
-    rig_.controller.ClearRequests();
+    BeforeRequest();
     QTest::mouseClick(scan->btn_Send, Qt::LeftButton);
-    ASSERT_TRUE(WaitRequestEnd(0)) << "the scan send ends";
+    ASSERT_TRUE(WaitRequestEnd()) << "the scan send ends";
     EXPECT_GT(Count(link::kCmdMemoryWrite, link::kClassReceivingCard), 0u) << "scan settings written";
     EXPECT_EQ(scan->lbl_Status->text(), "Send scan parameters successfully!");
 
@@ -184,9 +197,9 @@ TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) 
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},
                         grid->visualRect(grid->model()->index(1, 1)).center());
     EXPECT_EQ(state_->tx->GetScreen(0).ScreenRxcCount(), 4) << "four cards routed";
-    rig_.controller.ClearRequests();
+    BeforeRequest();
     QTest::mouseClick(connection->btn_Setup, Qt::LeftButton);
-    ASSERT_TRUE(WaitRequestEnd(0)) << "the load ends";
+    ASSERT_TRUE(WaitRequestEnd()) << "the load ends";
     EXPECT_EQ(form->stspnl_Status->text(), "Settings the receiver card connection parameters successfully!");
     EXPECT_GT(Count(link::kCmdMemoryWrite, link::kClassReceivingCard), 0u) << "connection loaded";
 
@@ -195,18 +208,18 @@ TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) 
     auto* display = dynamic_cast<TDisplayParameterPages*>(form->ShownPage());
     ASSERT_NE(display, nullptr);
     ASSERT_NE(display->Shown(), nullptr);
-    rig_.controller.ClearRequests();
+    BeforeRequest();
     QTest::mouseClick(display->Shown()->btn_Send, Qt::LeftButton);
-    ASSERT_TRUE(WaitRequestEnd(0)) << "the display send ends";
+    ASSERT_TRUE(WaitRequestEnd()) << "the display send ends";
     EXPECT_GT(Count(link::kCmdMemoryWrite, link::kClassReceivingCard), 0u) << "display parameters written";
 
     // (5) The firmware pages list the simulator's cards.
     Select(*form, "Firmware maintenance/Send device firmware");
     auto* txcFirmware = dynamic_cast<Tfrm_Txc_Firmware*>(form->ShownPage());
     ASSERT_NE(txcFirmware, nullptr);
-    rig_.controller.ClearRequests();
+    BeforeRequest();
     QTest::mouseClick(txcFirmware->btn_CheckVersion, Qt::LeftButton);
-    ASSERT_TRUE(WaitRequestEnd(0)) << "the send-device version check ends";
+    ASSERT_TRUE(WaitRequestEnd()) << "the send-device version check ends";
     ASSERT_TRUE(PumpUntil([&] { return txcFirmware->lstbox_TxcList->count() > 0; }))
         << "the send card is listed";
     EXPECT_EQ(ListedTwice(txcFirmware->lstbox_TxcList), "") << "each message is listed once";
@@ -214,9 +227,9 @@ TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) 
     Select(*form, "Firmware maintenance/Receiver card firmware");
     auto* rxcFirmware = dynamic_cast<Tfrm_Rxc_Firmware*>(form->ShownPage());
     ASSERT_NE(rxcFirmware, nullptr);
-    rig_.controller.ClearRequests();
+    BeforeRequest();
     QTest::mouseClick(rxcFirmware->btn_CheckVersion, Qt::LeftButton);
-    ASSERT_TRUE(WaitRequestEnd(0)) << "the receiving-card version check ends";
+    ASSERT_TRUE(WaitRequestEnd()) << "the receiving-card version check ends";
     ASSERT_TRUE(PumpUntil([&] { return rxcFirmware->advstrngrd_RxcList->rowCount() >= 4; }))
         << "the four receiving cards are listed";
 

@@ -133,19 +133,26 @@ TEST(MainFormTest, WalkTheTreeAndItsPages) {
     EXPECT_EQ(form.GetScreenNo(form.tv_Main->currentItem()), 1);
     EXPECT_EQ(form.GetScreenNo(FindItem(form.tv_Main, "Receiver card configuration/Screen 3")), 2);
     EXPECT_EQ(form.GetScreenNo(FindItem(form.tv_Main, "Firmware maintenance")), -1);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // The console is modal: a timer started only now looks for it until it is shown and closes it,
+    // however long a busy machine takes to show it.
     bool consoleSeen = false;
-    QTimer::singleShot(50, [&] {
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* console = dynamic_cast<Tfm_TV_Debug*>(widget);
             if (console == nullptr || !console->isVisible()) continue;
             consoleSeen = console->windowTitle() == "FPGA Debug";
             console->reject();
+            closer.stop();
         }
     });
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    closer.start();
     scan->lst_ScanList->setFocus();
     QTest::keyClick(scan->lst_ScanList, Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier);
+    closer.stop();
     EXPECT_TRUE(consoleSeen);
 
     // A closed preview hands the screen output back to the host 320 ms later, once.

@@ -95,6 +95,12 @@ TEST(EdidLimitsTest, FirstGroupOfTheKindDecides) {
     EXPECT_EQ(ClampEdidInput(profile, QIVEdidInput::HDMI2, Height, {1920, 1200, 60}, working),
               (TQIVEdidEntry{1920, 1000, 60}));
     EXPECT_EQ(StoredEdid(working, QIVEdidInput::HDMI2), (TQIVEdidEntry{1920, 1000, 60}));
+    // The input's own sheet shows the ranges of the group its clamps go by; DVI has none.
+    EXPECT_EQ(EdidInputEditRanges(profile, QIVEdidInput::HDMI1),
+              (TQIVEdidRanges{640, 1920, 480, 1000, 24, 60}));
+    EXPECT_EQ(EdidInputEditRanges(profile, QIVEdidInput::DP2),
+              (TQIVEdidRanges{640, 1920, 480, 1080, 24, 60}));
+    EXPECT_EQ(EdidInputEditRanges(profile, QIVEdidInput::DVI1), std::nullopt);
 }
 
 TEST(EdidLimitsTest, EachSheetUsesItsKindAndStoresIntoItsInput) {

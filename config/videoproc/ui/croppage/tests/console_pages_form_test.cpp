@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -35,11 +36,12 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     const testing::SimTaskBlocksSettings settings;
     testing::QIVConsoleFormRig fixture;
     auto& sim = fixture.rig;
-    // Image 1 shows HDMI1 with a 1920 x 1080 signal.
+    // Image 1 shows HDMI1 with a 1920 x 1080 signal, which the device crops.
     sim.system.WithDevices([](auto& devices) {
         devices[0].params[20] = 2;
         devices[0].params[77] = 1920;
         devices[0].params[78] = 1080;
+        devices[0].params[47] = 1U << 2;
     });
     sim.state.QIVIdlePollCount = 3;
     RegisterQIVTasks(fixture.worker, sim.state, testing::SimTaskBlocks(settings));
@@ -93,6 +95,21 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     EXPECT_EQ(fixture.qiv.GetQIV_para(0).HDMI1_EDID_H, 1200);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return edid->edits[0]->value() == 2560; }));
     EXPECT_EQ(edid->edits[2]->value(), 60);
+
+    // The sheet of one input, chosen on the page's tab bar.
+    QTabBar& sheets = *edid->rzpgcntrl_EDID->tabBar();
+    const TQIVEdidPage::InputSheet& dvi2 = edid->inputSheets[static_cast<std::size_t>(QIVEdidInput::DVI2)];
+    const int dvi2Tab = edid->rzpgcntrl_EDID->indexOf(dvi2.sheet);
+    ASSERT_TRUE(sheets.isTabVisible(dvi2Tab));
+    EXPECT_EQ(sheets.tabText(dvi2Tab), "DVI2");
+    QTest::mouseClick(&sheets, Qt::LeftButton, {}, sheets.tabRect(dvi2Tab).center());
+    ASSERT_EQ(edid->rzpgcntrl_EDID->currentWidget(), dvi2.sheet);
+    Type(dvi2.edits[0], 5000);  // beyond the input: held at its widest
+    EXPECT_EQ(dvi2.edits[0]->value(), 3840);
+    EXPECT_EQ(dvi2.edits[2]->value(), 30);
+    QTest::mouseClick(dvi2.send, Qt::LeftButton);
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return fixture.qiv.GetQIV_para(0).DVI2_EDID_W == 3840; }));
+    EXPECT_EQ(fixture.qiv.GetQIV_para(0).DVI2_EDID_Freq, 30);
 }
 
 }  // namespace

@@ -30,14 +30,16 @@ constexpr std::uint8_t kCropX = 49, kCropSwitch = 47;
 class CropPageGeneration1Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Image 1 shows HDMI1 with a 1920 x 1080 signal.
+        // Image 1 shows HDMI1 with a 1920 x 1080 signal, which the device crops.
         sim.SetDeviceParam(kImage1Source, kHdmi1);
         sim.SetDeviceParam(kImage1SignalW, 1920);
         sim.SetDeviceParam(kImage1SignalH, 1080);
+        sim.SetDeviceParam(kCropSwitch, 1u << kHdmi1);
         ASSERT_TRUE(sim.Connect()) << sim.console.view().statusText;
         page.Load();
         ASSERT_TRUE(page.view().enabled);
         ASSERT_TRUE(page.view().cropAvailable);
+        ASSERT_TRUE(page.view().rectangleEnabled);
     }
 
     testing::QIVConsoleSimRig sim{kGeneration1Type, 1};
@@ -93,6 +95,17 @@ TEST_F(CropPageGeneration1Test, TheRectangleAndTheSwitchAreWrittenReadBackAndSho
     page.Load();
     EXPECT_EQ(page.view().edits, (std::array<int, 4>{800, 600, 100, 50}));
 
+    // Closing the input's crop clears its bit; the rectangle is then not set until it opens again.
+    ASSERT_TRUE(sim.RunRequest([&] { return page.ChooseStatus(0); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    EXPECT_EQ(sim.Sent(kParameterAccess, kWrite).back().data, BuildWriteParameter(kWrite, kCropSwitch, 0));
+    EXPECT_EQ(sim.console.view().statusText.rfind("Close the crop status of the HDMI1 signal source", 0), 0u)
+        << sim.console.view().statusText;
+    page.Load();
+    EXPECT_EQ(page.view().status, 0);
+    EXPECT_FALSE(page.view().rectangleEnabled);
+    EXPECT_FALSE(page.Send());
+
     ASSERT_TRUE(sim.RunRequest([&] { return page.ChooseStatus(1); }));
     EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
     const auto writes = sim.Sent(kParameterAccess, kWrite);
@@ -103,6 +116,7 @@ TEST_F(CropPageGeneration1Test, TheRectangleAndTheSwitchAreWrittenReadBackAndSho
         << sim.console.view().statusText;
     page.Load();
     EXPECT_EQ(page.view().status, 1);
+    EXPECT_TRUE(page.view().rectangleEnabled);
 }
 
 // An image button makes that image the device's selected one; an image the device shows closed
@@ -111,13 +125,15 @@ TEST_F(CropPageGeneration1Test, AnImageButtonSelectsTheImageOnTheDevice) {
     constexpr std::uint8_t kSelectedImage = 62, kImage2Type = 25;
     sim.SetDeviceParam(kImage2Type, 0x0800);
     sim.DeviceRecord().Win2_Type = 0x0800;
+    sim.DeviceRecord().Win3_Type = 0;
+    page.Load();
+    EXPECT_EQ(page.view().imageEnabled, (std::array<bool, 4>{true, true, false, false}));
     ASSERT_TRUE(sim.RunRequest([&] { return page.ChooseImage(1); }));
     EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
     EXPECT_EQ(sim.Sent(kParameterAccess, kWrite).back().data, BuildWriteParameter(kWrite, kSelectedImage, 1));
     EXPECT_EQ(sim.DeviceParam(kSelectedImage), 1);
     EXPECT_EQ(sim.console.view().statusText.rfind("Switch to Image 2", 0), 0u)
         << sim.console.view().statusText;
-    sim.DeviceRecord().Win3_Type = 0;
     EXPECT_FALSE(page.ChooseImage(2));
 }
 
@@ -132,7 +148,9 @@ TEST_F(CropPageGeneration1Test, ARefusedRectangleEndsFailedWithAMessage) {
 // Generation 3 keeps a rectangle per input: the source list chooses it, and only its parameters are
 // written.
 TEST(CropPageGeneration3Test, AChosenInputsRectangleIsWrittenAndReadBack) {
+    constexpr std::uint8_t kCropSwitch3 = 127;
     testing::QIVConsoleSimRig sim{kGeneration3Type, 3};
+    sim.SetDeviceParam(kCropSwitch3, 1u << kHdmi1);
     ASSERT_TRUE(sim.Connect()) << sim.console.view().statusText;
     TQIVCropPresenter page{sim.Page()};
     page.Load();
@@ -168,11 +186,14 @@ TEST(CropPageGeneration0Test, TheSwitchAndTheRectangleAreWrittenAndReadBack) {
     ASSERT_TRUE(page.view().cropAvailable);
     EXPECT_EQ(page.view().sourceName, "DVI");  // image 1's input, code 0
     EXPECT_EQ(page.view().imageCount, 0);
+    EXPECT_FALSE(page.view().rectangleEnabled);  // the device does not crop yet
 
     ASSERT_TRUE(sim.RunRequest([&] { return page.ChooseStatus(1); }));
     EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
     EXPECT_EQ(sim.Sent(kParameterAccess, kWrite).back().data, BuildWriteParameter(kWrite, kSwitch0, 1));
     EXPECT_EQ(sim.DeviceRecord().Cut_Switch, 1);
+    page.Load();
+    ASSERT_TRUE(page.view().rectangleEnabled);
 
     page.EditLeft(E::Width, 1000);
     page.EditLeft(E::Height, 500);
@@ -185,6 +206,48 @@ TEST(CropPageGeneration0Test, TheSwitchAndTheRectangleAreWrittenAndReadBack) {
     EXPECT_EQ(sim.DeviceRecord().Cut_H, 500);
     page.Load();
     EXPECT_EQ(page.view().edits[0], 1000);
+}
+
+// Generation 0 bounds the rectangle by image 1's measured input; without a signal, by the LED screen
+// its output resolution allows (the model's LED maxima in automatic output mode).
+TEST(CropPageGeneration0Test, TheLimitsAreTheInputOrWhatTheOutputAllows) {
+    constexpr std::uint8_t kImage1SignalW0 = 55, kImage1SignalH0 = 56, kSwitch0 = 23;
+    constexpr int kCutWMin = 62, kCutHMin = 48;  // the model's smallest crop
+    testing::QIVConsoleSimRig sim{kGeneration0Type, 0};
+    sim.SetDeviceParam(kImage1SignalW0, 1280);
+    sim.SetDeviceParam(kImage1SignalH0, 720);
+    sim.SetDeviceParam(kSwitch0, 1);
+    ASSERT_TRUE(sim.Connect()) << sim.console.view().statusText;
+    TQIVCropPresenter page{sim.Page()};
+    cfg::TQIV_para& device = sim.DeviceRecord();
+    struct Case {
+        std::uint16_t signalW;
+        bool userMode;
+        std::uint16_t order, customW, customH;
+        int width, height;
+    };
+    const Case cases[] = {
+        {1280, true, 3, 0, 0, 1280, 720},      // the input's own size
+        {0, true, 3, 0, 0, 1024, 768},         // no signal: the 1024*768@60Hz output
+        {0, false, 3, 0, 0, 3840, 1920},       // automatic output: the model's LED maxima
+        {0, true, 1, 1920, 1300, 1920, 1276},  // a custom output, its height held to the pixel clock
+        {0, true, 1, 1920, 0, 1920, 1276},     // an incomplete custom output keeps the bound in force
+    };
+    for (const Case& c : cases) {
+        device.Win1_Source_W = c.signalW;
+        device.ResoOut_Mode = c.userMode;
+        device.ResoOut_Ord = c.order;
+        device.ResoOut_L = c.customW, device.ResoOut_V = c.customH, device.ResoOut_Freq = 60;
+        page.Load();
+        EXPECT_EQ(page.view().editMaxima,
+                  (std::array<int, 4>{c.width, c.height, c.width - kCutWMin, c.height - kCutHMin}))
+            << c.signalW << " " << c.order;
+    }
+    // The edits are held inside that bound.
+    ASSERT_TRUE(page.view().rectangleEnabled);
+    page.EditLeft(E::Width, 5000);
+    EXPECT_EQ(page.view().edits[0], 1920);
+    EXPECT_EQ(sim.WorkingCopy().Cut_W, 1920);
 }
 
 }  // namespace

@@ -111,6 +111,52 @@ TEST_F(EdidPageTest, ARefusingOrSilentDeviceEndsFailedWithAMessage) {
     }
 }
 
+// Each input's own sheet clamps by its connector kind, stores into that input only and sends it with
+// the input's number.
+TEST_F(EdidPageTest, AnInputsOwnSheetSetsAndSendsThatInput) {
+    std::vector<std::string> captions;
+    for (const TQIVEdidInputView& sheet : page.view().inputSheets)
+        captions.push_back(sheet.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"DP1", "DP2", "HDMI1", "HDMI2", "DVI1", "DVI2"}));
+    ASSERT_TRUE(page.view().inputSheetsEnabled);
+    const auto sheetOf = [&](QIVEdidInput input) {
+        return *std::ranges::find(page.view().inputSheets, input, &TQIVEdidInputView::input);
+    };
+    EXPECT_EQ(sheetOf(QIVEdidInput::DP2).ranges, (TQIVEdidRanges{640, 4096, 480, 2160, 60, 60}));
+    EXPECT_EQ(sheetOf(QIVEdidInput::DVI2).ranges, (TQIVEdidRanges{640, 3840, 480, 2160, 30, 60}));
+
+    cfg::TQIV_para& w = sim.WorkingCopy();
+    for (QIVEdidInput input : kQIVEdidInputs)
+        StoreEdid(w, input, {1920, 1080, 60});
+    page.Load();
+    page.InputEditLeft(QIVEdidInput::DVI2, E::Rate, 50);  // shown only until the next clamp
+    EXPECT_EQ(sheetOf(QIVEdidInput::DVI2).rate, 50);
+    page.InputEditLeft(QIVEdidInput::DVI2, E::Width, 5000);
+    EXPECT_EQ(sheetOf(QIVEdidInput::DVI2).width, 3840);
+    EXPECT_EQ(sheetOf(QIVEdidInput::DVI2).rate, 30);  // the 4K band
+    EXPECT_EQ(StoredEdid(w, QIVEdidInput::DVI2), (TQIVEdidEntry{3840, 1080, 30}));
+    EXPECT_EQ(StoredEdid(w, QIVEdidInput::DVI1), (TQIVEdidEntry{1920, 1080, 60}));
+    page.InputEditLeft(QIVEdidInput::DP1, E::Height, 100);
+    EXPECT_EQ(StoredEdid(w, QIVEdidInput::DP1), (TQIVEdidEntry{1920, 480, 60}));
+
+    ASSERT_TRUE(sim.RunRequest([&] { return page.SendInput(QIVEdidInput::DVI2); }));
+    EXPECT_EQ(sim.rig.link.SendResult, cfg::seOK) << sim.console.view().statusText;
+    EXPECT_EQ(
+        sim.console.view().statusText.rfind("Modify the DVI2 EDID parameters of the video processor", 0), 0u)
+        << sim.console.view().statusText;
+    const auto blocks = sim.Sent(kParameterAccess, kEdidBlock);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].data, BuildWordGroup(kEdidBlock, {5, 3840, 1080, 30}));
+    EXPECT_EQ(sim.DeviceRecord().DVI2_EDID_W, 3840);
+    page.Load();
+    EXPECT_EQ(sheetOf(QIVEdidInput::DVI2).width, 3840);
+
+    sim.Answer(kParameterAccess, kEdidBlock, std::vector<std::uint8_t>{1});
+    page.InputEditLeft(QIVEdidInput::HDMI2, E::Width, 1280);
+    EXPECT_TRUE(sim.EndsFailedWithAMessage([&] { return page.SendInput(QIVEdidInput::HDMI2); }));
+    EXPECT_NE(sim.DeviceRecord().HDMI2_EDID_W, 1280);
+}
+
 // Generation 3 keeps the EDID among its parameters: only the input's three values are written.
 TEST(EdidPageGeneration3Test, TheInputsValuesAreWrittenAsParameters) {
     testing::QIVConsoleSimRig sim{kGeneration3Type, 3};
@@ -130,6 +176,9 @@ TEST(EdidPageGeneration3Test, TheInputsValuesAreWrittenAsParameters) {
     EXPECT_EQ(sim.DeviceRecord().DVI1_EDID_W, 1280);
     page.Load();
     EXPECT_EQ(page.view().height, 720);
+    // The inputs' own sheets belong to generations 1 and 2.
+    EXPECT_TRUE(page.view().inputSheets.empty());
+    EXPECT_FALSE(page.SendInput(QIVEdidInput::DVI1));
 }
 
 }  // namespace

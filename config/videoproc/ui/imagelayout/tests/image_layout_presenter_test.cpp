@@ -14,6 +14,7 @@
 #include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
 #include "config/videoproc/tasks/devicetasks/device_tasks.h"
 #include "config/videoproc/tasks/tasks/qiv_tasks.h"
+#include "config/videoproc/ui/console/testing/qiv_console_sim_rig.h"
 #include "testing/pump_until.h"
 
 namespace kav::vp {
@@ -399,6 +400,68 @@ TEST_F(QIVImageLayoutTest, TheSourceButtonsAreTheImagesEnabledSources) {
     EXPECT_EQ(layout.view().images[1].pressedRotation, 2);
     EXPECT_FALSE(layout.view().images[3].open);
     EXPECT_FALSE(layout.view().images[3].sourcesEnabled);
+}
+
+// The rotation buttons go with the layout: while it is off (an image playing from USB) the image's
+// source buttons stay and its rotation does not.
+TEST_F(QIVImageLayoutTest, RotationFollowsTheLayoutNotTheSourceButtons) {
+    EXPECT_TRUE(layout.view().images[1].rotationEnabled);
+    EXPECT_FALSE(layout.view().images[2].rotationEnabled);  // closed
+    layout.Load({false, {true, false, false, false}});
+    EXPECT_TRUE(layout.view().images[0].sourcesEnabled);
+    EXPECT_FALSE(layout.view().images[0].rotationEnabled);
+    EXPECT_FALSE(layout.RotationClicked(0, 1));
+}
+
+// Enabling goes by the open bit alone: an open image that shows black (no signal shown) keeps its
+// edits, lists and rotation; a closed one only its status list.
+TEST_F(QIVImageLayoutTest, AnOpenImageShowingBlackIsEnabledLikeAnyOpenImage) {
+    qiv.GetQIV_filepara(0).Win2_Type = kOpen | 0x0100;
+    Load();
+    const TQIVImageRowView& black = layout.view().images[1];
+    EXPECT_EQ(black.output, 1);
+    EXPECT_TRUE(black.enabled && black.outputEnabled && black.staticEnabled && black.rotationEnabled);
+    const TQIVImageRowView& closed = layout.view().images[2];
+    EXPECT_TRUE(closed.statusEnabled);
+    EXPECT_FALSE(closed.enabled || closed.outputEnabled || closed.staticEnabled || closed.rotationEnabled);
+}
+
+// Generation 0 sizes its LED screen within the output resolution: an LED size outside the model's
+// range leaves the images bounded by what the output allows; a valid one bounds them itself.
+TEST(QIVImageLayoutGeneration0Test, TheOutputResolutionBoundsTheImagesUntilTheLedSizeIsValid) {
+    constexpr std::uint16_t kGeneration0Type = 21330;  // LED 1024-3840 x 320-1920, images from 62 x 48
+    testing::QIVConsoleSimRig sim{kGeneration0Type, 0};
+    ASSERT_TRUE(sim.Connect()) << sim.console.view().statusText;
+    TQIVImageLayoutPresenter layout({sim.console.dispatcher(), sim.qiv, sim.rig.state, {}, nullptr});
+    cfg::TQIV_para& device = sim.DeviceRecord();
+    cfg::TQIV_para& working = sim.WorkingCopy();
+    struct Case {
+        bool userMode;
+        std::uint16_t order;
+        std::uint16_t ledW, ledH;
+        std::array<int, 4> image1Maxima;  // X, Y, W, H
+    };
+    const Case cases[] = {
+        {true, 3, 800, 200, {1024 - 62, 768 - 48, 1024, 768}},     // user mode, 1024*768@60Hz
+        {true, 8, 800, 200, {1920 - 62, 1080 - 48, 1920, 1080}},   // 1920*1080@60Hz
+        {false, 3, 800, 200, {3840 - 62, 1920 - 48, 3840, 1920}},  // automatic: the model's LED maxima
+        {true, 3, 1600, 900, {1600 - 62, 900 - 48, 1600, 900}},    // a valid LED size
+    };
+    for (const Case& c : cases) {
+        device.ResoOut_Mode = working.ResoOut_Mode = c.userMode;
+        device.ResoOut_Ord = working.ResoOut_Ord = c.order;
+        working.LED_W = c.ledW, working.LED_H = c.ledH;
+        layout.Load({true, {true, true, false, false}});
+        EXPECT_EQ(layout.view().images[0].maxima, c.image1Maxima) << c.order << " " << c.ledW;
+    }
+    // An image dragged beyond the bound is held inside it.
+    device.ResoOut_Ord = working.ResoOut_Ord = 3;
+    working.LED_W = 800, working.LED_H = 200;
+    layout.Load({true, {true, true, false, false}});
+    const auto stored = layout.CanvasMoved(0, 0, 0, 2000, 1000);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ((*stored)[2], 1024);
+    EXPECT_EQ((*stored)[3], 768);
 }
 
 }  // namespace

@@ -93,6 +93,19 @@ TEST_F(ResolutionPageSimTest, AnInputPresetIsAnnouncedByItsOrderAndReadBack) {
     EXPECT_FALSE(page.view().groups[2].enabled);
 }
 
+// A stored order the model's list lacks shows "Custom", and both records take its order.
+TEST_F(ResolutionPageSimTest, AnOrderTheListLacksShowsCustom) {
+    sim.DeviceRecord().ResoIn_DVI_Ord = sim.WorkingCopy().ResoIn_DVI_Ord = 0;
+    sim.DeviceRecord().ResoOut_Ord = sim.WorkingCopy().ResoOut_Ord = 17;
+    page.Load();
+    EXPECT_EQ(page.view().groups[1].preset, 0);
+    EXPECT_EQ(page.view().groups[0].preset, 0);
+    EXPECT_TRUE(page.view().groups[1].customEditable);
+    EXPECT_EQ(sim.DeviceRecord().ResoIn_DVI_Ord, 1);
+    EXPECT_EQ(sim.WorkingCopy().ResoIn_DVI_Ord, 1);
+    EXPECT_EQ(sim.DeviceRecord().ResoOut_Ord, 1);
+}
+
 TEST_F(ResolutionPageSimTest, TheLedScreenSizeIsWrittenReadBackAndShown) {
     page.Load();
     EXPECT_TRUE(page.view().groups[3].presets.empty());
