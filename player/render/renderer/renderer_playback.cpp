@@ -148,14 +148,11 @@ void TPlayD3DRender::PublishPlayState() {
     next.gplaybmpbackground = pb.gplaybmpbackground ? D3D_bmpBackground_ : nullptr;
     // Published at every playback step; the frame is composed anew only when something changed.
     if (PublishedPartDiffers(play_, next)) passes_.MarkChanged();
-    play_.playelements = std::move(next.playelements);
-    play_.FCommPlayCtrlList = std::move(next.FCommPlayCtrlList);
-    play_.bstartplay = next.bstartplay;
-    play_.bavailplay = next.bavailplay;
-    play_.gshowfreepro = next.gshowfreepro;
-    play_.bspotplay = next.bspotplay;
-    play_.bchangepro = next.bchangepro;
-    play_.gplaybmpbackground = std::move(next.gplaybmpbackground);
+    // The banner and the null-program picture are not published here: they stay.
+    next.notification = std::move(play_.notification);
+    next.bnotifi = play_.bnotifi;
+    next.g_nullpro_Texture = std::move(play_.g_nullpro_Texture);
+    play_ = std::move(next);
 }
 
 void TPlayD3DRender::FollowTimers() {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -58,18 +59,23 @@ class PageTiming : public ::testing::TestWithParam<HoldCase> {};
 
 // Each page comes in over ceil(400 / speed) + 1 frames and is then held for (interval div 2) div
 // period frames; the frame after the last hold ends the sequence.
+// Loads the case's pages into the scene's layer, fading in; the frames of a page's transition and
+// hold.
+std::pair<int, int> LoadCase(PageScene& scene, const HoldCase& c) {
+    const auto file = scene.Pack("pages.tpic", c.pages, kW, kH);
+    scene.layer.set_FramePeriod(c.period);
+    Load(scene.layer, file, 11, c.speed, c.interval, false, "fade");
+    return {static_cast<int>(std::ceil(400.0 / c.speed)) + 1, (c.interval / 2) / c.period};
+}
+
 TEST_P(PageTiming, TransitionThenHoldPerPage) {
     const HoldCase c = GetParam();
     PageScene scene(kW, kH);
-    const auto file = scene.Pack("pages.tpic", c.pages, kW, kH);
     auto& device = scene.device;
     auto& layer = scene.layer;
-    layer.set_FramePeriod(c.period);
-    Load(layer, file, 11, c.speed, c.interval, false, "fade");
+    const auto [transition, hold] = LoadCase(scene, c);
     ASSERT_TRUE(layer.startplay());
 
-    const int transition = static_cast<int>(std::ceil(400.0 / c.speed)) + 1;
-    const int hold = (c.interval / 2) / c.period;
     int frame = 0;
     for (int p = 0; p < c.pages; ++p) {
         for (int f = 0; f < transition; ++f) {
@@ -100,14 +106,9 @@ TEST_P(PageTiming, TransitionThenHoldPerPage) {
 TEST_P(PageTiming, HeldFramesShownAgainCountTowardsTheHold) {
     const HoldCase c = GetParam();
     PageScene scene(kW, kH);
-    const auto file = scene.Pack("pages.tpic", c.pages, kW, kH);
     auto& layer = scene.layer;
-    layer.set_FramePeriod(c.period);
-    Load(layer, file, 11, c.speed, c.interval, false, "fade");
+    const auto [transition, hold] = LoadCase(scene, c);
     ASSERT_TRUE(layer.startplay());
-
-    const int transition = static_cast<int>(std::ceil(400.0 / c.speed)) + 1;
-    const int hold = (c.interval / 2) / c.period;
     const int perPage = transition + hold;
     std::vector<int> changes;
     int passed = 0;

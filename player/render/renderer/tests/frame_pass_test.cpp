@@ -67,9 +67,11 @@ class FramePassTest : public ::testing::Test {
         for (const auto& fake : fakes_)
             fake->still = still;
     }
-    int Drawn() const { return static_cast<int>(std::count_if(log_->begin(), log_->end(), [](const std::string& l) {
-        return l.find(":DrawEntry") != std::string::npos;
-    })); }
+    int Drawn() const {
+        return static_cast<int>(std::count_if(log_->begin(), log_->end(), [](const std::string& l) {
+            return l.find(":DrawEntry") != std::string::npos;
+        }));
+    }
     std::vector<std::shared_ptr<FakeController>> fakes_;
     bool blanked_ = false;
     bool statistics_ = false;
