@@ -1,5 +1,7 @@
 # Shared build rules for the project's modules.
 
+include(KavBuildSpeed)
+
 function(kav_set_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     if(KAV_WARNINGS_AS_ERRORS)
@@ -46,17 +48,21 @@ function(kav_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     if(ARG_PCH)
         target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    else()
+        kav_use_shared_pch(${name} library)
     endif()
     kav_set_warnings(${name})
 endfunction()
 
-# kav_add_test(name SOURCES ... [LIBS ...] [LABELS unit|integration|gui|slow ...] [GUI])
-# GUI tests get a QApplication on the offscreen platform; the others a QCoreApplication.
+# kav_add_test(name SOURCES ... [LIBS ...] [LABELS unit|integration|gui|slow ...] [GUI] [UNITY])
+# GUI tests get a QApplication on the offscreen platform; the others a QCoreApplication. UNITY compiles
+# the files a few at a time as one translation unit (see cmake/KavBuildSpeed.cmake): their file-local
+# names must then differ.
 function(kav_add_test name)
     if(NOT KAV_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;UNITY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     kav_existing_sources(ARG_SOURCES missing ${ARG_SOURCES})
     if(missing)
         message(WARNING "${name}: leaving out missing files ${missing}")
@@ -66,7 +72,11 @@ function(kav_add_test name)
             set(ARG_SOURCES ${placeholder})
         endif()
     endif()
+    kav_unity_sources(${name} "${ARG_UNITY}" ARG_SOURCES ${ARG_SOURCES})
     add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    kav_use_shared_pch(${name} test)
+    kav_test_optimization(${name})
     if(ARG_GUI)
         set(test_main kav_test_main_gui)
     else()

@@ -1,17 +1,19 @@
-// Composes 1920 x 1080 frames of a four-area program through the real renderer, as the player plays
-// it: a full-HD H.264 clip in a video area, a picture sequence changing through the player's own
-// transition list (every transition of it in turn, one after another without a pause), a clock, and a
-// line of text running through its movement effect; played by the picture-and-text, clock and
-// running-text controllers on a renderer with an image output. Each frame is drawn on the play-window
-// thread exactly as the renderer draws it (device test, frame passes, present). Two layouts: the four
-// areas tiled, and three areas over a full-screen video.
+// Composes 1920 x 1080 (and 3840 x 2160) frames of a four-area program through the real renderer, as
+// the player plays it: a full-HD H.264 clip in a video area, a picture sequence changing through the
+// player's own transition list (every transition of it in turn, one after another without a pause), a
+// clock, and a line of text running through its movement effect; played by the picture-and-text,
+// clock and running-text controllers on a renderer with an image output. Each frame is drawn on the
+// play-window thread exactly as the renderer draws it (device test, frame passes, present). Two
+// layouts: the four areas tiled, and three areas over a full-screen video.
 //
-// BM_FourAreaFrame/<layout>/<threads>: the play-window thread's CPU time per frame as the benchmark
-// time, with the band threads' CPU time, all threads' CPU time and the frame's wall time as counters;
-// min, mean and median of the repetitions. Layout 0 is tiled, 1 is over the video.
-// BM_FourAreaFrameAgainstScalar/<layout>/<threads>: the same frame drawn with the device's scalar
-// per-pixel paths (the reference) and with its vector paths, alternately in the same run; "ratio" is
-// vector over scalar CPU time of all drawing threads.
+// BM_FourAreaFrame/<layout>/<threads>/<scale>: the play-window thread's CPU time per frame as the
+// benchmark time, with the band threads' CPU time, the two together ("cpu_ms") and the frame's wall
+// time as counters, and the whole process's CPU time per frame period (the areas' own threads, which
+// draw the pictures' transitions, and the video's included) with the cores it kept busy; min, mean and median
+// of the repetitions. Layout 0 is tiled, 1 is over the video; scale 1 is a 1920 x 1080 screen, 2 a 3840 x
+// 2160 one (the areas twice as wide and high). BM_FourAreaFrameAgainstScalar/<layout>/<threads>: the same
+// frame drawn with the device's scalar per-pixel paths (the reference) and with its vector paths, alternately
+// in the same run; "ratio" is vector over scalar CPU time of all drawing threads.
 //
 // Every repetition fails when an area drew nothing: each area's pixels must not be one colour, and the
 // running text, the video and the pictures must have changed over the repetition.
@@ -81,6 +83,12 @@ constexpr Place kFullVideo{0, 0, kWidth, kHeight};
 constexpr Place kPictures{1440, 0, 480, 810};
 constexpr Place kText{0, 810, 1440, 270};
 constexpr Place kClock{1440, 810, 480, 270};
+
+// The screen's size as a multiple of full HD: 1, or 2 for 3840 x 2160 (the same clip, the pictures
+// made at the larger area's size).
+Place Scaled(const Place& p, int scale) {
+    return Place{p.x * scale, p.y * scale, p.w * scale, p.h * scale};
+}
 
 // Picks every transition of the list in turn (and every direction and mask over time), so that a
 // repetition sees the same mix of transitions in every run.
@@ -159,7 +167,7 @@ QImage Picture(int seed, int w, int h) {
 // The program folder, the media, the program and the renderer playing it; made once per process.
 class FourAreaRig {
   public:
-    explicit FourAreaRig(Layout layout) : layout_(layout) {
+    FourAreaRig(Layout layout, int scale) : layout_(layout), scale_(scale) {
         kav::model::RegisterPictureKind(elements_);
         kav::model::RegisterClockKind(elements_);
         kav::model::RegisterSingleLineKind(elements_);
@@ -178,6 +186,7 @@ class FourAreaRig {
     }
 
     Layout layout() const { return layout_; }
+    int scale() const { return scale_; }
     TPlayD3DRender& renderer() { return *renderer_; }
     kav::d3d::SoftwareDevice& device() {
         return dynamic_cast<kav::d3d::SoftwareDevice&>(*renderer_->getd3ddevice());
@@ -187,6 +196,10 @@ class FourAreaRig {
         double playCpu = 0;
         double bandCpu = 0;
         double wall = 0;
+        // The whole process over the frame's period (the rest before it included): the areas' own
+        // threads draw their pictures and ask the band threads for help too.
+        double processCpu = 0;
+        double period = 0;
         double Cpu() const { return playCpu + bandCpu; }
     };
 
@@ -205,23 +218,32 @@ class FourAreaRig {
         return f;
     }
 
-    // Why the frames show an area that drew nothing, or empty.
-    std::string Fault(const Shot& first, const Shot& last) const {
-        if (first.width != kWidth || last.width != kWidth) return "no frame was presented";
-        const Place video = layout_ == kTiled ? kTiledVideo : kFullVideo;
+    // Why the frames show an area that drew nothing, or null. The text stays with the rig: the
+    // benchmark library keeps the pointer until it reports.
+    const char* Fault(const Shot& first, const Shot& last) {
+        fault_ = FaultText(first, last);
+        return fault_.empty() ? nullptr : fault_.c_str();
+    }
+
+  private:
+    std::string FaultText(const Shot& first, const Shot& last) const {
+        if (first.width != kWidth * scale_ || last.width != kWidth * scale_) return "no frame was presented";
         // Over the video, the video's own pixels are those left of the pictures and above the text.
-        const Place videoSeen = layout_ == kTiled ? video : Place{0, 0, kText.w, kPictures.h};
-        for (const std::string& fault :
-             {AreaFault("video", videoSeen, first, last, true),
-              AreaFault("picture", kPictures, first, last, true), AreaFault("text", kText, first, last, true),
-              AreaFault("clock", kClock, first, last, false)}) {
+        const Place videoSeen = layout_ == kTiled ? kTiledVideo : Place{0, 0, kText.w, kPictures.h};
+        for (const std::string& fault : {AreaFault("video", At(videoSeen), first, last, true),
+                                         AreaFault("picture", At(kPictures), first, last, true),
+                                         AreaFault("text", At(kText), first, last, true),
+                                         AreaFault("clock", At(kClock), first, last, false)}) {
             if (!fault.empty()) return fault;
         }
         return {};
     }
 
+  public:
     // One frame on the play-window thread.
     FrameTimes Frame() {
+        const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double start = Seconds(CLOCK_MONOTONIC);
         QApplication::processEvents();
         std::this_thread::sleep_for(kFrameGap);
         FrameTimes t;
@@ -234,6 +256,8 @@ class FourAreaRig {
             t.wall = Seconds(CLOCK_MONOTONIC) - wall0;
             t.bandCpu = BandThreadSeconds() - band0;
         });
+        t.processCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+        t.period = Seconds(CLOCK_MONOTONIC) - start;
         return t;
     }
 
@@ -273,7 +297,7 @@ class FourAreaRig {
         program->FPlayMode = kav::model::kPlayFixedTime;
         program->FPlayTime = 3600;
 
-        auto& video = AddArea(*program, "video", layout_ == kTiled ? kTiledVideo : kFullVideo);
+        auto& video = AddArea(*program, "video", At(layout_ == kTiled ? kTiledVideo : kFullVideo));
         program->FPlayZoneUsid = video.ECuniqulid();
         auto* clip = dynamic_cast<kav::model::TMPicText*>(
             video.AddItem("clip", "video", program->FPlayUniqustr, kav::win::NewGuidText()));
@@ -282,7 +306,7 @@ class FourAreaRig {
         clip->FLoopPlayback = true;
         clip->SetInterval(0);
 
-        auto& pictures = AddArea(*program, "picture", kPictures);
+        auto& pictures = AddArea(*program, "picture", At(kPictures));
         for (size_t i = 0; i < pictures_.size(); ++i) {
             auto* e = dynamic_cast<kav::model::TMPicText*>(pictures.AddItem(
                 "p" + std::to_string(i), "picture", program->FPlayUniqustr, kav::win::NewGuidText()));
@@ -293,10 +317,10 @@ class FourAreaRig {
             e->SetInterval(0);  // the next transition at once
         }
 
-        auto& clock = AddArea(*program, "datetime", kClock);
+        auto& clock = AddArea(*program, "datetime", At(kClock));
         clock.AddItem("clock", "datetime", program->FPlayUniqustr, kav::win::NewGuidText());
 
-        auto& text = AddArea(*program, "singletext", kText);
+        auto& text = AddArea(*program, "singletext", At(kText));
         auto* line = dynamic_cast<kav::model::TMSingleLine*>(
             text.AddItem("line", "singletext", program->FPlayUniqustr, kav::win::NewGuidText()));
         line->SetDirection(0);  // runs to the left
@@ -323,7 +347,7 @@ class FourAreaRig {
         c.waitBound = 20s;
         env.controllerEnvironment = c;
         RendererCreateArgs args;
-        args.showrect = {0, 0, kWidth, kHeight};
+        args.showrect = {0, 0, kWidth * scale_, kHeight * scale_};
         args.ledname = "LED1";
         args.mainhandle = mainWindow_.handle();
         renderer_ = std::make_unique<TPlayD3DRender>(args, std::move(env));
@@ -335,7 +359,12 @@ class FourAreaRig {
             Frame();
     }
 
+    // An area's place on this rig's screen.
+    Place At(const Place& p) const { return Scaled(p, scale_); }
+
     Layout layout_;
+    int scale_;
+    std::string fault_;  // the last fault found
     kav::testing::TempProgramFolder home_;
     kav::testing::TempDir media_;
     std::string clip_;
@@ -356,39 +385,44 @@ std::unique_ptr<FourAreaRig>& RigSlot() {
     return rig;
 }
 
-// One renderer at a time: a benchmark of the other layout ends the rig of this one.
-FourAreaRig& Rig(int64_t layout) {
-    const Layout wanted = layout == kOverVideo ? kOverVideo : kTiled;
-    if (RigSlot() && RigSlot()->layout() != wanted) RigSlot().reset();
-    if (!RigSlot()) RigSlot() = std::make_unique<FourAreaRig>(wanted);
+// One renderer at a time: a benchmark of another layout or size ends the rig of this one.
+FourAreaRig& Rig(const benchmark::State& state) {
+    const Layout wanted = state.range(0) == kOverVideo ? kOverVideo : kTiled;
+    const int scale = state.range(2) == 2 ? 2 : 1;
+    if (RigSlot() && (RigSlot()->layout() != wanted || RigSlot()->scale() != scale)) RigSlot().reset();
+    if (!RigSlot()) RigSlot() = std::make_unique<FourAreaRig>(wanted, scale);
     return *RigSlot();
 }
 
 void BM_FourAreaFrame(benchmark::State& state) {
-    FourAreaRig& rig = Rig(state.range(0));
+    FourAreaRig& rig = Rig(state);
     rig.device().SetDrawThreads(static_cast<int>(state.range(1)));
     rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
     const Shot first = rig.Shown();
-    double band = 0, wall = 0, cpu = 0;
+    double band = 0, wall = 0, cpu = 0, process = 0, period = 0;
     for (auto _ : state) {
         const FourAreaRig::FrameTimes t = rig.Frame();
         state.SetIterationTime(t.playCpu);
         band += t.bandCpu;
         wall += t.wall;
         cpu += t.Cpu();
+        process += t.processCpu;
+        period += t.period;
     }
-    if (const std::string fault = rig.Fault(first, rig.Shown()); !fault.empty()) {
-        state.SkipWithError(fault.c_str());
+    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) {
+        state.SkipWithError(fault);
         return;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["band_cpu_ms"] = band * 1e3 / n;
     state.counters["cpu_ms"] = cpu * 1e3 / n;
     state.counters["wall_ms"] = wall * 1e3 / n;
+    state.counters["process_cpu_ms"] = process * 1e3 / n;
+    state.counters["cores"] = period > 0 ? process / period : 0.0;
 }
 
 void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
-    FourAreaRig& rig = Rig(state.range(0));
+    FourAreaRig& rig = Rig(state);
     rig.device().SetDrawThreads(static_cast<int>(state.range(1)));
     const Shot first = rig.Shown();
     double scalar = 0, vector = 0, scalarWall = 0, vectorWall = 0;
@@ -404,8 +438,8 @@ void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
         vectorWall += candidate.wall;
     }
     rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
-    if (const std::string fault = rig.Fault(first, rig.Shown()); !fault.empty()) {
-        state.SkipWithError(fault.c_str());
+    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) {
+        state.SkipWithError(fault);
         return;
     }
     const double n = static_cast<double>(state.iterations());
@@ -421,9 +455,11 @@ double Least(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
+// Full HD first, then the same program on a 3840 x 2160 screen.
 BENCHMARK(BM_FourAreaFrame)
-    ->ArgNames({"layout", "threads"})
-    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}})
+    ->ArgNames({"layout", "threads", "scale"})
+    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {1}})
+    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
@@ -432,8 +468,8 @@ BENCHMARK(BM_FourAreaFrame)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_FourAreaFrameAgainstScalar)
-    ->ArgNames({"layout", "threads"})
-    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}})
+    ->ArgNames({"layout", "threads", "scale"})
+    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -21,29 +21,26 @@ BandPool::~BandPool() {
     workers_.clear();  // joins
 }
 
-int BandPool::TakeLocked() {
-    if (band_ == nullptr || next_ >= count_) return -1;
-    return next_++;
+int BandPool::TakeLocked(Job& job) {
+    if (job.next >= job.count) return -1;
+    const int i = job.next++;
+    if (job.next == job.count) std::erase(jobs_, &job);
+    return i;
 }
 
-void BandPool::DrawBandsLocked(std::unique_lock<std::mutex>& lock) {
-    for (int i = TakeLocked(); i >= 0; i = TakeLocked()) {
-        const std::function<void(int)>& band = *band_;
-        lock.unlock();
-        band(i);
-        lock.lock();
-        if (--unfinished_ == 0) finished_.notify_one();
-    }
+void BandPool::DrawLocked(Job& job, int i, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    (*job.band)(i);
+    lock.lock();
+    // Told under the lock: the caller cannot see the count and end the job before this returns.
+    if (--job.unfinished == 0) job.finished.notify_one();
 }
 
 void BandPool::Run(int count, const std::function<void(int)>& band) {
     if (count <= 0) return;
-    std::lock_guard run(runMutex_);
+    Job job{&band, count, 0, count, {}};
     std::unique_lock lock(mutex_);
-    band_ = &band;
-    count_ = count;
-    next_ = 0;
-    unfinished_ = count;
+    jobs_.push_back(&job);
     // The caller draws too: only the bands beyond its first need a woken thread.
     const int helpers = std::min(count - 1, static_cast<int>(workers_.size()));
     if (helpers == static_cast<int>(workers_.size())) {
@@ -52,17 +49,19 @@ void BandPool::Run(int count, const std::function<void(int)>& band) {
         for (int i = 0; i < helpers; ++i)
             wake_.notify_one();
     }
-    DrawBandsLocked(lock);
-    finished_.wait(lock, [this] { return unfinished_ == 0; });
-    band_ = nullptr;
+    for (int i = TakeLocked(job); i >= 0; i = TakeLocked(job))
+        DrawLocked(job, i, lock);
+    job.finished.wait(lock, [&job] { return job.unfinished == 0; });
 }
 
 void BandPool::Work(const std::stop_token& stop) {
     // Named so that profilers and benchmarks can tell the band threads apart.
     pthread_setname_np(pthread_self(), "kav-band");
     std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, stop, [this] { return band_ != nullptr && next_ < count_; }))
-        DrawBandsLocked(lock);
+    while (wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) {
+        Job& job = *jobs_.front();
+        DrawLocked(job, TakeLocked(job), lock);
+    }
 }
 
 }  // namespace kav::d3d

@@ -92,23 +92,30 @@ class PixelShader {
 // (a mix, the alpha and the blend are each rounded to a level).
 enum class RowShape {
     None,      // only the pixel program
-    Page,      // `page` at "Alpha"
-    Movement,  // "base_Texb" shifted by "Progress" of "PlayLength", "base_Texa" adjoining, at "Alpha"
+    Page,      // `page` at "Alpha"; with `colourful` its mask page "base_Texc" colours it (below)
+    Movement,  // "base_Texb" shifted by "Progress" of "PlayLength", "base_Texa" adjoining, at "Alpha";
+               // with `colourful` each page's mask page ("base_Texd", "base_Texc") colours it: a page
+               // pixel c under mask alpha k becomes c x (1 - k) + "base_Texcolor" x alpha of c x k
     Fade,      // "base_Texb" (opaque with "fUseAlphaTexb") mixed into "base_Tex" by "Progress" percent
     Mask,      // "base_Tex" where the grey of "mask_Input" is below "Progress" percent, else "base_Texb"
     Choice,    // "base_Tex" or "base_Texb" for each pixel, as `choice` tells (row_choice.h)
+    Looks,     // a few samples of "base_Tex" and "base_Texb" for each pixel, as `looks` tells
+               // (look_rows.h), wherever the pictures lie
 };
 
 class RowChoice;
+class RowLooks;
 
 struct RowForm {
     RowShape shape = RowShape::None;
     Param page = Param::BaseTexa;  // Page: the picture shown
     bool horizontal = true;        // Movement: along u (else along v)
     bool forward = true;           // Movement: the pictures move towards lower coordinates
+    bool colourful = false;        // Page, Movement: the mask pages colour the pages
     bool darkFirst = true;         // Mask: dark mask pixels show the incoming picture first
     bool soft = false;             // Mask: a soft edge instead of a hard one
     std::shared_ptr<const RowChoice> choice = nullptr;  // Choice: the test the pixel program makes too
+    std::shared_ptr<const RowLooks> looks = nullptr;    // Looks: the looks the pixel program shows too
 };
 
 struct EffectDefinition {

@@ -14,6 +14,15 @@ namespace {
 // The soft edge of the mask transitions, as a share of the progress.
 constexpr float kMaskEdge = 0.2f;
 
+// Runs of looks shorter than this are drawn pixel by pixel: a library call costs more than they do.
+constexpr int kLookRunPixels = 16;
+
+// Whether `next` continues the run of `look`: the same picture at the same weights, one texel on.
+bool Continues(const LookTexel& look, const LookTexel& next) {
+    return next.kind == look.kind && next.x == look.x + 1 && next.y == look.y && next.wx == look.wx &&
+           next.wy == look.wy && next.shade == look.shade;
+}
+
 bool Argb(const Surface& s) {
     return s.format() == Format::A8R8G8B8 || s.format() == Format::X8R8G8B8;
 }
@@ -27,17 +36,19 @@ float Progress01(const EffectValues& values) {
 
 bool EffectRows::Handles(const RowForm& form, const EffectValues& values, BlendMode blend) {
     return form.shape != RowShape::None && (form.shape != RowShape::Choice || form.choice) &&
-           blend != BlendMode::Add && std::isfinite(values.alpha) && values.alpha >= 0 && values.alpha <= 1;
+           (form.shape != RowShape::Looks || form.looks) && blend != BlendMode::Add &&
+           std::isfinite(values.alpha) && values.alpha >= 0 && values.alpha <= 1;
 }
 
 EffectRows::EffectRows(Surface& target, const RowForm& form, const EffectValues& values, BlendMode blend,
-                       bool opaqueTarget)
+                       bool opaqueTarget, const LookSampling& sampling)
     : target_(target),
       form_(form),
       values_(values),
       targetOp_(blend == BlendMode::Over ? RowOp::Over : RowOp::Copy),
       opaqueTarget_(opaqueTarget),
-      alpha_(ToByte(values.alpha)) {}
+      alpha_(ToByte(values.alpha)),
+      sampling_(sampling) {}
 
 RowCompositor& EffectRows::Rows(Surface& target, const Surface& picture, RowOp op, bool opaqueTarget,
                                 bool opaquePicture) {
@@ -83,7 +94,14 @@ bool EffectRows::Draw(int y, int x0, int x1, const TriangleSetup& setup) {
         case RowShape::Page: {
             Placed page;
             if (!Place(form_.page, y, x0, x1, setup, page)) return false;
-            DrawPicture(page, y, x0, x1, false);
+            if (!form_.colourful) {
+                DrawPicture(page, y, x0, x1, false);
+                return true;
+            }
+            Placed mask;
+            if (!Place(Param::BaseTexc, y, x0, x1, setup, mask) || !PlaceColour(y, x0, x1, setup))
+                return false;
+            DrawColoured(page, *mask.surface, mask.step, y, x0, x1);
             return true;
         }
         case RowShape::Movement:
@@ -94,6 +112,8 @@ bool EffectRows::Draw(int y, int x0, int x1, const TriangleSetup& setup) {
             return DrawMask(y, x0, x1, setup);
         case RowShape::Choice:
             return DrawChoice(y, x0, x1, setup);
+        case RowShape::Looks:
+            return DrawLooks(y, x0, x1, setup);
     }
     return false;
 }
@@ -118,13 +138,30 @@ bool EffectRows::DrawMovement(int y, int x0, int x1, const TriangleSetup& setup)
     const double texels = static_cast<double>(shift) * (form_.horizontal ? w : h);
     if (!std::isfinite(texels) || std::abs(texels - std::nearbyint(texels)) > 1e-3) return false;
     const int moved = static_cast<int>(std::nearbyint(texels)) * (form_.forward ? 1 : -1);
+    // The colourful forms: each page's mask page, of the page's size, and the colour picture.
+    const Surface* maskA = nullptr;
+    const Surface* maskB = nullptr;
+    if (form_.colourful) {
+        maskA = MaskOf(Param::BaseTexc, a);
+        maskB = MaskOf(Param::BaseTexd, b);
+        if (maskA == nullptr || maskB == nullptr || !PlaceColour(y, x0, x1, setup)) return false;
+    }
+    // The incoming page ("base_Texa") or the outgoing one.
+    const auto draw = [&](bool incoming, const TexelStep& at, int from, int to) {
+        const Placed page{incoming ? &a : &b, at};
+        if (form_.colourful) {
+            DrawColoured(page, incoming ? *maskA : *maskB, at, y, from, to);
+        } else {
+            DrawPicture(page, y, from, to, false);
+        }
+    };
 
     if (!form_.horizontal) {
         const int j = step->row + moved;
         const int page = j < 0 ? -1 : (j >= h ? 1 : 0);
         const int row = j - page * h;
         if (row < 0 || row >= h || x0 + step->column < 0 || x1 + step->column >= w) return false;
-        DrawPicture(Placed{page == 0 ? &b : &a, TexelStep{step->column, row}}, y, x0, x1, false);
+        draw(page != 0, TexelStep{step->column, row}, x0, x1);
         return true;
     }
     if (step->row < 0 || step->row >= h) return false;
@@ -132,7 +169,7 @@ bool EffectRows::DrawMovement(int y, int x0, int x1, const TriangleSetup& setup)
     // page after it. Every texel is checked before anything is drawn.
     struct Run {
         int x0, x1, column;
-        const Surface* page;
+        bool incoming;
     };
     Run runs[3];
     int count = 0;
@@ -145,13 +182,46 @@ bool EffectRows::DrawMovement(int y, int x0, int x1, const TriangleSetup& setup)
         const int first = i - page * w;
         const int last = end + offset - page * w;
         if (first < 0 || last >= w || count == 3) return false;
-        runs[count++] = Run{x, end, offset - page * w, page == 0 ? &b : &a};
+        runs[count++] = Run{x, end, offset - page * w, page != 0};
         x = end + 1;
     }
     for (int r = 0; r < count; ++r)
-        DrawPicture(Placed{runs[r].page, TexelStep{runs[r].column, step->row}}, y, runs[r].x0, runs[r].x1,
-                    false);
+        draw(runs[r].incoming, TexelStep{runs[r].column, step->row}, runs[r].x0, runs[r].x1);
     return true;
+}
+
+const Surface* EffectRows::MaskOf(Param param, const Surface& page) const {
+    const Texture* texture = values_.texture(param);
+    if (texture == nullptr) return nullptr;
+    const Surface& s = texture->surface();
+    if (&s == &target_ || !Argb(s) || s.width() != page.width() || s.height() != page.height())
+        return nullptr;
+    return &s;
+}
+
+bool EffectRows::PlaceColour(int y, int x0, int x1, const TriangleSetup& setup) {
+    return Place(Param::BaseTexcolor, y, x0, x1, setup, colour_);
+}
+
+void EffectRows::DrawColoured(const Placed& page, const Surface& mask, const TexelStep& maskStep, int y,
+                              int x0, int x1) {
+    const auto opaque = [](const Surface& s) { return s.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u; };
+    const uint32_t pageAlpha = opaque(*page.surface);
+    const uint32_t maskAlpha = opaque(mask);
+    const uint32_t colourAlpha = opaque(*colour_.surface);
+    const uint32_t targetAlpha = opaqueTarget_ ? 0xFF000000u : 0u;
+    const uint32_t* p = page.surface->Row(page.step.row) + page.step.column;
+    const uint32_t* m = mask.Row(maskStep.row) + maskStep.column;
+    const uint32_t* q = colour_.surface->Row(colour_.step.row) + colour_.step.column;
+    uint32_t* d = target_.Row(y);
+    const bool over = targetOp_ == RowOp::Over;
+    for (int x = x0; x <= x1; ++x) {
+        const uint32_t c = p[x] | pageAlpha;
+        const uint32_t k = (m[x] | maskAlpha) >> 24;
+        uint32_t o = k == 0 ? c : MixPixels(c, ScalePixel(q[x] | colourAlpha, c >> 24), k);
+        if (alpha_ != 255) o = ScalePixel(o, alpha_);
+        d[x] = (over ? OverSaturated(o, d[x]) : o) | targetAlpha;
+    }
 }
 
 bool EffectRows::PlaceBoth(int y, int x0, int x1, const TriangleSetup& setup, Placed& in, Placed& out) const {
@@ -246,6 +316,79 @@ bool EffectRows::DrawChoice(int y, int x0, int x1, const TriangleSetup& setup) {
         x = end + 1;
     }
     return true;
+}
+
+bool EffectRows::DrawLooks(int y, int x0, int x1, const TriangleSetup& setup) {
+    const Param params[2] = {Param::BaseTex, Param::BaseTexb};
+    for (int i = 0; i < 2; ++i) {
+        const Texture* texture = values_.texture(params[i]);
+        if (texture == nullptr) return false;
+        const Surface& s = texture->surface();
+        if (&s == &target_ || !Argb(s) || s.width() <= 0 || s.height() <= 0) return false;
+        const bool opaque = s.format() == Format::X8R8G8B8 || (i == 1 && values_.useAlphaTexb);
+        lookPictures_[i] = LookPicture{&s, opaque ? 0xFF000000u : 0u};
+    }
+    const auto count = static_cast<size_t>(x1 - x0 + 1);
+    if (looks_.size() < count) looks_.resize(count);
+    form_.looks->Resolve(LookRowArgs{values_, setup, lookPictures_, sampling_, y, x0, x1}, looks_.data());
+    uint32_t* row = target_.Row(y);
+    for (int x = x0; x <= x1;) {
+        const LookTexel* at = &looks_[static_cast<size_t>(x - x0)];
+        int end = x;
+        if (at->kind <= LookTexel::kOutgoing && at->shade == 255) {
+            while (end < x1 && Continues(at[end - x], at[end - x + 1]))
+                ++end;
+        }
+        if (end == x || !DrawLookRun(at, y, x, end)) {
+            for (int i = x; i <= end; ++i)
+                DrawLookPixel(looks_[static_cast<size_t>(i - x0)], row[i]);
+        }
+        x = end + 1;
+    }
+    return true;
+}
+
+bool EffectRows::DrawLookRun(const LookTexel* looks, int y, int x0, int x1) {
+    const int count = x1 - x0 + 1;
+    const LookTexel& first = looks[0];
+    const LookPicture& picture = lookPictures_[first.kind];
+    const Surface& s = *picture.surface;
+    const int right = first.x + count - 1 + (first.wx != 0 ? 1 : 0);
+    const int bottom = first.y + (first.wy != 0 ? 1 : 0);
+    if (count < kLookRunPixels || first.x < 0 || first.y < 0 || right >= s.width() || bottom >= s.height())
+        return false;
+    if (first.wx == 0 && first.wy == 0) {
+        // Texel copies.
+        Rows(target_, s, targetOp_, opaqueTarget_, picture.forceAlpha != 0)
+            .Draw(x0, y, first.x, first.y, count, alpha_);
+        return true;
+    }
+    if (first.wx != 0 && first.wy != 0) return false;
+    // Two neighbouring columns or rows of texels mixed at one weight.
+    const uint32_t weight = first.wx != 0 ? first.wx : first.wy;
+    FadeRow mix;
+    mix.k = (weight * 255 + 128) >> 8;
+    mix.alpha = alpha_;
+    mix.incomingAlpha = picture.forceAlpha;
+    mix.outgoingAlpha = picture.forceAlpha;
+    mix.over = targetOp_ == RowOp::Over;
+    mix.opaqueTarget = opaqueTarget_;
+    const uint32_t* texels = s.Row(first.y) + first.x;
+    const uint32_t* next = first.wx != 0 ? texels + 1 : s.Row(first.y + 1) + first.x;
+    DrawFadeRow(mix, next, texels, target_.Row(y) + x0, count);
+    return true;
+}
+
+void EffectRows::DrawLookPixel(const LookTexel& look, uint32_t& target) const {
+    uint32_t c = 0;
+    if (look.kind == LookTexel::kColour) {
+        c = look.colour;
+    } else if (look.kind != LookTexel::kNothing) {
+        c = looks::Sample(lookPictures_[look.kind], sampling_, look);
+        if (look.shade != 255) c = (ScalePixel(c, look.shade) & 0x00FFFFFFu) | (c & 0xFF000000u);
+    }
+    if (alpha_ != 255) c = ScalePixel(c, alpha_);
+    target = (targetOp_ == RowOp::Over ? OverSaturated(c, target) : c) | (opaqueTarget_ ? 0xFF000000u : 0u);
 }
 
 }  // namespace kav::d3d

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3d/effect_library.h"
+#include "platform/d3d/look_rows.h"
 #include "platform/d3d/rasterizer.h"
 #include "platform/d3d/row_compositor.h"
 #include "platform/d3d/surface.h"
@@ -21,9 +22,9 @@ class EffectRows {
 
     // `target` is locked by the caller, and `values` stay unchanged, while this object draws; the
     // effect's pictures are read without their locks, as the pixel program reads them. `form` and
-    // `blend` are ones that Handles accepts.
+    // `blend` are ones that Handles accepts; `sampling` is the device's sampler.
     EffectRows(Surface& target, const RowForm& form, const EffectValues& values, BlendMode blend,
-               bool opaqueTarget);
+               bool opaqueTarget, const LookSampling& sampling);
 
     // Draws columns x0 .. x1 of row y; false, with nothing drawn, where the pictures do not lie on
     // the target texel for texel.
@@ -51,6 +52,13 @@ class EffectRows {
     bool PlaceBoth(int y, int x0, int x1, const TriangleSetup& setup, Placed& in, Placed& out) const;
     // Draws `picture` texel for texel onto the target, at the effect's alpha.
     void DrawPicture(const Placed& picture, int y, int x0, int x1, bool opaquePicture);
+    // The colourful forms. The mask page of `param` when it is an ARGB picture of the page's size.
+    const Surface* MaskOf(Param param, const Surface& page) const;
+    // Places the colour picture on row y in colour_.
+    bool PlaceColour(int y, int x0, int x1, const TriangleSetup& setup);
+    // Draws `page` coloured where its mask (placed at `maskStep`) covers it with colour_.
+    void DrawColoured(const Placed& page, const Surface& mask, const TexelStep& maskStep, int y, int x0,
+                      int x1);
     // At the ends of a transition (t <= 0 or t >= 1) only one picture shows: whether it could be
     // drawn; nothing between the ends.
     std::optional<bool> DrawEnd(float t, int y, int x0, int x1, const TriangleSetup& setup);
@@ -59,6 +67,13 @@ class EffectRows {
     bool DrawMask(int y, int x0, int x1, const TriangleSetup& setup);
     // Runs of the incoming and the outgoing picture, as the row's choice falls.
     bool DrawChoice(int y, int x0, int x1, const TriangleSetup& setup);
+    // The row's looks resolved, then drawn as runs where they allow and pixel by pixel elsewhere.
+    bool DrawLooks(int y, int x0, int x1, const TriangleSetup& setup);
+    // Columns x0 .. x1 of row y from looks[0 ..], which are one run: one picture at one weight, the
+    // texels stepping one column a pixel, all inside the picture; false when the run is not worth it.
+    bool DrawLookRun(const LookTexel* looks, int y, int x0, int x1);
+    // One pixel from its look.
+    void DrawLookPixel(const LookTexel& look, uint32_t& target) const;
     // Draws what the compositors keep, before pixels are written without them.
     void FlushCompositors();
     RowCompositor& Rows(Surface& target, const Surface& picture, RowOp op, bool opaqueTarget,
@@ -73,6 +88,10 @@ class EffectRows {
     uint32_t alpha_;  // "Alpha" as a level
     std::vector<Compositor> compositors_;
     std::vector<uint8_t> choice_;  // DrawChoice: the choice of the row's pixels
+    Placed colour_;                // the colourful forms: the colour picture on the current row
+    LookSampling sampling_;
+    LookPicture lookPictures_[2];   // DrawLooks: the incoming and the outgoing picture
+    std::vector<LookTexel> looks_;  // DrawLooks: the row's looks
 };
 
 }  // namespace kav::d3d

@@ -10,16 +10,6 @@ namespace kav::d3d {
 
 namespace {
 
-// Byte by byte a + b, each byte held at 255.
-uint32_t AddSaturated(uint32_t a, uint32_t b) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t sum = ((a >> shift) & 0xFFu) + ((b >> shift) & 0xFFu);
-        out |= (sum > 255 ? 255u : sum) << shift;
-    }
-    return out;
-}
-
 uint32_t FadePixel(const FadeRow& f, uint32_t in, uint32_t out, uint32_t target) {
     uint32_t c =
         AddSaturated(ScalePixel(out | f.outgoingAlpha, 255 - f.k), ScalePixel(in | f.incomingAlpha, f.k));

@@ -37,6 +37,31 @@ inline uint32_t ScalePixel(uint32_t p, uint32_t k) {
     return rb | ag;
 }
 
+// Every channel of a times (255 - k) plus the same channel of b times k, / 255 rounded; k is 0..255.
+inline uint32_t MixPixels(uint32_t a, uint32_t b, uint32_t k) {
+    uint32_t rb = (a & 0x00FF00FFu) * (255 - k) + (b & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((a >> 8) & 0x00FF00FFu) * (255 - k) + ((b >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Byte by byte a + b, each byte held at 255.
+inline uint32_t AddSaturated(uint32_t a, uint32_t b) {
+    uint32_t rb = (a & 0x00FF00FFu) + (b & 0x00FF00FFu);
+    rb |= 0x01000100u - ((rb >> 8) & 0x00010001u);
+    uint32_t ag = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu);
+    ag |= 0x01000100u - ((ag >> 8) & 0x00010001u);
+    return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+}
+
+// A pixel laid over another whose channels may pass its alpha by a rounding: each channel held at 255.
+inline uint32_t OverSaturated(uint32_t src, uint32_t dst) {
+    const uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    return AddSaturated(src, ScalePixel(dst, 255 - sa));
+}
+
 // A premultiplied pixel laid over another: no channel can pass 255.
 inline uint32_t OverPixel(uint32_t src, uint32_t dst) {
     const uint32_t sa = src >> 24;

@@ -30,6 +30,28 @@ using Channels = float __attribute__((vector_size(16)));
 
 }  // namespace detail
 
+// Where a bilinear sample at (u, v) of a w x h picture starts: the texel left above the sample point
+// and how far the point lies towards the next texel to the right and below (0 .. 1).
+struct LinearPlace {
+    int x;
+    int y;
+    float ax;
+    float ay;
+};
+
+[[gnu::always_inline]] inline LinearPlace PlaceLinear(float u, float v, int w, int h) {
+    // Far outside the picture every address is its edge (or a repeat): held to a range an int takes.
+    constexpr float kFar = 1 << 24;
+    const float fx = std::clamp(u * static_cast<float>(w), -kFar, kFar) - 0.5f;
+    const float fy = std::clamp(v * static_cast<float>(h), -kFar, kFar) - 0.5f;
+    const float x0 = Floor(fx);
+    const float y0 = Floor(fy);
+    return LinearPlace{static_cast<int>(x0), static_cast<int>(y0), fx - x0, fy - y0};
+}
+
+// Texel centres hit this nearly need no mixing.
+inline constexpr float kTexelCentre = 1e-4f;
+
 // Samples with the given filter and addressing; opaque alpha for X8R8G8B8 textures, transparent
 // black for a missing texture. Inlined into the compiled pixel programs.
 class Sampler {
@@ -49,16 +71,8 @@ class Sampler {
         if (filter_ != TextureFilter::Linear) {
             return Fetch(s, static_cast<int>(Floor(tx)), static_cast<int>(Floor(ty)), opaque);
         }
-        const float fx = tx - 0.5f;
-        const float fy = ty - 0.5f;
-        const float x0f = Floor(fx);
-        const float y0f = Floor(fy);
-        const float ax = fx - x0f;
-        const float ay = fy - y0f;
-        const int x0 = static_cast<int>(x0f);
-        const int y0 = static_cast<int>(y0f);
-        // Texel centres hit exactly need no mixing.
-        if (ax < 1e-4f && ay < 1e-4f) return Fetch(s, x0, y0, opaque);
+        const auto [x0, y0, ax, ay] = PlaceLinear(u, v, w, h);
+        if (ax < kTexelCentre && ay < kTexelCentre) return Fetch(s, x0, y0, opaque);
         uint32_t p00, p10, p01, p11;
         if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
             // All four texels inside: no addressing.

@@ -406,7 +406,9 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     }
     const Sampler sampler(st.magFilter, st.addressU, st.addressV);
     const SoftwareEffect* effect = activeEffect_;
-    const bool vectorPaths = pixelPaths_ == PixelPaths::Vector;
+    const LookSampling lookSampling{st.magFilter == TextureFilter::Linear, st.addressU, st.addressV};
+    const bool vectorPaths = pixelPaths_ != PixelPaths::Scalar;
+    const bool effectRowPaths = pixelPaths_ == PixelPaths::Vector;
 
     // The device's own lock is not held while drawing, so that other threads may create resources
     // or lock surfaces meanwhile; the target and the picture are locked together (one lock when they
@@ -483,7 +485,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const bool scaledWanted =
         fastStage && st.addressU == st.addressV && ScaledRows::Handles(target, texture->surface());
     // An effect of a row form is drawn a row at a time where its pictures lie texel for texel.
-    const bool effectRowsWanted = vectorPaths && effect != nullptr &&
+    const bool effectRowsWanted = effectRowPaths && effect != nullptr &&
                                   EffectRows::Handles(effect->definition().rows, effect->values(), blend);
 
     // Rows top .. bottom - 1 of every triangle.
@@ -516,7 +518,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
             if (effectRowsWanted) {
                 if (!effectRows)
                     effectRows.emplace(target, effect->definition().rows, effect->values(), blend,
-                                       opaqueTarget);
+                                       opaqueTarget, lookSampling);
                 if (effectRows->Draw(y, x0, x1, setup)) return;
             }
             if (vectorPaths && effect != nullptr) {

@@ -14,9 +14,13 @@ namespace kav::d3d {
 class BandPool;
 class SoftwareEffect;
 
-// How DrawPrimitive fills pixels: through the vector paths wherever a draw allows one, or every pixel
-// through the scalar per-pixel stage, the reference the vector paths are measured against.
-enum class PixelPaths { Vector, Scalar };
+// How DrawPrimitive fills pixels.
+enum class PixelPaths {
+    Vector,    // the vector paths wherever a draw allows one
+    Programs,  // the same, except that every effect runs its pixel program over every pixel (compiled
+               // into its row loop): the generic path that the effects' own rows are measured against
+    Scalar,    // every pixel through the scalar per-pixel stage, the reference of all vector paths
+};
 
 class SoftwareDevice final : public Device, public std::enable_shared_from_this<SoftwareDevice> {
   public:

@@ -53,9 +53,11 @@ void AddMovement(EffectLibrary& library, const std::string& name, Move move) {
                  RowForm{.shape = RowShape::Movement, .horizontal = horizontal, .forward = forward}});
     std::vector<Param> params = kMovementParams;
     params.insert(params.end(), kColourfulParams.begin(), kColourfulParams.end());
-    library.Add({name + "_Colorbk", params, MakeShader([move](const PixelInput& in) {
-                     return MovedPixel(in, move, true) * in.values.alpha;
-                 })});
+    library.Add(
+        {name + "_Colorbk", params,
+         MakeShader([move](const PixelInput& in) { return MovedPixel(in, move, true) * in.values.alpha; }),
+         RowForm{
+             .shape = RowShape::Movement, .horizontal = horizontal, .forward = forward, .colourful = true}});
 }
 
 }  // namespace
@@ -77,7 +79,8 @@ void RegisterMovementEffects(EffectLibrary& library) {
                      const Color c = in.Sample(Param::BaseTexa);
                      const float k = in.Sample(Param::BaseTexc).a;
                      return Lerp(c, in.Sample(Param::BaseTexcolor) * c.a, k) * in.values.alpha;
-                 })});
+                 }),
+                 RowForm{.shape = RowShape::Page, .page = Param::BaseTexa, .colourful = true}});
 }
 
 }  // namespace kav::d3d

@@ -96,11 +96,16 @@ std::string StereoName(int number) {
 }  // namespace
 
 void RegisterStereoEffects(EffectLibrary& library) {
-    auto add = [&](int number, auto program) {
-        library.Add({StereoName(number), kStereoParams, MakeShader(std::move(program))});
+    auto add = [&](int number, auto program, RowForm rows = {}) {
+        library.Add({StereoName(number), kStereoParams, MakeShader(std::move(program)), std::move(rows)});
     };
-    add(1, [](const PixelInput& in) { return in.Sample(Param::BaseTexa); });
-    add(2, [](const PixelInput& in) { return in.Sample(Param::BaseTexb); });
+    // One eye alone: "Alpha" is not declared, so the page shows at full opacity.
+    add(
+        1, [](const PixelInput& in) { return in.Sample(Param::BaseTexa); },
+        RowForm{.shape = RowShape::Page, .page = Param::BaseTexa});
+    add(
+        2, [](const PixelInput& in) { return in.Sample(Param::BaseTexb); },
+        RowForm{.shape = RowShape::Page, .page = Param::BaseTexb});
     const struct {
         int number;
         Pair pair;

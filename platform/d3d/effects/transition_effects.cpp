@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/d3d/effect_library.h"
+#include "platform/d3d/effect_look.h"
 #include "platform/d3d/effects/effect_math.h"
+#include "platform/d3d/look_rows.h"
 #include "platform/d3d/pixel_shader.h"
 #include "platform/d3d/row_choice.h"
 
@@ -54,17 +56,22 @@ struct Axis {
     }
 };
 
-Color SampleA(const PixelInput& in, const Axis& ax, float along, float across) {
-    const auto [u, v] = ax.Uv(along, across);
-    return Incoming(in, u, v);
-}
-Color SampleB(const PixelInput& in, const Axis& ax, float along, float across) {
-    const auto [u, v] = ax.Uv(along, across);
-    return Outgoing(in, u, v);
-}
+using OneLook = Look<1>;
 
-Color Darken(Color c, float k) {
-    return Color{c.r * k, c.g * k, c.b * k, c.a};
+OneLook InLook(float u, float v) {
+    return Showing(true, u, v);
+}
+OneLook OutLook(float u, float v) {
+    return Showing(false, u, v);
+}
+// The incoming or the outgoing picture at turned coordinates.
+OneLook InAt(const Axis& ax, float along, float across) {
+    const auto [u, v] = ax.Uv(along, across);
+    return InLook(u, v);
+}
+OneLook OutAt(const Axis& ax, float along, float across) {
+    const auto [u, v] = ax.Uv(along, across);
+    return OutLook(u, v);
 }
 
 const std::vector<Param> kTransitionParams = {Param::BaseTex, Param::BaseTexb, Param::Progress, Param::Alpha,
@@ -85,63 +92,83 @@ struct Directed {
 constexpr std::array<Directed, 4> kSides = {
     Directed{"left", Side::Left}, {"right", Side::Right}, {"up", Side::Top}, {"down", Side::Bottom}};
 
-// Directional families, one pixel program per side.
-using AxisProgram = Color (*)(const PixelInput&, const Axis&, float along, float across, float t);
-
-Color Slide(const PixelInput& in, const Axis& ax, float along, float across, float t) {
-    return along < t ? SampleA(in, ax, along + 1 - t, across) : Outgoing(in);
+// A transition written as a look function, a callable of (const EffectValues&, float u, float v,
+// float t) -> Look<N> for 0 < t < 1: its pixel program shows the looks, and the device draws its rows
+// from the same looks (look_rows.h).
+template <class LookFn>
+void AddLooks(EffectLibrary& library, std::string name, LookFn look, std::vector<Param> extra = {}) {
+    using L = decltype(look(EffectValues{}, 0.0f, 0.0f, 0.0f));
+    const auto whole = [look](const EffectValues& values, float u, float v) -> L {
+        const float t = Clamp01(values.progress / 100.0f);
+        if (t <= 0) return Showing<L::kCapacity>(false, u, v);
+        if (t >= 1) return Showing<L::kCapacity>(true, u, v);
+        return look(values, u, v, t);
+    };
+    AddTransition(
+        library, std::move(name),
+        [whole](const PixelInput& in) { return Out(in, Shown(in, whole(in.values, in.u, in.v))); },
+        std::move(extra), RowForm{.shape = RowShape::Looks, .looks = MakeRowLooks(whole)});
 }
 
-Color Push(const PixelInput& in, const Axis& ax, float along, float across, float t) {
-    return along < t ? SampleA(in, ax, along + 1 - t, across) : SampleB(in, ax, along - t, across);
+// Directional families, one look function per side: (u, v) is the pixel, (along, across) the same
+// turned.
+using AxisLook = OneLook (*)(const Axis&, float along, float across, float t, float u, float v);
+
+OneLook Slide(const Axis& ax, float along, float across, float t, float u, float v) {
+    return along < t ? InAt(ax, along + 1 - t, across) : OutLook(u, v);
 }
 
-Color Expand(const PixelInput& in, const Axis& ax, float along, float across, float t) {
-    return along < t ? SampleA(in, ax, along / t, across) : Outgoing(in);
+OneLook Push(const Axis& ax, float along, float across, float t, float, float) {
+    return along < t ? InAt(ax, along + 1 - t, across) : OutAt(ax, along - t, across);
+}
+
+OneLook Expand(const Axis& ax, float along, float across, float t, float u, float v) {
+    return along < t ? InAt(ax, along / t, across) : OutLook(u, v);
 }
 
 // A door hinged at the entering side swings open towards the viewer.
-Color Door(const PixelInput& in, const Axis& ax, float along, float across, float t) {
+OneLook Door(const Axis& ax, float along, float across, float t, float u, float v) {
     if (along < t) {
         const float s = along / t;
         const float h = 1 - 0.3f * (1 - t) * s;
         const float c = (across - 0.5f) / h + 0.5f;
-        if (c >= 0 && c <= 1) return SampleA(in, ax, s, c);
+        if (c >= 0 && c <= 1) return InAt(ax, s, c);
     }
-    return Outgoing(in);
+    return OutLook(u, v);
 }
 
 // Two faces of a turning cube: the incoming face grows while the outgoing one shrinks.
-Color Cube(const PixelInput& in, const Axis& ax, float along, float across, float t) {
+OneLook Cube(const Axis& ax, float along, float across, float t, float, float) {
     const bool incoming = along < t;
     const float width = incoming ? t : 1 - t;
     const float s = incoming ? along / t : (along - t) / (1 - t);
     const float h = 0.8f + 0.2f * width;
     const float c = (across - 0.5f) / h + 0.5f;
-    if (c < 0 || c > 1) return Color{};
-    return incoming ? SampleA(in, ax, s, c) : SampleB(in, ax, s, c);
+    if (c < 0 || c > 1) return OneLook{};
+    return incoming ? InAt(ax, s, c) : OutAt(ax, s, c);
 }
 
 // The incoming page unrolls; a shaded band at its edge shows the roll.
-Color Roll(const PixelInput& in, const Axis& ax, float along, float across, float t) {
-    if (along < t) return Incoming(in);
+OneLook Roll(const Axis& ax, float along, float across, float t, float u, float v) {
+    if (along < t) return InLook(u, v);
     const float band = 0.08f * std::sin(std::numbers::pi_v<float> * t);
-    if (along < t + band) return Darken(SampleA(in, ax, Clamp01(2 * t - along), across), 0.7f);
-    return Outgoing(in);
+    if (along < t + band) {
+        OneLook look = InAt(ax, Clamp01(2 * t - along), across);
+        look.shade = 0.7f;
+        return look;
+    }
+    return OutLook(u, v);
 }
 
-// The program is a template argument so that each family's row loop calls it inline.
-template <AxisProgram program>
+// The look is a template argument so that each family's row loop calls it inline.
+template <AxisLook look>
 void AddDirected(EffectLibrary& library, const std::string& prefix, std::vector<Param> extra = {}) {
     for (const Directed& d : kSides) {
         const Axis axis{d.side};
-        AddTransition(
+        AddLooks(
             library, prefix + d.suffix,
-            [axis](const PixelInput& in) {
-                const float t = Progress01(in);
-                if (t <= 0) return Out(in, Outgoing(in));
-                if (t >= 1) return Out(in, Incoming(in));
-                return Out(in, program(in, axis, axis.Along(in.u, in.v), axis.Across(in.u, in.v), t));
+            [axis](const EffectValues&, float u, float v, float t) {
+                return look(axis, axis.Along(u, v), axis.Across(u, v), t, u, v);
             },
             extra);
     }
@@ -254,58 +281,60 @@ void RegisterTransitionEffects(EffectLibrary& library) {
     AddDirected<Push>(library, "push_");
 
     // Two doors open from the middle and fold towards both edges.
-    AddPlain(library, "door_lr", [](const PixelInput& in, float t) {
+    AddLooks(library, "door_lr", [](const EffectValues&, float u, float v, float t) {
         const float half = 0.5f * (1 - t);
-        const float c = (in.v - 0.5f) / (1 - 0.3f * t) + 0.5f;
-        if (in.u < half && c >= 0 && c <= 1) return Outgoing(in, in.u / (1 - t), c);
-        if (in.u >= 1 - half && c >= 0 && c <= 1) return Outgoing(in, 1 - (1 - in.u) / (1 - t), c);
-        return Incoming(in);
+        const float c = (v - 0.5f) / (1 - 0.3f * t) + 0.5f;
+        if (u < half && c >= 0 && c <= 1) return OutLook(u / (1 - t), c);
+        if (u >= 1 - half && c >= 0 && c <= 1) return OutLook(1 - (1 - u) / (1 - t), c);
+        return InLook(u, v);
     });
-    AddPlain(library, "door_ud", [](const PixelInput& in, float t) {
+    AddLooks(library, "door_ud", [](const EffectValues&, float u, float v, float t) {
         const float half = 0.5f * (1 - t);
-        const float c = (in.u - 0.5f) / (1 - 0.3f * t) + 0.5f;
-        if (in.v < half && c >= 0 && c <= 1) return Outgoing(in, c, in.v / (1 - t));
-        if (in.v >= 1 - half && c >= 0 && c <= 1) return Outgoing(in, c, 1 - (1 - in.v) / (1 - t));
-        return Incoming(in);
+        const float c = (u - 0.5f) / (1 - 0.3f * t) + 0.5f;
+        if (v < half && c >= 0 && c <= 1) return OutLook(c, v / (1 - t));
+        if (v >= 1 - half && c >= 0 && c <= 1) return OutLook(c, 1 - (1 - v) / (1 - t));
+        return InLook(u, v);
     });
     // The incoming picture grows from the right (or bottom) edge and squeezes the outgoing one away.
-    AddPlain(library, "expand_in_right", [](const PixelInput& in, float t) {
-        return in.u < 1 - t ? Outgoing(in, in.u / (1 - t), in.v) : Incoming(in, (in.u - (1 - t)) / t, in.v);
+    AddLooks(library, "expand_in_right", [](const EffectValues&, float u, float v, float t) {
+        return u < 1 - t ? OutLook(u / (1 - t), v) : InLook((u - (1 - t)) / t, v);
     });
-    AddPlain(library, "expand_in_down", [](const PixelInput& in, float t) {
-        return in.v < 1 - t ? Outgoing(in, in.u, in.v / (1 - t)) : Incoming(in, in.u, (in.v - (1 - t)) / t);
+    AddLooks(library, "expand_in_down", [](const EffectValues&, float u, float v, float t) {
+        return v < 1 - t ? OutLook(u, v / (1 - t)) : InLook(u, (v - (1 - t)) / t);
     });
 
-    AddPlain(library, "circlestretch", [](const PixelInput& in, float t) {
-        if (Distance(in.u, in.v, 0.5f, 0.5f) / std::numbers::sqrt2_v<float> * 2 >= t) return Outgoing(in);
+    AddLooks(library, "circlestretch", [](const EffectValues&, float u, float v, float t) {
+        if (Distance(u, v, 0.5f, 0.5f) / std::numbers::sqrt2_v<float> * 2 >= t) return OutLook(u, v);
         const float s = 2 - t;
-        return Incoming(in, 0.5f + (in.u - 0.5f) * s, 0.5f + (in.v - 0.5f) * s);
+        return InLook(0.5f + (u - 0.5f) * s, 0.5f + (v - 0.5f) * s);
     });
-    AddPlain(library, "ripple", [](const PixelInput& in, float t) {
-        const float d = Distance(in.u, in.v, 0.5f, 0.5f);
+    // The two pictures mixed by the progress at one place.
+    const auto mixed = [](float u, float v, float t) {
+        OneLook look = InLook(u, v);
+        look.mix = t;
+        return look;
+    };
+    AddLooks(library, "ripple", [mixed](const EffectValues&, float u, float v, float t) {
+        const float d = Distance(u, v, 0.5f, 0.5f);
         const float amount =
             0.03f * std::sin(std::numbers::pi_v<float> * t) * std::sin(d * 60.0f - t * 20.0f);
         const float k = d > 0 ? (d + amount) / d : 1.0f;
-        const float u = 0.5f + (in.u - 0.5f) * k;
-        const float v = 0.5f + (in.v - 0.5f) * k;
-        return Lerp(Outgoing(in, u, v), Incoming(in, u, v), t);
+        return mixed(0.5f + (u - 0.5f) * k, 0.5f + (v - 0.5f) * k, t);
     });
-    AddPlain(library, "wave", [](const PixelInput& in, float t) {
-        const float shift =
-            0.05f * std::sin(std::numbers::pi_v<float> * t) * std::sin(in.v * 25.0f + t * 10.0f);
-        return Lerp(Outgoing(in, in.u + shift, in.v), Incoming(in, in.u + shift, in.v), t);
+    AddLooks(library, "wave", [mixed](const EffectValues&, float u, float v, float t) {
+        const float shift = 0.05f * std::sin(std::numbers::pi_v<float> * t) * std::sin(v * 25.0f + t * 10.0f);
+        return mixed(u + shift, v, t);
     });
-    AddPlain(library, "radialblur", [](const PixelInput& in, float t) {
+    AddLooks(library, "radialblur", [](const EffectValues&, float u, float v, float t) {
         const float strength = 0.15f * std::sin(std::numbers::pi_v<float> * t);
-        constexpr int kTaps = 8;
-        Color sum;
-        for (int i = 0; i < kTaps; ++i) {
-            const float k = 1 - strength * static_cast<float>(i) / kTaps;
-            const float u = 0.5f + (in.u - 0.5f) * k;
-            const float v = 0.5f + (in.v - 0.5f) * k;
-            sum = sum + Lerp(Outgoing(in, u, v), Incoming(in, u, v), t) * (1.0f / kTaps);
+        constexpr int kSteps = 8;
+        Look<kSteps> look;
+        look.mix = t;
+        for (int i = 0; i < kSteps; ++i) {
+            const float k = 1 - strength * static_cast<float>(i) / kSteps;
+            look.Add(true, 0.5f + (u - 0.5f) * k, 0.5f + (v - 0.5f) * k);
         }
-        return sum;
+        return look;
     });
 
     // Squares of a grid open from their centres, or close in from their edges.
@@ -351,13 +380,13 @@ void RegisterTransitionEffects(EffectLibrary& library) {
         AddChoice(library, c.name, [=](const EffectValues&, float u, float v, float t) {
             return (std::abs(u - c.u) + std::abs(v - c.v)) / 2 < t;
         });
-        AddPlain(library, std::string(c.name) + "_p", [=](const PixelInput& in, float t) {
-            const float du = std::abs(in.u - c.u);
-            const float dv = std::abs(in.v - c.v);
-            if (du >= t || dv >= t) return Outgoing(in);
-            const float su = c.u == 0 ? in.u + 1 - t : in.u - (1 - t);
-            const float sv = c.v == 0 ? in.v + 1 - t : in.v - (1 - t);
-            return Incoming(in, su, sv);
+        AddLooks(library, std::string(c.name) + "_p", [=](const EffectValues&, float u, float v, float t) {
+            const float du = std::abs(u - c.u);
+            const float dv = std::abs(v - c.v);
+            if (du >= t || dv >= t) return OutLook(u, v);
+            const float su = c.u == 0 ? u + 1 - t : u - (1 - t);
+            const float sv = c.v == 0 ? v + 1 - t : v - (1 - t);
+            return InLook(su, sv);
         });
     }
 

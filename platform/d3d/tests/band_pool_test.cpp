@@ -1,6 +1,6 @@
 // The band threads: every band of a run is drawn exactly once, on any number of threads, run after
-// run back to back or after a pause; runs from two callers do not mix; the pool ends while its
-// threads sleep.
+// run back to back or after a pause; runs from two callers do not mix, and neither waits for the
+// other's; the pool ends while its threads sleep.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/d3d/band_pool.h"
+#include "testing/wait_until.h"
 
 namespace kav::d3d {
 namespace {
@@ -37,7 +38,7 @@ TEST(BandPoolTest, EveryBandOnceForAnyThreadsAndBandCount) {
     const Case cases[] = {{1, 1, 0us},  {1, 7, 0us},  {4, 1, 0us}, {4, 4, 0us},
                           {4, 13, 0us}, {3, 64, 0us}, {4, 4, 2ms}, {2, 9, 1ms}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.bands << " bands");
+        SCOPED_TRACE(::testing::Message() << c.threads << " threads, " << c.bands << " bands");
         BandPool pool(c.threads);
         EXPECT_EQ(pool.threads(), c.threads);
         ExpectEachBandOnce(pool, c.pause.count() > 0 ? 20 : 2000, c.bands, c.pause);
@@ -80,6 +81,27 @@ TEST(BandPoolTest, RunsOfTwoCallersDoNotMix) {
     a.join();
     b.join();
     EXPECT_FALSE(wrong.load());
+}
+
+TEST(BandPoolTest, ACallerDoesNotWaitForAnotherCallersRun) {
+    // The first caller's run holds one band until the second caller's run has returned: a pool that
+    // took one run at a time would hold the second run back behind it until the wait gave up.
+    BandPool pool(2);
+    std::atomic<bool> firstStarted{false}, secondReturned{false}, sawSecond{false};
+    std::thread first([&] {
+        pool.Run(2, [&](int band) {
+            if (band != 0) return;
+            firstStarted = true;
+            sawSecond = kav::testing::WaitUntil([&] { return secondReturned.load(); });
+        });
+    });
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return firstStarted.load(); }));
+    std::atomic<int> drawn{0};
+    pool.Run(6, [&](int) { drawn.fetch_add(1); });
+    EXPECT_EQ(drawn.load(), 6);
+    secondReturned = true;
+    first.join();
+    EXPECT_TRUE(sawSecond.load());
 }
 
 TEST(BandPoolTest, EndsWhileItsThreadsSleep) {

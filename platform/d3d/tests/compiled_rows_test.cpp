@@ -79,7 +79,7 @@ TEST(CompiledRows, EveryEffectEqualsItsPixelProgramByteForByte) {
             for (const Blend& blend : blends) {
                 for (const bool xrgb : {false, true}) {
                     const QImage reference = Draw(name, PixelPaths::Scalar, progress, blend, xrgb);
-                    const QImage rows = Draw(name, PixelPaths::Vector, progress, blend, xrgb);
+                    const QImage rows = Draw(name, PixelPaths::Programs, progress, blend, xrgb);
                     ASSERT_FALSE(reference.isNull());
                     ASSERT_EQ(rows, reference) << name << " at " << progress << " " << blend.name
                                                << (xrgb ? " with an opaque outgoing picture" : "");

@@ -1,12 +1,14 @@
 // Effects with a row form drawn a row at a time give the picture their pixel programs give, channel
 // for channel within two levels, laid over a translucent background at a partial alpha; hard edges and
-// movements pick exactly the same texels; and draws whose pictures do not lie texel for texel still
-// go through the pixel program.
+// movements pick exactly the same texels; draws whose pictures do not lie texel for texel still go
+// through the pixel program; and the transitions drawn from their looks match their pixel programs
+// wherever the pictures lie.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/d3d/tests/scene.h"
 
@@ -60,6 +62,13 @@ void Movement(Effect& e, const std::shared_ptr<Texture>& a, const std::shared_pt
     e.SetFloat(e.GetParameterByName("Alpha"), 0.6f);
 }
 
+void Colourful(Effect& e, const std::shared_ptr<Texture>& maskA, const std::shared_ptr<Texture>& maskB,
+               const std::shared_ptr<Texture>& colour) {
+    e.SetTexture(e.GetParameterByName("base_Texc"), maskA);
+    e.SetTexture(e.GetParameterByName("base_Texd"), maskB);
+    e.SetTexture(e.GetParameterByName("base_Texcolor"), colour);
+}
+
 void Transition(Effect& e, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
                 const std::shared_ptr<Texture>& mask, float progress, bool opaqueOutgoing) {
     e.SetTexture(e.GetParameterByName("base_Tex"), a);
@@ -82,6 +91,23 @@ const Case kCases[] = {
     {"Continuous_upward", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, kH, 5); }},
     {"Continuous_downward", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, kH, 17); }},
     {"Continuous_left", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, 0, 0); }},
+    // The colourful forms: the translucent pictures as the mask pages, the grey one as the colour.
+    {"Continuous_left_Colorbk",
+     [](Effect& e, auto& a, auto& b, auto& m) {
+         Movement(e, a, b, kW, 13);
+         Colourful(e, b, a, m);
+     }},
+    {"Continuous_downward_Colorbk",
+     [](Effect& e, auto& a, auto& b, auto& m) {
+         Movement(e, a, b, kH, 5);
+         Colourful(e, a, b, m);
+     }},
+    {"static_art_colorbk",
+     [](Effect& e, auto& a, auto& b, auto& m) {
+         e.SetTexture(e.GetParameterByName("base_Texa"), a);
+         e.SetFloat(e.GetParameterByName("Alpha"), 0.7f);
+         Colourful(e, b, a, m);
+     }},
     {"fade", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 37, false); }},
     {"fade", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 81, true); }},
     {"fade", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 0, true); }},
@@ -173,6 +199,37 @@ TEST(EffectRows, ScaledAndShiftedDrawsStillRunThePixelProgram) {
             EXPECT_EQ(DrawCase(c, PixelPaths::Vector, quad), DrawCase(c, PixelPaths::Scalar, quad))
                 << c.effect;
     }
+}
+
+// Every transition drawn from its looks, against its pixel program compiled into its row loop (the
+// generic path): texel for texel, shifted by half a texel, and scaled to half, over a translucent
+// background at a partial alpha, early, halfway and late, with and without an opaque outgoing picture.
+TEST(EffectRows, LooksMatchTheirPixelProgramsWithinTwoLevels) {
+    const std::vector<std::vector<QuadVertex>> quads = {TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu),
+                                                        TexturedQuad(0.5f, 0, kW + 0.5f, kH, 0xFFFFFFFFu),
+                                                        TexturedQuad(0, 0, kW / 2, kH / 2, 0xFFFFFFFFu)};
+    int effects = 0;
+    for (const std::string& name : EffectLibrary::Builtin().Names()) {
+        if (EffectLibrary::Builtin().Find(name)->rows.shape != RowShape::Looks) continue;
+        ++effects;
+        for (const float progress : {13.0f, 50.0f, 81.0f}) {
+            for (const bool opaqueOutgoing : {false, true}) {
+                const Case c{name.c_str(), [&](Effect& e, auto& a, auto& b, auto& m) {
+                                 Transition(e, a, b, m, progress, opaqueOutgoing);
+                             }};
+                for (const auto& quad : quads) {
+                    const QImage rows = DrawCase(c, PixelPaths::Vector, quad);
+                    const QImage program = DrawCase(c, PixelPaths::Programs, quad);
+                    ASSERT_FALSE(rows.isNull());
+                    EXPECT_LE(LargestDifference(rows, program), 2)
+                        << name << " at " << progress << (opaqueOutgoing ? " opaque" : "") << " on a "
+                        << quad[1].x - quad[0].x << " wide quad";
+                }
+            }
+        }
+    }
+    // Every directed family (6 x 4), the two-door, squeeze, stretch, wave and blur ones, the diagonals.
+    EXPECT_GE(effects, 36);
 }
 
 }  // namespace

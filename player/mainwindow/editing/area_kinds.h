@@ -1,30 +1,33 @@
 #pragma once
-// The editor's area kinds: one code per kind, used as the tree image of an area node, as the Tag of
-// the add-area commands, as the kind of an area creation request and to pick the area's type string.
+// The editor's area kinds. The code of an area kind is the kind's number in the program's element
+// factory, where each kind states its facts as it registers; here they are looked up by code. The
+// code serves as the tree image of an area node, the Tag of the add-area commands and the kind of an
+// area creation request.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "player/model/core/element_kind.h"
 
 namespace kav::mainwindow {
 
+// The program page, which is no area kind.
 inline constexpr int32_t kProgramKind = 0;
-inline constexpr int32_t kUnknownAreaKind = 255;
-inline constexpr int32_t kFirstAreaKind = 1;
-inline constexpr int32_t kLastAreaKind = 17;
+// The code of a type string that no kind numbered.
+inline constexpr int32_t kUnknownAreaKind = kav::model::kNoKindNumber;
 
-struct AreaKind {
-    int32_t code;
-    std::string_view type;         // the area's FElementType
-    std::string_view displayName;  // catalog key of the kind's name
-    int32_t framePage;             // page of the property-frame stack; -1: no frame
-};
-
-// The kind of `code` (0 the program page, 1 to 17 the area kinds), or nullopt.
-std::optional<AreaKind> AreaKindOf(int32_t code);
-// The code of an area type string; 255 for any string not in the table.
+// The codes of the numbered kinds, ascending.
+std::vector<int32_t> AreaKindCodes();
+// The type string (the area's FElementType) of kind `code`; empty for the program page and any code
+// that no kind has.
+std::string AreaTypeOf(int32_t code);
+// The traits of kind `code` (those of an unnumbered kind for a code that no kind has).
+const kav::model::ElementKindTraits& AreaKindTraits(int32_t code);
+// The code of an area type string; kUnknownAreaKind for any string that no kind numbered.
 int32_t ElementTypeCode(std::string_view type);
-// The translated display name of kind `code` (empty for an unknown code).
+// The catalog key of kind `code`'s name, and the name translated (empty for an unknown code).
+const char* AreaDisplayKey(int32_t code);
 std::string AreaDisplayName(int32_t code);
 // Kinds whose area starts with one element that the renderer creates with the area.
 bool IsSingleElementKind(int32_t code);

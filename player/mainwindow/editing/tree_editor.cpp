@@ -11,6 +11,7 @@
 #include "player/model/copy/copy_area_element.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/element_container.h"
+#include "player/model/core/element_factory.h"
 #include "player/model/core/json_text.h"
 #include "player/model/core/play_page.h"
 #include "player/model/core/project_json.h"
@@ -37,22 +38,9 @@ int32_t SmallestFree(const std::set<int32_t>& taken) {
 }
 
 // The side files of an element of `type`: its content file in "temp" and its preview files in
-// "caches" (a media element's preview extension depends on its file style; every candidate is tried).
-struct SideExtensions {
-    const char* content = nullptr;
-    std::vector<const char*> previews;
-};
-
-SideExtensions SideExtensionsOf(std::string_view type) {
-    if (type == "singletext" || type == "singletextvti") return {".orvs", {".txspic"}};
-    if (type == "text") return {".orvf", {".txfpic"}};
-    if (type == "cell") return {".orvg", {".txcpic"}};
-    if (type == "flashtext") return {".ofxt", {".fxtpic"}};
-    if (type == "database") return {".odbf", {}};
-    if (type == "weather") return {".whjc", {}};
-    if (type == "picandtext" || type == "video" || type == "picture")
-        return {nullptr, {".vpic", ".ppic", ".tpic", ".wpic", ".gpic"}};
-    return {};
+// "caches", as its kind states them.
+const kav::model::ElementKindTraits& SideFilesOf(std::string_view type) {
+    return kav::model::ProgramElementFactory().Traits(type);
 }
 
 // One element to copy: the source and the id the copy will carry.
@@ -73,13 +61,14 @@ std::vector<SideFileCopy> SideCopiesOf(const std::vector<AreaPlan>& areas) {
     const fs::path caches = kav::model::CurrentAppContext().CacheFolderPath();
     std::vector<SideFileCopy> copies;
     for (const AreaPlan& area : areas) {
-        const SideExtensions ext = SideExtensionsOf(area.source->ElementType());
+        const kav::model::ElementKindTraits& kind = SideFilesOf(area.source->ElementType());
+        const std::string& content = kind.contentExtension;
         for (const ElementPlan& e : area.elements) {
             const std::string& from = e.source->Uniqulid();
             kav::model::RequireGuidId(from, "Element id");
             kav::model::RequireGuidId(e.newId, "Element id");
-            if (ext.content) copies.push_back({temp / (from + ext.content), temp / (e.newId + ext.content)});
-            for (const char* preview : ext.previews)
+            if (!content.empty()) copies.push_back({temp / (from + content), temp / (e.newId + content)});
+            for (const std::string& preview : kind.previewExtensions)
                 copies.push_back({caches / (from + preview), caches / (e.newId + preview)});
         }
     }
@@ -98,10 +87,10 @@ void CopyElementInto(const ElementPlan& plan, TElement& target, const std::strin
     const std::string id = target.Uniqulid();
     object["Element_uniquid"] = id;
     object["Element_Parent_Uniqulid"] = parentId;
-    const SideExtensions ext = SideExtensionsOf(source.EType());
-    if (ext.content && object.contains("Element_RealName"))
+    const std::string& content = SideFilesOf(source.EType()).contentExtension;
+    if (!content.empty() && object.contains("Element_RealName"))
         object["Element_RealName"] =
-            (kav::model::CurrentAppContext().TempFolderPath() / (id + ext.content)).string();
+            (kav::model::CurrentAppContext().TempFolderPath() / (id + content)).string();
     target.ReadElement(object);
     target.SetUniqulid(id);
     target.SetParentuniqulid(parentId);
@@ -247,8 +236,7 @@ TreeNode& TreeEditor::AddProject(EditScreen& s) {
 EditResult TreeEditor::AddZone(EditScreen& s, int32_t kind) {
     ProgramTree& tree = s.screen.Tree();
     TreeNode* programNode = SelectedProgramNode(tree);
-    const std::optional<AreaKind> areaKind = AreaKindOf(kind);
-    if (!programNode || !areaKind || kind == kProgramKind) return EditResult::NothingSelected;
+    if (!programNode || AreaTypeOf(kind).empty()) return EditResult::NothingSelected;
     TPlayD3DBillList* program = ProgramOf(s, *programNode);
     if (!program) return EditResult::NothingSelected;
     if (programNode->Count() >= kMaxAreasPerProgram) return EditResult::ProgramFull;
@@ -484,12 +472,13 @@ PasteOutcome TreeEditor::PasteProgram(EditScreen& target, EditScreen& source) {
     }
     // Copy areas that copied an area of the source program now copy the pasted area of that name.
     for (const auto& area : added.fPlayAreaList) {
-        if (area->ElementType() != "copy" || area->ElementList.empty()) continue;
+        if (area->ElementType() != kav::model::kCopyAreaType || area->ElementList.empty()) continue;
         auto* copy = dynamic_cast<kav::model::TMCopyarea*>(area->ElementList.front().element.get());
         if (!copy || copy->FCopystyle != 1) continue;
         auto match =
             std::find_if(added.fPlayAreaList.begin(), added.fPlayAreaList.end(), [&](const auto& other) {
-                return other->ElementType() != "copy" && other->PName() == copy->FCopyareaname;
+                return other->ElementType() != kav::model::kCopyAreaType &&
+                       other->PName() == copy->FCopyareaname;
             });
         if (match != added.fPlayAreaList.end()) {
             copy->FCopyAreauniquid = (*match)->ECuniqulid();

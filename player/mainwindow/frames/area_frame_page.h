@@ -86,8 +86,14 @@ class AreaFramePage {
 // Makes a kind's frame on `page` (the frame is owned by the page widget).
 using AreaFramePageFactory = std::unique_ptr<AreaFramePage> (*)(const AreaFrameHost& host, QWidget* page);
 
-// The frame factory of kind `code`, or nullptr when the kind shows no frame.
-AreaFramePageFactory AreaFramePageFactoryOf(int32_t code);
+// The frame of an area kind: the page of the property-frame stack it lives on and its maker.
+struct AreaFrameEntry {
+    int32_t page = -1;
+    AreaFramePageFactory make = nullptr;
+};
+
+// The frame of kind `code`; page -1 and no maker when the kind shows no frame.
+AreaFrameEntry AreaFrameOf(int32_t code);
 
 // Lays `frame` over the whole of `page`.
 void PlaceFrameOnPage(QWidget* page, QWidget* frame);

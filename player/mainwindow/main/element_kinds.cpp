@@ -1,5 +1,6 @@
 #include "player/mainwindow/main/element_kinds.h"
 
+#include "platform/win/gettext.h"
 #include "player/model/arttext/art_text_element.h"
 #include "player/model/capture/capture_video_element.h"
 #include "player/model/cell/cell_element.h"
@@ -34,7 +35,8 @@ void RegisterElementKinds() {
     RegisterCaptureVideoKind(factory);
     RegisterCopyAreaKind(factory);
     // VCD/DVD areas are numbered but have no element kind.
-    factory.Register("vcd", ElementKindTraits{.number = 10}, ElementFactory::Creator{});
+    factory.Register("vcd", ElementKindTraits{.number = 10, .displayName = kav::win::N_("VCD/DVD")},
+                     ElementFactory::Creator{});
 }
 
 }  // namespace kav::mainwindow

@@ -43,6 +43,7 @@
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/shared_resources.h"
 #include "player/mainwindow/main/window_placement.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
 #include "player/render/messages/render_messages.h"
 
@@ -55,10 +56,6 @@ namespace {
 kav::foundation::KavrinovaSettings& RequireSettings(const StartupState& startup) {
     if (!startup.settings) throw std::invalid_argument("the main window needs the settings");
     return *startup.settings;
-}
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 // How long the window waits for the window manager's frame before it keeps its first placement.
@@ -96,7 +93,7 @@ TMain::~TMain() {
     controls_.reset();
     // Widgets that go with the window must not call back into members that are gone by then.
     disconnect(RzPC_LedScreen_, nullptr, this, nullptr);
-    for (ScreenSlot& slot : screens_)
+    for (ScreenSlot& slot : screens_.Slots())
         if (slot.view) disconnect(slot.view, nullptr, this, nullptr);
     playControl_.reset();
     project_.reset();
@@ -104,7 +101,7 @@ TMain::~TMain() {
     freewaitform();
     // The adapters point at the renderers, and the renderers' environments at this window's members:
     // both go before the rest of the window.
-    for (ScreenSlot& slot : screens_) {
+    for (ScreenSlot& slot : screens_.Slots()) {
         slot.play.reset();
         slot.project.reset();
     }
@@ -220,7 +217,7 @@ void TMain::FormCreate() {
     addallform_d3d();
     MakeProject();
     MakePlayControl();
-    kav::controllers::gPlayStopFlags().Resize(static_cast<int32_t>(screens_.size()));
+    kav::controllers::gPlayStopFlags().Resize(screens_.Count());
     kav::controllers::gPlayStopFlags().SetAll(false);
 
     VigiloLinkConfig vigilo;
@@ -244,12 +241,12 @@ void TMain::MakeProject() {
         id = project_->ProjectId();
     }
     ProjectEnvironment env;
-    for (ScreenSlot& slot : screens_)
+    for (ScreenSlot& slot : screens_.Slots())
         env.screens.push_back(slot.project.get());
     env.settings = &settings_;
     env.settingsFile = services_.startup.settingsIni;
     env.folders = services_.startup.folders;
-    env.ui = this;
+    env.ui = &projectUi_;
     env.playing = [this] { return playControl_ && playControl_->state().playing; };
     env.mainWindowHandle = static_cast<int32_t>(Handle());
     env.clock = &clock_;
@@ -267,8 +264,8 @@ void TMain::MakePlayControl() {
     music.pause = [this] { kav::foundation::PauseBackgroundMusic(backgroundMusic_.get()); };
     music.stop = [this] { kav::foundation::StopBackgroundMusic(backgroundMusic_.get()); };
     PlayControlDeps deps{
-        .screens = *this,
-        .view = *this,
+        .screens = screens_,
+        .view = playView_,
         .settings = settings_,
         .musicList = musicList_,
         .sendMonitorMessage =
@@ -501,7 +498,7 @@ void TMain::StopScreensForClose() {
         return;
     }
     if (!playControl_->state().playing) return;
-    for (int32_t i = 0; i < Count(); ++i) {
+    for (int32_t i = 0; i < screens_.Count(); ++i) {
         kav::controllers::gPlayStopFlags().Set(i, true);
         if (playWindows_.gscreenrender(i)->fplaymode() == kPlayModePlaying) playControl_->StopScreen(i);
     }

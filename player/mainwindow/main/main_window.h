@@ -2,7 +2,8 @@
 // TMain: the main program's main window. The editor on the left (one tab and program tree per LED
 // screen), the property-frame pages on the right, the tool bar and main menu on top, the status bar
 // below; the screens' renderers and play windows; the deferred start-up; and the close that ends the
-// process. It adapts its renderers and widgets to the project, play-control and tree code.
+// process. Small adapters owned by it turn its widgets into what the project, play-control and tree
+// code see: the screen set, the screens' tree views, the play-control view and the project UI.
 #include <QMainWindow>
 #include <QMargins>
 #include <QPoint>
@@ -19,17 +20,16 @@
 #include "player/mainwindow/editing/canvas_messages.h"
 #include "player/mainwindow/editing/tree_editor.h"
 #include "player/mainwindow/frames/area_frame_page.h"
+#include "player/mainwindow/main/main_window_play_view.h"
+#include "player/mainwindow/main/main_window_project_ui.h"
 #include "player/mainwindow/main/main_window_services.h"
-#include "player/mainwindow/main/screen_adapters.h"
+#include "player/mainwindow/main/screen_set.h"
+#include "player/mainwindow/main/screen_tree_views.h"
+#include "player/mainwindow/main/tree_commands.h"
 #include "player/mainwindow/play/play_control.h"
-#include "player/mainwindow/play/play_control_view.h"
-#include "player/mainwindow/play/play_screen.h"
 #include "player/mainwindow/playwindows/play_windows.h"
 #include "player/mainwindow/project/project_file.h"
-#include "player/mainwindow/project/project_ui.h"
 #include "player/mainwindow/tree/program_tree.h"
-#include "player/mainwindow/tree/tree_popup.h"
-#include "player/mainwindow/tree/tree_search.h"
 #include "player/output/gigabit/gigabit_relay.h"
 
 class QAction;
@@ -43,7 +43,6 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 
 namespace kav::model {
@@ -75,11 +74,7 @@ class ScreenControl;
 class ToolCommands;
 class VigiloLink;
 
-class TMain : public QMainWindow,
-              public PlayScreenList,
-              public PlayControlView,
-              public ProjectUi,
-              public TerminationClose {
+class TMain : public QMainWindow, public TerminationClose {
   public:
     // FormCreate runs here: the window's widgets, its state, the renderers of the configured screens
     // and the render pacer.
@@ -107,7 +102,7 @@ class TMain : public QMainWindow,
     void AddAForm_d3d(int32_t Index, int32_t ileft, int32_t itop, int32_t iwidth, int32_t iheight,
                       int32_t irotate, const std::string& name);
     void DelAForm_d3d(int32_t Index);
-    void SetEditorHidden(bool hidden) override;
+    void SetEditorHidden(bool hidden);
     void TBtn_HidewindowClick();
     void TBtn_EditClick();
     void ScreenMonitor1Click();
@@ -161,18 +156,6 @@ class TMain : public QMainWindow,
     void Ttb_deleteClick();
     void Ttb_pasteClick();
     const TreeEditor& editor() const { return editor_; }
-    // --- the tree's pop-up menu and search (main_window_treecommands.cpp)
-    // "New Program": the tree's pop-up menu below the button, without its Delete item.
-    void Ttb_AddClick();
-    // Sets the pop-up items for the selected node (the menu's aboutToShow runs it).
-    void PopupMenu_zonePopup();
-    QMenu* PopupMenu_zone() const { return PopupMenu_zone_; }
-    // "Find" shows or hides the search panel; the panel's two buttons step through the matches.
-    void Ttb_searchClick();
-    void ToolButton_SnextClick();
-    void ToolButton_SpreClick();
-    QWidget* Panel_search() const { return Panel_search_; }
-    QLineEdit* SearchEdit() const { return Edit1_; }
 
     // --- state other parts and tests read
     kav::win::WindowHandle Handle() const { return messages_.handle(); }
@@ -191,77 +174,35 @@ class TMain : public QMainWindow,
     bool EditorHidden() const { return editorHidden_; }
     bool DisplayChangeSeen() const { return displayChangeSeen_; }
     const std::vector<QAction*>& bkplay_displaymenu() const { return bkplay_displaymenu_; }
+    QWidget* Panel_middle() const { return Panel_middle_; }
+    kav::win::Prompter& prompter() { return *prompter_; }
 
-    // --- PlayScreenList
-    int32_t Count() const override;
-    PlayScreen* Screen(int32_t index) override;
+    // --- the adapters
+    ScreenSet& screens() { return screens_; }
+    ScreenTreeViews& treeViews() { return treeViews_; }
+    MainWindowPlayView& playView() { return playView_; }
+    MainWindowProjectUi& projectUi() { return projectUi_; }
+    TreeCommands& treeCommands() { return treeCommands_; }
 
-    // --- PlayControlView
-    void SetButtonEnabled(PlayButton button, bool enabled) override;
-    bool ButtonEnabled(PlayButton button) const override;
-    void SetButtonVisible(PlayButton button, bool visible) override;
-    void SetButtonCaption(PlayButton button, const std::string& caption) override;
-    std::string ButtonCaption(PlayButton button) const override;
-    void SetButtonImage(PlayButton button, int32_t image) override;
-    ButtonGeometry ButtonRect(PlayButton button) const override;
-    void SetMenuItemEnabled(PlayMenuItem item, bool enabled) override;
-    void RefreshMainMenuImages() override;
-    int32_t CurrentScreen() const override;
-    std::string ScreenName(int32_t screen) const override;
-    std::string RootText(int32_t screen) const override;
-    void SetRootText(int32_t screen, const std::string& text) override;
-    void SelectRoot(int32_t screen) override;
-    void SelectFirstNode(int32_t screen) override;
-    std::optional<PlayTreeNode> SelectedNode(int32_t screen) const override;
-    std::vector<PlayTreeNode> ProgramNodes(int32_t screen) const override;
-    void SetProgramNodeText(int32_t screen, int32_t programData, const std::string& text) override;
-    void SetProgramNodeImage(int32_t screen, int32_t programData, int32_t image) override;
-    void SetTreeEnabled(int32_t screen, bool enabled) override;
-    void ReselectScreenRoot(int32_t screen) override;
-    // Edit menu items for the screen's tree: none without a selected node or while playing, only
-    // "Add Program Page" (item 3) for the screen node, all for a program or area node.
-    void menu_editchange(int32_t screen, bool playing) override;
-    void toolbtn_areaenable(int32_t screen, bool selectedNode) override;
-    void PopupSelectPlayMenu(int32_t screen, int32_t x, int32_t y) override;
-    void ShowFramePage(int32_t page) override;
-    void SelectScreenTab(int32_t tab) override;
-    void MinimizeMainWindow() override;
-    void RestoreMainWindow() override;
-    void SetPanelMiddleEnabled(bool enabled) override;
-    void SetHourglassCursor(bool busy) override;
-    bool Closing() const override { return bClose_; }
-    kav::win::Prompter& Prompter() override { return *prompter_; }
-
-    // --- ProjectUi
-    kav::win::Prompter& prompter() override { return *prompter_; }
-    std::optional<std::filesystem::path> OpenFileDialog(const FileDialogRequest& request) override;
-    std::optional<std::filesystem::path> SaveFileDialog(const FileDialogRequest& request) override;
-    int ShowLostFiles(const std::filesystem::path& projet,
-                      std::span<const std::vector<std::string>> showmslist) override;
-    PackageDialogOutcome RunPackageDialog(int opmode, const std::filesystem::path& bakfilename,
-                                          timportfile_status& status) override;
-    void SetCaption(const std::string& caption) override;
-    void ShowPropertyPage(int page) override;
-    void SetCurrentScreen(int index) override;
-    void ShowScreenTab(int index) override;
-    void RunScreenSelection(int screen, TreeNode& node) override;
-    void RefreshRecentMenu(const std::array<std::string, 6>& entries) override;
+    // --- the screens, the tabs and the property pages
+    // The screen whose tab is selected.
+    int32_t CurrentScreen() const;
+    // Makes screen `index` the current screen (renderer and tree) without touching the tabs.
+    void SetCurrentScreen(int index);
+    // Selects the screen tab and runs the tab-change handling.
+    void SelectScreenTab(int32_t tab);
+    // What a selection of `node` in screen `screen`'s tree shows: the canvas selection and the page.
+    void RunScreenSelection(int screen, TreeNode& node);
+    // Makes page `page` of the property-frame stack the active one (0 none, 1 screen, 2 program, ...).
+    void ShowPropertyPage(int page);
+    // The area buttons for the selected node of the screen's tree, or for no node.
+    void toolbtn_areaenable(int32_t screen, bool selectedNode);
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // One configured screen: its program tree, the adapters over its renderer, its tree view and its
-    // select-play menu.
-    struct ScreenSlot {
-        std::unique_ptr<ProgramTree> tree;
-        std::unique_ptr<RendererProjectScreen> project;
-        std::unique_ptr<RendererPlayScreen> play;
-        QTreeWidget* view = nullptr;
-        std::unique_ptr<QMenu> selectMenu;
-    };
-
     // "LEDSplitterConfig.ini" of this program.
     std::filesystem::path SplitterFile() const;
     // FormCreate steps.
@@ -281,19 +222,7 @@ class TMain : public QMainWindow,
     void DelTabSheet(int32_t index);
     void addformproject_d3d(int32_t index);
     void SelectScreen(int32_t index);
-    void MirrorTree(int32_t screen);
     void OnTreeItemSelected(int32_t screen);
-    TreeNode* NodeOfItem(QTreeWidgetItem* item) const;
-    ScreenSlot* Slot(int32_t screen);
-    const ScreenSlot* Slot(int32_t screen) const;
-    // The tree's pop-up menu and search panel.
-    void BuildZoneMenu();
-    void BindTreeMenu(QTreeWidget* view);
-    void PopupZoneMenuAt(QPoint globalPos, bool fromAddButton);
-    void RunZoneCommand(const ZoneMenuItem& item);
-    QWidget* BuildSearchPanel(QWidget* parent);
-    void RefreshSearchButtons();
-    void ShowSearchStep(const SearchStep& step);
     // Editing commands.
     QWidget* BuildEditToolBar();
     void BuildEditMenu(QMenu* edit);
@@ -350,7 +279,10 @@ class TMain : public QMainWindow,
     // The renderers' way to the gigabit output; outlives them.
     kav::output::GigabitRelay gigabitRelay_;
     PlayWindows playWindows_;
-    std::vector<ScreenSlot> screens_;
+    ScreenSet screens_;
+    ScreenTreeViews treeViews_{screens_};
+    MainWindowPlayView playView_{*this, treeViews_, settings_};
+    MainWindowProjectUi projectUi_{*this, services_};
     std::unique_ptr<ProjectFile> project_;
     std::unique_ptr<PlayControl> playControl_;
     std::unique_ptr<VigiloLink> vigilo_;
@@ -360,14 +292,14 @@ class TMain : public QMainWindow,
     std::vector<std::string> musicList_;
     TreeEditor editor_{clock_};
     std::unique_ptr<CanvasMessages> canvas_;
-    TreeSearch search_;
 
     // Widgets (owned by Qt's parent tree).
     QWidget* ToolBar1_ = nullptr;
     std::map<std::string, QToolButton*> buttons_;
+    // The tree's pop-up menu and search panel; its search buttons join buttons_.
+    TreeCommands treeCommands_{*this, buttons_};
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QTimer*> timers_;
-    std::vector<QAction*> recentItems_;
     QMenu* backgroundPlayMenu_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QWidget* Panel_middle_ = nullptr;
@@ -378,10 +310,6 @@ class TMain : public QMainWindow,
     // The kinds' frames by frame page, made on first use; the frame widgets are owned by their pages.
     std::map<int32_t, std::unique_ptr<AreaFramePage>> areaFrames_;
     QSystemTrayIcon* TrayIcon_main_ = nullptr;
-    QMenu* PopupMenu_zone_ = nullptr;
-    std::vector<QAction*> zoneActions_;  // the pop-up's items in form order
-    QWidget* Panel_search_ = nullptr;
-    QLineEdit* Edit1_ = nullptr;
     std::vector<QAction*> bkplay_displaymenu_;
 
     // State.
@@ -390,8 +318,6 @@ class TMain : public QMainWindow,
     bool boopenfile_ = false;
     bool bClose_ = false;
     bool bCreateNew_ = false;
-    bool mirroring_ = false;
-    bool addclickbool_ = false;  // the tree pop-up was opened by the "New Program" button
     bool editorHidden_ = false;
     QAction* fMyCurrentSelectedMenuItem_ = nullptr;
     bool displayChangeSeen_ = false;

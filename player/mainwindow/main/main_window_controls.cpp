@@ -48,6 +48,7 @@
 #include "player/mainwindow/main/main_app_context.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/mainwindow/screencontrol/screen_control.h"
 #include "player/mainwindow/screencontrol/volume_control.h"
 #include "player/mainwindow/tools/tool_commands.h"
@@ -57,14 +58,6 @@
 namespace kav::mainwindow {
 
 using kav::win::_;
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 void TMain::BuildControls() {
     controls_ = std::make_unique<Controls>();
@@ -201,7 +194,7 @@ void TMain::BuildControls() {
         } else {
             showNormal();
             // Play windows hidden by the Hide button stay hidden.
-            if (ButtonCaption(PlayButton::TBtn_Hidewindow) != _("Show"))
+            if (playView_.ButtonCaption(PlayButton::TBtn_Hidewindow) != _("Show"))
                 playWindows_.hideallplaywindow(false);
         }
     };
@@ -347,11 +340,11 @@ void TMain::SoftwareOptionsClick() {
                                    this);
     if (form.exec() == QDialog::Accepted) {
         const kav::dialogs::OptionsChange change = kav::dialogs::ApplyOptions(form.options(), settings_);
-        for (int32_t i = 0; i < Count(); ++i)
+        for (int32_t i = 0; i < screens_.Count(); ++i)
             if (auto* canvas = playWindows_.screenCanvas(i))
                 canvas->d3d_updatebtnshow(settings_.Showframeborder);
-        while (Count() < change.screensAfter) {
-            const int32_t index = Count();
+        while (screens_.Count() < change.screensAfter) {
+            const int32_t index = screens_.Count();
             kav::foundation::screenlist screen;
             screen.index = index;
             screen.iname = "LED" + std::to_string(index + 1);
@@ -359,11 +352,11 @@ void TMain::SoftwareOptionsClick() {
             AddAForm_d3d(index, screen.ileft, screen.itop, screen.iwidth, screen.iheight, screen.irotate,
                          screen.iname);
         }
-        while (Count() > change.screensAfter && Count() > 1) {
-            DelAForm_d3d(Count() - 1);
+        while (screens_.Count() > change.screensAfter && screens_.Count() > 1) {
+            DelAForm_d3d(screens_.Count() - 1);
             settings_.screens.pop_back();
         }
-        settings_.WndRectCount = Count();
+        settings_.WndRectCount = screens_.Count();
         if (SettingsWritable()) {
             kav::foundation::SaveSoftwareSettings(settings_, services_.startup.settingsIni);
             kav::foundation::SaveWindowRects(settings_, services_.startup.settingsIni);
@@ -372,7 +365,7 @@ void TMain::SoftwareOptionsClick() {
         if (change.restartChanged && vigilo_) vigilo_->SendMonitorSettings();
     }
     controls_->gigabit->startgibitsend();
-    Button("TBtn_PLAYALL")->setVisible(Count() >= 2);
+    Button("TBtn_PLAYALL")->setVisible(screens_.Count() >= 2);
 }
 
 void TMain::SensorStateClick() {
@@ -412,10 +405,10 @@ void TMain::OnUsbUevent(const std::string& uevent) {
 
 void TMain::L_LanguageClick(int32_t tag) {
     // Captions that follow a state are read in the old language before the switch.
-    controls_->hiddenByButton = ButtonCaption(PlayButton::TBtn_Hidewindow) == _("Show");
-    controls_->playListCaption = ButtonCaption(PlayButton::TBtn_PLAYSelect) == _("Play List");
+    controls_->hiddenByButton = playView_.ButtonCaption(PlayButton::TBtn_Hidewindow) == _("Show");
+    controls_->playListCaption = playView_.ButtonCaption(PlayButton::TBtn_PLAYSelect) == _("Play List");
     controls_->languages->L_LanguageClick(tag);
-    for (int32_t i = 0; i < Count(); ++i)
+    for (int32_t i = 0; i < screens_.Count(); ++i)
         if (auto* canvas = playWindows_.screenCanvas(i)) canvas->modifypopumenuLanguage();
     // The library's monitor is made again in the new language.
     if (controls_->sensorForm) {
@@ -457,9 +450,10 @@ void TMain::RetranslateWindow(int32_t languageId) {
     RefreshBackgroundPlayCaption();
     MenuItem("ScreenMonitor1")
         ->setText(Q(playWindows_.AnyMonitorOpen() ? _("Screen Monitor off") : _("Screen Monitor on")));
-    SetButtonCaption(PlayButton::TBtn_Hidewindow, controls_->hiddenByButton ? _("Show") : _("Hide"));
-    SetButtonCaption(PlayButton::TBtn_PLAYSelect,
-                     controls_->playListCaption ? _("Play List") : _("Playlist"));
+    playView_.SetButtonCaption(PlayButton::TBtn_Hidewindow,
+                               controls_->hiddenByButton ? _("Show") : _("Hide"));
+    playView_.SetButtonCaption(PlayButton::TBtn_PLAYSelect,
+                               controls_->playListCaption ? _("Play List") : _("Playlist"));
     if (screenFrame_ != nullptr) {
         // The screen frame's welcome picture of the language, when the program carries it.
         QLabel* welcome = screenFrame_->Image_weclome;

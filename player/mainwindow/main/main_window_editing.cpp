@@ -17,6 +17,7 @@
 #include "player/mainwindow/editing/new_element_texts.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/screen_canvas.h"
@@ -29,10 +30,6 @@ using kav::win::_;
 using kav::win::N_;
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The add-area tool buttons and the kind each adds.
 struct AreaButton {
@@ -85,10 +82,10 @@ QWidget* TMain::BuildEditToolBar() {
         layout->addWidget(button);
         buttons_[name] = button;
     };
-    add("Ttb_Add", N_("New Program"), [this] { Ttb_AddClick(); });
+    add("Ttb_Add", N_("New Program"), [this] { treeCommands_.Ttb_AddClick(); });
     add("Ttb_program", N_("Program Page"), [this] { AddProject(); });
     for (const AreaButton& b : kAreaButtons)
-        add(b.name, AreaKindOf(b.kind)->displayName.data(), [this, kind = b.kind] { AddZone(kind); });
+        add(b.name, AreaDisplayKey(b.kind), [this, kind = b.kind] { AddZone(kind); });
     add("Ttb_delete", N_("Delete"), [this] { Ttb_deleteClick(); });
     add("Ttb_up", N_("Up"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 0); }); });
     add("Ttb_down", N_("Down"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 1); }); });
@@ -97,7 +94,7 @@ QWidget* TMain::BuildEditToolBar() {
         [this] { RunEdit([this](EditScreen& s) { editor_.AreaToBottom(s); }); });
     add("Ttb_copy", N_("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
     add("Ttb_paste", N_("Paste"), [this] { Ttb_pasteClick(); });
-    add("Ttb_search", N_("Find"), [this] { Ttb_searchClick(); });
+    add("Ttb_search", N_("Find"), [this] { treeCommands_.Ttb_searchClick(); });
     buttons_["Ttb_search"]->setEnabled(true);
     layout->addStretch(1);
     return bar;
@@ -159,7 +156,7 @@ void TMain::InstallAreaRequests(int32_t screen) {
 
 EditScreen TMain::EditScreenOf(int32_t screen) {
     kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(screen);
-    return EditScreen{*Slot(screen)->project, renderer->Selection(),
+    return EditScreen{*screens_.Slot(screen)->project, renderer->Selection(),
                       [renderer](uint32_t message, const TPasteAreaMsg& request) {
                           kav::win::SendMessage(renderer->FWinHandle(), message,
                                                 reinterpret_cast<kav::win::WParam>(&request), 1);
@@ -168,7 +165,7 @@ EditScreen TMain::EditScreenOf(int32_t screen) {
 }
 
 void TMain::RunEdit(const std::function<void(EditScreen&)>& command) {
-    if (playControl_->state().playing || !Slot(currentScreen_)) return;
+    if (playControl_->state().playing || !screens_.Slot(currentScreen_)) return;
     // Edits stop the live previews of the canvas first.
     if (auto* canvas = playWindows_.screenCanvas(currentScreen_)) canvas->clearpreview_play();
     EditScreen s = EditScreenOf(currentScreen_);
@@ -177,9 +174,9 @@ void TMain::RunEdit(const std::function<void(EditScreen&)>& command) {
 }
 
 void TMain::AfterEdit() {
-    ScreenSlot* slot = Slot(currentScreen_);
+    ScreenSlot* slot = screens_.Slot(currentScreen_);
     if (!slot) return;
-    MirrorTree(currentScreen_);
+    treeViews_.Mirror(currentScreen_);
     if (TreeNode* node = slot->tree->Selected()) RunScreenSelection(currentScreen_, *node);
     toolbtn_areaenable(currentScreen_, slot->tree->Selected() != nullptr);
 }
@@ -194,7 +191,7 @@ void TMain::AddZone(int32_t kind) {
 
 void TMain::Ttb_deleteClick() {
     if (playControl_->state().playing) return;
-    ScreenSlot* slot = Slot(currentScreen_);
+    ScreenSlot* slot = screens_.Slot(currentScreen_);
     TreeNode* node = slot ? slot->tree->Selected() : nullptr;
     if (!node || node->Level() == 0) return;
     buttons_["Ttb_delete"]->setEnabled(false);
@@ -211,7 +208,7 @@ void TMain::Ttb_pasteClick() {
     const int32_t from = editor_.copymsg().screenid;
     if (from < 0) return;
     std::optional<EditScreen> source;
-    if (Slot(from)) source.emplace(EditScreenOf(from));
+    if (screens_.Slot(from)) source.emplace(EditScreenOf(from));
     PasteOutcome outcome;
     RunEdit([&](EditScreen& s) { outcome = editor_.Paste(s, source ? &*source : nullptr); });
     if (!outcome.message.empty()) prompter_->Warn(outcome.message);
@@ -225,14 +222,14 @@ void TMain::BindEditMessages() {
         return renderer ? renderer->FWinHandle() : kav::win::WindowHandle{0};
     };
     hooks.switchToWindow = [this](kav::win::WindowHandle window) {
-        for (int32_t i = 0; i < Count(); ++i)
+        for (int32_t i = 0; i < screens_.Count(); ++i)
             if (playWindows_.gscreenrender(i)->FWinHandle() == window) SelectScreenTab(i);
     };
     hooks.selectNode = [this](TreeNode& node) {
-        ScreenSlot* slot = Slot(currentScreen_);
+        ScreenSlot* slot = screens_.Slot(currentScreen_);
         if (!slot) return;
         slot->tree->Select(&node);
-        MirrorTree(currentScreen_);
+        treeViews_.Mirror(currentScreen_);
         RunScreenSelection(currentScreen_, node);
     };
     // The canvas refreshes the moved area and places the selection frame on it.
@@ -265,7 +262,7 @@ void TMain::BindEditMessages() {
     auto bind = [this]<typename Record>(uint32_t message, void (CanvasMessages::*handler)(const Record&)) {
         messages_.Bind(message, [this, handler](kav::win::WParam, kav::win::LParam lParam) {
             const auto* record = reinterpret_cast<const Record*>(lParam);
-            if (record && Slot(currentScreen_)) (canvas_.get()->*handler)(*record);
+            if (record && screens_.Slot(currentScreen_)) (canvas_.get()->*handler)(*record);
             return kav::win::LResult{0};
         });
     };
@@ -285,14 +282,14 @@ void TMain::BindEditMessages() {
         return kav::win::LResult{0};
     });
     messages_.Bind(kav::render::canvas::kMsgShowScreenPage, [this](kav::win::WParam w, kav::win::LParam) {
-        for (int32_t i = 0; i < Count(); ++i)
+        for (int32_t i = 0; i < screens_.Count(); ++i)
             if (playWindows_.gscreenrender(i)->FWinHandle() == w) SelectScreenTab(i);
         return kav::win::LResult{0};
     });
 }
 
 void TMain::toolbtn_areaenable(int32_t screen, bool selectedNode) {
-    ScreenSlot* slot = Slot(screen);
+    ScreenSlot* slot = screens_.Slot(screen);
     const TreeNode* node = slot && selectedNode ? slot->tree->Selected() : nullptr;
     const int level = node ? node->Level() : -1;
     auto set = [this](const char* name, bool on) {

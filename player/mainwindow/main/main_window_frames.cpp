@@ -10,8 +10,8 @@
 #include "player/editors/screenframe/screen_frame_form.h"
 #include "player/foundation/messages/main_window_messages.h"
 #include "player/foundation/settings/settings_file.h"
-#include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/canvas_records.h"
@@ -22,14 +22,6 @@ namespace kav::mainwindow {
 
 using kav::win::_;
 
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
-
 void TMain::BindFrameMessages() {
     using namespace kav::editors::framebase;
     // wParam is the area's 1-based index; a committed size (lParam 1) rebuilds the area's pages.
@@ -37,7 +29,7 @@ void TMain::BindFrameMessages() {
         TAreaChangeMsg msg;
         msg.area = static_cast<int32_t>(index) - 1;
         msg.changeFile = lParam == 1 ? 1 : 0;
-        if (Slot(currentScreen_)) canvas_->WMAreaPropertyChanged(msg);
+        if (screens_.Slot(currentScreen_)) canvas_->WMAreaPropertyChanged(msg);
         return kav::win::LResult{0};
     };
     messages_.Bind(WM_AREA_GEOMETRY, redraw);
@@ -67,10 +59,10 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
     };
     host.base.ownerWindow = [this] { return Handle(); };
     host.base.renameNode = [this](const std::string& name) {
-        ScreenSlot* slot = Slot(currentScreen_);
+        ScreenSlot* slot = screens_.Slot(currentScreen_);
         if (!slot || !slot->tree->Selected()) return;
         slot->tree->Selected()->text = name;
-        MirrorTree(currentScreen_);
+        treeViews_.Mirror(currentScreen_);
     };
     host.projectFileName = [this] { return project_->CurrentProjectPath().string(); };
     host.rendererWindow = [this] {
@@ -97,16 +89,15 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
 }
 
 void TMain::ShowAreaFrame(const AreaFrameTarget& target) {
-    const std::optional<AreaKind> kind = AreaKindOf(target.kindCode);
-    const AreaFramePageFactory make = AreaFramePageFactoryOf(target.kindCode);
-    if (!kind || kind->framePage < 0 || !make) return;
-    auto& page = areaFrames_[kind->framePage];
+    const AreaFrameEntry frame = AreaFrameOf(target.kindCode);
+    if (frame.page < 0 || !frame.make) return;
+    auto& page = areaFrames_[frame.page];
     if (!page) {
         if (areaFrames_.size() == 1) BindFrameMessages();
-        page = make(MakeAreaFrameHost(), RzPC_FrameAll_->widget(kind->framePage));
+        page = frame.make(MakeAreaFrameHost(), RzPC_FrameAll_->widget(frame.page));
     }
     page->Show(target);
-    ShowPropertyPage(kind->framePage);
+    ShowPropertyPage(frame.page);
 }
 
 void TMain::ShowScreenFrame(int32_t index) {
@@ -158,7 +149,7 @@ void TMain::ApplyScreenEntry(int32_t index, const kav::editors::screenframe::Scr
         renderer->set_foperation(false);
     }
     RzPC_LedScreen_->setTabText(index, Q(entry.name));
-    if (!playControl_->state().playing) SetRootText(index, entry.name);
+    if (!playControl_->state().playing) treeViews_.SetRootText(index, entry.name);
     Log("Screen " + std::to_string(index + 1) + " set to " + std::to_string(entry.width) + "x" +
         std::to_string(entry.height) + " at " + std::to_string(entry.left) + "," + std::to_string(entry.top));
 }

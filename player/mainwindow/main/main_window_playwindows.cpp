@@ -24,6 +24,7 @@
 #include "player/foundation/settings/desktop_helpers.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/output/gigabit/gigabit_output.h"
 
 namespace kav::mainwindow {
@@ -31,10 +32,6 @@ namespace kav::mainwindow {
 using kav::win::_;
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // How long background play waits for the desktop to be extended.
 constexpr std::chrono::seconds kDisplayChangeWait{10};
@@ -47,7 +44,7 @@ void TMain::AddAForm_d3d(int32_t Index, int32_t ileft, int32_t itop, int32_t iwi
         playWindows_.AddAForm_d3d(Handle(), Index, ileft, itop, iwidth, iheight, irotate, name);
     renderer.set_fshowbackground(true);
     AddScreenSlot(Index, name);
-    kav::controllers::gPlayStopFlags().Resize(Count());
+    kav::controllers::gPlayStopFlags().Resize(screens_.Count());
     MakeProject();
     addformproject_d3d(Index);
     renderer.show();
@@ -59,7 +56,7 @@ void TMain::DelAForm_d3d(int32_t Index) {
     DelTabSheet(Index);
     playWindows_.DelAForm_d3d(Index);
     MakeProject();
-    if (currentScreen_ >= Count()) currentScreen_ = 0;
+    if (currentScreen_ >= screens_.Count()) currentScreen_ = 0;
 }
 
 void TMain::SetEditorHidden(bool hidden) {
@@ -107,7 +104,7 @@ void TMain::TBtn_HidewindowClick() {
     button->setText(Q(hidden ? _("Show") : _("Hide")));
     button->setProperty("ImageIndex", hidden ? 24 : 25);
     // A single screen fed through the gigabit card shows the desktop while its play window is hidden.
-    if (settings_.CapScreenHide) gigabitOutput().gibitcapdestop_hide(hidden, Count());
+    if (settings_.CapScreenHide) gigabitOutput().gibitcapdestop_hide(hidden, screens_.Count());
 }
 
 void TMain::HideAllWindows() {

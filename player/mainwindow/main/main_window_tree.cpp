@@ -6,45 +6,22 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include <functional>
-
 #include "platform/win/gettext.h"
 #include "player/editors/programframe/program_frame_form.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/model/core/play_page.h"
 
 namespace kav::mainwindow {
 
 using kav::win::_;
 
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-constexpr int kNodeRole = Qt::UserRole + 1;
-
-}  // namespace
-
-TMain::ScreenSlot* TMain::Slot(int32_t screen) {
-    return screen >= 0 && screen < static_cast<int32_t>(screens_.size())
-               ? &screens_[static_cast<size_t>(screen)]
-               : nullptr;
-}
-
-const TMain::ScreenSlot* TMain::Slot(int32_t screen) const {
-    return screen >= 0 && screen < static_cast<int32_t>(screens_.size())
-               ? &screens_[static_cast<size_t>(screen)]
-               : nullptr;
-}
-
 ProgramTree& TMain::Tree(int32_t screen) {
-    return *Slot(screen)->tree;
+    return *screens_.Slot(screen)->tree;
 }
 
 QTreeWidget* TMain::ScreenTree(int32_t screen) const {
-    const ScreenSlot* slot = Slot(screen);
+    const ScreenSlot* slot = screens_.Slot(screen);
     return slot ? slot->view : nullptr;
 }
 
@@ -74,14 +51,11 @@ void TMain::AddScreenSlot(int32_t index, const std::string& caption) {
     slot.play = std::make_unique<RendererPlayScreen>(renderer);
     slot.selectMenu = std::make_unique<QMenu>();
     slot.selectMenu->setObjectName(QString("SelectPlayMenu%1").arg(index));
-    screens_.insert(screens_.begin() + index, std::move(slot));
+    screens_.Insert(index, std::move(slot));
     AddTabSheet(index, caption);
     InstallAreaRequests(index);
-    ProgramTree* tree = screens_[static_cast<size_t>(index)].tree.get();
-    tree->onChanged = [this, tree] {
-        for (size_t i = 0; i < screens_.size(); ++i)
-            if (screens_[i].tree.get() == tree) MirrorTree(static_cast<int32_t>(i));
-    };
+    ProgramTree* tree = screens_.Slot(index)->tree.get();
+    tree->onChanged = [this, tree] { treeViews_.Mirror(screens_.IndexOfTree(tree)); };
 }
 
 void TMain::AddTabSheet(int32_t index, const std::string& caption) {
@@ -91,24 +65,23 @@ void TMain::AddTabSheet(int32_t index, const std::string& caption) {
     view->setHeaderHidden(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RzPC_LedScreen_->insertTab(index, view, Q(caption));
-    screens_[static_cast<size_t>(index)].view = view;
-    BindTreeMenu(view);
+    screens_.Slot(index)->view = view;
+    treeCommands_.BindView(view);
     connect(view, &QTreeWidget::itemSelectionChanged, this, [this, view] {
-        for (size_t i = 0; i < screens_.size(); ++i)
-            if (screens_[i].view == view) OnTreeItemSelected(static_cast<int32_t>(i));
+        if (const int32_t screen = screens_.IndexOfView(view); screen >= 0) OnTreeItemSelected(screen);
     });
 }
 
 void TMain::DelTabSheet(int32_t index) {
-    ScreenSlot* slot = Slot(index);
+    ScreenSlot* slot = screens_.Slot(index);
     if (!slot) return;
     RzPC_LedScreen_->removeTab(index);
     delete slot->view;
-    screens_.erase(screens_.begin() + index);
+    screens_.Erase(index);
 }
 
 void TMain::addformproject_d3d(int32_t index) {
-    ScreenSlot& slot = *Slot(index);
+    ScreenSlot& slot = *screens_.Slot(index);
     kav::render::TPlayD3DRender& renderer = *playWindows_.gscreenrender(index);
     ProgramTree& tree = *slot.tree;
     bCreateNew_ = true;
@@ -128,39 +101,11 @@ void TMain::addformproject_d3d(int32_t index) {
     bCreateNew_ = false;
 }
 
-void TMain::MirrorTree(int32_t screen) {
-    ScreenSlot* slot = Slot(screen);
-    if (!slot || !slot->view) return;
-    mirroring_ = true;
-    QTreeWidget* view = slot->view;
-    view->clear();
-    QTreeWidgetItem* selected = nullptr;
-    std::function<void(const TreeNode&, QTreeWidgetItem*)> add = [&](const TreeNode& node,
-                                                                     QTreeWidgetItem* parent) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(view);
-        item->setText(0, Q(node.text));
-        item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
-        item->setData(0, Qt::UserRole, node.data);
-        if (&node == slot->tree->Selected()) selected = item;
-        for (const auto& child : node.children())
-            add(*child, item);
-        item->setExpanded(node.expanded);
-    };
-    for (const auto& root : slot->tree->Roots())
-        add(*root, nullptr);
-    if (selected) view->setCurrentItem(selected);
-    mirroring_ = false;
-}
-
-TreeNode* TMain::NodeOfItem(QTreeWidgetItem* item) const {
-    return item ? reinterpret_cast<TreeNode*>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;
-}
-
 void TMain::OnTreeItemSelected(int32_t screen) {
-    if (mirroring_ || bCreateNew_) return;
-    ScreenSlot* slot = Slot(screen);
+    if (treeViews_.Mirroring() || bCreateNew_) return;
+    ScreenSlot* slot = screens_.Slot(screen);
     const QList<QTreeWidgetItem*> items = slot->view->selectedItems();
-    TreeNode* node = items.isEmpty() ? nullptr : NodeOfItem(items.front());
+    TreeNode* node = items.isEmpty() ? nullptr : ScreenTreeViews::NodeOfItem(items.front());
     if (!node || node == slot->tree->Selected()) return;
     slot->tree->Select(node);
     RunScreenSelection(screen, *node);
@@ -227,28 +172,24 @@ int32_t TMain::CurrentScreen() const {
 }
 
 void TMain::SetCurrentScreen(int index) {
-    if (index >= 0 && index < Count()) currentScreen_ = index;
+    if (index >= 0 && index < screens_.Count()) currentScreen_ = index;
 }
 
 void TMain::SelectScreen(int32_t index) {
-    if (index < 0 || index >= Count()) return;
+    if (index < 0 || index >= screens_.Count()) return;
     currentScreen_ = index;
     ShowScreenFrame(index);
 }
 
-void TMain::ShowScreenTab(int index) {
-    SelectScreenTab(index);
-}
-
 void TMain::SelectScreenTab(int32_t tab) {
-    if (tab < 0 || tab >= Count()) return;
+    if (tab < 0 || tab >= screens_.Count()) return;
     RzPC_LedScreen_->setCurrentIndex(tab);
     SelectScreen(tab);
 }
 
 void TMain::createselect_popumenu() {
-    for (int32_t i = 0; i < Count(); ++i) {
-        ScreenSlot& slot = screens_[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < screens_.Count(); ++i) {
+        ScreenSlot& slot = *screens_.Slot(i);
         slot.selectMenu->clear();
         kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(i);
         const auto items = renderer->PlayListMenu();
@@ -263,7 +204,7 @@ void TMain::createselect_popumenu() {
 }
 
 QMenu* TMain::SelectPlayMenu(int32_t screen) const {
-    const ScreenSlot* slot = Slot(screen);
+    const ScreenSlot* slot = screens_.Slot(screen);
     return slot ? slot->selectMenu.get() : nullptr;
 }
 

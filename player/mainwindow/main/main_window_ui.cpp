@@ -26,20 +26,13 @@
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/render/canvas/edit_canvas.h"
 
 namespace kav::mainwindow {
 
 using kav::win::_;
 using kav::win::N_;
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 void TMain::BuildWidgets() {
     setObjectName("TMain");
@@ -59,7 +52,7 @@ void TMain::BuildWidgets() {
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    leftLayout->addWidget(BuildSearchPanel(left));
+    leftLayout->addWidget(treeCommands_.BuildSearchPanel(left));
     RzPC_LedScreen_ = new QTabWidget(left);
     leftLayout->addWidget(RzPC_LedScreen_, 1);
     RzPC_LedScreen_->setObjectName("RzPC_LedScreen");
@@ -87,7 +80,7 @@ void TMain::BuildWidgets() {
     setStatusBar(status);
 
     CreateFramePages();
-    BuildZoneMenu();
+    treeCommands_.BuildMenu();
     connect(RzPC_LedScreen_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0) SelectScreen(index);
     });
@@ -174,6 +167,7 @@ void TMain::BuildMenus() {
     recent->setObjectName("N57");
     recent->menuAction()->setProperty(kCatalogKey, "Recent Files(&F)");
     menuItems_["N57"] = recent->menuAction();
+    std::vector<QAction*> recentItems;
     for (int i = 0; i < 6; ++i) {
         QAction* item = recent->addAction(QString());
         item->setObjectName(QString("playlistmenu%1").arg(i));
@@ -181,8 +175,9 @@ void TMain::BuildMenus() {
         connect(item, &QAction::triggered, this, [this, i] {
             if (!playControl_->state().playing) project_->OpenRecentProject(static_cast<size_t>(i));
         });
-        recentItems_.push_back(item);
+        recentItems.push_back(item);
     }
+    projectUi_.SetRecentItems(std::move(recentItems));
     recent->addSeparator();
     addItem(recent, "N58", "Clear List");
     file->addSeparator();

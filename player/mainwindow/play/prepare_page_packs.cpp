@@ -56,7 +56,8 @@ int PreparePagePacks(PlayScreenList& screens, const kav::render::PackWriters& wr
         for (const auto& program : programs) {
             if (!program) continue;
             for (const auto& area : program->fPlayAreaList) {
-                if (area && area->ElementType() == "singletext" && !area->ElementList.empty())
+                if (area && area->ElementType() == kav::model::kSingleLineAreaType &&
+                    !area->ElementList.empty())
                     DropPacksOfOtherDirection(*area);
             }
         }

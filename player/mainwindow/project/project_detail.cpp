@@ -7,14 +7,14 @@
 #include <QString>
 
 #include "player/foundation/shared/guid_string.h"
+#include "player/model/core/element_factory.h"
 
 namespace kav::mainwindow::project_detail {
 
 namespace fs = std::filesystem;
 
 bool IsSelfContainedKind(std::string_view type) {
-    return type == "datetime" || type == "timer" || type == "videocard" || type == "arttext" ||
-           type == "sensor" || type == "weather" || type == "copy";
+    return kav::model::ProgramElementFactory().Traits(type).selfContained;
 }
 
 Json EmptyDocument() {

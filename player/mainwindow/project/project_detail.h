@@ -19,7 +19,7 @@ inline constexpr std::string_view kOpenFilter = "节目文件(*.qy)|*.qy";
 inline constexpr std::string_view kSaveFilter = "Program file(*.qy)|*.qy";
 
 // Area kinds that show nothing without an element of their own; such an area without elements is not
-// loaded, and its elements name no media file.
+// loaded, and its elements name no media file (as each kind states in its traits).
 bool IsSelfContainedKind(std::string_view type);
 
 // The empty project document and the empty screen object.

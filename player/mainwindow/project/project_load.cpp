@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "platform/win/gettext.h"
-#include "player/foundation/shared/element_types.h"
 #include "player/foundation/shared/project_cleanup.h"
 #include "player/mainwindow/project/area_clamp.h"
 #include "player/mainwindow/project/project_detail.h"
 #include "player/mainwindow/project/project_text.h"
 #include "player/model/core/element_container.h"
+#include "player/model/core/element_factory.h"
 #include "player/model/core/play_page.h"
 #include "player/model/core/project_json.h"
 
@@ -270,7 +270,8 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
                 for (auto& area : program->fPlayAreaList) {
                     area->SetiIndex(j + 1);
                     area->SetChildIndex(j);
-                    const int32_t kind = kav::foundation::ElementTypeCode(area->ElementType());
+                    const int32_t kind =
+                        kav::model::ProgramElementFactory().Traits(area->ElementType()).number;
                     tree.AddChild(*node, area->PName(), j + 1, kind, kind, kAreaStateBase + kind);
                     ++j;
                 }

@@ -7,6 +7,7 @@
 #include "platform/win/atomic_file.h"
 #include "player/mainwindow/project/project_detail.h"
 #include "player/mainwindow/project/project_text.h"
+#include "player/model/core/element_factory.h"
 
 namespace kav::mainwindow {
 
@@ -64,13 +65,18 @@ void ForEachFileReference(Json& document, const std::function<void(Json& value)>
             const std::string type = ReadText(area, "ElementC_Type");
             Json* elements = ArrayMember(area, "ElementC_ElementList");
             if (elements == nullptr || elements->empty()) continue;
-            if (type == "datetime" || type == "timer") {
-                reference((*elements)[0], "Element_BkPicName");
-            } else if (type != "videocard") {
-                for (Json& element : *elements) {
-                    reference(element, "Element_RealName");
-                    reference(element, "Element_BkPicName");
-                }
+            switch (kav::model::ProgramElementFactory().Traits(type).fileReferences) {
+                case kav::model::FileReferences::FirstBackground:
+                    reference((*elements)[0], "Element_BkPicName");
+                    break;
+                case kav::model::FileReferences::EachElement:
+                    for (Json& element : *elements) {
+                        reference(element, "Element_RealName");
+                        reference(element, "Element_BkPicName");
+                    }
+                    break;
+                case kav::model::FileReferences::None:
+                    break;
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "platform/win/gettext.h"
 #include "player/model/arttext/art_text_placement.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/image_helpers.h"
@@ -191,10 +192,12 @@ QByteArray TMArtText::PreviewPng() {
 void RegisterArtTextKind(ElementFactory& factory) {
     factory.Register("arttext",
                      {.number = 4,
+                      .displayName = kav::win::N_("Art Text"),
                       .picture = AreaPicture::Element,
                       .ownBackground = true,
                       .drawnPicture = DrawnPicture::ElementPreview,
-                      .firstElementName = "\u70AB\u5F69\u5B571"},
+                      .firstElementName = "\u70AB\u5F69\u5B571",
+                      .selfContained = true},
                      [](StoredId id) { return std::make_unique<TMArtText>(std::move(id)); });
 }
 

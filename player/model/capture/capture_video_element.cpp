@@ -1,5 +1,6 @@
 #include "player/model/capture/capture_video_element.h"
 
+#include "platform/win/gettext.h"
 #include "player/model/core/json_fields.h"
 #include "player/model/core/project_json.h"
 
@@ -43,7 +44,12 @@ void TMCaptureVideo::ReadElement(const Json& json) {
 
 void RegisterCaptureVideoKind(ElementFactory& factory) {
     factory.Register("videocard",
-                     {.number = 7, .picture = AreaPicture::AreaName, .drawnPicture = DrawnPicture::AreaName},
+                     {.number = 7,
+                      .displayName = kav::win::N_("Video Card"),
+                      .picture = AreaPicture::AreaName,
+                      .drawnPicture = DrawnPicture::AreaName,
+                      .selfContained = true,
+                      .fileReferences = FileReferences::None},
                      [](StoredId id) { return std::make_unique<TMCaptureVideo>(std::move(id)); });
 }
 

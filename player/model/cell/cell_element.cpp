@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/win/gettext.h"
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/textpack/report_bitmaps.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
@@ -149,11 +150,14 @@ void TMCell::RequestPagePacks(PagePackSink& sink) const {
 void RegisterCellKind(ElementFactory& factory) {
     factory.Register("cell",
                      {.number = 8,
+                      .displayName = kav::win::N_("Table"),
                       .contentInFiles = true,
                       .picture = AreaPicture::Element,
                       .ownBackground = true,
                       .takesEditorPage = true,
-                      .drawnPicture = DrawnPicture::OverBackground},
+                      .drawnPicture = DrawnPicture::OverBackground,
+                      .contentExtension = ".orvg",
+                      .previewExtensions = {std::string(kCellPackExtension)}},
                      [](StoredId id) { return std::make_unique<TMCell>(std::move(id)); });
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/win/gettext.h"
 #include "player/foundation/lists/timer_defaults.h"
 #include "player/model/clock/clock_layout.h"
 #include "player/model/clock/dial_geometry.h"
@@ -350,10 +351,13 @@ QByteArray TMDateTimeN::PreviewPng() {
 void RegisterClockKind(ElementFactory& factory) {
     factory.Register("datetime",
                      {.number = 5,
+                      .displayName = kav::win::N_("Date Time"),
                       .picture = AreaPicture::Element,
                       .ownBackground = true,
                       .drawnPicture = DrawnPicture::ElementPreview,
-                      .firstElementName = "\u65E5\u671F\u65F6\u95F41"},
+                      .firstElementName = "\u65E5\u671F\u65F6\u95F41",
+                      .selfContained = true,
+                      .fileReferences = FileReferences::FirstBackground},
                      [](StoredId id) { return std::make_unique<TMDateTimeN>(std::move(id)); });
 }
 

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/win/gettext.h"
 #include "player/model/core/colors.h"
 #include "player/model/core/json_fields.h"
 #include "player/model/core/picture_fit.h"
@@ -167,10 +168,13 @@ std::optional<AreaCopy> TMCopyarea::CopiedArea() const {
 }
 
 void RegisterCopyAreaKind(ElementFactory& factory) {
-    factory.Register(
-        "copy",
-        {.number = 17, .picture = AreaPicture::Element, .firstElementName = "\u663E\u793A\u590D\u52361"},
-        [](StoredId id) { return std::make_unique<TMCopyarea>(std::move(id)); });
+    factory.Register(std::string(kCopyAreaType),
+                     {.number = 17,
+                      .displayName = kav::win::N_("CopyArea"),
+                      .picture = AreaPicture::Element,
+                      .firstElementName = "\u663E\u793A\u590D\u52361",
+                      .selfContained = true},
+                     [](StoredId id) { return std::make_unique<TMCopyarea>(std::move(id)); });
 }
 
 }  // namespace kav::model

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <functional>
+#include <string_view>
 
 #include "player/model/core/element.h"
 #include "player/model/core/element_factory.h"
@@ -80,6 +81,9 @@ class TMCopyarea : public TElement {
     QByteArray fpngstream;
     QImage Fcapbmp;
 };
+
+// The area type string the kind registers.
+inline constexpr std::string_view kCopyAreaType = "copy";
 
 // Registers the kind under its area type string "copy".
 void RegisterCopyAreaKind(ElementFactory& factory);

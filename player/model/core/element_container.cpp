@@ -111,7 +111,7 @@ void TElementContainer::createareapng() {
         const QString name = QString::fromStdString(FPName);
         const int b = FBorderWidth;
         const QRect area(b, b, std::max(0, w - b), std::max(0, h - b));
-        if (FElementType == "singletextvti") {
+        if (factory_.Traits(FElementType).verticalText) {
             // Top to bottom: one character under the other.
             QString column;
             for (qsizetype i = 0; i < name.size(); ++i) {

@@ -1,9 +1,11 @@
 #pragma once
 // What the play and edit code knows of an element kind by its type string alone, even where an area
-// has no element yet: its number, how its content compares, what its area shows in the editor and
-// how a new area of the kind starts. Each kind gives its own record where it registers.
+// has no element yet: its number and name, how its content compares, which side files its elements
+// keep, what its area shows in the editor and how a new area of the kind starts. Each kind gives its
+// own record where it registers; nothing else keeps facts about a kind by its type string.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kav::model {
 
@@ -25,9 +27,20 @@ enum class DrawnPicture : int32_t {
     AreaName,        // the area's name
 };
 
+// Which members of a stored area's elements name files (what moves with a project to another folder).
+enum class FileReferences : int32_t {
+    EachElement,      // each element's "Element_RealName" and "Element_BkPicName"
+    FirstBackground,  // the first element's "Element_BkPicName" only
+    None,             // no member names a file
+};
+
 struct ElementKindTraits {
-    // Number of the kind in play records and previews (1..17 for the program's kinds).
+    // Number of the kind in play records and previews (1..17 for the program's kinds); the editor uses
+    // it as the area kind code (tree image of an area node, tag of the add-area commands).
     uint8_t number = kNoKindNumber;
+    // Catalog key of the kind's name in the editor (its add-area button, the names of new areas);
+    // a string literal marked with N_().
+    const char* displayName = "";
     // The content lives in per-element files: areas with equal files count as equal content.
     bool contentInFiles = false;
     AreaPicture picture = AreaPicture::None;
@@ -41,6 +54,20 @@ struct ElementKindTraits {
     int32_t newAreaHeight = 0;
     // Name of the one element a new area starts with; empty: none.
     std::string firstElementName = {};
+    // Extension of each element's content file in the "temp" folder; empty: none.
+    std::string contentExtension = {};
+    // Extensions of each element's preview files in the "caches" folder; a kind whose preview
+    // depends on its content lists every candidate.
+    std::vector<std::string> previewExtensions = {};
+    // The area shows what its elements make and they name no media file: such an area without
+    // elements is not loaded, and its elements are not looked for as lost files.
+    bool selfContained = false;
+    FileReferences fileReferences = FileReferences::EachElement;
+    // The kind's text runs top to bottom (in the editor its area's name too).
+    bool verticalText = false;
+
+    // A new area starts with one element (named firstElementName) that is made with the area.
+    bool SingleElement() const { return !firstElementName.empty(); }
 };
 
 }  // namespace kav::model

@@ -1,6 +1,7 @@
 #include "player/model/database/database_element.h"
 
 #include "common/passwords/password_seal.h"
+#include "platform/win/gettext.h"
 #include "player/model/core/project_json.h"
 
 namespace kav::model {
@@ -115,10 +116,12 @@ void TMDatabase::ReadElement(const Json& json) {
 void RegisterDatabaseKind(ElementFactory& factory) {
     factory.Register("database",
                      {.number = 9,
+                      .displayName = kav::win::N_("Database"),
                       .contentInFiles = true,
                       .picture = AreaPicture::Element,
                       .ownBackground = true,
-                      .drawnPicture = DrawnPicture::OverBackground},
+                      .drawnPicture = DrawnPicture::OverBackground,
+                      .contentExtension = ".odbf"},
                      [](StoredId id) { return std::make_unique<TMDatabase>(std::move(id)); });
 }
 

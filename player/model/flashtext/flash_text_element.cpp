@@ -1,5 +1,6 @@
 #include "player/model/flashtext/flash_text_element.h"
 
+#include "platform/win/gettext.h"
 #include "player/model/core/project_json.h"
 #include "player/model/core/side_files.h"
 #include "player/model/flashtext/render_flash_text.h"
@@ -90,10 +91,13 @@ QByteArray TMFlashText::PreviewPng() {
 void RegisterFlashTextKind(ElementFactory& factory) {
     factory.Register("flashtext",
                      {.number = 16,
+                      .displayName = kav::win::N_("Vodiv Aver"),
                       .contentInFiles = true,
                       .picture = AreaPicture::Element,
                       .ownBackground = true,
-                      .drawnPicture = DrawnPicture::OverBackground},
+                      .drawnPicture = DrawnPicture::OverBackground,
+                      .contentExtension = ".ofxt",
+                      .previewExtensions = {std::string(kFlashPictureExtension)}},
                      [](StoredId id) { return std::make_unique<TMFlashText>(std::move(id)); });
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "common/md5/md5.h"
+#include "platform/win/gettext.h"
 #include "player/foundation/import/excel_sheets.h"
 #include "player/foundation/import/text_file_pack.h"
 #include "player/foundation/import/word_file_pack.h"
@@ -540,11 +541,25 @@ QByteArray TMPicText::PreviewPng() {
 }
 
 void RegisterPictureKind(ElementFactory& factory) {
-    const std::pair<std::string_view, uint8_t> types[] = {
-        {kMediaAreaType, 1}, {kVideoAreaType, 13}, {kPictureAreaType, 14}};
-    for (const auto& [type, number] : types) {
+    struct MediaKind {
+        std::string_view type;
+        uint8_t number;
+        const char* displayName;
+    };
+    const MediaKind kinds[] = {{kMediaAreaType, 1, kav::win::N_("File")},
+                               {kVideoAreaType, 13, kav::win::N_("Video")},
+                               {kPictureAreaType, 14, kav::win::N_("Picture")}};
+    // The preview file depends on the element's file style: every style's cache file is a candidate.
+    std::vector<std::string> previews;
+    for (int32_t style : {kPicVideo, kPicPicture, kPicTextFile, kPicRtf, kPicGif})
+        previews.emplace_back(PicCacheExtension(style));
+    for (const auto& [type, number, displayName] : kinds) {
         const std::string typeString(type);
-        factory.Register(typeString, {.number = number, .picture = AreaPicture::Element},
+        factory.Register(typeString,
+                         {.number = number,
+                          .displayName = displayName,
+                          .picture = AreaPicture::Element,
+                          .previewExtensions = previews},
                          [typeString](StoredId id) {
                              auto element = std::make_unique<TMPicText>(std::move(id));
                              element->SetEType(typeString);

@@ -220,10 +220,12 @@ QByteArray TMSensorTH::PreviewPng() {
 void RegisterSensorKind(ElementFactory& factory) {
     factory.Register("sensor",
                      {.number = 11,
+                      .displayName = kav::win::N_("Sensor"),
                       .picture = AreaPicture::Element,
                       .ownBackground = true,
                       .drawnPicture = DrawnPicture::ElementPreview,
-                      .firstElementName = "\u6E29\u6E7F\u5EA61"},
+                      .firstElementName = "\u6E29\u6E7F\u5EA61",
+                      .selfContained = true},
                      [](StoredId id) { return std::make_unique<TMSensorTH>(std::move(id)); });
 }
 

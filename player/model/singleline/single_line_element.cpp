@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win/gettext.h"
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/richtext/rich_document.h"
 #include "player/foundation/textpack/report_bitmaps.h"
@@ -216,20 +217,25 @@ void TMSingleLine::RequestPagePacks(PagePackSink& sink) const {
 
 void RegisterSingleLineKind(ElementFactory& factory) {
     const ElementKindTraits line{.number = 3,
+                                 .displayName = kav::win::N_("Subtitle"),
                                  .contentInFiles = true,
                                  .picture = AreaPicture::Element,
                                  .ownBackground = true,
                                  .takesEditorPage = true,
                                  .drawnPicture = DrawnPicture::OverBackground,
-                                 .newAreaHeight = 32};
-    // The vertical line: a new area is a column of the screen's half height.
+                                 .newAreaHeight = 32,
+                                 .contentExtension = ".orvs",
+                                 .previewExtensions = {std::string(kSingleLinePackExtension)}};
+    // The vertical line: a new area is a column of the screen's half height; its text runs down.
     ElementKindTraits vertical = line;
     vertical.number = 15;
+    vertical.displayName = kav::win::N_("Vertical Subtitle");
     vertical.newAreaWidth = 32;
     vertical.newAreaHeight = 0;
+    vertical.verticalText = true;
     auto create = [](StoredId id) { return std::make_unique<TMSingleLine>(std::move(id)); };
-    factory.Register("singletext", line, create);
-    factory.Register("singletextvti", vertical, create);
+    factory.Register(std::string(kSingleLineAreaType), line, create);
+    factory.Register(std::string(kVerticalLineAreaType), vertical, create);
 }
 
 }  // namespace kav::model

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "player/model/core/element.h"
 #include "player/model/core/element_background.h"
@@ -19,6 +20,9 @@
 namespace kav::model {
 
 inline constexpr std::string_view kSingleLinePackExtension = ".txspic";
+// The area type strings the kind registers: the horizontal and the vertical line.
+inline constexpr std::string_view kSingleLineAreaType = "singletext";
+inline constexpr std::string_view kVerticalLineAreaType = "singletextvti";
 
 // Font of the plain-text kind; colour as a blue-green-red value.
 struct SingleLineFont {

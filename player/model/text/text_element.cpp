@@ -1,5 +1,6 @@
 #include "player/model/text/text_element.h"
 
+#include "platform/win/gettext.h"
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/textpack/report_bitmaps.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
@@ -115,11 +116,14 @@ void TMText::RequestPagePacks(PagePackSink& sink) const {
 void RegisterTextKind(ElementFactory& factory) {
     factory.Register("text",
                      {.number = 2,
+                      .displayName = kav::win::N_("Text"),
                       .contentInFiles = true,
                       .picture = AreaPicture::Element,
                       .ownBackground = true,
                       .takesEditorPage = true,
-                      .drawnPicture = DrawnPicture::OverBackground},
+                      .drawnPicture = DrawnPicture::OverBackground,
+                      .contentExtension = ".orvf",
+                      .previewExtensions = {std::string(kTextPackExtension)}},
                      [](StoredId id) { return std::make_unique<TMText>(std::move(id)); });
 }
 

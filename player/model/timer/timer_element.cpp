@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include "platform/win/gettext.h"
 #include "player/model/clock/clock_time.h"
 #include "player/model/clock/masked_picture.h"
 #include "player/model/core/colors.h"
@@ -124,10 +125,13 @@ QByteArray TMTimer::PreviewPng() {
 void RegisterTimerKind(ElementFactory& factory) {
     factory.Register("timer",
                      {.number = 6,
+                      .displayName = kav::win::N_("Timer"),
                       .picture = AreaPicture::Element,
                       .ownBackground = true,
                       .drawnPicture = DrawnPicture::ElementPreview,
-                      .firstElementName = "\u8BA1\u65F61"},
+                      .firstElementName = "\u8BA1\u65F61",
+                      .selfContained = true,
+                      .fileReferences = FileReferences::FirstBackground},
                      [](StoredId id) { return std::make_unique<TMTimer>(std::move(id)); });
 }
 

@@ -249,10 +249,13 @@ QByteArray TMWeather::PreviewPng() {
 void RegisterWeatherKind(ElementFactory& factory) {
     factory.Register("weather",
                      {.number = 12,
+                      .displayName = kav::win::N_("Weather"),
                       .picture = AreaPicture::Element,
                       .ownBackground = true,
                       .drawnPicture = DrawnPicture::Ignored,
-                      .firstElementName = "\u5929\u6C141"},
+                      .firstElementName = "\u5929\u6C141",
+                      .contentExtension = ".whjc",
+                      .selfContained = true},
                      [](StoredId id) { return std::make_unique<TMWeather>(std::move(id)); });
 }
 

@@ -55,10 +55,10 @@ TEST(McuDataTest, SwitchTimesAreCheckedBeforeEncoding) {
 }
 
 TEST(McuDataTest, HalfHourSlots) {
-    const auto slots = HalfHourLevels({{6 * 60, 5}, {18 * 60, 12}});
+    const auto levels = HalfHourLevels({{6 * 60, 5}, {18 * 60, 12}});
     for (int s = 1; s <= 48; ++s) {
         const uint8_t expected = s <= 12 ? 12 : (s <= 36 ? 5 : 12);
-        EXPECT_EQ(slots[static_cast<std::size_t>(s - 1)], expected) << s;
+        EXPECT_EQ(levels[static_cast<std::size_t>(s - 1)], expected) << s;
     }
     EXPECT_EQ(HalfHourLevels({}), Bytes(48, 16));
     EXPECT_EQ(HalfHourLevels({{0, 3}}), Bytes(48, 3));

@@ -150,7 +150,9 @@ void TQIVEdidPage::ShowView() {
         InputSheet& s = inputSheets[IndexOf(input)];
         const auto shown = std::ranges::find(v.inputSheets, input, &TQIVEdidInputView::input);
         const bool has = shown != v.inputSheets.end();
-        rzpgcntrl_EDID->setTabVisible(rzpgcntrl_EDID->indexOf(s.sheet), has);
+        // The console works on the all-inputs sheet only: the sheets of the single inputs keep their
+        // values and handlers but never show their tabs.
+        rzpgcntrl_EDID->setTabVisible(rzpgcntrl_EDID->indexOf(s.sheet), false);
         if (!has) continue;
         ShowEdits(s.edits, {shown->width, shown->height, shown->rate}, shown->ranges, v.inputSheetsEnabled);
         s.send->setEnabled(v.inputSheetsEnabled);

@@ -26,7 +26,7 @@ using api::testing::LibraryRig;
 using kav::testing::PumpUntil;
 using win::PromptResult;
 
-void WriteText(const fs::path& file, const std::string& text) {
+void WriteHomeFile(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 }
@@ -136,7 +136,7 @@ TEST_F(MainPresenterTest, ParametersArchiveRoundTripReplacesTheConfigurationAndT
     const fs::path home = rig_.home();
     SetScreens(2);
     state_->tx->GetScreen(1).Scan = 4;
-    WriteText(home / "SmartScan" / "Full Color" / "kept.txt", "kept");
+    WriteHomeFile(home / "SmartScan" / "Full Color" / "kept.txt", "kept");
     const fs::path file = home / "saved.rsc";
     ASSERT_TRUE(presenter_->SaveParametersFile(file));
     EXPECT_EQ(Asked().back(), "Save parameters file successfully!");
@@ -145,7 +145,7 @@ TEST_F(MainPresenterTest, ParametersArchiveRoundTripReplacesTheConfigurationAndT
     // Changes after the save: another screen count, a scan file the archive does not hold.
     SetScreens(5);
     state_->tx->GetScreen(1).Scan = 32;
-    WriteText(home / "SmartScan" / "Two Color" / "extra.txt", "extra");
+    WriteHomeFile(home / "SmartScan" / "Two Color" / "extra.txt", "extra");
     const std::string guid = state_->tx->GetScreen(0).Guid;
     cfg::TTx* device = state_->tx.get();
 
@@ -165,11 +165,11 @@ TEST_F(MainPresenterTest, ParametersArchiveRoundTripReplacesTheConfigurationAndT
 TEST_F(MainPresenterTest, FilesThatAreNotParametersChangeNothing) {
     const fs::path home = rig_.home();
     SetScreens(3);
-    WriteText(home / "SmartScan" / "Full Color" / "scan.txt", "scan");
+    WriteHomeFile(home / "SmartScan" / "Full Color" / "scan.txt", "scan");
     ASSERT_TRUE(presenter_->SaveParametersFile(home / "saved.rsc"));
     fs::copy_file(home / "saved.rsc", home / "upper.RSC");
-    WriteText(home / "broken.rsc", "no archive");
-    WriteText(home / "broken.sc", "{ not json");
+    WriteHomeFile(home / "broken.rsc", "no archive");
+    WriteHomeFile(home / "broken.sc", "{ not json");
     SetScreens(1);
     const std::size_t before = rig_.prompter->asked().size();
 
@@ -308,7 +308,7 @@ TEST_F(MainPresenterTest, UnsavedParametersAreSavedToFlashBeforeTheWindowCloses)
 
 TEST_F(MainPresenterTest, DestroyWritesTheConfigurationAndRemovesTheUnpackFolder) {
     SetScreens(2);
-    WriteText(rig_.home() / "rfcg" / "inner" / "f.bin", "x");
+    WriteHomeFile(rig_.home() / "rfcg" / "inner" / "f.bin", "x");
     presenter_->Destroy();
     EXPECT_TRUE(fs::exists(rig_.ScreenListPath()));
     EXPECT_FALSE(fs::exists(rig_.home() / "rfcg"));

@@ -157,13 +157,13 @@ TEST_F(OperationsFixture, WithoutALinkNothingIsSent) {
 }
 
 TEST_F(OperationsFixture, TimedBrightnessSendsEveryUsableSlot) {
-    const std::array<TimedBrightnessSlot, 4> slots = {{
+    const std::array<TimedBrightnessSlot, 4> timedSlots = {{
         {true, "07:15", 50},  // the library refuses it without a word
         {true, "08:30", 100},
         {false, "09:00", 20},
         {true, "noon", 30},
     }};
-    EXPECT_EQ(Loaded().SendTimedBrightness(slots), "Adjust Lights successfully");
+    EXPECT_EQ(Loaded().SendTimedBrightness(timedSlots), "Adjust Lights successfully");
     EXPECT_EQ(
         control_->TakeCalls(),
         (std::vector<std::string>{"Set_BrightMode(1)", "Clear_TimerBright()", "Add_TimerBright(7,15,50)",

@@ -17,6 +17,7 @@
 #include "player/mainwindow/project/project_text.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/element_container.h"
+#include "player/model/core/element_factory.h"
 #include "player/model/core/play_page.h"
 #include "player/model/picture/picture_element.h"
 #include "testing/temp_program_folder.h"
@@ -240,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The kinds that can be created, with whether their elements have side files.
 std::vector<int32_t> CreatableKinds() {
     std::vector<int32_t> kinds;
-    for (int32_t k = kFirstAreaKind; k <= kLastAreaKind; ++k)
-        if (k != 10) kinds.push_back(k);
+    for (int32_t k : AreaKindCodes())
+        if (kav::model::ProgramElementFactory().Create(AreaTypeOf(k))) kinds.push_back(k);
     return kinds;
 }
 

@@ -164,13 +164,13 @@ TEST(DialogMenu, SoftwareOptionsAddAScreenAfterTheAdministratorPassword) {
         };
     };
     TMain& w = h.Create();
-    ASSERT_EQ(w.Count(), 1);
+    ASSERT_EQ(w.screens().Count(), 1);
     ASSERT_TRUE(OpenFromMenu<kav::dialogs::TfrmSoftSet>(w, "S2", [](kav::dialogs::TfrmSoftSet& d) {
         d.seScreenCount->setValue(2);
         QTest::mouseClick(d.btnOK, Qt::LeftButton);
     }));
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(w.Count(), 2);
+    EXPECT_EQ(w.screens().Count(), 2);
     EXPECT_TRUE(w.findChild<QWidget*>("TBtn_PLAYALL")->isVisibleTo(&w));
     kav::foundation::KavrinovaSettings back;
     kav::foundation::LoadGlobalSettings(back, h.folder / "KavrinovaConfig.ini");

@@ -251,7 +251,7 @@ TEST_F(MainWindowControlsTest, LanguageSwitchReachesToolBarsFramesAndDirection) 
     EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "文件(&F)");
     EXPECT_EQ(window.MenuItem("N57")->text().toStdString(), "最近的文件(&F)");
     EXPECT_EQ(window.MenuItem("AddTimer1")->text().toStdString(), "添加计时窗口");
-    EXPECT_EQ(window.ButtonCaption(PlayButton::TBtn_PLAY), "播放");
+    EXPECT_EQ(window.playView().ButtonCaption(PlayButton::TBtn_PLAY), "播放");
     ASSERT_NE(window.findChild<QToolButton*>("Ttb_timer"), nullptr);
     EXPECT_EQ(window.findChild<QToolButton*>("Ttb_timer")->text().toStdString(), "计时");
     EXPECT_EQ(window.findChild<QToolButton*>("Ttb_program")->text().toStdString(), "节目页");

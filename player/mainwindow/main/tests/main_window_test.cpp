@@ -172,7 +172,7 @@ TEST(MainWindowTest, OpeningAMenuRefreshesItsItemsWithThePlayState) {
         return result;
     };
 
-    w.SelectRoot(0);
+    w.playView().SelectRoot(0);
     w.OnMenuSelect("E2");
     EXPECT_EQ(editEnabled(), onlyAddProgram);
     EXPECT_EQ(w.fMyCurrentSelectedMenuItem(), w.MenuItem("E2"));
@@ -304,8 +304,8 @@ TEST(MainWindowTest, TheScreenNodeCarriesTheScreensNameInANewProject) {
     h.settings->screens[1].iname = "Hall";
     TMain& w = h.Create();
     w.FormShow();
-    EXPECT_EQ(w.RootText(0), "LED1");
-    EXPECT_EQ(w.RootText(1), "Hall");
+    EXPECT_EQ(w.playView().RootText(0), "LED1");
+    EXPECT_EQ(w.playView().RootText(1), "Hall");
 }
 
 TEST(MainWindowTest, MonitorItemOpensAndClosesAndReturnsWhenTheLastMonitorIsFreed) {
@@ -352,7 +352,7 @@ TEST(MainWindowTest, AddedScreenGetsATabAndRemovedScreenLosesIt) {
     h.settings->screens.resize(1);
     EXPECT_EQ(w.RzPC_LedScreen()->count(), 1);
     EXPECT_EQ(w.playWindows().Count(), 1);
-    EXPECT_EQ(w.Count(), 1);
+    EXPECT_EQ(w.screens().Count(), 1);
     EXPECT_EQ(w.project().ScreenCount(), 1);
 }
 

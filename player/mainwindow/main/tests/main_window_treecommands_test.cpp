@@ -2,6 +2,7 @@
 // "New Program" button and the "Find" panel on the offscreen platform.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QColor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -36,7 +37,7 @@ void SelectItem(QTreeWidget* view, std::vector<int> path) {
 QMenu* RightClick(TMain& w) {
     QTreeWidget* view = w.ScreenTree(0);
     emit view->customContextMenuRequested(QPoint(4, 4));
-    return w.PopupMenu_zone();
+    return w.treeCommands().PopupMenu_zone();
 }
 
 QAction* Item(QMenu* menu, const char* name) {
@@ -46,6 +47,11 @@ QAction* Item(QMenu* menu, const char* name) {
 std::string Current(TMain& w) {
     QTreeWidgetItem* item = w.ScreenTree(0)->currentItem();
     return item ? item->text(0).toStdString() : std::string();
+}
+
+// The text colour of the tree's first program item.
+QColor FirstProgramColour(TMain& w) {
+    return w.ScreenTree(0)->topLevelItem(0)->child(0)->foreground(0).color();
 }
 
 TEST(MainWindowTreeMenuTest, RightClickSetsAndCancelsTheUrgentProgram) {
@@ -66,6 +72,7 @@ TEST(MainWindowTreeMenuTest, RightClickSetsAndCancelsTheUrgentProgram) {
     auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
     EXPECT_EQ(programs[0]->FPlayKind, kav::model::kUrgentProgram);
     EXPECT_EQ(w.Tree(0).Root()->Child(0)->ImageIndex, kUrgentProgramImage);
+    EXPECT_EQ(FirstProgramColour(w), QColor(Qt::red)) << "the urgent program is drawn red";
 
     menu = RightClick(w);
     EXPECT_FALSE(Item(menu, "S4")->isEnabled());
@@ -74,6 +81,7 @@ TEST(MainWindowTreeMenuTest, RightClickSetsAndCancelsTheUrgentProgram) {
     menu->hide();
     EXPECT_EQ(Current(w), "Program Page-1");
     EXPECT_NE(programs[0]->FPlayKind, kav::model::kUrgentProgram);
+    EXPECT_NE(FirstProgramColour(w), QColor(Qt::red)) << "back to the tree's own colour";
     // A program's area has no urgent mark to set.
     w.Button("Ttb_txt")->click();
     menu = RightClick(w);
@@ -127,7 +135,7 @@ TEST(MainWindowTreeMenuTest, NewProgramButtonOpensTheMenuWithoutDeleteAndAddsAnA
     SelectItem(w.ScreenTree(0), {0});
     ASSERT_TRUE(w.Button("Ttb_Add")->isEnabled());
     w.Button("Ttb_Add")->click();
-    QMenu* menu = w.PopupMenu_zone();
+    QMenu* menu = w.treeCommands().PopupMenu_zone();
     ASSERT_TRUE(menu->isVisible());
     EXPECT_FALSE(Item(menu, "delMenu")->isVisible());
     EXPECT_FALSE(Item(menu, "N1_zone")->isVisible());
@@ -150,14 +158,14 @@ TEST(MainWindowTreeSearchTest, FindStepsThroughAreasAndReportsTheEnds) {
     w.Button("Ttb_datetime")->click();
     w.Button("Ttb_program")->click();
     w.Button("Ttb_txt")->click();
-    ASSERT_TRUE(w.Panel_search()->isHidden());
+    ASSERT_TRUE(w.treeCommands().Panel_search()->isHidden());
     w.Button("Ttb_search")->click();
-    ASSERT_FALSE(w.Panel_search()->isHidden());
+    ASSERT_FALSE(w.treeCommands().Panel_search()->isHidden());
     QToolButton* next = w.Button("ToolButton_Snext");
     QToolButton* previous = w.Button("ToolButton_Spre");
     EXPECT_FALSE(previous->isEnabled());
 
-    w.SearchEdit()->setText("Text");
+    w.treeCommands().SearchEdit()->setText("Text");
     next->click();
     EXPECT_EQ(Current(w), "Text-1");
     EXPECT_EQ(w.Tree(0).Selected()->Parent()->text, "Program Page-1");
@@ -174,15 +182,15 @@ TEST(MainWindowTreeSearchTest, FindStepsThroughAreasAndReportsTheEnds) {
     EXPECT_TRUE(next->isEnabled());
     EXPECT_FALSE(previous->isEnabled());
 
-    w.SearchEdit()->setText("Weather");
+    w.treeCommands().SearchEdit()->setText("Weather");
     next->click();
     EXPECT_EQ(h.prompter->asked().back().text, "Not found!");
-    w.SearchEdit()->setText("Date");
+    w.treeCommands().SearchEdit()->setText("Date");
     next->click();
     EXPECT_EQ(Current(w), "Date Time-1");
 
     w.Button("Ttb_search")->click();
-    EXPECT_TRUE(w.Panel_search()->isHidden());
+    EXPECT_TRUE(w.treeCommands().Panel_search()->isHidden());
 }
 
 }  // namespace

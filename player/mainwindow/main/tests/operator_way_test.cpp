@@ -207,7 +207,7 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     EXPECT_EQ(programs[0]->FPlayTime, 30);
     EXPECT_TRUE(programs[0]->ftime_Period);
     EXPECT_EQ(programs[0]->ftime_Period_endHour, 23);
-    EXPECT_EQ(w.RootText(0), "LED1") << "the screen keeps its name";
+    EXPECT_EQ(w.playView().RootText(0), "LED1") << "the screen keeps its name";
 
     // Played: every area shows its content.
     w.Button("TBtn_PLAY")->click();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/guid.h"
@@ -29,8 +30,10 @@ const std::pair<const char*, const char*> kFactoryTable[] = {
 class ContainerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The vertical line's text, its area's name too, runs top to bottom.
         for (const auto& [type, cls] : kFactoryTable)
-            RegisterRecordingKind(factory, type, cls, &destroyed);
+            RegisterRecordingKind(factory, type, cls, &destroyed,
+                                  {.verticalText = std::string_view(type) == "singletextvti"});
     }
     TElementContainer MakeArea(std::string type = "picture") {
         return TElementContainer(std::move(type), 4, 2, "Program 1", "{PROGRAM}", "Area 1", 10, 20, 200, 50,

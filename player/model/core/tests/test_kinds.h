@@ -28,10 +28,11 @@ class RecordingElement : public TElement {
 };
 
 inline void RegisterRecordingKind(ElementFactory& factory, const std::string& typeString,
-                                  const std::string& className, int* destroyed = nullptr) {
-    factory.Register(typeString, [className, destroyed] {
-        return std::make_unique<RecordingElement>(className, destroyed);
-    });
+                                  const std::string& className, int* destroyed = nullptr,
+                                  ElementKindTraits traits = {}) {
+    factory.Register(typeString, std::move(traits), ElementFactory::PlainCreator([className, destroyed] {
+                         return std::make_unique<RecordingElement>(className, destroyed);
+                     }));
 }
 
 }  // namespace kav::model::testing

@@ -96,20 +96,11 @@ TEST(QIVConsolePagesForm, CropAndEdidAreSentFromTheirPagesAndReadBack) {
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return edid->edits[0]->value() == 2560; }));
     EXPECT_EQ(edid->edits[2]->value(), 60);
 
-    // The sheet of one input, chosen on the page's tab bar.
-    QTabBar& sheets = *edid->rzpgcntrl_EDID->tabBar();
-    const TQIVEdidPage::InputSheet& dvi2 = edid->inputSheets[static_cast<std::size_t>(QIVEdidInput::DVI2)];
-    const int dvi2Tab = edid->rzpgcntrl_EDID->indexOf(dvi2.sheet);
-    ASSERT_TRUE(sheets.isTabVisible(dvi2Tab));
-    EXPECT_EQ(sheets.tabText(dvi2Tab), "DVI2");
-    QTest::mouseClick(&sheets, Qt::LeftButton, {}, sheets.tabRect(dvi2Tab).center());
-    ASSERT_EQ(edid->rzpgcntrl_EDID->currentWidget(), dvi2.sheet);
-    Type(dvi2.edits[0], 5000);  // beyond the input: held at its widest
-    EXPECT_EQ(dvi2.edits[0]->value(), 3840);
-    EXPECT_EQ(dvi2.edits[2]->value(), 30);
-    QTest::mouseClick(dvi2.send, Qt::LeftButton);
-    ASSERT_TRUE(kav::testing::PumpUntil([&] { return fixture.qiv.GetQIV_para(0).DVI2_EDID_W == 3840; }));
-    EXPECT_EQ(fixture.qiv.GetQIV_para(0).DVI2_EDID_Freq, 30);
+    // The sheets of the single inputs are there but never shown: the page stays on all inputs.
+    const QTabBar& sheets = *edid->rzpgcntrl_EDID->tabBar();
+    for (const TQIVEdidPage::InputSheet& input : edid->inputSheets)
+        EXPECT_FALSE(sheets.isTabVisible(edid->rzpgcntrl_EDID->indexOf(input.sheet)));
+    EXPECT_EQ(edid->rzpgcntrl_EDID->currentIndex(), 0);
 }
 
 }  // namespace

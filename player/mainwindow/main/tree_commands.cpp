@@ -1,6 +1,5 @@
-// The program tree's own commands in the main window: its pop-up menu (from a right-click in the tree
-// and from the "New Program" tool button) and its search panel. The menu's states and the search are
-// the tree presenters'; this file shows them and runs the chosen commands.
+#include "player/mainwindow/main/tree_commands.h"
+
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,22 +8,15 @@
 
 #include "platform/win/gettext.h"
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/window_text.h"
 #include "player/model/core/play_page.h"
 
 namespace kav::mainwindow {
 
 using kav::win::_;
 
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
-
-void TMain::BuildZoneMenu() {
-    PopupMenu_zone_ = new QMenu(this);
+void TreeCommands::BuildMenu() {
+    PopupMenu_zone_ = new QMenu(&window_);
     PopupMenu_zone_->setObjectName("PopupMenu_zone");
     for (const ZoneMenuItem& item : ZoneMenuItems()) {
         QAction* action = item.caption.empty()
@@ -32,19 +24,20 @@ void TMain::BuildZoneMenu() {
                               : PopupMenu_zone_->addAction(Q(_(std::string(item.caption).c_str())));
         action->setObjectName(QString::fromUtf8(item.name.data(), static_cast<qsizetype>(item.name.size())));
         if (item.kind >= 0) action->setData(item.kind);
-        connect(action, &QAction::triggered, this, [this, &item] { RunZoneCommand(item); });
+        QObject::connect(action, &QAction::triggered, &window_, [this, &item] { RunZoneCommand(item); });
         zoneActions_.push_back(action);
     }
-    connect(PopupMenu_zone_, &QMenu::aboutToShow, this, [this] { PopupMenu_zonePopup(); });
-    connect(PopupMenu_zone_, &QMenu::aboutToHide, this, [this] { addclickbool_ = false; });
+    QObject::connect(PopupMenu_zone_, &QMenu::aboutToShow, &window_, [this] { PopupMenu_zonePopup(); });
+    QObject::connect(PopupMenu_zone_, &QMenu::aboutToHide, &window_, [this] { addclickbool_ = false; });
 }
 
-void TMain::PopupMenu_zonePopup() {
-    ScreenSlot* slot = Slot(currentScreen_);
+void TreeCommands::PopupMenu_zonePopup() {
+    ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen());
     ZonePopupContext context;
     context.fromAddButton = addclickbool_;
     context.selected = slot ? slot->tree->Selected() : nullptr;
-    if (kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(currentScreen_)) {
+    if (kav::render::TPlayD3DRender* renderer =
+            window_.playWindows().gscreenrender(window_.CurrentScreen())) {
         const auto& programs = renderer->fPlayBillList();
         context.screenHasPrograms = !programs.empty();
         if (context.selected && context.selected->Level() == 1) {
@@ -61,54 +54,55 @@ void TMain::PopupMenu_zonePopup() {
     }
 }
 
-void TMain::RunZoneCommand(const ZoneMenuItem& item) {
+void TreeCommands::RunZoneCommand(const ZoneMenuItem& item) {
     switch (item.command) {
         case ZoneCommand::Delete:
-            Ttb_deleteClick();
+            window_.Ttb_deleteClick();
             break;
         case ZoneCommand::PlayCurrentScreen:
-            playControl_->TBtn_PLAYClick();
+            window_.playControl().TBtn_PLAYClick();
             break;
         case ZoneCommand::AddProgram:
-            AddProject();
+            window_.AddProject();
             break;
         case ZoneCommand::SetUrgent:
         case ZoneCommand::CancelUrgent:
-            if (playControl_->state().playing) break;
+            if (window_.playControl().state().playing) break;
             if (item.command == ZoneCommand::SetUrgent) {
-                playControl_->SetUrgentProgram();
+                window_.playControl().SetUrgentProgram();
             } else {
-                playControl_->CancelUrgentProgram();
+                window_.playControl().CancelUrgentProgram();
             }
-            MirrorTree(currentScreen_);
+            window_.treeViews().Mirror(window_.CurrentScreen());
             break;
         case ZoneCommand::AddArea:
-            AddZone(item.kind);
+            window_.AddZone(item.kind);
             break;
         case ZoneCommand::None:
             break;
     }
 }
 
-void TMain::PopupZoneMenuAt(QPoint globalPos, bool fromAddButton) {
+void TreeCommands::PopupZoneMenuAt(QPoint globalPos, bool fromAddButton) {
     addclickbool_ = fromAddButton;
     PopupMenu_zone_->popup(globalPos);
 }
 
-void TMain::Ttb_AddClick() {
-    QToolButton* button = Button("Ttb_Add");
+void TreeCommands::Ttb_AddClick() {
+    QToolButton* button = window_.Button("Ttb_Add");
     if (!button) return;
     // Just below the button.
     PopupZoneMenuAt(button->mapToGlobal(QPoint(0, button->height())), true);
 }
 
-void TMain::BindTreeMenu(QTreeWidget* view) {
+void TreeCommands::BindView(QTreeWidget* view) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QTreeWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& at) { PopupZoneMenuAt(view->viewport()->mapToGlobal(at), false); });
+    QObject::connect(
+        view, &QTreeWidget::customContextMenuRequested, &window_,
+        [this, view](const QPoint& at) { PopupZoneMenuAt(view->viewport()->mapToGlobal(at), false); });
 }
 
-QWidget* TMain::BuildSearchPanel(QWidget* parent) {
+QWidget* TreeCommands::BuildSearchPanel(QWidget* parent) {
     Panel_search_ = new QWidget(parent);
     Panel_search_->setObjectName("Panel_search");
     // The search text on its own row, the two buttons below it.
@@ -119,27 +113,27 @@ QWidget* TMain::BuildSearchPanel(QWidget* parent) {
     rows->addWidget(Edit1_);
     auto* layout = new QHBoxLayout;
     rows->addLayout(layout);
-    auto add = [&](const char* name, const std::string& caption, void (TMain::*click)()) {
+    auto add = [&](const char* name, const std::string& caption, void (TreeCommands::*click)()) {
         auto* button = new QToolButton(Panel_search_);
         button->setObjectName(name);
         button->setText(Q(caption));
-        connect(button, &QToolButton::clicked, this, [this, click] { (this->*click)(); });
+        QObject::connect(button, &QToolButton::clicked, &window_, [this, click] { (this->*click)(); });
         layout->addWidget(button);
         buttons_[name] = button;
     };
-    add("ToolButton_Snext", _("Search Next"), &TMain::ToolButton_SnextClick);
-    add("ToolButton_Spre", _("Search Previous"), &TMain::ToolButton_SpreClick);
+    add("ToolButton_Snext", _("Search Next"), &TreeCommands::ToolButton_SnextClick);
+    add("ToolButton_Spre", _("Search Previous"), &TreeCommands::ToolButton_SpreClick);
     layout->addStretch(1);
-    connect(Edit1_, &QLineEdit::textChanged, this, [this] {
+    QObject::connect(Edit1_, &QLineEdit::textChanged, &window_, [this] {
         search_.TextChanged();
         RefreshSearchButtons();
     });
-    connect(Edit1_, &QLineEdit::returnPressed, this, [this] { ToolButton_SnextClick(); });
+    QObject::connect(Edit1_, &QLineEdit::returnPressed, &window_, [this] { ToolButton_SnextClick(); });
     Panel_search_->setVisible(false);
     return Panel_search_;
 }
 
-void TMain::Ttb_searchClick() {
+void TreeCommands::Ttb_searchClick() {
     const bool show = Panel_search_->isHidden();
     Panel_search_->setVisible(show);
     if (!show) return;
@@ -152,25 +146,25 @@ void TMain::Ttb_searchClick() {
     Edit1_->setFocus();
 }
 
-void TMain::RefreshSearchButtons() {
-    Button("ToolButton_Snext")->setEnabled(search_.NextEnabled());
-    Button("ToolButton_Spre")->setEnabled(search_.PreviousEnabled());
+void TreeCommands::RefreshSearchButtons() {
+    buttons_["ToolButton_Snext"]->setEnabled(search_.NextEnabled());
+    buttons_["ToolButton_Spre"]->setEnabled(search_.PreviousEnabled());
 }
 
-void TMain::ShowSearchStep(const SearchStep& step) {
+void TreeCommands::ShowSearchStep(const SearchStep& step) {
     RefreshSearchButtons();
     switch (step.outcome) {
         case SearchOutcome::NotFound:
-            prompter_->Inform(_("Not found!"));
+            window_.prompter().Inform(_("Not found!"));
             break;
         case SearchOutcome::Complete:
-            prompter_->Inform(_("Search Complete!"));
+            window_.prompter().Inform(_("Search Complete!"));
             break;
         case SearchOutcome::Selected:
-            if (ScreenSlot* slot = Slot(currentScreen_); slot && step.node) {
+            if (ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen()); slot && step.node) {
                 slot->tree->Select(step.node);
-                MirrorTree(currentScreen_);
-                RunScreenSelection(currentScreen_, *step.node);
+                window_.treeViews().Mirror(window_.CurrentScreen());
+                window_.RunScreenSelection(window_.CurrentScreen(), *step.node);
                 slot->view->setFocus();
             }
             break;
@@ -179,15 +173,15 @@ void TMain::ShowSearchStep(const SearchStep& step) {
     }
 }
 
-void TMain::ToolButton_SnextClick() {
-    ScreenSlot* slot = Slot(currentScreen_);
-    if (!slot || playControl_->state().playing) return;
+void TreeCommands::ToolButton_SnextClick() {
+    ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen());
+    if (!slot || window_.playControl().state().playing) return;
     ShowSearchStep(search_.Next(*slot->tree, Edit1_->text().toStdString()));
 }
 
-void TMain::ToolButton_SpreClick() {
-    ScreenSlot* slot = Slot(currentScreen_);
-    if (!slot || playControl_->state().playing) return;
+void TreeCommands::ToolButton_SpreClick() {
+    ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen());
+    if (!slot || window_.playControl().state().playing) return;
     ShowSearchStep(search_.Previous(*slot->tree, Edit1_->text().toStdString()));
 }
 

@@ -1,8 +1,12 @@
 // Draws one picture area (480 x 810, the pictures of the area's size, as the picture layers load
-// them) through each effect of the player's transition list at a partial progress, on one thread,
-// the way a picture sequence draws a transition frame: the device's vector paths against its scalar
-// per-pixel path (the reference) in the same iteration; "ratio" is vector over scalar thread CPU time.
-// Fails when the draw left the area unchanged.
+// them) through each effect the controllers select (every effect of the player's transition list,
+// the movements and the page effects, plain and colourful) as the progress runs, on one thread, the
+// way a picture sequence or a running text draws a frame: the device's own rows for the effect
+// against the generic path (its pixel program compiled into its row loop, over every pixel) in the
+// same iteration; "ratio" is rows over generic thread CPU time. Fails when the draw left the area
+// unchanged.
+//
+//   build/ci/bench/render/kav_effect_frame_bench --benchmark_filter=radialblur
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -43,17 +47,38 @@ QImage Picture(int seed) {
     return image;
 }
 
-// Every effect the player's transition list names, once each.
-std::vector<std::string> ListedEffects() {
+// A mask page: the text's coverage in the alpha, every level.
+QImage TextMask() {
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = qRgba(255, 255, 255, (x * 5 + y * 3) & 0xFF);
+    }
+    return image;
+}
+
+// Every effect the player's transition list names, once each, then the movements and page effects
+// the running-text and art-text controllers name.
+std::vector<std::string> SelectedEffects() {
     const auto text = kav::win::LoadResourceText("transitionlist", "file");
     if (!text) throw std::runtime_error("the built-in transition list is missing");
     std::set<std::string> seen;
     std::vector<std::string> names;
+    auto add = [&](const std::string& name) {
+        if (seen.insert(name).second) names.push_back(name);
+    };
     for (const auto& t : kav::foundation::TransitionList::Parse(*text).transitions) {
-        for (const auto& d : t.Direction) {
-            if (seen.insert(d.FxName).second) names.push_back(d.FxName);
-        }
+        for (const auto& d : t.Direction)
+            add(d.FxName);
     }
+    for (const char* movement :
+         {"Continuous_left", "Continuous_right", "Continuous_upward", "Continuous_downward"}) {
+        add(movement);
+        add(std::string(movement) + "_Colorbk");
+    }
+    add("static_art");
+    add("static_art_colorbk");
     return names;
 }
 
@@ -67,17 +92,25 @@ class Area {
         device_->SetRenderStates(RenderStates::Player());
         device_->SetDrawThreads(1);
         if (device_->CreateEffect(name, effect_) != kOk) throw std::runtime_error("no effect " + name);
-        std::shared_ptr<Texture> in, out, mask;
+        std::shared_ptr<Texture> in, out, mask, textMask, colour;
         CreateTextureFromImage(*device_, Picture(1), Pool::Managed, in);
         CreateTextureFromImage(*device_, Picture(2), Pool::Managed, out);
         QImage grey =
             Picture(3).convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
         CreateTextureFromImage(*device_, grey, Pool::Managed, mask);
+        // The colourful forms: the text's mask pages and the colour laid on the text.
+        CreateTextureFromImage(*device_, TextMask(), Pool::Managed, textMask);
+        CreateTextureFromImage(*device_, Picture(5), Pool::Managed, colour);
         for (const char* param : {"base_Tex", "base_Texa"})
             effect_->SetTexture(effect_->GetParameterByName(param), in);
         effect_->SetTexture(effect_->GetParameterByName("base_Texb"), out);
         effect_->SetTexture(effect_->GetParameterByName("mask_Input"), mask);
-        effect_->SetInt(effect_->GetParameterByName("PlayLength"), kWidth);
+        for (const char* param : {"base_Texc", "base_Texd"})
+            effect_->SetTexture(effect_->GetParameterByName(param), textMask);
+        effect_->SetTexture(effect_->GetParameterByName("base_Texcolor"), colour);
+        // A movement's length is the page's extent along it.
+        const bool vertical = name.find("ward") != std::string::npos;
+        effect_->SetInt(effect_->GetParameterByName("PlayLength"), vertical ? kHeight : kWidth);
         effect_->SetFloat(effect_->GetParameterByName("Alpha"), 1.0f);
         const float du = 0.5f / kWidth, dv = 0.5f / kHeight;
         const std::array<Vertex, 4> quad = {Vertex{0, 0, 0.5f, 1, 0xFFFFFFFFu, du, dv},
@@ -120,16 +153,17 @@ class Area {
     std::shared_ptr<VertexBuffer> quad_;
 };
 
-void BM_TransitionFrame(benchmark::State& state, const std::string& name) {
+void BM_EffectFrame(benchmark::State& state, const std::string& name) {
     Area area(name);
-    // Progress runs through the transition as the frames go by.
+    // Progress runs through the transition as the frames go by; a movement moves by whole pixels.
+    const float by = name.starts_with("Continuous") ? 7.0f : 7.3f;
     float progress = 1;
-    auto step = [&progress] {
-        progress = progress >= 99 ? 1 : progress + 7.3f;
+    auto step = [&progress, by] {
+        progress = progress >= 99 ? 1 : progress + by;
         return progress;
     };
     kav::bench::MeasureAgainstReference(
-        state, kav::bench::BenchClock::kThreadCpu, [&] { area.Draw(PixelPaths::Scalar, progress); },
+        state, kav::bench::BenchClock::kThreadCpu, [&] { area.Draw(PixelPaths::Programs, progress); },
         [&] { area.Draw(PixelPaths::Vector, step()); });
     if (!area.Drawn()) state.SkipWithError("the effect drew nothing");
 }
@@ -138,8 +172,8 @@ void BM_TransitionFrame(benchmark::State& state, const std::string& name) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    for (const std::string& name : ListedEffects()) {
-        benchmark::RegisterBenchmark(("BM_TransitionFrame/" + name).c_str(), BM_TransitionFrame, name)
+    for (const std::string& name : SelectedEffects()) {
+        benchmark::RegisterBenchmark(("BM_EffectFrame/" + name).c_str(), BM_EffectFrame, name)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);

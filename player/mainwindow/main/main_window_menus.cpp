@@ -1,0 +1,63 @@
+// The main window's menu state: the File, Setup and Tools items follow play, a main-menu pop-up
+// refreshes its items, and the property-frame stack shows a page.
+#include <QAction>
+#include <QMenu>
+#include <QProcess>
+#include <QStackedWidget>
+#include <filesystem>
+#include <system_error>
+
+#include "player/mainwindow/main/main_window.h"
+
+namespace kav::mainwindow {
+
+void TMain::menu_Filechange(bool play) {
+    for (const char* name : {"N1", "O2", "Import1", "N57", "EXport1"})
+        if (QAction* item = MenuItem(name)) item->setEnabled(!play);
+}
+
+void TMain::menu_Setupchange(bool play) {
+    for (const char* name : {"ScreenSet", "Videoprocessor1", "S2", "ForgoundBackgroudPlay1", "U1"})
+        if (QAction* item = MenuItem(name)) item->setEnabled(!play);
+}
+
+void TMain::menu_Toolschange(bool play) {
+    for (QAction* item : MenuItem("T1")->menu()->actions())
+        item->setEnabled(!play);
+}
+
+void TMain::m1Click() {
+    if (playControl_->state().playing) return;
+    // The companion programs live in the "package" folder of the program folder, else beside the
+    // player's own program file. A program that cannot be started is not reported.
+    const std::filesystem::path packaged = services_.startup.programFolder / "package" / "plazor";
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::is_regular_file(packaged, ec)
+                                              ? packaged
+                                              : services_.startup.programPath.parent_path() / "plazor";
+    QProcess::startDetached(QString::fromStdString(program.string()),
+                            {QString::number(settings_.LanguageId)});
+}
+
+void TMain::OnMenuSelect(const std::string& name) {
+    const PlayState& state = playControl_->state();
+    if (state.allScreens) return;
+    QAction* item = MenuItem(name);
+    if (!item) return;
+    fMyCurrentSelectedMenuItem_ = item;
+    if (name == "E2") {
+        playView_.menu_editchange(CurrentScreen(), false);
+    } else if (name == "F1") {
+        menu_Filechange(state.playing);
+    } else if (name == "O1") {
+        menu_Setupchange(state.playing);
+    } else if (name == "T1") {
+        menu_Toolschange(state.playing);
+    }
+}
+
+void TMain::ShowPropertyPage(int page) {
+    if (RzPC_FrameAll_ && page >= 0 && page < RzPC_FrameAll_->count()) RzPC_FrameAll_->setCurrentIndex(page);
+}
+
+}  // namespace kav::mainwindow

@@ -1,0 +1,100 @@
+#include "player/mainwindow/main/main_window_project_ui.h"
+
+#include <QDialog>
+#include <QFileDialog>
+
+#include "platform/win/guid.h"
+#include "player/dialogs/lostproject/lost_project_dialog.h"
+#include "player/dialogs/pjexport/pjexport_dialog.h"
+#include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/window_text.h"
+#include "player/mainwindow/project/project_text.h"
+#include "player/model/core/app_context.h"
+
+namespace kav::mainwindow {
+
+namespace {
+
+// "description|pattern" -> "description (pattern)".
+QString DialogFilter(const std::string& filter) {
+    const auto bar = filter.find('|');
+    if (bar == std::string::npos) return Q(filter);
+    return Q(filter.substr(0, bar) + " (" + filter.substr(bar + 1) + ")");
+}
+
+}  // namespace
+
+kav::win::Prompter& MainWindowProjectUi::prompter() {
+    return window_.prompter();
+}
+
+std::optional<std::filesystem::path> MainWindowProjectUi::OpenFileDialog(const FileDialogRequest& request) {
+    const QString file = QFileDialog::getOpenFileName(&window_, QString(),
+                                                      Q((request.initialFolder / request.fileName).string()),
+                                                      DialogFilter(request.filter));
+    if (file.isEmpty()) return std::nullopt;
+    return std::filesystem::path(file.toStdString());
+}
+
+std::optional<std::filesystem::path> MainWindowProjectUi::SaveFileDialog(const FileDialogRequest& request) {
+    const QString file = QFileDialog::getSaveFileName(
+        &window_, QString(), Q((request.initialFolder / request.fileName).string()),
+        DialogFilter(request.filter), nullptr,
+        request.overwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+    if (file.isEmpty()) return std::nullopt;
+    return std::filesystem::path(file.toStdString());
+}
+
+int MainWindowProjectUi::ShowLostFiles(const std::filesystem::path& projet,
+                                       std::span<const std::vector<std::string>> showmslist) {
+    if (services_.showLostFiles) return services_.showLostFiles(projet, showmslist);
+    return kav::dialogs::ShowLostProjectFiles(&window_, projet, showmslist);
+}
+
+PackageDialogOutcome MainWindowProjectUi::RunPackageDialog(int opmode,
+                                                           const std::filesystem::path& bakfilename,
+                                                           timportfile_status& status) {
+    if (window_.findChild<QDialog*>("frmpjexport") != nullptr) return PackageDialogOutcome::AlreadyOpen;
+    const std::filesystem::path projectRoot = kav::model::CurrentAppContext().ProjectFolderPath();
+    kav::dialogs::PackageSource source;
+    if (opmode == 0) {
+        ProjectFile& project = window_.project();
+        source.document = ParseProjectText(project.BuildProjectStream()).value_or(kav::model::Json::object());
+        source.baseFolder = project.CurrentProjectPath().parent_path();
+        const auto id = source.document.find("Proid");
+        if (id != source.document.end() && id->is_string() && kav::win::IsGuidText(id->get<std::string>()))
+            source.sideFolder = projectRoot / id->get<std::string>();
+    }
+    kav::dialogs::RunPackageDialog(&window_, window_.prompter(), opmode, bakfilename, std::move(source),
+                                   projectRoot, status);
+    return PackageDialogOutcome::Finished;
+}
+
+void MainWindowProjectUi::SetCaption(const std::string& caption) {
+    window_.setWindowTitle(Q(caption));
+}
+
+void MainWindowProjectUi::ShowPropertyPage(int page) {
+    window_.ShowPropertyPage(page);
+}
+
+void MainWindowProjectUi::SetCurrentScreen(int index) {
+    window_.SetCurrentScreen(index);
+}
+
+void MainWindowProjectUi::ShowScreenTab(int index) {
+    window_.SelectScreenTab(index);
+}
+
+void MainWindowProjectUi::RunScreenSelection(int screen, TreeNode& node) {
+    window_.RunScreenSelection(screen, node);
+}
+
+void MainWindowProjectUi::RefreshRecentMenu(const std::array<std::string, 6>& entries) {
+    for (size_t i = 0; i < recentItems_.size() && i < entries.size(); ++i) {
+        recentItems_[i]->setText(Q(entries[i]));
+        recentItems_[i]->setVisible(!entries[i].empty());
+    }
+}
+
+}  // namespace kav::mainwindow
