@@ -75,6 +75,17 @@ class TAreaController {
         draw2DSence(own);
     }
 
+    // Render thread, between frames: whether the next DrawEntry of every entry of this area would draw
+    // the same picture as the last one, so that the renderer may show its last frame again instead of
+    // composing it. Kinds that cannot tell say no.
+    virtual bool StillFrame() { return false; }
+    // Render thread, in place of DrawEntry on a frame shown again (after StillFrame said yes): advances
+    // what the kind counts in drawn frames, such as a hold.
+    virtual void PassStillFrame(const CopyEntry& entry, bool own) {
+        (void)entry;
+        (void)own;
+    }
+
     // The steps of DrawEntry; a kind overrides those it uses. The copy settings of the entry:
     virtual void setcopyinfo(const CopyEntry& entry) { (void)entry; }
     // The final quad at (p_left, p_top) with the area's own size, or with the given size:

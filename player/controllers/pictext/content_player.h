@@ -28,6 +28,12 @@ class PicTextContentPlayer {
     virtual void Watch() = 0;
     // Render thread under the controller's draw lock: draws the current element.
     virtual void Draw(bool changed) = 0;
+    // Render thread under the controller's draw lock: the next Draw would draw the same picture as
+    // the last one did (false when the player cannot tell).
+    virtual bool Still() { return false; }
+    // Render thread under the controller's draw lock, after Still said yes: in place of Draw on a
+    // frame shown again, advances what the player counts in drawn frames.
+    virtual void PassStill() {}
     virtual void SetPause(bool paused) = 0;
     // Ends the player's threads (bounded waits) and frees its layers.
     virtual void Stop() = 0;

@@ -450,6 +450,21 @@ int32_t TMCtrlPicText::draw2DSence(bool changed) {
     return 0;
 }
 
+bool TMCtrlPicText::StillFrame() {
+    if (!FOpened || StopFlag() || !FContainer || FStoped || !g_pd3dDevice || fcurplaystyle_ == kPicNone)
+        return false;
+    // A border of the area is drawn anew with every frame.
+    if (fBorderwidth_ > 0 && D3D_Frame) return false;
+    std::lock_guard guard(CS);
+    PicTextContentPlayer* player = current_.load();
+    return player != nullptr && player->Still();
+}
+
+void TMCtrlPicText::PassStillFrame(const CopyEntry&, bool) {
+    std::lock_guard guard(CS);
+    if (PicTextContentPlayer* player = current_.load()) player->PassStill();
+}
+
 void TMCtrlPicText::showoldtexture() {
     showbmptexture(original_Texture(), false);
 }

@@ -55,6 +55,8 @@ class TMCtrlPicText final : public TAreaTextureController, private PicTextStage 
     void setcopyinfo(const CopyEntry& entry) override;
     void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     int32_t draw2DSence(bool changed) override;
+    bool StillFrame() override;
+    void PassStillFrame(const CopyEntry& entry, bool own) override;
 
     void ondevicelost() override;
     void ondevicereset() override;

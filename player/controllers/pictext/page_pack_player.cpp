@@ -243,46 +243,65 @@ void PagePackPlayer::Watch() {
     stage_.PlayNext();
 }
 
-void PagePackPlayer::Draw(bool changed) {
+PagePackPlayer::Shown PagePackPlayer::WhatShows() const {
     std::shared_ptr<threadbmplistshow> page;
     {
         std::lock_guard guard(threadLock_);
         page = thread_;
     }
     const bool busy = stage_.Busy();
-    auto* layer = layer_.get();
+    const auto* layer = layer_.get();
     const bool pagesReady = busy && page && page->floadfinish && layer && layer->startplay();
-    if (list_) {
-        DrawListElement(changed, busy, pagesReady);
-        return;
-    }
-    stage_.ClearArea(kTransparentWhite);
-    if (pagesReady && !layer->TranstionsComplete())
-        layer->shazzam_effect_all();
-    else
-        stage_.ShowOriginal();
+    if (pagesReady && !layer->TranstionsComplete()) return Shown::Pages;
+    // A text or cell area whose pages still load shows nothing under a continuous movement.
+    if (list_ && busy && !pagesReady && stunt_ >= 25) return Shown::Nil;
+    return Shown::Original;
 }
 
-void PagePackPlayer::DrawListElement(bool changed, bool busy, bool pagesReady) {
-    if (!withBackground_ || changingBackground_ || !background_) {
+void PagePackPlayer::Draw(bool changed) {
+    const Shown shown = WhatShows();
+    drawnBackground_ = list_ && DrawsBackground();
+    if (!drawnBackground_) {
         stage_.ClearArea(kTransparentWhite);
     } else if (changed) {
         background_->shazzam_effect();
     } else {
         background_->shazzam_effect_static();
     }
-    if (!busy) {
-        stage_.ShowOriginal();
-    } else if (pagesReady) {
-        if (layer_->TranstionsComplete())
-            stage_.ShowOriginal();
-        else
+    drawn_ = shown;
+    drawnOriginal_ = nullptr;
+    switch (shown) {
+        case Shown::Pages:
             layer_->shazzam_effect_all();
-    } else if (stunt_ < 25) {
-        stage_.ShowOriginal();
-    } else {
-        stage_.ShowNil();
+            break;
+        case Shown::Original:
+            drawnOriginal_ = stage_.Original().get();
+            stage_.ShowOriginal();
+            break;
+        case Shown::Nil:
+            stage_.ShowNil();
+            break;
     }
+}
+
+bool PagePackPlayer::Still() {
+    // An element's background may move.
+    if (drawnBackground_ || (list_ && DrawsBackground())) return false;
+    const Shown shown = WhatShows();
+    if (shown != drawn_) return false;
+    switch (shown) {
+        case Shown::Pages:
+            return layer_->HeldFrame();
+        case Shown::Original:
+            return drawnOriginal_ != nullptr && stage_.Original().get() == drawnOriginal_;
+        case Shown::Nil:
+            return true;
+    }
+    return false;
+}
+
+void PagePackPlayer::PassStill() {
+    if (drawn_ == Shown::Pages && layer_ && layer_->HeldFrame()) layer_->PassHeldFrame();
 }
 
 void PagePackPlayer::SetPause(bool paused) {

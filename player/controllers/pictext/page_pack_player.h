@@ -55,6 +55,8 @@ class PagePackPlayer final : public PicTextContentPlayer {
     void Start(int32_t id, int32_t style) override;
     void Watch() override;
     void Draw(bool changed) override;
+    bool Still() override;
+    void PassStill() override;
     void SetPause(bool paused) override;
     void Stop() override;
     void Terminate() override;
@@ -68,10 +70,14 @@ class PagePackPlayer final : public PicTextContentPlayer {
     kav::layers::TVD3D_FrameBmpMutil* Layer() const { return layer_.get(); }
 
   private:
+    // What the next draw shows over the area's background.
+    enum class Shown { Original, Pages, Nil };
+    Shown WhatShows() const;
+    // The element's background is drawn in this frame (text and cell areas).
+    bool DrawsBackground() const { return withBackground_ && !changingBackground_ && background_; }
     void StartPages(int32_t id, int32_t style, int32_t stunt, int32_t direction);
     void PageThreadExecute(std::stop_token stop, threadbmplistshow& thread);
     bool LoadPages(threadbmplistshow& thread);
-    void DrawListElement(bool changed, bool busy, bool pagesReady);
 
     PicTextStage& stage_;
     const std::optional<ListPages> list_;
@@ -81,12 +87,16 @@ class PagePackPlayer final : public PicTextContentPlayer {
     std::unique_ptr<kav::layers::TVD3D_FrameBmpMutil> layer_;
     std::unique_ptr<kav::layers::TVD3D_FrameBmpBackground> background_;
     // The page thread, between the watcher and the draw.
-    std::mutex threadLock_;
+    mutable std::mutex threadLock_;
     std::shared_ptr<threadbmplistshow> thread_;
     // The element under way in a text or cell area (the watcher writes, the draw reads).
     std::atomic<int32_t> stunt_{0};
     std::atomic<bool> withBackground_{false};
     std::atomic<bool> changingBackground_{true};
+    // Render thread: what the last draw showed, and for the kept picture which texture it was.
+    Shown drawn_ = Shown::Nil;
+    const void* drawnOriginal_ = nullptr;
+    bool drawnBackground_ = true;
 };
 
 }  // namespace kav::controllers

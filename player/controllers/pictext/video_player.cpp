@@ -249,6 +249,7 @@ void VideoPlayer::Watch() {
 }
 
 void VideoPlayer::Draw(bool) {
+    drawnMovie_ = nullptr;
     stage_.ClearArea(0x00FFFFFFu);
     const bool busy = stage_.Busy();
     auto showPrevious = [&] {
@@ -289,8 +290,21 @@ void VideoPlayer::Draw(bool) {
     const PicTextGeometry& g = stage_.Geometry();
     // The video quad: the inner rectangle in the video's orientation for the area's rotation.
     if (!g_bmpvideobuffer && g.device) g_bmpvideobuffer = stage_.MakeVideoQuad();
+    if (!slot->f_over && movie->FlatVideo() && movie->start_play()) {
+        drawnMovie_ = movie;
+        drawnPictures_ = movie->Pictures();
+    }
     const auto picture = slot->f_over ? stage_.Original() : movie->GetCurtexture();
     if (picture && g_bmpvideobuffer) kav::layers::DrawTexturedQuad(*g.device, g_bmpvideobuffer, picture);
+}
+
+bool VideoPlayer::Still() {
+    if (drawnMovie_ == nullptr || !stage_.Busy() || !videodisplay || !g_bmpvideobuffer) return false;
+    auto slot = Slot(curvideothreadindex);
+    if (!slot || !slot->floadfinish || slot->f_over) return false;
+    std::lock_guard texture(slot->textureLock);
+    const auto* movie = slot->F_ffmpegmovie.get();
+    return movie == drawnMovie_ && movie->TranstionsComplete && movie->Pictures() == drawnPictures_;
 }
 
 void VideoPlayer::Start(int32_t id, int32_t) {

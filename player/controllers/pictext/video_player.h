@@ -51,6 +51,7 @@ class VideoPlayer final : public PicTextContentPlayer {
     void Start(int32_t id, int32_t style) override;
     void Watch() override;
     void Draw(bool changed) override;
+    bool Still() override;
     void SetPause(bool paused) override;
     void Stop() override;
     void Terminate() override;
@@ -80,6 +81,10 @@ class VideoPlayer final : public PicTextContentPlayer {
     std::atomic<bool> createvideo{false};
     // Render thread under the controller's draw lock.
     kav::layers::VertexBufferPtr g_bmpvideobuffer;
+    // The video the last draw showed through its texture and the picture count read before that draw;
+    // null when the last draw showed something else.
+    const kav::playcontrol::TVideoTextureFFmpeg* drawnMovie_ = nullptr;
+    uint64_t drawnPictures_ = 0;
     // Serialises opening and freeing videos when the environment shares no lock.
     mutable std::mutex ownVideoLock_;
 };

@@ -115,6 +115,7 @@ void TVD3D_FrameBmpMutil::startaddbmpstream() {
     m_loadeffectfile_finish = false;
     m_TranstionsComplete = false;
     m_startinterval = false;
+    m_drewHeld = false;
     m_bitmap_pagecount = 0;
     m_interval_len = 0;
     m_showlength = 0;
@@ -298,7 +299,19 @@ int32_t TVD3D_FrameBmpMutil::HoldFrames() const {
     return static_cast<int32_t>(m_FrameTimeArr / static_cast<uint32_t>(std::max(m_frameperiod, 1)));
 }
 
+bool TVD3D_FrameBmpMutil::HeldFrame() const {
+    if (!m_drewHeld || !m_startinterval || m_TranstionsComplete || IsMovement() || !CanDraw()) return false;
+    if (!m_effect.g_pEffect || !m_loadeffectfile_finish) return false;
+    // The hold ends at the frame whose count passes the hold time.
+    return m_interval_len + (m_pause ? 0 : 1) <= HoldFrames();
+}
+
+void TVD3D_FrameBmpMutil::PassHeldFrame() {
+    if (m_startinterval && !m_pause) ++m_interval_len;
+}
+
 int TVD3D_FrameBmpMutil::shazzam_effect_all() {
+    m_drewHeld = false;
     try {
         return IsMovement() ? shazzam_effect_scroll() : shazzam_effect();
     } catch (const std::exception&) {
@@ -365,6 +378,7 @@ int TVD3D_FrameBmpMutil::shazzam_effect() {
         return 0;
     }
     DrawPlain(page(m_bitmap_curindex));
+    m_drewHeld = true;
     return 0;
 }
 

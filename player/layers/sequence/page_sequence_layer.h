@@ -49,6 +49,12 @@ class TVD3D_FrameBmpMutil : public TPictureSequenceLayer {
     int shazzam_effect_all();
     // The picture shown once the sequence is over: the last page, or the tail picture of a movement.
     TexturePtr GetCurtexture();
+    // The next shazzam_effect_all draws the page the last one drew, held as it was: the frame would
+    // not change.
+    bool HeldFrame() const;
+    // In place of shazzam_effect_all on a frame that is shown again while HeldFrame: counts the frame
+    // towards the hold.
+    void PassHeldFrame();
     // A new transition for the next round (effect number 0 picks at random).
     void resetsethadereffect();
     // Draws original_Texture without effect.
@@ -141,6 +147,8 @@ class TVD3D_FrameBmpMutil : public TPictureSequenceLayer {
     float m_frame_rate = 0.25f;
     int32_t m_interval_len = 0;
     bool m_startinterval = false;
+    // The last frame drew the current page held, without transition.
+    bool m_drewHeld = false;
     int32_t m_showlength = 0;
     int32_t m_length = 0;
     int32_t m_lastblankheight = 0;

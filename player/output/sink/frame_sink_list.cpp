@@ -24,4 +24,10 @@ bool FrameSinkList::AnyActive(FrameStage stage) const {
                        [stage](const auto& sink) { return sink->Takes(stage) && sink->Active(); });
 }
 
+bool FrameSinkList::AnyActiveWithout(FrameStage stage, FrameStage other) const {
+    return std::any_of(sinks_.begin(), sinks_.end(), [stage, other](const auto& sink) {
+        return sink->Takes(stage) && !sink->Takes(other) && sink->Active();
+    });
+}
+
 }  // namespace kav::output

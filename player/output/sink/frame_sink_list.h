@@ -15,6 +15,9 @@ class FrameSinkList {
     int Deliver(FrameStage stage, FinishedFrame frame) const;
     // Some sink of `stage` is active.
     bool AnyActive(FrameStage stage) const;
+    // Some active sink takes `stage` but not `other` (a sink that needs the frame composed when it
+    // would otherwise be told it is unchanged).
+    bool AnyActiveWithout(FrameStage stage, FrameStage other) const;
     // The sink of that type, or null.
     template <typename T>
     T* Find() const {

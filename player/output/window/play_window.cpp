@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <QBackingStore>
 #include <QKeyEvent>
@@ -124,13 +125,31 @@ void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3
         if (sent_.size() >= kKeptFrames) sent_.erase(sent_.begin());
         sent_.push_back(frame);
     }
+    {
+        std::lock_guard lock(waiting_->mutex);
+        waiting_->frame = std::move(frame);
+        // The call already queued shows this frame in place of the one it was queued for.
+        if (std::exchange(waiting_->queued, true)) return;
+    }
     QPointer<PlayWindow> window = window_;
-    QMetaObject::invokeMethod(
+    const bool queued = QMetaObject::invokeMethod(
         window.data(),
-        [window, frame = std::move(frame)]() mutable {
-            if (!window.isNull()) window->SetFrame(std::move(frame));
+        [window, waiting = waiting_] {
+            QImage next;
+            {
+                std::lock_guard lock(waiting->mutex);
+                next = std::move(waiting->frame);
+                waiting->frame = QImage();
+                waiting->queued = false;
+            }
+            if (!window.isNull() && !next.isNull()) window->SetFrame(std::move(next));
         },
         Qt::QueuedConnection);
+    if (!queued) {
+        std::lock_guard lock(waiting_->mutex);
+        waiting_->frame = QImage();
+        waiting_->queued = false;
+    }
 }
 
 QImage CopySurfaceImage(const kav::d3d::Surface& surface) {

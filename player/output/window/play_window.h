@@ -54,7 +54,8 @@ class PlayWindow final : public QWindow {
 };
 
 // Copies each presented back buffer and queues it to the window, scaled to the window's size when
-// they differ. Does nothing once the window is gone. The copy is written into one of the frames sent
+// they differ; the window shows the newest frame when it gets to it. Does nothing once the window is
+// gone. The copy is written into one of the frames sent
 // before once the window has let go of it, so that presenting does not allocate (and fault in) a new
 // frame every time; with band threads at hand the rows are copied by all of them.
 class WindowPresenter final : public kav::d3d::Presenter {
@@ -64,6 +65,15 @@ class WindowPresenter final : public kav::d3d::Presenter {
     void Present(const kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) override;
 
   private:
+    // The frame waiting for the window, shared with the call queued to show it. While a call is
+    // queued, a newer frame takes the waiting one's place instead of queueing another call: a GUI
+    // thread kept busy for a while holds one frame back, not every frame presented meanwhile.
+    struct Waiting {
+        std::mutex mutex;  // both fields
+        QImage frame;
+        bool queued = false;
+    };
+
     // A frame of this size that nobody else holds, taken out of sent_ (or new); mutex_ held.
     QImage TakeFreeFrameLocked(int width, int height);
 
@@ -71,6 +81,7 @@ class WindowPresenter final : public kav::d3d::Presenter {
     // Guarded by mutex_: the frames sent before, kept to be written again.
     std::mutex mutex_;
     std::vector<QImage> sent_;
+    const std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
 };
 
 // The back buffer as an image (premultiplied ARGB32); the caller holds the surface's lock.

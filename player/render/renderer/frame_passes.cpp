@@ -1,6 +1,7 @@
 #include "player/render/renderer/frame_passes.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "player/layers/background/background_layer.h"
 #include "player/layers/core/border_layer.h"
@@ -19,6 +20,10 @@ namespace {
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
+kav::controllers::CopyEntry EntryOf(const tagplayelements& e) {
+    return {e.pleft, e.ptop, e.pwidth, e.pheight, e.pshowstyle, e.piscopy, e.pcopybkcolor, e.pcopybk};
+}
+
 }  // namespace
 
 FramePasses::FramePasses(FrameSources sources) : src_(std::move(sources)) {}
@@ -29,6 +34,8 @@ void FramePasses::StartClock() {
 }
 
 void FramePasses::ReleaseDeviceObjects() {
+    playFrameKept_ = false;
+    changed_ = true;
     previewTex_.reset();
     programTex_.reset();
     statsTex_.reset();
@@ -39,6 +46,8 @@ void FramePasses::Run(int32_t mode, bool operation) {
     ++frames_;
     composed_ = false;
     holdComposed_ = false;
+    // Only a play round that shows the frame of the play round before keeps it.
+    const bool kept = std::exchange(playFrameKept_, false);
     const bool turned = mode == static_cast<int32_t>(PlayMode::Play);
     if (src_.env.blanked && src_.env.blanked()) {
         PresentPass(&FramePasses::render_blank_update, turned, nullptr);
@@ -48,7 +57,7 @@ void FramePasses::Run(int32_t mode, bool operation) {
                 PresentPass(&FramePasses::render_preview_update, turned, "render_preview render error");
                 break;
             case PlayMode::Play:
-                render_play(turned);
+                render_play(turned, kept);
                 break;
             case PlayMode::Starting:
                 render_last(turned);
@@ -74,10 +83,11 @@ void FramePasses::Deliver(kav::output::FrameStage stage, std::function<void()> d
     src_.sinks.Deliver(stage, frame);
 }
 
-void FramePasses::render_play(bool turned) {
+void FramePasses::render_play(bool turned, bool kept) {
     RenderDevice& rd = src_.device;
     try {
         if (!rd.backBuffer()) return;
+        if (ShowStillFrame(kept)) return;
         if (capturespltscreen(turned)) {
             // The program is drawn a second time for the play window, without the monitor.
             rd.device()->SetRenderTarget(rd.backBuffer());
@@ -85,15 +95,61 @@ void FramePasses::render_play(bool turned) {
             Deliver(kav::output::FrameStage::Presented);
             return;
         }
+        const PlaySettings settings = CurrentPlaySettings();
         rd.device()->SetRenderTarget(rd.backBuffer());
         render_play_update(turned);
         if (rd.swapChain()) {
             Deliver(kav::output::FrameStage::Shown);
             Deliver(kav::output::FrameStage::Presented);
+            playFrameKept_ = true;
+            keptSettings_ = settings;
+            changed_ = false;
         }
     } catch (const std::exception&) {
+        playFrameKept_ = false;
         src_.log(std::to_string(src_.screen) + "render_play render error");
     }
+}
+
+FramePasses::PlaySettings FramePasses::CurrentPlaySettings() const {
+    return {src_.env.ledbadborder && src_.env.ledbadborder(), src_.env.nullprobk && src_.env.nullprobk()};
+}
+
+bool FramePasses::StatisticsShown() const {
+    return src_.env.statistics ? src_.env.statistics() : StatisticsFlag().load();
+}
+
+bool FramePasses::ShowStillFrame(bool kept) {
+    using kav::output::FrameStage;
+    const PlayFrameState& play = src_.play;
+    RenderDevice& rd = src_.device;
+    if (!kept || changed_ || !rd.swapChain() || !programTex_ || !play.bstartplay) return false;
+    // The banner and the program's background move; the statistics line changes.
+    if (play.bnotifi || play.gplaybmpbackground || StatisticsShown()) return false;
+    // Outputs that take the program or need every frame composed.
+    if (src_.sinks.AnyActive(FrameStage::Program) ||
+        src_.sinks.AnyActiveWithout(FrameStage::Composed, FrameStage::Unchanged)) {
+        return false;
+    }
+    if (CurrentPlaySettings() != keptSettings_) return false;
+    const bool areas = play.bchangepro != 1 && !play.bavailplay && !(play.gshowfreepro && !play.bspotplay);
+    if (areas) {
+        bool still = true;
+        ForEachPlayEntry(play, [&still](kav::controllers::TAreaController& c, const tagplayelements&, bool) {
+            still = still && c.StillFrame();
+        });
+        if (!still) return false;
+        ForEachPlayEntry(play, [](kav::controllers::TAreaController& c, const tagplayelements& e, bool own) {
+            c.PassStillFrame(EntryOf(e), own);
+        });
+    }
+    // The back buffer still holds the frame: shown again; the outputs that send at their own pace
+    // are told it is unchanged.
+    Deliver(FrameStage::Shown);
+    Deliver(FrameStage::Presented);
+    playFrameKept_ = true;
+    ++stillFrames_;
+    return true;
 }
 
 void FramePasses::PresentPass(void (FramePasses::*update)(bool), bool turned, const char* errorText) {
@@ -143,8 +199,7 @@ void FramePasses::CommonTail() {
         Deliver(kav::output::FrameStage::Composed);
         composed_ = true;
     }
-    const bool statistics = src_.env.statistics ? src_.env.statistics() : StatisticsFlag().load();
-    if (statistics) renderstats();
+    if (StatisticsShown()) renderstats();
 }
 
 void FramePasses::render_play_update(bool turned) {
@@ -184,8 +239,7 @@ void FramePasses::DrawPlayContent() {
     const PlayFrameState& play = src_.play;
     if (play.gplaybmpbackground) play.gplaybmpbackground->shazzam_effect();
     ForEachPlayEntry(play, [](kav::controllers::TAreaController& c, const tagplayelements& e, bool own) {
-        c.DrawEntry(
-            {e.pleft, e.ptop, e.pwidth, e.pheight, e.pshowstyle, e.piscopy, e.pcopybkcolor, e.pcopybk}, own);
+        c.DrawEntry(EntryOf(e), own);
     });
 }
 

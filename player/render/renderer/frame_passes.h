@@ -59,16 +59,35 @@ class FramePasses {
     // Play-window thread under the frame lock: releases the textures made on the device.
     void ReleaseDeviceObjects();
     // A new start of play shows no frame of an earlier program (under the frame lock).
-    void ForgetProgramFrame() { programTex_.reset(); }
+    void ForgetProgramFrame() {
+        programTex_.reset();
+        changed_ = true;
+    }
+    // Something the play pass reads has changed: the next play frame is composed (under the frame
+    // lock).
+    void MarkChanged() { changed_ = true; }
     // Starts the statistics clock (when the device is made).
     void StartClock();
 
     bool bchangepro_ok() const { return bchangeproOk_; }
     int FrameCount() const { return frames_; }
+    // Play frames shown again unchanged instead of composed.
+    int StillFrames() const { return stillFrames_; }
     const FrameStats& Stats() const { return stats_; }
 
   private:
-    void render_play(bool turned);
+    void render_play(bool turned, bool kept);
+    // Shows the play frame of the round before again when nothing it shows has changed since: the
+    // areas count the frame instead of drawing it. False when the frame must be composed.
+    bool ShowStillFrame(bool kept);
+    // The settings the play pass reads at every frame.
+    struct PlaySettings {
+        bool border = false;
+        bool nullPicture = false;
+        bool operator==(const PlaySettings&) const = default;
+    };
+    PlaySettings CurrentPlaySettings() const;
+    bool StatisticsShown() const;
     void render_play_update(bool turned);
     void PresentPass(void (FramePasses::*update)(bool), bool turned, const char* errorText);
     void render_preview_update(bool turned);
@@ -97,9 +116,15 @@ class FramePasses {
     // round (the split screens' first pass) does not count.
     bool composed_ = false;
     bool holdComposed_ = false;
+    // The back buffer holds the play frame of the round before, composed for the play window alone,
+    // with these settings; changed_ is set when the play state changed since.
+    bool playFrameKept_ = false;
+    PlaySettings keptSettings_;
+    bool changed_ = true;
     // Written by the play-window thread, read by any.
     std::atomic<bool> bchangeproOk_{false};
     std::atomic<int> frames_{0};
+    std::atomic<int> stillFrames_{0};
 };
 
 }  // namespace kav::render

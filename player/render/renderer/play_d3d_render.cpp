@@ -187,6 +187,12 @@ void TPlayD3DRender::SetCommands(RendererCommands commands) {
     InstallMessages();
 }
 
+FrameGate::Hold TPlayD3DRender::LockFrame() {
+    FrameGate::Hold hold = frameGate_.Enter();
+    passes_.MarkChanged();
+    return hold;
+}
+
 PlayFrameState& TPlayD3DRender::PlayState() {
     if (!frameGate_.HeldHere())
         throw std::logic_error("the play state is read or written without the frame lock");
@@ -327,7 +333,8 @@ void TPlayD3DRender::LogInfo(const std::string& text) const {
 }
 
 void TPlayD3DRender::TestDeviceAndRender() {
-    auto lock = LockFrame();
+    // Taken without LockFrame: a frame of its own changes nothing the next frame shows.
+    auto lock = frameGate_.Enter();
     const std::shared_ptr<Device> device = device_.device();
     if (!device) return;
     const HResult hr = device->TestCooperativeLevel();

@@ -198,6 +198,8 @@ class TPlayD3DRender {
     }
     // Frames run by the play-window thread since creation.
     int FrameCount() const { return passes_.FrameCount(); }
+    // Play frames shown again unchanged instead of composed.
+    int StillFrameCount() const { return passes_.StillFrames(); }
     // The last presented frame when the output is an image.
     std::shared_ptr<kav::d3d::ImagePresenter> ImageOutput() const { return imageOutput_; }
     const FrameStats& Stats() const { return passes_.Stats(); }
@@ -205,7 +207,8 @@ class TPlayD3DRender {
     // The one way to the frame lock: holds the play-window thread off between frames while the caller
     // changes what it draws. Not recursive: a thread that holds it and asks again gets
     // std::logic_error.
-    [[nodiscard]] FrameGate::Hold LockFrame() { return frameGate_.Enter(); }
+    // The next play frame is then composed anew.
+    [[nodiscard]] FrameGate::Hold LockFrame();
     // What the play pass draws. The caller holds LockFrame(); without it std::logic_error.
     PlayFrameState& PlayState();
     // The screen's programs (main thread).

@@ -26,6 +26,8 @@ struct tagplayelements {
     bool piscopy = false;
     bool pcopybk = false;
     int32_t pcopybkcolor = 0;
+
+    bool operator==(const tagplayelements&) const = default;
 };
 
 struct PlayFrameState {
@@ -42,6 +44,15 @@ struct PlayFrameState {
     // The null-program picture, shown in the free state when the setting Nullprobk is on.
     std::shared_ptr<kav::d3d::Texture> g_nullpro_Texture;
 };
+
+// The part of the state that playback publishes (all but the banner and the null-program picture)
+// differs between a and b.
+inline bool PublishedPartDiffers(const PlayFrameState& a, const PlayFrameState& b) {
+    return a.playelements != b.playelements || a.FCommPlayCtrlList != b.FCommPlayCtrlList ||
+           a.bstartplay != b.bstartplay || a.bavailplay != b.bavailplay || a.gshowfreepro != b.gshowfreepro ||
+           a.bspotplay != b.bspotplay || a.bchangepro != b.bchangepro ||
+           a.gplaybmpbackground != b.gplaybmpbackground;
+}
 
 // Calls f(controller, entry, own) for each entry of the table whose controller exists, in table
 // order; a copy entry gets the controller of the entry it repeats and own false.

@@ -136,15 +136,23 @@ void TPlayD3DRender::PublishPlayState() {
                          r.piscopy, r.pcopybk, r.pcopybkcolor});
     }
     auto controllers = pb.Controllers();
-    auto lock = LockFrame();
-    play_.playelements = std::move(table);
-    play_.FCommPlayCtrlList = std::move(controllers);
-    play_.bstartplay = pb.bstartplay.load();
-    play_.bavailplay = pb.bavailplay;
-    play_.gshowfreepro = pb.gshowfreepro;
-    play_.bspotplay = pb.bspotplay;
-    play_.bchangepro = pb.bchangepro ? 1 : 0;
-    play_.gplaybmpbackground = pb.gplaybmpbackground ? D3D_bmpBackground_ : nullptr;
+    PlayFrameState next;
+    next.playelements = std::move(table);
+    next.FCommPlayCtrlList = std::move(controllers);
+    next.bstartplay = pb.bstartplay.load();
+    next.bavailplay = pb.bavailplay;
+    next.gshowfreepro = pb.gshowfreepro;
+    next.bspotplay = pb.bspotplay;
+    next.bchangepro = pb.bchangepro ? 1 : 0;
+    auto lock = frameGate_.Enter();
+    next.gplaybmpbackground = pb.gplaybmpbackground ? D3D_bmpBackground_ : nullptr;
+    // Published at every playback step; the frame is composed anew only when something changed.
+    if (PublishedPartDiffers(play_, next)) passes_.MarkChanged();
+    // The banner and the null-program picture are not published here: they stay.
+    next.notification = std::move(play_.notification);
+    next.bnotifi = play_.bnotifi;
+    next.g_nullpro_Texture = std::move(play_.g_nullpro_Texture);
+    play_ = std::move(next);
 }
 
 void TPlayD3DRender::FollowTimers() {

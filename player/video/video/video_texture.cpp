@@ -304,12 +304,20 @@ void TVideoTextureFFmpeg::cropresult() {
 }
 
 void TVideoTextureFFmpeg::CreateVideoResources() {
-    Device& device = *m_pd3dDevice;
-    m_videotexture = MakeTarget(device, m_showwidth, m_showheight);
-    m_videotmptexture = MakeTarget(device, m_fullrect.right, m_fullrect.bottom);
+    m_videotexture = MakeTarget(*m_pd3dDevice, m_showwidth, m_showheight);
+    m_videotmptexture.reset();
     m_tmptexture.reset();
     m_SurfaceRender.reset();
     PublishTexturesLocked();
+    // The flat video goes from the decoded planes straight into the area's texture: the planar
+    // surface and the work textures (three more pictures' worth) are made only when a picture needs
+    // them.
+    if (m_stereo.m_stereo3d) CreateWorkResources();
+}
+
+void TVideoTextureFFmpeg::CreateWorkResources() {
+    Device& device = *m_pd3dDevice;
+    m_videotmptexture = MakeTarget(device, m_fullrect.right, m_fullrect.bottom);
     if (m_lImageWidth <= 0 || m_lImageHeight <= 0) return;
     const int32_t alignedWidth = AlignUp16(m_lImageWidth);
     m_tmptexture = MakeTarget(device, alignedWidth, m_lImageHeight);
@@ -352,7 +360,8 @@ void TVideoTextureFFmpeg::UploadPlanes(const TFXPicture& picture, int32_t width,
 }
 
 Rect TVideoTextureFFmpeg::PictureSource(int32_t width, int32_t height) const {
-    Rect source{0, 0, std::min(width, m_tmptexture->width()), std::min(height, m_tmptexture->height())};
+    // Within the planar work texture's size.
+    Rect source{0, 0, std::min(width, AlignUp16(m_lImageWidth)), std::min(height, m_lImageHeight)};
     if (m_crop) {
         // A crop rectangle is cut to the picture so that it always names pixels of it.
         const Rect wanted{m_cropx, m_cropy, m_cropx + m_cropw, m_cropy + m_croph};
@@ -373,7 +382,7 @@ void TVideoTextureFFmpeg::Make2DPicture(int32_t width, int32_t height) {
 }
 
 void TVideoTextureFFmpeg::copyframe(const TFXPicture& picture, int32_t width, int32_t height) {
-    if (!m_SurfaceRender || !m_tmptexture || !m_videotexture || !m_videotmptexture) return;
+    if (!m_videotexture || m_lImageWidth <= 0 || m_lImageHeight <= 0) return;
     Device& device = *m_pd3dDevice;
     if (Failed(device.TestCooperativeLevel())) return;
     if (m_aspect_ratio) device.ColorFill(m_videotexture->surface(), nullptr, 0xFF000000u);
@@ -383,6 +392,8 @@ void TVideoTextureFFmpeg::copyframe(const TFXPicture& picture, int32_t width, in
                       m_aspect_ratio ? m_3Ddestrect : m_arearect)) {
         return;
     }
+    if (!m_SurfaceRender) CreateWorkResources();
+    if (!m_SurfaceRender || !m_tmptexture || !m_videotmptexture) return;
     UploadPlanes(picture, width, height);
     const Rect planar{0, 0, m_tmptexture->width(), m_tmptexture->height()};
     device.StretchRect(*m_SurfaceRender, &planar, m_tmptexture->surface(), nullptr, TextureFilter::Linear);
@@ -412,6 +423,7 @@ void TVideoTextureFFmpeg::OnPlayerFrameHook(const TFXPicture& APicture, int32_t 
     } else {
         copyframe(APicture, AWidth, AHeight);
     }
+    ++m_pictures;
     m_start_play = true;
 }
 

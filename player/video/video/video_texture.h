@@ -161,6 +161,13 @@ class TVideoTextureFFmpeg {
     bool Urlcomplete() const { return m_urlcomplete; }
     bool playover() const { return false; }
 
+    // Pictures put into the video texture since the open; a draw that read the same count before
+    // drawing drew the picture the texture still holds.
+    uint64_t Pictures() const { return m_pictures; }
+    // The video reaches the area as one flat texture, redrawn only when a picture comes (not through
+    // the stereoscopic output, which is made at every draw).
+    bool FlatVideo() const { return !m_stereo.m_stereo3d; }
+
     // State for tests and diagnostics.
     bool start_play() const { return m_start_play; }
     bool Fcomplete() const { return m_Fcomplete; }
@@ -191,6 +198,9 @@ class TVideoTextureFFmpeg {
     void load_transitions();
     void create3dresource();
     void CreateVideoResources();
+    // The planar surface and the work textures of the pictures the scaler cannot draw and of the
+    // stereoscopic output.
+    void CreateWorkResources();
     void cropresult();
     void copyframe(const TFXPicture& picture, int32_t width, int32_t height);
     void copyframe3D(const TFXPicture& picture, int32_t width, int32_t height);
@@ -251,6 +261,7 @@ class TVideoTextureFFmpeg {
     std::atomic<bool> m_end{false};
     std::atomic<bool> m_Fcomplete{false};
     std::atomic<bool> m_start_play{false};
+    std::atomic<uint64_t> m_pictures{0};
     std::atomic<bool> m_Created3dresource{false};
     std::shared_ptr<TThreadMessageQueue> m_threadid;
     std::atomic<bool> m_sendload{false};

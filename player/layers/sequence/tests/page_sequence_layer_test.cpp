@@ -3,6 +3,7 @@
 #include <deque>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -58,18 +59,23 @@ class PageTiming : public ::testing::TestWithParam<HoldCase> {};
 
 // Each page comes in over ceil(400 / speed) + 1 frames and is then held for (interval div 2) div
 // period frames; the frame after the last hold ends the sequence.
+// Loads the case's pages into the scene's layer, fading in; the frames of a page's transition and
+// hold.
+std::pair<int, int> LoadCase(PageScene& scene, const HoldCase& c) {
+    const auto file = scene.Pack("pages.tpic", c.pages, kW, kH);
+    scene.layer.set_FramePeriod(c.period);
+    Load(scene.layer, file, 11, c.speed, c.interval, false, "fade");
+    return {static_cast<int>(std::ceil(400.0 / c.speed)) + 1, (c.interval / 2) / c.period};
+}
+
 TEST_P(PageTiming, TransitionThenHoldPerPage) {
     const HoldCase c = GetParam();
     PageScene scene(kW, kH);
-    const auto file = scene.Pack("pages.tpic", c.pages, kW, kH);
     auto& device = scene.device;
     auto& layer = scene.layer;
-    layer.set_FramePeriod(c.period);
-    Load(layer, file, 11, c.speed, c.interval, false, "fade");
+    const auto [transition, hold] = LoadCase(scene, c);
     ASSERT_TRUE(layer.startplay());
 
-    const int transition = static_cast<int>(std::ceil(400.0 / c.speed)) + 1;
-    const int hold = (c.interval / 2) / c.period;
     int frame = 0;
     for (int p = 0; p < c.pages; ++p) {
         for (int f = 0; f < transition; ++f) {
@@ -93,6 +99,41 @@ TEST_P(PageTiming, TransitionThenHoldPerPage) {
     EXPECT_EQ(layer.shazzam_effect_all(), 0);  // and the last page stays on screen
     EXPECT_EQ(Frame(*device).pixel(3, 3), PageColour(c.pages - 1));
     EXPECT_EQ(layer.GetCurtexture(), layer.page(c.pages - 1));
+}
+
+// A frame shown again in place of a held page counts towards the hold: the pages change at the same
+// frames as when every frame is drawn, and every held frame but the first is passed.
+TEST_P(PageTiming, HeldFramesShownAgainCountTowardsTheHold) {
+    const HoldCase c = GetParam();
+    PageScene scene(kW, kH);
+    auto& layer = scene.layer;
+    const auto [transition, hold] = LoadCase(scene, c);
+    ASSERT_TRUE(layer.startplay());
+    const int perPage = transition + hold;
+    std::vector<int> changes;
+    int passed = 0;
+    int frame = 0;
+    for (int shown = layer.curindex(); !layer.TranstionsComplete() && frame < 100000;) {
+        ++frame;
+        if (layer.HeldFrame()) {
+            ASSERT_TRUE(layer.holding()) << "frame " << frame;
+            layer.PassHeldFrame();
+            ++passed;
+        } else {
+            layer.shazzam_effect_all();
+        }
+        if (!layer.TranstionsComplete() && layer.curindex() != shown) {
+            shown = layer.curindex();
+            changes.push_back(frame);
+        }
+    }
+    std::vector<int> expected;
+    for (int p = 1; p < c.pages; ++p)
+        expected.push_back(p * perPage + 1);
+    EXPECT_EQ(changes, expected);
+    EXPECT_EQ(frame, c.pages * perPage + 1);
+    EXPECT_EQ(passed, c.pages * std::max(hold - 1, 0));
+    EXPECT_FALSE(layer.HeldFrame());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, PageTiming,

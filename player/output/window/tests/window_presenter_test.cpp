@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <thread>
 #include <vector>
@@ -88,6 +89,40 @@ TEST(WindowPresenterTest, AFrameStillHeldIsNeverWrittenOver) {
         }
     }
     EXPECT_EQ(held, heldExpected);
+}
+
+// Counts the calls queued to an object.
+class QueuedCalls final : public QObject {
+  public:
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall) ++count;
+        return false;
+    }
+};
+
+TEST(WindowPresenterTest, FramesPresentedWhileTheWindowIsBusyQueueOneCallThatShowsTheNewest) {
+    PlayWindow window;
+    QueuedCalls calls;
+    window.installEventFilter(&calls);
+    WindowPresenter presenter(&window);
+    std::unique_ptr<Surface> back;
+    // The GUI thread serves no events while ten frames are presented.
+    for (int frame = 0; frame < 10; ++frame) {
+        back = BackBuffer(Format::A8R8G8B8, frame);
+        presenter.Present(*back);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls.count, 1);
+    EXPECT_EQ(window.Frame(), Expected(*back));
+    // The next frame queues a call of its own.
+    back = BackBuffer(Format::A8R8G8B8, 10);
+    presenter.Present(*back);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls.count, 2);
+    EXPECT_EQ(window.Frame(), Expected(*back));
 }
 
 }  // namespace

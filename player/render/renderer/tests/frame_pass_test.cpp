@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <QImage>
 
@@ -35,6 +38,7 @@ class FramePassTest : public ::testing::Test {
         env.output = RendererOutput::Image;
         env.blanked = [this] { return blanked_; };
         env.gigabit = &feed_;
+        env.statistics = [this] { return statistics_; };
         return env;
     }
     // Controllers A (kind "3", red), B (kind "2", green), C (kind "1", blue) and a missing one; the
@@ -43,9 +47,10 @@ class FramePassTest : public ::testing::Test {
         auto device = r.getd3ddevice();
         auto lock = r.LockFrame();
         PlayFrameState& s = r.PlayState();
-        s.FCommPlayCtrlList = {std::make_shared<FakeController>("3", kRed, device, log_),
-                               std::make_shared<FakeController>("2", kGreen, device, log_), nullptr,
-                               std::make_shared<FakeController>("1", kBlue, device, log_)};
+        fakes_ = {std::make_shared<FakeController>("3", kRed, device, log_),
+                  std::make_shared<FakeController>("2", kGreen, device, log_),
+                  std::make_shared<FakeController>("1", kBlue, device, log_)};
+        s.FCommPlayCtrlList = {fakes_[0], fakes_[1], nullptr, fakes_[2]};
         s.playelements = {
             {0, -1, 0, 0, 2, 2, 5, false, true, 7},    // A, own
             {1, -1, 4, 0, 2, 2, -1, false, false, 0},  // B
@@ -58,7 +63,18 @@ class FramePassTest : public ::testing::Test {
     }
     kav::testing::TempProgramFolder folder_;
     std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
+    void SetStill(bool still) {
+        for (const auto& fake : fakes_)
+            fake->still = still;
+    }
+    int Drawn() const {
+        return static_cast<int>(std::count_if(log_->begin(), log_->end(), [](const std::string& l) {
+            return l.find(":DrawEntry") != std::string::npos;
+        }));
+    }
+    std::vector<std::shared_ptr<FakeController>> fakes_;
     bool blanked_ = false;
+    bool statistics_ = false;
     testing::RecordingGigabitFeed feed_;
 };
 
@@ -196,6 +212,67 @@ TEST_F(FramePassTest, FourByTwoFrameHandsOverItsExactRgbBytes) {
     r.set_fplaymode(0);
     RunFrames(r, 1);
     EXPECT_EQ(feed_.frames.size(), 1u);
+}
+
+TEST_F(FramePassTest, UnchangedPlayFrameIsShownAgainWithoutComposing) {
+    TPlayD3DRender r(Args(3, 0, 0, 8, 4), Env());
+    r.set_fplaymode(1);
+    Populate(r);
+    feed_.active = true;
+    SetStill(true);
+    RunFrames(r, 1);
+    const QImage first = r.ImageOutput()->LastFrame();
+    ASSERT_EQ(Drawn(), 5);
+    log_->clear();
+    RunFrames(r, 2);
+    // Every entry counts each frame in place of drawing it; the frame is presented again as it was
+    // and the gigabit output is told to repeat it.
+    const std::vector<std::string> round{"3:PassStillFrame 0,0 1", "2:PassStillFrame 4,0 1",
+                                         "1:PassStillFrame 6,0 1", "1:PassStillFrame 4,2 1",
+                                         "3:PassStillFrame 2,2 0"};
+    std::vector<std::string> expected = round;
+    expected.insert(expected.end(), round.begin(), round.end());
+    EXPECT_EQ(*log_, expected);
+    EXPECT_EQ(r.StillFrameCount(), 2);
+    EXPECT_EQ(r.ImageOutput()->PresentCount(), 3);
+    EXPECT_EQ(r.ImageOutput()->LastFrame(), first);
+    EXPECT_EQ(feed_.frames.size(), 1u);
+    EXPECT_EQ(feed_.repeats, (std::vector<int32_t>{3, 3}));
+}
+
+TEST_F(FramePassTest, PlayFrameIsComposedAgainWhenAnythingInItMayHaveChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(TPlayD3DRender&)> change;
+    };
+    const std::vector<Case> cases{
+        {"an area that moves", [this](TPlayD3DRender&) { fakes_[1]->still = false; }},
+        {"the play state under the frame lock",
+         [](TPlayD3DRender& r) {
+             auto lock = r.LockFrame();
+             r.PlayState().bspotplay = true;
+         }},
+        {"the statistics line", [this](TPlayD3DRender&) { statistics_ = true; }},
+        {"a pass of another mode between", [](TPlayD3DRender& r) {
+             r.set_fplaymode(4);
+             RunFrames(r, 1);
+             r.set_fplaymode(1);
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statistics_ = false;
+        TPlayD3DRender r(Args(0, 0, 0, 8, 4), Env());
+        r.set_fplaymode(1);
+        Populate(r);
+        SetStill(true);
+        RunFrames(r, 2);
+        ASSERT_EQ(r.StillFrameCount(), 1);
+        c.change(r);
+        log_->clear();
+        RunFrames(r, 1);
+        EXPECT_EQ(r.StillFrameCount(), 1);
+        EXPECT_EQ(Drawn(), 5);
+    }
 }
 
 }  // namespace

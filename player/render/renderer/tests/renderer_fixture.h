@@ -54,11 +54,18 @@ class FakeController final : public kav::controllers::testing::NullAreaControlle
         device_->Clear(std::span(&r, 1), colour_);
         return 0;
     }
+    // Says its frame is still while `still` is set.
+    bool StillFrame() override { return still; }
+    void PassStillFrame(const kav::controllers::CopyEntry& e, bool own) override {
+        Log("PassStillFrame " + Join({e.p_left, e.p_top}) + (own ? " 1" : " 0"));
+    }
     void ondevicelost() override { Log("ondevicelost"); }
     void ondevicereset() override { Log("ondevicereset"); }
     // Never finishes its area.
     bool playover() const override { return false; }
     void set_playover(bool) override {}
+
+    std::atomic<bool> still{false};
 
   private:
     static std::string Join(std::initializer_list<int32_t> values) {

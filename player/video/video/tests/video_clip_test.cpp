@@ -159,7 +159,8 @@ TEST_F(VideoClipTest, OddWidthShowsNoAlignmentColumnsAndNothingBeforeTheResume) 
         ASSERT_FALSE(texture.OpenMovie(File("odd.mp4"), nullptr));
         EXPECT_EQ(texture.PlayState(), 1);
         EXPECT_EQ(texture.videowidth(), 70);
-        ASSERT_EQ(texture.SurfaceRender()->width(), 80);
+        // The flat video is drawn without the planar surface.
+        EXPECT_EQ(texture.SurfaceRender(), nullptr);
         EXPECT_FALSE(texture.start_play());
         EXPECT_EQ(texture.GetCurtexture(), original_);
         texture.resumemovie();
@@ -327,7 +328,7 @@ TEST_F(VideoClipTest, StreamThatChangesSizeIsRescaledToTheOpenedSize) {
     ASSERT_EQ(texture.videowidth(), 64);
     texture.resumemovie();
     ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
-    EXPECT_EQ(texture.SurfaceRender()->width(), 64);
+    EXPECT_EQ(texture.SurfaceRender(), nullptr);  // scaled straight into the texture
     const auto pixels = Pixels(texture.videotexture());
     for (size_t i = 0; i < pixels.size(); ++i)
         ASSERT_TRUE(Near(pixels[i], 0xFFFFFF)) << i;

@@ -134,10 +134,29 @@ TEST_F(VideoTextureTest, DrawWithoutDeviceOrBufferFails) {
     EXPECT_EQ(noBuffer.shazzam_DrawScene(), kInvalidCall);
 }
 
+TEST_F(VideoTextureTest, FlatVideoMakesNoWorkResourcesAtOpen) {
+    TVideoTextureFFmpeg texture(clock_, {});
+    auto info = Info(100, 50);
+    info.aspect_ratio = true;
+    texture.Create(info);
+    texture.Initialize();
+    int32_t sw = 0, sh = 0;
+    texture.OnPlayerFileOpen(4000000, 70, 47, sw, sh);
+    EXPECT_TRUE(texture.Created3dresource());
+    ASSERT_TRUE(texture.videotexture());
+    EXPECT_EQ(texture.SurfaceRender(), nullptr);
+    EXPECT_EQ(texture.tmptexture(), nullptr);
+    EXPECT_EQ(texture.videotmptexture(), nullptr);
+    EXPECT_EQ(texture.middleposition(), 2000000);
+    // 70:47 in 100x50: full height, width 74.47 centred.
+    EXPECT_EQ(texture.Destrect3D(), (Rect{13, 0, 87, 50}));
+}
+
 TEST_F(VideoTextureTest, OpenedSizeMakesAlignedWorkResources) {
     TVideoTextureFFmpeg texture(clock_, {});
     auto info = Info(100, 50);
     info.aspect_ratio = true;
+    info.stereo3d = true;  // the stereoscopic output draws through the work resources
     texture.Create(info);
     texture.Initialize();
     int32_t sw = 0, sh = 0;
@@ -152,9 +171,6 @@ TEST_F(VideoTextureTest, OpenedSizeMakesAlignedWorkResources) {
     EXPECT_EQ(texture.videotmptexture()->width(), 128);
     EXPECT_EQ(texture.videotmptexture()->height(), 64);
     EXPECT_EQ(texture.videotexture()->width(), 100);
-    EXPECT_EQ(texture.middleposition(), 2000000);
-    // 70:47 in 100x50: full height, width 74.47 centred.
-    EXPECT_EQ(texture.Destrect3D(), (Rect{13, 0, 87, 50}));
 }
 
 TEST_F(VideoTextureTest, StreamWithoutDurationCompletesAfterItsPlayLength) {
@@ -207,7 +223,9 @@ TEST_F(VideoTextureTest, StereoVideoMakesItsOutputAtCreation) {
 
 TEST_F(VideoTextureTest, DeviceResetRemakesTheWorkResources) {
     TVideoTextureFFmpeg texture(clock_, {});
-    texture.Create(Info(40, 30));
+    auto info = Info(40, 30);
+    info.stereo3d = true;
+    texture.Create(info);
     texture.Initialize();
     int32_t sw = 0, sh = 0;
     texture.OnPlayerFileOpen(1000000, 70, 48, sw, sh);
