@@ -11,30 +11,40 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "config/api/include/tunora.h"
 #include "testing/temp_program_folder.h"
 
 namespace {
 
-// The library loaded and started over a fresh program folder whose "locale" holds the built
-// catalogs, as an installed program has them.
+// The library loaded and started once for the suite (it keeps its program folder while it is loaded)
+// over a program folder whose "locale" holds the built catalogs, as an installed program has them.
 class QIVControlExportTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        home_ = std::make_unique<kav::testing::TempDir>();
+        tree_ = std::make_unique<kav::testing::TempDir>();
+        setenv("KAVRINOVA_HOME", home_->path().c_str(), 1);
+        setenv("KAVRINOVA_DEVICE_TREE", tree_->path().c_str(), 1);
+        std::filesystem::create_directory_symlink(KAV_CATALOG_FOLDER, home_->path() / "locale");
+    }
+
+    static void TearDownTestSuite() {
+        unsetenv("KAVRINOVA_DEVICE_TREE");
+        tree_.reset();
+        home_.reset();
+    }
+
     void SetUp() override {
-        setenv("KAVRINOVA_HOME", home_.path().c_str(), 1);
-        setenv("KAVRINOVA_DEVICE_TREE", tree_.path().c_str(), 1);
-        std::filesystem::create_directory_symlink(KAV_CATALOG_FOLDER, home_.path() / "locale");
-        library_ = dlopen(KAV_TUNORA_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-        auto* initResource = reinterpret_cast<decltype(&InitResource)>(dlsym(library_, "InitResource"));
-        qivControl_ = reinterpret_cast<decltype(&QIV_Control)>(dlsym(library_, "QIV_Control"));
+        void* library = dlopen(KAV_TUNORA_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        auto* initResource = reinterpret_cast<decltype(&InitResource)>(dlsym(library, "InitResource"));
+        qivControl_ = reinterpret_cast<decltype(&QIV_Control)>(dlsym(library, "QIV_Control"));
         ASSERT_NE(initResource, nullptr);
         ASSERT_NE(qivControl_, nullptr);
         initResource(nullptr, nullptr, nullptr, nullptr, nullptr);
     }
-
-    void TearDown() override { unsetenv("KAVRINOVA_DEVICE_TREE"); }
 
     // Opens the console in `language`, hands the shown window to `inspect` and closes it; the number
     // of times a console was seen.
@@ -56,9 +66,8 @@ class QIVControlExportTest : public ::testing::Test {
         return consoles;
     }
 
-    kav::testing::TempDir home_;
-    kav::testing::TempDir tree_;
-    void* library_ = nullptr;
+    static inline std::unique_ptr<kav::testing::TempDir> home_;
+    static inline std::unique_ptr<kav::testing::TempDir> tree_;
     decltype(&QIV_Control) qivControl_ = nullptr;
 };
 
@@ -70,7 +79,7 @@ QStringList GroupTitles(const QWidget& window) {
 }
 
 TEST_F(QIVControlExportTest, OpensTheConsoleModallyAndReturnsWhenItCloses) {
-    const std::filesystem::path screenList = home_.path() / "Config" / "ScreenList.sc";
+    const std::filesystem::path screenList = home_->path() / "Config" / "ScreenList.sc";
     ASSERT_FALSE(std::filesystem::exists(screenList));
     QString title;
     const int consoles = Open(1, [&](QWidget& w) {
