@@ -128,7 +128,7 @@ TQIVLedScreenPage::TQIVLedScreenPage(TQIVLedScreenEnvironment env, QWidget* pare
 
     auto* outputs = new QGridLayout;
     for (int k = 1; k <= 4; ++k) {
-        auto* box = new QGroupBox(QStringLiteral("OUT%1").arg(k), content);
+        auto* box = new QGroupBox(Q(Tr("OUT")) + QString::number(k), content);
         box->setObjectName(QStringLiteral("grp_LED_Out%1").arg(k));
         auto* boxGrid = new QGridLayout(box);
         boxGrid->setContentsMargins(4, 4, 4, 4);
