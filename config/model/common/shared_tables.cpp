@@ -7,6 +7,11 @@ std::optional<std::string_view> LanguageCode(int languageId) {
     return LanguageCodes[static_cast<size_t>(languageId)];
 }
 
+bool IsRightToLeft(int languageId) {
+    const auto code = LanguageCode(languageId);
+    return code == "ar" || code == "he";
+}
+
 const std::array<tag_RGBMux, 6> RgbMuxOptions = {{
     {0, 1, 2, "R - G - B"},
     {0, 2, 1, "R - B - G"},

@@ -17,6 +17,8 @@ inline constexpr std::array<std::string_view, 18> LanguageCodes = {
 
 // The code of a language id; nullopt for ids outside the table.
 std::optional<std::string_view> LanguageCode(int languageId);
+// Whether the windows lay out from right to left in the language (Arabic, Hebrew).
+bool IsRightToLeft(int languageId);
 
 // Language id 2 (Simplified Chinese) selects the Chinese names of scans and firmware factories.
 inline constexpr int kSimplifiedChineseLanguageId = 2;

@@ -51,7 +51,7 @@ class Members {
             field = JsonIntAs<F>(*in_, key, def);
         }
     }
-    void Text(const char* key, std::string& field, const char* def) {
+    void TextField(const char* key, std::string& field, const char* def) {
         if (out_ != nullptr) {
             (*out_)[key] = field;
         } else {
@@ -204,7 +204,7 @@ bool VisitMembers(Members& m, TPersistent& model) {
         Words(m, "reg1", x16->reg1_Red, x16->reg1_Green, x16->reg1_Blue, 0xA041, 0xB8C5, 0xB8C5);
         Words(m, "reg2", x16->reg2_Red, x16->reg2_Green, x16->reg2_Blue, 0xA01D, 0xA01D, 0xA01D);
     } else if (auto* x17 = dynamic_cast<TPWM_Mode17Class*>(&model)) {
-        m.Text("SilanFile", x17->SilanFile, "Silan_0.dat");
+        m.TextField("SilanFile", x17->SilanFile, "Silan_0.dat");
         m.WriteOnly("GammaMode", x17->GammaMode);
         m("FactoryChipID", x17->FactoryChipID, 4);
         m("FactoryDecode", x17->FactoryDecode, 1);

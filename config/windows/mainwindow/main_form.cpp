@@ -164,6 +164,7 @@ void Tfm_Main::showEvent(QShowEvent* event) {
 void Tfm_Main::FormShow() {
     languageId_ = presenter_.Show(m_nLanguageID, QLocale::system().name().toStdString());
     if (const auto code = cfg::LanguageCode(languageId_)) win::SetTranslationLanguage(*code);
+    setLayoutDirection(cfg::IsRightToLeft(languageId_) ? Qt::RightToLeft : Qt::LeftToRight);
     TranslateForm();
     InitTreeviewNodes();
     ApplyScreenCountEnabled();

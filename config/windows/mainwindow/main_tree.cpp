@@ -10,25 +10,25 @@ namespace kav::cfgwin {
 const char* NodeCaption(TMainNodeKind kind) {
     switch (kind) {
         case TMainNodeKind::SendDevice:
-            return "Send device configuration";
+            return win::N_("Send device configuration");
         case TMainNodeKind::ReceiverCards:
-            return "Receiver card configuration";
+            return win::N_("Receiver card configuration");
         case TMainNodeKind::Screen:
-            return "Screen %d";
+            return win::N_("Screen %d");
         case TMainNodeKind::Scan:
-            return "Scan configuration";
+            return win::N_("Scan configuration");
         case TMainNodeKind::Connection:
-            return "Receiver card connection";
+            return win::N_("Receiver card connection");
         case TMainNodeKind::DisplayParameters:
-            return "Display parameter configuration";
+            return win::N_("Display parameter configuration");
         case TMainNodeKind::Firmware:
-            return "Firmware maintenance";
+            return win::N_("Firmware maintenance");
         case TMainNodeKind::SendDeviceFirmware:
-            return "Send device firmware";
+            return win::N_("Send device firmware");
         case TMainNodeKind::ReceiverFirmware:
-            return "Receiver card firmware";
+            return win::N_("Receiver card firmware");
         case TMainNodeKind::MfcFirmware:
-            return "Multi function card firmware";
+            return win::N_("Multi function card firmware");
     }
     return "";
 }

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "config/api/library_state.h"
 #include "config/windows/firmwarepage/firmware_widgets.h"
@@ -150,9 +151,14 @@ void Tfrm_Rxc_Firmware::InitFrameInfo(int) {
     for (const TRxcColumn& column : columns)
         titles << QString::fromStdString(column.title);
     advstrngrd_RxcList->setHorizontalHeaderLabels(titles);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        advstrngrd_RxcList->setColumnWidth(static_cast<int>(i), columns[i].width);
     ShowAll();
+    // A column is at least its set width and as wide as its title in the window's language.
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        advstrngrd_RxcList->resizeColumnToContents(column);
+        advstrngrd_RxcList->setColumnWidth(
+            column, std::max(columns[i].width, advstrngrd_RxcList->columnWidth(column)));
+    }
 }
 
 void Tfrm_Rxc_Firmware::btn_openClick() {

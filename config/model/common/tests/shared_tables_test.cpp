@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "config/model/common/shared_data.h"
 #include "config/model/common/shared_tables.h"
 
@@ -15,6 +17,14 @@ TEST(SharedTablesTest, LanguageCodes) {
                           {17, "he"}, {18, std::nullopt}, {-1, std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(LanguageCode(c.id), c.code) << c.id;
+}
+
+TEST(SharedTablesTest, OnlyArabicAndHebrewLayOutRightToLeft) {
+    // ar, he; de, en, zh_cn, the user's language and ids outside the table.
+    const std::pair<int, bool> cases[] = {{9, true},  {17, true}, {10, false}, {1, false},
+                                          {2, false}, {0, false}, {18, false}, {-1, false}};
+    for (const auto& [id, rightToLeft] : cases)
+        EXPECT_EQ(IsRightToLeft(id), rightToLeft) << id;
 }
 
 TEST(SharedTablesTest, RouteSeqOptionsListRightToLeftFirst) {

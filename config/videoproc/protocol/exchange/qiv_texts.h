@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win/gettext.h"
+
 namespace kav::vp {
 
 inline constexpr const char* kPleaseWait = ", please wait ...";
 inline constexpr const char* kSucceeded = " successfully!";
 inline constexpr const char* kFailed = " failed!";
-inline constexpr const char* kDeviceWord = "video processor";
-inline constexpr const char* kDevicesWord = "video processors";
+inline constexpr const char* kDeviceWord = win::N_("video processor");
+inline constexpr const char* kDevicesWord = win::N_("video processors");
 inline constexpr const char* kPromptCaption = "Prompt";
 
 // The translation of `text`.

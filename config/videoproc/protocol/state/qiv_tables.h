@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "config/model/qiv/qiv_records.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 
 // Splicing (device) modes.
-inline constexpr std::array<std::string_view, 4> QIVSpliceModeNames = {"Cross splicing", "Vertical splicing",
-                                                                       "Horizontal splicing", "Copy output"};
+inline constexpr std::array<std::string_view, 4> QIVSpliceModeNames = {
+    win::N_("Cross splicing"), win::N_("Vertical splicing"), win::N_("Horizontal splicing"),
+    win::N_("Copy output")};
 
 // Index = Task_RepeatCycle.
 inline constexpr std::array<std::string_view, 4> QIVScheduleCycleNames = {"Single", "Per day", "Per week",

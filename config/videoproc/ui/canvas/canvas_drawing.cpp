@@ -6,6 +6,7 @@
 #include <array>
 
 #include "config/videoproc/ui/canvas/canvas_drag.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 
@@ -36,12 +37,12 @@ QColor CanvasColor(TColor color, int alpha) {
 std::string OutputLabel(int k, int32_t inputmode, uint16_t outcount) {
     switch (static_cast<TCanvasInputMode>(inputmode)) {
         case TCanvasInputMode::Single:
-            return "OUT";
+            return win::_("OUT");
         case TCanvasInputMode::Copy:
             if (k != outcount) return "";
-            return outcount == 1 ? "OUT1" : "OUT1-" + std::to_string(outcount);
+            return win::_("OUT") + (outcount == 1 ? "1" : "1-" + std::to_string(outcount));
         default:
-            return "OUT" + std::to_string(k);
+            return win::_("OUT") + std::to_string(k);
     }
 }
 

@@ -71,6 +71,16 @@ W* Named(W* widget, const char* name) {
     return widget;
 }
 
+// The console's language: opened from the configuration window, its language; otherwise the user's when
+// none is given.
+int ConsoleLanguage(int languageId, bool fromSendDevice) {
+    int language = fromSendDevice
+                       ? languageId
+                       : api::ResolveLanguageIndex(languageId, QLocale::system().name().toStdString());
+    if (!cfg::LanguageCode(language)) language = 1;
+    return language;
+}
+
 }  // namespace
 
 TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
@@ -373,12 +383,7 @@ void TFQIV_Main::TranslateForm() {
 }
 
 int TFQIV_Main::SelectLanguage() const {
-    // Opened from the configuration window: its language; otherwise the user's when none is given.
-    int language = m_TxtoQIV
-                       ? m_nLanguageID
-                       : api::ResolveLanguageIndex(m_nLanguageID, QLocale::system().name().toStdString());
-    if (!cfg::LanguageCode(language)) language = 1;
-    return language;
+    return ConsoleLanguage(m_nLanguageID, m_TxtoQIV);
 }
 
 void TFQIV_Main::BuildDevicePage(QWidget* page) {
@@ -779,6 +784,7 @@ void TFQIV_Main::showEvent(QShowEvent* event) {
     sys.nLanguageID = SelectLanguage();
     sys.nColorID = m_nColorID;
     if (const auto code = cfg::LanguageCode(sys.nLanguageID)) win::SetTranslationLanguage(*code);
+    setLayoutDirection(cfg::IsRightToLeft(sys.nLanguageID) ? Qt::RightToLeft : Qt::LeftToRight);
     TranslateForm();
     ApplyQIVColorScheme(sys, true, shared_);
     PaintWithScheme(*this, QIVColorScheme().roles);
@@ -815,6 +821,9 @@ void ShowQIVConsole(TQIVConsoleEnvironment env, std::int32_t languageId, bool tx
         if (widget->objectName() == QLatin1String(kWindowName) &&
             dynamic_cast<TFQIV_Main*>(widget) != nullptr)
             return;
+    // The pages take their texts while they are built: the language comes first.
+    if (const auto code = cfg::LanguageCode(ConsoleLanguage(languageId, txToQiv)))
+        win::SetTranslationLanguage(*code);
     TFQIV_Main console(std::move(env));
     console.m_nLanguageID = languageId;
     console.m_nColorID = 2;

@@ -128,12 +128,12 @@ TQIVLedScreenPage::TQIVLedScreenPage(TQIVLedScreenEnvironment env, QWidget* pare
 
     auto* outputs = new QGridLayout;
     for (int k = 1; k <= 4; ++k) {
-        auto* box = new QGroupBox(QStringLiteral("OUT%1").arg(k), content);
+        auto* box = new QGroupBox(Q(Tr("OUT")) + QString::number(k), content);
         box->setObjectName(QStringLiteral("grp_LED_Out%1").arg(k));
         auto* boxGrid = new QGridLayout(box);
         boxGrid->setContentsMargins(4, 4, 4, 4);
         for (int part = 0; part < 4; ++part) {
-            auto* label = new QLabel(QString::fromLatin1(kParts[part]), box);
+            auto* label = new QLabel(Q(Tr(kParts[part])), box);
             outputLabels_[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(part)] = label;
             boxGrid->addWidget(label, part / 2, 2 * (part % 2));
             boxGrid->addWidget(

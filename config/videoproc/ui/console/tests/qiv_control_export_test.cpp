@@ -1,57 +1,134 @@
 // The console export of the library as a host calls it: the library loaded by file name, started,
-// and QIV_Control showing the console modally until it is closed.
+// and QIV_Control showing the console modally until it is closed, in the language it is given.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "config/api/include/tunora.h"
 #include "testing/temp_program_folder.h"
 
 namespace {
 
-TEST(QIVControlExportTest, OpensTheConsoleModallyAndReturnsWhenItCloses) {
-    kav::testing::TempDir home;
-    kav::testing::TempDir tree;
-    setenv("KAVRINOVA_HOME", home.path().c_str(), 1);
-    setenv("KAVRINOVA_DEVICE_TREE", tree.path().c_str(), 1);
-    void* library = dlopen(KAV_TUNORA_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    auto* initResource = reinterpret_cast<decltype(&InitResource)>(dlsym(library, "InitResource"));
-    auto* qivControl = reinterpret_cast<decltype(&QIV_Control)>(dlsym(library, "QIV_Control"));
-    ASSERT_NE(initResource, nullptr);
-    ASSERT_NE(qivControl, nullptr);
-    initResource(nullptr, nullptr, nullptr, nullptr, nullptr);
-    const std::filesystem::path screenList = home.path() / "Config" / "ScreenList.sc";
-    ASSERT_FALSE(std::filesystem::exists(screenList));
+// The library loaded and started once for the suite (it keeps its program folder while it is loaded)
+// over a program folder whose "locale" holds the built catalogs, as an installed program has them.
+class QIVControlExportTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        home_ = std::make_unique<kav::testing::TempDir>();
+        tree_ = std::make_unique<kav::testing::TempDir>();
+        setenv("KAVRINOVA_HOME", home_->path().c_str(), 1);
+        setenv("KAVRINOVA_DEVICE_TREE", tree_->path().c_str(), 1);
+        std::filesystem::create_directory_symlink(KAV_CATALOG_FOLDER, home_->path() / "locale");
+    }
 
+    static void TearDownTestSuite() {
+        unsetenv("KAVRINOVA_DEVICE_TREE");
+        tree_.reset();
+        home_.reset();
+    }
+
+    void SetUp() override {
+        void* library = dlopen(KAV_TUNORA_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        auto* initResource = reinterpret_cast<decltype(&InitResource)>(dlsym(library, "InitResource"));
+        qivControl_ = reinterpret_cast<decltype(&QIV_Control)>(dlsym(library, "QIV_Control"));
+        ASSERT_NE(initResource, nullptr);
+        ASSERT_NE(qivControl_, nullptr);
+        initResource(nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+
+    // Opens the console in `language`, hands the shown window to `inspect` and closes it; the number
+    // of times a console was seen.
+    int Open(int language, const std::function<void(QWidget&)>& inspect) {
+        int consoles = 0;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "TFQIV_Main" || !w->isVisible()) continue;
+                ++consoles;
+                inspect(*w);
+                w->close();
+            }
+        });
+        poll.start();
+        qivControl_(language, 0);
+        poll.stop();
+        return consoles;
+    }
+
+    static inline std::unique_ptr<kav::testing::TempDir> home_;
+    static inline std::unique_ptr<kav::testing::TempDir> tree_;
+    decltype(&QIV_Control) qivControl_ = nullptr;
+};
+
+QStringList GroupTitles(const QWidget& window) {
+    QStringList titles;
+    for (const QGroupBox* box : window.findChildren<QGroupBox*>())
+        titles << box->title();
+    return titles;
+}
+
+TEST_F(QIVControlExportTest, OpensTheConsoleModallyAndReturnsWhenItCloses) {
+    const std::filesystem::path screenList = home_->path() / "Config" / "ScreenList.sc";
+    ASSERT_FALSE(std::filesystem::exists(screenList));
     QString title;
-    int consoles = 0;
-    // While the modal loop runs: note the console and close it once its connection attempt is done.
-    QTimer poll;
-    poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != "TFQIV_Main" || !w->isVisible()) continue;
-            ++consoles;
-            title = w->windowTitle();
-            // A second call while the console is open does nothing.
-            qivControl(1, 0);
-            w->close();
-        }
+    const int consoles = Open(1, [&](QWidget& w) {
+        title = w.windowTitle();
+        // A second call while the console is open does nothing.
+        qivControl_(1, 0);
+        EXPECT_EQ(w.layoutDirection(), Qt::LeftToRight);
     });
-    poll.start();
-    qivControl(1, 0);
-    poll.stop();
     EXPECT_GE(consoles, 1);
     EXPECT_TRUE(title.startsWith("Video processor")) << title.toStdString();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_NE(w->objectName(), "TFQIV_Main");
-    unsetenv("KAVRINOVA_DEVICE_TREE");
+}
+
+// The pages built before the window shows take the console's language as well as the texts the
+// window translates when it shows: the tabs and the LED screen page's group.
+TEST_F(QIVControlExportTest, ShowsThePagesInTheGivenLanguage) {
+    constexpr int kGerman = 10;
+    QString deviceTab;
+    QStringList titles;
+    Qt::LayoutDirection direction = Qt::RightToLeft;
+    ASSERT_GE(Open(kGerman,
+                   [&](QWidget& w) {
+                       const auto* tabs = w.findChild<QTabWidget*>("rzpgcntrl_Mmenu");
+                       ASSERT_NE(tabs, nullptr);
+                       deviceTab = tabs->tabText(0);
+                       titles = GroupTitles(w);
+                       direction = w.layoutDirection();
+                   }),
+              1);
+    EXPECT_EQ(deviceTab, QString::fromUtf8("Gerät"));
+    EXPECT_TRUE(titles.contains(QString::fromUtf8("LED-Bildschirm"))) << titles.join(" | ").toStdString();
+    EXPECT_FALSE(titles.contains("LED screen parameter"));
+    EXPECT_EQ(direction, Qt::LeftToRight);
+}
+
+TEST_F(QIVControlExportTest, LaysOutFromRightToLeftInArabic) {
+    constexpr int kArabic = 9;
+    QString deviceTab;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    ASSERT_GE(Open(kArabic,
+                   [&](QWidget& w) {
+                       direction = w.layoutDirection();
+                       if (const auto* tabs = w.findChild<QTabWidget*>("rzpgcntrl_Mmenu"))
+                           deviceTab = tabs->tabText(0);
+                   }),
+              1);
+    EXPECT_EQ(direction, Qt::RightToLeft);
+    EXPECT_EQ(deviceTab, QString::fromUtf8("الجهاز"));
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""The extraction of scripts/translations over the configuration library's sources and over small
+sources of the shapes it reads: the texts of helpers, item tables, grids, field choices and both
+branches of a choice reach the catalog; object names and excluded tables do not; the player's
+catalog keeps its own rules."""
+import importlib.machinery
+import importlib.util
+import os
+import re
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+loader = importlib.machinery.SourceFileLoader("translations", os.path.join(ROOT, "scripts", "translations"))
+spec = importlib.util.spec_from_loader("translations", loader)
+translations = importlib.util.module_from_spec(spec)
+loader.exec_module(translations)
+
+
+def keys_of(pot):
+    return {key for key, _, _ in translations.entries(translations.read(pot))}
+
+
+class ConfigCatalogTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        pot = os.path.join(cls.work.name, "tunora.pot")
+        translations.extract("tunora", ["config"], pot, config_rules=True)
+        cls.keys = keys_of(pot)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def test_texts_the_windows_show_are_found(self):
+        for text in [
+            "Device", "Option", "Scale: ",                          # the console's Text(...) helper
+            "Image layout", "Firmware upgrade",                     # the function group bar's items
+            "Set the test pattern of %s to ",                       # second branch of Tr(c ? a : b)
+            "Send device configuration", "Multi function card firmware",  # the controller window's tree
+            "QY synchronous send card", "QIV video processor",      # the send-device kinds
+            "Search %s", "Send card %d",                            # formats of the request helpers
+            "Switch mode", "Factory settings", "Auto adjust",       # the Other-setting rows
+            "Gamma type", "Preset A",                               # display-parameter fields, choices
+            "Cross splicing", "Export 2x2 combination arrangement", "OUT", "video processor",
+        ]:
+            self.assertIn(text, self.keys)
+
+    def test_object_names_and_excluded_tables_are_not_texts(self):
+        for name in ["HV", "N", "SilanFile", "cbb_Other_Language", "rztbsht_Splic_Field"]:
+            self.assertNotIn(name, self.keys)
+
+
+class SourceShapesTest(unittest.TestCase):
+    def test_item_tables_give_the_first_text_of_each_entry(self):
+        source = '''
+            struct TItem { int page; const char* caption; bool shown; };
+            inline constexpr std::array<TItem, 2> kItems = {{
+                {Page::A, "First page", true},
+                {Page::B, "Second page", false},
+            }};
+            struct TRow { const char* name; std::span<const char* const> items; const char* caption; };
+            const TRow rows[] = {
+                {"cbb_Row_One", kList, "Row one"},
+                {"cbb_Row_Two", {}, "Row two"},
+            };
+            struct TPlain { const char* file; };
+            constexpr TPlain kFiles[] = {{"data.bin"}};
+        '''
+        captioned = translations.captioned_types([source])
+        texts = [t for _, _, t in translations.item_table_texts("x.cpp", source, captioned)]
+        self.assertEqual(texts, ["First page", "Second page", "Row one", "Row two"])
+
+    def test_both_branches_of_a_choice_and_field_choices(self):
+        source = '''
+            Text(m == 0 ? "Direct link" : "Fixed IP mode", set);
+            fields.push_back(Choice("Key_Name", "Mode", &D::Mode, {{"Soft", 0}, {"Hard_Name", 1}}));
+            Other(flag ? "not a" : "keyword");
+        '''
+        self.assertEqual([t for _, _, t in translations.choice_texts("x.cpp", source)], ["Fixed IP mode"])
+        self.assertEqual([t for _, _, t in translations.choice_list_texts("x.cpp", source)], ["Soft"])
+
+    def test_grids_of_texts(self):
+        source = 'constexpr const char* kNotes[2][2] = {\n {"One", "Two"},\n {"Three", "obj_name"},\n};'
+        texts = [t for _, _, t in translations.config_texts({"x.cpp": source})]
+        self.assertEqual(sorted(texts), ["One", "Three", "Two"])
+
+    def test_player_catalog_keeps_its_own_rules(self):
+        with tempfile.TemporaryDirectory() as work:
+            pot = os.path.join(work, "kavrinova.pot")
+            translations.extract("kavrinova", ["player"], pot)
+            keys = keys_of(pot)
+        self.assertFalse([k for k in keys if re.fullmatch(r"Element_\w+", k)])
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main())
