@@ -243,7 +243,8 @@ TQIVImageSourcePage::TQIVImageSourcePage(TQIVImageLayoutPresenter& presenter, st
         auto* column = new QVBoxLayout(group);
         sourceGrids_[i] = new QGridLayout;
         column->addLayout(sourceGrids_[i]);
-        auto* rotations = new QHBoxLayout;
+        // Two by two, so that the longer captions of other languages fit beside the source buttons.
+        auto* rotations = new QGridLayout;
         for (std::size_t r = 0; r < kQIVRotationCaptions.size(); ++r) {
             // Image 1's buttons spell "rotation" in small letters.
             auto* button = rotationButtons[i][r] =
@@ -254,7 +255,7 @@ TQIVImageSourcePage::TQIVImageSourcePage(TQIVImageLayoutPresenter& presenter, st
                           .arg(QString::fromLatin1(kQIVRotationNames[r])));
             button->setToolTip(T(kQIVRotationHints[r]));
             button->setCheckable(true);
-            rotations->addWidget(button);
+            rotations->addWidget(button, static_cast<int>(r / 2), static_cast<int>(r % 2));
             connect(button, &QPushButton::clicked, this, [this, image, r] {
                 presenter_.RotationClicked(image, static_cast<int>(r));
                 if (changed_) changed_();
