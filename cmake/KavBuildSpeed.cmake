@@ -1,7 +1,10 @@
 # What keeps a cold build short: the heavy shared headers precompiled once per kind of target, test
 # programs compiled a few files to a translation unit, and ccache set up for precompiled headers. The numbers behind the choices are in the README ("Build time").
 
-option(KAV_PRECOMPILED_HEADERS "Precompile the standard library, Qt and GoogleTest headers for the test programs" ON)
+# Off by default: a precompiled header holds its build folder's paths, so ccache cannot share the test
+# files compiled with it between clones, and a clean clone would compile every test file again. On for
+# a one-off build without a compiler cache, where it saves about a fifth of the test files' time.
+option(KAV_PRECOMPILED_HEADERS "Precompile the standard library, Qt and GoogleTest headers for the test programs" OFF)
 option(KAV_PCH_LIBRARIES "Also give the libraries a shared precompiled header (about 5% less compile time for them)" OFF)
 # MARKED: the test programs marked UNITY compile their files a few at a time as one translation unit;
 # ALL: every test program does (to find the file-local names that still clash); OFF: none.
