@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "config/api/include/tunora.h"
-#include "testing/temp_program_folder.h"
+#include "config/api/tests/library_home.h"
 
 namespace {
 
@@ -27,10 +27,7 @@ int VisibleWindows(const QString& name) {
 class WindowExportsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        home_ = std::make_unique<kav::testing::TempDir>();
-        tree_ = std::make_unique<kav::testing::TempDir>();
-        setenv("KAVRINOVA_HOME", home_->path().c_str(), 1);
-        setenv("KAVRINOVA_DEVICE_TREE", tree_->path().c_str(), 1);
+        home_ = std::make_unique<kav::cfg::test::LibraryHome>();
         library_ = dlopen(KAV_TUNORA_PATH, RTLD_NOW | RTLD_LOCAL);
         if (library_ == nullptr) return;
         auto* initResource = reinterpret_cast<decltype(&InitResource)>(dlsym(library_, "InitResource"));
@@ -38,11 +35,7 @@ class WindowExportsTest : public ::testing::Test {
         initResource(nullptr, nullptr, nullptr, nullptr, nullptr);
         started_ = true;
     }
-    static void TearDownTestSuite() {
-        unsetenv("KAVRINOVA_DEVICE_TREE");
-        tree_.reset();
-        home_.reset();
-    }
+    static void TearDownTestSuite() { home_.reset(); }
     void SetUp() override { ASSERT_TRUE(started_) << "the library did not load or start"; }
 
     template <class F>
@@ -50,8 +43,7 @@ class WindowExportsTest : public ::testing::Test {
         return reinterpret_cast<F*>(dlsym(library_, name));
     }
 
-    static inline std::unique_ptr<kav::testing::TempDir> home_;
-    static inline std::unique_ptr<kav::testing::TempDir> tree_;
+    static inline std::unique_ptr<kav::cfg::test::LibraryHome> home_;
     static inline void* library_ = nullptr;
     static inline bool started_ = false;
 };

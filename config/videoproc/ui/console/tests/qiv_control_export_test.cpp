@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "config/api/include/tunora.h"
-#include "testing/temp_program_folder.h"
+#include "config/api/tests/library_home.h"
 
 namespace {
 
@@ -23,18 +23,11 @@ namespace {
 class QIVControlExportTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        home_ = std::make_unique<kav::testing::TempDir>();
-        tree_ = std::make_unique<kav::testing::TempDir>();
-        setenv("KAVRINOVA_HOME", home_->path().c_str(), 1);
-        setenv("KAVRINOVA_DEVICE_TREE", tree_->path().c_str(), 1);
+        home_ = std::make_unique<kav::cfg::test::LibraryHome>();
         std::filesystem::create_directory_symlink(KAV_CATALOG_FOLDER, home_->path() / "locale");
     }
 
-    static void TearDownTestSuite() {
-        unsetenv("KAVRINOVA_DEVICE_TREE");
-        tree_.reset();
-        home_.reset();
-    }
+    static void TearDownTestSuite() { home_.reset(); }
 
     void SetUp() override {
         void* library = dlopen(KAV_TUNORA_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -66,8 +59,7 @@ class QIVControlExportTest : public ::testing::Test {
         return consoles;
     }
 
-    static inline std::unique_ptr<kav::testing::TempDir> home_;
-    static inline std::unique_ptr<kav::testing::TempDir> tree_;
+    static inline std::unique_ptr<kav::cfg::test::LibraryHome> home_;
     decltype(&QIV_Control) qivControl_ = nullptr;
 };
 
