@@ -47,7 +47,7 @@ std::optional<std::filesystem::path> MainWindowProjectUi::SaveFileDialog(const F
 
 int MainWindowProjectUi::ShowLostFiles(const std::filesystem::path& projet,
                                        std::span<const std::vector<std::string>> showmslist) {
-    if (services_.showLostFiles) return services_.showLostFiles(projet, showmslist);
+    if (services_.questions.showLostFiles) return services_.questions.showLostFiles(projet, showmslist);
     return kav::dialogs::ShowLostProjectFiles(&window_, projet, showmslist);
 }
 
