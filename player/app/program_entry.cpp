@@ -20,13 +20,13 @@
 #include "player/app/single_instance.h"
 #include "player/app/termination_signals.h"
 #include "player/dialogs/logon/logon_form.h"
-#include "player/dialogs/pjexport/project_package.h"
 #include "player/foundation/binding/config_library_binding.h"
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/shared/date_formats.h"
 #include "player/mainwindow/core/termination_close.h"
+#include "player/mainwindow/package/project_package.h"
 #include "player/model/flashtext/flash_movies.h"
 
 namespace kav::app {
@@ -231,7 +231,7 @@ StartupOutcome ProgramEntry::Run() {
         return StartupOutcome::AnotherInstance;
     }
     // This player alone holds the program folder now: imports that were killed midway are tidied.
-    if (const int removed = dialogs::RemoveImportDebris(win::WorkFolder("Project")); removed > 0)
+    if (const int removed = mainwindow::RemoveImportDebris(win::WorkFolder("Project")); removed > 0)
         Log("Removed " + std::to_string(removed) + " unfinished package import(s)");
     if (settings.displayCaps.maxTextureWidth == 0 || settings.displayCaps.maxTextureHeight == 0) {
         Log(kDriverMissingText);
