@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -30,13 +31,17 @@
 
 #include "platform/d3d/presenter.h"
 #include "player/editors/copyarea/copy_area_frame_form.h"
+#include "player/editors/flashtext/flash_text_editor_form.h"
+#include "player/editors/flashtext/flash_text_frame_form.h"
 #include "player/editors/mediaframe/media_frame_form.h"
 #include "player/editors/programframe/program_frame_form.h"
+#include "player/editors/singleline/single_line_frame_form.h"
 #include "player/editors/textedit/page_editor_form.h"
 #include "player/editors/textframe/text_frame_form.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
+#include "player/model/flashtext/tests/blinto_for_tests.h"
 #include "player/output/window/play_window.h"
 #include "player/render/canvas/edit_canvas.h"
 #include "testing/stereo_clip.h"
@@ -265,6 +270,25 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     EXPECT_EQ(canvas->AreaCount(), 4);
 }
 
+// Runs `answer` on the modal dialog of type `Dialog` as soon as it is open (it is to open during the
+// caller's next modal call); gives up after the wait limit.
+template <typename Dialog>
+void WhenOpen(std::function<void(Dialog&)> answer) {
+    auto* poll = new QTimer;
+    auto deadline = std::make_shared<kav::testing::Deadline>();
+    QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer = std::move(answer)] {
+        if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            answer(*dialog);
+        } else if (deadline->expired()) {
+            poll->deleteLater();
+            poll->stop();
+        }
+    });
+    poll->start(10);
+}
+
 // What an area without anything of its own to play shows: its name in white in its top-left corner,
 // the rest black.
 bool ShowsItsName(const Lit& area) {
@@ -278,10 +302,11 @@ bool ShowsALineCentred(const Lit& area, int height) {
 }
 
 // The operator's way with every kind the Edit menu offers: the program page given its play time and
-// schedule (a date range, daily times and the day of the week it plays on), one area of each kind added
+// schedule (a date range, daily times and the days of the week), one area of each kind added
 // from the menu into a grid and placed through its frame, with content where the kind takes it from
-// its frame: a text typed, a picture and a video chosen, a clock, the copy area pointed at the
-// picture. Kinds that read something from outside the program (a capture device, a database, a
+// its frame: a text, two subtitles and a flash text typed, a picture (also in the file area) and a
+// video chosen, a clock, a timer, an art text, the copy area pointed at the picture; the table keeps
+// no cells. Kinds that read something from outside the program (a capture device, a database, a
 // sensor, a web weather source) have none here: their frames open and their areas say so (the name
 // of an area with nothing to play, "Sensor not found", "No weather service configured"). Saved, opened again,
 // played: a screenshot of the play window shows each area's content; Stop brings the edit canvas back with
@@ -299,7 +324,8 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
     QTreeWidget* view = w.ScreenTree(0);
     const auto selectProgram = [&] { view->setCurrentItem(view->topLevelItem(0)->child(0)); };
 
-    // The program page: 30 seconds a pass, from yesterday for a month, all day, on today's weekday only.
+    // The program page: 30 seconds a pass, from yesterday for a year, all day, every day of the week.
+    // (The harness's clock runs ahead while the areas' threads sleep on it, by days in a run.)
     selectProgram();
     auto* program = dynamic_cast<kav::editors::programframe::TFramPlay*>(
         w.RzPC_FrameAll()->widget(2)->findChild<QWidget*>("TFramPlay"));
@@ -312,13 +338,13 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
     program->spPlayTime->setValue(30);
     program->chkDate->click();
     program->dtStart->setDate(today.addDays(-1));
-    program->dtEnd->setDate(today.addDays(30));
+    program->dtEnd->setDate(today.addDays(365));
     program->chkTime->click();
     program->tmStart->setTime(QTime(0, 0, 0));
     program->tmEnd->setTime(QTime(23, 59, 59));
     program->chkWeek->click();
     for (size_t d = 0; d < program->chkDays.size(); ++d)
-        program->chkDays[d]->setChecked(static_cast<int>(d) + 1 == today.dayOfWeek());
+        program->chkDays[d]->setChecked(true);
 
     const std::filesystem::path picture = RedPicture(h.folder.path(), 64, 32);
     ASSERT_FALSE(picture.empty());
@@ -337,17 +363,40 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
         auto* text = page->findChild<kav::editors::textframe::TframText*>("framText");
         ASSERT_NE(text, nullptr);
         bool typed = false;
-        QTimer::singleShot(0, [&typed] {
-            auto* editor =
-                dynamic_cast<kav::editors::textedit::TFrm_edittxtf*>(QApplication::activeModalWidget());
-            ASSERT_NE(editor, nullptr);
-            QTest::keyClicks(editor->rve, "MMMMMMMMMMMMMMMMMMMMMMMM");
+        WhenOpen<kav::editors::textedit::TFrm_edittxtf>([&typed](auto& editor) {
+            QTest::keyClicks(editor.rve, "MMMMMMMMMMMMMMMMMMMMMMMM");
             typed = true;
-            editor->close();
+            editor.close();
         });
         QTest::mouseClick(text->sbtnNew, Qt::LeftButton);
         ASSERT_TRUE(typed);
         text->cbStunt->setCurrentIndex(24);  // "Static show"
+    };
+    // A line typed into the subtitle editor (the vertical one for a vertical subtitle).
+    const auto typeSubtitle = [](QWidget* page) {
+        auto* frame = page->findChild<kav::editors::singleline::TframSingleLine*>();
+        ASSERT_NE(frame, nullptr);
+        bool typed = false;
+        WhenOpen<kav::editors::textedit::TFrm_edittxts>([&typed](auto& editor) {
+            QTest::keyClicks(editor.rve, "MMMMMMMMMMMMMMMMMMMMMMMM");
+            typed = true;
+            editor.close();
+        });
+        QTest::mouseClick(frame->sbtnNew, Qt::LeftButton);
+        ASSERT_TRUE(typed);
+    };
+    const auto typeFlashText = [](QWidget* page) {
+        auto* frame = page->findChild<kav::editors::flashtext::TframFlashText*>("framFlashText");
+        ASSERT_NE(frame, nullptr);
+        bool typed = false;
+        WhenOpen<kav::editors::flashtext::TFrm_FlashTextEdit>([&typed](auto& editor) {
+            editor.Memo1->selectAll();
+            QTest::keyClicks(editor.Memo1, "MMMMMMMMMMMMMMMMMMMMMMMM");
+            typed = true;
+            editor.close();
+        });
+        QTest::mouseClick(frame->sbtnNew, Qt::LeftButton);
+        ASSERT_TRUE(typed);
     };
     const auto copyThePicture = [](QWidget* page) {
         auto* copy = page->findChild<kav::editors::copyarea::TframCopyarea*>("framCopyarea");
@@ -372,15 +421,18 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
         const char* what;
     };
     const Kind kinds[] = {
-        {"AddFile1", "picandtext", "framFile", {}, name, "its name (no file chosen)"},
+        {"AddFile1", "picandtext", "framFile", choose(picture),
+         [](const Lit& a) { return a.red > kCellWidth * kCellHeight / 2; }, "the red picture"},
         {"AddVideo1", "video", "framFile", choose(clip),
          [](const Lit& a) { return a.red > 1000 && a.blue > 1000; }, "the red and blue video"},
         {"AddPicture1", "picture", "framFile", choose(picture),
          [](const Lit& a) { return a.red > kCellWidth * kCellHeight / 2; }, "the red picture"},
         {"AddText1", "text", "framText", typeText,
          [](const Lit& a) { return a.lit > 0 && a.bounds.width() > 80; }, "the typed line"},
-        {"AddSubtitle1", "singletext", nullptr, {}, name, "its name (no text)"},
-        {"AddVSubtitle1", "singletextvti", nullptr, {}, name, "its name (no text)"},
+        {"AddSubtitle1", "singletext", "framSingleLine", typeSubtitle, centred, "the typed line, centred"},
+        {"AddVSubtitle1", "singletextvti", "framSingleLineVti", typeSubtitle,
+         [](const Lit& a) { return a.lit > 0 && a.bounds.height() > 2 * a.bounds.width(); },
+         "the typed line upright"},
         {"AddTable1", "cell", "framCell", {}, name, "its name (no table)"},
         {"AddArtText1", "arttext", "framArtText", {}, coloured, "the coloured art text"},
         {"AddDateTime1",
@@ -398,7 +450,8 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
          [](const Lit& a) { return a.lit - a.grey > 100 && ShowsALineCentred(a, kCellHeight); },
          "\"Sensor not found\", centred in its colour"},
         {"AddDatabase1", "database", "framDatabase", {}, name, "its name (no data source)"},
-        {"AddFlashText1", "flashtext", "framFlashText", {}, name, "its name (no text)"},
+        {"AddFlashText1", "flashtext", "framFlashText", typeFlashText,
+         [](const Lit& a) { return a.red > 100; }, "the typed line"},
         {"AddWeather1",
          "weather",
          "framWeather",
@@ -447,10 +500,11 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
     EXPECT_EQ(page.FPlayTime, 30);
     EXPECT_TRUE(page.fyear_Period);
     EXPECT_EQ(QDate(page.fyear_Period_endyear, page.fyear_Period_endmonth, page.fyear_Period_endday),
-              today.addDays(30));
+              today.addDays(365));
     EXPECT_TRUE(page.ftime_Period);
     EXPECT_EQ(page.ftime_Period_endHour, 23);
     EXPECT_TRUE(page.Fweek_Period);
+    EXPECT_EQ(page.Fweek_Periodint & 0xFE, 0xFE) << "Monday to Sunday";
 
     // Played: the play window shows every area's content.
     w.Button("TBtn_PLAY")->click();
