@@ -123,6 +123,19 @@ class InstallerRoadTest : public ::testing::Test {
         ASSERT_EQ(form.tv_Main->currentItem(), item) << path.toStdString();
     }
 
+    // The window opened, the send card searched and one screen set.
+    std::unique_ptr<Tfm_Main> OpenAndSearch() {
+        auto form = std::make_unique<Tfm_Main>(*state_, *rig_.prompter);
+        form->m_nLanguageID = 1;
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        SearchTheSendCard(*form);
+        form->cbb_ScreenCount->setCurrentIndex(0);
+        QTest::mouseClick(form->btn_ScreenCount, Qt::LeftButton);
+        EXPECT_EQ(state_->tx->ScreenCount(), 1);
+        return form;
+    }
+
     // The send-device page: the send card on the simulator's serial port, searched and listed.
     void SearchTheSendCard(Tfm_Main& form) {
         auto* device = dynamic_cast<Tfrm_Txc_Select*>(form.ShownPage());
@@ -197,19 +210,12 @@ class InstallerRoadTest : public ::testing::Test {
 };
 
 TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) {
-    auto form = std::make_unique<Tfm_Main>(*state_, *rig_.prompter);
-    form->m_nLanguageID = 1;
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-
-    // (1) The send-device page: the send card on the simulator's serial port, searched and listed.
-    SearchTheSendCard(*form);
+    // (1) The send-device page: the send card on the simulator's serial port, searched and listed; one
+    // screen.
+    std::unique_ptr<Tfm_Main> form = OpenAndSearch();
     if (HasFatalFailure()) return;
 
-    // (2) One screen; its scan page sends the scan settings to the receiving cards.
-    form->cbb_ScreenCount->setCurrentIndex(0);
-    QTest::mouseClick(form->btn_ScreenCount, Qt::LeftButton);
-    ASSERT_EQ(state_->tx->ScreenCount(), 1);
+    // (2) The screen's scan page sends the scan settings to the receiving cards.
     Select(*form, "Receiver card configuration/Screen 1/Scan configuration");
     auto* scan = dynamic_cast<Tfrm_Scan_Mode*>(form->ShownPage());
     ASSERT_NE(scan, nullptr);
@@ -301,15 +307,8 @@ TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) 
 // by the display-parameter send or its save, so the send card has none and the read-back says so.
 // Once the connection is loaded, the same button reads the screen back and offers to import it.
 TEST_F(InstallerRoadTest, ReadBackFindsTheBackupOnceTheConnectionIsLoaded) {
-    auto form = std::make_unique<Tfm_Main>(*state_, *rig_.prompter);
-    form->m_nLanguageID = 1;
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    SearchTheSendCard(*form);
+    std::unique_ptr<Tfm_Main> form = OpenAndSearch();
     if (HasFatalFailure()) return;
-    form->cbb_ScreenCount->setCurrentIndex(0);
-    QTest::mouseClick(form->btn_ScreenCount, Qt::LeftButton);
-    ASSERT_EQ(state_->tx->ScreenCount(), 1);
 
     Select(*form, "Receiver card configuration/Screen 1/Display parameter configuration");
     auto* display = dynamic_cast<TDisplayParameterPages*>(form->ShownPage());

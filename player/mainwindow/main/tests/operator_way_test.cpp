@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -289,6 +290,22 @@ void WhenOpen(std::function<void(Dialog&)> answer) {
     poll->start(10);
 }
 
+// Clicks `opener`, types a line wider than an area's name into the field `field` picks of the editor
+// dialog it opens, and closes the dialog; false when no such dialog opened.
+template <typename Dialog, typename Field>
+bool TypeALine(QAbstractButton* opener, Field field) {
+    bool typed = false;
+    WhenOpen<Dialog>([&typed, field](Dialog& editor) {
+        auto* edit = field(editor);
+        edit->selectAll();
+        QTest::keyClicks(edit, "MMMMMMMMMMMMMMMMMMMMMMMM");
+        typed = true;
+        editor.close();
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    return typed;
+}
+
 // What an area without anything of its own to play shows: its name in white in its top-left corner,
 // the rest black.
 bool ShowsItsName(const Lit& area) {
@@ -358,45 +375,25 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
             media->sbtnAdd->click();
         };
     };
-    // A line wider than the area's name, typed into the text editor.
     const auto typeText = [](QWidget* page) {
         auto* text = page->findChild<kav::editors::textframe::TframText*>("framText");
         ASSERT_NE(text, nullptr);
-        bool typed = false;
-        WhenOpen<kav::editors::textedit::TFrm_edittxtf>([&typed](auto& editor) {
-            QTest::keyClicks(editor.rve, "MMMMMMMMMMMMMMMMMMMMMMMM");
-            typed = true;
-            editor.close();
-        });
-        QTest::mouseClick(text->sbtnNew, Qt::LeftButton);
-        ASSERT_TRUE(typed);
+        ASSERT_TRUE(
+            TypeALine<kav::editors::textedit::TFrm_edittxtf>(text->sbtnNew, [](auto& e) { return e.rve; }));
         text->cbStunt->setCurrentIndex(24);  // "Static show"
     };
-    // A line typed into the subtitle editor (the vertical one for a vertical subtitle).
+    // The subtitle editor (the vertical one for a vertical subtitle).
     const auto typeSubtitle = [](QWidget* page) {
         auto* frame = page->findChild<kav::editors::singleline::TframSingleLine*>();
         ASSERT_NE(frame, nullptr);
-        bool typed = false;
-        WhenOpen<kav::editors::textedit::TFrm_edittxts>([&typed](auto& editor) {
-            QTest::keyClicks(editor.rve, "MMMMMMMMMMMMMMMMMMMMMMMM");
-            typed = true;
-            editor.close();
-        });
-        QTest::mouseClick(frame->sbtnNew, Qt::LeftButton);
-        ASSERT_TRUE(typed);
+        ASSERT_TRUE(
+            TypeALine<kav::editors::textedit::TFrm_edittxts>(frame->sbtnNew, [](auto& e) { return e.rve; }));
     };
     const auto typeFlashText = [](QWidget* page) {
         auto* frame = page->findChild<kav::editors::flashtext::TframFlashText*>("framFlashText");
         ASSERT_NE(frame, nullptr);
-        bool typed = false;
-        WhenOpen<kav::editors::flashtext::TFrm_FlashTextEdit>([&typed](auto& editor) {
-            editor.Memo1->selectAll();
-            QTest::keyClicks(editor.Memo1, "MMMMMMMMMMMMMMMMMMMMMMMM");
-            typed = true;
-            editor.close();
-        });
-        QTest::mouseClick(frame->sbtnNew, Qt::LeftButton);
-        ASSERT_TRUE(typed);
+        ASSERT_TRUE(TypeALine<kav::editors::flashtext::TFrm_FlashTextEdit>(frame->sbtnNew,
+                                                                           [](auto& e) { return e.Memo1; }));
     };
     const auto copyThePicture = [](QWidget* page) {
         auto* copy = page->findChild<kav::editors::copyarea::TframCopyarea*>("framCopyarea");
