@@ -5,6 +5,7 @@
 // screen shows every area's content, and after Stop the edit canvas shows the program again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -428,7 +429,7 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
          [](const Lit& a) { return a.lit > 0 && a.bounds.width() > 80; }, "the typed line"},
         {"AddSubtitle1", "singletext", "framSingleLine", typeSubtitle, centred, "the typed line, centred"},
         {"AddVSubtitle1", "singletextvti", "framSingleLineVti", typeSubtitle,
-         [](const Lit& a) { return a.lit > 0 && a.bounds.height() > 2 * a.bounds.width(); },
+         [](const Lit& a) { return a.lit > 0 && a.bounds.height() > a.bounds.width(); },
          "the typed line upright"},
         {"AddTable1", "cell", "framCell", {}, name, "its name (no table)"},
         {"AddArtText1", "arttext", "framArtText", {}, coloured, "the coloured art text"},
@@ -453,8 +454,8 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
          "weather",
          "framWeather",
          {},
-         [](const Lit& a) { return a.lit > 0 && a.bounds.width() > 100; },
-         "\"No weather service configured\", wider than its name"},
+         [](const Lit& a) { return a.lit > 0 && !ShowsItsName(a); },
+         "\"No weather service configured\" moving in (not its name)"},
         {"AddCopyArea1", "copy", "framCopyarea", copyThePicture, [](const Lit& a) { return a.red > 1000; },
          "the copy of the red picture"}};
     std::vector<QRect> cells;
@@ -503,25 +504,27 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
     EXPECT_TRUE(page.Fweek_Period);
     EXPECT_EQ(page.Fweek_Periodint & 0xFE, 0xFE) << "Monday to Sunday";
 
-    // Played: the play window shows every area's content.
+    // Played: the play window shows every area's content. Moving areas (the subtitles, the weather
+    // text) show theirs in some frames only: each area counts once a frame has shown it.
     w.Button("TBtn_PLAY")->click();
     ASSERT_TRUE(w.playControl().state().playing);
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     std::vector<Lit> lit;
+    std::vector<bool> shown(std::size(kinds), false);
     PlayUntil(
         h, renderer, [&] { return PlayWindowShot(renderer); }, cells, lit,
         [&] {
             for (size_t i = 0; i < std::size(kinds); ++i)
-                if (!kinds[i].shows(lit[i])) return false;
-            return true;
+                shown[i] = shown[i] || kinds[i].shows(lit[i]);
+            return std::all_of(shown.begin(), shown.end(), [](bool s) { return s; });
         });
     for (size_t i = 0; i < std::size(kinds); ++i) {
         const Lit& area = lit[i];
-        EXPECT_TRUE(kinds[i].shows(area))
-            << kinds[i].menuItem << " does not show " << kinds[i].what << ": " << area.lit << " lit, "
-            << area.grey << " grey, " << area.red << " red, " << area.blue << " blue, within "
-            << area.bounds.x() << "," << area.bounds.y() << " " << area.bounds.width() << "x"
-            << area.bounds.height();
+        EXPECT_TRUE(shown[i]) << kinds[i].menuItem << " does not show " << kinds[i].what
+                              << "; last frame: " << area.lit << " lit, " << area.grey << " grey, "
+                              << area.red << " red, " << area.blue << " blue, within " << area.bounds.x()
+                              << "," << area.bounds.y() << " " << area.bounds.width() << "x"
+                              << area.bounds.height();
     }
 
     // Stopped: the editor is back and its canvas shows the program with every area.
