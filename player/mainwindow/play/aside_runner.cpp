@@ -7,15 +7,16 @@
 namespace kav::mainwindow {
 
 AsideRunner::~AsideRunner() {
-    if (job_.joinable()) job_.join();
+    if (job_) job_->wait();
 }
 
 void AsideRunner::Run(std::function<void()> work, std::function<void()> done) {
-    if (job_.joinable()) job_.join();
-    job_ = std::jthread([this, work = std::move(work), done = std::move(done)] {
+    if (job_) job_->wait();
+    job_.reset(QThread::create([this, work = std::move(work), done = std::move(done)] {
         work();
         QMetaObject::invokeMethod(&followUps_, done, Qt::QueuedConnection);
-    });
+    }));
+    job_->start();
 }
 
 }  // namespace kav::mainwindow

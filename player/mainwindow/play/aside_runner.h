@@ -3,9 +3,10 @@
 // queued back to the thread that made the runner, where it runs from the event loop. The main window
 // makes the page packs of a full start this way, so that it keeps painting while they are written.
 #include <QObject>
+#include <QThread>
 
 #include <functional>
-#include <thread>
+#include <memory>
 
 namespace kav::mainwindow {
 
@@ -25,8 +26,9 @@ class AsideRunner {
     // Lives on the runner's thread and receives the follow-ups; going with the runner, it drops the
     // ones still queued.
     QObject followUps_;
-    // Joined before followUps_ goes.
-    std::jthread job_;
+    // A Qt thread, so that the work may use the toolkit's objects that start timers (text layout);
+    // waited for before followUps_ goes.
+    std::unique_ptr<QThread> job_;
 };
 
 }  // namespace kav::mainwindow
