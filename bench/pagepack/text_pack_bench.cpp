@@ -3,7 +3,8 @@
 // RichDocToPagePack, as the player does at play start. The reference, in the same iteration, is a
 // plain writer on the calling thread: the same number of pages with 18 lines drawn straight onto
 // each (no layout) and encoded by the toolkit's PNG encoder. Wall time (the pack is encoded on
-// several threads); the counters give the writer's CPU seconds, its pack size and the pages written.
+// several threads); the counters give the writer's CPU seconds (all threads, and the calling thread's
+// serial part), its pack size and the pages written.
 // Fails when the writer did not write the pages the document holds.
 #include <benchmark/benchmark.h>
 
@@ -93,18 +94,24 @@ void BM_RealTextPackAgainstPlainSerialWriter(benchmark::State& state) {
     info.runstyle = 11;  // shown page by page
     info.outfile = folder / "long.txfpic";
     double writerCpu = 0;
+    double callingThreadCpu = 0;
     bench::MeasureAgainstReference(
         state, bench::BenchClock::kWall, [&] { WritePlainSerially(folder / "plain.wpic", count); },
         [&] {
             const double start = bench::ClockSeconds(bench::BenchClock::kProcessCpu);
+            const double threadStart = bench::ClockSeconds(bench::BenchClock::kThreadCpu);
             RichDocToPagePack(document, info);
             writerCpu += bench::ClockSeconds(bench::BenchClock::kProcessCpu) - start;
+            callingThreadCpu += bench::ClockSeconds(bench::BenchClock::kThreadCpu) - threadStart;
         });
     TinerFile_head head;
     if (!ReadPagePackInfo(info.outfile, head) || head.Count != count || info.pagecount != count) {
         state.SkipWithError("the writer did not write one page per page of the document");
     } else {
         state.counters["writer_cpu_s"] = writerCpu / static_cast<double>(state.iterations());
+        // The serial part (loading, layout, drawing): with enough idle cores the writer's wall time
+        // is about the larger of this and writer_cpu_s over the core count.
+        state.counters["calling_thread_cpu_s"] = callingThreadCpu / static_cast<double>(state.iterations());
         state.counters["pack_mb"] = static_cast<double>(std::filesystem::file_size(info.outfile)) / 1e6;
         state.counters["plain_mb"] =
             static_cast<double>(std::filesystem::file_size(folder / "plain.wpic")) / 1e6;
