@@ -441,6 +441,7 @@ TEST(MainWindowTest, PlayStartHandsTheStoredSettingsToTheRenderersItStarts) {
         for (int32_t i = 0; i < 2; ++i)
             EXPECT_FALSE(w.playWindows().gscreenrender(i)->Settings().proOneRewind);
         w.Button(button)->click();
+        ASSERT_TRUE(PlayStarted(w));
         ASSERT_TRUE(w.playControl().state().playing);
         for (int32_t i = 0; i < started; ++i) {
             EXPECT_TRUE(w.playWindows().gscreenrender(i)->Settings().proOneRewind);
