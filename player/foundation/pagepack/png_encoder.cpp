@@ -8,10 +8,10 @@
 namespace kav::foundation {
 namespace {
 
-// Level 1 without row filters: pages are mostly flat colour and text, whose long runs deflate well
-// unfiltered; this writes them several times faster than the default level and adaptive filters,
-// and the files of text pages come out smaller.
-constexpr int kZlibLevel = 1;
+// The default level without row filters: pages are mostly flat colour and text, whose long runs deflate
+// well unfiltered. The fast level wrote a 100-page text pack at 2.3 times this size (20 MB against
+// 8.9 MB for full-HD pages) for about two thirds of the CPU time; filters add time and save little.
+constexpr int kZlibLevel = 6;
 constexpr int kRowFilter = PNG_FILTER_NONE;
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {

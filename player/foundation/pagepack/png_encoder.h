@@ -1,6 +1,6 @@
 #pragma once
-// The PNG writer of page packs: 8-bit RGBA, non-interlaced, tuned for speed (fast zlib level, one
-// cheap row filter) since packs are written while the operator waits.
+// The PNG writer of page packs: 8-bit RGBA, non-interlaced, at the default zlib level without row
+// filters (compact text pages at a moderate cost; packs are written on several threads).
 #include <QImage>
 
 #include <cstddef>

@@ -2,8 +2,10 @@
 
 #include <QPainter>
 
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "player/foundation/pagepack/page_encode_pool.h"
 #include "player/foundation/pagepack/page_pack_images.h"
@@ -11,9 +13,10 @@
 
 namespace kav::foundation {
 
-QImage BitmapWithMaskToPng(const QImage& bitmap, const QImage& mask, bool invert) {
-    if (bitmap.size() != mask.size()) throw std::invalid_argument("mask size differs from the bitmap");
-    QImage png = bitmap.convertToFormat(QImage::Format_ARGB32);
+namespace {
+
+// Sets the alpha of every pixel of `png` (ARGB32) from the mask's red component.
+void SetAlphaFromMask(QImage& png, const QImage& mask, bool invert) {
     const QImage m = mask.convertToFormat(QImage::Format_RGB32);
     const int width = png.width();
     const int height = png.height();
@@ -25,23 +28,73 @@ QImage BitmapWithMaskToPng(const QImage& bitmap, const QImage& mask, bool invert
             row[x] = (row[x] & 0x00FFFFFFu) | (static_cast<QRgb>(invert ? 255 - red : red) << 24);
         }
     }
+}
+
+// The page pictures of a pack being written: the encoding jobs hand theirs back, so that later pages
+// reuse memory already in use instead of faulting in two fresh full pictures each (which cost the
+// drawing thread more than drawing the page did).
+class PagePictures {
+  public:
+    explicit PagePictures(QSize size) : size_(size) {}
+
+    // A picture of the page size, cleared to black.
+    QImage Take() {
+        QImage picture;
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                picture = std::move(free_.back());
+                free_.pop_back();
+            }
+        }
+        if (picture.isNull()) picture = QImage(size_, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        return picture;
+    }
+
+    // Takes back a picture of the page size in RGB32.
+    void Give(QImage picture) {
+        if (picture.size() != size_) return;
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(picture));
+    }
+
+  private:
+    const QSize size_;
+    std::mutex mutex_;  // guards free_; taken on the drawing thread and the encoding threads
+    std::vector<QImage> free_;
+};
+
+}  // namespace
+
+QImage BitmapWithMaskToPng(const QImage& bitmap, const QImage& mask, bool invert) {
+    if (bitmap.size() != mask.size()) throw std::invalid_argument("mask size differs from the bitmap");
+    QImage png = bitmap.convertToFormat(QImage::Format_ARGB32);
+    SetAlphaFromMask(png, mask, invert);
     return png;
 }
 
 void WriteMaskedPagePack(const std::filesystem::path& outfile, TinerFile_head head, QSize pageSize,
                          int32_t count, const FillMaskedPage& fill) {
     try {
+        PagePictures pictures(pageSize);  // outlives the pool's jobs
         PagePackWriter writer(outfile);
         PageEncodePool pool(writer);
         for (int32_t page = 1; page <= count; ++page) {
-            // Fresh pictures for every page: the encoding job keeps them.
-            QImage colour(pageSize, QImage::Format_RGB32);
-            QImage mask(pageSize, QImage::Format_RGB32);
-            colour.fill(Qt::black);
-            mask.fill(Qt::black);
+            // The encoding job owns the page's pictures until it hands them back.
+            QImage colour = pictures.Take();
+            QImage mask = pictures.Take();
             fill(page, colour, mask);
-            pool.Submit([colour = std::move(colour), mask = std::move(mask)] {
-                return EncodePngRgba(BitmapWithMaskToPng(colour, mask));
+            pool.Submit([colour = std::move(colour), mask = std::move(mask), &pictures]() mutable {
+                // The colour picture takes the alpha in place (RGB32 and ARGB32 share their layout).
+                if (!colour.reinterpretAsFormat(QImage::Format_ARGB32))
+                    colour.convertTo(QImage::Format_ARGB32);
+                SetAlphaFromMask(colour, mask, false);
+                std::vector<std::byte> png = EncodePngRgba(colour);
+                for (QImage* picture : {&colour, &mask})
+                    if (picture->reinterpretAsFormat(QImage::Format_RGB32))
+                        pictures.Give(std::move(*picture));
+                return png;
             });
         }
         pool.Drain();

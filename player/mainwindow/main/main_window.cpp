@@ -95,6 +95,7 @@ TMain::~TMain() {
     disconnect(RzPC_LedScreen_, nullptr, this, nullptr);
     for (ScreenSlot& slot : screens_.Slots())
         if (slot.view) disconnect(slot.view, nullptr, this, nullptr);
+    packRunner_.reset();
     playControl_.reset();
     project_.reset();
     vigilo_.reset();
@@ -274,6 +275,11 @@ void TMain::MakePlayControl() {
         .music = std::move(music),
         .logInfo = [this](const std::string& text) { Log(text); },
         .logError = [this](const std::string& text) { logger_->error(text); },
+        .runAside =
+            [this](std::function<void()> work, std::function<void()> done) {
+                if (!packRunner_) packRunner_ = std::make_unique<AsideRunner>();
+                packRunner_->Run(std::move(work), std::move(done));
+            },
     };
     playControl_ = std::make_unique<PlayControl>(std::move(deps));
 

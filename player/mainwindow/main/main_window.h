@@ -26,6 +26,7 @@
 #include "player/mainwindow/main/screen_set.h"
 #include "player/mainwindow/main/screen_tree_views.h"
 #include "player/mainwindow/main/tree_commands.h"
+#include "player/mainwindow/play/aside_runner.h"
 #include "player/mainwindow/play/play_control.h"
 #include "player/mainwindow/playwindows/play_windows.h"
 #include "player/mainwindow/project/project_file.h"
@@ -285,6 +286,9 @@ class TMain : public QMainWindow, public TerminationClose {
     MainWindowProjectUi projectUi_{*this, services_};
     std::unique_ptr<ProjectFile> project_;
     std::unique_ptr<PlayControl> playControl_;
+    // Makes the page packs of a full start off the GUI thread; reset before playControl_ and the
+    // screens, which its job reads.
+    std::unique_ptr<AsideRunner> packRunner_;
     std::unique_ptr<VigiloLink> vigilo_;
     std::unique_ptr<MainAppContext> appContext_;
     std::unique_ptr<kav::foundation::TffplayMusic> backgroundMusic_;

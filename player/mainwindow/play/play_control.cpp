@@ -1,6 +1,7 @@
 #include "player/mainwindow/play/play_control.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "common/watchdog/monitor_message.h"
@@ -107,6 +108,7 @@ void PlayControl::PlayAllScreens() {
     // A start refused by its disabled button leaves the state alone: marking all screens as started
     // would turn the next Pause and Stop into commands on screens that never started.
     if (!state_.allPaused && !view.ButtonEnabled(MatchingPlayButton())) return;
+    if (state_.preparing) return;
     state_.allScreens = true;
     state_.playing = true;
     view.SetButtonVisible(PlayButton::TBtn_PLAY, count == 1);
@@ -122,19 +124,44 @@ void PlayControl::PlayAllScreens() {
         return;
     }
 
-    {
-        if (deps_.showBusy) deps_.showBusy();
-        OnExit hide([this] {
-            if (deps_.hideBusy) deps_.hideBusy();
-        });
+    // The packs are made off the GUI thread, so that the window keeps painting and the busy indicator
+    // turns; the screens start when they are ready.
+    state_.preparing = true;
+    state_.startDropped = false;
+    if (deps_.showBusy) deps_.showBusy();
+    auto failure = std::make_shared<std::string>();
+    auto work = [this, failure] {
         try {
             PreparePagePacks();
         } catch (const std::exception& e) {
-            // Play still starts: the renderers convert what is missing when they start.
-            LogError(std::string("Prepare page packs failed: ") + e.what());
+            *failure = e.what();
         }
+    };
+    auto done = [this, failure] {
+        state_.preparing = false;
+        if (deps_.hideBusy) deps_.hideBusy();
+        // Play still starts: the renderers convert what is missing when they start.
+        if (!failure->empty()) LogError("Prepare page packs failed: " + *failure);
+        if (state_.startDropped) {
+            state_.startDropped = false;
+            state_.allScreens = false;
+            state_.playing = false;
+            deps_.view.SetButtonVisible(PlayButton::TBtn_PLAY, true);
+            return;
+        }
+        StartAllScreens();
+    };
+    if (deps_.runAside) {
+        deps_.runAside(std::move(work), std::move(done));
+    } else {
+        work();
+        done();
     }
+}
 
+void PlayControl::StartAllScreens() {
+    auto& view = deps_.view;
+    const int32_t count = deps_.screens.Count();
     state_.all_curPlayMp3id = 0;
     state_.all_curPlayMp3count = static_cast<int32_t>(deps_.musicList.size());
 
@@ -277,6 +304,10 @@ void PlayControl::TBtn_STOPClick() {
 }
 
 void PlayControl::StopAllScreens() {
+    if (state_.preparing) {
+        state_.startDropped = true;
+        return;
+    }
     if (state_.stopped || state_.stopping) return;
     state_.stopped = true;
     state_.stopping = true;

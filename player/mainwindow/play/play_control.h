@@ -29,6 +29,8 @@ struct PlayState {
     bool stopped = false;        // the last full stop has run
     bool stopping = false;       // a full stop is under way or done
     bool windowsHidden = false;  // the Hide button has hidden the play windows
+    bool preparing = false;      // a full start waits for its page packs
+    bool startDropped = false;   // a stop came while the packs were made: the start does not follow
     int32_t all_curPlayMp3id = 0;
     int32_t all_curPlayMp3count = 0;
 };
@@ -56,6 +58,9 @@ struct PlayControlDeps {
     std::function<void(const std::string&)> logError;
     kav::controllers::PlayStopFlags& stopFlags = kav::controllers::gPlayStopFlags();
     kav::render::PackWriters packWriters = kav::render::DefaultPackWriters();
+    // Runs `work` off the GUI thread and then `done` back on it; the main window keeps the GUI
+    // responsive meanwhile. Empty: both run at once on the calling thread.
+    std::function<void(std::function<void()> work, std::function<void()> done)> runAside;
 };
 
 // The watchdog text of a screen state: "2," screen "," state "," extra.
@@ -76,6 +81,8 @@ class PlayControl {
     void TBtn_PAUSEClick();
     void TBtn_STOPClick();
 
+    // Makes the page packs aside (the busy indicator shows meanwhile) and starts every screen when
+    // they are ready; a stop before then drops the start.
     void PlayAllScreens();
     void PlayScreen(int32_t screen);
     void SelectPlayScreen(int32_t screen);
@@ -107,6 +114,8 @@ class PlayControl {
     bool BackgroundMusicOn() const;
     void PlayMusicFile();
     PlayButton MatchingPlayButton() const;
+    // The rest of a full start, once the page packs are made.
+    void StartAllScreens();
 
     PlayControlDeps deps_;
     PlayState state_;

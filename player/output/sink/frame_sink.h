@@ -36,6 +36,9 @@ struct FinishedFrame {
     std::shared_ptr<kav::d3d::SwapChain> swapChain;
     // Program stage: draws the kept program frame into the device's current render target.
     std::function<void()> drawProgram;
+    // Shown and Presented: the back buffer still holds the frame handed over the round before,
+    // unchanged (nothing in the program moved), so an output that keeps what it shows may skip it.
+    bool still = false;
 };
 
 class FrameSink {

@@ -3,7 +3,9 @@
 namespace kav::output {
 
 void PlayWindowSink::Deliver(const FinishedFrame& frame) {
-    if (frame.swapChain) frame.swapChain->Present();
+    // The window keeps showing the frame presented before, and paints it again when exposed: a
+    // still frame would only be copied and painted over itself.
+    if (frame.swapChain && !frame.still) frame.swapChain->Present();
 }
 
 }  // namespace kav::output

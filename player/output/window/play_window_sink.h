@@ -1,6 +1,6 @@
 #pragma once
 // The play window as a frame output: the finished frame is presented through the screen's swap chain,
-// whose presenter hands it to the play window.
+// whose presenter hands it to the play window; a still frame (the one presented before) is not.
 #include "player/output/sink/frame_sink.h"
 
 namespace kav::output {

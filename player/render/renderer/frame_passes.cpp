@@ -72,7 +72,7 @@ void FramePasses::Run(int32_t mode, bool operation) {
     if (!composed_) Deliver(kav::output::FrameStage::Unchanged);
 }
 
-void FramePasses::Deliver(kav::output::FrameStage stage, std::function<void()> drawProgram) {
+void FramePasses::Deliver(kav::output::FrameStage stage, std::function<void()> drawProgram, bool still) {
     const RenderDevice& rd = src_.device;
     kav::output::FinishedFrame frame;
     frame.screen = src_.screen;
@@ -80,6 +80,7 @@ void FramePasses::Deliver(kav::output::FrameStage stage, std::function<void()> d
     frame.swapChain = rd.swapChain();
     frame.backBuffer = rd.swapChain() ? rd.backBuffer() : nullptr;
     frame.drawProgram = std::move(drawProgram);
+    frame.still = still;
     src_.sinks.Deliver(stage, frame);
 }
 
@@ -143,10 +144,11 @@ bool FramePasses::ShowStillFrame(bool kept) {
             c.PassStillFrame(EntryOf(e), own);
         });
     }
-    // The back buffer still holds the frame: shown again; the outputs that send at their own pace
-    // are told it is unchanged.
-    Deliver(FrameStage::Shown);
-    Deliver(FrameStage::Presented);
+    // The back buffer still holds the frame: handed over again as a still frame (the play window
+    // keeps showing it without a new copy); the outputs that send at their own pace are told it is
+    // unchanged.
+    Deliver(FrameStage::Shown, nullptr, true);
+    Deliver(FrameStage::Presented, nullptr, true);
     playFrameKept_ = true;
     ++stillFrames_;
     return true;

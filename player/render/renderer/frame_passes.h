@@ -101,7 +101,8 @@ class FramePasses {
     void renderstats();
     bool capturespltscreen(bool turned);
     // The frame as the outputs take it at `stage`.
-    void Deliver(kav::output::FrameStage stage, std::function<void()> drawProgram = nullptr);
+    void Deliver(kav::output::FrameStage stage, std::function<void()> drawProgram = nullptr,
+                 bool still = false);
 
     FrameSources src_;
     // Play-window thread, or the frame lock's holder.

@@ -21,6 +21,7 @@
 #include "platform/win/prompt.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/render/renderer/play_d3d_render.h"
+#include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 #include "testing/wait_until.h"
 
@@ -47,6 +48,12 @@ inline QImage Presented(kav::render::TPlayD3DRender& renderer) {
     while (output->PresentCount() == before && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return output->PresentCount() == before ? QImage() : output->LastFrame();
+}
+
+// Runs the event loop until a full start, which makes its page packs off the GUI thread, has started
+// the screens; false when it did not within the tests' wait limit.
+inline bool PlayStarted(TMain& w) {
+    return kav::testing::PumpUntil([&w] { return !w.playControl().state().preparing; });
 }
 
 class MainWindowHarness {

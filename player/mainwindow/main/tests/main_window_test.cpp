@@ -27,6 +27,7 @@ namespace kav::mainwindow {
 namespace {
 
 using testing::MainWindowHarness;
+using testing::PlayStarted;
 
 struct ScreenCountCase {
     int32_t screens;
@@ -254,8 +255,10 @@ TEST(MainWindowTest, PlayingLeavesOnlyThePlayToolBarInTheWorkAreasCorner) {
     w.show();
     w.FormShow();
     w.Timer_showTimer();
+    kav::testing::PumpPending();  // the shown window's layout settles, as before a user's click
     const QSize editing = w.size();
     w.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(PlayStarted(w));
     ASSERT_TRUE(w.playControl().state().playing);
     EXPECT_TRUE(w.EditorHidden());
     EXPECT_FALSE(w.menuBar()->isVisible());
@@ -287,6 +290,7 @@ TEST(MainWindowTest, AfterStopTheEditCanvasShowsTheProgramAgain) {
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     const std::string program = renderer.fPlayBillList()[0]->FPlayUniqustr;
     w.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(PlayStarted(w));
     ASSERT_TRUE(w.playControl().state().playing);
     w.Button("TBtn_STOP")->click();
     ASSERT_FALSE(w.playControl().state().playing);
@@ -437,6 +441,7 @@ TEST(MainWindowTest, PlayStartHandsTheStoredSettingsToTheRenderersItStarts) {
         for (int32_t i = 0; i < 2; ++i)
             EXPECT_FALSE(w.playWindows().gscreenrender(i)->Settings().proOneRewind);
         w.Button(button)->click();
+        ASSERT_TRUE(PlayStarted(w));
         ASSERT_TRUE(w.playControl().state().playing);
         for (int32_t i = 0; i < started; ++i) {
             EXPECT_TRUE(w.playWindows().gscreenrender(i)->Settings().proOneRewind);

@@ -18,6 +18,7 @@ namespace kav::mainwindow {
 namespace {
 
 using testing::MainWindowHarness;
+using testing::PlayStarted;
 
 TMain& Started(MainWindowHarness& h) {
     TMain& w = h.Create();
@@ -121,6 +122,7 @@ TEST(MainWindowTreeMenuTest, PlayingTheOnlyScreenFromTheMenuGivesTheFileButtonsB
     QMenu* menu = RightClick(w);
     Item(menu, "PlayCurrentScreen1")->trigger();
     menu->hide();
+    ASSERT_TRUE(PlayStarted(w));
     ASSERT_TRUE(w.playControl().state().playing);
     w.Button("TBtn_STOP")->click();
     EXPECT_FALSE(w.playControl().state().playing);

@@ -21,6 +21,7 @@ namespace kav::mainwindow {
 namespace {
 
 using testing::MainWindowHarness;
+using testing::PlayStarted;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -95,6 +96,7 @@ TEST(StartupTest, AutoLoadAndPlayPlaysTheStartUpProject) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
+    ASSERT_TRUE(PlayStarted(w));
 
     EXPECT_TRUE(w.boopenfile());
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
@@ -176,6 +178,7 @@ TEST(StartupTest, CloseWhilePlayingStopsTheScreensBeforeEnding) {
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();
+    ASSERT_TRUE(PlayStarted(w));
     ASSERT_EQ(w.playWindows().gscreenrender(0)->fplaymode(), kPlayModePlaying);
     w.project().WriteProjectFile(w.project().CurrentProjectPath());
 
@@ -237,6 +240,7 @@ TEST(StartupTest, PlayStartMarkerPlaysOnMessage) {
     w.FormShow();
     w.Timer_showTimer();
     kav::win::SendMessage(w.Handle(), 2040);
+    ASSERT_TRUE(PlayStarted(w));
     EXPECT_EQ(w.playWindows().gscreenrender(0)->fplaymode(), kPlayModePlaying);
 }
 

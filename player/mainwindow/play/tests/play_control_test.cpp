@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,23 @@ class PlayControlTest : public ::testing::Test {
             .logError = [this](const std::string& text) { events_.push_back("error " + text); },
             .stopFlags = flags_,
             .packWriters = {},
+            .runAside = holdPacks_ ? [this](std::function<void()> work,
+                                            std::function<void()> done) {
+                heldWork_ = std::move(work);
+                heldDone_ = std::move(done);
+            }
+                                   : std::function<void(std::function<void()>, std::function<void()>)>{},
         });
+    }
+
+    // With holdPacks_ the page packs of a full start are made only when the test lets them.
+    void FinishPacks() {
+        ASSERT_TRUE(heldWork_ && heldDone_);
+        heldWork_();
+        auto done = std::move(heldDone_);
+        heldWork_ = {};
+        heldDone_ = {};
+        done();
     }
 
     // The events that start with `prefix`, in order, without the prefix.
@@ -75,6 +92,9 @@ class PlayControlTest : public ::testing::Test {
     std::vector<std::string> music_;
     kav::model::ElementFactory factory_;
     std::unique_ptr<PlayControl> control_;
+    bool holdPacks_ = false;
+    std::function<void()> heldWork_;
+    std::function<void()> heldDone_;
 };
 
 TEST(ScreenStateMessageTest, JoinsCodeScreenStateAndExtra) {
@@ -279,6 +299,48 @@ TEST_F(PlayControlTest, PlayAllStartsTheScreensWhenPreRenderingFails) {
     EXPECT_EQ(Count("busy hide"), 1u);
     EXPECT_EQ(Only("watchdog "), (std::vector<std::string>{"2,0,1,", "2,1,1,"}));
     EXPECT_EQ(screens_.at(1).fplaymode(), kPlayModePlaying);
+}
+
+TEST_F(PlayControlTest, PlayAllStartsTheScreensOnlyOnceTheirPacksAreMade) {
+    holdPacks_ = true;
+    Build(2);
+    control_->TBtn_PLAYALLClick();
+    EXPECT_TRUE(control_->state().preparing);
+    EXPECT_EQ(Count("busy show"), 1u);
+    EXPECT_EQ(Count("busy hide"), 0u);
+    EXPECT_TRUE(Only("watchdog ").empty());
+    EXPECT_TRUE(Only("screen0 ").empty());
+
+    // A second start while the packs are made does not start anything twice.
+    control_->PlayAllScreens();
+    EXPECT_EQ(Count("busy show"), 1u);
+
+    FinishPacks();
+    EXPECT_FALSE(control_->state().preparing);
+    EXPECT_LT(IndexOf("busy hide"), IndexOf("screen0 foperation=1 op=1"));
+    EXPECT_EQ(Only("watchdog "), (std::vector<std::string>{"2,0,1,", "2,1,1,"}));
+    EXPECT_EQ(screens_.at(1).fplaymode(), kPlayModePlaying);
+    EXPECT_TRUE(Enabled(PlayButton::TBtn_STOP));
+}
+
+TEST_F(PlayControlTest, StopWhileThePacksAreMadeDropsTheStart) {
+    holdPacks_ = true;
+    Build(2);
+    control_->TBtn_PLAYALLClick();
+    control_->TBtn_STOPClick();
+    FinishPacks();
+
+    EXPECT_EQ(Count("busy hide"), 1u);
+    EXPECT_TRUE(Only("watchdog ").empty());
+    EXPECT_TRUE(Only("screen0 ").empty());
+    EXPECT_FALSE(control_->state().playing);
+    EXPECT_FALSE(control_->state().allScreens);
+    EXPECT_TRUE(Visible(PlayButton::TBtn_PLAY));
+
+    // The next start goes ahead as usual.
+    control_->TBtn_PLAYALLClick();
+    FinishPacks();
+    EXPECT_EQ(Only("watchdog "), (std::vector<std::string>{"2,0,1,", "2,1,1,"}));
 }
 
 TEST_F(PlayControlTest, StopPlayStillReselectsTreesWhenTheToolBarBlockFails) {

@@ -225,8 +225,8 @@ TEST_F(FramePassTest, UnchangedPlayFrameIsShownAgainWithoutComposing) {
     ASSERT_EQ(Drawn(), 5);
     log_->clear();
     RunFrames(r, 2);
-    // Every entry counts each frame in place of drawing it; the frame is presented again as it was
-    // and the gigabit output is told to repeat it.
+    // Every entry counts each frame in place of drawing it; the play window keeps the frame it was
+    // given (no new copy of the same frame) and the gigabit output is told to repeat it.
     const std::vector<std::string> round{"3:PassStillFrame 0,0 1", "2:PassStillFrame 4,0 1",
                                          "1:PassStillFrame 6,0 1", "1:PassStillFrame 4,2 1",
                                          "3:PassStillFrame 2,2 0"};
@@ -234,7 +234,7 @@ TEST_F(FramePassTest, UnchangedPlayFrameIsShownAgainWithoutComposing) {
     expected.insert(expected.end(), round.begin(), round.end());
     EXPECT_EQ(*log_, expected);
     EXPECT_EQ(r.StillFrameCount(), 2);
-    EXPECT_EQ(r.ImageOutput()->PresentCount(), 3);
+    EXPECT_EQ(r.ImageOutput()->PresentCount(), 1);
     EXPECT_EQ(r.ImageOutput()->LastFrame(), first);
     EXPECT_EQ(feed_.frames.size(), 1u);
     EXPECT_EQ(feed_.repeats, (std::vector<int32_t>{3, 3}));
