@@ -14,8 +14,10 @@
 #include "player/controllers/pictext/video_player.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
+#include "player/model/cell/cell_element.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
+#include "player/model/text/text_element.h"
 
 namespace kav::controllers {
 
@@ -41,9 +43,15 @@ struct AreaContent {
 };
 
 constexpr AreaContent kAreaContents[] = {
-    {"text", kPicTextPages, ".txfpic"}, {"cell", kPicCellPages, ".txcpic"}, {"picandtext", std::nullopt, {}},
-    {"picture", std::nullopt, {}},      {"video", std::nullopt, {}},
+    {kav::model::kTextAreaType, kPicTextPages, ".txfpic"},
+    {kav::model::kCellAreaType, kPicCellPages, ".txcpic"},
+    {kav::model::kMediaAreaType, std::nullopt, {}},
+    {kav::model::kPictureAreaType, std::nullopt, {}},
+    {kav::model::kVideoAreaType, std::nullopt, {}},
 };
+// The same types for the registration line.
+constexpr std::string_view kPlays[] = {kAreaContents[0].type, kAreaContents[1].type, kAreaContents[2].type,
+                                       kAreaContents[3].type, kAreaContents[4].type};
 
 const AreaContent* FindAreaContent(std::string_view type) {
     for (const AreaContent& content : kAreaContents) {
@@ -516,7 +524,7 @@ void TMCtrlPicText::ondevicereset() {
 }
 
 void RegisterPicTextController(ControllerFactory& factory) {
-    factory.Register(kKindPicText,
+    factory.Register(kKindPicText, kPlays,
                      [](const ControllerEnvironment& env) { return std::make_unique<TMCtrlPicText>(env); });
 }
 

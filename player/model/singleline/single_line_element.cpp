@@ -4,6 +4,7 @@
 #include <QTextCharFormat>
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "platform/win/gettext.h"
 #include "player/foundation/pagepack/page_pack_images.h"
@@ -199,6 +200,13 @@ void TMSingleLine::ReadElementres(const std::string& id) {
 
 void TMSingleLine::deleteElementres(const std::string& id) {
     DeleteKindSideFile(id, Funiqulid, kSingleLinePackExtension);
+}
+
+void TMSingleLine::RebuildEditPages(std::string_view areaType) {
+    if (areaType != kSingleLineAreaType) return;
+    std::error_code ec;
+    std::filesystem::remove(PackPath(), ec);
+    getpngbitmap();
 }
 
 QByteArray TMSingleLine::PreviewPng() {
