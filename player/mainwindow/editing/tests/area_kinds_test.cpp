@@ -66,7 +66,7 @@ TEST_F(AreaKindsTest, EveryKindStatesWhatTheEditorNeeds) {
         }
         // A kind that makes elements is edited in a frame; "vcd" areas make none and have none.
         const bool makesElements = kinds.Create(type) != nullptr;
-        const AreaFrameEntry frame = AreaFrameOf(code);
+        const AreaFrameEntry frame = AreaFrameOf(type);
         EXPECT_EQ(frame.make != nullptr, makesElements);
         EXPECT_EQ(frame.page >= 0, makesElements);
     }
