@@ -229,9 +229,10 @@ std::vector<TMPicText*> AddPreparedFiles(TElementContainer& area, std::vector<Pr
     std::vector<TMPicText*> made;
     for (PreparedFile& file : prepared) {
         const std::string name = baseName + std::to_string(++addcount);
-        TElement* element = startIndex < 0
-                                ? area.AddItem(name, "picandtext", area.ECuniqulid(), "")
-                                : area.insertItem(startIndex + 1, name, "picandtext", area.ECuniqulid(), "");
+        TElement* element =
+            startIndex < 0
+                ? area.AddItem(name, kav::model::kMediaAreaType, area.ECuniqulid(), "")
+                : area.insertItem(startIndex + 1, name, kav::model::kMediaAreaType, area.ECuniqulid(), "");
         auto* item = dynamic_cast<TMPicText*>(element);
         if (!item) {
             RemoveQuietly(file.cache);

@@ -153,7 +153,7 @@ void TframSingleLine::translate(int32_t n) {
 void TframSingleLine::addcontent(kav::model::TElementContainer* area, std::string parentPlay,
                                  int32_t childIndex, int32_t index) {
     base_->frame().bimage_change = frame_->bimage_change;
-    base_->addcontent(area, kind_.elementType, std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kind_.elementType), std::move(parentPlay), childIndex, index);
     frame_->addcontent(area);
     ShowView();
     LstBoxSingelText->setFocus();

@@ -105,7 +105,7 @@ void TframText::translate(int32_t n) {
 void TframText::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
                            int32_t index) {
     base_->frame().bimage_change = frame_.bimage_change;
-    base_->addcontent(area, "text", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kTextAreaType), std::move(parentPlay), childIndex, index);
     frame_.addcontent(area);
     ShowView();
 }

@@ -25,7 +25,7 @@ TMSingleLine::TMSingleLine(PagePackBuilder builder)
 
 TMSingleLine::TMSingleLine(StoredId id, PagePackBuilder builder)
     : TElement(std::move(id)), builder_(std::move(builder)) {
-    ElementType = "singletext";
+    ElementType = kSingleLineAreaType;
     FInterval = 10;
 }
 

@@ -97,7 +97,7 @@ void TframCell::addstuntlist() {
 void TframCell::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
                            int32_t index) {
     base_->frame().bimage_change = frame_.bimage_change;
-    base_->addcontent(area, "cell", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kCellAreaType), std::move(parentPlay), childIndex, index);
     frame_.addcontent(area);
     ShowView();
 }

@@ -107,7 +107,8 @@ void TframDatabase::translate(int32_t n) {
 
 void TframDatabase::addcontent(kav::model::TElementContainer* area, std::string parentPlay,
                                int32_t childIndex, int32_t index) {
-    base_->addcontent(area, "database", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kDatabaseAreaType), std::move(parentPlay), childIndex,
+                      index);
     frame_.addcontent(area);
     ShowView();
 }
