@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/d3d/d3dx.h"
 #include "player/controllers/contract/area_pictures.h"
@@ -43,15 +44,12 @@ struct AreaContent {
 };
 
 constexpr AreaContent kAreaContents[] = {
-    {kav::model::kTextAreaType, kPicTextPages, ".txfpic"},
-    {kav::model::kCellAreaType, kPicCellPages, ".txcpic"},
+    {kav::model::kTextAreaType, kPicTextPages, kav::model::kTextPackExtension},
+    {kav::model::kCellAreaType, kPicCellPages, kav::model::kCellPackExtension},
     {kav::model::kMediaAreaType, std::nullopt, {}},
     {kav::model::kPictureAreaType, std::nullopt, {}},
     {kav::model::kVideoAreaType, std::nullopt, {}},
 };
-// The same types for the registration line.
-constexpr std::string_view kPlays[] = {kAreaContents[0].type, kAreaContents[1].type, kAreaContents[2].type,
-                                       kAreaContents[3].type, kAreaContents[4].type};
 
 const AreaContent* FindAreaContent(std::string_view type) {
     for (const AreaContent& content : kAreaContents) {
@@ -524,7 +522,10 @@ void TMCtrlPicText::ondevicereset() {
 }
 
 void RegisterPicTextController(ControllerFactory& factory) {
-    factory.Register(kKindPicText, kPlays,
+    std::vector<std::string_view> plays;
+    for (const AreaContent& content : kAreaContents)
+        plays.push_back(content.type);
+    factory.Register(kKindPicText, plays,
                      [](const ControllerEnvironment& env) { return std::make_unique<TMCtrlPicText>(env); });
 }
 

@@ -303,7 +303,8 @@ EditResult TreeEditor::DeleteSelected(EditScreen& s) {
         RenumberPrograms(s);
         for (const auto& child : root->children())
             if (TPlayD3DBillList* program = ProgramOf(s, *child)) {
-                const int32_t image = program->FPlayKind == 2 ? kUrgentProgramImage : kProgramImage;
+                const int32_t image =
+                    program->FPlayKind == kav::model::kUrgentProgram ? kUrgentProgramImage : kProgramImage;
                 child->ImageIndex = child->SelectedIndex = image;
             }
         tree.EndUpdate();

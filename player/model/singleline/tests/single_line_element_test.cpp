@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/model/core/picture_fit.h"
@@ -152,6 +155,28 @@ TEST(SingleLine, PackIsRebuiltOnlyWhenGeometryChanges) {
         c.apply(element);
         element.getpngbitmap();
         EXPECT_EQ(*counter.writes, c.rebuilds ? 2 : 1) << c.name;
+    }
+}
+
+// The editor's rebuild after a settings change lays the pages out again in a horizontal area; the
+// vertical area keeps its pack.
+TEST(SingleLine, EditPagesAreLaidOutAgainInAHorizontalAreaOnly) {
+    const std::pair<std::string_view, int> cases[] = {{kSingleLineAreaType, 2}, {kVerticalLineAreaType, 1}};
+    for (const auto& [type, writes] : cases) {
+        TempProgramFolder home;
+        const auto doc = home / "temp" / "line.orvs";
+        WriteTextDocument(doc, 1, 20);
+        CountingBuilder counter;
+        TMSingleLine element(counter.builder());
+        element.SetFileStyle(1);
+        element.SetWidth(120);
+        element.SetHeight(32);
+        element.SetRealFileName(doc.string());
+        element.getpngbitmap();
+        ASSERT_EQ(*counter.writes, 1) << type;
+        element.RebuildEditPages(type);
+        EXPECT_EQ(*counter.writes, writes) << type;
+        EXPECT_TRUE(std::filesystem::is_regular_file(element.PackPath())) << type;
     }
 }
 
