@@ -33,16 +33,33 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     }
 }
 
-// Waits until what was written has reached the line's receiving side (it passes a buffer of the
-// terminal first; at most 50 ms) and then until the link has read it (at most 1 s).
+// How long a frame that has begun keeps the port busy while the rest of it is on its way, and how long
+// a reply written keeps it busy until it has reached the line's receiving side.
+constexpr auto kInFlightLimit = std::chrono::seconds(1);
+
+int Unread(int fd) {
+    int bytes = 0;
+    return ::ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
+}
+
+// True when `fd` has bytes to read. What is written to one side of the terminal passes a buffer the
+// kernel empties later on a thread of its own, which a busy machine may hold back; asking with poll
+// (unlike FIONREAD) has the kernel move those bytes on first, so bytes on their way count too.
+bool Readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+// Waits until what was written has reached the line's receiving side.
+void WaitUntilArrived(int slave) {
+    kav::testing::StepUntil([slave] { return Readable(slave); },
+                            [] { std::this_thread::sleep_for(std::chrono::microseconds(100)); },
+                            kInFlightLimit);
+}
+
+// Waits until the link has read what reached the line's receiving side (at most 1 s).
 void WaitUntilRead(int slave) {
-    const auto pending = [slave] {
-        int bytes = 0;
-        return ::ioctl(slave, FIONREAD, &bytes) == 0 ? bytes : 0;
-    };
-    kav::testing::WaitUntil([&] { return pending() > 0; }, std::chrono::milliseconds(50),
-                            std::chrono::milliseconds(1));
-    kav::testing::WaitUntil([&] { return pending() == 0; }, std::chrono::seconds(1),
+    kav::testing::WaitUntil([slave] { return Unread(slave) == 0; }, std::chrono::seconds(1),
                             std::chrono::milliseconds(1));
 }
 
@@ -73,8 +90,10 @@ void SimPtyPort::Run(std::stop_token stop) {
     std::vector<std::uint8_t> pending;
     std::vector<std::uint8_t> frame;
     std::uint8_t buffer[4096];
+    std::chrono::steady_clock::time_point begun{};  // when the frame begun in `pending` started
     while (!stop.stop_requested()) {
-        handling_ = false;
+        // A frame that has begun keeps the port busy while the rest of it is on its way.
+        handling_ = !pending.empty() && std::chrono::steady_clock::now() - begun < kInFlightLimit;
         pollfd p{master_.get(), POLLIN, 0};
         if (::poll(&p, 1, 20) <= 0) continue;
         handling_ = true;
@@ -83,6 +102,7 @@ void SimPtyPort::Run(std::stop_token stop) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
+        if (pending.empty()) begun = std::chrono::steady_clock::now();
         pending.insert(pending.end(), buffer, buffer + n);
         // Several requests may arrive in one read: take them one by one.
         while (!pending.empty() && TakeFrame(pending, assembler, frame)) {
@@ -91,23 +111,28 @@ void SimPtyPort::Run(std::stop_token stop) {
             if (delay.count() > 0 && !replies.empty()) {
                 handling_ = false;
                 std::this_thread::sleep_for(delay);
+                handling_ = true;
             }
             for (std::size_t i = 0; i < replies.size(); ++i) {
-                // A second reply goes out only once the link has read the first.
+                // Busy until the reply has reached the link's side: a reply on its way is no silence.
                 WriteAll(master_.get(), link::EscapeSerialFrame(replies[i]));
+                WaitUntilArrived(holder_.get());
+                // A second reply goes out only once the link has read the first.
                 if (i + 1 < replies.size()) {
                     handling_ = false;  // the link must be free to read the first
                     WaitUntilRead(holder_.get());
+                    handling_ = true;
                 }
             }
+            begun = std::chrono::steady_clock::now();  // what is left began after this frame
         }
-        handling_ = false;
     }
 }
 
 bool SimPtyPort::Busy() const {
-    int unread = 0;
-    return handling_ || (::ioctl(master_.get(), FIONREAD, &unread) == 0 && unread > 0);
+    // In this order: the thread marks itself handling before it takes the bytes, so a request is
+    // either still readable here or already marked.
+    return Readable(master_.get()) || handling_;
 }
 
 std::filesystem::path MakeSerialDeviceTree(const std::filesystem::path& root, const std::string& name,

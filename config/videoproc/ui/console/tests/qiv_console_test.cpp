@@ -683,14 +683,14 @@ TEST(QIVConsoleSimTest, ConnectsToTheSimulatedDeviceOverTheSerialLine) {
         return 0;
     });
     console.SetWindow(window.handle());
-    bool finished = false;
+    std::atomic<bool> finished = false;  // set on the worker's thread
     worker.SetConsoleEnabler([&](link::ConsoleEnable state) {
         if (state != link::ConsoleEnable::Disable) finished = true;
     });
     console.InitConsoleOnShow();
     EXPECT_EQ(rig.link.tagQIVPort.szComPort, ports[1]);  // the port that is not built in
     ASSERT_TRUE(console.Connect());
-    ASSERT_TRUE(kav::testing::PumpUntil([&] { return finished; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return finished.load(); }, std::chrono::seconds(30)));
     kav::testing::PumpPending(std::chrono::milliseconds(50));
     worker.SetConsoleEnabler({});
     EXPECT_EQ(static_cast<int>(rig.link.SendResult), static_cast<int>(cfg::seOK))

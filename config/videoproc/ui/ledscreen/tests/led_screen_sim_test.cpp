@@ -5,17 +5,13 @@
 
 #include <algorithm>
 #include <any>
+#include <functional>
 #include <optional>
 
 #include "config/link/worker/communicate_thread.h"
 #include "config/videoproc/protocol/commands/request_data.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
-#include "config/videoproc/protocol/profile/qiv_catalog.h"
-#include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/qiv_console.h"
-#include "config/videoproc/ui/console/testing/qiv_console_sim_environment.h"
+#include "config/videoproc/ui/console/testing/qiv_console_sim_rig.h"
 #include "config/videoproc/ui/ledscreen/led_screen_presenter.h"
 
 namespace kav::vp {
@@ -64,46 +60,21 @@ void ExpectLayout(const cfg::TQIV_para& r, const char* what) {
 class LedScreenSimTest : public ::testing::Test {
   protected:
     LedScreenSimTest()
-        : catalog(LoadQIVListCatalog()),
-          worker(rig.guard, rig.link),
-          console(testing::QIVSimConsoleEnvironment(rig, worker, qiv, catalog.list, prompter, ports), 0),
-          page({console.dispatcher(), qiv, rig.state, catalog.list, [this] { return applyAll; },
+        : page({console.dispatcher(), qiv, rig.state, sim.catalog.list, [this] { return applyAll; },
                 [this] { return console.view().features.ledSplicing; },
                 [this](cfg::TQIV_para& rec) {
                     ++layouts;
                     console.ShowOnCanvas(rec);
                 },
-                [this] { ++closed; }}) {
-        rig.state.QIVCatalogClassList = catalog.list;
-        RegisterQIVTasks(worker, rig.state, testing::SimTaskBlocks(settings));
-        window.Bind(link::WM_SEND_STATUS, [this](win::WParam, win::LParam id) -> win::LResult {
-            if (auto report = rig.guard.TakeReport(id)) {
-                console.HandleReport(*report);
-                if (report->Record && report->Record->Kind == QIVReport_Finished)
-                    finished.push_back(report->Result.value_or(cfg::seOK));
-            }
-            return 0;
-        });
-        console.SetWindow(window.handle());
-        worker.SetConsoleEnabler([this](link::ConsoleEnable state) { console.WorkerEnable(state); });
-    }
-    ~LedScreenSimTest() override {
-        worker.SetConsoleEnabler({});
-        worker.TerminateThread();
-    }
+                [this] { ++closed; }}) {}
 
     // Runs `queue` and waits for the end of the request it queued; the result.
     cfg::TSendResult RunRequest(const std::function<bool()>& queue) {
-        const std::size_t before = finished.size();
-        EXPECT_TRUE(queue());
-        EXPECT_TRUE(
-            kav::testing::PumpUntil([&] { return finished.size() > before; }, std::chrono::seconds(30)));
-        kav::testing::PumpPending(std::chrono::milliseconds(50));
-        return finished.size() > before ? finished.back() : cfg::seOK;
+        EXPECT_TRUE(sim.RunRequest(queue));
+        return rig.link.SendResult;
     }
     void Connect() {
-        console.InitConsoleOnShow();
-        ASSERT_EQ(RunRequest([this] { return console.Connect(); }), cfg::seOK) << console.view().statusText;
+        ASSERT_TRUE(sim.Connect()) << console.view().statusText;
         ASSERT_TRUE(page.LoadFromDevice(true));
         ASSERT_TRUE(page.view().available);
     }
@@ -142,19 +113,15 @@ class LedScreenSimTest : public ::testing::Test {
         Type(4, E::H, 900);
     }
 
-    testing::QIVSerialSimRig rig{1, false};
-    cfg::TCatalog catalog;
-    win::ScriptedPrompter prompter;
-    cfg::Tqiv qiv;
-    std::vector<std::string> ports{rig.link.tagQIVPort.szComPort};
-    const testing::SimTaskBlocksSettings settings;
-    win::MessageWindow window;
-    std::vector<cfg::TSendResult> finished;
+    // The worker's reports and its feature switching reach the console on the test's thread.
+    testing::QIVConsoleSimRig sim{sim::kSimQIVType, 1};
+    testing::QIVSerialSimRig& rig = sim.rig;
+    link::TCommunicateThread& worker = sim.worker;
+    TQIVConsole& console = sim.console;
+    cfg::Tqiv& qiv = sim.qiv;
     bool applyAll = false;
     int layouts = 0;
     int closed = 0;
-    link::TCommunicateThread worker;
-    TQIVConsole console;
     TQIVLedScreenPresenter page;
 };
 

@@ -1,0 +1,109 @@
+// The pseudo-terminal port as a link's clock sees it: busy from the moment a request is on its way
+// until its reply has reached the link's side, so that a reply wait that passes quickly in scaled time
+// cannot end between the two on a busy machine.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "config/link/frame/serial_framing.h"
+#include "config/model/linksettings/link_handles.h"
+#include "sim/common/sim_pty_port.h"
+#include "testing/wait_until.h"
+
+namespace kav::sim {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The link's end of the line: the slave side, opened as the link opens its serial port.
+class LinkEnd {
+  public:
+    explicit LinkEnd(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {}
+    bool open() const { return static_cast<bool>(fd_); }
+    void Write(std::span<const std::uint8_t> bytes) {
+        ASSERT_EQ(::write(fd_.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    bool Readable() const {
+        pollfd p{fd_.get(), POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+    }
+    // Whatever has arrived, read at once.
+    Bytes ReadNow() {
+        Bytes out(4096);
+        const ssize_t n = ::read(fd_.get(), out.data(), out.size());
+        out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return out;
+    }
+
+  private:
+    link::UniqueFd fd_;
+};
+
+// A device that answers every frame with its first data byte doubled, and counts what it answered.
+struct Echo {
+    std::atomic<int> answered = 0;
+    SimFrameHandler Handler() {
+        return {[this](std::span<const std::uint8_t> frame) {
+                    ++answered;
+                    return std::vector<Bytes>{Bytes{frame[0], frame[0]}};
+                },
+                [] { return std::chrono::milliseconds(0); }};
+    }
+};
+
+TEST(SimPtyPortTest, BusyFromTheRequestWrittenUntilItsReplyHasArrived) {
+    Echo device;
+    SimPtyPort port(device.Handler());
+    LinkEnd link(port.DevicePath());
+    ASSERT_TRUE(link.open());
+    ASSERT_FALSE(port.Busy());
+    const auto wire = link::EscapeSerialFrame(Bytes{0x11, 0x22, 0x33});
+    // Many exchanges, so that the kernel's hand-over of the bytes falls late at least sometimes.
+    const kav::testing::Deadline deadline(std::chrono::milliseconds(500));
+    int exchanges = 0;
+    while (!deadline.expired()) {
+        link.Write(wire);
+        // No moment between the request written and its reply readable may look idle (the port may
+        // have answered already).
+        EXPECT_TRUE(port.Busy() || link.Readable()) << "exchange " << exchanges;
+        ASSERT_TRUE(kav::testing::WaitUntil([&] { return !port.Busy(); }, kav::testing::kWaitLimit,
+                                            std::chrono::milliseconds(0)));
+        const Bytes reply = link.ReadNow();
+        ASSERT_EQ(reply, link::EscapeSerialFrame(Bytes{0x11, 0x11})) << "exchange " << exchanges;
+        ++exchanges;
+    }
+    EXPECT_EQ(device.answered.load(), exchanges);
+}
+
+TEST(SimPtyPortTest, AFrameThatHasBegunKeepsThePortBusyUntilItEndsAndIsAnswered) {
+    Echo device;
+    SimPtyPort port(device.Handler());
+    LinkEnd link(port.DevicePath());
+    ASSERT_TRUE(link.open());
+    const auto wire = link::EscapeSerialFrame(Bytes{0x44, 0x55, 0x66});
+    const std::size_t half = wire.size() / 2;
+    link.Write(std::span(wire).first(half));
+    // The device has taken the first half and waits for the rest: still busy.
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return device.answered.load() == 0 && port.Busy(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // several of the port's polls
+    EXPECT_TRUE(port.Busy());
+    EXPECT_TRUE(link.ReadNow().empty());
+    link.Write(std::span(wire).subspan(half));
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return !port.Busy(); }, kav::testing::kWaitLimit,
+                                        std::chrono::milliseconds(0)));
+    EXPECT_EQ(device.answered.load(), 1);
+    EXPECT_EQ(link.ReadNow(), link::EscapeSerialFrame(Bytes{0x44, 0x44}));
+}
+
+}  // namespace
+}  // namespace kav::sim
