@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "player/dialogs/pjexport/project_package.h"
+#include "player/mainwindow/package/project_package.h"
 #include "testing/temp_program_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(root);
     std::ofstream(package, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    kav::dialogs::ImportProjectPackage(package, root);
+    kav::mainwindow::ImportProjectPackage(package, root);
     // Nothing may appear beside the project folder.
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         const auto name = entry.path().filename();

@@ -9,7 +9,7 @@
 // --mcu makes the sending devices a two-port model with the on-board controller, which keeps its own
 // clock and schedules (the default model has none and refuses the time and schedule sends as not
 // supported). --high-refresh makes the receiving cards run high-refresh firmware; --brand gives the
-// brand the sending devices report for their receiving cards (0 QY, 1 LXY, the default, 3 Colorlight);
+// brand the sending devices report for their receiving cards (0 QY, the default, 1 LXY, 3 Colorlight);
 // --image puts an image of that function code into that application location of the receiving cards
 // (as after a firmware upgrade for a driver chip). --device-tree makes DIR/sys and DIR/dev list the
 // pseudo-terminal as serial port "ttySIM0", for a link whose port listing is pointed there. --requests

@@ -57,6 +57,9 @@ SimController::SimController(const SimConfig& config) {
         Device device;
         device.card = std::make_unique<SimCard>(static_cast<uint16_t>(kSendDeviceBase + d), kClassSendCard);
         device.card->version = MakeSimVersion(kClassSendCard, config.sendDevices[d].controllerType);
+        // A sending device's firmware-location bits name the brand of the receiving cards it drives;
+        // the simulated cards are the system's own brand (0).
+        device.card->version[0] = kSimOwnCardBrand;
         const auto& ports = config.sendDevices[d].ports;
         for (std::size_t p = 0; p < ports.size(); ++p) {
             Port port;

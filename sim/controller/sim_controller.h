@@ -37,6 +37,8 @@ inline constexpr int kSimMcuModelPorts = 2;
 inline constexpr uint16_t kSimReceivingCardType = 2720;
 inline constexpr uint16_t kSimMultiFunctionType = 2800;
 inline constexpr uint16_t kSimVideoProcessorType = 2563;
+// The receiving-card brand the sending devices report: the system's own cards.
+inline constexpr uint8_t kSimOwnCardBrand = 0;
 // Where a simulated receiving card keeps its saved memory parameters in flash (the catalog's
 // "RAMParas_Addr" of its type), and their size.
 inline constexpr uint32_t kSimReceivingParamFlash = 1572864;

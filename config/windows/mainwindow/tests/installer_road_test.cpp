@@ -123,6 +123,70 @@ class InstallerRoadTest : public ::testing::Test {
         ASSERT_EQ(form.tv_Main->currentItem(), item) << path.toStdString();
     }
 
+    // The window opened, the send card searched and one screen set.
+    std::unique_ptr<Tfm_Main> OpenAndSearch() {
+        auto form = std::make_unique<Tfm_Main>(*state_, *rig_.prompter);
+        form->m_nLanguageID = 1;
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        SearchTheSendCard(*form);
+        form->cbb_ScreenCount->setCurrentIndex(0);
+        QTest::mouseClick(form->btn_ScreenCount, Qt::LeftButton);
+        EXPECT_EQ(state_->tx->ScreenCount(), 1);
+        return form;
+    }
+
+    // The send-device page: the send card on the simulator's serial port, searched and listed.
+    void SearchTheSendCard(Tfm_Main& form) {
+        auto* device = dynamic_cast<Tfrm_Txc_Select*>(form.ShownPage());
+        ASSERT_NE(device, nullptr) << "the window opens on the send-device page";
+        QTest::mouseClick(device->img_Txc_Sync, Qt::LeftButton);
+        ASSERT_TRUE(device->radbtn_Txc_Sync->isChecked());
+        const int port = device->cbb_Txc_Sync_SerialPort->findText(QString::fromStdString(rig_.port));
+        ASSERT_GE(port, 0) << "the simulator's port is offered";
+        device->cbb_Txc_Sync_SerialPort->setCurrentIndex(port);
+        EXPECT_EQ(state_->link->tagSerialPort.szComPort, rig_.port);
+        BeforeRequest();
+        QTest::mouseClick(device->Button_Txc_Sync_Setup, Qt::LeftButton);
+        ASSERT_TRUE(WaitRequestEnd()) << "the search ends";
+        ASSERT_TRUE(PumpUntil([&] { return device->lst_ControllerList->count() > 2; }));
+        EXPECT_FALSE(
+            device->lst_ControllerList->findItems("Controller type: QY-TKN", Qt::MatchStartsWith).isEmpty());
+        EXPECT_EQ(state_->link->Tx_Mode, cfg::Sync_Mode);
+        EXPECT_EQ(ListedTwice(device->lst_ControllerList), "") << "each message is listed once";
+    }
+
+    // The connection page of the first screen: two columns by two rows routed, then loaded into the
+    // cards.
+    void RouteAndLoad(Tfm_Main& form) {
+        Select(form, "Receiver card configuration/Screen 1/Receiver card connection");
+        auto* connection = dynamic_cast<Tfrm_Rxcs_Connection*>(form.ShownPage());
+        ASSERT_NE(connection, nullptr);
+        connection->rzspnedt_ColCount->setValue(2);
+        connection->rzspnedt_RowCount->setValue(2);
+        QTest::mouseClick(connection->spnbtn_Patterns[0], Qt::LeftButton);
+        // Dragging over the grid routes the cards in the chosen pattern.
+        QTableWidget* grid = connection->advstrngrd_Standard;
+        grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},
+                            grid->visualRect(grid->model()->index(1, 1)).center());
+        EXPECT_EQ(state_->tx->GetScreen(0).ScreenRxcCount(), 4) << "four cards routed";
+        BeforeRequest();
+        QTest::mouseClick(connection->btn_Setup, Qt::LeftButton);
+        ASSERT_TRUE(WaitRequestEnd()) << "the load ends";
+        EXPECT_EQ(form.stspnl_Status->text(),
+                  "Settings the receiver card connection parameters successfully!");
+        EXPECT_GT(Count(link::kCmdMemoryWrite, link::kClassReceivingCard), 0u) << "connection loaded";
+    }
+
+    // Clicks a button that queues a request and waits for its end; the window's status text then.
+    std::string Request(Tfm_Main& form, QAbstractButton* button) {
+        BeforeRequest();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(WaitRequestEnd()) << button->text().toStdString();
+        return form.stspnl_Status->text().toStdString();
+    }
+
     // The first line a list holds twice; empty when each line is there once.
     static std::string ListedTwice(const QListWidget* list) {
         QStringList seen;
@@ -146,33 +210,12 @@ class InstallerRoadTest : public ::testing::Test {
 };
 
 TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) {
-    auto form = std::make_unique<Tfm_Main>(*state_, *rig_.prompter);
-    form->m_nLanguageID = 1;
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // (1) The send-device page: the send card on the simulator's serial port, searched and listed; one
+    // screen.
+    std::unique_ptr<Tfm_Main> form = OpenAndSearch();
+    if (HasFatalFailure()) return;
 
-    // (1) The send-device page: the send card on the simulator's serial port, searched and listed.
-    auto* device = dynamic_cast<Tfrm_Txc_Select*>(form->ShownPage());
-    ASSERT_NE(device, nullptr) << "the window opens on the send-device page";
-    QTest::mouseClick(device->img_Txc_Sync, Qt::LeftButton);
-    ASSERT_TRUE(device->radbtn_Txc_Sync->isChecked());
-    const int port = device->cbb_Txc_Sync_SerialPort->findText(QString::fromStdString(rig_.port));
-    ASSERT_GE(port, 0) << "the simulator's port is offered";
-    device->cbb_Txc_Sync_SerialPort->setCurrentIndex(port);
-    EXPECT_EQ(state_->link->tagSerialPort.szComPort, rig_.port);
-    BeforeRequest();
-    QTest::mouseClick(device->Button_Txc_Sync_Setup, Qt::LeftButton);
-    ASSERT_TRUE(WaitRequestEnd()) << "the search ends";
-    ASSERT_TRUE(PumpUntil([&] { return device->lst_ControllerList->count() > 2; }));
-    EXPECT_FALSE(
-        device->lst_ControllerList->findItems("Controller type: QY-TKN", Qt::MatchStartsWith).isEmpty());
-    EXPECT_EQ(state_->link->Tx_Mode, cfg::Sync_Mode);
-    EXPECT_EQ(ListedTwice(device->lst_ControllerList), "") << "each message is listed once";
-
-    // (2) One screen; its scan page sends the scan settings to the receiving cards.
-    form->cbb_ScreenCount->setCurrentIndex(0);
-    QTest::mouseClick(form->btn_ScreenCount, Qt::LeftButton);
-    ASSERT_EQ(state_->tx->ScreenCount(), 1);
+    // (2) The screen's scan page sends the scan settings to the receiving cards.
     Select(*form, "Receiver card configuration/Screen 1/Scan configuration");
     auto* scan = dynamic_cast<Tfrm_Scan_Mode*>(form->ShownPage());
     ASSERT_NE(scan, nullptr);
@@ -185,23 +228,8 @@ TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) 
     EXPECT_EQ(scan->lbl_Status->text(), "Send scan parameters successfully!");
 
     // (3) The connection page: two columns by two rows routed, then loaded into the cards.
-    Select(*form, "Receiver card configuration/Screen 1/Receiver card connection");
-    auto* connection = dynamic_cast<Tfrm_Rxcs_Connection*>(form->ShownPage());
-    ASSERT_NE(connection, nullptr);
-    connection->rzspnedt_ColCount->setValue(2);
-    connection->rzspnedt_RowCount->setValue(2);
-    QTest::mouseClick(connection->spnbtn_Patterns[0], Qt::LeftButton);
-    // Dragging over the grid routes the cards in the chosen pattern.
-    QTableWidget* grid = connection->advstrngrd_Standard;
-    grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},
-                        grid->visualRect(grid->model()->index(1, 1)).center());
-    EXPECT_EQ(state_->tx->GetScreen(0).ScreenRxcCount(), 4) << "four cards routed";
-    BeforeRequest();
-    QTest::mouseClick(connection->btn_Setup, Qt::LeftButton);
-    ASSERT_TRUE(WaitRequestEnd()) << "the load ends";
-    EXPECT_EQ(form->stspnl_Status->text(), "Settings the receiver card connection parameters successfully!");
-    EXPECT_GT(Count(link::kCmdMemoryWrite, link::kClassReceivingCard), 0u) << "connection loaded";
+    RouteAndLoad(*form);
+    if (HasFatalFailure()) return;
 
     // (4) The display-parameter page sends.
     Select(*form, "Receiver card configuration/Screen 1/Display parameter configuration");
@@ -271,6 +299,47 @@ TEST_F(InstallerRoadTest, SearchSendScanRouteLoadDisplayFirmwareAndSaveOnClose) 
         numbers.insert(card["SetOrd"].get<int>());
     }
     EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4})) << "every card numbered once";
+}
+
+// "Readback screen Parameters" right after the display parameters were sent and saved to flash, on
+// controllers that have never been loaded with a connection: the configuration backup in the
+// controllers' flash is written by the connection load (and by the send device's port settings), not
+// by the display-parameter send or its save, so the send card has none and the read-back says so.
+// Once the connection is loaded, the same button reads the screen back and offers to import it.
+TEST_F(InstallerRoadTest, ReadBackFindsTheBackupOnceTheConnectionIsLoaded) {
+    std::unique_ptr<Tfm_Main> form = OpenAndSearch();
+    if (HasFatalFailure()) return;
+
+    Select(*form, "Receiver card configuration/Screen 1/Display parameter configuration");
+    auto* display = dynamic_cast<TDisplayParameterPages*>(form->ShownPage());
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(display->Shown(), nullptr);
+    EXPECT_EQ(Request(*form, display->Shown()->btn_Send), "Send display parameters successfully!");
+    EXPECT_EQ(Request(*form, display->Shown()->btn_Save), "Save display parameters successfully!");
+    const std::size_t askedBefore = rig_.prompter->asked().size();
+    EXPECT_EQ(Request(*form, form->btn_ReadBackScreen),
+              "Send card did not find the backup data information!");
+    EXPECT_EQ(rig_.prompter->asked().size(), askedBefore) << "nothing to import";
+    EXPECT_FALSE(state_->readBackTx);
+    EXPECT_EQ(state_->tx->GetScreen(0).ScreenRxcCount(), 0) << "the project is unchanged";
+
+    RouteAndLoad(*form);
+    if (HasFatalFailure()) return;
+    // The project forgets its cards; the read-back brings them back from the controllers.
+    form->cbb_ScreenCount->setCurrentIndex(1);
+    QTest::mouseClick(form->btn_ScreenCount, Qt::LeftButton);
+    ASSERT_EQ(state_->tx->ScreenCount(), 2);
+    rig_.prompter->Queue(win::PromptResult::Ok);
+    EXPECT_EQ(Request(*form, form->btn_ReadBackScreen), "Readback Send card parameters successfully!");
+    const auto asked = Asked();
+    ASSERT_GT(asked.size(), askedBefore);
+    EXPECT_EQ(
+        asked.back(),
+        "Readback screen Parameters successfully!Are you sure to import from the readback parameter to the "
+        "project?");
+    ASSERT_EQ(state_->tx->ScreenCount(), 1) << "the screen of the controllers";
+    EXPECT_EQ(state_->tx->GetScreen(0).ScreenRxcCount(), 4);
+    EXPECT_EQ(state_->tx->GetScreen(0).ColCount, 2u);
 }
 
 }  // namespace
