@@ -17,7 +17,8 @@ class SimSerialEndpoint {
     // The device path of the slave side (/dev/pts/N).
     const std::string& DevicePath() const { return port_.DevicePath(); }
 
-    // True while a request is waiting to be read or is being handled (not during a reply delay).
+    // True from the moment a request is on its way (a frame begun counts, for up to a second) until its
+    // reply has reached the link's side; not during a reply delay.
     bool Busy() const { return port_.Busy(); }
 
   private:
