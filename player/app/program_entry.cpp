@@ -20,13 +20,13 @@
 #include "player/app/single_instance.h"
 #include "player/app/termination_signals.h"
 #include "player/dialogs/logon/logon_form.h"
-#include "player/dialogs/pjexport/project_package.h"
 #include "player/foundation/binding/config_library_binding.h"
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/settings/settings_file.h"
 #include "player/foundation/shared/date_formats.h"
 #include "player/mainwindow/core/termination_close.h"
+#include "player/mainwindow/package/project_package.h"
 #include "player/model/flashtext/flash_movies.h"
 
 namespace kav::app {
@@ -51,7 +51,7 @@ ProgramEntry::ProgramEntry(std::vector<std::string> params, StartupServices serv
 ProgramEntry::~ProgramEntry() = default;
 
 void ProgramEntry::Log(const std::string& text) const {
-    if (services_.logInfo) services_.logInfo(text);
+    if (services_.log.info) services_.log.info(text);
 }
 
 void ProgramEntry::Inform(const std::string& text) {
@@ -81,25 +81,25 @@ void ProgramEntry::SetPriority() {
     } catch (const std::exception&) {
         // An unwritable settings file is reported when the settings are read.
     }
-    if (wanted && services_.raisePriority && services_.raisePriority()) Log("SetPriority ok");
+    if (wanted && services_.system.raisePriority && services_.system.raisePriority()) Log("SetPriority ok");
 }
 
 bool ProgramEntry::CheckRunningInstance() {
-    if (services_.checkRunningInstance) return services_.checkRunningInstance(state_);
+    if (services_.steps.checkRunningInstance) return services_.steps.checkRunningInstance(state_);
     instance_ = std::make_unique<SingleInstance>(state_.programFolder, [this] { RaiseMainWindow(); });
     return instance_->CheckRunningInstance();
 }
 
 void ProgramEntry::ShowPrompt(int32_t mode) {
-    if (services_.showInforPrompt) {
-        services_.showInforPrompt(mode);
+    if (services_.steps.showInforPrompt) {
+        services_.steps.showInforPrompt(mode);
         return;
     }
     ShowInforPrompt(mode, services_.promptCloseInterval);
 }
 
 bool ProgramEntry::LoadInternalLibraries() {
-    if (services_.loadInternalLibraries) return services_.loadInternalLibraries(state_);
+    if (services_.steps.loadInternalLibraries) return services_.steps.loadInternalLibraries(state_);
     applicationWindow_ = std::make_unique<win::MessageWindow>();
     host_ = std::make_unique<foundation::HostState>();
     foundation::BindingOptions options;
@@ -114,7 +114,7 @@ bool ProgramEntry::LoadInternalLibraries() {
 }
 
 bool ProgramEntry::RunLogon() {
-    if (services_.runLogon) return services_.runLogon(*state_.settings, state_.settingsIni);
+    if (services_.steps.runLogon) return services_.steps.runLogon(*state_.settings, state_.settingsIni);
     dialogs::TfrmLogon logon(*state_.settings, state_.settingsIni);
     return logon.exec() == dialogs::TfrmLogon::kResultOk;
 }
@@ -155,19 +155,19 @@ StartupOutcome ProgramEntry::GuardedInitialization() {
     const foundation::KavrinovaSettings& settings = *state_.settings;
     try {
         Log("initialization start");
-        services_.endConflictingProcesses();
+        services_.system.endConflictingProcesses();
         Log("close other application");
-        services_.ensureD3DX9Library();
-        state_.packetCapture = services_.loadPacketCapture();
+        services_.system.ensureD3DX9Library();
+        state_.packetCapture = services_.system.loadPacketCapture();
         if (!state_.packetCapture) {
             Log("load wpcap dll error");
             Inform("Winpcap initialization failed,Please reinstall!");
             return StartupOutcome::PacketCaptureMissing;
         }
         Log("load wpcap dll ok");
-        services_.extractMediaLibraries();
+        services_.system.extractMediaLibraries();
         Log("check dll integrity");
-        services_.bindSetupApi();
+        services_.system.bindSetupApi();
         Log("load SetupApi");
         if (!LoadInternalLibraries()) throw std::runtime_error("a required library is missing");
         Log("load internal dll");
@@ -196,18 +196,18 @@ StartupOutcome ProgramEntry::Run() {
     state_.WatchdogPipeName = commandLine.WatchdogPipeName;
 
     FillProgramState();
-    services_.setApplicationTitle(kStartTitle);
-    services_.configureLogging();
+    services_.ui.setApplicationTitle(kStartTitle);
+    services_.log.configure();
     SetPriority();
-    Log("OS Version:" + services_.osVersionText());
-    Log("Soft Version:" + services_.exeVersionText());
+    Log("OS Version:" + services_.log.osVersionText());
+    Log("Soft Version:" + services_.log.exeVersionText());
 
     state_.settings = services_.settingsStore ? services_.settingsStore()
                                               : std::make_shared<foundation::KavrinovaSettings>();
     foundation::KavrinovaSettings& settings = *state_.settings;
     LoadSettings(foundation::LoadAutoStartSettings);
-    services_.readDisplayCaps(settings);
-    services_.readScrollBarMetrics();
+    services_.ui.readDisplayCaps(settings);
+    services_.ui.readScrollBarMetrics();
 
     Log("startup:" + state_.commandLine);
     if (IsAutoRun(commandLine) && settings.gAutoStart) {
@@ -223,7 +223,7 @@ StartupOutcome ProgramEntry::Run() {
                                        "\n" + settings.passwordKeyProblem,
                                    win::_("Prompt"));
     }
-    services_.selectLanguage(LanguageCatalogCode(settings.LanguageId));
+    services_.ui.selectLanguage(LanguageCatalogCode(settings.LanguageId));
 
     if (CheckRunningInstance()) {
         Log("Already have a software running");
@@ -231,7 +231,7 @@ StartupOutcome ProgramEntry::Run() {
         return StartupOutcome::AnotherInstance;
     }
     // This player alone holds the program folder now: imports that were killed midway are tidied.
-    if (const int removed = dialogs::RemoveImportDebris(win::WorkFolder("Project")); removed > 0)
+    if (const int removed = mainwindow::RemoveImportDebris(win::WorkFolder("Project")); removed > 0)
         Log("Removed " + std::to_string(removed) + " unfinished package import(s)");
     if (settings.displayCaps.maxTextureWidth == 0 || settings.displayCaps.maxTextureHeight == 0) {
         Log(kDriverMissingText);
@@ -243,9 +243,9 @@ StartupOutcome ProgramEntry::Run() {
     if (initialized != StartupOutcome::MainWindowCreated) return initialized;
 
     state_.playStartMarker = commandLine.playStartMarker;
-    state_.activeDisplays = services_.enumActiveDisplays();
-    services_.setApplicationTitle(kRunTitle);
-    services_.disableScreenSaver();
+    state_.activeDisplays = services_.system.enumActiveDisplays();
+    services_.ui.setApplicationTitle(kRunTitle);
+    services_.system.disableScreenSaver();
     Log("close Screensaver and Screenpower");
 
     if (settings.UserCheck && !RunLogon()) return StartupOutcome::LogonRefused;

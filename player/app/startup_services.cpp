@@ -33,38 +33,38 @@ StartupServices DefaultStartupServices() {
         return std::shared_ptr<foundation::KavrinovaSettings>(&foundation::GlobalSettings(),
                                                               [](foundation::KavrinovaSettings*) {});
     };
-    s.configureLogging = [] { foundation::ConfigureLogging(); };
-    s.logInfo = [](const std::string& text) { foundation::ProgramLogger()->info(text); };
-    s.raisePriority = RaiseProcessPriority;
-    s.osVersionText = OsVersionText;
-    s.exeVersionText = foundation::GetExeVersionText;
-    s.readDisplayCaps = [](foundation::KavrinovaSettings& settings) {
+    s.log.configure = [] { foundation::ConfigureLogging(); };
+    s.log.info = [](const std::string& text) { foundation::ProgramLogger()->info(text); };
+    s.system.raisePriority = RaiseProcessPriority;
+    s.log.osVersionText = OsVersionText;
+    s.log.exeVersionText = foundation::GetExeVersionText;
+    s.ui.readDisplayCaps = [](foundation::KavrinovaSettings& settings) {
         foundation::ReadDisplayCaps(settings);
     };
-    s.readScrollBarMetrics = [] {
+    s.ui.readScrollBarMetrics = [] {
         if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
         const int extent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         foundation::ReadScrollBarMetrics(extent, extent);
     };
-    s.selectLanguage = [](std::string_view code) {
+    s.ui.selectLanguage = [](std::string_view code) {
         win::InitTranslations(kTextDomain, win::CatalogFolder());
         win::SetTranslationLanguage(code);
     };
-    s.setApplicationTitle = [](const std::string& title) {
+    s.ui.setApplicationTitle = [](const std::string& title) {
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
             QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
     };
-    s.endConflictingProcesses = [] {
+    s.system.endConflictingProcesses = [] {
         foundation::EndConflictingProcesses(foundation::kDefaultConflictingProcesses);
     };
     // The drawing device is our own and the media libraries are linked in: nothing to copy or restore.
-    s.ensureD3DX9Library = [] {};
-    s.extractMediaLibraries = [] {};
+    s.system.ensureD3DX9Library = [] {};
+    s.system.extractMediaLibraries = [] {};
     // USB serial adapters are found through sysfs, which needs no binding.
-    s.bindSetupApi = [] {};
-    s.loadPacketCapture = [] { return common::LoadWinPcap(); };
-    s.enumActiveDisplays = [] { return static_cast<int32_t>(foundation::EnumActiveDisplays()); };
-    s.disableScreenSaver = foundation::DisableScreenSaver;
+    s.system.bindSetupApi = [] {};
+    s.system.loadPacketCapture = [] { return common::LoadWinPcap(); };
+    s.system.enumActiveDisplays = [] { return static_cast<int32_t>(foundation::EnumActiveDisplays()); };
+    s.system.disableScreenSaver = foundation::DisableScreenSaver;
     return s;
 }
 

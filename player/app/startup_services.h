@@ -5,6 +5,7 @@
 // libraries, prompts, logon).
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,48 @@ namespace kav::app {
 
 using MainWindowFactory = std::function<std::unique_ptr<QWidget>(const mainwindow::StartupState&)>;
 
+// The program log as the start-up writes it: its set-up, one Info line, and the version texts logged.
+struct StartupLog {
+    std::function<void()> configure;               // ConfigureLogging
+    std::function<void(const std::string&)> info;  // one Info line of the program logger
+    std::function<std::string()> osVersionText;    // "major.minor"
+    std::function<std::string()> exeVersionText;   // GetExeVersionText
+};
+
+// The process and the system prepared before the main window: priority, other processes, libraries,
+// displays and the screen saver.
+struct SystemPreparation {
+    std::function<bool()> raisePriority;            // true when the priority was raised
+    std::function<void()> endConflictingProcesses;  // EndConflictingProcesses
+    std::function<void()> ensureD3DX9Library;       // EnsureD3DX9Library
+    std::function<bool()> loadPacketCapture;        // LoadWinPcap
+    std::function<void()> extractMediaLibraries;    // ExtractMediaLibraries
+    std::function<void()> bindSetupApi;             // the USB detection's system binding
+    std::function<int32_t()> enumActiveDisplays;    // EnumActiveDisplays
+    std::function<void()> disableScreenSaver;       // DisableScreenSaver
+};
+
+// The user interface's look: display capabilities, scroll bar metrics, language and title.
+struct InterfaceSetup {
+    std::function<void(foundation::KavrinovaSettings&)> readDisplayCaps;
+    std::function<void()> readScrollBarMetrics;
+    std::function<void(std::string_view code)> selectLanguage;  // the catalog language
+    std::function<void(const std::string& title)> setApplicationTitle;
+};
+
+// The steps the entry does itself unless a test replaces them.
+struct EntrySteps {
+    // Empty: the entry's own single instance on the program folder.
+    std::function<bool(const mainwindow::StartupState&)> checkRunningInstance;
+    // Empty: TFrmInforPrompt shown modally for StartupServices::promptCloseInterval.
+    std::function<void(int32_t fmode)> showInforPrompt;
+    // Empty: the configuration library and the chain through the entry's own binding. False ends
+    // the start-up as an initialization error.
+    std::function<bool(const mainwindow::StartupState&)> loadInternalLibraries;
+    // Empty: TfrmLogon shown modally; true when the user logged on.
+    std::function<bool(foundation::KavrinovaSettings&, const std::filesystem::path& settingsIni)> runLogon;
+};
+
 struct StartupServices {
     kav::win::Clock* clock = nullptr;        // the auto-start delay sleeps on it
     kav::win::Prompter* prompter = nullptr;  // message boxes; empty: boxes shown with Qt Widgets
@@ -31,35 +74,13 @@ struct StartupServices {
     // The settings store the start-up reads into and hands to the main window. Empty: a fresh store.
     std::function<std::shared_ptr<foundation::KavrinovaSettings>()> settingsStore;
 
-    std::function<void()> configureLogging;           // ConfigureLogging
-    std::function<void(const std::string&)> logInfo;  // one Info line of the program logger
-    std::function<bool()> raisePriority;              // true when the priority was raised
-    std::function<std::string()> osVersionText;       // "major.minor"
-    std::function<std::string()> exeVersionText;      // GetExeVersionText
-    std::function<void(foundation::KavrinovaSettings&)> readDisplayCaps;
-    std::function<void()> readScrollBarMetrics;
-    std::function<void(std::string_view code)> selectLanguage;  // the catalog language
-    std::function<void(const std::string& title)> setApplicationTitle;
+    StartupLog log;
+    SystemPreparation system;
+    InterfaceSetup ui;
+    EntrySteps steps;
 
-    // Empty: the entry's own single instance on the program folder.
-    std::function<bool(const mainwindow::StartupState&)> checkRunningInstance;
-    // Empty: TFrmInforPrompt shown modally with `promptCloseInterval`.
-    std::function<void(int32_t fmode)> showInforPrompt;
+    // How long the information prompt stays before it closes itself.
     std::chrono::milliseconds promptCloseInterval{5000};
-
-    std::function<void()> endConflictingProcesses;  // EndConflictingProcesses
-    std::function<void()> ensureD3DX9Library;       // EnsureD3DX9Library
-    std::function<bool()> loadPacketCapture;        // LoadWinPcap
-    std::function<void()> extractMediaLibraries;    // ExtractMediaLibraries
-    std::function<void()> bindSetupApi;             // the USB detection's system binding
-    // Empty: the configuration library and the chain through the entry's own binding. False ends
-    // the start-up as an initialization error.
-    std::function<bool(const mainwindow::StartupState&)> loadInternalLibraries;
-    std::function<int32_t()> enumActiveDisplays;  // EnumActiveDisplays
-    std::function<void()> disableScreenSaver;     // DisableScreenSaver
-
-    // Empty: TfrmLogon shown modally; true when the user logged on.
-    std::function<bool(foundation::KavrinovaSettings&, const std::filesystem::path& settingsIni)> runLogon;
 
     MainWindowFactory createMainWindow;
 };

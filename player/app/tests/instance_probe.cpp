@@ -54,10 +54,10 @@ int main(int argc, char** argv) {
         [](kav::app::StartupServices& services) {
             // Nothing outside the test's own folder is touched: no other processes, no desktop settings,
             // no capture library (whose absence would show a box nobody answers).
-            services.endConflictingProcesses = [] {};
-            services.disableScreenSaver = [] {};
-            services.raisePriority = [] { return false; };
-            services.loadPacketCapture = [] { return true; };
+            services.system.endConflictingProcesses = [] {};
+            services.system.disableScreenSaver = [] {};
+            services.system.raisePriority = [] { return false; };
+            services.system.loadPacketCapture = [] { return true; };
             if (const char* ms = std::getenv("KAV_PROBE_PROMPT_MS"))
                 services.promptCloseInterval = std::chrono::milliseconds(std::atoi(ms));
         });

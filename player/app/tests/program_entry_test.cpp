@@ -25,35 +25,39 @@ class EntryFixture : public ::testing::Test {
         StartupServices s;
         s.clock = &clock;
         s.prompter = &prompter;
-        s.configureLogging = [this] { events.push_back("configure logging"); };
-        s.logInfo = [this](const std::string& line) { events.push_back(line); };
-        s.raisePriority = [this] {
+        s.log.configure = [this] { events.push_back("configure logging"); };
+        s.log.info = [this](const std::string& line) { events.push_back(line); };
+        s.system.raisePriority = [this] {
             ++priorityAsked;
             return priorityAllowed;
         };
-        s.osVersionText = [] { return std::string("6.1"); };
-        s.exeVersionText = [] { return std::string("0.1.0.0"); };
-        s.readDisplayCaps = [this](foundation::KavrinovaSettings& settings) { settings.displayCaps = caps; };
-        s.readScrollBarMetrics = [] {};
-        s.selectLanguage = [this](std::string_view code) {
+        s.log.osVersionText = [] { return std::string("6.1"); };
+        s.log.exeVersionText = [] { return std::string("0.1.0.0"); };
+        s.ui.readDisplayCaps = [this](foundation::KavrinovaSettings& settings) {
+            settings.displayCaps = caps;
+        };
+        s.ui.readScrollBarMetrics = [] {};
+        s.ui.selectLanguage = [this](std::string_view code) {
             events.push_back("language " + std::string(code));
         };
-        s.setApplicationTitle = [this](const std::string& title) { titles.push_back(title); };
-        s.checkRunningInstance = [this](const mainwindow::StartupState&) { return anotherInstance; };
-        s.showInforPrompt = [this](int32_t mode) { events.push_back("prompt " + std::to_string(mode)); };
-        s.endConflictingProcesses = [] {};
-        s.ensureD3DX9Library = [] {};
-        s.loadPacketCapture = [this] { return packetCapture; };
-        s.extractMediaLibraries = [this] { events.push_back("extract media libraries"); };
-        s.bindSetupApi = [] {};
-        s.loadInternalLibraries = [this](const mainwindow::StartupState&) {
+        s.ui.setApplicationTitle = [this](const std::string& title) { titles.push_back(title); };
+        s.steps.checkRunningInstance = [this](const mainwindow::StartupState&) { return anotherInstance; };
+        s.steps.showInforPrompt = [this](int32_t mode) {
+            events.push_back("prompt " + std::to_string(mode));
+        };
+        s.system.endConflictingProcesses = [] {};
+        s.system.ensureD3DX9Library = [] {};
+        s.system.loadPacketCapture = [this] { return packetCapture; };
+        s.system.extractMediaLibraries = [this] { events.push_back("extract media libraries"); };
+        s.system.bindSetupApi = [] {};
+        s.steps.loadInternalLibraries = [this](const mainwindow::StartupState&) {
             events.push_back("load libraries");
             if (librariesThrow) throw std::runtime_error("broken");
             return librariesLoad;
         };
-        s.enumActiveDisplays = [] { return int32_t{3}; };
-        s.disableScreenSaver = [] {};
-        s.runLogon = [this](foundation::KavrinovaSettings& settings, const std::filesystem::path&) {
+        s.system.enumActiveDisplays = [] { return int32_t{3}; };
+        s.system.disableScreenSaver = [] {};
+        s.steps.runLogon = [this](foundation::KavrinovaSettings& settings, const std::filesystem::path&) {
             events.push_back("logon");
             if (logonConfirmed) settings.currentUserName = "operator";
             return logonConfirmed;
@@ -392,7 +396,7 @@ TEST_F(EntryFixture, RaiseRequestRestoresAShownMainWindowOnly) {
 
 TEST_F(EntryFixture, RealLibraryBindingGoesOnWithoutTheConfigurationLibrary) {
     StartupServices services = Services();
-    services.loadInternalLibraries = nullptr;
+    services.steps.loadInternalLibraries = nullptr;
     entry = std::make_unique<ProgramEntry>(std::vector<std::string>{}, std::move(services));
     ASSERT_EQ(entry->Run(), StartupOutcome::MainWindowCreated);
     ASSERT_NE(entry->binding(), nullptr);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "player/foundation/lists/timer_defaults.h"
-#include "player/mainwindow/editing/new_element_texts.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_container.h"
+#include "player/model/defaults/new_element_texts.h"
 
 namespace kav::editors::clockframe {
 
@@ -65,7 +65,7 @@ void ClockFrame::addcontent(kav::model::TElementContainer* area, int32_t index) 
     if (area_->ElementList.empty()) {
         if (kav::model::TElement* made = area_->AddItem("日期时间1", "datetime", area_->ECuniqulid(), "")) {
             made->SetFileName(made->ElementName);
-            kav::mainwindow::TranslateNewElementTexts(*made);
+            kav::model::TranslateNewElementTexts(*made);
         }
     }
     if (area_->ElementList.empty()) return;

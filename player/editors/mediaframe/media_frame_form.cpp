@@ -30,7 +30,8 @@
 #include "player/editors/mediadialogs/media_messages.h"
 #include "player/editors/mediadialogs/media_url_dialog_form.h"
 #include "player/editors/mediadialogs/stereo_dialog_form.h"
-#include "player/mainwindow/editing/canvas_messages.h"
+#include "player/foundation/messages/area_change_records.h"
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/model/core/element_container.h"
 
 namespace kav::editors::mediaframe {
@@ -160,8 +161,8 @@ TframFile::TframFile(kav::win::Prompter& prompter, MediaFrameWiring wiring, QWid
     host.updateareastunt = [this](const TAreaEffectRec& rec) {
         const kav::win::WindowHandle owner = wiring_.base.ownerWindow ? wiring_.base.ownerWindow() : 0;
         if (owner == 0) return;
-        kav::mainwindow::TAreaStuntMsg msg{rec.area, rec.speed, rec.stunt, rec.direction};
-        kav::win::SendMessage(owner, kav::mainwindow::kMsgAreaEffectChanged, 0,
+        kav::foundation::TAreaStuntMsg msg{rec.area, rec.speed, rec.stunt, rec.direction};
+        kav::win::SendMessage(owner, kav::foundation::kMsgAreaEffectChanged, 0,
                               reinterpret_cast<kav::win::LParam>(&msg));
     };
     host.projectFileName = wiring_.projectFileName;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "player/mainwindow/editing/new_element_texts.h"
 #include "player/model/core/element_container.h"
+#include "player/model/defaults/new_element_texts.h"
 #include "player/model/timer/timer_element.h"
 
 namespace kav::editors::timerframe {
@@ -28,7 +28,7 @@ void TimerFrame::addcontent(kav::model::TElementContainer* area, int32_t index) 
     if (area_->ElementList.empty()) {
         if (kav::model::TElement* made = area_->AddItem("计时1", "timer", area_->ECuniqulid(), "")) {
             made->SetFileName(made->ElementName);
-            kav::mainwindow::TranslateNewElementTexts(*made);
+            kav::model::TranslateNewElementTexts(*made);
         }
     }
     if (area_->ElementList.empty()) return;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/win/messages.h"
+#include "player/foundation/messages/area_change_records.h"
 #include "player/foundation/messages/main_window_messages.h"
 #include "player/mainwindow/editing/tree_editor.h"
 #include "player/render/canvas/canvas_records.h"
@@ -24,20 +25,10 @@ using kav::foundation::kMsgAreaSelect;
 using TCanvasSelectMsg = kav::render::canvas::TAreaSelectMsg;
 using TCanvasFrameMsg = kav::render::canvas::TAreaRectMsg;
 
-// Message 42772: an area's properties changed.
-struct TAreaChangeMsg {
-    int32_t area = 0;
-    uint8_t changeFile = 0;
-    uint8_t changeBackground = 0;
-};
-
-// Message 2066: the effect of an area's picture preview changed.
-struct TAreaStuntMsg {
-    int32_t area = 0;
-    int32_t speed = 0;
-    int32_t effect = 0;
-    int32_t direction = 0;
-};
+// Messages 42772 and 2066: an area's properties / its preview's effect changed. The property frames'
+// records.
+using kav::foundation::TAreaChangeMsg;
+using kav::foundation::TAreaStuntMsg;
 
 // The renderer and window operations the handlers use; an unset one is skipped.
 struct CanvasHooks {

@@ -31,20 +31,20 @@ void BindLibraryServices(kav::foundation::ConfigLibraryBinding& binding, MainWin
         binding.IsLoaded(Library::Tunora) ? &binding.tunora() : nullptr;
     auto operations =
         std::make_shared<kav::foundation::OperatorOperations>(tunora, binding.host(), std::move(environment));
-    services.sendCardLinkText = [operations] { return operations->GetSendCardLinkText(); };
+    services.library.sendCardLinkText = [operations] { return operations->GetSendCardLinkText(); };
     if (tunora != nullptr)
         // The brightness dialog keeps its levels as percentages; the cards take levels 1 to 16.
-        services.sendManualBrightness = [operations](int32_t percent) {
+        services.library.sendManualBrightness = [operations](int32_t percent) {
             return operations->SendManualBrightness(kav::foundation::LightPercentToLevel(percent));
         };
-    services.freeTestPatternLibrary = [&binding] { binding.FreeTestPatternLibrary(); };
-    services.tunora = tunora;
-    services.host = &binding.host();
-    services.operations = operations;
+    services.helpers.freeTestPatternLibrary = [&binding] { binding.FreeTestPatternLibrary(); };
+    services.library.tunora = tunora;
+    services.library.host = &binding.host();
+    services.library.operations = operations;
 
     if (auto* show = reinterpret_cast<ShowEnviFormFunction>(
             binding.HelperEntryPoint(Library::Environment, "showenviform"))) {
-        services.showEnvironmentForm = [show](int32_t languageId, int32_t left, int32_t top) {
+        services.helpers.showEnvironmentForm = [show](int32_t languageId, int32_t left, int32_t top) {
             show(nullptr, languageId, left, top, 0);
         };
     }
@@ -55,12 +55,12 @@ void BindLibraryServices(kav::foundation::ConfigLibraryBinding& binding, MainWin
     auto* free =
         reinterpret_cast<FreeTestWindow>(binding.HelperEntryPoint(Library::Probix, "freetestwindow"));
     if (create != nullptr && free != nullptr) {
-        services.createTestWindow = [create](int32_t x, int32_t y, int32_t w, int32_t h, bool gigabit,
-                                             const std::string& adapter) {
+        services.helpers.createTestWindow = [create](int32_t x, int32_t y, int32_t w, int32_t h, bool gigabit,
+                                                     const std::string& adapter) {
             const std::u16string name = QString::fromStdString(adapter).toStdU16String();
             return create(x, y, w, h, gigabit ? 1 : 0, reinterpret_cast<const uint16_t*>(name.c_str()));
         };
-        services.freeTestWindow = [free] { free(); };
+        services.helpers.freeTestWindow = [free] { free(); };
     }
     auto* lines =
         reinterpret_cast<decltype(&showlinemode)>(binding.HelperEntryPoint(Library::Probix, "showlinemode"));
@@ -71,12 +71,12 @@ void BindLibraryServices(kav::foundation::ConfigLibraryBinding& binding, MainWin
     auto* gradient = reinterpret_cast<decltype(&showGradientmode)>(
         binding.HelperEntryPoint(Library::Probix, "showGradientmode"));
     if (lines != nullptr)
-        services.testPatterns.showlinemode = [lines](const ProbixLineRecord& record) {
+        services.helpers.testPatterns.showlinemode = [lines](const ProbixLineRecord& record) {
             return lines(&record);
         };
-    if (speed != nullptr) services.testPatterns.showcolorspeed = speed;
-    if (colors != nullptr) services.testPatterns.showcolormode = colors;
-    if (gradient != nullptr) services.testPatterns.showGradientmode = gradient;
+    if (speed != nullptr) services.helpers.testPatterns.showcolorspeed = speed;
+    if (colors != nullptr) services.helpers.testPatterns.showcolormode = colors;
+    if (gradient != nullptr) services.helpers.testPatterns.showGradientmode = gradient;
 
     using OpenPresentation = int32_t (*)(const char*, int32_t, int32_t, int32_t, int32_t);
     using PageStep = int32_t (*)();
@@ -87,12 +87,12 @@ void BindLibraryServices(kav::foundation::ConfigLibraryBinding& binding, MainWin
     auto* next = reinterpret_cast<PageStep>(binding.HelperEntryPoint(Library::Sildor, "Nextsilder"));
     auto* goTo = reinterpret_cast<GoToPage>(binding.HelperEntryPoint(Library::Sildor, "gotosilder"));
     if (open != nullptr && close != nullptr && previous != nullptr && next != nullptr && goTo != nullptr)
-        services.presentation = {open, close, previous, next, goTo};
+        services.helpers.presentation = {open, close, previous, next, goTo};
 
     using ShowCapForm = void (*)(int32_t, std::uintptr_t, int32_t*);
     if (auto* pick = reinterpret_cast<ShowCapForm>(binding.HelperEntryPoint(Library::Mirvan, "showcapform")))
-        services.pickScreenRegion = [pick](int32_t languageId, std::uintptr_t owner,
-                                           std::array<int32_t, 4>& rect) {
+        services.helpers.pickScreenRegion = [pick](int32_t languageId, std::uintptr_t owner,
+                                                   std::array<int32_t, 4>& rect) {
             pick(languageId, owner, rect.data());
         };
 }

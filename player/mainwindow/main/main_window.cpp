@@ -72,15 +72,15 @@ TMain::TMain(MainWindowServices services)
       gigabitRelay_([this] { return controls_ ? controls_->gigabit.get() : nullptr; }),
       playWindows_(PlayWindowsConfig{services_.startup.settings.get(), services_.clock,
                                      [this](int32_t screen) { return RendererEnvironmentFor(screen); },
-                                     services_.logger, services_.startPacer, ExecCanvasMenu,
+                                     services_.logger, services_.options.startPacer, ExecCanvasMenu,
                                      // Editors and settings dialogs are modal while open.
                                      [] { return QApplication::activeModalWidget() != nullptr; },
                                      [this] {
                                          raise();
                                          activateWindow();
                                      }}) {
-    if (!services_.exitProcess) {
-        services_.exitProcess = [](int code) {
+    if (!services_.system.exitProcess) {
+        services_.system.exitProcess = [](int code) {
             kav::foundation::ProgramLogger()->flush();
             std::_Exit(code);
         };
@@ -118,23 +118,20 @@ bool TMain::SettingsWritable() const {
 }
 
 int TMain::ActiveDisplayCount() const {
-    return services_.activeDisplays ? services_.activeDisplays() : kav::foundation::EnumActiveDisplays();
+    return services_.system.activeDisplays ? services_.system.activeDisplays()
+                                           : kav::foundation::EnumActiveDisplays();
 }
 
 kav::render::RendererEnvironment TMain::RendererEnvironmentFor(int32_t screen) {
     kav::render::RendererEnvironment env = services_.rendererEnvironment
                                                ? services_.rendererEnvironment(screen)
                                                : WindowRendererEnvironment(screen);
-    env.nullprobkfile = [this] { return settings_.Nullprobkfile; };
-    env.proOneRewind = [this] { return settings_.ProOneRewind; };
-    env.desktopMost = [this] { return settings_.DesktopMost; };
-    env.largeScreenEdit = [this] { return settings_.LargeScreenEdit; };
-    env.mainWindowRect = [this] { return geometry(); };
+    env.mainWindow.rect = [this] { return geometry(); };
     // The blank screen, and the gigabit output's hand-over of rendered frames.
-    env.blanked = [this] { return controls_ && screenControl().Blanked(); };
+    env.mainWindow.blanked = [this] { return controls_ && screenControl().Blanked(); };
     env.gigabit = &gigabitRelay_;
     // Every screen was pre-rendered when all screens were started together.
-    env.systemInPlayState = [this] { return playControl_ && playControl_->state().allScreens; };
+    env.mainWindow.systemInPlayState = [this] { return playControl_ && playControl_->state().allScreens; };
     env.music.backGroundMusic = settings_.BackGroundMusic;
     env.music.backgroundListEmpty = [this] { return musicList_.empty(); };
     env.music.pauseBackground = [this] { kav::foundation::PauseBackgroundMusic(backgroundMusic_.get()); };
@@ -171,8 +168,8 @@ void TMain::FormCreate() {
 
     bClose_ = boopenfile_ = bCreateNew_ = false;
     // The entry counted the displays at start-up.
-    activeDisplays_ =
-        services_.activeDisplays ? services_.activeDisplays() : services_.startup.activeDisplays;
+    activeDisplays_ = services_.system.activeDisplays ? services_.system.activeDisplays()
+                                                      : services_.startup.activeDisplays;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         lastDesktopWidth_ = screen->virtualGeometry().width();
         lastDesktopHeight_ = screen->virtualGeometry().height();
@@ -212,7 +209,7 @@ void TMain::FormCreate() {
 
     // The link information (its text is shown once the window has started), the render pacer and one
     // renderer per configured screen.
-    if (services_.sendCardLinkText) services_.sendCardLinkText();
+    if (services_.library.sendCardLinkText) services_.library.sendCardLinkText();
     playWindows_.createbasicrender();
     addallform_d3d();
     MakeProject();
@@ -547,11 +544,11 @@ bool TMain::FormCloseQuery() {
         }
     }
 
-    if (services_.freeTestPatternLibrary) services_.freeTestPatternLibrary();
+    if (services_.helpers.freeTestPatternLibrary) services_.helpers.freeTestPatternLibrary();
     vigilo_->freevigilo();
     Log("force exit application!");
     logger_->flush();
-    services_.exitProcess(0);
+    services_.system.exitProcess(0);
     return false;
 }
 
@@ -559,7 +556,7 @@ void TMain::CloseForTermination() {
     bClose_ = true;
     Timer("Tm_probkup")->stop();
     StopScreensForClose();
-    if (services_.freeTestPatternLibrary) services_.freeTestPatternLibrary();
+    if (services_.helpers.freeTestPatternLibrary) services_.helpers.freeTestPatternLibrary();
     vigilo_->freevigilo();
     Log("closed by a termination signal");
     logger_->flush();

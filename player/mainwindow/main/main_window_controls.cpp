@@ -62,16 +62,16 @@ using kav::win::_;
 void TMain::BuildControls() {
     controls_ = std::make_unique<Controls>();
     Controls& c = *controls_;
-    c.host = services_.host != nullptr ? services_.host : &c.ownHost;
-    c.operations = services_.operations;
+    c.host = services_.library.host != nullptr ? services_.library.host : &c.ownHost;
+    c.operations = services_.library.operations;
     if (!c.operations) {
         kav::foundation::OperatorEnvironment environment;
         environment.log = [logger = logger_](const std::string& text) { logger->info(text); };
         environment.findUsbSerialPort = [](const std::string& id) {
             return kav::foundation::FindUsbSerialComPort(id);
         };
-        c.operations = std::make_shared<kav::foundation::OperatorOperations>(services_.tunora, *c.host,
-                                                                             std::move(environment));
+        c.operations = std::make_shared<kav::foundation::OperatorOperations>(services_.library.tunora,
+                                                                             *c.host, std::move(environment));
     }
 
     c.view = std::make_unique<MainControlView>(*this);
@@ -95,7 +95,7 @@ void TMain::BuildControls() {
     };
 
     ScreenControlDeps screen;
-    screen.tunora = services_.tunora;
+    screen.tunora = services_.library.tunora;
     screen.host = c.host;
     screen.operations = c.operations.get();
     screen.settings = &settings_;
@@ -105,19 +105,20 @@ void TMain::BuildControls() {
         if (SettingsWritable()) kav::foundation::SavePowerSchedule(s, services_.startup.settingsIni);
     };
     screen.log = [this](const std::string& text) { Log(text); };
-    c.askAdminPassword = services_.askAdminPassword ? services_.askAdminPassword : [this] {
-        const std::filesystem::path& ini = services_.startup.settingsIni;
-        const std::filesystem::path key = kav::common::DefaultPasswordKeyFile();
-        // Without a password yet, the first guarded open asks for one (or for a knowing "none").
-        FirstPasswordPresenter first(ini, key);
-        if (first.Needed()) {
-            FirstPasswordForm form(first, *prompter_, this);
+    c.askAdminPassword =
+        services_.questions.askAdminPassword ? services_.questions.askAdminPassword : [this] {
+            const std::filesystem::path& ini = services_.startup.settingsIni;
+            const std::filesystem::path key = kav::common::DefaultPasswordKeyFile();
+            // Without a password yet, the first guarded open asks for one (or for a knowing "none").
+            FirstPasswordPresenter first(ini, key);
+            if (first.Needed()) {
+                FirstPasswordForm form(first, *prompter_, this);
+                return form.exec() == QDialog::Accepted;
+            }
+            // The administrator is the first account of [User].
+            kav::dialogs::TfrmManagePass form(kav::dialogs::ReadUserAccounts(ini, key), this);
             return form.exec() == QDialog::Accepted;
-        }
-        // The administrator is the first account of [User].
-        kav::dialogs::TfrmManagePass form(kav::dialogs::ReadUserAccounts(ini, key), this);
-        return form.exec() == QDialog::Accepted;
-    };
+        };
     screen.askAdminPassword = c.askAdminPassword;
     screen.playing = [this] { return playControl_ && playControl_->state().playing; };
     screen.restartGigabit = [this] {
@@ -151,7 +152,7 @@ void TMain::BuildControls() {
 
     LinkStatusDeps link;
     link.host = c.host;
-    link.operations = services_.tunora != nullptr ? c.operations.get() : nullptr;
+    link.operations = services_.library.tunora != nullptr ? c.operations.get() : nullptr;
     link.view = c.view.get();
     link.findUsbSerialPort = [](const std::string& id) { return kav::foundation::FindUsbSerialComPort(id); };
     link.postLinkChecked = [this] { kav::win::PostMessage(Handle(), kav::foundation::kMsgLinkChecked); };
@@ -179,15 +180,15 @@ void TMain::BuildControls() {
         project_->TBtn_SAVEClick();
     };
     tools.closeMainWindow = [this] { close(); };
-    tools.showEnvironmentForm = services_.showEnvironmentForm;
-    tools.createTestWindow = services_.createTestWindow;
-    tools.freeTestWindow = services_.freeTestWindow;
+    tools.showEnvironmentForm = services_.helpers.showEnvironmentForm;
+    tools.createTestWindow = services_.helpers.createTestWindow;
+    tools.freeTestWindow = services_.helpers.freeTestWindow;
     tools.runTestDialog = [this](const std::string& caption) {
         std::unique_ptr<QDialog> dialog;
         if (caption == "Grid Test")
-            dialog = std::make_unique<kav::dialogs::TFrm_gridtest>(services_.testPatterns, this);
+            dialog = std::make_unique<kav::dialogs::TFrm_gridtest>(services_.helpers.testPatterns, this);
         else
-            dialog = std::make_unique<kav::dialogs::TFrm_ColorTest>(services_.testPatterns, this);
+            dialog = std::make_unique<kav::dialogs::TFrm_ColorTest>(services_.helpers.testPatterns, this);
         dialog->exec();
     };
     tools.hideWindows = [this](bool hide) {
@@ -207,14 +208,15 @@ void TMain::BuildControls() {
         std::vector<kav::dialogs::PresentationScreen> screens;
         for (const kav::foundation::screenlist& screen : settings_.screens)
             screens.push_back({screen.iname, screen.ileft, screen.itop, screen.iwidth, screen.iheight});
-        kav::dialogs::TfrmSildor window(services_.presentation, std::move(screens));
+        kav::dialogs::TfrmSildor window(services_.helpers.presentation, std::move(screens));
         window.adjustSize();
         if (const QScreen* desktop = QGuiApplication::primaryScreen())
             window.move(desktop->availableGeometry().center() - window.rect().center());
         window.exec();
     };
-    tools.shutdownComputer = services_.shutdownComputer ? services_.shutdownComputer
-                                                        : [] { return kav::foundation::ShutdownComputer(); };
+    tools.shutdownComputer = services_.system.shutdownComputer ? services_.system.shutdownComputer : [] {
+        return kav::foundation::ShutdownComputer();
+    };
     tools.shutdownTimer = [this](bool start) {
         if (start) {
             Timer("Tm_shutdown")->start();
@@ -225,10 +227,10 @@ void TMain::BuildControls() {
     tools.log = [this](const std::string& text) { Log(text); };
     c.tools = std::make_unique<ToolCommands>(std::move(tools));
 
-    c.languages =
-        std::make_unique<LanguageSwitcher>(*c.view, services_.systemLanguageId, services_.selectCatalog);
+    c.languages = std::make_unique<LanguageSwitcher>(*c.view, services_.system.systemLanguageId,
+                                                     services_.system.selectCatalog);
 
-    if (services_.watchUsb) {
+    if (services_.options.watchUsb) {
         c.usb = std::make_unique<UdevUsbMonitor>([this](const std::string& uevent) {
             // From the monitor thread to the main thread.
             QMetaObject::invokeMethod(
@@ -302,7 +304,7 @@ void TMain::LinkCheckAtStart() {
     controls_->link->CheckLink();
     controls_->gigabit->StartAtProgramStart();
     // The multi-function card's sensors feed the sensor elements from the start.
-    if (services_.tunora != nullptr) Timer("Timer_Sensorchk")->start();
+    if (services_.library.tunora != nullptr) Timer("Timer_Sensorchk")->start();
 }
 
 void TMain::createsensor_form() {
@@ -316,9 +318,9 @@ void TMain::createsensor_form() {
     auto* panel = new QWidget(form.get());
     panel->setObjectName("pnl_Main");
     layout->addWidget(panel);
-    if (services_.tunora != nullptr && services_.tunora->Led_MFCMonitor != nullptr)
-        services_.tunora->Led_MFCMonitor(static_cast<uintptr_t>(panel->winId()),
-                                         static_cast<uintptr_t>(form->winId()), settings_.LanguageId);
+    if (services_.library.tunora != nullptr && services_.library.tunora->Led_MFCMonitor != nullptr)
+        services_.library.tunora->Led_MFCMonitor(static_cast<uintptr_t>(panel->winId()),
+                                                 static_cast<uintptr_t>(form->winId()), settings_.LanguageId);
     controls_->sensorForm = std::move(form);
     Timer("Timer_Sensorchk")->start();
 }
@@ -343,6 +345,7 @@ void TMain::SoftwareOptionsClick() {
                                    this);
     if (form.exec() == QDialog::Accepted) {
         const kav::dialogs::OptionsChange change = kav::dialogs::ApplyOptions(form.options(), settings_);
+        playWindows_.UpdateRendererSettings();
         for (int32_t i = 0; i < screens_.Count(); ++i)
             if (auto* canvas = playWindows_.screenCanvas(i))
                 canvas->d3d_updatebtnshow(settings_.Showframeborder);
@@ -417,8 +420,8 @@ void TMain::L_LanguageClick(int32_t tag) {
     if (controls_->sensorForm) {
         const bool shown = controls_->sensorForm->isVisible();
         Timer("Timer_Sensorchk")->stop();
-        if (services_.tunora != nullptr && services_.tunora->CloseMFCMonitor != nullptr)
-            services_.tunora->CloseMFCMonitor();
+        if (services_.library.tunora != nullptr && services_.library.tunora->CloseMFCMonitor != nullptr)
+            services_.library.tunora->CloseMFCMonitor();
         controls_->sensorForm.reset();
         if (shown) {
             SensorStateClick();

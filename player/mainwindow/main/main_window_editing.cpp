@@ -14,12 +14,12 @@
 #include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/editing/area_request.h"
-#include "player/mainwindow/editing/new_element_texts.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/window_text.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
+#include "player/model/defaults/new_element_texts.h"
 #include "player/render/canvas/screen_canvas.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/messages/renderer_commands.h"
@@ -143,7 +143,7 @@ void TMain::InstallAreaRequests(int32_t screen) {
             made = canvas->addpreviewarea(area);
         }
         if (made && !program.fPlayAreaList.back()->ElementList.empty())
-            TranslateNewElementTexts(*program.fPlayAreaList.back()->ElementList.front().element);
+            kav::model::TranslateNewElementTexts(*program.fPlayAreaList.back()->ElementList.front().element);
     };
     kav::render::RendererCommands commands;
     commands.addpreviewarea = [create](kav::win::WParam w) { create(kav::render::kMsgAddArea, w); };

@@ -80,7 +80,7 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
         kav::win::SendMessage(Handle(), kMsgAreaPropertyChanged, 0, reinterpret_cast<kav::win::LParam>(&msg));
     };
     host.renderer = [this] { return playWindows_.gscreenrender(currentScreen_); };
-    host.pickScreenRegion = services_.pickScreenRegion;
+    host.pickScreenRegion = services_.helpers.pickScreenRegion;
     host.screenCanvas = [this] { return playWindows_.screenCanvas(currentScreen_); };
     host.maxTexture = [this] {
         return std::make_pair(settings_.displayCaps.maxTextureWidth, settings_.displayCaps.maxTextureHeight);

@@ -182,6 +182,7 @@ void TMain::OnDisplayChoice(int32_t display) {
     };
     auto store = [&] {
         settings_.BackGroundplayMonitorID = display;
+        playWindows_.UpdateRendererSettings();
         if (SettingsWritable())
             kav::foundation::SaveBackgroundPlaySettings(settings_, services_.startup.settingsIni);
         check(display);
@@ -208,8 +209,8 @@ void TMain::ForgoundBackgroudPlay1Click() {
     if (!bkplay_displaymenu_.empty()) return;  // the display choices answer instead
     if (activeDisplays_ <= 1) {
         displayChangeSeen_ = false;
-        if (services_.switchDisplayMode)
-            services_.switchDisplayMode(2);
+        if (services_.system.switchDisplayMode)
+            services_.system.switchDisplayMode(2);
         else
             kav::foundation::SwitchDisplayMode(2);
         const auto deadline = clock_.Steady() + kDisplayChangeWait;
@@ -246,6 +247,7 @@ void TMain::OnDisplayChange() {
     if (count != activeDisplays_ && count >= 2) {
         activeDisplays_ = count;
         settings_.BackGroundplayMonitorID = 0;
+        playWindows_.UpdateRendererSettings();
         BuildDisplayChoices();
     } else {
         activeDisplays_ = count;

@@ -5,9 +5,9 @@
 
 #include "platform/win/guid.h"
 #include "player/dialogs/lostproject/lost_project_dialog.h"
-#include "player/dialogs/pjexport/pjexport_dialog.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/window_text.h"
+#include "player/mainwindow/package/pjexport_dialog.h"
 #include "player/mainwindow/project/project_text.h"
 #include "player/model/core/app_context.h"
 
@@ -47,7 +47,7 @@ std::optional<std::filesystem::path> MainWindowProjectUi::SaveFileDialog(const F
 
 int MainWindowProjectUi::ShowLostFiles(const std::filesystem::path& projet,
                                        std::span<const std::vector<std::string>> showmslist) {
-    if (services_.showLostFiles) return services_.showLostFiles(projet, showmslist);
+    if (services_.questions.showLostFiles) return services_.questions.showLostFiles(projet, showmslist);
     return kav::dialogs::ShowLostProjectFiles(&window_, projet, showmslist);
 }
 
@@ -56,7 +56,7 @@ PackageDialogOutcome MainWindowProjectUi::RunPackageDialog(int opmode,
                                                            timportfile_status& status) {
     if (window_.findChild<QDialog*>("frmpjexport") != nullptr) return PackageDialogOutcome::AlreadyOpen;
     const std::filesystem::path projectRoot = kav::model::CurrentAppContext().ProjectFolderPath();
-    kav::dialogs::PackageSource source;
+    PackageSource source;
     if (opmode == 0) {
         ProjectFile& project = window_.project();
         source.document = ParseProjectText(project.BuildProjectStream()).value_or(kav::model::Json::object());
@@ -65,8 +65,8 @@ PackageDialogOutcome MainWindowProjectUi::RunPackageDialog(int opmode,
         if (id != source.document.end() && id->is_string() && kav::win::IsGuidText(id->get<std::string>()))
             source.sideFolder = projectRoot / id->get<std::string>();
     }
-    kav::dialogs::RunPackageDialog(&window_, window_.prompter(), opmode, bakfilename, std::move(source),
-                                   projectRoot, status);
+    kav::mainwindow::RunPackageDialog(&window_, window_.prompter(), opmode, bakfilename, std::move(source),
+                                      projectRoot, status);
     return PackageDialogOutcome::Finished;
 }
 

@@ -48,7 +48,7 @@ void TMain::AddScreenSlot(int32_t index, const std::string& caption) {
         [this, index] {
             if (auto* canvas = playWindows_.screenCanvas(index)) canvas->clearpreview_play();
         });
-    slot.play = std::make_unique<RendererPlayScreen>(renderer);
+    slot.play = std::make_unique<RendererPlayScreen>(renderer, settings_);
     slot.selectMenu = std::make_unique<QMenu>();
     slot.selectMenu->setObjectName(QString("SelectPlayMenu%1").arg(index));
     screens_.Insert(index, std::move(slot));

@@ -213,7 +213,7 @@ void TMain::BuildMenus() {
     connect(addItem(control, "N23", "Screen Brightness"), &QAction::triggered, this, [this] {
         timers_["Timer_light"]->stop();
         kav::dialogs::Tfrm_AdjustLight dialog(settings_, services_.startup.settingsIni, *prompter_, this);
-        dialog.send = services_.sendManualBrightness;
+        dialog.send = services_.library.sendManualBrightness;
         dialog.showStatus = [this](const std::string& text) { statusBar()->showMessage(Q(text)); };
         dialog.exec();
         if (settings_.LightMode == 1 && settings_.lightList.size() >= 2) timers_["Timer_light"]->start();

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "player/foundation/settings/settings_store.h"
 #include "player/mainwindow/play/play_screen.h"
 #include "player/mainwindow/project/project_screen.h"
 #include "player/mainwindow/tree/program_tree.h"
 #include "player/render/renderer/play_d3d_render.h"
+#include "player/render/renderer/renderer_settings.h"
 
 namespace kav::mainwindow {
 
@@ -49,9 +51,12 @@ class RendererProjectScreen final : public ProjectScreen {
     std::function<void()> stopPreviews_;
 };
 
+// Every start of play hands the renderer the settings as they stand in the store.
 class RendererPlayScreen final : public PlayScreen {
   public:
-    explicit RendererPlayScreen(kav::render::TPlayD3DRender& renderer) : renderer_(renderer) {}
+    RendererPlayScreen(kav::render::TPlayD3DRender& renderer,
+                       const kav::foundation::KavrinovaSettings& settings)
+        : renderer_(renderer), settings_(settings) {}
 
     int32_t ftagid() const override { return renderer_.ftagid(); }
     int32_t fplaymode() const override { return renderer_.fplaymode(); }
@@ -59,10 +64,19 @@ class RendererPlayScreen final : public PlayScreen {
     int32_t fplaymode_style() const override { return renderer_.fplaymode_style(); }
     bool bpauseplay() const override { return renderer_.bpauseplay(); }
     void set_foperation(uint8_t value) override { renderer_.set_foperation(value != 0); }
-    void playinit() override { renderer_.playinit(); }
+    void playinit() override {
+        TakeSettings();
+        renderer_.playinit();
+    }
     void playstart() override { renderer_.playstart(); }
-    void playstart_memu() override { renderer_.playstart_memu(); }
-    void playstart_memu_select(int32_t proid) override { renderer_.playstart_memu_select(proid); }
+    void playstart_memu() override {
+        TakeSettings();
+        renderer_.playstart_memu();
+    }
+    void playstart_memu_select(int32_t proid) override {
+        TakeSettings();
+        renderer_.playstart_memu_select(proid);
+    }
     void playpause() override { renderer_.playpause(); }
     void playselectpause() override { renderer_.playselectpause(); }
     void playstop() override { renderer_.playstop(); }
@@ -74,7 +88,10 @@ class RendererPlayScreen final : public PlayScreen {
     }
 
   private:
+    void TakeSettings() { renderer_.UpdateSettings(kav::render::RendererSettingsOf(settings_)); }
+
     kav::render::TPlayD3DRender& renderer_;
+    const kav::foundation::KavrinovaSettings& settings_;
 };
 
 }  // namespace kav::mainwindow

@@ -63,16 +63,13 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
     if (!env.controllerFactory) env.controllerFactory = controllerFactory_.get();
     if (!env.clock) env.clock = &clock_;
     if (!env.logger) env.logger = logger_;
-    env.ledbadborder = [this] { return settings_.Ledbadborder; };
-    env.ledbadborderwidth = [this] { return settings_.Ledbadborderwidth; };
-    env.nullprobk = [this] { return settings_.Nullprobk; };
-    env.displayCount = [] { return kav::foundation::ActiveDisplays().totals.count; };
-    env.backgroundPlayMonitor = [this] { return settings_.BackGroundplayMonitorID; };
-    env.splitSettings = [this, id] {
+    env.settings = kav::render::RendererSettingsOf(settings_);
+    env.desktop.displayCount = [] { return kav::foundation::ActiveDisplays().totals.count; };
+    env.split.read = [this, id] {
         return id < static_cast<int32_t>(splitTable_.size()) ? splitTable_[static_cast<size_t>(id)]
                                                              : kav::foundation::TScreenSplitShow{};
     };
-    env.splitResized = [this, id](int32_t width, int32_t height) {
+    env.split.resized = [this, id](int32_t width, int32_t height) {
         if (id < 0 || id >= static_cast<int32_t>(splitTable_.size())) return;
         kav::foundation::TScreenSplitShow& split = splitTable_[static_cast<size_t>(id)];
         split.screenw = width;
@@ -93,8 +90,8 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
 
     // Play start and the other edit-preview stops reach the canvas made below.
     auto canvasSlot = std::make_shared<std::weak_ptr<kav::render::canvas::ScreenCanvas>>();
-    if (!env.stopEditPreviews)
-        env.stopEditPreviews = [canvasSlot] {
+    if (!env.playStart.stopEditPreviews)
+        env.playStart.stopEditPreviews = [canvasSlot] {
             if (auto canvas = canvasSlot->lock()) canvas->clearpreview_play();
         };
 
@@ -113,10 +110,17 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
     canvasConfig.dialogOpen = config_.dialogOpen;
     canvasConfig.raiseMainWindow = config_.raiseMainWindow;
     canvasConfig.pipe = config_.previewPipe;
+    canvasConfig.settingsChanged = [this] { UpdateRendererSettings(); };
     auto canvas = std::make_shared<kav::render::canvas::ScreenCanvas>(*renderer, canvasConfig);
     *canvasSlot = canvas;
     canvases_[renderer.get()] = std::move(canvas);
     return renderer;
+}
+
+void PlayWindows::UpdateRendererSettings() {
+    const kav::render::RendererSettings settings = kav::render::RendererSettingsOf(settings_);
+    for (int32_t i = 0; i < forms_.Count(); ++i)
+        if (kav::render::TPlayD3DRender* renderer = forms_.GetForm_d3d(i)) renderer->UpdateSettings(settings);
 }
 
 std::shared_ptr<kav::render::canvas::EditCanvas> PlayWindows::canvas(int32_t screen) const {

@@ -29,8 +29,8 @@ class TBasicRender;
 
 namespace kav::mainwindow {
 
-// Makes the environment of the renderer of screen `screen`. The play windows add the screen table,
-// the split settings and the display choice to what it returns.
+// Makes the environment of the renderer of screen `screen`. The play windows add the settings, the screen
+// table, the split entry and the desktop's display count to what it returns.
 using RendererEnvironmentFactory = std::function<kav::render::RendererEnvironment(int32_t screen)>;
 
 // The program's environment: frames painted into a window that sits in the borderless host form.
@@ -70,6 +70,9 @@ class PlayWindows {
     void DelAForm_d3d(int32_t Index);
     // Stops the pacer and destroys every renderer, the last first.
     void FreeAll();
+
+    // Every renderer takes the settings as they stand in the store now; after the user changed one.
+    void UpdateRendererSettings();
 
     void showallform_d3d();
     // True hides every play window, false shows them.

@@ -100,8 +100,12 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
         menu.setFramebtnshow = [this](bool on) { mouse_->set_Framebtnshow(on); };
         menu.updateselectrect = [this](int32_t index) { updateselectrect(index); };
         menu.raiseMainWindow = config_.raiseMainWindow;
-        menu.toggleLargeScreenEdit = [&renderer, &settings] {
+        menu.toggleLargeScreenEdit = [this, &renderer, &settings] {
             settings.LargeScreenEdit = !settings.LargeScreenEdit;
+            if (config_.settingsChanged)
+                config_.settingsChanged();
+            else
+                renderer.UpdateSettings(kav::render::RendererSettingsOf(settings));
             renderer.restoreplaywindow();
         };
         onpopupmenucommand(id, menu);

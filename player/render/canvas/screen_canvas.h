@@ -35,6 +35,9 @@ struct ScreenCanvasConfig {
     std::function<bool()> dialogOpen;       // an editor or settings dialog is open
     std::function<void()> raiseMainWindow;  // "Control panel"
     bool pipe = true;                       // open the preview pipe
+    // The canvas menu changed a setting in the store: every renderer takes the settings again. Null:
+    // only this canvas's renderer does.
+    std::function<void()> settingsChanged;
 };
 
 class ScreenCanvas {

@@ -49,7 +49,7 @@ void FramePasses::Run(int32_t mode, bool operation) {
     // Only a play round that shows the frame of the play round before keeps it.
     const bool kept = std::exchange(playFrameKept_, false);
     const bool turned = mode == static_cast<int32_t>(PlayMode::Play);
-    if (src_.env.blanked && src_.env.blanked()) {
+    if (src_.env.mainWindow.blanked && src_.env.mainWindow.blanked()) {
         PresentPass(&FramePasses::render_blank_update, turned, nullptr);
     } else if (!operation) {
         switch (static_cast<PlayMode>(mode)) {
@@ -112,11 +112,11 @@ void FramePasses::render_play(bool turned, bool kept) {
 }
 
 FramePasses::PlaySettings FramePasses::CurrentPlaySettings() const {
-    return {src_.env.ledbadborder && src_.env.ledbadborder(), src_.env.nullprobk && src_.env.nullprobk()};
+    return {src_.env.settings.ledbadborder, src_.env.settings.nullprobk};
 }
 
 bool FramePasses::StatisticsShown() const {
-    return src_.env.statistics ? src_.env.statistics() : StatisticsFlag().load();
+    return (src_.env.statistics != nullptr ? *src_.env.statistics : StatisticsFlag()).load();
 }
 
 bool FramePasses::ShowStillFrame(bool kept) {
@@ -186,7 +186,7 @@ void FramePasses::render_last(bool turned) {
 }
 
 void FramePasses::EndOffscreen() {
-    if (src_.env.ledbadborder && src_.env.ledbadborder() && src_.border) src_.border->Render();
+    if (src_.env.settings.ledbadborder && src_.border) src_.border->Render();
     src_.device.EndOffscreen();
 }
 
@@ -214,7 +214,7 @@ void FramePasses::render_play_update(bool turned) {
         bchangeproOk_ = false;
         if (play.bstartplay && !play.bavailplay) {
             if (play.gshowfreepro && !play.bspotplay) {
-                if (src_.env.nullprobk && src_.env.nullprobk() && play.g_nullpro_Texture) {
+                if (src_.env.settings.nullprobk && play.g_nullpro_Texture) {
                     rd.DrawNullPro(play.g_nullpro_Texture);
                 }
             } else {

@@ -357,6 +357,12 @@ void TPlayD3DRender::TestDeviceAndRender() {
     }
 }
 
+void TPlayD3DRender::UpdateSettings(const RendererSettings& settings) {
+    if (settings == env_.settings) return;
+    auto lock = LockFrame();
+    env_.settings = settings;
+}
+
 // ---------------------------------------------------------------- start-up and the border
 
 void TPlayD3DRender::onrendercreated() {
@@ -367,7 +373,7 @@ void TPlayD3DRender::onrendercreated() {
 void TPlayD3DRender::makeledbadborder() {
     auto lock = LockFrame();
     if (d3d_ledbadborder_ || !device_.device()) return;
-    int32_t width = env_.ledbadborderwidth ? env_.ledbadborderwidth() : 1;
+    int32_t width = env_.settings.ledbadborderwidth;
     if (width == 0) width = 1;
     kav::layers::sFrameInfo info;
     info.d3dd = device_.device();
@@ -480,7 +486,7 @@ void TPlayD3DRender::rsetrendersize(int x, int y, int w, int h, bool newcreate) 
         geometry_.top = y;
         geometry_.width = w;
         geometry_.height = h;
-        if (env_.splitResized) env_.splitResized(w, h);
+        if (env_.split.resized) env_.split.resized(w, h);
         THostForm* form = placement_.HostForm();
         if (form != nullptr) {
             form->HideForm();
@@ -516,7 +522,7 @@ void TPlayD3DRender::CreateMonitor() {
     if (monitor_->Has()) return;
     auto monitor = std::make_unique<kav::output::TMonitorScreen>(
         ftagid_, fwindowtitile_, geometry_.width, geometry_.height, Fmainhandle_,
-        env_.mainWindowRect ? env_.mainWindowRect() : QRect());
+        env_.mainWindow.rect ? env_.mainWindow.rect() : QRect());
     auto lock = LockFrame();
     monitor_->Install(std::move(monitor));
 }
@@ -539,7 +545,7 @@ void TPlayD3DRender::capturebmp() {
 
 void TPlayD3DRender::createspltscreen() {
     const kav::foundation::TScreenSplitShow split =
-        env_.splitSettings ? env_.splitSettings() : kav::foundation::TScreenSplitShow{};
+        env_.split.read ? env_.split.read() : kav::foundation::TScreenSplitShow{};
     if (!splits_->Begin(split)) return;
     if (placement_.HostForm() != nullptr) placement_.HostForm()->HideForm();
     int sw = geometry_.width;

@@ -143,6 +143,12 @@ class TPlayD3DRender {
     PlayTimerDriver& Timer_Play() { return *timerPlay_; }
     PlayTimerDriver& Timer_Project() { return *timerProject_; }
 
+    // --- settings (main thread)
+    // Replaces the settings the renderer reads; the frame passes take them from their next frame.
+    // Not while the caller holds the frame lock.
+    void UpdateSettings(const RendererSettings& settings);
+    const RendererSettings& Settings() const { return env_.settings; }
+
     // --- size, position and rotation (main thread)
     void rsetrendersize(int x, int y, int w, int h, bool newcreate);
     void setrenderlt(int x, int y);
@@ -203,6 +209,8 @@ class TPlayD3DRender {
     // The last presented frame when the output is an image.
     std::shared_ptr<kav::d3d::ImagePresenter> ImageOutput() const { return imageOutput_; }
     const FrameStats& Stats() const { return passes_.Stats(); }
+    // The bad-pixel border the start-up made on the device; null before it ran.
+    const kav::layers::TVD3D_FrameBorder* BadPixelBorder() const { return d3d_ledbadborder_.get(); }
 
     // The one way to the frame lock: holds the play-window thread off between frames while the caller
     // changes what it draws. Not recursive: a thread that holds it and asks again gets
@@ -264,7 +272,7 @@ class TPlayD3DRender {
     void ConvertPlayFiles();
     void waitpumping(std::chrono::milliseconds ms);
 
-    // --- fixed at creation
+    // --- fixed at creation, but for env_.settings: the main thread writes it under the frame lock
     RendererEnvironment env_;
     kav::win::Clock& clock_;
     std::shared_ptr<spdlog::logger> logger_;

@@ -50,9 +50,9 @@ void PlayWindowPlacement::Close() {
 }
 
 void PlayWindowPlacement::PlaceOnMonitor() {
-    const int monitor = (env_.displayCount ? env_.displayCount() : 1) < 2
+    const int monitor = (env_.desktop.displayCount ? env_.desktop.displayCount() : 1) < 2
                             ? 0
-                            : (env_.backgroundPlayMonitor ? env_.backgroundPlayMonitor() : 0);
+                            : env_.settings.backgroundPlayMonitor;
     QWindow* window = hostForm_ ? hostForm_->FormWindow() : window_.get();
     PlaceWindowOnMonitor(window, monitor, geometry_.left, geometry_.top, geometry_.width, geometry_.height);
 }
@@ -92,21 +92,21 @@ void PlayWindowPlacement::PlaceForPlay() {
     if (!hostForm_) return;
     hostForm_->SetBounds(geometry_.left, geometry_.top, geometry_.width, geometry_.height);
     hostForm_->SetCaption(title_);
-    hostForm_->SetTopMost(env_.desktopMost && env_.desktopMost());
+    hostForm_->SetTopMost(env_.settings.desktopMost);
     PlaceOnMonitor();
 }
 
 void PlayWindowPlacement::PlaceForEdit() {
     QRect desktop;
-    if (env_.desktopRect) {
-        desktop = env_.desktopRect();
+    if (env_.desktop.rect) {
+        desktop = env_.desktop.rect();
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         desktop = screen->geometry();
     }
     const int left = geometry_.left, top = geometry_.top, width = geometry_.width, height = geometry_.height;
     const bool wider = desktop.width() < width && left == 0;
     const bool taller = desktop.height() < height && top == 0;
-    const bool largeScreen = env_.largeScreenEdit && env_.largeScreenEdit();
+    const bool largeScreen = env_.settings.largeScreenEdit;
     if (largeScreen && !desktop.isEmpty() && (wider || taller)) {
         screenMove_ = false;
         if (hostForm_) {

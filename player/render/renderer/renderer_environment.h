@@ -1,7 +1,8 @@
 #pragma once
-// What a renderer takes from the rest of the program: the screen table, the main window's flags, the
-// settings it reads, the gigabit output it feeds, the logger and the clock, and how its device, output and
-// host form are made. Every member has a harmless default.
+// What a renderer takes from the rest of the program: its settings as a value, the screen table, the
+// main window's and the desktop's live state, the gigabit output it feeds, the logger and the clock, and
+// how its device, output and host form are made. Every member has a harmless default.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "player/foundation/settings/settings_store.h"
 #include "player/foundation/settings/splitter_file.h"
 #include "player/render/playback/playback_hooks.h"
+#include "player/render/renderer/renderer_settings.h"
 
 class QWindow;
 
@@ -68,27 +70,54 @@ enum class RendererOutput {
     Image,   // frames are kept in an image (tests, headless runs)
 };
 
+// The main window's live state a renderer follows.
+struct MainWindowState {
+    // The blank-screen flag (play-window thread).
+    std::function<bool()> blanked = [] { return false; };
+    // The play flag: every screen was pre-rendered before play started (main thread).
+    std::function<bool()> systemInPlayState = [] { return false; };
+    // The window's rectangle (a first monitor window is centred on it); null: an empty one.
+    std::function<QRect()> rect;
+};
+
+// The desktop a shown screen is placed on (main thread).
+struct DesktopQueries {
+    // The number of monitors.
+    std::function<int()> displayCount = [] { return 1; };
+    // The desktop's size (the host form scrolls over a larger screen); null: the primary screen's.
+    std::function<QRect()> rect;
+};
+
+// The screen's entry in the split table the main window keeps (main thread).
+struct SplitEntry {
+    // The screen's split settings; null: none.
+    std::function<kav::foundation::TScreenSplitShow()> read;
+    // The screen was resized: the entry takes the new size and is no longer active.
+    std::function<void(int32_t width, int32_t height)> resized;
+};
+
+// What the renderer calls around the start of play (main thread).
+struct PlayStartHooks {
+    // Pre-renders the screen's content (under the busy indicator); null: the renderer converts its
+    // own programs with the program's pack writers.
+    std::function<void()> convertPlayFiles;
+    // Stops the edit-canvas previews that run (video, GIF, date-time) when play begins.
+    std::function<void()> stopEditPreviews;
+};
+
 struct RendererEnvironment {
+    // The settings at creation; TPlayD3DRender::UpdateSettings replaces them.
+    RendererSettings settings;
+
     // The screen table; the play-window thread writes its screen's handles. May be null.
     std::vector<kav::foundation::screenlist>* screens = nullptr;
-    // Main window flags.
-    std::function<bool()> blanked = [] { return false; };
+    MainWindowState mainWindow;
+    DesktopQueries desktop;
+    SplitEntry split;
+    // The statistics line's switch (play-window thread); null: the program's flag.
+    const std::atomic<bool>* statistics = nullptr;
     // The gigabit output the screen's finished frames go to; null: none. Outlives the renderer.
     kav::output::GigabitFeed* gigabit = nullptr;
-    // Settings read by the frame passes.
-    std::function<bool()> ledbadborder = [] { return false; };
-    std::function<int32_t()> ledbadborderwidth = [] { return 1; };
-    std::function<bool()> nullprobk = [] { return false; };
-    std::function<bool()> statistics;  // null: the program's statistics flag
-    // Placing a shown screen: the number of monitors and the background-play monitor.
-    std::function<int()> displayCount = [] { return 1; };
-    std::function<int()> backgroundPlayMonitor = [] { return 0; };
-    // The screen's split settings.
-    std::function<kav::foundation::TScreenSplitShow()> splitSettings;
-    // The screen was resized: its split entry takes the new size and is no longer active.
-    std::function<void(int32_t width, int32_t height)> splitResized;
-    // The main window's rectangle (a first monitor window is centred on it).
-    std::function<QRect()> mainWindowRect;
     // Devices: null makes the software device.
     std::function<std::shared_ptr<kav::d3d::Device>(const kav::d3d::PresentParameters&)> createDevice;
     RendererOutput output = RendererOutput::Window;
@@ -105,20 +134,7 @@ struct RendererEnvironment {
     std::optional<kav::controllers::ControllerEnvironment> controllerEnvironment;
     // The screens' stop flags; null: the program's.
     kav::controllers::PlayStopFlags* stopFlags = nullptr;
-    // Settings read by playback.
-    std::function<std::string()> nullprobkfile = [] { return std::string(); };
-    std::function<bool()> proOneRewind = [] { return false; };
-    std::function<bool()> desktopMost = [] { return false; };
-    std::function<bool()> largeScreenEdit = [] { return false; };
-    // The desktop's size (the host form scrolls over a larger screen); null: the primary screen's.
-    std::function<QRect()> desktopRect;
-    // The main window's play flag: every screen was pre-rendered before play started.
-    std::function<bool()> systemInPlayState = [] { return false; };
-    // Pre-renders the screen's content (under the busy indicator); null: the renderer converts its
-    // own programs with the program's pack writers.
-    std::function<void()> convertPlayFiles;
-    // Stops the edit-canvas previews that run (video, GIF, date-time) when play begins.
-    std::function<void()> stopEditPreviews;
+    PlayStartHooks playStart;
     // The program music player and the background music.
     kav::render::playback::MusicHooks music;
     // When set, makes the music hooks instead, given the renderer's message window: the program

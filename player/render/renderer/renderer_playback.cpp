@@ -54,8 +54,8 @@ void TPlayD3DRender::MakePlayback() {
     host.refresh.log = host.log;
     host.playinit = [this] { playinit(); };
     host.convertPlayFiles = [this] { ConvertPlayFiles(); };
-    host.systemInPlayState = env_.systemInPlayState;
-    host.proOneRewind = env_.proOneRewind && env_.proOneRewind();
+    host.systemInPlayState = env_.mainWindow.systemInPlayState;
+    host.proOneRewind = env_.settings.proOneRewind;
     host.music = env_.createMusic ? env_.createMusic(FWinHandle()) : env_.music;
     backGroundMusic_ = host.music.backGroundMusic;
     host.setPlayMode = [this](int32_t mode) { fplaymode_ = mode; };
@@ -120,7 +120,7 @@ void TPlayD3DRender::FreePlayback() {
 template <typename F>
 void TPlayD3DRender::RunPlayback(F&& f) {
     if (!playback_) return;
-    playback_->UpdateSettings(env_.proOneRewind && env_.proOneRewind(), backGroundMusic_);
+    playback_->UpdateSettings(env_.settings.proOneRewind, backGroundMusic_);
     f(*playback_);
     PublishPlayState();
     FollowTimers();
@@ -170,8 +170,8 @@ void TPlayD3DRender::waitpumping(std::chrono::milliseconds ms) {
 }
 
 void TPlayD3DRender::ConvertPlayFiles() {
-    if (env_.convertPlayFiles) {
-        env_.convertPlayFiles();
+    if (env_.playStart.convertPlayFiles) {
+        env_.playStart.convertPlayFiles();
     } else {
         kav::render::Convert_playfile(fPlayBillList_);
     }
@@ -182,7 +182,7 @@ void TPlayD3DRender::ConvertPlayFiles() {
 void TPlayD3DRender::playinit() {
     placement_.PlaceForPlay();
     fplaymode_ = static_cast<int32_t>(PlayMode::Starting);
-    if (env_.stopEditPreviews) env_.stopEditPreviews();
+    if (env_.playStart.stopEditPreviews) env_.playStart.stopEditPreviews();
     createspltscreen();
 }
 
@@ -287,7 +287,7 @@ void TPlayD3DRender::freeproject() {
 }
 
 void TPlayD3DRender::clearallproject() {
-    if (env_.stopEditPreviews) env_.stopEditPreviews();
+    if (env_.playStart.stopEditPreviews) env_.playStart.stopEditPreviews();
     freeproject();
 }
 
@@ -342,9 +342,9 @@ void TPlayD3DRender::stopnotifi_info() {
 // ---------------------------------------------------------------- pictures of play
 
 void TPlayD3DRender::makenullproimage() {
-    if (!env_.nullprobk || !env_.nullprobk() || !device_.device()) return;
+    if (!env_.settings.nullprobk || !device_.device()) return;
     makenullproquad();
-    const std::string file = env_.nullprobkfile ? env_.nullprobkfile() : std::string();
+    const std::string file = env_.settings.nullprobkfile;
     const QByteArray png =
         playback::picturetopngstream(file, std::string(), geometry_.height, geometry_.width, 0);
     std::shared_ptr<kav::d3d::Texture> texture;

@@ -158,7 +158,7 @@ TEST(DialogMenu, SoftwareOptionsAddAScreenAfterTheAdministratorPassword) {
     MainWindowHarness h(1);
     int asked = 0;
     h.customize = [&asked](MainWindowServices& s) {
-        s.askAdminPassword = [&asked] {
+        s.questions.askAdminPassword = [&asked] {
             ++asked;
             return true;
         };
@@ -181,7 +181,7 @@ TEST(DialogMenu, SoftwareOptionsAddAScreenAfterTheAdministratorPassword) {
 
 TEST(DialogMenu, SetupCommandsStayClosedWithoutTheAdministratorPassword) {
     MainWindowHarness h(1);
-    h.customize = [](MainWindowServices& s) { s.askAdminPassword = [] { return false; }; };
+    h.customize = [](MainWindowServices& s) { s.questions.askAdminPassword = [] { return false; }; };
     TMain& w = h.Create();
     for (const char* item : {"S2", "U1"}) {
         EXPECT_FALSE(OpenFromMenu<QDialog>(w, item, [](QDialog& d) { d.reject(); })) << item;
@@ -190,7 +190,7 @@ TEST(DialogMenu, SetupCommandsStayClosedWithoutTheAdministratorPassword) {
 
 TEST(DialogMenu, UserManagementOpensBehindThePassword) {
     MainWindowHarness h(1);
-    h.customize = [](MainWindowServices& s) { s.askAdminPassword = [] { return true; }; };
+    h.customize = [](MainWindowServices& s) { s.questions.askAdminPassword = [] { return true; }; };
     TMain& w = h.Create();
     ASSERT_TRUE(OpenFromMenu<kav::dialogs::TfrmUserManage>(w, "U1", [](kav::dialogs::TfrmUserManage& d) {
         d.chkLogon->click();
@@ -204,12 +204,12 @@ TEST(DialogMenu, GridTestOpensOverTheTestWindow) {
     int windows = 0;
     int grids = 0;
     h.customize = [&](MainWindowServices& s) {
-        s.createTestWindow = [&](int32_t, int32_t, int32_t, int32_t, bool, const std::string&) {
+        s.helpers.createTestWindow = [&](int32_t, int32_t, int32_t, int32_t, bool, const std::string&) {
             ++windows;
             return 1;
         };
-        s.freeTestWindow = [] {};
-        s.testPatterns.showlinemode = [&](const ProbixLineRecord&) {
+        s.helpers.freeTestWindow = [] {};
+        s.helpers.testPatterns.showlinemode = [&](const ProbixLineRecord&) {
             ++grids;
             return 0;
         };
@@ -231,9 +231,11 @@ TEST(DialogMenu, ColourTestSendsTheManualColourToTheTestWindow) {
     };
     std::vector<Shown> shown;
     h.customize = [&](MainWindowServices& s) {
-        s.createTestWindow = [](int32_t, int32_t, int32_t, int32_t, bool, const std::string&) { return 1; };
-        s.freeTestWindow = [] {};
-        s.testPatterns.showcolormode = [&](int32_t mode, uint8_t, uint8_t, uint8_t green, uint8_t) {
+        s.helpers.createTestWindow = [](int32_t, int32_t, int32_t, int32_t, bool, const std::string&) {
+            return 1;
+        };
+        s.helpers.freeTestWindow = [] {};
+        s.helpers.testPatterns.showcolormode = [&](int32_t mode, uint8_t, uint8_t, uint8_t green, uint8_t) {
             shown.push_back({mode, green});
             return 0;
         };
@@ -255,12 +257,13 @@ TEST(DialogMenu, PresentationWindowShowsTheFileOnTheChosenScreen) {
     MainWindowHarness h(2);
     std::vector<std::string> opened;
     h.customize = [&](MainWindowServices& s) {
-        s.presentation.OpenPPT = [&](const char* file, int32_t left, int32_t, int32_t width, int32_t) {
+        s.helpers.presentation.OpenPPT = [&](const char* file, int32_t left, int32_t, int32_t width,
+                                             int32_t) {
             opened.push_back(std::string(file) + " at " + std::to_string(left) + " width " +
                              std::to_string(width));
             return 3;
         };
-        s.presentation.ClosePPT = [&] {
+        s.helpers.presentation.ClosePPT = [&] {
             opened.push_back("closed");
             return 1;
         };

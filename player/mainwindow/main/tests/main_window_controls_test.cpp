@@ -66,9 +66,9 @@ class MainWindowControlsTest : public ::testing::Test {
         ASSERT_NE(Double().handle, nullptr);
         Double().TakeCalls();
         harness.customize = [this](MainWindowServices& services) {
-            services.tunora = &Double().entries;
-            services.host = &host;
-            services.systemLanguageId = [] { return 1; };
+            services.library.tunora = &Double().entries;
+            services.library.host = &host;
+            services.system.systemLanguageId = [] { return 1; };
         };
     }
     void Pump() {
@@ -132,8 +132,8 @@ TEST_F(MainWindowControlsTest, SensorReadingsReachTheSensorElementsThroughTheCon
 TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
     auto transport = std::make_shared<kav::output::testing_support::RecordingTransport>();
     harness.customize = [this, transport](MainWindowServices& services) {
-        services.tunora = &Double().entries;
-        services.host = &host;
+        services.library.tunora = &Double().entries;
+        services.library.host = &host;
         services.gigabitTransport = transport;
     };
     host.gigabitMode = true;
@@ -192,9 +192,9 @@ TEST_F(MainWindowControlsTest, SensorWindowEmbedsTheLibraryMonitorOnceAndAgainAf
 TEST_F(MainWindowControlsTest, LanguageSwitchRetranslatesTheMenus) {
     kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
     harness.customize = [this](MainWindowServices& services) {
-        services.tunora = &Double().entries;
-        services.host = &host;
-        services.systemLanguageId = [] { return 1; };
+        services.library.tunora = &Double().entries;
+        services.library.host = &host;
+        services.system.systemLanguageId = [] { return 1; };
     };
     TMain& window = harness.Create();
     window.FormShow();
@@ -235,9 +235,9 @@ QStringList ShownLabels(const QWidget& root) {
 TEST_F(MainWindowControlsTest, LanguageSwitchReachesToolBarsFramesAndDirection) {
     kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
     harness.customize = [this](MainWindowServices& services) {
-        services.tunora = &Double().entries;
-        services.host = &host;
-        services.systemLanguageId = [] { return 1; };
+        services.library.tunora = &Double().entries;
+        services.library.host = &host;
+        services.system.systemLanguageId = [] { return 1; };
     };
     TMain& window = harness.Create();
     window.FormShow();

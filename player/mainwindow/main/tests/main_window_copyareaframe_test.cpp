@@ -23,7 +23,7 @@ TEST(MainWindowCopyAreaFrameTest, CopyAreaShowsItsFrameAndCopiesAnotherArea) {
     testing::MainWindowHarness h(1);
     std::array<int32_t, 4> offered{};
     h.customize = [&offered](MainWindowServices& s) {
-        s.pickScreenRegion = [&offered](int32_t, std::uintptr_t, std::array<int32_t, 4>& rect) {
+        s.helpers.pickScreenRegion = [&offered](int32_t, std::uintptr_t, std::array<int32_t, 4>& rect) {
             offered = rect;
             rect = {11, 22, 333, 144};
         };

@@ -75,16 +75,16 @@ class MainWindowHarness {
         services.prompter = prompter;
         services.clock = &clock;
         services.logger = logger;
-        services.startPacer = false;
-        services.activeDisplays = [this] { return displays; };
-        services.exitProcess = [this](int code) { exitCode = code; };
-        services.switchDisplayMode = [this](int mode) {
+        services.options.startPacer = false;
+        services.system.activeDisplays = [this] { return displays; };
+        services.system.exitProcess = [this](int code) { exitCode = code; };
+        services.system.switchDisplayMode = [this](int mode) {
             switchedDisplayModes.push_back(mode);
             if (onSwitchDisplayMode) onSwitchDisplayMode();
             return 0;
         };
-        services.showLostFiles = [this](const std::filesystem::path& projet,
-                                        std::span<const std::vector<std::string>> lists) {
+        services.questions.showLostFiles = [this](const std::filesystem::path& projet,
+                                                  std::span<const std::vector<std::string>> lists) {
             lostFileProjects.push_back(projet);
             size_t lines = 0;
             for (const auto& l : lists)
@@ -97,7 +97,7 @@ class MainWindowHarness {
             env.output = kav::render::RendererOutput::Image;
             return env;
         };
-        services.watchUsb = false;
+        services.options.watchUsb = false;
         if (customize) customize(services);
         window = std::make_unique<TMain>(std::move(services));
         return *window;

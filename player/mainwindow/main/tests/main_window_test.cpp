@@ -418,7 +418,32 @@ TEST(MainWindowTest, MoreDisplaysResetTheStoredDisplayChoice) {
     h.displays = 2;
     w.OnDisplayChange();
     EXPECT_EQ(h.settings->BackGroundplayMonitorID, 0);
+    EXPECT_EQ(w.playWindows().gscreenrender(0)->Settings().backgroundPlayMonitor, 0)
+        << "the renderer places the next shown screen on the new choice";
     EXPECT_TRUE(w.DisplayChangeSeen());
+}
+
+TEST(MainWindowTest, PlayStartHandsTheStoredSettingsToTheRenderersItStarts) {
+    // All screens start through playinit, one screen through playstart_memu.
+    const std::vector<std::pair<const char*, int32_t>> starts = {{"TBtn_PLAYALL", 2}, {"TBtn_PLAY", 1}};
+    for (const auto& [button, started] : starts) {
+        SCOPED_TRACE(button);
+        MainWindowHarness h(2);
+        TMain& w = h.Create();
+        w.FormShow();
+        w.Timer_showTimer();
+        h.settings->ProOneRewind = true;
+        h.settings->DesktopMost = true;
+        for (int32_t i = 0; i < 2; ++i)
+            EXPECT_FALSE(w.playWindows().gscreenrender(i)->Settings().proOneRewind);
+        w.Button(button)->click();
+        ASSERT_TRUE(w.playControl().state().playing);
+        for (int32_t i = 0; i < started; ++i) {
+            EXPECT_TRUE(w.playWindows().gscreenrender(i)->Settings().proOneRewind);
+            EXPECT_TRUE(w.playWindows().gscreenrender(i)->Settings().desktopMost);
+        }
+        w.Button("TBtn_STOP")->click();
+    }
 }
 
 }  // namespace

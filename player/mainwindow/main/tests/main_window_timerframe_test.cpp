@@ -43,7 +43,7 @@ TEST(MainWindowTimerFrameTest, TimerAreaShowsItsFrameAndTakesTheTarget) {
 TEST(MainWindowTimerFrameTest, NewTimerUnitsAndClockLabelFollowTheInterfaceLanguage) {
     kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
     testing::MainWindowHarness h(1);
-    h.customize = [](MainWindowServices& services) { services.systemLanguageId = [] { return 1; }; };
+    h.customize = [](MainWindowServices& services) { services.system.systemLanguageId = [] { return 1; }; };
     TMain& w = h.Create();
     w.FormShow();
     w.Timer_showTimer();

@@ -129,6 +129,27 @@ TEST_F(PlayWindowsTest, ResizedScreenDropsItsSplitAndItsCanvasStartsAgainAtTheNe
     EXPECT_EQ(canvas->LayerRects().back(), QRect(8, 8, 48, 24));
 }
 
+TEST_F(PlayWindowsTest, RenderersKeepTheirSettingsUntilTheStoreIsHandedOnAgain) {
+    settings.Nullprobk = true;
+    settings.Nullprobkfile = "free.png";
+    settings.BackGroundplayMonitorID = 1;
+    windows->addallform_d3d(0);
+    const kav::render::RendererSettings made = windows->gscreenrender(1)->Settings();
+    EXPECT_TRUE(made.nullprobk);
+    EXPECT_EQ(made.nullprobkfile, "free.png");
+    EXPECT_EQ(made.backgroundPlayMonitor, 1);
+
+    // A change in the store alone does not reach a renderer; the hand-over reaches every one.
+    settings.ProOneRewind = true;
+    settings.Ledbadborder = true;
+    EXPECT_EQ(windows->gscreenrender(0)->Settings(), made);
+    windows->UpdateRendererSettings();
+    for (int32_t i = 0; i < windows->Count(); ++i) {
+        EXPECT_TRUE(windows->gscreenrender(i)->Settings().proOneRewind);
+        EXPECT_TRUE(windows->gscreenrender(i)->Settings().ledbadborder);
+    }
+}
+
 TEST_F(PlayWindowsTest, AddingAScreenOutOfOrderIsRefused) {
     windows->addallform_d3d(0);
     EXPECT_THROW(windows->AddAForm_d3d(0, 5, 0, 0, 32, 32, 0, "far"), std::invalid_argument);

@@ -120,7 +120,7 @@ TEST(HostFormTest, PlayMakesTheFormTopMostWithTheSettingAndStopLetsItGo) {
         RendererEnvironment env;
         env.output = RendererOutput::Image;
         env.createHostForm = [] { return createhostform(); };
-        env.desktopMost = [desktopMost] { return desktopMost; };
+        env.settings.desktopMost = desktopMost;
         RendererCreateArgs args;
         args.showrect = {10, 20, 10 + 64, 20 + 32};
         args.ledname = "LED1";

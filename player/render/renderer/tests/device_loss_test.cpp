@@ -19,7 +19,7 @@ class DeviceLossTest : public ::testing::Test {
         RendererEnvironment env;
         env.output = RendererOutput::Image;
         env.logger = log_.logger;
-        env.ledbadborder = [] { return true; };
+        env.settings.ledbadborder = true;
         return env;
     }
     kav::testing::TempProgramFolder folder_;
@@ -110,8 +110,7 @@ TEST(NullProgramTest, PictureShowsInTheFreeStateAndAgainAfterALoss) {
     kav::testing::TempProgramFolder folder;
     RendererEnvironment env;
     env.output = RendererOutput::Image;
-    bool nullprobk = true;
-    env.nullprobk = [&] { return nullprobk; };
+    env.settings.nullprobk = true;
     TPlayD3DRender r(testing::Args(0, 0, 0, 8, 4), env);
     auto device = std::dynamic_pointer_cast<kav::d3d::SoftwareDevice>(r.getd3ddevice());
     QImage picture(8, 4, QImage::Format_ARGB32_Premultiplied);
@@ -134,7 +133,10 @@ TEST(NullProgramTest, PictureShowsInTheFreeStateAndAgainAfterALoss) {
     testing::RunFrames(r, 2);  // reset, then a frame
     EXPECT_EQ(r.ImageOutput()->LastFrame().pixel(3, 2), 0xFF00FF00u);
 
-    nullprobk = false;
+    // The setting turned off while playing: the next frame leaves the picture out.
+    RendererSettings off = r.Settings();
+    off.nullprobk = false;
+    r.UpdateSettings(off);
     testing::RunFrames(r, 1);
     EXPECT_EQ(r.ImageOutput()->LastFrame().pixel(3, 2), 0xFF000000u);
 }

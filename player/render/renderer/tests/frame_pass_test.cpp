@@ -36,9 +36,9 @@ class FramePassTest : public ::testing::Test {
     RendererEnvironment Env() {
         RendererEnvironment env;
         env.output = RendererOutput::Image;
-        env.blanked = [this] { return blanked_; };
+        env.mainWindow.blanked = [this] { return blanked_; };
         env.gigabit = &feed_;
-        env.statistics = [this] { return statistics_; };
+        env.statistics = &statistics_;
         return env;
     }
     // Controllers A (kind "3", red), B (kind "2", green), C (kind "1", blue) and a missing one; the
@@ -74,7 +74,7 @@ class FramePassTest : public ::testing::Test {
     }
     std::vector<std::shared_ptr<FakeController>> fakes_;
     bool blanked_ = false;
-    bool statistics_ = false;
+    std::atomic<bool> statistics_ = false;
     testing::RecordingGigabitFeed feed_;
 };
 

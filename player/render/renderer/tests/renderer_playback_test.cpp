@@ -521,8 +521,8 @@ TEST_P(NullProgramPicture, FreeTimeShowsThePictureOnlyWhenTheSettingIsOn) {
         image.save(QString::fromStdString(file.string()), "PNG");
     }
     RendererEnvironment env;
-    env.nullprobk = [&] { return c.nullprobk; };
-    env.nullprobkfile = [&] { return file.string(); };
+    env.settings.nullprobk = c.nullprobk;
+    env.settings.nullprobkfile = file.string();
     auto& r = Make(false, std::move(env));
     r.playinit();
     r.playstart();
@@ -566,9 +566,9 @@ TEST_P(EditWindowPlacement, StopPlacesTheHostFormForEditing) {
         form = f.get();
         return f;
     };
-    env.largeScreenEdit = [&] { return c.largeScreenEdit; };
-    env.desktopRect = [&] { return c.desktop; };
-    env.desktopMost = [] { return true; };
+    env.settings.largeScreenEdit = c.largeScreenEdit;
+    env.desktop.rect = [&] { return c.desktop; };
+    env.settings.desktopMost = true;
     auto& r = Make(false, std::move(env));
     ASSERT_NE(form, nullptr);
     r.playinit();

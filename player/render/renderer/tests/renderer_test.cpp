@@ -24,23 +24,19 @@ class RendererTest : public ::testing::Test {
         env.screens = &screens_;
         env.output = RendererOutput::Image;
         env.logger = log_.logger;
-        env.ledbadborderwidth = [this] {
-            ++startups_;
-            return 1;
-        };
         return env;
     }
     kav::testing::TempProgramFolder folder_;
     std::vector<kav::foundation::screenlist> screens_ = std::vector<kav::foundation::screenlist>(2);
     CapturedLog log_;
-    int startups_ = 0;
 };
 
 TEST_F(RendererTest, TwoRenderersDrawExactlyOneFramePerSignal) {
     TPlayD3DRender a(Args(0, 0, 0, 16, 8), Env());
     TPlayD3DRender b(Args(1, 16, 0, 8, 8), Env());
-    // Created means: device made, start-up handled once, screen table filled.
-    EXPECT_EQ(startups_, 2);
+    // Created means: device made, start-up handled (the bad-pixel border made), screen table filled.
+    EXPECT_NE(a.BadPixelBorder(), nullptr);
+    EXPECT_NE(b.BadPixelBorder(), nullptr);
     EXPECT_TRUE(a.bcreate());
     EXPECT_TRUE(a.g_created3d_state());
     EXPECT_EQ(screens_[0].iclasshandle, a.Fclasshandle());
@@ -71,9 +67,10 @@ TEST_F(RendererTest, TwoRenderersDrawExactlyOneFramePerSignal) {
 
 TEST_F(RendererTest, SecondStartUpMessageChangesNothing) {
     TPlayD3DRender r(Args(0, 0, 0, 8, 8), Env());
-    EXPECT_EQ(startups_, 1);
+    const auto* border = r.BadPixelBorder();
+    ASSERT_NE(border, nullptr);
     kav::win::SendMessage(r.FWinHandle(), kMsgRenderCreated);
-    EXPECT_EQ(startups_, 1);
+    EXPECT_EQ(r.BadPixelBorder(), border);
 }
 
 TEST_F(RendererTest, IgnoredMessagesAnswerZero) {
@@ -169,7 +166,7 @@ TEST_F(RendererTest, SizeChangeRebuildsTargetsAndPositionChangeKeepsThem) {
 TEST_F(RendererTest, SizeChangeResetsTheSplitEntryAndTheCanvasSelection) {
     RendererEnvironment env = Env();
     std::vector<QSize> splits;
-    env.splitResized = [&](int32_t w, int32_t h) { splits.emplace_back(w, h); };
+    env.split.resized = [&](int32_t w, int32_t h) { splits.emplace_back(w, h); };
     TPlayD3DRender r(Args(0, 0, 0, 8, 4), std::move(env));
     std::vector<QSize> canvas;
     CanvasPainters painters;
@@ -204,14 +201,8 @@ TEST(RendererCreateTest, DeviceThatCannotBeMadeFailsCreation) {
     kav::testing::TempProgramFolder folder;
     RendererEnvironment env;
     env.output = RendererOutput::Image;
-    int startups = 0;
-    env.ledbadborderwidth = [&] {
-        ++startups;
-        return 1;
-    };
     env.createDevice = [](const kav::d3d::PresentParameters&) { return std::shared_ptr<kav::d3d::Device>(); };
     EXPECT_THROW(TPlayD3DRender(testing::Args(0, 0, 0, 8, 8), env), std::runtime_error);
-    EXPECT_EQ(startups, 0);
 }
 
 TEST(RendererStatisticsTest, FrameRateLineAppearsAfterASecondInYellow) {
@@ -220,8 +211,8 @@ TEST(RendererStatisticsTest, FrameRateLineAppearsAfterASecondInYellow) {
     RendererEnvironment env;
     env.output = RendererOutput::Image;
     env.clock = &clock;
-    bool statistics = true;
-    env.statistics = [&] { return statistics; };
+    std::atomic<bool> statistics = true;
+    env.statistics = &statistics;
     TPlayD3DRender r(testing::Args(0, 0, 0, 200, 60), env);
     auto yellowPixels = [&] {
         const QImage frame = r.ImageOutput()->LastFrame();

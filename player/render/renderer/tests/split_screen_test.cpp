@@ -19,7 +19,7 @@ class SplitScreenTest : public ::testing::Test {
         RendererEnvironment env;
         env.output = RendererOutput::Image;
         env.screens = &screens_;
-        env.splitSettings = [this] { return split_; };
+        env.split.read = [this] { return split_; };
         env.gigabit = &gigabit_;
         return env;
     }

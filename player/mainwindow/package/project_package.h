@@ -22,7 +22,7 @@
 
 #include "player/model/core/json_text.h"
 
-namespace kav::dialogs {
+namespace kav::mainwindow {
 
 inline constexpr std::string_view kPackageTrailer = "KavrinovaPlayer-bk";
 inline constexpr std::string_view kPackageProjectName = "backup.qy";
@@ -66,4 +66,4 @@ int RemoveImportDebris(const std::filesystem::path& projectRoot);
 // True for a member name that stays inside the folder it is unpacked into: a bare file name.
 bool IsSafeMemberName(std::string_view name);
 
-}  // namespace kav::dialogs
+}  // namespace kav::mainwindow

@@ -2,12 +2,10 @@
 // The texts a new element starts with (a timer's units, a clock's label) in the interface language:
 // English keys like every other text, the Chinese ones (the kinds' own defaults) from the catalog.
 namespace kav::model {
-class TElement;
-}  // namespace kav::model
 
-namespace kav::mainwindow {
+class TElement;
 
 // Call once, right after the element was made for a new area.
-void TranslateNewElementTexts(kav::model::TElement& element);
+void TranslateNewElementTexts(TElement& element);
 
-}  // namespace kav::mainwindow
+}  // namespace kav::model

@@ -1,4 +1,4 @@
-#include "player/dialogs/pjexport/project_package.h"
+#include "player/mainwindow/package/project_package.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -17,7 +17,7 @@
 #include "player/mainwindow/project/project_file.h"
 #include "player/mainwindow/project/project_text.h"
 
-namespace kav::dialogs {
+namespace kav::mainwindow {
 
 namespace fs = std::filesystem;
 using kav::model::Json;
@@ -157,7 +157,7 @@ PackageResult ExportProjectPackage(const Json& document, const fs::path& baseFol
             }
         }
         Json packed = document;
-        mainwindow::ForEachFileReference(packed, [&](Json& value) {
+        ForEachFileReference(packed, [&](Json& value) {
             fs::path source(value.get<std::string>());
             if (source.is_relative()) source = baseFolder / source;
             const fs::path key = KeyOf(source);
@@ -185,7 +185,7 @@ PackageResult ExportProjectPackage(const Json& document, const fs::path& baseFol
         archive_write_set_format_pax_restricted(a.get());
         if (archive_write_open_filename(a.get(), part.c_str()) != ARCHIVE_OK)
             throw PackageError("Cannot write " + package.string() + ": " + ArchiveText(a.get()));
-        const std::string text = mainwindow::ProjectFileText(packed);
+        const std::string text = ProjectFileText(packed);
         WriteMember(a.get(), std::string(kPackageProjectName), text.size());
         WriteBytes(a.get(), text.data(), text.size());
         std::uint64_t done = 0;
@@ -268,7 +268,7 @@ void UnpackMember(archive* a, const fs::path& target, std::uint64_t declared, st
 }
 
 std::string ReadProjectId(const fs::path& project) {
-    const std::optional<Json> document = mainwindow::ReadProjectFile(project);
+    const std::optional<Json> document = ReadProjectFile(project);
     if (!document || !document->is_object()) throw PackageError("The package holds no readable project.");
     const auto it = document->find("Proid");
     if (it == document->end() || !it->is_string() || !kav::win::IsGuidText(it->get<std::string>()))
@@ -367,4 +367,4 @@ PackageResult ImportProjectPackage(const fs::path& package, const fs::path& proj
     return result;
 }
 
-}  // namespace kav::dialogs
+}  // namespace kav::mainwindow

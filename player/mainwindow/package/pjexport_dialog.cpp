@@ -1,4 +1,4 @@
-#include "player/dialogs/pjexport/pjexport_dialog.h"
+#include "player/mainwindow/package/pjexport_dialog.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -9,8 +9,9 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 
-namespace kav::dialogs {
+namespace kav::mainwindow {
 
+using kav::dialogs::Q;
 using kav::win::_;
 
 Tfrmpjexport::Tfrmpjexport(win::Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter) {
@@ -100,7 +101,7 @@ void Tfrmpjexport::reject() {
 
 void RunPackageDialog(QWidget* parent, win::Prompter& prompter, int opmode,
                       const std::filesystem::path& bakfilename, PackageSource source,
-                      const std::filesystem::path& projectRoot, mainwindow::timportfile_status& status,
+                      const std::filesystem::path& projectRoot, timportfile_status& status,
                       std::function<void(int opmode)> fmainhandle) {
     Tfrmpjexport dialog(prompter, parent);
     dialog.bakfilename = bakfilename;
@@ -113,4 +114,4 @@ void RunPackageDialog(QWidget* parent, win::Prompter& prompter, int opmode,
     status = dialog.status;
 }
 
-}  // namespace kav::dialogs
+}  // namespace kav::mainwindow

@@ -1,4 +1,4 @@
-#include "player/dialogs/pjexport/project_package.h"
+#include "player/mainwindow/package/project_package.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "player/mainwindow/project/project_text.h"
 #include "testing/temp_program_folder.h"
 
-namespace kav::dialogs {
+namespace kav::mainwindow {
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,13 +23,12 @@ constexpr const char* kProid = "{6D3A0C51-7E42-4B8E-9F1A-2C5D8E7B4A10}";
 
 std::vector<std::string> References(Json document) {
     std::vector<std::string> out;
-    mainwindow::ForEachFileReference(document,
-                                     [&out](Json& value) { out.push_back(value.get<std::string>()); });
+    ForEachFileReference(document, [&out](Json& value) { out.push_back(value.get<std::string>()); });
     return out;
 }
 
 Json WithoutReferences(Json document) {
-    mainwindow::ForEachFileReference(document, [](Json& value) { value = "*"; });
+    ForEachFileReference(document, [](Json& value) { value = "*"; });
     return document;
 }
 
@@ -104,8 +103,8 @@ TEST_F(PackageRoundTrip, ImportIntoFreshFolderGivesTheSameProject) {
     ASSERT_TRUE(imported.ok) << imported.message;
     EXPECT_EQ(lastProgress, 100);
     EXPECT_EQ(imported.file, target / "Project" / kProid / "backup.qy");
-    mainwindow::modifypropath(imported.file, imported.file.parent_path());
-    const std::optional<Json> back = mainwindow::ReadProjectFile(imported.file);
+    modifypropath(imported.file, imported.file.parent_path());
+    const std::optional<Json> back = ReadProjectFile(imported.file);
     ASSERT_TRUE(back.has_value());
 
     EXPECT_EQ(WithoutReferences(*back), WithoutReferences(document));
@@ -293,4 +292,4 @@ TEST(MemberName, OnlyBareNamesAreSafe) {
 }
 
 }  // namespace
-}  // namespace kav::dialogs
+}  // namespace kav::mainwindow

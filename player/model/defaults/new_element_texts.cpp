@@ -1,22 +1,22 @@
-#include "player/mainwindow/editing/new_element_texts.h"
+#include "player/model/defaults/new_element_texts.h"
 
 #include "platform/win/gettext.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/timer/timer_element.h"
 
-namespace kav::mainwindow {
+namespace kav::model {
 
 using kav::win::_;
 
-void TranslateNewElementTexts(kav::model::TElement& element) {
-    if (auto* timer = dynamic_cast<kav::model::TMTimer*>(&element)) {
+void TranslateNewElementTexts(TElement& element) {
+    if (auto* timer = dynamic_cast<TMTimer*>(&element)) {
         timer->FText.dayUnit = _("d");
         timer->FText.hourUnit = _("h");
         timer->FText.minuteUnit = _("min");
         timer->FText.secondUnit = _("s");
-    } else if (auto* clock = dynamic_cast<kav::model::TMDateTimeN*>(&element)) {
+    } else if (auto* clock = dynamic_cast<TMDateTimeN*>(&element)) {
         clock->FClockConstTxt = _("Beijing");
     }
 }
 
-}  // namespace kav::mainwindow
+}  // namespace kav::model

@@ -9,14 +9,14 @@
 #include <thread>
 
 #include "platform/win/prompt.h"
-#include "player/dialogs/pjexport/project_package.h"
+#include "player/mainwindow/package/project_package.h"
 #include "player/mainwindow/project/project_ui.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace kav::dialogs {
+namespace kav::mainwindow {
 
 // Message that starts the operation.
 inline constexpr int kPackageStartMessage = 5028;
@@ -44,7 +44,7 @@ class Tfrmpjexport : public QDialog {
     PackageSource source;
     std::filesystem::path projectRoot;
     // The import's result record.
-    mainwindow::timportfile_status status;
+    timportfile_status status;
 
     // Starts the operation (message 5028); the dialog closes itself when it has ended.
     void Start();
@@ -69,7 +69,7 @@ class Tfrmpjexport : public QDialog {
 // ended. `status` receives the import's result.
 void RunPackageDialog(QWidget* parent, win::Prompter& prompter, int opmode,
                       const std::filesystem::path& bakfilename, PackageSource source,
-                      const std::filesystem::path& projectRoot, mainwindow::timportfile_status& status,
+                      const std::filesystem::path& projectRoot, timportfile_status& status,
                       std::function<void(int opmode)> fmainhandle = {});
 
-}  // namespace kav::dialogs
+}  // namespace kav::mainwindow

@@ -1,4 +1,4 @@
-#include "player/dialogs/pjexport/pjexport_dialog.h"
+#include "player/mainwindow/package/pjexport_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "testing/temp_program_folder.h"
 
-namespace kav::dialogs {
+namespace kav::mainwindow {
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,7 +31,7 @@ TEST(PackageDialog, ExportsAndImportsThroughTheDialog) {
     source.baseFolder = dir.path();
     win::ScriptedPrompter prompter;
     std::vector<int> told;
-    mainwindow::timportfile_status status;
+    timportfile_status status;
     RunPackageDialog(nullptr, prompter, 0, dir / "a.pkgqy", source, {}, status,
                      [&told](int opmode) { told.push_back(opmode); });
     EXPECT_TRUE(fs::exists(dir / "a.pkgqy"));
@@ -51,7 +51,7 @@ TEST(PackageDialog, FailedImportSaysWhyAndSetsErrorfile) {
     TempDir dir;
     WriteFileText(dir / "bad.pkgqy", "not a package");
     win::ScriptedPrompter prompter;
-    mainwindow::timportfile_status status;
+    timportfile_status status;
     RunPackageDialog(nullptr, prompter, 1, dir / "bad.pkgqy", {}, dir / "Project", status);
     EXPECT_TRUE(status.errorfile);
     EXPECT_TRUE(status.returnfilename.empty());
@@ -70,4 +70,4 @@ TEST(PackageDialog, CancelBeforeStartIsAnIllegalExit) {
 }
 
 }  // namespace
-}  // namespace kav::dialogs
+}  // namespace kav::mainwindow
