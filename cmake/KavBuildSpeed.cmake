@@ -1,5 +1,7 @@
-# What keeps a cold build short: the heavy shared headers precompiled once per kind of target, test
-# programs compiled a few files to a translation unit, and ccache set up for precompiled headers. The numbers behind the choices are in the README ("Build time").
+# What keeps a cold build short: test programs' files compiled without optimisation, line tables
+# instead of full debug information, libraries and marked test programs compiled a few files to a
+# translation unit, and ccache shared between clones. The numbers behind the choices are in the README
+# ("Build time").
 
 # Off by default: a precompiled header holds its build folder's paths, so ccache cannot share the test
 # files compiled with it between clones, and a clean clone would compile every test file again. On for
@@ -11,6 +13,19 @@ option(KAV_PCH_LIBRARIES "Also give the libraries a shared precompiled header (a
 set(KAV_UNITY_TESTS "MARKED" CACHE STRING "Unity test programs: MARKED, ALL or OFF")
 set_property(CACHE KAV_UNITY_TESTS PROPERTY STRINGS MARKED ALL OFF)
 set(KAV_UNITY_BATCH_SIZE 4 CACHE STRING "Test files per unity translation unit")
+# Libraries compile their files a few at a time as one translation unit: most of a file's compile time
+# goes to the headers it includes, and files of one library include much the same ones.
+option(KAV_UNITY_LIBRARIES "Compile the libraries' files a few at a time as one translation unit" ON)
+set(KAV_UNITY_LIBRARY_BATCH_SIZE 8 CACHE STRING "Library files per unity translation unit")
+
+# Line tables are what backtraces, sanitizer reports and profilers need; full debug information (types
+# and variables for a debugger) makes every object several times larger and costs a fifth of a
+# library file's compile time and most of a link. Empty keeps the build type's level (-g); -g for a
+# debugging session.
+set(KAV_DEBUG_INFO "-g1" CACHE STRING "Debug information level for every file (empty: the build type's)")
+if(KAV_DEBUG_INFO AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+    add_compile_options(${KAV_DEBUG_INFO})
+endif()
 
 # Test programs' own files are compiled without optimisation: the code under test lives in the
 # libraries, which keep the build type's flags, and a test file's compile time is mostly spent
@@ -172,16 +187,16 @@ function(kav_apply_shared_pch)
     endforeach()
 endfunction()
 
-# --- unity test programs --------------------------------------------------------------------------
-# kav_unity_sources(target marked out_var sources...): for a unity test program, its .cpp files in
-# batches of KAV_UNITY_BATCH_SIZE, each batch one generated file that includes them by their path from
-# the source root. Relative includes keep the generated files the same in every clone, so ccache
-# shares them as it shares the rest. The files themselves stay in the target, not compiled, for IDEs.
+# --- unity translation units ----------------------------------------------------------------------
+# kav_unity_sources(target enabled batch_size out_var sources...): when enabled, the target's .cpp files
+# in batches of batch_size, each batch one generated file that includes them by their path from the
+# source root. Relative includes keep the generated files the same in every clone, so ccache shares
+# them as it shares the rest. The files themselves stay in the target, not compiled, for IDEs.
 # Files of one batch share a translation unit: their file-local names (anonymous namespaces, static
-# functions, macros) must differ, which is what marking a test program UNITY promises.
-function(kav_unity_sources target marked out_var)
+# functions, macros) must differ.
+function(kav_unity_sources target enabled batch_size out_var)
     set(sources ${ARGN})
-    if(NOT (KAV_UNITY_TESTS STREQUAL "ALL" OR (KAV_UNITY_TESTS STREQUAL "MARKED" AND marked)))
+    if(NOT enabled)
         set(${out_var} ${sources} PARENT_SCOPE)
         return()
     endif()
@@ -213,7 +228,7 @@ function(kav_unity_sources target marked out_var)
         set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
         list(APPEND result ${src})
         math(EXPR in_batch "${in_batch} + 1")
-        if(in_batch EQUAL KAV_UNITY_BATCH_SIZE)
+        if(in_batch EQUAL batch_size)
             kav_write_unity_file(${target} ${batch} "${content}" unity_file)
             list(APPEND result ${unity_file})
             math(EXPR batch "${batch} + 1")

@@ -16,13 +16,19 @@ for exe in $(find /proc/[0-9]*/exe -maxdepth 0 -lname "$home/vigilo" 2>/dev/null
     exe=${exe#/proc/}
     watchdogs+=("${exe%/exe}")
 done
-# The player starts its watchdog again when it finds none running: the program file goes first, so
-# that it cannot, then the watchdog ends. The player ends only once the watchdog has (a loaded machine
-# may take a while to deliver the signal), so that the watchdog never sees the player go. An ended
-# process has no program file, even before its parent reaps it; the wait is bounded.
+# The player starts its watchdog again when it finds none running, and drops its pipe as soon as the
+# program file it looks for is gone: the watchdog is frozen first, so that it logs nothing more (no
+# "Client disconnected" for a drop the test caused), then the program file goes, so that the player
+# cannot start another, then the frozen watchdog is killed. The player ends only once the watchdog has
+# (a loaded machine may take a while to deliver the signal), so that the watchdog never sees the
+# player go. An ended process has no program file, even before its parent reaps it; the wait is
+# bounded.
+for watchdog in "${watchdogs[@]}"; do
+    kill -STOP "$watchdog" 2>/dev/null || true
+done
 mv "$home/vigilo" "$home/vigilo.stopped"
 for watchdog in "${watchdogs[@]}"; do
-    kill "$watchdog" 2>/dev/null || true
+    kill -KILL "$watchdog" 2>/dev/null || true
 done
 deadline=$((SECONDS + 20))
 for watchdog in "${watchdogs[@]}"; do

@@ -20,6 +20,9 @@ using kav::layers::TexturePtr;
 
 namespace {
 
+// The areas this controller plays; stated again on its registration line.
+constexpr std::string_view kPlays[] = {kav::model::kArtTextAreaType};
+
 constexpr auto kStopStep = 10ms;
 constexpr auto kWatchPeriod = 50ms;
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
@@ -101,7 +104,7 @@ void TMCtrlScrollArttext::Open(const ControllerOpenArgs& args) {
             }
         }
     }
-    if (FContainer->ElementType() == "arttext") {
+    if (PlaysType(kPlays, FContainer->ElementType())) {
         if (tshowarttext) {
             FHasPic_ = true;
             D3D_scrollbmpArttext_ = std::make_unique<kav::layers::TVD3D_FrameBmpScrollArttext>();
@@ -177,7 +180,7 @@ void TMCtrlScrollArttext::playarea(int32_t id) {
         if (!g_original_Texture) InitializeoriginalTexture();
     }
     FOneElementBusy_ = false;
-    if (!FContainer || FContainer->ElementType() != "arttext" || !D3D_scrollbmpArttext_) return;
+    if (!FContainer || !PlaysType(kPlays, FContainer->ElementType()) || !D3D_scrollbmpArttext_) return;
     Extfilestyle_ = kArtTextStyle;
     auto& layer = *D3D_scrollbmpArttext_;
     layer.Setstartplay(false);
@@ -456,9 +459,10 @@ void TMCtrlScrollArttext::ondevicereset() {
 }
 
 void RegisterArtTextController(ControllerFactory& factory) {
-    factory.Register(kKindArtText, [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
-        return std::make_unique<TMCtrlScrollArttext>(env);
-    });
+    factory.Register(kKindArtText, kPlays,
+                     [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
+                         return std::make_unique<TMCtrlScrollArttext>(env);
+                     });
 }
 
 }  // namespace kav::controllers

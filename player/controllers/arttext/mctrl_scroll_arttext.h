@@ -24,6 +24,9 @@ class TMArtText;
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindArtText = "5";
+
 // The scroll worker of one play.
 struct threadscrollshow {
     int32_t f_index = 0;          // the play window's stop flag

@@ -18,6 +18,9 @@ using namespace std::chrono_literals;
 using kav::layers::TexturePtr;
 
 namespace {
+
+// The areas this controller plays; stated again on its registration line.
+constexpr std::string_view kPlays[] = {kav::model::kCaptureAreaType};
 constexpr auto kCapturePeriod = 50ms;
 constexpr auto kWatchPeriod = 20ms;
 constexpr auto kStopStep = 10ms;
@@ -61,7 +64,7 @@ void TMCtrlVideocap::Open(const ControllerOpenArgs& args) {
     const int32_t B = fBorderwidth_;
     const int32_t innerW = InnerWidth(), innerH = InnerHeight();
 
-    if (FContainer->ElementType() == "videocard" && !FContainer->ElementList.empty()) {
+    if (PlaysType(kPlays, FContainer->ElementType()) && !FContainer->ElementList.empty()) {
         element_ = FContainer->ElementList.front().element;
         tshowcap = dynamic_cast<kav::model::TMCaptureVideo*>(element_.get());
     }
@@ -446,7 +449,7 @@ int32_t TMCtrlVideocap::PlayTimeCount() const {
 
 void RegisterVideocapControllerWith(ControllerFactory& factory,
                                     std::shared_ptr<const CaptureBackend> backend) {
-    factory.Register(kKindVideoCapture,
+    factory.Register(kKindVideoCapture, kPlays,
                      [backend](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
                          return std::make_unique<TMCtrlVideocap>(env, backend);
                      });

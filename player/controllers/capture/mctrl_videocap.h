@@ -24,6 +24,9 @@ class TMCaptureVideo;
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindVideoCapture = "4";
+
 // The start data of the capture thread.
 struct svideoCapInfo {
     std::string name;   // the video input's name

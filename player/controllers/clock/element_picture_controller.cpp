@@ -43,7 +43,7 @@ TexturePtr TElementPictureController::g_show_Texture() const {
 // Opening
 
 bool TElementPictureController::OpenPictureArea(
-    const ControllerOpenArgs& args, std::initializer_list<std::string_view> types, bool otherTypeOpens,
+    const ControllerOpenArgs& args, AreaTypes types, bool otherTypeOpens,
     const kav::model::ElementBackground* (*backgroundOf)(kav::model::TElement*)) {
     if (!args.aContainer) return false;
     TakeOpenFields(args);
@@ -53,7 +53,7 @@ bool TElementPictureController::OpenPictureArea(
     InitializeoriginalTexture();
 
     const std::string& type = FContainer->ElementType();
-    const bool ours = std::find(types.begin(), types.end(), type) != types.end();
+    const bool ours = PlaysType(types, type);
     if (!ours && !otherTypeOpens) return false;
     if (ours) {
         FHasPic_ = true;

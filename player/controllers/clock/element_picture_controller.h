@@ -14,6 +14,7 @@
 #include <QByteArray>
 
 #include "player/controllers/contract/area_texture_controller.h"
+#include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/worker_thread.h"
 #include "player/layers/background/background_layer.h"
 #include "player/layers/core/border_layer.h"
@@ -103,8 +104,7 @@ class TElementPictureController : public TAreaTextureController {
     // the kind's types, the first element (null without one) with the background `backgroundOf` gives
     // for it, the border and the opened state. False for an area of another type, left unopened when
     // `otherTypeOpens` is false.
-    bool OpenPictureArea(const ControllerOpenArgs& args, std::initializer_list<std::string_view> types,
-                         bool otherTypeOpens,
+    bool OpenPictureArea(const ControllerOpenArgs& args, AreaTypes types, bool otherTypeOpens,
                          const kav::model::ElementBackground* (*backgroundOf)(kav::model::TElement*));
 
     // The kind's parts: the element's fresh picture into `png` (false for none), the thread's cycle,

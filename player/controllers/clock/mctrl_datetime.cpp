@@ -12,6 +12,9 @@ namespace kav::controllers {
 
 namespace {
 
+// The areas this controller plays; stated again on its registration line.
+constexpr std::string_view kPlays[] = {kav::model::kClockAreaType, kav::model::kTimerAreaType};
+
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 
 const kav::model::ElementBackground* ClockBackground(kav::model::TElement* element) {
@@ -23,7 +26,7 @@ const kav::model::ElementBackground* ClockBackground(kav::model::TElement* eleme
 }  // namespace
 
 TMCtrlDatetime::TMCtrlDatetime(const ControllerEnvironment& env, int32_t gStaticTime)
-    : TElementPictureController(env, gStaticTime, /*innerAlpha=*/true, "datetime") {}
+    : TElementPictureController(env, gStaticTime, /*innerAlpha=*/true, kav::model::kClockAreaType) {}
 
 TMCtrlDatetime::~TMCtrlDatetime() {
     EndThread();
@@ -35,11 +38,10 @@ std::string_view TMCtrlDatetime::KindCode() const {
 
 void TMCtrlDatetime::Open(const ControllerOpenArgs& args) {
     // An area of another type stays unopened: it never draws or plays.
-    if (!OpenPictureArea(args, {"datetime", "timer"}, /*otherTypeOpens=*/false, ClockBackground)) return;
-    if (FContainer->ElementType() == "datetime")
-        tshowdatetime = dynamic_cast<kav::model::TMDateTimeN*>(element_.get());
-    else
-        tshowtimer = dynamic_cast<kav::model::TMTimer*>(element_.get());
+    if (!OpenPictureArea(args, kPlays, /*otherTypeOpens=*/false, ClockBackground)) return;
+    // The area's element is the clock or the timer.
+    tshowdatetime = dynamic_cast<kav::model::TMDateTimeN*>(element_.get());
+    tshowtimer = dynamic_cast<kav::model::TMTimer*>(element_.get());
 }
 
 bool TMCtrlDatetime::ElementPicture(QByteArray& png) {
@@ -99,9 +101,10 @@ void TMCtrlDatetime::DrawArea(bool changed) {
 }
 
 void RegisterClockController(ControllerFactory& factory) {
-    factory.Register(kKindDatetime, [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
-        return std::make_unique<TMCtrlDatetime>(env, env.gStaticTime);
-    });
+    factory.Register(kKindDatetime, kPlays,
+                     [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
+                         return std::make_unique<TMCtrlDatetime>(env, env.gStaticTime);
+                     });
 }
 
 }  // namespace kav::controllers

@@ -15,6 +15,9 @@ class TMTimer;
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindDatetime = "3";
+
 // The clock thread of one area: FPlayTimeCount counts seconds.
 using threadtimeshow = TPictureThread;
 

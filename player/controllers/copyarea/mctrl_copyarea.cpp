@@ -20,6 +20,9 @@ using kav::layers::TexturePtr;
 
 namespace {
 
+// The areas this controller plays; stated again on its registration line.
+constexpr std::string_view kPlays[] = {kav::model::kCopyAreaType};
+
 constexpr auto kStopStep = 10ms;
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 // Added to every counted pass for the frame that paces it.
@@ -68,7 +71,7 @@ void TMCtrlCopyarea::LogOnce(const std::string& text) {
 
 void TMCtrlCopyarea::Open(const ControllerOpenArgs& args) {
     if (!args.aContainer) return;
-    if (args.aContainer->ElementType() != "copy") return;
+    if (!PlaysType(kPlays, args.aContainer->ElementType())) return;
     TakeOpenFields(args);
 
     std::lock_guard guard(FObjectLock);
@@ -314,9 +317,10 @@ void TMCtrlCopyarea::ondevicereset() {
 }
 
 void RegisterCopyareaController(ControllerFactory& factory) {
-    factory.Register(kKindCopyarea, [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
-        return std::make_unique<TMCtrlCopyarea>(env);
-    });
+    factory.Register(kKindCopyarea, kPlays,
+                     [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
+                         return std::make_unique<TMCtrlCopyarea>(env);
+                     });
 }
 
 }  // namespace kav::controllers

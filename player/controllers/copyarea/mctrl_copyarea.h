@@ -24,6 +24,9 @@ class TMCopyarea;
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindCopyarea = "11";
+
 // The desktop rectangle to capture, and the part of it that lies on the screen.
 struct CopyCapturePlan {
     kav::common::GrabRect grab;  // on the screen, in desktop pixels; empty when nothing can be read

@@ -12,12 +12,13 @@
 namespace kav::controllers {
 
 namespace {
-constexpr const char* kAreaType = "database";
+// The areas this controller plays; stated again on its registration line.
+constexpr std::string_view kPlays[] = {kav::model::kDatabaseAreaType};
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 }  // namespace
 
 TMCtrlDatabase::TMCtrlDatabase(const ControllerEnvironment& env)
-    : TPageScrollArea(env, kAreaType, "database-table") {}
+    : TPageScrollArea(env, std::string(kPlays[0]), "database-table") {}
 
 TMCtrlDatabase::~TMCtrlDatabase() {
     TerminateThreads();
@@ -230,9 +231,10 @@ void TMCtrlDatabase::ElementLayerReset() {
 }
 
 void RegisterDatabaseController(ControllerFactory& factory) {
-    factory.Register(kKindDatabase, [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
-        return std::make_unique<TMCtrlDatabase>(env);
-    });
+    factory.Register(kKindDatabase, kPlays,
+                     [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
+                         return std::make_unique<TMCtrlDatabase>(env);
+                     });
 }
 
 }  // namespace kav::controllers

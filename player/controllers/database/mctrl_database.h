@@ -19,6 +19,9 @@ class TMDatabase;
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindDatabase = "8";
+
 class TMCtrlDatabase final : public TPageScrollArea {
   public:
     explicit TMCtrlDatabase(const ControllerEnvironment& env);

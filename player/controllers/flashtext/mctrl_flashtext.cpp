@@ -23,6 +23,9 @@ using kav::layers::TexturePtr;
 
 namespace {
 
+// The areas this controller plays; stated again on its registration line.
+constexpr std::string_view kPlays[] = {kav::model::kFlashTextAreaType};
+
 constexpr auto kStopStep = 10ms;
 constexpr auto kMovieTick = 40ms;
 constexpr uint32_t kMovieTimerId = 1;
@@ -79,7 +82,7 @@ void TMCtrlFlashText::Open(const ControllerOpenArgs& args) {
     layers_.CreateBorder(g_pd3dDevice, width_, height_, B, fBorderColor_);
     layers_.CreateBackground(g_pd3dDevice, width_, height_, B, 100.0f, env_.framePeriod);
     FFilecount_ = static_cast<int32_t>(FContainer->ElementList.size());
-    if (FContainer->ElementType() == "flashtext") {
+    if (PlaysType(kPlays, FContainer->ElementType())) {
         FHasPic_ = FFilecount_ > 0;
         FHasNull_ = FFilecount_ == 0;
     }
@@ -145,7 +148,7 @@ void TMCtrlFlashText::playarea(int32_t id) {
     floadfinish_ = false;
     fcurplaybk_ = false;
     fflashplayover_ = false;
-    if (!FContainer || FContainer->ElementType() != "flashtext") return;
+    if (!FContainer || !PlaysType(kPlays, FContainer->ElementType())) return;
     try {
         if (id >= FFilecount_) {
             if (play_result(id)) {
@@ -476,7 +479,7 @@ void TMCtrlFlashText::ondevicereset() {
 }
 
 void RegisterFlashTextController(ControllerFactory& factory) {
-    factory.Register(kKindFlashText,
+    factory.Register(kKindFlashText, kPlays,
                      [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
                          return std::make_unique<TMCtrlFlashText>(env);
                      });

@@ -22,6 +22,9 @@
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindFlashText = "10";
+
 // The capture thread of one element.
 struct threadflashtextshow {
     explicit threadflashtextshow(kav::win::Clock& clock) : f_flashevent(false, false, clock) {}

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/d3d/d3dx.h"
 #include "player/controllers/contract/area_pictures.h"
@@ -14,8 +15,10 @@
 #include "player/controllers/pictext/video_player.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
+#include "player/model/cell/cell_element.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
+#include "player/model/text/text_element.h"
 
 namespace kav::controllers {
 
@@ -41,8 +44,11 @@ struct AreaContent {
 };
 
 constexpr AreaContent kAreaContents[] = {
-    {"text", kPicTextPages, ".txfpic"}, {"cell", kPicCellPages, ".txcpic"}, {"picandtext", std::nullopt, {}},
-    {"picture", std::nullopt, {}},      {"video", std::nullopt, {}},
+    {kav::model::kTextAreaType, kPicTextPages, kav::model::kTextPackExtension},
+    {kav::model::kCellAreaType, kPicCellPages, kav::model::kCellPackExtension},
+    {kav::model::kMediaAreaType, std::nullopt, {}},
+    {kav::model::kPictureAreaType, std::nullopt, {}},
+    {kav::model::kVideoAreaType, std::nullopt, {}},
 };
 
 const AreaContent* FindAreaContent(std::string_view type) {
@@ -516,7 +522,10 @@ void TMCtrlPicText::ondevicereset() {
 }
 
 void RegisterPicTextController(ControllerFactory& factory) {
-    factory.Register(kKindPicText,
+    std::vector<std::string_view> plays;
+    for (const AreaContent& content : kAreaContents)
+        plays.push_back(content.type);
+    factory.Register(kKindPicText, plays,
                      [](const ControllerEnvironment& env) { return std::make_unique<TMCtrlPicText>(env); });
 }
 

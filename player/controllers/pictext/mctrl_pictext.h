@@ -27,6 +27,9 @@ class TMPicText;
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindPicText = "1";
+
 class GifPlayer;
 class PagePackPlayer;
 class PlaceholderPlayer;

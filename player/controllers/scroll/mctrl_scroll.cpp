@@ -14,10 +14,11 @@ using kav::layers::TexturePtr;
 namespace {
 constexpr auto kScrollPeriod = 30ms;
 constexpr auto kHandOverStep = 15ms;
-constexpr const char* kAreaType = "singletext";
+// The areas this controller plays; stated again on its registration line.
+constexpr std::string_view kPlays[] = {kav::model::kSingleLineAreaType};
 }  // namespace
 
-TMCtrlScroll::TMCtrlScroll(const ControllerEnvironment& env) : TScrollAreaBase(env, kAreaType) {
+TMCtrlScroll::TMCtrlScroll(const ControllerEnvironment& env) : TScrollAreaBase(env, std::string(kPlays[0])) {
     BindNextElement([this](int32_t id) { playarea(id); });
 }
 
@@ -322,9 +323,10 @@ void TMCtrlScroll::ElementLayerReset() {
 }
 
 void RegisterScrollController(ControllerFactory& factory) {
-    factory.Register(kKindScroll, [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
-        return std::make_unique<TMCtrlScroll>(env);
-    });
+    factory.Register(kKindScroll, kPlays,
+                     [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
+                         return std::make_unique<TMCtrlScroll>(env);
+                     });
 }
 
 }  // namespace kav::controllers

@@ -13,6 +13,9 @@
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindScroll = "2";
+
 // The loading and watching thread of the current element (or of the joined strip).
 class TMCtrlScroll final : public TScrollAreaBase {
   public:

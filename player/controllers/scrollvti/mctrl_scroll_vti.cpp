@@ -11,11 +11,12 @@
 namespace kav::controllers {
 
 namespace {
-constexpr const char* kAreaType = "singletextvti";
+// The areas this controller plays; stated again on its registration line.
+constexpr std::string_view kPlays[] = {kav::model::kVerticalLineAreaType};
 }  // namespace
 
 TMCtrlScrollVti::TMCtrlScrollVti(const ControllerEnvironment& env)
-    : TPageScrollArea(env, kAreaType, "single-line") {}
+    : TPageScrollArea(env, std::string(kPlays[0]), "single-line") {}
 
 TMCtrlScrollVti::~TMCtrlScrollVti() {
     TerminateThreads();
@@ -159,7 +160,7 @@ void TMCtrlScrollVti::ElementLayerReset() {
 }
 
 void RegisterScrollVtiController(ControllerFactory& factory) {
-    factory.Register(kKindScrollVti,
+    factory.Register(kKindScrollVti, kPlays,
                      [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
                          return std::make_unique<TMCtrlScrollVti>(env);
                      });

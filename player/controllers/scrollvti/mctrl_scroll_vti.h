@@ -12,6 +12,9 @@
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindScrollVti = "7";
+
 class TMCtrlScrollVti final : public TPageScrollArea {
   public:
     explicit TMCtrlScrollVti(const ControllerEnvironment& env);

@@ -10,6 +10,9 @@ namespace kav::controllers {
 
 namespace {
 
+// The areas this controller plays; stated again on its registration line.
+constexpr std::string_view kPlays[] = {kav::model::kSensorAreaType};
+
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 
 const kav::model::ElementBackground* SensorBackground(kav::model::TElement* element) {
@@ -22,7 +25,7 @@ const kav::model::ElementBackground* SensorBackground(kav::model::TElement* elem
 // The area's opacity is given once, by the final quad: the picture goes into the area texture opaque,
 // so a half-transparent area is not drawn at a quarter.
 TMCtrlSensor::TMCtrlSensor(const ControllerEnvironment& env, int32_t gStaticTime)
-    : TElementPictureController(env, gStaticTime, /*innerAlpha=*/false, "sensor") {}
+    : TElementPictureController(env, gStaticTime, /*innerAlpha=*/false, kav::model::kSensorAreaType) {}
 
 TMCtrlSensor::~TMCtrlSensor() {
     EndThread();
@@ -34,7 +37,7 @@ std::string_view TMCtrlSensor::KindCode() const {
 
 void TMCtrlSensor::Open(const ControllerOpenArgs& args) {
     // An area of another type opens with its border and no picture.
-    if (OpenPictureArea(args, {"sensor"}, /*otherTypeOpens=*/true, SensorBackground))
+    if (OpenPictureArea(args, kPlays, /*otherTypeOpens=*/true, SensorBackground))
         tshowSensor = dynamic_cast<kav::model::TMSensorTH*>(element_.get());
 }
 
@@ -88,9 +91,10 @@ void TMCtrlSensor::DrawArea(bool changed) {
 }
 
 void RegisterSensorController(ControllerFactory& factory) {
-    factory.Register(kKindSensor, [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
-        return std::make_unique<TMCtrlSensor>(env, env.gStaticTime);
-    });
+    factory.Register(kKindSensor, kPlays,
+                     [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
+                         return std::make_unique<TMCtrlSensor>(env, env.gStaticTime);
+                     });
 }
 
 }  // namespace kav::controllers

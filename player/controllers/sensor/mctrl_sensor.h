@@ -14,6 +14,9 @@ class TMSensorTH;
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindSensor = "6";
+
 // The sensor thread of one area: FPlayTimeCount counts 200 ms cycles, buildMs the building time.
 using threadsensorshow = TPictureThread;
 

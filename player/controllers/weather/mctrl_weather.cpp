@@ -21,7 +21,8 @@ using kav::layers::TexturePtr;
 namespace {
 constexpr auto kPagePeriod = 30ms;
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
-constexpr const char* kAreaType = "weather";
+// The areas this controller plays; stated again on its registration line.
+constexpr std::string_view kPlays[] = {kav::model::kWeatherAreaType};
 }  // namespace
 
 TMCtrlWeather::TMCtrlWeather(const ControllerEnvironment& env)
@@ -76,7 +77,7 @@ void TMCtrlWeather::Open(const ControllerOpenArgs& args) {
     if (g_pd3dDevice) g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);
     frame_.CreateBorder(g_pd3dDevice, width_, height_, B, fBorderColor_);
 
-    if (FContainer->ElementType() == kAreaType && !FContainer->ElementList.empty()) {
+    if (PlaysType(kPlays, FContainer->ElementType()) && !FContainer->ElementList.empty()) {
         tshowweather = dynamic_cast<kav::model::TMWeather*>(FContainer->ElementList.front().element.get());
     }
     if (tshowweather && g_pd3dDevice) {
@@ -431,9 +432,10 @@ void TMCtrlWeather::ondevicereset() {
 }
 
 void RegisterWeatherController(ControllerFactory& factory) {
-    factory.Register(kKindWeather, [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
-        return std::make_unique<TMCtrlWeather>(env);
-    });
+    factory.Register(kKindWeather, kPlays,
+                     [](const ControllerEnvironment& env) -> std::unique_ptr<TAreaController> {
+                         return std::make_unique<TMCtrlWeather>(env);
+                     });
 }
 
 }  // namespace kav::controllers

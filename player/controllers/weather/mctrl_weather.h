@@ -26,6 +26,9 @@ class TMWeather;
 
 namespace kav::controllers {
 
+// The kind code the renderer files this controller under.
+inline constexpr std::string_view kKindWeather = "9";
+
 // The weather page thread of one area.
 struct threadbmplistshow_weather {
     int32_t F_index = 0;                   // the play window's stop flag

@@ -66,7 +66,8 @@ void ArtTextFrame::addcontent(kav::model::TElementContainer* area) {
     if (!area_) return;
     view_.headTail = area_->Headtail();
     if (area_->ElementList.empty()) {
-        if (auto* added = area_->AddItem(kNewElementName, "arttext", area_->ECuniqulid(), "")) {
+        if (auto* added =
+                area_->AddItem(kNewElementName, kav::model::kArtTextAreaType, area_->ECuniqulid(), "")) {
             added->SetFileName(added->ElementName);
             StaticText = dynamic_cast<TMArtText*>(added);
         }

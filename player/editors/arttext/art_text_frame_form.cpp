@@ -425,7 +425,8 @@ void TframArtText::showfontlist(const QStringList& families) {
 void TframArtText::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
                               int32_t index) {
     base_->frame().bimage_change = frame_.bimage_change;
-    base_->addcontent(area, "arttext", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kArtTextAreaType), std::move(parentPlay), childIndex,
+                      index);
     frame_.addcontent(area);
     ShowView();
 }

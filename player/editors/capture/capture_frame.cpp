@@ -58,7 +58,8 @@ void CaptureFrame::addcontent(kav::model::TElementContainer* area) {
     view_.bound = false;
     if (!area) return;
     if (area->ElementList.empty()) {
-        if (auto* added = area->AddItem(kNewElementName, "videocard", area->ECuniqulid(), "")) {
+        if (auto* added =
+                area->AddItem(kNewElementName, kav::model::kCaptureAreaType, area->ECuniqulid(), "")) {
             added->SetFileName(added->ElementName);
             FMCapture = dynamic_cast<TMCaptureVideo*>(added);
         }

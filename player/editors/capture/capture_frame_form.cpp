@@ -8,6 +8,7 @@
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
+#include "player/model/capture/capture_video_element.h"
 
 namespace kav::editors::capture {
 
@@ -94,7 +95,8 @@ void TframVideo::showdevicelist(kav::model::CaptureDeviceLists devices) {
 
 void TframVideo::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
                             int32_t index) {
-    base_->addcontent(area, "videocard", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kCaptureAreaType), std::move(parentPlay), childIndex,
+                      index);
     frame_.addcontent(area);
     ShowView();
 }

@@ -63,7 +63,8 @@ void ClockFrame::addcontent(kav::model::TElementContainer* area, int32_t index) 
     FMDateTime = nullptr;
     if (!area_) return;
     if (area_->ElementList.empty()) {
-        if (kav::model::TElement* made = area_->AddItem("日期时间1", "datetime", area_->ECuniqulid(), "")) {
+        if (kav::model::TElement* made =
+                area_->AddItem("日期时间1", kav::model::kClockAreaType, area_->ECuniqulid(), "")) {
             made->SetFileName(made->ElementName);
             kav::model::TranslateNewElementTexts(*made);
         }

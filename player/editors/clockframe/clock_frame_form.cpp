@@ -508,7 +508,8 @@ void TUFramTimeN::FillFormatCombos() {
 void TUFramTimeN::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
                              int32_t index) {
     base_->frame().bimage_change = frame_.bimage_change;
-    base_->addcontent(area, "datetime", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kClockAreaType), std::move(parentPlay), childIndex,
+                      index);
     const bool listed = frame_.addstunt;
     frame_.addcontent(area, index);
     if (!listed) FillFormatCombos();

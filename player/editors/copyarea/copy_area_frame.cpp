@@ -16,7 +16,6 @@ namespace {
 
 // The name of the element an empty copy area gets.
 constexpr const char* kNewElementName = "复制区域1";
-constexpr const char* kCopyType = "copy";
 
 // The number a box holds, or nothing when its text is no number.
 std::optional<int32_t> Number(const std::string& text) {
@@ -46,7 +45,7 @@ void CopyAreaFrame::addzonelist(const kav::model::TPlayD3DBillList* program) {
     view_.areaIds.clear();
     if (program)
         for (const auto& other : program->fPlayAreaList) {
-            if (!other || other->ElementType() == kCopyType) continue;
+            if (!other || !other->KindTraits().copySource) continue;
             view_.areaNames.push_back(other->PName());
             view_.areaIds.push_back(other->ECuniqulid());
         }
@@ -71,7 +70,8 @@ void CopyAreaFrame::addcontent(kav::model::TElementContainer* area) {
     view_.bound = false;
     if (!area_) return;
     if (area_->ElementList.empty()) {
-        if (auto* added = area_->AddItem(kNewElementName, kCopyType, area_->ECuniqulid(), "")) {
+        if (auto* added =
+                area_->AddItem(kNewElementName, kav::model::kCopyAreaType, area_->ECuniqulid(), "")) {
             added->SetFileName(added->ElementName);
             FMCopyarea = dynamic_cast<TMCopyarea*>(added);
         }

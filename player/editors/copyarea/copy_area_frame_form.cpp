@@ -17,6 +17,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/framebase/play_item_form.h"
+#include "player/model/copy/copy_area_element.h"
 
 namespace kav::editors::copyarea {
 
@@ -195,7 +196,7 @@ void TframCopyarea::addzonelist(const kav::model::TPlayD3DBillList* program) {
 
 void TframCopyarea::addcontent(kav::model::TElementContainer* area, std::string parentPlay,
                                int32_t childIndex, int32_t index) {
-    base_->addcontent(area, "copy", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kCopyAreaType), std::move(parentPlay), childIndex, index);
     frame_.addcontent(area);
     ShowView();
 }

@@ -148,7 +148,8 @@ void FlashTextFrame::sbtnNewClick() {
     if (!area_) return;
     const std::string base = Tr("Text");
     const std::string name = base + std::to_string(kav::foundation::NextFreeNameNumber(view_.names, base));
-    auto* item = dynamic_cast<TMFlashText*>(area_->AddItem(name, "flashtext", area_->ECuniqulid(), ""));
+    auto* item = dynamic_cast<TMFlashText*>(
+        area_->AddItem(name, kav::model::kFlashTextAreaType, area_->ECuniqulid(), ""));
     if (!item) return;
     item->SetFileName(item->ElementName);
     view_.names.push_back(item->FileName());

@@ -167,7 +167,8 @@ void TframFlashText::translate(int32_t n) {
 void TframFlashText::addcontent(kav::model::TElementContainer* area, std::string parentPlay,
                                 int32_t childIndex, int32_t index) {
     base_->frame().bimage_change = frame_.bimage_change;
-    base_->addcontent(area, "flashtext", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kFlashTextAreaType), std::move(parentPlay), childIndex,
+                      index);
     frame_.addcontent(area);
     ShowView();
 }

@@ -12,12 +12,9 @@
 #include "player/foundation/lists/word_converters.h"
 #include "player/foundation/pagepack/picture_pack.h"
 #include "player/foundation/shared/guid_string.h"
-#include "player/model/cell/cell_element.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/side_files.h"
 #include "player/model/picture/picture_element.h"
-#include "player/model/singleline/single_line_element.h"
-#include "player/model/text/text_element.h"
 
 namespace kav::editors::mediaframe {
 namespace {
@@ -232,9 +229,10 @@ std::vector<TMPicText*> AddPreparedFiles(TElementContainer& area, std::vector<Pr
     std::vector<TMPicText*> made;
     for (PreparedFile& file : prepared) {
         const std::string name = baseName + std::to_string(++addcount);
-        TElement* element = startIndex < 0
-                                ? area.AddItem(name, "picandtext", area.ECuniqulid(), "")
-                                : area.insertItem(startIndex + 1, name, "picandtext", area.ECuniqulid(), "");
+        TElement* element =
+            startIndex < 0
+                ? area.AddItem(name, kav::model::kMediaAreaType, area.ECuniqulid(), "")
+                : area.insertItem(startIndex + 1, name, kav::model::kMediaAreaType, area.ECuniqulid(), "");
         auto* item = dynamic_cast<TMPicText*>(element);
         if (!item) {
             RemoveQuietly(file.cache);
@@ -356,23 +354,14 @@ void RebuildSelectedCache(TElementContainer& area) {
     int index = area.Selectindex();
     if (index < 0 || index >= static_cast<int>(area.ElementList.size())) index = 0;
     TElement* element = area.ElementList[static_cast<size_t>(index)].element.get();
-    const std::string& type = area.ElementType();
-    if (type == "picandtext" || type == "picture" || type == "video") {
-        if (auto* item = dynamic_cast<TMPicText*>(element)) RebuildItemCache(*item, area);
+    // Media items rebuild through the editor's own import; the other kinds lay their pages out again.
+    if (auto* item = dynamic_cast<TMPicText*>(element)) {
+        RebuildItemCache(*item, area);
         return;
     }
-    auto rebuild = [](auto* text) {
-        if (!text) return;
-        RemoveQuietly(text->PackPath());
-        text->getpngbitmap();
-    };
+    if (!element) return;
     try {
-        if (type == "text")
-            rebuild(dynamic_cast<TMText*>(element));
-        else if (type == "singletext")
-            rebuild(dynamic_cast<TMSingleLine*>(element));
-        else if (type == "cell")
-            rebuild(dynamic_cast<TMCell*>(element));
+        element->RebuildEditPages(area.ElementType());
     } catch (const std::exception&) {
         // The old pack stays; the canvas shows what there is.
     }

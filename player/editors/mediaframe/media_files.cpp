@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "player/model/picture/picture_element.h"
+
 namespace kav::editors::mediaframe {
 namespace {
 
@@ -27,25 +29,20 @@ std::string Trimmed(std::string_view text) {
 
 }  // namespace
 
-MediaAreaKind MediaAreaKindOf(int32_t code) {
-    switch (code) {
-        case 13:
-            return MediaAreaKind::Video;
-        case 14:
-            return MediaAreaKind::Picture;
-        default:
-            return MediaAreaKind::PicAndText;
-    }
+MediaAreaKind MediaAreaKindOf(std::string_view areaType) {
+    if (areaType == kav::model::kVideoAreaType) return MediaAreaKind::Video;
+    if (areaType == kav::model::kPictureAreaType) return MediaAreaKind::Picture;
+    return MediaAreaKind::PicAndText;
 }
 
 std::string_view MediaAreaType(MediaAreaKind kind) {
     switch (kind) {
         case MediaAreaKind::Video:
-            return "video";
+            return kav::model::kVideoAreaType;
         case MediaAreaKind::Picture:
-            return "picture";
+            return kav::model::kPictureAreaType;
         default:
-            return "picandtext";
+            return kav::model::kMediaAreaType;
     }
 }
 

@@ -11,11 +11,11 @@
 
 namespace kav::editors::mediaframe {
 
-// The three media area kinds (their element type codes).
-enum class MediaAreaKind : int32_t { PicAndText = 1, Video = 13, Picture = 14 };
+// The three media area kinds.
+enum class MediaAreaKind : int32_t { PicAndText, Video, Picture };
 
-// The area kind of an element type code; PicAndText for any code that is not one of the three.
-MediaAreaKind MediaAreaKindOf(int32_t code);
+// The media kind of an area type string; PicAndText for any type that is not one of the three.
+MediaAreaKind MediaAreaKindOf(std::string_view areaType);
 // The area's type string: "picandtext", "video" or "picture".
 std::string_view MediaAreaType(MediaAreaKind kind);
 

@@ -646,9 +646,9 @@ void TframFile::translate(int32_t n) {
     ShowView();
 }
 
-void TframFile::addcontent(kav::model::TElementContainer* area, int32_t kindstyle, std::string parentPlay,
-                           int32_t childIndex, int32_t index) {
-    const MediaAreaKind kind = MediaAreaKindOf(kindstyle);
+void TframFile::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
+                           int32_t index) {
+    const MediaAreaKind kind = area ? MediaAreaKindOf(area->ElementType()) : MediaAreaKind::PicAndText;
     base_->addcontent(area, std::string(MediaAreaType(kind)), std::move(parentPlay), childIndex, index);
     frame_.addcontent(area, kind);
     ShowView();

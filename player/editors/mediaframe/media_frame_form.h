@@ -72,9 +72,9 @@ class TframFile : public QWidget {
     TframFile(kav::win::Prompter& prompter, MediaFrameWiring wiring, QWidget* parent = nullptr);
     ~TframFile() override;
 
-    // Binds a media area of kind `kindstyle` (1, 13 or 14).
-    void addcontent(kav::model::TElementContainer* area, int32_t kindstyle, std::string parentPlay,
-                    int32_t childIndex, int32_t index);
+    // Binds a media area (a file, video or picture area, by its type).
+    void addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
+                    int32_t index);
     void addstuntlist();
     void translate(int32_t n);
     MediaFrame& frame() { return frame_; }

@@ -344,7 +344,8 @@ void MediaFrame::sbtnvstreamClick() {
     if (MediaPreview* preview = Preview()) preview->clearpreview_play();
     const std::string base = Tr("Streaming media");
     const std::string name = base + std::to_string(kav::foundation::NextFreeNameNumber(view_.names, base));
-    auto* item = dynamic_cast<TMPicText*>(area_->AddItem(name, "picandtext", area_->ECuniqulid(), ""));
+    auto* item =
+        dynamic_cast<TMPicText*>(area_->AddItem(name, kav::model::kMediaAreaType, area_->ECuniqulid(), ""));
     if (!item) return;
     item->FFileStyle = kav::model::kPicStreamUrl;
     item->SetFileName(item->ElementName);

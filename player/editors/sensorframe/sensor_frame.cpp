@@ -17,7 +17,8 @@ void SensorFrame::addcontent(kav::model::TElementContainer* area, int32_t index)
     FMSensorTH = nullptr;
     if (!area_) return;
     if (area_->ElementList.empty()) {
-        if (kav::model::TElement* made = area_->AddItem("温湿度1", "sensor", area_->ECuniqulid(), ""))
+        if (kav::model::TElement* made =
+                area_->AddItem("温湿度1", kav::model::kSensorAreaType, area_->ECuniqulid(), ""))
             made->SetFileName(made->ElementName);
     }
     if (area_->ElementList.empty()) return;

@@ -200,7 +200,8 @@ void TUFramSensorTH::Entered(const std::function<void()>& handler) {
 void TUFramSensorTH::addcontent(kav::model::TElementContainer* area, std::string parentPlay,
                                 int32_t childIndex, int32_t index) {
     base_->frame().bimage_change = frame_.bimage_change;
-    base_->addcontent(area, "sensor", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kSensorAreaType), std::move(parentPlay), childIndex,
+                      index);
     frame_.addcontent(area, index);
     ShowView();
 }

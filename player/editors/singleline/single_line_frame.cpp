@@ -210,7 +210,7 @@ TMSingleLine* SingleLineFrame::NewItem(bool copyBackground) {
     line->SetFileName(line->ElementName);
     line->SetFileStyle(1);
     line->SetFileKind(".orvs");
-    line->SetVertical(std::string_view(ItemType()) == "singletextvti");
+    line->SetVertical(area_->KindTraits().verticalText);
     if (previous) line->Background() = previous->Background();
     line->SetRealFileName(DocumentPath(*line).string());
     view_.names.push_back(line->FileName());

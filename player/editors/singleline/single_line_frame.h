@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "player/editors/framebase/play_item_frame.h"
+#include "player/model/singleline/single_line_element.h"
 
 namespace kav::model {
 class TElementContainer;
@@ -100,7 +102,7 @@ class SingleLineFrame
 
   protected:
     // The element type string of new items.
-    virtual const char* ItemType() const { return "singletext"; }
+    virtual std::string_view ItemType() const { return kav::model::kSingleLineAreaType; }
     // Shows the effect's speed and hold controls for `effect`; `hold` is the hold time shown.
     virtual void ShowEffect(int effect, int hold);
     // Holds the hold time `effect` gives on a change of effect.

@@ -18,6 +18,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/play_item_panel.h"
 #include "player/editors/textedit/page_editor_form.h"
 #include "player/model/singleline/single_line_element.h"
 
@@ -68,46 +69,26 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
     layout->addLayout(tools);
     LstBoxSingelText = kav::editors::framebase::ItemList(this, layout, "LstBoxSingelText");
 
-    itemControls_ = new QWidget(this);
-    auto* form = new QFormLayout(itemControls_);
-    Edtfilename = new QLineEdit(itemControls_);
-    Edtfilename->setObjectName("Edtfilename");
-    form->addRow(Q(_("Subtitle Name")), Edtfilename);
-    cbDirection = new QComboBox(itemControls_);
-    cbDirection->setObjectName("cbDirection");
-    form->addRow(Q(_("Display stunts")), cbDirection);
-    noDirection_ = new QComboBox(itemControls_);
-    noDirection_->setVisible(false);
-    cbSpeed = new QComboBox(itemControls_);
-    cbSpeed->setObjectName("cbSpeed");
-    for (int i = 1; i <= kind_.continuousSpeeds; ++i)
-        cbSpeed->addItem(QString::number(i));
-    cbspeed_normal = new QComboBox(itemControls_);
-    cbspeed_normal->setObjectName("cbspeed_normal");
-    for (int i = 1; i <= 16; ++i)
-        cbspeed_normal->addItem(QString::number(i));
-    cbspeed_normal->setVisible(false);
-    auto* speeds = new QHBoxLayout;
-    speeds->addWidget(cbSpeed);
-    speeds->addWidget(cbspeed_normal);
-    lblSpeed = new QLabel(Q(_("Run Speed")), itemControls_);
-    form->addRow(lblSpeed, speeds);
-    SpEdtDelay = new QSpinBox(itemControls_);
-    SpEdtDelay->setObjectName("SpEdtDelay");
-    SpEdtDelay->setRange(1, 5000);
-    SpEdtDelay->setValue(10);
-    form->addRow(Q(_("Hold time(0.5s)")), SpEdtDelay);
-    cmbposition = new QComboBox(itemControls_);
-    cmbposition->setObjectName("cmbposition");
-    cmbposition->addItems({Q(_("Align Top")), Q(_("Align Middle")), Q(_("Align Bottom"))});
-    cmbposition->setCurrentIndex(1);
-    form->addRow(Q(_("Vertical alignment")), cmbposition);
-    chk_singletxtbksetup = new QCheckBox(Q(_("Background Setup")), itemControls_);
-    chk_singletxtbksetup->setObjectName("chk_singletxtbksetup");
-    form->addRow(chk_singletxtbksetup);
-
-    background = kav::editors::framebase::MakeBackgroundBlock(itemControls_);
-    form->addRow(background.block);
+    auto items =
+        kav::editors::framebase::MakePlayItemPanel(this, {.nameCaption = kav::win::N_("Subtitle Name"),
+                                                          .nameObject = "Edtfilename",
+                                                          .stuntObject = "cbDirection",
+                                                          .firstSpeed = {"cbSpeed", kind_.continuousSpeeds},
+                                                          .secondSpeed = {"cbspeed_normal", 16, false},
+                                                          .delayObject = "SpEdtDelay",
+                                                          .positionObject = "cmbposition",
+                                                          .backgroundObject = "chk_singletxtbksetup"});
+    itemControls_ = items.panel;
+    Edtfilename = items.name;
+    cbDirection = items.stunt;
+    noDirection_ = items.direction;
+    cbSpeed = items.firstSpeed;
+    cbspeed_normal = items.secondSpeed;
+    lblSpeed = items.speedLabel;
+    SpEdtDelay = items.delay;
+    cmbposition = items.position;
+    chk_singletxtbksetup = items.background;
+    background = items.block;
     layout->addWidget(itemControls_);
     CBallconnect = new QCheckBox(Q(_("Head-to-tail")), this);
     CBallconnect->setObjectName("CBallconnect");
@@ -172,7 +153,7 @@ void TframSingleLine::translate(int32_t n) {
 void TframSingleLine::addcontent(kav::model::TElementContainer* area, std::string parentPlay,
                                  int32_t childIndex, int32_t index) {
     base_->frame().bimage_change = frame_->bimage_change;
-    base_->addcontent(area, kind_.elementType, std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kind_.elementType), std::move(parentPlay), childIndex, index);
     frame_->addcontent(area);
     ShowView();
     LstBoxSingelText->setFocus();

@@ -89,7 +89,7 @@ class TframSingleLine : public QWidget {
     // The vertical kind's frame: its presenter, its element type, speed lists and picker identity.
     struct Kind {
         std::function<std::unique_ptr<SingleLineFrame>(SingleLineFrameHost)> makeFrame;
-        const char* elementType = "singletext";
+        std::string_view elementType = kav::model::kSingleLineAreaType;
         const char* objectName = "framSingleLine";
         int continuousSpeeds = 4;  // items of cbSpeed
         bool vertical = false;

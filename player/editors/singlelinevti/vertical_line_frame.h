@@ -17,7 +17,7 @@ class VerticalLineFrame final : public kav::editors::singleline::SingleLineFrame
     void CBallconnectClick(bool checked) override;
 
   protected:
-    const char* ItemType() const override { return "singletextvti"; }
+    std::string_view ItemType() const override { return kav::model::kVerticalLineAreaType; }
     void ShowEffect(int effect, int hold) override;
     int EffectHold(int effect) const override;
     void AfterEffectChange(kav::model::TMSingleLine&) override {}

@@ -20,7 +20,7 @@ TframSingleLineVti::TframSingleLineVti(kav::win::Prompter& prompter,
                       Kind{[](SingleLineFrameHost host) -> std::unique_ptr<SingleLineFrame> {
                                return std::make_unique<VerticalLineFrame>(std::move(host));
                            },
-                           "singletextvti", "framSingleLineVti", kScrollSpeeds, true,
+                           kav::model::kVerticalLineAreaType, "framSingleLineVti", kScrollSpeeds, true,
                            kav::editors::framebase::TextureOpener::SingleLineVertical}) {}
 
 }  // namespace kav::editors::singlelinevti

@@ -124,7 +124,8 @@ TMText* TextFrame::NewItem() {
     if (!area_) return nullptr;
     const std::string base = Tr("Text");
     const std::string name = base + std::to_string(kav::foundation::NextFreeNameNumber(view_.names, base));
-    auto* text = dynamic_cast<TMText*>(area_->AddItem(name, "text", area_->ECuniqulid(), ""));
+    auto* text =
+        dynamic_cast<TMText*>(area_->AddItem(name, kav::model::kTextAreaType, area_->ECuniqulid(), ""));
     if (!text) return nullptr;
     text->SetFileName(text->ElementName);
     view_.names.push_back(text->FileName());

@@ -16,6 +16,7 @@
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
 #include "player/editors/framebase/play_item_form.h"
+#include "player/editors/framebase/play_item_panel.h"
 #include "player/editors/textedit/page_editor_form.h"
 #include "player/model/text/text_element.h"
 
@@ -51,44 +52,24 @@ TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidg
     layout->addLayout(tools);
     LstBoxText = kav::editors::framebase::ItemList(this, layout, "LstBoxText");
 
-    itemControls_ = new QWidget(this);
-    auto* form = new QFormLayout(itemControls_);
-    edtName = new QLineEdit(itemControls_);
-    edtName->setObjectName("edtName");
-    form->addRow(Q(_("Text Name")), edtName);
-    cbStunt = new QComboBox(itemControls_);
-    cbStunt->setObjectName("cbStunt");
-    form->addRow(Q(_("Display stunts")), cbStunt);
-    CbDirect = new QComboBox(itemControls_);
-    CbDirect->setVisible(false);
-    cbtextspeed = new QComboBox(itemControls_);
-    cbtextspeed->setObjectName("cbtextspeed");
-    for (int i = 1; i <= 16; ++i)
-        cbtextspeed->addItem(QString::number(i));
-    cbtextspeed_conu = new QComboBox(itemControls_);
-    cbtextspeed_conu->setObjectName("cbtextspeed_conu");
-    for (int i = 1; i <= 6; ++i)
-        cbtextspeed_conu->addItem(QString::number(i));
-    auto* speeds = new QHBoxLayout;
-    speeds->addWidget(cbtextspeed);
-    speeds->addWidget(cbtextspeed_conu);
-    form->addRow(Q(_("Run Speed")), speeds);
-    SpEdtDelay = new QSpinBox(itemControls_);
-    SpEdtDelay->setObjectName("SpEdtDelay");
-    SpEdtDelay->setRange(1, 5000);
-    SpEdtDelay->setValue(10);
-    form->addRow(Q(_("Hold time(0.5s)")), SpEdtDelay);
-    cmbposition = new QComboBox(itemControls_);
-    cmbposition->setObjectName("cmbposition");
-    cmbposition->addItems({Q(_("Align Top")), Q(_("Align Middle")), Q(_("Align Bottom"))});
-    cmbposition->setCurrentIndex(1);
-    form->addRow(Q(_("Vertical alignment")), cmbposition);
-    chk_txtbksetup = new QCheckBox(Q(_("Background Setup")), itemControls_);
-    chk_txtbksetup->setObjectName("chk_txtbksetup");
-    form->addRow(chk_txtbksetup);
-
-    background = kav::editors::framebase::MakeBackgroundBlock(itemControls_);
-    form->addRow(background.block);
+    auto items = kav::editors::framebase::MakePlayItemPanel(this, {.nameCaption = kav::win::N_("Text Name"),
+                                                                   .nameObject = "edtName",
+                                                                   .stuntObject = "cbStunt",
+                                                                   .firstSpeed = {"cbtextspeed", 16},
+                                                                   .secondSpeed = {"cbtextspeed_conu", 6},
+                                                                   .delayObject = "SpEdtDelay",
+                                                                   .positionObject = "cmbposition",
+                                                                   .backgroundObject = "chk_txtbksetup"});
+    itemControls_ = items.panel;
+    edtName = items.name;
+    cbStunt = items.stunt;
+    CbDirect = items.direction;
+    cbtextspeed = items.firstSpeed;
+    cbtextspeed_conu = items.secondSpeed;
+    SpEdtDelay = items.delay;
+    cmbposition = items.position;
+    chk_txtbksetup = items.background;
+    background = items.block;
     layout->addWidget(itemControls_);
 
     kav::editors::framebase::ConnectPlayItemControls<TextFrame>(
@@ -124,7 +105,7 @@ void TframText::translate(int32_t n) {
 void TframText::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
                            int32_t index) {
     base_->frame().bimage_change = frame_.bimage_change;
-    base_->addcontent(area, "text", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kTextAreaType), std::move(parentPlay), childIndex, index);
     frame_.addcontent(area);
     ShowView();
 }

@@ -26,7 +26,8 @@ void TimerFrame::addcontent(kav::model::TElementContainer* area, int32_t index) 
     FMTimer = nullptr;
     if (!area_) return;
     if (area_->ElementList.empty()) {
-        if (kav::model::TElement* made = area_->AddItem("计时1", "timer", area_->ECuniqulid(), "")) {
+        if (kav::model::TElement* made =
+                area_->AddItem("计时1", kav::model::kTimerAreaType, area_->ECuniqulid(), "")) {
             made->SetFileName(made->ElementName);
             kav::model::TranslateNewElementTexts(*made);
         }

@@ -206,7 +206,8 @@ void TframTimer::PickInto(int32_t current, const std::function<void(int32_t)>& s
 void TframTimer::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
                             int32_t index) {
     base_->frame().bimage_change = frame_.bimage_change;
-    base_->addcontent(area, "timer", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kTimerAreaType), std::move(parentPlay), childIndex,
+                      index);
     frame_.addcontent(area, index);
     ShowView();
 }

@@ -84,7 +84,8 @@ void WeatherFrame::addcontent(kav::model::TElementContainer* area) {
     Fweather = nullptr;
     if (!area_) return;
     if (area_->ElementList.empty()) {
-        if (kav::model::TElement* made = area_->AddItem("天气1", "weather", area_->ECuniqulid(), ""))
+        if (kav::model::TElement* made =
+                area_->AddItem("天气1", kav::model::kWeatherAreaType, area_->ECuniqulid(), ""))
             made->SetFileName(made->ElementName);
     }
     if (area_->ElementList.empty()) return;

@@ -257,7 +257,8 @@ void TframWeather::FillList(QComboBox* combo, const std::vector<std::string>& na
 void TframWeather::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
                               int32_t index) {
     base_->frame().bimage_change = frame_.bimage_change;
-    base_->addcontent(area, "weather", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kWeatherAreaType), std::move(parentPlay), childIndex,
+                      index);
     frame_.addcontent(area);
     if (!listsShown_) {
         showing_ = true;

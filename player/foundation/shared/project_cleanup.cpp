@@ -43,7 +43,8 @@ Json* Member(Json& object, const char* key) {
 
 }  // namespace
 
-void CleanProjectFile(const std::filesystem::path& path, const ProjectTextWriter& writeText) {
+void CleanProjectFile(const std::filesystem::path& path, const AreaKeepsElements& keepsElements,
+                      const ProjectTextWriter& writeText) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::system_error(errno ? errno : ENOENT, std::generic_category(),
@@ -71,7 +72,9 @@ void CleanProjectFile(const std::filesystem::path& path, const ProjectTextWriter
             if (Json* areas = Member(screen, "elementlist"); areas && areas->is_array()) {
                 for (auto& area : *areas) {
                     Json* type = Member(area, "ElementC_Type");
-                    if (type && type->is_string() && (*type == "datetime" || *type == "timer")) continue;
+                    if (type && type->is_string() && keepsElements &&
+                        keepsElements(type->get_ref<const std::string&>()))
+                        continue;
                     if (Json* elements = Member(area, "ElementC_ElementList"))
                         RemoveMissing(*elements, "Element_RealName");
                 }

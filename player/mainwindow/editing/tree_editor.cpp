@@ -303,7 +303,8 @@ EditResult TreeEditor::DeleteSelected(EditScreen& s) {
         RenumberPrograms(s);
         for (const auto& child : root->children())
             if (TPlayD3DBillList* program = ProgramOf(s, *child)) {
-                const int32_t image = program->FPlayKind == 2 ? kUrgentProgramImage : kProgramImage;
+                const int32_t image =
+                    program->FPlayKind == kav::model::kUrgentProgram ? kUrgentProgramImage : kProgramImage;
                 child->ImageIndex = child->SelectedIndex = image;
             }
         tree.EndUpdate();
@@ -472,13 +473,12 @@ PasteOutcome TreeEditor::PasteProgram(EditScreen& target, EditScreen& source) {
     }
     // Copy areas that copied an area of the source program now copy the pasted area of that name.
     for (const auto& area : added.fPlayAreaList) {
-        if (area->ElementType() != kav::model::kCopyAreaType || area->ElementList.empty()) continue;
+        if (area->ElementList.empty()) continue;
         auto* copy = dynamic_cast<kav::model::TMCopyarea*>(area->ElementList.front().element.get());
         if (!copy || copy->FCopystyle != 1) continue;
         auto match =
             std::find_if(added.fPlayAreaList.begin(), added.fPlayAreaList.end(), [&](const auto& other) {
-                return other->ElementType() != kav::model::kCopyAreaType &&
-                       other->PName() == copy->FCopyareaname;
+                return other->KindTraits().copySource && other->PName() == copy->FCopyareaname;
             });
         if (match != added.fPlayAreaList.end()) {
             copy->FCopyAreauniquid = (*match)->ECuniqulid();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <QImage>
@@ -40,7 +41,6 @@ struct AreaFrameTarget {
     std::string parentPlay;                           // the program node's text
     int32_t index = 0;                                // the area node's data (1-based)
     int32_t childIndex = 0;                           // the area node's index among its siblings
-    int32_t kindCode = 0;                             // the editor's kind code of the area
 };
 
 // What the main window lends the frames. Everything here runs on the GUI thread.
@@ -92,8 +92,11 @@ struct AreaFrameEntry {
     AreaFramePageFactory make = nullptr;
 };
 
-// The frame of kind `code`; page -1 and no maker when the kind shows no frame.
-AreaFrameEntry AreaFrameOf(int32_t code);
+// The frame of the areas of a type; page -1 and no maker when the kind shows no frame.
+AreaFrameEntry AreaFrameOf(std::string_view areaType);
+// The pages the property-frame stack needs: the project, screen and program pages (0 to 2) and
+// every page a kind's frame lives on.
+int32_t AreaFramePageCount();
 
 // Lays `frame` over the whole of `page`.
 void PlaceFrameOnPage(QWidget* page, QWidget* frame);

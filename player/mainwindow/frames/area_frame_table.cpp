@@ -2,47 +2,69 @@
 // frame share its page.
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "player/mainwindow/frames/area_frame_pages.h"
+#include "player/model/arttext/art_text_element.h"
+#include "player/model/capture/capture_video_element.h"
+#include "player/model/cell/cell_element.h"
+#include "player/model/clock/datetime_element.h"
+#include "player/model/copy/copy_area_element.h"
+#include "player/model/database/database_element.h"
+#include "player/model/flashtext/flash_text_element.h"
+#include "player/model/picture/picture_element.h"
+#include "player/model/sensor/sensor_element.h"
+#include "player/model/singleline/single_line_element.h"
+#include "player/model/text/text_element.h"
+#include "player/model/timer/timer_element.h"
+#include "player/model/weather/weather_element.h"
 
 namespace kav::mainwindow {
 
 namespace {
 
-// Kind code, frame page, maker.
+// Area type, frame page, maker.
 struct AreaFrameRow {
-    int32_t kind;
+    std::string_view type;
     AreaFrameEntry frame;
 };
 
 // clang-format off
 constexpr AreaFrameRow kAreaFrames[] = {
-    {1, {3, &MakeMediaFramePage}},
-    {2, {4, &MakeTextFramePage}},
-    {3, {5, &MakeSingleLineFramePage}},
-    {4, {6, &MakeArtTextFramePage}},
-    {5, {8, &MakeClockFramePage}},
-    {6, {7, &MakeTimerFramePage}},
-    {7, {11, &MakeCaptureFramePage}},
-    {8, {9, &MakeCellFramePage}},
-    {9, {10, &MakeDatabaseFramePage}},
-    {11, {12, &MakeSensorFramePage}},
-    {12, {14, &MakeWeatherFramePage}},
-    {13, {3, &MakeMediaFramePage}},
-    {14, {3, &MakeMediaFramePage}},
-    {15, {13, &MakeVerticalLineFramePage}},
-    {16, {15, &MakeFlashTextFramePage}},
-    {17, {16, &MakeCopyAreaFramePage}},
+    {kav::model::kMediaAreaType, {3, &MakeMediaFramePage}},
+    {kav::model::kVideoAreaType, {3, &MakeMediaFramePage}},
+    {kav::model::kPictureAreaType, {3, &MakeMediaFramePage}},
+    {kav::model::kTextAreaType, {4, &MakeTextFramePage}},
+    {kav::model::kSingleLineAreaType, {5, &MakeSingleLineFramePage}},
+    {kav::model::kArtTextAreaType, {6, &MakeArtTextFramePage}},
+    {kav::model::kClockAreaType, {8, &MakeClockFramePage}},
+    {kav::model::kTimerAreaType, {7, &MakeTimerFramePage}},
+    {kav::model::kCaptureAreaType, {11, &MakeCaptureFramePage}},
+    {kav::model::kCellAreaType, {9, &MakeCellFramePage}},
+    {kav::model::kDatabaseAreaType, {10, &MakeDatabaseFramePage}},
+    {kav::model::kSensorAreaType, {12, &MakeSensorFramePage}},
+    {kav::model::kWeatherAreaType, {14, &MakeWeatherFramePage}},
+    {kav::model::kVerticalLineAreaType, {13, &MakeVerticalLineFramePage}},
+    {kav::model::kFlashTextAreaType, {15, &MakeFlashTextFramePage}},
+    {kav::model::kCopyAreaType, {16, &MakeCopyAreaFramePage}},
 };
 // clang-format on
 
 }  // namespace
 
-AreaFrameEntry AreaFrameOf(int32_t code) {
+AreaFrameEntry AreaFrameOf(std::string_view areaType) {
     for (const AreaFrameRow& row : kAreaFrames)
-        if (row.kind == code) return row.frame;
+        if (row.type == areaType) return row.frame;
     return {};
+}
+
+int32_t AreaFramePageCount() {
+    int32_t count = 3;
+    for (const AreaFrameRow& row : kAreaFrames)
+        count = std::max(count, row.frame.page + 1);
+    return count;
 }
 
 void PlaceFrameOnPage(QWidget* page, QWidget* frame) {

@@ -64,7 +64,7 @@ class MediaFramePage final : public AreaFramePage {
         PlaceFrameOnPage(page, frame_);
     }
     void Show(const AreaFrameTarget& target) override {
-        frame_->addcontent(&target.area, target.kindCode, target.parentPlay, target.childIndex, target.index);
+        frame_->addcontent(&target.area, target.parentPlay, target.childIndex, target.index);
     }
     void Translate(int32_t languageId) override { frame_->translate(languageId); }
     void PreviewProgress(int64_t position, int64_t duration) override {

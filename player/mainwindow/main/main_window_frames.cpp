@@ -89,7 +89,7 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
 }
 
 void TMain::ShowAreaFrame(const AreaFrameTarget& target) {
-    const AreaFrameEntry frame = AreaFrameOf(target.kindCode);
+    const AreaFrameEntry frame = AreaFrameOf(target.area.ElementType());
     if (frame.page < 0 || !frame.make) return;
     auto& page = areaFrames_[frame.page];
     if (!page) {

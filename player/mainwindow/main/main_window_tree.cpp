@@ -161,8 +161,7 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
                            .program = selection.fselPlay,
                            .parentPlay = programNode.text,
                            .index = node.data,
-                           .childIndex = node.Index(),
-                           .kindCode = node.ImageIndex});
+                           .childIndex = node.Index()});
         }
     }
 }

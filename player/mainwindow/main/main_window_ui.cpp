@@ -315,9 +315,9 @@ void TMain::BuildTimers() {
 }
 
 void TMain::CreateFramePages() {
-    // Pages 0 to 16; the screen frame on page 1 and the program-page frame on page 2. The kinds'
-    // property frames take their pages when they are first used.
-    for (int page = 0; page < 17; ++page) {
+    // The screen frame on page 1 and the program-page frame on page 2; the kinds' property frames take
+    // their pages (from the frame table) when they are first used.
+    for (int page = 0; page < AreaFramePageCount(); ++page) {
         auto* widget = new QWidget(RzPC_FrameAll_);
         widget->setObjectName(QString("FramePage%1").arg(page));
         RzPC_FrameAll_->addWidget(widget);

@@ -56,8 +56,8 @@ int PreparePagePacks(PlayScreenList& screens, const kav::render::PackWriters& wr
         for (const auto& program : programs) {
             if (!program) continue;
             for (const auto& area : program->fPlayAreaList) {
-                if (area && area->ElementType() == kav::model::kSingleLineAreaType &&
-                    !area->ElementList.empty())
+                // A vertical area's packs record no run direction.
+                if (area && !area->ElementList.empty() && !area->KindTraits().verticalText)
                     DropPacksOfOtherDirection(*area);
             }
         }

@@ -140,7 +140,12 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
         const int answer = env_.ui->ShowLostFiles(path, lostfilelist);
         if (answer == kLostDeleteOpen) {
             try {
-                kav::foundation::CleanProjectFile(path, ProjectFileText);
+                kav::foundation::CleanProjectFile(
+                    path,
+                    [](std::string_view type) {
+                        return !kav::model::ProgramElementFactory().Traits(type).dropsLostElements;
+                    },
+                    ProjectFileText);
             } catch (const std::exception& error) {
                 ShowLoadFailure(error.what());
                 return false;

@@ -54,7 +54,7 @@ QRect IntegerBounds(const QPainterPath& path) {
 TMArtText::TMArtText() : TMArtText(StoredId{NewUniqueId()}) {}
 
 TMArtText::TMArtText(StoredId id) : TElement(std::move(id)) {
-    ElementType = "arttext";
+    ElementType = kArtTextAreaType;
     FDirection = 0;
     FSpeed = 2;
     FInterval = 10;
@@ -190,7 +190,7 @@ QByteArray TMArtText::PreviewPng() {
 }
 
 void RegisterArtTextKind(ElementFactory& factory) {
-    factory.Register("arttext",
+    factory.Register(std::string(kArtTextAreaType),
                      {.number = 4,
                       .displayName = kav::win::N_("Art Text"),
                       .picture = AreaPicture::Element,

@@ -8,12 +8,16 @@
 #include <QRect>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "player/model/core/element.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_factory.h"
 
 namespace kav::model {
+
+// The type string of art-text areas.
+inline constexpr std::string_view kArtTextAreaType = "arttext";
 
 class TMArtText : public TElement {
   public:

@@ -43,7 +43,7 @@ void TMCaptureVideo::ReadElement(const Json& json) {
 }
 
 void RegisterCaptureVideoKind(ElementFactory& factory) {
-    factory.Register("videocard",
+    factory.Register(std::string(kCaptureAreaType),
                      {.number = 7,
                       .displayName = kav::win::N_("Video Card"),
                       .picture = AreaPicture::AreaName,

@@ -2,10 +2,14 @@
 // The video capture element ("videocard"): stores the operator's choice of capture device, input,
 // size and format, TV standard and channel, audio device and fit. The capture play controller builds
 // the capture from these values; the element has no still picture of its own.
+#include <string_view>
 #include "player/model/core/element.h"
 #include "player/model/core/element_factory.h"
 
 namespace kav::model {
+
+// The type string of video capture areas.
+inline constexpr std::string_view kCaptureAreaType = "videocard";
 
 class TMCaptureVideo : public TElement {
   public:

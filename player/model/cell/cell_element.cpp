@@ -1,6 +1,7 @@
 #include "player/model/cell/cell_element.h"
 
 #include <QPainter>
+#include <system_error>
 
 #include "platform/win/gettext.h"
 #include "player/foundation/pagepack/page_pack_images.h"
@@ -18,7 +19,7 @@ namespace kav::model {
 TMCell::TMCell(PagePackBuilder builder) : TMCell(StoredId{NewUniqueId()}, std::move(builder)) {}
 
 TMCell::TMCell(StoredId id, PagePackBuilder builder) : TElement(std::move(id)), builder_(std::move(builder)) {
-    ElementType = "cell";
+    ElementType = kCellAreaType;
     FInterval = 10;
     FShowedPic = QImage(FWidth, FHeight, QImage::Format_RGB32);
     FShowedPic.fill(Qt::black);
@@ -133,6 +134,12 @@ void TMCell::deleteElementres(const std::string& id) {
     DeleteKindSideFile(id, Funiqulid, kCellPackExtension);
 }
 
+void TMCell::RebuildEditPages(std::string_view /*areaType*/) {
+    std::error_code ec;
+    std::filesystem::remove(PackPath(), ec);
+    getpngbitmap();
+}
+
 QByteArray TMCell::PreviewPng() {
     getpngbitmap_new();
     return Pngstream();
@@ -148,7 +155,7 @@ void TMCell::RequestPagePacks(PagePackSink& sink) const {
 }
 
 void RegisterCellKind(ElementFactory& factory) {
-    factory.Register("cell",
+    factory.Register(std::string(kCellAreaType),
                      {.number = 8,
                       .displayName = kav::win::N_("Table"),
                       .contentInFiles = true,

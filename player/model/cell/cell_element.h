@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "player/model/core/element.h"
 #include "player/model/core/element_background.h"
@@ -16,6 +17,9 @@
 #include "player/model/text/text_pages.h"
 
 namespace kav::model {
+
+// The type string of cell-table areas.
+inline constexpr std::string_view kCellAreaType = "cell";
 
 inline constexpr std::string_view kCellPackExtension = ".txcpic";
 
@@ -42,6 +46,7 @@ class TMCell : public TElement {
     void getpngbitmap_new();
     // Play preparation: its table as table pages (the ".txcpic" pack).
     void RequestPagePacks(PagePackSink& sink) const override;
+    void RebuildEditPages(std::string_view areaType) override;
     // The edit canvas's preview: a fresh picture at the element's size.
     bool DrawsPreview() const override { return true; }
     QByteArray PreviewPng() override;

@@ -58,7 +58,7 @@ TMDateTimeN::TMDateTimeN(const kav::win::Clock& clock, const Catalog* catalog)
 
 TMDateTimeN::TMDateTimeN(StoredId id, const kav::win::Clock& clock, const Catalog* catalog)
     : TElement(std::move(id)), clock_(clock), catalog_(catalog) {
-    ElementType = "datetime";
+    ElementType = kClockAreaType;
     FStunt = -2;
     FInterval = 0;
 }
@@ -349,7 +349,7 @@ QByteArray TMDateTimeN::PreviewPng() {
 }
 
 void RegisterClockKind(ElementFactory& factory) {
-    factory.Register("datetime",
+    factory.Register(std::string(kClockAreaType),
                      {.number = 5,
                       .displayName = kav::win::N_("Date Time"),
                       .picture = AreaPicture::Element,
@@ -357,7 +357,8 @@ void RegisterClockKind(ElementFactory& factory) {
                       .drawnPicture = DrawnPicture::ElementPreview,
                       .firstElementName = "\u65E5\u671F\u65F6\u95F41",
                       .selfContained = true,
-                      .fileReferences = FileReferences::FirstBackground},
+                      .fileReferences = FileReferences::FirstBackground,
+                      .dropsLostElements = false},
                      [](StoredId id) { return std::make_unique<TMDateTimeN>(std::move(id)); });
 }
 

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/win/clock.h"
 #include "player/model/clock/clock_templates.h"
@@ -18,6 +19,9 @@
 #include "player/model/core/element_factory.h"
 
 namespace kav::model {
+
+// The type string of clock areas.
+inline constexpr std::string_view kClockAreaType = "datetime";
 
 class TMDateTimeN : public TElement {
   public:

@@ -173,7 +173,8 @@ void RegisterCopyAreaKind(ElementFactory& factory) {
                       .displayName = kav::win::N_("CopyArea"),
                       .picture = AreaPicture::Element,
                       .firstElementName = "\u663E\u793A\u590D\u52361",
-                      .selfContained = true},
+                      .selfContained = true,
+                      .copySource = false},
                      [](StoredId id) { return std::make_unique<TMCopyarea>(std::move(id)); });
 }
 

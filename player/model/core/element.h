@@ -83,6 +83,9 @@ class TElement {
     // that may change), and making them again.
     virtual bool RefreshesPagePacks(std::string_view /*areaType*/) const { return false; }
     virtual void RefreshPagePacks(PagePackSink& /*sink*/) {}
+    // The editor's page pack after the element's settings or its area's size changed, in an area of
+    // `areaType`: the old pack goes and the pages are laid out again. The default keeps no such pack.
+    virtual void RebuildEditPages(std::string_view /*areaType*/) {}
     // What the element repeats when it is a copy; nothing for the other kinds.
     virtual std::optional<AreaCopy> CopiedArea() const { return std::nullopt; }
 

@@ -52,6 +52,9 @@ class TElementContainer {
     TElement* SelElement() const;
     // Position of the first entry with `id` (compared without regard to case), or -1.
     int IndexOfId(std::string_view id) const;
+    // What the area's kind states of itself where it registers (the factory's unnumbered record for a
+    // type string it does not know).
+    const ElementKindTraits& KindTraits() const { return factory_.Traits(FElementType); }
 
     // An area has nothing of its own to play, save or delete; its elements do that.
     void Play() {}

@@ -65,6 +65,10 @@ struct ElementKindTraits {
     FileReferences fileReferences = FileReferences::EachElement;
     // The kind's text runs top to bottom (in the editor its area's name too).
     bool verticalText = false;
+    // Loading a project drops the kind's elements whose "Element_RealName" names a file that is gone.
+    bool dropsLostElements = true;
+    // A copy area may show an area of the kind.
+    bool copySource = true;
 
     // A new area starts with one element (named firstElementName) that is made with the area.
     bool SingleElement() const { return !firstElementName.empty(); }

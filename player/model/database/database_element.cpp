@@ -11,7 +11,7 @@ TMDatabase::TMDatabase(std::optional<std::filesystem::path> keyFile)
 
 TMDatabase::TMDatabase(StoredId id, std::optional<std::filesystem::path> keyFile)
     : TElement(std::move(id)), keyFile_(std::move(keyFile)) {
-    ElementType = "database";
+    ElementType = kDatabaseAreaType;
     FDirection = 0;
     FSpeed = 2;
     FInterval = 10;
@@ -114,7 +114,7 @@ void TMDatabase::ReadElement(const Json& json) {
 }
 
 void RegisterDatabaseKind(ElementFactory& factory) {
-    factory.Register("database",
+    factory.Register(std::string(kDatabaseAreaType),
                      {.number = 9,
                       .displayName = kav::win::N_("Database"),
                       .contentInFiles = true,

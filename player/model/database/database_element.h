@@ -12,12 +12,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "player/model/core/element.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_factory.h"
 
 namespace kav::model {
+
+// The type string of database table areas.
+inline constexpr std::string_view kDatabaseAreaType = "database";
 
 class TMDatabase : public TElement {
   public:

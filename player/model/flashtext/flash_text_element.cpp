@@ -11,7 +11,7 @@ namespace kav::model {
 TMFlashText::TMFlashText() : TMFlashText(StoredId{NewUniqueId()}) {}
 
 TMFlashText::TMFlashText(StoredId id) : TElement(std::move(id)) {
-    ElementType = "flashtext";
+    ElementType = kFlashTextAreaType;
     FSpeed = 0;
     FInterval = 1;
 }
@@ -89,7 +89,7 @@ QByteArray TMFlashText::PreviewPng() {
 }
 
 void RegisterFlashTextKind(ElementFactory& factory) {
-    factory.Register("flashtext",
+    factory.Register(std::string(kFlashTextAreaType),
                      {.number = 16,
                       .displayName = kav::win::N_("Vodiv Aver"),
                       .contentInFiles = true,

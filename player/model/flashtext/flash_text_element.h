@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "player/model/core/element.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_factory.h"
 
 namespace kav::model {
+
+// The type string of flash-text areas.
+inline constexpr std::string_view kFlashTextAreaType = "flashtext";
 
 inline constexpr std::string_view kFlashPictureExtension = ".fxtpic";
 

@@ -115,7 +115,7 @@ bool PackNeedsRender(const std::optional<TinerFile_head>& head, int innerWidth, 
 TMPicText::TMPicText() : TMPicText(StoredId{NewUniqueId()}) {}
 
 TMPicText::TMPicText(StoredId id) : TElement(std::move(id)) {
-    ElementType = "picture";
+    ElementType = kPictureAreaType;
     FFileName.clear();
     FShowedPic = BlackBitmap(1, 1);
     FOriginalPic = BlackBitmap(1, 1);

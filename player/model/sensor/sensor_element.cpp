@@ -83,7 +83,7 @@ TMSensorTH::TMSensorTH(SensorReadingSource readings)
 
 TMSensorTH::TMSensorTH(StoredId id, SensorReadingSource readings)
     : TElement(std::move(id)), readings_(std::move(readings)) {
-    ElementType = "sensor";
+    ElementType = kSensorAreaType;
     FStunt = -2;
     FInterval = 0;
 }
@@ -218,7 +218,7 @@ QByteArray TMSensorTH::PreviewPng() {
 }
 
 void RegisterSensorKind(ElementFactory& factory) {
-    factory.Register("sensor",
+    factory.Register(std::string(kSensorAreaType),
                      {.number = 11,
                       .displayName = kav::win::N_("Sensor"),
                       .picture = AreaPicture::Element,

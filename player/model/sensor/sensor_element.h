@@ -8,6 +8,7 @@
 #include <QSize>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "player/model/clock/element_font.h"
 #include "player/model/core/app_context.h"
@@ -16,6 +17,9 @@
 #include "player/model/core/element_factory.h"
 
 namespace kav::model {
+
+// The type string of temperature and humidity areas.
+inline constexpr std::string_view kSensorAreaType = "sensor";
 
 // The reading texts as the main window's sensor poll last stored them, copied whole.
 using SensorReadingSource = std::function<SensorTexts()>;

@@ -4,6 +4,7 @@
 #include <QTextCharFormat>
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "platform/win/gettext.h"
 #include "player/foundation/pagepack/page_pack_images.h"
@@ -24,7 +25,7 @@ TMSingleLine::TMSingleLine(PagePackBuilder builder)
 
 TMSingleLine::TMSingleLine(StoredId id, PagePackBuilder builder)
     : TElement(std::move(id)), builder_(std::move(builder)) {
-    ElementType = "singletext";
+    ElementType = kSingleLineAreaType;
     FInterval = 10;
 }
 
@@ -199,6 +200,13 @@ void TMSingleLine::ReadElementres(const std::string& id) {
 
 void TMSingleLine::deleteElementres(const std::string& id) {
     DeleteKindSideFile(id, Funiqulid, kSingleLinePackExtension);
+}
+
+void TMSingleLine::RebuildEditPages(std::string_view areaType) {
+    if (areaType != kSingleLineAreaType) return;
+    std::error_code ec;
+    std::filesystem::remove(PackPath(), ec);
+    getpngbitmap();
 }
 
 QByteArray TMSingleLine::PreviewPng() {

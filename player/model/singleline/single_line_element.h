@@ -58,6 +58,8 @@ class TMSingleLine : public TElement {
     void getpngbitmap();
     // Play preparation: its line as single-line pages (the ".txspic" pack).
     void RequestPagePacks(PagePackSink& sink) const override;
+    // Only in a horizontal area: the vertical one keeps its pack.
+    void RebuildEditPages(std::string_view areaType) override;
     // The edit canvas's preview: a fresh picture at the element's size.
     bool DrawsPreview() const override { return true; }
     QByteArray PreviewPng() override;

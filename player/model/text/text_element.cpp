@@ -1,5 +1,7 @@
 #include "player/model/text/text_element.h"
 
+#include <system_error>
+
 #include "platform/win/gettext.h"
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/textpack/report_bitmaps.h"
@@ -14,7 +16,7 @@ namespace kav::model {
 TMText::TMText(PagePackBuilder builder) : TMText(StoredId{NewUniqueId()}, std::move(builder)) {}
 
 TMText::TMText(StoredId id, PagePackBuilder builder) : TElement(std::move(id)), builder_(std::move(builder)) {
-    ElementType = "text";
+    ElementType = kTextAreaType;
     FSpeed = 2;
     FInterval = 10;
 }
@@ -99,6 +101,12 @@ void TMText::deleteElementres(const std::string& id) {
     DeleteKindSideFile(id, Funiqulid, kTextPackExtension);
 }
 
+void TMText::RebuildEditPages(std::string_view /*areaType*/) {
+    std::error_code ec;
+    std::filesystem::remove(PackPath(), ec);
+    getpngbitmap();
+}
+
 QByteArray TMText::PreviewPng() {
     getpngbitmap();
     return Pngstream();
@@ -114,7 +122,7 @@ void TMText::RequestPagePacks(PagePackSink& sink) const {
 }
 
 void RegisterTextKind(ElementFactory& factory) {
-    factory.Register("text",
+    factory.Register(std::string(kTextAreaType),
                      {.number = 2,
                       .displayName = kav::win::N_("Text"),
                       .contentInFiles = true,

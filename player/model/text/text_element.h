@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "player/model/core/element.h"
 #include "player/model/core/element_background.h"
@@ -15,6 +16,9 @@
 #include "player/model/text/text_pages.h"
 
 namespace kav::model {
+
+// The type string of multi-line text areas.
+inline constexpr std::string_view kTextAreaType = "text";
 
 inline constexpr std::string_view kTextPackExtension = ".txfpic";
 
@@ -43,6 +47,7 @@ class TMText : public TElement {
     void getpngbitmap();
     // Play preparation: its rich text as text pages (the ".txfpic" pack).
     void RequestPagePacks(PagePackSink& sink) const override;
+    void RebuildEditPages(std::string_view areaType) override;
     // The edit canvas's preview: a fresh picture at the element's size.
     bool DrawsPreview() const override { return true; }
     QByteArray PreviewPng() override;

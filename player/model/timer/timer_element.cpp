@@ -15,7 +15,7 @@ namespace kav::model {
 TMTimer::TMTimer(const kav::win::Clock& clock) : TMTimer(StoredId{NewUniqueId()}, clock) {}
 
 TMTimer::TMTimer(StoredId id, const kav::win::Clock& clock) : TElement(std::move(id)), clock_(clock) {
-    ElementType = "timer";
+    ElementType = kTimerAreaType;
     FStunt = -2;
     FInterval = 0;
 }
@@ -123,7 +123,7 @@ QByteArray TMTimer::PreviewPng() {
 }
 
 void RegisterTimerKind(ElementFactory& factory) {
-    factory.Register("timer",
+    factory.Register(std::string(kTimerAreaType),
                      {.number = 6,
                       .displayName = kav::win::N_("Timer"),
                       .picture = AreaPicture::Element,
@@ -131,7 +131,8 @@ void RegisterTimerKind(ElementFactory& factory) {
                       .drawnPicture = DrawnPicture::ElementPreview,
                       .firstElementName = "\u8BA1\u65F61",
                       .selfContained = true,
-                      .fileReferences = FileReferences::FirstBackground},
+                      .fileReferences = FileReferences::FirstBackground,
+                      .dropsLostElements = false},
                      [](StoredId id) { return std::make_unique<TMTimer>(std::move(id)); });
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <string>
+#include <string_view>
 
 #include "platform/win/clock.h"
 #include "player/model/clock/element_font.h"
@@ -15,6 +16,9 @@
 #include "player/model/timer/timer_text.h"
 
 namespace kav::model {
+
+// The type string of timer areas.
+inline constexpr std::string_view kTimerAreaType = "timer";
 
 class TMTimer : public TElement {
   public:

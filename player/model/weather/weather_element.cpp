@@ -247,7 +247,7 @@ QByteArray TMWeather::PreviewPng() {
 }
 
 void RegisterWeatherKind(ElementFactory& factory) {
-    factory.Register("weather",
+    factory.Register(std::string(kWeatherAreaType),
                      {.number = 12,
                       .displayName = kav::win::N_("Weather"),
                       .picture = AreaPicture::Element,

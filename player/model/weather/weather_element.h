@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/win/clock.h"
 #include "player/foundation/richtext/rich_document.h"
@@ -17,6 +18,9 @@
 #include "player/model/core/element_factory.h"
 
 namespace kav::model {
+
+// The type string of weather areas.
+inline constexpr std::string_view kWeatherAreaType = "weather";
 
 class TPlayWeatherList;
 

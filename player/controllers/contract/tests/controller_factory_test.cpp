@@ -1,32 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "player/controllers/contract/controller_factory.h"
-#include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/tests/null_area_controller.h"
 
 namespace kav::controllers {
 namespace {
-
-struct KindCase {
-    const char* type;
-    const char* code;
-};
-
-class KindTest : public ::testing::TestWithParam<KindCase> {};
-
-TEST_P(KindTest, ElementTypeGivesKindCode) {
-    EXPECT_EQ(ControllerKindOf(GetParam().type), GetParam().code);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, KindTest,
-                         ::testing::Values(KindCase{"picandtext", "1"}, KindCase{"video", "1"},
-                                           KindCase{"picture", "1"}, KindCase{"text", "1"},
-                                           KindCase{"cell", "1"}, KindCase{"singletext", "2"},
-                                           KindCase{"datetime", "3"}, KindCase{"timer", "3"},
-                                           KindCase{"sensor", "6"}, KindCase{"singletextvti", "7"},
-                                           KindCase{"database", "8"}, KindCase{"weather", "9"},
-                                           KindCase{"flashtext", "10"}, KindCase{"copy", "11"},
-                                           KindCase{"Text", ""}, KindCase{"", ""}));
 
 // A kind that only records what it was created with.
 class RecordingController final : public testing::NullAreaController {
@@ -41,7 +19,8 @@ TEST(ControllerFactory, CreatesRegisteredKindsWithTheirEnvironment) {
     env.areaNullTime = 42;
     EXPECT_FALSE(factory.Knows("9"));
     EXPECT_EQ(factory.Create("9", env), nullptr);
-    factory.Register("9",
+    constexpr std::string_view kTypes[] = {"weather", "forecast"};
+    factory.Register("9", kTypes,
                      [](const ControllerEnvironment& e) { return std::make_unique<RecordingController>(e); });
     EXPECT_TRUE(factory.Knows("9"));
     auto byCode = factory.Create("9", env);
@@ -49,8 +28,33 @@ TEST(ControllerFactory, CreatesRegisteredKindsWithTheirEnvironment) {
     EXPECT_EQ(byCode->KindCode(), "9");
     EXPECT_EQ(static_cast<RecordingController&>(*byCode).env_.areaNullTime, 42);
     EXPECT_NE(factory.CreateForElementType("weather", env), nullptr);
+    EXPECT_NE(factory.CreateForElementType("forecast", env), nullptr);
     EXPECT_EQ(factory.CreateForElementType("picture", env), nullptr);
-    EXPECT_EQ(factory.CreateForElementType("nothing", env), nullptr);
+    EXPECT_EQ(factory.CreateForElementType("Weather", env), nullptr);
+    EXPECT_EQ(factory.CreateForElementType("", env), nullptr);
+    EXPECT_EQ(factory.KindOf("forecast"), "9");
+    EXPECT_EQ(factory.KindOf("nothing"), "");
+}
+
+TEST(ControllerFactory, ALaterKindTakesOverATypeAndAKindWithoutTypesIsReachedByCodeOnly) {
+    ControllerFactory factory;
+    constexpr std::string_view kFirst[] = {"weather", "sensor"};
+    constexpr std::string_view kSecond[] = {"sensor"};
+    factory.Register("6", kFirst, [](const ControllerEnvironment&) {
+        return std::make_unique<testing::NullAreaController>("6");
+    });
+    factory.Register("12", kSecond, [](const ControllerEnvironment&) {
+        return std::make_unique<testing::NullAreaController>("12");
+    });
+    factory.Register("13", {}, [](const ControllerEnvironment&) {
+        return std::make_unique<testing::NullAreaController>("13");
+    });
+    EXPECT_EQ(factory.KindOf("weather"), "6");
+    EXPECT_EQ(factory.KindOf("sensor"), "12");
+    const ControllerEnvironment env;
+    EXPECT_EQ(factory.CreateForElementType("sensor", env)->KindCode(), "12");
+    ASSERT_NE(factory.Create("13", env), nullptr);
+    EXPECT_TRUE(factory.Knows("13"));
 }
 
 TEST(PlayStopFlags, IndexedByPlayWindowAndClearOutsideTheArray) {

@@ -5,6 +5,7 @@
 #include "platform/win/clock.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/placeholder.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -102,7 +103,7 @@ TEST(PlaceholderThread, LeaveMessageBeforeTheFirstTickEndsIt) {
     thread.Queue().Post(kMsgLeavePlaceholder);
     thread.Start();
     // No stop request: the message alone ends the loop at the first tick.
-    ASSERT_TRUE(WaitUntil(f.env, std::chrono::milliseconds(1), [&] { return thread.Finished(); }));
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return thread.Finished(); }));
     EXPECT_EQ(ends.load(), 1);
     EXPECT_EQ(reports.load(), 0);
     EXPECT_LE(thread.ticks(), 1);
@@ -115,9 +116,9 @@ TEST(PlaceholderThread, ReportsPlayOverOnItsOwnAndLeavesOnTheMessage) {
     threadnullshow thread(
         f.env, {2, false, 0, 1, 1, 1}, [&] { ++reports; }, [&] { ended = true; });
     thread.Start();
-    ASSERT_TRUE(WaitUntil(f.env, std::chrono::milliseconds(1), [&] { return reports.load() >= 1; }));
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return reports.load() >= 1; }));
     thread.Queue().Post(kMsgLeavePlaceholder);
-    ASSERT_TRUE(WaitUntil(f.env, std::chrono::milliseconds(1), [&] { return ended.load(); }));
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return ended.load(); }));
     EXPECT_GE(thread.ticks(), 6);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/win/clock.h"
 #include "player/controllers/contract/worker_thread.h"
+#include "testing/wait_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -19,6 +20,11 @@ struct Fixture {
 
 TEST(WorkerThread, StopsAPollingLoopAtItsNextPass) {
     Fixture f;
+    // The loop sleeps on the manual clock, so its passes follow each other at once; the wait for its
+    // end runs on the system clock, so that it lasts a real time and not a number of passes of a
+    // manual clock that the waiting thread would itself move on.
+    f.env.clock = &kav::win::SystemClock();
+    f.env.waitBound = kav::testing::kWaitLimit;
     std::atomic<int> passes{0};
     TWorkerThread worker;
     worker.Start([&](std::stop_token stop) {
@@ -27,8 +33,7 @@ TEST(WorkerThread, StopsAPollingLoopAtItsNextPass) {
             return true;
         });
     });
-    ASSERT_TRUE(WaitUntil(f.env, std::chrono::milliseconds(1), [&] { return passes.load() > 3; }) ||
-                passes.load() > 3);
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return passes.load() > 3; }));
     EXPECT_TRUE(worker.TerminateAndWait(f.env));
     EXPECT_TRUE(worker.Finished());
 }

@@ -131,7 +131,8 @@ void CellFrame::sbtnNewClick() {
     if (!area_) return;
     const std::string base = Tr("Table");
     const std::string name = base + std::to_string(kav::foundation::NextFreeNameNumber(view_.names, base));
-    auto* cell = dynamic_cast<TMCell*>(area_->AddItem(name, "cell", area_->ECuniqulid(), ""));
+    auto* cell =
+        dynamic_cast<TMCell*>(area_->AddItem(name, kav::model::kCellAreaType, area_->ECuniqulid(), ""));
     if (!cell) return;
     cell->SetFileName(cell->ElementName);
     view_.names.push_back(cell->FileName());

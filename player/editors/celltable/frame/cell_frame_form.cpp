@@ -20,6 +20,7 @@
 #include "player/editors/celltable/form/grid_edit_form.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
 #include "player/editors/framebase/play_item_form.h"
+#include "player/editors/framebase/play_item_panel.h"
 #include "player/model/cell/cell_element.h"
 
 namespace kav::editors::celltable {
@@ -54,37 +55,19 @@ TframCell::TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidg
     layout->addLayout(tools);
     lstboxCell = kav::editors::framebase::ItemList(this, layout, "lstboxCell");
 
-    tableControls_ = new QWidget(this);
-    auto* form = new QFormLayout(tableControls_);
-    edtCellName = new QLineEdit(tableControls_);
-    form->addRow(Q(_("Table Name")), edtCellName);
-    cmbStunt = new QComboBox(tableControls_);
-    form->addRow(Q(_("Display stunts")), cmbStunt);
-    CbDirect = new QComboBox(tableControls_);
-    CbDirect->setVisible(false);
-    cbgridspeed = new QComboBox(tableControls_);
-    for (int i = 1; i <= 16; ++i)
-        cbgridspeed->addItem(QString::number(i));
-    cbgridspeed_conu = new QComboBox(tableControls_);
-    for (int i = 1; i <= 6; ++i)
-        cbgridspeed_conu->addItem(QString::number(i));
-    auto* speeds = new QHBoxLayout;
-    speeds->addWidget(cbgridspeed);
-    speeds->addWidget(cbgridspeed_conu);
-    form->addRow(Q(_("Run Speed")), speeds);
-    SpEdtDelay = new QSpinBox(tableControls_);
-    SpEdtDelay->setRange(1, 5000);
-    SpEdtDelay->setValue(10);
-    form->addRow(Q(_("Hold time(0.5s)")), SpEdtDelay);
-    cmbposition = new QComboBox(tableControls_);
-    cmbposition->addItems({Q(_("Align Top")), Q(_("Align Middle")), Q(_("Align Bottom"))});
-    cmbposition->setCurrentIndex(1);
-    form->addRow(Q(_("Vertical alignment")), cmbposition);
-    chk_cellbksetup = new QCheckBox(Q(_("Background Setup")), tableControls_);
-    form->addRow(chk_cellbksetup);
-
-    background = kav::editors::framebase::MakeBackgroundBlock(tableControls_);
-    form->addRow(background.block);
+    auto items = kav::editors::framebase::MakePlayItemPanel(this, {.nameCaption = kav::win::N_("Table Name"),
+                                                                   .firstSpeed = {nullptr, 16},
+                                                                   .secondSpeed = {nullptr, 6}});
+    tableControls_ = items.panel;
+    edtCellName = items.name;
+    cmbStunt = items.stunt;
+    CbDirect = items.direction;
+    cbgridspeed = items.firstSpeed;
+    cbgridspeed_conu = items.secondSpeed;
+    SpEdtDelay = items.delay;
+    cmbposition = items.position;
+    chk_cellbksetup = items.background;
+    background = items.block;
     layout->addWidget(tableControls_);
 
     kav::editors::framebase::ConnectPlayItemControls<CellFrame>(
@@ -114,7 +97,7 @@ void TframCell::addstuntlist() {
 void TframCell::addcontent(kav::model::TElementContainer* area, std::string parentPlay, int32_t childIndex,
                            int32_t index) {
     base_->frame().bimage_change = frame_.bimage_change;
-    base_->addcontent(area, "cell", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kCellAreaType), std::move(parentPlay), childIndex, index);
     frame_.addcontent(area);
     ShowView();
 }

@@ -109,7 +109,8 @@ void DatabaseFrame::sbtnNewClick() {
     const std::string base = Tr("Database");
     const std::string name = base + std::to_string(kav::foundation::NextFreeNameNumber(view_.names, base));
     // Each element has its own unique id (its table file is named by it); the area is its parent.
-    auto* element = dynamic_cast<TMDatabase*>(area_->AddItem(name, "database", area_->ECuniqulid(), ""));
+    auto* element = dynamic_cast<TMDatabase*>(
+        area_->AddItem(name, kav::model::kDatabaseAreaType, area_->ECuniqulid(), ""));
     if (!element) return;
     element->SetStartX(area_->StartX());
     element->SetStartY(area_->StartY());

@@ -14,6 +14,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/play_item_panel.h"
 #include "player/model/database/database_element.h"
 
 namespace kav::editors::database {
@@ -55,43 +56,25 @@ TframDatabase::TframDatabase(kav::win::Prompter& prompter, DatabaseFrameWiring w
     layout->addLayout(tools);
     lstboxDB = kav::editors::framebase::ItemList(this, layout, "lstboxDB");
 
-    itemControls_ = new QWidget(this);
-    auto* form = new QFormLayout(itemControls_);
-    edtName = new QLineEdit(itemControls_);
-    edtName->setObjectName("edtName");
-    form->addRow(Q(_("Database Name")), edtName);
-    cbDirection = new QComboBox(itemControls_);
-    cbDirection->setObjectName("cbDirection");
-    form->addRow(Q(_("Display stunts")), cbDirection);
-    unusedDirection_ = new QComboBox(itemControls_);
-    unusedDirection_->setVisible(false);
-    cbdbspeed_normal = new QComboBox(itemControls_);
-    cbdbspeed_normal->setObjectName("cbdbspeed_normal");
-    for (int i = 1; i <= 16; ++i)
-        cbdbspeed_normal->addItem(QString::number(i));
-    cbdbspeed = new QComboBox(itemControls_);
-    cbdbspeed->setObjectName("cbdbspeed");
-    for (int i = 1; i <= 8; ++i)
-        cbdbspeed->addItem(QString::number(i));
-    auto* speeds = new QHBoxLayout;
-    speeds->addWidget(cbdbspeed_normal);
-    speeds->addWidget(cbdbspeed);
-    form->addRow(Q(_("Run Speed")), speeds);
-    SpEdtDelay = new QSpinBox(itemControls_);
-    SpEdtDelay->setObjectName("SpEdtDelay");
-    SpEdtDelay->setRange(1, 5000);
-    SpEdtDelay->setValue(10);
-    form->addRow(Q(_("Hold time(0.5s)")), SpEdtDelay);
-    cmbposition = new QComboBox(itemControls_);
-    cmbposition->setObjectName("cmbposition");
-    cmbposition->addItems({Q(_("Align Top")), Q(_("Align Middle")), Q(_("Align Bottom"))});
-    cmbposition->setCurrentIndex(1);
-    form->addRow(Q(_("Vertical alignment")), cmbposition);
-    chk_dbbksetup = new QCheckBox(Q(_("Background Setup")), itemControls_);
-    chk_dbbksetup->setObjectName("chk_dbbksetup");
-    form->addRow(chk_dbbksetup);
-    background = kav::editors::framebase::MakeBackgroundBlock(itemControls_);
-    form->addRow(background.block);
+    auto items =
+        kav::editors::framebase::MakePlayItemPanel(this, {.nameCaption = kav::win::N_("Database Name"),
+                                                          .nameObject = "edtName",
+                                                          .stuntObject = "cbDirection",
+                                                          .firstSpeed = {"cbdbspeed_normal", 16},
+                                                          .secondSpeed = {"cbdbspeed", 8},
+                                                          .delayObject = "SpEdtDelay",
+                                                          .positionObject = "cmbposition",
+                                                          .backgroundObject = "chk_dbbksetup"});
+    itemControls_ = items.panel;
+    edtName = items.name;
+    cbDirection = items.stunt;
+    unusedDirection_ = items.direction;
+    cbdbspeed_normal = items.firstSpeed;
+    cbdbspeed = items.secondSpeed;
+    SpEdtDelay = items.delay;
+    cmbposition = items.position;
+    chk_dbbksetup = items.background;
+    background = items.block;
     layout->addWidget(itemControls_);
 
     kav::editors::framebase::ConnectPlayItemControls<DatabaseFrame>(
@@ -124,7 +107,8 @@ void TframDatabase::translate(int32_t n) {
 
 void TframDatabase::addcontent(kav::model::TElementContainer* area, std::string parentPlay,
                                int32_t childIndex, int32_t index) {
-    base_->addcontent(area, "database", std::move(parentPlay), childIndex, index);
+    base_->addcontent(area, std::string(kav::model::kDatabaseAreaType), std::move(parentPlay), childIndex,
+                      index);
     frame_.addcontent(area);
     ShowView();
 }

@@ -51,7 +51,7 @@ TEST(TframFileForm, AddDropAndBoldText) {
     });
     wiring.base.ownerWindow = [&] { return owner.handle(); };
     TframFile frame(prompter, std::move(wiring));
-    frame.addcontent(&area, 1, "Program1", 0, 1);
+    frame.addcontent(&area, "Program1", 0, 1);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     EXPECT_FALSE(frame.sbtnvstream->isVisible());
@@ -114,7 +114,7 @@ TEST(TframFileForm, StreamingItemThroughTheDialog) {
         return true;
     };
     TframFile frame(prompter, std::move(wiring));
-    frame.addcontent(&area, 13, "Program1", 0, 1);
+    frame.addcontent(&area, "Program1", 0, 1);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     ASSERT_TRUE(frame.sbtnvstream->isVisible());
@@ -176,7 +176,7 @@ TEST(TframFileForm, PictureCutTypedAndStepped) {
         return frame;
     };
     TframFile frame(prompter, std::move(wiring));
-    frame.addcontent(&area, 13, "Program1", 0, 1);
+    frame.addcontent(&area, "Program1", 0, 1);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     frame.chooseFiles = [&] { return std::vector<std::filesystem::path>{files.video}; };

@@ -66,7 +66,7 @@ TEST_F(AreaKindsTest, EveryKindStatesWhatTheEditorNeeds) {
         }
         // A kind that makes elements is edited in a frame; "vcd" areas make none and have none.
         const bool makesElements = kinds.Create(type) != nullptr;
-        const AreaFrameEntry frame = AreaFrameOf(code);
+        const AreaFrameEntry frame = AreaFrameOf(type);
         EXPECT_EQ(frame.make != nullptr, makesElements);
         EXPECT_EQ(frame.page >= 0, makesElements);
     }
@@ -110,12 +110,17 @@ TEST_F(AreaKindsTest, SideFilesAndFileReferencesOfTheKinds) {
         EXPECT_EQ(kind.selfContained, c.selfContained) << c.type;
         EXPECT_EQ(kind.fileReferences, c.references) << c.type;
         EXPECT_EQ(kind.verticalText, std::string_view(c.type) == "singletextvti") << c.type;
+        const bool clock = std::string_view(c.type) == "datetime" || std::string_view(c.type) == "timer";
+        EXPECT_EQ(kind.dropsLostElements, !clock) << c.type;
+        EXPECT_EQ(kind.copySource, std::string_view(c.type) != "copy") << c.type;
     }
     // A type string of no kind: no side files, and its elements' file members are all followed.
     const ElementKindTraits& unknown = kinds.Traits("gauge");
     EXPECT_TRUE(unknown.contentExtension.empty());
     EXPECT_FALSE(unknown.selfContained);
     EXPECT_EQ(unknown.fileReferences, EachElement);
+    EXPECT_TRUE(unknown.dropsLostElements);
+    EXPECT_TRUE(unknown.copySource);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(PlayWindowsTest, OneRendererPerScreenWithItsSizeAndMessageWindow) {
 
 TEST_F(PlayWindowsTest, ControllerFactoryCreatesPictureAndClockAreas) {
     for (const char* type : {"picandtext", "picture", "video", "datetime", "timer"})
-        EXPECT_TRUE(windows->controllerFactory().Knows(kav::controllers::ControllerKindOf(type))) << type;
+        EXPECT_TRUE(windows->controllerFactory().Knows(windows->controllerFactory().KindOf(type))) << type;
 }
 
 TEST_F(PlayWindowsTest, LiveCaptureAndArtTextAreasGetTheirOwnControllers) {

@@ -273,5 +273,26 @@ TEST_F(ProjectLoadTest, LostFileDialogAnswers) {
     }
 }
 
+// Dropping the lost files keeps every element of a kind whose elements name no content file (a
+// timer's "Element_RealName" is no file of its own), whatever it holds.
+TEST_F(ProjectLoadTest, DroppingLostFilesKeepsTheElementsOfKindsThatSaySo) {
+    Json timer = AreaObject("timer", "Timer-1", "{P1}", {ElementObject(missing)});
+    timer["ElementC_uniqu_id"] = "{A0000000-0000-0000-0000-000000000002}";
+    const Json document = ProjectDocument(
+        {ScreenObject({ProgramObject("{P1}", "Main")},
+                      {AreaObject("picture", "Picture-1", "{P1}", {ElementObject(missing)}), timer})},
+        1);
+    const auto path = WriteDocument(document);
+    ui.lostAnswer = kLostDeleteOpen;
+    ASSERT_TRUE(Project().LoadProjectFile(path));
+    ASSERT_EQ(ui.lostShown.size(), 2u);
+    EXPECT_EQ(ui.lostShown[0], (std::vector<std::string>{"Main | Picture-1 | " + missing}));
+    ASSERT_EQ(Screen(0).programs.size(), 1u);
+    const auto& areas = Screen(0).programs[0]->fPlayAreaList;
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_TRUE(areas[0]->ElementList.empty());
+    EXPECT_EQ(areas[1]->ElementList.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kav::mainwindow::testing

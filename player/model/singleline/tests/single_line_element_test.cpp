@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/model/core/picture_fit.h"
@@ -122,6 +125,16 @@ TEST(SingleLine, FactoryMakesTheKindForBothAreaTypes) {
     }
 }
 
+// Makes `element` a 120 x 32 rich-text line over a one-page document in `home`'s "temp" folder.
+void OverOnePageDocument(TMSingleLine& element, const TempProgramFolder& home) {
+    const auto doc = home / "temp" / "line.orvs";
+    WriteTextDocument(doc, 1, 20);
+    element.SetFileStyle(1);
+    element.SetWidth(120);
+    element.SetHeight(32);
+    element.SetRealFileName(doc.string());
+}
+
 TEST(SingleLine, PackIsRebuiltOnlyWhenGeometryChanges) {
     struct Case {
         const char* name;
@@ -137,14 +150,9 @@ TEST(SingleLine, PackIsRebuiltOnlyWhenGeometryChanges) {
     };
     for (const Case& c : cases) {
         TempProgramFolder home;
-        const auto doc = home / "temp" / "line.orvs";
-        WriteTextDocument(doc, 1, 20);
         CountingBuilder counter;
         TMSingleLine element(counter.builder());
-        element.SetFileStyle(1);
-        element.SetWidth(120);
-        element.SetHeight(32);
-        element.SetRealFileName(doc.string());
+        OverOnePageDocument(element, home);
         element.getpngbitmap();
         element.getpngbitmap();
         ASSERT_EQ(*counter.writes, 1) << c.name;
@@ -152,6 +160,23 @@ TEST(SingleLine, PackIsRebuiltOnlyWhenGeometryChanges) {
         c.apply(element);
         element.getpngbitmap();
         EXPECT_EQ(*counter.writes, c.rebuilds ? 2 : 1) << c.name;
+    }
+}
+
+// The editor's rebuild after a settings change lays the pages out again in a horizontal area; the
+// vertical area keeps its pack.
+TEST(SingleLine, EditPagesAreLaidOutAgainInAHorizontalAreaOnly) {
+    const std::pair<std::string_view, int> cases[] = {{kSingleLineAreaType, 2}, {kVerticalLineAreaType, 1}};
+    for (const auto& [type, writes] : cases) {
+        TempProgramFolder home;
+        CountingBuilder counter;
+        TMSingleLine element(counter.builder());
+        OverOnePageDocument(element, home);
+        element.getpngbitmap();
+        ASSERT_EQ(*counter.writes, 1) << type;
+        element.RebuildEditPages(type);
+        EXPECT_EQ(*counter.writes, writes) << type;
+        EXPECT_TRUE(std::filesystem::is_regular_file(element.PackPath())) << type;
     }
 }
 

@@ -111,7 +111,8 @@ class RendererPlaybackTest : public ::testing::Test {
     RendererPlaybackTest() {
         elements_.Register("picture", [] { return std::make_unique<kav::model::TMPicText>(); });
         kav::controllers::RegisterPicTextController(pictext_);
-        probes_.Register("1", [this](const ControllerEnvironment& env) {
+        constexpr std::string_view kProbed[] = {"picture"};
+        probes_.Register("1", kProbed, [this](const ControllerEnvironment& env) {
             return std::make_unique<StopProbe>(env, probeLog_);
         });
         mainWindow_.Bind(kav::foundation::kMsgRefreshPlayButtons,

@@ -1,41 +1,19 @@
-#include "player/foundation/shared/element_types.h"
+#include "player/foundation/shared/project_cleanup.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <string_view>
 
-#include "player/foundation/shared/project_cleanup.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::foundation {
 namespace {
 
-struct TypeCase {
-    const char* type;
-    int number;
-    int code;
-};
-
-TEST(ElementTypes, TwoNumberingsAndTheInverseOfTheSecond) {
-    const TypeCase cases[] = {
-        {"picandtext", 1, 1},  {"text", 2, 2},     {"singletext", 3, 3},
-        {"arttext", 4, 4},     {"datetime", 5, 5}, {"timer", 6, 6},
-        {"videocard", 7, 7},   {"cell", 8, 8},     {"database", 9, 9},
-        {"vcd", 10, 10},       {"sensor", 11, 11}, {"weather", 12, 12},
-        {"picture", 13, 14},   {"video", 14, 13},  {"singletextvti", 15, 15},
-        {"flashtext", 16, 16}, {"copy", 17, 17},   {"Video", 0, 255},
-        {"", 0, 255},          {"text ", 0, 255},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ElementTypeNumber(c.type), c.number) << c.type;
-        EXPECT_EQ(ElementTypeCode(c.type), c.code) << c.type;
-        if (c.code != 255) {
-            EXPECT_EQ(ElementCodeToType(c.code), c.type);
-        }
-    }
-    for (int code : {0, 18, 255, -1})
-        EXPECT_EQ(ElementCodeToType(code), "") << code;
+// The areas the fixture's clock area stands for: they keep all their elements.
+bool ClockKeepsElements(std::string_view type) {
+    return type == "datetime";
 }
 
 TEST(CleanProjectFile, DropsReferencesToMissingFilesOnly) {
@@ -49,7 +27,7 @@ TEST(CleanProjectFile, DropsReferencesToMissingFilesOnly) {
     const auto project = dir / "project.json";
     kav::testing::WriteFileText(project, std::regex_replace(fixture, std::regex("%DIR%"), base));
 
-    CleanProjectFile(project);
+    CleanProjectFile(project, ClockKeepsElements);
     const std::string written = kav::testing::ReadFileText(project);
     EXPECT_EQ(written.find("\xC3\x9C"), std::string::npos) << "non-ASCII text is escaped";
     EXPECT_NE(written.find("\\u00dc"), std::string::npos);
@@ -76,9 +54,9 @@ TEST(CleanProjectFile, DropsReferencesToMissingFilesOnly) {
 
 TEST(CleanProjectFile, UnreadableOrDamagedFilesRaiseAndStayAsTheyAre) {
     kav::testing::TempDir dir;
-    EXPECT_THROW(CleanProjectFile(dir / "missing.json"), std::system_error);
+    EXPECT_THROW(CleanProjectFile(dir / "missing.json", ClockKeepsElements), std::system_error);
     kav::testing::WriteFileText(dir / "bad.json", "{\"Screen\": [");
-    EXPECT_THROW(CleanProjectFile(dir / "bad.json"), nlohmann::json::exception);
+    EXPECT_THROW(CleanProjectFile(dir / "bad.json", ClockKeepsElements), nlohmann::json::exception);
     EXPECT_EQ(kav::testing::ReadFileText(dir / "bad.json"), "{\"Screen\": [");
 }
 
