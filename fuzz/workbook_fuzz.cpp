@@ -8,6 +8,15 @@
 #include "player/editors/celltable/sheet/workbook.h"
 #include "testing/temp_program_folder.h"
 
+// FreeXL is not built with the sanitizers: only its calls into the C library (memcpy, iconv) are
+// checked, and on crafted files it reads past its buffers there (a record's string length or a
+// directory entry's name length taken as it stands). It runs in the reading child, where such a fault
+// only makes the file one that cannot be read; this target checks that boundary and our own code,
+// which the sanitizers still watch in the child, not FreeXL.
+extern "C" const char* __asan_default_suppressions() {
+    return "interceptor_via_lib:libfreexl.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const kav::testing::TempDir folder;
     static const unsigned char kCompoundFile[] = {0xD0, 0xCF, 0x11, 0xE0};

@@ -1,7 +1,8 @@
 // ".xls" through FreeXL: values and sheet names; the format keeps no column widths FreeXL reads, so
-// every column has the default width. FreeXL reads hostile files unsafely (a crafted file corrupts the
-// reader's stack), so the file is read in a child process that hands the sheets back through a pipe:
-// a file that crashes the reader only fails to open.
+// every column has the default width. FreeXL reads hostile files unsafely: the directory faults found in
+// it are refused before it runs (compound_directory.h), and the file is read in a child process
+// that hands the sheets back through a pipe, so that a file that crashes the reader in a way not yet
+// known only fails to open.
 #include <freexl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,9 +15,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "player/editors/celltable/sheet/compound_directory.h"
 #include "player/editors/celltable/sheet/stored_workbook.h"
 
 namespace kav::editors::celltable {
@@ -195,6 +198,17 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 // Reads the sheets in a child process; a reader that crashes or ends without a reply is a file that
 // cannot be read.
 std::vector<StoredSheet> ReadSheetsApart(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    switch (CheckCompoundDirectory(in)) {
+        case CompoundDirectory::NotCompound:
+            throw WorkbookError("cannot read " + file.string() + " as an .xls workbook");
+        case CompoundDirectory::Damaged:
+            throw WorkbookError("the workbook " + file.string() +
+                                " is damaged: its directory does not hold together; it is not read");
+        case CompoundDirectory::Sound:
+            break;
+    }
+    in.close();
     int fds[2];
     if (::pipe(fds) != 0) throw WorkbookError("cannot read " + file.string() + ": no pipe for the reader");
     const pid_t child = ::fork();
@@ -204,6 +218,10 @@ std::vector<StoredSheet> ReadSheetsApart(const std::filesystem::path& file) {
         throw WorkbookError("cannot read " + file.string() + ": the reader did not start");
     }
     if (child == 0) {
+        // A fault in the reader ends it by its signal, as it is: no crash handler inherited from the
+        // parent (a sanitizer's or a fuzzer's) reports it as the parent's own.
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            std::signal(fault, SIG_DFL);
         ::close(fds[0]);
         QByteArray reply;
         try {

@@ -1,6 +1,7 @@
 // Whole programs played on a renderer's play window: picture areas through the picture-and-text
 // controller, program changes by the play timer, pause, stop, the urgent and empty checks and the
-// play-list menu, with the presented frames read back from the image output.
+// play-list menu, a flash-text area that finds no movie beside a picture, with the presented frames
+// read back from the image output.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +22,14 @@
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/placeholder_controller.h"
 #include "player/controllers/contract/tests/null_area_controller.h"
+#include "player/controllers/flashtext/mctrl_flashtext.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/foundation/messages/main_window_messages.h"
 #include "player/foundation/messages/play_window_messages.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
+#include "player/model/flashtext/flash_text_element.h"
 #include "player/model/picture/picture_element.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/playback/program_playback.h"
@@ -328,6 +332,46 @@ TEST_F(RendererPlaybackTest, AreaOfAKindWithoutControllerPlaysThePlaceholderLogg
     ASSERT_TRUE(showsName(kAreaB));
     EXPECT_FALSE(ShowsNameIn(r.ImageOutput()->LastFrame(), kAreaA));
     EXPECT_EQ(log.Count("No controller plays areas of kind \"picture\"; they show the placeholder"), 1);
+}
+
+TEST_F(RendererPlaybackTest, FlashTextAreaWithoutItsMovieShowsNothingWhileTheOtherAreasPlay) {
+    // No effect-movie library is loaded here: the flash-text area finds no movie for its element.
+    kav::model::RegisterFlashTextKind(elements_);
+    kav::controllers::RegisterFlashTextController(pictext_);
+    auto& program = AddProgram("A", kAreaA, kRed);
+    auto area = std::make_unique<kav::model::TElementContainer>("flashtext", 1, 0, "A", program.FPlayUniqustr,
+                                                                "flash", kAreaB.x(), kAreaB.y(),
+                                                                kAreaB.width(), kAreaB.height(), elements_);
+    area->SetECuniqulid(kav::win::NewGuidText());
+    const auto list = pictures_.path() / "flash.ofxt";
+    std::ofstream(list) << R"({"TextList":"Hello","TextFontname":"DejaVu Sans","TextFontsize":12,)"
+                        << R"("TextFontcolor":16777215})";
+    // Two elements: the area moves from one failing element to the next frame after frame.
+    for (const char* name : {"f1", "f2"}) {
+        auto* element = dynamic_cast<kav::model::TMFlashText*>(
+            area->AddItem(name, "flashtext", "", kav::win::NewGuidText()));
+        ASSERT_NE(element, nullptr);
+        element->SetRealFileName(list.string());
+    }
+    program.fPlayAreaList.push_back(std::move(area));
+    CapturedLog log;
+    RendererEnvironment env;
+    env.logger = log.logger;
+    auto& r = Make(false, std::move(env));
+    r.playinit();
+    r.playstart();
+    ASSERT_TRUE(ShowsAt(kAreaA.center(), kRed));
+    EXPECT_EQ(PixelAt(kAreaB.center()), kBlack);
+    // Later frames, through the area's whole list and round again, still show the picture: the
+    // failing area shows nothing and does not take the screen down.
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        RunFrames(r, 1);
+        EXPECT_EQ(PixelAt(kAreaA.center()), kRed) << "frame " << i;
+        EXPECT_EQ(PixelAt(kAreaB.center()), kBlack) << "frame " << i;
+    }
+    EXPECT_GE(log.Count("flashtext element 1: flash movie resource not found: FW_0"), 1);
+    EXPECT_GE(log.Count("flashtext element 0: flash movie resource not found: FW_0"), 2);
 }
 
 TEST_F(RendererPlaybackTest, PlayTimerAlternatesTwoPrograms) {

@@ -8,6 +8,9 @@
 #include <QDate>
 #include <QLocale>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -200,6 +203,56 @@ TEST(XlsWorkbook, ValuesWithDefaultWidths) {
     EXPECT_EQ(SheetCellText(book->Cell(0, 1, 2)), "0.00001");
     EXPECT_EQ(SheetCellText(book->Cell(0, 1, 3)), "1.5E20");
     EXPECT_EQ(book->ColumnPixelWidth(0, 0), kDefaultColumnPixels);
+}
+
+// FreeXL converts a directory entry's name for as many bytes as the entry says (up to 64 KiB, past
+// the sector it read) and reads a free sector in the directory chain at the start of the file; such
+// files, made here from the good fixture (directory in sectors 8 and 9, allocation table in
+// sector 0), are refused before it runs.
+TEST(XlsWorkbook, DamagedDirectoriesAreRefusedBeforeTheReader) {
+    const std::string good =
+        kav::testing::ReadFileText(std::filesystem::path(KAV_SHEET_TEST_DATA) / "values.xls");
+    ASSERT_EQ(good.size(), 5632u);
+    constexpr std::size_t kSector = 512;
+    const auto at = [&](std::size_t sector, std::size_t offset) { return (sector + 1) * kSector + offset; };
+    const auto put = [](std::string& bytes, std::size_t offset, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        // The shape the fuzzer found first: the header read as the directory, its mini table
+        // count taken as a name length of 65535.
+        {"chain starting on a free sector",
+         [&](std::string& b) {
+             put(b, 0x30, 0xFFFFFFFF, 4);
+             put(b, 0x40, 0xFFFF, 2);
+         }},
+        {"first name 65535 bytes long", [&](std::string& b) { put(b, at(8, 0x40), 0xFFFF, 2); }},
+        {"name of 66 bytes in the second sector", [&](std::string& b) { put(b, at(9, 128 + 0x40), 66, 2); }},
+        // A walk that trusts the table never ends here.
+        {"chain looping", [&](std::string& b) { put(b, at(0, 4 * 9), 8, 4); }},
+        {"directory past the end", [&](std::string& b) { b.resize(at(8, 0)); }},
+        {"table sector past the end", [&](std::string& b) { put(b, 0x4C, 100, 4); }},
+    };
+    kav::testing::TempDir dir;
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        c.damage(bytes);
+        const auto file = dir / "damaged.xls";
+        kav::testing::WriteFileText(file, bytes);
+        try {
+            OpenWorkbook(file);
+            ADD_FAILURE() << c.what << " opened";
+        } catch (const WorkbookError& error) {
+            EXPECT_NE(std::string(error.what()).find("its directory does not hold together"),
+                      std::string::npos)
+                << c.what << ": " << error.what();
+        }
+    }
 }
 
 }  // namespace
