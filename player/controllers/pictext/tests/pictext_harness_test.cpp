@@ -168,8 +168,11 @@ TEST(PicTextController, PlaysBothElementsPageByPageThroughAWholeLoop) {
     EXPECT_TRUE(h.pictext().F_finish());
     EXPECT_EQ(h.pictext().FPlayTimes(), 0);
     ASSERT_TRUE(h.RunUntil([&] { return h.seen_.size() >= 5; }));
-    const std::vector<QRgb> expected{kPages[0][0], kPages[0][1], kPages[1][0], kPages[1][1], kPages[0][0]};
-    EXPECT_EQ(std::vector<QRgb>(h.seen_.begin(), h.seen_.begin() + 5), expected);
+    const std::vector<QRgb> firstLoop{kPages[0][0], kPages[0][1], kPages[1][0], kPages[1][1]};
+    EXPECT_EQ(std::vector<QRgb>(h.seen_.begin(), h.seen_.begin() + 4), firstLoop);
+    // Back on the first element. The pages run on the test clock, which jumps while the area's threads
+    // sleep, so the frame drawn after the loop may already show the element's second page.
+    EXPECT_TRUE(h.seen_[4] == kPages[0][0] || h.seen_[4] == kPages[0][1]) << std::hex << h.seen_[4];
 }
 
 struct ResultCase {
