@@ -8,19 +8,13 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include <string>
-
-#include "platform/win/gettext.h"
+#include "platform/win/qt_text.h"
 
 namespace kav::editors::framebase {
 
 namespace {
 
-using kav::win::_;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using kav::win::Tr;
 
 template <class Widget>
 Widget* Named(Widget* widget, const char* objectName) {
@@ -43,9 +37,9 @@ PlayItemPanel MakePlayItemPanel(QWidget* owner, const PlayItemPanelLook& look) {
     p.panel = new QWidget(owner);
     auto* form = new QFormLayout(p.panel);
     p.name = Named(new QLineEdit(p.panel), look.nameObject);
-    form->addRow(Q(_(look.nameCaption)), p.name);
+    form->addRow(Tr(look.nameCaption), p.name);
     p.stunt = Named(new QComboBox(p.panel), look.stuntObject);
-    form->addRow(Q(_("Display stunts")), p.stunt);
+    form->addRow(Tr("Display stunts"), p.stunt);
     p.direction = new QComboBox(p.panel);
     p.direction->setVisible(false);
     p.firstSpeed = SpeedCombo(p.panel, look.firstSpeed);
@@ -53,17 +47,17 @@ PlayItemPanel MakePlayItemPanel(QWidget* owner, const PlayItemPanelLook& look) {
     auto* speeds = new QHBoxLayout;
     speeds->addWidget(p.firstSpeed);
     speeds->addWidget(p.secondSpeed);
-    p.speedLabel = new QLabel(Q(_("Run Speed")), p.panel);
+    p.speedLabel = new QLabel(Tr("Run Speed"), p.panel);
     form->addRow(p.speedLabel, speeds);
     p.delay = Named(new QSpinBox(p.panel), look.delayObject);
     p.delay->setRange(1, 5000);
     p.delay->setValue(10);
-    form->addRow(Q(_("Hold time(0.5s)")), p.delay);
+    form->addRow(Tr("Hold time(0.5s)"), p.delay);
     p.position = Named(new QComboBox(p.panel), look.positionObject);
-    p.position->addItems({Q(_("Align Top")), Q(_("Align Middle")), Q(_("Align Bottom"))});
+    p.position->addItems({Tr("Align Top"), Tr("Align Middle"), Tr("Align Bottom")});
     p.position->setCurrentIndex(1);
-    form->addRow(Q(_("Vertical alignment")), p.position);
-    p.background = Named(new QCheckBox(Q(_("Background Setup")), p.panel), look.backgroundObject);
+    form->addRow(Tr("Vertical alignment"), p.position);
+    p.background = Named(new QCheckBox(Tr("Background Setup"), p.panel), look.backgroundObject);
     form->addRow(p.background);
     p.block = MakeBackgroundBlock(p.panel);
     form->addRow(p.block.block);
