@@ -456,9 +456,10 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const bool readsTarget = texture && &texture->surface() == &target;
     bool opaqueTarget = target.format() == Format::X8R8G8B8;
     // A quad that lies wholly on the clear and writes every pixel it covers takes its rectangle out of
-    // the clear instead, which is then never written there. Laid over the clear's pixel, it comes out
-    // the same as written over it where that pixel is black: transparent black, or opaque black (the
-    // drawn pixels then opaque).
+    // the clear instead, which is then never written there; the rest of the clear stays deferred for
+    // the quads beside it. Laid over the clear's pixel, it comes out the same as written over it where
+    // that pixel is black: transparent black, or opaque black (the drawn pixels then opaque).
+    bool onClear = false;
     if (!readsTarget && vectorPaths && primitiveCount == 2 &&
         (blend == BlendMode::Replace || blend == BlendMode::Over)) {
         const auto p = TriangleOf(type, vertices, 0), q = TriangleOf(type, vertices, 1);
@@ -466,8 +467,9 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
             const Rect covered = CoveredPixels(*quad, target);
             const uint32_t black = opaqueTarget ? 0x00FFFFFFu : 0xFFFFFFFFu;
             if (blend == BlendMode::Replace) {
-                target.TakeFilledRect(covered);
+                onClear = target.TakeFilledRect(covered).has_value();
             } else if (const auto pixel = target.TakeFilledRect(covered)) {
+                onClear = true;
                 if ((*pixel & black) == 0 || *pixel == 0xFF000000u) {
                     blend = BlendMode::Replace;
                     opaqueTarget = opaqueTarget || *pixel == 0xFF000000u;
@@ -478,7 +480,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
             }
         }
     }
-    if (!readsTarget) fill = target.TakeDeferredFill();
+    if (!readsTarget && !onClear) fill = target.TakeDeferredFill();
 
     auto fixedStage = [&](float u, float v, const Color& d) -> Color {
         if (!texture) return Color{d.r * d.a, d.g * d.a, d.b * d.a, d.a};

@@ -275,6 +275,26 @@ TEST(DeferredClear, RectanglesTakenOneAfterAnotherLeaveTheRestOfTheClear) {
     EXPECT_TRUE(s.TakeDeferredFill().empty());
 }
 
+TEST(DeferredClear, QuadsSideBySideLeaveNoPartOfTheClearThatTheyCoverToBeWritten) {
+    for (const int threads : {1, 4}) {
+        Rig r = MakeRig(threads);
+        ASSERT_EQ(r.device->BeginScene(), kOk);
+        r.device->Clear({}, 0xFF000000u);
+        // Three quarters of the target under three quads; the picture texel for texel, scaled, translucent.
+        Quad(r, 0, 0, 120, 90, 0xFFFFFFFFu, r.picture);
+        Quad(r, 120, 0, kW, 90, 0xFFFFFFFFu, r.picture);
+        Quad(r, 0, 90, 120, kH, 0x80FFFFFFu, r.picture);
+        std::vector<Surface::DeferredFill> left;
+        {
+            std::lock_guard lock(r.back->mutex());
+            left = r.back->TakeDeferredFill();
+        }
+        ASSERT_EQ(left.size(), 1u) << threads << " threads";
+        EXPECT_EQ(left[0].rect, (Rect{120, 90, kW, kH}));
+        ASSERT_EQ(r.device->EndScene(), kOk);
+    }
+}
+
 TEST(DeferredClear, LockingTheTargetInTheSceneSeesTheClear) {
     Rig r = MakeRig(4);
     ASSERT_EQ(r.device->BeginScene(), kOk);
