@@ -7,6 +7,7 @@ namespace kav::kinds {
 
 struct ArtTextAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);              // arttext_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);                          // arttext_elements.cpp
     static void RegisterControllers(kav::controllers::ControllerFactory& factory);  // arttext_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);                          // arttext_frame_page.cpp
 };

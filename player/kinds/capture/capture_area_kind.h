@@ -7,6 +7,7 @@ namespace kav::kinds {
 
 struct CaptureAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);              // capture_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);                          // capture_elements.cpp
     static void RegisterControllers(kav::controllers::ControllerFactory& factory);  // capture_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);                          // capture_frame_page.cpp
 };

@@ -8,6 +8,7 @@ namespace kav::kinds {
 
 struct CellAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);              // cell_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);                          // cell_elements.cpp
     static void RegisterControllers(kav::controllers::ControllerFactory& factory);  // cell_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);                          // cell_frame_page.cpp
 };

@@ -7,6 +7,7 @@ namespace kav::kinds {
 
 struct ClockAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);              // clock_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);                          // clock_elements.cpp
     static void RegisterControllers(kav::controllers::ControllerFactory& factory);  // clock_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);                          // clock_frame_page.cpp
 };

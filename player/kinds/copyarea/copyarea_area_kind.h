@@ -8,6 +8,7 @@ namespace kav::kinds {
 
 struct CopyAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);  // copyarea_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);              // copyarea_elements.cpp
     static void RegisterControllers(
         kav::controllers::ControllerFactory& factory);      // copyarea_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);  // copyarea_frame_page.cpp

@@ -7,6 +7,7 @@ namespace kav::kinds {
 
 struct DatabaseAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);  // database_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);              // database_elements.cpp
     static void RegisterControllers(
         kav::controllers::ControllerFactory& factory);      // database_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);  // database_frame_page.cpp

@@ -7,6 +7,7 @@ namespace kav::kinds {
 
 struct FlashTextAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);  // flashtext_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);              // flashtext_elements.cpp
     static void RegisterControllers(
         kav::controllers::ControllerFactory& factory);      // flashtext_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);  // flashtext_frame_page.cpp

@@ -8,6 +8,7 @@ namespace kav::kinds {
 
 struct MediaAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);              // media_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);                          // media_elements.cpp
     static void RegisterControllers(kav::controllers::ControllerFactory& factory);  // media_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);                          // media_frame_page.cpp
 };

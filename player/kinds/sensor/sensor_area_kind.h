@@ -7,6 +7,7 @@ namespace kav::kinds {
 
 struct SensorAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);              // sensor_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);                          // sensor_elements.cpp
     static void RegisterControllers(kav::controllers::ControllerFactory& factory);  // sensor_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);                          // sensor_frame_page.cpp
 };

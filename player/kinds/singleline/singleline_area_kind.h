@@ -8,6 +8,7 @@ namespace kav::kinds {
 
 struct SingleLineAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);  // singleline_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);              // singleline_elements.cpp
     static void RegisterControllers(
         kav::controllers::ControllerFactory& factory);      // singleline_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);  // singleline_frame_page.cpp

@@ -7,6 +7,7 @@ namespace kav::kinds {
 
 struct TextAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);              // text_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);                          // text_elements.cpp
     static void RegisterControllers(kav::controllers::ControllerFactory& factory);  // text_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);                          // text_frame_page.cpp
 };

@@ -8,6 +8,7 @@ namespace kav::kinds {
 
 struct TimerAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);              // timer_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);                          // timer_elements.cpp
     static void RegisterControllers(kav::controllers::ControllerFactory& factory);  // timer_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);                          // timer_frame_page.cpp
 };

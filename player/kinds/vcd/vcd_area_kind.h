@@ -8,6 +8,7 @@ namespace kav::kinds {
 
 struct VcdAreaKind : NoControllers, NoFramePages {
     static void RegisterElements(kav::model::ElementFactory& factory);  // vcd_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);              // vcd_elements.cpp
 };
 
 }  // namespace kav::kinds

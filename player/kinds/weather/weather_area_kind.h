@@ -7,6 +7,7 @@ namespace kav::kinds {
 
 struct WeatherAreaKind {
     static void RegisterElements(kav::model::ElementFactory& factory);              // weather_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);                          // weather_elements.cpp
     static void RegisterControllers(kav::controllers::ControllerFactory& factory);  // weather_controllers.cpp
     static void RegisterFramePages(AreaFramePages& pages);                          // weather_frame_page.cpp
 };

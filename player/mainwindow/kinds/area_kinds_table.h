@@ -1,7 +1,8 @@
 #pragma once
 // The program's area kinds, one line each. A kind lives in its own folder under player/kinds and
 // states there its element kinds, the controllers that play its areas and its property frames with
-// their pages (player/kinds/registry/area_kind.h); its line here joins it to the program.
+// their pages (player/kinds/registry/area_kind.h); its line here joins it to the program. The Edit
+// menu and the program tree's pop-up menu list the kinds' add-area items in this order.
 #include "player/kinds/arttext/arttext_area_kind.h"
 #include "player/kinds/capture/capture_area_kind.h"
 #include "player/kinds/cell/cell_area_kind.h"
@@ -25,15 +26,15 @@ using ProgramAreaKinds = kav::kinds::AreaKindList<
     kav::kinds::MediaAreaKind,
     kav::kinds::TextAreaKind,
     kav::kinds::SingleLineAreaKind,
+    kav::kinds::CellAreaKind,
     kav::kinds::ArtTextAreaKind,
-    kav::kinds::FlashTextAreaKind,
     kav::kinds::ClockAreaKind,
     kav::kinds::TimerAreaKind,
-    kav::kinds::SensorAreaKind,
-    kav::kinds::WeatherAreaKind,
-    kav::kinds::DatabaseAreaKind,
-    kav::kinds::CellAreaKind,
     kav::kinds::CaptureAreaKind,
+    kav::kinds::SensorAreaKind,
+    kav::kinds::DatabaseAreaKind,
+    kav::kinds::FlashTextAreaKind,
+    kav::kinds::WeatherAreaKind,
     kav::kinds::CopyAreaKind,
     kav::kinds::VcdAreaKind
 >;

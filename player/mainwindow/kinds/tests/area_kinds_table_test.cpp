@@ -1,7 +1,7 @@
 // The program's table of area kinds, walked kind by kind: each kind on its own states element kinds
 // with their traits, a frame page for every type whose areas make elements and a controller that
-// plays them, so that a kind registered in one layer and forgotten in another fails here. The main
-// window's three views of the kinds agree with the table.
+// plays them, and an add-area item for every type, so that a kind registered in one layer and forgotten in
+// another fails here. The main window's three views of the kinds agree with the table.
 #include "player/mainwindow/kinds/area_kinds_table.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "player/controllers/contract/controller_factory.h"
 #include "player/kinds/registry/area_frame_pages.h"
@@ -27,6 +28,7 @@ using kav::model::ElementFactory;
 // One kind's registrations, each into registries of its own.
 struct KindRegistrations {
     ElementFactory elements;
+    kav::kinds::AddAreaItems items;
     ControllerFactory controllers;
     AreaFramePages pages;
 };
@@ -35,6 +37,7 @@ template <typename Kind>
 KindRegistrations RegisterAlone() {
     KindRegistrations kind;
     Kind::RegisterElements(kind.elements);
+    Kind::RegisterAddAreaItems(kind.items);
     Kind::RegisterControllers(kind.controllers);
     Kind::RegisterFramePages(kind.pages);
     return kind;
@@ -44,6 +47,8 @@ TEST(AreaKindsTableTest, EveryKindJoinsEveryLayerItsAreasNeed) {
     std::set<std::string> typesSeen;
     std::set<int32_t> numbersSeen;
     std::map<int32_t, kav::kinds::AreaFramePageFactory> makerOfPage;
+    std::set<std::string_view> itemNames;
+    std::set<int> buttonPositions;
     int32_t kinds = 0;
     ProgramAreaKinds::ForEach([&]<typename Kind>() {
         ++kinds;
@@ -72,10 +77,30 @@ TEST(AreaKindsTableTest, EveryKindJoinsEveryLayerItsAreasNeed) {
         // A kind's frames are for its own types only.
         for (const auto& [type, frame] : kind.pages.Entries())
             EXPECT_TRUE(kind.elements.Knows(type)) << type << " has a frame but no element kind";
+        // The pop-up menu lists every type once; the Edit menu every type whose areas can be made.
+        std::set<std::string_view> listed;
+        for (const kav::kinds::AddAreaItem& item : kind.items.Items()) {
+            SCOPED_TRACE(item.popupName);
+            EXPECT_TRUE(kind.elements.Knows(item.areaType)) << "an item for another kind's type";
+            EXPECT_TRUE(listed.insert(item.areaType).second) << "listed twice";
+            EXPECT_EQ(item.addable, kind.elements.Create(item.areaType) != nullptr);
+            EXPECT_EQ(!item.menuName.empty(), item.addable);
+            EXPECT_TRUE(itemNames.insert(item.popupName).second);
+            if (!item.menuName.empty()) {
+                EXPECT_TRUE(itemNames.insert(item.menuName).second);
+            }
+            if (!item.toolButton.empty()) {
+                EXPECT_TRUE(itemNames.insert(item.toolButton).second);
+                EXPECT_TRUE(buttonPositions.insert(item.toolButtonPosition).second) << "position taken";
+            }
+        }
+        EXPECT_EQ(listed.size(), types.size()) << "a type without an add-area item";
     });
     EXPECT_EQ(kinds, 14);
     EXPECT_EQ(typesSeen.size(), 17u);
     EXPECT_EQ(makerOfPage.size(), 14u);
+    EXPECT_EQ(buttonPositions.size(), 8u);
+    EXPECT_EQ(*buttonPositions.rbegin(), 7) << "the add-area buttons' positions run from 0 without gaps";
 }
 
 TEST(AreaKindsTableTest, TheMainWindowsViewsAreTheTables) {
