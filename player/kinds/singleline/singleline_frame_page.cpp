@@ -15,13 +15,13 @@ using namespace kav::editors::areaframe;
 
 std::unique_ptr<AreaFramePage> MakeSingleLineFramePage(const AreaFrameHost& host, QWidget* page) {
     using namespace kav::editors::singleline;
-    return std::make_unique<TextItemFramePage<TframSingleLine, SingleLineFrameWiring>>(host, page);
+    return MakeTextItemFramePage<TframSingleLine, SingleLineFrameWiring>(host, page);
 }
 
 std::unique_ptr<AreaFramePage> MakeVerticalLineFramePage(const AreaFrameHost& host, QWidget* page) {
     using kav::editors::singleline::SingleLineFrameWiring;
     using kav::editors::singlelinevti::TframSingleLineVti;
-    return std::make_unique<TextItemFramePage<TframSingleLineVti, SingleLineFrameWiring>>(host, page);
+    return MakeTextItemFramePage<TframSingleLineVti, SingleLineFrameWiring>(host, page);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using namespace kav::editors::areaframe;
 
 std::unique_ptr<AreaFramePage> MakeTextFramePage(const AreaFrameHost& host, QWidget* page) {
     using namespace kav::editors::textframe;
-    return std::make_unique<TextItemFramePage<TframText, TextFrameWiring>>(host, page);
+    return MakeTextItemFramePage<TframText, TextFrameWiring>(host, page);
 }
 
 }  // namespace
