@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -122,13 +123,18 @@ void BM_HandOverAgainstSend(benchmark::State& state) {
     frame.backBuffer = FinishedFrameSurface();
 
     bool stalled = false;
+    // The main window sleeps in its event loop while the sender thread transmits, as in the player: a
+    // wait that polled the loop would count its own spinning as the hand-over's CPU. The guard wakes
+    // the wait now and then so that a lost round ends at its deadline.
+    QTimer guard;
+    guard.start(100);
     // Hands one cycle over and handles the main window's messages until it has gone out.
     const auto cycle = [&](const auto& handOver) {
         const int target = rounds + 1;
         handOver();
         QDeadlineTimer deadline(5000);
         while (rounds < target && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         stalled = stalled || rounds < target;
     };
     const auto sendAlone = [&] { cycle([&] { output->RepeatScreenFrame(0); }); };
