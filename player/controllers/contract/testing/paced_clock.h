@@ -7,8 +7,9 @@
 // thread (the waits of a stop) advance the clock themselves.
 //
 // A worker is known from its first sleep on: what a new thread does before that is not waited for.
-// Waits for the workers are bounded in real time by the test deadline; a worker that does not come
-// back to a sleep makes Advance answer false.
+// Waits for the workers are bounded in real time by the test deadline: a worker that does not come back
+// to a sleep makes Advance answer false, and from then on the clock moves without waiting for the
+// workers, so that a failing test still comes to its end.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -28,8 +29,10 @@ namespace kav::controllers::testing {
 
 class PacedClock final : public kav::win::Clock {
   public:
-    explicit PacedClock(WallTime start = WallTime{} + std::chrono::hours(24 * 365 * 50))
-        : state_(std::make_shared<State>()), start_(start) {}
+    // `limit`: how long (in real time) one advance waits for the workers at the most.
+    explicit PacedClock(std::chrono::milliseconds limit = kav::testing::kWaitLimit,
+                        WallTime start = WallTime{} + std::chrono::hours(24 * 365 * 50))
+        : state_(std::make_shared<State>()), limit_(limit), start_(start) {}
     PacedClock(const PacedClock&) = delete;
     PacedClock& operator=(const PacedClock&) = delete;
 
@@ -149,13 +152,17 @@ class PacedClock final : public kav::win::Clock {
         });
     }
 
-    // Waits until the workers are quiet, serving the calls they hand to this thread.
+    // Waits until the workers are quiet, serving the calls they hand to this thread; false when they
+    // were not by the deadline, or a worker had not come back before.
     bool Settle(const kav::testing::Deadline& deadline) {
         for (;;) {
             {
                 std::unique_lock lock(state_->mutex);
                 if (Quiet()) return true;
-                if (deadline.expired()) return false;
+                if (stalled_ || deadline.expired()) {
+                    stalled_ = true;
+                    return false;
+                }
                 state_->cv.wait_for(lock, std::chrono::milliseconds(1), [this] { return Quiet(); });
                 if (Quiet()) return true;
             }
@@ -172,22 +179,22 @@ class PacedClock final : public kav::win::Clock {
             return true;
         }
         advancing_ = true;
-        const kav::testing::Deadline deadline;
-        bool settled = Settle(deadline);
+        const kav::testing::Deadline deadline(limit_);
+        Settle(deadline);
         Duration target{};
         {
             std::lock_guard lock(state_->mutex);
             target = state_->now + std::max(d, Duration::zero());
         }
-        while (settled && !enough()) {
+        while (!enough()) {
             {
                 std::lock_guard lock(state_->mutex);
                 if (!WakeNext(target)) break;
             }
-            settled = Settle(deadline);
+            Settle(deadline);
         }
         advancing_ = false;
-        return settled;
+        return !stalled_;
     }
 
     // Moves the time to the earliest end of a sleep not after `target` and wakes the sleeps that end
@@ -229,11 +236,13 @@ class PacedClock final : public kav::win::Clock {
     }
 
     std::shared_ptr<State> state_;
+    const std::chrono::milliseconds limit_;
     const WallTime start_;
     const std::thread::id owner_ = std::this_thread::get_id();
     // The test's thread only.
     std::function<void()> pump_;
     bool advancing_ = false;
+    bool stalled_ = false;  // a worker did not come back in time
 };
 
 }  // namespace kav::controllers::testing

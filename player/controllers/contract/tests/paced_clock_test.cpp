@@ -148,6 +148,28 @@ TEST(PacedClock, WorkersThatEndAreNotWaitedFor) {
     EXPECT_EQ(clock.Sleeping(), 0u);
 }
 
+TEST(PacedClock, AWorkerThatDoesNotComeBackFailsTheAdvanceAndTheClockMovesOnWithoutIt) {
+    // A short bound: the blocked worker does not come back while the advance waits.
+    PacedClock clock(50ms);
+    std::atomic<bool> unblock{false};
+    int passes = 0;
+    TimedWorker blocked(clock, 10ms, [&] {
+        if (++passes == 2)
+            while (!unblock)
+                std::this_thread::sleep_for(1ms);
+        return true;
+    });
+    ASSERT_TRUE(Asleep(clock, 1));
+    EXPECT_FALSE(clock.Advance(30ms));
+    EXPECT_EQ(clock.Elapsed(), 30ms);
+    unblock = true;
+    ASSERT_TRUE(Asleep(clock, 1));
+    // Once stalled the clock no longer waits, and still wakes the sleeps it passes.
+    EXPECT_FALSE(clock.Advance(30ms));
+    EXPECT_EQ(clock.Elapsed(), 60ms);
+    EXPECT_TRUE(kav::testing::WaitUntil([&] { return blocked.passes() >= 3; }));
+}
+
 TEST(PacedClock, TimedWaitEndsAtItsTimeOutOrWhenMadeReady) {
     PacedClock clock;
     std::mutex mutex;
