@@ -109,8 +109,8 @@ class PacedClock final : public kav::win::Clock {
     }
 
     // Moves the clock on by `d`: from each sleep's end on the way to the next, letting the threads whose
-    // sleeps end there run until they sleep again or end. False when a worker did not come back in time
-    // (the test deadline).
+    // sleeps end there run until they sleep again or end. False when a worker did not come back within
+    // the clock's bound, in this advance or an earlier one.
     bool Advance(Duration d) {
         return Advance(d, [] { return false; });
     }
@@ -123,7 +123,8 @@ class PacedClock final : public kav::win::Clock {
         std::stop_token stop;
         std::condition_variable_any* cv = nullptr;  // the condition a timed wait waits on
     };
-    // Shared with the worker threads' records, which outlive no clock but may end after it is gone.
+    // Shared with the record each worker thread keeps of the clocks it slept on: a thread may end after
+    // its clock is gone.
     struct State {
         std::mutex mutex;  // every field
         std::condition_variable_any cv;
