@@ -151,6 +151,37 @@ uint32_t StoredPixel(Format format, uint32_t color) {
     return format == Format::X8R8G8B8 ? color | 0xFF000000u : PremultiplyArgb(color);
 }
 
+// True when a draw writes every pixel it covers whatever the target held there: without an effect,
+// a copy, or the layers' usual stage (colour from the texture, alpha texture x diffuse) laying an
+// opaque texture over the target with one fully opaque diffuse colour.
+bool WritesWhole(BlendMode blend, bool fastStage, const Texture* texture,
+                 std::span<const RasterVertex> vertices) {
+    if (!fastStage || texture == nullptr) return false;
+    if (blend == BlendMode::Replace) return true;
+    if (blend != BlendMode::Over || texture->format() != Format::X8R8G8B8) return false;
+    return std::all_of(vertices.begin(), vertices.end(), [&](const RasterVertex& v) {
+        return v.diffuse == vertices.front().diffuse && (v.diffuse >> 24) == 0xFF;
+    });
+}
+
+// The parts of `r` outside `hole`: at most four rectangles (bands above and below, sides between),
+// written to `out`; answers how many.
+int Outside(const Rect& r, const Rect& hole, std::array<Rect, 4>& out) {
+    const Rect cut{std::max(r.left, hole.left), std::max(r.top, hole.top), std::min(r.right, hole.right),
+                   std::min(r.bottom, hole.bottom)};
+    if (cut.Empty()) {
+        out[0] = r;
+        return 1;
+    }
+    int count = 0;
+    for (const Rect& part :
+         {Rect{r.left, r.top, r.right, cut.top}, Rect{r.left, cut.bottom, r.right, r.bottom},
+          Rect{r.left, cut.top, cut.left, cut.bottom}, Rect{cut.right, cut.top, r.right, cut.bottom}}) {
+        if (!part.Empty()) out[count++] = part;
+    }
+    return count;
+}
+
 bool Inside(const Rect& r, const Surface& s) {
     return !r.Empty() && r.left >= 0 && r.top >= 0 && r.right <= s.width() && r.bottom <= s.height();
 }
@@ -488,6 +519,17 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const bool effectRowsWanted = effectRowPaths && effect != nullptr &&
                                   EffectRows::Handles(effect->definition().rows, effect->values(), blend);
 
+    auto triangle = [&](uint32_t i) -> std::array<const RasterVertex*, 3> {
+        switch (type) {
+            case PrimitiveType::TriangleList:
+                return {&vertices[3 * i], &vertices[3 * i + 1], &vertices[3 * i + 2]};
+            case PrimitiveType::TriangleStrip:
+                return {&vertices[i], &vertices[i + 1], &vertices[i + 2]};
+            case PrimitiveType::TriangleFan:
+                return {&vertices[0], &vertices[i + 1], &vertices[i + 2]};
+        }
+        return {&vertices[0], &vertices[0], &vertices[0]};
+    };
     // Rows top .. bottom - 1 of every triangle.
     auto drawBand = [&](int top, int bottom) {
         // Made at the first row drawn one to one, for the rest of the band.
@@ -533,17 +575,6 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
             }
         };
 
-        auto triangle = [&](uint32_t i) -> std::array<const RasterVertex*, 3> {
-            switch (type) {
-                case PrimitiveType::TriangleList:
-                    return {&vertices[3 * i], &vertices[3 * i + 1], &vertices[3 * i + 2]};
-                case PrimitiveType::TriangleStrip:
-                    return {&vertices[i], &vertices[i + 1], &vertices[i + 2]};
-                case PrimitiveType::TriangleFan:
-                    return {&vertices[0], &vertices[i + 1], &vertices[i + 2]};
-            }
-            return {&vertices[0], &vertices[0], &vertices[0]};
-        };
         // The layers' quads: two triangles of one rectangle are drawn as whole rows.
         if (vectorPaths && primitiveCount == 2) {
             const auto p = triangle(0), q = triangle(1);
@@ -580,6 +611,20 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
         rowsTo = std::max(rowsTo, fill->rect.bottom);
         pixels += static_cast<double>(fill->rect.Width()) * fill->rect.Height();
     }
+    // The parts of the deferred clear to write: all of it, or only what lies outside a rectangle that
+    // this draw writes whole whatever the target held there (an opaque picture laid over it, or any
+    // picture copied), such as a video filling the frame.
+    std::array<Rect, 4> fillParts{};
+    int fillPartCount = 0;
+    if (fill) {
+        std::optional<Rect> written;
+        if (vectorPaths && primitiveCount == 2 && WritesWhole(blend, fastStage, texture.get(), vertices)) {
+            const auto p = triangle(0), q = triangle(1);
+            if (const auto r = SetUpRectangle(target, *p[0], *p[1], *p[2], *q[0], *q[1], *q[2]))
+                written = r->pixels;
+        }
+        fillPartCount = written ? Outside(fill->rect, *written, fillParts) : (fillParts[0] = fill->rect, 1);
+    }
     // Rows from .. to - 1: with a deferred clear, a few rows of it and then the same rows drawn.
     auto drawRows = [&](int from, int to) {
         if (!fill) {
@@ -588,9 +633,11 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
         }
         for (int top = from; top < to; top += kFillChunkRows) {
             const int bottom = std::min(to, top + kFillChunkRows);
-            const Rect part{fill->rect.left, std::max(top, fill->rect.top), fill->rect.right,
-                            std::min(bottom, fill->rect.bottom)};
-            if (!part.Empty()) FillPixels(target, part, fill->pixel);
+            for (int i = 0; i < fillPartCount; ++i) {
+                const Rect& r = fillParts[i];
+                const Rect part{r.left, std::max(top, r.top), r.right, std::min(bottom, r.bottom)};
+                if (!part.Empty()) FillPixels(target, part, fill->pixel);
+            }
             drawBand(top, bottom);
         }
     };

@@ -81,7 +81,8 @@ void PlayWindow::Paint() {
     store_->beginPaint(rect);
     {
         QPainter painter(store_->paintDevice());
-        painter.fillRect(rect, Qt::black);
+        // An opaque frame covers the whole window (scaled to it when the sizes differ): no black under it.
+        if (frame_.isNull() || frame_.hasAlphaChannel()) painter.fillRect(rect, Qt::black);
         if (!frame_.isNull()) painter.drawImage(rect, frame_);
     }
     store_->endPaint();
@@ -97,15 +98,15 @@ void WindowPresenter::Present(const kav::d3d::Surface& backBuffer) {
     });
 }
 
-QImage WindowPresenter::TakeFreeFrameLocked(int width, int height) {
+QImage WindowPresenter::TakeFreeFrameLocked(int width, int height, QImage::Format format) {
     for (auto it = sent_.begin(); it != sent_.end(); ++it) {
-        if (it->isDetached() && it->width() == width && it->height() == height) {
+        if (it->isDetached() && it->width() == width && it->height() == height && it->format() == format) {
             QImage frame = std::move(*it);
             sent_.erase(it);
             return frame;
         }
     }
-    return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    return QImage(width, height, format);
 }
 
 void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) {
@@ -113,7 +114,12 @@ void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3
     QImage frame;
     {
         std::lock_guard lock(mutex_);
-        frame = TakeFreeFrameLocked(backBuffer.width(), backBuffer.height());
+        // An opaque back buffer is copied with full alpha: an RGB32 frame, which the window takes
+        // as a plain copy of rows instead of blending it.
+        const QImage::Format format = backBuffer.format() == kav::d3d::Format::X8R8G8B8
+                                          ? QImage::Format_RGB32
+                                          : QImage::Format_ARGB32_Premultiplied;
+        frame = TakeFreeFrameLocked(backBuffer.width(), backBuffer.height(), format);
     }
     if (frame.isNull()) return;
     // Held here alone: no copy.

@@ -74,8 +74,8 @@ class WindowPresenter final : public kav::d3d::Presenter {
         bool queued = false;
     };
 
-    // A frame of this size that nobody else holds, taken out of sent_ (or new); mutex_ held.
-    QImage TakeFreeFrameLocked(int width, int height);
+    // A frame of this size and format that nobody else holds, taken out of sent_ (or new); mutex_ held.
+    QImage TakeFreeFrameLocked(int width, int height, QImage::Format format);
 
     QPointer<PlayWindow> window_;
     // Guarded by mutex_: the frames sent before, kept to be written again.
