@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -151,14 +152,16 @@ uint32_t StoredPixel(Format format, uint32_t color) {
     return format == Format::X8R8G8B8 ? color | 0xFF000000u : PremultiplyArgb(color);
 }
 
-// True when a draw writes every pixel it covers whatever the target held there: without an effect,
-// a copy, or the layers' usual stage (colour from the texture, alpha texture x diffuse) laying an
-// opaque texture over the target with one fully opaque diffuse colour.
-bool WritesWhole(BlendMode blend, bool fastStage, const Texture* texture,
+constexpr uint32_t kOpaqueBlackPixel = 0xFF000000u;
+
+// True when a draw without an effect writes every pixel it covers whatever the target held there: a
+// copy, or an opaque texture laid over the target with full alpha (one fully opaque diffuse colour
+// unless the alpha is the texture's alone).
+bool WritesWhole(BlendMode blend, const RenderStates& st, const Texture* texture,
                  std::span<const RasterVertex> vertices) {
-    if (!fastStage || texture == nullptr) return false;
     if (blend == BlendMode::Replace) return true;
-    if (blend != BlendMode::Over || texture->format() != Format::X8R8G8B8) return false;
+    if (blend != BlendMode::Over || texture == nullptr || texture->format() != Format::X8R8G8B8) return false;
+    if (st.alphaOp == TextureOp::SelectArg1) return true;
     return std::all_of(vertices.begin(), vertices.end(), [&](const RasterVertex& v) {
         return v.diffuse == vertices.front().diffuse && (v.diffuse >> 24) == 0xFF;
     });
@@ -508,17 +511,6 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
         return fixedStage(u, v, d);
     };
     const bool opaqueTarget = target.format() == Format::X8R8G8B8;
-    // The layers' usual case has its own integer path: texels drawn one to one, colour from the
-    // texture and alpha texture x diffuse, one diffuse colour.
-    const bool fastStage = vectorPaths && effect == nullptr && texture &&
-                           st.colorOp == TextureOp::SelectArg1 && st.alphaOp == TextureOp::Modulate &&
-                           blend != BlendMode::Add;
-    const bool scaledWanted =
-        fastStage && st.addressU == st.addressV && ScaledRows::Handles(target, texture->surface());
-    // An effect of a row form is drawn a row at a time where its pictures lie texel for texel.
-    const bool effectRowsWanted = effectRowPaths && effect != nullptr &&
-                                  EffectRows::Handles(effect->definition().rows, effect->values(), blend);
-
     auto triangle = [&](uint32_t i) -> std::array<const RasterVertex*, 3> {
         switch (type) {
             case PrimitiveType::TriangleList:
@@ -530,6 +522,34 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
         }
         return {&vertices[0], &vertices[0], &vertices[0]};
     };
+    // The parts of the deferred clear to write: all of it, or only what lies outside a rectangle that
+    // this draw writes whole whatever the target held there, such as a video filling the frame.
+    std::array<Rect, 4> fillParts{};
+    int fillPartCount = 0;
+    if (fill) {
+        std::optional<Rect> written;
+        if (vectorPaths && primitiveCount == 2 && effect == nullptr) {
+            const auto p = triangle(0), q = triangle(1);
+            if (const auto r = SetUpRectangle(target, *p[0], *p[1], *p[2], *q[0], *q[1], *q[2])) {
+                // Laid over opaque black, a premultiplied picture comes out as it is: copied instead.
+                if (blend == BlendMode::Over && opaqueTarget && fill->pixel == kOpaqueBlackPixel)
+                    blend = BlendMode::Replace;
+                if (WritesWhole(blend, st, texture.get(), vertices)) written = r->pixels;
+            }
+        }
+        fillPartCount = written ? Outside(fill->rect, *written, fillParts) : (fillParts[0] = fill->rect, 1);
+    }
+    // The layers' usual case has its own integer path: texels drawn one to one, colour from the
+    // texture and alpha texture x diffuse, one diffuse colour.
+    const bool fastStage = vectorPaths && effect == nullptr && texture &&
+                           st.colorOp == TextureOp::SelectArg1 && st.alphaOp == TextureOp::Modulate &&
+                           blend != BlendMode::Add;
+    const bool scaledWanted =
+        fastStage && st.addressU == st.addressV && ScaledRows::Handles(target, texture->surface());
+    // An effect of a row form is drawn a row at a time where its pictures lie texel for texel.
+    const bool effectRowsWanted = effectRowPaths && effect != nullptr &&
+                                  EffectRows::Handles(effect->definition().rows, effect->values(), blend);
+
     // Rows top .. bottom - 1 of every triangle.
     auto drawBand = [&](int top, int bottom) {
         // Made at the first row drawn one to one, for the rest of the band.
@@ -610,20 +630,6 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
         rowsFrom = std::min(rowsFrom, fill->rect.top);
         rowsTo = std::max(rowsTo, fill->rect.bottom);
         pixels += static_cast<double>(fill->rect.Width()) * fill->rect.Height();
-    }
-    // The parts of the deferred clear to write: all of it, or only what lies outside a rectangle that
-    // this draw writes whole whatever the target held there (an opaque picture laid over it, or any
-    // picture copied), such as a video filling the frame.
-    std::array<Rect, 4> fillParts{};
-    int fillPartCount = 0;
-    if (fill) {
-        std::optional<Rect> written;
-        if (vectorPaths && primitiveCount == 2 && WritesWhole(blend, fastStage, texture.get(), vertices)) {
-            const auto p = triangle(0), q = triangle(1);
-            if (const auto r = SetUpRectangle(target, *p[0], *p[1], *p[2], *q[0], *q[1], *q[2]))
-                written = r->pixels;
-        }
-        fillPartCount = written ? Outside(fill->rect, *written, fillParts) : (fillParts[0] = fill->rect, 1);
     }
     // Rows from .. to - 1: with a deferred clear, a few rows of it and then the same rows drawn.
     auto drawRows = [&](int from, int to) {
