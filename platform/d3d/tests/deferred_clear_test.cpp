@@ -2,7 +2,9 @@
 // byte for byte as with each clear written at once (outside a scene), on one thread or several, when
 // the draw covers only part of the clear, when the cleared surface is next read as a picture, copied,
 // locked, cleared again or read by an effect, and when no draw follows before the scene ends. Quads
-// that lie wholly on a clear take their pixels out of it, laid over a black clear as copies.
+// that lie wholly on a clear take their pixels out of it, laid over a black clear as copies; a draw
+// that writes its rectangle whole (an opaque picture, a copy, a picture over an opaque target's black)
+// leaves the clear under it unwritten.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,6 +29,8 @@ struct Rig {
     std::shared_ptr<Surface> back;
     std::shared_ptr<Texture> stage;    // a render target drawn into and then read as a picture
     std::shared_ptr<Texture> picture;  // a translucent picture
+    std::shared_ptr<Texture> opaque;   // an opaque picture (X8R8G8B8)
+    std::shared_ptr<Texture> screen;   // an opaque render target (X8R8G8B8), shown on the back buffer
 };
 
 Rig MakeRig(int threads) {
@@ -40,6 +44,8 @@ Rig MakeRig(int threads) {
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, (image.pixel(x, y) & 0x00FFFFFFu) | ((x * 7 + y * 3) % 256) << 24);
     r.picture = TextureOf(*r.device, image);
+    r.opaque = TextureOf(*r.device, CoordinateImage(120, 90, 5).convertToFormat(QImage::Format_RGB32));
+    r.device->CreateTexture(200, 150, kUsageRenderTarget, Format::X8R8G8B8, Pool::Default, r.screen);
     return r;
 }
 
@@ -117,6 +123,21 @@ void FadeOnClear(Rig& r) {
 
 const Rect kBand{0, 40, kW, 200};
 
+// Draws into the opaque screen target after a clear, then shows it on the back buffer.
+void OnScreen(Rig& r, uint32_t clear, const std::function<void()>& draw) {
+    r.device->SetRenderTarget(r.screen->GetSurfaceLevel());
+    r.device->Clear({}, clear);
+    draw();
+    r.device->SetRenderTarget(r.back);
+    Quad(r, 5, 7, 205, 157, 0xFFFFFFFFu, r.screen);
+}
+
+void Copying(Rig& r) {
+    RenderStates states = r.device->GetRenderStates();
+    states.alphaBlend = false;
+    r.device->SetRenderStates(states);
+}
+
 struct Case {
     const char* name;
     std::function<void(Rig&)> draw;
@@ -177,6 +198,33 @@ const Case kCases[] = {
          const Rect part{100, 100, 200, 150};
          EXPECT_EQ(r.device->ColorFill(*r.back, &part, 0xFFFFFF00u), kOk);
      }},
+    {"an opaque picture laid one to one over part of a clear",
+     [](Rig& r) {
+         r.device->Clear({}, 0x80336699u);
+         Quad(r, 10, 30, 130, 120, 0xFFFFFFFFu, r.opaque);
+     }},
+    {"an opaque picture scaled over part of a clear",
+     [](Rig& r) {
+         r.device->Clear({}, 0xFF336699u);
+         Quad(r, 30.5f, 20, 250, 260.5f, 0xFFFFFFFFu, r.opaque);
+     }},
+    {"an opaque picture laid over part of a clear at part alpha",
+     [](Rig& r) {
+         r.device->Clear({}, 0xFF336699u);
+         Quad(r, 30, 20, 250, 260, 0xB0FFFFFFu, r.opaque);
+     }},
+    {"a translucent picture copied over part of a clear",
+     [](Rig& r) {
+         Copying(r);
+         r.device->Clear({}, 0xFF336699u);
+         Quad(r, 30, 20, 250, 260, 0xC0FFFFFFu, r.picture);
+     }},
+    {"a translucent picture over part of an opaque target's black clear",
+     [](Rig& r) { OnScreen(r, 0xFF000000u, [&] { Quad(r, 20.5f, 10, 150, 120, 0xC0FFFFFFu, r.picture); }); }},
+    {"a translucent picture over all of an opaque target's black clear",
+     [](Rig& r) { OnScreen(r, 0xFF000000u, [&] { Quad(r, -10, -5, 260, 200, 0xFFFFFFFFu, r.picture); }); }},
+    {"a translucent picture over all of an opaque target's coloured clear",
+     [](Rig& r) { OnScreen(r, 0xFF102030u, [&] { Quad(r, 0, 0, 200, 150, 0xFFFFFFFFu, r.picture); }); }},
     {"a clear that no draw follows", [](Rig& r) { r.device->Clear({}, 0x80808080u); }},
     {"a cleared target read by an effect", [](Rig& r) { FadeFromStage(r, false); }},
     {"a cleared target read by an effect drawing into it", [](Rig& r) { FadeFromStage(r, true); }},

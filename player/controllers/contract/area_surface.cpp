@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "player/layers/core/quad.h"
 
@@ -128,8 +129,28 @@ void TAreaSurface::ClearArea(uint32_t argb) {
     device_->Clear({}, argb);
 }
 
+bool TAreaSurface::ShowWhole(kav::layers::TexturePtr texture) {
+    const bool whole = texture && g_area_texture && texture->format() == Format::X8R8G8B8 &&
+                       texture->width() == g_area_texture->width() &&
+                       texture->height() == g_area_texture->height();
+    whole_ = whole ? std::move(texture) : nullptr;
+    return whole;
+}
+
 void TAreaSurface::FinishArea() {
     if (!device_) return;
+    const TexturePtr whole = std::exchange(whole_, nullptr);
+    if (whole && !g_copyareainfo.showcopy) {
+        device_->SetRenderTarget(savedTarget_);
+        savedTarget_.reset();
+        if (g_finalbuffer) kav::layers::DrawTexturedQuad(*device_, g_finalbuffer, whole);
+        return;
+    }
+    if (whole && g_area_texture) {
+        // The copy is made from the area surface: the picture goes there after all.
+        const Rect all{0, 0, g_area_texture->width(), g_area_texture->height()};
+        device_->StretchRect(whole->surface(), &all, g_area_texture->surface(), &all, TextureFilter::None);
+    }
     if (g_copyareainfo.showcopy && g_area_texture) {
         create_areacopytexture();
         if (g_areacopy_texture) {

@@ -47,6 +47,11 @@ class TAreaSurface {
     bool BeginArea();
     // Clears the whole area surface (after a failed content draw: opaque cyan).
     void ClearArea(uint32_t argb);
+    // This frame the area shows `texture` whole instead of what was drawn into the area surface: an
+    // opaque texture of the area's size that would be drawn over all of it texel for texel. Without a
+    // copy to make, FinishArea puts it on the frame itself, saving the copy through the area surface.
+    // False, with nothing kept, for a texture that is not such (the caller draws it as usual).
+    bool ShowWhole(kav::layers::TexturePtr texture);
     // Makes the copy when asked, restores the kept render target and draws the final quad.
     void FinishArea();
 
@@ -77,6 +82,8 @@ class TAreaSurface {
     kav::d3d::Rect fdisplayRect_;
     kav::d3d::Rect fdstdisplayRect_, fdstdisplayRectA_, fdstdisplayRectB_, fdstdisplayRectC_;
     kav::layers::TexturePtr g_area_texture;
+    // Render thread: the texture this frame shows whole in place of the area surface (ShowWhole).
+    kav::layers::TexturePtr whole_;
     kav::layers::TexturePtr g_areacopy_texture;
     kav::layers::TexturePtr g_areacopy_temp_texture;
     kav::layers::TQuadVertices g_final_vertices{};

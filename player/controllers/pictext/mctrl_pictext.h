@@ -108,6 +108,7 @@ class TMCtrlPicText final : public TAreaTextureController, private PicTextStage 
         showbmptexture(texture, video);
     }
     void ShowNil() override { showniltexture(); }
+    bool ShowWhole(const kav::layers::TexturePtr& texture) override { return area_.ShowWhole(texture); }
     void ClearArea(uint32_t argb) override { area_.ClearArea(argb); }
     void ResetPictureQuad(bool video) override { InitializepicTexture(video); }
     kav::layers::VertexBufferPtr MakeVideoQuad() override;

@@ -55,6 +55,9 @@ class PicTextStage {
     virtual void ShowOriginal() = 0;
     virtual void ShowPicture(const kav::layers::TexturePtr& texture, bool video) = 0;
     virtual void ShowNil() = 0;
+    // Render thread: the area shows `texture` whole this frame, in place of its surface (see
+    // TAreaSurface::ShowWhole); false when it cannot, and the caller draws the texture itself.
+    virtual bool ShowWhole(const kav::layers::TexturePtr& texture) = 0;
     virtual void ClearArea(uint32_t argb) = 0;
     // Render thread: the picture quad made again (in video orientation when `video`), and a quad in
     // video orientation for the caller, leaving the picture quad as it was.

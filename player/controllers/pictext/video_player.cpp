@@ -295,7 +295,11 @@ void VideoPlayer::Draw(bool) {
         drawnPictures_ = movie->Pictures();
     }
     const auto picture = slot->f_over ? stage_.Original() : movie->GetCurtexture();
-    if (picture && g_bmpvideobuffer) kav::layers::DrawTexturedQuad(*g.device, g_bmpvideobuffer, picture);
+    if (!picture || !g_bmpvideobuffer) return;
+    // Unturned and without a border the quad lays the picture over the whole area texel for texel:
+    // an opaque picture is shown as the area itself, without the copy into the area's surface.
+    if (g.border == 0 && g.rotate == 0 && stage_.ShowWhole(picture)) return;
+    kav::layers::DrawTexturedQuad(*g.device, g_bmpvideobuffer, picture);
 }
 
 bool VideoPlayer::Still() {

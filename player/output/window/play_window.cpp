@@ -81,14 +81,9 @@ void PlayWindow::Paint() {
     store_->beginPaint(rect);
     {
         QPainter painter(store_->paintDevice());
-        // The frame is put as it is: an opaque frame of the window's size covers every pixel, so the
-        // black under it is painted only where no frame or a translucent one shows.
-        const bool covers = !frame_.isNull() && frame_.size() == rect.size() && !frame_.hasAlphaChannel();
-        if (!covers) painter.fillRect(rect, Qt::black);
-        if (!frame_.isNull()) {
-            if (covers) painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(rect, frame_);
-        }
+        // An opaque frame covers the whole window (scaled to it when the sizes differ): no black under it.
+        if (frame_.isNull() || frame_.hasAlphaChannel()) painter.fillRect(rect, Qt::black);
+        if (!frame_.isNull()) painter.drawImage(rect, frame_);
     }
     store_->endPaint();
     store_->flush(rect);

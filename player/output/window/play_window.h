@@ -74,8 +74,7 @@ class WindowPresenter final : public kav::d3d::Presenter {
         bool queued = false;
     };
 
-    // A frame of this size and format that nobody else holds, taken out of sent_ (or new); mutex_
-    // held.
+    // A frame of this size and format that nobody else holds, taken out of sent_ (or new); mutex_ held.
     QImage TakeFreeFrameLocked(int width, int height, QImage::Format format);
 
     QPointer<PlayWindow> window_;

@@ -8,6 +8,7 @@ extern "C" {
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace kav::playcontrol {
 
@@ -39,19 +40,30 @@ bool PictureScaler::Draw(const TFXPicture& picture, const kav::d3d::Rect& source
         picture.data[1] + static_cast<ptrdiff_t>(top / 2) * picture.linesize[1] + left / 2,
         picture.data[2] + static_cast<ptrdiff_t>(top / 2) * picture.linesize[2] + left / 2, nullptr};
     const int strides[4] = {picture.linesize[0], picture.linesize[1], picture.linesize[2], 0};
-    // The library writes rows in vector steps and may store a few pixels past the row's end: it draws
-    // into rows of its own with room to spare, copied into the texture with full alpha.
+    if (dest.left == 0 && dest.right == target.width()) {
+        // Whole rows: straight into the texture. The library writes the rows in order, and a row
+        // written in vector steps past its end only reaches into the start of the next row, which is
+        // written after it (the last rows it writes exactly): nothing outside the rectangle changes.
+        // A picture without alpha comes out opaque.
+        std::lock_guard lock(target.mutex());
+        target.WriteDeferredFill();
+        uint8_t* const out[4] = {reinterpret_cast<uint8_t*>(target.Row(dest.top)), nullptr, nullptr, nullptr};
+        const int outStrides[4] = {target.pitch(), 0, 0, 0};
+        sws_scale(context_.get(), planes, strides, 0, sourceHeight, out, outStrides);
+        return true;
+    }
+    // An inner rectangle: a row written past its end would reach pixels outside the rectangle. The
+    // library draws into rows of its own with room to spare, copied into the texture.
     const int scratchPixels = (dest.Width() + 31) / 32 * 32 + 32;
     scratch_.resize(static_cast<size_t>(scratchPixels) * (dest.Height() + 1));
     uint8_t* const out[4] = {reinterpret_cast<uint8_t*>(scratch_.data()), nullptr, nullptr, nullptr};
     const int outStrides[4] = {scratchPixels * 4, 0, 0, 0};
     sws_scale(context_.get(), planes, strides, 0, sourceHeight, out, outStrides);
     std::lock_guard lock(target.mutex());
+    target.WriteDeferredFill();
     for (int y = 0; y < dest.Height(); ++y) {
         const uint32_t* from = scratch_.data() + static_cast<size_t>(y) * scratchPixels;
-        uint32_t* to = target.Row(dest.top + y) + dest.left;
-        for (int x = 0; x < dest.Width(); ++x)
-            to[x] = from[x] | 0xFF000000u;
+        std::memcpy(target.Row(dest.top + y) + dest.left, from, static_cast<size_t>(dest.Width()) * 4);
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Converts a planar 4:2:0 picture straight into a rectangle of a 32-bit texture surface: colour
 // conversion and bilinear scaling in one vector pass of the scaling library, with no planar surface
-// and no power-of-two work texture in between.
+// and no power-of-two work texture in between; a rectangle of whole rows is written in place, with no
+// copy after the pass.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,7 +34,8 @@ class PictureScaler {
     // Owned by the thread that draws the video's frames (under the texture's object lock); kept
     // between frames, made again when the sizes change.
     std::unique_ptr<SwsContext, Free> context_;
-    std::vector<uint32_t> scratch_;  // the converted rows before they go into the texture
+    std::vector<uint32_t>
+        scratch_;  // the converted rows of an inner rectangle before they go into the texture
 };
 
 }  // namespace kav::playcontrol

@@ -305,6 +305,7 @@ void TVideoTextureFFmpeg::cropresult() {
 
 void TVideoTextureFFmpeg::CreateVideoResources() {
     m_videotexture = MakeTarget(*m_pd3dDevice, m_showwidth, m_showheight);
+    m_videoback.reset();
     m_videotmptexture.reset();
     m_tmptexture.reset();
     m_SurfaceRender.reset();
@@ -381,17 +382,36 @@ void TVideoTextureFFmpeg::Make2DPicture(int32_t width, int32_t height) {
                        m_aspect_ratio ? &m_3Ddestrect : &m_arearect, TextureFilter::Linear);
 }
 
+void TVideoTextureFFmpeg::FillOutside(Surface& surface, const Rect& inner) {
+    // Black around the aspect-fit rectangle, which the picture covers.
+    const int w = surface.width(), h = surface.height();
+    const Rect bars[4] = {{0, 0, w, inner.top},
+                          {0, inner.bottom, w, h},
+                          {0, inner.top, inner.left, inner.bottom},
+                          {inner.right, inner.top, w, inner.bottom}};
+    for (const Rect& bar : bars) {
+        if (!bar.Empty()) m_pd3dDevice->ColorFill(surface, &bar, 0xFF000000u);
+    }
+}
+
 void TVideoTextureFFmpeg::copyframe(const TFXPicture& picture, int32_t width, int32_t height) {
     if (!m_videotexture || m_lImageWidth <= 0 || m_lImageHeight <= 0) return;
     Device& device = *m_pd3dDevice;
     if (Failed(device.TestCooperativeLevel())) return;
-    if (m_aspect_ratio) device.ColorFill(m_videotexture->surface(), nullptr, 0xFF000000u);
-    // The flat video goes from the decoded planes into the area's texture in one pass; the planar
-    // surface and the work textures remain for what the scaler cannot draw.
-    if (m_scaler.Draw(picture, PictureSource(width, height), m_videotexture->surface(),
-                      m_aspect_ratio ? m_3Ddestrect : m_arearect)) {
-        return;
+    // The flat video goes from the decoded planes in one pass into the texture not shown, which then
+    // takes the shown one's place: the play window never waits for a conversion nor sees half of one.
+    // The planar surface and the work textures remain for what the scaler cannot draw.
+    const Rect dest = m_aspect_ratio ? m_3Ddestrect : m_arearect;
+    if (!m_videoback) m_videoback = MakeTarget(device, m_showwidth, m_showheight);
+    if (m_videoback) {
+        if (m_aspect_ratio) FillOutside(m_videoback->surface(), dest);
+        if (m_scaler.Draw(picture, PictureSource(width, height), m_videoback->surface(), dest)) {
+            std::swap(m_videotexture, m_videoback);
+            PublishTexturesLocked();
+            return;
+        }
     }
+    if (m_aspect_ratio) device.ColorFill(m_videotexture->surface(), nullptr, 0xFF000000u);
     if (!m_SurfaceRender) CreateWorkResources();
     if (!m_SurfaceRender || !m_tmptexture || !m_videotmptexture) return;
     UploadPlanes(picture, width, height);
@@ -540,6 +560,7 @@ void TVideoTextureFFmpeg::StopMovie() {
 void TVideoTextureFFmpeg::ondevicelost() {
     std::lock_guard lock(FObjectLock);
     m_videotexture.reset();
+    m_videoback.reset();
     m_videotmptexture.reset();
     m_tmptexture.reset();
     m_SurfaceRender.reset();
@@ -564,6 +585,7 @@ void TVideoTextureFFmpeg::Destroy() {
     }
     std::lock_guard lock(FObjectLock);
     m_videotexture.reset();
+    m_videoback.reset();
     m_videotmptexture.reset();
     m_tmptexture.reset();
     m_SurfaceRender.reset();

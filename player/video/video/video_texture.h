@@ -202,6 +202,8 @@ class TVideoTextureFFmpeg {
     // stereoscopic output.
     void CreateWorkResources();
     void cropresult();
+    // Fills `surface` black outside `inner`.
+    void FillOutside(kav::d3d::Surface& surface, const kav::d3d::Rect& inner);
     void copyframe(const TFXPicture& picture, int32_t width, int32_t height);
     void copyframe3D(const TFXPicture& picture, int32_t width, int32_t height);
     void UploadPlanes(const TFXPicture& picture, int32_t width, int32_t height);
@@ -242,7 +244,9 @@ class TVideoTextureFFmpeg {
     kav::d3d::Rect m_arearect;
     kav::d3d::Rect m_3Ddestrect;
 
+    // Guarded by FObjectLock: the flat video's texture shown, and the one the next picture goes into.
     TexturePtr m_videotexture;
+    TexturePtr m_videoback;
     TexturePtr m_videotmptexture;
     TexturePtr m_tmptexture;
     std::shared_ptr<kav::d3d::Surface> m_SurfaceRender;

@@ -5,6 +5,7 @@
 #include "platform/d3d/d3dx.h"
 #include "platform/d3d/software_device.h"
 #include "player/controllers/contract/area_surface.h"
+#include "player/layers/core/quad.h"
 
 namespace kav::controllers {
 namespace {
@@ -130,6 +131,79 @@ TEST(AreaSurface, DeviceResetMakesTheTexturesAgainFromTheKeptQuad) {
     EXPECT_EQ(f.area.copy_texture()->width(), 30);
     EXPECT_TRUE(f.area.final_buffer());
     EXPECT_EQ(f.area.final_vertices()[0].color, kept[0].color);
+}
+
+// An opaque picture of the area's size with a different colour in every pixel.
+kav::layers::TexturePtr OpaquePicture(kav::d3d::Device& device, int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 9 % 256, y * 13 % 256, (x + y) * 5 % 256));
+    kav::layers::TexturePtr texture;
+    kav::d3d::CreateTextureFromImage(device, image, kav::d3d::Pool::Managed, texture);
+    return texture;
+}
+
+struct WholeCase {
+    const char* name;
+    int style;  // copy style, -1 for none
+    bool copy;
+    int alpha;
+};
+
+class WholeTextureTest : public ::testing::TestWithParam<WholeCase> {};
+
+// An opaque picture shown whole gives the frame that drawing it over the cleared area surface gives,
+// whether the area is copied into its entry or not and at any opacity.
+TEST_P(WholeTextureTest, GivesTheFrameOfThePictureDrawnIntoTheArea) {
+    const WholeCase c = GetParam();
+    Fixture f(40, 30, c.alpha);
+    const auto picture = OpaquePicture(*f.device, 40, 30);
+    ASSERT_TRUE(picture);
+    const auto quad =
+        kav::layers::CreateQuadBuffer(*f.device, kav::layers::MakeQuadVertices(0, 0, 40, 30, 0xFFFF0000u));
+    auto frame = [&](bool whole) {
+        f.device->SetRenderTarget(f.device->GetBackBuffer());
+        f.device->Clear({}, 0xFF808080u);
+        f.area.setcopyinfo(10, 20, 50, 60, c.style, c.copy);
+        f.area.refreshfinalposition(10, 20, 50, 60);
+        EXPECT_TRUE(f.area.BeginArea());
+        f.device->Clear({}, 0x00FFFFFFu);
+        if (whole) {
+            EXPECT_TRUE(f.area.ShowWhole(picture));
+        } else {
+            kav::layers::DrawTexturedQuad(*f.device, quad, picture);
+        }
+        f.area.FinishArea();
+        return kav::d3d::SurfaceToImage(*f.device->GetBackBuffer());
+    };
+    const QImage drawn = frame(false);
+    EXPECT_EQ(frame(true), drawn);
+    // Shown whole once: the next frame draws through the area surface again.
+    f.area.setcopyinfo(10, 20, 50, 60, c.style, c.copy);
+    EXPECT_TRUE(f.area.BeginArea());
+    f.device->Clear({}, 0xFF0000FFu);
+    f.area.FinishArea();
+    EXPECT_NE(kav::d3d::SurfaceToImage(*f.device->GetBackBuffer()), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeTextureTest,
+                         ::testing::Values(WholeCase{"OwnRectangle", -1, false, 100},
+                                           WholeCase{"Stretched", 0, true, 100},
+                                           WholeCase{"Fitted", 1, true, 100},
+                                           WholeCase{"HalfOpaque", -1, false, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AreaSurface, ShowsWholeOnlyAnOpaquePictureOfItsSize) {
+    Fixture f(40, 30, 100);
+    EXPECT_FALSE(f.area.ShowWhole(OpaquePicture(*f.device, 40, 31)));
+    EXPECT_FALSE(f.area.ShowWhole(nullptr));
+    QImage translucent(40, 30, QImage::Format_ARGB32);
+    translucent.fill(0x80FF0000u);
+    kav::layers::TexturePtr texture;
+    kav::d3d::CreateTextureFromImage(*f.device, translucent, kav::d3d::Pool::Managed, texture);
+    EXPECT_FALSE(f.area.ShowWhole(texture));
+    EXPECT_TRUE(f.area.ShowWhole(OpaquePicture(*f.device, 40, 30)));
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ struct ScaleCase {
     const char* name;
     int pictureWidth, pictureHeight;
     Rect dest;
+    int targetWidth = 80;
 };
 
 class PictureScalerTest : public ::testing::TestWithParam<ScaleCase> {};
@@ -50,7 +51,7 @@ class PictureScalerTest : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(PictureScalerTest, FillsExactlyTheDestination) {
     const ScaleCase c = GetParam();
     constexpr uint32_t kUntouched = 0x12345678u;
-    Surface target(80, 50, Format::X8R8G8B8, Pool::Default, 0, 1);
+    Surface target(c.targetWidth, 50, Format::X8R8G8B8, Pool::Default, 0, 1);
     for (int y = 0; y < target.height(); ++y)
         std::fill(target.Row(y), target.Row(y) + target.width(), kUntouched);
     RedPicture red(c.pictureWidth, c.pictureHeight);
@@ -73,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PictureScalerTest,
                          ::testing::Values(ScaleCase{"SameSizeOddWidth", 70, 48, {0, 0, 70, 48}},
                                            ScaleCase{"SameSizeWidthOfEights", 64, 48, {0, 0, 64, 48}},
                                            ScaleCase{"ScaledDownIntoAnInnerRect", 20, 10, {3, 2, 16, 9}},
-                                           ScaleCase{"ScaledUp", 16, 12, {1, 1, 78, 49}}),
+                                           ScaleCase{"ScaledUp", 16, 12, {1, 1, 78, 49}},
+                                           ScaleCase{"SameSizeWholeRows", 80, 48, {0, 1, 80, 49}},
+                                           ScaleCase{"ScaledUpWholeRows", 16, 12, {0, 2, 80, 47}},
+                                           ScaleCase{"ScaledDownWholeTexture", 320, 200, {0, 0, 80, 50}},
+                                           ScaleCase{"ScaledUpWholeOddRows", 16, 12, {0, 3, 77, 46}, 77}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureScaler, RefusesEmptyOrOutsideRectangles) {
