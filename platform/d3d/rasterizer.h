@@ -174,25 +174,29 @@ inline bool SamePlane(const Interpolant& a, const Interpolant& b) {
 }  // namespace detail
 
 // Two triangles that halve an axis-aligned rectangle along a diagonal and share their attribute
-// planes cover exactly the pixels of the rectangle: columns ceil(left) .. ceil(right) - 1 and rows
-// ceil(top) .. ceil(bottom) - 1, by the edge rule above. Calls `span(y, x0, x1, setup)` once for each
-// such row from `bandTop` to before `bandBottom`, and answers true; false, with nothing called, for
-// any other pair of triangles.
-template <class Span>
-bool RasterizeRectangle(const Surface& target, const RasterVertex& a0, const RasterVertex& a1,
-                        const RasterVertex& a2, const RasterVertex& b0, const RasterVertex& b1,
-                        const RasterVertex& b2, Span&& span, int bandTop = 0,
-                        int bandBottom = std::numeric_limits<int>::max()) {
+// planes: the rectangle's bounds and the planes.
+struct RectangleQuad {
+    TriangleSetup setup;
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
+// The rectangle that the triangles a and b halve, when they do so and share their attribute planes.
+inline std::optional<RectangleQuad> MatchRectangle(const RasterVertex& a0, const RasterVertex& a1,
+                                                   const RasterVertex& a2, const RasterVertex& b0,
+                                                   const RasterVertex& b1, const RasterVertex& b2) {
     const RasterVertex* all[6] = {&a0, &a1, &a2, &b0, &b1, &b2};
     double left = a0.x, right = a0.x, top = a0.y, bottom = a0.y;
     for (const RasterVertex* p : all) {
-        if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
+        if (!std::isfinite(p->x) || !std::isfinite(p->y)) return std::nullopt;
         left = std::min<double>(left, p->x);
         right = std::max<double>(right, p->x);
         top = std::min<double>(top, p->y);
         bottom = std::max<double>(bottom, p->y);
     }
-    if (!(left < right && top < bottom)) return false;
+    if (!(left < right && top < bottom)) return std::nullopt;
     // Each corner as two bits: right side, bottom side.
     auto corner = [&](const RasterVertex& p) {
         const bool atLeft = p.x == left, atRight = p.x == right, atTop = p.y == top, atBottom = p.y == bottom;
@@ -209,25 +213,48 @@ bool RasterizeRectangle(const Surface& target, const RasterVertex& a0, const Ras
     // Together all four corners, and the two they share lie on a diagonal (corners 0 and 3, or 1 and 2).
     const int shared = first & second;
     if (first == 0 || second == 0 || (first | second) != 0xF || (shared != 0x9 && shared != 0x6))
-        return false;
+        return std::nullopt;
     const TriangleSetup setup = SetUpTriangle(a0, a1, a2);
     const TriangleSetup other = SetUpTriangle(b0, b1, b2);
     if (setup.flatColour != other.flatColour || !detail::SamePlane(setup.u, other.u) ||
         !detail::SamePlane(setup.v, other.v)) {
-        return false;
+        return std::nullopt;
     }
     for (int k = 0; k < 4; ++k) {
-        if (!detail::SamePlane(setup.colour[k], other.colour[k])) return false;
+        if (!detail::SamePlane(setup.colour[k], other.colour[k])) return std::nullopt;
     }
-    if (setup.flatColour && a0.diffuse != b0.diffuse) return false;
-    const double yFirst = std::max({0.0, static_cast<double>(bandTop), std::ceil(top)});
-    const double yLast = std::min({static_cast<double>(target.height()) - 1,
-                                   static_cast<double>(bandBottom) - 1, std::ceil(bottom) - 1});
-    const double xFirst = std::max(0.0, std::ceil(left));
-    const double xLast = std::min(static_cast<double>(target.width()) - 1, std::ceil(right) - 1);
-    if (xFirst > xLast) return true;
-    for (int y = static_cast<int>(yFirst); y <= static_cast<int>(yLast); ++y)
-        span(y, static_cast<int>(xFirst), static_cast<int>(xLast), setup);
+    if (setup.flatColour && a0.diffuse != b0.diffuse) return std::nullopt;
+    return RectangleQuad{setup, left, right, top, bottom};
+}
+
+// The pixels of `target` that the rectangle covers, by the edge rule above: columns ceil(left) ..
+// ceil(right) - 1 and rows ceil(top) .. ceil(bottom) - 1, within the target (perhaps empty).
+inline Rect CoveredPixels(const RectangleQuad& quad, const Surface& target) {
+    const auto edge = [](double at, int low, int high) {
+        return static_cast<int>(
+            std::clamp(std::ceil(at), static_cast<double>(low), static_cast<double>(high)));
+    };
+    return Rect{edge(quad.left, 0, target.width()), edge(quad.top, 0, target.height()),
+                edge(quad.right, 0, target.width()), edge(quad.bottom, 0, target.height())};
+}
+
+// Two triangles that halve an axis-aligned rectangle along a diagonal and share their attribute
+// planes cover exactly the pixels of the rectangle (CoveredPixels). Calls `span(y, x0, x1, setup)`
+// once for each such row from `bandTop` to before `bandBottom`, and answers true; false, with nothing
+// called, for any other pair of triangles.
+template <class Span>
+bool RasterizeRectangle(const Surface& target, const RasterVertex& a0, const RasterVertex& a1,
+                        const RasterVertex& a2, const RasterVertex& b0, const RasterVertex& b1,
+                        const RasterVertex& b2, Span&& span, int bandTop = 0,
+                        int bandBottom = std::numeric_limits<int>::max()) {
+    const std::optional<RectangleQuad> quad = MatchRectangle(a0, a1, a2, b0, b1, b2);
+    if (!quad) return false;
+    const Rect pixels = CoveredPixels(*quad, target);
+    const int yFirst = std::max(pixels.top, bandTop);
+    const int yEnd = std::min(pixels.bottom, bandBottom);
+    if (pixels.left >= pixels.right) return true;
+    for (int y = yFirst; y < yEnd; ++y)
+        span(y, pixels.left, pixels.right - 1, quad->setup);
     return true;
 }
 

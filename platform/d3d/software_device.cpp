@@ -146,6 +146,20 @@ constexpr int kBandsPerThread = 4;
 // and then the draw, so that the rows are still in the cache when they are drawn.
 constexpr int kFillChunkRows = 16;
 
+// Triangle i of a draw of `type` from its vertices.
+std::array<const RasterVertex*, 3> TriangleOf(PrimitiveType type, std::span<const RasterVertex> vertices,
+                                              uint32_t i) {
+    switch (type) {
+        case PrimitiveType::TriangleList:
+            return {&vertices[3 * i], &vertices[3 * i + 1], &vertices[3 * i + 2]};
+        case PrimitiveType::TriangleStrip:
+            return {&vertices[i], &vertices[i + 1], &vertices[i + 2]};
+        case PrimitiveType::TriangleFan:
+            return {&vertices[0], &vertices[i + 1], &vertices[i + 2]};
+    }
+    return {&vertices[0], &vertices[0], &vertices[0]};
+}
+
 // `color` as a surface of `format` stores it.
 uint32_t StoredPixel(Format format, uint32_t color) {
     return format == Format::X8R8G8B8 ? color | 0xFF000000u : PremultiplyArgb(color);
@@ -347,8 +361,8 @@ void SoftwareDevice::WriteDeferredFills() {
     }
     for (const std::shared_ptr<Surface>& surface : surfaces) {
         std::lock_guard surfaceLock(surface->mutex());
-        if (const auto fill = surface->TakeDeferredFill())
-            FillLocked(*surface, fill->rect, fill->pixel, bands);
+        for (const Surface::DeferredFill& fill : surface->TakeDeferredFill())
+            FillLocked(*surface, fill.rect, fill.pixel, bands);
     }
 }
 
@@ -437,9 +451,36 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     }
     // The picture's pixels are read as they stand; the target's deferred clear, if any, is written by
     // the bands together with their rows.
-    std::optional<Surface::DeferredFill> fill;
+    std::vector<Surface::DeferredFill> fill;
     if (texture) texture->surface().WriteDeferredFill();
-    if (!texture || &texture->surface() != &target) fill = target.TakeDeferredFill();
+    const bool readsTarget = texture && &texture->surface() == &target;
+    bool opaqueTarget = target.format() == Format::X8R8G8B8;
+    // A quad that lies wholly on the clear and writes every pixel it covers takes its rectangle out of
+    // the clear instead, which is then never written there; the rest of the clear stays deferred for
+    // the quads beside it. Laid over the clear's pixel, it comes out the same as written over it where
+    // that pixel is black: transparent black, or opaque black (the drawn pixels then opaque).
+    bool onClear = false;
+    if (!readsTarget && vectorPaths && primitiveCount == 2 &&
+        (blend == BlendMode::Replace || blend == BlendMode::Over)) {
+        const auto p = TriangleOf(type, vertices, 0), q = TriangleOf(type, vertices, 1);
+        if (const auto quad = MatchRectangle(*p[0], *p[1], *p[2], *q[0], *q[1], *q[2])) {
+            const Rect covered = CoveredPixels(*quad, target);
+            const uint32_t black = opaqueTarget ? 0x00FFFFFFu : 0xFFFFFFFFu;
+            if (blend == BlendMode::Replace) {
+                onClear = target.TakeFilledRect(covered).has_value();
+            } else if (const auto pixel = target.TakeFilledRect(covered)) {
+                onClear = true;
+                if ((*pixel & black) == 0 || *pixel == 0xFF000000u) {
+                    blend = BlendMode::Replace;
+                    opaqueTarget = opaqueTarget || *pixel == 0xFF000000u;
+                } else {
+                    // Not a black clear: the rectangle is cleared at once and drawn over.
+                    FillPixels(target, covered, *pixel);
+                }
+            }
+        }
+    }
+    if (!readsTarget && !onClear) fill = target.TakeDeferredFill();
 
     auto fixedStage = [&](float u, float v, const Color& d) -> Color {
         if (!texture) return Color{d.r * d.a, d.g * d.a, d.b * d.a, d.a};
@@ -476,7 +517,6 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
         if (effect != nullptr) return effect->Shade(u, v, sampler);
         return fixedStage(u, v, d);
     };
-    const bool opaqueTarget = target.format() == Format::X8R8G8B8;
     // The layers' usual case has its own integer path: texels drawn one to one, colour from the
     // texture and alpha texture x diffuse, one diffuse colour.
     const bool fastStage = vectorPaths && effect == nullptr && texture &&
@@ -533,17 +573,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
             }
         };
 
-        auto triangle = [&](uint32_t i) -> std::array<const RasterVertex*, 3> {
-            switch (type) {
-                case PrimitiveType::TriangleList:
-                    return {&vertices[3 * i], &vertices[3 * i + 1], &vertices[3 * i + 2]};
-                case PrimitiveType::TriangleStrip:
-                    return {&vertices[i], &vertices[i + 1], &vertices[i + 2]};
-                case PrimitiveType::TriangleFan:
-                    return {&vertices[0], &vertices[i + 1], &vertices[i + 2]};
-            }
-            return {&vertices[0], &vertices[0], &vertices[0]};
-        };
+        auto triangle = [&](uint32_t i) { return TriangleOf(type, vertices, i); };
         // The layers' quads: two triangles of one rectangle are drawn as whole rows.
         if (vectorPaths && primitiveCount == 2) {
             const auto p = triangle(0), q = triangle(1);
@@ -575,22 +605,24 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     int rowsFrom = static_cast<int>(firstRow);
     int rowsTo = std::max(rowsFrom, static_cast<int>(lastRow));
     double pixels = columns * (rowsTo - rowsFrom);
-    if (fill) {
-        rowsFrom = std::min(rowsFrom, fill->rect.top);
-        rowsTo = std::max(rowsTo, fill->rect.bottom);
-        pixels += static_cast<double>(fill->rect.Width()) * fill->rect.Height();
+    for (const Surface::DeferredFill& f : fill) {
+        rowsFrom = std::min(rowsFrom, f.rect.top);
+        rowsTo = std::max(rowsTo, f.rect.bottom);
+        pixels += static_cast<double>(f.rect.Width()) * f.rect.Height();
     }
     // Rows from .. to - 1: with a deferred clear, a few rows of it and then the same rows drawn.
     auto drawRows = [&](int from, int to) {
-        if (!fill) {
+        if (fill.empty()) {
             drawBand(from, to);
             return;
         }
         for (int top = from; top < to; top += kFillChunkRows) {
             const int bottom = std::min(to, top + kFillChunkRows);
-            const Rect part{fill->rect.left, std::max(top, fill->rect.top), fill->rect.right,
-                            std::min(bottom, fill->rect.bottom)};
-            if (!part.Empty()) FillPixels(target, part, fill->pixel);
+            for (const Surface::DeferredFill& f : fill) {
+                const Rect part{f.rect.left, std::max(top, f.rect.top), f.rect.right,
+                                std::min(bottom, f.rect.bottom)};
+                if (!part.Empty()) FillPixels(target, part, f.pixel);
+            }
             drawBand(top, bottom);
         }
     };

@@ -19,29 +19,64 @@ Surface::Surface(int width, int height, Format format, Pool pool, uint32_t usage
     }
 }
 
-void Surface::DeferFill(const DeferredFill& fill) {
-    if (deferredFill_) {
-        const Rect& kept = deferredFill_->rect;
-        const Rect& now = fill.rect;
-        const bool covered = now.left <= kept.left && now.top <= kept.top && now.right >= kept.right &&
-                             now.bottom >= kept.bottom;
-        if (!covered) WriteDeferredFill();
-    }
-    deferredFill_ = fill;
+namespace {
+
+// Rectangles a kept fill may be cut into before a further cut writes it instead: a few areas laid
+// side by side cut it into a few.
+constexpr size_t kMostFillRects = 32;
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
-std::optional<Surface::DeferredFill> Surface::TakeDeferredFill() {
-    std::optional<DeferredFill> fill;
-    fill.swap(deferredFill_);
-    return fill;
+}  // namespace
+
+void Surface::DeferFill(const DeferredFill& fill) {
+    bool covered = true;
+    for (const Rect& kept : fillRects_)
+        covered = covered && Contains(fill.rect, kept);
+    if (!covered) WriteDeferredFill();
+    fillRects_.assign(1, fill.rect);
+    fillPixel_ = fill.pixel;
+}
+
+std::vector<Surface::DeferredFill> Surface::TakeDeferredFill() {
+    std::vector<DeferredFill> fills;
+    fills.reserve(fillRects_.size());
+    for (const Rect& r : fillRects_)
+        fills.push_back(DeferredFill{r, fillPixel_});
+    fillRects_.clear();
+    return fills;
 }
 
 void Surface::WriteDeferredFill() {
-    if (!deferredFill_) return;
-    const DeferredFill fill = *deferredFill_;
-    deferredFill_.reset();
-    for (int y = fill.rect.top; y < fill.rect.bottom; ++y)
-        std::fill(Row(y) + fill.rect.left, Row(y) + fill.rect.right, fill.pixel);
+    for (const DeferredFill& fill : TakeDeferredFill()) {
+        for (int y = fill.rect.top; y < fill.rect.bottom; ++y)
+            std::fill(Row(y) + fill.rect.left, Row(y) + fill.rect.right, fill.pixel);
+    }
+}
+
+std::optional<uint32_t> Surface::TakeFilledRect(const Rect& rect) {
+    if (rect.Empty()) return std::nullopt;
+    const auto kept =
+        std::find_if(fillRects_.begin(), fillRects_.end(), [&](const Rect& r) { return Contains(r, rect); });
+    if (kept == fillRects_.end()) return std::nullopt;
+    // What is left of the kept rectangle: the rows above and below `rect` across its whole width, and
+    // the columns beside `rect` on its rows.
+    const Rect k = *kept;
+    const Rect parts[4] = {
+        Rect{k.left, k.top, k.right, rect.top}, Rect{k.left, rect.bottom, k.right, k.bottom},
+        Rect{k.left, rect.top, rect.left, rect.bottom}, Rect{rect.right, rect.top, k.right, rect.bottom}};
+    size_t left = 0;
+    for (const Rect& part : parts)
+        left += part.Empty() ? 0 : 1;
+    if (fillRects_.size() - 1 + left > kMostFillRects) return std::nullopt;
+    fillRects_.erase(kept);
+    for (const Rect& part : parts) {
+        if (!part.Empty()) fillRects_.push_back(part);
+    }
+    return fillPixel_;
 }
 
 LockedRect Surface::Lock(const Rect* rect) {

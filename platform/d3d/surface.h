@@ -72,7 +72,9 @@ class Surface {
 
     // A fill of one rectangle with one stored pixel that the device has not written yet: it is written
     // by the next draw into the surface together with that draw's rows, or else when the pixels are
-    // next read or written. All three with the surface's lock held.
+    // next read or written. A draw that writes every pixel of a rectangle inside it takes that
+    // rectangle out instead (TakeFilledRect), so that the kept fill may come to lie in several
+    // rectangles of the one pixel. All four with the surface's lock held.
     struct DeferredFill {
         Rect rect;
         uint32_t pixel = 0;
@@ -80,10 +82,15 @@ class Surface {
     // Keeps `fill` (a rectangle inside the surface) to be written later; a fill kept before is written
     // first unless the new one covers it.
     void DeferFill(const DeferredFill& fill);
-    // Hands the kept fill to a caller that writes it; none is kept afterwards.
-    std::optional<DeferredFill> TakeDeferredFill();
+    // Hands the kept fill, as rectangles that do not overlap, to a caller that writes it; none is kept
+    // afterwards.
+    std::vector<DeferredFill> TakeDeferredFill();
     // Writes the kept fill, if any, now.
     void WriteDeferredFill();
+    // When every pixel of `rect` still holds the kept fill's pixel, unwritten: takes `rect` out of the
+    // fill and answers the pixel, for a caller that then writes every pixel of `rect` itself. Else
+    // nothing changes.
+    std::optional<uint32_t> TakeFilledRect(const Rect& rect);
 
   private:
     int width_;
@@ -96,7 +103,9 @@ class Surface {
     std::mutex mutex_;
     // Guarded by mutex_.
     std::vector<uint8_t> data_;
-    std::optional<DeferredFill> deferredFill_;
+    // The kept fill: rectangles that do not overlap, all of fillPixel_.
+    std::vector<Rect> fillRects_;
+    uint32_t fillPixel_ = 0;
 };
 
 }  // namespace kav::d3d

@@ -1,13 +1,16 @@
 // Clears in a scene are written together with the next draw into their target: every frame comes out
 // byte for byte as with each clear written at once (outside a scene), on one thread or several, when
 // the draw covers only part of the clear, when the cleared surface is next read as a picture, copied,
-// locked, cleared again or read by an effect, and when no draw follows before the scene ends.
+// locked, cleared again or read by an effect, and when no draw follows before the scene ends. Quads
+// that lie wholly on a clear take their pixels out of it, laid over a black clear as copies.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
 #include <vector>
 
+#include "platform/d3d/pixel.h"
+#include "platform/d3d/surface.h"
 #include "platform/d3d/tests/scene.h"
 
 namespace kav::d3d {
@@ -72,6 +75,44 @@ void FadeFromStage(Rig& r, bool intoStage) {
     // The stage shown on the back buffer, so that the frame tells what was drawn into it.
     r.device->SetRenderTarget(r.back);
     Quad(r, 100, 120, 300, 270, 0xFFFFFFFFu, r.stage);
+}
+
+// Four quads side by side on a clear of `target` (which is then shown on the back buffer), as the
+// areas of a program lie: the picture texel for texel, scaled, at a lower alpha, and at corners
+// between pixels; and one quad that reaches over two of them.
+void AreasSideBySide(Rig& r, const std::shared_ptr<Surface>& target, uint32_t clear) {
+    r.device->SetRenderTarget(target);
+    r.device->Clear({}, clear);
+    Quad(r, 0, 0, 120, 90, 0xFFFFFFFFu, r.picture);
+    Quad(r, 120, 0, 200, 90, 0xFFFFFFFFu, r.picture);
+    Quad(r, 0, 90, 120, 150, 0x80FFFFFFu, r.picture);
+    Quad(r, 120.5f, 90.25f, 170.5f, 140.75f, 0xFFFFFFFFu, r.picture);
+    Quad(r, 150, 60, 190, 110, 0xA0FFFFFFu, r.picture);
+    if (target != r.back) {
+        r.device->SetRenderTarget(r.back);
+        r.device->Clear({}, 0xFF302010u);
+        Quad(r, 60, 70, 260, 220, 0xFFFFFFFFu, r.stage);
+    }
+}
+
+// A fade between two pictures drawn into part of a black clear.
+void FadeOnClear(Rig& r) {
+    r.device->Clear({}, 0xFF000000u);
+    std::shared_ptr<Effect> effect;
+    ASSERT_EQ(r.device->CreateEffect("fade", effect), kOk);
+    effect->SetTexture(effect->GetParameterByName("base_Tex"), r.picture);
+    effect->SetTexture(effect->GetParameterByName("base_Texb"), r.stage);
+    effect->SetFloat(effect->GetParameterByName("Progress"), 40);
+    effect->SetFloat(effect->GetParameterByName("Alpha"), 0.7f);
+    uint32_t passes = 0;
+    effect->Begin(&passes);
+    effect->BeginPass(0);
+    r.device->SetStreamSource(MakeBuffer(*r.device, TexturedQuad(30, 20, 150, 110, 0xFFFFFFFFu)), 0,
+                              sizeof(QuadVertex));
+    r.device->SetFVF(kFvfTexturedQuad);
+    EXPECT_EQ(r.device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
+    effect->EndPass();
+    effect->End();
 }
 
 const Rect kBand{0, 40, kW, 200};
@@ -139,6 +180,24 @@ const Case kCases[] = {
     {"a clear that no draw follows", [](Rig& r) { r.device->Clear({}, 0x80808080u); }},
     {"a cleared target read by an effect", [](Rig& r) { FadeFromStage(r, false); }},
     {"a cleared target read by an effect drawing into it", [](Rig& r) { FadeFromStage(r, true); }},
+    // Quads that lie wholly on a clear take their rectangles out of it.
+    {"areas side by side over an opaque black clear",
+     [](Rig& r) { AreasSideBySide(r, r.back, 0xFF000000u); }},
+    {"areas side by side over an opaque black clear of a translucent target",
+     [](Rig& r) { AreasSideBySide(r, r.stage->GetSurfaceLevel(), 0xFF000000u); }},
+    {"areas side by side over a transparent clear",
+     [](Rig& r) { AreasSideBySide(r, r.stage->GetSurfaceLevel(), 0u); }},
+    {"areas side by side over a coloured clear",
+     [](Rig& r) { AreasSideBySide(r, r.stage->GetSurfaceLevel(), 0x80402010u); }},
+    {"areas side by side over a clear of black without full alpha",
+     [](Rig& r) { AreasSideBySide(r, r.stage->GetSurfaceLevel(), 0x80000000u); }},
+    {"a quad on the clear, then one across it and the rest of the clear",
+     [](Rig& r) {
+         r.device->Clear({}, 0xFF000000u);
+         Quad(r, 40, 30, 160, 120, 0xC0FFFFFFu, r.picture);
+         Quad(r, 100, 60, 300, 200, 0xFFFFFFFFu, r.picture);
+     }},
+    {"an effect drawn on the clear", [](Rig& r) { FadeOnClear(r); }},
 };
 // The back buffer after the case, drawn in a scene (clears deferred) or not (clears at once).
 std::vector<uint8_t> Frame(const Case& c, bool scene, int threads) {
@@ -161,6 +220,78 @@ TEST(DeferredClear, FramesMatchClearsWrittenAtOnce) {
         const std::vector<uint8_t> reference = Frame(c, false, 1);
         for (int threads : {1, 4})
             EXPECT_TRUE(Frame(c, true, threads) == reference) << threads << " threads";
+    }
+}
+
+TEST(DeferredClear, ARectangleTakenOutOfTheClearIsLeftToItsTaker) {
+    constexpr uint32_t kMarker = 0xFF123456u;
+    constexpr uint32_t kClear = 0xFF000000u;
+    struct Take {
+        const char* name;
+        Rect rect;
+        bool taken;
+    };
+    const Rect clear{10, 20, 110, 80};
+    const Take takes[] = {
+        {"inside", Rect{30, 30, 60, 50}, true},         {"the whole clear", clear, true},
+        {"along an edge", Rect{10, 20, 110, 30}, true}, {"reaching out of it", Rect{0, 30, 60, 50}, false},
+        {"outside it", Rect{120, 20, 130, 30}, false},  {"empty", Rect{30, 30, 30, 50}, false},
+    };
+    for (const Take& t : takes) {
+        SCOPED_TRACE(t.name);
+        Surface s(160, 100, Format::X8R8G8B8, Pool::Default, kUsageRenderTarget, 1);
+        std::lock_guard lock(s.mutex());
+        FillPixels(s, Rect{0, 0, 160, 100}, kMarker);
+        s.DeferFill({clear, kClear});
+        const auto pixel = s.TakeFilledRect(t.rect);
+        EXPECT_EQ(pixel.has_value(), t.taken);
+        if (pixel) {
+            EXPECT_EQ(*pixel, kClear);
+        }
+        s.WriteDeferredFill();
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                const bool cleared = x >= clear.left && x < clear.right && y >= clear.top && y < clear.bottom;
+                const bool taken =
+                    t.taken && x >= t.rect.left && x < t.rect.right && y >= t.rect.top && y < t.rect.bottom;
+                ASSERT_EQ(s.Row(y)[x], cleared && !taken ? kClear : kMarker) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(DeferredClear, RectanglesTakenOneAfterAnotherLeaveTheRestOfTheClear) {
+    Surface s(40, 30, Format::A8R8G8B8, Pool::Default, kUsageRenderTarget, 1);
+    std::lock_guard lock(s.mutex());
+    s.DeferFill({Rect{0, 0, 40, 30}, 0u});
+    // Areas side by side, as a program lays them out, and then one across two of them.
+    EXPECT_TRUE(s.TakeFilledRect(Rect{0, 0, 30, 20}));
+    EXPECT_TRUE(s.TakeFilledRect(Rect{30, 0, 40, 20}));
+    EXPECT_TRUE(s.TakeFilledRect(Rect{0, 20, 30, 30}));
+    EXPECT_FALSE(s.TakeFilledRect(Rect{25, 15, 35, 25}));
+    const std::vector<Surface::DeferredFill> left = s.TakeDeferredFill();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rect, (Rect{30, 20, 40, 30}));
+    EXPECT_TRUE(s.TakeDeferredFill().empty());
+}
+
+TEST(DeferredClear, QuadsSideBySideLeaveNoPartOfTheClearThatTheyCoverToBeWritten) {
+    for (const int threads : {1, 4}) {
+        Rig r = MakeRig(threads);
+        ASSERT_EQ(r.device->BeginScene(), kOk);
+        r.device->Clear({}, 0xFF000000u);
+        // Three quarters of the target under three quads; the picture texel for texel, scaled, translucent.
+        Quad(r, 0, 0, 120, 90, 0xFFFFFFFFu, r.picture);
+        Quad(r, 120, 0, kW, 90, 0xFFFFFFFFu, r.picture);
+        Quad(r, 0, 90, 120, kH, 0x80FFFFFFu, r.picture);
+        std::vector<Surface::DeferredFill> left;
+        {
+            std::lock_guard lock(r.back->mutex());
+            left = r.back->TakeDeferredFill();
+        }
+        ASSERT_EQ(left.size(), 1u) << threads << " threads";
+        EXPECT_EQ(left[0].rect, (Rect{120, 90, kW, kH}));
+        ASSERT_EQ(r.device->EndScene(), kOk);
     }
 }
 

@@ -22,4 +22,11 @@ TexturePtr TextureFromPicture(Device& device, const QByteArray& encoded, int wid
         width, height);
 }
 
+TexturePtr TextureFromImage(Device& device, const QImage& image) {
+    TexturePtr texture;
+    if (image.isNull() || Failed(CreateTextureFromImage(device, image, Pool::Managed, texture)))
+        return nullptr;
+    return texture;
+}
+
 }  // namespace kav::layers

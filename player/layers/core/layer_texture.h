@@ -1,9 +1,10 @@
 #pragma once
-// Textures of the picture layers, made from encoded pictures in memory.
+// Textures of the picture layers, made from encoded pictures in memory or from drawn pictures.
 #include <cstdint>
 #include <span>
 
 #include <QByteArray>
+#include <QImage>
 
 #include "player/layers/core/layer_types.h"
 
@@ -16,5 +17,8 @@ TexturePtr TextureFromPicture(kav::d3d::Device& device, std::span<const uint8_t>
                               int height = 0);
 TexturePtr TextureFromPicture(kav::d3d::Device& device, const QByteArray& encoded, int width = 0,
                               int height = 0);
+// One level, managed pool, of the picture's size: A8R8G8B8 for a picture with an alpha channel, else
+// X8R8G8B8, as an encoded copy of it would give. Null when the texture cannot be made.
+TexturePtr TextureFromImage(kav::d3d::Device& device, const QImage& image);
 
 }  // namespace kav::layers

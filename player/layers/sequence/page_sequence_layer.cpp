@@ -21,9 +21,9 @@ using kav::foundation::PagePackReader;
 
 namespace {
 
-// An encoded page picture drawn over the whole of a w x h picture, either over opaque black or
-// over transparency, as PNG.
-QByteArray StretchPicture(const QImage& source, int w, int h, bool fillBlack) {
+// A page picture drawn over the whole of a w x h picture, either over opaque black or over
+// transparency.
+QImage StretchPicture(const QImage& source, int w, int h, bool fillBlack) {
     if (source.isNull() || w <= 0 || h <= 0) return {};
     QImage target(w, h, QImage::Format_ARGB32_Premultiplied);
     target.fill(fillBlack ? 0xFF000000u : 0u);
@@ -32,7 +32,7 @@ QByteArray StretchPicture(const QImage& source, int w, int h, bool fillBlack) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(0, 0, w, h), source);
     }
-    return EncodePng(target);
+    return target;
 }
 
 QImage DecodePicture(const std::vector<std::byte>& bytes) {
@@ -245,9 +245,10 @@ void TVD3D_FrameBmpMutil::LoadFirstPage(bool fillBlack) {
     } catch (const std::exception&) {
         return;
     }
-    const QByteArray png = StretchPicture(DecodePicture(bytes), m_realwidth, m_realheight, fillBlack);
-    if (m_pd3dDevice && !png.isEmpty())
-        SetPage(0, TextureFromPicture(*m_pd3dDevice, png, m_realwidth, m_realheight));
+    // Made straight from the drawn picture: the page is shown as drawn, without a round trip through
+    // an encoded picture.
+    const QImage page = StretchPicture(DecodePicture(bytes), m_realwidth, m_realheight, fillBlack);
+    if (m_pd3dDevice && !page.isNull()) SetPage(0, TextureFromImage(*m_pd3dDevice, page));
 }
 
 void TVD3D_FrameBmpMutil::finishaddbmpstream() {

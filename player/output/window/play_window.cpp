@@ -81,8 +81,14 @@ void PlayWindow::Paint() {
     store_->beginPaint(rect);
     {
         QPainter painter(store_->paintDevice());
-        painter.fillRect(rect, Qt::black);
-        if (!frame_.isNull()) painter.drawImage(rect, frame_);
+        // The frame is put as it is: an opaque frame of the window's size covers every pixel, so the
+        // black under it is painted only where no frame or a translucent one shows.
+        const bool covers = !frame_.isNull() && frame_.size() == rect.size() && !frame_.hasAlphaChannel();
+        if (!covers) painter.fillRect(rect, Qt::black);
+        if (!frame_.isNull()) {
+            if (covers) painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(rect, frame_);
+        }
     }
     store_->endPaint();
     store_->flush(rect);
@@ -97,15 +103,15 @@ void WindowPresenter::Present(const kav::d3d::Surface& backBuffer) {
     });
 }
 
-QImage WindowPresenter::TakeFreeFrameLocked(int width, int height) {
+QImage WindowPresenter::TakeFreeFrameLocked(int width, int height, QImage::Format format) {
     for (auto it = sent_.begin(); it != sent_.end(); ++it) {
-        if (it->isDetached() && it->width() == width && it->height() == height) {
+        if (it->isDetached() && it->width() == width && it->height() == height && it->format() == format) {
             QImage frame = std::move(*it);
             sent_.erase(it);
             return frame;
         }
     }
-    return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    return QImage(width, height, format);
 }
 
 void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) {
@@ -113,7 +119,7 @@ void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3
     QImage frame;
     {
         std::lock_guard lock(mutex_);
-        frame = TakeFreeFrameLocked(backBuffer.width(), backBuffer.height());
+        frame = TakeFreeFrameLocked(backBuffer.width(), backBuffer.height(), FrameFormatOf(backBuffer));
     }
     if (frame.isNull()) return;
     // Held here alone: no copy.
@@ -150,6 +156,13 @@ void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3
         waiting_->frame = QImage();
         waiting_->queued = false;
     }
+}
+
+QImage::Format FrameFormatOf(const kav::d3d::Surface& surface) {
+    // The copy of an X8R8G8B8 buffer has full alpha bytes: an opaque image, which the window lays
+    // down without blending.
+    return surface.format() == kav::d3d::Format::X8R8G8B8 ? QImage::Format_RGB32
+                                                          : QImage::Format_ARGB32_Premultiplied;
 }
 
 QImage CopySurfaceImage(const kav::d3d::Surface& surface) {

@@ -74,8 +74,9 @@ class WindowPresenter final : public kav::d3d::Presenter {
         bool queued = false;
     };
 
-    // A frame of this size that nobody else holds, taken out of sent_ (or new); mutex_ held.
-    QImage TakeFreeFrameLocked(int width, int height);
+    // A frame of this size and format that nobody else holds, taken out of sent_ (or new); mutex_
+    // held.
+    QImage TakeFreeFrameLocked(int width, int height, QImage::Format format);
 
     QPointer<PlayWindow> window_;
     // Guarded by mutex_: the frames sent before, kept to be written again.
@@ -84,6 +85,9 @@ class WindowPresenter final : public kav::d3d::Presenter {
     const std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
 };
 
+// The format of the window's copy of a back buffer: RGB32 for an opaque (X8R8G8B8) buffer, else
+// premultiplied ARGB32.
+QImage::Format FrameFormatOf(const kav::d3d::Surface& surface);
 // The back buffer as an image (premultiplied ARGB32); the caller holds the surface's lock.
 QImage CopySurfaceImage(const kav::d3d::Surface& surface);
 

@@ -32,9 +32,10 @@ std::unique_ptr<Surface> BackBuffer(Format format, int frame) {
     return s;
 }
 
-// What the window should show for that back buffer.
+// What the window should show for that back buffer: an opaque buffer as an opaque image.
 QImage Expected(const Surface& s) {
-    QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kW, kH,
+                 s.format() == Format::X8R8G8B8 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
             const uint32_t p = s.Row(y)[x];
