@@ -1,6 +1,6 @@
 # What keeps a cold build short: test programs' files compiled without optimisation, line tables
-# instead of full debug information, libraries and marked test programs compiled a few files to a
-# translation unit, and ccache shared between clones. The numbers behind the choices are in the README
+# instead of full debug information, libraries and test programs compiled a few files to a translation
+# unit, and ccache shared between clones. The numbers behind the choices are in the README
 # ("Build time").
 
 # Off by default: a precompiled header holds its build folder's paths, so ccache cannot share the test
@@ -8,11 +8,22 @@
 # a one-off build without a compiler cache, where it saves about a fifth of the test files' time.
 option(KAV_PRECOMPILED_HEADERS "Precompile the standard library, Qt and GoogleTest headers for the test programs" OFF)
 option(KAV_PCH_LIBRARIES "Also give the libraries a shared precompiled header (about 5% less compile time for them)" OFF)
-# MARKED: the test programs marked UNITY compile their files a few at a time as one translation unit;
-# ALL: every test program does (to find the file-local names that still clash); OFF: none.
-set(KAV_UNITY_TESTS "MARKED" CACHE STRING "Unity test programs: MARKED, ALL or OFF")
-set_property(CACHE KAV_UNITY_TESTS PROPERTY STRINGS MARKED ALL OFF)
-set(KAV_UNITY_BATCH_SIZE 4 CACHE STRING "Test files per unity translation unit")
+# ALL: every test program compiles its files a few at a time as one translation unit (a test file's
+# time goes mostly to parsing GoogleTest, Qt and the standard library); OFF: each file on its own.
+set(KAV_UNITY_TESTS "ALL" CACHE STRING "Unity test programs: ALL or OFF")
+set(KAV_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per unity translation unit")
+# A build folder configured when only marked programs were unity builds (MARKED, four files a batch)
+# takes the present defaults.
+if(KAV_UNITY_TESTS STREQUAL "MARKED")
+    set(KAV_UNITY_TESTS "ALL" CACHE STRING "Unity test programs: ALL or OFF" FORCE)
+    if(KAV_UNITY_BATCH_SIZE EQUAL 4)
+        set(KAV_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per unity translation unit" FORCE)
+    endif()
+endif()
+set_property(CACHE KAV_UNITY_TESTS PROPERTY STRINGS ALL OFF)
+if(NOT KAV_UNITY_TESTS MATCHES "^(ALL|OFF)$")
+    message(FATAL_ERROR "KAV_UNITY_TESTS is ALL or OFF, not '${KAV_UNITY_TESTS}'")
+endif()
 # Libraries compile their files a few at a time as one translation unit: most of a file's compile time
 # goes to the headers it includes, and files of one library include much the same ones.
 option(KAV_UNITY_LIBRARIES "Compile the libraries' files a few at a time as one translation unit" ON)
@@ -193,7 +204,8 @@ endfunction()
 # source root. Relative includes keep the generated files the same in every clone, so ccache shares
 # them as it shares the rest. The files themselves stay in the target, not compiled, for IDEs.
 # Files of one batch share a translation unit: their file-local names (anonymous namespaces, static
-# functions, macros) must differ.
+# functions, macros) must differ. HEADER_FILE_ONLY is a property of the file in its folder, not of one
+# target: a file that another target of the folder compiles as well must stay out of the batches.
 function(kav_unity_sources target enabled batch_size out_var)
     set(sources ${ARGN})
     if(NOT enabled)

@@ -88,15 +88,17 @@ function(kav_add_area_kind name)
     endif()
 endfunction()
 
-# kav_add_test(name SOURCES ... [LIBS ...] [LABELS unit|integration|gui|slow ...] [GUI] [UNITY])
-# GUI tests get a QApplication on the offscreen platform; the others a QCoreApplication. UNITY compiles
-# the files a few at a time as one translation unit (see cmake/KavBuildSpeed.cmake): their file-local
-# names must then differ.
+# kav_add_test(name SOURCES ... [LIBS ...] [LABELS unit|integration|gui|slow ...] [GUI] [TIMEOUT s]
+#              [UNITY_APART ...])
+# GUI tests get a QApplication on the offscreen platform; the others a QCoreApplication. The files are
+# compiled a few at a time as one translation unit (cmake/KavBuildSpeed.cmake); those named in
+# UNITY_APART are compiled on their own: a file-local name, fixture or macro they share with another
+# file of the program.
 function(kav_add_test name)
     if(NOT KAV_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "GUI;UNITY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;UNITY_APART" ${ARGN})
     kav_existing_sources(ARG_SOURCES missing ${ARG_SOURCES})
     if(missing)
         message(WARNING "${name}: leaving out missing files ${missing}")
@@ -106,12 +108,17 @@ function(kav_add_test name)
             set(ARG_SOURCES ${placeholder})
         endif()
     endif()
-    if(KAV_UNITY_TESTS STREQUAL "ALL" OR (KAV_UNITY_TESTS STREQUAL "MARKED" AND ARG_UNITY))
+    set(together ${ARG_SOURCES})
+    if(ARG_UNITY_APART)
+        list(REMOVE_ITEM together ${ARG_UNITY_APART})
+    endif()
+    if(KAV_UNITY_TESTS STREQUAL "ALL")
         set(unity ON)
     else()
         set(unity OFF)
     endif()
-    kav_unity_sources(${name} ${unity} ${KAV_UNITY_BATCH_SIZE} ARG_SOURCES ${ARG_SOURCES})
+    kav_unity_sources(${name} ${unity} ${KAV_UNITY_BATCH_SIZE} together ${together})
+    set(ARG_SOURCES ${together} ${ARG_UNITY_APART})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     kav_use_shared_pch(${name} test)

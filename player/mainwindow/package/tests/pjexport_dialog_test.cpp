@@ -15,7 +15,7 @@ using kav::testing::ReadFileText;
 using kav::testing::TempDir;
 using kav::testing::WriteFileText;
 
-constexpr const char* kProid = "{0B3A0C51-7E42-4B8E-9F1A-2C5D8E7B4A10}";
+constexpr const char* kExportedProid = "{0B3A0C51-7E42-4B8E-9F1A-2C5D8E7B4A10}";
 
 TEST(PackageDialog, ExportsAndImportsThroughTheDialog) {
     TempDir dir;
@@ -23,7 +23,7 @@ TEST(PackageDialog, ExportsAndImportsThroughTheDialog) {
     PackageSource source;
     source.document = {
         {"ScreenCount", 1},
-        {"Proid", kProid},
+        {"Proid", kExportedProid},
         {"Screen",
          {{{"elementlist",
             {{{"ElementC_Type", "picture"},
@@ -41,8 +41,8 @@ TEST(PackageDialog, ExportsAndImportsThroughTheDialog) {
                      [&told](int opmode) { told.push_back(opmode); });
     EXPECT_FALSE(status.errorfile);
     EXPECT_FALSE(status.Illegalexit);
-    EXPECT_EQ(fs::path(status.returnfilename), dir / "Project" / kProid / "backup.qy");
-    EXPECT_EQ(ReadFileText(dir / "Project" / kProid / "pic.png"), "picture bytes");
+    EXPECT_EQ(fs::path(status.returnfilename), dir / "Project" / kExportedProid / "backup.qy");
+    EXPECT_EQ(ReadFileText(dir / "Project" / kExportedProid / "pic.png"), "picture bytes");
     EXPECT_EQ(told, (std::vector<int>{0, 1}));
     EXPECT_TRUE(prompter.asked().empty());
 }

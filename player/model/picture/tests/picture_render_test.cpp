@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using kav::foundation::TinerFile_head;
 
-const char* kId = "{11111111-2222-3333-4444-555555555555}";
+const char* kElementId = "{11111111-2222-3333-4444-555555555555}";
 
 QImage Preview(const TMPicText& element) {
     QImage image;
@@ -55,7 +55,7 @@ TEST(PackRenderRule, RendersAgainOnlyWhenTheHeadNoLongerFits) {
 class PictureRender : public ::testing::Test {
   protected:
     PictureRender() {
-        element_.SetUniqulid(kId);
+        element_.SetUniqulid(kElementId);
         element_.SetWidth(100);
         element_.SetHeight(60);
     }
