@@ -16,7 +16,8 @@
 // in the same run; "ratio" is vector over scalar CPU time of all drawing threads.
 //
 // Every repetition fails when an area drew nothing: each area's pixels must not be one colour, and the
-// running text, the video and the pictures must have changed over the repetition.
+// running text, the video and the pictures must have changed over the repetition. The program then
+// names each failed repetition when the benchmarks end and exits with 1.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -30,7 +31,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -218,12 +221,9 @@ class FourAreaRig {
         return f;
     }
 
-    // Why the frames show an area that drew nothing, or null. The text stays with the rig: the
-    // benchmark library keeps the pointer until it reports.
-    const char* Fault(const Shot& first, const Shot& last) {
-        fault_ = FaultText(first, last);
-        return fault_.empty() ? nullptr : fault_.c_str();
-    }
+    // Why the frames show an area that drew nothing, or null. Each text is kept in the process's
+    // fault list, which main reports when the benchmarks end.
+    const char* Fault(const Shot& first, const Shot& last);
 
   private:
     std::string FaultText(const Shot& first, const Shot& last) const {
@@ -364,7 +364,6 @@ class FourAreaRig {
 
     Layout layout_;
     int scale_;
-    std::string fault_;  // the last fault found
     kav::testing::TempProgramFolder home_;
     kav::testing::TempDir media_;
     std::string clip_;
@@ -378,6 +377,22 @@ class FourAreaRig {
     std::unique_ptr<kav::model::TPlayD3DBillList> program_;
     std::unique_ptr<TPlayD3DRender> renderer_;
 };
+
+// Every fault found in this process, in order. A failed repetition is left out of the figures the
+// library reports for its benchmark (with aggregates only, it is not shown at all), so main prints
+// these and fails. A deque keeps each text where it is for the pointer the library is given.
+std::deque<std::string>& Faults() {
+    static std::deque<std::string> faults;
+    return faults;
+}
+
+const char* FourAreaRig::Fault(const Shot& first, const Shot& last) {
+    std::string fault = FaultText(first, last);
+    if (fault.empty()) return nullptr;
+    Faults().push_back(std::string(layout_ == kTiled ? "tiled" : "over the video") +
+                       (scale_ == 2 ? ", 3840 x 2160: " : ", 1920 x 1080: ") + fault);
+    return Faults().back().c_str();
+}
 
 // The rig lives from the first benchmark that needs it until main ends it, before the application.
 std::unique_ptr<FourAreaRig>& RigSlot() {
@@ -409,16 +424,15 @@ void BM_FourAreaFrame(benchmark::State& state) {
         process += t.processCpu;
         period += t.period;
     }
-    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) {
-        state.SkipWithError(fault);
-        return;
-    }
+    // Every repetition sets the same counters, a failed one too: the library's statistics take their
+    // names from the first repetition and break on a name it lacks.
     const double n = static_cast<double>(state.iterations());
     state.counters["band_cpu_ms"] = band * 1e3 / n;
     state.counters["cpu_ms"] = cpu * 1e3 / n;
     state.counters["wall_ms"] = wall * 1e3 / n;
     state.counters["process_cpu_ms"] = process * 1e3 / n;
     state.counters["cores"] = period > 0 ? process / period : 0.0;
+    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) state.SkipWithError(fault);
 }
 
 void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
@@ -438,16 +452,13 @@ void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
         vectorWall += candidate.wall;
     }
     rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
-    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) {
-        state.SkipWithError(fault);
-        return;
-    }
     const double n = static_cast<double>(state.iterations());
     state.counters["scalar_cpu_ms"] = scalar * 1e3 / n;
     state.counters["vector_cpu_ms"] = vector * 1e3 / n;
     state.counters["scalar_wall_ms"] = scalarWall * 1e3 / n;
     state.counters["vector_wall_ms"] = vectorWall * 1e3 / n;
     state.counters["ratio"] = scalar > 0 ? vector / scalar : 0.0;
+    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) state.SkipWithError(fault);
 }
 
 // The least of the repetitions, reported with the mean and median (counters included).
@@ -486,5 +497,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     kav::render::RigSlot().reset();
     benchmark::Shutdown();
-    return 0;
+    for (const std::string& fault : kav::render::Faults())
+        std::fprintf(stderr, "FAILED: %s\n", fault.c_str());
+    return kav::render::Faults().empty() ? 0 : 1;
 }
