@@ -1,10 +1,32 @@
 #include "platform/d3d/band_pool.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace kav::d3d {
+
+namespace {
+
+// Sleeps while `word` holds `seen`. The kernel's futex straight away: the standard atomic wait first
+// spins and yields the processor a few times, which on a busy machine hands it to other processes for
+// whole time slices.
+void SleepWhile(std::atomic<uint32_t>& word, uint32_t seen) {
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+                  std::atomic<uint32_t>::is_always_lock_free);
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+
+// Wakes up to `count` threads sleeping on `word`.
+void Wake(std::atomic<uint32_t>& word, int count) {
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+
+}  // namespace
 
 BandPool::BandPool(int threads) {
     for (int i = 1; i < std::max(threads, 1); ++i)
@@ -14,7 +36,7 @@ BandPool::BandPool(int threads) {
 BandPool::~BandPool() {
     stopping_ = true;
     posted_.fetch_add(1);
-    posted_.notify_all();
+    Wake(posted_, INT_MAX);
     for (std::thread& worker : workers_)
         worker.join();
 }
@@ -37,12 +59,7 @@ void BandPool::Run(int count, const std::function<void(int)>& band) {
             jobs_.push_back(&job);
         }
         posted_.fetch_add(1);
-        if (helpers == static_cast<int>(workers_.size())) {
-            posted_.notify_all();
-        } else {
-            for (int i = 0; i < helpers; ++i)
-                posted_.notify_one();
-        }
+        Wake(posted_, helpers);
     }
     DrawBands(job);
     if (helpers == 0) return;
@@ -55,7 +72,7 @@ void BandPool::Run(int count, const std::function<void(int)>& band) {
     for (;;) {
         const uint32_t seen = released_.load();
         if (job.helpers.load() == 0) return;
-        released_.wait(seen);
+        SleepWhile(released_, seen);
     }
 }
 
@@ -86,11 +103,11 @@ void BandPool::Work() {
             // The job is not touched after this: its caller may end it at once.
             if (job->helpers.fetch_sub(1) == 1) {
                 released_.fetch_add(1);
-                released_.notify_all();
+                Wake(released_, INT_MAX);
             }
             continue;
         }
-        posted_.wait(seen);
+        SleepWhile(posted_, seen);
     }
 }
 

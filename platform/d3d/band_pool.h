@@ -2,13 +2,12 @@
 // A few owned threads that draw the horizontal bands of one draw call together with the calling
 // thread. Bands write disjoint rows, so a pixel comes out the same whichever thread draws it.
 //
-// Between runs the threads sleep on a futex (an atomic's wait); a run wakes them together with one
-// call, and a caller whose bands are drawn before the threads' sleeps until the last of them returns.
-// Nothing polls: a thread costs CPU time only while it draws. Within a run the bands are taken
-// through one atomic counter, so that the pool's lock is taken once a run by each thread whatever the
-// number of bands. Runs of several callers (the play-window thread and the areas' own threads) go on
-// together: each caller draws the bands of its own run, and the threads help the oldest run first, so
-// that no caller waits for another caller's run.
+// Between runs the threads sleep on a futex; a run wakes them together with one call, and a caller whose
+// bands are drawn before the threads' sleeps until the last of them returns. Nothing polls: a thread costs
+// CPU time only while it draws. Within a run the bands are taken through one atomic counter, so that the
+// pool's lock is taken once a run by each thread whatever the number of bands. Runs of several callers (the
+// play-window thread and the areas' own threads) go on together: each caller draws the bands of its own run,
+// and the threads help the oldest run first, so that no caller waits for another caller's run.
 #include <atomic>
 #include <cstdint>
 #include <functional>
