@@ -17,7 +17,8 @@
 //
 // Every repetition fails when an area drew nothing: each area's pixels must not be one colour, and the
 // running text, the video and the pictures must have changed over the repetition. The program then
-// names each failed repetition when the benchmarks end and exits with 1.
+// names each failed repetition when the benchmarks end and exits with 1; the "faults" counter counts
+// them in each benchmark's figures.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -33,7 +34,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -221,9 +221,9 @@ class FourAreaRig {
         return f;
     }
 
-    // Why the frames show an area that drew nothing, or null. Each text is kept in the process's
-    // fault list, which main reports when the benchmarks end.
-    const char* Fault(const Shot& first, const Shot& last);
+    // Whether the frames show an area that drew nothing; each such fault joins the process's fault
+    // list, which main reports when the benchmarks end.
+    bool Fault(const Shot& first, const Shot& last) const;
 
   private:
     std::string FaultText(const Shot& first, const Shot& last) const {
@@ -378,20 +378,20 @@ class FourAreaRig {
     std::unique_ptr<TPlayD3DRender> renderer_;
 };
 
-// Every fault found in this process, in order. A failed repetition is left out of the figures the
-// library reports for its benchmark (with aggregates only, it is not shown at all), so main prints
-// these and fails. A deque keeps each text where it is for the pointer the library is given.
-std::deque<std::string>& Faults() {
-    static std::deque<std::string> faults;
+// Every fault found in this process, in order; main prints them and fails. A failed repetition is not
+// skipped through the benchmark library: its statistics (1.7) crash when the first repetition of a
+// benchmark is skipped. Its figures stay in, and the "faults" counter counts it.
+std::vector<std::string>& Faults() {
+    static std::vector<std::string> faults;
     return faults;
 }
 
-const char* FourAreaRig::Fault(const Shot& first, const Shot& last) {
+bool FourAreaRig::Fault(const Shot& first, const Shot& last) const {
     std::string fault = FaultText(first, last);
-    if (fault.empty()) return nullptr;
+    if (fault.empty()) return false;
     Faults().push_back(std::string(layout_ == kTiled ? "tiled" : "over the video") +
                        (scale_ == 2 ? ", 3840 x 2160: " : ", 1920 x 1080: ") + fault);
-    return Faults().back().c_str();
+    return true;
 }
 
 // The rig lives from the first benchmark that needs it until main ends it, before the application.
@@ -424,15 +424,13 @@ void BM_FourAreaFrame(benchmark::State& state) {
         process += t.processCpu;
         period += t.period;
     }
-    // Every repetition sets the same counters, a failed one too: the library's statistics take their
-    // names from the first repetition and break on a name it lacks.
     const double n = static_cast<double>(state.iterations());
     state.counters["band_cpu_ms"] = band * 1e3 / n;
     state.counters["cpu_ms"] = cpu * 1e3 / n;
     state.counters["wall_ms"] = wall * 1e3 / n;
     state.counters["process_cpu_ms"] = process * 1e3 / n;
     state.counters["cores"] = period > 0 ? process / period : 0.0;
-    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) state.SkipWithError(fault);
+    state.counters["faults"] = rig.Fault(first, rig.Shown()) ? 1 : 0;
 }
 
 void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
@@ -458,7 +456,7 @@ void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
     state.counters["scalar_wall_ms"] = scalarWall * 1e3 / n;
     state.counters["vector_wall_ms"] = vectorWall * 1e3 / n;
     state.counters["ratio"] = scalar > 0 ? vector / scalar : 0.0;
-    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) state.SkipWithError(fault);
+    state.counters["faults"] = rig.Fault(first, rig.Shown()) ? 1 : 0;
 }
 
 // The least of the repetitions, reported with the mean and median (counters included).
