@@ -18,25 +18,35 @@ inline double ClockSeconds(BenchClock clock) {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// Register the benchmark with ->UseManualTime().
-template <class Reference, class Candidate>
+// Register the benchmark with ->UseManualTime(). `prepare` runs before the candidate, untimed: the work
+// that leaves the candidate's input as the product leaves it (a frame just drawn).
+template <class Reference, class Prepare, class Candidate>
 void MeasureAgainstReference(benchmark::State& state, BenchClock clock, Reference&& reference,
-                             Candidate&& candidate) {
+                             Prepare&& prepare, Candidate&& candidate) {
     double referenceTotal = 0;
     double candidateTotal = 0;
     for (auto _ : state) {
         const double start = ClockSeconds(clock);
         reference();
         const double middle = ClockSeconds(clock);
+        prepare();
+        const double prepared = ClockSeconds(clock);
         candidate();
         const double stop = ClockSeconds(clock);
         referenceTotal += middle - start;
-        candidateTotal += stop - middle;
-        state.SetIterationTime(stop - middle);
+        candidateTotal += stop - prepared;
+        state.SetIterationTime(stop - prepared);
     }
     state.counters["reference_ms"] =
         benchmark::Counter(referenceTotal * 1e3 / static_cast<double>(state.iterations()));
     state.counters["ratio"] = referenceTotal > 0 ? candidateTotal / referenceTotal : 0.0;
+}
+
+template <class Reference, class Candidate>
+void MeasureAgainstReference(benchmark::State& state, BenchClock clock, Reference&& reference,
+                             Candidate&& candidate) {
+    MeasureAgainstReference(
+        state, clock, reference, [] {}, candidate);
 }
 
 }  // namespace kav::bench

@@ -64,6 +64,30 @@ function(kav_add_library name)
     kav_set_warnings(${name})
 endfunction()
 
+# kav_add_area_kind(name ELEMENTS ... [ELEMENT_LIBS ...] [CONTROLLERS ... CONTROLLER_LIBS ...]
+#                   [FRAMES ... FRAME_LIBS ...])
+# An area kind of player/kinds: the files of each layer it joins become a library of their own
+# (kav_kinds_NAME_elements, _controllers, _frames), so that code that needs only the kinds' elements
+# links the model alone. The program's table of kinds (player/mainwindow/kinds) links every kind
+# declared so; player/kinds is configured before it.
+function(kav_add_area_kind name)
+    cmake_parse_arguments(ARG "" "" "ELEMENTS;ELEMENT_LIBS;CONTROLLERS;CONTROLLER_LIBS;FRAMES;FRAME_LIBS" ${ARGN})
+    set(prefix kav_kinds_${name})
+    kav_add_library(${prefix}_elements SOURCES ${ARG_ELEMENTS} PUBLIC_LIBS kav_model_core
+                    PRIVATE_LIBS ${ARG_ELEMENT_LIBS})
+    set_property(GLOBAL APPEND PROPERTY KAV_AREA_KIND_ELEMENT_LIBS ${prefix}_elements)
+    if(ARG_CONTROLLERS)
+        kav_add_library(${prefix}_controllers SOURCES ${ARG_CONTROLLERS} PUBLIC_LIBS kav_controllers_contract
+                        PRIVATE_LIBS ${ARG_CONTROLLER_LIBS})
+        set_property(GLOBAL APPEND PROPERTY KAV_AREA_KIND_CONTROLLER_LIBS ${prefix}_controllers)
+    endif()
+    if(ARG_FRAMES)
+        kav_add_library(${prefix}_frames SOURCES ${ARG_FRAMES} PUBLIC_LIBS kav_kinds_registry
+                        PRIVATE_LIBS ${ARG_FRAME_LIBS})
+        set_property(GLOBAL APPEND PROPERTY KAV_AREA_KIND_FRAME_LIBS ${prefix}_frames)
+    endif()
+endfunction()
+
 # kav_add_test(name SOURCES ... [LIBS ...] [LABELS unit|integration|gui|slow ...] [GUI] [UNITY])
 # GUI tests get a QApplication on the offscreen platform; the others a QCoreApplication. UNITY compiles
 # the files a few at a time as one translation unit (see cmake/KavBuildSpeed.cmake): their file-local

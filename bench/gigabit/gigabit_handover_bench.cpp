@@ -6,10 +6,10 @@
 //
 // Reference, the send alone: the screen repeats the frame its packet buffer holds, so a cycle is only
 // cut into row packets and handed to the kernel. Candidate, the whole path: the composed frame, a
-// render target of B, G, R, X pixels, goes to the outputs, which pack it straight into the packet
-// buffer, and then the same cycle goes out. CPU time of the whole process (the sender thread
-// included), one of each per iteration; the counter "ratio" is whole path over send alone (goal: at
-// most 1.2).
+// render target of B, G, R, X pixels just drawn (untimed, as the renderer leaves it), goes to the
+// outputs, which pack it straight into the packet buffer, and then the same cycle goes out. CPU time of the
+// whole process (the sender thread included), one of each per iteration; the counter "ratio" is whole path
+// over send alone (goal: at most 1.2).
 //
 // /1500 plans the packets with the GigabitMaxPacket setting's default; /5784 with one 1920-pixel row
 // per packet (the veth's MTU raised to carry it). Needs root and the ip tool.
@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -64,16 +65,21 @@ long long SentPackets(const std::string& ns, const std::string& link) {
     return packets;
 }
 
+// Draws a picture into the render target, as the renderer does each frame (`frame` moves it on).
+void DrawPicture(kav::d3d::Surface& surface, int frame) {
+    for (int y = 0; y < kHeight; ++y) {
+        uint32_t* row = surface.Row(y);
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = 0xFF000000u | static_cast<uint32_t>(((x + frame) * 7) ^ (y * 13)) * 0x010203u;
+    }
+}
+
 // A finished frame as the renderer leaves it: a render target with a picture in it.
 std::shared_ptr<kav::d3d::Surface> FinishedFrameSurface() {
     auto surface =
         std::make_shared<kav::d3d::Surface>(kWidth, kHeight, kav::d3d::Format::X8R8G8B8,
                                             kav::d3d::Pool::Default, kav::d3d::kUsageRenderTarget, 0);
-    for (int y = 0; y < kHeight; ++y) {
-        uint32_t* row = surface->Row(y);
-        for (int x = 0; x < kWidth; ++x)
-            row[x] = 0xFF000000u | static_cast<uint32_t>((x * 7) ^ (y * 13)) * 0x010203u;
-    }
+    DrawPicture(*surface, 0);
     return surface;
 }
 
@@ -122,13 +128,18 @@ void BM_HandOverAgainstSend(benchmark::State& state) {
     frame.backBuffer = FinishedFrameSurface();
 
     bool stalled = false;
+    // The main window sleeps in its event loop while the sender thread transmits, as in the player: a
+    // wait that polled the loop would count its own spinning as the hand-over's CPU. The guard wakes
+    // the wait now and then so that a lost round ends at its deadline.
+    QTimer guard;
+    guard.start(100);
     // Hands one cycle over and handles the main window's messages until it has gone out.
     const auto cycle = [&](const auto& handOver) {
         const int target = rounds + 1;
         handOver();
         QDeadlineTimer deadline(5000);
         while (rounds < target && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         stalled = stalled || rounds < target;
     };
     const auto sendAlone = [&] { cycle([&] { output->RepeatScreenFrame(0); }); };
@@ -143,7 +154,11 @@ void BM_HandOverAgainstSend(benchmark::State& state) {
     }
     const int roundsBefore = rounds;
     const long long packetsBefore = SentPackets(namespaces.sender(), namespaces.senderLink());
-    bench::MeasureAgainstReference(state, bench::BenchClock::kProcessCpu, sendAlone, wholePath);
+    // Each frame is drawn anew before it is handed over, untimed: the hand-over finds it where the
+    // renderer leaves it, not evicted by the send before.
+    int drawn = 0;
+    const auto draw = [&] { DrawPicture(*frame.backBuffer, ++drawn); };
+    bench::MeasureAgainstReference(state, bench::BenchClock::kProcessCpu, sendAlone, draw, wholePath);
     const long long packetsAfter = SentPackets(namespaces.sender(), namespaces.senderLink());
     output->stopgibitsend();
 

@@ -72,8 +72,7 @@ void GifPlayer::GifThreadExecute(std::stop_token stop, threadbmplistshow& thread
             layer->startaddgifbmpstream();
             layer->Convertgiffile();
             layer->finishaddgifbmpstream();
-            thread.floadfinish = true;
-            stage_.SetOriginal(layer->GetCurtexture());
+            PublishLoadedElement(stage_, thread, layer->GetCurtexture());
             return true;
         }
         if (!thread.f_over && (stage_.Stopping() || layer->TranstionsComplete())) thread.f_over = true;

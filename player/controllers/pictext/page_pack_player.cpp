@@ -44,6 +44,12 @@ void StartElementThread(PicTextStage& stage, std::mutex& lock, std::shared_ptr<t
     thread->worker.Start([raw, body = std::move(body)](std::stop_token stop) { body(stop, *raw); });
 }
 
+void PublishLoadedElement(PicTextStage& stage, threadbmplistshow& thread, kav::layers::TexturePtr last) {
+    std::lock_guard guard(stage.DrawLock());
+    thread.floadfinish = true;
+    stage.SetOriginal(std::move(last));
+}
+
 void FreeElementThread(const ControllerEnvironment& env, std::mutex& lock,
                        std::shared_ptr<threadbmplistshow>& slot) {
     std::shared_ptr<threadbmplistshow> thread;
@@ -197,10 +203,10 @@ bool PagePackPlayer::LoadPages(threadbmplistshow& thread) {
         layer->Convertpnglistfile();
     layer->finishaddbmpstream();
     if (pic) pic->FFile_Open = false;
-    // The draw goes through the layer from here on; only then does the kept picture become the
-    // element's last page, so no frame shows that page before the first one.
-    thread.floadfinish = true;
-    stage_.SetOriginal(layer->GetCurtexture());
+    // The draw goes through the layer from here on, and the kept picture becomes the element's last
+    // page in the same step: no frame shows that page before the first one, nor the picture before
+    // once the pages are over.
+    PublishLoadedElement(stage_, thread, layer->GetCurtexture());
     return autoUpdate;
 }
 

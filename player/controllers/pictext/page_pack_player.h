@@ -34,6 +34,11 @@ struct threadbmplistshow {
 void StartElementThread(PicTextStage& stage, std::mutex& lock, std::shared_ptr<threadbmplistshow>& slot,
                         int32_t id, int32_t style,
                         std::function<void(std::stop_token, threadbmplistshow&)> body);
+// The element's thread has loaded it: from the next frame on the draw goes through the player's
+// layer, and once the layer's sequence is over the area keeps `last`. Both change under the draw lock,
+// so that no frame sees one without the other (a frame that found the element loaded but the kept
+// picture still the one before would show that picture when the sequence ends first).
+void PublishLoadedElement(PicTextStage& stage, threadbmplistshow& thread, kav::layers::TexturePtr last);
 // Takes the thread out of `slot` (under `lock`) and ends it (bounded wait).
 void FreeElementThread(const ControllerEnvironment& env, std::mutex& lock,
                        std::shared_ptr<threadbmplistshow>& slot);

@@ -38,7 +38,7 @@
 #include "player/mainwindow/busy/busy_indicator.h"
 #include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/canvas/canvas_popup.h"
-#include "player/mainwindow/main/element_kinds.h"
+#include "player/mainwindow/kinds/element_kinds.h"
 #include "player/mainwindow/main/main_app_context.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/shared_resources.h"

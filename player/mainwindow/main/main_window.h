@@ -19,7 +19,7 @@
 #include "player/mainwindow/core/termination_close.h"
 #include "player/mainwindow/editing/canvas_messages.h"
 #include "player/mainwindow/editing/tree_editor.h"
-#include "player/mainwindow/frames/area_frame_page.h"
+#include "player/mainwindow/kinds/area_frames.h"
 #include "player/mainwindow/main/main_window_play_view.h"
 #include "player/mainwindow/main/main_window_project_ui.h"
 #include "player/mainwindow/main/main_window_services.h"

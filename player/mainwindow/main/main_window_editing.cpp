@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/win/gettext.h"
 #include "player/editors/mediaframe/file_threads.h"
@@ -14,6 +17,7 @@
 #include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/editing/area_request.h"
+#include "player/mainwindow/kinds/element_kinds.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/window_text.h"
@@ -28,42 +32,6 @@ namespace kav::mainwindow {
 
 using kav::win::_;
 using kav::win::N_;
-
-namespace {
-
-// The add-area tool buttons and the kind each adds.
-struct AreaButton {
-    const char* name;
-    int32_t kind;
-};
-constexpr AreaButton kAreaButtons[] = {{"Ttb_file", 1},  {"Ttb_video", 13},    {"Ttb_picture", 14},
-                                       {"Ttb_txt", 2},   {"Ttb_singletxt", 3}, {"Ttb_datetime", 5},
-                                       {"Ttb_timer", 6}, {"Ttb_arttext", 4}};
-
-// The Edit menu's add-area items: name, caption, kind.
-struct AreaItem {
-    const char* name;
-    const char* caption;
-    int32_t kind;
-};
-constexpr AreaItem kAreaItems[] = {{"AddFile1", N_("Add File Window"), 1},
-                                   {"AddVideo1", N_("Add Video Window"), 13},
-                                   {"AddPicture1", N_("Add Picture Window"), 14},
-                                   {"AddText1", N_("Add Text Window"), 2},
-                                   {"AddSubtitle1", N_("Add Subtitle Window"), 3},
-                                   {"AddVSubtitle1", N_("Add Vertical Subtitle Window"), 15},
-                                   {"AddTable1", N_("Add Table Window"), 8},
-                                   {"AddArtText1", N_("Add Art Text Window"), 4},
-                                   {"AddDateTime1", N_("Add Date Time Window"), 5},
-                                   {"AddTimer1", N_("Add Timer Window"), 6},
-                                   {"AddVideoCard1", N_("Add Video Card Window"), 7},
-                                   {"AddSensor1", N_("Add Sensor Window"), 11},
-                                   {"AddDatabase1", N_("Add Database Window"), 9},
-                                   {"AddFlashText1", N_("Add Vodiv Aver Window"), 16},
-                                   {"AddWeather1", N_("Add Weather Window"), 12},
-                                   {"AddCopyArea1", N_("Add CopyArea Window"), 17}};
-
-}  // namespace
 
 QWidget* TMain::BuildEditToolBar() {
     auto* bar = new QWidget(this);
@@ -84,8 +52,14 @@ QWidget* TMain::BuildEditToolBar() {
     };
     add("Ttb_Add", N_("New Program"), [this] { treeCommands_.Ttb_AddClick(); });
     add("Ttb_program", N_("Program Page"), [this] { AddProject(); });
-    for (const AreaButton& b : kAreaButtons)
-        add(b.name, AreaDisplayKey(b.kind), [this, kind = b.kind] { AddZone(kind); });
+    std::vector<const kav::kinds::AddAreaItem*> areaButtons;
+    for (const kav::kinds::AddAreaItem& area : ProgramAddAreaItems())
+        if (!area.toolButton.empty()) areaButtons.push_back(&area);
+    std::ranges::sort(areaButtons, {}, &kav::kinds::AddAreaItem::toolButtonPosition);
+    for (const kav::kinds::AddAreaItem* area : areaButtons) {
+        const int32_t kind = ElementTypeCode(area->areaType);
+        add(std::string(area->toolButton).c_str(), AreaDisplayKey(kind), [this, kind] { AddZone(kind); });
+    }
     add("Ttb_delete", N_("Delete"), [this] { Ttb_deleteClick(); });
     add("Ttb_up", N_("Up"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 0); }); });
     add("Ttb_down", N_("Down"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 1); }); });
@@ -113,8 +87,13 @@ void TMain::BuildEditMenu(QMenu* edit) {
     item("Copy1", N_("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
     item("Paste1", N_("Paste"), [this] { Ttb_pasteClick(); });
     item("ProgramPage1", N_("Add Program Page"), [this] { AddProject(); });
-    for (const AreaItem& a : kAreaItems)
-        item(a.name, a.caption, [this, kind = a.kind] { AddZone(kind); })->setData(a.kind);
+    for (const kav::kinds::AddAreaItem& area : ProgramAddAreaItems()) {
+        if (area.menuName.empty()) continue;
+        const int32_t kind = ElementTypeCode(area.areaType);
+        const std::string name(area.menuName);
+        const std::string caption(area.menuCaption);
+        item(name.c_str(), caption.c_str(), [this, kind] { AddZone(kind); })->setData(kind);
+    }
 }
 
 void TMain::InstallAreaRequests(int32_t screen) {
@@ -300,8 +279,8 @@ void TMain::toolbtn_areaenable(int32_t screen, bool selectedNode) {
     const bool editable = level >= 1;
     set("Ttb_Add", level >= 0);
     set("Ttb_program", level >= 0);
-    for (const AreaButton& b : kAreaButtons)
-        set(b.name, editable);
+    for (const kav::kinds::AddAreaItem& area : ProgramAddAreaItems())
+        if (!area.toolButton.empty()) set(std::string(area.toolButton).c_str(), editable);
     set("Ttb_delete", editable);
     set("Ttb_up", level == 1 && hasPrevious);
     set("Ttb_down", level == 1 && hasNext);

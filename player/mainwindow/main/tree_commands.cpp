@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "platform/win/gettext.h"
+#include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/window_text.h"
 #include "player/model/core/play_page.h"
@@ -23,7 +24,7 @@ void TreeCommands::BuildMenu() {
                               ? PopupMenu_zone_->addSeparator()
                               : PopupMenu_zone_->addAction(Q(_(std::string(item.caption).c_str())));
         action->setObjectName(QString::fromUtf8(item.name.data(), static_cast<qsizetype>(item.name.size())));
-        if (item.kind >= 0) action->setData(item.kind);
+        if (!item.areaType.empty()) action->setData(ElementTypeCode(item.areaType));
         QObject::connect(action, &QAction::triggered, &window_, [this, &item] { RunZoneCommand(item); });
         zoneActions_.push_back(action);
     }
@@ -76,7 +77,7 @@ void TreeCommands::RunZoneCommand(const ZoneMenuItem& item) {
             window_.treeViews().Mirror(window_.CurrentScreen());
             break;
         case ZoneCommand::AddArea:
-            window_.AddZone(item.kind);
+            window_.AddZone(ElementTypeCode(item.areaType));
             break;
         case ZoneCommand::None:
             break;

@@ -9,7 +9,7 @@
 #include "player/controllers/banner/mctrl_message_text.h"
 #include "player/foundation/displays/display_list.h"
 #include "player/foundation/logging/configure_logging.h"
-#include "player/mainwindow/playwindows/area_controller_kinds.h"
+#include "player/mainwindow/kinds/area_controller_kinds.h"
 #include "player/render/hostform/frmformscobar.h"
 #include "player/render/pacer/basic_render.h"
 

@@ -1,6 +1,9 @@
 #include "player/mainwindow/tree/tree_popup.h"
 
+#include <iterator>
+
 #include "platform/win/gettext.h"
+#include "player/mainwindow/kinds/element_kinds.h"
 #include "player/mainwindow/tree/program_tree.h"
 
 namespace kav::mainwindow {
@@ -10,70 +13,67 @@ namespace {
 using kav::win::N_;
 
 constexpr ZoneMenuItem Separator(std::string_view name) {
-    return {name, {}, ZoneCommand::None, -1};
+    return {name, {}, ZoneCommand::None};
 }
 
-constexpr ZoneMenuItem AddArea(std::string_view name, std::string_view caption, int32_t kind) {
-    return {name, caption, ZoneCommand::AddArea, kind};
-}
-
-constexpr std::array<ZoneMenuItem, kZoneItemCount> kItems = {{
-    {"delMenu", N_("Delete the selected objects"), ZoneCommand::Delete, -1},
+// The items before the area kinds' items.
+constexpr ZoneMenuItem kCommandItems[] = {
+    {"delMenu", N_("Delete the selected objects"), ZoneCommand::Delete},
     Separator("N1_zone"),
-    {"PlayCurrentScreen1", N_("Play Current Screen"), ZoneCommand::PlayCurrentScreen, -1},
+    {"PlayCurrentScreen1", N_("Play Current Screen"), ZoneCommand::PlayCurrentScreen},
     Separator("N3_zone"),
-    {"ProgramPage2", N_("Program Page"), ZoneCommand::AddProgram, -1},
+    {"ProgramPage2", N_("Program Page"), ZoneCommand::AddProgram},
     Separator("N5_zone"),
-    {"S4", N_("Set Urgent Program"), ZoneCommand::SetUrgent, -1},
-    {"Cancel1", N_("Cancel Urgent Program"), ZoneCommand::CancelUrgent, -1},
+    {"S4", N_("Set Urgent Program"), ZoneCommand::SetUrgent},
+    {"Cancel1", N_("Cancel Urgent Program"), ZoneCommand::CancelUrgent},
     Separator("N8_zone"),
-    AddArea("FileWindow1", N_("File Window"), 1),
-    AddArea("VideoWindow1", N_("Video Window"), 13),
-    AddArea("PictureWindow1", N_("Picture Window"), 14),
-    AddArea("TextWindow1", N_("Text Window"), 2),
-    AddArea("SubtitleWindow1", N_("Subtitle Window"), 3),
-    AddArea("VerticalSubtitleWindow1", N_("Vertical Subtitle Window"), 15),
-    AddArea("TableWindow1", N_("Table Window"), 8),
-    AddArea("ArtTextWindow1", N_("Art Text Window"), 4),
-    AddArea("DateTimeWindow1", N_("Date Time Window"), 5),
-    AddArea("TimerWindow1", N_("Timer Window"), 6),
-    AddArea("VideoCardWindow1", N_("Video Card Window"), 7),
-    AddArea("SensorWindow1", N_("Sensor Window"), 11),
-    AddArea("DatabaseWindow1", N_("Database Window"), 9),
-    AddArea("VodivAverWindow1", N_("Vodiv Aver Window"), 16),
-    AddArea("WeatherWindow1", N_("Weather Window"), 12),
-    AddArea("CopyAreaWindow1", N_("CopyArea Window"), 17),
-    {"VCDDVD1", N_("VCD/DVD"), ZoneCommand::None, 10},
-}};
+};
+static_assert(std::size(kCommandItems) == kZoneFirstArea);
 
 }  // namespace
 
-const std::array<ZoneMenuItem, kZoneItemCount>& ZoneMenuItems() {
-    return kItems;
+const std::vector<ZoneMenuItem>& ZoneMenuItems() {
+    // Made on first use and read-only afterwards.
+    static const std::vector<ZoneMenuItem> items = [] {
+        std::vector<ZoneMenuItem> all(std::begin(kCommandItems), std::end(kCommandItems));
+        for (const kav::kinds::AddAreaItem& area : ProgramAddAreaItems())
+            all.push_back({.name = area.popupName,
+                           .caption = area.popupCaption,
+                           .command = area.addable ? ZoneCommand::AddArea : ZoneCommand::None,
+                           .areaType = area.areaType,
+                           .needsSelection = area.needsSelection,
+                           .neverShown = !area.addable});
+        return all;
+    }();
+    return items;
 }
 
 ZoneMenuState PopupMenu_zonePopup(const ZonePopupContext& context) {
-    ZoneMenuState state{};
+    const std::vector<ZoneMenuItem>& items = ZoneMenuItems();
+    const int itemCount = static_cast<int>(items.size());
+    ZoneMenuState state(items.size());
     // As the form has them: the copy-area item hidden until a program or area is selected.
-    state[kZoneCopyArea].visible = false;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].needsSelection) state[i].visible = false;
     state[kZoneDelete].visible = state[kZoneDeleteSeparator].visible = !context.fromAddButton;
     const TreeNode* node = context.selected;
     if (!node) {
         for (ZoneItemState& item : state)
             item.enabled = false;
     } else if (node->Level() == 0) {
-        for (int i = 0; i < kZoneItemCount; ++i) {
+        for (int i = 0; i < itemCount; ++i) {
             const bool shown = i >= kZonePlay && i <= kZoneProgram;
             state[static_cast<size_t>(i)] = {shown, shown};
         }
     } else {
-        for (int i = kZonePlay; i < kZoneItemCount; ++i)
+        for (int i = kZonePlay; i < itemCount; ++i)
             state[static_cast<size_t>(i)] = {true, true};
         const bool program = node->Level() == 1 && context.screenHasPrograms;
         state[kZoneSetUrgent].enabled = program && !context.selectedProgramUrgent;
         state[kZoneCancelUrgent].enabled = program && context.selectedProgramUrgent;
     }
-    state[kZoneVcd].visible = false;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].neverShown) state[i].visible = false;
     return state;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/win/clock.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/testing/area_rig.h"
+#include "player/controllers/contract/testing/paced_clock.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
 #include "player/foundation/pagepack/page_pack_writer.h"
 #include "player/model/core/element_background.h"
@@ -62,7 +63,8 @@ struct PlaySetup {
 };
 
 // One program page with a text area (and further empty areas), its page packs, a device and the
-// controller, and the renderer's frame loop.
+// controller, and the renderer's frame loop. The area's threads run on a clock that moves one frame
+// period with every frame drawn.
 class Harness : testing::ProgramHome, public testing::AreaRig {
   public:
     explicit Harness(const PlaySetup& s) {
@@ -98,6 +100,8 @@ class Harness : testing::ProgramHome, public testing::AreaRig {
                 flags_.Set(0, true);
             }
         };
+        env_.clock = &frameClock_;
+        frameClock_.SetPump([] { QCoreApplication::processEvents(); });
         env_.cacheFolder = cache_.path();
         env_.transitions = &transitions_;
         env_.random = std::make_shared<kav::foundation::ReseededRandomSource>();
@@ -113,8 +117,11 @@ class Harness : testing::ProgramHome, public testing::AreaRig {
     TMCtrlPicText& pictext() { return static_cast<TMCtrlPicText&>(*controller_); }
     TAreaController& controller() { return *controller_; }
 
-    // One frame of the renderer for the area's own entry; answers the colour at the area's centre.
+    // One frame of the renderer for the area's own entry, a frame period after the last; answers the
+    // colour at the area's centre.
     QRgb Frame() {
+        EXPECT_TRUE(frameClock_.Advance(std::chrono::milliseconds(env_.framePeriod)))
+            << "a thread of the area did not come back to its sleep";
         QCoreApplication::processEvents();
         ClearFrame(kBackdrop);
         controller_->setcopyinfo({kLeft, kTop, kW, kH, -1, false});
@@ -124,15 +131,14 @@ class Harness : testing::ProgramHome, public testing::AreaRig {
         return BackBufferImage().pixel(kLeft + kW / 2, kTop + kH / 2);
     }
 
-    // Draws frames until `done` holds; false when it did not within `limit` frames.
+    // Draws frames until `done` holds; false when it did not before the test deadline.
     template <typename Pred>
     bool RunUntil(Pred done) {
         return PumpUntil(done, [this] { NotePage(Frame()); });
     }
 
     // A page counts once a frame shows exactly its colour (a frame between pages shows a blend or the
-    // backdrop). One frame is enough: on a loaded machine the test may draw a page only once before
-    // the page's time, which runs on the clock and not in drawn frames, is over.
+    // backdrop).
     void NotePage(QRgb c) {
         if (std::find(std::begin(kPages[0]), std::end(kPages[0]), c) != std::end(kPages[0]) ||
             std::find(std::begin(kPages[1]), std::end(kPages[1]), c) != std::end(kPages[1])) {
@@ -151,6 +157,10 @@ class Harness : testing::ProgramHome, public testing::AreaRig {
         });
     }
 
+    // Time the area's clock has moved since the harness was made.
+    std::chrono::nanoseconds Elapsed() const { return frameClock_.Elapsed(); }
+
+    testing::PacedClock frameClock_;
     kav::foundation::TransitionList transitions_;
     std::vector<QRgb> seen_;
     int frames_ = 0;
@@ -168,11 +178,8 @@ TEST(PicTextController, PlaysBothElementsPageByPageThroughAWholeLoop) {
     EXPECT_TRUE(h.pictext().F_finish());
     EXPECT_EQ(h.pictext().FPlayTimes(), 0);
     ASSERT_TRUE(h.RunUntil([&] { return h.seen_.size() >= 5; }));
-    const std::vector<QRgb> firstLoop{kPages[0][0], kPages[0][1], kPages[1][0], kPages[1][1]};
-    EXPECT_EQ(std::vector<QRgb>(h.seen_.begin(), h.seen_.begin() + 4), firstLoop);
-    // Back on the first element. The pages run on the test clock, which jumps while the area's threads
-    // sleep, so the frame drawn after the loop may already show the element's second page.
-    EXPECT_TRUE(h.seen_[4] == kPages[0][0] || h.seen_[4] == kPages[0][1]) << std::hex << h.seen_[4];
+    const std::vector<QRgb> expected{kPages[0][0], kPages[0][1], kPages[1][0], kPages[1][1], kPages[0][0]};
+    EXPECT_EQ(std::vector<QRgb>(h.seen_.begin(), h.seen_.begin() + 5), expected);
 }
 
 struct ResultCase {
@@ -264,7 +271,7 @@ TEST(PicTextController, PlaceholderNeverReportsInRepeatMode) {
     Harness h(PlaySetup{.mode = 0, .elements = 0});
     h.page_.FPlayTime = 1;  // five ticks per report if it reported
     h.OpenAndPlay();
-    ASSERT_TRUE(h.RunUntil([&] { return h.clock_.slept() > std::chrono::seconds(30); }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Elapsed() > std::chrono::seconds(30); }));
     EXPECT_FALSE(h.controller().playover());
 }
 
@@ -283,16 +290,16 @@ TEST(PicTextController, DeviceLossWhilePausedKeepsThePlaceholderPaused) {
     h.controller().pause();
     // The placeholder may have counted its share before the pause took hold; the report it makes
     // for it comes at its next tick, paused or not, and is cleared once that tick has passed.
-    const auto paused = h.clock_.slept();
-    ASSERT_TRUE(h.RunUntil([&] { return h.clock_.slept() - paused > std::chrono::seconds(10); }));
+    const auto paused = h.Elapsed();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Elapsed() - paused > std::chrono::seconds(10); }));
     h.controller().set_playover(false);
     h.controller().ondevicelost();
     h.device_->RaiseDeviceLost(true);
     h.device_->Reset({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
     h.device_->SetRenderStates(kav::d3d::RenderStates::Player());
     h.controller().ondevicereset();
-    const auto before = h.clock_.slept();
-    ASSERT_TRUE(h.RunUntil([&] { return h.clock_.slept() - before > std::chrono::seconds(10); }));
+    const auto before = h.Elapsed();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Elapsed() - before > std::chrono::seconds(10); }));
     EXPECT_FALSE(h.controller().playover());
     h.controller().play();
     ASSERT_TRUE(h.RunUntil([&] { return h.controller().playover(); }));
@@ -323,17 +330,24 @@ TEST(PicTextController, StartingWhileTheStopFlagIsUpLogsAndPlaysNothing) {
 
 TEST(PicTextController, HoldKeepsTheFinishedElementOnScreenUntilItIsLifted) {
     Harness h(PlaySetup{.mode = 0});
-    // Held before the play starts: the area's threads sleep on a clock that jumps, so a hold raised
-    // after the start could come when the first element has already given way to the next.
+    // Held before the play starts.
     h.controller().set_playstatic(true);
     h.OpenAndPlay();
     EXPECT_TRUE(h.pictext().playstatic());
     // The first element shows both pages and completes.
     ASSERT_TRUE(
         h.RunUntil([&] { return h.seen_.size() >= 2 && h.pictext().D3D_bmplist()->TranstionsComplete(); }));
-    // Long after its end (many passes of the page thread and the watcher) it is still on screen.
-    const auto completed = h.clock_.slept();
-    ASSERT_TRUE(h.RunUntil([&] { return h.clock_.slept() - completed > std::chrono::seconds(20); }));
+    // Long after its end (hundreds of passes of the page thread and the watcher) it is still on screen,
+    // in every frame.
+    const auto completed = h.Elapsed();
+    std::vector<QRgb> otherFrames;
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Elapsed() - completed > std::chrono::seconds(20); },
+                            [&] {
+                                const QRgb c = h.Frame();
+                                if (c != kPages[0][1]) otherFrames.push_back(c);
+                            }));
+    EXPECT_TRUE(otherFrames.empty()) << otherFrames.size() << " frames, the first " << std::hex
+                                     << otherFrames.front();
     EXPECT_EQ(h.pictext().fplayid(), 0);
     EXPECT_TRUE(h.pictext().FOneElementBusy());
     EXPECT_EQ(h.seen_, (std::vector<QRgb>{kPages[0][0], kPages[0][1]}));

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "player/mainwindow/frames/area_frame_page.h"
-#include "player/mainwindow/main/element_kinds.h"
+#include "player/mainwindow/kinds/area_frames.h"
+#include "player/mainwindow/kinds/element_kinds.h"
 #include "player/model/core/element_factory.h"
 
 namespace kav::mainwindow {

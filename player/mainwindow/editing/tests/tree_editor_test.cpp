@@ -13,7 +13,7 @@
 #include "platform/win/clock.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/editing/canvas_messages.h"
-#include "player/mainwindow/main/element_kinds.h"
+#include "player/mainwindow/kinds/element_kinds.h"
 #include "player/mainwindow/project/project_text.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/element_container.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "player/mainwindow/main/element_kinds.h"
+#include "player/mainwindow/kinds/element_kinds.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/element_factory.h"
 #include "player/model/flashtext/flash_text_element.h"

@@ -89,11 +89,21 @@ TEST(TreePopupItemsTest, EveryAreaKindOnceAndCommandsInFormOrder) {
     EXPECT_EQ(items[kZoneProgram].command, ZoneCommand::AddProgram);
     EXPECT_EQ(items[kZoneSetUrgent].name, "S4");
     EXPECT_EQ(items[kZoneCancelUrgent].name, "Cancel1");
-    std::string kinds;
-    for (int i = 9; i < kZoneItemCount; ++i)
-        kinds += std::to_string(items[static_cast<size_t>(i)].kind) + " ";
-    EXPECT_EQ(kinds, "1 13 14 2 3 15 8 4 5 6 7 11 9 16 12 17 10 ");
-    EXPECT_EQ(items[kZoneVcd].command, ZoneCommand::None);
+    // The area kinds' items in the order of the table of kinds, as the form has them.
+    ASSERT_EQ(items.size(), 26u);
+    std::string types;
+    for (size_t i = kZoneFirstArea; i < items.size(); ++i)
+        types += std::string(items[i].areaType) + " ";
+    EXPECT_EQ(types,
+              "picandtext video picture text singletext singletextvti cell arttext datetime timer videocard "
+              "sensor database flashtext weather copy vcd ");
+    for (size_t i = kZoneFirstArea; i + 1 < items.size(); ++i)
+        EXPECT_EQ(items[i].command, ZoneCommand::AddArea) << items[i].name;
+    EXPECT_EQ(items.back().name, "VCDDVD1");
+    EXPECT_EQ(items.back().command, ZoneCommand::None);
+    EXPECT_TRUE(items.back().neverShown);
+    EXPECT_EQ(items[items.size() - 2].name, "CopyAreaWindow1");
+    EXPECT_TRUE(items[items.size() - 2].needsSelection);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The database table area kind: its element kinds, the controllers that play its areas and its property
+// frames. The program joins it through its line in player/mainwindow/kinds/area_kinds_table.h.
+#include "player/kinds/registry/area_kind.h"
+
+namespace kav::kinds {
+
+struct DatabaseAreaKind {
+    static void RegisterElements(kav::model::ElementFactory& factory);  // database_elements.cpp
+    static void RegisterAddAreaItems(AddAreaItems& items);              // database_elements.cpp
+    static void RegisterControllers(
+        kav::controllers::ControllerFactory& factory);      // database_controllers.cpp
+    static void RegisterFramePages(AreaFramePages& pages);  // database_frame_page.cpp
+};
+
+}  // namespace kav::kinds
