@@ -16,7 +16,9 @@
 // in the same run; "ratio" is vector over scalar CPU time of all drawing threads.
 //
 // Every repetition fails when an area drew nothing: each area's pixels must not be one colour, and the
-// running text, the video and the pictures must have changed over the repetition.
+// running text, the video and the pictures must have changed over the repetition. The program then
+// names each failed repetition when the benchmarks end and exits with 1; the "faults" counter counts
+// them in each benchmark's figures.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -30,6 +32,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -218,12 +221,9 @@ class FourAreaRig {
         return f;
     }
 
-    // Why the frames show an area that drew nothing, or null. The text stays with the rig: the
-    // benchmark library keeps the pointer until it reports.
-    const char* Fault(const Shot& first, const Shot& last) {
-        fault_ = FaultText(first, last);
-        return fault_.empty() ? nullptr : fault_.c_str();
-    }
+    // Whether the frames show an area that drew nothing; each such fault joins the process's fault
+    // list, which main reports when the benchmarks end.
+    bool Fault(const Shot& first, const Shot& last) const;
 
   private:
     std::string FaultText(const Shot& first, const Shot& last) const {
@@ -364,7 +364,6 @@ class FourAreaRig {
 
     Layout layout_;
     int scale_;
-    std::string fault_;  // the last fault found
     kav::testing::TempProgramFolder home_;
     kav::testing::TempDir media_;
     std::string clip_;
@@ -378,6 +377,22 @@ class FourAreaRig {
     std::unique_ptr<kav::model::TPlayD3DBillList> program_;
     std::unique_ptr<TPlayD3DRender> renderer_;
 };
+
+// Every fault found in this process, in order; main prints them and fails. A failed repetition is not
+// skipped through the benchmark library: its statistics (1.7) crash when the first repetition of a
+// benchmark is skipped. Its figures stay in, and the "faults" counter counts it.
+std::vector<std::string>& Faults() {
+    static std::vector<std::string> faults;
+    return faults;
+}
+
+bool FourAreaRig::Fault(const Shot& first, const Shot& last) const {
+    std::string fault = FaultText(first, last);
+    if (fault.empty()) return false;
+    Faults().push_back(std::string(layout_ == kTiled ? "tiled" : "over the video") +
+                       (scale_ == 2 ? ", 3840 x 2160: " : ", 1920 x 1080: ") + fault);
+    return true;
+}
 
 // The rig lives from the first benchmark that needs it until main ends it, before the application.
 std::unique_ptr<FourAreaRig>& RigSlot() {
@@ -409,16 +424,13 @@ void BM_FourAreaFrame(benchmark::State& state) {
         process += t.processCpu;
         period += t.period;
     }
-    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) {
-        state.SkipWithError(fault);
-        return;
-    }
     const double n = static_cast<double>(state.iterations());
     state.counters["band_cpu_ms"] = band * 1e3 / n;
     state.counters["cpu_ms"] = cpu * 1e3 / n;
     state.counters["wall_ms"] = wall * 1e3 / n;
     state.counters["process_cpu_ms"] = process * 1e3 / n;
     state.counters["cores"] = period > 0 ? process / period : 0.0;
+    state.counters["faults"] = rig.Fault(first, rig.Shown()) ? 1 : 0;
 }
 
 void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
@@ -438,16 +450,13 @@ void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
         vectorWall += candidate.wall;
     }
     rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
-    if (const char* fault = rig.Fault(first, rig.Shown()); fault != nullptr) {
-        state.SkipWithError(fault);
-        return;
-    }
     const double n = static_cast<double>(state.iterations());
     state.counters["scalar_cpu_ms"] = scalar * 1e3 / n;
     state.counters["vector_cpu_ms"] = vector * 1e3 / n;
     state.counters["scalar_wall_ms"] = scalarWall * 1e3 / n;
     state.counters["vector_wall_ms"] = vectorWall * 1e3 / n;
     state.counters["ratio"] = scalar > 0 ? vector / scalar : 0.0;
+    state.counters["faults"] = rig.Fault(first, rig.Shown()) ? 1 : 0;
 }
 
 // The least of the repetitions, reported with the mean and median (counters included).
@@ -486,5 +495,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     kav::render::RigSlot().reset();
     benchmark::Shutdown();
-    return 0;
+    for (const std::string& fault : kav::render::Faults())
+        std::fprintf(stderr, "FAILED: %s\n", fault.c_str());
+    return kav::render::Faults().empty() ? 0 : 1;
 }

@@ -1,66 +1,113 @@
 #include "platform/d3d/band_pool.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace kav::d3d {
 
+namespace {
+
+// Sleeps while `word` holds `seen`. The kernel's futex straight away: the standard atomic wait first
+// spins and yields the processor a few times, which on a busy machine hands it to other processes for
+// whole time slices.
+void SleepWhile(std::atomic<uint32_t>& word, uint32_t seen) {
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+                  std::atomic<uint32_t>::is_always_lock_free);
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+
+// Wakes up to `count` threads sleeping on `word`.
+void Wake(std::atomic<uint32_t>& word, int count) {
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+
+}  // namespace
+
 BandPool::BandPool(int threads) {
     for (int i = 1; i < std::max(threads, 1); ++i)
-        workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+        workers_.emplace_back([this] { Work(); });
 }
 
 BandPool::~BandPool() {
-    for (std::jthread& worker : workers_)
-        worker.request_stop();
-    {
-        std::lock_guard lock(mutex_);  // no worker is between its check and its wait
+    stopping_ = true;
+    posted_.fetch_add(1);
+    Wake(posted_, INT_MAX);
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void BandPool::DrawBands(Job& job) {
+    for (int i = job.next.fetch_add(1, std::memory_order_relaxed); i < job.count;
+         i = job.next.fetch_add(1, std::memory_order_relaxed)) {
+        (*job.band)(i);
     }
-    wake_.notify_all();
-    workers_.clear();  // joins
-}
-
-int BandPool::TakeLocked(Job& job) {
-    if (job.next >= job.count) return -1;
-    const int i = job.next++;
-    if (job.next == job.count) std::erase(jobs_, &job);
-    return i;
-}
-
-void BandPool::DrawLocked(Job& job, int i, std::unique_lock<std::mutex>& lock) {
-    lock.unlock();
-    (*job.band)(i);
-    lock.lock();
-    // Told under the lock: the caller cannot see the count and end the job before this returns.
-    if (--job.unfinished == 0) job.finished.notify_one();
 }
 
 void BandPool::Run(int count, const std::function<void(int)>& band) {
     if (count <= 0) return;
-    Job job{&band, count, 0, count, {}};
-    std::unique_lock lock(mutex_);
-    jobs_.push_back(&job);
+    Job job(band, count);
     // The caller draws too: only the bands beyond its first need a woken thread.
     const int helpers = std::min(count - 1, static_cast<int>(workers_.size()));
-    if (helpers == static_cast<int>(workers_.size())) {
-        wake_.notify_all();
-    } else {
-        for (int i = 0; i < helpers; ++i)
-            wake_.notify_one();
+    if (helpers > 0) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(&job);
+        }
+        posted_.fetch_add(1);
+        Wake(posted_, helpers);
     }
-    for (int i = TakeLocked(job); i >= 0; i = TakeLocked(job))
-        DrawLocked(job, i, lock);
-    job.finished.wait(lock, [&job] { return job.unfinished == 0; });
+    DrawBands(job);
+    if (helpers == 0) return;
+    {
+        // Every band is taken: no worker takes the job from here on.
+        std::lock_guard lock(mutex_);
+        std::erase(jobs_, &job);
+    }
+    // A worker still drawing a band holds the job until the band returns.
+    for (;;) {
+        const uint32_t seen = released_.load();
+        if (job.helpers.load() == 0) return;
+        SleepWhile(released_, seen);
+    }
 }
 
-void BandPool::Work(const std::stop_token& stop) {
+BandPool::Job* BandPool::TakeJob() {
+    std::lock_guard lock(mutex_);
+    while (!jobs_.empty()) {
+        Job* job = jobs_.front();
+        if (job->next.load(std::memory_order_relaxed) < job->count) {
+            job->helpers.fetch_add(1);
+            return job;
+        }
+        // Every band of it is taken: its caller waits for the bands still drawn.
+        jobs_.erase(jobs_.begin());
+    }
+    return nullptr;
+}
+
+void BandPool::Work() {
     // Named so that profilers and benchmarks can tell the band threads apart.
     pthread_setname_np(pthread_self(), "kav-band");
-    std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) {
-        Job& job = *jobs_.front();
-        DrawLocked(job, TakeLocked(job), lock);
+    for (;;) {
+        // Read before the runs are looked at: a run posted after the look changes it, and the wait
+        // below returns at once.
+        const uint32_t seen = posted_.load();
+        if (stopping_) return;
+        if (Job* job = TakeJob()) {
+            DrawBands(*job);
+            // The job is not touched after this: its caller may end it at once.
+            if (job->helpers.fetch_sub(1) == 1) {
+                released_.fetch_add(1);
+                Wake(released_, INT_MAX);
+            }
+            continue;
+        }
+        SleepWhile(posted_, seen);
     }
 }
 

@@ -2,12 +2,13 @@
 // A few owned threads that draw the horizontal bands of one draw call together with the calling
 // thread. Bands write disjoint rows, so a pixel comes out the same whichever thread draws it.
 //
-// Between runs the threads sleep on a condition variable; a run wakes only as many as it has bands
-// for, and the caller sleeps until the last band is drawn. Nothing polls: a thread costs CPU time
-// only while it draws. Runs of several callers (the play-window thread and the areas' own threads)
-// go on together: each caller draws the bands of its own run, and the threads help the oldest run
-// first, so that no caller waits for another caller's run.
-#include <condition_variable>
+// Between runs the threads sleep on a futex; a run wakes them together with one call, and a caller whose
+// bands are drawn before the threads' sleeps until the last of them returns. Nothing polls: a thread costs
+// CPU time only while it draws. Within a run the bands are taken through one atomic counter, so that the
+// pool's lock is taken once a run by each thread whatever the number of bands. Runs of several callers (the
+// play-window thread and the areas' own threads) go on together: each caller draws the bands of its own run,
+// and the threads help the oldest run first, so that no caller waits for another caller's run.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -31,27 +32,35 @@ class BandPool {
     void Run(int count, const std::function<void(int)>& band);
 
   private:
-    // One caller's run; lives on the caller's stack until its last band has returned.
+    // One caller's run; lives on the caller's stack until no worker holds it any more.
     struct Job {
-        const std::function<void(int)>* band;
-        int count;
-        int next = 0;
-        int unfinished;  // bands not yet returned
-        std::condition_variable finished;
+        Job(const std::function<void(int)>& b, int n) : band(&b), count(n) {}
+        const std::function<void(int)>* const band;
+        const int count;
+        // Any thread: the next band to take; bands from `count` on are not there. On a cache line of
+        // its own, apart from the fields only read while the bands are drawn.
+        alignas(64) std::atomic<int> next{0};
+        // Workers that took the job from jobs_ and still use it; raised under mutex_ while the job is
+        // in jobs_, lowered by each such worker when it lets the job go.
+        std::atomic<int> helpers{0};
     };
 
-    void Work(const std::stop_token& stop);
-    // The next band of `job`, or -1; a job whose last band is taken leaves jobs_. mutex_ held.
-    int TakeLocked(Job& job);
-    // Draws band `i` of `job` with mutex_ released; mutex_ held on entry and on return.
-    static void DrawLocked(Job& job, int i, std::unique_lock<std::mutex>& lock);
+    void Work();
+    // The oldest run with a band left, held for the calling worker; null when there is none.
+    Job* TakeJob();
+    // Draws bands of `job` until none is left.
+    static void DrawBands(Job& job);
 
-    // Guarded by mutex_: the runs with bands not yet taken, oldest first.
+    // Guarded by mutex_: the runs that may have bands not yet taken, oldest first.
     std::mutex mutex_;
-    std::condition_variable_any wake_;
     std::vector<Job*> jobs_;
+    // Raised after each run is posted and when the pool ends; the workers sleep on it.
+    std::atomic<uint32_t> posted_{0};
+    // Raised whenever a job's last worker lets it go; callers waiting for their workers sleep on it.
+    std::atomic<uint32_t> released_{0};
+    std::atomic<bool> stopping_{false};
     // Made in the constructor, joined in the destructor.
-    std::vector<std::jthread> workers_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace kav::d3d
