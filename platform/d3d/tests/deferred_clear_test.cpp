@@ -54,6 +54,26 @@ void Quad(Rig& r, float x0, float y0, float x1, float y1, uint32_t diffuse,
     EXPECT_EQ(DrawQuad(*r.device, MakeBuffer(*r.device, TexturedQuad(x0, y0, x1, y1, diffuse)), t), kOk);
 }
 
+// The fade effect from the picture to the stage, 40% on, over the quad (x0, y0)-(x1, y1) of the
+// current target.
+void DrawFade(Rig& r, float x0, float y0, float x1, float y1, float alpha) {
+    std::shared_ptr<Effect> effect;
+    ASSERT_EQ(r.device->CreateEffect("fade", effect), kOk);
+    effect->SetTexture(effect->GetParameterByName("base_Tex"), r.picture);
+    effect->SetTexture(effect->GetParameterByName("base_Texb"), r.stage);
+    effect->SetFloat(effect->GetParameterByName("Progress"), 40);
+    effect->SetFloat(effect->GetParameterByName("Alpha"), alpha);
+    uint32_t passes = 0;
+    effect->Begin(&passes);
+    effect->BeginPass(0);
+    r.device->SetStreamSource(MakeBuffer(*r.device, TexturedQuad(x0, y0, x1, y1, 0xFFFFFFFFu)), 0,
+                              sizeof(QuadVertex));
+    r.device->SetFVF(kFvfTexturedQuad);
+    EXPECT_EQ(r.device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
+    effect->EndPass();
+    effect->End();
+}
+
 // A fade from the cleared stage to the picture, drawn into the (cleared) back buffer or into the stage
 // itself.
 void FadeFromStage(Rig& r, bool intoStage) {
@@ -63,21 +83,7 @@ void FadeFromStage(Rig& r, bool intoStage) {
         r.device->SetRenderTarget(r.back);
         r.device->Clear({}, 0xFF000000u);
     }
-    std::shared_ptr<Effect> effect;
-    ASSERT_EQ(r.device->CreateEffect("fade", effect), kOk);
-    effect->SetTexture(effect->GetParameterByName("base_Tex"), r.picture);
-    effect->SetTexture(effect->GetParameterByName("base_Texb"), r.stage);
-    effect->SetFloat(effect->GetParameterByName("Progress"), 40);
-    effect->SetFloat(effect->GetParameterByName("Alpha"), 0.9f);
-    uint32_t passes = 0;
-    effect->Begin(&passes);
-    effect->BeginPass(0);
-    r.device->SetStreamSource(MakeBuffer(*r.device, TexturedQuad(10, 10, 130, 100, 0xFFFFFFFFu)), 0,
-                              sizeof(QuadVertex));
-    r.device->SetFVF(kFvfTexturedQuad);
-    EXPECT_EQ(r.device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
-    effect->EndPass();
-    effect->End();
+    DrawFade(r, 10, 10, 130, 100, 0.9f);
     // The stage shown on the back buffer, so that the frame tells what was drawn into it.
     r.device->SetRenderTarget(r.back);
     Quad(r, 100, 120, 300, 270, 0xFFFFFFFFu, r.stage);
@@ -104,21 +110,7 @@ void AreasSideBySide(Rig& r, const std::shared_ptr<Surface>& target, uint32_t cl
 // A fade between two pictures drawn into part of a black clear.
 void FadeOnClear(Rig& r) {
     r.device->Clear({}, 0xFF000000u);
-    std::shared_ptr<Effect> effect;
-    ASSERT_EQ(r.device->CreateEffect("fade", effect), kOk);
-    effect->SetTexture(effect->GetParameterByName("base_Tex"), r.picture);
-    effect->SetTexture(effect->GetParameterByName("base_Texb"), r.stage);
-    effect->SetFloat(effect->GetParameterByName("Progress"), 40);
-    effect->SetFloat(effect->GetParameterByName("Alpha"), 0.7f);
-    uint32_t passes = 0;
-    effect->Begin(&passes);
-    effect->BeginPass(0);
-    r.device->SetStreamSource(MakeBuffer(*r.device, TexturedQuad(30, 20, 150, 110, 0xFFFFFFFFu)), 0,
-                              sizeof(QuadVertex));
-    r.device->SetFVF(kFvfTexturedQuad);
-    EXPECT_EQ(r.device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
-    effect->EndPass();
-    effect->End();
+    DrawFade(r, 30, 20, 150, 110, 0.7f);
 }
 
 const Rect kBand{0, 40, kW, 200};
