@@ -16,9 +16,10 @@
 // in the same run; "ratio" is vector over scalar CPU time of all drawing threads.
 //
 // Every repetition fails when an area drew nothing: each area's pixels must not be one colour, and the
-// running text, the video and the pictures must have changed over the repetition. The program then
-// names each failed repetition when the benchmarks end and exits with 1; the "faults" counter counts
-// them in each benchmark's figures.
+// running text, the video and the pictures must have changed over the repetition (or over untimed
+// frames drawn after it, for at most five seconds). The program then names each failed repetition
+// when the benchmarks end and exits with 1; the "faults" counter counts them in each benchmark's
+// figures.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -225,6 +226,19 @@ class FourAreaRig {
     // list, which main reports when the benchmarks end.
     bool Fault(const Shot& first, const Shot& last) const;
 
+    // The frame shown at a repetition's end. A picture area stands still between two transitions
+    // while its next picture loads, which can outlast a repetition of fast frames: while an area looks
+    // as if it drew nothing, more frames are drawn, untimed, until it moved or five seconds passed.
+    Shot ShownOnceMoved(const Shot& first) {
+        Shot last = Shown();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!FaultText(first, last).empty() && std::chrono::steady_clock::now() < deadline) {
+            Frame();
+            last = Shown();
+        }
+        return last;
+    }
+
   private:
     std::string FaultText(const Shot& first, const Shot& last) const {
         if (first.width != kWidth * scale_ || last.width != kWidth * scale_) return "no frame was presented";
@@ -430,7 +444,7 @@ void BM_FourAreaFrame(benchmark::State& state) {
     state.counters["wall_ms"] = wall * 1e3 / n;
     state.counters["process_cpu_ms"] = process * 1e3 / n;
     state.counters["cores"] = period > 0 ? process / period : 0.0;
-    state.counters["faults"] = rig.Fault(first, rig.Shown()) ? 1 : 0;
+    state.counters["faults"] = rig.Fault(first, rig.ShownOnceMoved(first)) ? 1 : 0;
 }
 
 void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
@@ -456,7 +470,7 @@ void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
     state.counters["scalar_wall_ms"] = scalarWall * 1e3 / n;
     state.counters["vector_wall_ms"] = vectorWall * 1e3 / n;
     state.counters["ratio"] = scalar > 0 ? vector / scalar : 0.0;
-    state.counters["faults"] = rig.Fault(first, rig.Shown()) ? 1 : 0;
+    state.counters["faults"] = rig.Fault(first, rig.ShownOnceMoved(first)) ? 1 : 0;
 }
 
 // The least of the repetitions, reported with the mean and median (counters included).
