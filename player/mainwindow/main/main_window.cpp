@@ -89,7 +89,9 @@ TMain::TMain(MainWindowServices services)
 }
 
 TMain::~TMain() {
-    // The USB watcher's thread and the gigabit sender go first: they post into the window.
+    // The USB watcher's thread and the gigabit sender go first: they post into the window. Their
+    // messages still queued are dropped: stopping the screens below runs the event loop.
+    UnbindControlMessages();
     controls_.reset();
     // Widgets that go with the window must not call back into members that are gone by then.
     disconnect(RzPC_LedScreen_, nullptr, this, nullptr);

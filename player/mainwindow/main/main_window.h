@@ -264,6 +264,9 @@ class TMain : public QMainWindow, public TerminationClose {
     struct Controls;
     void BuildControls();
     void BindControlMessages();
+    // Before the controls go: a message posted to the window meanwhile is then dropped, not handled
+    // by controls that are gone.
+    void UnbindControlMessages();
     void BindControlMenus();
     void RetranslateWindow(int32_t languageId);
     void LinkCheckAtStart();

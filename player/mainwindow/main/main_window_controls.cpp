@@ -300,6 +300,14 @@ void TMain::BindControlMessages() {
     });
 }
 
+void TMain::UnbindControlMessages() {
+    messages_.Unbind(kav::foundation::kMsgLinkChecked);
+    messages_.Unbind(kav::foundation::kLinkStateMessage);
+    messages_.Unbind(kav::foundation::kGigabitFrameSentMessage);
+    messages_.Unbind(kav::foundation::kGigabitOutputStopMessage);
+    messages_.Unbind(kav::foundation::kGigabitOutputStartMessage);
+}
+
 void TMain::LinkCheckAtStart() {
     controls_->link->CheckLink();
     controls_->gigabit->StartAtProgramStart();
