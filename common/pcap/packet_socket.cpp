@@ -3,7 +3,6 @@
 #include <linux/if_packet.h>
 #include <net/if.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,67 +17,25 @@
 #include <thread>
 #include <utility>
 
+#include "common/pcap/tx_ring.h"
+
 namespace kav::common {
 
 namespace {
 
 // sendmmsg takes at most this many messages per call.
 constexpr std::size_t kMaxBatchPackets = 1024;
-// A full transmit queue refuses packets for a moment (ENOBUFS); the queue must still go out whole and
-// in order, so the rest is offered again a bounded number of times.
-constexpr int kFullQueueRetries = 10000;
+
+using txring::kFullQueueRetries;
+using txring::kRingSendTimeout;
+using txring::OpenBoundSocket;
+using txring::Retryable;
+using txring::SlotStatus;
+using txring::VirtioHeader;
 
 // The transmit ring: about this many bytes, in blocks of at least kRingBlockBytes.
 constexpr std::size_t kRingBytes = std::size_t{4} << 20;
 constexpr std::size_t kRingBlockBytes = std::size_t{64} << 10;
-// A slot holds its header, then (at this offset) the frame's virtio header and the frame.
-constexpr std::size_t kSlotDataOffset = TPACKET2_HDRLEN - sizeof(sockaddr_ll);
-
-// The virtio header that leads every frame of the ring. With it the kernel copies a whole frame of
-// `linearBytes` into the packet it sends, as it does for sendmmsg; without it the kernel would lend the
-// ring's pages to the packet, and a receiver on this machine (a veth peer) makes it copy them into new
-// pages, one allocation per frame. It never goes on the wire.
-struct VirtioHeader {
-    std::uint8_t flags = 0;
-    std::uint8_t gsoType = 0;  // none
-    std::uint16_t linearBytes = 0;
-    std::uint16_t gsoSize = 0;
-    std::uint16_t checksumStart = 0;
-    std::uint16_t checksumOffset = 0;
-};
-static_assert(sizeof(VirtioHeader) == 10);
-
-// A ring stuck on a frame the interface never completes gives up after this long.
-constexpr timeval kRingSendTimeout = {2, 0};
-
-std::atomic_ref<std::uint32_t> SlotStatus(std::uint8_t* slot) {
-    return std::atomic_ref<std::uint32_t>(reinterpret_cast<tpacket2_hdr*>(slot)->tp_status);
-}
-
-bool Retryable(int error) {
-    return error == ENOBUFS || error == EAGAIN || error == EINTR;
-}
-
-int OpenBoundSocket(unsigned interfaceIndex, bool bypassQdisc,
-                    const std::function<bool(int)>& beforeBind = nullptr) {
-    // Protocol 0: the socket only sends, so no received frame is ever queued on it.
-    const int fd = ::socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (bypassQdisc) {
-        // Kernels without the option send through the queueing discipline; nothing else changes.
-        const int on = 1;
-        ::setsockopt(fd, SOL_PACKET, PACKET_QDISC_BYPASS, &on, sizeof on);
-    }
-    sockaddr_ll address{};
-    address.sll_family = AF_PACKET;
-    address.sll_ifindex = static_cast<int>(interfaceIndex);
-    if ((beforeBind && !beforeBind(fd)) ||
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 }  // namespace
 
@@ -102,13 +59,10 @@ class PacketSocket::RingSink final : public PacketSink {
             // The ring is full of frames not yet sent: send them, then reuse the slots.
             if (!Kick() || !WaitAvailable(slot)) return {};
         }
-        VirtioHeader header;
-        header.linearBytes = static_cast<std::uint16_t>(size);
-        std::memcpy(slot + kSlotDataOffset, &header, sizeof header);
-        reinterpret_cast<tpacket2_hdr*>(slot)->tp_len = static_cast<std::uint32_t>(sizeof header + size);
+        txring::SetSlotFrame(slot, size);
         pending_ = slot;
         pendingBytes_ = size;
-        return {slot + kSlotDataOffset + sizeof header, size};
+        return {slot + txring::kSlotFrameOffset, size};
     }
 
     // Sends what is left; returns the bytes of every frame the kernel took, in order.
@@ -259,41 +213,22 @@ PacketSocket PacketSocket::Open(const std::string& interfaceName, const PacketSo
 }
 
 bool PacketSocket::SetUpRing(unsigned interfaceIndex) {
-    ifreq request{};
-    if (::if_indextoname(interfaceIndex, request.ifr_name) == nullptr ||
-        ::ioctl(fd_, SIOCGIFMTU, &request) != 0 || request.ifr_mtu <= 0) {
-        return false;
-    }
+    const int mtu = txring::InterfaceMtu(fd_, interfaceIndex);
+    if (mtu <= 0) return false;
     // A frame is at most the MTU and its Ethernet header; the kernel refuses longer ones.
-    const std::size_t frameLimit = static_cast<std::size_t>(request.ifr_mtu) + 14;
-    const std::size_t slotBytes = std::bit_ceil(kSlotDataOffset + sizeof(VirtioHeader) + frameLimit);
-    const std::size_t blockBytes = std::max(slotBytes, kRingBlockBytes);
-    const std::size_t blocks = std::max<std::size_t>(1, kRingBytes / blockBytes);
-    const int version = TPACKET_V2;
-    const int on = 1;
-    tpacket_req ring{};
-    ring.tp_block_size = static_cast<unsigned>(blockBytes);
-    ring.tp_block_nr = static_cast<unsigned>(blocks);
-    ring.tp_frame_size = static_cast<unsigned>(slotBytes);
-    ring.tp_frame_nr = static_cast<unsigned>(blocks * (blockBytes / slotBytes));
-    // Loss: a frame the kernel cannot send is dropped and its slot released, rather than stopping the
-    // ring for good.
-    if (::setsockopt(fd_, SOL_PACKET, PACKET_VERSION, &version, sizeof version) != 0 ||
-        ::setsockopt(fd_, SOL_PACKET, PACKET_VNET_HDR, &on, sizeof on) != 0 ||
-        ::setsockopt(fd_, SOL_PACKET, PACKET_LOSS, &on, sizeof on) != 0 ||
-        ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &kRingSendTimeout, sizeof kRingSendTimeout) != 0 ||
-        ::setsockopt(fd_, SOL_PACKET, PACKET_TX_RING, &ring, sizeof ring) != 0) {
-        return false;
-    }
-    const std::size_t bytes = blocks * blockBytes;
-    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-    if (mapped == MAP_FAILED) return false;
-    ring_ = static_cast<std::uint8_t*>(mapped);
-    ringBytes_ = bytes;
-    ringSlotBytes_ = slotBytes;
-    ringSlots_ = ring.tp_frame_nr;
+    const std::size_t frameLimit = static_cast<std::size_t>(mtu) + 14;
+    txring::Geometry geometry;
+    geometry.slotBytes = std::bit_ceil(txring::kSlotFrameOffset + frameLimit);
+    geometry.blockBytes = std::max(geometry.slotBytes, kRingBlockBytes);
+    geometry.blocks = std::max<std::size_t>(1, kRingBytes / geometry.blockBytes);
+    std::uint8_t* mapped = txring::MapRing(fd_, geometry);
+    if (mapped == nullptr) return false;
+    ring_ = mapped;
+    ringBytes_ = geometry.bytes();
+    ringSlotBytes_ = geometry.slotBytes;
+    ringSlots_ = geometry.slots();
     ringPacketLimit_ =
-        std::min({frameLimit, slotBytes - kSlotDataOffset - sizeof(VirtioHeader), std::size_t{0xFFFF}});
+        std::min({frameLimit, geometry.slotBytes - txring::kSlotFrameOffset, std::size_t{0xFFFF}});
     ringNext_ = 0;
     return true;
 }

@@ -86,14 +86,9 @@ ControlFrame MakeResetFrame() {
     return frame;
 }
 
-void WriteRowPacket(std::span<std::uint8_t> packet, const RowPacketHeader& header,
-                    std::span<const std::uint8_t> rowPixels) {
-    const std::size_t pixelBytes = static_cast<std::size_t>(header.endPixel - header.firstPixel) * 3;
-    const std::size_t sourceOffset = static_cast<std::size_t>(header.firstPixel) * 3;
-    if (header.endPixel < header.firstPixel || packet.size() < kRowPacketHeaderBytes + pixelBytes ||
-        rowPixels.size() < sourceOffset + pixelBytes) {
-        throw std::invalid_argument("row packet does not fit its buffer or its row");
-    }
+void WriteRowPacketHeader(std::span<std::uint8_t> packet, const RowPacketHeader& header) {
+    if (packet.size() < kRowPacketHeaderBytes)
+        throw std::invalid_argument("row packet shorter than its header");
     std::uint8_t* out = packet.data();
     WriteAddressesAndType(out, kRowPacketEtherType);
     PutLittleEndian16(out + 14, header.packetNumber);
@@ -102,6 +97,18 @@ void WriteRowPacket(std::span<std::uint8_t> packet, const RowPacketHeader& heade
     PutLittleEndian16(out + 20, header.endPixel);
     out[22] = header.screenIndex;
     out[23] = 0;
+}
+
+void WriteRowPacket(std::span<std::uint8_t> packet, const RowPacketHeader& header,
+                    std::span<const std::uint8_t> rowPixels) {
+    const std::size_t pixelBytes = static_cast<std::size_t>(header.endPixel - header.firstPixel) * 3;
+    const std::size_t sourceOffset = static_cast<std::size_t>(header.firstPixel) * 3;
+    if (header.endPixel < header.firstPixel || packet.size() < kRowPacketHeaderBytes + pixelBytes ||
+        rowPixels.size() < sourceOffset + pixelBytes) {
+        throw std::invalid_argument("row packet does not fit its buffer or its row");
+    }
+    WriteRowPacketHeader(packet, header);
+    std::uint8_t* out = packet.data();
     std::memcpy(out + kRowPacketHeaderBytes, rowPixels.data() + sourceOffset, pixelBytes);
     std::memset(out + kRowPacketHeaderBytes + pixelBytes, 0,
                 packet.size() - kRowPacketHeaderBytes - pixelBytes);

@@ -67,6 +67,9 @@ struct RowPacketHeader {
     std::uint8_t screenIndex = 0;
 };
 
+// Writes the 24-byte header of a row packet at the start of `packet` (at least that long).
+void WriteRowPacketHeader(std::span<std::uint8_t> packet, const RowPacketHeader& header);
+
 // Writes one complete row packet into `packet`: the header, (end − first) pixels of 3 bytes taken
 // from `rowPixels` at the first pixel, and zeros up to the packet's end. `packet` must hold at least
 // the header and the pixels.

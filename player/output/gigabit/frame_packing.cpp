@@ -1,6 +1,7 @@
 #include "player/output/gigabit/frame_packing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -69,32 +70,91 @@ __attribute__((target("ssse3"))) void PackRowShuffled(const uint8_t* src, int wi
     PackRowWords(src, width - x, dst);
 }
 
+// Sixteen pixels at a time in one byte permutation across the whole 64-byte register: the 48 bytes of
+// R, G, B go out in one masked store.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void PackRowPermuted(const uint8_t* src, int width,
+                                                                            uint8_t* dst) {
+    alignas(64) static constexpr auto kOrder = [] {
+        std::array<uint8_t, 64> order{};
+        for (int i = 0; i < 48; ++i)
+            order[static_cast<std::size_t>(i)] = static_cast<uint8_t>((i / 3) * 4 + 2 - i % 3);
+        return order;
+    }();
+    const __m512i order = _mm512_load_si512(kOrder.data());
+    constexpr __mmask64 kRgbBytes = (__mmask64{1} << 48) - 1;
+    int x = 0;
+    for (; x + 16 <= width; x += 16, src += 64, dst += 48)
+        _mm512_mask_storeu_epi8(dst, kRgbBytes,
+                                _mm512_maskz_permutexvar_epi8(kRgbBytes, order, _mm512_loadu_si512(src)));
+    // The compiler leaves the wide registers' upper halves in use before the tail call; code without
+    // the wide instructions that runs after it (the renderer's own loops) would pay for that.
+    _mm256_zeroupper();
+    PackRowWords(src, width - x, dst);
+}
+
+#endif
+
 using PackRowFunction = void (*)(const uint8_t*, int, uint8_t*);
 
-// The widest way the processor has, chosen once.
-PackRowFunction ChoosePackRow() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") ? PackRowShuffled : PackRowWords;
+PackRowFunction PackRowOf(PackWay way) {
+    switch (way) {
+#if defined(__x86_64__)
+        case PackWay::kPermute:
+            return PackRowPermuted;
+        case PackWay::kShuffle:
+            return PackRowShuffled;
+#else
+        case PackWay::kPermute:
+        case PackWay::kShuffle:
+#endif
+        case PackWay::kWords:
+            break;
+    }
+    return PackRowWords;
 }
 
-void PackRow(const uint8_t* src, int width, uint8_t* dst) {
-    static const PackRowFunction pack = ChoosePackRow();
-    pack(src, width, dst);
+// The widest way the processor has, chosen once.
+PackWay ChooseWay() {
+    for (PackWay way : {PackWay::kPermute, PackWay::kShuffle})
+        if (PackWayAvailable(way)) return way;
+    return PackWay::kWords;
 }
-#else
-void PackRow(const uint8_t* src, int width, uint8_t* dst) {
-    PackRowWords(src, width, dst);
-}
-#endif
 
 }  // namespace
 
-bool PackRgb(const BgraFrame& frame, std::span<uint8_t> rgb) {
+bool PackWayAvailable(PackWay way) {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    switch (way) {
+        case PackWay::kPermute:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                   __builtin_cpu_supports("avx512vbmi");
+        case PackWay::kShuffle:
+            return __builtin_cpu_supports("ssse3");
+        case PackWay::kWords:
+            return true;
+    }
+    return false;
+#else
+    return way == PackWay::kWords;
+#endif
+}
+
+PackWay FastestPackWay() {
+    static const PackWay way = ChooseWay();
+    return way;
+}
+
+void PackRgbRow(const uint8_t* bgrx, int width, uint8_t* rgb, PackWay way) {
+    PackRowOf(way)(bgrx, width, rgb);
+}
+
+bool PackRgb(const BgraFrame& frame, std::span<uint8_t> rgb, PackWay way) {
     if (!frame.Usable() || rgb.size() < frame.RgbBytes()) return false;
+    const PackRowFunction pack = PackRowOf(way);
     const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * 3;
     for (int y = 0; y < frame.height; ++y)
-        PackRow(frame.bits + static_cast<std::size_t>(y) * frame.pitch, frame.width,
-                rgb.data() + y * rowBytes);
+        pack(frame.bits + static_cast<std::size_t>(y) * frame.pitch, frame.width, rgb.data() + y * rowBytes);
     return true;
 }
 

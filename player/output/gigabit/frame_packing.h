@@ -19,9 +19,21 @@ struct BgraFrame {
     std::size_t RgbBytes() const { return static_cast<std::size_t>(width) * height * 3; }
 };
 
-// Packs the whole frame into `rgb` (at least RgbBytes() long), with the processor's byte shuffles where
-// it has them. False, with nothing written, for an unusable frame or a short buffer.
-bool PackRgb(const BgraFrame& frame, std::span<uint8_t> rgb);
+// How rows are packed: one 64-byte permutation per sixteen pixels (AVX-512 VBMI), four 16-byte shuffles
+// per sixteen pixels (SSSE3), or whole words. All give the same bytes.
+enum class PackWay { kPermute, kShuffle, kWords };
+
+// Whether this processor runs `way`.
+bool PackWayAvailable(PackWay way);
+// The fastest way this processor runs, chosen once.
+PackWay FastestPackWay();
+
+// Packs `width` B, G, R, X pixels into 3 * width bytes of R, G, B.
+void PackRgbRow(const uint8_t* bgrx, int width, uint8_t* rgb, PackWay way = FastestPackWay());
+
+// Packs the whole frame into `rgb` (at least RgbBytes() long). False, with nothing written, for an
+// unusable frame or a short buffer.
+bool PackRgb(const BgraFrame& frame, std::span<uint8_t> rgb, PackWay way = FastestPackWay());
 
 // Converts rows read at `pitch` bytes per row into width x height x 3 bytes. Empty when the pitch is
 // not positive or the source is too short.

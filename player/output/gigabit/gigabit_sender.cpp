@@ -87,8 +87,38 @@ bool GigabitSender::OpenGigabitAdapter(const std::string& adapterName) {
 void GigabitSender::BuildGigabitSendPlan(std::span<const GigabitScreenSize> screens, std::int32_t maxPacket,
                                          std::int32_t minPacket) {
     GigabitSendPlan plan = output::BuildGigabitSendPlan(screens, maxPacket, minPacket);
+    // A cycle's frames, in the order they go: the screens from the last to the first, then the sync frame.
+    std::vector<std::size_t> lengths;
+    std::vector<std::size_t> firstPacket(plan.screens.size());
+    for (std::size_t i = plan.screens.size(); i-- > 0;) {
+        firstPacket[i] = lengths.size();
+        const std::vector<std::size_t> screen = ScreenPacketLengths(plan.screens[i], minPacket);
+        lengths.insert(lengths.end(), screen.begin(), screen.end());
+    }
+    const std::size_t syncIndex = lengths.size();
+    lengths.push_back(common::kControlFrameBytes);
+    // Every screen starts black, as its frame buffer would.
+    const auto initial = [&](const common::CycleRing::FrameAt& frame) {
+        for (std::size_t i = 0; i < plan.screens.size(); ++i) {
+            WriteScreenPackets(plan.screens[i], static_cast<std::uint8_t>(i), 0, nullptr,
+                               [&](std::size_t number) { return frame(firstPacket[i] + number); });
+        }
+        const common::ControlFrame sync = common::MakeSyncFrame();
+        std::copy(sync.begin(), sync.end(), frame(syncIndex).begin());
+    };
+    std::lock_guard transmitLock(transmitMutex_);
+    std::unique_ptr<common::CycleRing> ring =
+        transport_.IsOpen() ? transport_.OpenCycleRing(std::move(lengths), initial) : nullptr;
+    if (ring) {
+        // The screens' frames go straight into the ring: no frame buffers.
+        for (outSqueuedatalist& buffer : plan.buffers)
+            std::vector<std::uint8_t>().swap(buffer.buf);
+    }
     std::lock_guard lock(mutex_);
     plan_ = std::move(plan);
+    ring_ = std::move(ring);
+    firstPacket_ = std::move(firstPacket);
+    roundsAgree_.assign(plan_.screens.size(), true);  // both rounds start black
     queue_.emplace(static_cast<std::size_t>(plan_.totalQueueBytes));
     minPacket_ = minPacket;
     delivered_.clear();
@@ -96,8 +126,12 @@ void GigabitSender::BuildGigabitSendPlan(std::span<const GigabitScreenSize> scre
 }
 
 void GigabitSender::FreeGigabitSendPlan() {
+    std::lock_guard transmitLock(transmitMutex_);
     std::lock_guard lock(mutex_);
     plan_ = GigabitSendPlan{};
+    ring_.reset();
+    firstPacket_.clear();
+    roundsAgree_.clear();
     queue_.reset();
     delivered_.clear();
     deliveredCount_ = 0;
@@ -112,35 +146,104 @@ void GigabitSender::SendGigabitStartFrame() {
 
 bool GigabitSender::PutGigabitScreenFrame(std::int32_t screen, std::span<const std::uint8_t> pixels) {
     std::lock_guard lock(mutex_);
-    return DeliverLocked(screen, pixels.size(), [&](std::span<std::uint8_t> buffer) {
+    if (!TakesLocked(screen, pixels.size())) return false;
+    const sgibitscreeninfo& info = plan_.screens[static_cast<std::size_t>(screen)];
+    if (ring_) {
+        WriteScreenLocked(screen, PixelsOf(pixels, info.gibit_width));
+    } else {
+        std::vector<std::uint8_t>& buffer = plan_.buffers[static_cast<std::size_t>(screen)].buf;
         std::memcpy(buffer.data(), pixels.data(), pixels.size());
-    });
+        std::memset(buffer.data() + pixels.size(), 0, buffer.size() - pixels.size());
+    }
+    MarkDeliveredLocked(screen);
+    return true;
 }
 
 bool GigabitSender::PutGigabitScreenFrame(std::int32_t screen, const BgraFrame& frame) {
     if (!frame.Usable()) return false;
     std::lock_guard lock(mutex_);
-    if (screen < 0 || screen >= plan_.plannedScreens ||
+    if (!TakesLocked(screen, frame.RgbBytes()) ||
         plan_.screens[static_cast<std::size_t>(screen)].gibit_width != frame.width) {
         return false;
     }
-    return DeliverLocked(screen, frame.RgbBytes(),
-                         [&](std::span<std::uint8_t> buffer) { PackRgb(frame, buffer); });
+    if (ring_) {
+        // Each row is packed from the frame straight into its packets in the ring.
+        WriteScreenLocked(screen, PixelsOf(frame));
+    } else {
+        std::vector<std::uint8_t>& buffer = plan_.buffers[static_cast<std::size_t>(screen)].buf;
+        PackRgb(frame, buffer);
+        std::memset(buffer.data() + frame.RgbBytes(), 0, buffer.size() - frame.RgbBytes());
+    }
+    MarkDeliveredLocked(screen);
+    return true;
 }
 
 bool GigabitSender::RepeatGigabitScreenFrame(std::int32_t screen) {
     std::lock_guard lock(mutex_);
     if (screen < 0 || screen >= plan_.plannedScreens) return false;
     const sgibitscreeninfo& info = plan_.screens[static_cast<std::size_t>(screen)];
-    return DeliverLocked(
-        screen, static_cast<std::size_t>(info.gibit_len) - static_cast<std::size_t>(info.gibit_width) * 3,
-        nullptr);
+    if (!TakesLocked(screen, static_cast<std::size_t>(info.gibit_len) -
+                                 static_cast<std::size_t>(info.gibit_width) * 3))
+        return false;
+    if (ring_) {
+        // The ring's round being filled holds the screen's frame of two cycles ago: unless that is the
+        // same as the last one (the screen repeated then too), the last one is copied over.
+        const std::size_t index = static_cast<std::size_t>(screen);
+        const std::size_t first = firstPacket_[index];
+        const std::size_t packs = info.gibit_Packetsplitterlen.size();
+        const bool copy = !roundsAgree_[index];
+        FillScreenLocked(screen, [&](int firstRow, int endRow) {
+            if (!copy) return;
+            for (std::size_t i = first + static_cast<std::size_t>(firstRow) * packs;
+                 i < first + static_cast<std::size_t>(endRow) * packs; ++i) {
+                const std::span<const std::uint8_t> sent = ring_->SentFrame(i);
+                std::copy(sent.begin(), sent.end(), ring_->Frame(i).begin());
+            }
+        });
+        roundsAgree_[index] = true;
+    }
+    MarkDeliveredLocked(screen);
+    return true;
 }
 
-bool GigabitSender::DeliverLocked(std::int32_t screen, std::size_t frameBytes,
-                                  const std::function<void(std::span<std::uint8_t> buffer)>& fill) {
+void GigabitSender::WriteScreenLocked(std::int32_t screen, const RowPixels& pixels) {
+    const std::size_t index = static_cast<std::size_t>(screen);
+    const sgibitscreeninfo& info = plan_.screens[index];
+    roundsAgree_[index] = false;
+    FillScreenLocked(screen, [&](int firstRow, int endRow) {
+        // The plan's last row is the black one.
+        WriteScreenPackets(
+            info, static_cast<std::uint8_t>(screen), info.gibit_height - 1, pixels,
+            [&](std::size_t number) { return ring_->Frame(firstPacket_[index] + number); }, firstRow, endRow);
+    });
+}
+
+void GigabitSender::FillScreenLocked(std::int32_t screen,
+                                     const std::function<void(int firstRow, int endRow)>& rows) {
+    const std::size_t index = static_cast<std::size_t>(screen);
+    const sgibitscreeninfo& info = plan_.screens[index];
+    const std::size_t packs = info.gibit_Packetsplitterlen.size();
+    const std::size_t first = firstPacket_[index];
+    // When every packet before the screen's has gone and the output runs, each band of rows goes out as
+    // soon as it is written, while it is still in this processor's caches; otherwise the thread sends
+    // the packets with the rest of the cycle. A batch on the adapter just now (the thread's, or a black
+    // frame) is not waited for.
+    std::unique_lock transmit(transmitMutex_, std::try_to_lock);
+    const bool stream = transmit.owns_lock() && run_ && transport_.IsOpen() && ring_->nextFrame() == first;
+    // Rows of about this many bytes go out together.
+    constexpr std::size_t kBandBytes = std::size_t{256} << 10;
+    const std::size_t rowBytes = static_cast<std::size_t>(info.gibit_width) * 3;
+    const int band = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
+    for (int y = 0; y < info.gibit_height; y += band) {
+        const int end = std::min(info.gibit_height, y + band);
+        rows(y, end);
+        if (stream) ring_->SendThrough(first + static_cast<std::size_t>(end) * packs);
+    }
+}
+
+bool GigabitSender::TakesLocked(std::int32_t screen, std::size_t frameBytes) const {
     if (screen < 0 || screen >= plan_.plannedScreens) return false;
-    sgibitscreeninfo& info = plan_.screens[static_cast<std::size_t>(screen)];
+    const sgibitscreeninfo& info = plan_.screens[static_cast<std::size_t>(screen)];
     const std::size_t rowBytes = static_cast<std::size_t>(info.gibit_width) * 3;
     // Without the black row.
     const std::size_t expected = static_cast<std::size_t>(info.gibit_len) - rowBytes;
@@ -148,13 +251,11 @@ bool GigabitSender::DeliverLocked(std::int32_t screen, std::size_t frameBytes,
     if (frameBytes != expected) return false;
     const bool cycleComplete = std::all_of(plan_.screens.begin(), plan_.screens.end(),
                                            [](const sgibitscreeninfo& s) { return s.gibit_send; });
-    if (cycleComplete || info.gibit_send) return false;
+    return !cycleComplete && !info.gibit_send;
+}
 
-    std::vector<std::uint8_t>& buffer = plan_.buffers[static_cast<std::size_t>(screen)].buf;
-    if (fill) {
-        fill(std::span(buffer.data(), expected));
-        std::memset(buffer.data() + expected, 0, rowBytes);
-    }
+void GigabitSender::MarkDeliveredLocked(std::int32_t screen) {
+    sgibitscreeninfo& info = plan_.screens[static_cast<std::size_t>(screen)];
     delivered_.push_back(screen);
     info.gibit_send = true;
     ++deliveredCount_;
@@ -166,7 +267,6 @@ bool GigabitSender::DeliverLocked(std::int32_t screen, std::size_t frameBytes,
             wake_.Set();
         }
     }
-    return true;
 }
 
 void GigabitSender::OpenNextCycle() {
@@ -207,19 +307,28 @@ void GigabitSender::TransmitCycle(std::stop_token stop) {
         // The flag may have been cleared since the thread woke: the completed cycle then waits for the
         // flag to be set again, and the next cycle is not opened.
         if (!transport_.IsOpen() || !queue_ || !run_) return;
-        // Straight into the adapter's transmit ring where it has one: the frame is cut into packets
-        // where the kernel sends them from, with no queue in between.
-        const bool built = transport_.TransmitBuilt(plan_.largestPacket, [&](common::PacketSink& sink) {
-            QueueGigabitCycle(sink, plan_, minPacket_, false);
-        });
-        if (!built) {
-            queue_->Clear();
-            QueueGigabitCycle(*queue_, plan_, minPacket_, false);
-            transport_.Transmit(*queue_);
+        if (ring_) {
+            // The screens wrote their packets where the kernel sends them from.
+            ring_->Send();
+        } else {
+            SendQueuedCycle();
         }
     }
     cycleOpened_.Reset();
     if (win::PostMessage(mainWindow_, foundation::kGigabitFrameSentMessage)) cycleOpened_.Wait(stop);
+}
+
+void GigabitSender::SendQueuedCycle() {
+    // Straight into the adapter's transmit ring where it has one: the frame is cut into packets where
+    // the kernel sends them from, with no queue in between.
+    const bool built = transport_.TransmitBuilt(plan_.largestPacket, [&](common::PacketSink& sink) {
+        QueueGigabitCycle(sink, plan_, minPacket_, false);
+    });
+    if (!built) {
+        queue_->Clear();
+        QueueGigabitCycle(*queue_, plan_, minPacket_, false);
+        transport_.Transmit(*queue_);
+    }
 }
 
 }  // namespace kav::output

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -19,6 +20,7 @@
 #include "player/output/gigabit/frame_packing.h"
 #include "player/output/gigabit/gigabit_send_plan.h"
 #include "player/output/gigabit/gigabit_transport.h"
+#include "player/output/gigabit/screen_packets.h"
 
 namespace kav::output {
 
@@ -68,19 +70,37 @@ class GigabitSender {
     void SendBlankFrame();
 
   private:
-    // Takes a frame of `frameBytes` for the screen when the cycle wants one: `fill` writes it into the
-    // buffer (null keeps what is there), then the screen counts as delivered. mutex_ held.
-    bool DeliverLocked(std::int32_t screen, std::size_t frameBytes,
-                       const std::function<void(std::span<std::uint8_t> buffer)>& fill);
+    // Whether the cycle takes a frame of `frameBytes` (without the black row) from the screen now: a
+    // planned screen, its size, and not delivered yet in this cycle. mutex_ held.
+    bool TakesLocked(std::int32_t screen, std::size_t frameBytes) const;
+    // Counts the screen as delivered; wakes the thread when the cycle is complete. mutex_ held.
+    void MarkDeliveredLocked(std::int32_t screen);
+    // Writes the screen's frame into its packets in the ring. mutex_ held, ring_ set.
+    void WriteScreenLocked(std::int32_t screen, const RowPixels& pixels);
+    // Fills the screen's packets in the ring a band of rows at a time with `rows`, sending each band
+    // at once where it can. mutex_ held, ring_ set.
+    void FillScreenLocked(std::int32_t screen, const std::function<void(int firstRow, int endRow)>& rows);
     void Run(std::stop_token stop);
     void TransmitCycle(std::stop_token stop);
+    // Cuts the frame buffers into a cycle of packets and sends it. transmitMutex_ held.
+    void SendQueuedCycle();
 
     foundation::HostState& host_;
     GigabitTransport& transport_;
     win::WindowHandle mainWindow_;
 
+    // Lock order: transmitMutex_ before mutex_ (with mutex_ held, transmitMutex_ is only tried).
     mutable std::mutex mutex_;  // the delivery state below
     GigabitSendPlan plan_;
+    // Where the adapter sends each cycle from, when it can: the screens write their packets into its
+    // round being filled (under mutex_, while the cycle is open) and the thread sends it once complete
+    // (under transmitMutex_). Set and cleared under both locks. Without it, the plan's frame buffers
+    // hold the frames and each cycle is cut from them.
+    std::unique_ptr<common::CycleRing> ring_;
+    std::vector<std::size_t> firstPacket_;  // each screen's first packet in a cycle
+    // Per screen: the ring's round being filled holds the same packets as the one sent last, so a
+    // repeated frame needs no copy. Stays true through failed sends, which keep both rounds alike.
+    std::vector<bool> roundsAgree_;
     std::vector<std::int32_t> delivered_;
     std::int32_t deliveredCount_ = 0;
     std::int32_t minPacket_ = 64;

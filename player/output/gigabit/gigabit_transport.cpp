@@ -2,15 +2,30 @@
 
 namespace kav::output {
 
-bool PcapGigabitTransport::Open(const std::string& adapterName) {
-    adapter_.Close();  // a replaced handle is closed rather than leaked
-    // The row packets go straight to the adapter's driver: no queueing discipline of the host shapes
-    // or reorders a screen's frame, and each packet costs less. Kernels without the option queue them
-    // as before.
+namespace {
+
+// The row packets go straight to the adapter's driver: no queueing discipline of the host shapes or
+// reorders a screen's frame, and each packet costs less. Kernels without the option queue them as
+// before.
+common::PacketSocketOptions SocketOptions() {
     common::PacketSocketOptions options;
     options.bypassQdisc = true;
-    adapter_ = common::OpenRawAdapter(api_, adapterName, options);
+    return options;
+}
+
+}  // namespace
+
+bool PcapGigabitTransport::Open(const std::string& adapterName) {
+    adapter_.Close();  // a replaced handle is closed rather than leaked
+    adapter_ = common::OpenRawAdapter(api_, adapterName, SocketOptions());
+    adapterName_ = adapter_.isOpen() ? adapterName : std::string();
     return adapter_.isOpen();
+}
+
+std::unique_ptr<common::CycleRing> PcapGigabitTransport::OpenCycleRing(
+    std::vector<std::size_t> frameLengths, const common::CycleRing::Initial& initial) {
+    if (!adapter_.isOpen() || !adapter_.hasBatchSocket()) return nullptr;
+    return common::CycleRing::Open(adapterName_, std::move(frameLengths), initial, SocketOptions());
 }
 
 void PcapGigabitTransport::Transmit(const common::SendQueue& queue) {

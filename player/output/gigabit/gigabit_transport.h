@@ -3,9 +3,12 @@
 // in tests.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "common/pcap/cycle_ring.h"
 #include "common/pcap/pcap_api.h"
 #include "common/pcap/raw_adapter.h"
 #include "common/pcap/send_queue.h"
@@ -27,6 +30,12 @@ class GigabitTransport {
                                const std::function<void(common::PacketSink&)>& /*build*/) {
         return false;
     }
+    // A ring on the open adapter that sends rounds of frames of these lengths, written in place (see
+    // CycleRing); null when the adapter has none, and the caller then queues each round.
+    virtual std::unique_ptr<common::CycleRing> OpenCycleRing(std::vector<std::size_t> /*frameLengths*/,
+                                                             const common::CycleRing::Initial& /*initial*/) {
+        return nullptr;
+    }
 };
 
 class PcapGigabitTransport final : public GigabitTransport {
@@ -38,10 +47,13 @@ class PcapGigabitTransport final : public GigabitTransport {
     void Transmit(const common::SendQueue& queue) override;
     bool TransmitBuilt(std::size_t largestPacket,
                        const std::function<void(common::PacketSink&)>& build) override;
+    std::unique_ptr<common::CycleRing> OpenCycleRing(std::vector<std::size_t> frameLengths,
+                                                     const common::CycleRing::Initial& initial) override;
 
   private:
     const common::PcapApi& api_;
     common::RawAdapter adapter_;
+    std::string adapterName_;  // of the open adapter
 };
 
 }  // namespace kav::output

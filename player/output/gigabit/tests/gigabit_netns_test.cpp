@@ -4,11 +4,17 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/pcap/pcap_api.h"
+#include "common/pcap/send_queue.h"
 #include "common/pcap/tests/peer_capture.h"
 #include "player/foundation/binding/window_messages.h"
+#include "player/output/gigabit/frame_packing.h"
+#include "player/output/gigabit/gigabit_send_plan.h"
 #include "player/output/gigabit/gigabit_sender.h"
 #include "testing/pump_until.h"
 
@@ -104,6 +110,144 @@ TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
     ASSERT_EQ(received.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(received[i], expected[i]) << "frame " << i;
+    }
+}
+
+struct RoundsCase {
+    std::int32_t maxPacket;  // also the veth's MTU
+    std::int32_t minPacket;
+};
+
+// What the codec makes of one cycle: the screens' packed frames cut into row packets, the last screen
+// first, and the sync frame.
+std::vector<std::vector<std::uint8_t>> CutCycle(const std::vector<GigabitScreenSize>& screens,
+                                                const std::vector<std::vector<std::uint8_t>>& rgb,
+                                                const RoundsCase& c) {
+    GigabitSendPlan plan = BuildGigabitSendPlan(screens, c.maxPacket, c.minPacket);
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        std::copy(rgb[i].begin(), rgb[i].end(), plan.buffers[i].buf.begin());
+    common::SendQueue queue(static_cast<std::size_t>(plan.totalQueueBytes));
+    QueueGigabitCycle(queue, plan, c.minPacket, false);
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (std::size_t i = 0; i < queue.packetCount(); ++i)
+        frames.emplace_back(queue.packet(i).begin(), queue.packet(i).end());
+    return frames;
+}
+
+// Two screens, frames from the renderer's B, G, R, X rows and from packed rows, and rounds in which a
+// screen repeats its frame: every cycle on the wire is what the codec cuts from the same frames. The
+// packet sizes give ring slots two to a page (1500) and one to a block of pages (2000).
+TEST(GigabitNetnsTest, RoundsOfNewAndRepeatedFramesArriveAsTheCodecCutsThem) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make network namespaces";
+    if (!common::testing_support::HaveIpTool()) GTEST_SKIP() << "needs the ip tool";
+    ASSERT_TRUE(common::LoadWinPcap());
+    const std::vector<GigabitScreenSize> screens = {{700, 12}, {200, 30}};
+
+    for (const RoundsCase& c : {RoundsCase{1500, 64}, RoundsCase{2000, 700}}) {
+        SCOPED_TRACE("packets of at most " + std::to_string(c.maxPacket));
+        common::testing_support::NamespacePair namespaces;
+        ASSERT_TRUE(namespaces.ok());
+        const std::string mtu = std::to_string(c.maxPacket);
+        ASSERT_EQ(kav::testing::RunQuietly("ip -n " + namespaces.sender() + " link set dev " +
+                                           namespaces.senderLink() + " mtu " + mtu),
+                  0);
+        ASSERT_EQ(kav::testing::RunQuietly("ip -n " + namespaces.receiver() + " link set dev " +
+                                           namespaces.receiverLink() + " mtu " + mtu),
+                  0);
+        common::testing_support::PeerCapture capture(namespaces.receiver(), namespaces.receiverLink());
+        ASSERT_TRUE(capture.ok());
+
+        foundation::HostState host;
+        host.connected = true;
+        win::MessageWindow mainWindow;
+        PcapGigabitTransport transport(common::BoundPcap());
+        GigabitSender sender(host, transport, mainWindow.handle());
+        int cycles = 0;
+        mainWindow.Bind(foundation::kGigabitFrameSentMessage, [&](win::WParam, win::LParam) {
+            ++cycles;
+            sender.OpenNextCycle();
+            return win::LResult{0};
+        });
+        bool started = false;
+        ASSERT_TRUE(common::testing_support::InNamespace(namespaces.sender(), [&] {
+            started = sender.Start(namespaces.senderLink(), screens, c.maxPacket, c.minPacket);
+        }));
+        ASSERT_TRUE(started);
+        ASSERT_EQ(capture.Drain(10).size(), 1u);  // the start frame
+
+        // A renderer's frame of screen 0 (with a gap after each row) and its packed form.
+        const auto bgrxFrame = [&](int seed) {
+            const int pitch = screens[0].width * 4 + 8;
+            std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(pitch) * screens[0].height);
+            for (std::size_t i = 0; i < bgrx.size(); ++i)
+                bgrx[i] = static_cast<std::uint8_t>(i * 7 + i / 253 + seed);
+            std::vector<std::uint8_t> rgb(static_cast<std::size_t>(screens[0].width) *
+                                          (screens[0].height + 1) * 3);
+            PackRgb(BgraFrame{bgrx.data(), screens[0].width, screens[0].height, pitch}, rgb);
+            return std::pair{bgrx, rgb};
+        };
+        const auto rgbFrame = [&](int seed) {
+            std::vector<std::uint8_t> rgb(static_cast<std::size_t>(screens[1].width) * screens[1].height * 3);
+            for (std::size_t i = 0; i < rgb.size(); ++i)
+                rgb[i] = static_cast<std::uint8_t>(i * 3 + seed);
+            return rgb;
+        };
+        const auto withBlackRow = [&](std::vector<std::uint8_t> rgb) {
+            rgb.resize(rgb.size() + static_cast<std::size_t>(screens[1].width) * 3, 0);
+            return rgb;
+        };
+        const auto [bgrx1, packed1] = bgrxFrame(1);
+        const auto [bgrx2, packed2] = bgrxFrame(2);
+        const std::vector<std::uint8_t> rgb1 = rgbFrame(5);
+        const int pitch = screens[0].width * 4 + 8;
+
+        // Each round: what each screen delivers, and the frames that cycle must carry.
+        struct Round {
+            std::function<bool()> deliver0;
+            std::function<bool()> deliver1;
+            std::vector<std::vector<std::uint8_t>> frames;
+        };
+        const std::vector<std::uint8_t> black1(
+            static_cast<std::size_t>(screens[1].width) * (screens[1].height + 1) * 3, 0);
+        const std::vector<Round> rounds = {
+            // Screen 1 repeats before it ever delivered: black, with its headers.
+            {[&] {
+                 return sender.PutGigabitScreenFrame(
+                     0, BgraFrame{bgrx1.data(), screens[0].width, screens[0].height, pitch});
+             },
+             [&] { return sender.RepeatGigabitScreenFrame(1); }, CutCycle(screens, {packed1, black1}, c)},
+            {[&] { return sender.RepeatGigabitScreenFrame(0); },
+             [&] { return sender.PutGigabitScreenFrame(1, rgb1); },
+             CutCycle(screens, {packed1, withBlackRow(rgb1)}, c)},
+            {[&] { return sender.RepeatGigabitScreenFrame(0); },
+             [&] { return sender.RepeatGigabitScreenFrame(1); },
+             CutCycle(screens, {packed1, withBlackRow(rgb1)}, c)},
+            {[&] {
+                 return sender.PutGigabitScreenFrame(
+                     0, BgraFrame{bgrx2.data(), screens[0].width, screens[0].height, pitch});
+             },
+             [&] { return sender.RepeatGigabitScreenFrame(1); },
+             CutCycle(screens, {packed2, withBlackRow(rgb1)}, c)},
+        };
+        for (std::size_t r = 0; r < rounds.size(); ++r) {
+            SCOPED_TRACE("round " + std::to_string(r));
+            // The first screen to deliver alternates.
+            if (r % 2 == 0) {
+                ASSERT_TRUE(rounds[r].deliver0());
+                ASSERT_TRUE(rounds[r].deliver1());
+            } else {
+                ASSERT_TRUE(rounds[r].deliver1());
+                ASSERT_TRUE(rounds[r].deliver0());
+            }
+            ASSERT_TRUE(kav::testing::PumpUntil([&] { return cycles >= static_cast<int>(r) + 1; }));
+            const std::vector<std::vector<std::uint8_t>> received =
+                capture.Drain(rounds[r].frames.size() + 1);
+            ASSERT_EQ(received.size(), rounds[r].frames.size());
+            for (std::size_t i = 0; i < received.size(); ++i)
+                ASSERT_EQ(received[i], rounds[r].frames[i]) << "frame " << i;
+        }
+        sender.Stop();
+        EXPECT_EQ(capture.Drops(), 0u);
     }
 }
 
