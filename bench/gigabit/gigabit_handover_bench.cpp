@@ -4,10 +4,10 @@
 // transport opened as in production (transmit ring, qdisc bypass) on one end of a veth pair between two
 // network namespaces made for the run, and the main window's round reset (2056) on this thread.
 //
-// Reference, the send alone: the screen repeats the frame its packet buffer holds, so a cycle is only
-// cut into row packets and handed to the kernel. Candidate, the whole path: the composed frame, a
-// render target of B, G, R, X pixels just drawn (untimed, as the renderer leaves it), goes to the
-// outputs, which pack it straight into the packet buffer, and then the same cycle goes out. CPU time of the
+// Reference, the send alone: the screen repeats the frame it sent last, so its packets are only put in
+// place again and handed to the kernel. Candidate, the whole path: the composed frame, a render target of
+// B, G, R, X pixels just drawn (untimed, as the renderer leaves it), goes to the outputs, which pack it
+// straight into the screen's row packets, and then the same cycle goes out. CPU time of the
 // whole process (the sender thread included), one of each per iteration; the counter "ratio" is whole path
 // over send alone (goal: at most 1.2).
 //

@@ -1,8 +1,10 @@
 #pragma once
-// The gigabit output: every play window's renderer packs its finished frame into the screen's packet
-// buffer; when all have, the sender thread cuts the buffers into row packets, closes the batch with a sync
-// frame, transmits it and tells the main window (message 2056), whose handler opens the next cycle with
-// OpenNextCycle().
+// The gigabit output: every play window's renderer packs its finished frame into the screen's row
+// packets; when all have, the sender thread sends the cycle closed by a sync frame and tells the main
+// window (message 2056), whose handler opens the next cycle with OpenNextCycle(). Where the adapter has
+// a cycle ring, the packets are written straight into it (and the screen whose packets go first sends
+// them as it writes them); otherwise the frames wait in the plan's frame buffers and the thread cuts
+// them into packets.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSize>
+#include <string>
 #include <vector>
 
 namespace kav::output {
@@ -37,28 +38,33 @@ TEST(FramePackingTest, UnusablePitchOrShortSourceGivesNothing) {
     EXPECT_EQ(PackFrameRgb(surface, 4, 2, 16).size(), 24u);
 }
 
-// Every width around the sixteen- and four-pixel steps: the same bytes as one pixel at a time, and
-// nothing written past the frame.
+// Every width around the sixteen- and four-pixel steps, in every way this processor runs: the same
+// bytes as one pixel at a time, and nothing written past the frame.
 TEST(FramePackingTest, EveryWidthMatchesPixelByPixel) {
-    for (const QSize size : {QSize(1, 3), QSize(3, 2), QSize(4, 1), QSize(5, 2), QSize(15, 2), QSize(16, 3),
-                             QSize(17, 2), QSize(35, 3), QSize(1920, 4)}) {
-        const int pitch = size.width() * 4 + 12;
-        std::vector<uint8_t> bgrx(static_cast<size_t>(pitch) * size.height());
-        for (size_t i = 0; i < bgrx.size(); ++i)
-            bgrx[i] = static_cast<uint8_t>(i * 7 + i / 251);
-        std::vector<uint8_t> expected;
-        for (int y = 0; y < size.height(); ++y) {
-            for (int x = 0; x < size.width(); ++x) {
-                const uint8_t* px = bgrx.data() + static_cast<size_t>(y) * pitch + x * 4;
-                expected.insert(expected.end(), {px[2], px[1], px[0]});
+    for (const PackWay way : {PackWay::kPermute, PackWay::kShuffle, PackWay::kWords}) {
+        if (!PackWayAvailable(way)) continue;
+        SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)));
+        for (const QSize size : {QSize(1, 3), QSize(3, 2), QSize(4, 1), QSize(5, 2), QSize(15, 2),
+                                 QSize(16, 3), QSize(17, 2), QSize(33, 2), QSize(35, 3), QSize(1920, 4)}) {
+            const int pitch = size.width() * 4 + 12;
+            std::vector<uint8_t> bgrx(static_cast<size_t>(pitch) * size.height());
+            for (size_t i = 0; i < bgrx.size(); ++i)
+                bgrx[i] = static_cast<uint8_t>(i * 7 + i / 251);
+            std::vector<uint8_t> expected;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const uint8_t* px = bgrx.data() + static_cast<size_t>(y) * pitch + x * 4;
+                    expected.insert(expected.end(), {px[2], px[1], px[0]});
+                }
             }
+            std::vector<uint8_t> packed(expected.size() + 5, 0xEE);
+            ASSERT_TRUE(PackRgb(BgraFrame{bgrx.data(), size.width(), size.height(), pitch}, packed, way));
+            EXPECT_EQ(
+                std::vector<uint8_t>(packed.begin(), packed.begin() + static_cast<long>(expected.size())),
+                expected)
+                << size.width() << " x " << size.height();
+            EXPECT_EQ(packed.back(), 0xEE) << "wrote past the frame";
         }
-        std::vector<uint8_t> packed(expected.size() + 5, 0xEE);
-        ASSERT_TRUE(PackRgb(BgraFrame{bgrx.data(), size.width(), size.height(), pitch}, packed));
-        EXPECT_EQ(std::vector<uint8_t>(packed.begin(), packed.begin() + static_cast<long>(expected.size())),
-                  expected)
-            << size.width() << " x " << size.height();
-        EXPECT_EQ(packed.back(), 0xEE) << "wrote past the frame";
     }
     std::vector<uint8_t> tooShort(4 * 2 * 3 - 1);
     const std::vector<uint8_t> source(4 * 2 * 4);
