@@ -19,8 +19,9 @@ namespace kav::common {
 
 namespace {
 
-// Slots of at least this size come two to a page or one to a block of whole pages, so the ring holds
-// exactly the two rounds and the kernel's place goes from one round's start to the other's.
+// Slots of at least this size come two to a page or one to a block of whole pages; a round of an odd
+// number of frames takes slots of a page at least. So the ring holds exactly the round, and the
+// kernel's place comes back to the first slot after it.
 constexpr std::size_t kSmallestSlot = 2048;
 constexpr std::size_t kPageBytes = 4096;
 
@@ -50,8 +51,9 @@ std::unique_ptr<CycleRing> CycleRing::Open(const std::string& interfaceName,
     ring->sizes_ = std::move(frameSizes);
     const std::size_t largest = *std::max_element(ring->sizes_.begin(), ring->sizes_.end());
     ring->slotBytes_ = std::max(kSmallestSlot, std::bit_ceil(txring::kSlotFrameOffset + largest));
+    if (ring->sizes_.size() % 2 != 0) ring->slotBytes_ = std::max(ring->slotBytes_, kPageBytes);
     ring->blockBytes_ = std::max(ring->slotBytes_, kPageBytes);
-    ring->ringBytes_ = 2 * ring->sizes_.size() * ring->slotBytes_;
+    ring->ringBytes_ = ring->sizes_.size() * ring->slotBytes_;
     if (ring->ringBytes_ > byteLimit || largest > 0xFFFF) return nullptr;
     ring->fd_ = txring::OpenBoundSocket(index, options.bypassQdisc, [&](int fd) {
         // A frame is at most the MTU and its Ethernet header; the kernel refuses longer ones.
@@ -61,11 +63,7 @@ std::unique_ptr<CycleRing> CycleRing::Open(const std::string& interfaceName,
         return ring->MapAndLabel();
     });
     if (ring->fd_ < 0) return nullptr;  // the destructor unmaps a ring made before the bind failed
-    for (std::size_t round = 0; round < 2; ++round) {
-        initial([&](std::size_t i) -> std::span<std::uint8_t> {
-            return {ring->Slot(ring->Position(round, i)) + txring::kSlotFrameOffset, ring->sizes_.at(i)};
-        });
-    }
+    initial([&](std::size_t i) { return ring->Frame(i); });
     return ring;
 }
 
@@ -82,18 +80,13 @@ bool CycleRing::MapAndLabel() {
     ring_ = txring::MapRing(fd_, geometry);
     if (ring_ == nullptr) return false;
     // Every slot keeps its frame's size for good.
-    for (std::size_t round = 0; round < 2; ++round)
-        for (std::size_t i = 0; i < sizes_.size(); ++i)
-            txring::SetSlotFrame(Slot(Position(round, i)), sizes_[i]);
+    for (std::size_t i = 0; i < sizes_.size(); ++i)
+        txring::SetSlotFrame(Slot(i), sizes_[i]);
     return true;
 }
 
 std::span<std::uint8_t> CycleRing::Frame(std::size_t index) {
-    return {Slot(Position(filling_, index)) + txring::kSlotFrameOffset, sizes_[index]};
-}
-
-std::span<const std::uint8_t> CycleRing::SentFrame(std::size_t index) const {
-    return {Slot(Position(1 - filling_, index)) + txring::kSlotFrameOffset, sizes_[index]};
+    return {Slot(index) + txring::kSlotFrameOffset, sizes_[index]};
 }
 
 void CycleRing::StandIn() {
@@ -103,26 +96,19 @@ void CycleRing::StandIn() {
 }
 
 bool CycleRing::Restart() {
-    // A new ring starts empty: both rounds are saved and written back, the one being filled first.
-    std::vector<std::uint8_t> saved(ringBytes_);
-    for (std::size_t round = 0; round < 2; ++round) {
-        const std::size_t from = round == 0 ? filling_ : 1 - filling_;
-        std::memcpy(saved.data() + round * sizes_.size() * slotBytes_, Slot(Position(from, 0)),
-                    sizes_.size() * slotBytes_);
-    }
+    // A new ring starts empty: the frames are saved and written back.
+    const std::vector<std::uint8_t> saved(ring_, ring_ + ringBytes_);
     ::munmap(ring_, ringBytes_);
     ring_ = nullptr;
     tpacket_req none{};
     const bool restarted =
         ::setsockopt(fd_, SOL_PACKET, PACKET_TX_RING, &none, sizeof none) == 0 && MapAndLabel();
     // Otherwise the kernel still holds frames of the old ring, or gives no new one: tried again at the
-    // next send, and until then the frames are filled into memory of the process's own.
+    // next send, and until then the frames are written into memory of the process's own.
     if (!restarted) StandIn();
-    filling_ = 0;
-    for (std::size_t position = 0; position < 2 * sizes_.size(); ++position) {
-        const std::size_t index = position % sizes_.size();
-        std::memcpy(Slot(position) + txring::kSlotFrameOffset,
-                    saved.data() + position * slotBytes_ + txring::kSlotFrameOffset, sizes_[index]);
+    for (std::size_t i = 0; i < sizes_.size(); ++i) {
+        std::memcpy(Slot(i) + txring::kSlotFrameOffset,
+                    saved.data() + i * slotBytes_ + txring::kSlotFrameOffset, sizes_[i]);
     }
     return restarted;
 }
@@ -138,14 +124,13 @@ std::size_t CycleRing::SendThrough(std::size_t end) {
         needsRestart_ = false;
     }
     for (std::size_t i = next_; i < end; ++i) {
-        std::uint8_t* slot = Slot(Position(filling_, i));
+        std::uint8_t* slot = Slot(i);
         // The last send of this round waited for every frame; a slot still out is waited for.
         if (txring::SlotStatus(slot).load(std::memory_order_acquire) != TP_STATUS_AVAILABLE &&
             !WaitAvailable(fd_, slot)) {
             // The kernel never gave it back: its place in the ring is unknown.
             for (std::size_t j = next_; j < i; ++j)
-                txring::SlotStatus(Slot(Position(filling_, j)))
-                    .store(TP_STATUS_AVAILABLE, std::memory_order_release);
+                txring::SlotStatus(Slot(j)).store(TP_STATUS_AVAILABLE, std::memory_order_release);
             roundFailed_ = true;
             placeLost_ = true;
             return 0;
@@ -160,7 +145,7 @@ std::size_t CycleRing::SendThrough(std::size_t end) {
     // Frames still asked for were not taken: they are taken back, so that none goes out later.
     std::size_t bytes = 0;
     for (std::size_t i = next_; i < end; ++i) {
-        std::uint8_t* slot = Slot(Position(filling_, i));
+        std::uint8_t* slot = Slot(i);
         if (txring::SlotStatus(slot).load(std::memory_order_acquire) == TP_STATUS_SEND_REQUEST) {
             txring::SlotStatus(slot).store(TP_STATUS_AVAILABLE, std::memory_order_release);
             roundFailed_ = true;
@@ -177,22 +162,13 @@ std::size_t CycleRing::SendThrough(std::size_t end) {
 std::size_t CycleRing::Send() {
     SendThrough(sizes_.size());
     const std::size_t bytes = roundBytes_;
-    const bool failed = roundFailed_;
-    const bool wentPart = roundTaken_ > 0 || placeLost_;
+    // When part went, the kernel's place is within the round, and a new ring starts the next one before
+    // anything of it is written (or, while the kernel holds on to the old one, at its first send). When
+    // none went, the kernel's place is still the first slot.
+    const bool wentPart = roundFailed_ && (roundTaken_ > 0 || placeLost_);
     next_ = roundBytes_ = roundTaken_ = 0;
     roundFailed_ = placeLost_ = false;
-    if (failed && !wentPart) {
-        // Nothing went, so the kernel still starts at this round: it is filled again, and kept as the
-        // newest round for frames repeated meanwhile.
-        for (std::size_t i = 0; i < sizes_.size(); ++i)
-            std::memcpy(Slot(Position(1 - filling_, i)) + txring::kSlotFrameOffset,
-                        Slot(Position(filling_, i)) + txring::kSlotFrameOffset, sizes_[i]);
-        return 0;
-    }
-    filling_ = 1 - filling_;
-    // When part went, the kernel's place is within the round, and a new ring starts the next one
-    // before anything of it is written (or, while the kernel holds on to the old one, at its send).
-    if (failed) needsRestart_ = !Restart();
+    if (wentPart) needsRestart_ = !Restart();
     return bytes;
 }
 

@@ -87,7 +87,8 @@ bool GigabitSender::OpenGigabitAdapter(const std::string& adapterName) {
 void GigabitSender::BuildGigabitSendPlan(std::span<const GigabitScreenSize> screens, std::int32_t maxPacket,
                                          std::int32_t minPacket) {
     GigabitSendPlan plan = output::BuildGigabitSendPlan(screens, maxPacket, minPacket);
-    // A cycle's frames, in the order they go: the screens from the last to the first, then the sync frame.
+    // A cycle's row packets, in the order they go: the screens from the last to the first. The sync
+    // frame follows on its own.
     std::vector<std::size_t> lengths;
     std::vector<std::size_t> firstPacket(plan.screens.size());
     for (std::size_t i = plan.screens.size(); i-- > 0;) {
@@ -95,16 +96,12 @@ void GigabitSender::BuildGigabitSendPlan(std::span<const GigabitScreenSize> scre
         const std::vector<std::size_t> screen = ScreenPacketLengths(plan.screens[i], minPacket);
         lengths.insert(lengths.end(), screen.begin(), screen.end());
     }
-    const std::size_t syncIndex = lengths.size();
-    lengths.push_back(common::kControlFrameBytes);
     // Every screen starts black, as its frame buffer would.
     const auto initial = [&](const common::CycleRing::FrameAt& frame) {
         for (std::size_t i = 0; i < plan.screens.size(); ++i) {
             WriteScreenPackets(plan.screens[i], static_cast<std::uint8_t>(i), 0, nullptr,
                                [&](std::size_t number) { return frame(firstPacket[i] + number); });
         }
-        const common::ControlFrame sync = common::MakeSyncFrame();
-        std::copy(sync.begin(), sync.end(), frame(syncIndex).begin());
     };
     std::lock_guard transmitLock(transmitMutex_);
     std::unique_ptr<common::CycleRing> ring =
@@ -118,7 +115,6 @@ void GigabitSender::BuildGigabitSendPlan(std::span<const GigabitScreenSize> scre
     plan_ = std::move(plan);
     ring_ = std::move(ring);
     firstPacket_ = std::move(firstPacket);
-    roundsAgree_.assign(plan_.screens.size(), true);  // both rounds start black
     queue_.emplace(static_cast<std::size_t>(plan_.totalQueueBytes));
     minPacket_ = minPacket;
     delivered_.clear();
@@ -131,7 +127,6 @@ void GigabitSender::FreeGigabitSendPlan() {
     plan_ = GigabitSendPlan{};
     ring_.reset();
     firstPacket_.clear();
-    roundsAgree_.clear();
     queue_.reset();
     delivered_.clear();
     deliveredCount_ = 0;
@@ -185,23 +180,8 @@ bool GigabitSender::RepeatGigabitScreenFrame(std::int32_t screen) {
     if (!TakesLocked(screen, static_cast<std::size_t>(info.gibit_len) -
                                  static_cast<std::size_t>(info.gibit_width) * 3))
         return false;
-    if (ring_) {
-        // The ring's round being filled holds the screen's frame of two cycles ago: unless that is the
-        // same as the last one (the screen repeated then too), the last one is copied over.
-        const std::size_t index = static_cast<std::size_t>(screen);
-        const std::size_t first = firstPacket_[index];
-        const std::size_t packs = info.gibit_Packetsplitterlen.size();
-        const bool copy = !roundsAgree_[index];
-        FillScreenLocked(screen, [&](int firstRow, int endRow) {
-            if (!copy) return;
-            for (std::size_t i = first + static_cast<std::size_t>(firstRow) * packs;
-                 i < first + static_cast<std::size_t>(endRow) * packs; ++i) {
-                const std::span<const std::uint8_t> sent = ring_->SentFrame(i);
-                std::copy(sent.begin(), sent.end(), ring_->Frame(i).begin());
-            }
-        });
-        roundsAgree_[index] = true;
-    }
+    // The screen's packets in the ring are the ones it sent last: they only go out again.
+    if (ring_) FillScreenLocked(screen, [](int, int) {});
     MarkDeliveredLocked(screen);
     return true;
 }
@@ -209,7 +189,6 @@ bool GigabitSender::RepeatGigabitScreenFrame(std::int32_t screen) {
 void GigabitSender::WriteScreenLocked(std::int32_t screen, const RowPixels& pixels) {
     const std::size_t index = static_cast<std::size_t>(screen);
     const sgibitscreeninfo& info = plan_.screens[index];
-    roundsAgree_[index] = false;
     FillScreenLocked(screen, [&](int firstRow, int endRow) {
         // The plan's last row is the black one.
         WriteScreenPackets(
@@ -308,8 +287,13 @@ void GigabitSender::TransmitCycle(std::stop_token stop) {
         // flag to be set again, and the next cycle is not opened.
         if (!transport_.IsOpen() || !queue_ || !run_) return;
         if (ring_) {
-            // The screens wrote their packets where the kernel sends them from.
-            ring_->Send();
+            // The screens wrote their packets where the kernel sends them from (the first ones may be
+            // gone already); the sync frame closes the cycle once they all have.
+            if (ring_->Send() > 0) {
+                common::SendQueue sync(common::kControlFrameQueueBytes);
+                sync.Queue(common::MakeSyncFrame());
+                transport_.Transmit(sync);
+            }
         } else {
             SendQueuedCycle();
         }

@@ -94,15 +94,13 @@ class GigabitSender {
     // Lock order: transmitMutex_ before mutex_ (with mutex_ held, transmitMutex_ is only tried).
     mutable std::mutex mutex_;  // the delivery state below
     GigabitSendPlan plan_;
-    // Where the adapter sends each cycle from, when it can: the screens write their packets into its
-    // round being filled (under mutex_, while the cycle is open) and the thread sends it once complete
-    // (under transmitMutex_). Set and cleared under both locks. Without it, the plan's frame buffers
-    // hold the frames and each cycle is cut from them.
+    // Where the adapter sends each cycle's row packets from, when it can: each screen's packets have
+    // their own place in it for good, rewritten when the screen delivers a new frame (under mutex_,
+    // while the cycle is open), and the thread sends them once the cycle is complete (under
+    // transmitMutex_). Set and cleared under both locks. Without it, the plan's frame buffers hold the
+    // frames and each cycle is cut from them.
     std::unique_ptr<common::CycleRing> ring_;
     std::vector<std::size_t> firstPacket_;  // each screen's first packet in a cycle
-    // Per screen: the ring's round being filled holds the same packets as the one sent last, so a
-    // repeated frame needs no copy. Stays true through failed sends, which keep both rounds alike.
-    std::vector<bool> roundsAgree_;
     std::vector<std::int32_t> delivered_;
     std::int32_t deliveredCount_ = 0;
     std::int32_t minPacket_ = 64;

@@ -116,6 +116,7 @@ TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
 struct RoundsCase {
     std::int32_t maxPacket;  // also the veth's MTU
     std::int32_t minPacket;
+    std::vector<GigabitScreenSize> screens;
 };
 
 // What the codec makes of one cycle: the screens' packed frames cut into row packets, the last screen
@@ -136,15 +137,20 @@ std::vector<std::vector<std::uint8_t>> CutCycle(const std::vector<GigabitScreenS
 
 // Two screens, frames from the renderer's B, G, R, X rows and from packed rows, and rounds in which a
 // screen repeats its frame: every cycle on the wire is what the codec cuts from the same frames. The
-// packet sizes give ring slots two to a page (1500) and one to a block of pages (2000).
+// cases give ring slots two to a page (56 packets of at most 1500 bytes), a page each (57 of them), and
+// padded packets in slots of a page (2000).
 TEST(GigabitNetnsTest, RoundsOfNewAndRepeatedFramesArriveAsTheCodecCutsThem) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make network namespaces";
     if (!common::testing_support::HaveIpTool()) GTEST_SKIP() << "needs the ip tool";
     ASSERT_TRUE(common::LoadWinPcap());
-    const std::vector<GigabitScreenSize> screens = {{700, 12}, {200, 30}};
 
-    for (const RoundsCase& c : {RoundsCase{1500, 64}, RoundsCase{2000, 700}}) {
-        SCOPED_TRACE("packets of at most " + std::to_string(c.maxPacket));
+    const RoundsCase cases[] = {{1500, 64, {{700, 12}, {200, 29}}},
+                                {1500, 64, {{700, 12}, {200, 30}}},
+                                {2000, 700, {{700, 12}, {200, 30}}}};
+    for (const RoundsCase& c : cases) {
+        const std::vector<GigabitScreenSize>& screens = c.screens;
+        SCOPED_TRACE("packets of at most " + std::to_string(c.maxPacket) + ", second screen " +
+                     std::to_string(screens[1].height) + " rows");
         common::testing_support::NamespacePair namespaces;
         ASSERT_TRUE(namespaces.ok());
         const std::string mtu = std::to_string(c.maxPacket);
