@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/d3d/distortion_rows.h"
 #include "platform/d3d/fade_row.h"
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/row_choice.h"
@@ -327,6 +328,13 @@ bool EffectRows::DrawLooks(int y, int x0, int x1, const TriangleSetup& setup) {
         if (&s == &target_ || !Argb(s) || s.width() <= 0 || s.height() <= 0) return false;
         const bool opaque = s.format() == Format::X8R8G8B8 || (i == 1 && values_.useAlphaTexb);
         lookPictures_[i] = LookPicture{&s, opaque ? 0xFF000000u : 0u};
+    }
+    if (form_.distortion) {
+        FlushCompositors();
+        if (form_.distortion->Draw(DistortionRowArgs{values_, setup, lookPictures_, sampling_, y, x0, x1,
+                                                     target_.Row(y), alpha_, targetOp_ == RowOp::Over,
+                                                     opaqueTarget_}))
+            return true;
     }
     const auto count = static_cast<size_t>(x1 - x0 + 1);
     if (looks_.size() < count) looks_.resize(count);
