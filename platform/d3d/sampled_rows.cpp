@@ -71,38 +71,61 @@ int64_t Place256(int64_t at) {
     return _mm256_movemask_epi8(_mm256_or_si256(below, _mm256_cmpgt_epi32(second, last))) != 0;
 }
 
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Clamp(__m256i v, __m256i last) {
-    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), last);
+// Places before texel 0 moved to texel 0 at weight 0, places from texel `beforeLast` + 1 on moved to
+// `beforeLast` at weight 256: the same sample of a clamped picture, from a pair of texels inside it.
+[[gnu::target("avx2"), gnu::always_inline]] inline void EdgeInside(__m256i& texel, __m256i& weight,
+                                                                    __m256i beforeLast) {
+    const __m256i before = _mm256_cmpgt_epi32(_mm256_setzero_si256(), texel);
+    const __m256i after = _mm256_cmpgt_epi32(texel, beforeLast);
+    texel = _mm256_min_epi32(_mm256_max_epi32(texel, _mm256_setzero_si256()), beforeLast);
+    weight = _mm256_andnot_si256(before, weight);
+    weight = _mm256_blendv_epi8(weight, _mm256_set1_epi32(256), after);
 }
 
-// One picture's texels at four gathered places mixed by the weights, for the low or the high pixels
-// (as unpacking gives them) in 16-bit lanes.
-struct Weights {
-    __m256i xLow, xHigh, yLow, yHigh;
-};
-struct Texels {
-    __m256i p00, p10, p01, p11;
-};
+// The two texels at a, then the two at b.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i Pair(const uint32_t* a, const uint32_t* b) {
+    const __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)));
+    return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(b)));
+}
 
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BilinearLow(const Texels& t, const Weights& w) {
+// 16-bit lanes holding the left and the right texel of two pixels (after unpacking), mixed from top to
+// bottom by weightY, then from left to right by weightX (each lane's own weight): each pixel's result in
+// the low four lanes of its half.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Across(__m256i top, __m256i bottom, __m256i weightY,
+                                                                   __m256i weightX) {
+    __m256i h = _mm256_mullo_epi16(Mix256(top, bottom, weightY), weightX);
+    h = _mm256_add_epi16(h, _mm256_bsrli_epi128(h, 8));
+    return _mm256_srli_epi16(_mm256_add_epi16(h, _mm256_set1_epi16(128)), 8);
+}
+
+// Four pixels' pairs of neighbouring texels from `bits` at texel offsets a, b, c, d, each given `alpha`:
+// the pairs of a and b in the low half, of c and d in the high half.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Pairs(const uint32_t* bits, const int32_t* at,
+                                                                  __m256i alpha) {
+    return _mm256_or_si256(_mm256_set_m128i(Pair(bits + at[2], bits + at[3]), Pair(bits + at[0], bits + at[1])),
+                           alpha);
+}
+
+// Four pixels read bilinearly from the pairs of their top and bottom texels (as Pairs gives them) by
+// their weights wx and wy (32-bit lanes 0, 1, 4 and 5), in 16-bit lanes: the pixels in order.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Bilinear4(__m256i top, __m256i bottom, __m256i wx,
+                                                                      __m256i wy) {
     const __m256i zero = _mm256_setzero_si256();
-    return Mix256(Mix256(_mm256_unpacklo_epi8(t.p00, zero), _mm256_unpacklo_epi8(t.p10, zero), w.xLow),
-                  Mix256(_mm256_unpacklo_epi8(t.p01, zero), _mm256_unpacklo_epi8(t.p11, zero), w.xLow),
-                  w.yLow);
-}
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BilinearHigh(const Texels& t, const Weights& w) {
-    const __m256i zero = _mm256_setzero_si256();
-    return Mix256(Mix256(_mm256_unpackhi_epi8(t.p00, zero), _mm256_unpackhi_epi8(t.p10, zero), w.xHigh),
-                  Mix256(_mm256_unpackhi_epi8(t.p01, zero), _mm256_unpackhi_epi8(t.p11, zero), w.xHigh),
-                  w.yHigh);
-}
-
-[[gnu::target("avx2"), gnu::always_inline]] inline Texels Gather(const int* bits, const Texels& at,
-                                                                 __m256i alpha) {
-    return Texels{_mm256_or_si256(_mm256_i32gather_epi32(bits, at.p00, 4), alpha),
-                  _mm256_or_si256(_mm256_i32gather_epi32(bits, at.p10, 4), alpha),
-                  _mm256_or_si256(_mm256_i32gather_epi32(bits, at.p01, 4), alpha),
-                  _mm256_or_si256(_mm256_i32gather_epi32(bits, at.p11, 4), alpha)};
+    const __m256i firstY = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1,
+                                            0, 1, 0, 1, 0, 1, 0, 1);
+    const __m256i secondY = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4,
+                                             5, 4, 5, 4, 5, 4, 5, 4, 5);
+    const __m256i firstX = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 0, 1, 0, 1, 0, 1, 0, 1,
+                                            2, 3, 2, 3, 2, 3, 2, 3);
+    const __m256i secondX = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, 4, 5, 4, 5, 4, 5, 4,
+                                             5, 6, 7, 6, 7, 6, 7, 6, 7);
+    // Each pixel's two horizontal weights side by side: 256 - wx in the low word, wx in the high one.
+    const __m256i both = _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
+    const __m256i first = Across(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero),
+                                 _mm256_shuffle_epi8(wy, firstY), _mm256_shuffle_epi8(both, firstX));
+    const __m256i second = Across(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero),
+                                  _mm256_shuffle_epi8(wy, secondY), _mm256_shuffle_epi8(both, secondX));
+    return _mm256_unpacklo_epi64(first, second);
 }
 
 [[gnu::target("avx2")]] void MixColumnsWide(const MixedPictures& p, const uint32_t* in0, const uint32_t* in1,
@@ -163,43 +186,61 @@ struct Texels {
     }
 }
 
-// Mixes both pictures at places until the first block of eight that repeats texels; `done` tells how
-// many pixels it drew.
+// Mixes both pictures at places until the first block of eight that reads texels outside them; `done`
+// tells how many pixels it drew.
 [[gnu::target("avx2")]] void MixPlacesWide(const MixedPictures& p, const RowPlaces& places, int count,
                                            uint32_t* out, int& done) {
     const Surface& s = *p.incoming.surface;
-    const int w = s.width(), h = s.height();
     const int pitch = s.pitch() / 4;
-    const auto* in = reinterpret_cast<const int*>(p.incoming.surface->Row(0));
-    const auto* og = reinterpret_cast<const int*>(p.outgoing.surface->Row(0));
+    const uint32_t* in = p.incoming.surface->Row(0);
+    const uint32_t* og = p.outgoing.surface->Row(0);
     const __m256i one = _mm256_set1_epi32(1);
-    const __m256i lastX = _mm256_set1_epi32(w - 1), lastY = _mm256_set1_epi32(h - 1);
+    const __m256i lastX = _mm256_set1_epi32(s.width() - 1), lastY = _mm256_set1_epi32(s.height() - 1);
+    const __m256i beforeLastX = _mm256_set1_epi32(s.width() - 2), beforeLastY = _mm256_set1_epi32(s.height() - 2);
+    // A clamped picture one texel wide or high has no pair inside it.
+    const bool clampU = p.addressU == TextureAddress::Clamp && s.width() > 1;
+    const bool clampV = p.addressV == TextureAddress::Clamp && s.height() > 1;
     const __m256i rowStep = _mm256_set1_epi32(pitch);
     const __m256i k = _mm256_set1_epi16(static_cast<int16_t>(p.k));
     const __m256i inAlpha = _mm256_set1_epi32(static_cast<int>(p.incoming.forceAlpha));
     const __m256i outAlpha = _mm256_set1_epi32(static_cast<int>(p.outgoing.forceAlpha));
-    const bool clampU = p.addressU == TextureAddress::Clamp, clampV = p.addressV == TextureAddress::Clamp;
+    // The weights of pixels 0-3 and of 4-7 in the lanes Bilinear4 reads.
+    const __m256i firstHalf = _mm256_setr_epi32(0, 1, 0, 0, 2, 3, 0, 0);
+    const __m256i secondHalf = _mm256_setr_epi32(4, 5, 0, 0, 6, 7, 0, 0);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places.x + i));
-        __m256i y0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places.y + i));
-        __m256i x1 = _mm256_add_epi32(x0, one), y1 = _mm256_add_epi32(y0, one);
-        // Repeating texels are rare (only at the edges): those blocks go a pixel at a time.
-        if ((!clampU && Outside(x0, x1, lastX)) || (!clampV && Outside(y0, y1, lastY))) break;
-        x0 = Clamp(x0, lastX);
-        x1 = Clamp(x1, lastX);
-        y0 = _mm256_mullo_epi32(Clamp(y0, lastY), rowStep);
-        y1 = _mm256_mullo_epi32(Clamp(y1, lastY), rowStep);
-        const Texels at{_mm256_add_epi32(y0, x0), _mm256_add_epi32(y0, x1), _mm256_add_epi32(y1, x0),
-                        _mm256_add_epi32(y1, x1)};
-        const __m256i wx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places.wx + i));
-        const __m256i wy = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places.wy + i));
-        const Weights w{SpreadLow(wx), SpreadHigh(wx), SpreadLow(wy), SpreadHigh(wy)};
-        const Texels incoming = Gather(in, at, inAlpha);
-        const Texels outgoing = Gather(og, at, outAlpha);
-        const __m256i lo = Mix255(BilinearLow(outgoing, w), BilinearLow(incoming, w), k);
-        const __m256i hi = Mix255(BilinearHigh(outgoing, w), BilinearHigh(incoming, w), k);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places.x + i));
+        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places.y + i));
+        __m256i wx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places.wx + i));
+        __m256i wy = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places.wy + i));
+        // Clamped, a place beyond an edge reads the edge's texel: the pair inside the picture next to the
+        // edge, weighted wholly to that texel. Repeated, those blocks go a pixel at a time.
+        if (clampU) {
+            EdgeInside(x, wx, beforeLastX);
+        } else if (Outside(x, _mm256_add_epi32(x, one), lastX)) {
+            break;
+        }
+        if (clampV) {
+            EdgeInside(y, wy, beforeLastY);
+        } else if (Outside(y, _mm256_add_epi32(y, one), lastY)) {
+            break;
+        }
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(y, rowStep), x));
+        __m256i mixed[2];
+        for (int half = 0; half < 2; ++half) {
+            const int32_t* four = at + 4 * half;
+            const __m256i order = half == 0 ? firstHalf : secondHalf;
+            const __m256i wx4 = _mm256_permutevar8x32_epi32(wx, order);
+            const __m256i wy4 = _mm256_permutevar8x32_epi32(wy, order);
+            const __m256i incoming =
+                Bilinear4(Pairs(in, four, inAlpha), Pairs(in + pitch, four, inAlpha), wx4, wy4);
+            const __m256i outgoing =
+                Bilinear4(Pairs(og, four, outAlpha), Pairs(og + pitch, four, outAlpha), wx4, wy4);
+            mixed[half] = Mix255(outgoing, incoming, k);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed[0], mixed[1]), 0xD8));
     }
     done = i;
 }

@@ -46,6 +46,21 @@ std::optional<MixedPictures> Mixed(const DistortionRowArgs& row, float& t) {
 
 // Colours of columns x .. x + count - 1 laid onto the target row at the effect's alpha.
 void LayDown(const DistortionRowArgs& row, const uint32_t* colours, int x, int count) {
+    // Opaque colours laid over the target cover it: a copy.
+    const auto opaque = [colours, count] {
+        uint32_t alpha = 0xFF000000u;
+        for (int i = 0; i < count; ++i)
+            alpha &= colours[i];
+        return alpha == 0xFF000000u;
+    };
+    if (row.alpha == 255 && (!row.over || opaque())) {
+        if (row.opaqueTarget) {
+            CopyOpaque(colours, row.row + x, static_cast<size_t>(count));
+        } else {
+            std::copy_n(colours, count, row.row + x);
+        }
+        return;
+    }
     FadeRow lay;
     lay.k = 255;
     lay.alpha = row.alpha;
@@ -204,12 +219,6 @@ void RipplePlaces(const DistortionRowArgs& row, const Surface& s, int x0, int co
     return _mm256_xor_ps(_mm256_blendv_ps(sine, cosine, odd), sign);
 }
 
-// Four coordinates a + ax x + ay of the draw's plane, as the rasteriser interpolates them.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m128 Coordinate4(__m256d a, __m256d ax, __m256d ay,
-                                                                      __m256d x) {
-    return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(a, _mm256_mul_pd(ax, x)), ay));
-}
-
 // Eight places 0.5 + delta x k of a picture `size` texels long, as PlaceLinear finds them: stores the
 // texels and answers the fractions.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256 Place8(__m256 delta, __m256 k, __m256 size,
@@ -236,10 +245,9 @@ void RipplePlaces(const DistortionRowArgs& row, const Surface& s, int x0, int co
 [[gnu::target("avx2")]] void RipplePlacesWide(const DistortionRowArgs& row, const Surface& s, float t, int x0,
                                               int count, const RowPlaces& out) {
     const TriangleSetup& setup = row.setup;
-    const __m256d ua = _mm256_set1_pd(setup.u.a0), ux = _mm256_set1_pd(setup.u.ax);
-    const __m256d uy = _mm256_set1_pd(setup.u.ay * row.y);
-    const __m256d va = _mm256_set1_pd(setup.v.a0), vx = _mm256_set1_pd(setup.v.ax);
-    const __m256d vy = _mm256_set1_pd(setup.v.ay * row.y);
+    const __m256 steps = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 stepU = _mm256_mul_ps(steps, _mm256_set1_ps(static_cast<float>(setup.u.ax)));
+    const __m256 stepV = _mm256_mul_ps(steps, _mm256_set1_ps(static_cast<float>(setup.v.ax)));
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m256 amplitude = _mm256_set1_ps(RippleAmplitude(t));
     const __m256 phase = _mm256_set1_ps(t * 20.0f);
@@ -248,10 +256,11 @@ void RipplePlaces(const DistortionRowArgs& row, const Surface& s, int x0, int co
     const __m256 centre = _mm256_set1_ps(kTexelCentre);
     const __m256 zero = _mm256_setzero_ps();
     for (int i = 0; i < count; i += 8) {
-        const __m256d xLow = _mm256_add_pd(_mm256_set1_pd(x0 + i), _mm256_setr_pd(0, 1, 2, 3));
-        const __m256d xHigh = _mm256_add_pd(xLow, _mm256_set1_pd(4));
-        const __m256 u = _mm256_set_m128(Coordinate4(ua, ux, uy, xHigh), Coordinate4(ua, ux, uy, xLow));
-        const __m256 v = _mm256_set_m128(Coordinate4(va, vx, vy, xHigh), Coordinate4(va, vx, vy, xLow));
+        // The coordinates of the block's first pixel as the rasteriser interpolates them, the others
+        // stepped from it in float (far within the filter's 1/256 texel).
+        const int x = x0 + i;
+        const __m256 u = _mm256_add_ps(_mm256_set1_ps(setup.u.At(x, row.y)), stepU);
+        const __m256 v = _mm256_add_ps(_mm256_set1_ps(setup.v.At(x, row.y)), stepV);
         const __m256 du = _mm256_sub_ps(u, half), dv = _mm256_sub_ps(v, half);
         const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(du, du), _mm256_mul_ps(dv, dv)));
         const __m256 amount =
