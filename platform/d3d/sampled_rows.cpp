@@ -74,7 +74,7 @@ int64_t Place256(int64_t at) {
 // Places before texel 0 moved to texel 0 at weight 0, places from texel `beforeLast` + 1 on moved to
 // `beforeLast` at weight 256: the same sample of a clamped picture, from a pair of texels inside it.
 [[gnu::target("avx2"), gnu::always_inline]] inline void EdgeInside(__m256i& texel, __m256i& weight,
-                                                                    __m256i beforeLast) {
+                                                                   __m256i beforeLast) {
     const __m256i before = _mm256_cmpgt_epi32(_mm256_setzero_si256(), texel);
     const __m256i after = _mm256_cmpgt_epi32(texel, beforeLast);
     texel = _mm256_min_epi32(_mm256_max_epi32(texel, _mm256_setzero_si256()), beforeLast);
@@ -91,8 +91,8 @@ int64_t Place256(int64_t at) {
 // 16-bit lanes holding the left and the right texel of two pixels (after unpacking), mixed from top to
 // bottom by weightY, then from left to right by weightX (each lane's own weight): each pixel's result in
 // the low four lanes of its half.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Across(__m256i top, __m256i bottom, __m256i weightY,
-                                                                   __m256i weightX) {
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Across(__m256i top, __m256i bottom,
+                                                                  __m256i weightY, __m256i weightX) {
     __m256i h = _mm256_mullo_epi16(Mix256(top, bottom, weightY), weightX);
     h = _mm256_add_epi16(h, _mm256_bsrli_epi128(h, 8));
     return _mm256_srli_epi16(_mm256_add_epi16(h, _mm256_set1_epi16(128)), 8);
@@ -101,26 +101,27 @@ int64_t Place256(int64_t at) {
 // Four pixels' pairs of neighbouring texels from `bits` at texel offsets a, b, c, d, each given `alpha`:
 // the pairs of a and b in the low half, of c and d in the high half.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Pairs(const uint32_t* bits, const int32_t* at,
-                                                                  __m256i alpha) {
-    return _mm256_or_si256(_mm256_set_m128i(Pair(bits + at[2], bits + at[3]), Pair(bits + at[0], bits + at[1])),
-                           alpha);
+                                                                 __m256i alpha) {
+    return _mm256_or_si256(
+        _mm256_set_m128i(Pair(bits + at[2], bits + at[3]), Pair(bits + at[0], bits + at[1])), alpha);
 }
 
 // Four pixels read bilinearly from the pairs of their top and bottom texels (as Pairs gives them) by
 // their weights wx and wy (32-bit lanes 0, 1, 4 and 5), in 16-bit lanes: the pixels in order.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Bilinear4(__m256i top, __m256i bottom, __m256i wx,
-                                                                      __m256i wy) {
+                                                                     __m256i wy) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i firstY = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1,
-                                            0, 1, 0, 1, 0, 1, 0, 1);
-    const __m256i secondY = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4,
-                                             5, 4, 5, 4, 5, 4, 5, 4, 5);
-    const __m256i firstX = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 0, 1, 0, 1, 0, 1, 0, 1,
-                                            2, 3, 2, 3, 2, 3, 2, 3);
-    const __m256i secondX = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, 4, 5, 4, 5, 4, 5, 4,
-                                             5, 6, 7, 6, 7, 6, 7, 6, 7);
+    const __m256i firstY = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1,
+                                            0, 1, 0, 1, 0, 1, 0, 1, 0, 1);
+    const __m256i secondY = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5,
+                                             4, 5, 4, 5, 4, 5, 4, 5, 4, 5);
+    const __m256i firstX = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 0, 1, 0, 1, 0, 1,
+                                            0, 1, 2, 3, 2, 3, 2, 3, 2, 3);
+    const __m256i secondX = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, 4, 5, 4, 5, 4, 5,
+                                             4, 5, 6, 7, 6, 7, 6, 7, 6, 7);
     // Each pixel's two horizontal weights side by side: 256 - wx in the low word, wx in the high one.
-    const __m256i both = _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
+    const __m256i both =
+        _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
     const __m256i first = Across(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero),
                                  _mm256_shuffle_epi8(wy, firstY), _mm256_shuffle_epi8(both, firstX));
     const __m256i second = Across(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero),
@@ -196,7 +197,8 @@ int64_t Place256(int64_t at) {
     const uint32_t* og = p.outgoing.surface->Row(0);
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i lastX = _mm256_set1_epi32(s.width() - 1), lastY = _mm256_set1_epi32(s.height() - 1);
-    const __m256i beforeLastX = _mm256_set1_epi32(s.width() - 2), beforeLastY = _mm256_set1_epi32(s.height() - 2);
+    const __m256i beforeLastX = _mm256_set1_epi32(s.width() - 2),
+                  beforeLastY = _mm256_set1_epi32(s.height() - 2);
     // A clamped picture one texel wide or high has no pair inside it.
     const bool clampU = p.addressU == TextureAddress::Clamp && s.width() > 1;
     const bool clampV = p.addressV == TextureAddress::Clamp && s.height() > 1;
@@ -226,7 +228,8 @@ int64_t Place256(int64_t at) {
             break;
         }
         alignas(32) int32_t at[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(y, rowStep), x));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                           _mm256_add_epi32(_mm256_mullo_epi32(y, rowStep), x));
         __m256i mixed[2];
         for (int half = 0; half < 2; ++half) {
             const int32_t* four = at + 4 * half;
