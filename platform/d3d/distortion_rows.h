@@ -5,22 +5,14 @@
 // time; where the row does not take that shape the caller draws it from its looks.
 #include <cstdint>
 
-#include "platform/d3d/effect_library.h"
 #include "platform/d3d/look_rows.h"
-#include "platform/d3d/rasterizer.h"
 
 namespace kav::d3d {
 
-// One row of a draw, with the pictures and how the row is laid onto the target.
+// One row of a draw as its looks are resolved, with how the row is laid onto the target.
 struct DistortionRowArgs {
-    const EffectValues& values;
-    const TriangleSetup& setup;
-    const LookPicture (&pictures)[2];  // incoming, outgoing
-    const LookSampling& sampling;
-    int y;
-    int x0;
-    int x1;
-    uint32_t* row;      // the target's row y
+    LookRowArgs look;
+    uint32_t* row;      // the target's row look.y
     uint32_t alpha;     // "Alpha" as a level
     bool over;          // laid over the target, else copied onto it
     bool opaqueTarget;  // every pixel drawn is given full alpha

@@ -331,9 +331,9 @@ bool EffectRows::DrawLooks(int y, int x0, int x1, const TriangleSetup& setup) {
     }
     if (form_.distortion) {
         FlushCompositors();
-        if (form_.distortion->Draw(DistortionRowArgs{values_, setup, lookPictures_, sampling_, y, x0, x1,
-                                                     target_.Row(y), alpha_, targetOp_ == RowOp::Over,
-                                                     opaqueTarget_}))
+        if (form_.distortion->Draw(
+                DistortionRowArgs{LookRowArgs{values_, setup, lookPictures_, sampling_, y, x0, x1},
+                                  target_.Row(y), alpha_, targetOp_ == RowOp::Over, opaqueTarget_}))
             return true;
     }
     const auto count = static_cast<size_t>(x1 - x0 + 1);

@@ -33,15 +33,15 @@ constexpr double kFixedOne = 4294967296.0;  // 1 in the 32.32 places of Resample
 // The progress, and both pictures as the sampled rows read them, when a row can be drawn whole: between
 // the ends of the transition, with the linear filter, the pictures of one size and layout.
 std::optional<MixedPictures> Mixed(const DistortionRowArgs& row, float& t) {
-    t = Clamp01(row.values.progress / 100.0f);
-    const Surface& in = *row.pictures[0].surface;
-    const Surface& out = *row.pictures[1].surface;
-    if (!(t > 0 && t < 1) || !row.sampling.linear || in.width() != out.width() ||
+    t = Clamp01(row.look.values.progress / 100.0f);
+    const Surface& in = *row.look.pictures[0].surface;
+    const Surface& out = *row.look.pictures[1].surface;
+    if (!(t > 0 && t < 1) || !row.look.sampling.linear || in.width() != out.width() ||
         in.height() != out.height() || in.pitch() != out.pitch()) {
         return std::nullopt;
     }
-    return MixedPictures{row.pictures[0], row.pictures[1], row.sampling.addressU, row.sampling.addressV,
-                         ToByte(t)};
+    return MixedPictures{row.look.pictures[0], row.look.pictures[1], row.look.sampling.addressU,
+                         row.look.sampling.addressV, ToByte(t)};
 }
 
 // Colours of columns x .. x + count - 1 laid onto the target row at the effect's alpha.
@@ -102,34 +102,49 @@ void DrawScaled(const MixedPictures& p, const ScaledRow& s, int x0, int count, u
                 count, out);
 }
 
+// A row whose v stays the same along it, as the wave and the blur place it: both pictures, the progress,
+// the row's v.
+struct LevelRow {
+    MixedPictures pictures;
+    float t;
+    float v;
+    int width;
+    int height;
+};
+
+std::optional<LevelRow> Level(const DistortionRowArgs& row) {
+    float t = 0;
+    const std::optional<MixedPictures> p = Mixed(row, t);
+    if (!p || row.look.setup.v.ax != 0) return std::nullopt;
+    const Surface& s = *row.look.pictures[0].surface;
+    return LevelRow{*p, t, row.look.setup.v.At(row.look.x0, row.look.y), s.width(), s.height()};
+}
+
 // The wave: each row is both pictures shifted by one amount, mixed.
 class WaveRows final : public RowDistortion {
   public:
     bool Draw(const DistortionRowArgs& row) const override {
-        float t = 0;
-        const std::optional<MixedPictures> p = Mixed(row, t);
-        const TriangleSetup& setup = row.setup;
-        if (!p || setup.v.ax != 0) return false;
-        const Surface& s = *row.pictures[0].surface;
-        const float v = setup.v.At(row.x0, row.y);
-        const double shift = WaveShift(v, t);
-        const double w = s.width();
-        const auto [y, wy] = RowOf(v, s.height());
-        const ScaledRow scaled{(setup.u.a0 + setup.u.ay * row.y + shift) * w - 0.5, setup.u.ax * w, y, wy};
-        const int count = row.x1 - row.x0 + 1;
-        if (!Readable(ScaledRow{scaled.first + scaled.step * row.x0, scaled.step, y, wy}, count))
+        const std::optional<LevelRow> level = Level(row);
+        if (!level) return false;
+        const Interpolant& u = row.look.setup.u;
+        const double w = level->width;
+        const auto [y, wy] = RowOf(level->v, level->height);
+        const double shift = WaveShift(level->v, level->t);
+        const ScaledRow scaled{(u.a0 + u.ay * row.look.y + shift) * w - 0.5, u.ax * w, y, wy};
+        const int x0 = row.look.x0, x1 = row.look.x1;
+        if (!Readable(ScaledRow{scaled.first + scaled.step * x0, scaled.step, y, wy}, x1 - x0 + 1))
             return false;
         // Each picture shifted on its own, then the two mixed, as the looks round them: the picture moves
         // by a fraction of a texel, so a mix rounded before the shift would be rounded twice.
-        MixedPictures incoming = *p, outgoing = *p;
+        MixedPictures incoming = level->pictures, outgoing = level->pictures;
         incoming.k = 255;
         outgoing.k = 0;
         std::array<uint32_t, kChunk> in, out, colours;
-        for (int x = row.x0; x <= row.x1; x += kChunk) {
-            const int n = std::min(kChunk, row.x1 - x + 1);
+        for (int x = x0; x <= x1; x += kChunk) {
+            const int n = std::min(kChunk, x1 - x + 1);
             DrawScaled(incoming, scaled, x, n, in.data());
             DrawScaled(outgoing, scaled, x, n, out.data());
-            MixRows(out.data(), in.data(), p->k, n, colours.data());
+            MixRows(out.data(), in.data(), level->pictures.k, n, colours.data());
             LayDown(row, colours.data(), x, n);
         }
         return true;
@@ -140,31 +155,28 @@ class WaveRows final : public RowDistortion {
 class BlurRows final : public RowDistortion {
   public:
     bool Draw(const DistortionRowArgs& row) const override {
-        float t = 0;
-        const std::optional<MixedPictures> p = Mixed(row, t);
-        const TriangleSetup& setup = row.setup;
-        if (!p || setup.v.ax != 0) return false;
-        const Surface& s = *row.pictures[0].surface;
-        const float v = setup.v.At(row.x0, row.y);
-        const float strength = BlurStrength(t);
-        const double w = s.width();
-        const double u = setup.u.a0 + setup.u.ay * row.y;  // at x = 0
-        const int count = row.x1 - row.x0 + 1;
+        const std::optional<LevelRow> level = Level(row);
+        if (!level) return false;
+        const Interpolant& u = row.look.setup.u;
+        const float strength = BlurStrength(level->t);
+        const double w = level->width;
+        const double u0 = u.a0 + u.ay * row.look.y;  // at x = 0
+        const int x0 = row.look.x0, x1 = row.look.x1;
         std::array<ScaledRow, kBlurSteps> steps;
         for (int i = 0; i < kBlurSteps; ++i) {
             const float k = BlurScale(strength, i);
-            const auto [y, wy] = RowOf(0.5f + (v - 0.5f) * k, s.height());
-            steps[i] = ScaledRow{(0.5 + (u - 0.5) * k) * w - 0.5, setup.u.ax * k * w, y, wy};
+            const auto [y, wy] = RowOf(0.5f + (level->v - 0.5f) * k, level->height);
+            steps[i] = ScaledRow{(0.5 + (u0 - 0.5) * k) * w - 0.5, u.ax * k * w, y, wy};
             const ScaledRow& at = steps[i];
-            if (!Readable(ScaledRow{at.first + at.step * row.x0, at.step, y, wy}, count)) return false;
+            if (!Readable(ScaledRow{at.first + at.step * x0, at.step, y, wy}, x1 - x0 + 1)) return false;
         }
         std::array<uint16_t, 4 * kChunk> sums;
         std::array<uint32_t, kChunk> colours;
-        for (int x = row.x0; x <= row.x1; x += kChunk) {
-            const int n = std::min(kChunk, row.x1 - x + 1);
+        for (int x = x0; x <= x1; x += kChunk) {
+            const int n = std::min(kChunk, x1 - x + 1);
             std::fill_n(sums.begin(), 4 * n, uint16_t{0});
             for (const ScaledRow& step : steps) {
-                DrawScaled(*p, step, x, n, colours.data());
+                DrawScaled(level->pictures, step, x, n, colours.data());
                 AddChannels(colours.data(), n, sums.data());
             }
             MeanChannels(sums.data(), kBlurSteps, n, colours.data());
@@ -178,11 +190,12 @@ class BlurRows final : public RowDistortion {
 void RipplePlaces(const DistortionRowArgs& row, const Surface& s, int x0, int count, const RowPlaces& out) {
     for (int i = 0; i < count; ++i) {
         const int x = x0 + i;
-        const Tap tap = RippleLook(row.values, row.setup.u.At(x, row.y), row.setup.v.At(x, row.y),
-                                   Clamp01(row.values.progress / 100.0f))
-                            .taps[0];
+        const Tap tap =
+            RippleLook(row.look.values, row.look.setup.u.At(x, row.look.y),
+                       row.look.setup.v.At(x, row.look.y), Clamp01(row.look.values.progress / 100.0f))
+                .taps[0];
         LookTexel texel;
-        looks::Place(s, row.sampling, tap.u, tap.v, texel);
+        looks::Place(s, row.look.sampling, tap.u, tap.v, texel);
         out.x[i] = texel.x;
         out.y[i] = texel.y;
         out.wx[i] = texel.wx;
@@ -244,7 +257,7 @@ void RipplePlaces(const DistortionRowArgs& row, const Surface& s, int x0, int co
 // library's: the places move by far less than 1/256 texel).
 [[gnu::target("avx2")]] void RipplePlacesWide(const DistortionRowArgs& row, const Surface& s, float t, int x0,
                                               int count, const RowPlaces& out) {
-    const TriangleSetup& setup = row.setup;
+    const TriangleSetup& setup = row.look.setup;
     const __m256 steps = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 stepU = _mm256_mul_ps(steps, _mm256_set1_ps(static_cast<float>(setup.u.ax)));
     const __m256 stepV = _mm256_mul_ps(steps, _mm256_set1_ps(static_cast<float>(setup.v.ax)));
@@ -259,8 +272,8 @@ void RipplePlaces(const DistortionRowArgs& row, const Surface& s, int x0, int co
         // The coordinates of the block's first pixel as the rasteriser interpolates them, the others
         // stepped from it in float (far within the filter's 1/256 texel).
         const int x = x0 + i;
-        const __m256 u = _mm256_add_ps(_mm256_set1_ps(setup.u.At(x, row.y)), stepU);
-        const __m256 v = _mm256_add_ps(_mm256_set1_ps(setup.v.At(x, row.y)), stepV);
+        const __m256 u = _mm256_add_ps(_mm256_set1_ps(setup.u.At(x, row.look.y)), stepU);
+        const __m256 v = _mm256_add_ps(_mm256_set1_ps(setup.v.At(x, row.look.y)), stepV);
         const __m256 du = _mm256_sub_ps(u, half), dv = _mm256_sub_ps(v, half);
         const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(du, du), _mm256_mul_ps(dv, dv)));
         const __m256 amount =
@@ -286,12 +299,12 @@ class RippleRows final : public RowDistortion {
         float t = 0;
         const std::optional<MixedPictures> p = Mixed(row, t);
         if (!p) return false;
-        const Surface& s = *row.pictures[0].surface;
+        const Surface& s = *row.look.pictures[0].surface;
         std::array<int32_t, kChunk> xs, ys, wxs, wys;
         const RowPlaces places{xs.data(), ys.data(), wxs.data(), wys.data()};
         std::array<uint32_t, kChunk> colours;
-        for (int x = row.x0; x <= row.x1; x += kChunk) {
-            const int n = std::min(kChunk, row.x1 - x + 1);
+        for (int x = row.look.x0; x <= row.look.x1; x += kChunk) {
+            const int n = std::min(kChunk, row.look.x1 - x + 1);
 #if defined(__x86_64__)
             if (WideSampledRows()) {
                 RipplePlacesWide(row, s, t, x, n, places);

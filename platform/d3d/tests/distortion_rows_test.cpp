@@ -121,8 +121,8 @@ TEST(DistortionRows, RowsTheyTakeMatchThePixelProgramWithinTwoLevels) {
                                                             background->surface().Row(y) + p.w);
                                 std::vector<uint32_t> program = drawn;
                                 const bool took = definition->rows.distortion->Draw(
-                                    DistortionRowArgs{values, setup, looks, sampling, y, x0, x1, drawn.data(),
-                                                      ToByte(values.alpha), true, false});
+                                    DistortionRowArgs{LookRowArgs{values, setup, looks, sampling, y, x0, x1},
+                                                      drawn.data(), ToByte(values.alpha), true, false});
                                 const std::string what = std::string(name) + " at " +
                                                          std::to_string(progress) + " row " +
                                                          std::to_string(y) + " of " + std::to_string(p.w) +
