@@ -30,14 +30,14 @@ constexpr int kColumns = static_cast<int>(kLargestStep) * kChunk + 16;
 constexpr double kFarthest = 1 << 20;
 constexpr double kFixedOne = 4294967296.0;  // 1 in the 32.32 places of ResampleRow
 
-// The progress, and both pictures as the sampled rows read them, when a row can be drawn whole: between
-// the ends of the transition, with the linear filter, the pictures of one size and layout.
+// The progress, and both pictures as the sampled rows read them, when a row can be drawn whole: with the
+// linear filter, the pictures of one size and layout.
 std::optional<MixedPictures> Mixed(const DistortionRowArgs& row, float& t) {
     t = Clamp01(row.look.values.progress / 100.0f);
     const Surface& in = *row.look.pictures[0].surface;
     const Surface& out = *row.look.pictures[1].surface;
-    if (!(t > 0 && t < 1) || !row.look.sampling.linear || in.width() != out.width() ||
-        in.height() != out.height() || in.pitch() != out.pitch()) {
+    if (!row.look.sampling.linear || in.width() != out.width() || in.height() != out.height() ||
+        in.pitch() != out.pitch()) {
         return std::nullopt;
     }
     return MixedPictures{row.look.pictures[0], row.look.pictures[1], row.look.sampling.addressU,
@@ -84,12 +84,6 @@ struct ScaledRow {
     uint32_t wy;
 };
 
-// Whether the row's places stay near the picture, at most kLargestStep texels apart.
-bool Readable(const ScaledRow& s, int count) {
-    const double last = s.first + s.step * (count - 1);
-    return std::abs(s.step) <= kLargestStep && std::abs(s.first) < kFarthest && std::abs(last) < kFarthest;
-}
-
 // Pixels x0 .. x0 + count - 1 (count <= kChunk) of a scaled row of both pictures mixed.
 void DrawScaled(const MixedPictures& p, const ScaledRow& s, int x0, int count, uint32_t* out) {
     const double from = s.first + s.step * x0;
@@ -120,20 +114,49 @@ std::optional<LevelRow> Level(const DistortionRowArgs& row) {
     return LevelRow{*p, t, row.look.setup.v.At(row.look.x0, row.look.y), s.width(), s.height()};
 }
 
+// Whether the transition is at an end, where its looks show one picture as it stands.
+bool AtEnd(float t) {
+    return t <= 0 || t >= 1;
+}
+
+// The row of the pictures as the draw places them, shifted by `shift` along u.
+ScaledRow Plain(const DistortionRowArgs& row, const LevelRow& level, double shift) {
+    const Interpolant& u = row.look.setup.u;
+    const double w = level.width;
+    const auto [y, wy] = RowOf(level.v, level.height);
+    return ScaledRow{(u.a0 + u.ay * row.look.y + shift) * w - 0.5, u.ax * w, y, wy};
+}
+
+// Whether a row's places from x0 to x1 stay near the picture, at most kLargestStep texels apart.
+bool Readable(const ScaledRow& s, int x0, int x1) {
+    const double first = s.first + s.step * x0, last = s.first + s.step * x1;
+    return std::abs(s.step) <= kLargestStep && std::abs(first) < kFarthest && std::abs(last) < kFarthest;
+}
+
+// At an end only one picture shows (both mixed at a weight of 0 or 255): the row of it as it stands.
+bool DrawEnd(const DistortionRowArgs& row, const LevelRow& level) {
+    const ScaledRow plain = Plain(row, level, 0);
+    const int x0 = row.look.x0, x1 = row.look.x1;
+    if (!Readable(plain, x0, x1)) return false;
+    std::array<uint32_t, kChunk> colours;
+    for (int x = x0; x <= x1; x += kChunk) {
+        const int n = std::min(kChunk, x1 - x + 1);
+        DrawScaled(level.pictures, plain, x, n, colours.data());
+        LayDown(row, colours.data(), x, n);
+    }
+    return true;
+}
+
 // The wave: each row is both pictures shifted by one amount, mixed.
 class WaveRows final : public RowDistortion {
   public:
     bool Draw(const DistortionRowArgs& row) const override {
         const std::optional<LevelRow> level = Level(row);
         if (!level) return false;
-        const Interpolant& u = row.look.setup.u;
-        const double w = level->width;
-        const auto [y, wy] = RowOf(level->v, level->height);
-        const double shift = WaveShift(level->v, level->t);
-        const ScaledRow scaled{(u.a0 + u.ay * row.look.y + shift) * w - 0.5, u.ax * w, y, wy};
+        if (AtEnd(level->t)) return DrawEnd(row, *level);
+        const ScaledRow scaled = Plain(row, *level, WaveShift(level->v, level->t));
         const int x0 = row.look.x0, x1 = row.look.x1;
-        if (!Readable(ScaledRow{scaled.first + scaled.step * x0, scaled.step, y, wy}, x1 - x0 + 1))
-            return false;
+        if (!Readable(scaled, x0, x1)) return false;
         // Each picture shifted on its own, then the two mixed, as the looks round them: the picture moves
         // by a fraction of a texel, so a mix rounded before the shift would be rounded twice.
         MixedPictures incoming = level->pictures, outgoing = level->pictures;
@@ -157,6 +180,7 @@ class BlurRows final : public RowDistortion {
     bool Draw(const DistortionRowArgs& row) const override {
         const std::optional<LevelRow> level = Level(row);
         if (!level) return false;
+        if (AtEnd(level->t)) return DrawEnd(row, *level);
         const Interpolant& u = row.look.setup.u;
         const float strength = BlurStrength(level->t);
         const double w = level->width;
@@ -167,8 +191,7 @@ class BlurRows final : public RowDistortion {
             const float k = BlurScale(strength, i);
             const auto [y, wy] = RowOf(0.5f + (level->v - 0.5f) * k, level->height);
             steps[i] = ScaledRow{(0.5 + (u0 - 0.5) * k) * w - 0.5, u.ax * k * w, y, wy};
-            const ScaledRow& at = steps[i];
-            if (!Readable(ScaledRow{at.first + at.step * x0, at.step, y, wy}, x1 - x0 + 1)) return false;
+            if (!Readable(steps[i], x0, x1)) return false;
         }
         std::array<uint16_t, 4 * kChunk> sums;
         std::array<uint32_t, kChunk> colours;
@@ -299,6 +322,10 @@ class RippleRows final : public RowDistortion {
         float t = 0;
         const std::optional<MixedPictures> p = Mixed(row, t);
         if (!p) return false;
+        if (AtEnd(t)) {
+            const std::optional<LevelRow> level = Level(row);
+            return level && DrawEnd(row, *level);
+        }
         const Surface& s = *row.look.pictures[0].surface;
         std::array<int32_t, kChunk> xs, ys, wxs, wys;
         const RowPlaces places{xs.data(), ys.data(), wxs.data(), wys.data()};

@@ -2,7 +2,7 @@
 // for channel within two levels, the row their pixel program draws, laid over a translucent background
 // at a partial alpha, through the progress from end to end, with clamped and repeated addressing,
 // opaque and translucent pictures, rows longer than a chunk and of odd lengths; the rows they do not
-// take (point filter, the ends of the transition, pictures of two sizes) they leave untouched.
+// take (point filter, pictures of two sizes) they leave untouched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,8 +114,7 @@ TEST(DistortionRows, RowsTheyTakeMatchThePixelProgramWithinTwoLevels) {
                             const LookPicture looks[2] = {
                                 {&in, in.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u},
                                 {&out, opaqueOutgoing ? 0xFF000000u : 0u}};
-                            const bool takes = s.filter == TextureFilter::Linear && progress > 0 &&
-                                               progress < 100 && p.outgoingW == p.w;
+                            const bool takes = s.filter == TextureFilter::Linear && p.outgoingW == p.w;
                             for (int y = 0; y < std::min(rows, p.h); ++y) {
                                 std::vector<uint32_t> drawn(background->surface().Row(y),
                                                             background->surface().Row(y) + p.w);
