@@ -32,11 +32,16 @@ int64_t Place256(int64_t at) {
 
 #if KAV_WIDE_SAMPLED_ROWS
 
-// Every 16-bit lane of a x (256 - w) + b x w, / 256 rounded: MixTexels for lanes holding bytes.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Mix256(__m256i a, __m256i b, __m256i w) {
-    const __m256i wa = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, w));
-    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+// Every 16-bit lane of a x (256 - w) + b x w, / 256 rounded, for lanes holding bytes and weights w given
+// as w x 128 (Weights128): a + (b - a) x w / 256 rounded as MixTexels rounds it (a weight of 256 comes
+// out as b exactly).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Mix256(__m256i a, __m256i b, __m256i w128) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w128));
+}
+
+// Weights 0..256 in 32-bit lanes as Mix256 takes them: times 128, 256 held just below 32768.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Weights128(__m256i w) {
+    return _mm256_min_epi32(_mm256_slli_epi32(w, 7), _mm256_set1_epi32(32767));
 }
 
 // Every 16-bit lane of a x (255 - k) + b x k, / 255 rounded: MixPixels for lanes holding bytes.
@@ -47,8 +52,9 @@ int64_t Place256(int64_t at) {
     return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_srli_epi16(sum, 8)), 8);
 }
 
-// Per-pixel weights (one 32-bit lane each, 0..256) spread over the four 16-bit channel lanes of their
-// pixel, for the pixels that unpacking the low (pixels 0, 1, 4, 5) or the high bytes (2, 3, 6, 7) gives.
+// Per-pixel weights (one 32-bit lane each, as Mix256 takes them) spread over the four 16-bit channel lanes of
+// their pixel, for the pixels that unpacking the low (pixels 0, 1, 4, 5) or the high bytes (2, 3, 6, 7)
+// gives.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i SpreadLow(__m256i w) {
     const __m256i order = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1,
                                            0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
@@ -89,13 +95,12 @@ int64_t Place256(int64_t at) {
 }
 
 // 16-bit lanes holding the left and the right texel of two pixels (after unpacking), mixed from top to
-// bottom by weightY, then from left to right by weightX (each lane's own weight): each pixel's result in
+// bottom by weightY, then from left to right by weightX (each as Mix256 takes it): each pixel's result in
 // the low four lanes of its half.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Across(__m256i top, __m256i bottom,
                                                                   __m256i weightY, __m256i weightX) {
-    __m256i h = _mm256_mullo_epi16(Mix256(top, bottom, weightY), weightX);
-    h = _mm256_add_epi16(h, _mm256_bsrli_epi128(h, 8));
-    return _mm256_srli_epi16(_mm256_add_epi16(h, _mm256_set1_epi16(128)), 8);
+    const __m256i columns = Mix256(top, bottom, weightY);
+    return Mix256(columns, _mm256_bsrli_epi128(columns, 8), weightX);
 }
 
 // Four pixels' pairs of neighbouring texels from `bits` at texel offsets a, b, c, d, each given `alpha`:
@@ -107,7 +112,7 @@ int64_t Place256(int64_t at) {
 }
 
 // Four pixels read bilinearly from the pairs of their top and bottom texels (as Pairs gives them) by
-// their weights wx and wy (32-bit lanes 0, 1, 4 and 5), in 16-bit lanes: the pixels in order.
+// their weights wx and wy (0..256 in 32-bit lanes 0, 1, 4 and 5), in 16-bit lanes: the pixels in order.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Bilinear4(__m256i top, __m256i bottom, __m256i wx,
                                                                      __m256i wy) {
     const __m256i zero = _mm256_setzero_si256();
@@ -115,17 +120,11 @@ int64_t Place256(int64_t at) {
                                             0, 1, 0, 1, 0, 1, 0, 1, 0, 1);
     const __m256i secondY = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5,
                                              4, 5, 4, 5, 4, 5, 4, 5, 4, 5);
-    const __m256i firstX = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 0, 1, 0, 1, 0, 1,
-                                            0, 1, 2, 3, 2, 3, 2, 3, 2, 3);
-    const __m256i secondX = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, 4, 5, 4, 5, 4, 5,
-                                             4, 5, 6, 7, 6, 7, 6, 7, 6, 7);
-    // Each pixel's two horizontal weights side by side: 256 - wx in the low word, wx in the high one.
-    const __m256i both =
-        _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
+    const __m256i x = Weights128(wx), y = Weights128(wy);
     const __m256i first = Across(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero),
-                                 _mm256_shuffle_epi8(wy, firstY), _mm256_shuffle_epi8(both, firstX));
+                                 _mm256_shuffle_epi8(y, firstY), _mm256_shuffle_epi8(x, firstY));
     const __m256i second = Across(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero),
-                                  _mm256_shuffle_epi8(wy, secondY), _mm256_shuffle_epi8(both, secondX));
+                                  _mm256_shuffle_epi8(y, secondY), _mm256_shuffle_epi8(x, secondY));
     return _mm256_unpacklo_epi64(first, second);
 }
 
@@ -133,7 +132,7 @@ int64_t Place256(int64_t at) {
                                             const uint32_t* out0, const uint32_t* out1, uint32_t wy,
                                             int count, uint32_t* out) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(wy));
+    const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(std::min(wy * 128, 32767u)));
     const __m256i k = _mm256_set1_epi16(static_cast<int16_t>(p.k));
     const __m256i inAlpha = _mm256_set1_epi32(static_cast<int>(p.incoming.forceAlpha));
     const __m256i outAlpha = _mm256_set1_epi32(static_cast<int>(p.outgoing.forceAlpha));
@@ -174,7 +173,7 @@ int64_t Place256(int64_t at) {
                                                          _mm256_permutevar8x32_epi32(high, evens), 0x20);
         const auto texel = static_cast<int32_t>(first >> 32);
         const __m256i columns = _mm256_sub_epi32(_mm256_srli_epi32(places, 8), _mm256_set1_epi32(texel));
-        const __m256i w = _mm256_and_si256(places, fraction);
+        const __m256i w = Weights128(_mm256_and_si256(places, fraction));
         const __m256i left = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + texel)), columns);
         const __m256i right = _mm256_permutevar8x32_epi32(
