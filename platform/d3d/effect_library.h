@@ -115,7 +115,7 @@ struct RowForm {
     bool colourful = false;        // Page, Movement: the mask pages colour the pages
     bool darkFirst = true;         // Mask: dark mask pixels show the incoming picture first
     bool soft = false;             // Mask: a soft edge instead of a hard one
-    std::shared_ptr<const RowDistortion> distortion = nullptr;  // Looks: whole rows where they can be
+    std::shared_ptr<const RowDistortion> distortion = nullptr;  // Looks: whole rows (distortion_rows.h)
     std::shared_ptr<const RowChoice> choice = nullptr;  // Choice: the test the pixel program makes too
     std::shared_ptr<const RowLooks> looks = nullptr;    // Looks: the looks the pixel program shows too
 };

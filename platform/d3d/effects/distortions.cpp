@@ -75,8 +75,8 @@ std::pair<int, uint32_t> RowOf(float v, int height) {
     return {place.y, static_cast<uint32_t>(place.ay * 256.0f + 0.5f)};
 }
 
-// A row of the picture scaled along it: pixel x reads texel place first + (x - x0) x step (texels,
-// before the half-texel shift of the linear filter), from texel row y mixed with the one below by wy.
+// A row of the pictures scaled along it: pixel x reads the place first + x x step, in texels as the
+// linear filter counts them (texel i's centre at i), from texel row y mixed with the one below by wy.
 struct ScaledRow {
     double first;
     double step;
