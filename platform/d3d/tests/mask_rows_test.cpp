@@ -98,15 +98,8 @@ QImage DrawMasked(const Draw& d, PixelPaths paths) {
     effect->SetFloat(effect->GetParameterByName("Progress"), d.progress);
     effect->SetFloat(effect->GetParameterByName("Alpha"), d.alpha);
     effect->SetBool(effect->GetParameterByName("fUseAlphaTexb"), d.opaqueOutgoing);
-    uint32_t passes = 0;
-    effect->Begin(&passes);
-    effect->BeginPass(0);
-    auto vb = MakeBuffer(*device, TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu));
-    device->SetStreamSource(vb, 0, sizeof(QuadVertex));
-    device->SetFVF(kFvfTexturedQuad);
-    EXPECT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
-    effect->EndPass();
-    effect->End();
+    EXPECT_EQ(DrawEffectQuad(*device, *effect, MakeBuffer(*device, TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu))),
+              kOk);
     return SurfaceImage(*device->GetRenderTarget(), kW, kH);
 }
 
