@@ -6,7 +6,8 @@
 // program (the generic path) at every kind of mask size, progress from end to end and both target
 // ops: hard masks at full alpha copy exactly the program's picture; otherwise each channel is within
 // two levels (the weight, the alpha and the blend are each rounded to a level), which a pixel taken
-// from the wrong picture, whose channels differ by far more, cannot meet.
+// from the wrong picture, whose channels differ by far more, cannot meet. Band threads, each starting
+// partway down the mask, draw what one thread draws.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,10 +41,10 @@ QImage GreyMask(int w, int h, bool withAlpha) {
 }
 
 // Two pictures far apart in every channel but green: red and blue swap, partly translucent.
-QImage Picture(bool incoming) {
-    QImage image(kW, kH, QImage::Format_ARGB32);
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
+QImage Picture(bool incoming, int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             const int a = (x + y) % 4 == 0 ? 200 : 255;
             const int near = (x * 3 + y) % 40, far = 215 + (x + y * 3) % 40;
             image.setPixel(x, y, qRgba(incoming ? far : near, (x * y) % 256, incoming ? near : far, a));
@@ -73,21 +74,23 @@ struct Draw {
     bool over;  // laid over a translucent background, else copied onto the target
     float alpha;
     bool opaqueOutgoing;
+    int w = kW, h = kH;  // the target's size and the pictures'
+    int threads = 1;
 };
 
 QImage DrawMasked(const Draw& d, PixelPaths paths) {
-    auto device = MakeDevice(kW, kH);
+    auto device = MakeDevice(d.w, d.h);
     RenderStates states = RenderStates::Player();
     states.alphaBlend = d.over;
     device->SetRenderStates(states);
     device->SetPixelPaths(paths);
-    device->SetDrawThreads(1);
-    auto in = TextureOf(*device, Picture(true));
-    auto out = TextureOf(*device, Picture(false));
+    device->SetDrawThreads(d.threads);
+    auto in = TextureOf(*device, Picture(true, d.w, d.h));
+    auto out = TextureOf(*device, Picture(false, d.w, d.h));
     auto mask = TextureOf(*device, d.mask);
-    auto background = TextureOf(*device, CoordinateImage(kW, kH, 5));
+    auto background = TextureOf(*device, CoordinateImage(d.w, d.h, 5));
     device->Clear({}, 0);
-    EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(0, 0, kW, kH, 0x90FFFFFFu)), background),
+    EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(0, 0, d.w, d.h, 0x90FFFFFFu)), background),
               kOk);
     std::shared_ptr<Effect> effect;
     EXPECT_EQ(device->CreateEffect(d.effect, effect), kOk) << d.effect;
@@ -98,9 +101,10 @@ QImage DrawMasked(const Draw& d, PixelPaths paths) {
     effect->SetFloat(effect->GetParameterByName("Progress"), d.progress);
     effect->SetFloat(effect->GetParameterByName("Alpha"), d.alpha);
     effect->SetBool(effect->GetParameterByName("fUseAlphaTexb"), d.opaqueOutgoing);
-    EXPECT_EQ(DrawEffectQuad(*device, *effect, MakeBuffer(*device, TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu))),
-              kOk);
-    return SurfaceImage(*device->GetRenderTarget(), kW, kH);
+    EXPECT_EQ(
+        DrawEffectQuad(*device, *effect, MakeBuffer(*device, TexturedQuad(0, 0, d.w, d.h, 0xFFFFFFFFu))),
+        kOk);
+    return SurfaceImage(*device->GetRenderTarget(), d.w, d.h);
 }
 
 TEST(MaskRows, StretchedMasksMatchThePixelProgram) {
@@ -127,6 +131,17 @@ TEST(MaskRows, StretchedMasksMatchThePixelProgram) {
                 }
             }
         }
+    }
+}
+
+TEST(MaskRows, BandThreadsDrawWhatOneThreadDraws) {
+    // Large enough to be drawn in bands: each band starts partway down the mask, with its own rows.
+    for (const char* effect : {"mask_alpha_bw", "mask_alpha_wb_alpha"}) {
+        Draw d{effect, GreyMask(37, 23, false), 42.0f, true, 1.0f, false, 300, 301};
+        const QImage one = DrawMasked(d, PixelPaths::Vector);
+        d.threads = 4;
+        EXPECT_EQ(DrawMasked(d, PixelPaths::Vector), one) << effect;
+        EXPECT_LE(LargestDifference(one, DrawMasked(d, PixelPaths::Programs)), 2) << effect;
     }
 }
 
