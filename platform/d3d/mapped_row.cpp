@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/d3d/fade_row.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kav::d3d {
 
@@ -88,6 +90,31 @@ struct RowPlace {
     run.layDown.Put(c, target);
 }
 
+// out[i] = MixTexels(a[i], b[i], w), four at a time.
+void MixRows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Each channel in a 16-bit lane: a x (256 - w) + b x w + 128 stays below 2^16.
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    const auto mix = [&](__m128i p, __m128i q) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wa), _mm_mullo_epi16(q, wb)), round), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i lo = mix(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = looks::MixTexels(a[i], b[i], w);
+}
+
 // One texel row pair along the run: where the run reads a stretch of texels no longer than about
 // twice its own, the two rows are mixed at their one weight first (vector code), leaving one mix a
 // pixel.
@@ -104,13 +131,10 @@ void DrawLevel(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos,
         const int64_t end = pos + step * (x1 - x0);
         lo = std::max(0, static_cast<int>(std::min(pos, end) >> 32));
         const int hi = std::min(w - 1, static_cast<int>(std::max(pos, end) >> 32) + 2);
-        if (hi - lo + 1 <= 2 * (x1 - x0 + 1) + 16) {
+        if (hi > lo && hi - lo + 1 <= 2 * (x1 - x0 + 1) + 16) {
             count = hi - lo + 1;
             if (scratch.size() < static_cast<size_t>(count)) scratch.resize(static_cast<size_t>(count));
-            FadeRow mix;
-            mix.k = (r.weight * 255 + 128) >> 8;
-            mix.incomingAlpha = mix.outgoingAlpha = force;
-            DrawFadeRow(mix, r.bottom + lo, r.top + lo, scratch.data(), count);
+            MixRows(r.top + lo, r.bottom + lo, r.weight, scratch.data(), count);
             texels = scratch.data();
         }
     } else {
