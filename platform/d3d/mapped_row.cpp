@@ -71,18 +71,37 @@ struct RowPlace {
     }
 }
 
-// The bilinear sample at texel x (weight wx) between two texel rows, addressed.
+// The bilinear sample at texel x (weight wx) between two texel rows, addressed: the rows mixed
+// first, then the columns, each as MixTexels rounds.
 [[gnu::always_inline]] inline uint32_t Bilinear(const RowPlace& r, int x, uint32_t wx, int w,
                                                 TextureAddress mode) {
-    uint32_t p00, p10;
-    Pair(r.top, x, w, mode, p00, p10);
-    uint32_t c = wx != 0 ? looks::MixTexels(p00, p10, wx) : p00;
-    if (r.weight != 0) {
-        uint32_t p01, p11;
-        Pair(r.bottom, x, w, mode, p01, p11);
-        c = looks::MixTexels(c, wx != 0 ? looks::MixTexels(p01, p11, wx) : p01, r.weight);
+#if defined(__SSE2__)
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(w - 1)) {
+        // Both texel pairs in 16-bit lanes: each pair mixed down the rows, then across.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i top =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.top + x)), zero);
+        const __m128i bottom =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.bottom + x)), zero);
+        const __m128i round = _mm_set1_epi16(128);
+        const __m128i down = _mm_srli_epi16(
+            _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - r.weight))),
+                              _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(r.weight)))),
+                round),
+            8);
+        const __m128i across =
+            _mm_mullo_epi16(down, _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wx)),
+                                                     _mm_set1_epi16(static_cast<short>(wx))));
+        const __m128i sum =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), round), 8);
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
     }
-    return c;
+#endif
+    uint32_t p00, p10, p01, p11;
+    Pair(r.top, x, w, mode, p00, p10);
+    Pair(r.bottom, x, w, mode, p01, p11);
+    return looks::MixTexels(looks::MixTexels(p00, p01, r.weight), looks::MixTexels(p10, p11, r.weight), wx);
 }
 
 [[gnu::always_inline]] inline void Finish(const MappedRun& run, uint32_t c, uint32_t& target) {
