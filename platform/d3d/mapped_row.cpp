@@ -173,16 +173,64 @@ void DrawLevel(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos,
     }
 }
 
-// A texel row pair for each pixel (the door's narrowing height).
+// A texel row pair for each pixel (the door's narrowing height). Where four pixels in a row all lie
+// between the first and the last texel row, their rows and weights are worked out together in floats
+// (within a thousandth of a texel of the doubles).
 void DrawSloped(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos, int64_t step) {
     const Surface& s = *run.picture.surface;
     const int w = s.width(), h = s.height();
-    for (int x = x0; x <= x1; ++x, pos += step) {
+    const uint32_t force = run.picture.forceAlpha;
+    const auto one = [&](int x) {
         const RowPlace r = LinearRow(s, run.sampling.addressV, run.map.V(x) * h - 0.5);
         int xi = static_cast<int>(pos >> 32);
         const uint32_t wx = Weight(xi, static_cast<uint32_t>(pos));
-        Finish(run, Bilinear(r, xi, wx, w, run.sampling.addressU) | run.picture.forceAlpha, row[x]);
+        Finish(run, Bilinear(r, xi, wx, w, run.sampling.addressU) | force, row[x]);
+        pos += step;
+    };
+    int x = x0;
+#if defined(__SSE2__)
+    const SegmentMap& map = run.map;
+    const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
+    const __m128 wStep = _mm_set1_ps(static_cast<float>(map.w.b));
+    const __m128 vStep = _mm_set1_ps(static_cast<float>(map.v.b * h));
+    const __m128 bend = _mm_set1_ps(static_cast<float>(map.bend * h));
+    const __m128 first = _mm_setzero_ps();
+    const __m128 last = _mm_set1_ps(static_cast<float>(h - 1));
+    const uint32_t* texels = s.Row(0);
+    const ptrdiff_t pitch = s.pitch() / 4;
+    alignas(16) int32_t rows[4];
+    alignas(16) int32_t weights[4];
+    for (; x + 3 <= x1; x += 4) {
+        const __m128 width =
+            _mm_add_ps(_mm_set1_ps(static_cast<float>(map.w.At(x))), _mm_mul_ps(lanes, wStep));
+        const __m128 fy = _mm_add_ps(_mm_set1_ps(static_cast<float>(map.v.At(x) * h - 0.5)),
+                                     _mm_add_ps(_mm_mul_ps(lanes, vStep), _mm_div_ps(bend, width)));
+        if (_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(fy, first), _mm_cmplt_ps(fy, last))) != 0xF) {
+            for (int i = 0; i < 4; ++i)
+                one(x + i);
+            continue;
+        }
+        // Positive, so truncation is the floor; a weight of 256 is the row below.
+        const __m128i y = _mm_cvttps_epi32(fy);
+        const __m128 fraction = _mm_sub_ps(fy, _mm_cvtepi32_ps(y));
+        _mm_store_si128(reinterpret_cast<__m128i*>(rows), y);
+        _mm_store_si128(
+            reinterpret_cast<__m128i*>(weights),
+            _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(fraction, _mm_set1_ps(256)), _mm_set1_ps(0.5f))));
+        for (int i = 0; i < 4; ++i, pos += step) {
+            const uint32_t* top = texels + rows[i] * pitch;
+            int xi = static_cast<int>(pos >> 32);
+            const uint32_t wx = Weight(xi, static_cast<uint32_t>(pos));
+            Finish(run,
+                   Bilinear(RowPlace{top, top + pitch, static_cast<uint32_t>(weights[i])}, xi, wx, w,
+                            run.sampling.addressU) |
+                       force,
+                   row[x + i]);
+        }
     }
+#endif
+    for (; x <= x1; ++x)
+        one(x);
 }
 
 void DrawNearest(const MappedRun& run, uint32_t* row, int x0, int x1, int64_t pos, int64_t step,
