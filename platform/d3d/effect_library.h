@@ -117,8 +117,8 @@ struct RowForm {
     bool soft = false;             // Mask: a soft edge instead of a hard one
     std::shared_ptr<const RowChoice> choice = nullptr;  // Choice: the test the pixel program makes too
     std::shared_ptr<const RowLooks> looks = nullptr;    // Looks: the looks the pixel program shows too
-    std::shared_ptr<const RowSegments> segments =
-        nullptr;  // Looks: the same rows as segments, where they split so
+    // Looks: the same rows as segments, where they split so.
+    std::shared_ptr<const RowSegments> segments = nullptr;
 };
 
 struct EffectDefinition {

@@ -68,7 +68,8 @@ class EffectRows {
     bool DrawMask(int y, int x0, int x1, const TriangleSetup& setup);
     // Runs of the incoming and the outgoing picture, as the row's choice falls.
     bool DrawChoice(int y, int x0, int x1, const TriangleSetup& setup);
-    // The row's looks resolved, then drawn as runs where they allow and pixel by pixel elsewhere.
+    // The row as the segments of its looks where they split so; else its looks resolved, then drawn
+    // as runs where they allow and pixel by pixel elsewhere.
     bool DrawLooks(int y, int x0, int x1, const TriangleSetup& setup);
     // Columns x0 .. x1 of row y from looks[0 ..], which are one run: one picture at one weight, the
     // texels stepping one column a pixel, all inside the picture; false when the run is not worth it.

@@ -188,15 +188,7 @@ QImage Draw(const std::string& name, float progress, const Sampling& sampling,
     effect->SetTexture(effect->GetParameterByName("base_Texb"), TextureOf(*device, Picture(2)));
     effect->SetFloat(effect->GetParameterByName("Progress"), progress);
     effect->SetFloat(effect->GetParameterByName("Alpha"), 0.8f);
-    uint32_t passes = 0;
-    effect->Begin(&passes);
-    effect->BeginPass(0);
-    const auto vb = MakeBuffer(*device, quad);
-    device->SetStreamSource(vb, 0, sizeof(QuadVertex));
-    device->SetFVF(kFvfTexturedQuad);
-    EXPECT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
-    effect->EndPass();
-    effect->End();
+    EXPECT_EQ(DrawEffectQuad(*device, *effect, quad), kOk);
     return SurfaceImage(*device->GetRenderTarget(), kW, kH);
 }
 
