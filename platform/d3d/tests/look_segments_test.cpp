@@ -145,6 +145,20 @@ TEST(LookSegments, BoundariesMoveToTheLookFunctionAndWrongPlansAreRefused) {
         EXPECT_EQ(list.at[0].x1, boundary - 1) << c.shift;
         EXPECT_EQ(list.at[1].x0, boundary) << c.shift;
     }
+    // A row along which v changes is no row of one texel row: refused even with a sound plan.
+    const auto sound =
+        MakeRowSegments(look, [](const EffectValues&, const PlanRow& row, float, RowPlan& out) {
+            return out.Split(row.u, {0.4}, [&](int k) {
+                return k == 0 ? InPlace(LookTexel::kIncoming, row)
+                              : SegmentLook{LookTexel::kOutgoing, 1, SegmentMap{row.u * 2, Line{row.v, 0}}};
+            });
+        });
+    SegmentList list;
+    EXPECT_TRUE(sound->Split(SegmentRowArgs{values, setup, 7, 0, kW - 1, {kW, kW}, {kH, kH}}, list));
+    const TriangleSetup sheared =
+        SetUpTriangle(RasterVertex{0, 0, 0, 1, 0, 0, 0}, RasterVertex{kW, 6, 0, 1, 0, 1, 0},
+                      RasterVertex{kW, kH, 0, 1, 0, 1, 1});
+    EXPECT_FALSE(sound->Split(SegmentRowArgs{values, sheared, 7, 0, kW - 1, {kW, kW}, {kH, kH}}, list));
 }
 
 struct Sampling {
@@ -197,10 +211,14 @@ TEST(LookSegments, DrawnRowsMatchThePixelProgramWithEitherFilterAndAddressing) {
                                   {"nearest clamp", TextureFilter::Point, TextureAddress::Clamp},
                                   {"linear wrap", TextureFilter::Linear, TextureAddress::Wrap},
                                   {"nearest wrap", TextureFilter::Point, TextureAddress::Wrap}};
-    // Texel for texel, and scaled by two thirds and shifted by a fraction of a pixel.
+    // Texel for texel, scaled by two thirds and shifted by a fraction of a pixel, and sheared so that
+    // the picture's rows slant across the target's (those rows go pixel by pixel).
+    std::vector<QuadVertex> sheared = TexturedQuad(0, 0, kW, kH - 6, 0xFFFFFFFFu);
+    sheared[1].y += 6;
+    sheared[2].y += 6;
     const std::vector<std::vector<QuadVertex>> quads = {
         TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu),
-        TexturedQuad(0.3f, 0.2f, kW * 2 / 3.0f + 0.3f, kH, 0xFFFFFFFFu)};
+        TexturedQuad(0.3f, 0.2f, kW * 2 / 3.0f + 0.3f, kH, 0xFFFFFFFFu), sheared};
     for (const std::string& name : SegmentedEffects()) {
         for (const float progress : {0.0f, 0.4f, 25.0f, 50.0f, 87.0f, 99.7f, 100.0f}) {
             for (const Sampling& sampling : samplings) {
