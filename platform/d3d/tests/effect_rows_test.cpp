@@ -148,7 +148,7 @@ QImage DrawCase(const Case& c, PixelPaths paths, const std::vector<QuadVertex>& 
     EXPECT_EQ(device->CreateEffect(c.effect, effect), kOk) << c.effect;
     if (!effect) return {};
     c.set(*effect, a, b, mask);
-    EXPECT_EQ(DrawEffectQuad(*device, *effect, quad), kOk);
+    EXPECT_EQ(DrawEffectQuad(*device, *effect, MakeBuffer(*device, quad)), kOk);
     return SurfaceImage(*device->GetRenderTarget(), kW, kH);
 }
 

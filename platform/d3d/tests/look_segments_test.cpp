@@ -202,7 +202,7 @@ QImage Draw(const std::string& name, float progress, const Sampling& sampling,
     effect->SetTexture(effect->GetParameterByName("base_Texb"), TextureOf(*device, Picture(2)));
     effect->SetFloat(effect->GetParameterByName("Progress"), progress);
     effect->SetFloat(effect->GetParameterByName("Alpha"), 0.8f);
-    EXPECT_EQ(DrawEffectQuad(*device, *effect, quad), kOk);
+    EXPECT_EQ(DrawEffectQuad(*device, *effect, MakeBuffer(*device, quad)), kOk);
     return SurfaceImage(*device->GetRenderTarget(), kW, kH);
 }
 

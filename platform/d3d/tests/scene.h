@@ -66,12 +66,11 @@ inline HResult DrawQuad(Device& device, const std::shared_ptr<VertexBuffer>& vb,
     return hr;
 }
 
-// Draws a fan quad through the effect's one pass; the result of the draw call.
-inline HResult DrawEffectQuad(Device& device, Effect& effect, const std::vector<QuadVertex>& quad) {
+// Draws a fan quad through the one pass of `effect`; the result of the draw call.
+inline HResult DrawEffectQuad(Device& device, Effect& effect, const std::shared_ptr<VertexBuffer>& vb) {
     uint32_t passes = 0;
     effect.Begin(&passes);
     effect.BeginPass(0);
-    const auto vb = MakeBuffer(device, quad);
     device.SetStreamSource(vb, 0, sizeof(QuadVertex));
     device.SetFVF(kFvfTexturedQuad);
     const HResult hr = device.DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
