@@ -101,7 +101,8 @@ enum class RowShape {
                // the mask picture may be of any size, stretched over the quad (mask_weights.h)
     Choice,    // "base_Tex" or "base_Texb" for each pixel, as `choice` tells (row_choice.h)
     Looks,     // a few samples of "base_Tex" and "base_Texb" for each pixel, as `looks` tells
-               // (look_rows.h), wherever the pictures lie
+               // (look_rows.h), wherever the pictures lie; a row that `segments` splits is drawn as a
+               // few pieces of one picture each, offset or scaled (look_segments.h)
 };
 
 class RowChoice;
