@@ -96,9 +96,14 @@ void BM_VideoTexture(benchmark::State& state) {
         texture.resumemovie();
         while (!texture.HandleEvents())
             std::this_thread::sleep_for(1ms);
+        const uint64_t pictures = texture.Pictures();
         texture.StopMovie();
         texture.Destroy();
         state.SetIterationTime(ProcessCpuSeconds() - before);
+        if (pictures == 0) {
+            state.SkipWithError("no picture reached the texture");
+            return;
+        }
     }
     state.counters["frames"] = kFrames;
 }
