@@ -93,19 +93,21 @@ void PlayWindow::Paint() {
 // back.
 class WindowPresenter::SpareBuffers {
   public:
-    // A buffer of `size` bytes: a spare, or a new one.
+    // A buffer of `size` bytes: a spare, or a new one. Spares of another size (frames of a back buffer
+    // made anew at another size) are let go.
     std::vector<uint8_t> Take(size_t size) {
+        std::vector<uint8_t> bytes;
         {
             std::lock_guard lock(mutex_);
-            for (auto it = spares_.begin(); it != spares_.end(); ++it) {
-                if (it->size() == size) {
-                    std::vector<uint8_t> bytes = std::move(*it);
-                    spares_.erase(it);
-                    return bytes;
-                }
+            std::erase_if(spares_,
+                          [size](const std::vector<uint8_t>& spare) { return spare.size() != size; });
+            if (!spares_.empty()) {
+                bytes = std::move(spares_.back());
+                spares_.pop_back();
             }
         }
-        return std::vector<uint8_t>(size);
+        if (bytes.empty()) bytes.resize(size);
+        return bytes;
     }
     void Give(std::vector<uint8_t> bytes) {
         // The window holds a frame and perhaps one queued to it: a few buffers go round.
