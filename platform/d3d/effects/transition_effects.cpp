@@ -8,6 +8,7 @@
 #include "platform/d3d/effect_look.h"
 #include "platform/d3d/effects/effect_math.h"
 #include "platform/d3d/look_rows.h"
+#include "platform/d3d/mask_weights.h"
 #include "platform/d3d/pixel_shader.h"
 #include "platform/d3d/row_choice.h"
 
@@ -256,8 +257,7 @@ void AddMask(EffectLibrary& library, std::string name, bool darkFirst, bool soft
             float m = MaskValue(in);
             if (!darkFirst) m = 1 - m;
             if (!soft) return m < t ? Incoming(in) : Outgoing(in);
-            constexpr float kEdge = 0.2f;
-            return Lerp(Outgoing(in), Incoming(in), Clamp01((t * (1 + kEdge) - m) / kEdge));
+            return Lerp(Outgoing(in), Incoming(in), Clamp01((t * (1 + kMaskEdge) - m) / kMaskEdge));
         },
         {Param::MaskInput}, RowForm{.shape = RowShape::Mask, .darkFirst = darkFirst, .soft = soft});
 }
