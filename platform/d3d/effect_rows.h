@@ -1,7 +1,8 @@
 #pragma once
 // The rows of an effect whose pixel program has a row form (effect_library.h), drawn a row at a time
-// through the pixel library's vector paths wherever its pictures lie on the target texel for texel.
-// Elsewhere the caller runs the pixel program on every pixel.
+// through the pixel library's vector paths wherever its pictures lie on the target texel for texel (a
+// mask transition's mask picture may lie anywhere along the rows). Elsewhere the caller runs the pixel
+// program on every pixel.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +10,8 @@
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/look_rows.h"
+#include "platform/d3d/look_segments.h"
+#include "platform/d3d/mask_weights.h"
 #include "platform/d3d/rasterizer.h"
 #include "platform/d3d/row_compositor.h"
 #include "platform/d3d/surface.h"
@@ -67,13 +70,18 @@ class EffectRows {
     bool DrawMask(int y, int x0, int x1, const TriangleSetup& setup);
     // Runs of the incoming and the outgoing picture, as the row's choice falls.
     bool DrawChoice(int y, int x0, int x1, const TriangleSetup& setup);
-    // The row's looks resolved, then drawn as runs where they allow and pixel by pixel elsewhere.
+    // The row as the segments of its looks where they split so; else its looks resolved, then drawn
+    // as runs where they allow and pixel by pixel elsewhere.
     bool DrawLooks(int y, int x0, int x1, const TriangleSetup& setup);
     // Columns x0 .. x1 of row y from looks[0 ..], which are one run: one picture at one weight, the
     // texels stepping one column a pixel, all inside the picture; false when the run is not worth it.
     bool DrawLookRun(const LookTexel* looks, int y, int x0, int x1);
     // One pixel from its look.
     void DrawLookPixel(const LookTexel& look, uint32_t& target) const;
+    // The row as the segments of its looks (look_segment_rows.cpp); false, with nothing drawn, where
+    // it does not split so.
+    bool DrawSegments(int y, int x0, int x1, const TriangleSetup& setup);
+    void DrawSegment(const LookSegment& segment, int y, const TriangleSetup& setup);
     // Draws what the compositors keep, before pixels are written without them.
     void FlushCompositors();
     RowCompositor& Rows(Surface& target, const Surface& picture, RowOp op, bool opaqueTarget,
@@ -87,11 +95,14 @@ class EffectRows {
     bool opaqueTarget_;
     uint32_t alpha_;  // "Alpha" as a level
     std::vector<Compositor> compositors_;
-    std::vector<uint8_t> choice_;  // DrawChoice: the choice of the row's pixels
-    Placed colour_;                // the colourful forms: the colour picture on the current row
+    std::vector<uint8_t> choice_;  // DrawChoice: the choice of the row's pixels; DrawMask: their weights
+    std::optional<MaskWeights> maskWeights_;  // DrawMask: made at the first row, for the rest of the draw
+    Placed colour_;                           // the colourful forms: the colour picture on the current row
     LookSampling sampling_;
     LookPicture lookPictures_[2];   // DrawLooks: the incoming and the outgoing picture
     std::vector<LookTexel> looks_;  // DrawLooks: the row's looks
+    SegmentList segments_;          // DrawSegments: the row's segments
+    std::vector<uint32_t> mapped_;  // DrawSegments: texel rows mixed for a mapped run
 };
 
 }  // namespace kav::d3d
