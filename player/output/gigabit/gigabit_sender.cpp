@@ -210,7 +210,7 @@ void GigabitSender::FillScreenLocked(std::int32_t screen,
     std::unique_lock transmit(transmitMutex_, std::try_to_lock);
     const bool stream = transmit.owns_lock() && run_ && transport_.IsOpen() && ring_->nextFrame() == first;
     // Rows of about this many bytes go out together.
-    constexpr std::size_t kBandBytes = std::size_t{256} << 10;
+    constexpr std::size_t kBandBytes = std::size_t{64} << 10;
     const std::size_t rowBytes = static_cast<std::size_t>(info.gibit_width) * 3;
     const int band = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
     for (int y = 0; y < info.gibit_height; y += band) {
