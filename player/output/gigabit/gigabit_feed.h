@@ -12,7 +12,7 @@ class GigabitFeed {
     // The output takes rendered frames now: gigabit mode on, an adapter chosen, the sender running and
     // the renderer feed set. Any thread.
     virtual bool Active() const = 0;
-    // A screen's finished frame, packed straight into its packet buffer (a renderer's thread).
+    // A screen's finished frame, packed straight into its row packets (a renderer's thread).
     virtual void PutScreenFrame(int32_t screen, const BgraFrame& frame) = 0;
     // The screen drew nothing new in this round: its last frame goes out again.
     virtual void RepeatScreenFrame(int32_t screen) = 0;

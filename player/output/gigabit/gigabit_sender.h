@@ -61,9 +61,9 @@ class GigabitSender {
     // ignored: no plan, an unknown screen, a size other than the screen's, or a screen that has
     // delivered already in this cycle.
     bool PutGigabitScreenFrame(std::int32_t screen, std::span<const std::uint8_t> pixels);
-    // The same from the frame's own B, G, R, X rows, packed straight into the screen's buffer.
+    // The same from the frame's own B, G, R, X rows, packed straight into the screen's row packets.
     bool PutGigabitScreenFrame(std::int32_t screen, const BgraFrame& frame);
-    // The screen delivers the frame its buffer holds again (a round in which it drew nothing new).
+    // The screen delivers the frame it delivered last again (a round in which it drew nothing new).
     bool RepeatGigabitScreenFrame(std::int32_t screen);
     // What the main window's handler of message 2056 does: empties the delivered list and clears every
     // screen's delivered mark.

@@ -1,6 +1,6 @@
 #pragma once
 // The gigabit sender as a frame output: each composed frame of the screen is packed from the back
-// buffer straight into the screen's packet buffer; a round that composed no frame sends the last one
+// buffer straight into the screen's row packets; a round that composed no frame sends the last one
 // again.
 #include <cstdint>
 
