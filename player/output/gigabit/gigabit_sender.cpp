@@ -180,8 +180,9 @@ bool GigabitSender::RepeatGigabitScreenFrame(std::int32_t screen) {
     if (!TakesLocked(screen, static_cast<std::size_t>(info.gibit_len) -
                                  static_cast<std::size_t>(info.gibit_width) * 3))
         return false;
-    // The screen's packets in the ring are the ones it sent last: they only go out again.
-    if (ring_) FillScreenLocked(screen, [](int, int) {});
+    // The screen's packets in the ring are the ones it sent last: they only go out again, all at once
+    // (nothing of them is in the caches to be used while it is there).
+    if (ring_) FillScreenLocked(screen, nullptr);
     MarkDeliveredLocked(screen);
     return true;
 }
@@ -209,13 +210,15 @@ void GigabitSender::FillScreenLocked(std::int32_t screen,
     // frame) is not waited for.
     std::unique_lock transmit(transmitMutex_, std::try_to_lock);
     const bool stream = transmit.owns_lock() && run_ && transport_.IsOpen() && ring_->nextFrame() == first;
-    // Rows of about this many bytes go out together.
+    // Rows of about this many bytes are written and go out together: small enough to stay in the caches,
+    // large enough that the calls into the kernel cost little.
     constexpr std::size_t kBandBytes = std::size_t{64} << 10;
     const std::size_t rowBytes = static_cast<std::size_t>(info.gibit_width) * 3;
-    const int band = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
+    const int band =
+        rows ? static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes)) : info.gibit_height;
     for (int y = 0; y < info.gibit_height; y += band) {
         const int end = std::min(info.gibit_height, y + band);
-        rows(y, end);
+        if (rows) rows(y, end);
         if (stream) ring_->SendThrough(first + static_cast<std::size_t>(end) * packs);
     }
 }

@@ -80,7 +80,8 @@ class GigabitSender {
     // Writes the screen's frame into its packets in the ring. mutex_ held, ring_ set.
     void WriteScreenLocked(std::int32_t screen, const RowPixels& pixels);
     // Fills the screen's packets in the ring a band of rows at a time with `rows`, sending each band
-    // at once where it can. mutex_ held, ring_ set.
+    // at once where it can; null `rows` leaves the packets as they are and sends them in one go where
+    // it can. mutex_ held, ring_ set.
     void FillScreenLocked(std::int32_t screen, const std::function<void(int firstRow, int endRow)>& rows);
     void Run(std::stop_token stop);
     void TransmitCycle(std::stop_token stop);
