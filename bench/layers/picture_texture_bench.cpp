@@ -67,15 +67,16 @@ void BM_PictureToTexture(benchmark::State& state) {
     auto device = kav::d3d::SoftwareDevice::Create({8, 8, kav::d3d::Format::A8R8G8B8, nullptr});
     const int w = picture.width(), h = picture.height();
     kav::layers::TexturePtr reference, direct;
-    bool same = true;
+    bool made = true;
     kav::bench::MeasureAgainstReference(
         state, kav::bench::BenchClock::kThreadCpu,
         [&] { reference = kav::layers::TextureFromPicture(*device, kav::layers::EncodePng(picture), w, h); },
         [&] {
             direct = kav::layers::TextureFromImage(*device, picture, w, h);
-            same = same && SameTexels(direct, reference);
+            made = made && direct;
         });
-    if (!same) state.SkipWithError("the direct texture differs from the encoded round trip's");
+    if (!made || !SameTexels(direct, reference))
+        state.SkipWithError("the direct texture is missing or differs from the encoded round trip's");
     state.SetLabel(state.range(0) == 0 ? "clock 480x270" : "text page 1920x1080");
 }
 
@@ -84,6 +85,7 @@ BENCHMARK(BM_PictureToTexture)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
     ->Repetitions(5);
 
 }  // namespace
