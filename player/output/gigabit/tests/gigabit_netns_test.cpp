@@ -59,6 +59,25 @@ std::vector<std::vector<std::uint8_t>> ExpectedCycle(std::uint8_t screen) {
     return frames;
 }
 
+// A sender on one end of the veth as the main window drives it: linked, its handler of 2056 opening the
+// next cycle and counting the cycles sent.
+struct SenderRig {
+    SenderRig() {
+        host.connected = true;
+        mainWindow.Bind(foundation::kGigabitFrameSentMessage, [this](win::WParam, win::LParam) {
+            ++cycles;
+            sender.OpenNextCycle();
+            return win::LResult{0};
+        });
+    }
+
+    foundation::HostState host;
+    win::MessageWindow mainWindow;
+    PcapGigabitTransport transport{common::BoundPcap()};
+    GigabitSender sender{host, transport, mainWindow.handle()};
+    int cycles = 0;
+};
+
 TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make network namespaces";
     if (!common::testing_support::HaveIpTool()) GTEST_SKIP() << "needs the ip tool";
@@ -70,17 +89,8 @@ TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
     common::testing_support::PeerCapture capture(namespaces.receiver(), namespaces.receiverLink());
     ASSERT_TRUE(capture.ok());
 
-    foundation::HostState host;
-    host.connected = true;
-    win::MessageWindow mainWindow;
-    PcapGigabitTransport transport(common::BoundPcap());
-    GigabitSender sender(host, transport, mainWindow.handle());
-    int framesSent = 0;
-    mainWindow.Bind(foundation::kGigabitFrameSentMessage, [&](win::WParam, win::LParam) {
-        ++framesSent;
-        sender.OpenNextCycle();
-        return win::LResult{0};
-    });
+    SenderRig rig;
+    GigabitSender& sender = rig.sender;
 
     const std::vector<GigabitScreenSize> screens = {{1920, 1080}};
     bool started = false;
@@ -94,7 +104,7 @@ TEST(GigabitNetnsTest, FullHdCycleArrivesByteExactOnThePeer) {
             for (std::size_t c = 0; c < 3; ++c)
                 frame[(y * 1920 + x) * 3 + c] = PixelByte(x, y, c);
     ASSERT_TRUE(sender.PutGigabitScreenFrame(0, frame));
-    ASSERT_TRUE(kav::testing::PumpUntil([&] { return framesSent >= 1; }));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return rig.cycles >= 1; }));
     sender.Stop();
 
     std::vector<std::vector<std::uint8_t>> expected = ExpectedCycle(0);
@@ -163,17 +173,8 @@ TEST(GigabitNetnsTest, RoundsOfNewAndRepeatedFramesArriveAsTheCodecCutsThem) {
         common::testing_support::PeerCapture capture(namespaces.receiver(), namespaces.receiverLink());
         ASSERT_TRUE(capture.ok());
 
-        foundation::HostState host;
-        host.connected = true;
-        win::MessageWindow mainWindow;
-        PcapGigabitTransport transport(common::BoundPcap());
-        GigabitSender sender(host, transport, mainWindow.handle());
-        int cycles = 0;
-        mainWindow.Bind(foundation::kGigabitFrameSentMessage, [&](win::WParam, win::LParam) {
-            ++cycles;
-            sender.OpenNextCycle();
-            return win::LResult{0};
-        });
+        SenderRig rig;
+        GigabitSender& sender = rig.sender;
         bool started = false;
         ASSERT_TRUE(common::testing_support::InNamespace(namespaces.sender(), [&] {
             started = sender.Start(namespaces.senderLink(), screens, c.maxPacket, c.minPacket);
@@ -245,7 +246,7 @@ TEST(GigabitNetnsTest, RoundsOfNewAndRepeatedFramesArriveAsTheCodecCutsThem) {
                 ASSERT_TRUE(rounds[r].deliver1());
                 ASSERT_TRUE(rounds[r].deliver0());
             }
-            ASSERT_TRUE(kav::testing::PumpUntil([&] { return cycles >= static_cast<int>(r) + 1; }));
+            ASSERT_TRUE(kav::testing::PumpUntil([&] { return rig.cycles >= static_cast<int>(r) + 1; }));
             const std::vector<std::vector<std::uint8_t>> received =
                 capture.Drain(rounds[r].frames.size() + 1);
             ASSERT_EQ(received.size(), rounds[r].frames.size());
