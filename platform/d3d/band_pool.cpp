@@ -2,6 +2,7 @@
 
 #include <linux/futex.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -93,6 +94,12 @@ BandPool::Job* BandPool::TakeJob() {
 void BandPool::Work() {
     // Named so that profilers and benchmarks can tell the band threads apart.
     pthread_setname_np(pthread_self(), "kav-band");
+    // A batch thread does not take the processor from the thread that woke it: woken on the caller's
+    // own core, it would otherwise stop the caller right after the wake-up, and the caller would draw
+    // none of its run's bands while it waits to run again (with four threads only three drawing).
+    // Idle cores still take a woken band thread at once; the policy needs no privilege.
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     for (;;) {
         // Read before the runs are looked at: a run posted after the look changes it, and the wait
         // below returns at once.

@@ -7,7 +7,8 @@
 // CPU time only while it draws. Within a run the bands are taken through one atomic counter, so that the
 // pool's lock is taken once a run by each thread whatever the number of bands. Runs of several callers (the
 // play-window thread and the areas' own threads) go on together: each caller draws the bands of its own run,
-// and the threads help the oldest run first, so that no caller waits for another caller's run.
+// and the threads help the oldest run first, so that no caller waits for another caller's run. The
+// threads run as batch threads, so that waking them never stops the caller on its own core.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,14 @@
 // The band threads: every band of a run is drawn exactly once, on any number of threads, run after
 // run back to back or after a pause; runs from two callers do not mix, and neither waits for the
-// other's; the pool ends while its threads sleep.
+// other's; the pool ends while its threads sleep; its threads never take the core from their caller.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,6 +115,26 @@ TEST(BandPoolTest, EndsWhileItsThreadsSleep) {
     std::this_thread::sleep_for(5ms);  // the threads sleep
     pool.reset();                      // joins; hangs if a sleeping thread is not woken
     EXPECT_EQ(drawn.load(), 4);
+}
+
+// The scheduling policy of each of this process's band threads.
+std::vector<int> BandThreadPolicies() {
+    std::vector<int> policies;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "kav-band") policies.push_back(::sched_getscheduler(std::stoi(task.path().filename())));
+    }
+    return policies;
+}
+
+TEST(BandPoolTest, ItsThreadsAreBatchThreadsThatDoNotStopTheirCaller) {
+    BandPool pool(3);
+    // Each thread sets its policy as it starts.
+    const std::vector<int> batch{SCHED_BATCH, SCHED_BATCH};
+    kav::testing::WaitUntil([&] { return BandThreadPolicies() == batch; });
+    EXPECT_EQ(BandThreadPolicies(), batch);
 }
 
 }  // namespace
