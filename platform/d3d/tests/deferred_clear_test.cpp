@@ -21,8 +21,8 @@ namespace {
 using namespace testing;
 
 // Large enough for the band threads and for several fill chunks per band.
-constexpr int kW = 320;
-constexpr int kH = 290;
+constexpr int kW = 640;
+constexpr int kH = 420;
 
 struct Rig {
     std::shared_ptr<SoftwareDevice> device;
