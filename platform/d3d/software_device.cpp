@@ -56,6 +56,7 @@ class SoftwareDevice::Chain final : public SwapChain {
         backBuffer_ = std::make_shared<Surface>(params_.backBufferWidth, params_.backBufferHeight,
                                                 params_.backBufferFormat, Pool::Default, kUsageRenderTarget,
                                                 generation);
+        backBuffer_->MarkBackBuffer();
     }
 
   private:
@@ -667,6 +668,9 @@ HResult SoftwareDevice::Clear(std::span<const Rect> rects, uint32_t color) {
             std::lock_guard surfaceLock(target->mutex());
             target->DeferFill({clipped, StoredPixel(target->format(), color)});
         }
+        // Only a back buffer's fill is written when the scene ends; another surface's waits for its
+        // next reader.
+        if (!target->backBuffer()) return kOk;
         std::lock_guard lock(mutex_);
         if (std::find(deferredFills_.begin(), deferredFills_.end(), target) == deferredFills_.end())
             deferredFills_.push_back(target);

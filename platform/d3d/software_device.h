@@ -115,8 +115,8 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     std::shared_ptr<BandPool> bandPool_;  // made at the first draw that wants it
     // Guarded by mutex_: the thread drawing the current scene, whose clears are deferred to the next
     // draw into the same target (so that the band threads fill and draw each band while its rows are
-    // in the cache), and the surfaces that may hold such a fill, all written at the latest when the
-    // scene ends or a frame is presented.
+    // in the cache), and the back buffers that may hold such a fill, written at the latest when the
+    // scene ends or a frame is presented (other surfaces keep theirs until they are next used).
     std::thread::id sceneThread_;
     std::vector<std::shared_ptr<Surface>> deferredFills_;
 };
