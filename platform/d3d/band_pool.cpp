@@ -42,11 +42,19 @@ BandPool::~BandPool() {
         worker.join();
 }
 
-void BandPool::DrawBands(Job& job) {
+int BandPool::DrawBands(Job& job) {
+    int drawn = 0;
     for (int i = job.next.fetch_add(1, std::memory_order_relaxed); i < job.count;
          i = job.next.fetch_add(1, std::memory_order_relaxed)) {
         (*job.band)(i);
+        ++drawn;
     }
+    return drawn;
+}
+
+BandPool::Counts BandPool::counts() const {
+    return Counts{runs_.load(std::memory_order_relaxed), callerBands_.load(std::memory_order_relaxed),
+                  threadBands_.load(std::memory_order_relaxed)};
 }
 
 void BandPool::Run(int count, const std::function<void(int)>& band) {
@@ -62,8 +70,10 @@ void BandPool::Run(int count, const std::function<void(int)>& band) {
         posted_.fetch_add(1);
         Wake(posted_, helpers);
     }
-    DrawBands(job);
+    const int drawn = DrawBands(job);
     if (helpers == 0) return;
+    runs_.fetch_add(1, std::memory_order_relaxed);
+    callerBands_.fetch_add(static_cast<uint64_t>(drawn), std::memory_order_relaxed);
     {
         // Every band is taken: no worker takes the job from here on.
         std::lock_guard lock(mutex_);
@@ -106,7 +116,7 @@ void BandPool::Work() {
         const uint32_t seen = posted_.load();
         if (stopping_) return;
         if (Job* job = TakeJob()) {
-            DrawBands(*job);
+            threadBands_.fetch_add(static_cast<uint64_t>(DrawBands(*job)), std::memory_order_relaxed);
             // The job is not touched after this: its caller may end it at once.
             if (job->helpers.fetch_sub(1) == 1) {
                 released_.fetch_add(1);

@@ -832,6 +832,11 @@ void SoftwareDevice::MakeResettable() {
     if (state_ == State::Lost) state_ = State::NotReset;
 }
 
+BandPool::Counts SoftwareDevice::BandsDrawn() const {
+    std::lock_guard lock(mutex_);
+    return bandPool_ ? bandPool_->counts() : BandPool::Counts{};
+}
+
 uint64_t SoftwareDevice::TrianglesDrawn() const {
     std::lock_guard lock(mutex_);
     return triangles_;

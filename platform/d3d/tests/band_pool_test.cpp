@@ -117,6 +117,33 @@ TEST(BandPoolTest, EndsWhileItsThreadsSleep) {
     EXPECT_EQ(drawn.load(), 4);
 }
 
+TEST(BandPoolTest, CountsEachBandOfTheRunsHandedOverOnce) {
+    struct Case {
+        int threads, bands, runs;
+        uint64_t handedOver;  // runs counted
+    };
+    // A pool of one thread and runs of one band draw on the caller alone: nothing is handed over.
+    const Case cases[] = {{1, 8, 5, 0}, {4, 1, 5, 0}, {2, 2, 7, 7}, {4, 16, 50, 50}, {3, 5, 20, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.threads << " threads, " << c.bands << " bands");
+        BandPool pool(c.threads);
+        for (int run = 0; run < c.runs; ++run)
+            pool.Run(c.bands, [](int) {});
+        const BandPool::Counts counts = pool.counts();
+        EXPECT_EQ(counts.runs, c.handedOver);
+        EXPECT_EQ(counts.callerBands + counts.threadBands, c.handedOver * static_cast<uint64_t>(c.bands));
+    }
+    // Bands that wait for a band of another thread are drawn by both sides.
+    BandPool pool(2);
+    std::atomic<int> started{0};
+    pool.Run(2, [&](int) {
+        started.fetch_add(1);
+        kav::testing::WaitUntil([&] { return started.load() == 2; });
+    });
+    EXPECT_EQ(pool.counts().callerBands, 1u);
+    EXPECT_EQ(pool.counts().threadBands, 1u);
+}
+
 // The scheduling policy of each of this process's band threads.
 std::vector<int> BandThreadPolicies() {
     std::vector<int> policies;
