@@ -1,10 +1,10 @@
 // Draws one picture area (480 x 810, the pictures of the area's size, as the picture layers load
-// them) through each effect the controllers select (every effect of the player's transition list,
-// the movements and the page effects, plain and colourful) as the progress runs, on one thread, the
-// way a picture sequence or a running text draws a frame: the device's own rows for the effect
-// against the generic path (its pixel program compiled into its row loop, over every pixel) in the
-// same iteration; "ratio" is rows over generic thread CPU time. Fails when the draw left the area
-// unchanged.
+// them; the mask transitions' mask a built-in mask picture at its own size, stretched over the area
+// as the layers draw it) through each effect the controllers select (every effect of the player's transition
+// list, the movements and the page effects, plain and colourful) as the progress runs, on one thread, the way
+// a picture sequence or a running text draws a frame: the device's own rows for the effect against the
+// generic path (its pixel program compiled into its row loop, over every pixel) in the same iteration;
+// "ratio" is rows over generic thread CPU time. Fails when the draw left the area unchanged.
 //
 //   build/ci/bench/render/kav_effect_frame_bench --benchmark_filter=radialblur
 #include <benchmark/benchmark.h>
@@ -23,6 +23,7 @@
 #include "platform/d3d/software_device.h"
 #include "platform/win/resources.h"
 #include "player/foundation/shared/transition_list.h"
+#include "player/layers/core/layer_effect.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ using namespace kav::d3d;
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 810;
+// One of the mask pictures the player picks from at random; all are of one size.
+constexpr const char* kMaskPicture = "bmsk17";
 
 struct Vertex {
     float x, y, z, rhw;
@@ -95,9 +98,10 @@ class Area {
         std::shared_ptr<Texture> in, out, mask, textMask, colour;
         CreateTextureFromImage(*device_, Picture(1), Pool::Managed, in);
         CreateTextureFromImage(*device_, Picture(2), Pool::Managed, out);
-        QImage grey =
-            Picture(3).convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
-        CreateTextureFromImage(*device_, grey, Pool::Managed, mask);
+        // The mask the layer loads for a mask transition: a built-in picture, smaller than the area.
+        mask = kav::layers::LoadMaskPicture(*device_, kMaskPicture);
+        if (!mask || (mask->width() == kWidth && mask->height() == kHeight))
+            throw std::runtime_error(std::string("no mask picture ") + kMaskPicture + " of its own size");
         // The colourful forms: the text's mask pages and the colour laid on the text.
         CreateTextureFromImage(*device_, TextMask(), Pool::Managed, textMask);
         CreateTextureFromImage(*device_, Picture(5), Pool::Managed, colour);

@@ -97,13 +97,15 @@ enum class RowShape {
                // with `colourful` each page's mask page ("base_Texd", "base_Texc") colours it: a page
                // pixel c under mask alpha k becomes c x (1 - k) + "base_Texcolor" x alpha of c x k
     Fade,      // "base_Texb" (opaque with "fUseAlphaTexb") mixed into "base_Tex" by "Progress" percent
-    Mask,      // "base_Tex" where the grey of "mask_Input" is below "Progress" percent, else "base_Texb"
+    Mask,      // "base_Tex" where the grey of "mask_Input" is below "Progress" percent, else "base_Texb";
+               // the mask picture may be of any size, stretched over the quad (mask_weights.h)
     Choice,    // "base_Tex" or "base_Texb" for each pixel, as `choice` tells (row_choice.h)
     Looks,     // a few samples of "base_Tex" and "base_Texb" for each pixel, as `looks` tells
                // (look_rows.h), wherever the pictures lie
 };
 
 class RowChoice;
+class RowDistortion;
 class RowLooks;
 
 struct RowForm {
@@ -114,6 +116,7 @@ struct RowForm {
     bool colourful = false;        // Page, Movement: the mask pages colour the pages
     bool darkFirst = true;         // Mask: dark mask pixels show the incoming picture first
     bool soft = false;             // Mask: a soft edge instead of a hard one
+    std::shared_ptr<const RowDistortion> distortion = nullptr;  // Looks: whole rows (distortion_rows.h)
     std::shared_ptr<const RowChoice> choice = nullptr;  // Choice: the test the pixel program makes too
     std::shared_ptr<const RowLooks> looks = nullptr;    // Looks: the looks the pixel program shows too
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/d3d/distortion_rows.h"
 #include "platform/d3d/fade_row.h"
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/row_choice.h"
@@ -10,9 +11,6 @@
 namespace kav::d3d {
 
 namespace {
-
-// The soft edge of the mask transitions, as a share of the progress.
-constexpr float kMaskEdge = 0.2f;
 
 // Runs of looks shorter than this are drawn pixel by pixel: a library call costs more than they do.
 constexpr int kLookRunPixels = 16;
@@ -259,39 +257,27 @@ bool EffectRows::DrawFade(int y, int x0, int x1, const TriangleSetup& setup) {
 
 bool EffectRows::DrawMask(int y, int x0, int x1, const TriangleSetup& setup) {
     const float t = Progress01(values_);
-    const bool opaqueOut = values_.useAlphaTexb;
     if (const auto end = DrawEnd(t, y, x0, x1, setup)) return *end;
-    Placed in, out, mask;
-    if (!PlaceBoth(y, x0, x1, setup, in, out) || !Place(Param::MaskInput, y, x0, x1, setup, mask))
-        return false;
-    const uint32_t inAlpha = in.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
-    const uint32_t outAlpha = opaqueOut || out.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
-    const uint32_t maskAlpha = mask.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
-    const uint32_t targetAlpha = opaqueTarget_ ? 0xFF000000u : 0u;
-    const uint32_t* a = in.surface->Row(in.step.row) + in.step.column;
-    const uint32_t* b = out.surface->Row(out.step.row) + out.step.column;
-    const uint32_t* m = mask.surface->Row(mask.step.row) + mask.step.column;
-    uint32_t* d = target_.Row(y);
-    const bool over = targetOp_ == RowOp::Over;
-    for (int x = x0; x <= x1; ++x) {
-        // The grey of the mask pixel, as the pixel program reads it.
-        const Color mc = Unpack(m[x] | maskAlpha);
-        float grey = mc.a > 0 ? std::clamp(mc.r / mc.a, 0.0f, 1.0f) : 0.0f;
-        if (!form_.darkFirst) grey = 1 - grey;
-        uint32_t weight = 0;
-        if (form_.soft) {
-            weight = ToByte(std::clamp((t * (1 + kMaskEdge) - grey) / kMaskEdge, 0.0f, 1.0f));
-        } else {
-            weight = grey < t ? 255u : 0u;
-        }
-        const uint32_t incoming = a[x] | inAlpha;
-        const uint32_t outgoing = b[x] | outAlpha;
-        uint32_t c = weight == 255 ? incoming
-                     : weight == 0 ? outgoing
-                                   : ScalePixel(outgoing, 255 - weight) + ScalePixel(incoming, weight);
-        if (alpha_ != 255) c = ScalePixel(c, alpha_);
-        d[x] = (over ? OverPixel(c, d[x]) : c) | targetAlpha;
-    }
+    Placed in, out;
+    const Texture* mask = values_.texture(Param::MaskInput);
+    if (mask == nullptr || !PlaceBoth(y, x0, x1, setup, in, out)) return false;
+    // The mask picture anywhere along the rows, stretched or not: its weights, then one mixing pass.
+    const Surface& m = mask->surface();
+    if (&m == &target_ || !Argb(m) || m.width() <= 0 || m.height() <= 0) return false;
+    if (!maskWeights_ || &maskWeights_->mask() != &m)
+        maskWeights_.emplace(m, sampling_, form_.darkFirst, form_.soft);
+    const int count = x1 - x0 + 1;
+    choice_.resize(static_cast<size_t>(count));
+    if (!maskWeights_->Row(setup, y, x0, x1, t, choice_.data())) return false;
+    FadeRow mix;
+    mix.alpha = alpha_;
+    mix.incomingAlpha = in.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    mix.outgoingAlpha = values_.useAlphaTexb || out.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    mix.over = targetOp_ == RowOp::Over;
+    mix.opaqueTarget = opaqueTarget_;
+    FlushCompositors();
+    DrawFadeRow(mix, choice_.data(), in.surface->Row(in.step.row) + x0 + in.step.column,
+                out.surface->Row(out.step.row) + x0 + out.step.column, target_.Row(y) + x0, count);
     return true;
 }
 
@@ -327,6 +313,13 @@ bool EffectRows::DrawLooks(int y, int x0, int x1, const TriangleSetup& setup) {
         if (&s == &target_ || !Argb(s) || s.width() <= 0 || s.height() <= 0) return false;
         const bool opaque = s.format() == Format::X8R8G8B8 || (i == 1 && values_.useAlphaTexb);
         lookPictures_[i] = LookPicture{&s, opaque ? 0xFF000000u : 0u};
+    }
+    if (form_.distortion) {
+        FlushCompositors();
+        if (form_.distortion->Draw(
+                DistortionRowArgs{LookRowArgs{values_, setup, lookPictures_, sampling_, y, x0, x1},
+                                  target_.Row(y), alpha_, targetOp_ == RowOp::Over, opaqueTarget_}))
+            return true;
     }
     const auto count = static_cast<size_t>(x1 - x0 + 1);
     if (looks_.size() < count) looks_.resize(count);

@@ -1,7 +1,8 @@
 #pragma once
 // The rows of an effect whose pixel program has a row form (effect_library.h), drawn a row at a time
-// through the pixel library's vector paths wherever its pictures lie on the target texel for texel.
-// Elsewhere the caller runs the pixel program on every pixel.
+// through the pixel library's vector paths wherever its pictures lie on the target texel for texel (a
+// mask transition's mask picture may lie anywhere along the rows). Elsewhere the caller runs the pixel
+// program on every pixel.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/look_rows.h"
+#include "platform/d3d/mask_weights.h"
 #include "platform/d3d/rasterizer.h"
 #include "platform/d3d/row_compositor.h"
 #include "platform/d3d/surface.h"
@@ -87,8 +89,9 @@ class EffectRows {
     bool opaqueTarget_;
     uint32_t alpha_;  // "Alpha" as a level
     std::vector<Compositor> compositors_;
-    std::vector<uint8_t> choice_;  // DrawChoice: the choice of the row's pixels
-    Placed colour_;                // the colourful forms: the colour picture on the current row
+    std::vector<uint8_t> choice_;  // DrawChoice: the choice of the row's pixels; DrawMask: their weights
+    std::optional<MaskWeights> maskWeights_;  // DrawMask: made at the first row, for the rest of the draw
+    Placed colour_;                           // the colourful forms: the colour picture on the current row
     LookSampling sampling_;
     LookPicture lookPictures_[2];   // DrawLooks: the incoming and the outgoing picture
     std::vector<LookTexel> looks_;  // DrawLooks: the row's looks

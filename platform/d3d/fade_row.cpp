@@ -1,5 +1,7 @@
 #include "platform/d3d/fade_row.h"
 
+#include <cstring>
+
 #include "platform/d3d/pixel.h"
 
 #if defined(__SSE2__)
@@ -10,9 +12,9 @@ namespace kav::d3d {
 
 namespace {
 
-uint32_t FadePixel(const FadeRow& f, uint32_t in, uint32_t out, uint32_t target) {
+uint32_t FadePixel(const FadeRow& f, uint32_t k, uint32_t in, uint32_t out, uint32_t target) {
     uint32_t c =
-        AddSaturated(ScalePixel(out | f.outgoingAlpha, 255 - f.k), ScalePixel(in | f.incomingAlpha, f.k));
+        AddSaturated(ScalePixel(out | f.outgoingAlpha, 255 - k), ScalePixel(in | f.incomingAlpha, k));
     if (f.alpha != 255) c = ScalePixel(c, f.alpha);
     if (f.over) c = AddSaturated(c, ScalePixel(target, 255 - (c >> 24)));
     return f.opaqueTarget ? c | 0xFF000000u : c;
@@ -25,11 +27,14 @@ __m128i Scale16(__m128i x, __m128i k) {
     return _mm_mulhi_epu16(t, _mm_set1_epi16(0x101));
 }
 
-// Four pixels times one level.
-__m128i Scale4(__m128i p, __m128i k16) {
+// Four pixels times their levels: the first two times the lanes of kLow, the others of kHigh.
+__m128i Scale4(__m128i p, __m128i kLow, __m128i kHigh) {
     const __m128i zero = _mm_setzero_si128();
-    return _mm_packus_epi16(Scale16(_mm_unpacklo_epi8(p, zero), k16),
-                            Scale16(_mm_unpackhi_epi8(p, zero), k16));
+    return _mm_packus_epi16(Scale16(_mm_unpacklo_epi8(p, zero), kLow),
+                            Scale16(_mm_unpackhi_epi8(p, zero), kHigh));
+}
+__m128i Scale4(__m128i p, __m128i k16) {
+    return Scale4(p, k16, k16);
 }
 
 // The alpha of two pixels in 16-bit lanes, each spread over its pixel's four lanes.
@@ -48,6 +53,36 @@ __m128i Over4(__m128i c, __m128i target) {
     const __m128i dhi = Scale16(_mm_unpackhi_epi8(target, zero), _mm_sub_epi16(full, SpreadAlpha(hi)));
     return _mm_adds_epu8(c, _mm_packus_epi16(dlo, dhi));
 }
+
+// What the fade of four pixels reads besides its pixels.
+struct Fade4Consts {
+    __m128i alpha, incomingAlpha, outgoingAlpha, targetAlpha;
+};
+
+Fade4Consts ConstsOf(const FadeRow& f) {
+    return Fade4Consts{_mm_set1_epi16(static_cast<short>(f.alpha)),
+                       _mm_set1_epi32(static_cast<int>(f.incomingAlpha)),
+                       _mm_set1_epi32(static_cast<int>(f.outgoingAlpha)),
+                       _mm_set1_epi32(f.opaqueTarget ? static_cast<int>(0xFF000000u) : 0)};
+}
+
+// Four pixels of the fade at the incoming weights kLow (the first two, each over its four lanes) and
+// kHigh (the other two).
+[[gnu::always_inline]] inline void Fade4(const FadeRow& f, const Fade4Consts& c, const uint32_t* incoming,
+                                         const uint32_t* outgoing, uint32_t* target, __m128i kLow,
+                                         __m128i kHigh) {
+    const __m128i full = _mm_set1_epi16(0xFF);
+    const __m128i a =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(incoming)), c.incomingAlpha);
+    const __m128i b =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(outgoing)), c.outgoingAlpha);
+    __m128i mix = _mm_adds_epu8(Scale4(b, _mm_sub_epi16(full, kLow), _mm_sub_epi16(full, kHigh)),
+                                Scale4(a, kLow, kHigh));
+    if (f.alpha != 255) mix = Scale4(mix, c.alpha);
+    auto* at = reinterpret_cast<__m128i*>(target);
+    if (f.over) mix = Over4(mix, _mm_loadu_si128(at));
+    _mm_storeu_si128(at, _mm_or_si128(mix, c.targetAlpha));
+}
 #endif
 
 }  // namespace
@@ -56,26 +91,33 @@ void DrawFadeRow(const FadeRow& f, const uint32_t* incoming, const uint32_t* out
                  int count) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i kIn = _mm_set1_epi16(static_cast<short>(f.k));
-    const __m128i kOut = _mm_set1_epi16(static_cast<short>(255 - f.k));
-    const __m128i kAlpha = _mm_set1_epi16(static_cast<short>(f.alpha));
-    const __m128i inAlpha = _mm_set1_epi32(static_cast<int>(f.incomingAlpha));
-    const __m128i outAlpha = _mm_set1_epi32(static_cast<int>(f.outgoingAlpha));
-    const __m128i targetAlpha = _mm_set1_epi32(f.opaqueTarget ? static_cast<int>(0xFF000000u) : 0);
+    const Fade4Consts consts = ConstsOf(f);
+    const __m128i k = _mm_set1_epi16(static_cast<short>(f.k));
+    for (; i + 4 <= count; i += 4)
+        Fade4(f, consts, incoming + i, outgoing + i, target + i, k, k);
+#endif
+    for (; i < count; ++i)
+        target[i] = FadePixel(f, f.k, incoming[i], outgoing[i], target[i]);
+}
+
+void DrawFadeRow(const FadeRow& f, const uint8_t* weights, const uint32_t* incoming, const uint32_t* outgoing,
+                 uint32_t* target, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Fade4Consts consts = ConstsOf(f);
+    const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= count; i += 4) {
-        const __m128i a =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(incoming + i)), inAlpha);
-        const __m128i b =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(outgoing + i)), outAlpha);
-        __m128i c = _mm_adds_epu8(Scale4(b, kOut), Scale4(a, kIn));
-        if (f.alpha != 255) c = Scale4(c, kAlpha);
-        auto* at = reinterpret_cast<__m128i*>(target + i);
-        if (f.over) c = Over4(c, _mm_loadu_si128(at));
-        _mm_storeu_si128(at, _mm_or_si128(c, targetAlpha));
+        int four = 0;
+        std::memcpy(&four, weights + i, 4);
+        // The four weights in 16-bit lanes, each spread over its pixel's four lanes.
+        __m128i k = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+        k = _mm_unpacklo_epi16(k, k);
+        Fade4(f, consts, incoming + i, outgoing + i, target + i, _mm_unpacklo_epi32(k, k),
+              _mm_unpackhi_epi32(k, k));
     }
 #endif
     for (; i < count; ++i)
-        target[i] = FadePixel(f, incoming[i], outgoing[i], target[i]);
+        target[i] = FadePixel(f, weights[i], incoming[i], outgoing[i], target[i]);
 }
 
 }  // namespace kav::d3d

@@ -20,5 +20,8 @@ struct FadeRow {
 // Draws `count` pixels: `target[i]` from `incoming[i]` and `outgoing[i]`.
 void DrawFadeRow(const FadeRow& fade, const uint32_t* incoming, const uint32_t* outgoing, uint32_t* target,
                  int count);
+// The same with a weight of its own for each pixel: `weights[i]` in place of fade.k.
+void DrawFadeRow(const FadeRow& fade, const uint8_t* weights, const uint32_t* incoming,
+                 const uint32_t* outgoing, uint32_t* target, int count);
 
 }  // namespace kav::d3d

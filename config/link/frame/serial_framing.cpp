@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace kav::link {
 namespace {
@@ -54,6 +57,8 @@ constexpr std::array<uint8_t, 256> kSecondOut = [] {
 constexpr std::ptrdiff_t kDenseGap = 8;
 // Bytes of one stretch through the tables before the vector search is tried again.
 constexpr std::ptrdiff_t kDenseStretch = 64;
+// The same for unescaping, whose dense loop goes 64 bytes at a time where the processor can.
+constexpr std::ptrdiff_t kDenseUnescapeStretch = 256;
 
 // Escapes [p, end) a byte at a time without a branch per byte: where framing bytes lie close
 // together, the vector search would stop at nearly every byte. `o` has room for two bytes each.
@@ -67,26 +72,109 @@ uint8_t* EscapeDense(const uint8_t* p, const uint8_t* end, uint8_t* o) {
     return o;
 }
 
-// Unescapes from `p` while it is before `stop` and two bytes remain before `end`, a byte at a time;
-// the caller finishes the last byte. The rules are UnescapeSerialBytes' own.
-const uint8_t* UnescapeDense(const uint8_t* p, const uint8_t* stop, const uint8_t* end, uint8_t*& o) {
+// What a framing byte is to unescaping, and the byte an escape pair with second byte 02 stands for.
+enum class UnescapeKind : uint8_t { Plain, Delimiter, Escape };
+constexpr std::array<UnescapeKind, 256> kUnescapeKind = [] {
+    std::array<UnescapeKind, 256> table{};
+    table[kFrameStart] = table[kFrameEnd] = UnescapeKind::Delimiter;
+    table[kEscapeA] = table[kEscapeB] = UnescapeKind::Escape;
+    return table;
+}();
+constexpr std::array<uint8_t, 256> kEscapedByte = [] {
+    std::array<uint8_t, 256> table{};
+    table[kEscapeA] = kFrameStart;
+    table[kEscapeB] = kFrameEnd;
+    return table;
+}();
+
+// One token at `p` (a byte, or an escape byte and the byte after it; two bytes remain before the end)
+// unescaped into `out` without a branch on the bytes. The rules are UnescapeSerialBytes' own: a
+// delimiter is dropped, an escape pair gives its byte, and a pair whose second byte is neither 01 nor
+// 02 gives nothing. Returns the next token.
+const uint8_t* UnescapeToken(const uint8_t* p, uint8_t*& out) {
+    const uint8_t b = p[0];
+    const uint8_t next = p[1];
+    const UnescapeKind kind = kUnescapeKind[b];
+    const bool escape = kind == UnescapeKind::Escape;
+    *out = escape && next == 0x02 ? kEscapedByte[b] : b;
+    const bool kept = kind == UnescapeKind::Plain || (escape && static_cast<uint8_t>(next - 1) < 2);
+    out += kept ? 1 : 0;
+    return p + (escape ? 2 : 1);
+}
+
+// Unescapes from `p` while it is before `stop` and two bytes remain before `end`, a token at a time
+// without a branch on the bytes (where escapes lie close together at random, a branch per byte is
+// mispredicted at every other one); the caller finishes the last byte.
+const uint8_t* UnescapeTokens(const uint8_t* p, const uint8_t* stop, const uint8_t* end, uint8_t*& o) {
     uint8_t* out = o;
-    while (p < stop && end - p >= 2) {
-        const uint8_t b = *p++;
-        if (!kFramingByte[b]) {
-            *out++ = b;
-            continue;
-        }
-        if (b == kFrameStart || b == kFrameEnd) continue;
-        const uint8_t next = *p++;
-        if (next == 0x02) {
-            *out++ = b == kEscapeA ? kFrameStart : kFrameEnd;
-        } else if (next == 0x01) {
-            *out++ = b;
-        }
-    }
+    while (p < stop && end - p >= 2)
+        p = UnescapeToken(p, out);
     o = out;
     return p;
+}
+
+#if defined(__x86_64__)
+// UnescapeTokens 64 bytes at a time where no escape byte follows another among them (then every byte
+// after an escape byte is that pair's second): the byte classes as bit masks, the kept bytes gathered
+// by one compress. `o` has room for 64 bytes past what is written.
+__attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) const uint8_t* UnescapeBlocks(
+    const uint8_t* p, const uint8_t* stop, const uint8_t* end, uint8_t*& o) {
+    constexpr std::ptrdiff_t kBlock = 64;
+    const __m512i frameStart = _mm512_set1_epi8(static_cast<char>(kFrameStart));
+    const __m512i frameEnd = _mm512_set1_epi8(static_cast<char>(kFrameEnd));
+    const __m512i escapeA = _mm512_set1_epi8(static_cast<char>(kEscapeA));
+    const __m512i escapeB = _mm512_set1_epi8(static_cast<char>(kEscapeB));
+    const __m512i one = _mm512_set1_epi8(1);
+    const __m512i two = _mm512_set1_epi8(2);
+    uint8_t* out = o;
+    while (p < stop && end - p > kBlock) {
+        const __m512i block = _mm512_loadu_si512(p);
+        const __m512i next = _mm512_loadu_si512(p + 1);
+        const __mmask64 isEscapeA = _mm512_cmpeq_epi8_mask(block, escapeA);
+        const __mmask64 isEscapeB = _mm512_cmpeq_epi8_mask(block, escapeB);
+        const uint64_t escapes = isEscapeA | isEscapeB;
+        if ((escapes & (escapes << 1)) != 0) {
+            for (const uint8_t* const blockEnd = p + kBlock; p < blockEnd;)
+                p = UnescapeToken(p, out);
+            continue;
+        }
+        const uint64_t delimiters =
+            _mm512_cmpeq_epi8_mask(block, frameStart) | _mm512_cmpeq_epi8_mask(block, frameEnd);
+        const uint64_t nextTwo = _mm512_cmpeq_epi8_mask(next, two);
+        const uint64_t goodPair = nextTwo | _mm512_cmpeq_epi8_mask(next, one);
+        const uint64_t kept = ~(delimiters | escapes | (escapes << 1)) | (escapes & goodPair);
+        // The escape pairs with second byte 02 stand for the delimiters.
+        __m512i value = _mm512_mask_mov_epi8(block, isEscapeA & nextTwo, frameStart);
+        value = _mm512_mask_mov_epi8(value, isEscapeB & nextTwo, frameEnd);
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, value));
+        out += _mm_popcnt_u64(kept);
+        p += kBlock + static_cast<std::ptrdiff_t>(escapes >> 63);
+    }
+    // The vector registers' upper halves cleared before the byte code and the 16-byte search run
+    // again (the compiler leaves them dirty before a tail call).
+    _mm256_zeroupper();
+    o = out;
+    return UnescapeTokens(p, stop, end, o);
+}
+#endif
+
+using UnescapeDenseFunction = const uint8_t* (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*&);
+
+// The widest way the processor has, chosen once.
+UnescapeDenseFunction ChooseUnescapeDense() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
+        __builtin_cpu_supports("popcnt")) {
+        return UnescapeBlocks;
+    }
+#endif
+    return UnescapeTokens;
+}
+
+const uint8_t* UnescapeDense(const uint8_t* p, const uint8_t* stop, const uint8_t* end, uint8_t*& o) {
+    static const UnescapeDenseFunction unescape = ChooseUnescapeDense();
+    return unescape(p, stop, end, o);
 }
 
 // Room the copy below needs past the bytes it copies.
@@ -179,7 +267,7 @@ std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes) {
         o = stop.out;
         if (stop.in == end) break;
         if (stop.in - p < kDenseGap && end - stop.in >= 2) {
-            p = UnescapeDense(stop.in, stop.in + kDenseStretch, end, o);
+            p = UnescapeDense(stop.in, stop.in + std::min(kDenseUnescapeStretch, end - stop.in), end, o);
             continue;
         }
         const uint8_t b = *stop.in;

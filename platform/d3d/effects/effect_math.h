@@ -15,6 +15,13 @@ inline float Fract(float x) {
     return x - Floor(x);
 }
 
+// The same value as std::hypot gives for floats (the squares and their sum are exact in double),
+// without its call: the circle tests run on every pixel of a row.
+inline float Distance(float u, float v, float cu, float cv) {
+    const double du = u - cu, dv = v - cv;
+    return static_cast<float>(std::sqrt(du * du + dv * dv));
+}
+
 // Transition progress 0..1 from the percent value.
 inline float Progress01(const PixelInput& in) {
     return Clamp01(in.values.progress / 100.0f);

@@ -6,8 +6,10 @@
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/effect_look.h"
+#include "platform/d3d/effects/distortions.h"
 #include "platform/d3d/effects/effect_math.h"
 #include "platform/d3d/look_rows.h"
+#include "platform/d3d/mask_weights.h"
 #include "platform/d3d/pixel_shader.h"
 #include "platform/d3d/row_choice.h"
 
@@ -16,6 +18,7 @@ namespace kav::d3d {
 namespace {
 
 using effects::Clamp01;
+using effects::Distance;
 using effects::Fract;
 using effects::Incoming;
 using effects::Out;
@@ -236,13 +239,6 @@ void AddDirectedChoice(EffectLibrary& library, const std::string& prefix, std::v
     }
 }
 
-// The same value as std::hypot gives for floats (the squares and their sum are exact in double),
-// without its call: the circle tests run on every pixel of a row.
-float Distance(float u, float v, float cu, float cv) {
-    const double du = u - cu, dv = v - cv;
-    return static_cast<float>(std::sqrt(du * du + dv * dv));
-}
-
 // Grey value of the mask picture at a pixel (0 black .. 1 white).
 float MaskValue(const PixelInput& in) {
     const Color m = in.Sample(Param::MaskInput);
@@ -256,8 +252,7 @@ void AddMask(EffectLibrary& library, std::string name, bool darkFirst, bool soft
             float m = MaskValue(in);
             if (!darkFirst) m = 1 - m;
             if (!soft) return m < t ? Incoming(in) : Outgoing(in);
-            constexpr float kEdge = 0.2f;
-            return Lerp(Outgoing(in), Incoming(in), Clamp01((t * (1 + kEdge) - m) / kEdge));
+            return Lerp(Outgoing(in), Incoming(in), Clamp01((t * (1 + kMaskEdge) - m) / kMaskEdge));
         },
         {Param::MaskInput}, RowForm{.shape = RowShape::Mask, .darkFirst = darkFirst, .soft = soft});
 }
@@ -309,33 +304,11 @@ void RegisterTransitionEffects(EffectLibrary& library) {
         return InLook(0.5f + (u - 0.5f) * s, 0.5f + (v - 0.5f) * s);
     });
     // The two pictures mixed by the progress at one place.
-    const auto mixed = [](float u, float v, float t) {
-        OneLook look = InLook(u, v);
-        look.mix = t;
-        return look;
-    };
-    AddLooks(library, "ripple", [mixed](const EffectValues&, float u, float v, float t) {
-        const float d = Distance(u, v, 0.5f, 0.5f);
-        const float amount =
-            0.03f * std::sin(std::numbers::pi_v<float> * t) * std::sin(d * 60.0f - t * 20.0f);
-        const float k = d > 0 ? (d + amount) / d : 1.0f;
-        return mixed(0.5f + (u - 0.5f) * k, 0.5f + (v - 0.5f) * k, t);
-    });
-    AddLooks(library, "wave", [mixed](const EffectValues&, float u, float v, float t) {
-        const float shift = 0.05f * std::sin(std::numbers::pi_v<float> * t) * std::sin(v * 25.0f + t * 10.0f);
-        return mixed(u + shift, v, t);
-    });
-    AddLooks(library, "radialblur", [](const EffectValues&, float u, float v, float t) {
-        const float strength = 0.15f * std::sin(std::numbers::pi_v<float> * t);
-        constexpr int kSteps = 8;
-        Look<kSteps> look;
-        look.mix = t;
-        for (int i = 0; i < kSteps; ++i) {
-            const float k = 1 - strength * static_cast<float>(i) / kSteps;
-            look.Add(true, 0.5f + (u - 0.5f) * k, 0.5f + (v - 0.5f) * k);
-        }
-        return look;
-    });
+    // For the blur at several places, averaged; the places are distorted alike (effects/distortions.h).
+    AddLooks(library, "ripple", effects::RippleLook);
+    AddLooks(library, "wave", effects::WaveLook);
+    AddLooks(library, "radialblur", effects::BlurLook);
+    effects::AddDistortionRows(library);
 
     // Squares of a grid open from their centres, or close in from their edges.
     // The distance of a pixel from the centre of its square, 0 .. 0.5.

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include "platform/d3d/d3dx.h"
+#include "platform/d3d/effect.h"
 #include "platform/d3d/software_device.h"
 
 namespace kav::d3d::testing {
@@ -62,6 +63,19 @@ inline HResult DrawQuad(Device& device, const std::shared_ptr<VertexBuffer>& vb,
     device.SetFVF(kFvfTexturedQuad);
     const HResult hr = device.DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
     device.SetTexture(nullptr);
+    return hr;
+}
+
+// Draws a fan quad through the one pass of `effect`; the result of the draw call.
+inline HResult DrawEffectQuad(Device& device, Effect& effect, const std::shared_ptr<VertexBuffer>& vb) {
+    uint32_t passes = 0;
+    effect.Begin(&passes);
+    effect.BeginPass(0);
+    device.SetStreamSource(vb, 0, sizeof(QuadVertex));
+    device.SetFVF(kFvfTexturedQuad);
+    const HResult hr = device.DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
+    effect.EndPass();
+    effect.End();
     return hr;
 }
 

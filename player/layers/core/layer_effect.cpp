@@ -10,6 +10,16 @@ namespace kav::layers {
 
 using namespace kav::d3d;
 
+TexturePtr LoadMaskPicture(Device& device, const std::string& resource) {
+    TexturePtr mask;
+    if (auto picture = kav::win::LoadResource(resource, "RCDATA")) {
+        CreateTextureFromFileInMemoryEx(device, *picture, kSizeFromFile, kSizeFromFile, kUsageNone,
+                                        Format::Unknown, Pool::Managed, TextureFilter::None, 0, nullptr,
+                                        mask);
+    }
+    return mask;
+}
+
 void TLayerEffect::ClearHandles() {
     g_hTechniqueRenderScene = false;
     BaseTexturehandel1 = BaseTexturehandel2 = BaseTexturemask = ProgressHandle = ProgressBHandle =
@@ -87,14 +97,8 @@ bool TLayerEffect::load_transitions(Device& device, const TTransitionOptions& op
         if (UseAlpha_a && options.useAlphaA) effect->SetBool(UseAlpha_a, *options.useAlphaA);
         if (UseAlpha_b) effect->SetBool(UseAlpha_b, options.useAlphaB);
         if (PlayLength) effect->SetInt(PlayLength, *options.playLength);
-        if (BaseTexturemask && !m_ResMaskfile.empty()) {
-            m_pTexture_mask.reset();
-            if (auto picture = kav::win::LoadResource(m_ResMaskfile, "RCDATA")) {
-                CreateTextureFromFileInMemoryEx(device, *picture, kSizeFromFile, kSizeFromFile, kUsageNone,
-                                                Format::Unknown, Pool::Managed, TextureFilter::None, 0,
-                                                nullptr, m_pTexture_mask);
-            }
-        }
+        if (BaseTexturemask && !m_ResMaskfile.empty())
+            m_pTexture_mask = LoadMaskPicture(device, m_ResMaskfile);
         return true;
     } catch (const std::exception&) {
         if (!options.logAndCatch) throw;

@@ -20,6 +20,10 @@ struct TTransitionOptions {
     bool logAndCatch = true;
 };
 
+// The mask picture of a mask transition, the built-in picture `resource` ("bmsk1" ..) at its own size
+// (the effect stretches it over the quad); null when there is no such picture.
+TexturePtr LoadMaskPicture(kav::d3d::Device& device, const std::string& resource);
+
 class TLayerEffect {
   public:
     // Text that names the layer kind in the log lines ("BmpMutil", "BmpMutilVti", ...).

@@ -133,6 +133,25 @@ TEST(SerialFramingTest, DenseDamagedWireFollowsTheEscapeRules) {
         }
         EXPECT_EQ(UnescapeSerialBytes(wire), byByte(wire)) << "round " << round;
     }
+    // Damage where no escape byte follows another (escapes followed by delimiters or stray bytes, an
+    // escape as the last byte of a long stretch): the long stretches go through the widest path.
+    constexpr uint8_t kSecond[] = {0x01, 0x02, 0x33, 0xA5, 0x5A};
+    for (int round = 0; round < 200; ++round) {
+        Bytes wire;
+        while (wire.size() < static_cast<std::size_t>(60 + round * 7)) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t pick = (seed >> 8) % 10;
+            if (pick < 5) {
+                wire.push_back(static_cast<uint8_t>(0x10 + (seed >> 16) % 0x40));
+            } else if (pick < 6) {
+                wire.push_back(pick % 2 ? 0xA5 : 0x5A);
+            } else {
+                wire.push_back((seed >> 20) % 2 ? 0xA6 : 0x5B);
+                wire.push_back(kSecond[(seed >> 12) % 5]);
+            }
+        }
+        EXPECT_EQ(UnescapeSerialBytes(wire), byByte(wire)) << "sparse round " << round;
+    }
 }
 
 struct UnescapeCase {

@@ -46,6 +46,8 @@ TEST(LayerEffect, MaskTransitionLoadsItsMaskPicture) {
     ASSERT_TRUE(effect.m_pTexture_mask);
     EXPECT_EQ(effect.m_pTexture_mask->width(), 128);
     EXPECT_EQ(effect.m_pTexture_mask->height(), 128);
+    // A name outside the built-in pictures gives no mask.
+    EXPECT_FALSE(LoadMaskPicture(*device, "bmsk0"));
 }
 
 TEST(LayerEffect, MissingEffectIsLoggedAndLeavesNoEffect) {
