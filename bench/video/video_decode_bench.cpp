@@ -1,6 +1,8 @@
-// Decoding a one-second full-HD H.264 clip through the video texture (player thread, YV12 upload and
-// the device's conversion and scaling into the area's texture), against the ffmpeg command line
-// decoding the same clip to the null muxer. Each run reports the CPU seconds it used as its time.
+// Decoding a ten-second full-HD H.264 clip through the video texture (player thread, conversion and
+// scaling into the area's texture), against the ffmpeg command line decoding the same clip with one
+// thread to the null muxer in the same iteration. Each run reports the CPU seconds the process used as
+// its time and, as "ratio", its CPU time over ffmpeg's; a run in which a picture of the clip did not
+// reach the texture is an error.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -29,7 +31,7 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kFrames = 25;
+constexpr int kFrames = 250;
 
 // The clip, made once per process in a temporary folder.
 // The temporary folder of the clip, removed with everything in it when the process ends.
@@ -53,7 +55,7 @@ const std::string& Clip() {
             "testsrc2=size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ":rate=25";
         if (!kav::bench::RunProgram({"/usr/bin/ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
                                      source, "-frames:v", std::to_string(kFrames), "-c:v", "libx264",
-                                     "-pix_fmt", "yuv420p", file})) {
+                                     "-preset", "veryfast", "-pix_fmt", "yuv420p", file})) {
             throw std::runtime_error("ffmpeg could not make the clip");
         }
         return file;
@@ -74,13 +76,29 @@ double ChildrenCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// ffmpeg decoding the clip to the null muxer; `threads` empty for its own choice.
+std::vector<std::string> FfmpegNull(const std::string& clip, const std::string& threads) {
+    std::vector<std::string> arguments = {"/usr/bin/ffmpeg", "-loglevel", "error"};
+    if (!threads.empty()) arguments.insert(arguments.end(), {"-threads", threads});
+    arguments.insert(arguments.end(), {"-i", clip, "-f", "null", "-"});
+    return arguments;
+}
+
 void BM_VideoTexture(benchmark::State& state) {
     const std::string clip = Clip();
     // A manual clock lets the player decode as fast as it can instead of at 25 pictures a second.
     kav::win::ManualClock clock;
     auto device = kav::d3d::SoftwareDevice::Create(
         kav::d3d::PresentParameters{kWidth, kHeight, kav::d3d::Format::X8R8G8B8, nullptr});
+    double referenceTotal = 0;
+    double candidateTotal = 0;
     for (auto _ : state) {
+        const double referenceBefore = ChildrenCpuSeconds();
+        if (!kav::bench::RunProgram(FfmpegNull(clip, "1"))) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+        referenceTotal += ChildrenCpuSeconds() - referenceBefore;
         const double before = ProcessCpuSeconds();
         TVideoTextureFFmpeg texture(clock, {});
         sffmpegMovieInfo info;
@@ -96,20 +114,27 @@ void BM_VideoTexture(benchmark::State& state) {
         texture.resumemovie();
         while (!texture.HandleEvents())
             std::this_thread::sleep_for(1ms);
+        const uint64_t pictures = texture.Pictures();
         texture.StopMovie();
         texture.Destroy();
-        state.SetIterationTime(ProcessCpuSeconds() - before);
+        const double used = ProcessCpuSeconds() - before;
+        candidateTotal += used;
+        state.SetIterationTime(used);
+        if (pictures < static_cast<uint64_t>(kFrames)) {
+            state.SkipWithError("not every picture of the clip reached the texture");
+            return;
+        }
     }
     state.counters["frames"] = kFrames;
+    state.counters["reference_ms"] = referenceTotal * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = referenceTotal > 0 ? candidateTotal / referenceTotal : 0.0;
 }
 BENCHMARK(BM_VideoTexture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ffmpeg -i clip -f null -, with its own thread choice (arg 0) or one thread (arg 1).
 void BM_FfmpegNull(benchmark::State& state) {
     const std::string clip = Clip();
-    std::vector<std::string> arguments = {"/usr/bin/ffmpeg", "-loglevel", "error"};
-    if (state.range(0) == 1) arguments.insert(arguments.end(), {"-threads", "1"});
-    arguments.insert(arguments.end(), {"-i", clip, "-f", "null", "-"});
+    const std::vector<std::string> arguments = FfmpegNull(clip, state.range(0) == 1 ? "1" : "");
     for (auto _ : state) {
         const double before = ChildrenCpuSeconds();
         if (!kav::bench::RunProgram(arguments)) {
@@ -120,7 +145,7 @@ void BM_FfmpegNull(benchmark::State& state) {
     }
     state.counters["frames"] = kFrames;
 }
-BENCHMARK(BM_FfmpegNull)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FfmpegNull)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace kav::playcontrol

@@ -101,12 +101,14 @@ enum class RowShape {
                // the mask picture may be of any size, stretched over the quad (mask_weights.h)
     Choice,    // "base_Tex" or "base_Texb" for each pixel, as `choice` tells (row_choice.h)
     Looks,     // a few samples of "base_Tex" and "base_Texb" for each pixel, as `looks` tells
-               // (look_rows.h), wherever the pictures lie
+               // (look_rows.h), wherever the pictures lie; a row that `segments` splits is drawn as a
+               // few pieces of one picture each, offset or scaled (look_segments.h)
 };
 
 class RowChoice;
 class RowDistortion;
 class RowLooks;
+class RowSegments;
 
 struct RowForm {
     RowShape shape = RowShape::None;
@@ -119,6 +121,8 @@ struct RowForm {
     std::shared_ptr<const RowDistortion> distortion = nullptr;  // Looks: whole rows (distortion_rows.h)
     std::shared_ptr<const RowChoice> choice = nullptr;  // Choice: the test the pixel program makes too
     std::shared_ptr<const RowLooks> looks = nullptr;    // Looks: the looks the pixel program shows too
+    // Looks: the same rows as segments, where they split so.
+    std::shared_ptr<const RowSegments> segments = nullptr;
 };
 
 struct EffectDefinition {

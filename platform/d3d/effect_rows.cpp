@@ -5,6 +5,7 @@
 
 #include "platform/d3d/distortion_rows.h"
 #include "platform/d3d/fade_row.h"
+#include "platform/d3d/mapped_row.h"
 #include "platform/d3d/pixel.h"
 #include "platform/d3d/row_choice.h"
 
@@ -321,6 +322,7 @@ bool EffectRows::DrawLooks(int y, int x0, int x1, const TriangleSetup& setup) {
                                   target_.Row(y), alpha_, targetOp_ == RowOp::Over, opaqueTarget_}))
             return true;
     }
+    if (form_.segments && DrawSegments(y, x0, x1, setup)) return true;
     const auto count = static_cast<size_t>(x1 - x0 + 1);
     if (looks_.size() < count) looks_.resize(count);
     form_.looks->Resolve(LookRowArgs{values_, setup, lookPictures_, sampling_, y, x0, x1}, looks_.data());
@@ -373,15 +375,8 @@ bool EffectRows::DrawLookRun(const LookTexel* looks, int y, int x0, int x1) {
 }
 
 void EffectRows::DrawLookPixel(const LookTexel& look, uint32_t& target) const {
-    uint32_t c = 0;
-    if (look.kind == LookTexel::kColour) {
-        c = look.colour;
-    } else if (look.kind != LookTexel::kNothing) {
-        c = looks::Sample(lookPictures_[look.kind], sampling_, look);
-        if (look.shade != 255) c = (ScalePixel(c, look.shade) & 0x00FFFFFFu) | (c & 0xFF000000u);
-    }
-    if (alpha_ != 255) c = ScalePixel(c, alpha_);
-    target = (targetOp_ == RowOp::Over ? OverSaturated(c, target) : c) | (opaqueTarget_ ? 0xFF000000u : 0u);
+    LayDown{alpha_, targetOp_ == RowOp::Over, opaqueTarget_}.Put(LookColour(lookPictures_, sampling_, look),
+                                                                 target);
 }
 
 }  // namespace kav::d3d

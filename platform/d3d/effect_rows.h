@@ -10,6 +10,7 @@
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/look_rows.h"
+#include "platform/d3d/look_segments.h"
 #include "platform/d3d/mask_weights.h"
 #include "platform/d3d/rasterizer.h"
 #include "platform/d3d/row_compositor.h"
@@ -69,13 +70,18 @@ class EffectRows {
     bool DrawMask(int y, int x0, int x1, const TriangleSetup& setup);
     // Runs of the incoming and the outgoing picture, as the row's choice falls.
     bool DrawChoice(int y, int x0, int x1, const TriangleSetup& setup);
-    // The row's looks resolved, then drawn as runs where they allow and pixel by pixel elsewhere.
+    // The row as the segments of its looks where they split so; else its looks resolved, then drawn
+    // as runs where they allow and pixel by pixel elsewhere.
     bool DrawLooks(int y, int x0, int x1, const TriangleSetup& setup);
     // Columns x0 .. x1 of row y from looks[0 ..], which are one run: one picture at one weight, the
     // texels stepping one column a pixel, all inside the picture; false when the run is not worth it.
     bool DrawLookRun(const LookTexel* looks, int y, int x0, int x1);
     // One pixel from its look.
     void DrawLookPixel(const LookTexel& look, uint32_t& target) const;
+    // The row as the segments of its looks (look_segment_rows.cpp); false, with nothing drawn, where
+    // it does not split so.
+    bool DrawSegments(int y, int x0, int x1, const TriangleSetup& setup);
+    void DrawSegment(const LookSegment& segment, int y, const TriangleSetup& setup);
     // Draws what the compositors keep, before pixels are written without them.
     void FlushCompositors();
     RowCompositor& Rows(Surface& target, const Surface& picture, RowOp op, bool opaqueTarget,
@@ -95,6 +101,8 @@ class EffectRows {
     LookSampling sampling_;
     LookPicture lookPictures_[2];   // DrawLooks: the incoming and the outgoing picture
     std::vector<LookTexel> looks_;  // DrawLooks: the row's looks
+    SegmentList segments_;          // DrawSegments: the row's segments
+    std::vector<uint32_t> mapped_;  // DrawSegments: texel rows mixed for a mapped run
 };
 
 }  // namespace kav::d3d

@@ -25,6 +25,12 @@ class Presenter {
         (void)bands;
         Present(backBuffer);
     }
+    // The same for a back buffer that need not keep its picture: the presenter may take its pixels
+    // instead of copying them (Surface::ExchangeBytes), as a swap chain that discards its back buffer
+    // at every present. Copies unless a presenter takes.
+    virtual void PresentDiscarding(Surface& backBuffer, const BandRunner& bands) {
+        Present(backBuffer, bands);
+    }
 };
 
 // Keeps a copy of the last presented frame. The copy is written into the image of the frame before

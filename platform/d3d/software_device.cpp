@@ -39,13 +39,17 @@ class SoftwareDevice::Chain final : public SwapChain {
             std::lock_guard surfaceLock(backBuffer_->mutex());
             backBuffer_->WriteDeferredFill();
             const std::shared_ptr<BandPool> pool = device_.BandsLocked();
-            if (!pool) {
-                params_.presenter->Present(*backBuffer_);
-            } else {
-                params_.presenter->Present(
-                    *backBuffer_,
-                    [&pool](int count, const std::function<void(int)>& work) { pool->Run(count, work); });
-            }
+            // Nothing reads the back buffer after a present before drawing it anew: the presenter may
+            // take its pixels.
+            params_.presenter->PresentDiscarding(*backBuffer_,
+                                                 [&pool](int count, const std::function<void(int)>& work) {
+                                                     if (pool) {
+                                                         pool->Run(count, work);
+                                                     } else {
+                                                         for (int band = 0; band < count; ++band)
+                                                             work(band);
+                                                     }
+                                                 });
         }
         return kOk;
     }

@@ -91,4 +91,10 @@ LockedRect Surface::Lock(const Rect* rect) {
                       data_.data() + static_cast<size_t>(rect->top) * pitch_ + rect->left * 4, pitch_);
 }
 
+bool Surface::ExchangeBytes(std::vector<uint8_t>& bytes) {
+    if (bytes.size() != data_.size() || !fillRects_.empty()) return false;
+    data_.swap(bytes);
+    return true;
+}
+
 }  // namespace kav::d3d

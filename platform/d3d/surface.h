@@ -77,6 +77,11 @@ class Surface {
         return reinterpret_cast<const uint32_t*>(data_.data() + static_cast<size_t>(y) * pitch_);
     }
 
+    // Trades the pixels for `bytes`, which must be as many (else nothing changes and the answer is
+    // false); the caller holds the lock and has written any kept fill. For a presenter that hands the
+    // finished frame on without copying it and leaves a picture of no meaning in its place.
+    bool ExchangeBytes(std::vector<uint8_t>& bytes);
+
     // A fill of one rectangle with one stored pixel that the device has not written yet: it is written
     // by the next draw into the surface together with that draw's rows, or else when the pixels are
     // next read or written. A draw that writes every pixel of a rectangle inside it takes that

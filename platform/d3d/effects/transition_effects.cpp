@@ -3,12 +3,14 @@
 // suffix names the side the incoming picture enters from.
 #include <array>
 #include <string>
+#include <type_traits>
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/effect_look.h"
 #include "platform/d3d/effects/distortions.h"
 #include "platform/d3d/effects/effect_math.h"
 #include "platform/d3d/look_rows.h"
+#include "platform/d3d/look_segments.h"
 #include "platform/d3d/mask_weights.h"
 #include "platform/d3d/pixel_shader.h"
 #include "platform/d3d/row_choice.h"
@@ -97,9 +99,10 @@ constexpr std::array<Directed, 4> kSides = {
 
 // A transition written as a look function, a callable of (const EffectValues&, float u, float v,
 // float t) -> Look<N> for 0 < t < 1: its pixel program shows the looks, and the device draws its rows
-// from the same looks (look_rows.h).
-template <class LookFn>
-void AddLooks(EffectLibrary& library, std::string name, LookFn look, std::vector<Param> extra = {}) {
+// from the same looks (look_rows.h), as segments where `plan` splits them (look_segments.h).
+template <class LookFn, class PlanFn = std::nullptr_t>
+void AddLooks(EffectLibrary& library, std::string name, LookFn look, std::vector<Param> extra = {},
+              PlanFn plan = nullptr) {
     using L = decltype(look(EffectValues{}, 0.0f, 0.0f, 0.0f));
     const auto whole = [look](const EffectValues& values, float u, float v) -> L {
         const float t = Clamp01(values.progress / 100.0f);
@@ -107,64 +110,191 @@ void AddLooks(EffectLibrary& library, std::string name, LookFn look, std::vector
         if (t >= 1) return Showing<L::kCapacity>(true, u, v);
         return look(values, u, v, t);
     };
+    RowForm rows{.shape = RowShape::Looks, .looks = MakeRowLooks(whole)};
+    if constexpr (!std::is_null_pointer_v<PlanFn>) rows.segments = MakeRowSegments(whole, std::move(plan));
     AddTransition(
         library, std::move(name),
         [whole](const PixelInput& in) { return Out(in, Shown(in, whole(in.values, in.u, in.v))); },
-        std::move(extra), RowForm{.shape = RowShape::Looks, .looks = MakeRowLooks(whole)});
+        std::move(extra), std::move(rows));
 }
 
 // Directional families, one look function per side: (u, v) is the pixel, (along, across) the same
-// turned.
+// turned. Each has a row plan beside it (look_segments.h): along a row, along and across are lines of
+// the column, and each segment shows a picture at turned places that are lines of the column too.
 using AxisLook = OneLook (*)(const Axis&, float along, float across, float t, float u, float v);
+
+struct AxisRow {
+    Line along;
+    Line across;
+};
+
+AxisRow Turn(const Axis& ax, const PlanRow& row) {
+    const Line v{row.v, 0};
+    switch (ax.side) {
+        case Side::Left:
+            return {row.u, v};
+        case Side::Right:
+            return {1 - row.u, v};
+        case Side::Top:
+            return {v, row.u};
+        case Side::Bottom:
+            return {1 - v, row.u};
+    }
+    return {row.u, v};
+}
+
+// A picture at the turned places (along, across), across bent by bend / w where the sides turn it
+// into v (the door's height narrows along a row only when along runs along it).
+SegmentLook At(const Axis& ax, bool incoming, const Line& along, const Line& across, double bend = 0,
+               Line w = {1, 0}) {
+    const auto kind = incoming ? LookTexel::kIncoming : LookTexel::kOutgoing;
+    switch (ax.side) {
+        case Side::Left:
+            return {kind, 1, SegmentMap{along, across, bend, w}};
+        case Side::Right:
+            return {kind, 1, SegmentMap{1 - along, across, bend, w}};
+        case Side::Top:
+            return {kind, 1, SegmentMap{across, along}};
+        case Side::Bottom:
+            return {kind, 1, SegmentMap{across, 1 - along}};
+    }
+    return {};
+}
+
+using AxisPlan = bool (*)(const Axis&, const AxisRow&, float t, const PlanRow&, RowPlan&);
 
 OneLook Slide(const Axis& ax, float along, float across, float t, float u, float v) {
     return along < t ? InAt(ax, along + 1 - t, across) : OutLook(u, v);
+}
+
+bool SlideRow(const Axis& ax, const AxisRow& r, float t, const PlanRow& row, RowPlan& plan) {
+    return plan.Split(r.along, {t}, [&](int k) {
+        return k == 0 ? At(ax, true, r.along + (1.0 - t), r.across) : InPlace(LookTexel::kOutgoing, row);
+    });
 }
 
 OneLook Push(const Axis& ax, float along, float across, float t, float, float) {
     return along < t ? InAt(ax, along + 1 - t, across) : OutAt(ax, along - t, across);
 }
 
+bool PushRow(const Axis& ax, const AxisRow& r, float t, const PlanRow&, RowPlan& plan) {
+    return plan.Split(r.along, {t}, [&](int k) {
+        return k == 0 ? At(ax, true, r.along + (1.0 - t), r.across) : At(ax, false, r.along + -t, r.across);
+    });
+}
+
 OneLook Expand(const Axis& ax, float along, float across, float t, float u, float v) {
     return along < t ? InAt(ax, along / t, across) : OutLook(u, v);
 }
 
-// A door hinged at the entering side swings open towards the viewer.
+bool ExpandRow(const Axis& ax, const AxisRow& r, float t, const PlanRow& row, RowPlan& plan) {
+    return plan.Split(r.along, {t}, [&](int k) {
+        return k == 0 ? At(ax, true, r.along * (1.0 / t), r.across) : InPlace(LookTexel::kOutgoing, row);
+    });
+}
+
+// A door hinged at the entering side swings open towards the viewer: its far edge is lower by this
+// share at the start.
+constexpr float kDoorLean = 0.3f;
+
 OneLook Door(const Axis& ax, float along, float across, float t, float u, float v) {
     if (along < t) {
         const float s = along / t;
-        const float h = 1 - 0.3f * (1 - t) * s;
+        const float h = 1 - kDoorLean * (1 - t) * s;
         const float c = (across - 0.5f) / h + 0.5f;
         if (c >= 0 && c <= 1) return InAt(ax, s, c);
     }
     return OutLook(u, v);
 }
 
-// Two faces of a turning cube: the incoming face grows while the outgoing one shrinks.
+bool DoorRow(const Axis& ax, const AxisRow& r, float t, const PlanRow& row, RowPlan& plan) {
+    const double lean = kDoorLean * (1.0 - t);
+    const Line s = r.along * (1.0 / t);
+    const auto outgoing = InPlace(LookTexel::kOutgoing, row);
+    if (r.along.b == 0) {
+        // One height along the row: the door between its edges.
+        if (!(r.along.a < t)) return plan.Add(RowPlan::kRowEnd, outgoing);
+        const double h = 1 - lean * s.a;
+        const Line c = (r.across + -0.5) * (1 / h) + 0.5;
+        return plan.Split(r.across, {0.5 - h / 2, 0.5 + h / 2},
+                          [&](int k) { return k == 1 ? At(ax, true, s, c) : outgoing; });
+    }
+    // The height narrows along the row: the door shows while it still reaches across.
+    const double reach = std::min<double>(t, t * (1 - 2 * std::abs(r.across.a - 0.5)) / lean);
+    return plan.Split(r.along, {reach}, [&](int k) {
+        return k == 0 ? At(ax, true, s, Line{0.5, 0}, r.across.a - 0.5, 1 - s * lean) : outgoing;
+    });
+}
+
+// Two faces of a turning cube: the incoming face grows while the outgoing one shrinks, and is the
+// higher the wider it is.
+float CubeHeight(float width) {
+    return 0.8f + 0.2f * width;
+}
+
 OneLook Cube(const Axis& ax, float along, float across, float t, float, float) {
     const bool incoming = along < t;
     const float width = incoming ? t : 1 - t;
     const float s = incoming ? along / t : (along - t) / (1 - t);
-    const float h = 0.8f + 0.2f * width;
+    const float h = CubeHeight(width);
     const float c = (across - 0.5f) / h + 0.5f;
     if (c < 0 || c > 1) return OneLook{};
     return incoming ? InAt(ax, s, c) : OutAt(ax, s, c);
 }
 
+bool CubeRow(const Axis& ax, const AxisRow& r, float t, const PlanRow&, RowPlan& plan) {
+    const auto height = [t](bool incoming) { return double(CubeHeight(incoming ? t : 1 - t)); };
+    const auto along = [&](bool incoming) {
+        return incoming ? r.along * (1.0 / t) : (r.along + -t) * (1 / (1.0 - t));
+    };
+    if (r.along.b == 0) {
+        // One face, between its edges across the row.
+        const bool incoming = r.along.a < t;
+        const double h = height(incoming);
+        const Line c = (r.across + -0.5) * (1 / h) + 0.5;
+        return plan.Split(r.across, {0.5 - h / 2, 0.5 + h / 2}, [&](int k) {
+            return k == 1 ? At(ax, incoming, along(incoming), c) : SegmentLook{};
+        });
+    }
+    // Both faces at one height each.
+    return plan.Split(r.along, {t}, [&](int k) {
+        const bool incoming = k == 0;
+        const double c = (r.across.a - 0.5) / height(incoming) + 0.5;
+        if (c < 0 || c > 1) return SegmentLook{};
+        return At(ax, incoming, along(incoming), Line{c, 0});
+    });
+}
+
 // The incoming page unrolls; a shaded band at its edge shows the roll.
+constexpr float kRollShade = 0.7f;
+
+float RollBand(float t) {
+    return 0.08f * std::sin(std::numbers::pi_v<float> * t);
+}
+
 OneLook Roll(const Axis& ax, float along, float across, float t, float u, float v) {
     if (along < t) return InLook(u, v);
-    const float band = 0.08f * std::sin(std::numbers::pi_v<float> * t);
+    const float band = RollBand(t);
     if (along < t + band) {
         OneLook look = InAt(ax, Clamp01(2 * t - along), across);
-        look.shade = 0.7f;
+        look.shade = kRollShade;
         return look;
     }
     return OutLook(u, v);
 }
 
-// The look is a template argument so that each family's row loop calls it inline.
-template <AxisLook look>
+bool RollRow(const Axis& ax, const AxisRow& r, float t, const PlanRow& row, RowPlan& plan) {
+    return plan.Split(r.along, {t, t + RollBand(t)}, [&](int k) {
+        if (k == 0) return InPlace(LookTexel::kIncoming, row);
+        if (k == 2) return InPlace(LookTexel::kOutgoing, row);
+        SegmentLook band = At(ax, true, 2.0 * t - r.along, r.across);
+        band.shade = kRollShade;
+        return band;
+    });
+}
+
+// The look and the plan are template arguments so that each family's row loop calls them inline.
+template <AxisLook look, AxisPlan plan>
 void AddDirected(EffectLibrary& library, const std::string& prefix, std::vector<Param> extra = {}) {
     for (const Directed& d : kSides) {
         const Axis axis{d.side};
@@ -173,7 +303,10 @@ void AddDirected(EffectLibrary& library, const std::string& prefix, std::vector<
             [axis](const EffectValues&, float u, float v, float t) {
                 return look(axis, axis.Along(u, v), axis.Across(u, v), t, u, v);
             },
-            extra);
+            extra,
+            [axis](const EffectValues&, const PlanRow& row, float t, RowPlan& out) {
+                return plan(axis, Turn(axis, row), t, row, out);
+            });
     }
 }
 
@@ -265,44 +398,109 @@ void RegisterTransitionEffects(EffectLibrary& library) {
     AddMask(library, "mask_alpha_wb_alpha", false, true);
     AddMask(library, "mask_alpha_bw_alpha", true, true);
 
-    AddDirected<Cube>(library, "cube_");
-    AddDirected<Door>(library, "door_");
-    AddDirected<Roll>(library, "roll_");
+    AddDirected<Cube, CubeRow>(library, "cube_");
+    AddDirected<Door, DoorRow>(library, "door_");
+    AddDirected<Roll, RollRow>(library, "roll_");
     AddDirectedChoice<Drip>(library, "drip_");
-    AddDirected<Expand>(library, "expand_");
+    AddDirected<Expand, ExpandRow>(library, "expand_");
     AddDirectedChoice<Wipe>(library, "wipe_");
     AddDirectedChoice<Blinds>(library, "blinds_", {Param::NumberOfBlinds});
-    AddDirected<Slide>(library, "silde_");
-    AddDirected<Push>(library, "push_");
+    AddDirected<Slide, SlideRow>(library, "silde_");
+    AddDirected<Push, PushRow>(library, "push_");
 
     // Two doors open from the middle and fold towards both edges.
-    AddLooks(library, "door_lr", [](const EffectValues&, float u, float v, float t) {
-        const float half = 0.5f * (1 - t);
-        const float c = (v - 0.5f) / (1 - 0.3f * t) + 0.5f;
-        if (u < half && c >= 0 && c <= 1) return OutLook(u / (1 - t), c);
-        if (u >= 1 - half && c >= 0 && c <= 1) return OutLook(1 - (1 - u) / (1 - t), c);
-        return InLook(u, v);
-    });
-    AddLooks(library, "door_ud", [](const EffectValues&, float u, float v, float t) {
-        const float half = 0.5f * (1 - t);
-        const float c = (u - 0.5f) / (1 - 0.3f * t) + 0.5f;
-        if (v < half && c >= 0 && c <= 1) return OutLook(c, v / (1 - t));
-        if (v >= 1 - half && c >= 0 && c <= 1) return OutLook(c, 1 - (1 - v) / (1 - t));
-        return InLook(u, v);
-    });
+    AddLooks(
+        library, "door_lr",
+        [](const EffectValues&, float u, float v, float t) {
+            const float half = 0.5f * (1 - t);
+            const float c = (v - 0.5f) / (1 - 0.3f * t) + 0.5f;
+            if (u < half && c >= 0 && c <= 1) return OutLook(u / (1 - t), c);
+            if (u >= 1 - half && c >= 0 && c <= 1) return OutLook(1 - (1 - u) / (1 - t), c);
+            return InLook(u, v);
+        },
+        {},
+        [](const EffectValues&, const PlanRow& row, float t, RowPlan& plan) {
+            const double half = 0.5f * (1 - t);
+            const double c = (row.v - 0.5) / (1 - 0.3f * t) + 0.5;
+            if (c < 0 || c > 1) return plan.Add(RowPlan::kRowEnd, InPlace(LookTexel::kIncoming, row));
+            const double squeeze = 1 / (1.0 - t);
+            return plan.Split(row.u, {half, 1 - half}, [&](int k) {
+                if (k == 1) return InPlace(LookTexel::kIncoming, row);
+                const Line u = k == 0 ? row.u * squeeze : 1 - (1 - row.u) * squeeze;
+                return SegmentLook{LookTexel::kOutgoing, 1, SegmentMap{u, Line{c, 0}}};
+            });
+        });
+    AddLooks(
+        library, "door_ud",
+        [](const EffectValues&, float u, float v, float t) {
+            const float half = 0.5f * (1 - t);
+            const float c = (u - 0.5f) / (1 - 0.3f * t) + 0.5f;
+            if (v < half && c >= 0 && c <= 1) return OutLook(c, v / (1 - t));
+            if (v >= 1 - half && c >= 0 && c <= 1) return OutLook(c, 1 - (1 - v) / (1 - t));
+            return InLook(u, v);
+        },
+        {},
+        [](const EffectValues&, const PlanRow& row, float t, RowPlan& plan) {
+            const double half = 0.5f * (1 - t);
+            const double squeeze = 1 / (1.0 - t);
+            const auto incoming = InPlace(LookTexel::kIncoming, row);
+            if (row.v >= half && row.v < 1 - half) return plan.Add(RowPlan::kRowEnd, incoming);
+            const double v = row.v < half ? row.v * squeeze : 1 - (1 - row.v) * squeeze;
+            const double h = 1 - 0.3f * t;
+            const Line c = (row.u + -0.5) * (1 / h) + 0.5;
+            return plan.Split(row.u, {0.5 - h / 2, 0.5 + h / 2}, [&](int k) {
+                return k == 1 ? SegmentLook{LookTexel::kOutgoing, 1, SegmentMap{c, Line{v, 0}}} : incoming;
+            });
+        });
     // The incoming picture grows from the right (or bottom) edge and squeezes the outgoing one away.
-    AddLooks(library, "expand_in_right", [](const EffectValues&, float u, float v, float t) {
-        return u < 1 - t ? OutLook(u / (1 - t), v) : InLook((u - (1 - t)) / t, v);
-    });
-    AddLooks(library, "expand_in_down", [](const EffectValues&, float u, float v, float t) {
-        return v < 1 - t ? OutLook(u, v / (1 - t)) : InLook(u, (v - (1 - t)) / t);
-    });
+    AddLooks(
+        library, "expand_in_right",
+        [](const EffectValues&, float u, float v, float t) {
+            return u < 1 - t ? OutLook(u / (1 - t), v) : InLook((u - (1 - t)) / t, v);
+        },
+        {},
+        [](const EffectValues&, const PlanRow& row, float t, RowPlan& plan) {
+            const Line v{row.v, 0};
+            return plan.Split(row.u, {1 - t}, [&](int k) {
+                return k == 0 ? SegmentLook{LookTexel::kOutgoing, 1, SegmentMap{row.u * (1 / (1.0 - t)), v}}
+                              : SegmentLook{LookTexel::kIncoming, 1,
+                                            SegmentMap{(row.u + -(1.0 - t)) * (1.0 / t), v}};
+            });
+        });
+    AddLooks(
+        library, "expand_in_down",
+        [](const EffectValues&, float u, float v, float t) {
+            return v < 1 - t ? OutLook(u, v / (1 - t)) : InLook(u, (v - (1 - t)) / t);
+        },
+        {},
+        [](const EffectValues&, const PlanRow& row, float t, RowPlan& plan) {
+            const bool outgoing = row.v < 1 - t;
+            const double v = outgoing ? row.v / (1.0 - t) : (row.v - (1.0 - t)) / t;
+            return plan.Add(RowPlan::kRowEnd,
+                            SegmentLook{outgoing ? LookTexel::kOutgoing : LookTexel::kIncoming, 1,
+                                        SegmentMap{row.u, Line{v, 0}}});
+        });
 
-    AddLooks(library, "circlestretch", [](const EffectValues&, float u, float v, float t) {
-        if (Distance(u, v, 0.5f, 0.5f) / std::numbers::sqrt2_v<float> * 2 >= t) return OutLook(u, v);
-        const float s = 2 - t;
-        return InLook(0.5f + (u - 0.5f) * s, 0.5f + (v - 0.5f) * s);
-    });
+    AddLooks(
+        library, "circlestretch",
+        [](const EffectValues&, float u, float v, float t) {
+            if (Distance(u, v, 0.5f, 0.5f) / std::numbers::sqrt2_v<float> * 2 >= t) return OutLook(u, v);
+            const float s = 2 - t;
+            return InLook(0.5f + (u - 0.5f) * s, 0.5f + (v - 0.5f) * s);
+        },
+        {},
+        [](const EffectValues&, const PlanRow& row, float t, RowPlan& plan) {
+            // Inside the circle the incoming picture, stretched about the centre.
+            const auto outgoing = InPlace(LookTexel::kOutgoing, row);
+            const double radius = t * std::numbers::sqrt2 / 2, dv = row.v - 0.5;
+            if (dv * dv >= radius * radius) return plan.Add(RowPlan::kRowEnd, outgoing);
+            const double reach = std::sqrt(radius * radius - dv * dv), s = 2.0 - t;
+            return plan.Split(row.u, {0.5 - reach, 0.5 + reach}, [&](int k) {
+                return k == 1 ? SegmentLook{LookTexel::kIncoming, 1,
+                                            SegmentMap{(row.u + -0.5) * s + 0.5, Line{0.5 + dv * s, 0}}}
+                              : outgoing;
+            });
+        });
     // The two pictures mixed by the progress at one place.
     // For the blur at several places, averaged; the places are distorted alike (effects/distortions.h).
     AddLooks(library, "ripple", effects::RippleLook);
@@ -353,14 +551,29 @@ void RegisterTransitionEffects(EffectLibrary& library) {
         AddChoice(library, c.name, [=](const EffectValues&, float u, float v, float t) {
             return (std::abs(u - c.u) + std::abs(v - c.v)) / 2 < t;
         });
-        AddLooks(library, std::string(c.name) + "_p", [=](const EffectValues&, float u, float v, float t) {
-            const float du = std::abs(u - c.u);
-            const float dv = std::abs(v - c.v);
-            if (du >= t || dv >= t) return OutLook(u, v);
-            const float su = c.u == 0 ? u + 1 - t : u - (1 - t);
-            const float sv = c.v == 0 ? v + 1 - t : v - (1 - t);
-            return InLook(su, sv);
-        });
+        AddLooks(
+            library, std::string(c.name) + "_p",
+            [=](const EffectValues&, float u, float v, float t) {
+                const float du = std::abs(u - c.u);
+                const float dv = std::abs(v - c.v);
+                if (du >= t || dv >= t) return OutLook(u, v);
+                const float su = c.u == 0 ? u + 1 - t : u - (1 - t);
+                const float sv = c.v == 0 ? v + 1 - t : v - (1 - t);
+                return InLook(su, sv);
+            },
+            {},
+            [=](const EffectValues&, const PlanRow& row, float t, RowPlan& plan) {
+                // Within t of the corner on both axes the incoming picture, shifted towards it.
+                const auto outgoing = InPlace(LookTexel::kOutgoing, row);
+                if (std::abs(row.v - c.v) >= t) return plan.Add(RowPlan::kRowEnd, outgoing);
+                const double shift = c.u == 0 ? 1.0 - t : -(1.0 - t);
+                const double sv = c.v == 0 ? row.v + (1.0 - t) : row.v - (1.0 - t);
+                return plan.Split(row.u, {c.u - t, c.u + t}, [&](int k) {
+                    return k == 1
+                               ? SegmentLook{LookTexel::kIncoming, 1, SegmentMap{row.u + shift, Line{sv, 0}}}
+                               : outgoing;
+                });
+            });
     }
 
     AddPlain(

@@ -148,15 +148,7 @@ QImage DrawCase(const Case& c, PixelPaths paths, const std::vector<QuadVertex>& 
     EXPECT_EQ(device->CreateEffect(c.effect, effect), kOk) << c.effect;
     if (!effect) return {};
     c.set(*effect, a, b, mask);
-    uint32_t passes = 0;
-    effect->Begin(&passes);
-    effect->BeginPass(0);
-    auto vb = MakeBuffer(*device, quad);
-    device->SetStreamSource(vb, 0, sizeof(QuadVertex));
-    device->SetFVF(kFvfTexturedQuad);
-    EXPECT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), kOk);
-    effect->EndPass();
-    effect->End();
+    EXPECT_EQ(DrawEffectQuad(*device, *effect, MakeBuffer(*device, quad)), kOk);
     return SurfaceImage(*device->GetRenderTarget(), kW, kH);
 }
 

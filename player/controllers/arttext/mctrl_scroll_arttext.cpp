@@ -7,7 +7,6 @@
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/play_result.h"
-#include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
 #include "player/model/arttext/art_text_element.h"
@@ -49,10 +48,6 @@ tarttextinfo InfoOf(const kav::model::TMArtText& e) {
     info.FPosition = e.FPosition;
     info.FGradient = e.FGradient;
     return info;
-}
-
-QByteArray PngOf(const QImage& image) {
-    return image.isNull() ? QByteArray() : kav::layers::EncodePng(image);
 }
 
 }  // namespace
@@ -127,9 +122,7 @@ void TMCtrlScrollArttext::Open(const ControllerOpenArgs& args) {
 void TMCtrlScrollArttext::InitializeoriginalTexture() {
     g_original_Texture.reset();
     if (g_pd3dDevice && InnerWidth() > 0 && InnerHeight() > 0) {
-        QImage image(InnerWidth(), InnerHeight(), QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        g_original_Texture = kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(image));
+        g_original_Texture = kav::layers::TransparentTexture(*g_pd3dDevice, InnerWidth(), InnerHeight());
     }
     const int32_t B = fBorderwidth_;
     g_bmp_vertices =
@@ -302,15 +295,14 @@ void TMCtrlScrollArttext::Load(threadscrollshow& thread) {
             drawarttextstrip_colorful(Wi, Hi, artinformation_, frotate_, FAlpha_, bw);
         if (element->FGradientEffection == 0 && g_pd3dDevice) {
             const QImage bands = drawcolorbands(Wi, Hi, frotate_, element->FGradientbrushmode);
-            TexturePtr colour =
-                kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(bands), Wi, Hi);
+            TexturePtr colour = kav::layers::TextureFromImage(*g_pd3dDevice, bands, Wi, Hi);
             std::lock_guard guard(CS);
             bkcolorful_texture_ = std::move(colour);
         }
-        layer.loadscrollartstream(strips.width, strips.height, PngOf(strips.text), PngOf(strips.mask));
+        layer.loadscrollartstream(strips.width, strips.height, strips.text, strips.mask);
     } else {
         const ArtTextStrips strips = drawarttextstrip(Wi, Hi, artinformation_, frotate_, FAlpha_, bw);
-        layer.loadscrollartstream_normal(strips.width, strips.height, PngOf(strips.text));
+        layer.loadscrollartstream_normal(strips.width, strips.height, strips.text);
     }
     thread.floadfinish = true;
 }

@@ -66,7 +66,7 @@ QImage renderstatictext(const tnotification_msg& message, int32_t width, int32_t
     return QImage::fromData(RenderNotificationText(message, width, height, 2));
 }
 
-QByteArray makebackgroundpng(const tscrollbkinfo& info) {
+QImage makebackgroundpicture(const tscrollbkinfo& info) {
     const int w = info.FContainerwidth;
     const int h = info.FContainerheight;
     if (w <= 0 || h <= 0) return {};
@@ -100,7 +100,7 @@ QByteArray makebackgroundpng(const tscrollbkinfo& info) {
         target.fill(
             kav::model::ColorFromBgr(info.FContainerBkColor, static_cast<int>(std::lround(opacity * 255.0))));
     }
-    return kav::layers::EncodePng(target);
+    return target;
 }
 
 TMCtrlMessageText::TMCtrlMessageText(BannerEnvironment env)
@@ -163,9 +163,7 @@ void TMCtrlMessageText::InitializeoriginalTexture() {
     g_bmpbuffer.reset();
     if (!g_pd3dDevice || fa_width_ <= 0 || fa_height_ <= 0) return;
     // Black with black as the transparent colour: a fully transparent picture.
-    QImage blank(fa_width_, fa_height_, QImage::Format_ARGB32);
-    blank.fill(Qt::transparent);
-    g_original_Texture = kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(blank));
+    g_original_Texture = kav::layers::TransparentTexture(*g_pd3dDevice, fa_width_, fa_height_);
     vertices_ = kav::layers::MakeQuadVertices(fa_left_, fa_top_, fa_left_ + fa_width_, fa_top_ + fa_height_,
                                               kQuadColour);
     g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, vertices_);
@@ -244,16 +242,16 @@ void TMCtrlMessageText::RunWorker(std::stop_token stop, Worker& worker) {
         if (!prepared) {
             prepared = true;
             if (fcurplaybk_) {
-                QByteArray png;
+                QImage background;
                 try {
-                    png = makebackgroundpng(worker.f_bkinformation);
+                    background = makebackgroundpicture(worker.f_bkinformation);
                 } catch (const std::exception& e) {
                     // The text is still shown, without the background picture.
                     kav::layers::LayerLogInfo(std::string("notification background error: ") + e.what());
                 }
-                if (!png.isEmpty()) {
+                if (!background.isNull()) {
                     std::lock_guard guard(CS);
-                    D3D_bmpbk->loadpng(QImage::fromData(png, "PNG"));
+                    D3D_bmpbk->loadpng(std::move(background));
                 }
             }
             const tnotification_msg& m = worker.f_curmes;

@@ -58,10 +58,10 @@ struct BannerEnvironment {
     std::chrono::milliseconds waitBound{10000};
 };
 
-// The background picture of the banner (PNG), painted by the background record: the picture file
-// placed by its show mode, or the colour, at the record's opacity. Throws std::runtime_error when
-// the picture file cannot be read; an empty array when the picture cannot be encoded.
-QByteArray makebackgroundpng(const tscrollbkinfo& info);
+// The background picture of the banner, painted by the background record: the picture file placed
+// by its show mode, or the colour, at the record's opacity. Throws std::runtime_error when the
+// picture file cannot be read; a null picture for an empty size.
+QImage makebackgroundpicture(const tscrollbkinfo& info);
 
 // The static-mode strip: the message (line breaks removed) laid out in pages of width x height in
 // the record's font and put side by side on black.

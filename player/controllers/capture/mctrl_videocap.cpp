@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "player/controllers/contract/area_pictures.h"
 #include "player/controllers/contract/area_surface.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
@@ -74,8 +73,7 @@ void TMCtrlVideocap::Open(const ControllerOpenArgs& args) {
 
     std::lock_guard guard(FObjectLock);
     if (g_pd3dDevice && innerW > 0 && innerH > 0) {
-        const QByteArray blank = showpngnull(innerW, innerH, 0, 0);
-        g_original_Texture = kav::layers::TextureFromPicture(*g_pd3dDevice, blank);
+        g_original_Texture = kav::layers::TransparentTexture(*g_pd3dDevice, innerW, innerH);
         // The quads of the content lie inside the border; the area's opacity is given once, by the
         // final quad.
         g_bmp_vertices =

@@ -6,7 +6,6 @@
 #include "player/controllers/clock/time_show_cycle.h"
 #include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/placeholder.h"
-#include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
 #include "player/model/core/element_background.h"
@@ -94,9 +93,7 @@ void TElementPictureController::CreateBackground(const kav::model::ElementBackgr
 void TElementPictureController::InitializeoriginalTexture() {
     g_original_Texture.reset();
     if (g_pd3dDevice && InnerWidth() > 0 && InnerHeight() > 0) {
-        QImage image(InnerWidth(), InnerHeight(), QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        g_original_Texture = kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(image));
+        g_original_Texture = kav::layers::TransparentTexture(*g_pd3dDevice, InnerWidth(), InnerHeight());
     }
     setbmpbuffer_position();
 }
@@ -188,12 +185,12 @@ void TElementPictureController::Stop_new() {
 
 bool TElementPictureController::BuildPicture(TPictureThread& thread) {
     try {
-        if (!ElementPicture(thread.bmpstream)) return false;
+        if (!ElementPicture(thread.picture)) return false;
         thread.thread_Texture.reset();
-        if (!g_pd3dDevice || thread.bmpstream.isEmpty()) return false;
+        if (!g_pd3dDevice || thread.picture.isNull()) return false;
         // Made at the inner size whatever the picture's own size.
         thread.thread_Texture =
-            kav::layers::TextureFromPicture(*g_pd3dDevice, thread.bmpstream, InnerWidth(), InnerHeight());
+            kav::layers::TextureFromImage(*g_pd3dDevice, thread.picture, InnerWidth(), InnerHeight());
         if (!thread.thread_Texture) return false;
         std::lock_guard guard(FObjectLock);
         g_show_Texture_ = thread.thread_Texture;

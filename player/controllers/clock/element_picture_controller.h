@@ -46,7 +46,7 @@ struct TPictureThread {
     std::atomic<bool> fpause{false};
 
     // The thread only.
-    QByteArray bmpstream;                    // the element's PNG, copied
+    QImage picture;                          // the element's picture, shared
     kav::layers::TexturePtr thread_Texture;  // the texture made from it
 
     TWorkerThread worker;
@@ -107,9 +107,9 @@ class TElementPictureController : public TAreaTextureController {
     bool OpenPictureArea(const ControllerOpenArgs& args, AreaTypes types, bool otherTypeOpens,
                          const kav::model::ElementBackground* (*backgroundOf)(kav::model::TElement*));
 
-    // The kind's parts: the element's fresh picture into `png` (false for none), the thread's cycle,
+    // The kind's parts: the element's fresh picture into `picture` (false for none), the thread's cycle,
     // the picture kept at a pause, and the area's content drawn under the lock.
-    virtual bool ElementPicture(QByteArray& png) = 0;
+    virtual bool ElementPicture(QImage& picture) = 0;
     virtual void Execute(std::stop_token stop, TPictureThread& thread) = 0;
     virtual kav::layers::TexturePtr PausePicture() const = 0;
     virtual void DrawArea(bool changed) = 0;

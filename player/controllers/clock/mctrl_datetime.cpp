@@ -44,15 +44,15 @@ void TMCtrlDatetime::Open(const ControllerOpenArgs& args) {
     tshowtimer = dynamic_cast<kav::model::TMTimer*>(element_.get());
 }
 
-bool TMCtrlDatetime::ElementPicture(QByteArray& png) {
+bool TMCtrlDatetime::ElementPicture(QImage& picture) {
     if (tshowdatetime) {
         tshowdatetime->getpngbitmap(true);
-        png = tshowdatetime->Pngstream();
+        picture = tshowdatetime->Pngshowimage();
         return true;
     }
     if (tshowtimer) {
         tshowtimer->getpngbitmap();
-        png = tshowtimer->Pngstream();
+        picture = tshowtimer->Pngshowimage();
         return true;
     }
     return false;
@@ -80,7 +80,7 @@ void TMCtrlDatetime::Execute(std::stop_token stop, TPictureThread& thread) {
         // Tested at the end of the cycle, so the first cycle always runs.
         if (env_.StopFlagSet(thread.f_index) || stop.stop_requested()) break;
     }
-    thread.bmpstream.clear();
+    thread.picture = QImage();
 }
 
 void TMCtrlDatetime::DrawArea(bool changed) {

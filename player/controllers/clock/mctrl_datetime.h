@@ -32,7 +32,7 @@ class TMCtrlDatetime final : public TElementPictureController {
     void Open(const ControllerOpenArgs& args) override;
 
   private:
-    bool ElementPicture(QByteArray& png) override;
+    bool ElementPicture(QImage& picture) override;
     void Execute(std::stop_token stop, TPictureThread& thread) override;
     kav::layers::TexturePtr PausePicture() const override { return g_show_Texture_; }
     void DrawArea(bool changed) override;

@@ -7,7 +7,6 @@
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/placeholder.h"
-#include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
 #include "player/model/copy/copy_area_element.h"
@@ -91,9 +90,7 @@ void TMCtrlCopyarea::Open(const ControllerOpenArgs& args) {
     area_.InitializefinalTexture();
     area_.create_areatexture();
     if (g_pd3dDevice && Copysource_w > 0 && Copysource_h > 0) {
-        QImage image(Copysource_w, Copysource_h, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        g_original_Texture = kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(image));
+        g_original_Texture = kav::layers::TransparentTexture(*g_pd3dDevice, Copysource_w, Copysource_h);
         // The area's opacity is given once, by the final quad.
         g_bmp_vertices =
             kav::layers::MakeQuadVertices(0, 0, Copysource_w, Copysource_h, kav::d3d::Argb(255, 255, 0, 0));

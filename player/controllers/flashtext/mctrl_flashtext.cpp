@@ -1,6 +1,5 @@
 #include "player/controllers/flashtext/mctrl_flashtext.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <filesystem>
 
@@ -9,7 +8,6 @@
 #include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/play_result.h"
 #include "player/controllers/flashtext/flash_text_request.h"
-#include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
 #include "player/model/core/element_container.h"
@@ -94,9 +92,7 @@ void TMCtrlFlashText::InitializeoriginalTexture() {
     g_original_Texture.reset();
     g_null_texture.reset();
     if (g_pd3dDevice && InnerWidth() > 0 && InnerHeight() > 0) {
-        QImage image(InnerWidth(), InnerHeight(), QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        g_null_texture = kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(image));
+        g_null_texture = kav::layers::TransparentTexture(*g_pd3dDevice, InnerWidth(), InnerHeight());
         g_original_Texture = g_null_texture;
     }
     const int32_t B = fBorderwidth_;
@@ -349,11 +345,8 @@ void TMCtrlFlashText::Capture(threadflashtextshow& thread) {
         thread.thread_Texture.reset();
         return;
     }
-    QByteArray bmpstream;
-    QBuffer buffer(&bmpstream);
-    buffer.open(QIODevice::WriteOnly);
-    frame->save(&buffer, "BMP");
-    thread.thread_Texture = kav::layers::TextureFromPicture(*g_pd3dDevice, bmpstream);
+    // The movie's stage is opaque: the texture is too.
+    thread.thread_Texture = kav::layers::TextureFromImage(*g_pd3dDevice, *frame);
     if (!thread.thread_Texture) return;
     std::lock_guard guard(CS);
     g_show_Texture_ = thread.thread_Texture;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/d3d/d3dx.h"
-#include "player/controllers/contract/area_pictures.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/play_result.h"
@@ -251,8 +250,7 @@ void TMCtrlPicText::create_originaltexture() {
 
 void TMCtrlPicText::nulltexture() {
     if (!g_pd3dDevice) return;
-    const QByteArray png = showpngnull(InnerWidth(), InnerHeight(), 0, 0);
-    TexturePtr texture = png.isEmpty() ? nullptr : kav::layers::TextureFromPicture(*g_pd3dDevice, png);
+    TexturePtr texture = kav::layers::TransparentTexture(*g_pd3dDevice, InnerWidth(), InnerHeight());
     g_nil_Texture = texture;
     SetOriginal(texture);
 }

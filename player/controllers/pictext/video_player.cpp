@@ -250,9 +250,12 @@ void VideoPlayer::Watch() {
 
 void VideoPlayer::Draw(bool) {
     drawnMovie_ = nullptr;
-    stage_.ClearArea(0x00FFFFFFu);
+    // The area's surface is cleared only when something is drawn into it: a picture shown as the area
+    // itself leaves it unused.
+    auto clear = [&] { stage_.ClearArea(0x00FFFFFFu); };
     const bool busy = stage_.Busy();
     auto showPrevious = [&] {
+        clear();
         if (initnewsize) {
             initnewsize = false;
             stage_.SetLastHadVideo();
@@ -266,6 +269,7 @@ void VideoPlayer::Draw(bool) {
     }
     auto slot = Slot(curvideothreadindex);
     if (!slot || !slot->floadfinish) {
+        clear();
         stage_.ShowPicture(stage_.Original(), stage_.LastHadVideo());
         return;
     }
@@ -276,10 +280,12 @@ void VideoPlayer::Draw(bool) {
     std::lock_guard texture(slot->textureLock);
     auto* movie = slot->F_ffmpegmovie.get();
     if (!movie) {
+        clear();
         stage_.ShowPicture(stage_.Original(), true);
         return;
     }
     if (!movie->TranstionsComplete) {
+        clear();
         movie->shazzam_DrawScene();
         return;
     }
@@ -295,10 +301,11 @@ void VideoPlayer::Draw(bool) {
         drawnPictures_ = movie->Pictures();
     }
     const auto picture = slot->f_over ? stage_.Original() : movie->GetCurtexture();
-    if (!picture || !g_bmpvideobuffer) return;
     // Unturned and without a border the quad lays the picture over the whole area texel for texel:
     // an opaque picture is shown as the area itself, without the copy into the area's surface.
-    if (g.border == 0 && g.rotate == 0 && stage_.ShowWhole(picture)) return;
+    if (picture && g_bmpvideobuffer && g.border == 0 && g.rotate == 0 && stage_.ShowWhole(picture)) return;
+    clear();
+    if (!picture || !g_bmpvideobuffer) return;
     kav::layers::DrawTexturedQuad(*g.device, g_bmpvideobuffer, picture);
 }
 

@@ -6,7 +6,6 @@
 #include "player/controllers/contract/area_surface.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
-#include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
 #include "player/model/core/element_background.h"
@@ -186,9 +185,7 @@ bool TScrollAreaBase::OpenCommon(const ControllerOpenArgs& args) {
 void TScrollAreaBase::nulltexture() {
     g_null_texture_.reset();
     if (!g_pd3dDevice || InnerWidth() <= 0 || InnerHeight() <= 0) return;
-    QImage image(InnerWidth(), InnerHeight(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    g_null_texture_ = kav::layers::TextureFromPicture(*g_pd3dDevice, kav::layers::EncodePng(image));
+    g_null_texture_ = kav::layers::TransparentTexture(*g_pd3dDevice, InnerWidth(), InnerHeight());
 }
 
 void TScrollAreaBase::InitializeQuads(int32_t left, int32_t top) {

@@ -41,10 +41,10 @@ void TMCtrlSensor::Open(const ControllerOpenArgs& args) {
         tshowSensor = dynamic_cast<kav::model::TMSensorTH*>(element_.get());
 }
 
-bool TMCtrlSensor::ElementPicture(QByteArray& png) {
+bool TMCtrlSensor::ElementPicture(QImage& picture) {
     if (!tshowSensor) return false;
     tshowSensor->getpngbitmap(true);
-    png = tshowSensor->Pngstream();
+    picture = tshowSensor->Pngshowimage();
     return true;
 }
 
@@ -71,7 +71,7 @@ void TMCtrlSensor::Execute(std::stop_token stop, TPictureThread& thread) {
         if (!clock.SleepFor(kSensorCyclePeriod, stop)) break;
         if (!thread.pause()) ++thread.FPlayTimeCount;
     }
-    thread.bmpstream.clear();
+    thread.picture = QImage();
 }
 
 void TMCtrlSensor::DrawArea(bool changed) {

@@ -31,7 +31,7 @@ class TMCtrlSensor final : public TElementPictureController {
     void Open(const ControllerOpenArgs& args) override;
 
   private:
-    bool ElementPicture(QByteArray& png) override;
+    bool ElementPicture(QImage& picture) override;
     void Execute(std::stop_token stop, TPictureThread& thread) override;
     kav::layers::TexturePtr PausePicture() const override {
         return g_show_Texture_ ? g_show_Texture_ : g_original_Texture;

@@ -1,13 +1,10 @@
 #include "player/controllers/weather/mctrl_weather.h"
 
-#include <QImage>
-
 #include "platform/d3d/types.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/controllers/contract/element_background_info.h"
 #include "player/foundation/lists/speed_list.h"
-#include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
 #include "player/model/core/element_container.h"
@@ -64,12 +61,7 @@ void TMCtrlWeather::Open(const ControllerOpenArgs& args) {
     std::lock_guard guard(CS);
     OpenAreaSurface();
     if (g_pd3dDevice && InnerWidth() > 0 && InnerHeight() > 0) {
-        // The transparent picture: black keyed out.
-        QImage black(InnerWidth(), InnerHeight(), QImage::Format_RGB32);
-        black.fill(0xFF000000u);
-        g_null_texture = kav::layers::TextureFromPicture(
-            *g_pd3dDevice, kav::layers::SetBMP_GDIPicture(black, 0, 100, InnerWidth(), InnerHeight(),
-                                                          kav::layers::PictureBackground::KeyBlack));
+        g_null_texture = kav::layers::TransparentTexture(*g_pd3dDevice, InnerWidth(), InnerHeight());
     }
     g_original_Texture = g_null_texture;
     g_bmp_vertices =

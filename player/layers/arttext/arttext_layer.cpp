@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/d3d/effect.h"
-#include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_log.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/core/quad.h"
@@ -21,10 +20,8 @@ bool Vertical(int32_t stunt) {
     return stunt == kStuntUp || stunt == kStuntDown;
 }
 
-QImage DecodeStrip(const QByteArray& png) {
-    QImage image;
-    image.loadFromData(png, "PNG");
-    return image.convertToFormat(QImage::Format_ARGB32);
+QImage Straight(const QImage& strip) {
+    return strip.convertToFormat(QImage::Format_ARGB32);
 }
 
 // The colourful effects colour the part of a page that its mask page covers. From the text strip
@@ -101,9 +98,7 @@ void TVD3D_FrameBmpScrollArttext::Destory() {
 void TVD3D_FrameBmpScrollArttext::nulltexture() {
     const int32_t W = m_cx - m_x, H = m_cy - m_y;
     if (!m_pd3dDevice || W <= 0 || H <= 0) return;
-    QImage image(W, H, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    m_null_Texture = TextureFromPicture(*m_pd3dDevice, EncodePng(image), W, H);
+    m_null_Texture = TransparentTexture(*m_pd3dDevice, W, H);
 }
 
 void TVD3D_FrameBmpScrollArttext::Initialize() {
@@ -168,13 +163,13 @@ TexturePtr TVD3D_FrameBmpScrollArttext::maskpage(int32_t i) const {
 // ---------------------------------------------------------------------------------------------------
 // Loading
 
-int32_t TVD3D_FrameBmpScrollArttext::loadscrollartstream(int32_t wi, int32_t hi, const QByteArray& showstream,
-                                                         const QByteArray& showstreammask) {
+int32_t TVD3D_FrameBmpScrollArttext::loadscrollartstream(int32_t wi, int32_t hi, const QImage& showstream,
+                                                         const QImage& showstreammask) {
     return Load(wi, hi, showstream, &showstreammask);
 }
 
 int32_t TVD3D_FrameBmpScrollArttext::loadscrollartstream_normal(int32_t wi, int32_t hi,
-                                                                const QByteArray& showstream) {
+                                                                const QImage& showstream) {
     return Load(wi, hi, showstream, nullptr);
 }
 
@@ -187,13 +182,13 @@ std::vector<TexturePtr> TVD3D_FrameBmpScrollArttext::CutPages(const QImage& stri
         const PageCell cell = PageCellOf(stunt, i, n);
         // A page whose texture cannot be made stays empty.
         const QImage part = strip.copy(cell.column * W, cell.row * H, W, H);
-        pages[static_cast<size_t>(i)] = TextureFromPicture(*m_pd3dDevice, EncodePng(part), W, H);
+        pages[static_cast<size_t>(i)] = TextureFromImage(*m_pd3dDevice, part, W, H);
     }
     return pages;
 }
 
-int32_t TVD3D_FrameBmpScrollArttext::Load(int32_t wi, int32_t hi, const QByteArray& showstream,
-                                          const QByteArray* showstreammask) {
+int32_t TVD3D_FrameBmpScrollArttext::Load(int32_t wi, int32_t hi, const QImage& showstream,
+                                          const QImage* showstreammask) {
     m_playover = false;
     m_loadeffectfile_finish = false;
     const int32_t W = m_cx - m_x, H = m_cy - m_y;
@@ -206,11 +201,11 @@ int32_t TVD3D_FrameBmpScrollArttext::Load(int32_t wi, int32_t hi, const QByteArr
     std::vector<TexturePtr> pages;
     std::vector<TexturePtr> masks;
     if (showstreammask) {
-        const QImage mask = DecodeStrip(*showstreammask);
+        const QImage mask = Straight(*showstreammask);
         pages = CutPages(mask, n);
-        masks = CutPages(GlyphsOnly(DecodeStrip(showstream), mask), n);
+        masks = CutPages(GlyphsOnly(Straight(showstream), mask), n);
     } else {
-        pages = CutPages(DecodeStrip(showstream), n);
+        pages = CutPages(Straight(showstream), n);
     }
     {
         std::lock_guard guard(FObjectLock);

@@ -60,9 +60,9 @@ class TVD3D_FrameBmpScrollArttext {
 
     // Load a strip (worker thread). `wi` x `hi` is the size of the rasterised text as turned for the
     // area. Both return 0.
-    int32_t loadscrollartstream(int32_t wi, int32_t hi, const QByteArray& showstream,
-                                const QByteArray& showstreammask);
-    int32_t loadscrollartstream_normal(int32_t wi, int32_t hi, const QByteArray& showstream);
+    int32_t loadscrollartstream(int32_t wi, int32_t hi, const QImage& showstream,
+                                const QImage& showstreammask);
+    int32_t loadscrollartstream_normal(int32_t wi, int32_t hi, const QImage& showstream);
     // Creates the effect `fxname`; its result.
     kav::d3d::HResult load_transitions();
 
@@ -137,7 +137,7 @@ class TVD3D_FrameBmpScrollArttext {
     const TQuadVertices& vertices() const { return f_bmp_vertices; }
 
   private:
-    int32_t Load(int32_t wi, int32_t hi, const QByteArray& showstream, const QByteArray* showstreammask);
+    int32_t Load(int32_t wi, int32_t hi, const QImage& showstream, const QImage* showstreammask);
     // 0: go on under the lock; otherwise the call's result (after drawing the plain texture when
     // the effect is not ready).
     int32_t CommonStart(bool& proceed);

@@ -37,7 +37,7 @@ QByteArray EncodePng(const QImage& image) {
 
 namespace {
 
-QByteArray Compose(const QImage& source, int b_Alpha, int w, int h, PictureBackground background) {
+QImage Compose(const QImage& source, int b_Alpha, int w, int h, PictureBackground background) {
     QImage picture = source.convertToFormat(QImage::Format_ARGB32);
     if (background == PictureBackground::KeyBlack) {
         // Colour key black to black: black pixels of the source become transparent.
@@ -56,22 +56,28 @@ QByteArray Compose(const QImage& source, int b_Alpha, int w, int h, PictureBackg
         painter.setOpacity(AlphaFactor(b_Alpha));
         painter.drawImage(QRect(0, 0, w, h), picture);
     }
-    return EncodePng(target);
+    return target;
 }
 
 }  // namespace
 
-QByteArray SetBMP_GDIPicture(const QImage& source, int rotate, int b_Alpha, int B_Width, int B_height,
-                             PictureBackground background) {
+QImage ComposeGDIPicture(const QImage& source, int rotate, int b_Alpha, int B_Width, int B_height,
+                         PictureBackground background) {
     if (source.isNull() || B_Width <= 0 || B_height <= 0) return {};
     return Compose(RotatePicture(source, rotate), b_Alpha, B_Width, B_height, background);
+}
+
+QByteArray SetBMP_GDIPicture(const QImage& source, int rotate, int b_Alpha, int B_Width, int B_height,
+                             PictureBackground background) {
+    const QImage composed = ComposeGDIPicture(source, rotate, b_Alpha, B_Width, B_height, background);
+    return composed.isNull() ? QByteArray() : EncodePng(composed);
 }
 
 QByteArray SetBMP_GDIstream(const QByteArray& encoded, int b_Alpha, int B_Width, int B_height,
                             PictureBackground background) {
     QImage source;
     if (!source.loadFromData(encoded) || B_Width <= 0 || B_height <= 0) return {};
-    return Compose(source, b_Alpha, B_Width, B_height, background);
+    return EncodePng(Compose(source, b_Alpha, B_Width, B_height, background));
 }
 
 }  // namespace kav::layers

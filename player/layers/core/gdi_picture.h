@@ -18,8 +18,12 @@ enum class PictureBackground {
     KeyBlack,     // black pixels of the result become transparent
 };
 
-// SetBMP_GDIPicture of the picture layers: the source turned by `rotate`, stretched over
-// B_Width x B_height at b_Alpha percent, over opaque black or with black keyed out; PNG bytes.
+// The source turned by `rotate`, stretched over B_Width x B_height at b_Alpha percent, over opaque
+// black or with black keyed out. Null for a null source or an empty size.
+QImage ComposeGDIPicture(const QImage& source, int rotate, int b_Alpha, int B_Width, int B_height,
+                         PictureBackground background);
+
+// SetBMP_GDIPicture of the picture layers: ComposeGDIPicture as PNG bytes (empty when null).
 QByteArray SetBMP_GDIPicture(const QImage& source, int rotate, int b_Alpha, int B_Width, int B_height,
                              PictureBackground background);
 

@@ -1,17 +1,34 @@
 #include "player/layers/core/static_picture_layer.h"
 
-#include <span>
-
-#include <QBuffer>
+#include "player/layers/core/layer_texture.h"
 
 namespace kav::layers {
 
 using namespace kav::d3d;
 
+namespace {
+
+// The picture with the pixels of the straight colour `key` made transparent black (0: no key). A
+// picture without an alpha channel stays opaque: its keyed pixels turn black.
+QImage KeyedOut(QImage picture, uint32_t key) {
+    if (key == 0 || picture.isNull()) return picture;
+    const bool opaque = !picture.hasAlphaChannel();
+    QImage keyed = picture.convertToFormat(QImage::Format_ARGB32);
+    picture = QImage();
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x) {
+            if (row[x] == key) row[x] = 0;
+        }
+    }
+    return opaque ? keyed.convertToFormat(QImage::Format_RGB32) : keyed;
+}
+
+}  // namespace
+
 void TVD3D_FrameStaticbmp::Create(const sBmpstaticStreamInfo& info) {
     CopyPlacement(info);
     m_transprent_clr = info.transprent_clr;
-    m_bimagestream.clear();
 }
 
 void TVD3D_FrameStaticbmp::Initialize() {
@@ -53,31 +70,16 @@ HResult TVD3D_FrameStaticbmp::loadpng(QImage png) {
         render_finish = true;
         return 1;
     }
-    const uint32_t colorKey = ColorKeyOf(m_transprent_clr);
-    m_bimagestream.clear();
-    {
-        QBuffer buffer(&m_bimagestream);
-        buffer.open(QIODevice::WriteOnly);
-        if (!png.isNull()) png.save(&buffer, "PNG");
-    }
-    png = QImage();  // the layer owns the picture from the call on
+    const QImage picture = KeyedOut(std::move(png), ColorKeyOf(m_transprent_clr));
     HResult result = 1;
-    const auto bytes = std::span(reinterpret_cast<const uint8_t*>(m_bimagestream.constData()),
-                                 static_cast<size_t>(m_bimagestream.size()));
-    ImageInfo info;
-    if (Succeeded(GetImageInfoFromFileInMemory(bytes, info))) {
-        m_BMP_info = info;
-        m_BMP_Texture.reset();
-        if (Succeeded(CreateTextureFromFileInMemoryEx(
-                *m_pd3dDevice, bytes, info.Width, info.Height, kUsageNone, Format::Unknown, Pool::Managed,
-                TextureFilter::None, colorKey, nullptr, m_BMP_Texture))) {
-            result = 0;
-        }
+    if (!picture.isNull()) {
+        m_bmp_width = picture.width();
+        m_bmp_height = picture.height();
+        m_BMP_Texture = TextureFromImage(*m_pd3dDevice, picture);
+        if (m_BMP_Texture) result = 0;
         m_back_Texture = m_BMP_Texture;
     }
     if (m_BMP_Texture) {
-        m_bmp_width = m_BMP_info.Width;
-        m_bmp_height = m_BMP_info.Height;
         Initialize();
         TranstionsComplete = true;
     }
@@ -105,7 +107,6 @@ void TVD3D_FrameStaticbmp::Destory() {
     m_back_Texture.reset();
     original_Texture.reset();
     m_pd3dDevice.reset();
-    m_bimagestream.clear();
 }
 
 }  // namespace kav::layers

@@ -51,8 +51,6 @@ class TVD3D_FrameStaticbmp : public TQuadLayer {
     bool m_aspect_ratio = false;
     TexturePtr m_BMP_Texture;
     TexturePtr m_back_Texture;
-    QByteArray m_bimagestream;
-    kav::d3d::ImageInfo m_BMP_info;
     int32_t m_bmp_width = 0;
     int32_t m_bmp_height = 0;
     std::mutex FObjectLock;

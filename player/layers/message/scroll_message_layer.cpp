@@ -131,9 +131,9 @@ void TVD3D_FrameBmpScrollMessage::splitpagetextures() {
         const int32_t column = m_stunt == kStuntScrollRight ? W * (m_bitmap_pagecount - 1 - i) : W * i;
         const QImage m_bmp = m_bitmap.copy(column, 0, W, H);
         // Black becomes transparent, the text's opacity scales the rest.
-        const QByteArray png = SetBMP_GDIPicture(m_bmp, 0, alphaPercent, W, H, PictureBackground::KeyBlack);
-        if (m_pd3dDevice && !png.isEmpty())
-            pages[static_cast<size_t>(i)] = TextureFromPicture(*m_pd3dDevice, png, W, H);
+        const QImage page = ComposeGDIPicture(m_bmp, 0, alphaPercent, W, H, PictureBackground::KeyBlack);
+        if (m_pd3dDevice && !page.isNull())
+            pages[static_cast<size_t>(i)] = TextureFromImage(*m_pd3dDevice, page, W, H);
     }
     std::lock_guard guard(FObjectLock);
     m_BMP_Texture_array = std::move(pages);

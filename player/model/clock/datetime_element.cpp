@@ -108,14 +108,11 @@ QByteArray TMDateTimeN::GetBitmapSteam() {
 }
 
 void TMDateTimeN::SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmpheight) {
-    FPngstream = ComposeElementPng(Filebmp, BmpWidth, Bmpheight, FBorderWith, FRotate, FBackground);
-    QImage loaded;
-    if (loaded.loadFromData(FPngstream, "PNG")) FPngshowimage = loaded;
+    FPicture.SetPng(ComposeElementPng(Filebmp, BmpWidth, Bmpheight, FBorderWith, FRotate, FBackground));
 }
 
 void TMDateTimeN::Finish(const QImage& colour, const QImage& mask) {
-    FPngshowimage = MaskCreatePNG(colour, mask);
-    FPngstream = EncodePng(FPngshowimage);
+    FPicture.SetImage(MaskCreatePNG(colour, mask));
 }
 
 void TMDateTimeN::DrawTextClock(bool lunar) {

@@ -17,6 +17,7 @@
 #include "player/model/core/element.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_factory.h"
+#include "player/model/core/png_on_demand.h"
 
 namespace kav::model {
 
@@ -53,8 +54,8 @@ class TMDateTimeN : public TElement {
     // Draws, then gives ShowedBitmap as a bitmap file.
     QByteArray GetBitmapSteam();
 
-    const QByteArray& Pngstream() const { return FPngstream; }
-    const QImage& Pngshowimage() const { return FPngshowimage; }
+    const QByteArray& Pngstream() const { return FPicture.Png(); }
+    const QImage& Pngshowimage() const { return FPicture.Image(); }
     const QImage& ShowedBitmap() const { return FShowedBitmap; }
 
     // The picture's size: the element less twice its border, exchanged for rotations 2 and 3.
@@ -161,8 +162,7 @@ class TMDateTimeN : public TElement {
 
     const kav::win::Clock& clock_;
     const Catalog* catalog_;
-    QImage FPngshowimage;
-    QByteArray FPngstream;
+    PngOnDemand FPicture;
     QImage FShowedBitmap;
 };
 

@@ -8,7 +8,6 @@
 #include "platform/win/gettext.h"
 #include "player/model/clock/masked_picture.h"
 #include "player/model/core/colors.h"
-#include "player/model/core/image_helpers.h"
 #include "player/model/core/json_text.h"
 #include "player/model/core/project_json.h"
 
@@ -103,9 +102,7 @@ QImage TMSensorTH::GetBitmap(bool onplay) {
 }
 
 void TMSensorTH::SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmpheight) {
-    fpngstream = ComposeElementPng(Filebmp, BmpWidth, Bmpheight, FBorderWith, FRotate, FBackground);
-    QImage loaded;
-    if (loaded.loadFromData(fpngstream, "PNG")) fpngshowimage = loaded;
+    fpicture.SetPng(ComposeElementPng(Filebmp, BmpWidth, Bmpheight, FBorderWith, FRotate, FBackground));
 }
 
 void TMSensorTH::Draw() {
@@ -146,8 +143,7 @@ void TMSensorTH::Draw() {
     write(value);
     x += vw;
     if (reading.valid) write(unitText);
-    fpngshowimage = picture.WithAlpha();
-    fpngstream = EncodePng(fpngshowimage);
+    fpicture.SetImage(picture.WithAlpha());
 }
 
 std::string TMSensorTH::ObjectText(bool compare) const {

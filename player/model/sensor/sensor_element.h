@@ -15,6 +15,7 @@
 #include "player/model/core/element.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_factory.h"
+#include "player/model/core/png_on_demand.h"
 
 namespace kav::model {
 
@@ -60,8 +61,8 @@ class TMSensorTH : public TElement {
     bool DrawsPreview() const override { return true; }
     QByteArray PreviewPng() override;
     const ElementBackground* PreviewBackground() const override { return &FBackground; }
-    const QByteArray& Pngstream() const { return fpngstream; }
-    const QImage& Pngshowimage() const { return fpngshowimage; }
+    const QByteArray& Pngstream() const { return fpicture.Png(); }
+    const QImage& Pngshowimage() const { return fpicture.Image(); }
     const QImage& ShowedBitmap() const { return FShowedBitmap; }
     QSize InnerSize() const;
     // Lays `Filebmp` over the element's background into Pngstream, turned by the element's
@@ -99,8 +100,7 @@ class TMSensorTH : public TElement {
 
     SensorReadingSource readings_;
     QImage FShowedBitmap;
-    QImage fpngshowimage;
-    QByteArray fpngstream;
+    PngOnDemand fpicture;
 };
 
 // Registers the kind under its type string "sensor".

@@ -6,7 +6,6 @@
 #include "player/model/clock/clock_time.h"
 #include "player/model/clock/masked_picture.h"
 #include "player/model/core/colors.h"
-#include "player/model/core/image_helpers.h"
 #include "player/model/core/json_fields.h"
 #include "player/model/core/project_json.h"
 
@@ -40,9 +39,7 @@ QImage TMTimer::GetBitmap(bool onplay) {
 }
 
 void TMTimer::SetGDIPictureMode(const QImage& Filebmp, int BmpWidth, int Bmpheight) {
-    fpngstream = ComposeElementPng(Filebmp, BmpWidth, Bmpheight, FBorderWith, FRotate, FBackground);
-    QImage loaded;
-    if (loaded.loadFromData(fpngstream, "PNG")) fpngshowimage = loaded;
+    fpicture.SetPng(ComposeElementPng(Filebmp, BmpWidth, Bmpheight, FBorderWith, FRotate, FBackground));
 }
 
 void TMTimer::DrawTimerText() {
@@ -61,8 +58,7 @@ void TMTimer::DrawTimerText() {
     const QPoint ascent(0, metrics.ascent());
     if (FShowtxt) picture.DrawText(places.caption + ascent, caption, ColorFromBgr(FConstTextcolor));
     picture.DrawText(places.timer + ascent, timerText, ColorFromBgr(FMFont.color));
-    fpngshowimage = picture.WithAlpha();
-    fpngstream = EncodePng(fpngshowimage);
+    fpicture.SetImage(picture.WithAlpha());
 }
 
 template <class Self, class Io>

@@ -13,6 +13,7 @@
 #include "player/model/core/element.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/element_factory.h"
+#include "player/model/core/png_on_demand.h"
 #include "player/model/timer/timer_text.h"
 
 namespace kav::model {
@@ -39,8 +40,8 @@ class TMTimer : public TElement {
     bool DrawsPreview() const override { return true; }
     QByteArray PreviewPng() override;
     const ElementBackground* PreviewBackground() const override { return &FBackground; }
-    const QByteArray& Pngstream() const { return fpngstream; }
-    const QImage& Pngshowimage() const { return fpngshowimage; }
+    const QByteArray& Pngstream() const { return fpicture.Png(); }
+    const QImage& Pngshowimage() const { return fpicture.Image(); }
     const QImage& TextBitmap() const { return FTextBitmap; }
 
     // Lays `Filebmp` over the element's background into Pngstream, turned by the element's
@@ -77,8 +78,7 @@ class TMTimer : public TElement {
 
     const kav::win::Clock& clock_;
     QImage FTextBitmap;
-    QImage fpngshowimage;
-    QByteArray fpngstream;
+    PngOnDemand fpicture;
 };
 
 // Registers the kind under its type string "timer".

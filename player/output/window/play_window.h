@@ -2,6 +2,7 @@
 // The play window: a borderless top-level window that shows the renderer's presented frames, and the
 // presenter that hands frames to it. The window lives in the GUI thread (Qt allows windows nowhere
 // else); the presenter may be called from any thread and queues each frame to it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,13 +59,25 @@ class PlayWindow final : public QWindow {
 // gone. The copy is written into one of the frames sent
 // before once the window has let go of it, so that presenting does not allocate (and fault in) a new
 // frame every time; with band threads at hand the rows are copied by all of them.
+//
+// A back buffer that need not keep its picture is not copied: its pixels go to the window as they are
+// and it gets the pixels of a frame the window has let go of in their place. An X8R8G8B8 frame keeps
+// its unused bytes as drawn; the window lays an RGB32 image down as opaque whatever they hold.
 class WindowPresenter final : public kav::d3d::Presenter {
   public:
     explicit WindowPresenter(PlayWindow* window);
     void Present(const kav::d3d::Surface& backBuffer) override;
     void Present(const kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) override;
+    void PresentDiscarding(kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) override;
 
   private:
+    class SpareBuffers;
+    // An image over `bytes` (a frame of the back buffer's size and format) that gives them back to the
+    // spares when the last copy of the image goes.
+    QImage ImageOver(std::vector<uint8_t> bytes, const kav::d3d::Surface& backBuffer) const;
+    // Hands `frame` to the window.
+    void Queue(QImage frame);
+
     // The frame waiting for the window, shared with the call queued to show it. While a call is
     // queued, a newer frame takes the waiting one's place instead of queueing another call: a GUI
     // thread kept busy for a while holds one frame back, not every frame presented meanwhile.
@@ -82,6 +95,9 @@ class WindowPresenter final : public kav::d3d::Presenter {
     std::mutex mutex_;
     std::vector<QImage> sent_;
     const std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
+    // The pixels of taken frames that the window has let go of; shared with the images over them,
+    // which may outlive the presenter.
+    const std::shared_ptr<SpareBuffers> spares_;
 };
 
 // The format of the window's copy of a back buffer: RGB32 for an opaque (X8R8G8B8) buffer, else

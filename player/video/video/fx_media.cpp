@@ -7,7 +7,10 @@ extern "C" {
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
+
+#include "player/video/video/decoder_threads.h"
 
 namespace kav::playcontrol {
 namespace {
@@ -43,9 +46,17 @@ std::unique_ptr<AVCodecContext, CodecCloser> TFXPlayer::Media::OpenDecoder(AVStr
     std::unique_ptr<AVCodecContext, CodecCloser> ctx(avcodec_alloc_context3(codec));
     if (!ctx || avcodec_parameters_to_context(ctx.get(), stream->codecpar) < 0) return nullptr;
     ctx->pkt_timebase = stream->time_base;
-    // Decoding threads as the codec offers them: one per core, by frames or slices.
-    ctx->thread_count = 0;
-    ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+        // Decoding threads by frames or slices, as many as the picture rate needs.
+        AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+        const double perSecond = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
+        ctx->thread_count = DecoderThreadsFor(ctx->width, ctx->height, perSecond,
+                                              static_cast<int>(std::thread::hardware_concurrency()));
+        ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    } else {
+        // Sound decodes in a small share of a picture's time.
+        ctx->thread_count = 1;
+    }
     if (avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
     return ctx;
 }

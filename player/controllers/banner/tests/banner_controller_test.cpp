@@ -243,9 +243,8 @@ TEST(BannerBackground, PictureShowModes) {
         info.BkPicName = file;
         info.BkPicShowMode = c.mode;
         info.FContainerwidth = info.FContainerheight = 16;
-        QImage png;
-        ASSERT_TRUE(png.loadFromData(makebackgroundpng(info), "PNG"));
-        png = png.convertToFormat(QImage::Format_ARGB32);
+        const QImage png = makebackgroundpicture(info).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(png.isNull());
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
                 ASSERT_EQ(qAlpha(png.pixel(x, y)) != 0, c.covered.contains(x, y)) << x << "," << y;
@@ -254,13 +253,13 @@ TEST(BannerBackground, PictureShowModes) {
     colour.FContainerwidth = colour.FContainerheight = 2;
     colour.FContainerBkColor = 0x00FF00;
     colour.FContainerBkAlpha = 50;
-    QImage png;
-    ASSERT_TRUE(png.loadFromData(makebackgroundpng(colour), "PNG"));
+    const QImage png = makebackgroundpicture(colour).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(png.isNull());
     EXPECT_EQ(qAlpha(png.pixel(0, 0)), 128);
     EXPECT_EQ(qGreen(png.pixel(1, 1)), 255);
     tscrollbkinfo missing = colour;
     missing.BkPicName = file + ".none";
-    EXPECT_THROW(makebackgroundpng(missing), std::runtime_error);
+    EXPECT_THROW(makebackgroundpicture(missing), std::runtime_error);
 }
 
 TEST(BannerSpeedTable, SpeedIndexesAreClamped) {

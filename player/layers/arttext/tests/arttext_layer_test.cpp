@@ -3,7 +3,6 @@
 // page holds and pausing.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 
 #include "platform/d3d/d3dx.h"
@@ -16,23 +15,15 @@ namespace {
 constexpr int kPage = 10;
 constexpr QRgb kColours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
 
-QByteArray Png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A strip of three pages along the stunt's axis, page k of the strip in colour k.
-QByteArray Strip(bool vertical) {
+QImage Strip(bool vertical) {
     QImage image(vertical ? kPage : 3 * kPage, vertical ? 3 * kPage : kPage, QImage::Format_ARGB32);
     for (int k = 0; k < 3; ++k) {
         for (int a = 0; a < kPage; ++a)
             for (int b = 0; b < kPage; ++b)
                 image.setPixel(vertical ? a : k * kPage + a, vertical ? k * kPage + b : b, kColours[k]);
     }
-    return Png(image);
+    return image;
 }
 
 QRgb TextureColour(const TexturePtr& texture) {
@@ -194,7 +185,7 @@ TEST(ArtTextLayer, ColourfulScrollFillsTheGlyphsWithColourAndKeepsTheOutline) {
     ASSERT_EQ(kav::d3d::CreateTextureFromImage(*f.device, green, kav::d3d::Pool::Managed, colour),
               kav::d3d::kOk);
     f.layer.SetBMP_ColorfulTexture(colour);
-    f.layer.loadscrollartstream(25, 7, Png(text), Png(mask));
+    f.layer.loadscrollartstream(25, 7, text, mask);
     // After five steps of 2 pixels page 0 has come in whole.
     for (int k = 0; k < 5; ++k) {
         f.device->SetRenderTarget(f.device->GetBackBuffer());

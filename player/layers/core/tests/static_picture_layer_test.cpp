@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/static_picture_layer.h"
 #include "player/layers/core/tests/layer_scene.h"
 
@@ -106,6 +107,49 @@ INSTANTIATE_TEST_SUITE_P(Keys, StaticColourKey,
                                            KeyCase{0xFF0000, 0xFF0000FFu, true},   // GDI blue keys out blue
                                            KeyCase{kNoColorKey, 0xFFFF0000u, false},  // no key
                                            KeyCase{0x0000FF, 0xFFFE0000u, false}));   // exact colour only
+
+struct KeyedTexelCase {
+    QImage::Format format;
+    int32_t gdiKey;
+};
+
+class StaticKeyedTexels : public ::testing::TestWithParam<KeyedTexelCase> {};
+
+// The layer's texture holds what an encoded copy keyed by the device's picture reader gave: keyed
+// pixels transparent in a picture with alpha, black in an opaque one, translucent pixels kept.
+TEST_P(StaticKeyedTexels, MatchTheKeyedEncodedPicture) {
+    const KeyedTexelCase c = GetParam();
+    QImage straight(4, 2, QImage::Format_ARGB32);
+    const QRgb pixels[] = {0xFFFF0000u, 0x80FF0000u, 0xFF00FF00u, 0x00000000u,
+                           0xFFFF0000u, 0x40102030u, 0xFFFE0000u, 0xFF0000FFu};
+    for (int i = 0; i < 8; ++i)
+        straight.setPixel(i % 4, i / 4, pixels[i]);
+    const QImage picture = straight.convertToFormat(c.format);
+    auto device = PlayerDevice(4, 2);
+    TVD3D_FrameStaticbmp layer;
+    layer.Create({device, 0, 0, 4, 2, c.gdiKey, 1.0f});
+    layer.set_transprent_clr(c.gdiKey);
+    layer.Initialize();
+    ASSERT_EQ(layer.loadpng(picture), 0);
+    const QByteArray png = EncodePng(picture);
+    TexturePtr want;
+    ASSERT_EQ(d3d::CreateTextureFromFileInMemoryEx(
+                  *device, std::span(reinterpret_cast<const uint8_t*>(png.constData()), png.size()), 0, 0,
+                  d3d::kUsageNone, d3d::Format::Unknown, d3d::Pool::Managed, d3d::TextureFilter::None,
+                  ColorKeyOf(c.gdiKey), nullptr, want),
+              d3d::kOk);
+    ASSERT_TRUE(layer.GetCurtexture());
+    EXPECT_EQ(layer.GetCurtexture()->format(), want->format());
+    EXPECT_EQ(d3d::SurfaceToImage(layer.GetCurtexture()->surface()), d3d::SurfaceToImage(want->surface()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, StaticKeyedTexels,
+                         ::testing::Values(KeyedTexelCase{QImage::Format_ARGB32, 0x0000FF},
+                                           KeyedTexelCase{QImage::Format_ARGB32_Premultiplied, 0x0000FF},
+                                           KeyedTexelCase{QImage::Format_RGB32, 0x0000FF},
+                                           KeyedTexelCase{QImage::Format_RGB888, 0x0000FF},
+                                           KeyedTexelCase{QImage::Format_ARGB32_Premultiplied, kNoColorKey},
+                                           KeyedTexelCase{QImage::Format_RGB32, kNoColorKey}));
 
 TEST(StaticPictureLayer, DeviceLossDrawsNothingUntilReset) {
     auto device = PlayerDevice(4, 4);

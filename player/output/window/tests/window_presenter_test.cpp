@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,48 @@ TEST(WindowPresenterTest, AFrameStillHeldIsNeverWrittenOver) {
         }
     }
     EXPECT_EQ(held, heldExpected);
+}
+
+// The same pixels in the same format; the unused byte of an opaque image's pixels is not compared.
+bool SameFrame(const QImage& shown, const QImage& expected) {
+    if (shown.format() != expected.format() || shown.size() != expected.size()) return false;
+    const uint32_t used = shown.format() == QImage::Format_RGB32 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* a = reinterpret_cast<const uint32_t*>(shown.constScanLine(y));
+        const auto* b = reinterpret_cast<const uint32_t*>(expected.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            if ((a[x] & used) != (b[x] & used)) return false;
+        }
+    }
+    return true;
+}
+
+// One back buffer drawn anew and presented frame after frame, its pixels taken each time: every frame
+// reaches the window, the back buffer keeps its size, and a frame still held is never written over
+// by the frames after it.
+TEST(WindowPresenterTest, TakenBackBufferPixelsReachTheWindowAndAreNeverWrittenWhileHeld) {
+    for (const Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        PlayWindow window;
+        WindowPresenter presenter(&window);
+        Surface back(kW, kH, format, kav::d3d::Pool::Default, kav::d3d::kUsageRenderTarget, 1);
+        QImage held;
+        QImage heldExpected;
+        for (int frame = 0; frame < 12; ++frame) {
+            const auto drawn = BackBuffer(format, frame);
+            for (int y = 0; y < kH; ++y)
+                std::copy_n(drawn->Row(y), kW, back.Row(y));
+            const QImage expected = Expected(back);
+            presenter.PresentDiscarding(back, ThreadedBands);
+            ASSERT_EQ(back.bytes().size(), static_cast<size_t>(kW) * kH * 4);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(SameFrame(window.Frame(), expected)) << "frame " << frame;
+            if (frame == 5) {
+                held = window.Frame();
+                heldExpected = expected;
+            }
+        }
+        EXPECT_TRUE(SameFrame(held, heldExpected));
+    }
 }
 
 // Counts the calls queued to an object.
