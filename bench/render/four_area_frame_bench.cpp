@@ -9,7 +9,10 @@
 // BM_FourAreaFrame/<layout>/<threads>/<scale>: the play-window thread's CPU time per frame as the
 // benchmark time, with the band threads' CPU time, the two together ("cpu_ms") and the frame's wall
 // time as counters, and the whole process's CPU time per frame period (the areas' own threads, which
-// draw the pictures' transitions, and the video's included) with the cores it kept busy; min, mean and median
+// draw the pictures' transitions, and the video's included) with the cores it kept busy; "runs" counts the
+// runs a frame hands over to the band threads and "caller_share" is the part of their bands that the
+// play-window thread drew itself (about one band in `threads` when the threads share the work evenly,
+// near 0 when the play-window thread waits while its band threads draw); min, mean and median
 // of the repetitions. Layout 0 is tiled, 1 is over the video; scale 1 is a 1920 x 1080 screen, 2 a 3840 x
 // 2160 one (the areas twice as wide and high). BM_FourAreaFrameAgainstScalar/<layout>/<threads>: the same
 // frame drawn with the device's scalar per-pixel paths (the reference) and with its vector paths, alternately
@@ -44,6 +47,7 @@
 #include <vector>
 
 #include "bench/run_program.h"
+#include "platform/d3d/band_pool.h"
 #include "platform/d3d/software_device.h"
 #include "platform/win/clock.h"
 #include "platform/win/guid.h"
@@ -429,6 +433,7 @@ void BM_FourAreaFrame(benchmark::State& state) {
     rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
     const Shot first = rig.Shown();
     double band = 0, wall = 0, cpu = 0, process = 0, period = 0;
+    const kav::d3d::BandPool::Counts bands0 = rig.device().BandsDrawn();
     for (auto _ : state) {
         const FourAreaRig::FrameTimes t = rig.Frame();
         state.SetIterationTime(t.playCpu);
@@ -444,6 +449,12 @@ void BM_FourAreaFrame(benchmark::State& state) {
     state.counters["wall_ms"] = wall * 1e3 / n;
     state.counters["process_cpu_ms"] = process * 1e3 / n;
     state.counters["cores"] = period > 0 ? process / period : 0.0;
+    const kav::d3d::BandPool::Counts bands1 = rig.device().BandsDrawn();
+    const auto callerBands = static_cast<double>(bands1.callerBands - bands0.callerBands);
+    const auto threadBands = static_cast<double>(bands1.threadBands - bands0.threadBands);
+    state.counters["runs"] = static_cast<double>(bands1.runs - bands0.runs) / n;
+    state.counters["caller_share"] =
+        callerBands + threadBands > 0 ? callerBands / (callerBands + threadBands) : 0.0;
     state.counters["faults"] = rig.Fault(first, rig.ShownOnceMoved(first)) ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <linux/futex.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -41,11 +42,19 @@ BandPool::~BandPool() {
         worker.join();
 }
 
-void BandPool::DrawBands(Job& job) {
+int BandPool::DrawBands(Job& job) {
+    int drawn = 0;
     for (int i = job.next.fetch_add(1, std::memory_order_relaxed); i < job.count;
          i = job.next.fetch_add(1, std::memory_order_relaxed)) {
         (*job.band)(i);
+        ++drawn;
     }
+    return drawn;
+}
+
+BandPool::Counts BandPool::counts() const {
+    return Counts{runs_.load(std::memory_order_relaxed), callerBands_.load(std::memory_order_relaxed),
+                  threadBands_.load(std::memory_order_relaxed)};
 }
 
 void BandPool::Run(int count, const std::function<void(int)>& band) {
@@ -61,8 +70,10 @@ void BandPool::Run(int count, const std::function<void(int)>& band) {
         posted_.fetch_add(1);
         Wake(posted_, helpers);
     }
-    DrawBands(job);
+    const int drawn = DrawBands(job);
     if (helpers == 0) return;
+    runs_.fetch_add(1, std::memory_order_relaxed);
+    callerBands_.fetch_add(static_cast<uint64_t>(drawn), std::memory_order_relaxed);
     {
         // Every band is taken: no worker takes the job from here on.
         std::lock_guard lock(mutex_);
@@ -93,13 +104,19 @@ BandPool::Job* BandPool::TakeJob() {
 void BandPool::Work() {
     // Named so that profilers and benchmarks can tell the band threads apart.
     pthread_setname_np(pthread_self(), "kav-band");
+    // A batch thread does not take the processor from the thread that woke it: woken on the caller's
+    // own core, it would otherwise stop the caller right after the wake-up, and the caller would draw
+    // none of its run's bands while it waits to run again (with four threads only three drawing).
+    // Idle cores still take a woken band thread at once; the policy needs no privilege.
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     for (;;) {
         // Read before the runs are looked at: a run posted after the look changes it, and the wait
         // below returns at once.
         const uint32_t seen = posted_.load();
         if (stopping_) return;
         if (Job* job = TakeJob()) {
-            DrawBands(*job);
+            threadBands_.fetch_add(static_cast<uint64_t>(DrawBands(*job)), std::memory_order_relaxed);
             // The job is not touched after this: its caller may end it at once.
             if (job->helpers.fetch_sub(1) == 1) {
                 released_.fetch_add(1);

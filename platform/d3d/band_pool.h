@@ -7,7 +7,8 @@
 // CPU time only while it draws. Within a run the bands are taken through one atomic counter, so that the
 // pool's lock is taken once a run by each thread whatever the number of bands. Runs of several callers (the
 // play-window thread and the areas' own threads) go on together: each caller draws the bands of its own run,
-// and the threads help the oldest run first, so that no caller waits for another caller's run.
+// and the threads help the oldest run first, so that no caller waits for another caller's run. The
+// threads run as batch threads, so that waking them never stops the caller on its own core.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,17 @@ class BandPool {
     // call has returned.
     void Run(int count, const std::function<void(int)>& band);
 
+    // What the pool has drawn since it was made, for benchmarks: the runs handed over to its threads
+    // (runs of one band, or on a pool of one thread, are drawn by their callers alone and not counted),
+    // and the bands of those runs drawn by their callers and by the pool's threads. A run's bands are
+    // all counted once its Run has returned.
+    struct Counts {
+        uint64_t runs = 0;
+        uint64_t callerBands = 0;
+        uint64_t threadBands = 0;
+    };
+    Counts counts() const;
+
   private:
     // One caller's run; lives on the caller's stack until no worker holds it any more.
     struct Job {
@@ -48,8 +60,8 @@ class BandPool {
     void Work();
     // The oldest run with a band left, held for the calling worker; null when there is none.
     Job* TakeJob();
-    // Draws bands of `job` until none is left.
-    static void DrawBands(Job& job);
+    // Draws bands of `job` until none is left; answers how many it drew.
+    static int DrawBands(Job& job);
 
     // Guarded by mutex_: the runs that may have bands not yet taken, oldest first.
     std::mutex mutex_;
@@ -59,6 +71,10 @@ class BandPool {
     // Raised whenever a job's last worker lets it go; callers waiting for their workers sleep on it.
     std::atomic<uint32_t> released_{0};
     std::atomic<bool> stopping_{false};
+    // Any thread: the figures of counts(), raised once a run by each thread that drew bands of it.
+    std::atomic<uint64_t> runs_{0};
+    std::atomic<uint64_t> callerBands_{0};
+    std::atomic<uint64_t> threadBands_{0};
     // Made in the constructor, joined in the destructor.
     std::vector<std::thread> workers_;
 };

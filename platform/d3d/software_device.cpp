@@ -60,6 +60,7 @@ class SoftwareDevice::Chain final : public SwapChain {
         backBuffer_ = std::make_shared<Surface>(params_.backBufferWidth, params_.backBufferHeight,
                                                 params_.backBufferFormat, Pool::Default, kUsageRenderTarget,
                                                 generation);
+        backBuffer_->MarkBackBuffer();
     }
 
   private:
@@ -140,8 +141,12 @@ void FixedSpan(uint32_t* row, int y, int x0, int x1, const Surface& src, int tex
     }
 }
 
-// Targets of at least this many pixels are drawn in bands; smaller ones are not worth waking threads.
+// Draws of at least this many pixels are drawn in bands; smaller ones are not worth waking threads.
 constexpr int64_t kBandedPixels = 256 * 256;
+// The same for draws that only copy or scale their picture and for fills: a pixel costs them a few
+// times less, while the hand-over to the band threads costs the same (a 480 x 270 copy is drawn in
+// less time than the threads take to wake up).
+constexpr int64_t kBandedCopyPixels = 512 * 512;
 
 // Bands of a large draw per drawing thread.
 constexpr int kBandsPerThread = 4;
@@ -631,7 +636,9 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
         }
     };
     // More bands than threads, taken in turn: a thread whose bands hold less of the draw takes more.
-    const int bandCount = bands && pixels >= kBandedPixels ? bands->threads() * kBandsPerThread : 1;
+    const int64_t bandedFrom =
+        effect == nullptr && (fastStage || !texture) ? kBandedCopyPixels : kBandedPixels;
+    const int bandCount = bands && pixels >= bandedFrom ? bands->threads() * kBandsPerThread : 1;
     if (bandCount == 1) {
         drawRows(0, target.height());
     } else {
@@ -665,6 +672,9 @@ HResult SoftwareDevice::Clear(std::span<const Rect> rects, uint32_t color) {
             std::lock_guard surfaceLock(target->mutex());
             target->DeferFill({clipped, StoredPixel(target->format(), color)});
         }
+        // Only a back buffer's fill is written when the scene ends; another surface's waits for its
+        // next reader.
+        if (!target->backBuffer()) return kOk;
         std::lock_guard lock(mutex_);
         if (std::find(deferredFills_.begin(), deferredFills_.end(), target) == deferredFills_.end())
             deferredFills_.push_back(target);
@@ -700,7 +710,7 @@ HResult SoftwareDevice::ColorFill(Surface& surface, const Rect* rect, uint32_t c
 void SoftwareDevice::FillLocked(Surface& surface, const Rect& r, uint32_t p,
                                 const std::shared_ptr<BandPool>& bands) {
     // A large fill is shared out in bands of rows like a large draw.
-    const int bandCount = bands && static_cast<int64_t>(r.Width()) * r.Height() >= kBandedPixels
+    const int bandCount = bands && static_cast<int64_t>(r.Width()) * r.Height() >= kBandedCopyPixels
                               ? bands->threads() * kBandsPerThread
                               : 1;
     if (bandCount == 1) {
@@ -824,6 +834,11 @@ void SoftwareDevice::RaiseDeviceLost(bool resettable) {
 void SoftwareDevice::MakeResettable() {
     std::lock_guard lock(mutex_);
     if (state_ == State::Lost) state_ = State::NotReset;
+}
+
+BandPool::Counts SoftwareDevice::BandsDrawn() const {
+    std::lock_guard lock(mutex_);
+    return bandPool_ ? bandPool_->counts() : BandPool::Counts{};
 }
 
 uint64_t SoftwareDevice::TrianglesDrawn() const {

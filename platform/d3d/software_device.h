@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/d3d/band_pool.h"
 #include "platform/d3d/device.h"
 #include "platform/d3d/effect_library.h"
 
 namespace kav::d3d {
 
-class BandPool;
 class SoftwareEffect;
 
 // How DrawPrimitive fills pixels.
@@ -67,6 +67,8 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     void MakeResettable();
     // Number of triangles drawn since creation (covered or not).
     uint64_t TrianglesDrawn() const;
+    // What the band threads of the current thread count have drawn (nothing before their first run).
+    BandPool::Counts BandsDrawn() const;
 
     // Threads that draw the bands of one large draw call, the calling one included; 1 draws on the
     // calling thread alone. At most four by default.
@@ -115,8 +117,8 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     std::shared_ptr<BandPool> bandPool_;  // made at the first draw that wants it
     // Guarded by mutex_: the thread drawing the current scene, whose clears are deferred to the next
     // draw into the same target (so that the band threads fill and draw each band while its rows are
-    // in the cache), and the surfaces that may hold such a fill, all written at the latest when the
-    // scene ends or a frame is presented.
+    // in the cache), and the back buffers that may hold such a fill, written at the latest when the
+    // scene ends or a frame is presented (other surfaces keep theirs until they are next used).
     std::thread::id sceneThread_;
     std::vector<std::shared_ptr<Surface>> deferredFills_;
 };

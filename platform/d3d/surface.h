@@ -53,6 +53,13 @@ class Surface {
     // Bytes per row: 4 x width for ARGB formats, width for the luma plane of YV12.
     int pitch() const { return pitch_; }
     uint64_t generation() const { return generation_; }
+    // A swap chain's back buffer, which the frame outputs read as it stands: a fill deferred in it is
+    // written when the scene ends. Any other surface keeps its deferred fill until its pixels are next
+    // read or written through the device, a lock or WriteDeferredFill, so that a clear nothing reads
+    // (an area's surface that a whole picture replaces on the screen) is never written. Marked by the
+    // swap chain before the surface is shared.
+    void MarkBackBuffer() { backBuffer_ = true; }
+    bool backBuffer() const { return backBuffer_; }
 
     // Locks the whole surface (rect null) or one rectangle of an ARGB surface. An empty LockedRect when
     // the rectangle is outside the surface.
@@ -104,6 +111,7 @@ class Surface {
     Pool pool_;
     uint32_t usage_;
     uint64_t generation_;
+    bool backBuffer_ = false;
     int pitch_;
     std::mutex mutex_;
     // Guarded by mutex_.

@@ -1,10 +1,14 @@
 // The band threads: every band of a run is drawn exactly once, on any number of threads, run after
 // run back to back or after a pause; runs from two callers do not mix, and neither waits for the
-// other's; the pool ends while its threads sleep.
+// other's; the pool ends while its threads sleep; its threads never take the core from their caller.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,6 +115,53 @@ TEST(BandPoolTest, EndsWhileItsThreadsSleep) {
     std::this_thread::sleep_for(5ms);  // the threads sleep
     pool.reset();                      // joins; hangs if a sleeping thread is not woken
     EXPECT_EQ(drawn.load(), 4);
+}
+
+TEST(BandPoolTest, CountsEachBandOfTheRunsHandedOverOnce) {
+    struct Case {
+        int threads, bands, runs;
+        uint64_t handedOver;  // runs counted
+    };
+    // A pool of one thread and runs of one band draw on the caller alone: nothing is handed over.
+    const Case cases[] = {{1, 8, 5, 0}, {4, 1, 5, 0}, {2, 2, 7, 7}, {4, 16, 50, 50}, {3, 5, 20, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.threads << " threads, " << c.bands << " bands");
+        BandPool pool(c.threads);
+        for (int run = 0; run < c.runs; ++run)
+            pool.Run(c.bands, [](int) {});
+        const BandPool::Counts counts = pool.counts();
+        EXPECT_EQ(counts.runs, c.handedOver);
+        EXPECT_EQ(counts.callerBands + counts.threadBands, c.handedOver * static_cast<uint64_t>(c.bands));
+    }
+    // Bands that wait for a band of another thread are drawn by both sides.
+    BandPool pool(2);
+    std::atomic<int> started{0};
+    pool.Run(2, [&](int) {
+        started.fetch_add(1);
+        kav::testing::WaitUntil([&] { return started.load() == 2; });
+    });
+    EXPECT_EQ(pool.counts().callerBands, 1u);
+    EXPECT_EQ(pool.counts().threadBands, 1u);
+}
+
+// The scheduling policy of each of this process's band threads.
+std::vector<int> BandThreadPolicies() {
+    std::vector<int> policies;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "kav-band") policies.push_back(::sched_getscheduler(std::stoi(task.path().filename())));
+    }
+    return policies;
+}
+
+TEST(BandPoolTest, ItsThreadsAreBatchThreadsThatDoNotStopTheirCaller) {
+    BandPool pool(3);
+    // Each thread sets its policy as it starts.
+    const std::vector<int> batch{SCHED_BATCH, SCHED_BATCH};
+    kav::testing::WaitUntil([&] { return BandThreadPolicies() == batch; });
+    EXPECT_EQ(BandThreadPolicies(), batch);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace {
 using namespace testing;
 
 // Large enough for the band threads and for several fill chunks per band.
-constexpr int kW = 320;
-constexpr int kH = 290;
+constexpr int kW = 640;
+constexpr int kH = 420;
 
 struct Rig {
     std::shared_ptr<SoftwareDevice> device;
@@ -349,6 +349,41 @@ TEST(DeferredClear, LockingTheTargetInTheSceneSeesTheClear) {
     ASSERT_EQ(r.device->EndScene(), kOk);
     EXPECT_EQ(Pixel(*r.back, 0, 0), 0xFFABCDEFu);
     EXPECT_EQ(Pixel(*r.back, 200, 200), 0xFF123456u);
+}
+
+TEST(DeferredClear, ATextureClearedInASceneIsWrittenOnlyWhenItIsNextRead) {
+    constexpr uint32_t kBefore = 0xFF123456u, kClear = 0xFF00A0A0u;
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(::testing::Message() << threads << " threads");
+        Rig r = MakeRig(threads);
+        Surface& stage = r.stage->surface();
+        {
+            std::lock_guard lock(stage.mutex());
+            FillPixels(stage, Rect{0, 0, stage.width(), stage.height()}, kBefore);
+        }
+        // An area's surface cleared while a whole picture is shown in its place: nothing reads it.
+        for (int frame = 0; frame < 2; ++frame) {
+            ASSERT_EQ(r.device->BeginScene(), kOk);
+            r.device->SetRenderTarget(r.stage->GetSurfaceLevel());
+            ASSERT_EQ(r.device->Clear({}, kClear), kOk);
+            r.device->SetRenderTarget(r.back);
+            Quad(r, 0, 0, kW, kH, 0xFFFFFFFFu, r.opaque);
+            ASSERT_EQ(r.device->EndScene(), kOk);
+            ASSERT_EQ(r.device->Present(), kOk);
+            std::lock_guard lock(stage.mutex());
+            ASSERT_EQ(stage.Row(stage.height() / 2)[stage.width() / 2], kBefore) << "frame " << frame;
+        }
+        // Read as a picture in a later scene, it shows the clear.
+        ASSERT_EQ(r.device->BeginScene(), kOk);
+        Quad(r, 10, 20, 210, 170, 0xFFFFFFFFu, r.stage);
+        ASSERT_EQ(r.device->EndScene(), kOk);
+        EXPECT_EQ(Pixel(*r.back, 10, 20), kClear);
+        EXPECT_EQ(Pixel(*r.back, 209, 169), kClear);
+        EXPECT_EQ(Pixel(*r.back, 110, 95), kClear);
+        // And through a lock.
+        LockedRect locked = r.stage->Lock();
+        EXPECT_EQ(locked.Row(0)[0], kClear);
+    }
 }
 
 TEST(DeferredClear, ClearsFromAnotherThreadAreWrittenAtOnce) {

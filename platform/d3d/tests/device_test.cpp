@@ -144,7 +144,7 @@ TEST(SoftwareDevice, OneToOneRowsMatchThePerPixelBlend) {
 // A target large enough to be drawn in bands comes out pixel for pixel as when drawn by one thread:
 // no band boundary loses, repeats or shifts a row, for rows drawn one to one and for scaled ones.
 TEST(SoftwareDevice, BandedDrawEqualsTheOneThreadDraw) {
-    constexpr int kW = 300, kH = 301;
+    constexpr int kW = 520, kH = 521;
     const QImage picture = CoordinateImage(kW, kH, 5);
     const QImage small = CoordinateImage(37, 41, 9);
     const auto draw = [&](int threads) {
@@ -155,7 +155,7 @@ TEST(SoftwareDevice, BandedDrawEqualsTheOneThreadDraw) {
         EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu)),
                            TextureOf(*device, picture)),
                   kOk);
-        EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(13.5f, 7.25f, 290, 297, 0x80FFFFFFu)),
+        EXPECT_EQ(DrawQuad(*device, MakeBuffer(*device, TexturedQuad(13.5f, 7.25f, 510, 517, 0x80FFFFFFu)),
                            TextureOf(*device, small)),
                   kOk);
         auto target = device->GetRenderTarget();

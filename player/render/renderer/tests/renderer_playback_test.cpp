@@ -247,9 +247,9 @@ TEST_F(RendererPlaybackTest, PictureAreaIsPresentedAtItsPlace) {
 // translucent picture scaled into its area, the area laid over the screen, the program frame put on
 // the play window and presented, on a screen large enough to be drawn in bands.
 TEST_F(RendererPlaybackTest, BandThreadsDrawTheFrameOneThreadDraws) {
-    screenW_ = 480;
-    screenH_ = 300;
-    const QRect place(13, 7, 440, 270);
+    screenW_ = 720;
+    screenH_ = 400;
+    const QRect place(13, 7, 700, 380);
     QImage picture(173, 97, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
