@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/d3d/pixel.h"
 
@@ -288,6 +290,8 @@ int64_t Place256(int64_t at) {
 bool WideSampledRows() {
 #if KAV_WIDE_SAMPLED_ROWS
     static const bool wide = [] {
+        if (const char* narrow = std::getenv("KAV_NARROW_ROWS"); narrow && std::string_view(narrow) == "1")
+            return false;
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();

@@ -50,7 +50,9 @@ void AddChannels(const uint32_t* row, int count, uint16_t* sums);
 // 256), rounded.
 void MeanChannels(const uint16_t* sums, int n, int count, uint32_t* out);
 
-// Whether the processor runs the eight-pixel paths above (else each runs a pixel at a time).
+// Whether the processor runs the eight-pixel paths above (else each runs a pixel at a time). The
+// environment variable KAV_NARROW_ROWS=1 asks for the pixel-at-a-time paths on any processor, so that
+// they can be checked where the wide ones would run.
 bool WideSampledRows();
 
 }  // namespace kav::d3d
