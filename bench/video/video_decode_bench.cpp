@@ -2,7 +2,9 @@
 // scaling into the area's texture), against the ffmpeg command line decoding the same clip with one
 // thread to the null muxer in the same iteration. Each run reports the CPU seconds the process used as
 // its time and, as "ratio", its CPU time over ffmpeg's; a run in which a picture of the clip did not
-// reach the texture is an error.
+// reach the texture is an error. Drawing the area into the frame and presenting it are not part of
+// this loop: scripts/measure-video measures the whole player process against the same reference (its
+// ratio comes out about 0.3 to 0.4 higher than this one's).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -270,20 +270,12 @@ std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes) {
             p = UnescapeDense(stop.in, stop.in + std::min(kDenseUnescapeStretch, end - stop.in), end, o);
             continue;
         }
-        const uint8_t b = *stop.in;
-        p = stop.in + 1;
-        if (b == kFrameStart || b == kFrameEnd) continue;
-        if (p == end) {
-            *o++ = b;
+        if (end - stop.in < 2) {
+            // The last byte: a delimiter is dropped, an escape byte without its second is kept.
+            if (kUnescapeKind[*stop.in] != UnescapeKind::Delimiter) *o++ = *stop.in;
             break;
         }
-        const uint8_t next = *p++;
-        if (next == 0x02) {
-            *o++ = b == kEscapeA ? kFrameStart : kFrameEnd;
-        } else if (next == 0x01) {
-            *o++ = b;
-        }
-        // Any other byte after an escape byte drops the pair.
+        p = UnescapeToken(stop.in, o);
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
