@@ -97,4 +97,15 @@ bool Surface::ExchangeBytes(std::vector<uint8_t>& bytes) {
     return true;
 }
 
+bool Surface::ExchangeBytesWith(Surface& other) {
+    if (&other == this || other.width_ != width_ || other.height_ != height_ || other.format_ != format_ ||
+        other.pitch_ != pitch_ || other.data_.size() != data_.size()) {
+        return false;
+    }
+    other.WriteDeferredFill();
+    fillRects_.clear();
+    data_.swap(other.data_);
+    return true;
+}
+
 }  // namespace kav::d3d

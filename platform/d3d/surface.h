@@ -81,6 +81,10 @@ class Surface {
     // false); the caller holds the lock and has written any kept fill. For a presenter that hands the
     // finished frame on without copying it and leaves a picture of no meaning in its place.
     bool ExchangeBytes(std::vector<uint8_t>& bytes);
+    // Trades the pixels with `other`, a surface of the same size and format (else nothing changes and
+    // the answer is false); the caller holds both locks. A fill kept in `other` is written first; the
+    // fill kept here is dropped, every pixel being replaced.
+    bool ExchangeBytesWith(Surface& other);
 
     // A fill of one rectangle with one stored pixel that the device has not written yet: it is written
     // by the next draw into the surface together with that draw's rows, or else when the pixels are

@@ -38,6 +38,7 @@ void FramePasses::ReleaseDeviceObjects() {
     changed_ = true;
     previewTex_.reset();
     programTex_.reset();
+    programGiven_ = false;
     statsTex_.reset();
     statsText_.clear();
 }
@@ -88,7 +89,7 @@ void FramePasses::render_play(bool turned, bool kept) {
     RenderDevice& rd = src_.device;
     try {
         if (!rd.backBuffer()) return;
-        if (ShowStillFrame(kept)) return;
+        if (ShowStillFrame(kept) || ShowGivenProgram()) return;
         if (capturespltscreen(turned)) {
             // The program is drawn a second time for the play window, without the monitor.
             rd.device()->SetRenderTarget(rd.backBuffer());
@@ -229,12 +230,29 @@ void FramePasses::render_play_update(bool turned) {
     if (play.bstartplay) {
         // The program frame is kept for when play stops, in place of a copy.
         rd.KeepOffscreenIn(programTex_);
-        rd.DrawFinal(turned, programTex_);
-    } else if (programTex_) {
+        programGiven_ = MayGiveProgram() && rd.GiveFinal(turned, programTex_);
+        if (!programGiven_) rd.DrawFinal(turned, programTex_);
+    } else if (programTex_ && !programGiven_) {
         rd.DrawFinal(turned, programTex_);
     }
     CommonTail();
     rd.device()->EndScene();
+}
+
+bool FramePasses::MayGiveProgram() const {
+    // The program outputs draw the kept frame again in this round.
+    return !holdComposed_ && !src_.sinks.AnyActive(kav::output::FrameStage::Program);
+}
+
+bool FramePasses::ShowGivenProgram() {
+    using kav::output::FrameStage;
+    if (!programGiven_ || src_.play.bstartplay || !src_.device.swapChain()) return false;
+    // Play stopped for a moment (a program change) after the last program frame went on to the back
+    // buffer: the play window keeps showing that frame, as a still frame, until play goes on.
+    Deliver(FrameStage::Shown, nullptr, true);
+    Deliver(FrameStage::Presented, nullptr, true);
+    ++stillFrames_;
+    return true;
 }
 
 void FramePasses::DrawPlayContent() {
@@ -276,7 +294,8 @@ void FramePasses::render_blank_update(bool turned) {
     if (src_.play.bstartplay) {
         rd.KeepOffscreenIn(programTex_);
         rd.DrawFinal(turned, programTex_);
-    } else if (programTex_) {
+        programGiven_ = false;
+    } else if (programTex_ && !programGiven_) {
         rd.DrawFinal(turned, programTex_);
     }
     Deliver(kav::output::FrameStage::Composed);

@@ -61,6 +61,7 @@ class FramePasses {
     // A new start of play shows no frame of an earlier program (under the frame lock).
     void ForgetProgramFrame() {
         programTex_.reset();
+        programGiven_ = false;
         changed_ = true;
     }
     // Something the play pass reads has changed: the next play frame is composed (under the frame
@@ -89,6 +90,12 @@ class FramePasses {
     PlaySettings CurrentPlaySettings() const;
     bool StatisticsShown() const;
     void render_play_update(bool turned);
+    // Whether the play pass may hand the program frame on to the back buffer instead of copying it:
+    // not while an output draws the kept frame again in this round.
+    bool MayGiveProgram() const;
+    // While play stops after the program frame was handed on, shows the play window's frame again as a
+    // still frame; false when the frame is drawn.
+    bool ShowGivenProgram();
     void PresentPass(void (FramePasses::*update)(bool), bool turned, const char* errorText);
     void render_preview_update(bool turned);
     void render_screen_update(bool turned);
@@ -108,6 +115,8 @@ class FramePasses {
     // Play-window thread, or the frame lock's holder.
     std::shared_ptr<kav::d3d::Texture> previewTex_;
     std::shared_ptr<kav::d3d::Texture> programTex_;
+    // The last program frame went on to the back buffer and programTex_ holds pixels of no meaning.
+    bool programGiven_ = false;
     std::shared_ptr<kav::d3d::Texture> statsTex_;
     std::string statsText_;
     FrameStats stats_;

@@ -1,5 +1,7 @@
 #include "player/render/renderer/render_device.h"
 
+#include <mutex>
+
 #include "platform/d3d/software_device.h"
 #include "player/layers/core/quad.h"
 
@@ -177,6 +179,18 @@ HResult RenderDevice::DrawFinal(bool turned, const std::shared_ptr<Texture>& tex
     const auto& quad = turned ? finalImage_ : finalNormalImage_;
     if (!quad) return kInvalidCall;
     return kav::layers::DrawTexturedQuad(*device_, quad, texture);
+}
+
+bool RenderDevice::GiveFinal(bool turned, const std::shared_ptr<Texture>& texture) {
+    if (!texture || !backBuffer_ || !FinalCovers(turned)) return false;
+    Surface& target = *backBuffer_;
+    Surface& picture = texture->surface();
+    if (&picture == &target || target.format() != Format::X8R8G8B8 || picture.format() != target.format() ||
+        target.width() != geometry_.width || target.height() != geometry_.height) {
+        return false;
+    }
+    std::scoped_lock lock(target.mutex(), picture.mutex());
+    return target.ExchangeBytesWith(picture);
 }
 
 HResult RenderDevice::DrawNullPro(const std::shared_ptr<Texture>& texture) {

@@ -57,6 +57,11 @@ class RenderDevice {
     void KeepOffscreenIn(std::shared_ptr<kav::d3d::Texture>& texture);
     // Draws `texture` over the play window with the turned quad when `turned`, else the plain one.
     kav::d3d::HResult DrawFinal(bool turned, const std::shared_ptr<kav::d3d::Texture>& texture);
+    // Where DrawFinal would copy `texture` texel for texel over the whole back buffer (an opaque
+    // texture of the back buffer's size and format, the quad on its corners): hands the texture's
+    // pixels to the back buffer instead, and the back buffer's former pixels, of no meaning, to the
+    // texture. False, with nothing changed, where DrawFinal must draw.
+    bool GiveFinal(bool turned, const std::shared_ptr<kav::d3d::Texture>& texture);
     kav::d3d::HResult DrawNullPro(const std::shared_ptr<kav::d3d::Texture>& texture);
 
     const std::shared_ptr<kav::d3d::Device>& device() const { return device_; }
