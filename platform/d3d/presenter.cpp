@@ -27,6 +27,17 @@ void ImagePresenter::Present(const Surface& backBuffer, const BandRunner& bands)
     ++count_;
 }
 
+void ImagePresenter::PresentDiscarding(Surface& backBuffer, const BandRunner& bands) {
+    QImage frame = taken_.Take(backBuffer);
+    if (frame.isNull()) {
+        Present(static_cast<const Surface&>(backBuffer), bands);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    frame_ = std::move(frame);
+    ++count_;
+}
+
 QImage ImagePresenter::LastFrame() const {
     std::lock_guard lock(mutex_);
     return frame_;

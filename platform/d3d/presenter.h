@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include "platform/d3d/taken_frames.h"
+
 namespace kav::d3d {
 
 class Surface;
@@ -33,20 +35,23 @@ class Presenter {
     }
 };
 
-// Keeps a copy of the last presented frame. The copy is written into the image of the frame before
-// when no reader holds that one any more, so that presenting allocates nothing frame after frame.
+// Keeps the last presented frame. The copy is written into the image of the frame before when no
+// reader holds that one any more, so that presenting allocates nothing frame after frame; a back buffer
+// that need not keep its picture gives its pixels instead, as to the play window.
 class ImagePresenter final : public Presenter {
   public:
     void Present(const Surface& backBuffer) override;
     void Present(const Surface& backBuffer, const BandRunner& bands) override;
+    void PresentDiscarding(Surface& backBuffer, const BandRunner& bands) override;
     // The last frame (premultiplied ARGB32), null before the first present.
     QImage LastFrame() const;
     int PresentCount() const;
 
   private:
     mutable std::mutex mutex_;
-    QImage frame_;
-    int count_ = 0;
+    QImage frame_;  // guarded by mutex_
+    int count_ = 0;  // guarded by mutex_
+    TakenFrames taken_;
 };
 
 }  // namespace kav::d3d

@@ -89,73 +89,16 @@ void PlayWindow::Paint() {
     store_->flush(rect);
 }
 
-// Any thread: the presenter takes a buffer, the thread that drops the last copy of an image gives it
-// back.
-class WindowPresenter::SpareBuffers {
-  public:
-    // A buffer of `size` bytes: a spare, or a new one. Spares of another size (frames of a back buffer
-    // made anew at another size) are let go.
-    std::vector<uint8_t> Take(size_t size) {
-        std::vector<uint8_t> bytes;
-        {
-            std::lock_guard lock(mutex_);
-            std::erase_if(spares_,
-                          [size](const std::vector<uint8_t>& spare) { return spare.size() != size; });
-            if (!spares_.empty()) {
-                bytes = std::move(spares_.back());
-                spares_.pop_back();
-            }
-        }
-        if (bytes.empty()) bytes.resize(size);
-        return bytes;
-    }
-    void Give(std::vector<uint8_t> bytes) {
-        // The window holds a frame and perhaps one queued to it: a few buffers go round.
-        constexpr size_t kKept = 3;
-        std::lock_guard lock(mutex_);
-        if (spares_.size() < kKept) spares_.push_back(std::move(bytes));
-    }
-
-    // The pixels under an image and where they go back to.
-    struct Held {
-        std::vector<uint8_t> bytes;
-        std::shared_ptr<SpareBuffers> spares;
-    };
-    // The image's clean-up: `info` is the Held the image was made with.
-    static void GiveBack(void* info) {
-        std::unique_ptr<Held> held(static_cast<Held*>(info));
-        held->spares->Give(std::move(held->bytes));
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::vector<uint8_t>> spares_;  // guarded by mutex_
-};
-
-WindowPresenter::WindowPresenter(PlayWindow* window)
-    : window_(window), spares_(std::make_shared<SpareBuffers>()) {}
-
-QImage WindowPresenter::ImageOver(std::vector<uint8_t> bytes, const kav::d3d::Surface& backBuffer) const {
-    auto held = std::make_unique<SpareBuffers::Held>(SpareBuffers::Held{std::move(bytes), spares_});
-    QImage image(held->bytes.data(), backBuffer.width(), backBuffer.height(), backBuffer.pitch(),
-                 FrameFormatOf(backBuffer), &SpareBuffers::GiveBack, held.get());
-    // The image gives the pixels back when it goes; a null image never took them.
-    if (!image.isNull()) static_cast<void>(held.release());
-    return image;
-}
+WindowPresenter::WindowPresenter(PlayWindow* window) : window_(window) {}
 
 void WindowPresenter::PresentDiscarding(kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) {
     if (window_.isNull()) return;
-    const bool argb = backBuffer.format() == kav::d3d::Format::X8R8G8B8 ||
-                      backBuffer.format() == kav::d3d::Format::A8R8G8B8;
-    std::vector<uint8_t> bytes;
-    if (argb) bytes = spares_->Take(backBuffer.bytes().size());
-    if (!argb || !backBuffer.ExchangeBytes(bytes)) {
-        if (argb) spares_->Give(std::move(bytes));
+    QImage frame = taken_.Take(backBuffer);
+    if (frame.isNull()) {
         Present(static_cast<const kav::d3d::Surface&>(backBuffer), bands);
         return;
     }
-    Queue(ImageOver(std::move(bytes), backBuffer));
+    Queue(std::move(frame));
 }
 
 void WindowPresenter::Present(const kav::d3d::Surface& backBuffer) {

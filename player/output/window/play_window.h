@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "platform/d3d/presenter.h"
+#include "platform/d3d/taken_frames.h"
 
 class QBackingStore;
 
@@ -71,10 +72,6 @@ class WindowPresenter final : public kav::d3d::Presenter {
     void PresentDiscarding(kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) override;
 
   private:
-    class SpareBuffers;
-    // An image over `bytes` (a frame of the back buffer's size and format) that gives them back to the
-    // spares when the last copy of the image goes.
-    QImage ImageOver(std::vector<uint8_t> bytes, const kav::d3d::Surface& backBuffer) const;
     // Hands `frame` to the window.
     void Queue(QImage frame);
 
@@ -95,9 +92,8 @@ class WindowPresenter final : public kav::d3d::Presenter {
     std::mutex mutex_;
     std::vector<QImage> sent_;
     const std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
-    // The pixels of taken frames that the window has let go of; shared with the images over them,
-    // which may outlive the presenter.
-    const std::shared_ptr<SpareBuffers> spares_;
+    // The back buffers' pixels handed to the window without a copy.
+    kav::d3d::TakenFrames taken_;
 };
 
 // The format of the window's copy of a back buffer: RGB32 for an opaque (X8R8G8B8) buffer, else

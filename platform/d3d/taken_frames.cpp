@@ -1,0 +1,54 @@
+#include "platform/d3d/taken_frames.h"
+
+#include <utility>
+
+#include "platform/d3d/surface.h"
+
+namespace kav::d3d {
+
+TakenFrames::TakenFrames() : spares_(std::make_shared<Spares>()) {}
+
+std::vector<uint8_t> TakenFrames::Spares::Take(size_t size) {
+    std::vector<uint8_t> bytes;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(spares_, [size](const std::vector<uint8_t>& spare) { return spare.size() != size; });
+        if (!spares_.empty()) {
+            bytes = std::move(spares_.back());
+            spares_.pop_back();
+        }
+    }
+    if (bytes.empty()) bytes.resize(size);
+    return bytes;
+}
+
+void TakenFrames::Spares::Give(std::vector<uint8_t> bytes) {
+    // A reader holds a frame and perhaps one on its way to it: a few buffers go round.
+    constexpr size_t kKept = 3;
+    std::lock_guard lock(mutex_);
+    if (spares_.size() < kKept) spares_.push_back(std::move(bytes));
+}
+
+void TakenFrames::GiveBack(void* info) {
+    std::unique_ptr<Held> held(static_cast<Held*>(info));
+    held->spares->Give(std::move(held->bytes));
+}
+
+QImage TakenFrames::Take(Surface& backBuffer) {
+    QImage::Format format = QImage::Format_Invalid;
+    if (backBuffer.format() == Format::X8R8G8B8) format = QImage::Format_RGB32;
+    if (backBuffer.format() == Format::A8R8G8B8) format = QImage::Format_ARGB32_Premultiplied;
+    if (format == QImage::Format_Invalid) return {};
+    auto held = std::make_unique<Held>(Held{spares_->Take(backBuffer.bytes().size()), spares_});
+    if (!backBuffer.ExchangeBytes(held->bytes)) {
+        spares_->Give(std::move(held->bytes));
+        return {};
+    }
+    QImage image(held->bytes.data(), backBuffer.width(), backBuffer.height(), backBuffer.pitch(), format,
+                 &TakenFrames::GiveBack, held.get());
+    // The image gives the pixels back when it goes; a null image never took them.
+    if (!image.isNull()) static_cast<void>(held.release());
+    return image;
+}
+
+}  // namespace kav::d3d
