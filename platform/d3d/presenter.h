@@ -49,7 +49,7 @@ class ImagePresenter final : public Presenter {
 
   private:
     mutable std::mutex mutex_;
-    QImage frame_;  // guarded by mutex_
+    QImage frame_;   // guarded by mutex_
     int count_ = 0;  // guarded by mutex_
     TakenFrames taken_;
 };
