@@ -145,14 +145,18 @@ bool FramePasses::ShowStillFrame(bool kept) {
             c.PassStillFrame(EntryOf(e), own);
         });
     }
-    // The back buffer still holds the frame: handed over again as a still frame (the play window
-    // keeps showing it without a new copy); the outputs that send at their own pace are told it is
-    // unchanged.
+    PresentStillFrame();
+    playFrameKept_ = true;
+    return true;
+}
+
+void FramePasses::PresentStillFrame() {
+    using kav::output::FrameStage;
+    // The frame presented last is handed over again as a still frame: the play window keeps showing it
+    // without a new copy, and the outputs that send at their own pace are told it is unchanged.
     Deliver(FrameStage::Shown, nullptr, true);
     Deliver(FrameStage::Presented, nullptr, true);
-    playFrameKept_ = true;
     ++stillFrames_;
-    return true;
 }
 
 void FramePasses::PresentPass(void (FramePasses::*update)(bool), bool turned, const char* errorText) {
@@ -228,7 +232,8 @@ void FramePasses::render_play_update(bool turned) {
     DrawBanner();
     EndOffscreen();
     if (play.bstartplay) {
-        // The program frame is kept for when play stops, in place of a copy.
+        // The program frame is kept for when play stops, in place of a copy, unless it goes on to the
+        // back buffer in place of the final draw.
         rd.KeepOffscreenIn(programTex_);
         programGiven_ = MayGiveProgram() && rd.GiveFinal(turned, programTex_);
         if (!programGiven_) rd.DrawFinal(turned, programTex_);
@@ -245,13 +250,10 @@ bool FramePasses::MayGiveProgram() const {
 }
 
 bool FramePasses::ShowGivenProgram() {
-    using kav::output::FrameStage;
     if (!programGiven_ || src_.play.bstartplay || !src_.device.swapChain()) return false;
     // Play stopped for a moment (a program change) after the last program frame went on to the back
-    // buffer: the play window keeps showing that frame, as a still frame, until play goes on.
-    Deliver(FrameStage::Shown, nullptr, true);
-    Deliver(FrameStage::Presented, nullptr, true);
-    ++stillFrames_;
+    // buffer: the play window keeps showing that frame until play goes on.
+    PresentStillFrame();
     return true;
 }
 

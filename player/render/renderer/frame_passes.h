@@ -96,6 +96,8 @@ class FramePasses {
     // While play stops after the program frame was handed on, shows the play window's frame again as a
     // still frame; false when the frame is drawn.
     bool ShowGivenProgram();
+    // Hands the frame presented last to the outputs again, unchanged.
+    void PresentStillFrame();
     void PresentPass(void (FramePasses::*update)(bool), bool turned, const char* errorText);
     void render_preview_update(bool turned);
     void render_screen_update(bool turned);

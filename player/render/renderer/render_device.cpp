@@ -185,8 +185,9 @@ bool RenderDevice::GiveFinal(bool turned, const std::shared_ptr<Texture>& textur
     if (!texture || !backBuffer_ || !FinalCovers(turned)) return false;
     Surface& target = *backBuffer_;
     Surface& picture = texture->surface();
-    if (&picture == &target || target.format() != Format::X8R8G8B8 || picture.format() != target.format() ||
-        target.width() != geometry_.width || target.height() != geometry_.height) {
+    // The trade itself refuses a picture unlike the back buffer.
+    if (&picture == &target || target.format() != Format::X8R8G8B8 || target.width() != geometry_.width ||
+        target.height() != geometry_.height) {
         return false;
     }
     std::scoped_lock lock(target.mutex(), picture.mutex());
