@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -44,7 +45,10 @@ int main(int argc, char** argv) {
         pipeName += argv[i];
     const std::string notes = Env("VIGILO_STANDIN_DIR");
     const std::string self = std::to_string(getpid());
-    std::ofstream(notes + "/started-" + self) << pipeName << "\n";
+    // Written aside and renamed, so that a test that sees the note sees all of it.
+    const std::string aside = notes + "/.started-" + self;
+    std::ofstream(aside) << pipeName << "\n";
+    std::rename(aside.c_str(), (notes + "/started-" + self).c_str());
     const bool answer = Env("VIGILO_STANDIN_ANSWER") == "1";
     const std::vector<std::string> texts = Texts(Env("VIGILO_STANDIN_SEND"));
 
