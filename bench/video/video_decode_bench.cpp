@@ -4,7 +4,7 @@
 // its time and, as "ratio", its CPU time over ffmpeg's; a run in which a picture of the clip did not
 // reach the texture is an error. Drawing the area into the frame and presenting it are not part of
 // this loop: scripts/measure-video measures the whole player process against the same reference (its
-// ratio comes out about 0.3 to 0.4 higher than this one's).
+// ratio comes out about 0.2 to 0.4 higher than this one's).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -5,6 +5,11 @@
 
 namespace kav::d3d {
 
+QImage::Format FrameFormatOf(const Surface& backBuffer) {
+    return backBuffer.format() == Format::X8R8G8B8 ? QImage::Format_RGB32
+                                                   : QImage::Format_ARGB32_Premultiplied;
+}
+
 void ImagePresenter::Present(const Surface& backBuffer) {
     Present(backBuffer, [](int count, const std::function<void(int)>& work) {
         for (int band = 0; band < count; ++band)
@@ -14,8 +19,7 @@ void ImagePresenter::Present(const Surface& backBuffer) {
 
 void ImagePresenter::Present(const Surface& backBuffer, const BandRunner& bands) {
     // An X8R8G8B8 back buffer becomes an RGB32 image with its alpha bytes set to full, as Qt wants.
-    const bool opaque = backBuffer.format() == Format::X8R8G8B8;
-    const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    const QImage::Format format = FrameFormatOf(backBuffer);
     std::lock_guard lock(mutex_);
     // The frame before is written over only while no reader holds it.
     if (frame_.width() != backBuffer.width() || frame_.height() != backBuffer.height() ||

@@ -17,6 +17,10 @@ class Surface;
 // every call has returned.
 using BandRunner = std::function<void(int count, const std::function<void(int band)>& work)>;
 
+// The image format of a back buffer's frame: RGB32 for an opaque (X8R8G8B8) buffer, which a window
+// lays down without blending, else premultiplied ARGB32.
+QImage::Format FrameFormatOf(const Surface& backBuffer);
+
 class Presenter {
   public:
     virtual ~Presenter() = default;
@@ -43,7 +47,7 @@ class ImagePresenter final : public Presenter {
     void Present(const Surface& backBuffer) override;
     void Present(const Surface& backBuffer, const BandRunner& bands) override;
     void PresentDiscarding(Surface& backBuffer, const BandRunner& bands) override;
-    // The last frame (premultiplied ARGB32), null before the first present.
+    // The last frame (in FrameFormatOf the back buffer), null before the first present.
     QImage LastFrame() const;
     int PresentCount() const;
 

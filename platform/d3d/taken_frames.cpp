@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/d3d/presenter.h"
 #include "platform/d3d/surface.h"
 
 namespace kav::d3d {
@@ -35,17 +36,14 @@ void TakenFrames::GiveBack(void* info) {
 }
 
 QImage TakenFrames::Take(Surface& backBuffer) {
-    QImage::Format format = QImage::Format_Invalid;
-    if (backBuffer.format() == Format::X8R8G8B8) format = QImage::Format_RGB32;
-    if (backBuffer.format() == Format::A8R8G8B8) format = QImage::Format_ARGB32_Premultiplied;
-    if (format == QImage::Format_Invalid) return {};
+    if (backBuffer.format() != Format::X8R8G8B8 && backBuffer.format() != Format::A8R8G8B8) return {};
     auto held = std::make_unique<Held>(Held{spares_->Take(backBuffer.bytes().size()), spares_});
     if (!backBuffer.ExchangeBytes(held->bytes)) {
         spares_->Give(std::move(held->bytes));
         return {};
     }
-    QImage image(held->bytes.data(), backBuffer.width(), backBuffer.height(), backBuffer.pitch(), format,
-                 &TakenFrames::GiveBack, held.get());
+    QImage image(held->bytes.data(), backBuffer.width(), backBuffer.height(), backBuffer.pitch(),
+                 FrameFormatOf(backBuffer), &TakenFrames::GiveBack, held.get());
     // The image gives the pixels back when it goes; a null image never took them.
     if (!image.isNull()) static_cast<void>(held.release());
     return image;

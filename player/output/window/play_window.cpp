@@ -124,7 +124,8 @@ void WindowPresenter::Present(const kav::d3d::Surface& backBuffer, const kav::d3
     QImage frame;
     {
         std::lock_guard lock(mutex_);
-        frame = TakeFreeFrameLocked(backBuffer.width(), backBuffer.height(), FrameFormatOf(backBuffer));
+        frame =
+            TakeFreeFrameLocked(backBuffer.width(), backBuffer.height(), kav::d3d::FrameFormatOf(backBuffer));
     }
     if (frame.isNull()) return;
     // Held here alone: no copy.
@@ -166,13 +167,6 @@ void WindowPresenter::Queue(QImage frame) {
         waiting_->frame = QImage();
         waiting_->queued = false;
     }
-}
-
-QImage::Format FrameFormatOf(const kav::d3d::Surface& surface) {
-    // The copy of an X8R8G8B8 buffer has full alpha bytes: an opaque image, which the window lays
-    // down without blending.
-    return surface.format() == kav::d3d::Format::X8R8G8B8 ? QImage::Format_RGB32
-                                                          : QImage::Format_ARGB32_Premultiplied;
 }
 
 QImage CopySurfaceImage(const kav::d3d::Surface& surface) {

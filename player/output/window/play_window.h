@@ -96,9 +96,6 @@ class WindowPresenter final : public kav::d3d::Presenter {
     kav::d3d::TakenFrames taken_;
 };
 
-// The format of the window's copy of a back buffer: RGB32 for an opaque (X8R8G8B8) buffer, else
-// premultiplied ARGB32.
-QImage::Format FrameFormatOf(const kav::d3d::Surface& surface);
 // The back buffer as an image (premultiplied ARGB32); the caller holds the surface's lock.
 QImage CopySurfaceImage(const kav::d3d::Surface& surface);
 

@@ -185,7 +185,8 @@ bool RenderDevice::GiveFinal(bool turned, const std::shared_ptr<Texture>& textur
     if (!texture || !backBuffer_ || !FinalCovers(turned)) return false;
     Surface& target = *backBuffer_;
     Surface& picture = texture->surface();
-    // The trade itself refuses a picture unlike the back buffer.
+    // Only an opaque back buffer of the window's size takes the place of the copy (the trade itself
+    // refuses a picture unlike it); one surface would be locked twice.
     if (&picture == &target || target.format() != Format::X8R8G8B8 || target.width() != geometry_.width ||
         target.height() != geometry_.height) {
         return false;
