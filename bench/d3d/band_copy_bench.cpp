@@ -1,0 +1,131 @@
+// What four band threads give on this machine for a pass that only moves memory, for the frame
+// benchmark's band figures to be read against: a full-screen opaque 1920 x 1080 picture (the video
+// area's kind of texture) drawn texel for texel onto the back buffer through the device, the heaviest
+// pass of a frame over video. The same frame on a device drawing alone (the reference) and on one with
+// four drawing threads, alternately in the same run.
+//
+// "ratio" is the four threads' CPU time over one thread's (the whole process: the band threads
+// included), "wall_ratio" the same for wall time. Where the processors share a memory bus that one of
+// them nearly fills, four threads copying cost more CPU time than one and take more than a quarter of
+// its time; the more of a frame such passes make, the closer its band figures come to these.
+//
+// Fails when a frame did not draw: a texel changed before each frame must be in both back buffers after
+// it.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "bench/reference_ratio.h"
+#include "platform/d3d/software_device.h"
+
+namespace {
+
+using namespace kav::d3d;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+struct Vertex {
+    float x, y, z, rhw;
+    uint32_t diffuse;
+    float u, v;
+};
+
+// A device with its picture and the quad that covers the screen with it.
+struct CopyRig {
+    explicit CopyRig(int threads)
+        : device(SoftwareDevice::Create({kWidth, kHeight, Format::X8R8G8B8, nullptr})) {
+        device->SetRenderStates(RenderStates::Player());
+        device->SetDrawThreads(threads);
+        device->CreateTexture(kWidth, kHeight, kUsageRenderTarget, Format::X8R8G8B8, Pool::Default, picture);
+        for (int y = 0; y < kHeight; ++y) {
+            uint32_t* row = picture->surface().Row(y);
+            for (int x = 0; x < kWidth; ++x)
+                row[x] = 0xFF000000u | static_cast<uint32_t>((x * 7) ^ (y * 13)) * 0x010203u;
+        }
+        const float du = 0.5f / kWidth, dv = 0.5f / kHeight;
+        const std::array<Vertex, 4> corners = {Vertex{0, 0, 0.5f, 1, 0xFFFFFFFFu, du, dv},
+                                               Vertex{kWidth, 0, 0.5f, 1, 0xFFFFFFFFu, 1 + du, dv},
+                                               Vertex{kWidth, kHeight, 0.5f, 1, 0xFFFFFFFFu, 1 + du, 1 + dv},
+                                               Vertex{0, kHeight, 0.5f, 1, 0xFFFFFFFFu, du, 1 + dv}};
+        device->CreateVertexBuffer(sizeof corners, kUsageWriteOnly, kFvfTexturedQuad, Pool::Default, quad);
+        quad->Fill(std::as_bytes(std::span(corners)));
+    }
+
+    void Frame() {
+        device->BeginScene();
+        device->SetTexture(picture);
+        device->SetStreamSource(quad, 0, sizeof(Vertex));
+        device->SetFVF(kFvfTexturedQuad);
+        device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
+        device->EndScene();
+    }
+
+    // The marked texel as the back buffer holds it.
+    uint32_t Shown(int x, int y) { return device->GetBackBuffer()->Row(y)[x] | 0xFF000000u; }
+
+    std::shared_ptr<SoftwareDevice> device;
+    std::shared_ptr<Texture> picture;
+    std::shared_ptr<VertexBuffer> quad;
+};
+
+double WallSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void BM_BandedCopyAgainstOneThread(benchmark::State& state) {
+    CopyRig alone(1);
+    CopyRig banded(static_cast<int>(state.range(0)));
+    int frame = 0;
+    int x = 0, y = 0;
+    uint32_t mark = 0;
+    bool missed = false;
+    double aloneWall = 0, bandedWall = 0;
+    // Each frame changes one texel of both pictures first, untimed.
+    const auto markBoth = [&] {
+        ++frame;
+        x = (frame * 193) % kWidth;
+        y = (frame * 37) % kHeight;
+        mark = 0xFF000000u | static_cast<uint32_t>(frame) * 0x9E3779u;
+        alone.picture->surface().Row(y)[x] = mark;
+        banded.picture->surface().Row(y)[x] = mark;
+    };
+    markBoth();
+    kav::bench::MeasureAgainstReference(
+        state, kav::bench::BenchClock::kProcessCpu,
+        [&] {
+            const double start = WallSeconds();
+            alone.Frame();
+            aloneWall += WallSeconds() - start;
+            missed = missed || alone.Shown(x, y) != mark;
+        },
+        [&] {},
+        [&] {
+            const double start = WallSeconds();
+            banded.Frame();
+            bandedWall += WallSeconds() - start;
+            missed = missed || banded.Shown(x, y) != mark;
+            markBoth();
+        });
+    if (missed) {
+        state.SkipWithError("a frame did not draw its picture: the measured work did not happen");
+        return;
+    }
+    state.counters["wall_ratio"] = aloneWall > 0 ? bandedWall / aloneWall : 0.0;
+    state.counters["runs_per_frame"] =
+        static_cast<double>(banded.device->BandsDrawn().runs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BandedCopyAgainstOneThread)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
