@@ -14,11 +14,10 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 
+#include "bench/full_screen_quad.h"
 #include "bench/reference_ratio.h"
 #include "platform/d3d/software_device.h"
 
@@ -28,12 +27,6 @@ using namespace kav::d3d;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-struct Vertex {
-    float x, y, z, rhw;
-    uint32_t diffuse;
-    float u, v;
-};
 
 // A device with its picture and the quad that covers the screen with it.
 struct CopyRig {
@@ -47,19 +40,13 @@ struct CopyRig {
             for (int x = 0; x < kWidth; ++x)
                 row[x] = 0xFF000000u | static_cast<uint32_t>((x * 7) ^ (y * 13)) * 0x010203u;
         }
-        const float du = 0.5f / kWidth, dv = 0.5f / kHeight;
-        const std::array<Vertex, 4> corners = {Vertex{0, 0, 0.5f, 1, 0xFFFFFFFFu, du, dv},
-                                               Vertex{kWidth, 0, 0.5f, 1, 0xFFFFFFFFu, 1 + du, dv},
-                                               Vertex{kWidth, kHeight, 0.5f, 1, 0xFFFFFFFFu, 1 + du, 1 + dv},
-                                               Vertex{0, kHeight, 0.5f, 1, 0xFFFFFFFFu, du, 1 + dv}};
-        device->CreateVertexBuffer(sizeof corners, kUsageWriteOnly, kFvfTexturedQuad, Pool::Default, quad);
-        quad->Fill(std::as_bytes(std::span(corners)));
+        quad = kav::bench::FullScreenQuad(*device, kWidth, kHeight);
     }
 
     void Frame() {
         device->BeginScene();
         device->SetTexture(picture);
-        device->SetStreamSource(quad, 0, sizeof(Vertex));
+        device->SetStreamSource(quad, 0, sizeof(kav::bench::QuadVertex));
         device->SetFVF(kFvfTexturedQuad);
         device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
         device->EndScene();

@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <QImage>
 
+#include "bench/full_screen_quad.h"
 #include "bench/reference_ratio.h"
 #include "platform/d3d/d3dx.h"
 #include "platform/d3d/software_device.h"
@@ -22,24 +22,6 @@ using namespace kav::d3d;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-struct Vertex {
-    float x, y, z, rhw;
-    uint32_t diffuse;
-    float u, v;
-};
-
-std::shared_ptr<VertexBuffer> FullScreenQuad(Device& device, uint32_t diffuse) {
-    const float du = 0.5f / kWidth, dv = 0.5f / kHeight;
-    const std::array<Vertex, 4> quad = {Vertex{0, 0, 0.5f, 1, diffuse, du, dv},
-                                        Vertex{kWidth, 0, 0.5f, 1, diffuse, 1 + du, dv},
-                                        Vertex{kWidth, kHeight, 0.5f, 1, diffuse, 1 + du, 1 + dv},
-                                        Vertex{0, kHeight, 0.5f, 1, diffuse, du, 1 + dv}};
-    std::shared_ptr<VertexBuffer> vb;
-    device.CreateVertexBuffer(sizeof quad, kUsageWriteOnly, kFvfTexturedQuad, Pool::Default, vb);
-    vb->Fill(std::as_bytes(std::span(quad)));
-    return vb;
-}
 
 std::shared_ptr<Texture> Picture(Device& device, int seed) {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32);
@@ -62,14 +44,15 @@ void BM_ComposeFourFullScreenQuads(benchmark::State& state) {
     std::vector<std::shared_ptr<VertexBuffer>> quads;
     for (int i = 0; i < 4; ++i) {
         textures.push_back(Picture(*device, i));
-        quads.push_back(FullScreenQuad(*device, i == 0 ? 0xFFFFFFFFu : 0xC0FFFFFFu));
+        quads.push_back(
+            kav::bench::FullScreenQuad(*device, kWidth, kHeight, i == 0 ? 0xFFFFFFFFu : 0xC0FFFFFFu));
     }
     for (auto _ : state) {
         device->BeginScene();
         device->Clear({}, 0xFF000000u);
         for (int i = 0; i < 4; ++i) {
             device->SetTexture(textures[i]);
-            device->SetStreamSource(quads[i], 0, sizeof(Vertex));
+            device->SetStreamSource(quads[i], 0, sizeof(kav::bench::QuadVertex));
             device->SetFVF(kFvfTexturedQuad);
             device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
         }
@@ -114,7 +97,8 @@ void BM_ComposeAgainstScalarRows(benchmark::State& state) {
     std::vector<std::vector<uint32_t>> pictures;
     for (int i = 0; i < 4; ++i) {
         textures.push_back(Picture(*device, i));
-        quads.push_back(FullScreenQuad(*device, i == 0 ? 0xFFFFFFFFu : 0xC0FFFFFFu));
+        quads.push_back(
+            kav::bench::FullScreenQuad(*device, kWidth, kHeight, i == 0 ? 0xFFFFFFFFu : 0xC0FFFFFFu));
         const Surface& surface = textures.back()->surface();
         std::vector<uint32_t> texels;
         for (int y = 0; y < kHeight; ++y)
@@ -129,7 +113,7 @@ void BM_ComposeAgainstScalarRows(benchmark::State& state) {
             device->Clear({}, 0xFF000000u);
             for (int i = 0; i < 4; ++i) {
                 device->SetTexture(textures[i]);
-                device->SetStreamSource(quads[i], 0, sizeof(Vertex));
+                device->SetStreamSource(quads[i], 0, sizeof(kav::bench::QuadVertex));
                 device->SetFVF(kFvfTexturedQuad);
                 device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
             }

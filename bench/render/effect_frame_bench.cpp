@@ -9,7 +9,6 @@
 //   build/ci/bench/render/kav_effect_frame_bench --benchmark_filter=radialblur
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -18,6 +17,7 @@
 
 #include <QImage>
 
+#include "bench/full_screen_quad.h"
 #include "bench/reference_ratio.h"
 #include "platform/d3d/d3dx.h"
 #include "platform/d3d/software_device.h"
@@ -33,12 +33,6 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 810;
 // One of the mask pictures the player picks from at random; all are of one size.
 constexpr const char* kMaskPicture = "bmsk17";
-
-struct Vertex {
-    float x, y, z, rhw;
-    uint32_t diffuse;
-    float u, v;
-};
 
 QImage Picture(int seed) {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32);
@@ -116,13 +110,7 @@ class Area {
         const bool vertical = name.find("ward") != std::string::npos;
         effect_->SetInt(effect_->GetParameterByName("PlayLength"), vertical ? kHeight : kWidth);
         effect_->SetFloat(effect_->GetParameterByName("Alpha"), 1.0f);
-        const float du = 0.5f / kWidth, dv = 0.5f / kHeight;
-        const std::array<Vertex, 4> quad = {Vertex{0, 0, 0.5f, 1, 0xFFFFFFFFu, du, dv},
-                                            Vertex{kWidth, 0, 0.5f, 1, 0xFFFFFFFFu, 1 + du, dv},
-                                            Vertex{kWidth, kHeight, 0.5f, 1, 0xFFFFFFFFu, 1 + du, 1 + dv},
-                                            Vertex{0, kHeight, 0.5f, 1, 0xFFFFFFFFu, du, 1 + dv}};
-        device_->CreateVertexBuffer(sizeof quad, kUsageWriteOnly, kFvfTexturedQuad, Pool::Default, quad_);
-        quad_->Fill(std::as_bytes(std::span(quad)));
+        quad_ = kav::bench::FullScreenQuad(*device_, kWidth, kHeight);
     }
 
     void Draw(PixelPaths paths, float progress) {
@@ -132,7 +120,7 @@ class Area {
         uint32_t passes = 0;
         effect_->Begin(&passes);
         effect_->BeginPass(0);
-        device_->SetStreamSource(quad_, 0, sizeof(Vertex));
+        device_->SetStreamSource(quad_, 0, sizeof(kav::bench::QuadVertex));
         device_->SetFVF(kFvfTexturedQuad);
         device_->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
         effect_->EndPass();
