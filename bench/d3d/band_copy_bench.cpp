@@ -12,7 +12,6 @@
 // Fails when a frame did not draw: a texel changed before each frame must be in both back buffers after
 // it.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cstdint>
 #include <memory>
@@ -60,12 +59,6 @@ struct CopyRig {
     std::shared_ptr<VertexBuffer> quad;
 };
 
-double WallSeconds() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 void BM_BandedCopyAgainstOneThread(benchmark::State& state) {
     CopyRig alone(1);
     CopyRig banded(static_cast<int>(state.range(0)));
@@ -87,16 +80,16 @@ void BM_BandedCopyAgainstOneThread(benchmark::State& state) {
     kav::bench::MeasureAgainstReference(
         state, kav::bench::BenchClock::kProcessCpu,
         [&] {
-            const double start = WallSeconds();
+            const double start = kav::bench::ClockSeconds(kav::bench::BenchClock::kWall);
             alone.Frame();
-            aloneWall += WallSeconds() - start;
+            aloneWall += kav::bench::ClockSeconds(kav::bench::BenchClock::kWall) - start;
             missed = missed || alone.Shown(x, y) != mark;
         },
         [&] {},
         [&] {
-            const double start = WallSeconds();
+            const double start = kav::bench::ClockSeconds(kav::bench::BenchClock::kWall);
             banded.Frame();
-            bandedWall += WallSeconds() - start;
+            bandedWall += kav::bench::ClockSeconds(kav::bench::BenchClock::kWall) - start;
             missed = missed || banded.Shown(x, y) != mark;
             markBoth();
         });

@@ -1,7 +1,9 @@
 // Composes a 1920 x 1080 frame of four full-screen textured quads with alpha on the software device
 // and reports the median time per frame on one drawing thread and on four; a second benchmark times the same
 // frame against the scalar per-pixel rows the device used before, in the same iteration, and reports the
-// ratio.
+// ratio. The clear beneath alternates between black and blue, which shows through every layer: a frame
+// whose middle pixel is the clear's, or does not change with it, did not draw its layers, and the
+// benchmark fails.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,21 +37,27 @@ std::shared_ptr<Texture> Picture(Device& device, int seed) {
     return texture;
 }
 
-// Argument: the drawing threads (1: the calling thread alone). Process CPU time and wall time.
-void BM_ComposeFourFullScreenQuads(benchmark::State& state) {
-    auto device = SoftwareDevice::Create({kWidth, kHeight, Format::X8R8G8B8, nullptr});
-    device->SetRenderStates(RenderStates::Player());
-    device->SetDrawThreads(static_cast<int>(state.range(0)));
-    std::vector<std::shared_ptr<Texture>> textures;
-    std::vector<std::shared_ptr<VertexBuffer>> quads;
-    for (int i = 0; i < 4; ++i) {
-        textures.push_back(Picture(*device, i));
-        quads.push_back(
-            kav::bench::FullScreenQuad(*device, kWidth, kHeight, i == 0 ? 0xFFFFFFFFu : 0xC0FFFFFFu));
+// The frame: four full-screen quads with their pictures, laid over a clear.
+struct FourQuads {
+    explicit FourQuads(int threads)
+        : device(SoftwareDevice::Create({kWidth, kHeight, Format::X8R8G8B8, nullptr})) {
+        device->SetRenderStates(RenderStates::Player());
+        device->SetDrawThreads(threads);
+        for (int i = 0; i < 4; ++i) {
+            textures.push_back(Picture(*device, i));
+            quads.push_back(
+                kav::bench::FullScreenQuad(*device, kWidth, kHeight, i == 0 ? 0xFFFFFFFFu : 0xC0FFFFFFu));
+        }
     }
-    for (auto _ : state) {
+
+    // Draws the frame over a clear of black and of blue by turns, which shows through every layer;
+    // false when the layers did not reach the back buffer: its middle pixel is the clear's, or stayed as
+    // it was although the clear beneath changed.
+    bool Draw() {
+        const uint32_t clear = overBlue_ ? 0xFF0000FFu : 0xFF000000u;
+        overBlue_ = !overBlue_;
         device->BeginScene();
-        device->Clear({}, 0xFF000000u);
+        device->Clear({}, clear);
         for (int i = 0; i < 4; ++i) {
             device->SetTexture(textures[i]);
             device->SetStreamSource(quads[i], 0, sizeof(kav::bench::QuadVertex));
@@ -58,6 +66,32 @@ void BM_ComposeFourFullScreenQuads(benchmark::State& state) {
         }
         device->EndScene();
         benchmark::ClobberMemory();
+        const uint32_t middle = device->GetBackBuffer()->Row(kHeight / 2)[kWidth / 2] & 0x00FFFFFFu;
+        const bool drawn = middle != (clear & 0x00FFFFFFu) && (!drawn_ || middle != middle_);
+        drawn_ = true;
+        middle_ = middle;
+        return drawn;
+    }
+
+    std::shared_ptr<SoftwareDevice> device;
+    std::vector<std::shared_ptr<Texture>> textures;
+    std::vector<std::shared_ptr<VertexBuffer>> quads;
+
+  private:
+    bool overBlue_ = false;
+    bool drawn_ = false;
+    uint32_t middle_ = 0;
+};
+
+// Argument: the drawing threads (1: the calling thread alone). Process CPU time and wall time.
+void BM_ComposeFourFullScreenQuads(benchmark::State& state) {
+    FourQuads frame(static_cast<int>(state.range(0)));
+    bool missed = false;
+    for (auto _ : state)
+        missed = !frame.Draw() || missed;
+    if (missed) {
+        state.SkipWithError("a frame did not draw its layers: the measured work did not happen");
+        return;
     }
     state.SetItemsProcessed(state.iterations() * 4);
 }
@@ -89,37 +123,21 @@ void ScalarFrame(std::vector<uint32_t>& frame, const std::vector<std::vector<uin
 }
 
 void BM_ComposeAgainstScalarRows(benchmark::State& state) {
-    auto device = SoftwareDevice::Create({kWidth, kHeight, Format::X8R8G8B8, nullptr});
-    device->SetRenderStates(RenderStates::Player());
-    device->SetDrawThreads(1);
-    std::vector<std::shared_ptr<Texture>> textures;
-    std::vector<std::shared_ptr<VertexBuffer>> quads;
+    FourQuads frame(1);
     std::vector<std::vector<uint32_t>> pictures;
-    for (int i = 0; i < 4; ++i) {
-        textures.push_back(Picture(*device, i));
-        quads.push_back(
-            kav::bench::FullScreenQuad(*device, kWidth, kHeight, i == 0 ? 0xFFFFFFFFu : 0xC0FFFFFFu));
-        const Surface& surface = textures.back()->surface();
+    for (const std::shared_ptr<Texture>& texture : frame.textures) {
+        const Surface& surface = texture->surface();
         std::vector<uint32_t> texels;
         for (int y = 0; y < kHeight; ++y)
             texels.insert(texels.end(), surface.Row(y), surface.Row(y) + kWidth);
         pictures.push_back(std::move(texels));
     }
     std::vector<uint32_t> scalar(static_cast<std::size_t>(kWidth) * kHeight);
+    bool missed = false;
     kav::bench::MeasureAgainstReference(
         state, kav::bench::BenchClock::kThreadCpu, [&] { ScalarFrame(scalar, pictures); },
-        [&] {
-            device->BeginScene();
-            device->Clear({}, 0xFF000000u);
-            for (int i = 0; i < 4; ++i) {
-                device->SetTexture(textures[i]);
-                device->SetStreamSource(quads[i], 0, sizeof(kav::bench::QuadVertex));
-                device->SetFVF(kFvfTexturedQuad);
-                device->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2);
-            }
-            device->EndScene();
-            benchmark::ClobberMemory();
-        });
+        [&] { missed = !frame.Draw() || missed; });
+    if (missed) state.SkipWithError("a frame did not draw its layers: the measured work did not happen");
 }
 BENCHMARK(BM_ComposeAgainstScalarRows)->Unit(benchmark::kMillisecond)->UseManualTime();
 
