@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -27,6 +28,25 @@ void CopyOpaque(const uint32_t* in, uint32_t* out, size_t count) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(p, full));
     }
+#endif
+    for (; i < count; ++i)
+        out[i] = in[i] | 0xFF000000u;
+}
+
+void CopyOpaqueStreamed(const uint32_t* in, uint32_t* out, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Streaming stores want sixteen-byte aligned targets: the pixels before the first such one are
+    // copied as they are.
+    for (; i < count && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i)
+        out[i] = in[i] | 0xFF000000u;
+    const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(p, full));
+    }
+    // Streamed stores are ordered only by a fence: whoever reads the pixels next sees them all.
+    _mm_sfence();
 #endif
     for (; i < count; ++i)
         out[i] = in[i] | 0xFF000000u;

@@ -75,6 +75,12 @@ inline uint32_t OverPixel(uint32_t src, uint32_t dst) {
 void FillPixels(Surface& surface, const Rect& rect, uint32_t pixel);
 // Copies `count` pixels giving each full alpha, with vector code.
 void CopyOpaque(const uint32_t* in, uint32_t* out, size_t count);
+// The same copy written past the caches, the stores finished before it returns: for passes of at
+// least kStreamedBytes, whose pixels outgrow a processor's own cache before anything reads them again.
+// There it spares the memory bus the read of every line before it is written, the dearest part of a
+// copy when several threads copy at once.
+void CopyOpaqueStreamed(const uint32_t* in, uint32_t* out, size_t count);
+inline constexpr size_t kStreamedBytes = 256 * 1024;
 
 // A straight 0xAARRGGBB colour as stored premultiplied.
 uint32_t PremultiplyArgb(uint32_t straight);

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "platform/d3d/pixel.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -82,7 +84,27 @@ void RowCompositor::Flush() {
     pending_.rows = 0;
 }
 
+namespace {
+
+// Row `y` of `image`, `x` pixels in.
+uint32_t* PixelsAt(pixman_image* image, int x, int y) {
+    auto* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
+    return reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * pixman_image_get_stride(image)) + x;
+}
+
+}  // namespace
+
 void RowCompositor::Composite(const Pending& r) {
+    // An opaque texel copied or laid over at full alpha replaces the pixel.
+    const bool replaces = opaqueTexture_ && r.alpha == 255 && op_ != RowOp::Add;
+    const auto bytes = static_cast<size_t>(r.count) * static_cast<size_t>(r.rows) * 4;
+    if (replaces && bytes >= kStreamedBytes) {
+        for (int row = 0; row < r.rows; ++row) {
+            CopyOpaqueStreamed(PixelsAt(texture_.get(), r.texelX, r.texelY + row),
+                               PixelsAt(target_.get(), r.x, r.y + row), static_cast<size_t>(r.count));
+        }
+        return;
+    }
     pixman_image* mask = nullptr;
     if (r.alpha != 255) {
         if (!mask_ || maskAlpha_ != r.alpha) {
@@ -98,16 +120,10 @@ void RowCompositor::Composite(const Pending& r) {
                                                : PIXMAN_OP_SRC;
     pixman_image_composite32(op, texture_.get(), mask, target_.get(), r.texelX, r.texelY, 0, 0, r.x, r.y,
                              r.count, r.rows);
-    // An opaque texel copied or laid over at full alpha leaves the pixel opaque already.
-    const bool leftOpaque = opaqueTexture_ && r.alpha == 255 && op_ != RowOp::Add;
-    if (opaqueTarget_ && !leftOpaque) {
-        uint32_t* bits = pixman_image_get_data(target_.get());
-        const int stride = pixman_image_get_stride(target_.get());
-        for (int y = r.y; y < r.y + r.rows; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(bits) +
-                                                    static_cast<ptrdiff_t>(y) * stride);
-            SetFullAlpha(row + r.x, r.count);
-        }
+    // A replaced pixel is opaque already.
+    if (opaqueTarget_ && !replaces) {
+        for (int y = r.y; y < r.y + r.rows; ++y)
+            SetFullAlpha(PixelsAt(target_.get(), r.x, y), r.count);
     }
 }
 

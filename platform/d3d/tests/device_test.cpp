@@ -168,6 +168,45 @@ TEST(SoftwareDevice, BandedDrawEqualsTheOneThreadDraw) {
         EXPECT_TRUE(draw(threads) == one) << threads << " threads";
 }
 
+// A large opaque picture drawn one to one (written past the caches) gives what the per-pixel path gives:
+// every texel with full alpha whatever its unused byte held, the pixels around it untouched, on a
+// target with alpha and an opaque one, from a column that starts no vector store, on one thread and
+// in bands.
+TEST(SoftwareDevice, LargeOpaqueCopyMatchesThePerPixelPath) {
+    constexpr int kW = 640, kH = 480, kPictureW = 601, kPictureH = 443;
+    const auto draw = [&](Format format, PixelPaths paths, int threads) {
+        auto device = SoftwareDevice::Create({kW, kH, format, nullptr});
+        device->SetRenderStates(RenderStates::Player());
+        device->SetPixelPaths(paths);
+        device->SetDrawThreads(threads);
+        EXPECT_EQ(device->Clear({}, 0x80204060u), kOk);
+        std::shared_ptr<Texture> picture;
+        device->CreateTexture(kPictureW, kPictureH, 0, Format::X8R8G8B8, Pool::Managed, picture);
+        {
+            Surface& s = picture->surface();
+            std::lock_guard lock(s.mutex());
+            for (int y = 0; y < kPictureH; ++y) {
+                for (int x = 0; x < kPictureW; ++x)
+                    s.Row(y)[x] = static_cast<uint32_t>(x * 2654435761u ^ y * 40503u);
+            }
+        }
+        EXPECT_EQ(DrawQuad(*device,
+                           MakeBuffer(*device, TexturedQuad(3, 5, 3 + kPictureW, 5 + kPictureH, 0xFFFFFFFFu)),
+                           picture),
+                  kOk);
+        auto target = device->GetRenderTarget();
+        std::lock_guard lock(target->mutex());
+        const auto bytes = target->bytes();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    for (const Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        const std::vector<uint8_t> expected = draw(format, PixelPaths::Scalar, 1);
+        for (int threads : {1, 4})
+            EXPECT_TRUE(draw(format, PixelPaths::Vector, threads) == expected)
+                << (format == Format::X8R8G8B8 ? "opaque" : "alpha") << " target, " << threads << " threads";
+    }
+}
+
 TEST(SoftwareDevice, WithoutTextureDrawsTheDiffuseColour) {
     auto device = MakeDevice(4, 4);
     auto vb = MakeBuffer(*device, TexturedQuad(0, 0, 4, 4, 0xFF00FF00u));

@@ -75,11 +75,36 @@ void PlayWindow::keyPressEvent(QKeyEvent* event) {
     input_(input);
 }
 
+bool PlayWindow::CopyFrameAsItStands() {
+    if (frame_.isNull() || frame_.format() != QImage::Format_RGB32) return false;
+    QPaintDevice* device = store_->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    auto& image = static_cast<QImage&>(*device);
+    const bool opaqueOrPremultiplied = image.format() == QImage::Format_RGB32 ||
+                                       image.format() == QImage::Format_ARGB32_Premultiplied ||
+                                       image.format() == QImage::Format_ARGB32;
+    // An image shared with another holder would be copied by the first write, and the copy never shown.
+    if (!opaqueOrPremultiplied || image.size() != frame_.size() || !image.isDetached()) return false;
+    // Row by row: the window's image may have a longer row than the frame.
+    const auto width = static_cast<size_t>(frame_.width());
+    const bool streamed = width * static_cast<size_t>(frame_.height()) * 4 >= kav::d3d::kStreamedBytes;
+    for (int y = 0; y < frame_.height(); ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(frame_.constScanLine(y));
+        auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        if (streamed) {
+            kav::d3d::CopyOpaqueStreamed(in, out, width);
+        } else {
+            kav::d3d::CopyOpaque(in, out, width);
+        }
+    }
+    return true;
+}
+
 void PlayWindow::Paint() {
     const QRect rect(QPoint(0, 0), size());
     if (rect.isEmpty()) return;
     store_->beginPaint(rect);
-    {
+    if (!CopyFrameAsItStands()) {
         QPainter painter(store_->paintDevice());
         // An opaque frame covers the whole window (scaled to it when the sizes differ): no black under it.
         if (frame_.isNull() || frame_.hasAlphaChannel()) painter.fillRect(rect, Qt::black);

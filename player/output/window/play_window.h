@@ -50,6 +50,9 @@ class PlayWindow final : public QWindow {
 
   private:
     void Paint();
+    // Copies an opaque frame of the window's own size straight into the window's image, the unused
+    // byte of every pixel made full alpha; false (nothing done) for any other frame, which is painted.
+    bool CopyFrameAsItStands();
     std::unique_ptr<QBackingStore> store_;
     QImage frame_;
     std::function<void(const PlayWindowInput&)> input_;

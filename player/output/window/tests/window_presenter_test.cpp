@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <algorithm>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -167,6 +170,53 @@ TEST(WindowPresenterTest, FramesPresentedWhileTheWindowIsBusyQueueOneCallThatSho
     QCoreApplication::processEvents();
     EXPECT_EQ(calls.count, 2);
     EXPECT_EQ(window.Frame(), Expected(*back));
+}
+
+// What the window shows on the screen, as opaque pixels.
+QImage Shown(PlayWindow& window) {
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// An image of `format` whose pixels tell the column and the row; the top byte holds `top`.
+QImage Pattern(int w, int h, QImage::Format format, uint32_t top) {
+    QImage image(w, h, format);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<uint32_t*>(image.scanLine(y))[x] =
+                top << 24 | static_cast<uint32_t>(x * 3) << 8 | static_cast<uint32_t>(y * 5 % 128);
+    return image;
+}
+
+// The window shows every kind of frame it is given: an opaque one of its size whatever the unused byte
+// of its pixels holds, a translucent one over black, and one of another size scaled to the window.
+TEST(PlayWindowTest, ShowsEachFrameOnTheScreen) {
+    PlayWindow window;
+    window.resize(kW, kH);
+    window.show();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!window.isExposed() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isExposed());
+
+    const QImage opaque = Pattern(kW, kH, QImage::Format_RGB32, 0x12);
+    const QImage translucent = Pattern(kW, kH, QImage::Format_ARGB32_Premultiplied, 0x80);
+    const QImage small = Pattern(kW / 2, kH / 2, QImage::Format_RGB32, 0xFF);
+    struct Case {
+        const char* name;
+        QImage frame;
+        QImage expected;
+    };
+    const Case cases[] = {
+        {"opaque of the window's size", opaque, opaque.convertToFormat(QImage::Format_RGB32)},
+        // Premultiplied over black leaves the colour channels as they are.
+        {"translucent", translucent, Pattern(kW, kH, QImage::Format_RGB32, 0xFF)},
+        {"half the size", small, small.scaled(kW, kH, Qt::IgnoreAspectRatio, Qt::FastTransformation)},
+    };
+    for (const Case& c : cases) {
+        window.SetFrame(c.frame);
+        const QImage shown = Shown(window);
+        EXPECT_EQ(shown, c.expected.convertToFormat(QImage::Format_RGB32)) << c.name;
+    }
 }
 
 }  // namespace
