@@ -17,19 +17,19 @@ void CopyFrameInBands(const Surface& backBuffer, std::uint8_t* bits, std::ptrdif
     // More bands than threads, taken in turn, so that a thread held up elsewhere delays little.
     constexpr int kBands = 16;
     const int bandHeight = (height + kBands - 1) / kBands;
-    // The copy goes to another thread: a band too large for the caches is written past them.
-    const bool streamed = static_cast<std::size_t>(bandHeight) * width * 4 >= kStreamedBytes;
     bands(kBands, [&](int band) {
-        for (int y = band * bandHeight; y < std::min(height, (band + 1) * bandHeight); ++y) {
-            auto* out = reinterpret_cast<std::uint32_t*>(bits + static_cast<std::ptrdiff_t>(y) * stride);
-            if (opaque && streamed) {
-                CopyOpaqueStreamed(backBuffer.Row(y), out, width);
-            } else if (opaque) {
-                CopyOpaque(backBuffer.Row(y), out, width);
-            } else {
-                std::memcpy(out, backBuffer.Row(y), width * 4);
-            }
+        const int top = band * bandHeight;
+        const int bottom = std::min(height, top + bandHeight);
+        if (top >= bottom) return;
+        std::uint8_t* out = bits + static_cast<std::ptrdiff_t>(top) * stride;
+        if (opaque) {
+            // The copy goes to another thread: a band too large for the caches is written past them.
+            CopyOpaqueRows(reinterpret_cast<const std::uint8_t*>(backBuffer.Row(top)), backBuffer.pitch(),
+                           out, stride, width, bottom - top);
+            return;
         }
+        for (int y = top; y < bottom; ++y, out += stride)
+            std::memcpy(out, backBuffer.Row(y), width * 4);
     });
 }
 

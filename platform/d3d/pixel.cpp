@@ -52,6 +52,20 @@ void CopyOpaqueStreamed(const uint32_t* in, uint32_t* out, size_t count) {
         out[i] = in[i] | 0xFF000000u;
 }
 
+void CopyOpaqueRows(const uint8_t* in, ptrdiff_t inPitch, uint8_t* out, ptrdiff_t outPitch, size_t count,
+                    int rows) {
+    const bool streamed = count * static_cast<size_t>(std::max(rows, 0)) * 4 >= kStreamedBytes;
+    for (int y = 0; y < rows; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(in + y * inPitch);
+        auto* to = reinterpret_cast<uint32_t*>(out + y * outPitch);
+        if (streamed) {
+            CopyOpaqueStreamed(from, to, count);
+        } else {
+            CopyOpaque(from, to, count);
+        }
+    }
+}
+
 uint32_t PremultiplyArgb(uint32_t straight) {
     const uint32_t a = straight >> 24;
     auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };

@@ -81,6 +81,10 @@ void CopyOpaque(const uint32_t* in, uint32_t* out, size_t count);
 // copy when several threads copy at once.
 void CopyOpaqueStreamed(const uint32_t* in, uint32_t* out, size_t count);
 inline constexpr size_t kStreamedBytes = 256 * 1024;
+// Copies `rows` rows of `count` pixels each giving every pixel full alpha, the rows `inPitch` and
+// `outPitch` bytes apart; written past the caches when the rows hold at least kStreamedBytes.
+void CopyOpaqueRows(const uint8_t* in, ptrdiff_t inPitch, uint8_t* out, ptrdiff_t outPitch, size_t count,
+                    int rows);
 
 // A straight 0xAARRGGBB colour as stored premultiplied.
 uint32_t PremultiplyArgb(uint32_t straight);

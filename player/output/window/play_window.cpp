@@ -85,18 +85,9 @@ bool PlayWindow::CopyFrameAsItStands() {
                                        image.format() == QImage::Format_ARGB32;
     // An image shared with another holder would be copied by the first write, and the copy never shown.
     if (!opaqueOrPremultiplied || image.size() != frame_.size() || !image.isDetached()) return false;
-    // Row by row: the window's image may have a longer row than the frame.
-    const auto width = static_cast<size_t>(frame_.width());
-    const bool streamed = width * static_cast<size_t>(frame_.height()) * 4 >= kav::d3d::kStreamedBytes;
-    for (int y = 0; y < frame_.height(); ++y) {
-        const auto* in = reinterpret_cast<const uint32_t*>(frame_.constScanLine(y));
-        auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        if (streamed) {
-            kav::d3d::CopyOpaqueStreamed(in, out, width);
-        } else {
-            kav::d3d::CopyOpaque(in, out, width);
-        }
-    }
+    // The two images' rows may differ in length.
+    kav::d3d::CopyOpaqueRows(frame_.constBits(), frame_.bytesPerLine(), image.bits(), image.bytesPerLine(),
+                             static_cast<size_t>(frame_.width()), frame_.height());
     return true;
 }
 
