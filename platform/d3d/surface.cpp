@@ -8,11 +8,11 @@ Surface::Surface(int width, int height, Format format, Pool pool, uint32_t usage
     : width_(width), height_(height), format_(format), pool_(pool), usage_(usage), generation_(generation) {
     if (format_ == Format::YV12) {
         pitch_ = width_;
-        data_.assign(
-            static_cast<size_t>(pitch_) * height_ + 2 * (static_cast<size_t>(pitch_ / 2) * (height_ / 2)), 0);
+        data_ = PixelBytes(static_cast<size_t>(pitch_) * height_ +
+                           2 * (static_cast<size_t>(pitch_ / 2) * (height_ / 2)));
     } else {
         pitch_ = width_ * 4;
-        data_.assign(static_cast<size_t>(pitch_) * height_, 0);
+        data_ = PixelBytes(static_cast<size_t>(pitch_) * height_);
         // Rows lie back to back: opaque black in one fill.
         if (format_ == Format::X8R8G8B8)
             std::fill_n(Row(0), static_cast<size_t>(width_) * height_, 0xFF000000u);
@@ -91,7 +91,7 @@ LockedRect Surface::Lock(const Rect* rect) {
                       data_.data() + static_cast<size_t>(rect->top) * pitch_ + rect->left * 4, pitch_);
 }
 
-bool Surface::ExchangeBytes(std::vector<uint8_t>& bytes) {
+bool Surface::ExchangeBytes(PixelBytes& bytes) {
     if (bytes.size() != data_.size() || !fillRects_.empty()) return false;
     data_.swap(bytes);
     return true;

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/d3d/pixel_bytes.h"
 #include "platform/d3d/types.h"
 
 namespace kav::d3d {
@@ -80,7 +81,7 @@ class Surface {
     // Trades the pixels for `bytes`, which must be as many (else nothing changes and the answer is
     // false); the caller holds the lock and has written any kept fill. For a presenter that hands the
     // finished frame on without copying it and leaves a picture of no meaning in its place.
-    bool ExchangeBytes(std::vector<uint8_t>& bytes);
+    bool ExchangeBytes(PixelBytes& bytes);
     // Trades the pixels with `other`, a surface of the same size and format (else nothing changes and
     // the answer is false); the caller holds both locks. A fill kept in `other` is written first; the
     // fill kept here is dropped, every pixel being replaced.
@@ -119,7 +120,7 @@ class Surface {
     int pitch_;
     std::mutex mutex_;
     // Guarded by mutex_.
-    std::vector<uint8_t> data_;
+    PixelBytes data_;
     // The kept fill: rectangles that do not overlap, all of fillPixel_.
     std::vector<Rect> fillRects_;
     uint32_t fillPixel_ = 0;

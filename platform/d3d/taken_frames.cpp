@@ -7,26 +7,36 @@
 
 namespace kav::d3d {
 
-TakenFrames::TakenFrames() : spares_(std::make_shared<Spares>()) {}
+TakenFrames::TakenFrames() : TakenFrames(Allocate{}) {}
 
-std::vector<uint8_t> TakenFrames::Spares::Take(size_t size) {
-    std::vector<uint8_t> bytes;
+TakenFrames::TakenFrames(Allocate allocate) : spares_(std::make_shared<Spares>(std::move(allocate))) {}
+
+PixelBytes TakenFrames::Spares::Take(size_t size) {
+    Allocate allocate;
     {
         std::lock_guard lock(mutex_);
-        std::erase_if(spares_, [size](const std::vector<uint8_t>& spare) { return spare.size() != size; });
+        std::erase_if(spares_, [size](const PixelBytes& spare) { return spare.size() != size; });
         if (!spares_.empty()) {
-            bytes = std::move(spares_.back());
+            PixelBytes bytes = std::move(spares_.back());
             spares_.pop_back();
+            return bytes;
         }
+        allocate = allocate_;
     }
-    if (bytes.empty()) bytes.resize(size);
-    return bytes;
+    if (allocate) {
+        PixelBytes bytes = allocate(size);
+        if (bytes.size() == size) return bytes;
+        std::lock_guard lock(mutex_);
+        allocate_ = nullptr;
+    }
+    return PixelBytes(size);
 }
 
-void TakenFrames::Spares::Give(std::vector<uint8_t> bytes) {
+void TakenFrames::Spares::Give(PixelBytes bytes) {
     // A reader holds a frame and perhaps one on its way to it: a few buffers go round.
     constexpr size_t kKept = 3;
     std::lock_guard lock(mutex_);
+    if (allocate_ && !bytes.allocated()) return;
     if (spares_.size() < kKept) spares_.push_back(std::move(bytes));
 }
 

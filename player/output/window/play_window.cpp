@@ -16,14 +16,19 @@
 
 namespace kav::output {
 
-PlayWindow::PlayWindow() : store_(std::make_unique<QBackingStore>(this)) {
+PlayWindow::PlayWindow() : shared_(X11SharedFrames::Open()), store_(std::make_unique<QBackingStore>(this)) {
     setSurfaceType(QSurface::RasterSurface);
     setFlags(Qt::Window | Qt::FramelessWindowHint);
 }
 
-PlayWindow::~PlayWindow() = default;
+PlayWindow::~PlayWindow() {
+    // The server may still be reading the frame shown; the X connection outlives the window.
+    if (shared_) shared_->Close();
+}
 
 void PlayWindow::SetFrame(QImage frame) {
+    // The frame shown goes back to be drawn again once let go: the server must have read it.
+    if (shared_) shared_->WaitForPut();
     frame_ = std::move(frame);
     if (isExposed()) Paint();
 }
@@ -91,9 +96,14 @@ bool PlayWindow::CopyFrameAsItStands() {
     return true;
 }
 
+bool PlayWindow::PutSharedFrame() {
+    if (!shared_ || frame_.size() != size() || devicePixelRatio() != 1.0) return false;
+    return shared_->Put(static_cast<uint32_t>(winId()), frame_);
+}
+
 void PlayWindow::Paint() {
     const QRect rect(QPoint(0, 0), size());
-    if (rect.isEmpty()) return;
+    if (rect.isEmpty() || PutSharedFrame()) return;
     store_->beginPaint(rect);
     if (!CopyFrameAsItStands()) {
         QPainter painter(store_->paintDevice());
@@ -105,7 +115,18 @@ void PlayWindow::Paint() {
     store_->flush(rect);
 }
 
-WindowPresenter::WindowPresenter(PlayWindow* window) : window_(window) {}
+namespace {
+
+// Frames taken from the back buffer go round in the window's shared memory where it has some.
+kav::d3d::TakenFrames TakenFramesFor(const PlayWindow* window) {
+    if (window == nullptr || !window->SharedFrames()) return kav::d3d::TakenFrames();
+    return kav::d3d::TakenFrames(
+        [shared = window->SharedFrames()](size_t size) { return shared->Allocate(size); });
+}
+
+}  // namespace
+
+WindowPresenter::WindowPresenter(PlayWindow* window) : window_(window), taken_(TakenFramesFor(window)) {}
 
 void WindowPresenter::PresentDiscarding(kav::d3d::Surface& backBuffer, const kav::d3d::BandRunner& bands) {
     if (window_.isNull()) return;

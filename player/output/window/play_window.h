@@ -14,6 +14,7 @@
 
 #include "platform/d3d/presenter.h"
 #include "platform/d3d/taken_frames.h"
+#include "player/output/window/x11_shared_frames.h"
 
 class QBackingStore;
 
@@ -35,6 +36,9 @@ class PlayWindow final : public QWindow {
     ~PlayWindow() override;
     // Takes the next frame to show and repaints (GUI thread).
     void SetFrame(QImage frame);
+    // Memory the X server shows frames from without a copy on this side; null where there is none.
+    // Fixed at construction, read by any thread.
+    const std::shared_ptr<X11SharedFrames>& SharedFrames() const { return shared_; }
     QImage Frame() const { return frame_; }
     // The window procedure that takes its mouse and key events (GUI thread); none: they are dropped.
     void SetInputHandler(std::function<void(const PlayWindowInput&)> handler) { input_ = std::move(handler); }
@@ -53,6 +57,10 @@ class PlayWindow final : public QWindow {
     // Copies an opaque frame of the window's own size straight into the window's image, the unused
     // byte of every pixel made full alpha; false (nothing done) for any other frame, which is painted.
     bool CopyFrameAsItStands();
+    // Has the X server lay a frame in shared memory of the window's size into the window; false
+    // (nothing done) for any other frame.
+    bool PutSharedFrame();
+    const std::shared_ptr<X11SharedFrames> shared_;
     std::unique_ptr<QBackingStore> store_;
     QImage frame_;
     std::function<void(const PlayWindowInput&)> input_;
@@ -66,7 +74,8 @@ class PlayWindow final : public QWindow {
 //
 // A back buffer that need not keep its picture is not copied: its pixels go to the window as they are
 // and it gets the pixels of a frame the window has let go of in their place. An X8R8G8B8 frame keeps
-// its unused bytes as drawn; the window lays an RGB32 image down as opaque whatever they hold.
+// its unused bytes as drawn; the window lays an RGB32 image down as opaque whatever they hold. Where
+// the window has shared frames, the pixels that go round lie in that memory.
 class WindowPresenter final : public kav::d3d::Presenter {
   public:
     explicit WindowPresenter(PlayWindow* window);
