@@ -16,6 +16,7 @@
 #include "platform/d3d/scaled_rows.h"
 #include "platform/d3d/software_effect.h"
 #include "platform/d3d/stretch.h"
+#include "platform/d3d/whole_texture_draw.h"
 
 namespace kav::d3d {
 
@@ -461,8 +462,10 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     // The picture's pixels are read as they stand; the target's deferred clear, if any, is written by
     // the bands together with their rows.
     std::vector<Surface::DeferredFill> fill;
-    if (texture) texture->surface().WriteDeferredFill();
     const bool readsTarget = texture && &texture->surface() == &target;
+    // A picture the texture keeps is written below, unless the draw takes it straight into the target.
+    if (texture && (readsTarget || texture->surface().deferredPicture() == nullptr))
+        texture->surface().WriteDeferredFill();
     bool opaqueTarget = target.format() == Format::X8R8G8B8;
     // A quad that lies wholly on the clear and writes every pixel it covers takes its rectangle out of
     // the clear instead, which is then never written there; the rest of the clear stays deferred for
@@ -531,6 +534,26 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     const bool fastStage = vectorPaths && effect == nullptr && texture &&
                            st.colorOp == TextureOp::SelectArg1 && st.alphaOp == TextureOp::Modulate &&
                            blend != BlendMode::Add;
+    // A texture whose picture is still kept (a video's newest), laid whole and one to one for the first
+    // time: the picture is written straight into the target, not into the texture, which keeps it.
+    DeferredPicture* const keptPicture = texture ? texture->surface().deferredPicture() : nullptr;
+    if (fastStage && keptPicture != nullptr && !keptPicture->drawnStraight && !readsTarget &&
+        primitiveCount == 2 && (blend == BlendMode::Replace || blend == BlendMode::Over)) {
+        const auto p = TriangleOf(type, vertices, 0), q = TriangleOf(type, vertices, 1);
+        const auto quad = MatchRectangle(*p[0], *p[1], *p[2], *q[0], *q[1], *q[2]);
+        if (const auto rect = quad ? WholeTextureOneToOne(*quad, target, texture->surface()) : std::nullopt) {
+            // The clear under it, unless it was taken out above, is written first.
+            if (!onClear) {
+                for (const Surface::DeferredFill& f : fill)
+                    FillPixels(target, f.rect, f.pixel);
+            }
+            keptPicture->Write(reinterpret_cast<uint8_t*>(target.Row(rect->top) + rect->left),
+                               target.pitch());
+            keptPicture->drawnStraight = true;
+            return kOk;
+        }
+    }
+    if (texture) texture->surface().WriteDeferredFill();
     const bool scaledWanted =
         fastStage && st.addressU == st.addressV && ScaledRows::Handles(target, texture->surface());
     // An effect of a row form is drawn a row at a time where its pictures lie texel for texel.

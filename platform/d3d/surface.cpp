@@ -33,15 +33,18 @@ bool Contains(const Rect& outer, const Rect& inner) {
 }  // namespace
 
 void Surface::DeferFill(const DeferredFill& fill) {
-    bool covered = true;
+    bool covered = !picture_ || Contains(fill.rect, Rect{0, 0, width_, height_});
     for (const Rect& kept : fillRects_)
         covered = covered && Contains(fill.rect, kept);
     if (!covered) WriteDeferredFill();
+    picture_.reset();
     fillRects_.assign(1, fill.rect);
     fillPixel_ = fill.pixel;
 }
 
 std::vector<Surface::DeferredFill> Surface::TakeDeferredFill() {
+    // The caller writes the fill only: the picture beneath it is written here.
+    if (const auto picture = std::move(picture_)) picture->Write(data_.data(), pitch_);
     std::vector<DeferredFill> fills;
     fills.reserve(fillRects_.size());
     for (const Rect& r : fillRects_)
@@ -58,7 +61,7 @@ void Surface::WriteDeferredFill() {
 }
 
 std::optional<uint32_t> Surface::TakeFilledRect(const Rect& rect) {
-    if (rect.Empty()) return std::nullopt;
+    if (rect.Empty() || picture_) return std::nullopt;
     const auto kept =
         std::find_if(fillRects_.begin(), fillRects_.end(), [&](const Rect& r) { return Contains(r, rect); });
     if (kept == fillRects_.end()) return std::nullopt;
@@ -91,8 +94,13 @@ LockedRect Surface::Lock(const Rect* rect) {
                       data_.data() + static_cast<size_t>(rect->top) * pitch_ + rect->left * 4, pitch_);
 }
 
+void Surface::DeferPicture(std::shared_ptr<DeferredPicture> picture) {
+    fillRects_.clear();
+    picture_ = std::move(picture);
+}
+
 bool Surface::ExchangeBytes(PixelBytes& bytes) {
-    if (bytes.size() != data_.size() || !fillRects_.empty()) return false;
+    if (bytes.size() != data_.size() || !fillRects_.empty() || picture_) return false;
     data_.swap(bytes);
     return true;
 }
@@ -104,6 +112,7 @@ bool Surface::ExchangeBytesWith(Surface& other) {
     }
     other.WriteDeferredFill();
     fillRects_.clear();
+    picture_.reset();
     data_.swap(other.data_);
     return true;
 }

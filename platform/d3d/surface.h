@@ -3,6 +3,7 @@
 // into it while another thread draws with it.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -38,6 +39,21 @@ class LockedRect {
     std::unique_lock<std::mutex> lock_;
     uint8_t* bits_ = nullptr;
     int pitch_ = 0;
+};
+
+// A surface's whole picture kept to be written when it is first needed, instead of at once: a video's
+// newest picture, which a draw that lays the surface one to one onto another may write straight there.
+class DeferredPicture {
+  public:
+    virtual ~DeferredPicture() = default;
+    // Writes the picture into `rows`: the surface's width x height pixels in its format, `pitch` bytes
+    // a row. Called under the lock of the surface that keeps the picture.
+    virtual void Write(uint8_t* rows, int pitch) = 0;
+
+    // Written straight into a draw's target once already, under the keeping surface's lock: a picture
+    // drawn again is written into its surface instead, whose copy then costs less than converting it
+    // once more.
+    bool drawnStraight = false;
 };
 
 class Surface {
@@ -102,12 +118,19 @@ class Surface {
     // Hands the kept fill, as rectangles that do not overlap, to a caller that writes it; none is kept
     // afterwards.
     std::vector<DeferredFill> TakeDeferredFill();
-    // Writes the kept fill, if any, now.
+    // Writes the kept picture and fill, if any, now.
     void WriteDeferredFill();
     // When every pixel of `rect` still holds the kept fill's pixel, unwritten: takes `rect` out of the
     // fill and answers the pixel, for a caller that then writes every pixel of `rect` itself. Else
     // nothing changes.
     std::optional<uint32_t> TakeFilledRect(const Rect& rect);
+
+    // Keeps `picture` (of an ARGB surface) to be written in place of every pixel when the pixels are
+    // next read or written, as a kept fill is (WriteDeferredFill); a kept fill or picture is dropped.
+    // The lock held. A draw that copies the whole surface one to one writes the picture where it draws
+    // (deferredPicture), the surface keeping it.
+    void DeferPicture(std::shared_ptr<DeferredPicture> picture);
+    DeferredPicture* deferredPicture() const { return picture_.get(); }
 
   private:
     int width_;
@@ -121,9 +144,10 @@ class Surface {
     std::mutex mutex_;
     // Guarded by mutex_.
     PixelBytes data_;
-    // The kept fill: rectangles that do not overlap, all of fillPixel_.
+    // The kept fill: rectangles that do not overlap, all of fillPixel_; written after the kept picture.
     std::vector<Rect> fillRects_;
     uint32_t fillPixel_ = 0;
+    std::shared_ptr<DeferredPicture> picture_;
 };
 
 }  // namespace kav::d3d

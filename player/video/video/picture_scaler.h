@@ -27,12 +27,21 @@ class PictureScaler {
     bool Draw(const TFXPicture& picture, const kav::d3d::Rect& source, kav::d3d::Surface& target,
               const kav::d3d::Rect& dest);
 
+    // The same in two steps, for memory other than a surface's rectangle: readies the conversion of
+    // `source` (not empty) to `width` x `height` pixels, false when the library has none for the sizes;
+    // then converts `source` of a picture as readied into `rows`, `pitch` bytes a row. Rows wholly of
+    // the picture's (pitch 4 x width) are written in place, other rows through rows of its own.
+    bool Prepare(const kav::d3d::Rect& source, int width, int height);
+    void Convert(const TFXPicture& picture, const kav::d3d::Rect& source, uint8_t* rows, int pitch, int width,
+                 int height);
+
   private:
     struct Free {
         void operator()(SwsContext* context) const;
     };
-    // Owned by the thread that draws the video's frames (under the texture's object lock); kept
-    // between frames, made again when the sizes change.
+    // Owned by whoever converts with this scaler (the video's decoder thread under the texture's
+    // object lock, or the holder of a kept picture's surface lock); kept between frames, made again
+    // when the sizes change.
     std::unique_ptr<SwsContext, Free> context_;
     std::vector<uint32_t>
         scratch_;  // the converted rows of an inner rectangle before they go into the texture

@@ -403,6 +403,12 @@ void TVideoTextureFFmpeg::copyframe(const TFXPicture& picture, int32_t width, in
     // The planar surface and the work textures remain for what the scaler cannot draw.
     const Rect dest = m_aspect_ratio ? m_3Ddestrect : m_arearect;
     if (!m_videoback) m_videoback = MakeTarget(device, m_showwidth, m_showheight);
+    if (m_videoback && KeepPicture(picture, width, height, dest)) {
+        std::swap(m_videotexture, m_videoback);
+        std::swap(m_keptShown, m_keptBack);
+        PublishTexturesLocked();
+        return;
+    }
     if (m_videoback) {
         if (m_aspect_ratio) FillOutside(m_videoback->surface(), dest);
         if (m_scaler.Draw(picture, PictureSource(width, height), m_videoback->surface(), dest)) {
@@ -418,6 +424,24 @@ void TVideoTextureFFmpeg::copyframe(const TFXPicture& picture, int32_t width, in
     const Rect planar{0, 0, m_tmptexture->width(), m_tmptexture->height()};
     device.StretchRect(*m_SurfaceRender, &planar, m_tmptexture->surface(), nullptr, TextureFilter::Linear);
     Make2DPicture(width, height);
+}
+
+bool TVideoTextureFFmpeg::KeepPicture(const TFXPicture& picture, int32_t width, int32_t height,
+                                      const Rect& dest) {
+    Surface& surface = m_videoback->surface();
+    if (dest != Rect{0, 0, surface.width(), surface.height()}) return false;
+    // A kept picture belongs to one texture: its scaler is used under that texture's lock alone.
+    if (!m_keptBack || m_keptBack->texture.lock() != m_videoback) m_keptBack = KeptFor{m_videoback, {}};
+    if (!m_keptBack->picture) m_keptBack->picture = std::make_shared<KeptPicture>();
+    std::lock_guard lock(surface.mutex());
+    if (!m_keptBack->picture->Keep(picture, width, height, PictureSource(width, height), surface.width(),
+                                   surface.height())) {
+        // Its scaler is gone with the failed sizes: the picture kept before is not written any more.
+        if (surface.deferredPicture() == m_keptBack->picture.get()) surface.DeferPicture(nullptr);
+        return false;
+    }
+    surface.DeferPicture(m_keptBack->picture);
+    return true;
 }
 
 void TVideoTextureFFmpeg::copyframe3D(const TFXPicture& picture, int32_t width, int32_t height) {

@@ -21,6 +21,7 @@
 #include "player/layers/core/layer_types.h"
 #include "player/video/stereo/stereo_output.h"
 #include "player/video/video/fx_player.h"
+#include "player/video/video/kept_picture.h"
 #include "player/video/video/picture_scaler.h"
 #include "player/video/video/thread_messages.h"
 
@@ -207,6 +208,9 @@ class TVideoTextureFFmpeg {
     void copyframe(const TFXPicture& picture, int32_t width, int32_t height);
     void copyframe3D(const TFXPicture& picture, int32_t width, int32_t height);
     void UploadPlanes(const TFXPicture& picture, int32_t width, int32_t height);
+    // Keeps the picture for the texture not shown, to be converted when it is drawn or read, when it
+    // fills that whole texture (`dest`); false, with nothing kept, otherwise.
+    bool KeepPicture(const TFXPicture& picture, int32_t width, int32_t height, const kav::d3d::Rect& dest);
     void Make2DPicture(int32_t width, int32_t height);
     // The part of a width x height picture that is shown: all of it, or the crop rectangle cut to it.
     kav::d3d::Rect PictureSource(int32_t width, int32_t height) const;
@@ -252,6 +256,14 @@ class TVideoTextureFFmpeg {
     std::shared_ptr<kav::d3d::Surface> m_SurfaceRender;
     // Guarded by FObjectLock: converts the pictures of the flat (not stereo) video into the area's texture.
     PictureScaler m_scaler;
+    // Guarded by FObjectLock: the pictures kept for the shown texture and the one not shown, each with
+    // the texture it was made for.
+    struct KeptFor {
+        std::weak_ptr<kav::d3d::Texture> texture;
+        std::shared_ptr<KeptPicture> picture;
+    };
+    std::optional<KeptFor> m_keptShown;
+    std::optional<KeptFor> m_keptBack;
     VertexBufferPtr FvertexBuffer;
     kav::layers::TQuadVertices m_Vdef{};
 
