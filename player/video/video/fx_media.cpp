@@ -137,7 +137,10 @@ const AVFrame* TFXPlayer::Media::Scale(const AVFrame& frame) {
                                       static_cast<AVPixelFormat>(frame.format), width, height,
                                       AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scaler) return nullptr;
-    if (converted->width != width || converted->height != height || converted->format != AV_PIX_FMT_YUV420P) {
+    // A picture handed on before may still be held by whoever kept it (TFXPicture::owner): the next one
+    // then goes into buffers of its own.
+    if (converted->width != width || converted->height != height || converted->format != AV_PIX_FMT_YUV420P ||
+        !av_frame_is_writable(converted.get())) {
         av_frame_unref(converted.get());
         converted->width = width;
         converted->height = height;

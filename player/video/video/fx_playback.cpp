@@ -150,6 +150,16 @@ void TFXPlayer::Playback::Publish(const AVFrame& picture, int64_t pts) {
             p.data[i] = picture.data[i];
             p.linesize[i] = picture.linesize[i];
         }
+        // A picture in counted buffers stays as it is while a reference is held: the decoder and the
+        // converter take other buffers meanwhile, so whoever keeps the picture need not copy it.
+        if (picture.buf[0] != nullptr) {
+            if (AVFrame* held = av_frame_clone(&picture)) {
+                p.owner = std::shared_ptr<const void>(held, [](const void* frame) {
+                    auto* owned = static_cast<AVFrame*>(const_cast<void*>(frame));
+                    av_frame_free(&owned);
+                });
+            }
+        }
         player_.OnFrameHook(p, kPixFmtYuv420p, picture.width, picture.height, pts);
     }
     if (pts > 0 && player_.OnPosition) player_.OnPosition(pts);

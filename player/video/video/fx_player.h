@@ -26,6 +26,9 @@ enum TSeekFlag { sfBackward, sfAny };
 struct TFXPicture {
     const uint8_t* data[3] = {nullptr, nullptr, nullptr};
     int32_t linesize[3] = {0, 0, 0};
+    // When set, the planes stay as they are for as long as a copy of this is held, beyond the frame
+    // hook; else they are valid during the hook only.
+    std::shared_ptr<const void> owner;
 };
 
 // The pixel format of the pictures the frame hook receives (planar 4:2:0).

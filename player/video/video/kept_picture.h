@@ -1,8 +1,8 @@
 #pragma once
 // A decoded picture of a flat video kept for its texture instead of converted at once: the texture's
 // pixels are written from it only when something reads them, and a draw that lays the whole texture
-// one to one onto the frame converts the picture straight there. Keeps its own copy of the planes,
-// since the decoder reuses its own.
+// one to one onto the frame converts the picture straight there. Holds the decoder's planes where
+// their owner lets it, else keeps a copy of them, since the decoder reuses its own.
 #include <cstdint>
 #include <vector>
 
@@ -24,8 +24,9 @@ class KeptPicture final : public kav::d3d::DeferredPicture {
   private:
     // Guarded by the lock of the surface that keeps this picture.
     PictureScaler scaler_;
-    std::vector<uint8_t> planes_[3];
-    int linesize_[3] = {0, 0, 0};
+    // The planes: the decoder's own while their owner is held, else a copy of them.
+    TFXPicture picture_;
+    std::vector<uint8_t> copies_[3];
     kav::d3d::Rect source_;
     int width_ = 0;
     int height_ = 0;

@@ -85,6 +85,25 @@ TEST(KeptPicture, WritesWhatTheScalerDrawsIntoTheWholeTexture) {
     }
 }
 
+// A picture whose owner keeps its planes as they are is held, not copied, until the next one comes.
+TEST(KeptPicture, HoldsAnOwnedPictureUntilTheNextOne) {
+    PatternPicture decoded(64, 32);
+    Surface expected(64, 32, Format::X8R8G8B8, Pool::Default, 0, 1);
+    PictureScaler scaler;
+    ASSERT_TRUE(scaler.Draw(decoded.picture, {0, 0, 64, 32}, expected, {0, 0, 64, 32}));
+    TFXPicture owned = decoded.picture;
+    owned.owner = std::make_shared<int>(0);
+    KeptPicture kept;
+    ASSERT_TRUE(kept.Keep(owned, 64, 32, {0, 0, 64, 32}, 64, 32));
+    EXPECT_EQ(owned.owner.use_count(), 2);
+    Surface texture(64, 32, Format::X8R8G8B8, Pool::Default, 0, 1);
+    kept.Write(texture.bytes().data(), texture.pitch());
+    EXPECT_TRUE(std::equal(texture.Row(0), texture.Row(0) + 64 * 32, expected.Row(0)));
+    PatternPicture next(64, 32);
+    ASSERT_TRUE(kept.Keep(next.picture, 64, 32, {0, 0, 64, 32}, 64, 32));
+    EXPECT_EQ(owned.owner.use_count(), 1);
+}
+
 TEST(KeptPicture, RefusesAPictureWithoutPlanesOrAnEmptySource) {
     PatternPicture decoded(16, 16);
     KeptPicture kept;
