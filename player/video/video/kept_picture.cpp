@@ -8,6 +8,7 @@ bool KeptPicture::Keep(const TFXPicture& picture, int width, int height, const k
                        int textureWidth, int textureHeight) {
     if (picture.data[0] == nullptr || picture.data[1] == nullptr || picture.data[2] == nullptr ||
         width <= 0 || height <= 0 || !scaler_.Prepare(source, textureWidth, textureHeight)) {
+        Release();
         return false;
     }
     picture_ = TFXPicture{};
@@ -32,13 +33,20 @@ bool KeptPicture::Keep(const TFXPicture& picture, int width, int height, const k
         }
     }
     source_ = source;
+    holding_ = true;
     drawnStraight = false;
     width_ = textureWidth;
     height_ = textureHeight;
     return true;
 }
 
+void KeptPicture::Release() {
+    picture_ = TFXPicture{};
+    holding_ = false;
+}
+
 void KeptPicture::Write(uint8_t* rows, int pitch) {
+    if (!holding_) return;
     scaler_.Convert(picture_, source_, rows, pitch, width_, height_);
 }
 

@@ -20,12 +20,16 @@ class KeptPicture final : public kav::d3d::DeferredPicture {
     bool Keep(const TFXPicture& picture, int width, int height, const kav::d3d::Rect& source,
               int textureWidth, int textureHeight);
     void Write(uint8_t* rows, int pitch) override;
+    // Whether a picture is kept (Keep succeeded, no Release since); Release lets its planes go.
+    bool holding() const { return holding_; }
+    void Release();
 
   private:
     // Guarded by the lock of the surface that keeps this picture.
     PictureScaler scaler_;
     // The planes: the decoder's own while their owner is held, else a copy of them.
     TFXPicture picture_;
+    bool holding_ = false;
     std::vector<uint8_t> copies_[3];
     kav::d3d::Rect source_;
     int width_ = 0;

@@ -428,12 +428,25 @@ void TVideoTextureFFmpeg::copyframe(const TFXPicture& picture, int32_t width, in
 
 bool TVideoTextureFFmpeg::KeepPicture(const TFXPicture& picture, int32_t width, int32_t height,
                                       const Rect& dest) {
+    // Pictures converted into the texture at once for a while, after one kept was drawn more than once.
+    constexpr int kEagerPictures = 50;
     Surface& surface = m_videoback->surface();
     if (dest != Rect{0, 0, surface.width(), surface.height()}) return false;
+    if (m_eagerPictures > 0) {
+        --m_eagerPictures;
+        return false;
+    }
     // A kept picture belongs to one texture: its scaler is used under that texture's lock alone.
     if (!m_keptBack || m_keptBack->texture.lock() != m_videoback) m_keptBack = KeptFor{m_videoback, {}};
     if (!m_keptBack->picture) m_keptBack->picture = std::make_shared<KeptPicture>();
     std::lock_guard lock(surface.mutex());
+    // The picture kept here before went into the texture after all (drawn again, or read): the area
+    // draws each picture more than once, and converting it once at once costs less.
+    if (m_keptBack->picture->holding() && surface.deferredPicture() != m_keptBack->picture.get()) {
+        m_keptBack->picture->Release();
+        m_eagerPictures = kEagerPictures;
+        return false;
+    }
     if (!m_keptBack->picture->Keep(picture, width, height, PictureSource(width, height), surface.width(),
                                    surface.height())) {
         // Its scaler is gone with the failed sizes: the picture kept before is not written any more.

@@ -264,6 +264,7 @@ class TVideoTextureFFmpeg {
     };
     std::optional<KeptFor> m_keptShown;
     std::optional<KeptFor> m_keptBack;
+    int m_eagerPictures = 0;  // guarded by FObjectLock: pictures still to be converted at once
     VertexBufferPtr FvertexBuffer;
     kav::layers::TQuadVertices m_Vdef{};
 

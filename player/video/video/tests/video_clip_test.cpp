@@ -321,6 +321,64 @@ TEST_F(VideoClipTest, TextureIsAnsweredWhileAPictureIsBeingConverted) {
     texture.StopMovie();
 }
 
+// Pictures the area draws once each are kept and converted straight onto the frame; once a picture
+// is drawn twice, the pictures after it are converted into the texture as they come. The frame shows
+// each picture either way.
+TEST_F(VideoClipTest, PicturesDrawnOnceAreKeptAndPicturesDrawnAgainAreConvertedAsTheyCome) {
+    constexpr int kW = 64, kH = 48;
+    // The player's states: the texture's colour as it stands.
+    device_->SetRenderStates(RenderStates::Player());
+    TVideoTextureFFmpeg texture(clock_, {});
+    texture.Create(Info(kW, kH));
+    texture.Initialize();
+    ASSERT_FALSE(texture.OpenMovie(File("two-seconds.mp4"), nullptr));
+    texture.resumemovie();
+    ASSERT_TRUE(Eventually([&] { return texture.HandleEvents(); }));
+    texture.TranstionsComplete = true;
+    // Flat pictures of one colour each, handed to the texture as the player hands them.
+    std::vector<uint8_t> planes[3] = {std::vector<uint8_t>(kW * kH), std::vector<uint8_t>(kW * kH / 4),
+                                      std::vector<uint8_t>(kW * kH / 4)};
+    const auto hand = [&](bool red) {
+        std::fill(planes[0].begin(), planes[0].end(), static_cast<uint8_t>(red ? 81 : 41));
+        std::fill(planes[1].begin(), planes[1].end(), static_cast<uint8_t>(red ? 90 : 240));
+        std::fill(planes[2].begin(), planes[2].end(), static_cast<uint8_t>(red ? 240 : 110));
+        TFXPicture picture;
+        for (int p = 0; p < 3; ++p) {
+            picture.data[p] = planes[p].data();
+            picture.linesize[p] = p == 0 ? kW : kW / 2;
+        }
+        texture.OnPlayerFrameHook(picture, kPixFmtYuv420p, kW, kH, 0);
+    };
+    const auto kept = [&] {
+        const TexturePtr shown = texture.videotexture();
+        std::lock_guard lock(shown->surface().mutex());
+        return shown->surface().deferredPicture() != nullptr;
+    };
+    const auto drawAndCheck = [&](bool red, const char* when) {
+        device_->Clear({}, 0xFF000000u);
+        ASSERT_EQ(texture.shazzam_DrawScene(), kOk) << when;
+        const auto back = device_->GetRenderTarget();
+        std::lock_guard lock(back->mutex());
+        back->WriteDeferredFill();
+        EXPECT_TRUE(Near(back->Row(kH / 2)[kW / 2], red ? 0xFF0000 : 0x0000FF, 40))
+            << when << ": " << std::hex << back->Row(kH / 2)[kW / 2];
+    };
+    for (int picture = 0; picture < 4; ++picture) {
+        hand(picture % 2 == 0);
+        EXPECT_TRUE(kept()) << "picture " << picture << " drawn once";
+        drawAndCheck(picture % 2 == 0, "drawn once");
+    }
+    bool convertedAsItCame = false;
+    for (int picture = 0; picture < 4 && !convertedAsItCame; ++picture) {
+        hand(picture % 2 == 0);
+        convertedAsItCame = !kept();
+        drawAndCheck(picture % 2 == 0, "drawn first");
+        drawAndCheck(picture % 2 == 0, "drawn again");
+    }
+    EXPECT_TRUE(convertedAsItCame);
+    texture.StopMovie();
+}
+
 TEST_F(VideoClipTest, StreamThatChangesSizeIsRescaledToTheOpenedSize) {
     TVideoTextureFFmpeg texture(clock_, {});
     texture.Create(Info(64, 48));
