@@ -1,20 +1,22 @@
-// Decoding a ten-second full-HD H.264 clip through the video texture (player thread, conversion and
-// scaling into the area's texture), against the ffmpeg command line decoding the same clip with one
-// thread to the null muxer in the same iteration. Each run reports the CPU seconds the process used as
-// its time and, as "ratio", its CPU time over ffmpeg's; a run in which a picture of the clip did not
-// reach the texture is an error. Drawing the area into the frame and presenting it are not part of
-// this loop: scripts/measure-video measures the whole player process against the same reference (its
-// ratio comes out about 0.2 to 0.4 higher than this one's).
+// Playing a ten-second full-HD H.264 clip through the video texture as the player does (player thread,
+// each picture drawn into the frame when it comes, where it is converted), against the ffmpeg command
+// line decoding the same clip with one thread to the null muxer in the same iteration. Each run reports
+// the CPU seconds the process used as its time and, as "ratio", its CPU time over ffmpeg's; a run in
+// which the pictures of the clip did not reach the frame is an error. The clip plays at its own pace,
+// ten seconds a run. Presenting the frame is not part of this loop: scripts/measure-video measures the
+// whole player process against the same reference.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -88,10 +90,14 @@ std::vector<std::string> FfmpegNull(const std::string& clip, const std::string& 
 
 void BM_VideoTexture(benchmark::State& state) {
     const std::string clip = Clip();
-    // A manual clock lets the player decode as fast as it can instead of at 25 pictures a second.
-    kav::win::ManualClock clock;
+    // At the clip's own pace, so that the frame gets every picture, as the player's does.
+    kav::win::Clock& clock = kav::win::SystemClock();
     auto device = kav::d3d::SoftwareDevice::Create(
         kav::d3d::PresentParameters{kWidth, kHeight, kav::d3d::Format::X8R8G8B8, nullptr});
+    device->SetRenderStates(kav::d3d::RenderStates::Player());
+    // The frame's clear before each draw, black as the player's: a middle row all of it, the area drew
+    // nothing (the test picture has colour on every row).
+    constexpr uint32_t kClear = 0xFF000000u;
     double referenceTotal = 0;
     double candidateTotal = 0;
     for (auto _ : state) {
@@ -114,16 +120,37 @@ void BM_VideoTexture(benchmark::State& state) {
             return;
         }
         texture.resumemovie();
-        while (!texture.HandleEvents())
+        uint64_t drawnPicture = 0;
+        uint64_t draws = 0;
+        while (!texture.HandleEvents()) {
+            if (const uint64_t newest = texture.Pictures(); newest != drawnPicture) {
+                // A scene as the player's frame is: the clear under the picture is never written.
+                device->BeginScene();
+                device->Clear({}, kClear);
+                texture.shazzam_DrawScene();
+                device->EndScene();
+                const auto frame = device->GetRenderTarget();
+                std::lock_guard lock(frame->mutex());
+                frame->WriteDeferredFill();
+                const uint32_t* middle = frame->Row(kHeight / 2);
+                if (std::all_of(middle, middle + kWidth, [](uint32_t pixel) { return pixel == kClear; })) {
+                    state.SkipWithError("a picture did not reach the frame");
+                    return;
+                }
+                drawnPicture = newest;
+                ++draws;
+            }
             std::this_thread::sleep_for(1ms);
+        }
         const uint64_t pictures = texture.Pictures();
         texture.StopMovie();
         texture.Destroy();
         const double used = ProcessCpuSeconds() - before;
         candidateTotal += used;
         state.SetIterationTime(used);
-        if (pictures < static_cast<uint64_t>(kFrames)) {
-            state.SkipWithError("not every picture of the clip reached the texture");
+        // A busy machine may let two pictures come between two looks; most must have been drawn.
+        if (pictures < static_cast<uint64_t>(kFrames) || draws < pictures * 9 / 10) {
+            state.SkipWithError("the pictures of the clip did not reach the frame");
             return;
         }
     }
