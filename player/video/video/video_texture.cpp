@@ -431,7 +431,13 @@ bool TVideoTextureFFmpeg::KeepPicture(const TFXPicture& picture, int32_t width, 
     // Pictures converted into the texture at once for a while, after one kept was drawn more than once.
     constexpr int kEagerPictures = 50;
     Surface& surface = m_videoback->surface();
-    if (dest != Rect{0, 0, surface.width(), surface.height()}) return false;
+    // Only a picture of the texture's own size: scaling costs several conversions, which the decoder
+    // thread does beside the frame rather than the frame's own thread.
+    const Rect source = PictureSource(width, height);
+    if (dest != Rect{0, 0, surface.width(), surface.height()} || source.Width() != surface.width() ||
+        source.Height() != surface.height()) {
+        return false;
+    }
     if (m_eagerPictures > 0) {
         --m_eagerPictures;
         return false;
@@ -447,8 +453,7 @@ bool TVideoTextureFFmpeg::KeepPicture(const TFXPicture& picture, int32_t width, 
         m_eagerPictures = kEagerPictures;
         return false;
     }
-    if (!m_keptBack->picture->Keep(picture, width, height, PictureSource(width, height), surface.width(),
-                                   surface.height())) {
+    if (!m_keptBack->picture->Keep(picture, width, height, source, surface.width(), surface.height())) {
         // Its scaler is gone with the failed sizes: the picture kept before is not written any more.
         if (surface.deferredPicture() == m_keptBack->picture.get()) surface.DeferPicture(nullptr);
         return false;

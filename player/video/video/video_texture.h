@@ -209,7 +209,7 @@ class TVideoTextureFFmpeg {
     void copyframe3D(const TFXPicture& picture, int32_t width, int32_t height);
     void UploadPlanes(const TFXPicture& picture, int32_t width, int32_t height);
     // Keeps the picture for the texture not shown, to be converted when it is drawn or read, when it
-    // fills that whole texture (`dest`); false, with nothing kept, otherwise.
+    // fills that whole texture (`dest`) at its own size; false, with nothing kept, otherwise.
     bool KeepPicture(const TFXPicture& picture, int32_t width, int32_t height, const kav::d3d::Rect& dest);
     void Make2DPicture(int32_t width, int32_t height);
     // The part of a width x height picture that is shown: all of it, or the crop rectangle cut to it.

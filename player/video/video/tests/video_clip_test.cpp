@@ -141,6 +141,8 @@ class VideoClipTest : public ::testing::Test {
         return true;
     }
 
+    void PicturesDrawnOnceOrAgain(bool scaled);
+
     static inline std::unique_ptr<kav::testing::TempDir> dir_;
     kav::win::ManualClock clock_;
     std::shared_ptr<SoftwareDevice> device_;
@@ -325,11 +327,21 @@ TEST_F(VideoClipTest, TextureIsAnsweredWhileAPictureIsBeingConverted) {
 // is drawn twice, the pictures after it are converted into the texture as they come. The frame shows
 // each picture either way.
 TEST_F(VideoClipTest, PicturesDrawnOnceAreKeptAndPicturesDrawnAgainAreConvertedAsTheyCome) {
-    constexpr int kW = 64, kH = 48;
+    for (const bool scaled : {false, true}) {
+        PicturesDrawnOnceOrAgain(scaled);
+    }
+}
+
+// The same with pictures of the texture's size, or twice its size (which are scaled into it as they
+// come, never kept).
+void VideoClipTest::PicturesDrawnOnceOrAgain(bool scaled) {
+    SCOPED_TRACE(scaled ? "scaled" : "at the texture's size");
+    // Pictures of the clip's size (the picture shown is cut to it).
+    constexpr int kW = 32, kH = 32;
     // The player's states: the texture's colour as it stands.
     device_->SetRenderStates(RenderStates::Player());
     TVideoTextureFFmpeg texture(clock_, {});
-    texture.Create(Info(kW, kH));
+    texture.Create(scaled ? Info(kW / 2, kH / 2) : Info(kW, kH));
     texture.Initialize();
     ASSERT_FALSE(texture.OpenMovie(File("two-seconds.mp4"), nullptr));
     texture.resumemovie();
@@ -360,12 +372,12 @@ TEST_F(VideoClipTest, PicturesDrawnOnceAreKeptAndPicturesDrawnAgainAreConvertedA
         const auto back = device_->GetRenderTarget();
         std::lock_guard lock(back->mutex());
         back->WriteDeferredFill();
-        EXPECT_TRUE(Near(back->Row(kH / 2)[kW / 2], red ? 0xFF0000 : 0x0000FF, 40))
-            << when << ": " << std::hex << back->Row(kH / 2)[kW / 2];
+        EXPECT_TRUE(Near(back->Row(kH / 4)[kW / 4], red ? 0xFF0000 : 0x0000FF, 40))
+            << when << ": " << std::hex << back->Row(kH / 4)[kW / 4];
     };
     for (int picture = 0; picture < 4; ++picture) {
         hand(picture % 2 == 0);
-        EXPECT_TRUE(kept()) << "picture " << picture << " drawn once";
+        EXPECT_EQ(kept(), !scaled) << "picture " << picture << " drawn once";
         drawAndCheck(picture % 2 == 0, "drawn once");
     }
     bool convertedAsItCame = false;
