@@ -10,26 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/x11grab/xcb_replies.h"
+
 namespace kav::common {
 namespace {
 
 constexpr int kBytesPerPixel = 4;
-
-// Frees what xcb hands out with malloc.
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-// Bits per pixel of the server's pixmap format for `depth`; 0 when it has none.
-int BitsPerPixel(const xcb_setup_t* setup, std::uint8_t depth) {
-    xcb_format_iterator_t it = xcb_setup_pixmap_formats_iterator(setup);
-    for (; it.rem > 0; xcb_format_next(&it)) {
-        if (it.data->depth == depth) return it.data->bits_per_pixel;
-    }
-    return 0;
-}
 
 // Copies `height` rows of `width` pixels from server image data into packed B G R A rows.
 void CopyRows(const std::uint8_t* source, int width, int height, bool msbFirst, std::uint8_t* dest) {
@@ -116,7 +102,7 @@ struct X11ScreenGrabber::Impl {
         const std::size_t size = static_cast<std::size_t>(r.width) * r.height * kBytesPerPixel;
         if (!EnsureSegment(size)) return false;
         xcb_generic_error_t* error = nullptr;
-        Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
+        XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
             connection,
             xcb_shm_get_image(connection, root, static_cast<std::int16_t>(r.x),
                               static_cast<std::int16_t>(r.y), static_cast<std::uint16_t>(r.width),
@@ -132,7 +118,7 @@ struct X11ScreenGrabber::Impl {
 
     bool GrabPlain(const GrabRect& r, std::uint8_t* dest) {
         xcb_generic_error_t* error = nullptr;
-        Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        XcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
             connection,
             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(r.x),
                           static_cast<std::int16_t>(r.y), static_cast<std::uint16_t>(r.width),
@@ -162,7 +148,7 @@ std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::Open(const std::string& disp
     if (screens.rem == 0) return nullptr;
     const xcb_screen_t* screen = screens.data;
     if ((screen->root_depth != 24 && screen->root_depth != 32) ||
-        BitsPerPixel(setup, screen->root_depth) != 32) {
+        XcbBitsPerPixel(setup, screen->root_depth) != 32) {
         return nullptr;
     }
     impl->root = screen->root;
@@ -171,7 +157,7 @@ std::unique_ptr<X11ScreenGrabber> X11ScreenGrabber::Open(const std::string& disp
     impl->msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
 #if KAV_HAVE_XCB_SHM
     if (sharedMemory) {
-        Reply<xcb_shm_query_version_reply_t> shm(
+        XcbReply<xcb_shm_query_version_reply_t> shm(
             xcb_shm_query_version_reply(impl->connection, xcb_shm_query_version(impl->connection), nullptr));
         impl->shm = shm != nullptr;
     }

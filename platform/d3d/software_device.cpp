@@ -459,13 +459,11 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     } else {
         targetLock.lock();
     }
-    // The picture's pixels are read as they stand; the target's deferred clear, if any, is written by
-    // the bands together with their rows.
+    // The picture's pixels are read as they stand (what it keeps is written below, unless the draw
+    // takes it straight into the target); the target's deferred clear, if any, is written by the bands
+    // together with their rows.
     std::vector<Surface::DeferredFill> fill;
     const bool readsTarget = texture && &texture->surface() == &target;
-    // A picture the texture keeps is written below, unless the draw takes it straight into the target.
-    if (texture && (readsTarget || texture->surface().deferredPicture() == nullptr))
-        texture->surface().WriteDeferredFill();
     bool opaqueTarget = target.format() == Format::X8R8G8B8;
     // A quad that lies wholly on the clear and writes every pixel it covers takes its rectangle out of
     // the clear instead, which is then never written there; the rest of the clear stays deferred for

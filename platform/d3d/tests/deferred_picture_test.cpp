@@ -105,7 +105,7 @@ TEST(DeferredPicture, DrawsComeOutAsWithThePictureWrittenAtOnce) {
     };
     const Case cases[] = {
         {"one to one", 13, 21, 13 + kPictureW, 21 + kPictureH, 0xFFFFFFFFu, true},
-        {"one to one over the whole width", 0, 0, kPictureW, kPictureH, 0xFFFFFFFFu, true},
+        {"one to one at the corner", 0, 0, kPictureW, kPictureH, 0xFFFFFFFFu, true},
         {"half alpha", 13, 21, 13 + kPictureW, 21 + kPictureH, 0x80FFFFFFu, false},
         {"scaled", 13, 21, 13 + 2 * kPictureW, 21 + kPictureH, 0xFFFFFFFFu, false},
         {"cut by the target's edge", kW - 50, 21, kW - 50 + kPictureW, 21 + kPictureH, 0xFFFFFFFFu, false},

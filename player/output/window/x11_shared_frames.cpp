@@ -11,21 +11,19 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/x11grab/xcb_replies.h"
+
 namespace kav::output {
 namespace {
 
-// Frees what xcb hands out with malloc.
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
+using kav::common::XcbBitsPerPixel;
+using kav::common::XcbReply;
 
 // Whether the server takes shared memory as file descriptors (MIT-SHM 1.2).
 bool TakesSharedMemoryFds(xcb_connection_t* connection) {
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
     if (extension == nullptr || !extension->present) return false;
-    Reply<xcb_shm_query_version_reply_t> version(
+    XcbReply<xcb_shm_query_version_reply_t> version(
         xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
     return version &&
            (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
@@ -43,14 +41,6 @@ const xcb_visualtype_t* FindVisual(const xcb_setup_t* setup, xcb_visualid_t id) 
         }
     }
     return nullptr;
-}
-
-// Bits per pixel of the server's images of `depth`; 0 when it has none.
-int BitsPerPixel(const xcb_setup_t* setup, uint8_t depth) {
-    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem > 0; xcb_format_next(&format)) {
-        if (format.data->depth == depth) return format.data->bits_per_pixel;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -131,15 +121,15 @@ bool X11SharedFrames::SuitableLocked(uint32_t window) {
     if (target_.window == window) return target_.suitable;
     if (target_.context != 0) xcb_free_gc(connection_, target_.context);
     target_ = Target{window, 0, false};
-    Reply<xcb_get_geometry_reply_t> geometry(
+    XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
-    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
         connection_, xcb_get_window_attributes(connection_, window), nullptr));
     if (!geometry || !attributes) return false;
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual);
     // The frame's bytes as they lie: B, G, R and an unused byte, which a 24-bit window does not show.
-    const bool suitable = geometry->depth == 24 && BitsPerPixel(setup, 24) == 32 &&
+    const bool suitable = geometry->depth == 24 && XcbBitsPerPixel(setup, 24) == 32 &&
                           setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST && visual != nullptr &&
                           visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR && visual->red_mask == 0xFF0000u &&
                           visual->green_mask == 0x00FF00u && visual->blue_mask == 0x0000FFu;

@@ -443,22 +443,22 @@ bool TVideoTextureFFmpeg::KeepPicture(const TFXPicture& picture, int32_t width, 
         return false;
     }
     // A kept picture belongs to one texture: its scaler is used under that texture's lock alone.
-    if (!m_keptBack || m_keptBack->texture.lock() != m_videoback) m_keptBack = KeptFor{m_videoback, {}};
-    if (!m_keptBack->picture) m_keptBack->picture = std::make_shared<KeptPicture>();
+    if (m_keptBack.texture.lock() != m_videoback)
+        m_keptBack = KeptFor{m_videoback, std::make_shared<KeptPicture>()};
     std::lock_guard lock(surface.mutex());
     // The picture kept here before went into the texture after all (drawn again, or read): the area
     // draws each picture more than once, and converting it once at once costs less.
-    if (m_keptBack->picture->holding() && surface.deferredPicture() != m_keptBack->picture.get()) {
-        m_keptBack->picture->Release();
+    if (m_keptBack.picture->holding() && surface.deferredPicture() != m_keptBack.picture.get()) {
+        m_keptBack.picture->Release();
         m_eagerPictures = kEagerPictures;
         return false;
     }
-    if (!m_keptBack->picture->Keep(picture, width, height, source, surface.width(), surface.height())) {
+    if (!m_keptBack.picture->Keep(picture, width, height, source, surface.width(), surface.height())) {
         // Its scaler is gone with the failed sizes: the picture kept before is not written any more.
-        if (surface.deferredPicture() == m_keptBack->picture.get()) surface.DeferPicture(nullptr);
+        if (surface.deferredPicture() == m_keptBack.picture.get()) surface.DeferPicture(nullptr);
         return false;
     }
-    surface.DeferPicture(m_keptBack->picture);
+    surface.DeferPicture(m_keptBack.picture);
     return true;
 }
 

@@ -262,8 +262,8 @@ class TVideoTextureFFmpeg {
         std::weak_ptr<kav::d3d::Texture> texture;
         std::shared_ptr<KeptPicture> picture;
     };
-    std::optional<KeptFor> m_keptShown;
-    std::optional<KeptFor> m_keptBack;
+    KeptFor m_keptShown;
+    KeptFor m_keptBack;
     int m_eagerPictures = 0;  // guarded by FObjectLock: pictures still to be converted at once
     VertexBufferPtr FvertexBuffer;
     kav::layers::TQuadVertices m_Vdef{};
