@@ -86,7 +86,7 @@ class AreaFramePage {
 // Makes a kind's frame on `page` (the frame is owned by the page widget).
 using AreaFramePageFactory = std::unique_ptr<AreaFramePage> (*)(const AreaFrameHost& host, QWidget* page);
 
-// Lays `frame` over the whole of `page`.
+// Lays `frame` over the whole of `page`, scrolling when the page is shorter than the frame.
 void PlaceFrameOnPage(QWidget* page, QWidget* frame);
 
 }  // namespace kav::editors::areaframe

@@ -402,8 +402,6 @@ void TMain::FormShow() {
     if (shown_) return;
     shown_ = true;
 
-    MoveToWorkAreaCorner();
-    PlaceWhenFramed();
     if (settings_.WndRectCount > 1) Button("TBtn_PLAYALL")->setVisible(true);
 
     const kav::model::WeatherServiceHosts weatherHosts{settings_.FirstService, settings_.SecondService};
@@ -436,6 +434,9 @@ void TMain::FormShow() {
 
     RzPC_FrameAll_->setCurrentIndex(1);
     SelectScreenTab(0);
+    // Placed once the language, the frames and the welcome picture have given the window its size.
+    MoveToWorkAreaCorner();
+    PlaceWhenFramed();
 
     // The start-up timer enables the window again.
     setEnabled(false);

@@ -33,7 +33,7 @@ TEST(MainWindowCellFrameTest, TableAreaShowsItsFrameAndMakesATable) {
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddTable1")->trigger();
     EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 9);
-    auto* frame = w.RzPC_FrameAll()->widget(9)->findChild<kav::editors::celltable::TframCell*>();
+    auto* frame = w.RzPC_FrameAll()->widget(9)->findChild<kav::editors::celltable::TframCell*>("framCell");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->lstboxCell->count(), 0);
     QTimer::singleShot(0, [] {
@@ -64,7 +64,7 @@ TEST(MainWindowCellFrameTest, OpenEditorPagesReachTheEditCanvas) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddTable1")->trigger();
-    auto* frame = w.RzPC_FrameAll()->widget(9)->findChild<kav::editors::celltable::TframCell*>();
+    auto* frame = w.RzPC_FrameAll()->widget(9)->findChild<kav::editors::celltable::TframCell*>("framCell");
     ASSERT_NE(frame, nullptr);
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     ASSERT_EQ(renderer.Selection().fselareaid, 0);

@@ -385,7 +385,10 @@ TEST(OperatorWayTest, EveryKindFromTheEditMenuWithItsContentSurvivesSaveReopenAn
     };
     // The subtitle editor (the vertical one for a vertical subtitle).
     const auto typeSubtitle = [](QWidget* page) {
-        auto* frame = page->findChild<kav::editors::singleline::TframSingleLine*>();
+        // The horizontal and the vertical frame share the type; the page holds one of them.
+        kav::editors::singleline::TframSingleLine* frame = nullptr;
+        for (QWidget* child : page->findChildren<QWidget*>())
+            if ((frame = dynamic_cast<kav::editors::singleline::TframSingleLine*>(child)) != nullptr) break;
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(
             TypeALine<kav::editors::textedit::TFrm_edittxts>(frame->sbtnNew, [](auto& e) { return e.rve; }));

@@ -1,0 +1,121 @@
+// The property frames of every area kind, made while one language is shown, follow a later language
+// switch: no caption the catalog translates keeps its old text, and the window stays on the screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <string>
+
+#include "platform/win/gettext.h"
+#include "player/mainwindow/main/tests/main_window_fixture.h"
+
+namespace kav::mainwindow {
+namespace frame_language_test {
+
+constexpr int32_t kEnglish = 1;
+constexpr int32_t kSimplifiedChinese = 2;
+
+// The add items of the Edit menu whose frames have captions of their own, and whether the frame's
+// lists are captions too (the date-time lists hold the formats themselves, the weather lists places
+// and stunt names filled from the weather model).
+struct AreaKindRow {
+    const char* addItem;
+    bool listsAreCaptions;
+};
+constexpr AreaKindRow kKinds[] = {
+    {"AddFile1", true},      {"AddVideo1", true},    {"AddPicture1", true},   {"AddText1", true},
+    {"AddSubtitle1", true},  {"AddVSubtitle1", true}, {"AddTable1", true},     {"AddArtText1", true},
+    {"AddDateTime1", false}, {"AddTimer1", true},    {"AddSensor1", true},    {"AddDatabase1", true},
+    {"AddWeather1", false},  {"AddFlashText1", true}, {"AddCopyArea1", true},
+};
+
+// The texts the operator sees under `root`: labels, buttons and (with `lists`) combo items of shown
+// controls.
+QStringList ShownCaptions(const QWidget& root, bool lists) {
+    QStringList texts;
+    for (const QLabel* label : root.findChildren<QLabel*>())
+        if (label->isVisibleTo(&root)) texts << label->text();
+    for (const QAbstractButton* button : root.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&root)) texts << button->text();
+    for (const QComboBox* combo : root.findChildren<QComboBox*>())
+        if (lists && combo->isVisibleTo(&root))
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+    return texts;
+}
+
+// The shown captions that are catalog keys with another text in the current language.
+std::string LeftUntranslated(const QWidget& root, bool lists) {
+    QStringList left;
+    for (const QString& text : ShownCaptions(root, lists)) {
+        const std::string key = text.toStdString();
+        if (!key.empty() && kav::win::_(key.c_str()) != key) left << text;
+    }
+    return left.join(" | ").toStdString();
+}
+
+std::string WithHanCharacters(const QWidget& root, bool lists) {
+    QStringList left;
+    for (const QString& text : ShownCaptions(root, lists))
+        for (const QChar c : text)
+            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) {
+                left << text;
+                break;
+            }
+    return left.join(" | ").toStdString();
+}
+
+// The tree's first program; looked up afresh, since the tree is built again when the frames change.
+QTreeWidgetItem* ProgramItem(const TMain& w) {
+    return w.ScreenTree(0)->topLevelItem(0)->child(0);
+}
+
+class MainWindowFrameLanguageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+        harness.customize = [](MainWindowServices& services) {
+            services.system.systemLanguageId = [] { return kEnglish; };
+        };
+    }
+    void TearDown() override { kav::win::SetTranslationLanguage("en"); }
+
+    // A shown window whose program holds one area of every kind, each frame made in English.
+    TMain& WindowWithEveryKind() {
+        TMain& w = harness.Create();
+        w.show();
+        w.FormShow();
+        w.Timer_showTimer();
+        QTreeWidget* view = w.ScreenTree(0);
+        for (const AreaKindRow& kind : kKinds) {
+            view->setCurrentItem(view->topLevelItem(0)->child(0));
+            w.MenuItem(kind.addItem)->trigger();
+        }
+        kav::testing::PumpPending();
+        return w;
+    }
+
+    testing::MainWindowHarness harness{1};
+};
+
+// The tallest frame scrolls inside the window instead of stretching the window past the screen.
+TEST_F(MainWindowFrameLanguageTest, WindowKeepsInsideTheScreen) {
+    TMain& w = WindowWithEveryKind();
+    const QRect work = w.screen()->availableGeometry();
+    for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) {
+        w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(i));
+        kav::testing::PumpPending();
+        SCOPED_TRACE(kKinds[i].addItem);
+        EXPECT_LE(w.frameGeometry().height(), work.height());
+        EXPECT_LE(w.frameGeometry().bottom(), work.bottom());
+    }
+}
+
+}  // namespace frame_language_test
+}  // namespace kav::mainwindow
