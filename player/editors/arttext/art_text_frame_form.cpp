@@ -21,6 +21,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/foundation/lists/colorful_name_bitmaps.h"
 #include "player/model/arttext/art_text_element.h"
@@ -28,8 +29,10 @@
 namespace kav::editors::arttext {
 
 using kav::dialogs::Q;
+using kav::editors::framebase::Caption;
 using kav::editors::framebase::FromBgr;
 using kav::editors::framebase::GaugeStyle;
+using kav::editors::framebase::Keyed;
 using kav::editors::framebase::PaintBgr;
 using kav::editors::framebase::TextureSet;
 using kav::editors::framebase::ToBgr;
@@ -140,7 +143,7 @@ void TframArtText::Build() {
     body_ = new QWidget(this);
     base_->Body()->addWidget(body_);
     auto* form = new QFormLayout(body_);
-    CBallconnect = new QCheckBox(T("Head-to-tail"), body_);
+    CBallconnect = Keyed(new QCheckBox(body_), "Head-to-tail");
     CBallconnect->setObjectName("CBallconnect");
     form->addRow(CBallconnect);
     MemoText = new QPlainTextEdit(body_);
@@ -151,7 +154,7 @@ void TframArtText::Build() {
 
     cbFont = new QComboBox(body_);
     cbFont->setObjectName("cbFont");
-    form->addRow(T("Font"), cbFont);
+    form->addRow(Caption(body_, "Font"), cbFont);
     cbFontSize = new QComboBox(body_);
     cbFontSize->setObjectName("cbFontSize");
     cbFontSize->setEditable(true);
@@ -174,15 +177,15 @@ void TframArtText::Build() {
     sbtnBold = styleButton("sbtnBold", "B");
     sbtnI = styleButton("sbtnI", "I");
     sbtnU = styleButton("sbtnU", "U");
-    form->addRow(T("Font Size"), styleRow);
+    form->addRow(Caption(body_, "Font Size"), styleRow);
     cmbposition = new QComboBox(body_);
     cmbposition->setObjectName("cmbposition");
     Fill(cmbposition, kPositions);
-    form->addRow(T("Vertical alignment"), cmbposition);
+    form->addRow(Caption(body_, "Vertical alignment"), cmbposition);
 
     sbtntxteffect = new QToolButton(body_);
     sbtntxteffect->setObjectName("sbtntxteffect");
-    sbtntxteffect->setText(T("Text effects"));
+    Keyed(sbtntxteffect, "Text effects");
     sbtntxteffect->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     PopupMenu_fontlist = new QMenu(sbtntxteffect);
     PopupMenu_fontlist->setObjectName("PopupMenu_fontlist");
@@ -202,8 +205,8 @@ void TframArtText::Build() {
         auto* row = new QFormLayout(page);
         sbtnOutlineColor = ColourButton(page, "sbtnOutlineColor");
         SpEdt_outline = Spin(page, "SpEdt_outline", 1, 10);
-        row->addRow(T("Outline color"), sbtnOutlineColor);
-        row->addRow(T("Outline width"), SpEdt_outline);
+        row->addRow(Caption(body_, "Outline color"), sbtnOutlineColor);
+        row->addRow(Caption(body_, "Outline width"), SpEdt_outline);
         RzPageControl1->addWidget(page);
     }
     {
@@ -213,8 +216,8 @@ void TframArtText::Build() {
         Spedt_shadowx = Spin(page, "Spedt_shadowx", 0, 10);
         Spedt_shadowy = Spin(page, "Spedt_shadowy", 0, 10);
         Spedt_shadowy->setVisible(false);
-        row->addRow(T("Shadow color"), sbtnshadowColor);
-        row->addRow(T("Shadow offset"), Spedt_shadowx);
+        row->addRow(Caption(body_, "Shadow color"), sbtnshadowColor);
+        row->addRow(Caption(body_, "Shadow offset"), Spedt_shadowx);
         RzPageControl1->addWidget(page);
     }
     {
@@ -224,10 +227,10 @@ void TframArtText::Build() {
         ColorPickerButton4 = ColourButton(page, "ColorPickerButton4");
         SpinEdit4 = Spin(page, "SpinEdit4", 0, 10);
         SpinEdit6 = Spin(page, "SpinEdit6", 1, 10);
-        row->addRow(T("Shadow color"), ColorPickerButton3);
-        row->addRow(T("Outline color"), ColorPickerButton4);
-        row->addRow(T("Shadow offset"), SpinEdit4);
-        row->addRow(T("Outline width"), SpinEdit6);
+        row->addRow(Caption(body_, "Shadow color"), ColorPickerButton3);
+        row->addRow(Caption(body_, "Outline color"), ColorPickerButton4);
+        row->addRow(Caption(body_, "Shadow offset"), SpinEdit4);
+        row->addRow(Caption(body_, "Outline width"), SpinEdit6);
         RzPageControl1->addWidget(page);
     }
     form->addRow(RzPageControl1);
@@ -235,7 +238,7 @@ void TframArtText::Build() {
     sbtnbkcolorful = new QToolButton(body_);
     sbtnbkcolorful->setObjectName("sbtnbkcolorful");
     sbtnbkcolorful->setCheckable(true);
-    sbtnbkcolorful->setText(T("Colorful"));
+    Keyed(sbtnbkcolorful, "Colorful");
     sbtnbkcolorful->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     cmb_gcolor = new QComboBox(body_);
     cmb_gcolor->setObjectName("cmb_gcolor");
@@ -263,23 +266,23 @@ void TframArtText::Build() {
     colorfulRow->addWidget(sbtnbkcolorful);
     colorfulRow->addWidget(cmb_gcolor);
     form->addRow(colorfulRow);
-    form->addRow(T("Effect"), cmb_geffect);
-    form->addRow(T("Speed"), cmb_gspeed);
+    form->addRow(Caption(body_, "Effect"), cmb_geffect);
+    form->addRow(Caption(body_, "Speed"), cmb_gspeed);
 
     cbDirection = new QComboBox(body_);
     cbDirection->setObjectName("cbDirection");
     Fill(cbDirection, kDirections);
-    form->addRow(T("Display stunts"), cbDirection);
+    form->addRow(Caption(body_, "Display stunts"), cbDirection);
     cbrunspeed = new QComboBox(body_);
     cbrunspeed->setObjectName("cbrunspeed");
     for (int i = 1; i <= 6; ++i)
         cbrunspeed->addItem(QString::number(i));
-    form->addRow(T("Run Speed"), cbrunspeed);
+    form->addRow(Caption(body_, "Run Speed"), cbrunspeed);
     SpEdtDelay = Spin(body_, "SpEdtDelay", 1, 5000);
     SpEdtDelay->setValue(10);
-    form->addRow(T("Hold time(0.5s)"), SpEdtDelay);
+    form->addRow(Caption(body_, "Hold time(0.5s)"), SpEdtDelay);
 
-    chk_txtbksetup = new QCheckBox(T("Background Setup"), body_);
+    chk_txtbksetup = Keyed(new QCheckBox(body_), "Background Setup");
     chk_txtbksetup->setObjectName("chk_txtbksetup");
     form->addRow(chk_txtbksetup);
     background = kav::editors::framebase::MakeBackgroundBlock(body_);
@@ -439,6 +442,7 @@ void TframArtText::translate(int32_t n) {
 
 void TframArtText::Retranslate() {
     showing_ = true;
+    kav::editors::framebase::RetranslateKeys(this);
     Fill(cmbposition, kPositions);
     Fill(cbDirection, kDirections);
     const auto names = ColorfulEffectNames();

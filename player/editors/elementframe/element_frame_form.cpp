@@ -35,39 +35,7 @@ using kav::editors::framebase::ToBgr;
 using kav::win::_;
 
 QString Tr(const char* key) {
-    return key == nullptr || *key == '\0' ? QString() : Q(_(key));
-}
-
-QLabel* Caption(QWidget* parent, const char* key) {
-    return Keyed(new QLabel(parent), key);
-}
-
-QComboBox* KeyedCombo(QWidget* parent, const QString& name, const std::vector<const char*>& keys) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    QStringList stored;
-    for (const char* key : keys) {
-        combo->addItem(Tr(key));
-        stored << QString::fromUtf8(key);
-    }
-    combo->setProperty("catalogItems", stored);
-    return combo;
-}
-
-void RetranslateKeys(QWidget* root) {
-    auto text = [](const QObject* object) { return object->property("catalogKey").toString().toUtf8(); };
-    for (QLabel* label : root->findChildren<QLabel*>())
-        if (label->property("catalogKey").isValid()) label->setText(Tr(text(label).constData()));
-    for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
-        if (button->property("catalogKey").isValid()) button->setText(Tr(text(button).constData()));
-    for (QAction* action : root->findChildren<QAction*>())
-        if (action->property("catalogKey").isValid()) action->setText(Tr(text(action).constData()));
-    for (QComboBox* combo : root->findChildren<QComboBox*>()) {
-        const QStringList keys = combo->property("catalogItems").toStringList();
-        const QSignalBlocker quiet(combo);
-        for (int i = 0; i < std::min<int>(combo->count(), static_cast<int>(keys.size())); ++i)
-            combo->setItemText(i, Tr(keys[i].toUtf8().constData()));
-    }
+    return framebase::CatalogText(key);
 }
 
 bool FontInstalled(const std::string& family) {

@@ -13,6 +13,7 @@
 
 #include "player/editors/elementframe/element_frame.h"
 #include "player/editors/framebase/frame_main_form.h"
+#include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/texture/texture_picker.h"
 #include "player/editors/framebase/texture/texture_picker_form.h"
 
@@ -29,20 +30,10 @@ namespace kav::editors::elementframe {
 
 // The translated text of a catalog key (an empty key stays empty).
 QString Tr(const char* key);
-// Gives a label or button the translated text of `key` and remembers the key for a language switch.
-template <class Widget>
-Widget* Keyed(Widget* widget, const char* key) {
-    widget->setProperty("catalogKey", QString::fromUtf8(key));
-    widget->setText(Tr(key));
-    return widget;
-}
-// A row caption of a form layout.
-QLabel* Caption(QWidget* parent, const char* key);
-// A combo named `name` with the translated items of `keys`, remembered for a language switch.
-QComboBox* KeyedCombo(QWidget* parent, const QString& name, const std::vector<const char*>& keys);
-// Gives every remembered text under `root` (labels, buttons, combo items, menu items) the current
-// language.
-void RetranslateKeys(QWidget* root);
+using framebase::Caption;
+using framebase::Keyed;
+using framebase::KeyedCombo;
+using framebase::RetranslateKeys;
 
 // Whether the family is installed on this computer.
 bool FontInstalled(const std::string& family);

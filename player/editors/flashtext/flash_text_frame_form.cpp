@@ -14,13 +14,16 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/model/flashtext/flash_text_element.h"
 
 namespace kav::editors::flashtext {
 
 using kav::dialogs::Q;
+using kav::editors::framebase::Caption;
 using kav::editors::framebase::FromBgr;
+using kav::editors::framebase::Keyed;
 using kav::editors::framebase::TextureSet;
 using kav::editors::framebase::ToBgr;
 using kav::editors::framebase::ToolButton;
@@ -56,22 +59,22 @@ TframFlashText::TframFlashText(kav::win::Prompter& prompter, FlashTextFrameWirin
     auto* form = new QFormLayout(itemControls_);
     edtName = new QLineEdit(itemControls_);
     edtName->setObjectName("edtName");
-    form->addRow(Q(_("Text Name")), edtName);
+    form->addRow(Caption(itemControls_, "Text Name"), edtName);
     cbStunt = new QComboBox(itemControls_);
     cbStunt->setObjectName("cbStunt");
-    form->addRow(Q(_("Display stunts")), cbStunt);
+    form->addRow(Caption(itemControls_, "Display stunts"), cbStunt);
     cbtextspeed = new QComboBox(itemControls_);
     cbtextspeed->setObjectName("cbtextspeed");
     for (const std::string& name : FlashSpeedNames())
         cbtextspeed->addItem(Q(name));
-    form->addRow(Q(_("Run Speed")), cbtextspeed);
+    form->addRow(Caption(itemControls_, "Run Speed"), cbtextspeed);
     SpEdtDelay = new QSpinBox(itemControls_);
     SpEdtDelay->setObjectName("SpEdtDelay");
     SpEdtDelay->setRange(1, 5000);
     SpEdtDelay->setValue(10);
-    form->addRow(Q(_("Hold time(0.5s)")), SpEdtDelay);
+    form->addRow(Caption(itemControls_, "Hold time(0.5s)"), SpEdtDelay);
     // Shows whether an item has a background; items only have one from older projects.
-    chk_txtbksetup = new QCheckBox(Q(_("Background Setup")), itemControls_);
+    chk_txtbksetup = Keyed(new QCheckBox(itemControls_), "Background Setup");
     chk_txtbksetup->setObjectName("chk_txtbksetup");
     chk_txtbksetup->setEnabled(false);
     form->addRow(chk_txtbksetup);
@@ -160,6 +163,7 @@ void TframFlashText::addstuntlist() {
 
 void TframFlashText::translate(int32_t n) {
     base_->translate(n);
+    kav::editors::framebase::RetranslateKeys(this);
     addstuntlist();
     ShowView();
 }

@@ -9,14 +9,12 @@
 #include <QToolButton>
 
 #include "platform/win/gettext.h"
-#include "platform/win/qt_text.h"
+#include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_form.h"
 
 namespace kav::editors::framebase {
 
 namespace {
-
-using kav::win::Tr;
 
 QPushButton* PickerButton(QWidget* page, const char* name) {
     auto* row = new QHBoxLayout(page);
@@ -33,10 +31,9 @@ BackgroundBlock MakeBackgroundBlock(QWidget* parent) {
     BackgroundBlock c;
     c.block = new QWidget(parent);
     auto* layout = new QFormLayout(c.block);
-    c.ComboBox1 = new QComboBox(c.block);
-    c.ComboBox1->setObjectName("ComboBox1");
-    c.ComboBox1->addItems({Tr("Texture Background 1"), Tr("Texture Background 2"), Tr("Gradient Background"),
-                           Tr("Picture Background"), Tr("Pure Background")});
+    c.ComboBox1 = KeyedCombo(c.block, QStringLiteral("ComboBox1"),
+                             {"Texture Background 1", "Texture Background 2", "Gradient Background",
+                              "Picture Background", "Pure Background"});
     layout->addRow(c.ComboBox1);
     c.RzPC_background = new QStackedWidget(c.block);
     c.RzPC_background->setObjectName("RzPC_background");
@@ -61,12 +58,10 @@ BackgroundBlock MakeBackgroundBlock(QWidget* parent) {
     {
         QWidget* page = c.RzPC_background->widget(3);
         auto* row = new QFormLayout(page);
-        c.cmbPicShowMode = new QComboBox(page);
-        c.cmbPicShowMode->setObjectName("cmbPicShowMode");
-        c.cmbPicShowMode->addItems({Tr("Stretch"), Tr("Aspect"), Tr("Cut")});
+        c.cmbPicShowMode = KeyedCombo(page, QStringLiteral("cmbPicShowMode"), {"Stretch", "Aspect", "Cut"});
         c.btn_pic = new QPushButton(QStringLiteral("..."), page);
         c.btn_pic->setObjectName("btn_pic");
-        row->addRow(Tr("Display Effect"), c.cmbPicShowMode);
+        row->addRow(Caption(page, "Display Effect"), c.cmbPicShowMode);
         row->addRow(c.btn_pic);
     }
     {
@@ -74,7 +69,7 @@ BackgroundBlock MakeBackgroundBlock(QWidget* parent) {
         auto* row = new QFormLayout(page);
         c.ColorPickerBtn_single = new QPushButton(page);
         c.ColorPickerBtn_single->setObjectName("ColorPickerBtn_single");
-        row->addRow(Tr("Color Selected"), c.ColorPickerBtn_single);
+        row->addRow(Caption(page, "Color Selected"), c.ColorPickerBtn_single);
     }
     layout->addRow(c.RzPC_background);
     c.edt_alphabk = new QLineEdit(QStringLiteral("100"), c.block);
@@ -86,7 +81,7 @@ BackgroundBlock MakeBackgroundBlock(QWidget* parent) {
     auto* alphaRow = new QHBoxLayout;
     alphaRow->addWidget(c.edt_alphabk, 1);
     alphaRow->addWidget(c.spbtn_alphabk);
-    layout->addRow(Tr("Alpha"), alphaRow);
+    layout->addRow(Caption(c.block, "Alpha"), alphaRow);
     return c;
 }
 

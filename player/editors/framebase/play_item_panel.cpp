@@ -8,13 +8,11 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "platform/win/qt_text.h"
+#include "player/editors/framebase/keyed_text.h"
 
 namespace kav::editors::framebase {
 
 namespace {
-
-using kav::win::Tr;
 
 template <class Widget>
 Widget* Named(Widget* widget, const char* objectName) {
@@ -37,9 +35,9 @@ PlayItemPanel MakePlayItemPanel(QWidget* owner, const PlayItemPanelLook& look) {
     p.panel = new QWidget(owner);
     auto* form = new QFormLayout(p.panel);
     p.name = Named(new QLineEdit(p.panel), look.nameObject);
-    form->addRow(Tr(look.nameCaption), p.name);
+    form->addRow(Caption(p.panel, look.nameCaption), p.name);
     p.stunt = Named(new QComboBox(p.panel), look.stuntObject);
-    form->addRow(Tr("Display stunts"), p.stunt);
+    form->addRow(Caption(p.panel, "Display stunts"), p.stunt);
     p.direction = new QComboBox(p.panel);
     p.direction->setVisible(false);
     p.firstSpeed = SpeedCombo(p.panel, look.firstSpeed);
@@ -47,17 +45,17 @@ PlayItemPanel MakePlayItemPanel(QWidget* owner, const PlayItemPanelLook& look) {
     auto* speeds = new QHBoxLayout;
     speeds->addWidget(p.firstSpeed);
     speeds->addWidget(p.secondSpeed);
-    p.speedLabel = new QLabel(Tr("Run Speed"), p.panel);
+    p.speedLabel = Caption(p.panel, "Run Speed");
     form->addRow(p.speedLabel, speeds);
     p.delay = Named(new QSpinBox(p.panel), look.delayObject);
     p.delay->setRange(1, 5000);
     p.delay->setValue(10);
-    form->addRow(Tr("Hold time(0.5s)"), p.delay);
-    p.position = Named(new QComboBox(p.panel), look.positionObject);
-    p.position->addItems({Tr("Align Top"), Tr("Align Middle"), Tr("Align Bottom")});
+    form->addRow(Caption(p.panel, "Hold time(0.5s)"), p.delay);
+    p.position =
+        Named(KeyedCombo(p.panel, {}, {"Align Top", "Align Middle", "Align Bottom"}), look.positionObject);
     p.position->setCurrentIndex(1);
-    form->addRow(Tr("Vertical alignment"), p.position);
-    p.background = Named(new QCheckBox(Tr("Background Setup"), p.panel), look.backgroundObject);
+    form->addRow(Caption(p.panel, "Vertical alignment"), p.position);
+    p.background = Named(Keyed(new QCheckBox(p.panel), "Background Setup"), look.backgroundObject);
     form->addRow(p.background);
     p.block = MakeBackgroundBlock(p.panel);
     form->addRow(p.block.block);

@@ -26,6 +26,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/mediadialogs/media_messages.h"
 #include "player/editors/mediadialogs/media_url_dialog_form.h"
@@ -37,7 +38,10 @@
 namespace kav::editors::mediaframe {
 
 using kav::dialogs::Q;
+using kav::editors::framebase::Caption;
 using kav::editors::framebase::FromBgr;
+using kav::editors::framebase::Keyed;
+using kav::editors::framebase::KeyedCombo;
 using kav::editors::framebase::PaintBgr;
 using kav::editors::framebase::ToBgr;
 using kav::editors::framebase::ToolButton;
@@ -72,7 +76,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value) 
 }
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
-    auto* box = new QCheckBox(Q(_(text)), parent);
+    auto* box = Keyed(new QCheckBox(parent), text);
     box->setObjectName(name);
     return box;
 }
@@ -91,9 +95,11 @@ QStringList Numbers(int from, int to) {
     return items;
 }
 
-QStringList Effects(int count) {
-    QStringList items{Q(_("Stretch")), Q(_("Aspect")), Q(_("Cut"))};
-    return items.mid(0, count);
+// A combo of the first `count` display effects.
+QComboBox* EffectCombo(QWidget* parent, const char* name, int count) {
+    std::vector<const char*> keys{"Stretch", "Aspect", "Cut"};
+    keys.resize(static_cast<size_t>(count));
+    return KeyedCombo(parent, QString::fromLatin1(name), keys);
 }
 
 int64_t Seconds(const QTime& time) {
@@ -261,15 +267,15 @@ TframFile::TframFile(kav::win::Prompter& prompter, MediaFrameWiring wiring, QWid
     layout->addWidget(chk_filebksetup);
     backgroundBlock = new QWidget(this);
     auto* bk = new QFormLayout(backgroundBlock);
-    ComboBox_backmode =
-        Combo(backgroundBlock, "ComboBox_backmode", {Q(_("Pure Background")), Q(_("Picture Background"))});
+    ComboBox_backmode = KeyedCombo(backgroundBlock, QStringLiteral("ComboBox_backmode"),
+                                   {"Pure Background", "Picture Background"});
     bk->addRow(ComboBox_backmode);
     sbtnBackColor = new QPushButton(backgroundBlock);
     sbtnBackColor->setObjectName("sbtnBackColor");
-    bk->addRow(Q(_("Color Selected")), sbtnBackColor);
-    cmbbkpicShowMode = Combo(backgroundBlock, "cmbbkpicShowMode", Effects(3));
-    bk->addRow(Q(_("Show Type")), cmbbkpicShowMode);
-    btnSelBackPic = new QPushButton(Q(_("Picture Select")), backgroundBlock);
+    bk->addRow(Caption(nullptr, "Color Selected"), sbtnBackColor);
+    cmbbkpicShowMode = EffectCombo(backgroundBlock, "cmbbkpicShowMode", 3);
+    bk->addRow(Caption(nullptr, "Show Type"), cmbbkpicShowMode);
+    btnSelBackPic = Keyed(new QPushButton(backgroundBlock), "Picture Select");
     btnSelBackPic->setObjectName("btnSelBackPic");
     bk->addRow(btnSelBackPic);
     layout->addWidget(backgroundBlock);
@@ -317,23 +323,23 @@ void TframFile::BuildPages(QWidget* parent) {
     }
     {
         auto* row = new QVBoxLayout(pages->widget(static_cast<int>(MediaPage::Empty)));
-        auto* label = new QLabel(Q(_("Please Add Files......")), pages->widget(0));
+        auto* label = Caption(pages->widget(0), "Please Add Files......");
         label->setObjectName("lblempty");
         row->addWidget(label);
     }
     {
         QWidget* page = pages->widget(static_cast<int>(MediaPage::Picture));
         auto* form = new QFormLayout(page);
-        cbEffection = Combo(page, "cbEffection", Effects(3));
-        form->addRow(Q(_("Display Effect")), cbEffection);
+        cbEffection = EffectCombo(page, "cbEffection", 3);
+        form->addRow(Caption(nullptr, "Display Effect"), cbEffection);
         cbStut = Combo(page, "cbStut");
-        form->addRow(Q(_("Display stunts")), cbStut);
+        form->addRow(Caption(nullptr, "Display stunts"), cbStut);
         CbDirect = Combo(page, "CbDirect");
-        form->addRow(Q(_("Direction")), CbDirect);
+        form->addRow(Caption(nullptr, "Direction"), CbDirect);
         cbpicspeed = Combo(page, "cbpicspeed", Numbers(1, 16));
-        form->addRow(Q(_("Run Speed")), cbpicspeed);
+        form->addRow(Caption(nullptr, "Run Speed"), cbpicspeed);
         SpEdtDelay = Spin(page, "SpEdtDelay", 1, 5000, 10);
-        form->addRow(Q(_("Hold time(0.5s)")), SpEdtDelay);
+        form->addRow(Caption(nullptr, "Hold time(0.5s)"), SpEdtDelay);
         chk_bmpupdate = Check(page, "chk_bmpupdate", "Auto update");
         form->addRow(chk_bmpupdate);
     }
@@ -341,52 +347,53 @@ void TframFile::BuildPages(QWidget* parent) {
         QWidget* page = pages->widget(static_cast<int>(MediaPage::Text));
         auto* form = new QFormLayout(page);
         cbtextStut = Combo(page, "cbtextStut");
-        form->addRow(Q(_("Display stunts")), cbtextStut);
+        form->addRow(Caption(nullptr, "Display stunts"), cbtextStut);
         CbtextDirect = Combo(page, "CbtextDirect");
-        form->addRow(Q(_("Direction")), CbtextDirect);
+        form->addRow(Caption(nullptr, "Direction"), CbtextDirect);
         cbtextspeed = Combo(page, "cbtextspeed", Numbers(1, 16));
         cbtextspeed_conu = Combo(page, "cbtextspeed_conu", Numbers(1, 6));
         auto* speeds = new QHBoxLayout;
         speeds->addWidget(cbtextspeed);
         speeds->addWidget(cbtextspeed_conu);
-        form->addRow(Q(_("Run Speed")), speeds);
+        form->addRow(Caption(nullptr, "Run Speed"), speeds);
         SpEdttextdelay = Spin(page, "SpEdttextdelay", 1, 5000, 10);
-        form->addRow(Q(_("Hold time(0.5s)")), SpEdttextdelay);
+        form->addRow(Caption(nullptr, "Hold time(0.5s)"), SpEdttextdelay);
         chk_txtupdate = Check(page, "chk_txtupdate", "Auto update");
         form->addRow(chk_txtupdate);
     }
     {
         QWidget* page = pages->widget(static_cast<int>(MediaPage::Gif));
         auto* form = new QFormLayout(page);
-        cbgifeffect = Combo(page, "cbgifeffect", Effects(2));
-        form->addRow(Q(_("Display Effect")), cbgifeffect);
-        cbgifspeed = Combo(page, "cbgifspeed", QStringList{Q(_("Auto"))} + Numbers(1, 10));
-        form->addRow(Q(_("Run Speed")), cbgifspeed);
+        cbgifeffect = EffectCombo(page, "cbgifeffect", 2);
+        form->addRow(Caption(nullptr, "Display Effect"), cbgifeffect);
+        cbgifspeed = KeyedCombo(page, QStringLiteral("cbgifspeed"), {"Auto"});
+        cbgifspeed->addItems(Numbers(1, 10));
+        form->addRow(Caption(nullptr, "Run Speed"), cbgifspeed);
         SpgifEdtDelay = Spin(page, "SpgifEdtDelay", 1, 5000, 10);
-        form->addRow(Q(_("Hold time(0.5s)")), SpgifEdtDelay);
+        form->addRow(Caption(nullptr, "Hold time(0.5s)"), SpgifEdtDelay);
         lblgifsize = new QLabel(page);
         lblgifsize->setObjectName("lblgifsize");
-        form->addRow(Q(_("Resolution")), lblgifsize);
+        form->addRow(Caption(nullptr, "Resolution"), lblgifsize);
         lblgifcount = new QLabel(page);
         lblgifcount->setObjectName("lblgifcount");
-        form->addRow(Q(_("Frames")), lblgifcount);
+        form->addRow(Caption(nullptr, "Frames"), lblgifcount);
     }
     {
         QWidget* page = pages->widget(static_cast<int>(MediaPage::Video));
         auto* form = new QFormLayout(page);
-        cbEffection_video = Combo(page, "cbEffection_video", Effects(2));
-        form->addRow(Q(_("Display Effect")), cbEffection_video);
+        cbEffection_video = EffectCombo(page, "cbEffection_video", 2);
+        form->addRow(Caption(nullptr, "Display Effect"), cbEffection_video);
         Chb_NoEffect = Check(page, "Chb_NoEffect", "Enter style");
         cbvideoStut = Combo(page, "cbvideoStut");
         form->addRow(Chb_NoEffect, cbvideoStut);
         CbVideoDirect = Combo(page, "CbVideoDirect");
-        form->addRow(Q(_("Direction")), CbVideoDirect);
+        form->addRow(Caption(nullptr, "Direction"), CbVideoDirect);
         cbvideo_speed = Combo(page, "cbvideo_speed", Numbers(1, 5));
-        form->addRow(Q(_("Run Speed")), cbvideo_speed);
+        form->addRow(Caption(nullptr, "Run Speed"), cbvideo_speed);
         Edit2 = ReadOnly(page, "Edit2");
-        form->addRow(Q(_("Duration")), Edit2);
+        form->addRow(Caption(nullptr, "Duration"), Edit2);
         Edit3 = ReadOnly(page, "Edit3");
-        form->addRow(Q(_("Resolution")), Edit3);
+        form->addRow(Caption(nullptr, "Resolution"), Edit3);
         chb_loopmedia = Check(page, "chb_loopmedia", "Loop Play");
         form->addRow(chb_loopmedia);
         btnvideo3D = new QPushButton(QStringLiteral("3D"), page);
@@ -398,15 +405,15 @@ void TframFile::BuildPages(QWidget* parent) {
         auto* form = new QFormLayout(page);
         edtName = new QLineEdit(page);
         edtName->setObjectName("edtName");
-        form->addRow(Q(_("Media Name")), edtName);
-        cbmediaurleffect = Combo(page, "cbmediaurleffect", Effects(2));
-        form->addRow(Q(_("Display Effect")), cbmediaurleffect);
+        form->addRow(Caption(nullptr, "Media Name"), edtName);
+        cbmediaurleffect = EffectCombo(page, "cbmediaurleffect", 2);
+        form->addRow(Caption(nullptr, "Display Effect"), cbmediaurleffect);
         dtp_durationurl = new QTimeEdit(page);
         dtp_durationurl->setObjectName("dtp_durationurl");
         dtp_durationurl->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-        form->addRow(Q(_("Duration")), dtp_durationurl);
+        form->addRow(Caption(nullptr, "Duration"), dtp_durationurl);
         Edit7 = ReadOnly(page, "Edit7");
-        form->addRow(Q(_("Resolution")), Edit7);
+        form->addRow(Caption(nullptr, "Resolution"), Edit7);
         Edt_mediaurlvolue = Spin(page, "Edt_mediaurlvolue", 0, 100, 100);
         TkBar_Volumemediaurl = new QSlider(Qt::Horizontal, page);
         TkBar_Volumemediaurl->setObjectName("TkBar_Volumemediaurl");
@@ -414,7 +421,7 @@ void TframFile::BuildPages(QWidget* parent) {
         auto* volume = new QHBoxLayout;
         volume->addWidget(Edt_mediaurlvolue);
         volume->addWidget(TkBar_Volumemediaurl, 1);
-        form->addRow(Q(_("Volume")), volume);
+        form->addRow(Caption(nullptr, "Volume"), volume);
     }
     {
         QWidget* page = pages->widget(static_cast<int>(MediaPage::Browser));
@@ -445,7 +452,7 @@ void TframFile::BuildVideoPanel(QWidget* parent) {
     auto* volume = new QHBoxLayout;
     volume->addWidget(Edt_volue);
     volume->addWidget(TkBar_Volume, 1);
-    form->addRow(Q(_("Volume")), volume);
+    form->addRow(Caption(nullptr, "Volume"), volume);
     Chb_timerange = Check(parent, "Chb_timerange", "Time Cut");
     dtp_starttime = new QTimeEdit(parent);
     dtp_starttime->setObjectName("dtp_starttime");
@@ -483,7 +490,7 @@ void TframFile::BuildVideoPanel(QWidget* parent) {
     speed->addWidget(UpDown2);
     speed->addWidget(Edit5);
     speed->addWidget(Image3);
-    form->addRow(Q(_("Speed")), speed);
+    form->addRow(Caption(nullptr, "Speed"), speed);
 }
 
 void TframFile::Act(const std::function<void()>& action) {
@@ -642,6 +649,7 @@ void TframFile::addstuntlist() {
 
 void TframFile::translate(int32_t n) {
     base_->translate(n);
+    kav::editors::framebase::RetranslateKeys(this);
     addstuntlist();
     ShowView();
 }

@@ -18,6 +18,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_panel.h"
 #include "player/editors/textedit/page_editor_form.h"
 #include "player/model/singleline/single_line_element.h"
@@ -90,7 +91,7 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
     chk_singletxtbksetup = items.background;
     background = items.block;
     layout->addWidget(itemControls_);
-    CBallconnect = new QCheckBox(Q(_("Head-to-tail")), this);
+    CBallconnect = kav::editors::framebase::Keyed(new QCheckBox(this), "Head-to-tail");
     CBallconnect->setObjectName("CBallconnect");
     CBallconnect->setVisible(!kind_.vertical);
     layout->addWidget(CBallconnect);
@@ -146,6 +147,7 @@ void TframSingleLine::addstuntlist() {
 
 void TframSingleLine::translate(int32_t n) {
     base_->translate(n);
+    kav::editors::framebase::RetranslateKeys(this);
     addstuntlist();
     ShowView();
 }

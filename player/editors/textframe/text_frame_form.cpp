@@ -15,6 +15,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/framebase/play_item_panel.h"
 #include "player/editors/textedit/page_editor_form.h"
@@ -98,6 +99,7 @@ void TframText::addstuntlist() {
 
 void TframText::translate(int32_t n) {
     base_->translate(n);
+    kav::editors::framebase::RetranslateKeys(this);
     addstuntlist();
     ShowView();
 }

@@ -19,6 +19,7 @@
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/form/grid_edit_form.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/framebase/play_item_panel.h"
 #include "player/model/cell/cell_element.h"
@@ -104,6 +105,7 @@ void TframCell::addcontent(kav::model::TElementContainer* area, std::string pare
 
 void TframCell::translate(int32_t n) {
     base_->translate(n);
+    kav::editors::framebase::RetranslateKeys(this);
     addstuntlist();
     ShowView();
 }

@@ -14,6 +14,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_panel.h"
 #include "player/model/database/database_element.h"
 
@@ -101,6 +102,7 @@ void TframDatabase::addstuntlist() {
 
 void TframDatabase::translate(int32_t n) {
     base_->translate(n);
+    kav::editors::framebase::RetranslateKeys(this);
     addstuntlist();
     ShowView();
 }

@@ -104,6 +104,27 @@ class MainWindowFrameLanguageTest : public ::testing::Test {
     testing::MainWindowHarness harness{1};
 };
 
+TEST_F(MainWindowFrameLanguageTest, EveryAreaFrameFollowsTheLanguageSwitch) {
+    TMain& w = WindowWithEveryKind();
+    ASSERT_EQ(ProgramItem(w)->childCount(), static_cast<int>(std::size(kKinds)));
+
+    w.L_LanguageClick(kSimplifiedChinese);
+    for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) {
+        w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(i));
+        SCOPED_TRACE(kKinds[i].addItem);
+        EXPECT_EQ(LeftUntranslated(*w.RzPC_FrameAll()->currentWidget(), kKinds[i].listsAreCaptions), "");
+    }
+    w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
+    EXPECT_EQ(LeftUntranslated(*w.RzPC_FrameAll()->currentWidget(), true), "") << "the program's frame";
+
+    w.L_LanguageClick(kEnglish);
+    for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) {
+        w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(i));
+        SCOPED_TRACE(kKinds[i].addItem);
+        EXPECT_EQ(WithHanCharacters(*w.RzPC_FrameAll()->currentWidget(), kKinds[i].listsAreCaptions), "");
+    }
+}
+
 // The tallest frame scrolls inside the window instead of stretching the window past the screen.
 TEST_F(MainWindowFrameLanguageTest, WindowKeepsInsideTheScreen) {
     TMain& w = WindowWithEveryKind();
