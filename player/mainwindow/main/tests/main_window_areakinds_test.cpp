@@ -60,7 +60,8 @@ std::vector<std::string> ViewLines(QTreeWidget* view) {
     return lines;
 }
 
-// Selects each area node of the first program in turn and checks the page shown and the frame on it.
+// Selects each area node of the first program in turn and checks the page shown and the frame on it
+// (inside the page's scroll area).
 void ExpectEveryAreaShowsItsPage(TMain& w, QTreeWidget* view) {
     ASSERT_EQ(view->topLevelItem(0)->child(0)->childCount(), kKindCount);
     for (int i = 0; i < kKindCount; ++i) {
@@ -68,9 +69,7 @@ void ExpectEveryAreaShowsItsPage(TMain& w, QTreeWidget* view) {
         view->setCurrentItem(view->topLevelItem(0));
         view->setCurrentItem(view->topLevelItem(0)->child(0)->child(i));
         EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), kKinds[i].page);
-        EXPECT_NE(w.RzPC_FrameAll()->currentWidget()->findChild<QWidget*>(kKinds[i].frame,
-                                                                          Qt::FindDirectChildrenOnly),
-                  nullptr);
+        EXPECT_NE(w.RzPC_FrameAll()->currentWidget()->findChild<QWidget*>(kKinds[i].frame), nullptr);
     }
 }
 

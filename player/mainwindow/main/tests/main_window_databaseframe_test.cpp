@@ -37,7 +37,8 @@ TEST(MainWindowDatabaseFrameTest, DatabaseAreaShowsItsFrameAndAddsATable) {
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddDatabase1")->trigger();
     EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 10);
-    auto* frame = w.RzPC_FrameAll()->widget(10)->findChild<kav::editors::database::TframDatabase*>("framDatabase");
+    auto* frame =
+        w.RzPC_FrameAll()->widget(10)->findChild<kav::editors::database::TframDatabase*>("framDatabase");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->lstboxDB->count(), 0);
 

@@ -29,9 +29,9 @@ struct AreaKindRow {
     bool listsAreCaptions;
 };
 constexpr AreaKindRow kKinds[] = {
-    {"AddFile1", true},      {"AddVideo1", true},    {"AddPicture1", true},   {"AddText1", true},
-    {"AddSubtitle1", true},  {"AddVSubtitle1", true}, {"AddTable1", true},     {"AddArtText1", true},
-    {"AddDateTime1", false}, {"AddTimer1", true},    {"AddSensor1", true},    {"AddDatabase1", true},
+    {"AddFile1", true},      {"AddVideo1", true},     {"AddPicture1", true},  {"AddText1", true},
+    {"AddSubtitle1", true},  {"AddVSubtitle1", true}, {"AddTable1", true},    {"AddArtText1", true},
+    {"AddDateTime1", false}, {"AddTimer1", true},     {"AddSensor1", true},   {"AddDatabase1", true},
     {"AddWeather1", false},  {"AddFlashText1", true}, {"AddCopyArea1", true},
 };
 
