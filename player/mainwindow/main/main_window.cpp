@@ -357,6 +357,17 @@ void TMain::MoveToWorkAreaCorner() {
     move(WorkAreaCorner(display->availableGeometry(), size(), FrameMargins()));
 }
 
+void TMain::WidenForToolBars() {
+    if (layout()) layout()->activate();
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display) return;
+    const QMargins frame = FrameMargins();
+    const int room = display->availableGeometry().width() - frame.left() - frame.right();
+    const int rows = std::max(ToolBar1_->sizeHint().width(), Panel_middle_->sizeHint().width());
+    const int wanted = std::min(std::max(width(), rows), room);
+    if (wanted > width()) resize(wanted, height());
+}
+
 void TMain::KeepFrameInWorkArea() {
     if (layout()) layout()->activate();
     const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -435,6 +446,7 @@ void TMain::FormShow() {
     RzPC_FrameAll_->setCurrentIndex(1);
     SelectScreenTab(0);
     // Placed once the language, the frames and the welcome picture have given the window its size.
+    WidenForToolBars();
     MoveToWorkAreaCorner();
     PlaceWhenFramed();
 

@@ -250,6 +250,8 @@ class TMain : public QMainWindow, public TerminationClose {
     int ActiveDisplayCount() const;
     // Bottom-right corner of the display's work area, the window's frame included.
     void MoveToWorkAreaCorner();
+    // Widens the window to its tool bars' single rows, as far as the work area allows.
+    void WidenForToolBars();
     // Moves the window, frame included, back inside the work area where it reaches past an edge
     // (longer captions of another language widen it).
     void KeepFrameInWorkArea();

@@ -18,6 +18,7 @@
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/editing/area_request.h"
 #include "player/mainwindow/kinds/element_kinds.h"
+#include "player/mainwindow/main/flow_layout.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/window_text.h"
@@ -36,7 +37,8 @@ using kav::win::N_;
 QWidget* TMain::BuildEditToolBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName("ToolBar2");
-    auto* layout = new QHBoxLayout(bar);
+    // Wraps onto a second row where the language's captions are wider than the window.
+    auto* layout = new FlowLayout(bar);
     layout->setContentsMargins(2, 2, 2, 2);
     // Each caption keeps its catalog key, so that a language switch gives it its text again.
     auto add = [&](const char* name, const char* key, std::function<void()> click) {
@@ -70,7 +72,6 @@ QWidget* TMain::BuildEditToolBar() {
     add("Ttb_paste", N_("Paste"), [this] { Ttb_pasteClick(); });
     add("Ttb_search", N_("Find"), [this] { treeCommands_.Ttb_searchClick(); });
     buttons_["Ttb_search"]->setEnabled(true);
-    layout->addStretch(1);
     return bar;
 }
 

@@ -2,7 +2,6 @@
 // timers, with the object names the rest of the program and the tests find them by.
 #include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +23,7 @@
 #include "player/editors/programframe/program_frame_form.h"
 #include "player/editors/screenframe/screen_frame_form.h"
 #include "player/mainwindow/languages/languages.h"
+#include "player/mainwindow/main/flow_layout.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/window_text.h"
@@ -90,7 +90,8 @@ void TMain::BuildWidgets() {
 void TMain::BuildToolBar() {
     ToolBar1_ = new QWidget(this);
     ToolBar1_->setObjectName("ToolBar1");
-    auto* layout = new QHBoxLayout(ToolBar1_);
+    // Wraps onto a second row where the language's captions are wider than the window.
+    auto* layout = new FlowLayout(ToolBar1_);
     layout->setContentsMargins(2, 2, 2, 2);
     struct ButtonDef {
         const char* name;
@@ -128,7 +129,6 @@ void TMain::BuildToolBar() {
         layout->addWidget(button);
         buttons_[def.name] = button;
     }
-    layout->addStretch(1);
     buttons_["TBtn_PLAYALL"]->setVisible(false);
     buttons_["ToolButton3"]->setVisible(false);
     buttons_["TBtn_PAUSE"]->setEnabled(false);

@@ -20,6 +20,7 @@ namespace frame_language_test {
 
 constexpr int32_t kEnglish = 1;
 constexpr int32_t kSimplifiedChinese = 2;
+constexpr int32_t kRussian = 7;
 
 // The add items of the Edit menu whose frames have captions of their own, and whether the frame's
 // lists are captions too (the date-time lists hold the formats themselves, the weather lists places
@@ -135,6 +136,32 @@ TEST_F(MainWindowFrameLanguageTest, WindowKeepsInsideTheScreen) {
         SCOPED_TRACE(kKinds[i].addItem);
         EXPECT_LE(w.frameGeometry().height(), work.height());
         EXPECT_LE(w.frameGeometry().bottom(), work.bottom());
+    }
+}
+
+// The tool bars' buttons, whose captions are much longer in some languages, wrap onto more rows rather
+// than widening the window past the screen: every button stays whole inside the window.
+TEST_F(MainWindowFrameLanguageTest, ToolBarButtonsStayInsideTheWindowInEveryLanguage) {
+    TMain& w = WindowWithEveryKind();
+    const QRect work = w.screen()->availableGeometry();
+    for (const int32_t language : {kRussian, kEnglish, kSimplifiedChinese}) {
+        w.L_LanguageClick(language);
+        kav::testing::PumpPending();
+        SCOPED_TRACE(language);
+        EXPECT_LE(w.frameGeometry().width(), work.width());
+        int buttons = 0;
+        for (const char* bar : {"ToolBar1", "ToolBar2"}) {
+            const auto* row = w.findChild<QWidget*>(bar);
+            ASSERT_NE(row, nullptr) << bar;
+            for (const QAbstractButton* button : row->findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(&w) || button->text().isEmpty()) continue;
+                ++buttons;
+                const QRect inWindow(button->mapTo(&w, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(w.rect().contains(inWindow)) << button->text().toStdString();
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            }
+        }
+        EXPECT_GE(buttons, 20);
     }
 }
 
