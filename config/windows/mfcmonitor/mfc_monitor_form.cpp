@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -173,9 +174,20 @@ Tfm_Mfc_Monitor::Tfm_Mfc_Monitor(TLibraryAccess access, int languageId, QWidget*
     for (QPushButton* b :
          {btn_MfcConfig, btn_Refresh, btn_DefaultParas, btn_BrightnessClass, btn_RelayControl, btn_ReadRam0})
         buttons->addWidget(b);
+    // The host gives the monitor a window of its own size (the player's is 516 x 462); when that is
+    // smaller than the groups need, they scroll instead of being squeezed over each other.
+    scrl_Content = new QScrollArea(this);
+    auto* content = new QWidget(scrl_Content);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->addLayout(columns);
+    contentLayout->addLayout(buttons);
+    contentLayout->addStretch();
+    scrl_Content->setFrameShape(QFrame::NoFrame);
+    scrl_Content->setWidgetResizable(true);
+    scrl_Content->setWidget(content);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrl_Content);
     layout->addWidget(statbr_Status);
 
     Timer1 = new QTimer(this);

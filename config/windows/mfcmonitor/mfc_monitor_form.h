@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 class QStatusBar;
 class QTimer;
@@ -61,6 +62,7 @@ class Tfm_Mfc_Monitor : public QWidget {
     QPushButton* btn_RelayControl = nullptr;
     QPushButton* btn_ReadRam0 = nullptr;
     QStatusBar* statbr_Status = nullptr;
+    QScrollArea* scrl_Content = nullptr;  // the groups and buttons above the status bar
     QTimer* Timer1 = nullptr;
 
     TMfcMonitorPresenter& presenter() { return presenter_; }

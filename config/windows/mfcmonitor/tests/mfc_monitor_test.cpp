@@ -3,6 +3,11 @@
 // once on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -194,6 +199,37 @@ TEST(MfcMonitorFormTest, SlotEmbedsTheMonitorAndPolls) {
     EXPECT_EQ(monitor->rzspnedt_FanSW->maximum(), 212);
     slot.Close();
     EXPECT_EQ(slot.Monitor(), nullptr);
+    slot.Close();
+}
+
+TEST(MfcMonitorFormTest, EveryCaptionKeepsItsRoomInThePlayersSensorWindow) {
+    testing::MfcLibraryRig rig(1);
+    QWidget host;
+    host.resize(516, 462);  // the player's "Sensor Options" window
+    host.show();
+    TMfcMonitorSlot slot;
+    const auto before = rig.Finished();
+    slot.Open(static_cast<uintptr_t>(host.winId()), 0, 1, rig.Access());
+    Tfm_Mfc_Monitor* monitor = slot.Monitor();
+    ASSERT_NE(monitor, nullptr);
+    // The first poll fills the readings; the layout settles after them.
+    ASSERT_TRUE(rig.WaitFinished(before));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return !monitor->edt_IO_Status[0]->text().isEmpty(); }));
+    QApplication::processEvents();
+    int checked = 0;
+    for (QWidget* w : monitor->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
+                                 qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)))
+            continue;
+        ++checked;
+        const QSize room = w->size();
+        const QSize needs = w->minimumSizeHint();
+        EXPECT_GE(room.width(), needs.width())
+            << w->objectName().toStdString() << " " << w->property("text").toString().toStdString();
+        EXPECT_GE(room.height(), needs.height())
+            << w->objectName().toStdString() << " " << w->property("text").toString().toStdString();
+    }
+    EXPECT_GT(checked, 30);
     slot.Close();
 }
 
