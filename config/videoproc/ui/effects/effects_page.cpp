@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
@@ -60,11 +61,22 @@ TQIVEffectsPage::TQIVEffectsPage(TQIVEffectsEnvironment env, std::function<TQIVE
                                  QWidget* parent)
     : QWidget(parent), presenter_(std::move(env)), enabled_(std::move(enabled)) {
     setObjectName(QStringLiteral("rztbsht_Effect"));
-    auto* root = new QVBoxLayout(this);
-    grp_Picture = new QGroupBox(this);
+    // The settings pane is shorter than the two groups: the page scrolls, as the other pages do,
+    // instead of squeezing its rows.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    scroll->setWidget(body);
+    frame->addWidget(scroll);
+    auto* root = new QVBoxLayout(body);
+    grp_Picture = new QGroupBox(body);
     grp_Picture->setObjectName(QStringLiteral("grp_Effect_Picture"));
     auto* picture = new QGridLayout(grp_Picture);
-    grp_Audio = new QGroupBox(this);
+    grp_Audio = new QGroupBox(body);
     grp_Audio->setObjectName(QStringLiteral("grp_Effect_Audio"));
     auto* audio = new QGridLayout(grp_Audio);
 

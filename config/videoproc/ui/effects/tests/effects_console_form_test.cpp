@@ -2,7 +2,11 @@
 // and a moved track bar reaches the worker as a write for the console's current device.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -64,6 +68,29 @@ TEST(QIVEffectsConsoleForm, ThePageFollowsTheConnectedModelAndSendsForTheCurrent
     EXPECT_EQ(item->qiv_type, 21586);
     EXPECT_EQ(item->qiv_AddressNo, 1);
     EXPECT_EQ(writes[0].hdl, form.ReportWindow());
+}
+
+TEST(QIVEffectsConsoleForm, TheValuesKeepTheirHeightInTheConsolesSettingsPane) {
+    testing::QIVConsoleFormRig fixture;
+    TFQIV_Main& form = fixture.Open();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return form.presenter().view().features.enabled; }));
+    auto* page = form.findChild<TQIVEffectsPage*>("rztbsht_Effect");
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(form.funcSetItems[3], Qt::LeftButton);  // "Effect setting" on the group bar
+    ASSERT_EQ(form.rzpgcntrl_Settings->currentWidget(), page);
+    QApplication::processEvents();
+    // The pane at the console's size is shorter than the page: the rows keep their height and the
+    // page scrolls rather than squeezing the edits until their digits are cut off.
+    int checked = 0;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QComboBox*>(w))
+            continue;
+        ++checked;
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+    }
+    EXPECT_GT(checked, 20);
 }
 
 }  // namespace
