@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "config/api/library_state.h"
 #include "config/link/loadareas/load_areas.h"
@@ -62,9 +63,24 @@ QSpinBox* Box(QWidget* parent, int low, int high) {
     return box;
 }
 
+// A tool button at least 28 pixels wide that is never made narrower than its caption: a row too
+// wide for the window makes the page scroll rather than cut the captions.
+class TCaptionButton : public QToolButton {
+  public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override {
+        QSize size = QToolButton::sizeHint();
+        size.setWidth(std::max(size.width(), kMinButtonWidth));
+        return size;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  private:
+    static constexpr int kMinButtonWidth = 28;
+};
+
 QToolButton* Button(QWidget* parent, bool checkable = false) {
-    auto* button = new QToolButton(parent);
-    button->setMinimumWidth(28);
+    auto* button = new TCaptionButton(parent);
     button->setCheckable(checkable);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
@@ -182,10 +198,14 @@ void Tfrm_Rxcs_Connection::BuildStandardPanel() {
     spnbtn_Redo = Button(panel);
     spnbtn_Help = Button(panel);
     chk_ConnectLine = new QCheckBox(panel);
+    patterns->addStretch();
+    // The edit buttons have a row of their own: with the routing buttons they are wider than the
+    // window in the languages with long captions.
+    auto* edits = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{spnbtn_Custom, spnbtn_Undo, spnbtn_Redo, spnbtn_Help,
                                                       chk_ConnectLine})
-        patterns->addWidget(w);
-    patterns->addStretch();
+        edits->addWidget(w);
+    edits->addStretch();
 
     advstrngrd_Standard = new TStandardGridView(
         [this](int row, int col) {
@@ -255,6 +275,7 @@ void Tfrm_Rxcs_Connection::BuildStandardPanel() {
     auto* layout = new QVBoxLayout(panel);
     layout->addLayout(sizes);
     layout->addLayout(patterns);
+    layout->addLayout(edits);
     layout->addLayout(body, 1);
     pnl_Panels->addWidget(panel);
 }

@@ -267,5 +267,19 @@ TEST_F(RxcConnectionFormTest, ComplexListWithTheParametersDialog) {
     EXPECT_EQ(screen().RxcCount(), 3);
 }
 
+TEST_F(RxcConnectionFormTest, ANarrowPageKeepsEveryButtonCaptionWhole) {
+    // Narrower than the row of routing and edit buttons (a translation makes it narrower still):
+    // the page keeps the buttons at their size, so the window's scroll area scrolls instead.
+    page().resize(500, 760);
+    QApplication::processEvents();
+    int checked = 0;
+    for (QAbstractButton* b : page().findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty()) continue;
+        ++checked;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    }
+    EXPECT_GT(checked, 15);
+}
+
 }  // namespace
 }  // namespace kav::cfgwin
