@@ -68,7 +68,6 @@ TQIVEffectsPage::TQIVEffectsPage(TQIVEffectsEnvironment env, std::function<TQIVE
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
     scroll->setWidget(body);
     frame->addWidget(scroll);

@@ -60,7 +60,6 @@ TQIVLedScreenPage::TQIVLedScreenPage(TQIVLedScreenEnvironment env, QWidget* pare
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     scroll->setWidget(content);
     outer->addWidget(scroll);

@@ -44,7 +44,6 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
     auto* content = new QWidget(scroll);
     scroll->setWidget(content);

@@ -23,7 +23,6 @@ TQIVPageWidget::TQIVPageWidget(QWidget* parent) : QWidget(parent), sync_(new QTi
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     body_ = new QWidget(scroll);
     scroll->setWidget(body_);
     frame->addWidget(scroll);

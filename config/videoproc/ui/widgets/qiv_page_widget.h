@@ -26,7 +26,8 @@ class TQIVPageWidget : public QWidget {
 
   protected:
     // The page's content, inside a scroll area that fills the page (a tall page scrolls in a short
-    // window); the page lays its controls out on it.
+    // window, a page wider than the settings pane scrolls sideways); the page lays its controls out
+    // on it.
     QWidget* Body() const { return body_; }
     // A spin edit over the full 16-bit range: the presenter holds the value within the model's
     // limits; `left` gets the typed value when the edit is left or Enter is pressed.

@@ -4,11 +4,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "config/videoproc/ui/widgets/octet_row_edit.h"
+#include "config/videoproc/ui/widgets/qiv_page_widget.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 
 namespace kav::vp {
@@ -90,6 +95,30 @@ TEST(SpinEditExForm, MinusCutAndPasteAreRefused) {
     QTest::keySequence(spin, QKeySequence::Paste);
     EXPECT_EQ(spin->text(), "5008");
     EXPECT_EQ(spin->value(), 5008);
+}
+
+// A page whose one row is wider than the settings pane, as long translated captions make it.
+class WideRowPage : public TQIVPageWidget {
+  public:
+    WideRowPage() {
+        auto* row = new QHBoxLayout(Body());
+        row->addWidget(new QLabel(QStringLiteral("A caption as long as a translation makes it"), Body()));
+        row->addWidget(new QLineEdit(Body()));
+    }
+    void Translate() override {}
+    void Sync() override {}
+};
+
+TEST(QIVPageWidgetForm, ARowWiderThanThePaneScrollsSideways) {
+    WideRowPage page;
+    page.resize(160, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QApplication::processEvents();
+    auto* scroll = page.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible()) << "the row's end can be reached";
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace
