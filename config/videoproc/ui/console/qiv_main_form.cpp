@@ -427,7 +427,9 @@ QString TFQIV_Main::ConfigFilter() const {
 
 QWidget* TFQIV_Main::BuildGroupBar() {
     rzgrpbr_SMenu = Named(new QWidget(this), "rzgrpbr_SMenu");
-    rzgrpbr_SMenu->setFixedWidth(160);
+    // 160 pixels, wider when a translated caption needs it.
+    rzgrpbr_SMenu->setMinimumWidth(160);
+    rzgrpbr_SMenu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* bar = new QVBoxLayout(rzgrpbr_SMenu);
     bar->setContentsMargins(0, 0, 0, 0);
     const auto item = [this, bar](const char* name, const char* caption) {

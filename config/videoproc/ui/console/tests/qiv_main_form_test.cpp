@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +90,21 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
     EXPECT_EQ(form.minimumSize(), QSize(800, 600));
     form.close();
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST(QIVMainFormTest, TheGroupBarWidensForALongCaption) {
+    testing::QIVConsoleFormRig fixture;
+    TFQIV_Main& form = fixture.Open();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QPushButton* input =
+        form.funcSetItems[static_cast<std::size_t>(TQIVSettingsPage::EDID)];  // "Input source setting"
+    ASSERT_NE(input, nullptr);
+    // A translation as long as the German one.
+    input->setText(QStringLiteral("Eingangsquelleneinstellung"));
+    QApplication::processEvents();
+    EXPECT_GE(input->width(), input->sizeHint().width()) << "the caption is shown whole";
+    EXPECT_GE(form.rzgrpbr_SMenu->width(), 160);
 }
 
 }  // namespace
