@@ -20,6 +20,7 @@
 #include "config/videoproc/ui/canvas/canvas_widget.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
 #include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
+#include "testing/wait_until.h"
 
 namespace kav::vp {
 namespace {
@@ -102,7 +103,9 @@ TEST(QIVMainFormTest, TheGroupBarWidensForALongCaption) {
     ASSERT_NE(input, nullptr);
     // A translation as long as the German one.
     input->setText(QStringLiteral("Eingangsquelleneinstellung"));
-    QApplication::processEvents();
+    // The bar is laid out again once the window system has taken the window's new size.
+    kav::testing::StepUntil([&] { return input->width() >= input->sizeHint().width(); },
+                            [] { QTest::qWait(5); });
     EXPECT_GE(input->width(), input->sizeHint().width()) << "the caption is shown whole";
     EXPECT_GE(form.rzgrpbr_SMenu->width(), 160);
 }
