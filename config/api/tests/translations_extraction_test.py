@@ -95,5 +95,28 @@ class SourceShapesTest(unittest.TestCase):
         self.assertFalse([k for k in keys if re.fullmatch(r"Element_\w+", k)])
 
 
+class PlayerCatalogTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        pot = os.path.join(cls.work.name, "kavrinova.pot")
+        translations.extract("kavrinova", ["player"], pot)
+        cls.keys = keys_of(pot)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def test_texts_the_program_page_editor_shows_are_found(self):
+        texts = ["Play mode", "Play time (seconds)", "Area passes", "Schedule", "to", "Background",
+                 "Gradient style", "Colours", "Volume (%)", "Up", "Down"]
+        self.assertEqual([t for t in texts if t not in self.keys], [])
+
+    def test_menu_item_names_of_the_area_kinds_are_not_texts(self):
+        names = ["AddArtText1", "AddVideoCard1", "AddWeather1", "VCDDVD1"]
+        self.assertEqual([n for n in names if n in self.keys], [])
+        self.assertIn("Add Art Text Window", self.keys)
+
+
 if __name__ == "__main__":
     sys.exit(unittest.main())

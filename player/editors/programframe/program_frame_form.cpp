@@ -27,6 +27,8 @@ namespace kav::editors::programframe {
 
 namespace {
 
+using kav::win::N_;
+
 QString T(const std::string& text) {
     return QString::fromStdString(kav::win::_(text.c_str()));
 }
@@ -130,25 +132,25 @@ void TFramPlay::Build() {
     layout->addWidget(lblName);
 
     // Play length.
-    QGroupBox* play = group("Play mode");
+    QGroupBox* play = group(N_("Play mode"));
     auto* playForm = new QFormLayout(play);
     cbPlayMode = new QComboBox(play);
     cbPlayMode->setObjectName("cbPlayMode");
     for (const char* item : kPlayModes)
         cbPlayMode->addItem(T(item));
-    playForm->addRow(label("Mode", play), cbPlayMode);
+    playForm->addRow(label(N_("Mode"), play), cbPlayMode);
     spPlayTime = spin(play, "spPlayTime", kMinPlayTime, kMaxPlayTime);
-    playForm->addRow(label("Play time (seconds)", play), spPlayTime);
+    playForm->addRow(label(N_("Play time (seconds)"), play), spPlayTime);
     spPlayTimes = spin(play, "spPlayTimes", 1, kMaxPasses);
-    playForm->addRow(label("Play times", play), spPlayTimes);
+    playForm->addRow(label(N_("Play times"), play), spPlayTimes);
     cbPlayArea = new QComboBox(play);
     cbPlayArea->setObjectName("cbPlayArea");
-    playForm->addRow(label("Area", play), cbPlayArea);
+    playForm->addRow(label(N_("Area"), play), cbPlayArea);
     spAreaTimes = spin(play, "spAreaTimes", 1, kMaxPasses);
-    playForm->addRow(label("Area passes", play), spAreaTimes);
+    playForm->addRow(label(N_("Area passes"), play), spAreaTimes);
 
     // Schedule.
-    QGroupBox* schedule = group("Schedule");
+    QGroupBox* schedule = group(N_("Schedule"));
     auto* scheduleForm = new QFormLayout(schedule);
     chkDate = new QCheckBox(T("Date range"), schedule);
     chkDate->setObjectName("chkDate");
@@ -163,7 +165,7 @@ void TFramPlay::Build() {
     }
     auto* dates = new QHBoxLayout;
     dates->addWidget(dtStart);
-    dates->addWidget(label("to", schedule));
+    dates->addWidget(label(N_("to"), schedule));
     dates->addWidget(dtEnd);
     scheduleForm->addRow(chkDate, dates);
     chkTime = new QCheckBox(T("Time range"), schedule);
@@ -177,7 +179,7 @@ void TFramPlay::Build() {
         edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     auto* times = new QHBoxLayout;
     times->addWidget(tmStart);
-    times->addWidget(label("to", schedule));
+    times->addWidget(label(N_("to"), schedule));
     times->addWidget(tmEnd);
     scheduleForm->addRow(chkTime, times);
     chkWeek = new QCheckBox(T("Weekdays"), schedule);
@@ -197,7 +199,7 @@ void TFramPlay::Build() {
     scheduleForm->addRow(lblScheduleFault);
 
     // Background.
-    QGroupBox* back = group("Background");
+    QGroupBox* back = group(N_("Background"));
     auto* backForm = new QFormLayout(back);
     chkBackground = new QCheckBox(T("Own background"), back);
     chkBackground->setObjectName("chkBackground");
@@ -207,7 +209,7 @@ void TFramPlay::Build() {
     cbBackMode->setObjectName("cbBackMode");
     for (const char* item : kBackModes)
         cbBackMode->addItem(T(item));
-    backForm->addRow(label("Kind", back), cbBackMode);
+    backForm->addRow(label(N_("Kind"), back), cbBackMode);
     backPages = new QStackedWidget(back);
     backPages->setObjectName("backPages");
     auto page = [&]() {
@@ -220,17 +222,17 @@ void TFramPlay::Build() {
     {
         auto [w, f] = page();
         spStaticTexture = spin(w, "spStaticTexture", 1, kav::editors::framebase::kStaticTextureCount);
-        f->addRow(label("Texture", w), spStaticTexture);
+        f->addRow(label(N_("Texture"), w), spStaticTexture);
     }
     {
         auto [w, f] = page();
         spAnimatedTexture = spin(w, "spAnimatedTexture", 1, kav::editors::framebase::kAnimatedTextureCount);
-        f->addRow(label("Texture", w), spAnimatedTexture);
+        f->addRow(label(N_("Texture"), w), spAnimatedTexture);
     }
     {
         auto [w, f] = page();
         spGradientStyle = spin(w, "spGradientStyle", 0, kGradientStyles - 1);
-        f->addRow(label("Gradient style", w), spGradientStyle);
+        f->addRow(label(N_("Gradient style"), w), spGradientStyle);
         auto* colours = new QHBoxLayout;
         for (size_t i = 0; i < btnGradient.size(); ++i) {
             btnGradient[i] = new QPushButton(w);
@@ -239,7 +241,7 @@ void TFramPlay::Build() {
             colours->addWidget(btnGradient[i]);
         }
         colours->addStretch(1);
-        f->addRow(label("Colours", w), colours);
+        f->addRow(label(N_("Colours"), w), colours);
     }
     {
         auto [w, f] = page();
@@ -252,24 +254,24 @@ void TFramPlay::Build() {
         auto* row = new QHBoxLayout;
         row->addWidget(edtPicture, 1);
         row->addWidget(btnPicture);
-        f->addRow(label("Picture", w), row);
+        f->addRow(label(N_("Picture"), w), row);
         cbPictureFit = new QComboBox(w);
         cbPictureFit->setObjectName("cbPictureFit");
         for (const char* item : kFits)
             cbPictureFit->addItem(T(item));
-        f->addRow(label("Fit", w), cbPictureFit);
+        f->addRow(label(N_("Fit"), w), cbPictureFit);
     }
     {
         auto [w, f] = page();
         btnColour = new QPushButton(w);
         btnColour->setObjectName("btnColour");
         btnColour->setFixedWidth(48);
-        f->addRow(label("Colour", w), btnColour);
+        f->addRow(label(N_("Colour"), w), btnColour);
     }
     backForm->addRow(backPages);
 
     // Background music.
-    QGroupBox* music = group("Background music");
+    QGroupBox* music = group(N_("Background music"));
     auto* musicLayout = new QVBoxLayout(music);
     lstMusic = new QListWidget(music);
     lstMusic->setObjectName("lstMusic");
@@ -282,14 +284,14 @@ void TFramPlay::Build() {
         caption(into, text);
         buttons->addWidget(into);
     };
-    button(btnMusicAdd, "btnMusicAdd", "Add");
-    button(btnMusicDelete, "btnMusicDelete", "Delete");
-    button(btnMusicUp, "btnMusicUp", "Up");
-    button(btnMusicDown, "btnMusicDown", "Down");
+    button(btnMusicAdd, "btnMusicAdd", N_("Add"));
+    button(btnMusicDelete, "btnMusicDelete", N_("Delete"));
+    button(btnMusicUp, "btnMusicUp", N_("Up"));
+    button(btnMusicDown, "btnMusicDown", N_("Down"));
     buttons->addStretch(1);
     musicLayout->addLayout(buttons);
     auto* volume = new QHBoxLayout;
-    volume->addWidget(label("Volume (%)", music));
+    volume->addWidget(label(N_("Volume (%)"), music));
     spMusicVolume = spin(music, "spMusicVolume", 0, kMusicVolumeMax);
     volume->addWidget(spMusicVolume);
     volume->addStretch(1);

@@ -77,6 +77,19 @@ void WeatherFrame::addstuntlist() {
     addstunt = true;
 }
 
+void WeatherFrame::Retranslate() {
+    if (addcity) {
+        // The list keeps its length, so the selected country's index stays valid.
+        kav::model::TPlayWeatherList* weather = Weather();
+        view_.countries = weather ? weather->getCountryListCount() : std::vector<std::string>{};
+    }
+    if (addstunt) {
+        const int direction = view_.direction;
+        addstuntlist();
+        view_.direction = direction;
+    }
+}
+
 void WeatherFrame::addcontent(kav::model::TElementContainer* area) {
     if (!addcity) addcountry();
     if (!addstunt) addstuntlist();

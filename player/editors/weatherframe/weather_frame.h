@@ -83,6 +83,9 @@ class WeatherFrame {
     kav::model::TMWeather* Element() const { return Fweather; }
     const WeatherFrameView& View() const { return view_; }
     kav::editors::elementframe::BackgroundGroup& Background() { return background_; }
+    // A language switch: the country and transition lists, once filled, in the current language; the
+    // selected entries stay.
+    void Retranslate();
 
     // The region cascade.
     void CountryChange(int index);

@@ -261,20 +261,24 @@ void TframWeather::addcontent(kav::model::TElementContainer* area, std::string p
                       index);
     frame_.addcontent(area);
     if (!listsShown_) {
-        showing_ = true;
-        cbDirection->clear();
-        for (const std::string& name : frame_.View().stunts)
-            cbDirection->addItem(Q(name));
-        kav::editors::celltable::AdjustComboDrop(cbDirection);
-        showing_ = false;
+        FillDirections();
         listsShown_ = true;
     }
     ShowView();
 }
 
+void TframWeather::FillDirections() {
+    showing_ = true;
+    FillList(cbDirection, frame_.View().stunts, frame_.View().direction);
+    kav::editors::celltable::AdjustComboDrop(cbDirection);
+    showing_ = false;
+}
+
 void TframWeather::translate(int32_t n) {
     base_->translate(n);
     elementframe::RetranslateKeys(this);
+    frame_.Retranslate();
+    if (listsShown_) FillDirections();
     ShowView();
 }
 

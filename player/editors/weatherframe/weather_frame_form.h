@@ -58,6 +58,7 @@ class TframWeather : public QWidget {
   private:
     void ShowView();
     void FillList(QComboBox* combo, const std::vector<std::string>& names, int selected);
+    void FillDirections();
 
     // --- UI thread only
     kav::editors::framebase::TframMain* base_ = nullptr;

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -36,10 +38,12 @@ constexpr AreaKindRow kKinds[] = {
     {"AddWeather1", false},  {"AddFlashText1", true}, {"AddCopyArea1", true},
 };
 
-// The texts the operator sees under `root`: labels, buttons and (with `lists`) combo items of shown
-// controls.
+// The texts the operator sees under `root`: labels, buttons, group titles and (with `lists`) combo
+// items of shown controls.
 QStringList ShownCaptions(const QWidget& root, bool lists) {
     QStringList texts;
+    for (const QGroupBox* group : root.findChildren<QGroupBox*>())
+        if (group->isVisibleTo(&root)) texts << group->title();
     for (const QLabel* label : root.findChildren<QLabel*>())
         if (label->isVisibleTo(&root)) texts << label->text();
     for (const QAbstractButton* button : root.findChildren<QAbstractButton*>())
@@ -69,6 +73,18 @@ std::string WithHanCharacters(const QWidget& root, bool lists) {
                 left << text;
                 break;
             }
+    return left.join(" | ").toStdString();
+}
+
+// The shown captions that still hold a Latin letter, but for the controls named in `data` (which show
+// the operator's own names). After a switch to Chinese this finds texts the catalog lacks as well.
+std::string WithLatinLetters(const QWidget& root, std::initializer_list<const char*> data) {
+    QStringList texts = ShownCaptions(root, true);
+    for (const char* name : data)
+        if (const auto* label = root.findChild<QLabel*>(name)) texts.removeAll(label->text());
+    QStringList left;
+    for (const QString& text : texts)
+        if (text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) left << text;
     return left.join(" | ").toStdString();
 }
 
@@ -124,6 +140,62 @@ TEST_F(MainWindowFrameLanguageTest, EveryAreaFrameFollowsTheLanguageSwitch) {
         SCOPED_TRACE(kKinds[i].addItem);
         EXPECT_EQ(WithHanCharacters(*w.RzPC_FrameAll()->currentWidget(), kKinds[i].listsAreCaptions), "");
     }
+}
+
+// The program page's frame shows no English caption in Chinese: group titles, row captions, buttons
+// and its lists, whether or not the catalog holds the text.
+TEST_F(MainWindowFrameLanguageTest, ProgramFrameCaptionsChangeLanguage) {
+    TMain& w = harness.Create();
+    w.show();
+    w.FormShow();
+    w.Timer_showTimer();
+    w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
+    w.L_LanguageClick(kSimplifiedChinese);
+    w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
+    const QWidget& frame = *w.RzPC_FrameAll()->currentWidget();
+    ASSERT_NE(frame.findChild<QComboBox*>("cbPlayMode"), nullptr);
+    EXPECT_EQ(WithLatinLetters(frame, {"lblName"}), "");
+
+    w.L_LanguageClick(kEnglish);
+    EXPECT_EQ(WithHanCharacters(*w.RzPC_FrameAll()->currentWidget(), true), "");
+}
+
+// The weather frame's country and transition lists come from the weather model and the transition
+// list, not from kept keys: a language switch fills them again and keeps the chosen entries.
+TEST_F(MainWindowFrameLanguageTest, WeatherListsFollowTheLanguageSwitchKeepingTheChoice) {
+    TMain& w = harness.Create();
+    w.show();
+    w.FormShow();
+    w.Timer_showTimer();
+    w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
+    w.MenuItem("AddWeather1")->trigger();
+    kav::testing::PumpPending();
+    auto list = [&w](const char* name) {
+        w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(0));
+        return w.RzPC_FrameAll()->currentWidget()->findChild<QComboBox*>(name);
+    };
+    ASSERT_NE(list("cob_AreaWeather_Country"), nullptr);
+    ASSERT_EQ(list("cob_AreaWeather_Country")->count(), 2);
+    ASSERT_GT(list("cbDirection")->count(), 3);
+    list("cob_AreaWeather_Country")->setCurrentIndex(1);
+    list("cbDirection")->setCurrentIndex(3);
+    const std::string direction = list("cbDirection")->currentText().toStdString();
+
+    w.L_LanguageClick(kSimplifiedChinese);
+    QComboBox* countries = list("cob_AreaWeather_Country");
+    EXPECT_EQ(countries->currentIndex(), 1);
+    EXPECT_EQ(countries->itemText(0).toStdString(), kav::win::_("China Weather"));
+    EXPECT_NE(countries->itemText(0).toStdString(), "China Weather");
+    EXPECT_EQ(countries->currentText().toStdString(), kav::win::_("International Weather"));
+    QComboBox* directions = list("cbDirection");
+    EXPECT_EQ(directions->currentIndex(), 3);
+    EXPECT_EQ(directions->currentText().toStdString(), kav::win::_(direction.c_str()));
+    EXPECT_NE(directions->currentText().toStdString(), direction);
+    EXPECT_EQ(directions->itemText(0).toStdString(), kav::win::_("Random"));
+
+    w.L_LanguageClick(kEnglish);
+    EXPECT_EQ(list("cob_AreaWeather_Country")->currentText().toStdString(), "International Weather");
+    EXPECT_EQ(list("cbDirection")->currentText().toStdString(), direction);
 }
 
 // The tallest frame scrolls inside the window instead of stretching the window past the screen.
