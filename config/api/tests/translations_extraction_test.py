@@ -112,6 +112,12 @@ class PlayerCatalogTest(unittest.TestCase):
                  "Gradient style", "Colours", "Volume (%)", "Up", "Down"]
         self.assertEqual([t for t in texts if t not in self.keys], [])
 
+    def test_texts_of_helpers_tables_and_the_transition_list_are_found(self):
+        texts = ["Ask before exit", "The start delay is out of range",   # the options dialog's rows, faults
+                 "Colorful Static", "Insert Column Left", "Time Cut",     # an effect table, tool buttons
+                 "3D Door", "two door up down"]                          # the built-in transition list
+        self.assertEqual([t for t in texts if t not in self.keys], [])
+
     def test_menu_item_names_of_the_area_kinds_are_not_texts(self):
         names = ["AddArtText1", "AddVideoCard1", "AddWeather1", "VCDDVD1"]
         self.assertEqual([n for n in names if n in self.keys], [])

@@ -13,6 +13,8 @@
 
 namespace kav::dialogs {
 
+using kav::win::N_;
+
 using kav::win::_;
 
 namespace {
@@ -40,44 +42,44 @@ TfrmSoftSet::TfrmSoftSet(SoftwareOptions options, int32_t maxScreens, win::Promp
     pages = new QTabWidget(this);
     layout->addWidget(pages);
 
-    QWidget* start = NewPage(pages, "Start and exit");
-    AddCheck(start, "Ask before exit", &SoftwareOptions::ExitYesNo);
-    AddCheck(start, "Open the last program file at start", &SoftwareOptions::AutoloadFile);
-    AddCheck(start, "Play the program file after opening", &SoftwareOptions::gAutoLoadfilePlay);
-    AddCheck(start, "Start with the system", &SoftwareOptions::gAutoStart);
-    AddNumber(start, "Start delay (s)", &SoftwareOptions::gAutoStartDelay, 0, kMaxStartDelaySeconds);
-    AddCheck(start, "Hide the main window at start", &SoftwareOptions::gAutoHide);
-    AddCheck(start, "Minimize the main window while playing", &SoftwareOptions::PlayMainMinimized);
-    AddCheck(start, "Use the watchdog", &SoftwareOptions::UseVigilo);
+    QWidget* start = NewPage(pages, N_("Start and exit"));
+    AddCheck(start, N_("Ask before exit"), &SoftwareOptions::ExitYesNo);
+    AddCheck(start, N_("Open the last program file at start"), &SoftwareOptions::AutoloadFile);
+    AddCheck(start, N_("Play the program file after opening"), &SoftwareOptions::gAutoLoadfilePlay);
+    AddCheck(start, N_("Start with the system"), &SoftwareOptions::gAutoStart);
+    AddNumber(start, N_("Start delay (s)"), &SoftwareOptions::gAutoStartDelay, 0, kMaxStartDelaySeconds);
+    AddCheck(start, N_("Hide the main window at start"), &SoftwareOptions::gAutoHide);
+    AddCheck(start, N_("Minimize the main window while playing"), &SoftwareOptions::PlayMainMinimized);
+    AddCheck(start, N_("Use the watchdog"), &SoftwareOptions::UseVigilo);
 
-    QWidget* play = NewPage(pages, "Play");
-    AddNumber(play, "Still picture time (s)", &SoftwareOptions::gStaticTime, 1, kMaxPlaySeconds);
-    AddNumber(play, "Empty program time (s)", &SoftwareOptions::ProjectNullTime, 1, kMaxPlaySeconds);
-    AddNumber(play, "Empty area time (s)", &SoftwareOptions::AreaNullTime, 1, kMaxPlaySeconds);
-    AddCheck(play, "Rewind a single program", &SoftwareOptions::ProOneRewind);
-    AddCheck(play, "Show area frames", &SoftwareOptions::Showframeborder);
-    AddCheck(play, "Fill areas with colour", &SoftwareOptions::AreaFillColor);
-    AddNumber(play, "Head-to-tail space", &SoftwareOptions::HeadtailSpace, 0, kMaxHeadtailSpace);
-    AddCheck(play, "Load the next video in advance", &SoftwareOptions::Videoloadbefore);
-    AddCheck(play, "Deinterlace videos", &SoftwareOptions::Deinterlace);
-    AddCheck(play, "Background music", &SoftwareOptions::BackGroundMusic);
-    AddNumber(play, "Music volume", &SoftwareOptions::BackGroundMusicVolue, 0, 100);
+    QWidget* play = NewPage(pages, N_("Play"));
+    AddNumber(play, N_("Still picture time (s)"), &SoftwareOptions::gStaticTime, 1, kMaxPlaySeconds);
+    AddNumber(play, N_("Empty program time (s)"), &SoftwareOptions::ProjectNullTime, 1, kMaxPlaySeconds);
+    AddNumber(play, N_("Empty area time (s)"), &SoftwareOptions::AreaNullTime, 1, kMaxPlaySeconds);
+    AddCheck(play, N_("Rewind a single program"), &SoftwareOptions::ProOneRewind);
+    AddCheck(play, N_("Show area frames"), &SoftwareOptions::Showframeborder);
+    AddCheck(play, N_("Fill areas with colour"), &SoftwareOptions::AreaFillColor);
+    AddNumber(play, N_("Head-to-tail space"), &SoftwareOptions::HeadtailSpace, 0, kMaxHeadtailSpace);
+    AddCheck(play, N_("Load the next video in advance"), &SoftwareOptions::Videoloadbefore);
+    AddCheck(play, N_("Deinterlace videos"), &SoftwareOptions::Deinterlace);
+    AddCheck(play, N_("Background music"), &SoftwareOptions::BackGroundMusic);
+    AddNumber(play, N_("Music volume"), &SoftwareOptions::BackGroundMusicVolue, 0, 100);
 
-    QWidget* timing = NewPage(pages, "Timing");
-    chkShutdown = AddCheck(timing, "Shut the computer down at", &SoftwareOptions::Shutdown);
-    edtShutdownTime = AddText(timing, "Shutdown time (hh:mm:ss)", &SoftwareOptions::ShutdownTime);
-    chkRestart = AddCheck(timing, "Restart the player at", &SoftwareOptions::Restart);
-    edtRestartTime = AddText(timing, "Restart time (hh:mm:ss)", &SoftwareOptions::RestartTime);
-    AddCheck(timing, "Restart the player when it stops answering", &SoftwareOptions::RestartResponse);
-    AddCheck(timing, "Back up the program file", &SoftwareOptions::ProBackup);
-    AddNumber(timing, "Backup interval (h)", &SoftwareOptions::ProBackupTime, 1, kMaxBackupHours);
+    QWidget* timing = NewPage(pages, N_("Timing"));
+    chkShutdown = AddCheck(timing, N_("Shut the computer down at"), &SoftwareOptions::Shutdown);
+    edtShutdownTime = AddText(timing, N_("Shutdown time (hh:mm:ss)"), &SoftwareOptions::ShutdownTime);
+    chkRestart = AddCheck(timing, N_("Restart the player at"), &SoftwareOptions::Restart);
+    edtRestartTime = AddText(timing, N_("Restart time (hh:mm:ss)"), &SoftwareOptions::RestartTime);
+    AddCheck(timing, N_("Restart the player when it stops answering"), &SoftwareOptions::RestartResponse);
+    AddCheck(timing, N_("Back up the program file"), &SoftwareOptions::ProBackup);
+    AddNumber(timing, N_("Backup interval (h)"), &SoftwareOptions::ProBackupTime, 1, kMaxBackupHours);
 
-    QWidget* output = NewPage(pages, "Output");
-    seScreenCount = AddNumber(output, "Number of screens", &SoftwareOptions::screenCount, 1, maxScreens_);
-    AddCheck(output, "Gigabit network output", &SoftwareOptions::Gigabit);
-    AddNumber(output, "Gigabit frame time (ms)", &SoftwareOptions::GigabitRenderMs, kMinRenderMs,
+    QWidget* output = NewPage(pages, N_("Output"));
+    seScreenCount = AddNumber(output, N_("Number of screens"), &SoftwareOptions::screenCount, 1, maxScreens_);
+    AddCheck(output, N_("Gigabit network output"), &SoftwareOptions::Gigabit);
+    AddNumber(output, N_("Gigabit frame time (ms)"), &SoftwareOptions::GigabitRenderMs, kMinRenderMs,
               kMaxRenderMs);
-    AddCheck(output, "Hide the play windows while capturing", &SoftwareOptions::CapScreenHide);
+    AddCheck(output, N_("Hide the play windows while capturing"), &SoftwareOptions::CapScreenHide);
 
     const OkCancelButtons buttons = AddOkCancelRow(this, layout);
     btnOK = buttons.ok;

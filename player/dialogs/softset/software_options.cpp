@@ -2,7 +2,12 @@
 
 #include <cctype>
 
+#include "platform/win/gettext.h"
+
 namespace kav::dialogs {
+
+using kav::win::N_;
+
 namespace {
 
 // The fields the dialog edits, in one list for reading and applying.
@@ -64,18 +69,18 @@ bool IsClockTime(const std::string& text) {
 }
 
 std::optional<std::string> CheckOptions(const SoftwareOptions& o, int32_t maxScreens) {
-    if (!InRange(o.screenCount, 1, maxScreens)) return "The number of screens is out of range";
-    if (!InRange(o.gAutoStartDelay, 0, kMaxStartDelaySeconds)) return "The start delay is out of range";
+    if (!InRange(o.screenCount, 1, maxScreens)) return N_("The number of screens is out of range");
+    if (!InRange(o.gAutoStartDelay, 0, kMaxStartDelaySeconds)) return N_("The start delay is out of range");
     if (!InRange(o.gStaticTime, 1, kMaxPlaySeconds) || !InRange(o.ProjectNullTime, 1, kMaxPlaySeconds) ||
         !InRange(o.AreaNullTime, 1, kMaxPlaySeconds))
-        return "A play time is out of range";
-    if (!InRange(o.HeadtailSpace, 0, kMaxHeadtailSpace)) return "The head-to-tail space is out of range";
-    if (!InRange(o.BackGroundMusicVolue, 0, 100)) return "The music volume is out of range";
-    if (o.Shutdown && !IsClockTime(o.ShutdownTime)) return "The shutdown time is not a time (hh:mm:ss)";
-    if (o.Restart && !IsClockTime(o.RestartTime)) return "The restart time is not a time (hh:mm:ss)";
+        return N_("A play time is out of range");
+    if (!InRange(o.HeadtailSpace, 0, kMaxHeadtailSpace)) return N_("The head-to-tail space is out of range");
+    if (!InRange(o.BackGroundMusicVolue, 0, 100)) return N_("The music volume is out of range");
+    if (o.Shutdown && !IsClockTime(o.ShutdownTime)) return N_("The shutdown time is not a time (hh:mm:ss)");
+    if (o.Restart && !IsClockTime(o.RestartTime)) return N_("The restart time is not a time (hh:mm:ss)");
     if (o.ProBackup && !InRange(o.ProBackupTime, 1, kMaxBackupHours))
-        return "The backup interval is out of range";
-    if (!InRange(o.GigabitRenderMs, kMinRenderMs, kMaxRenderMs)) return "The frame time is out of range";
+        return N_("The backup interval is out of range");
+    if (!InRange(o.GigabitRenderMs, kMinRenderMs, kMaxRenderMs)) return N_("The frame time is out of range");
     return std::nullopt;
 }
 

@@ -18,6 +18,8 @@
 
 namespace kav::dialogs {
 
+using kav::win::N_;
+
 using kav::win::_;
 
 namespace {
@@ -102,10 +104,10 @@ TFrm_gridtest::TFrm_gridtest(PatternCalls calls, QWidget* parent)
         connect(box, &QCheckBox::toggled, this,
                 [this, family](bool on) { presenter_.SetFamily(family, on); });
     };
-    addFamily(chkVertical, "Vertical", PROBIX_LINES_VERTICAL);
-    addFamily(chkHorizontal, "Horizontal", PROBIX_LINES_HORIZONTAL);
-    addFamily(chkOblique, "Oblique", PROBIX_LINES_OBLIQUE);
-    addFamily(chkBackOblique, "back Oblique", PROBIX_LINES_BACK_OBLIQUE);
+    addFamily(chkVertical, N_("Vertical"), PROBIX_LINES_VERTICAL);
+    addFamily(chkHorizontal, N_("Horizontal"), PROBIX_LINES_HORIZONTAL);
+    addFamily(chkOblique, N_("Oblique"), PROBIX_LINES_OBLIQUE);
+    addFamily(chkBackOblique, N_("back Oblique"), PROBIX_LINES_BACK_OBLIQUE);
     layout->addWidget(families);
     btnClose = AddCloseRow(this, layout);
 

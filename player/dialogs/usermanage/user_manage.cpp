@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/win/gettext.h"
+
 namespace kav::dialogs {
+
+using kav::win::N_;
+
 namespace {
 
 // Leading and trailing blanks do not count in a name.
@@ -26,19 +31,19 @@ std::string_view UserEditText(UserEdit result) {
         case UserEdit::Done:
             return {};
         case UserEdit::EmptyName:
-            return "Please enter a user name";
+            return N_("Please enter a user name");
         case UserEdit::NameTaken:
-            return "This user name already exists";
+            return N_("This user name already exists");
         case UserEdit::EmptyPassword:
-            return "Please enter a password";
+            return N_("Please enter a password");
         case UserEdit::PasswordsDiffer:
-            return "The two passwords are different";
+            return N_("The two passwords are different");
         case UserEdit::TooManyUsers:
-            return "No more users can be added";
+            return N_("No more users can be added");
         case UserEdit::NoSuchUser:
-            return "Please select a user";
+            return N_("Please select a user");
         case UserEdit::AdministratorStays:
-            return "The administrator cannot be deleted";
+            return N_("The administrator cannot be deleted");
     }
     return {};
 }

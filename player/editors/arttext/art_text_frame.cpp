@@ -20,7 +20,7 @@ constexpr const char* kFallbackFont = "Tahoma";
 }  // namespace
 
 const std::array<const char*, 22>& ColorfulEffectNames() {
-    static constexpr std::array<const char*, 22> kNames = {
+    static constexpr std::array<const char*, 22> kColorfulEffects = {
         "Colorful Static",
         "Colorful Random",
         "Colorful Color change",
@@ -44,7 +44,7 @@ const std::array<const char*, 22>& ColorfulEffectNames() {
         "Colorful Diamond extension",
         "Colorful Diamond shrinkage",
     };
-    return kNames;
+    return kColorfulEffects;
 }
 
 ArtTextFrame::ArtTextFrame(ArtTextFrameHost host) : host_(std::move(host)) {}

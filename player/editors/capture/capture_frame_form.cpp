@@ -12,6 +12,8 @@
 
 namespace kav::editors::capture {
 
+using kav::win::N_;
+
 using kav::dialogs::Q;
 using kav::win::_;
 
@@ -50,20 +52,20 @@ TframVideo::TframVideo(kav::editors::framebase::FrameMainHost base, QWidget* par
         form->addRow(label, box);
         return std::pair{box, label};
     };
-    cmbVideoInput = add("cmbVideoInput", "Video Input Device").first;
-    std::tie(cmbTVInput, listLabels_[0]) = add("cmbTVInput", "Video input source");
-    std::tie(cmbInputSize, listLabels_[1]) = add("cmbInputSize", "Display Size/Format");
-    std::tie(cmbTVFormats, listLabels_[2]) = add("cmbTVFormats", "Display Standard");
-    ComboBox1 = add("ComboBox1", "Ratio").first;
+    cmbVideoInput = add("cmbVideoInput", N_("Video Input Device")).first;
+    std::tie(cmbTVInput, listLabels_[0]) = add("cmbTVInput", N_("Video input source"));
+    std::tie(cmbInputSize, listLabels_[1]) = add("cmbInputSize", N_("Display Size/Format"));
+    std::tie(cmbTVFormats, listLabels_[2]) = add("cmbTVFormats", N_("Display Standard"));
+    ComboBox1 = add("ComboBox1", N_("Ratio")).first;
     for (const char* ratio : kRatios)
         ComboBox1->addItem(T(ratio));
-    cmbAudioInput = add("cmbAudioInput", "Audio Input Device").first;
+    cmbAudioInput = add("cmbAudioInput", N_("Audio Input Device")).first;
     CheckBox1 = new QCheckBox(T("inside audio"), Panel1);
     CheckBox1->setObjectName("CheckBox1");
     captions_.emplace_back(CheckBox1, "inside audio");
     form->addRow(CheckBox1);
-    cmbTVChannel = add("cmbTVChannel", "TV channels").first;
-    ComboBox2 = add("ComboBox2", "Country/Location").first;
+    cmbTVChannel = add("cmbTVChannel", N_("TV channels")).first;
+    ComboBox2 = add("ComboBox2", N_("Country/Location")).first;
     // The television channel controls are never filled.
     cmbTVChannel->setEnabled(false);
     ComboBox2->setEnabled(false);

@@ -21,6 +21,8 @@
 
 namespace kav::editors::copyarea {
 
+using kav::win::N_;
+
 using kav::dialogs::Q;
 using kav::editors::framebase::FromBgr;
 using kav::editors::framebase::PaintBgr;
@@ -73,10 +75,10 @@ void TframCopyarea::Build() {
     };
     cmbCopyStyle = new QComboBox(body_);
     cmbCopyStyle->setObjectName("cmbCopyStyle");
-    form->addRow(caption("Copy source type"), cmbCopyStyle);
+    form->addRow(caption(N_("Copy source type")), cmbCopyStyle);
     cmbAeraList = new QComboBox(body_);
     cmbAeraList->setObjectName("cmbAeraList");
-    areaLabel_ = caption("Select program area");
+    areaLabel_ = caption(N_("Select program area"));
     form->addRow(areaLabel_, cmbAeraList);
     cmbAeraUsid = new QComboBox(body_);
     cmbAeraUsid->setVisible(false);
@@ -103,17 +105,17 @@ void TframCopyarea::Build() {
     cbEffection->setObjectName("cbEffection");
     for (const char* effect : kEffects)
         cbEffection->addItem(T(effect));
-    form->addRow(caption("Display Effect"), cbEffection);
+    form->addRow(caption(N_("Display Effect")), cbEffection);
     cbspeed = new QComboBox(body_);
     cbspeed->setObjectName("cbspeed");
     for (int i = 1; i <= 10; ++i)
         cbspeed->addItem(QString::number(i));
-    form->addRow(caption("Run Speed"), cbspeed);
+    form->addRow(caption(N_("Run Speed")), cbspeed);
     SpEdtDelay = new QSpinBox(body_);
     SpEdtDelay->setObjectName("SpEdtDelay");
     SpEdtDelay->setRange(1, 5000);
     SpEdtDelay->setValue(10);
-    form->addRow(caption("Hold time(0.5s)"), SpEdtDelay);
+    form->addRow(caption(N_("Hold time(0.5s)")), SpEdtDelay);
     chk_copybksetup = new QCheckBox(T("Background Setup"), body_);
     chk_copybksetup->setObjectName("chk_copybksetup");
     captions_.emplace_back(chk_copybksetup, "Background Setup");

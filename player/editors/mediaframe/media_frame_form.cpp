@@ -37,6 +37,8 @@
 
 namespace kav::editors::mediaframe {
 
+using kav::win::N_;
+
 using kav::dialogs::Q;
 using kav::editors::framebase::Caption;
 using kav::editors::framebase::FromBgr;
@@ -263,7 +265,7 @@ TframFile::TframFile(kav::win::Prompter& prompter, MediaFrameWiring wiring, QWid
     BuildPages(pages);
     layout->addWidget(pages);
 
-    chk_filebksetup = Check(this, "chk_filebksetup", "Background Setup");
+    chk_filebksetup = Check(this, "chk_filebksetup", N_("Background Setup"));
     layout->addWidget(chk_filebksetup);
     backgroundBlock = new QWidget(this);
     auto* bk = new QFormLayout(backgroundBlock);
@@ -340,7 +342,7 @@ void TframFile::BuildPages(QWidget* parent) {
         form->addRow(Caption(nullptr, "Run Speed"), cbpicspeed);
         SpEdtDelay = Spin(page, "SpEdtDelay", 1, 5000, 10);
         form->addRow(Caption(nullptr, "Hold time(0.5s)"), SpEdtDelay);
-        chk_bmpupdate = Check(page, "chk_bmpupdate", "Auto update");
+        chk_bmpupdate = Check(page, "chk_bmpupdate", N_("Auto update"));
         form->addRow(chk_bmpupdate);
     }
     {
@@ -358,7 +360,7 @@ void TframFile::BuildPages(QWidget* parent) {
         form->addRow(Caption(nullptr, "Run Speed"), speeds);
         SpEdttextdelay = Spin(page, "SpEdttextdelay", 1, 5000, 10);
         form->addRow(Caption(nullptr, "Hold time(0.5s)"), SpEdttextdelay);
-        chk_txtupdate = Check(page, "chk_txtupdate", "Auto update");
+        chk_txtupdate = Check(page, "chk_txtupdate", N_("Auto update"));
         form->addRow(chk_txtupdate);
     }
     {
@@ -383,7 +385,7 @@ void TframFile::BuildPages(QWidget* parent) {
         auto* form = new QFormLayout(page);
         cbEffection_video = EffectCombo(page, "cbEffection_video", 2);
         form->addRow(Caption(nullptr, "Display Effect"), cbEffection_video);
-        Chb_NoEffect = Check(page, "Chb_NoEffect", "Enter style");
+        Chb_NoEffect = Check(page, "Chb_NoEffect", N_("Enter style"));
         cbvideoStut = Combo(page, "cbvideoStut");
         form->addRow(Chb_NoEffect, cbvideoStut);
         CbVideoDirect = Combo(page, "CbVideoDirect");
@@ -394,7 +396,7 @@ void TframFile::BuildPages(QWidget* parent) {
         form->addRow(Caption(nullptr, "Duration"), Edit2);
         Edit3 = ReadOnly(page, "Edit3");
         form->addRow(Caption(nullptr, "Resolution"), Edit3);
-        chb_loopmedia = Check(page, "chb_loopmedia", "Loop Play");
+        chb_loopmedia = Check(page, "chb_loopmedia", N_("Loop Play"));
         form->addRow(chb_loopmedia);
         btnvideo3D = new QPushButton(QStringLiteral("3D"), page);
         btnvideo3D->setObjectName("btnvideo3D");
@@ -453,7 +455,7 @@ void TframFile::BuildVideoPanel(QWidget* parent) {
     volume->addWidget(Edt_volue);
     volume->addWidget(TkBar_Volume, 1);
     form->addRow(Caption(nullptr, "Volume"), volume);
-    Chb_timerange = Check(parent, "Chb_timerange", "Time Cut");
+    Chb_timerange = Check(parent, "Chb_timerange", N_("Time Cut"));
     dtp_starttime = new QTimeEdit(parent);
     dtp_starttime->setObjectName("dtp_starttime");
     dtp_endtime = new QTimeEdit(parent);
@@ -464,7 +466,7 @@ void TframFile::BuildVideoPanel(QWidget* parent) {
     times->addWidget(dtp_starttime);
     times->addWidget(dtp_endtime);
     form->addRow(Chb_timerange, times);
-    Chb_videocrop = Check(parent, "Chb_videocrop", "Picture Cut");
+    Chb_videocrop = Check(parent, "Chb_videocrop", N_("Picture Cut"));
     auto* crop = new QHBoxLayout;
     auto cropEdit = [&](const char* name) {
         auto* spin = new StepSpinBox(parent);

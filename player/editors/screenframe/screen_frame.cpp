@@ -2,22 +2,26 @@
 
 #include <algorithm>
 
+#include "platform/win/gettext.h"
+
 namespace kav::editors::screenframe {
+
+using kav::win::N_;
 
 std::string ScreenEntryFaultText(ScreenEntryFault fault) {
     switch (fault) {
         case ScreenEntryFault::None:
             return {};
         case ScreenEntryFault::EmptyName:
-            return "Please enter the screen name";
+            return N_("Please enter the screen name");
         case ScreenEntryFault::NameTooLong:
-            return "The screen name is too long";
+            return N_("The screen name is too long");
         case ScreenEntryFault::TooSmall:
-            return "The screen is smaller than 16 x 16 pixels";
+            return N_("The screen is smaller than 16 x 16 pixels");
         case ScreenEntryFault::TooLarge:
-            return "The screen is larger than the display adapter can show";
+            return N_("The screen is larger than the display adapter can show");
         case ScreenEntryFault::Rotation:
-            return "Unknown rotation";
+            return N_("Unknown rotation");
     }
     return {};
 }

@@ -26,6 +26,8 @@
 
 namespace kav::editors::textedit {
 
+using kav::win::N_;
+
 namespace {
 
 QString T(const char* text) {
@@ -90,15 +92,15 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
         tools->addWidget(b);
         return b;
     };
-    btnNew = button("btnNew", "New");
-    btnOpen = button("btnOpen", "Open");
-    button("btnSaveAs", "Save As")->setEnabled(false);
-    btnBold = button("btnBold", "Bold", true);
-    btnItalic = button("btnItalic", "Italic", true);
-    btnUnderline = button("btnUnderline", "Underline", true);
-    btnLeft = button("btnLeft", "Alignment Left", true);
-    btnCenter = button("btnCenter", "Alignment Center", true);
-    btnRight = button("btnRight", "Alignment Right", true);
+    btnNew = button("btnNew", N_("New"));
+    btnOpen = button("btnOpen", N_("Open"));
+    button("btnSaveAs", N_("Save As"))->setEnabled(false);
+    btnBold = button("btnBold", N_("Bold"), true);
+    btnItalic = button("btnItalic", N_("Italic"), true);
+    btnUnderline = button("btnUnderline", N_("Underline"), true);
+    btnLeft = button("btnLeft", N_("Alignment Left"), true);
+    btnCenter = button("btnCenter", N_("Alignment Center"), true);
+    btnRight = button("btnRight", N_("Alignment Right"), true);
     cmbFont = new QComboBox(this);
     cmbFont->setObjectName("cmbFont");
     cmbFont->setToolTip(T("Font Name"));
@@ -123,9 +125,9 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
     ColorBtn_text->setToolTip(T("Text Color"));
     ColorBtn_text->setFixedWidth(28);
     tools->addWidget(ColorBtn_text);
-    ToolB_LineSpacing = button("ToolB_LineSpacing", "Line Spacing");
-    ToolB_CharSpacing = button("ToolB_CharSpacing", "Char Spacing");
-    ToolB_NonChar = button("ToolB_NonChar", "Paragraph Mark", true);
+    ToolB_LineSpacing = button("ToolB_LineSpacing", N_("Line Spacing"));
+    ToolB_CharSpacing = button("ToolB_CharSpacing", N_("Char Spacing"));
+    ToolB_NonChar = button("ToolB_NonChar", N_("Paragraph Mark"), true);
     Edit1 = new QLineEdit(QStringLiteral("1"), this);
     Edit1->setObjectName("Edit1");
     Edit1->setToolTip(T("PageIndex"));

@@ -21,6 +21,8 @@
 
 namespace kav::editors::timerframe {
 
+using kav::win::N_;
+
 using kav::dialogs::Q;
 using kav::editors::framebase::PaintBgr;
 using kav::win::_;
@@ -77,10 +79,10 @@ TframTimer::TframTimer(kav::editors::framebase::FrameMainHost base, elementframe
     textRow->addWidget(edtConstText, 1);
     textRow->addWidget(sbtntextColor);
     form->addRow(chb_txt, textRow);
-    const char* parts[4][4] = {{"chbDay", "Days", "Edt_dayunit", "cmbdaylength"},
-                               {"chbHour", "Hours", "Edt_hourunit", "cmbhourlength"},
-                               {"chbMinuter", "Minutes", "Edt_minunit", "cmbminlength"},
-                               {"chbSecond", "Seconds", "Edt_secunit", "cmbseclength"}};
+    const char* parts[4][4] = {{"chbDay", N_("Days"), "Edt_dayunit", "cmbdaylength"},
+                               {"chbHour", N_("Hours"), "Edt_hourunit", "cmbhourlength"},
+                               {"chbMinuter", N_("Minutes"), "Edt_minunit", "cmbminlength"},
+                               {"chbSecond", N_("Seconds"), "Edt_secunit", "cmbseclength"}};
     for (size_t i = 0; i < 4; ++i) {
         partChecks[i] = elementframe::Keyed(new QCheckBox(this), parts[i][1]);
         partChecks[i]->setObjectName(parts[i][0]);

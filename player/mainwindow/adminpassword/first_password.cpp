@@ -2,9 +2,13 @@
 
 #include <optional>
 
+#include "platform/win/gettext.h"
 #include "platform/win/ini_file.h"
 
 namespace kav::mainwindow {
+
+using kav::win::N_;
+
 namespace {
 
 constexpr std::string_view kUser = "User";
@@ -18,9 +22,9 @@ std::string_view FirstPasswordText(FirstPasswordResult result) {
         case FirstPasswordResult::Done:
             return {};
         case FirstPasswordResult::EmptyPassword:
-            return "Please enter a password";
+            return N_("Please enter a password");
         case FirstPasswordResult::PasswordsDiffer:
-            return "The two passwords are different";
+            return N_("The two passwords are different");
     }
     return {};
 }

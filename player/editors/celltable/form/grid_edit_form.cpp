@@ -30,6 +30,8 @@
 
 namespace kav::editors::celltable {
 
+using kav::win::N_;
+
 using kav::dialogs::Q;
 using kav::win::_;
 
@@ -145,21 +147,23 @@ void TfrmGridEdit::BuildToolBar(QBoxLayout* layout) {
     auto* second = new QHBoxLayout;
     layout->addLayout(first);
     layout->addLayout(second);
-    AddButton(first, "TntToolB_NewTable", "New", [this] { OpenNewTable(); });
-    AddButton(first, "TntToolB_Open", "Open", [this] { OpenWorkbook(); });
-    AddButton(first, "TntToolB_Save", "Save As", {})->setEnabled(false);
-    AddButton(first, "TntToolB_Property", "Table Property", [this] { OpenProperty(); });
-    AddButton(first, "ColorBtn_GridLineCol", "Table Line Color",
+    AddButton(first, "TntToolB_NewTable", N_("New"), [this] { OpenNewTable(); });
+    AddButton(first, "TntToolB_Open", N_("Open"), [this] { OpenWorkbook(); });
+    AddButton(first, "TntToolB_Save", N_("Save As"), {})->setEnabled(false);
+    AddButton(first, "TntToolB_Property", N_("Table Property"), [this] { OpenProperty(); });
+    AddButton(first, "ColorBtn_GridLineCol", N_("Table Line Color"),
               [this] { SendColor(GridColorTarget::GridLine, editor_.gridlinecolor); });
-    AddButton(first, "TntToolB_CellBorderSetup", "Cell Border Setup", [this] { OpenBorderPopup(); });
-    AddButton(first, "TntToolB_InsertCLeft", "Insert Column Left", [this] { editor_.InsertColumn(false); });
-    AddButton(first, "TntToolB_InsertCRight", "Insert Column Right", [this] { editor_.InsertColumn(true); });
-    AddButton(first, "TntToolB_InsertRAbove", "Insert Row Above", [this] { editor_.InsertRow(false); });
-    AddButton(first, "TntToolB_InsertRBelow", "Insert Row Below", [this] { editor_.InsertRow(true); });
-    AddButton(first, "TntToolB_DeleteRow", "Delete Rows", [this] { editor_.DeleteRows(); });
-    AddButton(first, "TntToolB_DeleteCol", "Delete Columns", [this] { editor_.DeleteColumns(); });
-    AddButton(first, "TntToolB_MergeCells", "Merge Cells", [this] { editor_.MergeCells(); });
-    AddButton(first, "TntToolB_SplitCells", "Split Cells", [this] { OpenSplit(); });
+    AddButton(first, "TntToolB_CellBorderSetup", N_("Cell Border Setup"), [this] { OpenBorderPopup(); });
+    AddButton(first, "TntToolB_InsertCLeft", N_("Insert Column Left"),
+              [this] { editor_.InsertColumn(false); });
+    AddButton(first, "TntToolB_InsertCRight", N_("Insert Column Right"),
+              [this] { editor_.InsertColumn(true); });
+    AddButton(first, "TntToolB_InsertRAbove", N_("Insert Row Above"), [this] { editor_.InsertRow(false); });
+    AddButton(first, "TntToolB_InsertRBelow", N_("Insert Row Below"), [this] { editor_.InsertRow(true); });
+    AddButton(first, "TntToolB_DeleteRow", N_("Delete Rows"), [this] { editor_.DeleteRows(); });
+    AddButton(first, "TntToolB_DeleteCol", N_("Delete Columns"), [this] { editor_.DeleteColumns(); });
+    AddButton(first, "TntToolB_MergeCells", N_("Merge Cells"), [this] { editor_.MergeCells(); });
+    AddButton(first, "TntToolB_SplitCells", N_("Split Cells"), [this] { OpenSplit(); });
     first->addStretch(1);
 
     TntEdit8 = new QLineEdit(QStringLiteral("1"), this);
@@ -210,27 +214,27 @@ void TfrmGridEdit::BuildToolBar(QBoxLayout* layout) {
         });
         return b;
     };
-    toggle("TntToolB_FontBold", "Bold", 1);
-    toggle("TntToolB_FontItalic", "Italic", 2);
-    toggle("TntToolB_FontUnderline", "Underline", 3);
-    toggle("TntToolB_FontStrikeout", "Strikeout", 0)->setVisible(false);
-    AddButton(second, "ColorBtn_text", "Text Color",
+    toggle("TntToolB_FontBold", N_("Bold"), 1);
+    toggle("TntToolB_FontItalic", N_("Italic"), 2);
+    toggle("TntToolB_FontUnderline", N_("Underline"), 3);
+    toggle("TntToolB_FontStrikeout", N_("Strikeout"), 0)->setVisible(false);
+    AddButton(second, "ColorBtn_text", N_("Text Color"),
               [this] { SendColor(GridColorTarget::Text, editor_.selectedcolor); });
-    AddButton(second, "ColorBtn_CellCol", "Text Background Color",
+    AddButton(second, "ColorBtn_CellCol", N_("Text Background Color"),
               [this] { SendColor(GridColorTarget::Cells, editor_.selectedbkcolor); });
-    AddButton(second, "TntToolB_AlignLeft", "Align Left",
+    AddButton(second, "TntToolB_AlignLeft", N_("Align Left"),
               [this] { editor_.SetParagraphAlignment(Qt::AlignLeft); });
-    AddButton(second, "TntToolB_AlignCenter", "Align Center",
+    AddButton(second, "TntToolB_AlignCenter", N_("Align Center"),
               [this] { editor_.SetParagraphAlignment(Qt::AlignHCenter); });
-    AddButton(second, "TntToolB_AlignRight", "Align Right",
+    AddButton(second, "TntToolB_AlignRight", N_("Align Right"),
               [this] { editor_.SetParagraphAlignment(Qt::AlignRight); });
     for (const char* name : {"TntToolB_AlignLeft", "TntToolB_AlignCenter", "TntToolB_AlignRight"})
         Button(name)->setCheckable(true);
-    AddButton(second, "TntToolB_CellVAlignTop", "Cell Vertical Align Top",
+    AddButton(second, "TntToolB_CellVAlignTop", N_("Cell Vertical Align Top"),
               [this] { editor_.SetCellVAlign(Qt::AlignTop); });
-    AddButton(second, "TntToolB_CellVAlignCenter", "Cell Vertical Align Middle",
+    AddButton(second, "TntToolB_CellVAlignCenter", N_("Cell Vertical Align Middle"),
               [this] { editor_.SetCellVAlign(Qt::AlignVCenter); });
-    AddButton(second, "TntToolB_CellVAlignBottom", "Cell Vertical Align Bottom",
+    AddButton(second, "TntToolB_CellVAlignBottom", N_("Cell Vertical Align Bottom"),
               [this] { editor_.SetCellVAlign(Qt::AlignBottom); });
     second->addStretch(1);
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/win/gettext.h"
 #include "player/model/databasetable/table_settings.h"
 
 namespace kav::editors::database {
+
+using kav::win::N_;
 
 namespace {
 
@@ -40,7 +43,7 @@ void CustomSql::Button1Click(const std::string& typedName, const std::string& ty
     std::vector<kav::model::ResultField> fields;
     if (!FConnection.Fields(query, fields)) {
         if (host_.tell)
-            host_.tell(host_.translate ? host_.translate("Database syntax error, please modify")
+            host_.tell(host_.translate ? host_.translate(N_("Database syntax error, please modify"))
                                        : "Database syntax error, please modify");
         return;
     }

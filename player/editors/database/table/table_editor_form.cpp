@@ -21,6 +21,8 @@
 
 namespace kav::editors::database {
 
+using kav::win::N_;
+
 using kav::dialogs::Q;
 using kav::editors::framebase::FromBgr;
 using kav::editors::framebase::PaintBgr;
@@ -159,8 +161,9 @@ void TfrmSelDbEdit::BuildColumnControls(QFormLayout* form) {
         row->addWidget(even);
         form->addRow(Q(_(label)), row);
     };
-    colourRow("Font Color", FieldtxtColor_odd, "FieldtxtColor_odd", FieldtxtColor_even, "FieldtxtColor_even");
-    colourRow("Background Color", FieldBgColor_odd, "FieldBgColor_odd", FieldBgColor_even,
+    colourRow(N_("Font Color"), FieldtxtColor_odd, "FieldtxtColor_odd", FieldtxtColor_even,
+              "FieldtxtColor_even");
+    colourRow(N_("Background Color"), FieldBgColor_odd, "FieldBgColor_odd", FieldBgColor_even,
               "FieldBgColor_even");
 }
 

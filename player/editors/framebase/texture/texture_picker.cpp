@@ -2,10 +2,13 @@
 
 #include <QPainter>
 
+#include "platform/win/gettext.h"
 #include "player/model/core/element_background.h"
 #include "player/model/core/textures.h"
 
 namespace kav::editors::framebase {
+
+using kav::win::N_;
 
 int TexturePicker::Count() const {
     switch (bkcustom_mode) {
@@ -23,7 +26,7 @@ QString TexturePicker::Caption(int entry, const Translate& translate) const {
     auto tr = [&](const char* text) { return translate ? translate(text) : QString::fromUtf8(text); };
     if (bkcustom_mode == TextureSet::Gradient)
         return QString::number(entry / 4 + 2) + tr("Colors") + "-" + QString::number(entry % 4 + 1);
-    return tr("Style") + QString::number(entry + 1);
+    return tr(N_("Style")) + QString::number(entry + 1);
 }
 
 int TexturePicker::InitialSelection() const {
