@@ -4,11 +4,14 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/win/gettext.h"
 #include "player/editors/mediadialogs/media_messages.h"
 #include "player/editors/mediadialogs/stream_address.h"
 #include "player/foundation/shared/duration_text.h"
 
 namespace kav::editors::mediadialogs {
+
+using kav::win::N_;
 
 namespace {
 constexpr std::chrono::milliseconds kWaitPeriod{30};
@@ -26,7 +29,7 @@ MediaUrlDialog::Outcome MediaUrlDialog::Button2Click(const std::string& name, co
                                                      const std::function<void()>& wait) {
     message_.clear();
     if (!IsStreamAddress(url)) {
-        message_ = "Only network stream addresses (http, https, rtsp, rtmp, udp, tcp, hls) can be added!";
+        message_ = N_("Only network stream addresses (http, https, rtsp, rtmp, udp, tcp, hls) can be added!");
         return Outcome::Refused;
     }
     kav::foundation::Out_mediaInfo info;
@@ -47,7 +50,7 @@ MediaUrlDialog::Outcome MediaUrlDialog::Button2Click(const std::string& name, co
         urlFileHeight = 0;
         urlFileDuartion = -1;
         urlFileHasaudio = false;
-        message_ = "Streaming media address connection failure!";
+        message_ = N_("Streaming media address connection failure!");
         return Outcome::Failed;
     }
     urlFileWidth = info.width;

@@ -1,31 +1,35 @@
 #include "player/editors/mediadialogs/stereo_dialog.h"
 
+#include "platform/win/gettext.h"
+
 namespace kav::editors::mediadialogs {
 
+using kav::win::N_;
+
 std::vector<std::string> Stereo3dInputs() {
-    return {"Source Side by Side", "Source Top && Bottom"};
+    return {N_("Source Side by Side"), N_("Source Top && Bottom")};
 }
 
 std::vector<std::string> Stereo3dOutputs() {
-    return {"3D to 2D (Left or Top Image)",
-            "3D to 2D (Right or Bottom Image)",
-            "Anaglyph Red - Blue Gray",
-            "Anaglyph Red - Green Gray",
-            "Anaglyph Red - Cyan Gray",
-            "Anaglyph Yellow - Blue Gray",
-            "Anaglyph Green - Magenta Gray",
-            "Anaglyph Red - Cyan Half colored",
-            "Anaglyph Yellow - Blue Half colored",
-            "Anaglyph Green - Magenta Half colored",
-            "Anaglyph Red - Cyan Colored",
-            "Anaglyph Yellow - Blue Colored",
-            "Anaglyph Green - Magenta Colored",
-            "Anaglyph Red - Cyan Dubois",
-            "Anaglyph Yellow - Blue Dubois",
-            "Anaglyph Green - Magenta Dubois",
-            "Row Interleave",
-            "Column Interleave",
-            "Shutter Glasses (Page Flipping)"};
+    return {N_("3D to 2D (Left or Top Image)"),
+            N_("3D to 2D (Right or Bottom Image)"),
+            N_("Anaglyph Red - Blue Gray"),
+            N_("Anaglyph Red - Green Gray"),
+            N_("Anaglyph Red - Cyan Gray"),
+            N_("Anaglyph Yellow - Blue Gray"),
+            N_("Anaglyph Green - Magenta Gray"),
+            N_("Anaglyph Red - Cyan Half colored"),
+            N_("Anaglyph Yellow - Blue Half colored"),
+            N_("Anaglyph Green - Magenta Half colored"),
+            N_("Anaglyph Red - Cyan Colored"),
+            N_("Anaglyph Yellow - Blue Colored"),
+            N_("Anaglyph Green - Magenta Colored"),
+            N_("Anaglyph Red - Cyan Dubois"),
+            N_("Anaglyph Yellow - Blue Dubois"),
+            N_("Anaglyph Green - Magenta Dubois"),
+            N_("Row Interleave"),
+            N_("Column Interleave"),
+            N_("Shutter Glasses (Page Flipping)")};
 }
 
 void StereoDialog::UseClick(bool on) {

@@ -4,9 +4,13 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/win/gettext.h"
 #include "player/model/picture/picture_element.h"
 
 namespace kav::editors::mediaframe {
+
+using kav::win::N_;
+
 namespace {
 
 constexpr std::string_view kVideoPatterns =
@@ -95,17 +99,18 @@ std::string OpenDialogFilter(MediaAreaKind area,
     auto tr = [&](const char* text) { return translate ? translate(text) : std::string(text); };
     switch (area) {
         case MediaAreaKind::Video:
-            return tr("Video Files") + "| " + std::string(kVideoPatterns);
+            return tr(N_("Video Files")) + "| " + std::string(kVideoPatterns);
         case MediaAreaKind::Picture:
-            return tr("Picture Files") + "(bmp/jpg/jpeg/png)" + "| *.bmp;*.jpg;*.jpeg;*.png";
+            return tr(N_("Picture Files")) + "(bmp/jpg/jpeg/png)" + "| *.bmp;*.jpg;*.jpeg;*.png";
         case MediaAreaKind::PicAndText:
             break;
     }
-    return tr("Video Files") + "| *.avi;*.mpg;*.mpeg;*.asf;*.wmv;*.mov;*.rm;*.rmvb;" +
+    return tr(N_("Video Files")) + "| *.avi;*.mpg;*.mpeg;*.asf;*.wmv;*.mov;*.rm;*.rmvb;" +
            "*.m2v;*.m4v;*.divx;*.m2v;*.hlv;*.webm;" + "*.dat;*.flv;*.vob;*.mp4;*.mkv;*.ts;*.trp|" +
-           tr("Picture Files") + "(bmp/jpg/jpeg/png)" + "| *.bmp;*.jpg;*.jpeg;*.png|" + tr("Gif Files") +
-           "(gif)" + "| *.gif|" + tr("Text Files") + "(doc/docx/rtf/txt)" + "| *.doc;*.docx;*.rtf;*.txt|" +
-           tr("All Support Files") + "| *.bmp;*.jpg;*.jpeg;*.png;*.gif;" + "*.doc;*.rtf;*.txt;" +
+           tr(N_("Picture Files")) + "(bmp/jpg/jpeg/png)" + "| *.bmp;*.jpg;*.jpeg;*.png|" +
+           tr(N_("Gif Files")) + "(gif)" + "| *.gif|" + tr(N_("Text Files")) + "(doc/docx/rtf/txt)" +
+           "| *.doc;*.docx;*.rtf;*.txt|" + tr(N_("All Support Files")) + "| *.bmp;*.jpg;*.jpeg;*.png;*.gif;" +
+           "*.doc;*.rtf;*.txt;" +
            "*.avi;*.mpg;*.mpeg;*.asf;*.wmv;*.mov;*.rm;*.rmvb;*.m2v;*.m4v;*.divx;*.m2v;*.hlv;*.webm;*.dat;*."
            "flv;*."
            "vob;*.mp4;*.mkv;*.ts;*.trp";

@@ -795,7 +795,7 @@ void TframFile::ShowVideoView() {
     chb_loopmedia->setChecked(v.loop);
     TkBar_Video->setValue(v.position);
     Edit11->setText(Q(v.time));
-    Image2->setText(Q(_(v.elapsed ? "Progress" : "Rest")));
+    Image2->setText(Q(_(v.elapsed ? "Progress" : N_("Rest"))));
     Edt_volue->setValue(v.volume);
     TkBar_Volume->setValue(v.volume);
     Chb_timerange->setChecked(v.timeCut);

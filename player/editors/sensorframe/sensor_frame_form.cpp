@@ -21,6 +21,8 @@
 
 namespace kav::editors::sensorframe {
 
+using kav::win::N_;
+
 using kav::dialogs::Q;
 using kav::editors::framebase::PaintBgr;
 using kav::editors::framebase::ToolButton;
@@ -103,14 +105,14 @@ QWidget* TUFramSensorTH::BuildPage(Reading reading) {
     c.sensor = elementframe::KeyedCombo(
         page, "comb_Area" + kind + "type",
         temp ? std::vector<const char*>{"Temperature sensor 1", "Temperature sensor 2"}
-             : std::vector<const char*>{"Temp and hum sensor 1", "Temp and hum sensor 2"});
+             : std::vector<const char*>{N_("Temp and hum sensor 1"), N_("Temp and hum sensor 2")});
     form->addRow(elementframe::Caption(this, "Sensor type"), c.sensor);
     c.unit = elementframe::KeyedCombo(
         page, "comb_Area" + kind + "unit",
         temp ? std::vector<const char*>{"Degrees Celsius", "Degree Fahrenheit", "Degrees Celsius(None)",
                                         "Degree Fahrenheit(None)"}
-             : std::vector<const char*>{"Relative humidity(%RH)", "None"});
-    form->addRow(elementframe::Caption(this, temp ? "Temperature unit" : "Humidity unit"), c.unit);
+             : std::vector<const char*>{N_("Relative humidity(%RH)"), "None"});
+    form->addRow(elementframe::Caption(this, temp ? "Temperature unit" : N_("Humidity unit")), c.unit);
     c.font = elementframe::FontNameCombo(page, temp ? "comb_AreaTempFont" : "comb_AreaHumiFont");
     form->addRow(elementframe::Caption(this, "Font Name"), c.font);
     c.size = new QSpinBox(page);

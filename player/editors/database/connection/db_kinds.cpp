@@ -2,22 +2,26 @@
 
 #include <algorithm>
 
+#include "platform/win/gettext.h"
+
 namespace kav::editors::database {
+
+using kav::win::N_;
 
 const std::array<DbKindLayout, kDbKindCount>& DbKindLayouts() {
     static const std::array<DbKindLayout, kDbKindCount> kLayouts{{
-        {DbKind::Access, "Access", SourceKind::File, "Datebase Source (Access file)", "Open Access file",
-         true, nullptr, false, false, nullptr, false, false, false},
-        {DbKind::SQLite, "SQLite", SourceKind::File, "Datebase Source (Sqllite file)", "Open Sqllite file",
-         false, nullptr, false, false, nullptr, false, false, false},
+        {DbKind::Access, "Access", SourceKind::File, N_("Datebase Source (Access file)"),
+         N_("Open Access file"), true, nullptr, false, false, nullptr, false, false, false},
+        {DbKind::SQLite, "SQLite", SourceKind::File, N_("Datebase Source (Sqllite file)"),
+         N_("Open Sqllite file"), false, nullptr, false, false, nullptr, false, false, false},
         {DbKind::SqlServer, "SQL Server", SourceKind::None, nullptr, nullptr, true, "sa", true, true,
          "localhost", true, true, true},
         {DbKind::MySQL, "MySQL", SourceKind::None, nullptr, nullptr, true, "root", true, true, "localhost",
          true, true, true},
         {DbKind::Oracle, "Oracle", SourceKind::None, nullptr, nullptr, true, "scott", true, true, "ORCL",
          false, true, false},
-        {DbKind::DBF, "DBF", SourceKind::Folder, "Datebase Source (DBF file path)", "Open DBF file path",
-         false, nullptr, false, false, nullptr, false, false, false},
+        {DbKind::DBF, "DBF", SourceKind::Folder, N_("Datebase Source (DBF file path)"),
+         N_("Open DBF file path"), false, nullptr, false, false, nullptr, false, false, false},
     }};
     return kLayouts;
 }
