@@ -198,16 +198,21 @@ TEST_F(MainWindowFrameLanguageTest, WeatherListsFollowTheLanguageSwitchKeepingTh
     EXPECT_EQ(list("cbDirection")->currentText().toStdString(), direction);
 }
 
-// The tallest frame scrolls inside the window instead of stretching the window past the screen.
+// The tallest frame scrolls inside the window instead of stretching the window past the screen, and
+// the longest captions (Russian) do not widen it past the screen either.
 TEST_F(MainWindowFrameLanguageTest, WindowKeepsInsideTheScreen) {
     TMain& w = WindowWithEveryKind();
     const QRect work = w.screen()->availableGeometry();
-    for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) {
-        w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(i));
-        kav::testing::PumpPending();
-        SCOPED_TRACE(kKinds[i].addItem);
-        EXPECT_LE(w.frameGeometry().height(), work.height());
-        EXPECT_LE(w.frameGeometry().bottom(), work.bottom());
+    for (const int32_t language : {kEnglish, kRussian}) {
+        w.L_LanguageClick(language);
+        for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) {
+            w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(i));
+            kav::testing::PumpPending();
+            SCOPED_TRACE(std::string(kKinds[i].addItem) + " in language " + std::to_string(language));
+            EXPECT_LE(w.frameGeometry().height(), work.height());
+            EXPECT_LE(w.frameGeometry().bottom(), work.bottom());
+            EXPECT_LE(w.frameGeometry().width(), work.width());
+        }
     }
 }
 
