@@ -50,6 +50,10 @@ const std::array<const char*, 22>& ColorfulEffectNames() {
 ArtTextFrame::ArtTextFrame(ArtTextFrameHost host) : host_(std::move(host)) {}
 
 void ArtTextFrame::showfontlist(std::vector<std::string> families) {
+    // The family an element falls back to is offered even where it is not installed, so that the
+    // font box names the family the element keeps.
+    if (std::find(families.begin(), families.end(), kFallbackFont) == families.end())
+        families.emplace_back(kFallbackFont);
     view_.fonts = std::move(families);
 }
 

@@ -81,7 +81,8 @@ class ArtTextFrame {
   public:
     explicit ArtTextFrame(ArtTextFrameHost host);
 
-    // The installed font families, in the font collection's order (the main window fills them once).
+    // The installed font families, in the font collection's order (the main window fills them once),
+    // and the fallback family "Tahoma" at the end when it is not installed.
     void showfontlist(std::vector<std::string> families);
     // Binds the area's element (adding one to an empty area) and fills the view.
     void addcontent(kav::model::TElementContainer* area);

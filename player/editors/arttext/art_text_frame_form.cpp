@@ -419,7 +419,8 @@ void TframArtText::showfontlist(const QStringList& families) {
     frame_.showfontlist(std::move(names));
     showing_ = true;
     cbFont->clear();
-    cbFont->addItems(families);
+    for (const std::string& family : frame_.View().fonts)
+        cbFont->addItem(Q(family));
     kav::editors::celltable::AdjustComboDrop(cbFont);
     showing_ = false;
     ShowView();

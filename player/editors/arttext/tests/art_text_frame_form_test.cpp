@@ -20,6 +20,23 @@
 namespace kav::editors::arttext {
 namespace {
 
+// A new element's font is Tahoma; where Tahoma is not installed the font box still shows it instead
+// of staying empty.
+TEST(TframArtTextForm, TheFontBoxNamesTahomaWhereItIsNotInstalled) {
+    kav::testing::TempProgramFolder home;
+    kav::model::ElementFactory factory;
+    kav::model::RegisterArtTextKind(factory);
+    kav::model::TElementContainer area("arttext", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 48,
+                                       factory);
+    ArtTextFrameWiring wiring;
+    wiring.base.playSize = [] { return QSize(256, 128); };
+    TframArtText frame(std::move(wiring));
+    frame.showfontlist({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
+    frame.addcontent(&area, "Program1", 0, 1);
+    EXPECT_EQ(frame.cbFont->count(), 3);
+    EXPECT_EQ(frame.cbFont->currentText(), "Tahoma");
+}
+
 // As a new user would: two lines typed into the text box, a size typed, a text effect chosen from
 // the menu and the stroke width changed on its page.
 TEST(TframArtTextForm, TypedTextSizeAndEffectReachTheElement) {

@@ -136,6 +136,16 @@ TEST_F(ArtTextFrameTest, AFontThatIsNotInstalledShowsAndStoresTahoma) {
     EXPECT_EQ(frame->View().fontName, "Liberation Serif");
 }
 
+// On a computer without Tahoma the font list still offers it, last, so the font box can name the
+// family that an element keeps.
+TEST_F(ArtTextFrameTest, TahomaIsOfferedWhereItIsNotInstalled) {
+    frame->showfontlist({"DejaVu Sans", "Liberation Serif"});
+    EXPECT_EQ(frame->View().fonts, (std::vector<std::string>{"DejaVu Sans", "Liberation Serif", "Tahoma"}));
+    frame->addcontent(area.get());
+    EXPECT_EQ(frame->View().fontName, "Tahoma");
+    EXPECT_EQ(frame->View().fonts.size(), 3u) << "binding an area keeps the list";
+}
+
 TEST_F(ArtTextFrameTest, EffectMenuSetsFlagsPageAndGlyph) {
     frame->addcontent(area.get());
     const struct {
