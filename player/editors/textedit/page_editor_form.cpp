@@ -30,6 +30,8 @@ using kav::win::N_;
 
 namespace {
 
+using kav::win::N_;
+
 QString T(const char* text) {
     return QString::fromStdString(kav::win::_(text));
 }
@@ -103,6 +105,9 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
     btnRight = button("btnRight", N_("Alignment Right"), true);
     cmbFont = new QComboBox(this);
     cmbFont->setObjectName("cmbFont");
+    // Wide enough for a family name such as "DejaVu Sans Mono" instead of its first letters.
+    cmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFont->setMinimumContentsLength(16);
     cmbFont->setToolTip(T("Font Name"));
     tools->addWidget(cmbFont);
     cmbFontSize = new QComboBox(this);
@@ -118,6 +123,8 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
     tools->addWidget(cmbFontSize);
     cmbFontCharset = new QComboBox(this);
     cmbFontCharset->setObjectName("cmbFontCharset");
+    cmbFontCharset->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFontCharset->setMinimumContentsLength(14);  // "ANSI_CHARSET" whole
     cmbFontCharset->setToolTip(T("Font Charsets"));
     tools->addWidget(cmbFontCharset);
     ColorBtn_text = new QPushButton(this);
@@ -302,6 +309,10 @@ void TextPageEditorForm::ShowCaretStyle() {
     btnLeft->setChecked(editor_.alignment == Qt::AlignLeft);
     btnCenter->setChecked(editor_.alignment == Qt::AlignHCenter);
     btnRight->setChecked(editor_.alignment == Qt::AlignRight);
+    // A family that is not installed (the default "Tahoma" on most Linux systems) is still the text's
+    // font: the box names it rather than showing the first family of the list.
+    if (!editor_.FontName.isEmpty() && cmbFont->findText(editor_.FontName) < 0)
+        cmbFont->addItem(editor_.FontName);
     cmbFont->setCurrentText(editor_.FontName);
     FillCharsets(editor_.FontName);
     cmbFontSize->setEditText(QString::number(editor_.FontSize));

@@ -74,6 +74,29 @@ TEST(TFrm_edittxtfForm, TypedLinesArePreviewedAndSavedOnClose) {
     EXPECT_EQ(saved.document().toPlainText(), "Hello\nWorld");  // no trailing empty paragraph
 }
 
+// A new text's font is Tahoma, which most Linux systems lack: the font box names it instead of the
+// first installed family, and the font and charset boxes are wide enough to read.
+TEST(TFrm_edittxtfForm, TheFontBoxNamesTheTextsFontWholly) {
+    QTemporaryDir dir;
+    TFrm_edittxtf form;
+    form.editor().ed_FileName = dir.filePath("item.orvf").toStdString();
+    form.editor().ed_showwidth = 96;
+    form.editor().ed_showheight = 48;
+    bool acted = false;
+    QTimer::singleShot(0, &form, [&] {
+        acted = true;
+        EXPECT_EQ(form.cmbFont->currentText(), "Tahoma");
+        EXPECT_EQ(form.cmbFont->findText(QStringLiteral("Tahoma")), form.cmbFont->currentIndex());
+        const QFontMetrics metrics = form.cmbFont->fontMetrics();
+        EXPECT_GE(form.cmbFont->width(), metrics.horizontalAdvance(QStringLiteral("DejaVu Sans Mono")));
+        EXPECT_GE(form.cmbFontCharset->width(), metrics.horizontalAdvance(QStringLiteral("ANSI_CHARSET")));
+        form.reject();
+    });
+    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
+    form.exec();
+    ASSERT_TRUE(acted);
+}
+
 }  // namespace
 }  // namespace kav::editors::textedit
 
