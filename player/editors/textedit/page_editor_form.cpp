@@ -103,6 +103,11 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
     btnLeft = button("btnLeft", N_("Alignment Left"), true);
     btnCenter = button("btnCenter", N_("Alignment Center"), true);
     btnRight = button("btnRight", N_("Alignment Right"), true);
+    // The font, spacing and page controls take a second row: in one row the tool bar of a longer
+    // language made the editor wider than a 1366-pixel screen.
+    tools->addStretch(1);
+    tools = new QHBoxLayout;
+    layout->addLayout(tools);
     cmbFont = new QComboBox(this);
     cmbFont->setObjectName("cmbFont");
     // Wide enough for a family name such as "DejaVu Sans Mono" instead of its first letters.

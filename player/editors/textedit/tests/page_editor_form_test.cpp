@@ -90,6 +90,8 @@ TEST(TFrm_edittxtfForm, TheFontBoxNamesTheTextsFontWholly) {
         const QFontMetrics metrics = form.cmbFont->fontMetrics();
         EXPECT_GE(form.cmbFont->width(), metrics.horizontalAdvance(QStringLiteral("DejaVu Sans Mono")));
         EXPECT_GE(form.cmbFontCharset->width(), metrics.horizontalAdvance(QStringLiteral("ANSI_CHARSET")));
+        // The tool bar takes two rows: the editor fits a 1366-pixel screen.
+        EXPECT_LT(form.width(), 1000);
         form.reject();
     });
     QTimer::singleShot(10000, &form, [&] { form.done(-1); });
