@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -407,6 +408,16 @@ void TMain::PlaceWhenFramed() {
 void TMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown_) FormShow();
+}
+
+void TMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A window that grew (another language's longer captions) stays inside the work area. The layout
+    // widens it after the event that changed the texts, so this is where the new size is known.
+    const QSize now = event->size();
+    const QSize before = event->oldSize();
+    if (shown_ && before.isValid() && (now.width() > before.width() || now.height() > before.height()))
+        QTimer::singleShot(0, this, [this] { KeepFrameInWorkArea(); });
 }
 
 void TMain::FormShow() {

@@ -201,6 +201,7 @@ class TMain : public QMainWindow, public TerminationClose {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

@@ -441,8 +441,6 @@ void TMain::L_LanguageClick(int32_t tag) {
     if (project_ && !project_->CurrentProjectPath().empty())
         caption += "-" + project_->CurrentProjectPath().filename().string();
     setWindowTitle(Q(caption));
-    // The window takes its new width once the event loop has laid it out.
-    QTimer::singleShot(0, this, [this] { KeepFrameInWorkArea(); });
 }
 
 int32_t TMain::uselanguages() {

@@ -249,6 +249,37 @@ TEST(MainWindowTest, EditorButtonHidesAndShowsTheEditor) {
     EXPECT_TRUE(w.Button("ToolButton3")->isHidden());
 }
 
+// The first window an operator sees sits whole in the work area's bottom-right corner: the corner is
+// taken after the language's texts and the welcome picture have given the window its height.
+TEST(MainWindowTest, TheFirstShowPutsTheWholeWindowInTheWorkAreasCorner) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.show();  // the first show runs FormShow, which places the window
+    const QRect placed = w.frameGeometry();
+    kav::testing::PumpPending();
+    // Without a window manager's frame nothing places the window again: it must be whole at once.
+    EXPECT_EQ(w.frameGeometry(), placed) << "the window neither grows nor moves once placed";
+    const QRect work = w.screen()->availableGeometry();
+    EXPECT_EQ(placed.bottom(), work.bottom());
+    // A window wider than the test screen keeps its left edge on it.
+    EXPECT_EQ(placed.right(), std::max(work.right(), work.left() + placed.width() - 1));
+}
+
+// A window that grows (another language's longer captions) moves back inside the work area rather
+// than reaching past its edge.
+TEST(MainWindowTest, AWindowThatGrowsStaysInsideTheWorkArea) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.show();
+    kav::testing::PumpPending();
+    const QRect work = w.screen()->availableGeometry();
+    ASSERT_EQ(w.frameGeometry().bottom(), work.bottom());
+    w.resize(w.width(), w.height() + 60);
+    kav::testing::PumpPending();
+    EXPECT_EQ(w.frameGeometry().bottom(), work.bottom());
+    EXPECT_GE(w.frameGeometry().top(), work.top());
+}
+
 TEST(MainWindowTest, PlayingLeavesOnlyThePlayToolBarInTheWorkAreasCorner) {
     MainWindowHarness h(1);
     TMain& w = h.Create();
