@@ -21,13 +21,6 @@ std::vector<std::string> TransitionNames(const Translate& translate) {
     return names;
 }
 
-int ListItemNames(const kav::model::TElementContainer* area, PlayItemView& view) {
-    if (!area) return 0;
-    for (const auto& entry : area->ElementList)
-        view.names.push_back(entry.element->FileName());
-    return static_cast<int>(area->ElementList.size());
-}
-
 int RememberedItem(const kav::model::TElementContainer& area, int count) {
     const int remembered = area.Selectindex();
     return remembered >= 0 && remembered < count ? remembered : 0;

@@ -78,8 +78,17 @@ Item* SelectedItem(const kav::model::TElementContainer* area, const PlayItemView
         return nullptr;
     return dynamic_cast<Item*>(area->ElementList[static_cast<size_t>(view.selected)].element.get());
 }
-// Lists the names of `area`'s items into the view; returns their count.
-int ListItemNames(const kav::model::TElementContainer* area, PlayItemView& view);
+// Lists the names of `area`'s items into the view, each as its kind `Item` names it (a kind may keep a
+// name of its own in place of the element's); returns their count.
+template <class Item = kav::model::TElement>
+int ListItemNames(const kav::model::TElementContainer* area, PlayItemView& view) {
+    if (!area) return 0;
+    for (const auto& entry : area->ElementList) {
+        const auto* item = dynamic_cast<const Item*>(entry.element.get());
+        view.names.push_back(item ? item->FileName() : entry.element->FileName());
+    }
+    return static_cast<int>(area->ElementList.size());
+}
 // The item the area remembers as selected, or the first when that is out of range.
 int RememberedItem(const kav::model::TElementContainer& area, int count);
 // Takes the selected item out of the area and the list.

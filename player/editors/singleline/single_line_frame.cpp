@@ -45,7 +45,7 @@ void SingleLineFrame::addcontent(kav::model::TElementContainer* area) {
     area_ = area;
     view_ = SingleLineFrameView{};
     view_.headtail = area_ && area_->Headtail();
-    const int count = framebase::ListItemNames(area_, view_);
+    const int count = framebase::ListItemNames<TMSingleLine>(area_, view_);
     if (count == 0) {
         RefreshButtons();
         return;

@@ -90,6 +90,17 @@ TEST_F(SingleLineFrameTest, NamesReuseTheSmallestFreeNumber) {
     EXPECT_EQ(frame->View().names, (std::vector<std::string>{"Subtitle2", "Subtitle1"}));
 }
 
+// Bound again (the area chosen anew, or its project opened again), the frame lists the subtitles by
+// their own names, renamed ones included.
+TEST_F(SingleLineFrameTest, ABoundAreaListsItsSubtitlesByName) {
+    frame->sbtnNewClick();
+    frame->sbtnNewClick();
+    frame->NameChange("Evening news");
+    frame->addcontent(area.get());
+    EXPECT_EQ(frame->View().names, (std::vector<std::string>{"Subtitle1", "Evening news"}));
+    EXPECT_EQ(frame->View().name, "Evening news") << "the remembered item is selected";
+}
+
 TEST_F(SingleLineFrameTest, EditorPageIsTheInnerSizeTurnedWithTheArea) {
     area->SetBorderWidth(1);
     area->SetRotate(2);
