@@ -43,11 +43,36 @@ std::vector<uint8_t> BuildReply(const link::TPhy1Packet& request, uint16_t src, 
 // one byte into its flash parameter location.
 constexpr std::array<uint8_t, 4> kParamAreaBlocks = {0, 1, 2, 9};  // MPARA, SPARA, DPARA, USER
 
-void SaveParamArea(SimCard& card, uint8_t block) {
-    if (card.controllerClass != kClassReceivingCard ||
-        std::find(kParamAreaBlocks.begin(), kParamAreaBlocks.end(), block) == kParamAreaBlocks.end())
-        return;
+void SaveReceivingParamArea(SimCard& card, uint8_t block) {
+    if (std::find(kParamAreaBlocks.begin(), kParamAreaBlocks.end(), block) == kParamAreaBlocks.end()) return;
     card.flash.Write(kSimReceivingParamFlash + 1, card.memory.Read(0, kSimReceivingParamAreaSize));
+}
+
+// The flash parameter location of a sending device of the type its version record reports; none for
+// a type the simulator does not model.
+std::optional<uint32_t> SendParamFlash(const SimCard& card) {
+    if (card.version.size() < 4) return std::nullopt;
+    switch (card.version[2] | (card.version[3] << 8)) {
+        case kSimSendCardType:
+            return kSimSendCardParamFlash;
+        case kSimSendCardMcuType:
+            return kSimSendCardMcuParamFlash;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A sending device keeps the copy of its memory parameter area (frame rate, resolution, port areas)
+// the same way, saved by block 0.
+void SaveSendParamArea(SimCard& card, uint8_t block) {
+    const std::optional<uint32_t> at = SendParamFlash(card);
+    if (block != 0 || !at) return;
+    card.flash.Write(*at + 1, card.memory.Read(0, kSimSendParamAreaSize));
+}
+
+void SaveParamArea(SimCard& card, uint8_t block) {
+    if (card.controllerClass == kClassReceivingCard) SaveReceivingParamArea(card, block);
+    if (card.controllerClass == kClassSendCard) SaveSendParamArea(card, block);
 }
 
 }  // namespace

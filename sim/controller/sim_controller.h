@@ -43,6 +43,11 @@ inline constexpr uint8_t kSimOwnCardBrand = 0;
 // "RAMParas_Addr" of its type), and their size.
 inline constexpr uint32_t kSimReceivingParamFlash = 1572864;
 inline constexpr std::size_t kSimReceivingParamAreaSize = 1024;
+// The same for the sending devices, by the type they report: a block-0 save keeps their memory
+// parameter area there.
+inline constexpr uint32_t kSimSendCardParamFlash = 3629056;
+inline constexpr uint32_t kSimSendCardMcuParamFlash = 1572864;
+inline constexpr std::size_t kSimSendParamAreaSize = 256;
 
 struct SimSendDeviceConfig {
     std::vector<SimPortConfig> ports = std::vector<SimPortConfig>(4);

@@ -115,6 +115,30 @@ TEST(SimControllerTest, MemoryFlashAndBlockCommands) {
     EXPECT_EQ(shortWrite.Data()[0], 1) << "length field and data disagree";
 }
 
+TEST(SimControllerTest, ASendingDeviceKeepsItsParametersInFlashWhenBlockZeroIsSaved) {
+    const struct {
+        uint16_t type;
+        uint32_t flash;
+    } cases[] = {{kSimSendCardType, kSimSendCardParamFlash},
+                 {kSimSendCardMcuType, kSimSendCardMcuParamFlash}};
+    for (const auto& c : cases) {
+        SimConfig config;
+        config.sendDevices[0].controllerType = c.type;
+        SimController controller(config);
+        SimCard& device = *controller.SendDevice(0);
+        // Resolution 1920 x 1080 at 50 frames per second, as the PC writes them at address 87.
+        controller.Handle(
+            Request(0xF000, 0x60, {87, 0, 0, 0, 5, 0, 0, 0, 0x80, 0x07, 0x38, 0x04, 50}, 0x21, 0));
+        controller.Handle(Request(0xF000, 0x81, {2, 0}, 0x21, 0));
+        EXPECT_EQ(device.flash.Read(c.flash + 1 + 87, 5), Bytes(5, 0xFF)) << c.type << ": another block";
+        controller.Handle(Request(0xF000, 0x81, {0, 0}, 0x21, 0));
+        EXPECT_EQ(device.flash.Read(c.flash + 1 + 87, 5), (Bytes{0x80, 0x07, 0x38, 0x04, 50})) << c.type;
+        EXPECT_EQ(device.flash.Read(c.flash + 1, kSimSendParamAreaSize),
+                  device.memory.Read(0, kSimSendParamAreaSize))
+            << c.type << ": the whole area";
+    }
+}
+
 TEST(SimControllerTest, FaultsChangeTheReply) {
     SimController controller(TwoDevices());
     const Bytes request = Request(0xF000, 0xA1, {0}, 0x40, 0);

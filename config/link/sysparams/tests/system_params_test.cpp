@@ -156,6 +156,43 @@ TEST_F(SystemParamsTest, SentAndSavedScreenReadsBack) {
     EXPECT_NE(rig_->status.szMessagestr, "Send card did not find the backup data information!");
 }
 
+// The frame rate the screens' timing is computed from comes back from the sending device's own
+// parameters, which both sends write and save.
+TEST_F(SystemParamsTest, TheSendDevicesFrameRateAndResolutionReadBackAsSent) {
+    using Send = bool (*)(TCommandCall&, const TControllerLookup&, const std::string&, cfg::TTx&);
+    const struct {
+        const char* name;
+        Send send;
+    } cases[] = {
+        {"system", [](TCommandCall& c, const TControllerLookup& l, const std::string& t,
+                      cfg::TTx& x) { return SendSystemParameters(c, l, t, x, 0); }},
+        {"device", [](TCommandCall& c, const TControllerLookup& l, const std::string& t,
+                      cfg::TTx& x) { return WriteSendDeviceParameters(c, l, t, x); }},
+    };
+    Configure(1);
+    tx.GetTxc(0).LCD_H = 1024;
+    tx.GetTxc(0).DVI_Frame = 50;
+    tx.GetTxc(0).Resolution_W = 1280;
+    tx.GetTxc(0).Resolution_H = 720;
+    for (const auto& c : cases) {
+        Start(1);
+        {
+            auto call = rig_->Call();
+            ASSERT_TRUE(c.send(call, rig_->catalog, "Send", tx))
+                << c.name << ": " << rig_->status.szMessagestr;
+        }
+        std::unique_ptr<cfg::TTx> back;
+        auto call = rig_->Call();
+        const TReadBackEnv env{[](uint16_t) { return std::optional<TLoadLimits>(TLoadLimits{}); }, {}, {}};
+        ASSERT_TRUE(ReadBackConfiguration(call, rig_->catalog, env, "Readback", back))
+            << c.name << ": " << rig_->status.szMessagestr;
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetTxc(0).DVI_Frame, 50u) << c.name;
+        EXPECT_EQ(back->GetTxc(0).Resolution_W, 1280) << c.name;
+        EXPECT_EQ(back->GetTxc(0).Resolution_H, 720) << c.name;
+    }
+}
+
 TEST_F(SystemParamsTest, SendDeviceSettingsEndWithTheBackup) {
     Configure(1);
     tx.GetTxc(0).LCD_H = 1024;
