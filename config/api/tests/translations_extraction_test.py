@@ -45,6 +45,11 @@ class ConfigCatalogTest(unittest.TestCase):
             "Switch mode", "Factory settings", "Auto adjust",       # the Other-setting rows
             "Gamma type", "Preset A",                               # display-parameter fields, choices
             "Cross splicing", "Export 2x2 combination arrangement", "OUT", "video processor",
+            "Shift clock low", "Row scan table", "Chip code",       # display-parameter field helpers
+            "Display parameters (high refresh)", "Last frame",      # a page title, a choice table
+            "Check send device", "Update send device firmware",     # the firmware page's groups
+            "Col count", "Row count", "Dynamic contrast",           # pairs and rows kept in tables
+            "RTC time", "Device bar-code", "Bring to front",        # version lines, the canvas menu
         ]:
             self.assertIn(text, self.keys)
 
@@ -86,6 +91,26 @@ class SourceShapesTest(unittest.TestCase):
         source = 'constexpr const char* kNotes[2][2] = {\n {"One", "Two"},\n {"Three", "obj_name"},\n};'
         texts = [t for _, _, t in translations.config_texts({"x.cpp": source})]
         self.assertEqual(sorted(texts), ["One", "Three", "Two"])
+
+    def test_caption_helpers_and_marked_keys(self):
+        source = '''
+            f.push_back(FreqPart("Freq_L", "Shift clock low", &D::Freq_L, &D::Freq_L, &D::Freq_H, &D::Freq));
+            fields.push_back(Mode17Text("Pwm_HR.FactoryChipID", "Chip code", text));
+            line += VersionLineLabel("RTC time") + time;
+            l.Value("Device bar-code", code);
+            layer.children = {Item("Bring to front", Tag(TCanvasMenuTag::BringToFront))};
+            constexpr TDeviceFirmwareForm kForm{.checkGroup = win::N_("Check send device"), .folder = "Txc"};
+            reg2_bBlanking = ChipDefaults(node).Flag(child, "reg2_bBlanking", 1);
+            f.push_back(Flag("RSTable_Enabled_HR", "Row scan table", &D::RSTable_Enabled_HR));
+        '''
+        with tempfile.TemporaryDirectory() as work:
+            with open(os.path.join(work, "fields.cpp"), "w", encoding="utf-8") as f:
+                f.write(source)
+            pot = os.path.join(work, "tunora.pot")
+            translations.extract("tunora", [work], pot, config_rules=True)
+            keys = keys_of(pot)
+        self.assertEqual(keys, {"Shift clock low", "Chip code", "RTC time", "Device bar-code", "Bring to front",
+                                "Check send device"})
 
     def test_player_catalog_keeps_its_own_rules(self):
         with tempfile.TemporaryDirectory() as work:

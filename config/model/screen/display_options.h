@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/model/screen/tx.h"
+#include "platform/win/gettext.h"
 
 namespace kav::cfg {
 
@@ -42,7 +43,8 @@ struct NoSignalOption {
     std::string_view Text;
     std::int32_t Value;
 };
-inline constexpr std::array<NoSignalOption, 2> NoSignalOptions = {{{"Last frame", 0}, {"Black screen", 1}}};
+inline constexpr std::array<NoSignalOption, 2> NoSignalOptions = {
+    {{win::N_("Last frame"), 0}, {win::N_("Black screen"), 1}}};
 
 // The option whose value equals values[position] (position within 0 .. high), else "Last frame".
 NoSignalOption GetNoSignalOption(std::span<const std::int32_t> values, int high, int position);

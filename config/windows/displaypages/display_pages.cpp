@@ -32,11 +32,11 @@ constexpr const char* kRefusedStyle = "QLineEdit { background: #ffd0d0; }";
 const char* TitleOf(TDisplayPageVariant variant) {
     switch (variant) {
         case TDisplayPageVariant::HighRefresh:
-            return "Display parameters (high refresh)";
+            return win::N_("Display parameters (high refresh)");
         case TDisplayPageVariant::Silan:
-            return "Display parameters (high refresh, Silan)";
+            return win::N_("Display parameters (high refresh, Silan)");
         default:
-            return "Display parameters";
+            return win::N_("Display parameters");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "config/model/common/shared_tables.h"
 #include "config/model/registers/pwm_mode17.h"
 #include "config/model/screen/display_options.h"
+#include "platform/win/gettext.h"
 
 namespace kav::cfgwin {
 namespace {
@@ -132,7 +133,7 @@ void AddBlanking(TDparaFields& fields) {
 }
 
 void AddAfterglow(TDparaFields& fields) {
-    fields.push_back(Flag("EnableAfterglow", "Afterglow removal", &D::EnableAfterglow));
+    fields.push_back(Flag("EnableAfterglow", win::N_("Afterglow removal"), &D::EnableAfterglow));
     fields.push_back(
         Choice("AfterglowPolarity", "Afterglow polarity", &D::AfterglowPolarity, {{"Low", 0}, {"High", 1}}));
     fields.push_back(Number("AfterglowStart", "Afterglow start", &D::AfterglowStart));
@@ -165,9 +166,11 @@ constexpr std::int64_t kSilanGammaOther = 2;
 
 void AddSilanModel(TDparaFields& fields) {
     TDparaField gamma{"Pwm_HR.GammaMode",
-                      "Gamma table mode",
+                      win::N_("Gamma table mode"),
                       TFieldKind::Choice,
-                      {{"Start and step", 0}, {"Double start and step", 1}, {"Chip curve", kSilanGammaOther}},
+                      {{win::N_("Start and step"), 0},
+                       {win::N_("Double start and step"), 1},
+                       {win::N_("Chip curve"), kSilanGammaOther}},
                       nullptr,
                       nullptr,
                       nullptr,
@@ -213,7 +216,7 @@ TDparaFields NormalDparaFields() {
     oeMin.range = [](const D& d) { return Range{d.OE_Min_Min, d.OE_Min_Max}; };
     f.push_back(std::move(oeMin));
     f.push_back(Number("OE_Back", "OE back", &D::OE_Back));
-    f.push_back(Flag("OE_Min_Auto", "Minimum OE automatic", &D::OE_Min_Auto));
+    f.push_back(Flag("OE_Min_Auto", win::N_("Minimum OE automatic"), &D::OE_Min_Auto));
     f.push_back(Choice("OE_Min_Mode", "Minimum OE mode", &D::OE_Min_Mode,
                        {{"Recommended", cfg::OEMin_Recommended},
                         {"Refresh first", cfg::OEMin_Refresh},
@@ -255,7 +258,7 @@ TDparaFields HighRefreshDparaFields() {
     f.push_back(Number("OE_Forward_HR", "OE forward", &D::OE_Forward_HR));
     f.push_back(Number("OE_Min_HR", "Minimum OE width", &D::OE_Min_HR));
     f.push_back(Number("OE_Back_HR", "OE back", &D::OE_Back_HR));
-    f.push_back(Flag("RSTable_Enabled_HR", "Row scan table", &D::RSTable_Enabled_HR));
+    f.push_back(Flag("RSTable_Enabled_HR", win::N_("Row scan table"), &D::RSTable_Enabled_HR));
     f.push_back(Choice("NoSignal_HR", "No signal", &D::NoSignal_HR, NoSignalChoices()));
     AddGammaAndWhiteBalance(f);
     AddBlanking(f);

@@ -1,5 +1,7 @@
 #include "config/windows/mfcfirmware/mfc_firmware_page.h"
 
+#include "platform/win/gettext.h"
+
 namespace kav::cfgwin {
 namespace {
 
@@ -7,9 +9,9 @@ namespace {
 constexpr const char* kFileFilters[] = {"FCG Files(*.fcg)|*.fcg", "MFCG Files(*.mfcg)|*.mfcg"};
 
 constexpr TDeviceFirmwareForm kForm{
-    .caption = "Multi function card firmware",
-    .checkGroup = "Check multi function card",
-    .updateGroup = "Update multi function card firmware",
+    .caption = win::N_("Multi function card firmware"),
+    .checkGroup = win::N_("Check multi function card"),
+    .updateGroup = win::N_("Update multi function card firmware"),
     .fileFilters = kFileFilters,
     .filterIndex = 1,
     .folder = "Mfc",

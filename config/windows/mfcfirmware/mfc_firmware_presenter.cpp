@@ -27,7 +27,7 @@ const TDeviceFirmwareKind& MfcFirmwareKind() {
     static const TDeviceFirmwareKind kind{
         .versionRequest = cfg::SendType_Mfc_Version,
         .firmwareRequest = cfg::SendType_Mfc_Firmware,
-        .checkText = "Check multi function card",
+        .checkText = win::N_("Check multi function card"),
         .controllerClass = cfg::kControllerClassMultiFunctionCard,
         .aggregateImages = false,
         .versionLine = &MfcVersionLine,

@@ -178,9 +178,9 @@ void Tfrm_Rxcs_Connection::BuildStandardPanel() {
     rzspnedt_ColCount = Box(panel, 0, TRxcConnectionPresenter::kMaxCols);
     rzspnedt_RowCount = Box(panel, 0, TRxcConnectionPresenter::kMaxRows);
     auto* sizes = new QHBoxLayout;
-    for (auto [label, box] :
-         {std::pair{"Right shift", rzspnedt_X}, std::pair{"Down shift", rzspnedt_Y},
-          std::pair{"Col count", rzspnedt_ColCount}, std::pair{"Row count", rzspnedt_RowCount}}) {
+    for (auto [label, box] : {std::pair{"Right shift", rzspnedt_X}, std::pair{"Down shift", rzspnedt_Y},
+                              std::pair{win::N_("Col count"), rzspnedt_ColCount},
+                              std::pair{win::N_("Row count"), rzspnedt_RowCount}}) {
         auto* text = new QLabel(panel);
         text->setObjectName(label);
         sizes->addWidget(text);

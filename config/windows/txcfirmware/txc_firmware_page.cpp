@@ -1,5 +1,7 @@
 #include "config/windows/txcfirmware/txc_firmware_page.h"
 
+#include "platform/win/gettext.h"
+
 namespace kav::cfgwin {
 namespace {
 
@@ -8,9 +10,9 @@ constexpr const char* kFileFilters[] = {"MFCG Files(*.mfcg)|*.mfcg", "FCG Files(
                                         "All Support Formats(*.mfcg;*.fcg;*.acg)|*.mfcg;*.fcg;*.acg"};
 
 constexpr TDeviceFirmwareForm kForm{
-    .caption = "Send device firmware",
-    .checkGroup = "Check send device",
-    .updateGroup = "Update send device firmware",
+    .caption = win::N_("Send device firmware"),
+    .checkGroup = win::N_("Check send device"),
+    .updateGroup = win::N_("Update send device firmware"),
     .fileFilters = kFileFilters,
     .filterIndex = 4,
     .folder = "Txc",

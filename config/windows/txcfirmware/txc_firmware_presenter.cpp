@@ -53,7 +53,7 @@ const TDeviceFirmwareKind& TxcFirmwareKind() {
     static const TDeviceFirmwareKind kind{
         .versionRequest = cfg::SendType_Txc_Version,
         .firmwareRequest = cfg::SendType_Txc_Firmware,
-        .checkText = "Check send device firmware",
+        .checkText = win::N_("Check send device firmware"),
         .controllerClass = cfg::kControllerClassSendCard,
         .aggregateImages = true,
         .versionLine = &TxcVersionLine,

@@ -14,6 +14,7 @@
 
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 
@@ -34,17 +35,17 @@ struct PageRow {
 };
 
 constexpr PageRow kRows[] = {
-    {TQIVRepeatValue::Bright, "Bright", "Brightness", true, false},
-    {TQIVRepeatValue::Contrast, "Contrast", "Contrast", true, false},
-    {TQIVRepeatValue::Saturation, "Saturation", "Saturation", true, false},
-    {TQIVRepeatValue::Sharpness, "Sharpness", "Sharpness", true, false},
-    {TQIVRepeatValue::Dycontrast, "Dycontrast", "Dynamic contrast", false, false},
-    {TQIVRepeatValue::ColorTemp_R, "ColorTemp_R", "Red", true, false},
-    {TQIVRepeatValue::ColorTemp_G, "ColorTemp_G", "Green", true, false},
-    {TQIVRepeatValue::ColorTemp_B, "ColorTemp_B", "Blue", true, false},
-    {TQIVRepeatValue::Audio_Volume, "Audio_Volume", "Volume", true, true},
-    {TQIVRepeatValue::Audio_Volume_H, "Audio_Volume_H", "Treble", true, true},
-    {TQIVRepeatValue::Audio_Volume_L, "Audio_Volume_L", "Bass", true, true},
+    {TQIVRepeatValue::Bright, "Bright", win::N_("Brightness"), true, false},
+    {TQIVRepeatValue::Contrast, "Contrast", win::N_("Contrast"), true, false},
+    {TQIVRepeatValue::Saturation, "Saturation", win::N_("Saturation"), true, false},
+    {TQIVRepeatValue::Sharpness, "Sharpness", win::N_("Sharpness"), true, false},
+    {TQIVRepeatValue::Dycontrast, "Dycontrast", win::N_("Dynamic contrast"), false, false},
+    {TQIVRepeatValue::ColorTemp_R, "ColorTemp_R", win::N_("Red"), true, false},
+    {TQIVRepeatValue::ColorTemp_G, "ColorTemp_G", win::N_("Green"), true, false},
+    {TQIVRepeatValue::ColorTemp_B, "ColorTemp_B", win::N_("Blue"), true, false},
+    {TQIVRepeatValue::Audio_Volume, "Audio_Volume", win::N_("Volume"), true, true},
+    {TQIVRepeatValue::Audio_Volume_H, "Audio_Volume_H", win::N_("Treble"), true, true},
+    {TQIVRepeatValue::Audio_Volume_L, "Audio_Volume_L", win::N_("Bass"), true, true},
 };
 
 std::size_t Slot(TQIVRepeatValue value) {

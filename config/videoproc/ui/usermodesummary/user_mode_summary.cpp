@@ -6,6 +6,7 @@
 #include "config/videoproc/protocol/commands/register_maps.h"
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/protocol/state/qiv_tables.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 
@@ -192,7 +193,7 @@ class Summary {
         if (sharpness) value("Sharpness", r_.Sharpness);
         value("Contrast", r_.Contrast);
         value("Saturation", r_.Saturation);
-        value("Dynamic contrast", r_.Dycontrast);
+        value(win::N_("Dynamic contrast"), r_.Dycontrast);
         const std::uint16_t type = r_.ColorTemp_Type;
         if (type >= QIVColorTempNames.size()) return;
         Line(Tr("Color temperature") + Tr(": ") + Tr(std::string(QIVColorTempNames[type]).c_str()));
