@@ -20,17 +20,30 @@
 namespace kav::editors::arttext {
 namespace {
 
+// An art text area in a program folder of its own, and its frame.
+struct ArtTextAreaRig {
+    static ArtTextFrameWiring Wiring() {
+        ArtTextFrameWiring wiring;
+        wiring.base.playSize = [] { return QSize(256, 128); };
+        return wiring;
+    }
+    kav::testing::TempProgramFolder home;
+    kav::model::ElementFactory factory = [] {
+        kav::model::ElementFactory kinds;
+        kav::model::RegisterArtTextKind(kinds);
+        return kinds;
+    }();
+    kav::model::TElementContainer area{"arttext", 1, 0,   "Program1", "{prog}", "Area1",
+                                       0,         0, 160, 48,         factory};
+    TframArtText frame{Wiring()};
+};
+
 // A new element's font is Tahoma; where Tahoma is not installed the font box still shows it instead
 // of staying empty.
 TEST(TframArtTextForm, TheFontBoxNamesTahomaWhereItIsNotInstalled) {
-    kav::testing::TempProgramFolder home;
-    kav::model::ElementFactory factory;
-    kav::model::RegisterArtTextKind(factory);
-    kav::model::TElementContainer area("arttext", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 48,
-                                       factory);
-    ArtTextFrameWiring wiring;
-    wiring.base.playSize = [] { return QSize(256, 128); };
-    TframArtText frame(std::move(wiring));
+    ArtTextAreaRig rig;
+    kav::model::TElementContainer& area = rig.area;
+    TframArtText& frame = rig.frame;
     frame.showfontlist({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
     frame.addcontent(&area, "Program1", 0, 1);
     EXPECT_EQ(frame.cbFont->count(), 3);
@@ -40,14 +53,9 @@ TEST(TframArtTextForm, TheFontBoxNamesTahomaWhereItIsNotInstalled) {
 // As a new user would: two lines typed into the text box, a size typed, a text effect chosen from
 // the menu and the stroke width changed on its page.
 TEST(TframArtTextForm, TypedTextSizeAndEffectReachTheElement) {
-    kav::testing::TempProgramFolder home;
-    kav::model::ElementFactory factory;
-    kav::model::RegisterArtTextKind(factory);
-    kav::model::TElementContainer area("arttext", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 48,
-                                       factory);
-    ArtTextFrameWiring wiring;
-    wiring.base.playSize = [] { return QSize(256, 128); };
-    TframArtText frame(std::move(wiring));
+    ArtTextAreaRig rig;
+    kav::model::TElementContainer& area = rig.area;
+    TframArtText& frame = rig.frame;
     frame.showfontlist({QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma")});
     frame.addcontent(&area, "Program1", 0, 1);
     frame.show();
