@@ -50,6 +50,13 @@ class ConfigCatalogTest(unittest.TestCase):
             "Check send device", "Update send device firmware",     # the firmware page's groups
             "Col count", "Row count", "Dynamic contrast",           # pairs and rows kept in tables
             "RTC time", "Device bar-code", "Bring to front",        # version lines, the canvas menu
+            "Boot LOGO", "Play/Pause", "Save user mode",            # marked captions, the USB keys
+            "HDMI width", "Modify the DVI1 EDID parameters of the %s",   # captions and formats in tables
+            "Set the image %d hotspare of the %s to ",              # the layout page's image formats
+            "Send card %d not search receiver card!",               # both branches of a counting message
+            "Detected (%s) receiver card may be faulty, please check!",
+            "SSID and password can not be empty!",                  # the Wi-Fi settings' refusals
+            "then the number is cancelled,",                        # a piece of a connection help row
         ]:
             self.assertIn(text, self.keys)
 
@@ -112,6 +119,26 @@ class SourceShapesTest(unittest.TestCase):
         self.assertEqual(keys, {"Shift clock low", "Chip code", "RTC time", "Device bar-code", "Bring to front",
                                 "Check send device"})
 
+    def test_helpers_of_the_video_processor_pages(self):
+        source = '''
+            QueueWindow(image, WithImage("Modify the image %d parameter of the %s", image));
+            rztb_USB_Play = AddKey("rztb_USB_Play", "Play/Pause", TQIVUsbKey::PlayPause);
+            text = Joined("Pause", "USB broadcast");
+            text = TrFormat("Switch to %s", "Last song");
+            Message(Fmt("Query the %s firmware information", "WiFi module"));
+            if (ssid.empty()) return refuse("SSID and password can not be empty!");
+            button->setObjectName(QString("rztb_Mode_User_%1").arg(i + 1));
+        '''
+        with tempfile.TemporaryDirectory() as work:
+            with open(os.path.join(work, "pages.cpp"), "w", encoding="utf-8") as f:
+                f.write(source)
+            pot = os.path.join(work, "tunora.pot")
+            translations.extract("tunora", [work], pot, config_rules=True)
+            keys = keys_of(pot)
+        self.assertEqual(keys, {"Modify the image %d parameter of the %s", "Play/Pause", "Pause", "USB broadcast",
+                                "Switch to %s", "Last song", "Query the %s firmware information", "WiFi module",
+                                "SSID and password can not be empty!"})
+
     def test_player_catalog_keeps_its_own_rules(self):
         with tempfile.TemporaryDirectory() as work:
             pot = os.path.join(work, "kavrinova.pot")
@@ -140,7 +167,8 @@ class PlayerCatalogTest(unittest.TestCase):
     def test_texts_of_helpers_tables_and_the_transition_list_are_found(self):
         texts = ["Ask before exit", "The start delay is out of range",   # the options dialog's rows, faults
                  "Colorful Static", "Insert Column Left", "Time Cut",     # an effect table, tool buttons
-                 "3D Door", "two door up down"]                          # the built-in transition list
+                 "3D Door", "two door up down",                          # the built-in transition list
+                 "(Fastest)", "(Slowest)", "Unknown charset %1"]         # the flash speeds, a charset
         self.assertEqual([t for t in texts if t not in self.keys], [])
 
     def test_menu_item_names_of_the_area_kinds_are_not_texts(self):

@@ -46,15 +46,16 @@ void SetLinkTarget(uint32_t sendCardIndex, uint32_t portIndex, TCommunication& l
 std::string DescribeFaultyCard(const FaultTarget& target) {
     const bool mfc = target.Controller_Class == 3;
     const bool wholePort = target.CardNumber == kAllCardsOfPort || target.CardNumber == kAllCardsOfPortFast;
-    const char* cardPattern = mfc ? "multi function card %d" : "receiver card %d";
-    const char* onePattern = mfc ? "Detected (%s) multi function card may be faulty, please check!"
-                                 : "Detected (%s) receiver card may be faulty, please check!";
+    const char* cardPattern = mfc ? win::N_("multi function card %d") : win::N_("receiver card %d");
+    const char* onePattern = mfc ? win::N_("Detected (%s) multi function card may be faulty, please check!")
+                                 : win::N_("Detected (%s) receiver card may be faulty, please check!");
     if (target.Tx_Mode == cfg::Nic_Mode) {
         if (wholePort) {
-            return _(mfc ? "Detected the current network interface has multi function card may have the "
-                           "fault, please check!"
-                         : "Detected the current network interface has receiver card may have the fault, "
-                           "please check!");
+            return _(
+                mfc ? win::N_("Detected the current network interface has multi function card may have the "
+                              "fault, please check!")
+                    : win::N_("Detected the current network interface has receiver card may have the fault, "
+                              "please check!"));
         }
         return WithPlace(onePattern, Numbered(cardPattern, target.CardNumber));
     }

@@ -320,26 +320,30 @@ bool ReadAllVersions(TCommandCall& call, const TControllerLookup& catalog, const
                 const bool ok = ReadDevicePorts(
                     call, device, i, kClassReceivingCard, [&](const cfg::tag_PortCardInfo& p) {
                         if (p.RxcCount == 0) {
-                            Message(call,
-                                    Format(vp ? "Video processor %d port %d did not search the receiver card!"
-                                              : "Send card %d port %d did not search the receiver card!",
-                                           number, static_cast<int>(p.PortOrd) + 1),
-                                    true);
+                            Message(
+                                call,
+                                Format(
+                                    vp ? win::N_(
+                                             "Video processor %d port %d did not search the receiver card!")
+                                       : win::N_("Send card %d port %d did not search the receiver card!"),
+                                    number, static_cast<int>(p.PortOrd) + 1),
+                                true);
                             return true;
                         }
-                        Message(call,
-                                Format(vp ? "Video processor %d port %d search the %d receiver cards!"
-                                          : "Send card %d port %d search the %d receiver cards!",
-                                       number, static_cast<int>(p.PortOrd) + 1, static_cast<int>(p.RxcCount)),
-                                true);
+                        Message(
+                            call,
+                            Format(vp ? win::N_("Video processor %d port %d search the %d receiver cards!")
+                                      : win::N_("Send card %d port %d search the %d receiver cards!"),
+                                   number, static_cast<int>(p.PortOrd) + 1, static_cast<int>(p.RxcCount)),
+                            true);
                         return ReadPortRxcVersions(call, catalog, prefix, p, true, state);
                     });
                 if (!ok) return false;
                 Message(call, prefix + win::_(" successfully!"), false);
             } else {
                 Message(call,
-                        Format(vp ? "Video processor %d not search receiver card!"
-                                  : "Send card %d not search receiver card!",
+                        Format(vp ? win::N_("Video processor %d not search receiver card!")
+                                  : win::N_("Send card %d not search receiver card!"),
                                number),
                         true);
             }
@@ -351,24 +355,28 @@ bool ReadAllVersions(TCommandCall& call, const TControllerLookup& catalog, const
                             Message(
                                 call,
                                 Format(
-                                    vp ? "Video processor %d port %d did not search the multi function card!"
-                                       : "Send card %d port %d did not search the multi function card!",
+                                    vp ? win::N_("Video processor %d port %d did not search the multi "
+                                                 "function card!")
+                                       : win::N_(
+                                             "Send card %d port %d did not search the multi function card!"),
                                     number, static_cast<int>(p.PortOrd) + 1),
                                 true);
                             return true;
                         }
-                        Message(call,
-                                Format(vp ? "Video processor %d port %d search the %d multi function cards!"
-                                          : "Send card %d port %d search the %d multi function cards!",
-                                       number, static_cast<int>(p.PortOrd) + 1, static_cast<int>(p.MfcCount)),
-                                true);
+                        Message(
+                            call,
+                            Format(
+                                vp ? win::N_("Video processor %d port %d search the %d multi function cards!")
+                                   : win::N_("Send card %d port %d search the %d multi function cards!"),
+                                number, static_cast<int>(p.PortOrd) + 1, static_cast<int>(p.MfcCount)),
+                            true);
                         return ReadMfcPort(call, catalog, prefix, p);
                     });
                 if (!ok) return false;
             } else {
                 Message(call,
-                        Format(vp ? "Video processor %d not search multi function card!"
-                                  : "Send card %d not search multi function card!",
+                        Format(vp ? win::N_("Video processor %d not search multi function card!")
+                                  : win::N_("Send card %d not search multi function card!"),
                                number),
                         true);
             }

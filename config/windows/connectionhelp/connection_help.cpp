@@ -28,46 +28,56 @@ std::vector<THelpRow> ConnectionHelpRows() {
     return {
         {win::_("Operation"), win::_("Description"), false},
         {win::_("Quick routing"),
-         Join({"On the right side of the receiver card connection interface, first select <Send card> and "
-               "<Network port>,",
-               "select a <Quick routing> mode at the top right of the interface,",
-               "then move the mouse to the receiver card connection form,",
-               "the mouse style changes to the pattern style with the <Quick routing> mode selected.",
-               "At the beginning of the receiver card,", "press the left mouse button and drag,",
-               "the software will automatically set the receiver card number according to the selected quick "
-               "routing mode."}) +
+         Join(
+             {win::N_(
+                  "On the right side of the receiver card connection interface, first select <Send card> and "
+                  "<Network port>,"),
+              win::N_("select a <Quick routing> mode at the top right of the interface,"),
+              win::N_("then move the mouse to the receiver card connection form,"),
+              win::N_("the mouse style changes to the pattern style with the <Quick routing> mode selected."),
+              win::N_("At the beginning of the receiver card,"),
+              win::N_("press the left mouse button and drag,"),
+              win::N_("the software will automatically set the receiver card number according to the "
+                      "selected quick "
+                      "routing mode.")}) +
              "\r\n" +
-             Join({"Note:", "When using the quick routing mode,",
-                   "if other receiver cards with the current screen are already set as the current network "
-                   "port,",
-                   "it will be restored to the reset state."}),
+             Join({win::N_("Note:"), win::N_("When using the quick routing mode,"),
+                   win::N_("if other receiver cards with the current screen are already set as the current "
+                           "network "
+                           "port,"),
+                   win::N_("it will be restored to the reset state.")}),
          false},
         {win::_(
              "Note: The last two connection methods of <Quick routing> are often used in ultra-long folding "
              "screens."),
          "", true},
         {win::_("Manual routing"),
-         Join({"Select a receiver card in the receiver card connection form,",
-               "the number of the current receiver card can be set,",
-               "you can also use the up, down, left, and right buttons of the keyboard to quickly set the "
-               "number "
-               "of the selected receiver card.",
-               "Manual routing can continue to set the receiver card number based on the <Quick routing> has "
-               "been "
-               "set."}),
+         Join(
+             {win::N_("Select a receiver card in the receiver card connection form,"),
+              win::N_("the number of the current receiver card can be set,"),
+              win::N_(
+                  "you can also use the up, down, left, and right buttons of the keyboard to quickly set the "
+                  "number "
+                  "of the selected receiver card."),
+              win::N_("Manual routing can continue to set the receiver card number based on the <Quick "
+                      "routing> has "
+                      "been "
+                      "set.")}),
          false},
         {win::_("Empty card settings"),
-         Join({"The <Empty card> check box can set or cancel the empty card status flag of the current "
-               "receiver "
-               "card.",
-               "When set to empty card,", "if the card has been previously numbered,",
-               "then the number is cancelled,",
-               "the number of the receiver card is automatically aligned with the number."}),
+         Join({win::N_(
+                   "The <Empty card> check box can set or cancel the empty card status flag of the current "
+                   "receiver "
+                   "card."),
+               win::N_("When set to empty card,"), win::N_("if the card has been previously numbered,"),
+               win::N_("then the number is cancelled,"),
+               win::N_("the number of the receiver card is automatically aligned with the number.")}),
          false},
         {win::_("Right click to cancel the number"),
-         Join({"Move the mouse to the receiver card position of the already set number,", "right click,",
-               "you can cancel the number of the current receiver card,",
-               "at the same time, the number of the receiver card after the number will also be canceled."}),
+         Join({win::N_("Move the mouse to the receiver card position of the already set number,"),
+               win::N_("right click,"), win::N_("you can cancel the number of the current receiver card,"),
+               win::N_("at the same time, the number of the receiver card after the number will also be "
+                       "canceled.")}),
          false},
         {win::_("Undo, redo"),
          win::_(

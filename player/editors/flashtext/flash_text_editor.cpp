@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "platform/win/atomic_file.h"
+#include "platform/win/gettext.h"
 #include "player/editors/flashtext/flash_text_list.h"
 #include "player/editors/flashtext/xml_request.h"
 #include "player/foundation/shared/flash_text_types.h"
@@ -54,8 +55,8 @@ std::vector<std::string> FlashSpeedNames() {
     std::vector<std::string> names;
     for (int i = 1; i <= kFlashSpeedCount; ++i)
         names.push_back(std::to_string(i));
-    names.front() += "(Fastest)";
-    names.back() += "(Slowest)";
+    names.front() += win::_("(Fastest)");
+    names.back() += win::_("(Slowest)");
     return names;
 }
 

@@ -30,7 +30,7 @@ inline constexpr auto kDebounceTick = std::chrono::milliseconds(500);
 inline constexpr auto kSnapshotPause = std::chrono::milliseconds(300);
 inline constexpr int kSimplifiedChinese = 2;
 
-// The speed list: "1(Fastest)", "2" .. "31", "32(Slowest)".
+// The speed list: "1(Fastest)", "2" .. "31", "32(Slowest)", the marks in the current language.
 std::vector<std::string> FlashSpeedNames();
 
 struct FlashTextEditorHost {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/win/gettext.h"
+
 namespace kav::editors::textedit {
 
 namespace {
@@ -61,7 +63,7 @@ std::span<const TCharSetRec> CharsetTable() {
 QString CharsetName(int32_t number) {
     for (const TCharSetRec& rec : kCharsets)
         if (rec.number == number) return QString::fromLatin1(rec.name);
-    return QStringLiteral("Unknown charset %1").arg(number);
+    return QString::fromStdString(win::_("Unknown charset %1")).arg(number);
 }
 
 std::vector<int32_t> FontCharsets(const QString& family) {

@@ -18,7 +18,7 @@ inline constexpr int32_t kDefaultCharset = 1;
 
 // The 19 charsets in the list's order.
 std::span<const TCharSetRec> CharsetTable();
-// The table's name of `number`, or "Unknown charset <number>".
+// The table's name of `number`, or "Unknown charset <number>" in the current language.
 QString CharsetName(int32_t number);
 // The charsets the installed font `family` offers, each once, in the table's order (ANSI alone for a
 // font that names none).

@@ -22,12 +22,12 @@ struct InputFacts {
 };
 // By source code, DP1 .. DVI2.
 constexpr std::array<InputFacts, std::size(kQIVEdidInputs)> kInputs = {{
-    {"DP1", "Modify the DP1 EDID parameters of the %s"},
-    {"DP2", "Modify the DP2 EDID parameters of the %s"},
-    {"HDMI1", "Modify the HDMI1 EDID parameters of the %s"},
-    {"HDMI2", "Modify the HDMI2 EDID parameters of the %s"},
-    {"DVI1", "Modify the DVI1 EDID parameters of the %s"},
-    {"DVI2", "Modify the DVI2 EDID parameters of the %s"},
+    {"DP1", win::N_("Modify the DP1 EDID parameters of the %s")},
+    {"DP2", win::N_("Modify the DP2 EDID parameters of the %s")},
+    {"HDMI1", win::N_("Modify the HDMI1 EDID parameters of the %s")},
+    {"HDMI2", win::N_("Modify the HDMI2 EDID parameters of the %s")},
+    {"DVI1", win::N_("Modify the DVI1 EDID parameters of the %s")},
+    {"DVI2", win::N_("Modify the DVI2 EDID parameters of the %s")},
 }};
 
 std::size_t IndexOf(QIVEdidInput input) {

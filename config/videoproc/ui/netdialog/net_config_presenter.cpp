@@ -174,21 +174,24 @@ bool TNetConfigPresenter::Queue(const char* question, const char* status, cfg::T
 
 bool TNetConfigPresenter::rzbtbtn_IPConfig_SetupClick(win::WindowHandle wnd) {
     return Queue(
-        "Make sure only one device is in the LAN when set IP address! Otherwise, it will set all of the "
-        "LAN devices as the current IP address!",
-        "Set IP configuration information of %s", cfg::SendType_QIV_IPConfig, TNetworkCommand::IPSettings,
-        wnd);
+        win::N_(
+            "Make sure only one device is in the LAN when set IP address! Otherwise, it will set all of the "
+            "LAN devices as the current IP address!"),
+        win::N_("Set IP configuration information of %s"), cfg::SendType_QIV_IPConfig,
+        TNetworkCommand::IPSettings, wnd);
 }
 
 bool TNetConfigPresenter::rzbtbtn_MACAddr_SetupClick(win::WindowHandle wnd) {
     return Queue(
-        "Make sure only one device is in the LAN when set MAC address! Otherwise, it will set all of the "
-        "LAN devices as the current MAC address!",
-        "Set MAC address information of %s", cfg::SendType_QIV_IPConfig, TNetworkCommand::MacAddress, wnd);
+        win::N_(
+            "Make sure only one device is in the LAN when set MAC address! Otherwise, it will set all of the "
+            "LAN devices as the current MAC address!"),
+        win::N_("Set MAC address information of %s"), cfg::SendType_QIV_IPConfig, TNetworkCommand::MacAddress,
+        wnd);
 }
 
 bool TNetConfigPresenter::rzbtbtn_Net_searchClick(win::WindowHandle wnd) {
-    return Queue(nullptr, "Read-back network information of %s", cfg::SendType_QIV_Netsearch,
+    return Queue(nullptr, win::N_("Read-back network information of %s"), cfg::SendType_QIV_Netsearch,
                  TNetworkCommand::ReadBack, wnd);
 }
 

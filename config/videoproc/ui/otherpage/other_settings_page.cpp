@@ -50,7 +50,7 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     auto* root = new QVBoxLayout(content);
 
     grp_Other = Named(new QGroupBox(content), "grp_Other");
-    texts_.Add("Other setting", [this](const QString& t) { grp_Other->setTitle(t); });
+    texts_.Add(win::N_("Other setting"), [this](const QString& t) { grp_Other->setTitle(t); });
     auto* grid = new QGridLayout(grp_Other);
     struct ListRow {
         QComboBox** list;
@@ -82,7 +82,7 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     btn_Other_Testpattern = Named(new QToolButton(grp_Other), "btn_Other_Testpattern");
     btn_Other_Testpattern->setPopupMode(QToolButton::InstantPopup);
     btn_Other_Testpattern->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    texts_.Add("Test pattern", [this](const QString& t) { btn_Other_Testpattern->setText(t); });
+    texts_.Add(win::N_("Test pattern"), [this](const QString& t) { btn_Other_Testpattern->setText(t); });
     auto* patterns = Named(new QMenu(btn_Other_Testpattern), "advpmn_Other_Testpattern");
     for (std::size_t n = 0; n < kQIVTestPatternItems.size(); ++n) {
         QAction* item = patterns->addAction(
@@ -98,7 +98,7 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     root->addWidget(grp_Other);
 
     grp_LOGO = Named(new QGroupBox(content), "grp_LOGO");
-    texts_.Add("Boot LOGO", [this](const QString& t) { grp_LOGO->setTitle(t); });
+    texts_.Add(win::N_("Boot LOGO"), [this](const QString& t) { grp_LOGO->setTitle(t); });
     auto* logo = new QVBoxLayout(grp_LOGO);
     cbb_Other_LOGOType = Named(new QComboBox(grp_LOGO), "cbb_Other_LOGOType");
     for (std::size_t i = 0; i < kQIVBootLogoTypeItems.size(); ++i) {
@@ -135,7 +135,7 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     root->addWidget(grp_LOGO);
 
     grp_VGA = Named(new QGroupBox(content), "grp_VGA");
-    texts_.Add("VGA", [this](const QString& t) { grp_VGA->setTitle(t); });
+    texts_.Add(win::N_("VGA"), [this](const QString& t) { grp_VGA->setTitle(t); });
     auto* vga = new QGridLayout(grp_VGA);
     rzbtbtn_VGA_Adjust = AddButton(grp_VGA, "rzbtbtn_VGA_Adjust", "Auto adjust");
     connect(rzbtbtn_VGA_Adjust, &QPushButton::clicked, this,

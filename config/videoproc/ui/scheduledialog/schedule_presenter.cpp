@@ -25,9 +25,9 @@ constexpr const char* kDesignSources[] = {"DVI", "HDMI", "VGA", "CVBS1", "CVBS2"
 constexpr const char* kDayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 constexpr int kMaxTasks = 8;
 
-constexpr const char* kLimitText = "The number of schedule tasks exceeds the limit!";
-constexpr const char* kGoneText = "The current task no longer exists. Please re-select!";
-constexpr const char* kWeekText = "Please check the week!";
+constexpr const char* kLimitText = win::N_("The number of schedule tasks exceeds the limit!");
+constexpr const char* kGoneText = win::N_("The current task no longer exists. Please re-select!");
+constexpr const char* kWeekText = win::N_("Please check the week!");
 
 // Week bits of the days Monday .. Sunday.
 constexpr std::uint8_t DayBit(int mondayBased) {
@@ -474,7 +474,7 @@ bool TQIVSchedulePresenter::rzbtbtn_Schedule_SetupClick() {
     link::TQIVTaskListRequest args;
     args.QIV_TaskList.value = std::move(copy);
     args.ApplyAll = m_ApplyAll;
-    return Queue(cfg::SendType_QIV_WriteSchedule, "Set the schedule tasks for %s", args);
+    return Queue(cfg::SendType_QIV_WriteSchedule, win::N_("Set the schedule tasks for %s"), args);
 }
 
 bool TQIVSchedulePresenter::rzbtbtn_Schedule_TimingClick() {

@@ -40,7 +40,7 @@ TQIVFirmwarePanel::TQIVFirmwarePanel(TQIVPageEnvironment env, pugi::xml_node cla
     edt_Upgrade_Version = ReadOnlyEdit(this, "edt_Upgrade_Version");
     edt_Upgrade_CreateTime = ReadOnlyEdit(this, "edt_Upgrade_CreateTime");
     auto* fileCaption = new QLabel(this);
-    texts_.Add("File", [fileCaption](const QString& t) { fileCaption->setText(t); });
+    texts_.Add(win::N_("File"), [fileCaption](const QString& t) { fileCaption->setText(t); });
     form->addRow(fileCaption, fileRow);
     const std::pair<const char*, QWidget*> rows[] = {{"Device type", edt_Upgrade_ControllerType},
                                                      {"Version", edt_Upgrade_Version},
@@ -52,7 +52,7 @@ TQIVFirmwarePanel::TQIVFirmwarePanel(TQIVPageEnvironment env, pugi::xml_node cla
     }
     rzbtbtn_Upgrade_Update = new QPushButton(this);
     rzbtbtn_Upgrade_Update->setObjectName(QStringLiteral("rzbtbtn_Upgrade_Update"));
-    texts_.Add("Update", [this](const QString& t) { rzbtbtn_Upgrade_Update->setText(t); });
+    texts_.Add(win::N_("Update"), [this](const QString& t) { rzbtbtn_Upgrade_Update->setText(t); });
     connect(rzbtbtn_Upgrade_Update, &QPushButton::clicked, this, [this] {
         presenter_.Update();
         ShowView();

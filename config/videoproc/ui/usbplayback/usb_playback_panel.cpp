@@ -18,7 +18,7 @@ TQIVUsbPanel::TQIVUsbPanel(TQIVPageEnvironment env, std::function<TQIVUsbEnabled
     outer->setContentsMargins(0, 0, 0, 0);
     group_ = new QGroupBox(this);
     auto* group = group_;
-    texts_.Add("USB setting", [group](const QString& t) { group->setTitle(t); });
+    texts_.Add(win::N_("USB setting"), [group](const QString& t) { group->setTitle(t); });
     outer->addWidget(group);
     auto* column = new QVBoxLayout(group);
     edt_USB_Status = new QLineEdit(group);
@@ -35,7 +35,7 @@ TQIVUsbPanel::TQIVUsbPanel(TQIVPageEnvironment env, std::function<TQIVUsbEnabled
     rztb_USB_Circle->setObjectName(QStringLiteral("rztb_USB_Circle"));
     rztb_USB_Circle->setPopupMode(QToolButton::InstantPopup);
     rztb_USB_Circle->setCheckable(false);
-    texts_.Add("Loop", [this](const QString& t) { rztb_USB_Circle->setText(t); });
+    texts_.Add(win::N_("Loop"), [this](const QString& t) { rztb_USB_Circle->setText(t); });
     auto* modes = new QMenu(rztb_USB_Circle);
     modes->setObjectName(QStringLiteral("advpmn_USB_Play"));
     for (std::size_t i = 0; i < kQIVUsbPlayModeItems.size(); ++i) {

@@ -62,10 +62,10 @@ TFQIV_UserMode::TFQIV_UserMode(TQIVUserModeEnvironment env,
     auto* userColumn = new QVBoxLayout(user);
     auto* grid = new QGridLayout;
     const std::array<std::pair<const char*, TQIVUserModeAction>, 4> items = {{
-        {"Save user mode", TQIVUserModeAction::Save},
-        {"Read user mode", TQIVUserModeAction::Read},
-        {"Clear user mode", TQIVUserModeAction::Clear},
-        {"Setup user mode", TQIVUserModeAction::Setup},
+        {win::N_("Save user mode"), TQIVUserModeAction::Save},
+        {win::N_("Read user mode"), TQIVUserModeAction::Read},
+        {win::N_("Clear user mode"), TQIVUserModeAction::Clear},
+        {win::N_("Setup user mode"), TQIVUserModeAction::Setup},
     }};
     for (int i = 0; i < 8; ++i) {
         auto* button = new QToolButton(user);

@@ -419,7 +419,7 @@ bool TWifiConfigPresenter::ValidateForSend(bool passwordRules) {
         return false;
     };
     const char* kPasswordRule =
-        "The password in AP mode must be longer than or equal to 8 in the current secret!";
+        win::N_("The password in AP mode must be longer than or equal to 8 in the current secret!");
     switch (view_.modeRadio) {
         case 2:
             if (Trimmed(view_.apSsid).empty()) return refuse("SSID(QIV-Wlan-K4) can not be empty!");
