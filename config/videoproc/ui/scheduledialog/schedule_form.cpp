@@ -146,9 +146,9 @@ TFQIV_Schedule::TFQIV_Schedule(TScheduleEnvironment environment, QWidget* parent
         rzpgcntrl_Task_Mode->addWidget(p);
         return combo;
     };
-    cbb_Task_Mode_ModeSwitch = page("Mode selection", "cbb_Task_Mode_ModeSwitch");
-    cbb_Task_Mode_Output = page("Video output", "cbb_Task_Mode_Output");
-    cbb_Task_Mode_Source = page("Source selection", "cbb_Task_Mode_Source");
+    cbb_Task_Mode_ModeSwitch = page(win::N_("Mode selection"), "cbb_Task_Mode_ModeSwitch");
+    cbb_Task_Mode_Output = page(win::N_("Video output"), "cbb_Task_Mode_Output");
+    cbb_Task_Mode_Source = page(win::N_("Source selection"), "cbb_Task_Mode_Source");
     form->addRow(rzpgcntrl_Task_Mode);
     auto* panelButtons = new QHBoxLayout;
     rzbtbtn_Task_OK = Named(new QPushButton(Tr("OK"), rzpnl_Schedule_Task), "rzbtbtn_Task_OK");
