@@ -311,8 +311,8 @@ bool OperatorOperations::RunScreenPowerOperation(std::int32_t mode, std::int32_t
     return operation.f_sresult;
 }
 
-std::string OperatorOperations::FindSendCard(std::int32_t mode) {
-    if (!Loaded() || !tunora_->Send_Txc_SearchController) return LibraryMissingText();
+LocalText OperatorOperations::SearchSendCard(std::int32_t mode) {
+    if (!Loaded() || !tunora_->Send_Txc_SearchController) return LibraryMissingText;
     host_.connected = false;
     std::int32_t vsm = 0;
     const std::int32_t result = tunora_->Send_Txc_SearchController(mode, &vsm);
@@ -321,15 +321,15 @@ std::string OperatorOperations::FindSendCard(std::int32_t mode) {
         host_.connected = true;
         if (mode == 1) host_.vsm = vsm == 1;
     }
-    return SearchResultText(true, result);
+    return [result] { return SearchResultText(true, result); };
 }
 
-std::string OperatorOperations::FindReceiveCard(std::int32_t mode) {
-    if (!Loaded() || !tunora_->Send_Nic_SearchController) return LibraryMissingText();
+LocalText OperatorOperations::SearchReceiveCard(std::int32_t mode) {
+    if (!Loaded() || !tunora_->Send_Nic_SearchController) return LibraryMissingText;
     host_.connected = false;
     const std::int32_t result = tunora_->Send_Nic_SearchController(mode);
     if (result == TUNORA_DONE) host_.connected = true;
-    return SearchResultText(false, result);
+    return [result] { return SearchResultText(false, result); };
 }
 
 TemperatureTexts OperatorOperations::ReadTemperatureTexts() {

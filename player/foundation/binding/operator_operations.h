@@ -55,6 +55,10 @@ std::string SearchResultText(bool sendCard, std::int32_t result);
 // "Software Power Off", "Timing Power On" and so on.
 std::string PowerLabel(std::int32_t mode, std::int32_t value);
 
+// A result text that is made again from the catalog each time it is asked, so that a text on the
+// screen can follow a language switch.
+using LocalText = std::function<std::string()>;
+
 class OperatorOperations {
   public:
     // `tunora` is the bound library, or null when it is not loaded.
@@ -70,8 +74,11 @@ class OperatorOperations {
     std::string SendCurrentTime();
     // Runs the screen power switch on an operator thread and waits for it; true on success.
     bool RunScreenPowerOperation(std::int32_t mode, std::int32_t value, std::string& text);
-    std::string FindSendCard(std::int32_t mode);
-    std::string FindReceiveCard(std::int32_t mode);
+    std::string FindSendCard(std::int32_t mode) { return SearchSendCard(mode)(); }
+    std::string FindReceiveCard(std::int32_t mode) { return SearchReceiveCard(mode)(); }
+    // The same searches, their result text in the language shown when it is asked.
+    LocalText SearchSendCard(std::int32_t mode);
+    LocalText SearchReceiveCard(std::int32_t mode);
     TemperatureTexts ReadTemperatureTexts();
     HumidityTexts ReadHumidityTexts();
 

@@ -30,10 +30,10 @@ void LinkStatus::ShowLinkText() {
 }
 
 void LinkStatus::CheckLink() {
-    std::string text = kav::foundation::LibraryMissingText();
+    kav::foundation::LocalText text = kav::foundation::LibraryMissingText;
     if (operations_ != nullptr)
-        text = host_.gigabitMode ? operations_->FindReceiveCard(1) : operations_->FindSendCard(1);
-    view_.SetPanelText(1, text);
+        text = host_.gigabitMode ? operations_->SearchReceiveCard(1) : operations_->SearchSendCard(1);
+    view_.ShowPanelText(1, text);
     if (postLinkChecked_) postLinkChecked_();
     ShowLinkText();
 }

@@ -16,6 +16,10 @@ class LinkStatusView {
   public:
     virtual ~LinkStatusView() = default;
     virtual void SetPanelText(int32_t panel, const std::string& text) = 0;
+    // Shows `text()` and, where the window can, asks for it again after a language switch.
+    virtual void ShowPanelText(int32_t panel, const kav::foundation::LocalText& text) {
+        SetPanelText(panel, text());
+    }
 };
 
 // Panel 1's text colour as 0xRRGGBB: blue-green $FF9933 while the last operation succeeded, else red.

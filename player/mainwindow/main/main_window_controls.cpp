@@ -481,6 +481,7 @@ void TMain::RetranslateWindow(int32_t languageId) {
     for (auto& [page, frame] : areaFrames_)
         frame->Translate(languageId);
     controls_->view->SetPanelText(0, controls_->link->LinkText());
+    controls_->view->RetranslatePanel();
 }
 
 ScreenControl& TMain::screenControl() {

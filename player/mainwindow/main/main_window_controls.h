@@ -35,10 +35,23 @@ class MainControlView final : public ScreenControlView, public LinkStatusView, p
     std::function<void(bool)> mute;
 
     void SetPanelText(int32_t panel, const std::string& text) override {
+        if (panel == 1) panelSource_ = nullptr;
+        ShowText(panel, text);
+        if (panel == 1) RefreshColour();
+    }
+    void ShowPanelText(int32_t panel, const kav::foundation::LocalText& text) override {
+        SetPanelText(panel, text());
+        if (panel == 1) panelSource_ = text;
+    }
+    // Panel 1's text made again in the current language, when it came from the catalog; its colour
+    // stays, since it tells the result the text reports.
+    void RetranslatePanel() {
+        if (panelSource_) ShowText(1, panelSource_());
+    }
+    void ShowText(int32_t panel, const std::string& text) {
         if (panel < 0 || panel > 1 || panels[panel] == nullptr) return;
         panels[panel]->setText(QString::fromStdString(text));
         panels[panel]->setToolTip(panels[panel]->text());
-        if (panel == 1) RefreshColour();
     }
     void RefreshColour() {
         if (panels[1] == nullptr) return;
@@ -71,6 +84,8 @@ class MainControlView final : public ScreenControlView, public LinkStatusView, p
         return window_.Timer(timer == ScheduleTimer::Light ? "Timer_light" : "Timer_power");
     }
     TMain& window_;
+    // How panel 1's text was made, or empty when it came as it is (a count, a time).
+    kav::foundation::LocalText panelSource_;
 };
 
 struct TMain::Controls {

@@ -68,15 +68,15 @@ ScreenControl::ScreenControl(ScreenControlDeps deps)
       playing_(std::move(deps.playing)),
       restartGigabit_(std::move(deps.restartGigabit)) {}
 
-std::string ScreenControl::NotFoundText() const {
-    return host_.gigabitMode ? _("Did not find the receive card") : _("Did not find the send card");
+std::string ScreenControl::NotFoundText(bool gigabit) {
+    return gigabit ? _("Did not find the receive card") : _("Did not find the send card");
 }
 
 bool ScreenControl::Guard() {
     host_.success = false;
     if (tunora_ == nullptr) return false;
     if (!host_.connected) {
-        view_.SetPanelText(1, NotFoundText());
+        view_.ShowPanelText(1, [gigabit = host_.gigabitMode.load()] { return NotFoundText(gigabit); });
         return false;
     }
     return true;
@@ -91,7 +91,7 @@ void ScreenControl::EndTimedPower() {
 void ScreenControl::SoftwarePowerOn() {
     if (tunora_->Send_Current_BlackStatus == nullptr) return;
     const int32_t result = tunora_->Send_Current_BlackStatus(1);
-    view_.SetPanelText(1, CommandResultText("Software Power On", result));
+    view_.ShowPanelText(1, [result] { return CommandResultText("Software Power On", result); });
     if (result != TUNORA_DONE) return;
     host_.success = true;
     EndTimedPower();
@@ -107,7 +107,7 @@ void ScreenControl::SPowerOnClick() {
 void ScreenControl::SPowerOffClick() {
     if (!Guard() || tunora_->Send_Current_BlackStatus == nullptr) return;
     const int32_t result = tunora_->Send_Current_BlackStatus(0);
-    view_.SetPanelText(1, CommandResultText("Software Power Off", result));
+    view_.ShowPanelText(1, [result] { return CommandResultText("Software Power Off", result); });
     if (result != TUNORA_DONE) return;
     host_.success = true;
     EndTimedPower();
@@ -117,7 +117,8 @@ void ScreenControl::LockClick(bool lock) {
     if (!Guard() || tunora_->Send_ScreenLock == nullptr) return;
     view_.ShowBusy();
     const int32_t result = tunora_->Send_ScreenLock(lock ? 1 : 0);
-    view_.SetPanelText(1, CommandResultText(lock ? "Lock current screen" : "Unlock current screen", result));
+    const char* label = lock ? "Lock current screen" : "Unlock current screen";
+    view_.ShowPanelText(1, [label, result] { return CommandResultText(label, result); });
     if (result == TUNORA_DONE) host_.success = true;
     view_.HideBusy();
 }
@@ -274,17 +275,18 @@ void ScreenControl::ScreenSetClick() {
 
     operations_.GetSendCardLinkText();
     const bool gigabit = host_.gigabitMode;
-    view_.SetPanelText(1, gigabit ? operations_.FindReceiveCard(0) : operations_.FindSendCard(1));
+    view_.ShowPanelText(1, gigabit ? operations_.SearchReceiveCard(0) : operations_.SearchSendCard(1));
     const std::string mode = gigabit ? _("GigE mode") : _("Sending card mode");
     if (host_.connected) {
         host_.success = true;
         view_.SetPanelText(0, mode + " " + _("CONNECTED"));
-        view_.SetPanelText(1,
-                           gigabit ? _("Find receive card successfully") : _("Find send card successfully"));
+        view_.ShowPanelText(1, [gigabit] {
+            return gigabit ? _("Find receive card successfully") : _("Find send card successfully");
+        });
     } else {
         host_.success = false;
         view_.SetPanelText(0, mode + " " + _("UNCONNECTED"));
-        view_.SetPanelText(1, NotFoundText());
+        view_.ShowPanelText(1, [gigabit] { return NotFoundText(gigabit); });
     }
     if (restartGigabit_) restartGigabit_();
     if (lightTimed && !host_.vsm) view_.StartTimer(ScheduleTimer::Light);

@@ -27,6 +27,10 @@ class ScreenControlView {
     virtual ~ScreenControlView() = default;
     // Status bar panel 0 (link) or 1 (last operation).
     virtual void SetPanelText(int32_t panel, const std::string& text) = 0;
+    // Shows `text()` and, where the window can, asks for it again after a language switch.
+    virtual void ShowPanelText(int32_t panel, const kav::foundation::LocalText& text) {
+        SetPanelText(panel, text());
+    }
     virtual void SetCorrectTimeVisible(bool visible) = 0;
     virtual void ShowBusy() = 0;
     virtual void HideBusy() = 0;
@@ -103,7 +107,7 @@ class ScreenControl {
   private:
     // Clears link-good; false (with the panel text) when the command may not go out.
     bool Guard();
-    std::string NotFoundText() const;
+    static std::string NotFoundText(bool gigabit);
     void SoftwarePowerOn();
     void EndTimedPower();
     // The light entry in force now, or none.

@@ -222,6 +222,35 @@ TEST_F(MainWindowControlsTest, LanguageSwitchRetranslatesTheMenus) {
     EXPECT_EQ(screenFrame->property("welcomePicture").toString().toStdString(), "Bmp_welcome_en");
 }
 
+// Panel 1 reports the last operation in the language shown: a switch from the Languages menu makes its
+// text again, both a refusal and a command's result, and leaves its colour as the result set it.
+TEST_F(MainWindowControlsTest, StatusPanelFollowsTheLanguageSwitch) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    TMain& window = harness.Create();
+    host.connected = false;
+    window.MenuItem("SPowerOn")->trigger();  // refused: no send card was found
+    ASSERT_EQ(window.StatusPanelText(1), "Did not find the send card");
+
+    window.L_LanguageClick(10);
+    EXPECT_EQ(window.StatusPanelText(1), kav::win::_("Did not find the send card"));
+    EXPECT_NE(window.StatusPanelText(1), "Did not find the send card");
+    window.L_LanguageClick(1);
+    EXPECT_EQ(window.StatusPanelText(1), "Did not find the send card");
+
+    host.connected = true;
+    Double().SetResult("Send_Current_BlackStatus", 0);
+    window.MenuItem("SPowerOn")->trigger();
+    ASSERT_EQ(window.StatusPanelText(1), "Software Power On successfully");
+    const uint32_t colour = window.StatusPanelColour();
+    window.L_LanguageClick(2);
+    EXPECT_EQ(window.StatusPanelText(1),
+              kav::win::_("Software Power On") + " " + kav::win::_("successfully"));
+    EXPECT_NE(window.StatusPanelText(1), "Software Power On successfully");
+    EXPECT_EQ(window.StatusPanelColour(), colour);
+    window.L_LanguageClick(1);
+    EXPECT_EQ(window.StatusPanelText(1), "Software Power On successfully");
+}
+
 // The labels `root` shows now (those on hidden pages and frames left out).
 QStringList ShownLabels(const QWidget& root) {
     QStringList texts;
