@@ -22,6 +22,16 @@ def keys_of(pot):
     return {key for key, _, _ in translations.entries(translations.read(pot))}
 
 
+def tunora_keys_of_source(source):
+    """The texts the configuration library's extraction finds in one source file."""
+    with tempfile.TemporaryDirectory() as work:
+        with open(os.path.join(work, "source.cpp"), "w", encoding="utf-8") as f:
+            f.write(source)
+        pot = os.path.join(work, "tunora.pot")
+        translations.extract("tunora", [work], pot, config_rules=True)
+        return keys_of(pot)
+
+
 class ConfigCatalogTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -110,12 +120,7 @@ class SourceShapesTest(unittest.TestCase):
             reg2_bBlanking = ChipDefaults(node).Flag(child, "reg2_bBlanking", 1);
             f.push_back(Flag("RSTable_Enabled_HR", "Row scan table", &D::RSTable_Enabled_HR));
         '''
-        with tempfile.TemporaryDirectory() as work:
-            with open(os.path.join(work, "fields.cpp"), "w", encoding="utf-8") as f:
-                f.write(source)
-            pot = os.path.join(work, "tunora.pot")
-            translations.extract("tunora", [work], pot, config_rules=True)
-            keys = keys_of(pot)
+        keys = tunora_keys_of_source(source)
         self.assertEqual(keys, {"Shift clock low", "Chip code", "RTC time", "Device bar-code", "Bring to front",
                                 "Check send device"})
 
@@ -129,12 +134,7 @@ class SourceShapesTest(unittest.TestCase):
             if (ssid.empty()) return refuse("SSID and password can not be empty!");
             button->setObjectName(QString("rztb_Mode_User_%1").arg(i + 1));
         '''
-        with tempfile.TemporaryDirectory() as work:
-            with open(os.path.join(work, "pages.cpp"), "w", encoding="utf-8") as f:
-                f.write(source)
-            pot = os.path.join(work, "tunora.pot")
-            translations.extract("tunora", [work], pot, config_rules=True)
-            keys = keys_of(pot)
+        keys = tunora_keys_of_source(source)
         self.assertEqual(keys, {"Modify the image %d parameter of the %s", "Play/Pause", "Pause", "USB broadcast",
                                 "Switch to %s", "Last song", "Query the %s firmware information", "WiFi module",
                                 "SSID and password can not be empty!"})
