@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include <chrono>
 
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/videoproc/ui/widgets/scrolling_body.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 #include "platform/win/gettext.h"
 
@@ -64,14 +64,7 @@ TQIVEffectsPage::TQIVEffectsPage(TQIVEffectsEnvironment env, std::function<TQIVE
     setObjectName(QStringLiteral("rztbsht_Effect"));
     // The settings pane is shorter than the two groups: the page scrolls, as the other pages do,
     // instead of squeezing its rows.
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* body = new QWidget(scroll);
-    scroll->setWidget(body);
-    frame->addWidget(scroll);
+    QWidget* body = ScrollingBody(this);
     auto* root = new QVBoxLayout(body);
     grp_Picture = new QGroupBox(body);
     grp_Picture->setObjectName(QStringLiteral("grp_Effect_Picture"));

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include <algorithm>
 
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/videoproc/ui/widgets/scrolling_body.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 
 namespace kav::vp {
@@ -55,14 +55,7 @@ TQIVLedScreenPage::TQIVLedScreenPage(TQIVLedScreenEnvironment env, QWidget* pare
     : QWidget(parent), presenter_(std::move(env)) {
     setObjectName(QStringLiteral("rztbsht_LED_H"));
     // The page scrolls when the settings column is lower than the page.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget(scroll);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    QWidget* content = ScrollingBody(this);
     auto* root = new QVBoxLayout(content);
     root->setContentsMargins(0, 0, 0, 0);
     screen_ = new QGroupBox(content);

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +18,7 @@
 #include "config/model/common/shared_data.h"
 #include "config/videoproc/ui/widgets/file_dialog_folder.h"
 #include "config/videoproc/ui/widgets/page_sync.h"
+#include "config/videoproc/ui/widgets/scrolling_body.h"
 
 namespace kav::vp {
 namespace {
@@ -39,14 +39,7 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     : QWidget(parent), other_(env), logo_(env), enabled_(std::move(enabled)) {
     setObjectName(QStringLiteral("rztbsht_Other"));
     // The groups scroll when the console is lower than they are.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    scroll->setWidget(content);
+    QWidget* content = ScrollingBody(this);
     auto* root = new QVBoxLayout(content);
 
     grp_Other = Named(new QGroupBox(content), "grp_Other");

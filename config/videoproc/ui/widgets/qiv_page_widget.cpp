@@ -1,11 +1,10 @@
 #include "config/videoproc/ui/widgets/qiv_page_widget.h"
 
 #include <QComboBox>
-#include <QScrollArea>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <utility>
 
+#include "config/videoproc/ui/widgets/scrolling_body.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 
 namespace kav::vp {
@@ -18,14 +17,7 @@ constexpr int kSyncMs = 250;
 }  // namespace
 
 TQIVPageWidget::TQIVPageWidget(QWidget* parent) : QWidget(parent), sync_(new QTimer(this)) {
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    body_ = new QWidget(scroll);
-    scroll->setWidget(body_);
-    frame->addWidget(scroll);
+    body_ = ScrollingBody(this);
     sync_->setInterval(kSyncMs);
     connect(sync_, &QTimer::timeout, this, [this] { Sync(); });
 }
