@@ -74,9 +74,8 @@ class OperatorOperations {
     std::string SendCurrentTime();
     // Runs the screen power switch on an operator thread and waits for it; true on success.
     bool RunScreenPowerOperation(std::int32_t mode, std::int32_t value, std::string& text);
-    std::string FindSendCard(std::int32_t mode) { return SearchSendCard(mode)(); }
-    std::string FindReceiveCard(std::int32_t mode) { return SearchReceiveCard(mode)(); }
-    // The same searches, their result text in the language shown when it is asked.
+    // Searches for the sending or receiving card; the result text comes in the language shown when it
+    // is asked.
     LocalText SearchSendCard(std::int32_t mode);
     LocalText SearchReceiveCard(std::int32_t mode);
     TemperatureTexts ReadTemperatureTexts();

@@ -123,8 +123,8 @@ TEST_F(OperationsFixture, WithoutTheLibraryEveryOperationSaysSo) {
     log_.clear();
 
     // The searches and the link text are not logged.
-    EXPECT_EQ(operations.FindSendCard(0), kMissing);
-    EXPECT_EQ(operations.FindReceiveCard(0), kMissing);
+    EXPECT_EQ(operations.SearchSendCard(0)(), kMissing);
+    EXPECT_EQ(operations.SearchReceiveCard(0)(), kMissing);
     EXPECT_EQ(operations.GetSendCardLinkText(), kMissing);
     EXPECT_TRUE(log_.empty());
 
@@ -256,29 +256,29 @@ TEST_F(OperationsFixture, ScreenPowerRunsOnTheOperatorThread) {
 
 TEST_F(OperationsFixture, SendCardSearchSetsTheLinkFlags) {
     control_->SetVsm(1);
-    EXPECT_EQ(Loaded().FindSendCard(1), "Find send card successfully");
+    EXPECT_EQ(Loaded().SearchSendCard(1)(), "Find send card successfully");
     EXPECT_TRUE(host_.connected.load());
     EXPECT_TRUE(host_.success.load());
     EXPECT_TRUE(host_.vsm.load());
 
     control_->SetResult("Send_Txc_SearchController", 3);
-    EXPECT_EQ(Loaded().FindSendCard(1), "Did not find the send card");
+    EXPECT_EQ(Loaded().SearchSendCard(1)(), "Did not find the send card");
     EXPECT_FALSE(host_.connected.load());  // cleared before the search
     EXPECT_TRUE(host_.vsm.load());         // kept from the last successful search
 
     control_->SetResult("Send_Txc_SearchController", 0);
     control_->SetVsm(0);
-    EXPECT_EQ(Loaded().FindSendCard(0), "Find send card successfully");
+    EXPECT_EQ(Loaded().SearchSendCard(0)(), "Find send card successfully");
     EXPECT_TRUE(host_.vsm.load());  // only mode 1 reads the VSM value
     EXPECT_TRUE(log_.empty());
 }
 
 TEST_F(OperationsFixture, ReceiveCardSearchSetsTheConnectedFlag) {
     control_->SetResult("Send_Nic_SearchController", 1);
-    EXPECT_EQ(Loaded().FindReceiveCard(1), kBusy);
+    EXPECT_EQ(Loaded().SearchReceiveCard(1)(), kBusy);
     EXPECT_FALSE(host_.connected.load());
     control_->SetResult("Send_Nic_SearchController", 0);
-    EXPECT_EQ(Loaded().FindReceiveCard(0), "Find receive card successfully");
+    EXPECT_EQ(Loaded().SearchReceiveCard(0)(), "Find receive card successfully");
     EXPECT_TRUE(host_.connected.load());
     EXPECT_EQ(control_->TakeCalls(),
               (std::vector<std::string>{"Send_Nic_SearchController(1)", "Send_Nic_SearchController(0)"}));

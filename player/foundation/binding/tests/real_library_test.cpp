@@ -52,7 +52,8 @@ TEST(RealLibraryTest, TheLibraryStartsAndGivesTheLinkText) {
     OperatorOperations operations(&binding.tunora(), host, {});
     EXPECT_EQ(operations.GetSendCardLinkText(), "Sending card mode");
     EXPECT_FALSE(host.gigabitMode);
-    EXPECT_EQ(operations.FindSendCard(1), "Did not find the send card") << "no serial port to find one on";
+    EXPECT_EQ(operations.SearchSendCard(1)(), "Did not find the send card")
+        << "no serial port to find one on";
     const TemperatureTexts temperatures = operations.ReadTemperatureTexts();
     EXPECT_EQ(temperatures.a0, "Unknow") << "no reading yet";
 
