@@ -51,7 +51,7 @@ bool ParseSlotTime(const std::string& text, std::int32_t& hour, std::int32_t& mi
 struct TqyconfigOperatorThread {
     std::int32_t f_operid = 0;
     std::int32_t f_mode = 0;
-    std::string f_result;
+    LocalText f_result;
     bool f_sresult = false;
     std::int32_t f_value_a = 0;
 };
@@ -129,12 +129,19 @@ OperatorOperations::OperatorOperations(const TunoraEntryPoints* tunora, HostStat
                                        OperatorEnvironment environment)
     : tunora_(tunora), host_(host), environment_(std::move(environment)) {}
 
-std::string OperatorOperations::NotConnectedText() const {
-    return host_.gigabitMode ? _("Did not find the receive card") : _("Did not find the send card");
+LocalText OperatorOperations::NotConnectedText() const {
+    return [gigabit = bool(host_.gigabitMode)] {
+        return gigabit ? _("Did not find the receive card") : _("Did not find the send card");
+    };
 }
 
 std::string OperatorOperations::Finish(std::string text) {
     if (environment_.log) environment_.log(text);
+    return text;
+}
+
+LocalText OperatorOperations::Finish(LocalText text) {
+    if (environment_.log) environment_.log(text());
     return text;
 }
 
@@ -193,7 +200,7 @@ std::string OperatorOperations::SendAutoBrightness(std::span<const std::int32_t,
     }
     if (!host_.connected) {
         host_.success = false;
-        return Finish(NotConnectedText());
+        return Finish(NotConnectedText()());
     }
     std::string levels;
     for (std::int32_t level : lightAuto) {
@@ -214,7 +221,7 @@ std::string OperatorOperations::SendTimedBrightness(std::span<const TimedBrightn
     }
     if (!host_.connected) {
         host_.success = false;
-        return Finish(NotConnectedText());
+        return Finish(NotConnectedText()());
     }
     tunora_->Set_BrightMode(1);
     tunora_->Clear_TimerBright();
@@ -237,40 +244,44 @@ std::string OperatorOperations::SendManualBrightness(std::int32_t level) {
     }
     if (!host_.connected) {
         host_.success = false;
-        return Finish(NotConnectedText());
+        return Finish(NotConnectedText()());
     }
-    if (level < kLowestBrightLevel || level > kHighestBrightLevel) return RefuseBrightLevel(level);
+    if (level < kLowestBrightLevel || level > kHighestBrightLevel) return RefuseBrightLevel(level)();
     tunora_->Set_BrightMode(0);
     tunora_->Set_Manual_BrightLevel(level);
     return SendBrightness();
 }
 
-std::string OperatorOperations::RefuseBrightLevel(std::int32_t level) {
+LocalText OperatorOperations::RefuseBrightLevel(std::int32_t level) {
     host_.success = false;
-    return Finish(_("Adjust Lights refused: the brightness level must lie between 1 and 16") + " (" +
-                  std::to_string(level) + ")");
+    return Finish(LocalText([level] {
+        return _("Adjust Lights refused: the brightness level must lie between 1 and 16") + " (" +
+               std::to_string(level) + ")";
+    }));
 }
 
-std::string OperatorOperations::SendCurrentBrightness(std::int32_t level) {
-    const std::string label = N_("Adjust Lights");
+LocalText OperatorOperations::SendCurrentBrightness(std::int32_t level) {
+    const char* const label = N_("Adjust Lights");
     if (!Loaded() || !tunora_->Send_Current_BrightLevel) {
         host_.success = false;
-        return Finish(LibraryMissingText());
+        return Finish(LocalText(LibraryMissingText));
     }
     if (!host_.connected) {
         host_.success = false;
-        return Finish(Join({_(label.c_str()), NotConnectedText()}));
+        return Finish(LocalText([label, notConnected = NotConnectedText()] {
+            return Join({_(label), notConnected()});
+        }));
     }
     if (level < kLowestBrightLevel || level > kHighestBrightLevel) return RefuseBrightLevel(level);
     const std::int32_t result = tunora_->Send_Current_BrightLevel(level);
     host_.success = result == TUNORA_DONE;
-    return Finish(LabelledResultText(label, result));
+    return Finish(LocalText([label, result] { return LabelledResultText(label, result); }));
 }
 
-std::string OperatorOperations::SendCurrentTime() {
+LocalText OperatorOperations::SendCurrentTime() {
     if (!Loaded() || !tunora_->Send_CurrentTime) {
         host_.success = false;
-        return Finish(LibraryMissingText());
+        return Finish(LocalText(LibraryMissingText));
     }
     if (!host_.connected) {
         host_.success = false;
@@ -278,10 +289,10 @@ std::string OperatorOperations::SendCurrentTime() {
     }
     const std::int32_t result = tunora_->Send_CurrentTime();
     host_.success = result == TUNORA_DONE;
-    return Finish(LabelledResultText(N_("Screen correct time"), result));
+    return Finish(LocalText([result] { return LabelledResultText(N_("Screen correct time"), result); }));
 }
 
-bool OperatorOperations::RunScreenPowerOperation(std::int32_t mode, std::int32_t value, std::string& text) {
+bool OperatorOperations::RunScreenPowerOperation(std::int32_t mode, std::int32_t value, LocalText& text) {
     TqyconfigOperatorThread operation;
     operation.f_operid = 0;
     operation.f_mode = mode;
@@ -291,19 +302,21 @@ bool OperatorOperations::RunScreenPowerOperation(std::int32_t mode, std::int32_t
             const std::string label = PowerLabel(operation.f_mode, operation.f_value_a);
             if (!Loaded() || !tunora_->Send_Current_BlackStatus) {
                 if (environment_.log) environment_.log(_(label.c_str()) + LibraryMissingText());
-                operation.f_result = LibraryMissingText();
+                operation.f_result = LibraryMissingText;
                 operation.f_sresult = false;
                 return;
             }
             if (!host_.connected) {
-                operation.f_result = Join({_(label.c_str()), NotConnectedText()});
+                operation.f_result = [label, notConnected = NotConnectedText()] {
+                    return Join({_(label.c_str()), notConnected()});
+                };
                 operation.f_sresult = false;
             } else {
                 const std::int32_t result = tunora_->Send_Current_BlackStatus(operation.f_value_a);
-                operation.f_result = LabelledResultText(label, result);
+                operation.f_result = [label, result] { return LabelledResultText(label, result); };
                 operation.f_sresult = result == TUNORA_DONE;
             }
-            if (environment_.log) environment_.log(operation.f_result);
+            if (environment_.log) environment_.log(operation.f_result());
         });
     }  // joined here
     host_.success = operation.f_sresult;

@@ -70,10 +70,11 @@ class OperatorOperations {
     // For both, `level` runs from kLowestBrightLevel to kHighestBrightLevel; any other level is
     // refused with its own text and never reaches the library.
     std::string SendManualBrightness(std::int32_t level);
-    std::string SendCurrentBrightness(std::int32_t level);
-    std::string SendCurrentTime();
+    // The results of these three are shown in the status bar, which follows a language switch.
+    LocalText SendCurrentBrightness(std::int32_t level);
+    LocalText SendCurrentTime();
     // Runs the screen power switch on an operator thread and waits for it; true on success.
-    bool RunScreenPowerOperation(std::int32_t mode, std::int32_t value, std::string& text);
+    bool RunScreenPowerOperation(std::int32_t mode, std::int32_t value, LocalText& text);
     // Searches for the sending or receiving card; the result text comes in the language shown when it
     // is asked.
     LocalText SearchSendCard(std::int32_t mode);
@@ -83,10 +84,13 @@ class OperatorOperations {
 
   private:
     bool Loaded() const { return tunora_ != nullptr; }
-    std::string NotConnectedText() const;
-    std::string Finish(std::string text);  // logs and returns
+    // "Did not find the send card" or the receive card's, as the link's mode is now.
+    LocalText NotConnectedText() const;
+    // Log the text (in the language shown now) and return it.
+    std::string Finish(std::string text);
+    LocalText Finish(LocalText text);
     std::string SendBrightness();
-    std::string RefuseBrightLevel(std::int32_t level);
+    LocalText RefuseBrightLevel(std::int32_t level);
 
     const TunoraEntryPoints* tunora_;
     HostState& host_;

@@ -129,7 +129,7 @@ void ScreenControl::BlankScreen(bool blank) {
 }
 
 void ScreenControl::ScreenCorrectTimeClick() {
-    view_.SetPanelText(1, operations_.SendCurrentTime());
+    view_.ShowPanelText(1, operations_.SendCurrentTime());
 }
 
 bool ScreenControl::PowerScheduleOn() const {
@@ -146,8 +146,8 @@ void ScreenControl::WMLinkChecked() {
     if (settings_.LightMode == 1 && !settings_.lightList.empty()) {
         if (!vsm) {
             if (settings_.lightList.size() == 1) {
-                view_.SetPanelText(1, operations_.SendCurrentBrightness(
-                                          LightPercentToLevel(settings_.lightList[0].Timervalue)));
+                view_.ShowPanelText(1, operations_.SendCurrentBrightness(
+                                           LightPercentToLevel(settings_.lightList[0].Timervalue)));
             } else {
                 sendlight_quickly();
                 view_.StartTimer(ScheduleTimer::Light);
@@ -181,8 +181,9 @@ void ScreenControl::ApplyLight(bool showText) {
     const std::optional<std::size_t> entry = LightEntry();
     if (!entry || settings_.lightList[*entry].bsended) return;
     kav::foundation::tlightlist& slot = settings_.lightList[*entry];
-    const std::string text = operations_.SendCurrentBrightness(LightPercentToLevel(slot.Timervalue));
-    if (showText) view_.SetPanelText(1, text);
+    const kav::foundation::LocalText text =
+        operations_.SendCurrentBrightness(LightPercentToLevel(slot.Timervalue));
+    if (showText) view_.ShowPanelText(1, text);
     // A slot's level goes out once; a failed send is tried once more at the next tick.
     if (!host_.success && failedLightSlot_ != slot.Timerstr) {
         failedLightSlot_ = slot.Timerstr;
@@ -212,19 +213,19 @@ void ScreenControl::ApplyPower(bool filters, bool showText) {
     std::vector<std::string> times;
     for (const kav::foundation::tpowerlist& entry : list)
         times.push_back(entry.Timerstr);
-    std::string text;
+    kav::foundation::LocalText text;
     if (now.hhmm < times.front()) {
         // Before the day's first switching time: the display is off, switched once.
         if (!beforeFirst_) {
             if (operations_.RunScreenPowerOperation(1, 0, text)) beforeFirst_ = true;
-            if (showText) view_.SetPanelText(1, text);
+            if (showText) view_.ShowPanelText(1, text);
         }
         return;
     }
     const std::optional<std::size_t> entry = EntryInForce(times, now.hhmm);
     if (!entry || list[*entry].bsended) return;
     const bool ok = operations_.RunScreenPowerOperation(1, list[*entry].Timerstate, text);
-    view_.SetPanelText(1, text);
+    view_.ShowPanelText(1, text);
     if (!ok) return;  // tried again at the next tick
     list[*entry].bsended = true;
     kav::foundation::ClearPowerFlagsExcept(list, static_cast<int>(*entry));

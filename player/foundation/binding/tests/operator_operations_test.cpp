@@ -128,11 +128,11 @@ TEST_F(OperationsFixture, WithoutTheLibraryEveryOperationSaysSo) {
     EXPECT_EQ(operations.GetSendCardLinkText(), kMissing);
     EXPECT_TRUE(log_.empty());
 
-    EXPECT_EQ(operations.SendCurrentTime(), kMissing);
-    EXPECT_EQ(operations.SendCurrentBrightness(3), kMissing);
-    std::string text;
+    EXPECT_EQ(operations.SendCurrentTime()(), kMissing);
+    EXPECT_EQ(operations.SendCurrentBrightness(3)(), kMissing);
+    LocalText text;
     EXPECT_FALSE(operations.RunScreenPowerOperation(0, 0, text));
-    EXPECT_EQ(text, kMissing);
+    EXPECT_EQ(text(), kMissing);
     EXPECT_EQ(log_, (std::vector<std::string>{kMissing, kMissing, "Software Power Off" + kMissing}));
 
     const TemperatureTexts temperature = operations.ReadTemperatureTexts();
@@ -146,12 +146,12 @@ TEST_F(OperationsFixture, WithoutALinkNothingIsSent) {
     host_.connected = false;
     OperatorOperations operations = Loaded();
     EXPECT_EQ(operations.SendManualBrightness(5), "Did not find the send card");
-    EXPECT_EQ(operations.SendCurrentBrightness(5), "Adjust Lights Did not find the send card");
+    EXPECT_EQ(operations.SendCurrentBrightness(5)(), "Adjust Lights Did not find the send card");
     host_.gigabitMode = true;
-    EXPECT_EQ(operations.SendCurrentTime(), "Did not find the receive card");
-    std::string text;
+    EXPECT_EQ(operations.SendCurrentTime()(), "Did not find the receive card");
+    LocalText text;
     EXPECT_FALSE(operations.RunScreenPowerOperation(1, 1, text));
-    EXPECT_EQ(text, "Timing Power On Did not find the receive card");
+    EXPECT_EQ(text(), "Timing Power On Did not find the receive card");
     EXPECT_TRUE(control_->TakeCalls().empty());
     EXPECT_EQ(log_.size(), 4u);
 }
@@ -186,9 +186,9 @@ TEST_F(OperationsFixture, AutomaticBrightnessLogsAndSendsTheLevelList) {
 
 TEST_F(OperationsFixture, CurrentBrightnessAndTimeUseTheirLabels) {
     control_->SetResult("Send_Current_BrightLevel", 4);
-    EXPECT_EQ(Loaded().SendCurrentBrightness(12), "Adjust Lights failed Did not find the receive card");
+    EXPECT_EQ(Loaded().SendCurrentBrightness(12)(), "Adjust Lights failed Did not find the receive card");
     control_->SetResult("Send_CurrentTime", 0);
-    EXPECT_EQ(Loaded().SendCurrentTime(), "Screen correct time successfully");
+    EXPECT_EQ(Loaded().SendCurrentTime()(), "Screen correct time successfully");
     EXPECT_EQ(control_->TakeCalls(),
               (std::vector<std::string>{"Send_Current_BrightLevel(12)", "Send_CurrentTime()"}));
     EXPECT_TRUE(host_.success.load());
@@ -225,7 +225,7 @@ TEST_F(OperationsFixture, BrightnessSendsRefuseLevelsOutsideOneToSixteen) {
         log_.clear();
         OperatorOperations operations = Loaded();
         EXPECT_EQ(c.manualSend ? operations.SendManualBrightness(c.level)
-                               : operations.SendCurrentBrightness(c.level),
+                               : operations.SendCurrentBrightness(c.level)(),
                   c.text);
         EXPECT_EQ(control_->TakeCalls(), c.calls);
         EXPECT_EQ(host_.success.load(), !c.calls.empty());
@@ -242,12 +242,12 @@ TEST(LightPercentTest, PercentagesBecomeTheNearestLevel) {
 }
 
 TEST_F(OperationsFixture, ScreenPowerRunsOnTheOperatorThread) {
-    std::string text;
+    LocalText text;
     EXPECT_TRUE(Loaded().RunScreenPowerOperation(1, 0, text));
-    EXPECT_EQ(text, "Timing Power Off successfully");
+    EXPECT_EQ(text(), "Timing Power Off successfully");
     control_->SetResult("Send_Current_BlackStatus", 2);
     EXPECT_FALSE(Loaded().RunScreenPowerOperation(0, 1, text));
-    EXPECT_EQ(text, kOpenFailed);
+    EXPECT_EQ(text(), kOpenFailed);
     EXPECT_FALSE(host_.success.load());
     EXPECT_EQ(control_->TakeCalls(),
               (std::vector<std::string>{"Send_Current_BlackStatus(0)", "Send_Current_BlackStatus(1)"}));

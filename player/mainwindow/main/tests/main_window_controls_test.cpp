@@ -249,6 +249,16 @@ TEST_F(MainWindowControlsTest, StatusPanelFollowsTheLanguageSwitch) {
     EXPECT_EQ(window.StatusPanelColour(), colour);
     window.L_LanguageClick(1);
     EXPECT_EQ(window.StatusPanelText(1), "Software Power On successfully");
+
+    // The clock sent to the screen reports in the panel the same way.
+    Double().SetResult("Send_CurrentTime", 0);
+    window.MenuItem("Screencorrecttime1")->trigger();
+    ASSERT_EQ(window.StatusPanelText(1), "Screen correct time successfully");
+    window.L_LanguageClick(10);
+    EXPECT_EQ(window.StatusPanelText(1),
+              kav::win::_("Screen correct time") + " " + kav::win::_("successfully"));
+    EXPECT_NE(window.StatusPanelText(1), "Screen correct time successfully");
+    window.L_LanguageClick(1);
 }
 
 // The labels `root` shows now (those on hidden pages and frames left out).
