@@ -165,6 +165,10 @@ void TframFlashText::translate(int32_t n) {
     base_->translate(n);
     kav::editors::framebase::RetranslateKeys(this);
     addstuntlist();
+    // The speeds' marks ("(Fastest)", "(Slowest)") in the new language; the chosen speed stays.
+    const std::vector<std::string> speeds = FlashSpeedNames();
+    for (int i = 0; i < cbtextspeed->count() && i < static_cast<int>(speeds.size()); ++i)
+        cbtextspeed->setItemText(i, Q(speeds[static_cast<std::size_t>(i)]));
     ShowView();
 }
 

@@ -198,6 +198,35 @@ TEST_F(MainWindowFrameLanguageTest, WeatherListsFollowTheLanguageSwitchKeepingTh
     EXPECT_EQ(list("cbDirection")->currentText().toStdString(), direction);
 }
 
+// The flash-text frame's speeds are numbers with a translated mark on the first and the last
+// ("1(Fastest)"): a switch writes the marks in the new language and keeps the chosen speed.
+TEST_F(MainWindowFrameLanguageTest, FlashTextSpeedMarksFollowTheLanguageSwitch) {
+    TMain& w = harness.Create();
+    w.show();
+    w.FormShow();
+    w.Timer_showTimer();
+    w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
+    w.MenuItem("AddFlashText1")->trigger();
+    kav::testing::PumpPending();
+    auto speeds = [&w] {
+        w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(0));
+        return w.RzPC_FrameAll()->currentWidget()->findChild<QComboBox*>("cbtextspeed");
+    };
+    ASSERT_NE(speeds(), nullptr);
+    ASSERT_EQ(speeds()->count(), 32);
+    ASSERT_EQ(speeds()->itemText(0).toStdString(), "1(Fastest)");
+    const int chosen = speeds()->currentIndex();
+
+    w.L_LanguageClick(kRussian);
+    EXPECT_EQ(speeds()->itemText(0).toStdString(), "1" + kav::win::_("(Fastest)"));
+    EXPECT_EQ(speeds()->itemText(31).toStdString(), "32" + kav::win::_("(Slowest)"));
+    EXPECT_NE(speeds()->itemText(0).toStdString(), "1(Fastest)");
+    EXPECT_EQ(speeds()->currentIndex(), chosen);
+
+    w.L_LanguageClick(kEnglish);
+    EXPECT_EQ(speeds()->itemText(31).toStdString(), "32(Slowest)");
+}
+
 // The tallest frame scrolls inside the window instead of stretching the window past the screen, and
 // the longest captions (Russian) do not widen it past the screen either.
 TEST_F(MainWindowFrameLanguageTest, WindowKeepsInsideTheScreen) {
