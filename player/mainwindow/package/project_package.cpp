@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/win/gettext.h"
 #include "platform/win/guid.h"
 #include "player/mainwindow/project/project_file.h"
 #include "player/mainwindow/project/project_text.h"
@@ -24,11 +25,26 @@ using kav::model::Json;
 
 namespace {
 
+using win::N_;
+
 constexpr std::size_t kChunk = 64 * 1024;
 
-// A refusal or failure with the text the operator sees.
+// The catalog's text of `key` in the language shown, its "%1", "%2" .. replaced by `details` in turn.
+std::string WithDetails(const char* key, std::initializer_list<std::string> details) {
+    std::string text = win::_(key);
+    int number = 1;
+    for (const std::string& detail : details) {
+        const std::string mark = "%" + std::to_string(number++);
+        if (const std::size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, mark.size(), detail);
+    }
+    return text;
+}
+
+// A refusal or failure with the text the operator sees: `key` is marked for the catalog with N_().
 struct PackageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit PackageError(const char* key, std::initializer_list<std::string> details = {})
+        : std::runtime_error(WithDetails(key, details)) {}
 };
 struct PackageCancelled {};
 
@@ -97,13 +113,14 @@ void WriteMember(archive* a, const std::string& name, std::uint64_t size) {
     archive_entry_set_size(entry.get(), static_cast<la_int64_t>(size));
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), 0644);
-    if (archive_write_header(a, entry.get()) != ARCHIVE_OK) throw PackageError(ArchiveText(a));
+    if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
+        throw PackageError(N_("The package cannot be written: %1"), {ArchiveText(a)});
 }
 
 void WriteBytes(archive* a, const char* data, std::size_t size) {
     if (size == 0) return;
     if (archive_write_data(a, data, size) != static_cast<la_ssize_t>(size))
-        throw PackageError(ArchiveText(a));
+        throw PackageError(N_("The package cannot be written: %1"), {ArchiveText(a)});
 }
 
 }  // namespace
@@ -178,13 +195,13 @@ PackageResult ExportProjectPackage(const Json& document, const fs::path& baseFol
             value = name;
         });
         if (members.size() + 1 > kMaxPackageMembers)
-            throw PackageError("The project names more than " + std::to_string(kMaxPackageMembers - 1) +
-                               " files; a package holds at most that many.");
+            throw PackageError(N_("The project names more than %1 files; a package holds at most that many."),
+                               {std::to_string(kMaxPackageMembers - 1)});
 
         std::unique_ptr<archive, WriteArchiveDeleter> a(archive_write_new());
         archive_write_set_format_pax_restricted(a.get());
         if (archive_write_open_filename(a.get(), part.c_str()) != ARCHIVE_OK)
-            throw PackageError("Cannot write " + package.string() + ": " + ArchiveText(a.get()));
+            throw PackageError(N_("Cannot write %1: %2"), {package.string(), ArchiveText(a.get())});
         const std::string text = ProjectFileText(packed);
         WriteMember(a.get(), std::string(kPackageProjectName), text.size());
         WriteBytes(a.get(), text.data(), text.size());
@@ -192,7 +209,7 @@ PackageResult ExportProjectPackage(const Json& document, const fs::path& baseFol
         std::vector<char> buffer(kChunk);
         for (const ExportMember& member : members) {
             std::ifstream in(member.source, std::ios::binary);
-            if (!in) throw PackageError("Cannot read " + member.source.string());
+            if (!in) throw PackageError(N_("Cannot read %1"), {member.source.string()});
             const std::uint64_t size = fs::file_size(member.source);
             WriteMember(a.get(), member.name, size);
             std::uint64_t left = size;
@@ -201,19 +218,20 @@ PackageResult ExportProjectPackage(const Json& document, const fs::path& baseFol
                 const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
                 in.read(buffer.data(), static_cast<std::streamsize>(want));
                 if (in.gcount() != static_cast<std::streamsize>(want))
-                    throw PackageError("File changed while it was packed: " + member.source.string());
+                    throw PackageError(N_("File changed while it was packed: %1"), {member.source.string()});
                 WriteBytes(a.get(), buffer.data(), want);
                 left -= want;
                 done += want;
                 if (progress && total > 0) progress(static_cast<int>(done * 100 / total));
             }
         }
-        if (archive_write_close(a.get()) != ARCHIVE_OK) throw PackageError(ArchiveText(a.get()));
+        if (archive_write_close(a.get()) != ARCHIVE_OK)
+            throw PackageError(N_("Cannot write %1: %2"), {package.string(), ArchiveText(a.get())});
         {
             std::ofstream out(part, std::ios::binary | std::ios::app);
             out.write(kPackageTrailer.data(), static_cast<std::streamsize>(kPackageTrailer.size()));
             out.flush();
-            if (!out) throw PackageError("Cannot write " + package.string());
+            if (!out) throw PackageError(N_("Cannot write %1"), {package.string()});
         }
         fs::rename(part, package);
         partGuard.path.clear();
@@ -234,45 +252,47 @@ namespace {
 void CheckPackageFile(const fs::path& package) {
     std::error_code ec;
     const std::uint64_t size = fs::file_size(package, ec);
-    if (ec) throw PackageError("Cannot read the package " + package.string());
-    if (size < kPackageTrailer.size()) throw PackageError("Not a program package: " + package.string());
+    if (ec) throw PackageError(N_("Cannot read the package %1"), {package.string()});
+    if (size < kPackageTrailer.size())
+        throw PackageError(N_("Not a program package: %1"), {package.string()});
     std::ifstream in(package, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(size - kPackageTrailer.size()));
     std::array<char, kPackageTrailer.size()> tail{};
     in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
     if (!in || std::string_view(tail.data(), tail.size()) != kPackageTrailer)
-        throw PackageError("Not a program package: " + package.string());
+        throw PackageError(N_("Not a program package: %1"), {package.string()});
 }
 
 // Copies the data of the current member to a new file `target`, at most `declared` bytes.
 void UnpackMember(archive* a, const fs::path& target, std::uint64_t declared, std::stop_token stop) {
     FdCloser out{::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
-    if (out.fd < 0) throw PackageError("Cannot create " + target.string());
+    if (out.fd < 0) throw PackageError(N_("Cannot create %1"), {target.string()});
     std::vector<char> buffer(kChunk);
     std::uint64_t written = 0;
     for (;;) {
         if (stop.stop_requested()) throw PackageCancelled{};
         const la_ssize_t got = archive_read_data(a, buffer.data(), buffer.size());
-        if (got < 0) throw PackageError("The package is damaged: " + ArchiveText(a));
+        if (got < 0) throw PackageError(N_("The package is damaged: %1"), {ArchiveText(a)});
         if (got == 0) break;
         written += static_cast<std::uint64_t>(got);
         if (written > declared)
-            throw PackageError("The package is damaged: a member is longer than it says.");
+            throw PackageError(N_("The package is damaged: a member is longer than it says."));
         for (la_ssize_t off = 0; off < got;) {
             const ssize_t n = ::write(out.fd, buffer.data() + off, static_cast<std::size_t>(got - off));
-            if (n < 0) throw PackageError("Cannot write " + target.string());
+            if (n < 0) throw PackageError(N_("Cannot write %1"), {target.string()});
             off += n;
         }
     }
-    if (written != declared) throw PackageError("The package is damaged: a member is shorter than it says.");
+    if (written != declared)
+        throw PackageError(N_("The package is damaged: a member is shorter than it says."));
 }
 
 std::string ReadProjectId(const fs::path& project) {
     const std::optional<Json> document = ReadProjectFile(project);
-    if (!document || !document->is_object()) throw PackageError("The package holds no readable project.");
+    if (!document || !document->is_object()) throw PackageError(N_("The package holds no readable project."));
     const auto it = document->find("Proid");
     if (it == document->end() || !it->is_string() || !kav::win::IsGuidText(it->get<std::string>()))
-        throw PackageError("The package's project id is not a GUID.");
+        throw PackageError(N_("The package's project id is not a GUID."));
     return it->get<std::string>();
 }
 
@@ -286,13 +306,13 @@ PackageResult ImportProjectPackage(const fs::path& package, const fs::path& proj
         const std::uint64_t packageSize = fs::file_size(package);
         fs::create_directories(projectRoot);
         const fs::path staging = projectRoot / ("." + kav::win::NewGuidText() + ".part");
-        if (!fs::create_directory(staging)) throw PackageError("Cannot create " + staging.string());
+        if (!fs::create_directory(staging)) throw PackageError(N_("Cannot create %1"), {staging.string()});
         RemoveGuard stagingGuard{staging};
 
         std::unique_ptr<archive, ArchiveDeleter> a(archive_read_new());
         archive_read_support_format_tar(a.get());
         if (archive_read_open_filename(a.get(), package.c_str(), kChunk) != ARCHIVE_OK)
-            throw PackageError("Cannot read the package: " + ArchiveText(a.get()));
+            throw PackageError(N_("Cannot read the package: %1"), {ArchiveText(a.get())});
         std::set<std::string> names;
         std::uint64_t total = 0;
         archive_entry* entry = nullptr;
@@ -300,44 +320,47 @@ PackageResult ImportProjectPackage(const fs::path& package, const fs::path& proj
             const int r = archive_read_next_header(a.get(), &entry);
             if (r == ARCHIVE_EOF) break;
             if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
-                throw PackageError("The package is damaged: " + ArchiveText(a.get()));
+                throw PackageError(N_("The package is damaged: %1"), {ArchiveText(a.get())});
             const char* raw = archive_entry_pathname_utf8(entry);
             if (raw == nullptr) raw = archive_entry_pathname(entry);
             const std::string name = raw != nullptr ? raw : "";
             if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_symlink(entry) != nullptr ||
                 archive_entry_hardlink(entry) != nullptr)
-                throw PackageError("The package holds a link or a folder (\"" + name +
-                                   "\"); only plain files are accepted.");
+                throw PackageError(
+                    N_("The package holds a link or a folder (\"%1\"); only plain files are accepted."),
+                    {name});
             if (!IsSafeMemberName(name))
-                throw PackageError("The package holds a file name that leads outside its folder: \"" + name +
-                                   "\".");
-            if (!names.insert(name).second) throw PackageError("The package holds \"" + name + "\" twice.");
+                throw PackageError(N_("The package holds a file name that leads outside its folder: \"%1\"."),
+                                   {name});
+            if (!names.insert(name).second) throw PackageError(N_("The package holds \"%1\" twice."), {name});
             if (names.size() > kMaxPackageMembers)
-                throw PackageError("The package holds more than " + std::to_string(kMaxPackageMembers) +
-                                   " files.");
+                throw PackageError(N_("The package holds more than %1 files."),
+                                   {std::to_string(kMaxPackageMembers)});
             if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) < 0)
-                throw PackageError("The package does not give the size of \"" + name + "\".");
+                throw PackageError(N_("The package does not give the size of \"%1\"."), {name});
             // A package is not compressed: its members together are never larger than the package.
             // Sparse members (holes that unpack to zeros) could be, so they are refused.
             if (archive_entry_sparse_count(entry) > 0)
-                throw PackageError("The package holds \"" + name +
-                                   "\" as a sparse file; it is not imported.");
+                throw PackageError(N_("The package holds \"%1\" as a sparse file; it is not imported."),
+                                   {name});
             const auto size = static_cast<std::uint64_t>(archive_entry_size(entry));
             if (size > kMaxMemberBytes || total + size > kMaxPackageBytes || total + size > packageSize)
-                throw PackageError("\"" + name + "\" in the package is larger than the package can hold (" +
-                                   std::to_string(size) + " bytes).");
+                throw PackageError(
+                    N_("\"%1\" in the package is larger than the package can hold (%2 bytes)."),
+                    {name, std::to_string(size)});
             total += size;
             const std::filesystem::space_info room = fs::space(staging);
             if (room.available < size)
-                throw PackageError("There is not enough free disk space to import the package (\"" + name +
-                                   "\" needs " + std::to_string(size) + " bytes).");
+                throw PackageError(
+                    N_("There is not enough free disk space to import the package (\"%1\" needs %2 bytes)."),
+                    {name, std::to_string(size)});
             UnpackMember(a.get(), staging / name, size, stop);
             if (progress && packageSize > 0)
                 progress(static_cast<int>(std::min<std::uint64_t>(
                     100, static_cast<std::uint64_t>(archive_filter_bytes(a.get(), -1)) * 100 / packageSize)));
         }
         if (!names.contains(std::string(kPackageProjectName)))
-            throw PackageError("The package holds no project file.");
+            throw PackageError(N_("The package holds no project file."));
         const std::string id = ReadProjectId(staging / kPackageProjectName);
 
         // Swap the project folder for the unpacked one, keeping the old one as "<id>.bak".

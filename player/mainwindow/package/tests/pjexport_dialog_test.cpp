@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/win/gettext.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::mainwindow {
@@ -57,6 +58,27 @@ TEST(PackageDialog, FailedImportSaysWhyAndSetsErrorfile) {
     EXPECT_TRUE(status.returnfilename.empty());
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_NE(prompter.asked()[0].text.find("Not a program package"), std::string::npos);
+}
+
+// An operator who reads German is told why in German, the file named in the text.
+TEST(PackageDialog, FailedImportSaysWhyInTheLanguageShown) {
+    win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    win::SetTranslationLanguage("de");
+    TempDir dir;
+    WriteFileText(dir / "bad.pkgqy", "not a package");
+    win::ScriptedPrompter prompter;
+    timportfile_status status;
+    RunPackageDialog(nullptr, prompter, 1, dir / "bad.pkgqy", {}, dir / "Project", status);
+    win::SetTranslationLanguage("en");
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    const std::string text = prompter.asked()[0].text;
+    win::SetTranslationLanguage("de");
+    const std::string reason = win::_("Not a program package: %1");
+    std::string expected = win::_("Import failed: ") + reason;
+    win::SetTranslationLanguage("en");
+    ASSERT_NE(reason, "Not a program package: %1") << "the German catalog lacks the text";
+    expected.replace(expected.find("%1"), 2, (dir / "bad.pkgqy").string());
+    EXPECT_EQ(text, expected);
 }
 
 TEST(PackageDialog, CancelBeforeStartIsAnIllegalExit) {
