@@ -208,8 +208,9 @@ void DrawColorPicture(QImage& picture, const ColorPicture& color,
     font.setWeight(QFont::Bold);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(5, (picture.height() - 15) / 2, picture.width(), 15), Qt::AlignLeft | Qt::AlignTop,
-                     label);
+    // The 15 rows give the label's top only: descenders, brackets and CJK glyphs reach below them.
+    painter.drawText(QRect(5, (picture.height() - 15) / 2, picture.width(), 15),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label);
 }
 
 QImage StaticBlendTile() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QPainter>
 #include <set>
 
 namespace kav::probix {
@@ -232,6 +234,41 @@ TEST(ColorModeTest, PictureIsTheColourWithTheTranslatedLabel) {
     }
     EXPECT_GT(whiteInBand, 10);
     EXPECT_EQ(whiteOutside, 0);
+}
+
+// The label is drawn whole in every language: its glyphs are those of the same text drawn without any
+// clipping (the brackets and the descenders of Cyrillic and CJK words reach below the first 15 rows).
+TEST(ColorModeTest, LabelIsNotCutInAnyLanguage) {
+    for (const char* word : {"Red", "Красный", "红", "Vermelho(jy)"}) {
+        SCOPED_TRACE(word);
+        ColorPicture color;
+        color.argb = Rgb(0, 0, 90);
+        color.word = word;
+        color.level = 90;
+        QImage picture(240, 80, QImage::Format_RGB32);
+        DrawColorPicture(picture, color, {});
+
+        QImage whole(240, 80, QImage::Format_RGB32);
+        whole.fill(color.argb);
+        {
+            QPainter painter(&whole);
+            QFont font(QStringLiteral("Tahoma"));
+            font.setPixelSize(15);
+            font.setWeight(QFont::Bold);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(QRect(5, (80 - 15) / 2, 240, 15), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                             QString::fromUtf8(word) + QStringLiteral("(90)"));
+        }
+        const int belowFirstRows = (80 - 15) / 2 + 15;
+        int whiteBelow = 0;
+        for (int y = belowFirstRows; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x)
+                whiteBelow += whole.pixelColor(x, y).green() > 128 ? 1 : 0;
+        }
+        ASSERT_GT(whiteBelow, 0) << "the whole label fits the first 15 rows here: the case shows nothing";
+        EXPECT_EQ(picture, whole);
+    }
 }
 
 TEST(GradientTest, StaticBlendBarsHaveTheirLevels) {
