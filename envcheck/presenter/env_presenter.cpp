@@ -50,7 +50,8 @@ void EnvironmentPresenter::BuildRows() {
     rows_.clear();
     rows_.push_back({Tr("Operating System"), r.operatingSystem, CheckState::Passed, {}});
     rows_.push_back({"CPU",
-                     ProcessorText(r.processor.name, r.processor.logicalCount, r.processor.ghz),
+                     ProcessorText(r.processor.name, r.processor.logicalCount, r.processor.ghz,
+                                   Tr(r.processor.logicalCount == 1 ? "%1 core" : "%1 cores")),
                      ProcessorGrade(r.processor.logicalCount, r.processor.ghz),
                      {}});
     rows_.push_back({Tr("System IP"), r.localIp, CheckState::Passed, {}});

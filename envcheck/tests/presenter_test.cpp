@@ -32,7 +32,7 @@ TEST(Presenter, TwelveRowsWithCaptionsValuesStatesAndButtons) {
     const Expected expected[] = {
         {"Operating System", "Debian GNU/Linux 12 (bookworm) x86_64  6.1.0-18-amd64", CheckState::Passed,
          false, "", false},
-        {"CPU", "Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6核", CheckState::Passed, false, "", false},
+        {"CPU", "Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6 cores", CheckState::Passed, false, "", false},
         {"System IP", "192.168.1.20", CheckState::Passed, false, "", false},
         {"WinPcap tool", "already install", CheckState::Passed, true, "install", false},
         {"Serial driver", "not install", CheckState::Failed, true, "install", true},
@@ -87,6 +87,34 @@ TEST(Presenter, WeakMachineGradesAndTheOtherNetworkAndGraphicsTexts) {
     EXPECT_EQ(f.presenter.Rows()[kRowNetworkCard].state, CheckState::Failed);
 }
 
+// The processor row counts its cores in the dialog's language: English words in English (no Chinese
+// character left in it), the Chinese character in Chinese.
+TEST(Presenter, ProcessorRowCountsCoresInTheDialogsLanguage) {
+    const auto chinese = LoadCatalog("zh_cn");
+    struct Case {
+        int cores;
+        bool inChinese;
+        const char* value;
+    };
+    const Case cases[] = {
+        {1, false, "AMD EPYC 1 core"},
+        {8, false, "AMD EPYC 8 cores"},
+        {1, true, "AMD EPYC 1核"},
+        {8, true, "AMD EPYC 8核"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto r = testing::SampleReadings();
+        r.processor = {"AMD EPYC", c.cores, 2.0};
+        Fixture f(r, c.inChinese ? chinese : kav::common::MoCatalog{});
+        f.presenter.RunTest();
+        EXPECT_EQ(f.presenter.Rows()[kRowCpu].value, c.value);
+        EXPECT_EQ(f.presenter.Explanation(kRowCpu).front(),
+                  (c.inChinese ? std::string("当前系统配置") : std::string("Current system configuration")) +
+                      c.value);
+    }
+}
+
 TEST(Presenter, ExplanationLinesOfEachRow) {
     Fixture f(testing::SampleReadings());
     f.presenter.RunTest();
@@ -94,7 +122,7 @@ TEST(Presenter, ExplanationLinesOfEachRow) {
     EXPECT_EQ(f.presenter.Explanation(0),
               Lines{"Operating SystemDebian GNU/Linux 12 (bookworm) x86_64  6.1.0-18-amd64"});
     EXPECT_EQ(f.presenter.Explanation(1),
-              (Lines{"Current system configurationIntel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6核", "",
+              (Lines{"Current system configurationIntel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6 cores", "",
                      "Standard configuration：1CPU number：1,CPU rate：2.00GHz",
                      "         2、CPU number：2,CPU rate：1.50GHz", "",
                      "Minimum configurationmonokaryon，CPU rate：1.00GHz"}));
@@ -221,6 +249,7 @@ TEST(Language, SimplifiedChineseCatalogIsBuiltInAndOtherLanguagesStayEnglish) {
     f.presenter.RunTest();
     EXPECT_EQ(f.presenter.Rows()[kRowPacketCapture].value, "已安装");
     EXPECT_EQ(f.presenter.Rows()[kRowCpu].caption, "CPU") << "not translated";
+    EXPECT_EQ(f.presenter.Rows()[kRowCpu].value, "Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6核");
     EXPECT_EQ(f.presenter.Explanation(kRowFirewall), std::vector<std::string>{"防火墙开启"});
 }
 
