@@ -28,9 +28,9 @@ void FramePresenter::FormCreate() {
 
     // GetSetupValue
     values_ = ReadSettings(services_.settingsFile);
-    const FrameRect frame{values_.left, values_.top, values_.width, values_.height};
-    showinfo_ = PositionText(frame);
-    view_.SetGeometry(frame);
+    // A place saved on a larger display (or written by hand) may lie beyond this one.
+    view_.SetGeometry({values_.left, values_.top, values_.width, values_.height});
+    PutFrameOnDisplay();
 
     if (services_.listAdapters) adapters_ = services_.listAdapters();
     PublishMenu();
@@ -70,12 +70,16 @@ void FramePresenter::MouseMoved() {
 }
 
 void FramePresenter::MoveSizeEnded() {
+    PutFrameOnDisplay();
+    view_.Redraw();
+}
+
+void FramePresenter::PutFrameOnDisplay() {
     const FrameRect display = view_.DisplayRect();
     const FrameRect current = view_.Geometry();
     const FrameRect kept = KeepOnDisplay(current, display.width, display.height);
     if (!(kept == current)) view_.SetGeometry(kept);
     RebuildShowinfo();
-    view_.Redraw();
 }
 
 void FramePresenter::t1Click() {

@@ -102,7 +102,9 @@ void SetupPresenter::FormClose() {
     s.autoStart = values_.autoStart;
     s.zoom = values_.scale;
     frame_.view().SetGeometry({s.left, s.top, s.width, s.height});
-    frame_.MouseMoved();
+    // The edits reach beyond the display (their ranges are fixed): the frame goes back onto it, as
+    // after a drag, and is saved where it is.
+    frame_.PutFrameOnDisplay();
     frame_.saveSetupValue();
     frame_.view().Redraw();
 }

@@ -53,7 +53,8 @@ class SetupPresenter {
     void CheckBox2Click(bool autoStart);
     void ComboBox1Change(int index);
 
-    // FormClose: everything into the frame, the frame to the edits' place, the settings written.
+    // FormClose: everything into the frame, the frame to the edits' place (kept on the display), the
+    // settings written.
     void FormClose();
 
     const SetupValues& values() const { return values_; }

@@ -202,6 +202,51 @@ TEST_F(FramePresenterTest, MoveEndKeepsTheFrameOnTheDisplay) {
     EXPECT_EQ(presenter.showinfo(), "X:1520/Y:0/W:400/H:300");
 }
 
+// A frame beyond the display's edge captures nothing: from the saved settings or from the setup edits
+// (whose ranges are not the display's) it comes back onto the 1920 x 1080 display, is saved there and
+// its text says where it is.
+TEST_F(FramePresenterTest, FrameFromTheSettingsOrTheSetupEditsStaysOnTheDisplay) {
+    struct Case {
+        const char* what;
+        FrameRect asked;
+        FrameRect kept;
+    };
+    const Case cases[] = {
+        {"right edge beyond", {1800, 40, 400, 300}, {1520, 40, 400, 300}},
+        {"bottom edge beyond", {30, 1000, 400, 300}, {30, 780, 400, 300}},
+        {"both beyond", {1920, 1080, 320, 200}, {1600, 880, 320, 200}},
+        {"inside", {30, 40, 320, 200}, {30, 40, 320, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string kept = "X:" + std::to_string(c.kept.left) + "/Y:" + std::to_string(c.kept.top) +
+                                 "/W:" + std::to_string(c.kept.width) + "/H:" + std::to_string(c.kept.height);
+        kav::testing::WriteFileText(dir_ / "lockconfig.ini",
+                                    "[show]\nLeft=" + std::to_string(c.asked.left) + "\nTop=" +
+                                        std::to_string(c.asked.top) + "\nWidth=" + std::to_string(c.asked.width) +
+                                        "\nHeight=" + std::to_string(c.asked.height) + "\n");
+        FramePresenter fromSettings(view_, Services({"eth0"}));
+        fromSettings.FormCreate();
+        EXPECT_EQ(view_.geometry, c.kept) << "created from the settings";
+        EXPECT_EQ(fromSettings.showinfo(), kept);
+
+        kav::testing::WriteFileText(dir_ / "lockconfig.ini", "[show]\nLeft=0\nTop=0\n");
+        FramePresenter fromSetup(view_, Services({"eth0"}));
+        fromSetup.FormCreate();
+        SetupPresenter setup(fromSetup);
+        setup.FormShow();
+        setup.SpinEdit3Change(c.asked.width);
+        setup.SpinEdit4Change(c.asked.height);
+        setup.SpinEdit1Change(c.asked.left);
+        setup.SpinEdit2Change(c.asked.top);
+        setup.FormClose();
+        EXPECT_EQ(view_.geometry, c.kept) << "closed from the setup edits";
+        EXPECT_EQ(fromSetup.showinfo(), kept);
+        const FencelSettings written = ReadSettings(dir_ / "lockconfig.ini");
+        EXPECT_EQ((FrameRect{written.left, written.top, written.width, written.height}), c.kept);
+    }
+}
+
 TEST_F(FramePresenterTest, SetupLoadsWithoutMovingAndClosesIntoTheSettings) {
     FramePresenter presenter(view_, Services({"eth0", "eth1"}));
     presenter.FormCreate();
