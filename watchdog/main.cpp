@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const auto commandLine = kav::watchdog::ParsePlayerCommandLine(arguments);
     if (!commandLine) {
-        std::fprintf(stderr, "vigilo: expected one argument \"<player path>/<window handle>\"\n");
+        std::fprintf(stderr, "vigilo: %s; expected one argument \"<player path>/<window handle>\"\n",
+                     kav::watchdog::PlayerCommandLineProblem(arguments).c_str());
         return 2;
     }
 

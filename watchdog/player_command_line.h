@@ -23,4 +23,8 @@ struct PlayerCommandLine {
 // argument or the text does not have that form.
 std::optional<PlayerCommandLine> ParsePlayerCommandLine(std::span<const std::string> arguments);
 
+// Why ParsePlayerCommandLine refuses `arguments`, in words for whoever typed them (no argument, no
+// player path, a bad window handle, or a player path that names no file); empty when it accepts them.
+std::string PlayerCommandLineProblem(std::span<const std::string> arguments);
+
 }  // namespace kav::watchdog

@@ -13,27 +13,34 @@ TEST(PlayerCommandLine, ValidAndInvalidTexts) {
     kav::testing::WriteFileText(player, "x");
     std::filesystem::create_directories(dir / "folder");
 
+    const std::string handleProblem = " after the last \"/\" is not a whole number from 1 to 2147483647";
     struct Case {
         std::vector<std::string> arguments;
         bool valid;
+        std::string problem;  // what the person who typed the arguments is told
     };
     const Case cases[] = {
-        {{player + "/263442"}, true},
-        {{player + "/26", "3442"}, true},  // arguments are joined without separator
-        {{player + "/abc"}, false},
-        {{player + "/0"}, false},
-        {{player + "/-5"}, false},
-        {{player + "/12a"}, false},
-        {{player + "/"}, false},
-        {{player + "/99999999999"}, false},  // beyond a 32-bit handle
-        {{(dir / "missing").string() + "/263442"}, false},
-        {{(dir / "folder").string() + "/263442"}, false},
-        {{"263442"}, false},
-        {{}, false},
+        {{player + "/263442"}, true, ""},
+        {{player + "/26", "3442"}, true, ""},  // arguments are joined without separator
+        {{player + "/abc"}, false, "the window handle \"abc\"" + handleProblem},
+        {{player + "/0"}, false, "the window handle \"0\"" + handleProblem},
+        {{player + "/-5"}, false, "the window handle \"-5\"" + handleProblem},
+        {{player + "/12a"}, false, "the window handle \"12a\"" + handleProblem},
+        {{player + "/"}, false, "the window handle \"\"" + handleProblem},
+        {{player + "/99999999999"}, false, "the window handle \"99999999999\"" + handleProblem},  // beyond 32 bits
+        {{(dir / "missing").string() + "/263442"}, false,
+         "the player \"" + (dir / "missing").string() + "\" is not a file"},
+        {{(dir / "folder").string() + "/263442"}, false,
+         "the player \"" + (dir / "folder").string() + "\" is not a file"},
+        {{"263442"}, false, "\"263442\" has no player path before a \"/\""},
+        {{"/263442"}, false, "\"/263442\" has no player path before a \"/\""},
+        {{}, false, "no argument"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
         const auto line = ParsePlayerCommandLine(c.arguments);
-        EXPECT_EQ(line.has_value(), c.valid) << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+        EXPECT_EQ(line.has_value(), c.valid);
+        EXPECT_EQ(PlayerCommandLineProblem(c.arguments), c.problem);
     }
 
     const std::vector<std::string> arguments = {player + "/263442"};
