@@ -110,7 +110,7 @@ TEST(Presenter, ProcessorRowCountsCoresInTheDialogsLanguage) {
         f.presenter.RunTest();
         EXPECT_EQ(f.presenter.Rows()[kRowCpu].value, c.value);
         EXPECT_EQ(f.presenter.Explanation(kRowCpu).front(),
-                  (c.inChinese ? std::string("当前系统配置") : std::string("Current system configuration")) +
+                  (c.inChinese ? std::string("当前系统配置") : std::string("Current system configuration: ")) +
                       c.value);
     }
 }
@@ -120,33 +120,33 @@ TEST(Presenter, ExplanationLinesOfEachRow) {
     f.presenter.RunTest();
     using Lines = std::vector<std::string>;
     EXPECT_EQ(f.presenter.Explanation(0),
-              Lines{"Operating SystemDebian GNU/Linux 12 (bookworm) x86_64  6.1.0-18-amd64"});
+              Lines{"Operating System: Debian GNU/Linux 12 (bookworm) x86_64  6.1.0-18-amd64"});
     EXPECT_EQ(f.presenter.Explanation(1),
-              (Lines{"Current system configurationIntel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6 cores", "",
-                     "Standard configuration：1CPU number：1,CPU rate：2.00GHz",
-                     "         2、CPU number：2,CPU rate：1.50GHz", "",
-                     "Minimum configurationmonokaryon，CPU rate：1.00GHz"}));
-    EXPECT_EQ(f.presenter.Explanation(2), Lines{"System IP192.168.1.20"});
-    EXPECT_EQ(f.presenter.Explanation(3), Lines{"WinPcap toolalready install"});
-    EXPECT_EQ(f.presenter.Explanation(4), Lines{"Serial drivernot install"});
-    EXPECT_EQ(f.presenter.Explanation(7), Lines{"firewallstart"});
-    EXPECT_EQ(f.presenter.Explanation(8), (Lines{"Current system configuration：Physical Memory：4.00 GB", "",
-                                                 "Standard configuration：Physical Memory：2.00GB", "",
-                                                 "Minimum configuration：Physical Memory：1.00GB"}));
-    EXPECT_EQ(f.presenter.Explanation(9), Lines{"audio driveralready install"});
-    EXPECT_EQ(f.presenter.Explanation(10), (Lines{"NIC：", "eth0 (e1000e)", "wlan0 (iwlwifi)"}));
+              (Lines{"Current system configuration: Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6 cores", "",
+                     "Standard configuration: 1. CPU number: 1, CPU rate: 2.00GHz",
+                     "         2. CPU number: 2, CPU rate: 1.50GHz", "",
+                     "Minimum configuration: single core, CPU rate: 1.00GHz"}));
+    EXPECT_EQ(f.presenter.Explanation(2), Lines{"System IP: 192.168.1.20"});
+    EXPECT_EQ(f.presenter.Explanation(3), Lines{"WinPcap tool: already install"});
+    EXPECT_EQ(f.presenter.Explanation(4), Lines{"Serial driver: not install"});
+    EXPECT_EQ(f.presenter.Explanation(7), Lines{"firewall: start"});
+    EXPECT_EQ(f.presenter.Explanation(8), (Lines{"Current system configuration: Physical Memory: 4.00 GB", "",
+                                                 "Standard configuration: Physical Memory: 2.00GB", "",
+                                                 "Minimum configuration: Physical Memory: 1.00GB"}));
+    EXPECT_EQ(f.presenter.Explanation(9), Lines{"audio driver: already install"});
+    EXPECT_EQ(f.presenter.Explanation(10), (Lines{"NIC:", "eth0 (e1000e)", "wlan0 (iwlwifi)"}));
     EXPECT_TRUE(f.presenter.Explanation(11).empty());
     EXPECT_TRUE(f.presenter.Explanation(12).empty());
     EXPECT_TRUE(f.presenter.Explanation(-1).empty());
 
     f.readings.internetConnected = false;
     f.presenter.RunTest();
-    EXPECT_EQ(f.presenter.Explanation(10), Lines{"Network anomaly，check network"});
+    EXPECT_EQ(f.presenter.Explanation(10), Lines{"Network anomaly, check network"});
     f.readings.networkCards.clear();
     f.readings.firewallState = 0;
     f.presenter.RunTest();
-    EXPECT_EQ(f.presenter.Explanation(10), Lines{"no network card，installnetwork card"});
-    EXPECT_EQ(f.presenter.Explanation(7), Lines{"firewallclose"});
+    EXPECT_EQ(f.presenter.Explanation(10), Lines{"no network card, install network card"});
+    EXPECT_EQ(f.presenter.Explanation(7), Lines{"firewall: close"});
 }
 
 TEST(Presenter, InformationPagesInTheirOrder) {
@@ -184,7 +184,7 @@ TEST(Presenter, AnInstallButtonGivesGuidanceUntilTheItemIsThereAndRunsNothing) {
 
     f.readings.presentationPlayer = true;  // the operator ran the command
     lines = f.presenter.PressButton(kRowPresentationPlayer);
-    EXPECT_EQ(lines, std::vector<std::string>{"PPTView playeralready install"});
+    EXPECT_EQ(lines, std::vector<std::string>{"PPTView player: already install"});
     const auto& row = f.presenter.Rows()[kRowPresentationPlayer];
     EXPECT_EQ(row.value, "already install");
     EXPECT_EQ(row.state, CheckState::Passed);
@@ -206,7 +206,7 @@ TEST(Presenter, FirewallButtonNamesTheCommandAndFollowsTheStateReadBack) {
     // Switched on outside: the row follows.
     f.readings.firewallState = 1;
     lines = f.presenter.PressButton(kRowFirewall);
-    EXPECT_EQ(lines, std::vector<std::string>{"firewallstart"});
+    EXPECT_EQ(lines, std::vector<std::string>{"firewall: start"});
     EXPECT_EQ(f.presenter.Rows()[kRowFirewall].value, "already start");
     EXPECT_EQ(f.presenter.Rows()[kRowFirewall].button.caption, "close");
     lines = f.presenter.PressButton(kRowFirewall);
@@ -232,6 +232,31 @@ TEST(Language, IdsCodesAndTheFallbacks) {
     EXPECT_EQ(CatalogResourceName("zh_cn"), "LOCALE_ZH_CN_DEFAULT");
 }
 
+// The explanations in Chinese: captions and values run on without a mark between them, the marks are
+// the full-width ones.
+TEST(Language, ChineseExplanationsUseChinesePunctuation) {
+    Fixture f(testing::SampleReadings(), LoadCatalog("zh_cn"));
+    f.presenter.RunTest();
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(f.presenter.Explanation(kRowOperatingSystem),
+              Lines{"操作系统Debian GNU/Linux 12 (bookworm) x86_64  6.1.0-18-amd64"});
+    EXPECT_EQ(f.presenter.Explanation(kRowCpu),
+              (Lines{"当前系统配置Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6核", "",
+                     "标准配置：1CPU数量：1，CPU频率：2.00GHz", "         2、CPU数量：2，CPU频率：1.50GHz", "",
+                     "最低配置单核，CPU频率：1.00GHz"}));
+    EXPECT_EQ(f.presenter.Explanation(kRowSystemIp), Lines{"系统 IP192.168.1.20"});
+    EXPECT_EQ(f.presenter.Explanation(kRowSerialDriver), Lines{"串口驱动未安装"});
+    EXPECT_EQ(f.presenter.Explanation(kRowPhysicalMemory),
+              (Lines{"当前系统配置：物理内存：4.00 GB", "", "标准配置：物理内存：2.00GB", "", "最低配置：物理内存：1.00GB"}));
+    EXPECT_EQ(f.presenter.Explanation(kRowNetworkCard), (Lines{"网卡：", "eth0 (e1000e)", "wlan0 (iwlwifi)"}));
+    f.readings.internetConnected = false;
+    f.presenter.RunTest();
+    EXPECT_EQ(f.presenter.Explanation(kRowNetworkCard), Lines{"网络异常，请检查网络"});
+    f.readings.networkCards.clear();
+    f.presenter.RunTest();
+    EXPECT_EQ(f.presenter.Explanation(kRowNetworkCard), Lines{"无网卡，安装网卡"});
+}
+
 TEST(Language, SimplifiedChineseCatalogIsBuiltInAndOtherLanguagesStayEnglish) {
     const auto chinese = LoadCatalog(ChooseLanguage(2, "", ""));
     EXPECT_FALSE(chinese.Empty());
@@ -240,7 +265,7 @@ TEST(Language, SimplifiedChineseCatalogIsBuiltInAndOtherLanguagesStayEnglish) {
     EXPECT_EQ(chinese.Translate("not install"), "未安装");
     EXPECT_EQ(chinese.Translate("start"), "开启");
     EXPECT_EQ(chinese.Translate("close"), "关闭");
-    EXPECT_EQ(chinese.Translate("monokaryon"), "单核");
+    EXPECT_EQ(chinese.Translate("single core"), "单核");
     EXPECT_EQ(LoadCatalog("zh_CN").Translate("start"), "开启") << "LANG spells it in capitals";
     EXPECT_TRUE(LoadCatalog(LanguageCodeOf(3)).Empty());
     EXPECT_EQ(LoadCatalog("zh_tw").Translate("start"), "start");
