@@ -23,13 +23,14 @@ ParsedCommandLine Parse(std::span<const std::string> arguments) {
         return {std::nullopt, "\"" + text + "\" has no player path before a \"/\""};
 
     const std::string handle = text.substr(slash + 1);
-    const std::string badHandle =
-        "the window handle \"" + handle + "\" after the last \"/\" is not a whole number from 1 to 2147483647";
+    const std::string badHandle = "the window handle \"" + handle +
+                                  "\" after the last \"/\" is not a whole number from 1 to 2147483647";
     if (handle.empty() || handle.find_first_not_of("0123456789") != std::string::npos)
         return {std::nullopt, badHandle};
     int32_t value = 0;
     const auto [end, error] = std::from_chars(handle.data(), handle.data() + handle.size(), value);
-    if (error != std::errc() || end != handle.data() + handle.size() || value <= 0) return {std::nullopt, badHandle};
+    if (error != std::errc() || end != handle.data() + handle.size() || value <= 0)
+        return {std::nullopt, badHandle};
 
     line.PlayerPath = text.substr(0, slash);
     std::error_code ec;

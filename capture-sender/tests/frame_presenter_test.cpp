@@ -222,8 +222,9 @@ TEST_F(FramePresenterTest, FrameFromTheSettingsOrTheSetupEditsStaysOnTheDisplay)
         const std::string kept = "X:" + std::to_string(c.kept.left) + "/Y:" + std::to_string(c.kept.top) +
                                  "/W:" + std::to_string(c.kept.width) + "/H:" + std::to_string(c.kept.height);
         kav::testing::WriteFileText(dir_ / "lockconfig.ini",
-                                    "[show]\nLeft=" + std::to_string(c.asked.left) + "\nTop=" +
-                                        std::to_string(c.asked.top) + "\nWidth=" + std::to_string(c.asked.width) +
+                                    "[show]\nLeft=" + std::to_string(c.asked.left) +
+                                        "\nTop=" + std::to_string(c.asked.top) +
+                                        "\nWidth=" + std::to_string(c.asked.width) +
                                         "\nHeight=" + std::to_string(c.asked.height) + "\n");
         FramePresenter fromSettings(view_, Services({"eth0"}));
         fromSettings.FormCreate();

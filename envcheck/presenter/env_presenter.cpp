@@ -132,7 +132,8 @@ std::vector<std::string> EnvironmentPresenter::Explanation(int row) const {
         case kRowPhysicalMemory: {
             const std::string memory = Tr("Physical Memory");
             return {current + colon + memory + colon + FormatTwoDecimals(r.memoryMB / 1024.0) + " GB", "",
-                    standard + colon + memory + colon + "2.00GB", "", minimum + colon + memory + colon + "1.00GB"};
+                    standard + colon + memory + colon + "2.00GB", "",
+                    minimum + colon + memory + colon + "1.00GB"};
         }
         case kRowNetworkCard: {
             if (r.networkCards.empty())

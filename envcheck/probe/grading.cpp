@@ -20,7 +20,8 @@ std::string MemoryText(int megabytes) {
     return FormatTwoDecimals(megabytes / 1024.0) + " GB";
 }
 
-std::string ProcessorText(const std::string& name, int processorCount, double ghz, std::string_view coresPattern) {
+std::string ProcessorText(const std::string& name, int processorCount, double ghz,
+                          std::string_view coresPattern) {
     if (!name.empty()) {
         std::string cores(coresPattern);
         const std::size_t at = cores.find("%1");

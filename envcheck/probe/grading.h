@@ -20,6 +20,7 @@ std::string MemoryText(int megabytes);
 // The processor row: "<name> <cores>" when the kernel names the processor, where <cores> is
 // `coresPattern` (the count's words in the dialog's language, "%1 cores" or "%1核") with its "%1" made
 // the count; else "<n> CPU @ <GHz>".
-std::string ProcessorText(const std::string& name, int processorCount, double ghz, std::string_view coresPattern);
+std::string ProcessorText(const std::string& name, int processorCount, double ghz,
+                          std::string_view coresPattern);
 
 }  // namespace kav::envcheck

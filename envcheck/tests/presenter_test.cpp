@@ -109,9 +109,10 @@ TEST(Presenter, ProcessorRowCountsCoresInTheDialogsLanguage) {
         Fixture f(r, c.inChinese ? chinese : kav::common::MoCatalog{});
         f.presenter.RunTest();
         EXPECT_EQ(f.presenter.Rows()[kRowCpu].value, c.value);
-        EXPECT_EQ(f.presenter.Explanation(kRowCpu).front(),
-                  (c.inChinese ? std::string("当前系统配置") : std::string("Current system configuration: ")) +
-                      c.value);
+        EXPECT_EQ(
+            f.presenter.Explanation(kRowCpu).front(),
+            (c.inChinese ? std::string("当前系统配置") : std::string("Current system configuration: ")) +
+                c.value);
     }
 }
 
@@ -242,13 +243,15 @@ TEST(Language, ChineseExplanationsUseChinesePunctuation) {
               Lines{"操作系统Debian GNU/Linux 12 (bookworm) x86_64  6.1.0-18-amd64"});
     EXPECT_EQ(f.presenter.Explanation(kRowCpu),
               (Lines{"当前系统配置Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6核", "",
-                     "标准配置：1CPU数量：1，CPU频率：2.00GHz", "         2、CPU数量：2，CPU频率：1.50GHz", "",
-                     "最低配置单核，CPU频率：1.00GHz"}));
+                     "标准配置：1CPU数量：1，CPU频率：2.00GHz", "         2、CPU数量：2，CPU频率：1.50GHz",
+                     "", "最低配置单核，CPU频率：1.00GHz"}));
     EXPECT_EQ(f.presenter.Explanation(kRowSystemIp), Lines{"系统 IP192.168.1.20"});
     EXPECT_EQ(f.presenter.Explanation(kRowSerialDriver), Lines{"串口驱动未安装"});
     EXPECT_EQ(f.presenter.Explanation(kRowPhysicalMemory),
-              (Lines{"当前系统配置：物理内存：4.00 GB", "", "标准配置：物理内存：2.00GB", "", "最低配置：物理内存：1.00GB"}));
-    EXPECT_EQ(f.presenter.Explanation(kRowNetworkCard), (Lines{"网卡：", "eth0 (e1000e)", "wlan0 (iwlwifi)"}));
+              (Lines{"当前系统配置：物理内存：4.00 GB", "", "标准配置：物理内存：2.00GB", "",
+                     "最低配置：物理内存：1.00GB"}));
+    EXPECT_EQ(f.presenter.Explanation(kRowNetworkCard),
+              (Lines{"网卡：", "eth0 (e1000e)", "wlan0 (iwlwifi)"}));
     f.readings.internetConnected = false;
     f.presenter.RunTest();
     EXPECT_EQ(f.presenter.Explanation(kRowNetworkCard), Lines{"网络异常，请检查网络"});

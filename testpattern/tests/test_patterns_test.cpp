@@ -257,7 +257,8 @@ TEST(ColorModeTest, LabelIsNotCutInAnyLanguage) {
             font.setWeight(QFont::Bold);
             painter.setFont(font);
             painter.setPen(Qt::white);
-            painter.drawText(QRect(5, (80 - 15) / 2, 240, 15), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+            painter.drawText(QRect(5, (80 - 15) / 2, 240, 15),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                              QString::fromUtf8(word) + QStringLiteral("(90)"));
         }
         const int belowFirstRows = (80 - 15) / 2 + 15;

@@ -27,10 +27,14 @@ TEST(PlayerCommandLine, ValidAndInvalidTexts) {
         {{player + "/-5"}, false, "the window handle \"-5\"" + handleProblem},
         {{player + "/12a"}, false, "the window handle \"12a\"" + handleProblem},
         {{player + "/"}, false, "the window handle \"\"" + handleProblem},
-        {{player + "/99999999999"}, false, "the window handle \"99999999999\"" + handleProblem},  // beyond 32 bits
-        {{(dir / "missing").string() + "/263442"}, false,
+        {{player + "/99999999999"},
+         false,
+         "the window handle \"99999999999\"" + handleProblem},  // beyond 32 bits
+        {{(dir / "missing").string() + "/263442"},
+         false,
          "the player \"" + (dir / "missing").string() + "\" is not a file"},
-        {{(dir / "folder").string() + "/263442"}, false,
+        {{(dir / "folder").string() + "/263442"},
+         false,
          "the player \"" + (dir / "folder").string() + "\" is not a file"},
         {{"263442"}, false, "\"263442\" has no player path before a \"/\""},
         {{"/263442"}, false, "\"/263442\" has no player path before a \"/\""},
