@@ -77,7 +77,8 @@ void FramePresenter::MoveSizeEnded() {
 void FramePresenter::PutFrameOnDisplay() {
     const FrameRect display = view_.DisplayRect();
     const FrameRect current = view_.Geometry();
-    const FrameRect kept = KeepOnDisplay(current, display.width, display.height);
+    const bool displayKnown = display.width > 0 && display.height > 0;
+    const FrameRect kept = displayKnown ? KeepOnDisplay(current, display.width, display.height) : current;
     if (!(kept == current)) view_.SetGeometry(kept);
     RebuildShowinfo();
 }

@@ -92,7 +92,7 @@ class FramePresenter {
     // After the mouse moved or sized the frame: back onto the display, new position text, redraw.
     void MoveSizeEnded();
     // Moves the frame back onto the display where it lies beyond an edge (the capture reads nothing
-    // outside the screen); the position text follows.
+    // outside the screen), not while the display's size is unknown; the position text follows.
     void PutFrameOnDisplay();
     // The mouse moved over the frame: the position text follows the window.
     void MouseMoved();

@@ -12,13 +12,20 @@ const std::vector<std::string>& SetupPresenter::AdapterNames() const {
     return frame_.adapters().displayNames;
 }
 
+SetupLimits SetupPresenter::Limits() const {
+    const FrameRect display = frame_.view().DisplayRect();
+    if (display.width < 1 || display.height < 1) return {};
+    return {display.width, display.height};
+}
+
 SetupValues SetupPresenter::FormShow() {
     const FencelSettings& s = frame_.values();
     const FrameRect frame = frame_.view().Geometry();
-    values_.x = std::clamp(frame.left, 0, kSetupMaxX);
-    values_.y = std::clamp(frame.top, 0, kSetupMaxY);
-    values_.width = std::clamp(frame.width, 1, kSetupMaxX);
-    values_.height = std::clamp(frame.height, 1, kSetupMaxY);
+    const SetupLimits limits = Limits();
+    values_.x = std::clamp(frame.left, 0, limits.maxX);
+    values_.y = std::clamp(frame.top, 0, limits.maxY);
+    values_.width = std::clamp(frame.width, 1, limits.maxX);
+    values_.height = std::clamp(frame.height, 1, limits.maxY);
     values_.scale = s.zoom;
     values_.screenWidth = s.zoom ? s.screenWidth : values_.width;
     values_.screenHeight = s.zoom ? s.screenHeight : values_.height;

@@ -24,9 +24,16 @@ struct SetupValues {
     friend bool operator==(const SetupValues&, const SetupValues&) = default;
 };
 
-// Ranges of the edits.
+// Ranges of the LED size edits.
 inline constexpr int kSetupMaxX = 1920;
 inline constexpr int kSetupMaxY = 1080;
+
+// The largest values of the position and size edits: the display's size, where the frame is kept.
+struct SetupLimits {
+    int maxX = kSetupMaxX;
+    int maxY = kSetupMaxY;
+    friend bool operator==(const SetupLimits&, const SetupLimits&) = default;
+};
 
 class SetupPresenter {
   public:
@@ -35,6 +42,8 @@ class SetupPresenter {
     // Whether the "Net Card" list can be used (there is at least one adapter).
     bool AdapterListEnabled() const;
     const std::vector<std::string>& AdapterNames() const;
+    // The ranges of the X, Y, Width and Height edits (1920 x 1080 when the display is unknown).
+    SetupLimits Limits() const;
     // FormShow: the edits as loaded from the frame; loading them moves nothing.
     SetupValues FormShow();
     // Whether "Screen Width", "Screen Height" and their edits are enabled.

@@ -17,7 +17,7 @@ class RecordingView final : public FrameView {
         geometry = frame;
         ++moves;
     }
-    FrameRect DisplayRect() const override { return {0, 0, 1920, 1080}; }
+    FrameRect DisplayRect() const override { return display; }
     void SetFrameVisible(bool v) override { visible = v; }
     void SetTopMost(bool t) override { topMost = t; }
     void Redraw() override { ++redraws; }
@@ -26,6 +26,7 @@ class RecordingView final : public FrameView {
     void ShowError(const std::string& text) override { errors.push_back(text); }
     void CloseProgram() override { closed = true; }
 
+    FrameRect display{0, 0, 1920, 1080};
     FrameRect geometry;
     int moves = 0;
     bool visible = true;
@@ -245,6 +246,42 @@ TEST_F(FramePresenterTest, FrameFromTheSettingsOrTheSetupEditsStaysOnTheDisplay)
         EXPECT_EQ(fromSetup.showinfo(), kept);
         const FencelSettings written = ReadSettings(dir_ / "lockconfig.ini");
         EXPECT_EQ((FrameRect{written.left, written.top, written.width, written.height}), c.kept);
+    }
+}
+
+// The position and size edits reach as far as the display: on a display larger than 1920 x 1080 a
+// frame beyond x 1920 or y 1080 is shown where it is and stays there when the dialog closes unchanged;
+// on a smaller one the edits end at its size.
+TEST_F(FramePresenterTest, SetupEditsReachToTheDisplaysSize) {
+    struct Case {
+        FrameRect display;
+        FrameRect frame;
+        SetupLimits limits;
+    };
+    const Case cases[] = {
+        {{0, 0, 2560, 1440}, {2000, 1100, 400, 300}, {2560, 1440}},
+        {{0, 0, 3840, 2160}, {0, 0, 3840, 2160}, {3840, 2160}},
+        {{0, 0, 1280, 800}, {880, 500, 400, 300}, {1280, 800}},
+        {{0, 0, 0, 0}, {30, 40, 320, 200}, {1920, 1080}},  // no display known
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.display.width) + "x" + std::to_string(c.display.height));
+        view_.display = c.display;
+        kav::testing::WriteFileText(dir_ / "lockconfig.ini",
+                                    "[show]\nLeft=" + std::to_string(c.frame.left) +
+                                        "\nTop=" + std::to_string(c.frame.top) +
+                                        "\nWidth=" + std::to_string(c.frame.width) +
+                                        "\nHeight=" + std::to_string(c.frame.height) + "\n");
+        FramePresenter presenter(view_, Services({"eth0"}));
+        presenter.FormCreate();
+        SetupPresenter setup(presenter);
+        EXPECT_EQ(setup.Limits(), c.limits);
+        const SetupValues shown = setup.FormShow();
+        EXPECT_EQ((FrameRect{shown.x, shown.y, shown.width, shown.height}), c.frame);
+        setup.FormClose();
+        EXPECT_EQ(view_.geometry, c.frame) << "closed unchanged, the frame stays";
+        const FencelSettings written = ReadSettings(dir_ / "lockconfig.ini");
+        EXPECT_EQ((FrameRect{written.left, written.top, written.width, written.height}), c.frame);
     }
 }
 

@@ -134,6 +134,11 @@ void SetupDialog::ChooseColor(QPushButton* edit, FrameColor color) {
 
 void SetupDialog::Load(const SetupValues& values) {
     loading_ = true;
+    const SetupLimits limits = presenter_.Limits();
+    SpinEdit1->setMaximum(limits.maxX);
+    SpinEdit2->setMaximum(limits.maxY);
+    SpinEdit3->setMaximum(limits.maxX);
+    SpinEdit4->setMaximum(limits.maxY);
     SpinEdit1->setValue(values.x);
     SpinEdit2->setValue(values.y);
     SpinEdit3->setValue(values.width);
