@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 
@@ -88,6 +90,43 @@ TEST(FrameWindowTest, SetupDialogMovesTheFrameAndWritesTheSettingsOnClose) {
     EXPECT_TRUE(written.zoom);
     EXPECT_EQ(written.screenWidth, 800);
     EXPECT_EQ(written.middleColor, 0x00FF00u);
+}
+
+// The dialog's position and size edits end at the display's size: a frame beyond 1920 x 1080 on a
+// larger display can be shown and typed, one beyond a smaller display cannot.
+TEST(FrameWindowTest, SetupEditsEndAtTheDisplaysSize) {
+    kav::testing::TempDir dir;
+    FrameWindow window(Services(dir.path()));
+    window.show();
+    SetupDialog dialog(window.presenter(), &window);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QSize display = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(dialog.SpinEdit1->maximum(), display.width());
+    EXPECT_EQ(dialog.SpinEdit3->maximum(), display.width());
+    EXPECT_EQ(dialog.SpinEdit2->maximum(), display.height());
+    EXPECT_EQ(dialog.SpinEdit4->maximum(), display.height());
+    dialog.reject();
+}
+
+// The English captions of the setup dialog are spelt right.
+TEST(FrameWindowTest, SetupDialogSpeaksEnglish) {
+    kav::testing::TempDir dir;
+    InitCatalogues(KAV_FENCEL_LOCALE);
+    FrameServices services = Services(dir.path());
+    services.selectCatalogue = SelectCatalogue;
+    FrameWindow window(std::move(services));
+    window.presenter().L_LanguageClick(1);
+    SetupDialog dialog(window.presenter(), &window);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QStringList captions;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        captions << label->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Outer"))) << captions.join(", ").toStdString();
+    EXPECT_FALSE(captions.contains(QStringLiteral("Outter")));
+    dialog.reject();
+    SelectCatalogue("");
 }
 
 // A mouse event at a global position, as the window system would deliver it to the frame.
