@@ -41,7 +41,12 @@ void FramePresenter::FormShow() {
 }
 
 void FramePresenter::ApplyLanguage(int languageId) {
-    if (languageId == kAutomaticLanguage) languageId = LanguageIdOfLocale(services_.systemLocale);
+    if (languageId == kAutomaticLanguage) {
+        const int caller = services_.callerLanguageId;
+        languageId = caller > kAutomaticLanguage && caller < kLanguageCount
+                         ? caller
+                         : LanguageIdOfLocale(services_.systemLocale);
+    }
     values_.languageId = languageId;
     menu_.languageChecked = {};
     menu_.languageChecked[static_cast<std::size_t>(languageId)] = true;

@@ -13,6 +13,7 @@
 #include "capture-sender/core/capture_thread.h"
 #include "capture-sender/core/fencel_settings.h"
 #include "capture-sender/core/frame_geometry.h"
+#include "capture-sender/core/languages.h"
 
 namespace kav::fencel {
 
@@ -74,6 +75,9 @@ struct FrameServices {
     std::function<void(std::string_view code)> selectCatalogue;
     // The system's locale name, for "Automatic".
     std::string systemLocale;
+    // The language the player started the program in (its command line), which "Automatic" takes
+    // before the system's locale; automatic when the program was not started with one.
+    int callerLanguageId = kAutomaticLanguage;
 };
 
 class FramePresenter {

@@ -1,6 +1,7 @@
 #include "capture-sender/core/languages.h"
 
 #include <array>
+#include <charconv>
 #include <cstdlib>
 
 namespace kav::fencel {
@@ -70,6 +71,13 @@ int LanguageIdOfLocale(std::string_view locale) {
         if (entry.locale == locale) return entry.id;
     }
     return kEnglish;
+}
+
+int LanguageIdOfArgument(std::string_view argument) {
+    int id = 0;
+    const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), id);
+    if (error != std::errc() || end != argument.data() + argument.size()) return kAutomaticLanguage;
+    return id > kAutomaticLanguage && id < kLanguageCount ? id : kAutomaticLanguage;
 }
 
 std::string_view SystemLocaleName() {

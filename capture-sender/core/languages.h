@@ -22,6 +22,10 @@ std::string_view LanguageCode(int id);
 // has, by their usual country; every other locale gives English.
 int LanguageIdOfLocale(std::string_view locale);
 
+// The language id the player passes as the program's first argument ("2"): a whole number from 1 to
+// 16; anything else (no argument, "0", "abc", "17") gives automatic.
+int LanguageIdOfArgument(std::string_view argument);
+
 // The locale name of this process's environment (LC_ALL, LC_MESSAGES, LANG), "" when none is set.
 std::string_view SystemLocaleName();
 

@@ -117,6 +117,37 @@ TEST_F(FramePresenterTest, AutomaticLanguageOfAnUnlistedSystemLanguageIsEnglish)
     EXPECT_FALSE(view_.menu.languageChecked[0]);
 }
 
+// Started by the player in a language, a program whose own setting is "Automatic" (as on first use)
+// speaks the player's language whatever the system's locale; a language chosen in its own menu wins.
+TEST_F(FramePresenterTest, AutomaticLanguageFollowsThePlayersLanguage) {
+    struct Case {
+        const char* settings;
+        int callerLanguageId;
+        int shown;
+        const char* catalogue;
+    };
+    const Case cases[] = {
+        {"[show]\nLanguageId=0\n", 2, 2, "zh_cn"},
+        {"[show]\nLanguageId=0\n", 7, 7, "ru"},
+        {"", 2, 2, "zh_cn"},                       // no settings file yet
+        {"[show]\nLanguageId=0\n", 0, 1, "en"},    // not started by the player: the locale's
+        {"[show]\nLanguageId=10\n", 2, 10, "de"},  // chosen in its own menu
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " caller " + std::to_string(c.callerLanguageId));
+        std::filesystem::remove(dir_ / "lockconfig.ini");
+        if (*c.settings != '\0') kav::testing::WriteFileText(dir_ / "lockconfig.ini", c.settings);
+        FrameServices services = Services({});
+        services.callerLanguageId = c.callerLanguageId;
+        FramePresenter presenter(view_, std::move(services));
+        presenter.FormCreate();
+        presenter.FormShow();
+        EXPECT_EQ(presenter.languageId(), c.shown);
+        EXPECT_TRUE(view_.menu.languageChecked[static_cast<std::size_t>(c.shown)]);
+        EXPECT_EQ(catalogues_.back(), c.catalogue);
+    }
+}
+
 TEST_F(FramePresenterTest, StartWithoutAnAdapterDoesNothing) {
     FramePresenter presenter(view_, Services({}));
     presenter.FormCreate();

@@ -26,6 +26,17 @@ TEST(LanguagesTest, SystemLocaleToLanguageId) {
         EXPECT_EQ(LanguageIdOfLocale(c.locale), c.id) << c.locale;
 }
 
+TEST(LanguagesTest, LanguageIdThePlayerPasses) {
+    struct Case {
+        const char* argument;
+        int id;
+    };
+    const Case cases[] = {{"1", 1},  {"2", 2}, {"7", 7},  {"16", 16}, {"0", 0},  {"17", 0},
+                          {"-2", 0}, {"", 0},  {"2x", 0}, {"abc", 0}, {" 2", 0}, {"99999999999", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageIdOfArgument(c.argument), c.id) << '"' << c.argument << '"';
+}
+
 TEST(LanguagesTest, CodesAndCaptions) {
     EXPECT_EQ(LanguageCode(0), "");
     EXPECT_EQ(LanguageCode(2), "zh_cn");

@@ -46,7 +46,8 @@ void InstallTerminationHandler(kav::fencel::FrameWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The language id that the player passes is not read: the language comes from the settings file.
+    // The language comes from the settings file; while it is "Automatic" (as on first use) the language
+    // id the player passes as the first argument decides, else the system's locale.
     QApplication app(argc, argv);
     const std::filesystem::path programFolder = kav::win::ProgramFolder();
     kav::fencel::InstanceLock instance(programFolder);
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     services.devices = kav::fencel::SystemCaptureDevices();
     services.selectCatalogue = kav::fencel::SelectCatalogue;
     services.systemLocale = std::string(kav::fencel::SystemLocaleName());
+    if (argc > 1) services.callerLanguageId = kav::fencel::LanguageIdOfArgument(argv[1]);
 
     kav::fencel::FrameWindow window(std::move(services));
     InstallTerminationHandler(window);
