@@ -109,8 +109,8 @@ void SetupPresenter::FormClose() {
     s.autoStart = values_.autoStart;
     s.zoom = values_.scale;
     frame_.view().SetGeometry({s.left, s.top, s.width, s.height});
-    // The edits reach beyond the display (their ranges are fixed): the frame goes back onto it, as
-    // after a drag, and is saved where it is.
+    // Each edit stays within the display, but a place and a size together may still reach past its
+    // edge: the frame goes back onto it, as after a drag, and is saved where it is.
     frame_.PutFrameOnDisplay();
     frame_.saveSetupValue();
     frame_.view().Redraw();
