@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/program_folder.h"
+#include "platform/win/qt_language.h"
 
 namespace kav::win {
 namespace {
@@ -56,6 +57,7 @@ void AddTranslationDomain(std::string_view domain, const std::filesystem::path& 
 }
 
 void SetTranslationLanguage(std::string_view code) {
+    FollowQtLanguage(code);
     std::lock_guard lock(Extra().mutex);
     // gettext ignores the language list under the plain C locale, which a program started without
     // LANG (a service, a virtual X server) has.

@@ -21,7 +21,8 @@ void AddTranslationDomain(std::string_view domain, const std::filesystem::path& 
 
 // Selects the language by its catalog code ("zh_cn", "en"); an empty code restores the environment's.
 // Texts looked up afterwards come from the new catalogs: translations looked up so far are forgotten,
-// and the plain C message locale (under which catalogs are never read) becomes C.UTF-8.
+// and the plain C message locale (under which catalogs are never read) becomes C.UTF-8. Qt's own texts
+// follow on the application's thread (FollowQtLanguage).
 void SetTranslationLanguage(std::string_view code);
 
 std::string Translate(const char* msgid);
