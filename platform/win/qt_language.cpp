@@ -36,7 +36,8 @@ void FollowQtLanguage(std::string_view code) {
     }
     if (code.empty() || code == "en") return;
     auto translator = std::make_unique<QTranslator>(app);
-    if (!translator->load(LocaleOfCatalogCode(code), "qtbase", "_",
+    // "qt_<locale>" takes in the files of the Qt modules (qtbase and the rest) that it names.
+    if (!translator->load(LocaleOfCatalogCode(code), "qt", "_",
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return;
     QCoreApplication::installTranslator(translator.get());
