@@ -73,7 +73,7 @@ void ProjectFile::NewProjectBare() {
 bool ProjectFile::OpenProjectPath(const fs::path& path) {
     FlagScope opening(gOnOpen);
     if (path.empty()) {
-        const auto chosen = env_.ui->OpenFileDialog(DialogRequest(std::string(kOpenFilter)));
+        const auto chosen = env_.ui->OpenFileDialog(ProgramFileRequest());
         if (!chosen) return true;
         return LoadProjectFile(*chosen);
     }
@@ -101,7 +101,7 @@ void ProjectFile::TBtn_OPENClick() {
     if (Playing()) return;
     OperationScope operation(env_.screens);
     FlagScope opening(gOnOpen);
-    const auto chosen = env_.ui->OpenFileDialog(DialogRequest(std::string(kOpenFilter)));
+    const auto chosen = env_.ui->OpenFileDialog(ProgramFileRequest());
     if (!chosen) return;
     if (LoadProjectFile(*chosen)) {
         ShowFirstScreen();
@@ -153,7 +153,7 @@ void ProjectFile::TBtn_SAVEClick() {
         return;
     }
     FlagScope opening(gOnOpen);
-    FileDialogRequest request = DialogRequest(std::string(kSaveFilter));
+    FileDialogRequest request = ProgramFileRequest();
     request.initialFolder = env_.folders.project;
     request.fileName = _("LedPrj") + "-1";
     request.overwritePrompt = true;
@@ -164,7 +164,7 @@ void ProjectFile::TBtn_SAVEClick() {
 
 void ProjectFile::A1Click() {
     if (Playing()) return;
-    FileDialogRequest request = DialogRequest(std::string(kSaveFilter));
+    FileDialogRequest request = ProgramFileRequest();
     request.overwritePrompt = true;
     const auto chosen = env_.ui->SaveFileDialog(request);
     if (!chosen) return;
@@ -214,7 +214,7 @@ void ProjectFile::EXport1Click() {
     const auto chosen = env_.ui->SaveFileDialog(request);
     if (!chosen) return;
     timportfile_status status;
-    env_.ui->RunPackageDialog(0, *chosen, status);
+    env_.ui->RunPackageDialog(0, CompletePackageFileName(*chosen), status);
 }
 
 }  // namespace kav::mainwindow

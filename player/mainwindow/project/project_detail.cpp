@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "platform/win/gettext.h"
 #include "player/foundation/shared/guid_string.h"
 #include "player/model/core/element_factory.h"
 
@@ -72,6 +73,12 @@ std::string NewGuid() {
 FileDialogRequest DialogRequest(std::string filter) {
     FileDialogRequest request;
     request.filter = std::move(filter);
+    return request;
+}
+
+FileDialogRequest ProgramFileRequest() {
+    FileDialogRequest request = DialogRequest(kav::win::_("Program files") + "|*.qy");
+    request.defaultExtension = ".qy";
     return request;
 }
 

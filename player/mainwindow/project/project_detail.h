@@ -15,8 +15,6 @@ using kav::model::Json;
 
 inline constexpr std::string_view kMainCaption = "Kavrinova 2017 RARI Rivod Odever";
 inline constexpr std::string_view kRefusedVersion = "v 2.0";
-inline constexpr std::string_view kOpenFilter = "节目文件(*.qy)|*.qy";
-inline constexpr std::string_view kSaveFilter = "Program file(*.qy)|*.qy";
 
 // Area kinds that show nothing without an element of their own; such an area without elements is not
 // loaded, and its elements name no media file (as each kind states in its traits).
@@ -37,6 +35,8 @@ bool FileMissing(const std::string& name);
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 std::string NewGuid();
 FileDialogRequest DialogRequest(std::string filter);
+// The open and save dialogs' request for program files, described in the language shown.
+FileDialogRequest ProgramFileRequest();
 
 // Raises every screen's operation flag while it lives.
 class OperationScope {

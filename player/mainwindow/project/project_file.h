@@ -139,6 +139,10 @@ class ProjectFile {
 // name longer than three characters whose last three are not ".qy".
 std::string CompleteProjectFileName(std::string name);
 
+// The package dialog's name completion: ".pkgqy" appended to a name that does not end in it (in any
+// case), so that the import's file filter finds the package again.
+std::filesystem::path CompletePackageFileName(std::filesystem::path name);
+
 // Calls `visit` with every non-empty file reference of a project document (what modifypropath
 // changes): program background pictures, background music, element files and background pictures.
 void ForEachFileReference(kav::model::Json& document,

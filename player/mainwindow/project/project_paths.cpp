@@ -1,8 +1,11 @@
 #include "player/mainwindow/project/project_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/win/atomic_file.h"
 #include "player/mainwindow/project/project_detail.h"
@@ -36,6 +39,15 @@ fs::path InsideFolder(const fs::path& folder, const std::string& name) {
 std::string CompleteProjectFileName(std::string name) {
     if (name.find('.') == std::string::npos) name += ".qy";
     if (name.size() > 3 && !name.ends_with(".qy")) name += ".qy";
+    return name;
+}
+
+fs::path CompletePackageFileName(fs::path name) {
+    constexpr std::string_view kExtension = ".pkgqy";
+    const std::string extension = name.extension().string();
+    const bool has = std::equal(extension.begin(), extension.end(), kExtension.begin(), kExtension.end(),
+                                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    if (!has) name += kExtension;
     return name;
 }
 

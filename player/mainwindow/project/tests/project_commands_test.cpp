@@ -52,7 +52,8 @@ TEST_F(ProjectCommandsTest, SaveOfANewProjectAsksForANameAndHeadsTheRecentList) 
     Project().TBtn_SAVEClick();
 
     ASSERT_EQ(ui.saveRequests.size(), 1u);
-    EXPECT_EQ(ui.saveRequests[0].filter, "Program file(*.qy)|*.qy");
+    EXPECT_EQ(ui.saveRequests[0].filter, "Program files|*.qy");
+    EXPECT_EQ(ui.saveRequests[0].defaultExtension, ".qy");
     EXPECT_EQ(ui.saveRequests[0].initialFolder, folders.project);
     EXPECT_EQ(ui.saveRequests[0].fileName, "LedPrj-1");
     EXPECT_TRUE(ui.saveRequests[0].overwritePrompt);
@@ -293,7 +294,9 @@ TEST_F(ProjectCommandsTest, OpenCommand) {
     // A good file.
     ui.openAnswers.push_back(good);
     Project().TBtn_OPENClick();
-    EXPECT_EQ(ui.openRequests.back().filter, "节目文件(*.qy)|*.qy");
+    // The open dialog describes the files as the save dialog does, in the language shown.
+    EXPECT_EQ(ui.openRequests.back().filter, "Program files|*.qy");
+    EXPECT_EQ(ui.openRequests.back().defaultExtension, ".qy");
     EXPECT_EQ(Project().CurrentProjectPath(), good);
     ASSERT_EQ(Screen(0).programs.size(), 1u);
     EXPECT_EQ(Screen(0).programs[0]->fPlayAreaList.size(), 1u);
@@ -436,6 +439,27 @@ TEST_F(ProjectCommandsTest, ImportAndExport) {
     ui.saveAnswers.push_back(home / "out.pkgqy");
     Project().EXport1Click();
     EXPECT_EQ(ui.packageCalls.back(), (std::pair<int, std::filesystem::path>{0, home / "out.pkgqy"}));
+}
+
+TEST_F(ProjectCommandsTest, ExportNamesThePackageSoThatTheImportFindsIt) {
+    // The import lists "*.pkgqy" only: a name typed without the extension gets it.
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"show", "show.pkgqy"},
+        {"show.pkgqy", "show.pkgqy"},
+        {"show.PKGQY", "show.PKGQY"},
+        {"week.1", "week.1.pkgqy"},
+        {"show.qy", "show.qy.pkgqy"},
+    };
+    for (const auto& c : cases) {
+        ui.saveAnswers.push_back(home / c.typed);
+        Project().EXport1Click();
+        ASSERT_FALSE(ui.packageCalls.empty()) << c.typed;
+        EXPECT_EQ(ui.packageCalls.back(), (std::pair<int, std::filesystem::path>{0, home / c.written}))
+            << c.typed;
+    }
 }
 
 }  // namespace
