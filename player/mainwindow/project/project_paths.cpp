@@ -45,8 +45,9 @@ std::string CompleteProjectFileName(std::string name) {
 fs::path CompletePackageFileName(fs::path name) {
     constexpr std::string_view kExtension = ".pkgqy";
     const std::string extension = name.extension().string();
-    const bool has = std::equal(extension.begin(), extension.end(), kExtension.begin(), kExtension.end(),
-                                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    const bool has =
+        std::equal(extension.begin(), extension.end(), kExtension.begin(), kExtension.end(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     if (!has) name += kExtension;
     return name;
 }

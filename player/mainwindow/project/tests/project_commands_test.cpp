@@ -447,11 +447,8 @@ TEST_F(ProjectCommandsTest, ExportNamesThePackageSoThatTheImportFindsIt) {
         const char* typed;
         const char* written;
     } cases[] = {
-        {"show", "show.pkgqy"},
-        {"show.pkgqy", "show.pkgqy"},
-        {"show.PKGQY", "show.PKGQY"},
-        {"week.1", "week.1.pkgqy"},
-        {"show.qy", "show.qy.pkgqy"},
+        {"show", "show.pkgqy"},     {"show.pkgqy", "show.pkgqy"}, {"show.PKGQY", "show.PKGQY"},
+        {"week.1", "week.1.pkgqy"}, {"show.qy", "show.qy.pkgqy"},
     };
     for (const auto& c : cases) {
         ui.saveAnswers.push_back(home / c.typed);
