@@ -214,7 +214,9 @@ void TMain::BuildMenus() {
         timers_["Timer_light"]->stop();
         kav::dialogs::Tfrm_AdjustLight dialog(settings_, services_.startup.settingsIni, *prompter_, this);
         dialog.send = services_.library.sendManualBrightness;
-        dialog.showStatus = [this](const std::string& text) { statusBar()->showMessage(Q(text)); };
+        // The result goes to the result panel as other commands' results do, coloured by the outcome;
+        // a status-bar message would cover both panels until the next message.
+        dialog.showStatus = [this](const std::string& text) { controls_->view->SetPanelText(1, text); };
         dialog.exec();
         if (settings_.LightMode == 1 && settings_.lightList.size() >= 2) timers_["Timer_light"]->start();
     });
@@ -260,6 +262,14 @@ void TMain::BuildMenus() {
                 info->stopOn = [this](int32_t i) {
                     if (auto* render = playWindows_.gscreenrender(i)) render->stopnotifi_info();
                 };
+                // Placed as the sensor window is: a window left where the system puts it may cover the
+                // play window, the very place its banner runs (and that the sending card captures).
+                info->adjustSize();
+                const QRect r = geometry();
+                const auto [left, top] =
+                    SideWindowOrigin({r.left(), r.top(), r.width(), r.height()}, info->width(),
+                                     info->height(), playControl_->state().playing);
+                info->move(left, top);
                 info->show();
             });
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,30 @@ TEST(DialogMenu, BrightnessDialogStoresTheChangedLevel) {
     kav::foundation::KavrinovaSettings back;
     kav::foundation::LoadGlobalSettings(back, h.folder / "KavrinovaConfig.ini");
     EXPECT_EQ(back.ManulLightValue, 42);
+}
+
+TEST(DialogMenu, BrightnessResultGoesToTheResultPanelAndTheLinkStateStays) {
+    MainWindowHarness h(1);
+    std::vector<int32_t> sent;
+    h.customize = [&sent](MainWindowServices& s) {
+        s.library.sendManualBrightness = [&sent](int32_t percent) {
+            sent.push_back(percent);
+            return std::string("Adjust Lights failed");
+        };
+    };
+    TMain& w = h.Create();
+    w.show();
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::Tfrm_AdjustLight>(w, "N23", [](kav::dialogs::Tfrm_AdjustLight& d) {
+        d.spnManual->setValue(60);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(sent, std::vector<int32_t>{60});
+    EXPECT_EQ(w.StatusPanelText(1), "Adjust Lights failed");
+    // A status-bar message would hide both panels, the link state too, until the next message.
+    EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty()) << w.statusBar()->currentMessage().toStdString();
+    auto* linkPanel = w.statusBar()->findChild<QLabel*>("StatusPanel0");
+    ASSERT_NE(linkPanel, nullptr);
+    EXPECT_TRUE(linkPanel->isVisible());
 }
 
 TEST(DialogMenu, PowerDialogStoresTheChangedTime) {
@@ -151,6 +176,29 @@ TEST(DialogMenu, NotificationWindowSavesTheBannerTextOnPlay) {
     QTest::mouseClick(info->btnPlay, Qt::LeftButton);
     EXPECT_EQ(h.prompter->asked().size(), 1u);
     EXPECT_EQ(h.settings->notification.p_text, "Closing at six");
+    info->close();
+}
+
+TEST(DialogMenu, NotificationWindowOpensOverTheMainWindowAndNotOverThePlayWindow) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.show();
+    w.setGeometry(320, 240, 900, 520);
+    QAction* item = w.findChild<QAction*>("Notificationmanagement1");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    auto* info = w.findChild<QWidget*>("frmInfo");
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->isVisible());
+    // The banner runs in the play window at the screen's desktop rectangle: the window that starts it
+    // must leave that place free, and it opens over the window it came from.
+    const kav::foundation::screenlist& led = h.settings->screens[0];
+    const QRect playWindow(led.ileft, led.itop, led.iwidth, led.iheight);
+    EXPECT_FALSE(info->geometry().intersects(playWindow))
+        << info->geometry().x() << "," << info->geometry().y();
+    EXPECT_TRUE(w.geometry().contains(info->geometry()))
+        << info->geometry().x() << "," << info->geometry().y() << " " << info->width() << "x"
+        << info->height();
     info->close();
 }
 
