@@ -35,6 +35,10 @@ void PresentationPresenter::SelectScreen(int index) {
 
 bool PresentationPresenter::Open(const std::string& file) {
     Close();
+    if (file.find_first_not_of(" \t") == std::string::npos) {
+        status_ = _("Choose a presentation file first.");
+        return false;
+    }
     if (screens_.empty() || !calls_.OpenPPT) {
         status_ = _("The presentation could not be played.");
         return false;

@@ -29,7 +29,8 @@ class PresentationPresenter {
     int selectedScreen() const { return selected_; }
     void SelectScreen(int index);
 
-    // Shows `file` over the selected screen; false when it cannot be shown (status() says so).
+    // Shows `file` over the selected screen; false when it cannot be shown or no file is named
+    // (status() says which).
     bool Open(const std::string& file);
     void Previous();
     void Next();

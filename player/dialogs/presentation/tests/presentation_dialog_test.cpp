@@ -81,6 +81,26 @@ TEST(PresentationPresenter, AFileThatCannotBeShownLeavesNothingOpen) {
     EXPECT_FALSE(withoutLibrary.Open("/talks/deck.pptx"));
 }
 
+TEST(PresentationPresenter, PlayWithoutAFileAsksForOneAndCallsNoLibrary) {
+    FakeLibrary library;
+    PresentationPresenter presenter(library.Calls(), kScreens);
+    for (const char* name : {"", "   "}) {
+        EXPECT_FALSE(presenter.Open(name)) << '"' << name << '"';
+        EXPECT_EQ(presenter.status(), "Choose a presentation file first.") << '"' << name << '"';
+    }
+    EXPECT_TRUE(library.calls.empty());
+}
+
+TEST(PresentationForm, PlayWithAnEmptyFileFieldSaysWhatIsMissing) {
+    FakeLibrary library;
+    TfrmSildor form(library.Calls(), kScreens);
+    form.show();
+    form.btnOpen->click();
+    EXPECT_EQ(form.lblStatus->text(), "Choose a presentation file first.");
+    EXPECT_FALSE(form.btnNext->isEnabled());
+    EXPECT_TRUE(library.calls.empty());
+}
+
 TEST(PresentationForm, PlaysFromTheWindowAndClosesWithIt) {
     FakeLibrary library;
     TfrmSildor form(library.Calls(), kScreens);
