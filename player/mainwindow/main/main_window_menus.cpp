@@ -2,12 +2,10 @@
 // refreshes its items, and the property-frame stack shows a page.
 #include <QAction>
 #include <QMenu>
-#include <QProcess>
 #include <QStackedWidget>
-#include <filesystem>
-#include <system_error>
 
 #include "player/mainwindow/main/main_window.h"
+#include "player/mainwindow/main/main_window_controls.h"
 
 namespace kav::mainwindow {
 
@@ -27,16 +25,7 @@ void TMain::menu_Toolschange(bool play) {
 }
 
 void TMain::m1Click() {
-    if (playControl_->state().playing) return;
-    // The companion programs live in the "package" folder of the program folder, else beside the
-    // player's own program file. A program that cannot be started is not reported.
-    const std::filesystem::path packaged = services_.startup.programFolder / "package" / "plazor";
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::is_regular_file(packaged, ec)
-                                              ? packaged
-                                              : services_.startup.programPath.parent_path() / "plazor";
-    QProcess::startDetached(QString::fromStdString(program.string()),
-                            {QString::number(settings_.LanguageId)});
+    controls_->tools->StartCompanion("plazor");
 }
 
 void TMain::OnMenuSelect(const std::string& name) {

@@ -50,10 +50,20 @@ std::filesystem::path ToolCommands::CompanionPath(const std::string& name) const
     return deps_.programPath.parent_path() / name;
 }
 
+void ToolCommands::ReportNotStarted(const std::filesystem::path& program) const {
+    Log("could not start " + program.string());
+    if (deps_.prompter)
+        deps_.prompter->Inform(_("The program could not be started:") + "\n" + program.string());
+}
+
 bool ToolCommands::StartCompanion(const std::string& name) {
     if (deps_.playing && deps_.playing()) return false;
     if (!deps_.launch) return false;
-    return deps_.launch(CompanionPath(name), {std::to_string(deps_.settings->LanguageId)});
+    const std::filesystem::path program = CompanionPath(name);
+    if (deps_.launch(program, {std::to_string(deps_.settings->LanguageId)})) return true;
+    // A menu item that starts nothing would look as if it did nothing at all.
+    ReportNotStarted(program);
+    return false;
 }
 
 void ToolCommands::G1Click() {
@@ -61,7 +71,10 @@ void ToolCommands::G1Click() {
     const std::filesystem::path path = CompanionPath("fencel");
     leavingForCapture_ = false;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        ReportNotStarted(path);
+        return;
+    }
     if (deps_.processRunning && deps_.processRunning(path.filename().string())) {
         deps_.prompter->Inform(_("Gigabit Network screenshot tool is running!"));
         return;

@@ -76,7 +76,8 @@ class ToolCommands {
 
     // Where a companion program lives: the "package" folder, else beside the player.
     std::filesystem::path CompanionPath(const std::string& name) const;
-    // Mouse Position (plazor) and the other companions: started with the language id.
+    // Mouse Position (plazor) and the other companions: started with the language id; a program that
+    // does not start is named to the operator.
     bool StartCompanion(const std::string& name);
     // CapScreen Gigabit: hands the screens to the capture sender and closes the main window.
     void G1Click();
@@ -93,6 +94,8 @@ class ToolCommands {
 
   private:
     void Log(const std::string& text) const;
+    // Tells the operator that `program` did not start.
+    void ReportNotStarted(const std::filesystem::path& program) const;
 
     ToolDeps deps_;
     // Main thread only.

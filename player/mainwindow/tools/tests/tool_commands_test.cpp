@@ -60,6 +60,23 @@ TEST_F(ToolCommandsTest, CompanionsStartWithTheLanguageExceptWhilePlaying) {
     EXPECT_EQ(launched.size(), 1u);
 }
 
+TEST_F(ToolCommandsTest, ACompanionThatDoesNotStartIsNamedToTheOperator) {
+    // "Check Color" names a program no installation carries: its item must not look dead.
+    deps.launch = [](const std::filesystem::path&, const std::vector<std::string>&) { return false; };
+    ToolCommands tools = Make();
+    EXPECT_FALSE(tools.StartCompanion("tintor"));
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].text,
+              "The program could not be started:\n" + (folder.path() / "tintor").string());
+
+    // The capture sender is looked for before the question that closes the window.
+    tools.G1Click();
+    ASSERT_EQ(prompter.asked().size(), 2u);
+    EXPECT_EQ(prompter.asked()[1].text,
+              "The program could not be started:\n" + (folder.path() / "fencel").string());
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(ToolCommandsTest, CaptureSenderSavesStartsAndClosesWithoutTheExitQuestion) {
     kav::testing::WriteFileText(folder.path() / "package" / "fencel", "");
     settings.ExitYesNo = true;
