@@ -46,6 +46,7 @@ Tfrm_AdjustLight::Tfrm_AdjustLight(foundation::KavrinovaSettings& settings, std:
         tblTimes->setItem(row, kTime, new QTableWidgetItem(Q(slot.time)));
         tblTimes->setItem(row, kLevel, new QTableWidgetItem(QString::number(slot.value)));
     }
+    FitTableToColumns(tblTimes);
     layout->addWidget(tblTimes);
 
     const OkCancelButtons buttons = AddOkCancelRow(this, layout);

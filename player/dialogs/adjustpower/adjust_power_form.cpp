@@ -40,6 +40,7 @@ Tfrm_Adjustpower::Tfrm_Adjustpower(foundation::KavrinovaSettings& settings, std:
         tblTimes->setItem(row, kOn, new QTableWidgetItem(Q(slot.start)));
         tblTimes->setItem(row, kOff, new QTableWidgetItem(Q(slot.end)));
     }
+    FitTableToColumns(tblTimes);
     layout->addWidget(tblTimes);
 
     auto* form = new QFormLayout;

@@ -1,8 +1,11 @@
 #include "player/dialogs/formkit/form_kit.h"
 
 #include <QBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTableWidgetItem>
+#include <algorithm>
 
 #include "platform/win/gettext.h"
 
@@ -25,6 +28,19 @@ QTableWidgetItem* NewCheckItem(bool checked) {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     return item;
+}
+
+void FitTableToColumns(QTableWidget* table) {
+    QHeaderView* columns = table->horizontalHeader();
+    // A stretched last column would take its size from the view, not from its contents.
+    const bool stretched = columns->stretchLastSection();
+    columns->setStretchLastSection(false);
+    table->resizeColumnsToContents();
+    int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth();
+    for (int column = 0; column < table->columnCount(); ++column)
+        width += std::max(columns->sectionSize(column), columns->sectionSizeHint(column));
+    columns->setStretchLastSection(stretched);
+    table->setMinimumWidth(width);
 }
 
 void ShowEntryFault(win::Prompter& prompter, const std::string& fault) {

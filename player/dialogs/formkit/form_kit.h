@@ -9,6 +9,7 @@
 
 class QBoxLayout;
 class QPushButton;
+class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
 
@@ -28,6 +29,10 @@ OkCancelButtons AddOkCancelRow(QWidget* owner, QBoxLayout* layout);
 
 // A table cell that holds only a check box.
 QTableWidgetItem* NewCheckItem(bool checked);
+
+// Widens `table` to show every column whole, headers included (a translated header is often longer
+// than the cells), so that a short table opens without a horizontal scroll bar.
+void FitTableToColumns(QTableWidget* table);
 
 // Names the fault of an entry the operator has to correct.
 void ShowEntryFault(win::Prompter& prompter, const std::string& fault);

@@ -40,6 +40,10 @@ TfrmSoftSet::TfrmSoftSet(SoftwareOptions options, int32_t maxScreens, win::Promp
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     pages = new QTabWidget(this);
+    // Every page's tab stays in sight, whole: in German or Russian the captions are longer than the
+    // pages are wide, and scroll arrows hid the last pages.
+    pages->setUsesScrollButtons(false);
+    pages->setElideMode(Qt::ElideNone);
     layout->addWidget(pages);
 
     QWidget* start = NewPage(pages, N_("Start and exit"));

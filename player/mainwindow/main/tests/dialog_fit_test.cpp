@@ -1,0 +1,96 @@
+// The setup dialogs as they first open in the languages with the longest captions: every column of a
+// schedule table and every page tab is shown whole, and the dialog fits a 1280 x 800 desktop.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <memory>
+#include <string>
+
+#include "platform/win/gettext.h"
+#include "platform/win/prompt.h"
+#include "player/dialogs/adjustlight/adjust_light_form.h"
+#include "player/dialogs/adjustpower/adjust_power_form.h"
+#include "player/dialogs/softset/soft_set_form.h"
+#include "player/dialogs/softset/software_options.h"
+#include "testing/pump_until.h"
+#include "testing/temp_program_folder.h"
+
+namespace kav::mainwindow {
+namespace {
+
+constexpr const char* kLanguages[] = {"en", "de", "ru"};
+
+class DialogFitTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+        kav::win::SetTranslationLanguage(GetParam());
+    }
+    void TearDown() override { kav::win::SetTranslationLanguage("en"); }
+
+    // Shows `dialog` and lets its layout settle.
+    static void Open(QWidget& dialog) {
+        dialog.show();
+        kav::testing::PumpPending();
+    }
+
+    static void ExpectOnTheDesktop(const QWidget& dialog) {
+        EXPECT_LE(dialog.width(), 1280);
+        EXPECT_LE(dialog.height(), 800);
+    }
+
+    // The columns the operator cannot read whole, by their header text.
+    static std::string CutColumns(const QTableWidget& table) {
+        std::string cut;
+        const QHeaderView* header = table.horizontalHeader();
+        for (int column = 0; column < table.columnCount(); ++column)
+            if (header->sectionSize(column) < header->sectionSizeHint(column) ||
+                header->sectionViewportPosition(column) + header->sectionSize(column) >
+                    table.viewport()->width())
+                cut += table.horizontalHeaderItem(column)->text().toStdString() + " ";
+        return cut;
+    }
+
+    kav::testing::TempProgramFolder folder;
+    kav::foundation::KavrinovaSettings settings;
+    kav::win::ScriptedPrompter prompter;
+};
+
+TEST_P(DialogFitTest, BrightnessTableShowsEveryColumnWhole) {
+    kav::dialogs::Tfrm_AdjustLight dialog(settings, folder.path() / "KavrinovaConfig.ini", prompter);
+    Open(dialog);
+    EXPECT_EQ(CutColumns(*dialog.tblTimes), "");
+    EXPECT_FALSE(dialog.tblTimes->horizontalScrollBar()->isVisible());
+    ExpectOnTheDesktop(dialog);
+}
+
+TEST_P(DialogFitTest, PowerTableShowsEveryColumnWhole) {
+    kav::dialogs::Tfrm_Adjustpower dialog(settings, folder.path() / "KavrinovaConfig.ini", prompter);
+    Open(dialog);
+    EXPECT_EQ(CutColumns(*dialog.tblTimes), "");
+    EXPECT_FALSE(dialog.tblTimes->horizontalScrollBar()->isVisible());
+    ExpectOnTheDesktop(dialog);
+}
+
+TEST_P(DialogFitTest, SoftwareOptionsShowEveryPageTabWhole) {
+    kav::dialogs::TfrmSoftSet dialog(kav::dialogs::OptionsOf(settings), settings.LedScreenCount, prompter);
+    Open(dialog);
+    const QTabBar* tabs = dialog.pages->tabBar();
+    ASSERT_EQ(tabs->count(), 4);
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(tabs->tabText(i).toStdString());
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i)));
+        EXPECT_GT(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
+    }
+    ExpectOnTheDesktop(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogFitTest, ::testing::ValuesIn(kLanguages));
+
+}  // namespace
+}  // namespace kav::mainwindow
