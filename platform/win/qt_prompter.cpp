@@ -1,8 +1,10 @@
 #include "platform/win/qt_prompter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <utility>
 
 namespace kav::win {
 namespace {
@@ -64,12 +66,17 @@ PromptResult FromButton(int button, PromptButtons buttons) {
 
 }  // namespace
 
-QtPrompter::QtPrompter(QWidget* parent) : parent_(parent) {}
+QtPrompter::QtPrompter(QWidget* parent, ButtonCaption caption)
+    : parent_(parent), caption_(std::move(caption)) {}
 
 PromptResult QtPrompter::Ask(const PromptRequest& request) {
     auto show = [&] {
         QMessageBox box(ToIcon(request.icon), QString::fromStdString(request.caption),
                         QString::fromStdString(request.text), ToButtons(request.buttons), parent_);
+        if (caption_)
+            for (QAbstractButton* button : box.buttons())
+                button->setText(QString::fromStdString(
+                    caption_(FromButton(box.standardButton(button), request.buttons))));
         return FromButton(box.exec(), request.buttons);
     };
     QObject* ui = qApp;

@@ -1,6 +1,9 @@
 #pragma once
 // Message boxes with Qt Widgets. Asked from a worker thread, the box is shown on the UI thread and
 // the worker waits for the answer.
+#include <functional>
+#include <string>
+
 #include "platform/win/prompt.h"
 
 class QWidget;
@@ -9,12 +12,18 @@ namespace kav::win {
 
 class QtPrompter final : public Prompter {
   public:
-    // `parent` (may be null) owns the boxes; it must live on the UI thread.
-    explicit QtPrompter(QWidget* parent = nullptr);
+    // The caption of the button that gives `answer`, in the language shown; Qt's own button texts
+    // are English whatever the program's language.
+    using ButtonCaption = std::function<std::string(PromptResult answer)>;
+
+    // `parent` (may be null) owns the boxes; it must live on the UI thread. Without `caption` the
+    // buttons keep Qt's texts.
+    explicit QtPrompter(QWidget* parent = nullptr, ButtonCaption caption = {});
     PromptResult Ask(const PromptRequest& request) override;
 
   private:
     QWidget* parent_;
+    ButtonCaption caption_;  // set at construction, read on the UI thread only
 };
 
 }  // namespace kav::win

@@ -19,6 +19,7 @@
 #include "player/app/language_codes.h"
 #include "player/app/single_instance.h"
 #include "player/app/termination_signals.h"
+#include "player/dialogs/formkit/form_kit.h"
 #include "player/dialogs/logon/logon_form.h"
 #include "player/foundation/binding/config_library_binding.h"
 #include "player/foundation/binding/host_state.h"
@@ -43,7 +44,7 @@ ProgramEntry::ProgramEntry(std::vector<std::string> params, StartupServices serv
     : params_(std::move(params)), services_(std::move(services)) {
     if (services_.clock == nullptr) services_.clock = &win::SystemClock();
     if (services_.prompter == nullptr) {
-        ownPrompter_ = std::make_unique<win::QtPrompter>();
+        ownPrompter_ = std::make_unique<win::QtPrompter>(nullptr, kav::dialogs::PromptButtonCaption);
         services_.prompter = ownPrompter_.get();
     }
 }

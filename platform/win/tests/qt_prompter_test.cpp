@@ -55,5 +55,39 @@ TEST(QtPrompter, AskedOnTheUiThread) {
     EXPECT_TRUE(onUi.load());
 }
 
+TEST(QtPrompter, ButtonsCarryTheCaptionsOfTheLanguageShown) {
+    // Qt names its standard buttons in English whatever the program's language.
+    QtPrompter prompter(nullptr, [](PromptResult answer) {
+        switch (answer) {
+            case PromptResult::Yes:
+                return std::string("Ja");
+            case PromptResult::No:
+                return std::string("Nein");
+            case PromptResult::Cancel:
+                return std::string("Abbrechen");
+            default:
+                return std::string("?");
+        }
+    });
+    QStringList shown;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, &shown] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                for (QAbstractButton* button : box->buttons())
+                    shown << button->text();
+                box->button(QMessageBox::No)->click();
+                timer->deleteLater();
+                return;
+            }
+        }
+    });
+    timer->start(5);
+    EXPECT_EQ(prompter.Ask({"Save the program?", "", PromptButtons::YesNoCancel, PromptIcon::Question}),
+              PromptResult::No);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Abbrechen", "Ja", "Nein"}));
+}
+
 }  // namespace
 }  // namespace kav::win

@@ -43,6 +43,26 @@ void FitTableToColumns(QTableWidget* table) {
     table->setMinimumWidth(width);
 }
 
+std::string PromptButtonCaption(win::PromptResult answer) {
+    switch (answer) {
+        case win::PromptResult::Ok:
+            return _("OK");
+        case win::PromptResult::Cancel:
+            return _("Cancel");
+        case win::PromptResult::Abort:
+            return _("Abort");
+        case win::PromptResult::Retry:
+            return _("Retry");
+        case win::PromptResult::Ignore:
+            return _("Ignore");
+        case win::PromptResult::Yes:
+            return _("Yes");
+        case win::PromptResult::No:
+            return _("No");
+    }
+    return {};
+}
+
 void ShowEntryFault(win::Prompter& prompter, const std::string& fault) {
     prompter.Ask({fault, _("Prompt"), win::PromptButtons::Ok, win::PromptIcon::Warning});
 }

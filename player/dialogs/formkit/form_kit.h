@@ -34,6 +34,9 @@ QTableWidgetItem* NewCheckItem(bool checked);
 // than the cells), so that a short table opens without a horizontal scroll bar.
 void FitTableToColumns(QTableWidget* table);
 
+// The caption of a message box button that gives `answer`, in the language shown (for QtPrompter).
+std::string PromptButtonCaption(win::PromptResult answer);
+
 // Names the fault of an entry the operator has to correct.
 void ShowEntryFault(win::Prompter& prompter, const std::string& fault);
 // Says that the settings could not be saved, and why.

@@ -27,6 +27,7 @@
 
 #include "platform/win/gettext.h"
 #include "platform/win/qt_prompter.h"
+#include "player/dialogs/formkit/form_kit.h"
 #include "player/dialogs/splitscreen/splitter_screen_dialog.h"
 #include "player/foundation/displays/display_list.h"
 #include "player/foundation/logging/configure_logging.h"
@@ -69,7 +70,9 @@ TMain::TMain(MainWindowServices services)
       settings_(RequireSettings(services_.startup)),
       clock_(services_.clock ? *services_.clock : kav::win::SystemClock()),
       logger_(services_.logger ? services_.logger : kav::foundation::ProgramLogger()),
-      prompter_(services_.prompter ? services_.prompter : std::make_shared<kav::win::QtPrompter>()),
+      prompter_(services_.prompter
+                    ? services_.prompter
+                    : std::make_shared<kav::win::QtPrompter>(nullptr, kav::dialogs::PromptButtonCaption)),
       gigabitRelay_([this] { return controls_ ? controls_->gigabit.get() : nullptr; }),
       playWindows_(PlayWindowsConfig{services_.startup.settings.get(), services_.clock,
                                      [this](int32_t screen) { return RendererEnvironmentFor(screen); },
