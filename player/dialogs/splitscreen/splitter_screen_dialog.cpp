@@ -16,6 +16,7 @@
 
 #include "platform/win/gettext.h"
 #include "platform/win/qt_text.h"
+#include "player/dialogs/formkit/form_kit.h"
 #include "player/dialogs/splitscreen/split_area_check.h"
 #include "player/dialogs/splitscreen/split_entry_save.h"
 
@@ -60,7 +61,10 @@ TfrmSplitterScreen::TfrmSplitterScreen(std::vector<foundation::TScreenSplitShow>
     tblAreas->setHorizontalHeaderLabels(titles);
     tblAreas->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblAreas->setSelectionMode(QAbstractItemView::SingleSelection);
-    tblAreas->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns as wide as their titles (the German and Russian ones are long), the rest to the last:
+    // equal stretched columns cut the longer titles.
+    tblAreas->horizontalHeader()->setStretchLastSection(true);
+    FitTableToColumns(tblAreas);
 
     btnAdd = new QPushButton(Tr("Add"), this);
     btnAdd->setObjectName("btnAdd");

@@ -17,6 +17,7 @@
 #include "player/dialogs/adjustpower/adjust_power_form.h"
 #include "player/dialogs/softset/soft_set_form.h"
 #include "player/dialogs/softset/software_options.h"
+#include "player/dialogs/splitscreen/splitter_screen_dialog.h"
 #include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 
@@ -87,6 +88,18 @@ TEST_P(DialogFitTest, SoftwareOptionsShowEveryPageTabWhole) {
         EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i)));
         EXPECT_GT(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
     }
+    ExpectOnTheDesktop(dialog);
+}
+
+TEST_P(DialogFitTest, SplitScreenTableShowsEveryColumnTitleWhole) {
+    std::vector<kav::foundation::TScreenSplitShow> table(1);
+    table[0].screenw = 256;
+    table[0].screenh = 256;
+    kav::dialogs::TfrmSplitterScreen dialog(table, folder.path() / "LEDSplitterConfig.ini", prompter);
+    dialog.fsel_screenid = 0;
+    dialog.Fill();
+    Open(dialog);
+    EXPECT_EQ(CutColumns(*dialog.tblAreas), "");
     ExpectOnTheDesktop(dialog);
 }
 
