@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <utility>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
@@ -15,6 +17,7 @@
 namespace kav::dialogs {
 
 using kav::win::_;
+using kav::win::N_;
 
 namespace {
 constexpr int kMaxFontSize = 500;
@@ -33,33 +36,46 @@ TfrmInfo::TfrmInfo(foundation::KavrinovaSettings& settings, std::filesystem::pat
                    win::Prompter& prompter, QWidget* parent)
     : QWidget(parent, Qt::Window), settings_(settings), file_(std::move(file)), prompter_(prompter) {
     setObjectName("frmInfo");
-    setWindowTitle(Q(_("Notification management")));
     const foundation::tnotification_msg& m = settings_.notification;
-    auto* form = new QFormLayout(this);
+    form_ = new QFormLayout(this);
     ComboBox1 = new QComboBox(this);
     edtText = new QLineEdit(Q(m.p_text), this);
     spnFontSize = new QSpinBox(this);
     spnFontSize->setRange(1, kMaxFontSize);
     spnFontSize->setValue(m.p_font_size);
-    chkLoop = new QCheckBox(Q(_("Run until stopped")), this);
+    chkLoop = new QCheckBox(this);
     chkLoop->setChecked(m.p_run_loop);
     spnLoopTimes = new QSpinBox(this);
     spnLoopTimes->setRange(1, kMaxLoopTimes);
     spnLoopTimes->setValue(m.p_run_looptimes);
-    form->addRow(Q(_("Screen")), ComboBox1);
-    form->addRow(Q(_("Text")), edtText);
-    form->addRow(Q(_("Font size")), spnFontSize);
-    form->addRow(chkLoop);
-    form->addRow(Q(_("Times")), spnLoopTimes);
+    form_->addRow(QString(), ComboBox1);
+    form_->addRow(QString(), edtText);
+    form_->addRow(QString(), spnFontSize);
+    form_->addRow(chkLoop);
+    form_->addRow(QString(), spnLoopTimes);
     auto* row = new QHBoxLayout;
-    btnPlay = new QPushButton(Q(_("Play")), this);
-    btnStop = new QPushButton(Q(_("Stop")), this);
+    btnPlay = new QPushButton(this);
+    btnStop = new QPushButton(this);
     row->addStretch(1);
     row->addWidget(btnPlay);
     row->addWidget(btnStop);
-    form->addRow(row);
+    form_->addRow(row);
+    Retranslate();
     connect(btnPlay, &QPushButton::clicked, this, &TfrmInfo::btnPlayClick);
     connect(btnStop, &QPushButton::clicked, this, &TfrmInfo::btnStopClick);
+}
+
+void TfrmInfo::Retranslate() {
+    setWindowTitle(Q(_("Notification management")));
+    const std::pair<QWidget*, const char*> labels[] = {{ComboBox1, N_("Screen")},
+                                                       {edtText, N_("Text")},
+                                                       {spnFontSize, N_("Font size")},
+                                                       {spnLoopTimes, N_("Times")}};
+    for (const auto& [field, caption] : labels)
+        if (auto* label = qobject_cast<QLabel*>(form_->labelForField(field))) label->setText(Q(_(caption)));
+    chkLoop->setText(Q(_("Run until stopped")));
+    btnPlay->setText(Q(_("Play")));
+    btnStop->setText(Q(_("Stop")));
 }
 
 foundation::tnotification_msg TfrmInfo::Current() const {

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -32,6 +33,10 @@ class TfrmInfo : public QWidget {
     std::function<void(int32_t index)> playOn;
     std::function<void(int32_t index)> stopOn;
 
+    // Sets every caption again in the language shown now; what the operator typed stays. The window
+    // is not modal, so it may be open across a language switch.
+    void Retranslate();
+
     // The settings as the widgets hold them now.
     foundation::tnotification_msg Current() const;
     void btnPlayClick();
@@ -46,6 +51,7 @@ class TfrmInfo : public QWidget {
     QPushButton* btnStop = nullptr;
 
   private:
+    QFormLayout* form_ = nullptr;  // owned by the window
     foundation::KavrinovaSettings& settings_;
     std::filesystem::path file_;
     win::Prompter& prompter_;

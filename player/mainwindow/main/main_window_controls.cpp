@@ -25,6 +25,7 @@
 #include "platform/win/gettext.h"
 #include "platform/win/process_list.h"
 #include "platform/win/resources.h"
+#include "player/dialogs/info/info_form.h"
 #include "player/dialogs/presentation/presentation_form.h"
 #include "player/dialogs/softset/soft_set_form.h"
 #include "player/dialogs/testpattern/test_pattern_forms.h"
@@ -424,6 +425,9 @@ void TMain::L_LanguageClick(int32_t tag) {
     controls_->languages->L_LanguageClick(tag);
     for (int32_t i = 0; i < screens_.Count(); ++i)
         if (auto* canvas = playWindows_.screenCanvas(i)) canvas->modifypopumenuLanguage();
+    // The notification window, not modal, may be open: it keeps what the operator typed.
+    if (auto* info = dynamic_cast<kav::dialogs::TfrmInfo*>(findChild<QWidget*>("frmInfo")))
+        info->Retranslate();
     // The library's monitor is made again in the new language.
     if (controls_->sensorForm) {
         const bool shown = controls_->sensorForm->isVisible();

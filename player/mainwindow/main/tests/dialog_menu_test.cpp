@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/win/gettext.h"
 #include "player/dialogs/about/about_form.h"
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
@@ -200,6 +201,31 @@ TEST(DialogMenu, NotificationWindowOpensOverTheMainWindowAndNotOverThePlayWindow
         << info->geometry().x() << "," << info->geometry().y() << " " << info->width() << "x"
         << info->height();
     info->close();
+}
+
+TEST(DialogMenu, OpenNotificationWindowFollowsALanguageSwitchAndKeepsTheTypedText) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.findChild<QAction*>("Notificationmanagement1")->trigger();
+    auto* info = dynamic_cast<kav::dialogs::TfrmInfo*>(w.findChild<QWidget*>("frmInfo"));
+    ASSERT_NE(info, nullptr);
+    info->edtText->setText("Closing at six");
+    const std::string english = info->btnStop->text().toStdString();
+
+    w.L_LanguageClick(10);  // German
+    const std::string title = info->windowTitle().toStdString();
+    const std::string stop = info->btnStop->text().toStdString();
+    const std::string loop = info->chkLoop->text().toStdString();
+    const std::string typed = info->edtText->text().toStdString();
+    w.L_LanguageClick(1);
+    info->close();
+
+    EXPECT_EQ(english, "Stop");
+    EXPECT_EQ(title, "Benachrichtigungen verwalten");
+    EXPECT_EQ(stop, "Stopp");
+    EXPECT_EQ(loop, "Bis zum Stoppen wiederholen");
+    EXPECT_EQ(typed, "Closing at six");
 }
 
 TEST(DialogMenu, SoftwareOptionsAddAScreenAfterTheAdministratorPassword) {
