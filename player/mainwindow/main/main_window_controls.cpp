@@ -372,6 +372,12 @@ void TMain::SoftwareOptionsClick() {
             settings_.screens.pop_back();
         }
         settings_.WndRectCount = screens_.Count();
+        // A new screen's tree selects its first page, which showed that page's frame under the tab
+        // still shown: the frame follows the shown screen's selection again.
+        if (change.screensAfter > change.screensBefore)
+            if (ScreenSlot* slot = screens_.Slot(currentScreen_))
+                if (TreeNode* selected = slot->tree->Selected())
+                    RunScreenSelection(currentScreen_, *selected);
         if (SettingsWritable()) {
             kav::foundation::SaveSoftwareSettings(settings_, services_.startup.settingsIni);
             kav::foundation::SaveWindowRects(settings_, services_.startup.settingsIni);

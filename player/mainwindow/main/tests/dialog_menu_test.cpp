@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 #include "platform/win/gettext.h"
@@ -251,6 +253,24 @@ TEST(DialogMenu, SoftwareOptionsAddAScreenAfterTheAdministratorPassword) {
     EXPECT_EQ(back.WndRectCount, 2);
     ASSERT_EQ(back.screens.size(), 2u);
     EXPECT_EQ(back.screens[1].iname, "LED2");
+}
+
+TEST(DialogMenu, AddedScreensLeaveTheShownScreensFrameInPlace) {
+    MainWindowHarness h(1);
+    h.customize = [](MainWindowServices& s) { s.questions.askAdminPassword = [] { return true; }; };
+    TMain& w = h.Create();
+    w.show();
+    QTreeWidget* tree = w.ScreenTree(0);
+    tree->setCurrentItem(tree->topLevelItem(0));  // the screen itself: its frame is shown
+    QWidget* shown = w.RzPC_FrameAll()->currentWidget();
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::TfrmSoftSet>(w, "S2", [](kav::dialogs::TfrmSoftSet& d) {
+        d.seScreenCount->setValue(3);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    ASSERT_EQ(w.screens().Count(), 3);
+    EXPECT_EQ(w.CurrentScreen(), 0);
+    // The frame belongs to what the shown tree selects, not to the last added screen's page.
+    EXPECT_EQ(w.RzPC_FrameAll()->currentWidget(), shown);
 }
 
 TEST(DialogMenu, SetupCommandsStayClosedWithoutTheAdministratorPassword) {
