@@ -29,7 +29,10 @@ Tfrm_Adjustpower::Tfrm_Adjustpower(foundation::KavrinovaSettings& settings, std:
     cbMode = new QComboBox(this);
     cbMode->addItems({Q(_("Manual")), Q(_("Timed"))});
     cbMode->setCurrentIndex(p.mode == 1 ? 1 : 0);
-    layout->addWidget(cbMode);
+    // Named as in the brightness dialog: a bare "Manual" box did not say what it chooses.
+    auto* modeRow = new QFormLayout;
+    modeRow->addRow(Q(_("Mode")), cbMode);
+    layout->addLayout(modeRow);
 
     tblTimes = new QTableWidget(static_cast<int>(p.entries.size()), kColumnCount, this);
     tblTimes->setHorizontalHeaderLabels({Q(_("Use")), Q(_("Power on")), Q(_("Power off"))});

@@ -1,8 +1,11 @@
 // The setup dialogs as they first open in the languages with the longest captions: every column of a
-// schedule table and every page tab is shown whole, and the dialog fits a 1280 x 800 desktop.
+// schedule table and every page tab is shown whole, boxes carry their captions, and the dialog fits a
+// 1280 x 800 desktop.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -76,6 +79,16 @@ TEST_P(DialogFitTest, PowerTableShowsEveryColumnWhole) {
     EXPECT_EQ(CutColumns(*dialog.tblTimes), "");
     EXPECT_FALSE(dialog.tblTimes->horizontalScrollBar()->isVisible());
     ExpectOnTheDesktop(dialog);
+}
+
+TEST_P(DialogFitTest, PowerModeBoxCarriesItsCaption) {
+    kav::dialogs::Tfrm_Adjustpower dialog(settings, folder.path() / "KavrinovaConfig.ini", prompter);
+    Open(dialog);
+    std::string caption;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->buddy() == dialog.cbMode && label->isVisible()) caption = label->text().toStdString();
+    EXPECT_EQ(caption, kav::win::_("Mode"));
+    EXPECT_FALSE(caption.empty());
 }
 
 TEST_P(DialogFitTest, SoftwareOptionsShowEveryPageTabWhole) {
