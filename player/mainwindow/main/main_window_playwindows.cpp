@@ -218,7 +218,14 @@ void TMain::ForgoundBackgroudPlay1Click() {
             QCoreApplication::processEvents();
             clock_.SleepFor(std::chrono::milliseconds(15));
         }
-        if (!displayChangeSeen_) Log("Background play: the desktop was not extended");
+        if (!displayChangeSeen_) {
+            Log("Background play: the desktop was not extended");
+            // Without a word the item looked as if it did nothing.
+            prompter_->Inform(
+                _("Background play needs a second display, and the desktop could not be extended "
+                  "to one. Connect a second display and choose Background Play again."),
+                _("Background Play"));
+        }
     }
     if (activeDisplays_ > 1) RefreshBackgroundPlayCaption();
 }

@@ -445,6 +445,31 @@ TEST(MainWindowTest, BackgroundPlayGivesUpWhenNoDisplayChangeArrives) {
     EXPECT_EQ(w.MenuItem("ForgoundBackgroudPlay1")->text().toStdString(), "Background Play");
 }
 
+TEST(MainWindowTest, BackgroundPlayTellsTheOperatorWhenTheDesktopCannotBeExtended) {
+    const struct {
+        const char* name;
+        bool secondDisplayComes;
+        size_t prompts;
+    } cases[] = {{"extended", true, 0}, {"not extended", false, 1}};
+    for (const auto& c : cases) {
+        MainWindowHarness h(1);
+        TMain& w = h.Create();
+        w.FormShow();
+        if (c.secondDisplayComes)
+            h.onSwitchDisplayMode = [&] {
+                h.displays = 2;
+                w.OnDisplayChange();
+            };
+        w.ForgoundBackgroudPlay1Click();
+        const auto asked = h.prompter->asked();
+        ASSERT_EQ(asked.size(), c.prompts) << c.name;
+        if (!asked.empty()) {
+            EXPECT_NE(asked[0].text.find("second display"), std::string::npos) << asked[0].text;
+            EXPECT_EQ(asked[0].caption, "Background Play");
+        }
+    }
+}
+
 TEST(MainWindowTest, MoreDisplaysResetTheStoredDisplayChoice) {
     MainWindowHarness h(1);
     h.settings->BackGroundplayMonitorID = 1;
