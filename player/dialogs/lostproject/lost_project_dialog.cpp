@@ -42,11 +42,17 @@ TFramLostPJ::TFramLostPJ(QWidget* parent)
       deleteOpen_(new QPushButton(Tr("Delete Open"), this)),
       directOpen_(new QPushButton(Tr("Direct Open"), this)),
       cancel_(new QPushButton(Tr("Cancel"), this)),
-      path_(new QLabel(this)) {
+      path_(new QLabel(this)),
+      note_(new QLabel(this)) {
     setWindowTitle(Tr("Project File Manager"));
     setModal(true);
     resize(720, 420);
     path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The list alone did not say what it was, nor what the two open buttons do.
+    note_->setText(
+        Tr("These files of the program were not found. Delete Open removes them from the program "
+           "and opens it; Direct Open opens the program as it is."));
+    note_->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(deleteOpen_);
@@ -54,6 +60,7 @@ TFramLostPJ::TFramLostPJ(QWidget* parent)
     buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(path_);
+    layout->addWidget(note_);
     layout->addWidget(tabs_, 1);
     layout->addLayout(buttons);
     connect(deleteOpen_, &QPushButton::clicked, this, [this] { done(kDeleteOpen); });
@@ -80,7 +87,11 @@ void TFramLostPJ::Fill() {
                 list->addTopLevelItem(new QTreeWidgetItem(parts));
             }
         }
-        tabs_->addTab(list, QStringLiteral("LED ") + Tr("screen") + QString::number(i + 1));
+        // The program and area columns as wide as their titles and names; the path takes the rest.
+        for (int column = 0; column + 1 < list->columnCount(); ++column)
+            list->resizeColumnToContents(column);
+        tabs_->addTab(list,
+                      QStringLiteral("LED ") + Tr("screen") + QStringLiteral(" ") + QString::number(i + 1));
     }
 }
 

@@ -41,6 +41,8 @@ class TFramLostPJ : public QDialog {
     QPushButton* deleteOpenButton() const { return deleteOpen_; }
     QPushButton* directOpenButton() const { return directOpen_; }
     QPushButton* cancelButton() const { return cancel_; }
+    // What the list shows and what the buttons do.
+    QLabel* note() const { return note_; }
 
     // Closing the window or Escape answers kCancelOpen.
     void reject() override;
@@ -51,6 +53,7 @@ class TFramLostPJ : public QDialog {
     QPushButton* directOpen_;
     QPushButton* cancel_;
     QLabel* path_;
+    QLabel* note_;
 };
 
 // Shows the dialog for `projet` with one list per screen, placed centred over `parent` and 10 pixels

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -43,6 +45,22 @@ TEST(LostProjectDialogTest, OneTabPerScreenWithThreeColumns) {
     dialog.showmcount = 1;
     dialog.Fill();
     EXPECT_EQ(dialog.tabs()->count(), 1);
+}
+
+TEST(LostProjectDialogTest, SaysWhatTheListIsAndShowsTheColumnTitlesWhole) {
+    TFramLostPJ dialog;
+    dialog.projet = "/p/show.qy";
+    dialog.showmcount = 1;
+    dialog.showmslist = {{"Main | Picture-1 | /m/a.png"}};
+    dialog.Fill();
+    dialog.show();
+    EXPECT_TRUE(dialog.note()->isVisible());
+    EXPECT_NE(dialog.note()->text().indexOf("not found"), -1) << dialog.note()->text().toStdString();
+    EXPECT_EQ(dialog.tabs()->tabText(0), "LED screen 1");
+    const QHeaderView* header = dialog.list(0)->header();
+    for (int column = 0; column < 2; ++column)
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+            << dialog.list(0)->headerItem()->text(column).toStdString();
 }
 
 TEST(LostProjectDialogTest, ButtonsAndClosingGiveTheResultCodes) {
