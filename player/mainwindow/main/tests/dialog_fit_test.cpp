@@ -1,23 +1,30 @@
 // The setup dialogs as they first open in the languages with the longest captions: every column of a
 // schedule table and every page tab is shown whole, boxes carry their captions, and the dialog fits a
-// 1280 x 800 desktop.
+// 1280 x 800 desktop; the question boxes' buttons speak the language too.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/win/gettext.h"
 #include "platform/win/prompt.h"
+#include "platform/win/qt_prompter.h"
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
+#include "player/dialogs/formkit/form_kit.h"
 #include "player/dialogs/softset/soft_set_form.h"
 #include "player/dialogs/softset/software_options.h"
 #include "player/dialogs/splitscreen/splitter_screen_dialog.h"
@@ -114,6 +121,27 @@ TEST_P(DialogFitTest, SplitScreenTableShowsEveryColumnTitleWhole) {
     Open(dialog);
     EXPECT_EQ(CutColumns(*dialog.tblAreas), "");
     ExpectOnTheDesktop(dialog);
+}
+
+TEST_P(DialogFitTest, QuestionButtonsSpeakTheLanguageShown) {
+    // The player's prompter names Qt's standard buttons through the catalog.
+    const std::map<std::string, QStringList> expected = {
+        {"en", {"No", "Yes"}}, {"de", {"Ja", "Nein"}}, {"ru", {"Да", "Нет"}}};
+    kav::win::QtPrompter questions(nullptr, kav::dialogs::PromptButtonCaption);
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            for (const QAbstractButton* button : box->buttons())
+                shown << button->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(5);
+    EXPECT_EQ(questions.Ask({"?", "", kav::win::PromptButtons::YesNo, kav::win::PromptIcon::Question}),
+              kav::win::PromptResult::No);
+    shown.sort();
+    EXPECT_EQ(shown, expected.at(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogFitTest, ::testing::ValuesIn(kLanguages));
