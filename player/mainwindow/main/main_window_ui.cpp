@@ -223,7 +223,12 @@ void TMain::BuildMenus() {
     connect(addItem(control, "N27", "Screen timing Power"), &QAction::triggered, this, [this] {
         timers_["Timer_power"]->stop();
         kav::dialogs::Tfrm_Adjustpower dialog(settings_, services_.startup.settingsIni, *prompter_, this);
-        dialog.exec();
+        if (dialog.exec() == QDialog::Accepted) {
+            // The new schedule applies at once; back in manual mode the screen is switched on, as a
+            // schedule may have left it off.
+            controls_->screen->AfterPowerDialog();
+            return;
+        }
         const auto& used = settings_.TimePowerCheck;
         if (settings_.PowerMode == 1 && std::find(used.begin(), used.end(), true) != used.end())
             timers_["Timer_power"]->start();

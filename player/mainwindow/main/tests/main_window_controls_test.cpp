@@ -6,12 +6,15 @@
 #include <thread>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -19,6 +22,7 @@
 #include <iterator>
 
 #include "platform/win/gettext.h"
+#include "player/dialogs/adjustpower/adjust_power_form.h"
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/tunora_entry_points.h"
 #include "player/foundation/binding/window_messages.h"
@@ -95,6 +99,35 @@ TEST_F(MainWindowControlsTest, DisplayCommandsReportTheirResultInTheStatusBarWit
               "Lock current screen failed Is communication, please try again later");
     EXPECT_EQ(window.StatusPanelColour(), 0xFF0000u);
     Double().SetResult("Send_ScreenLock", 0);
+}
+
+TEST_F(MainWindowControlsTest, PowerDialogBackInManualModeSwitchesTheScreenOn) {
+    // A timed schedule may have switched the screen off; choosing manual mode must not leave it dark.
+    harness.settings->PowerMode = 1;
+    harness.settings->TimePowerCheck[0] = true;
+    harness.settings->TimePower_start[0] = "0800";
+    harness.settings->TimePower_end[0] = "0900";
+    TMain& window = harness.Create();
+    host.connected = true;
+    Double().SetResult("Send_Current_BlackStatus", 0);
+    Double().TakeCalls();
+    bool opened = false;
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&opened] {
+        if (auto* dialog = dynamic_cast<kav::dialogs::Tfrm_Adjustpower*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->cbMode->setCurrentIndex(0);
+            dialog->btnOK->click();
+        }
+    });
+    answer.start(0);
+    window.MenuItem("N27")->trigger();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(harness.settings->PowerMode, 0);
+    EXPECT_EQ(Double().TakeCalls(), "Send_Current_BlackStatus(1)\n");
+    EXPECT_EQ(window.StatusPanelText(1), "Software Power On successfully");
+    EXPECT_FALSE(window.Timer("Timer_power")->isActive());
 }
 
 TEST_F(MainWindowControlsTest, ReplayedCp210xEventShowsTheLinkConnected) {
