@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QWidget>
 #include <algorithm>
 
 #include "platform/win/gettext.h"
@@ -41,6 +42,13 @@ void FitTableToColumns(QTableWidget* table) {
         width += std::max(columns->sectionSize(column), columns->sectionSizeHint(column));
     columns->setStretchLastSection(stretched);
     table->setMinimumWidth(width);
+}
+
+void KeepTitleInView(QWidget* dialog, int least) {
+    // Room for the close, minimise and maximise buttons and the frame, as most window managers draw them.
+    constexpr int kTitleButtonsWidth = 140;
+    const int title = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
+    dialog->setMinimumWidth(std::max(least, title + kTitleButtonsWidth));
 }
 
 std::string PromptButtonCaption(win::PromptResult answer) {

@@ -34,6 +34,10 @@ QTableWidgetItem* NewCheckItem(bool checked);
 // than the cells), so that a short table opens without a horizontal scroll bar.
 void FitTableToColumns(QTableWidget* table);
 
+// Widens a small dialog so that its title, which the window manager shows beside the window buttons,
+// is not cut: the title's width plus room for those buttons, at least `least` pixels.
+void KeepTitleInView(QWidget* dialog, int least);
+
 // The caption of a message box button that gives `answer`, in the language shown (for QtPrompter).
 std::string PromptButtonCaption(win::PromptResult answer);
 

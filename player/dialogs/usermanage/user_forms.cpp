@@ -22,6 +22,8 @@ TfrmManagePass::TfrmManagePass(UserAccounts accounts, QWidget* parent)
     setObjectName("TfrmManagePass");
     setWindowTitle(Q(_("Administrator password")));
     setModal(true);
+    // The password row alone made a window too narrow for its title.
+    KeepTitleInView(this, 320);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     edtPassword = new QLineEdit(this);

@@ -28,6 +28,7 @@
 #include "player/dialogs/softset/soft_set_form.h"
 #include "player/dialogs/softset/software_options.h"
 #include "player/dialogs/splitscreen/splitter_screen_dialog.h"
+#include "player/dialogs/usermanage/user_forms.h"
 #include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 
@@ -120,6 +121,14 @@ TEST_P(DialogFitTest, SplitScreenTableShowsEveryColumnTitleWhole) {
     dialog.Fill();
     Open(dialog);
     EXPECT_EQ(CutColumns(*dialog.tblAreas), "");
+    ExpectOnTheDesktop(dialog);
+}
+
+TEST_P(DialogFitTest, AdministratorPasswordDialogLeavesRoomForItsTitle) {
+    kav::dialogs::TfrmManagePass dialog(kav::dialogs::UserAccounts{});
+    Open(dialog);
+    const int title = dialog.fontMetrics().horizontalAdvance(dialog.windowTitle());
+    EXPECT_GE(dialog.width(), title + 100) << dialog.windowTitle().toStdString();
     ExpectOnTheDesktop(dialog);
 }
 
