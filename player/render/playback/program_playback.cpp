@@ -334,6 +334,9 @@ void ProgramPlayback::StopControllers() {
 }
 
 void ProgramPlayback::onprogramchange(int32_t code, int32_t program) {
+    // A change asked for by a thread or timer of the play that is being left, or has been left, arrives
+    // late (the stop pumps the window's messages while the areas end): it would start a program again.
+    if (fplaymode != 1) return;
     if (recevie_needchange) return;
     recevie_needchange = true;
     if (code == 1 || code == 2 || code == 3) {

@@ -280,6 +280,25 @@ TEST_F(PlaybackTest, ChangeRequestDuringAnotherChangeIsIgnored) {
     EXPECT_EQ(playback.curPlayListIndex, 0);
 }
 
+// A change the play's own thread or timer asked for before a stop, handled once the stop has begun
+// or ended, starts nothing and leaves the screen's stop flag raised.
+TEST_F(PlaybackTest, ChangeRequestArrivingAfterTheStopIsIgnored) {
+    auto& a = AddProgram("A", 1);
+    a.FPlayMode = kav::model::kPlayFixedTime;
+    AddProgram("B", 1);
+    auto& playback = Make();
+    playback.playstart();
+    playback.playstop_memu();
+    journal_.Take();
+    for (int code : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(code);
+        playback.onprogramchange(code, 1);
+        EXPECT_TRUE(journal_.Take().empty());
+        EXPECT_EQ(playback.ControllerCount(), 0u);
+        EXPECT_TRUE(flags_.IsSet(kScreen));
+    }
+}
+
 TEST_F(PlaybackTest, StoppingTheUrgentProgramStopsItsControllersAndKeepsTheSchedule) {
     AddProgram("A", 1);
     AddProgram("S", 2, kav::model::kUrgentProgram);
