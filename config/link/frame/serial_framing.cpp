@@ -158,6 +158,122 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) const uint8_t* Un
 }
 #endif
 
+// For each mask of eight byte lanes, the lanes that are set, in order, as shuffle indices (the rest
+// zero): one shuffle gathers a half register's kept bytes to its front.
+constexpr std::array<uint64_t, 256> kGatherLanes = [] {
+    std::array<uint64_t, 256> table{};
+    for (int mask = 0; mask < 256; ++mask) {
+        uint64_t lanes = 0;
+        int at = 0;
+        for (int lane = 0; lane < 8; ++lane)
+            if (mask & (1 << lane)) lanes |= static_cast<uint64_t>(lane) << (8 * at++);
+        table[static_cast<std::size_t>(mask)] = lanes;
+    }
+    return table;
+}();
+
+// Escaping four bytes gives eight lanes, each byte's first output byte and then its second: the lanes
+// kept for a mask of framing bytes among the four (every first, and the second of a framing byte).
+constexpr std::array<uint8_t, 16> kEscapedLanes = [] {
+    std::array<uint8_t, 16> table{};
+    for (int framing = 0; framing < 16; ++framing) {
+        int lanes = 0x55;
+        for (int b = 0; b < 4; ++b)
+            if (framing & (1 << b)) lanes |= 2 << (2 * b);
+        table[static_cast<std::size_t>(framing)] = static_cast<uint8_t>(lanes);
+    }
+    return table;
+}();
+
+#if defined(__x86_64__)
+// Writes the bytes of the lanes set in `mask` (eight lanes of `value` from lane `first`) to `o`, eight
+// bytes stored whole; returns the end of the kept ones.
+__attribute__((target("ssse3,popcnt"))) inline uint8_t* StoreGathered(__m128i value, int first, unsigned mask,
+                                                                      uint8_t* o) {
+    const __m128i lanes = _mm_add_epi8(_mm_cvtsi64_si128(static_cast<long long>(kGatherLanes[mask])),
+                                       _mm_set1_epi8(static_cast<char>(first)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(value, lanes));
+    return o + __builtin_popcount(mask);
+}
+
+// EscapeDense sixteen bytes at a time: each byte's two output bytes side by side, the second kept for
+// framing bytes only. `o` has room for eight bytes past what is written.
+__attribute__((target("ssse3,popcnt"))) uint8_t* EscapeDenseBlocks(const uint8_t* p, const uint8_t* end,
+                                                                   uint8_t* o) {
+    const __m128i frameStart = _mm_set1_epi8(static_cast<char>(kFrameStart));
+    const __m128i frameEnd = _mm_set1_epi8(static_cast<char>(kFrameEnd));
+    const __m128i escapeA = _mm_set1_epi8(static_cast<char>(kEscapeA));
+    const __m128i escapeB = _mm_set1_epi8(static_cast<char>(kEscapeB));
+    const __m128i one = _mm_set1_epi8(1);
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i isStart = _mm_cmpeq_epi8(block, frameStart);
+        const __m128i isEnd = _mm_cmpeq_epi8(block, frameEnd);
+        const __m128i toA = _mm_or_si128(isStart, _mm_cmpeq_epi8(block, escapeA));
+        const __m128i toB = _mm_or_si128(isEnd, _mm_cmpeq_epi8(block, escapeB));
+        const __m128i framing = _mm_or_si128(toA, toB);
+        // A5 and A6 become A6 02 / A6 01, 5A and 5B become 5B 02 / 5B 01.
+        const __m128i first =
+            _mm_or_si128(_mm_andnot_si128(framing, block),
+                         _mm_or_si128(_mm_and_si128(toA, escapeA), _mm_and_si128(toB, escapeB)));
+        const __m128i second = _mm_sub_epi8(one, _mm_or_si128(isStart, isEnd));
+        const __m128i low = _mm_unpacklo_epi8(first, second);
+        const __m128i high = _mm_unpackhi_epi8(first, second);
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(framing));
+        o = StoreGathered(low, 0, kEscapedLanes[bits & 0xF], o);
+        o = StoreGathered(low, 8, kEscapedLanes[(bits >> 4) & 0xF], o);
+        o = StoreGathered(high, 0, kEscapedLanes[(bits >> 8) & 0xF], o);
+        o = StoreGathered(high, 8, kEscapedLanes[bits >> 12], o);
+    }
+    return EscapeDense(p, end, o);
+}
+
+// UnescapeTokens sixteen bytes at a time where no escape byte follows another among them, as
+// UnescapeBlocks does, the kept bytes gathered a half register at a time. `o` has room for eight bytes
+// past what is written.
+__attribute__((target("ssse3,popcnt"))) const uint8_t* UnescapeHalfBlocks(const uint8_t* p,
+                                                                          const uint8_t* stop,
+                                                                          const uint8_t* end, uint8_t*& o) {
+    constexpr std::ptrdiff_t kBlock = 16;
+    const __m128i frameStart = _mm_set1_epi8(static_cast<char>(kFrameStart));
+    const __m128i frameEnd = _mm_set1_epi8(static_cast<char>(kFrameEnd));
+    const __m128i escapeA = _mm_set1_epi8(static_cast<char>(kEscapeA));
+    const __m128i escapeB = _mm_set1_epi8(static_cast<char>(kEscapeB));
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i two = _mm_set1_epi8(2);
+    uint8_t* out = o;
+    while (p < stop && end - p > kBlock) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i isEscapeA = _mm_cmpeq_epi8(block, escapeA);
+        const __m128i isEscapeB = _mm_cmpeq_epi8(block, escapeB);
+        const auto escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isEscapeA, isEscapeB)));
+        if ((escapes & (escapes << 1) & 0xFFFF) != 0) {
+            for (const uint8_t* const blockEnd = p + kBlock; p < blockEnd;)
+                p = UnescapeToken(p, out);
+            continue;
+        }
+        const auto delimiters = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, frameStart), _mm_cmpeq_epi8(block, frameEnd))));
+        const __m128i nextTwo = _mm_cmpeq_epi8(next, two);
+        const auto goodPair =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(nextTwo, _mm_cmpeq_epi8(next, one))));
+        const unsigned kept = (~(delimiters | escapes | (escapes << 1)) | (escapes & goodPair)) & 0xFFFF;
+        // The escape pairs with second byte 02 stand for the delimiters.
+        const __m128i toStart = _mm_and_si128(isEscapeA, nextTwo);
+        const __m128i toEnd = _mm_and_si128(isEscapeB, nextTwo);
+        const __m128i value =
+            _mm_or_si128(_mm_andnot_si128(_mm_or_si128(toStart, toEnd), block),
+                         _mm_or_si128(_mm_and_si128(toStart, frameStart), _mm_and_si128(toEnd, frameEnd)));
+        out = StoreGathered(value, 0, kept & 0xFF, out);
+        out = StoreGathered(value, 8, kept >> 8, out);
+        p += kBlock + static_cast<std::ptrdiff_t>((escapes >> 15) & 1);
+    }
+    o = out;
+    return UnescapeTokens(p, stop, end, o);
+}
+#endif
+
 using UnescapeDenseFunction = const uint8_t* (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*&);
 
 // The widest way the processor has, chosen once.
@@ -168,6 +284,7 @@ UnescapeDenseFunction ChooseUnescapeDense() {
         __builtin_cpu_supports("popcnt")) {
         return UnescapeBlocks;
     }
+    if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt")) return UnescapeHalfBlocks;
 #endif
     return UnescapeTokens;
 }
@@ -175,6 +292,22 @@ UnescapeDenseFunction ChooseUnescapeDense() {
 const uint8_t* UnescapeDense(const uint8_t* p, const uint8_t* stop, const uint8_t* end, uint8_t*& o) {
     static const UnescapeDenseFunction unescape = ChooseUnescapeDense();
     return unescape(p, stop, end, o);
+}
+
+using EscapeDenseFunction = uint8_t* (*)(const uint8_t*, const uint8_t*, uint8_t*);
+
+EscapeDenseFunction ChooseEscapeDense() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt")) return EscapeDenseBlocks;
+#endif
+    return EscapeDense;
+}
+
+// Escapes a dense stretch the widest way the processor has, chosen once.
+uint8_t* EscapeDenseStretch(const uint8_t* p, const uint8_t* end, uint8_t* o) {
+    static const EscapeDenseFunction escape = ChooseEscapeDense();
+    return escape(p, end, o);
 }
 
 // Room the copy below needs past the bytes it copies.
@@ -241,7 +374,7 @@ std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
         if (stop.in == end) break;
         if (stop.in - p < kDenseGap) {
             const uint8_t* stretch = stop.in + std::min(kDenseStretch, end - stop.in);
-            o = EscapeDense(stop.in, stretch, o);
+            o = EscapeDenseStretch(stop.in, stretch, o);
             p = stretch;
             continue;
         }
