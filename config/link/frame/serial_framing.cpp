@@ -272,42 +272,98 @@ __attribute__((target("ssse3,popcnt"))) const uint8_t* UnescapeHalfBlocks(const 
     o = out;
     return UnescapeTokens(p, stop, end, o);
 }
+
+// UnescapeHalfBlocks 32 bytes at a time. `o` has room for eight bytes past what is written.
+__attribute__((target("avx2,popcnt"))) const uint8_t* UnescapeWideBlocks(const uint8_t* p,
+                                                                         const uint8_t* stop,
+                                                                         const uint8_t* end, uint8_t*& o) {
+    constexpr std::ptrdiff_t kBlock = 32;
+    const __m256i frameStart = _mm256_set1_epi8(static_cast<char>(kFrameStart));
+    const __m256i frameEnd = _mm256_set1_epi8(static_cast<char>(kFrameEnd));
+    const __m256i escapeA = _mm256_set1_epi8(static_cast<char>(kEscapeA));
+    const __m256i escapeB = _mm256_set1_epi8(static_cast<char>(kEscapeB));
+    const __m256i one = _mm256_set1_epi8(1);
+    const __m256i two = _mm256_set1_epi8(2);
+    uint8_t* out = o;
+    while (p < stop && end - p > kBlock) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        const __m256i isEscapeA = _mm256_cmpeq_epi8(block, escapeA);
+        const __m256i isEscapeB = _mm256_cmpeq_epi8(block, escapeB);
+        const auto escapes =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(isEscapeA, isEscapeB)));
+        if ((escapes & (escapes << 1)) != 0) {
+            for (const uint8_t* const blockEnd = p + kBlock; p < blockEnd;)
+                p = UnescapeToken(p, out);
+            continue;
+        }
+        const auto delimiters = static_cast<uint32_t>(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpeq_epi8(block, frameStart), _mm256_cmpeq_epi8(block, frameEnd))));
+        const __m256i nextTwo = _mm256_cmpeq_epi8(next, two);
+        const auto goodPair = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(nextTwo, _mm256_cmpeq_epi8(next, one))));
+        const uint32_t kept = ~(delimiters | escapes | (escapes << 1)) | (escapes & goodPair);
+        // The escape pairs with second byte 02 stand for the delimiters.
+        const __m256i toStart = _mm256_and_si256(isEscapeA, nextTwo);
+        const __m256i toEnd = _mm256_and_si256(isEscapeB, nextTwo);
+        const __m256i value = _mm256_or_si256(
+            _mm256_andnot_si256(_mm256_or_si256(toStart, toEnd), block),
+            _mm256_or_si256(_mm256_and_si256(toStart, frameStart), _mm256_and_si256(toEnd, frameEnd)));
+        const __m128i low = _mm256_castsi256_si128(value);
+        const __m128i high = _mm256_extracti128_si256(value, 1);
+        out = StoreGathered(low, 0, kept & 0xFF, out);
+        out = StoreGathered(low, 8, (kept >> 8) & 0xFF, out);
+        out = StoreGathered(high, 0, (kept >> 16) & 0xFF, out);
+        out = StoreGathered(high, 8, kept >> 24, out);
+        p += kBlock + static_cast<std::ptrdiff_t>(escapes >> 31);
+    }
+    _mm256_zeroupper();
+    o = out;
+    return UnescapeTokens(p, stop, end, o);
+}
 #endif
 
 using UnescapeDenseFunction = const uint8_t* (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*&);
 
-// The widest way the processor has, chosen once.
-UnescapeDenseFunction ChooseUnescapeDense() {
+UnescapeDenseFunction UnescapeDenseOf(DenseWay way) {
+    switch (way) {
 #if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
-        __builtin_cpu_supports("popcnt")) {
-        return UnescapeBlocks;
-    }
-    if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt")) return UnescapeHalfBlocks;
+        case DenseWay::k64Bytes:
+            return UnescapeBlocks;
+        case DenseWay::k32Bytes:
+            return UnescapeWideBlocks;
+        case DenseWay::k16Bytes:
+            return UnescapeHalfBlocks;
+#else
+        case DenseWay::k64Bytes:
+        case DenseWay::k32Bytes:
+        case DenseWay::k16Bytes:
 #endif
+        case DenseWay::kBytes:
+            break;
+    }
     return UnescapeTokens;
-}
-
-const uint8_t* UnescapeDense(const uint8_t* p, const uint8_t* stop, const uint8_t* end, uint8_t*& o) {
-    static const UnescapeDenseFunction unescape = ChooseUnescapeDense();
-    return unescape(p, stop, end, o);
 }
 
 using EscapeDenseFunction = uint8_t* (*)(const uint8_t*, const uint8_t*, uint8_t*);
 
-EscapeDenseFunction ChooseEscapeDense() {
+EscapeDenseFunction EscapeDenseOf(DenseWay way) {
 #if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt")) return EscapeDenseBlocks;
+    // Escaping gains nothing from the wider registers: its sixteen-byte loop serves them all.
+    if (way != DenseWay::kBytes) return EscapeDenseBlocks;
 #endif
+    (void)way;
     return EscapeDense;
 }
 
-// Escapes a dense stretch the widest way the processor has, chosen once.
-uint8_t* EscapeDenseStretch(const uint8_t* p, const uint8_t* end, uint8_t* o) {
-    static const EscapeDenseFunction escape = ChooseEscapeDense();
-    return escape(p, end, o);
+// The widest way the processor has, chosen once.
+DenseWay WidestDenseWay() {
+    static const DenseWay widest = [] {
+        for (DenseWay way : {DenseWay::k64Bytes, DenseWay::k32Bytes, DenseWay::k16Bytes})
+            if (DenseWayAvailable(way)) return way;
+        return DenseWay::kBytes;
+    }();
+    return widest;
 }
 
 // Room the copy below needs past the bytes it copies.
@@ -361,7 +417,9 @@ CopyStop CopyToFramingByte(const uint8_t* p, const uint8_t* end, uint8_t* o) {
 
 }  // namespace
 
-std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
+namespace {
+
+std::vector<uint8_t> EscapeWith(std::span<const uint8_t> frame, EscapeDenseFunction escapeDense) {
     // Sized for the worst case (every byte escaped) plus the slack of the block copy, written through a
     // pointer, trimmed at the end.
     std::vector<uint8_t> out(frame.size() * 2 + kLeadInLength + 1 + kCopySlack);
@@ -374,7 +432,7 @@ std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
         if (stop.in == end) break;
         if (stop.in - p < kDenseGap) {
             const uint8_t* stretch = stop.in + std::min(kDenseStretch, end - stop.in);
-            o = EscapeDenseStretch(stop.in, stretch, o);
+            o = escapeDense(stop.in, stretch, o);
             p = stretch;
             continue;
         }
@@ -389,7 +447,7 @@ std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
     return out;
 }
 
-std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes) {
+std::vector<uint8_t> UnescapeWith(std::span<const uint8_t> bytes, UnescapeDenseFunction unescapeDense) {
     // Never longer than the input; slack for the block copy.
     std::vector<uint8_t> out(bytes.size() + kCopySlack);
     uint8_t* o = out.data();
@@ -400,7 +458,7 @@ std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes) {
         o = stop.out;
         if (stop.in == end) break;
         if (stop.in - p < kDenseGap && end - stop.in >= 2) {
-            p = UnescapeDense(stop.in, stop.in + std::min(kDenseUnescapeStretch, end - stop.in), end, o);
+            p = unescapeDense(stop.in, stop.in + std::min(kDenseUnescapeStretch, end - stop.in), end, o);
             continue;
         }
         if (end - stop.in < 2) {
@@ -412,6 +470,46 @@ std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes) {
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
+}
+
+}  // namespace
+
+bool DenseWayAvailable(DenseWay way) {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    switch (way) {
+        case DenseWay::k64Bytes:
+            return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
+                   __builtin_cpu_supports("popcnt");
+        case DenseWay::k32Bytes:
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+        case DenseWay::k16Bytes:
+            return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+        case DenseWay::kBytes:
+            return true;
+    }
+    return false;
+#else
+    return way == DenseWay::kBytes;
+#endif
+}
+
+std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame, DenseWay way) {
+    return EscapeWith(frame, EscapeDenseOf(way));
+}
+
+std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
+    static const EscapeDenseFunction escapeDense = EscapeDenseOf(WidestDenseWay());
+    return EscapeWith(frame, escapeDense);
+}
+
+std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes, DenseWay way) {
+    return UnescapeWith(bytes, UnescapeDenseOf(way));
+}
+
+std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes) {
+    static const UnescapeDenseFunction unescapeDense = UnescapeDenseOf(WidestDenseWay());
+    return UnescapeWith(bytes, unescapeDense);
 }
 
 Phy1LoadResult UnescapeSerialFrame(std::span<const uint8_t> bytes, TPhy1Packet& reply) {

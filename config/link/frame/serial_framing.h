@@ -27,6 +27,14 @@ std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame);
 // is the last byte.
 std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes);
 
+// The ways escaping and unescaping go through stretches dense in framing bytes, widest first; each
+// gives the same bytes. Available() tells whether the processor has a way; the calls without a way
+// take the widest it has.
+enum class DenseWay { k64Bytes, k32Bytes, k16Bytes, kBytes };
+bool DenseWayAvailable(DenseWay way);
+std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame, DenseWay way);
+std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes, DenseWay way);
+
 // Unescapes received bytes and loads the frame into the reply. Fewer than 10 unescaped bytes leave
 // the reply without data (kTooShort), as do a 10-byte frame and a frame whose check byte is wrong.
 Phy1LoadResult UnescapeSerialFrame(std::span<const uint8_t> bytes, TPhy1Packet& reply);

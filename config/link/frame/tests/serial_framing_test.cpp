@@ -69,6 +69,14 @@ TEST(SerialFramingTest, FramingByteAtEveryPositionIsEscapedInPlace) {
     }
 }
 
+// The ways of the dense stretches this processor has (the narrowest, a byte at a time, always).
+std::vector<DenseWay> AvailableWays() {
+    std::vector<DenseWay> ways;
+    for (DenseWay way : {DenseWay::k64Bytes, DenseWay::k32Bytes, DenseWay::k16Bytes, DenseWay::kBytes})
+        if (DenseWayAvailable(way)) ways.push_back(way);
+    return ways;
+}
+
 // Frames where a given share of the bytes needs escaping, dense stretches and sparse ones mixed: the
 // table loop for dense stretches and the vector search give the wire a byte loop gives, and back.
 TEST(SerialFramingTest, EveryShareOfEscapedBytesRoundTrips) {
@@ -97,6 +105,10 @@ TEST(SerialFramingTest, EveryShareOfEscapedBytesRoundTrips) {
             SCOPED_TRACE(testing::Message() << "share " << share << " length " << length);
             EXPECT_EQ(EscapeSerialFrame(frame), wire);
             EXPECT_EQ(UnescapeSerialBytes(wire), frame);
+            for (DenseWay way : AvailableWays()) {
+                EXPECT_EQ(EscapeSerialFrame(frame, way), wire) << "way " << static_cast<int>(way);
+                EXPECT_EQ(UnescapeSerialBytes(wire, way), frame) << "way " << static_cast<int>(way);
+            }
         }
     }
 }
@@ -131,7 +143,9 @@ TEST(SerialFramingTest, DenseDamagedWireFollowsTheEscapeRules) {
             seed = seed * 1664525u + 1013904223u;
             b = kAlphabet[(seed >> 8) % 7];
         }
-        EXPECT_EQ(UnescapeSerialBytes(wire), byByte(wire)) << "round " << round;
+        for (DenseWay way : AvailableWays())
+            EXPECT_EQ(UnescapeSerialBytes(wire, way), byByte(wire))
+                << "round " << round << " way " << int(way);
     }
     // Damage where no escape byte follows another (escapes followed by delimiters or stray bytes, an
     // escape as the last byte of a long stretch): the long stretches go through the widest path.
@@ -150,7 +164,9 @@ TEST(SerialFramingTest, DenseDamagedWireFollowsTheEscapeRules) {
                 wire.push_back(kSecond[(seed >> 12) % 5]);
             }
         }
-        EXPECT_EQ(UnescapeSerialBytes(wire), byByte(wire)) << "sparse round " << round;
+        for (DenseWay way : AvailableWays())
+            EXPECT_EQ(UnescapeSerialBytes(wire, way), byByte(wire))
+                << "sparse round " << round << " way " << int(way);
     }
 }
 
