@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the frame loader, the unescaper, the reply assembler, the raw-Ethernet
-// unwrapper and the search-reply parser.
+// unwrapper and the search-reply parser. Every way of escaping and unescaping the processor has must
+// give what the byte-at-a-time way gives.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 
 #include "config/link/frame/net_search_reply.h"
@@ -15,6 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TPhy1Packet packet;
     packet.Get_Phy1Packet(bytes);
     UnescapeSerialFrame(bytes, packet);
+    const auto unescaped = UnescapeSerialBytes(bytes, DenseWay::kBytes);
+    const auto escaped = EscapeSerialFrame(bytes, DenseWay::kBytes);
+    for (DenseWay way : {DenseWay::k64Bytes, DenseWay::k32Bytes, DenseWay::k16Bytes}) {
+        if (!DenseWayAvailable(way)) continue;
+        if (UnescapeSerialBytes(bytes, way) != unescaped || EscapeSerialFrame(bytes, way) != escaped)
+            std::abort();
+    }
     FrameAssembler assembler;
     assembler.Feed(bytes);
     UnescapeSerialFrame(assembler.Frame(), packet);
