@@ -37,7 +37,7 @@ void EnvironmentPresenter::RunTest() {
 
 ResultRow EnvironmentPresenter::InstalledRow(const char* caption, bool installed) const {
     ResultRow row{Tr(caption),
-                  Tr(installed ? "installed" : "not installed"),
+                  Tr(installed ? "already install" : "not install"),
                   installed ? CheckState::Passed : CheckState::Failed,
                   {}};
     row.button = {true, Tr("install"), !installed};
@@ -70,7 +70,7 @@ void EnvironmentPresenter::BuildRows() {
     rows_.push_back({Tr("Physical Memory"), MemoryText(r.memoryMB), MemoryGrade(r.memoryMB), {}});
     const bool sound = r.waveOutputs > 0;
     rows_.push_back({Tr("audio driver"),
-                     Tr(sound ? "installed" : "not installed"),
+                     Tr(sound ? "already install" : "not install"),
                      sound ? CheckState::Passed : CheckState::Failed,
                      {}});
     if (r.networkCards.empty()) {
@@ -125,7 +125,7 @@ std::vector<std::string> EnvironmentPresenter::Explanation(int row) const {
         case kRowAudioDriver: {
             const bool installed = rows_[static_cast<std::size_t>(row)].state == CheckState::Passed;
             return {Labelled(rows_[static_cast<std::size_t>(row)].caption,
-                             Tr(installed ? "installed" : "not installed"))};
+                             Tr(installed ? "already install" : "not install"))};
         }
         case kRowFirewall:
             return {Labelled(Tr("firewall"), Tr(r.firewallState == 1 ? "start" : "close"))};
@@ -256,7 +256,7 @@ std::vector<std::string> EnvironmentPresenter::PressButton(int row) {
         shown.button.visible = true;  // stays offered until the item is there
         return guidance;
     }
-    shown.value = Tr("installed");
+    shown.value = Tr("already install");
     shown.state = CheckState::Passed;
     shown.button.visible = false;
     return Explanation(row);

@@ -66,7 +66,7 @@ class EnvironmentPresenter {
 
     const std::vector<ResultRow>& Rows() const { return rows_; }
     // The text box's content after a test.
-    std::vector<std::string> Hint() const { return {Tr("Click a row to show its details.")}; }
+    std::vector<std::string> Hint() const { return {Tr("click one line show dital!")}; }
     // The explanation of a row, one text per line; empty for a row without one (or out of range).
     std::vector<std::string> Explanation(int row) const;
 

@@ -65,7 +65,7 @@ TEST_F(DialogTest, ShowingStartsTheTimerAndTheTestFillsTwelveRowsAndThePages) {
         EXPECT_EQ(list->topLevelItem(i)->text(0), captions[i]) << i;
     EXPECT_EQ(list->topLevelItem(kRowPhysicalMemory)->text(1), "1.99 GB");
     EXPECT_FALSE(list->topLevelItem(kRowPhysicalMemory)->icon(0).isNull());
-    EXPECT_EQ(list->topLevelItem(kRowSerialDriver)->text(1), "not installed");
+    EXPECT_EQ(list->topLevelItem(kRowSerialDriver)->text(1), "not install");
 
     // Row buttons: shown where something is missing, always for the firewall.
     ASSERT_NE(dialog->RowButton(kRowPacketCapture), nullptr);
@@ -77,7 +77,7 @@ TEST_F(DialogTest, ShowingStartsTheTimerAndTheTestFillsTwelveRowsAndThePages) {
     EXPECT_EQ(dialog->RowButton(kRowCpu), nullptr);
 
     auto* memo = Child<QPlainTextEdit>(*dialog, "Memo_msg");
-    EXPECT_EQ(memo->toPlainText(), "Click a row to show its details.");
+    EXPECT_EQ(memo->toPlainText(), "click one line show dital!");
     EXPECT_EQ(Child<QTreeWidget>(*dialog, "LstV_System")->topLevelItemCount(), 13);
     EXPECT_EQ(Child<QTreeWidget>(*dialog, "LstV_Display")->topLevelItemCount(), 15);
     auto* sound = Child<QTreeWidget>(*dialog, "LstV_Sound");
@@ -105,7 +105,7 @@ TEST_F(DialogTest, ClickingARowExplainsItAndARowButtonGivesGuidance) {
     EXPECT_TRUE(dialog->RowButton(kRowSerialDriver)->isVisibleTo(dialog.get()));
     readings_.serialDriver = true;  // installed in a terminal meanwhile
     dialog->RowButton(kRowSerialDriver)->click();
-    EXPECT_EQ(list->topLevelItem(kRowSerialDriver)->text(1), "installed");
+    EXPECT_EQ(list->topLevelItem(kRowSerialDriver)->text(1), "already install");
     EXPECT_FALSE(dialog->RowButton(kRowSerialDriver)->isVisibleTo(dialog.get()));
 
     // A second test replaces the row buttons.
@@ -113,7 +113,7 @@ TEST_F(DialogTest, ClickingARowExplainsItAndARowButtonGivesGuidance) {
     dialog->readenvi();
     EXPECT_NE(dialog->RowButton(kRowFirewall), nullptr);
     EXPECT_NE(dialog->RowButton(kRowFirewall), before);
-    EXPECT_EQ(memo->toPlainText(), "Click a row to show its details.");
+    EXPECT_EQ(memo->toPlainText(), "click one line show dital!");
 }
 
 TEST_F(DialogTest, SimplifiedChineseTexts) {

@@ -51,7 +51,7 @@ TEST(EnvironmentLibrary, LoadedByAHostItShowsTwelveRowsAndThePages) {
     EXPECT_TRUE(buttons[7] == "start" || buttons[7] == "close");
     EXPECT_EQ(Field(run.lines, "row", 5)[7], "shown");
     EXPECT_EQ(Field(run.lines, "page", 2), (QStringList{"13", "15", "10"}));
-    EXPECT_EQ(Field(run.lines, "memo", 1), QStringList{"Click a row to show its details."});
+    EXPECT_EQ(Field(run.lines, "memo", 1), QStringList{"click one line show dital!"});
     // This machine's own readings: the memory row is always known.
     EXPECT_TRUE(Field(run.lines, "row", 3)[8].endsWith(" GB"));
 }

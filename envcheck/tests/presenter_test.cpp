@@ -34,13 +34,13 @@ TEST(Presenter, TwelveRowsWithCaptionsValuesStatesAndButtons) {
          false, "", false},
         {"CPU", "Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6 cores", CheckState::Passed, false, "", false},
         {"System IP", "192.168.1.20", CheckState::Passed, false, "", false},
-        {"WinPcap tool", "installed", CheckState::Passed, true, "install", false},
-        {"Serial driver", "not installed", CheckState::Failed, true, "install", true},
-        {"Compatibility Pack", "installed", CheckState::Passed, true, "install", false},
-        {"PPTView player", "not installed", CheckState::Failed, true, "install", true},
+        {"WinPcap tool", "already install", CheckState::Passed, true, "install", false},
+        {"Serial driver", "not install", CheckState::Failed, true, "install", true},
+        {"Compatibility Pack", "already install", CheckState::Passed, true, "install", false},
+        {"PPTView player", "not install", CheckState::Failed, true, "install", true},
         {"firewall", "already start", CheckState::Passed, true, "close", true},
         {"Physical Memory", "4.00 GB", CheckState::Passed, false, "", false},
-        {"audio driver", "installed", CheckState::Passed, false, "", false},
+        {"audio driver", "already install", CheckState::Passed, false, "", false},
         {"network card", "regular", CheckState::Passed, false, "", false},
         {"DirectX", "DRM i915", CheckState::Passed, false, "", false},
     };
@@ -53,7 +53,7 @@ TEST(Presenter, TwelveRowsWithCaptionsValuesStatesAndButtons) {
         EXPECT_EQ(rows[i].button.caption, expected[i].buttonCaption);
         EXPECT_EQ(rows[i].button.visible, expected[i].buttonVisible);
     }
-    EXPECT_EQ(f.presenter.Hint(), std::vector<std::string>{"Click a row to show its details."});
+    EXPECT_EQ(f.presenter.Hint(), std::vector<std::string>{"click one line show dital!"});
 }
 
 TEST(Presenter, WeakMachineGradesAndTheOtherNetworkAndGraphicsTexts) {
@@ -71,7 +71,7 @@ TEST(Presenter, WeakMachineGradesAndTheOtherNetworkAndGraphicsTexts) {
     EXPECT_EQ(rows[kRowCpu].state, CheckState::Warning);
     EXPECT_EQ(rows[kRowPhysicalMemory].value, "0.99 GB");
     EXPECT_EQ(rows[kRowPhysicalMemory].state, CheckState::Failed);
-    EXPECT_EQ(rows[kRowAudioDriver].value, "not installed");
+    EXPECT_EQ(rows[kRowAudioDriver].value, "not install");
     EXPECT_EQ(rows[kRowAudioDriver].state, CheckState::Failed);
     EXPECT_EQ(rows[kRowNetworkCard].value, "abnormal");
     EXPECT_EQ(rows[kRowNetworkCard].state, CheckState::Warning);
@@ -128,13 +128,13 @@ TEST(Presenter, ExplanationLinesOfEachRow) {
                      "         2. CPU number: 2, CPU rate: 1.50GHz", "",
                      "Minimum configuration: single core, CPU rate: 1.00GHz"}));
     EXPECT_EQ(f.presenter.Explanation(2), Lines{"System IP: 192.168.1.20"});
-    EXPECT_EQ(f.presenter.Explanation(3), Lines{"WinPcap tool: installed"});
-    EXPECT_EQ(f.presenter.Explanation(4), Lines{"Serial driver: not installed"});
+    EXPECT_EQ(f.presenter.Explanation(3), Lines{"WinPcap tool: already install"});
+    EXPECT_EQ(f.presenter.Explanation(4), Lines{"Serial driver: not install"});
     EXPECT_EQ(f.presenter.Explanation(7), Lines{"firewall: start"});
     EXPECT_EQ(f.presenter.Explanation(8), (Lines{"Current system configuration: Physical Memory: 4.00 GB", "",
                                                  "Standard configuration: Physical Memory: 2.00GB", "",
                                                  "Minimum configuration: Physical Memory: 1.00GB"}));
-    EXPECT_EQ(f.presenter.Explanation(9), Lines{"audio driver: installed"});
+    EXPECT_EQ(f.presenter.Explanation(9), Lines{"audio driver: already install"});
     EXPECT_EQ(f.presenter.Explanation(10), (Lines{"NIC:", "eth0 (e1000e)", "wlan0 (iwlwifi)"}));
     EXPECT_TRUE(f.presenter.Explanation(11).empty());
     EXPECT_TRUE(f.presenter.Explanation(12).empty());
@@ -177,7 +177,7 @@ TEST(Presenter, AnInstallButtonGivesGuidanceUntilTheItemIsThereAndRunsNothing) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "This program changes nothing on the system.");
     EXPECT_EQ(lines[2], "sudo apt-get install libreoffice-impress");
-    EXPECT_EQ(f.presenter.Rows()[kRowPresentationPlayer].value, "not installed");
+    EXPECT_EQ(f.presenter.Rows()[kRowPresentationPlayer].value, "not install");
     EXPECT_TRUE(f.presenter.Rows()[kRowPresentationPlayer].button.visible);
 
     lines = f.presenter.PressButton(kRowSerialDriver);
@@ -185,9 +185,9 @@ TEST(Presenter, AnInstallButtonGivesGuidanceUntilTheItemIsThereAndRunsNothing) {
 
     f.readings.presentationPlayer = true;  // the operator ran the command
     lines = f.presenter.PressButton(kRowPresentationPlayer);
-    EXPECT_EQ(lines, std::vector<std::string>{"PPTView player: installed"});
+    EXPECT_EQ(lines, std::vector<std::string>{"PPTView player: already install"});
     const auto& row = f.presenter.Rows()[kRowPresentationPlayer];
-    EXPECT_EQ(row.value, "installed");
+    EXPECT_EQ(row.value, "already install");
     EXPECT_EQ(row.state, CheckState::Passed);
     EXPECT_FALSE(row.button.visible);
     EXPECT_TRUE(f.presenter.PressButton(kRowCpu).empty()) << "rows without a button do nothing";
@@ -264,8 +264,8 @@ TEST(Language, SimplifiedChineseCatalogIsBuiltInAndOtherLanguagesStayEnglish) {
     const auto chinese = LoadCatalog(ChooseLanguage(2, "", ""));
     EXPECT_FALSE(chinese.Empty());
     EXPECT_EQ(chinese.Translate("environment test"), "环境检测");
-    EXPECT_EQ(chinese.Translate("installed"), "已安装");
-    EXPECT_EQ(chinese.Translate("not installed"), "未安装");
+    EXPECT_EQ(chinese.Translate("already install"), "已安装");
+    EXPECT_EQ(chinese.Translate("not install"), "未安装");
     EXPECT_EQ(chinese.Translate("start"), "开启");
     EXPECT_EQ(chinese.Translate("close"), "关闭");
     EXPECT_EQ(chinese.Translate("single core"), "单核");
