@@ -3,16 +3,9 @@
 namespace kav::envcheck {
 namespace {
 
-// `pattern` with "%1", "%2", ... made the values in turn.
-std::string Fill(std::string pattern, std::initializer_list<std::string> values) {
-    int number = 1;
-    for (const std::string& value : values) {
-        const std::string mark = "%" + std::to_string(number++);
-        const std::size_t at = pattern.find(mark);
-        if (at != std::string::npos) pattern.replace(at, mark.size(), value);
-    }
-    return pattern;
-}
+// Full-width punctuation of the explanations.
+constexpr const char* kColon = "：";
+constexpr const char* kComma = "，";
 
 // What the guidance tells the operator to run; nothing here is ever run by the library.
 constexpr const char* kInstallPacketCapture = "sudo apt-get install libpcap0.8";
@@ -57,8 +50,7 @@ void EnvironmentPresenter::BuildRows() {
     rows_.clear();
     rows_.push_back({Tr("Operating System"), r.operatingSystem, CheckState::Passed, {}});
     rows_.push_back({"CPU",
-                     ProcessorText(r.processor.name, r.processor.logicalCount, r.processor.ghz,
-                                   Tr(r.processor.logicalCount == 1 ? "%1 core" : "%1 cores")),
+                     ProcessorText(r.processor.name, r.processor.logicalCount, r.processor.ghz),
                      ProcessorGrade(r.processor.logicalCount, r.processor.ghz),
                      {}});
     rows_.push_back({Tr("System IP"), r.localIp, CheckState::Passed, {}});
@@ -87,59 +79,45 @@ void EnvironmentPresenter::BuildRows() {
     }
 }
 
-std::string EnvironmentPresenter::Labelled(const std::string& caption, const std::string& value) const {
-    return Fill(Tr("%1: %2"), {caption, value});
-}
-
-std::string EnvironmentPresenter::Words(const std::string& first, const std::string& second) const {
-    return Fill(Tr("%1 %2"), {first, second});
-}
-
 std::vector<std::string> EnvironmentPresenter::Explanation(int row) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
     const auto& r = readings_;
     const std::string current = Tr("Current system configuration");
     const std::string standard = Tr("Standard configuration");
     const std::string minimum = Tr("Minimum configuration");
-    const std::string colon = Tr(": ");
-    const std::string comma = Tr(", ");
     switch (row) {
         case kRowOperatingSystem:
-            return {Labelled(Tr("Operating System"), r.operatingSystem)};
-        case kRowCpu: {
-            const std::string number = Tr("CPU number");
-            const std::string rate = Tr("CPU rate");
-            return {Labelled(current, rows_[kRowCpu].value),
+            return {Tr("Operating System") + r.operatingSystem};
+        case kRowCpu:
+            return {current + rows_[kRowCpu].value,
                     "",
-                    standard + colon + Tr("1. ") + number + colon + "1" + comma + rate + colon + "2.00GHz",
-                    "         " + Tr("2. ") + number + colon + "2" + comma + rate + colon + "1.50GHz",
+                    standard + kColon + "1" + Tr("CPU number") + "：1," + Tr("CPU rate") + "：2.00GHz",
+                    "         2、" + Tr("CPU number") + "：2," + Tr("CPU rate") + "：1.50GHz",
                     "",
-                    Labelled(minimum, Tr("single core")) + comma + rate + colon + "1.00GHz"};
-        }
+                    minimum + Tr("monokaryon") + kComma + Tr("CPU rate") + "：1.00GHz"};
         case kRowSystemIp:
-            return {Labelled(Tr("System IP"), r.localIp)};
+            return {Tr("System IP") + r.localIp};
         case kRowPacketCapture:
         case kRowSerialDriver:
         case kRowCompatibilityPack:
         case kRowPresentationPlayer:
         case kRowAudioDriver: {
             const bool installed = rows_[static_cast<std::size_t>(row)].state == CheckState::Passed;
-            return {Labelled(rows_[static_cast<std::size_t>(row)].caption,
-                             Tr(installed ? "already install" : "not install"))};
+            return {rows_[static_cast<std::size_t>(row)].caption +
+                    Tr(installed ? "already install" : "not install")};
         }
         case kRowFirewall:
-            return {Labelled(Tr("firewall"), Tr(r.firewallState == 1 ? "start" : "close"))};
+            return {Tr("firewall") + Tr(r.firewallState == 1 ? "start" : "close")};
         case kRowPhysicalMemory: {
             const std::string memory = Tr("Physical Memory");
-            return {current + colon + memory + colon + FormatTwoDecimals(r.memoryMB / 1024.0) + " GB", "",
-                    standard + colon + memory + colon + "2.00GB", "",
-                    minimum + colon + memory + colon + "1.00GB"};
+            return {current + kColon + memory + kColon + FormatTwoDecimals(r.memoryMB / 1024.0) + " GB", "",
+                    standard + kColon + memory + "：2.00GB", "", minimum + kColon + memory + "：1.00GB"};
         }
         case kRowNetworkCard: {
             if (r.networkCards.empty())
-                return {Tr("no network card") + comma + Words(Tr("install"), Tr("network card"))};
-            if (!r.internetConnected) return {Tr("Network anomaly") + comma + Tr("check network")};
-            std::vector<std::string> lines = {Fill(Tr("%1:"), {Tr("NIC")})};
+                return {Tr("no network card") + kComma + Tr("install") + Tr("network card")};
+            if (!r.internetConnected) return {Tr("Network anomaly") + kComma + Tr("check network")};
+            std::vector<std::string> lines = {Tr("NIC") + kColon};
             for (const auto& card : r.networkCards)
                 lines.push_back(card.description);
             return lines;

@@ -81,10 +81,6 @@ class EnvironmentPresenter {
     std::vector<std::string> PressButton(int row);
 
   private:
-    // A caption and its value ("firewall: start"; Chinese runs them on) and two words in a row
-    // ("install network card"), as the dialog's language joins them.
-    std::string Labelled(const std::string& caption, const std::string& value) const;
-    std::string Words(const std::string& first, const std::string& second) const;
     ResultRow InstalledRow(const char* caption, bool installed) const;
     ResultRow FirewallRow() const;
     std::vector<std::string> Guidance(std::initializer_list<std::string> commands) const;

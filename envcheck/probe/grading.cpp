@@ -20,14 +20,8 @@ std::string MemoryText(int megabytes) {
     return FormatTwoDecimals(megabytes / 1024.0) + " GB";
 }
 
-std::string ProcessorText(const std::string& name, int processorCount, double ghz,
-                          std::string_view coresPattern) {
-    if (!name.empty()) {
-        std::string cores(coresPattern);
-        const std::size_t at = cores.find("%1");
-        if (at != std::string::npos) cores.replace(at, 2, std::to_string(processorCount));
-        return name + " " + cores;
-    }
+std::string ProcessorText(const std::string& name, int processorCount, double ghz) {
+    if (!name.empty()) return name + " " + std::to_string(processorCount) + "核";
     return std::to_string(processorCount) + " CPU @ " + FormatTwoDecimals(ghz);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // How the readings are graded and written in the result rows.
 #include <string>
-#include <string_view>
 
 namespace kav::envcheck {
 
@@ -17,10 +16,7 @@ CheckState MemoryGrade(int megabytes);
 // "4.00 GB" for 4096 MB.
 std::string MemoryText(int megabytes);
 
-// The processor row: "<name> <cores>" when the kernel names the processor, where <cores> is
-// `coresPattern` (the count's words in the dialog's language, "%1 cores" or "%1核") with its "%1" made
-// the count; else "<n> CPU @ <GHz>".
-std::string ProcessorText(const std::string& name, int processorCount, double ghz,
-                          std::string_view coresPattern);
+// The processor row: "<name> <n>核" when the kernel names the processor, else "<n> CPU @ <GHz>".
+std::string ProcessorText(const std::string& name, int processorCount, double ghz);
 
 }  // namespace kav::envcheck

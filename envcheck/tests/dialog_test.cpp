@@ -96,7 +96,7 @@ TEST_F(DialogTest, ClickingARowExplainsItAndARowButtonGivesGuidance) {
     auto* list = Child<QTreeWidget>(*dialog, "ListView1");
     auto* memo = Child<QPlainTextEdit>(*dialog, "Memo_msg");
     list->setCurrentItem(list->topLevelItem(kRowNetworkCard));
-    EXPECT_EQ(memo->toPlainText(), "NIC:\neth0 (e1000e)\nwlan0 (iwlwifi)");
+    EXPECT_EQ(memo->toPlainText(), "NIC：\neth0 (e1000e)\nwlan0 (iwlwifi)");
     list->setCurrentItem(list->topLevelItem(kRowGraphics));
     EXPECT_EQ(memo->toPlainText(), "") << "the last row has no explanation";
 

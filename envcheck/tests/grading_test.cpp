@@ -46,11 +46,9 @@ TEST(Grading, ProcessorGradeByCountAndClock) {
 }
 
 TEST(Grading, ProcessorTextNamesTheProcessorOrFallsBackToCountAndClock) {
-    EXPECT_EQ(ProcessorText("Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz", 6, 4.1, "%1 cores"),
-              "Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6 cores");
-    EXPECT_EQ(ProcessorText("Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz", 12, 4.1, "%1核"),
-              "Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz 12核");
-    EXPECT_EQ(ProcessorText("", 4, 1.5, "%1 cores"), "4 CPU @ 1.50");
+    EXPECT_EQ(ProcessorText("Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz", 6, 4.1),
+              "Intel(R) Core(TM) i5-8500 CPU @ 3.00GHz 6核");
+    EXPECT_EQ(ProcessorText("", 4, 1.5), "4 CPU @ 1.50");
 }
 
 }  // namespace
