@@ -90,8 +90,8 @@ bool ProjectFile::OpenProjectPath(const fs::path& path) {
 void ProjectFile::TBtn_NEWClick() {
     if (Playing()) return;
     const auto answer =
-        env_.ui->prompter().Ask({_("Create new program files?"), _("Prompt"), kav::win::PromptButtons::YesNo,
-                                 kav::win::PromptIcon::Question});
+        env_.ui->prompter().Ask({_("Create new program files?"), _("Prompt"),
+                                 kav::win::PromptButtons::YesNo, kav::win::PromptIcon::Question});
     if (answer != kav::win::PromptResult::Yes) return;
     NewProject();
     env_.ui->ShowScreenTab(0);
@@ -174,8 +174,8 @@ void ProjectFile::A1Click() {
 void ProjectFile::Import1Click() {
     if (Playing()) return;
     const auto answer =
-        env_.ui->prompter().Ask({_("Import a program package?"), _("Prompt"), kav::win::PromptButtons::YesNo,
-                                 kav::win::PromptIcon::Question});
+        env_.ui->prompter().Ask({_("Import a program package?"), _("Prompt"),
+                                 kav::win::PromptButtons::YesNo, kav::win::PromptIcon::Question});
     if (answer != kav::win::PromptResult::Yes) return;
     FileDialogRequest request = DialogRequest(_("Backup Files") + "|*.pkgqy");
     request.defaultExtension = ".pkgqy";
