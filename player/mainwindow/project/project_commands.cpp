@@ -90,7 +90,7 @@ bool ProjectFile::OpenProjectPath(const fs::path& path) {
 void ProjectFile::TBtn_NEWClick() {
     if (Playing()) return;
     const auto answer =
-        env_.ui->prompter().Ask({_("Create new program files?"), _("Prompt"),
+        env_.ui->prompter().Ask({_("Want to create new programe files?"), _("Prompt"),
                                  kav::win::PromptButtons::YesNo, kav::win::PromptIcon::Question});
     if (answer != kav::win::PromptResult::Yes) return;
     NewProject();
@@ -174,7 +174,7 @@ void ProjectFile::A1Click() {
 void ProjectFile::Import1Click() {
     if (Playing()) return;
     const auto answer =
-        env_.ui->prompter().Ask({_("Import a program package?"), _("Prompt"),
+        env_.ui->prompter().Ask({_("Want to import programe files?"), _("Prompt"),
                                  kav::win::PromptButtons::YesNo, kav::win::PromptIcon::Question});
     if (answer != kav::win::PromptResult::Yes) return;
     FileDialogRequest request = DialogRequest(_("Backup Files") + "|*.pkgqy");

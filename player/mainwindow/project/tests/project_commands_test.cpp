@@ -254,7 +254,7 @@ TEST_F(ProjectCommandsTest, NewProject) {
     Project().SetCurrentProjectPath("/old.qy");
     ui.prompts.Queue(PromptResult::Yes);
     Project().TBtn_NEWClick();
-    EXPECT_EQ(ui.prompts.asked()[1].text, "Create new program files?");
+    EXPECT_EQ(ui.prompts.asked()[1].text, "Want to create new programe files?");
     EXPECT_TRUE(Project().CurrentProjectPath().empty());
     EXPECT_TRUE(kav::win::IsGuidText(Project().ProjectId()));
     EXPECT_EQ(ui.caption, "Kavrinova 2017 RARI Rivod Odever");
