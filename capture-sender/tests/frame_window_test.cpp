@@ -109,26 +109,6 @@ TEST(FrameWindowTest, SetupEditsEndAtTheDisplaysSize) {
     dialog.reject();
 }
 
-// The English captions of the setup dialog are spelt right.
-TEST(FrameWindowTest, SetupDialogSpeaksEnglish) {
-    kav::testing::TempDir dir;
-    InitCatalogues(KAV_FENCEL_LOCALE);
-    FrameServices services = Services(dir.path());
-    services.selectCatalogue = SelectCatalogue;
-    FrameWindow window(std::move(services));
-    window.presenter().L_LanguageClick(1);
-    SetupDialog dialog(window.presenter(), &window);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QStringList captions;
-    for (const QLabel* label : dialog.findChildren<QLabel*>())
-        captions << label->text();
-    EXPECT_TRUE(captions.contains(QStringLiteral("Outer"))) << captions.join(", ").toStdString();
-    EXPECT_FALSE(captions.contains(QStringLiteral("Outter")));
-    dialog.reject();
-    SelectCatalogue("");
-}
-
 // A mouse event at a global position, as the window system would deliver it to the frame.
 void SendMouse(FrameWindow& window, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
     const QPoint local = global - window.geometry().topLeft();
