@@ -412,6 +412,9 @@ void TframFile::BuildPages(QWidget* parent) {
         form->addRow(Caption(nullptr, "Display Effect"), cbmediaurleffect);
         dtp_durationurl = new QTimeEdit(page);
         dtp_durationurl->setObjectName("dtp_durationurl");
+        // Under a right-to-left layout Qt lays a time edit's sections out in reverse; times read
+        // left to right in every language. Set before the format is parsed.
+        dtp_durationurl->setLayoutDirection(Qt::LeftToRight);
         dtp_durationurl->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         form->addRow(Caption(nullptr, "Duration"), dtp_durationurl);
         Edit7 = ReadOnly(page, "Edit7");
@@ -460,8 +463,10 @@ void TframFile::BuildVideoPanel(QWidget* parent) {
     dtp_starttime->setObjectName("dtp_starttime");
     dtp_endtime = new QTimeEdit(parent);
     dtp_endtime->setObjectName("dtp_endtime");
-    for (QTimeEdit* edit : {dtp_starttime, dtp_endtime})
+    for (QTimeEdit* edit : {dtp_starttime, dtp_endtime}) {
+        edit->setLayoutDirection(Qt::LeftToRight);  // not mirrored, like every time edit
         edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
+    }
     auto* times = new QHBoxLayout;
     times->addWidget(dtp_starttime);
     times->addWidget(dtp_endtime);

@@ -161,6 +161,9 @@ void TFramPlay::Build() {
     dtEnd->setObjectName("dtEnd");
     for (QDateEdit* edit : {dtStart, dtEnd}) {
         edit->setCalendarPopup(true);
+        // Under a right-to-left layout Qt lays a date edit's sections out in reverse (18-12-2026);
+        // dates and times read left to right in every language. Set before the format is parsed.
+        edit->setLayoutDirection(Qt::LeftToRight);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
     auto* dates = new QHBoxLayout;
@@ -175,8 +178,10 @@ void TFramPlay::Build() {
     tmStart->setObjectName("tmStart");
     tmEnd = new QTimeEdit(schedule);
     tmEnd->setObjectName("tmEnd");
-    for (QTimeEdit* edit : {tmStart, tmEnd})
+    for (QTimeEdit* edit : {tmStart, tmEnd}) {
+        edit->setLayoutDirection(Qt::LeftToRight);  // 10:01:36, never 36:01:10
         edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    }
     auto* times = new QHBoxLayout;
     times->addWidget(tmStart);
     times->addWidget(label(N_("to"), schedule));

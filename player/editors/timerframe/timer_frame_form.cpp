@@ -54,6 +54,9 @@ TframTimer::TframTimer(kav::editors::framebase::FrameMainHost base, elementframe
 
     dtpDate = new QDateTimeEdit(this);
     dtpDate->setObjectName("dtpDate");
+    // Under a right-to-left layout Qt lays the sections out in reverse (01:01:01 01-01-2020); the
+    // target reads left to right in every language. Set before the format is parsed.
+    dtpDate->setLayoutDirection(Qt::LeftToRight);
     dtpDate->setDisplayFormat(QString::fromLatin1(kTargetFormat));
     dtpDate->setCalendarPopup(true);
     form->addRow(elementframe::Caption(this, "Target Time"), dtpDate);

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
@@ -23,6 +25,7 @@ namespace frame_language_test {
 constexpr int32_t kEnglish = 1;
 constexpr int32_t kSimplifiedChinese = 2;
 constexpr int32_t kRussian = 7;
+constexpr int32_t kArabic = 9;
 
 // The add items of the Edit menu whose frames have captions of their own, and whether the frame's
 // lists are captions too (the date-time lists hold the formats themselves, the weather lists places
@@ -101,7 +104,10 @@ class MainWindowFrameLanguageTest : public ::testing::Test {
             services.system.systemLanguageId = [] { return kEnglish; };
         };
     }
-    void TearDown() override { kav::win::SetTranslationLanguage("en"); }
+    void TearDown() override {
+        kav::win::SetTranslationLanguage("en");
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
 
     // A shown window whose program holds one area of every kind, each frame made in English.
     TMain& WindowWithEveryKind() {
@@ -268,6 +274,50 @@ TEST_F(MainWindowFrameLanguageTest, ToolBarButtonsStayInsideTheWindowInEveryLang
             }
         }
         EXPECT_GE(buttons, 20);
+    }
+}
+
+// The date and time edits of the frames an operator sees in Arabic, with the text each shows for the
+// same moment in English.
+struct DateTimeEditRow {
+    const char* addItem;  // nullptr: the program's own frame
+    const char* edit;
+    QDateTime value;
+    const char* shown;
+};
+
+// An operator who starts the player in Arabic reads dates and times as everywhere else: the mirrored
+// layout does not turn 10:20:36 into 36:20:10 or 2026-12-18 into 18-12-2026.
+TEST_F(MainWindowFrameLanguageTest, DatesAndTimesReadLeftToRightInArabic) {
+    const QDateTime moment(QDate(2026, 12, 18), QTime(10, 20, 36));
+    const DateTimeEditRow rows[] = {
+        {nullptr, "dtStart", moment, "2026-12-18"},
+        {nullptr, "tmEnd", moment, "10:20:36"},
+        {"AddTimer1", "dtpDate", moment, "2026-12-18 10:20:36"},
+        {"AddVideo1", "dtp_starttime", QDateTime(QDate(2000, 1, 1), QTime(1, 2, 3)), "1:02:03"},
+    };
+    harness.settings->LanguageId = kArabic;
+    // As at a start in Arabic, where the frames are built after the script's direction is set.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    TMain& w = harness.Create();
+    w.show();
+    w.FormShow();
+    w.Timer_showTimer();
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    int areas = 0;
+    for (const DateTimeEditRow& row : rows) {
+        SCOPED_TRACE(row.edit);
+        w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
+        if (row.addItem != nullptr) {
+            w.MenuItem(row.addItem)->trigger();
+            kav::testing::PumpPending();
+            w.ScreenTree(0)->setCurrentItem(ProgramItem(w)->child(areas++));
+        }
+        auto* edit = w.RzPC_FrameAll()->currentWidget()->findChild<QDateTimeEdit*>(row.edit);
+        ASSERT_NE(edit, nullptr);
+        edit->setDateTime(row.value);
+        EXPECT_EQ(edit->text().toStdString(), row.shown);
+        EXPECT_EQ(edit->dateTime(), row.value) << "the value behind the text";
     }
 }
 
