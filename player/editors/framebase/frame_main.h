@@ -44,7 +44,9 @@ struct FrameMainView {
 
 inline constexpr int32_t kMinAreaSize = 16;
 inline constexpr int32_t kMaxAreaSize = 65536;
-inline constexpr int kNameMaxLength = 16;
+// Room for the names the program gives new areas in every language (the Russian vertical subtitle's
+// "Вертикальная бегущая строка-1" has 29 characters).
+inline constexpr int kNameMaxLength = 32;
 
 class FrameMain {
   public:

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
@@ -17,6 +18,10 @@
 #include <string>
 
 #include "platform/win/gettext.h"
+#include "player/editors/framebase/frame_main.h"
+#include "player/mainwindow/editing/area_kinds.h"
+#include "player/mainwindow/kinds/element_kinds.h"
+#include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 
 namespace kav::mainwindow {
@@ -318,6 +323,46 @@ TEST_F(MainWindowFrameLanguageTest, DatesAndTimesReadLeftToRightInArabic) {
         edit->setDateTime(row.value);
         EXPECT_EQ(edit->text().toStdString(), row.shown);
         EXPECT_EQ(edit->dateTime(), row.value) << "the value behind the text";
+    }
+}
+
+// The name the program gives a new area, in every language, fits the frame's name field: a field that
+// held fewer characters showed "Vertical Subtitl" and the Thai "ข้อความเคลื่อนไห".
+TEST_F(MainWindowFrameLanguageTest, NewAreaNamesFitTheNameFieldInEveryLanguage) {
+    RegisterElementKinds();
+    ASSERT_GE(AreaKindCodes().size(), std::size(kKinds));
+    for (const LanguageEntry& language : LanguageTable()) {
+        if (language.id == 0) continue;
+        kav::win::SetTranslationLanguage(language.code);
+        for (const int32_t kind : AreaKindCodes()) {
+            // The tenth area of a kind on a page gets the longest number most pages see.
+            const QString name = QString::fromStdString(AreaDisplayName(kind) + "-10");
+            EXPECT_LE(name.size(), kav::editors::framebase::kNameMaxLength)
+                << language.code << ": " << name.toStdString();
+        }
+    }
+}
+
+// In Thai, where the animated text's name was cut, every new area's frame shows the tree's name.
+TEST_F(MainWindowFrameLanguageTest, NameFieldShowsTheNewAreasWholeNameInThai) {
+    constexpr int32_t kThai = 8;
+    harness.settings->LanguageId = kThai;
+    TMain& w = harness.Create();
+    w.show();
+    w.FormShow();
+    w.Timer_showTimer();
+    for (const AreaKindRow& kind : kKinds) {
+        SCOPED_TRACE(kind.addItem);
+        const int before = ProgramItem(w)->childCount();
+        w.ScreenTree(0)->setCurrentItem(ProgramItem(w));
+        w.MenuItem(kind.addItem)->trigger();
+        kav::testing::PumpPending();
+        ASSERT_EQ(ProgramItem(w)->childCount(), before + 1);
+        QTreeWidgetItem* area = ProgramItem(w)->child(before);
+        w.ScreenTree(0)->setCurrentItem(area);
+        const auto* name = w.RzPC_FrameAll()->currentWidget()->findChild<QLineEdit*>("NameText");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text().toStdString(), area->text(0).toStdString());
     }
 }
 
