@@ -689,7 +689,10 @@ void TTxcSelectPresenter::CompareWithConfiguration(cfg::Tx_Mode mode) {
 }
 
 void TTxcSelectPresenter::EndSearch() {
-    if (state_.link->SendResult != cfg::seOK) return;
+    // A search that found the cards in the other display mode has switched the configuration to it and
+    // reports that as its result; the devices it found still count.
+    const cfg::TSendResult result = state_.link->SendResult;
+    if (result != cfg::seOK && result != cfg::SeRxcVersionHighRefreshUnCompatbile) return;
     cfg::TTx& tx = *state_.tx;
     link::TCommunication& link = *state_.link;
     if (m_QIVModenum > 0 && m_SyncModenum > 0) {

@@ -139,6 +139,29 @@ TEST_F(PresenterTest, SearchListsTheReportsAndAsksBeforeReplacingTheCardList) {
     EXPECT_EQ(tx().Tx_Mode, cfg::Sync_Mode);
 }
 
+// A fresh configuration expects high-refresh cards and a two-port send card; the first search finds
+// normal cards behind a four-port send card. The display mode switches with a warning, and the send
+// card list is still compared and, when the user agrees, replaced, so that the connection page offers
+// the found card's four ports.
+TEST_F(PresenterTest, FirstSearchThatSwitchesTheDisplayModeStillReplacesTheCardList) {
+    constexpr uint16_t kTwoPortSendCard = 2560;  // QY-TR, the fresh configuration's send card
+    Make(Devices({kSendCard}));
+    SetCards(tx(), 1, kTwoPortSendCard);
+    tx().Rxc_HighRefresh = 1;
+    presenter_->InitFrameInfo();
+
+    rig_->prompter->Queue(PromptResult::Ok);  // the display-mode warning
+    rig_->prompter->Queue(PromptResult::Ok);  // replace the send card list
+    ASSERT_NO_FATAL_FAILURE(Search(&TTxcSelectPresenter::Button_Txc_Sync_SetupClick));
+    EXPECT_EQ(tx().Rxc_HighRefresh, 0);
+    const std::vector<std::string> asked = rig_->AskedTexts();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].find("normal display mode"), std::string::npos) << asked[0];
+    EXPECT_EQ(asked[1], kReplaceSendCards);
+    ASSERT_EQ(tx().TxcCount(), 1);
+    EXPECT_EQ(tx().GetTxc(0).Control_Type, kSendCard);
+}
+
 TEST_F(PresenterTest, AnUnknownControllerTypeIsListedAndFlagged) {
     // The link refuses a send device of an unknown type before reading on, so the report is posted here.
     Make(Devices({kSendCard}));
