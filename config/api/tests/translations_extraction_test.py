@@ -67,6 +67,13 @@ class ConfigCatalogTest(unittest.TestCase):
             "Detected (%s) receiver card may be faulty, please check!",
             "SSID and password can not be empty!",                  # the Wi-Fi settings' refusals
             "then the number is cancelled,",                        # a piece of a connection help row
+            # questions and refusals kept in a variable before they are shown
+            "Query send card list and send card list of project file are not consistent, replace will result in "
+            "receiver card connection Settings reset, confirm replace?",
+            "Not detected serial, check the serial cable is properly connected and installed serial driver!",
+            "The device is not detected by WiFi, please check whether the WiFi is connected to a device!",
+            "Detect the cascade send card address is not continuous, please power off, and then re set to send "
+            "card address, and then access system.",
         ]:
             self.assertIn(text, self.keys)
 

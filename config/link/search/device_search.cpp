@@ -259,12 +259,13 @@ bool SearchSendDevices(TCommandCall& call, const TControllerLookup& catalog, boo
     for (std::size_t n = 0; n < search.Devices.size() && search.Devices.size() > 1; ++n) {
         if (search.Devices[n].Addr == kSendDeviceAddress + n) continue;
         const char* text = call.link.Tx_Mode == cfg::QIV_Mode
-                               ? "Detect the cascade video processor address is not continuous, please power "
-                                 "off, and then re "
-                                 "set to video processor address, and then access system."
-                               : "Detect the cascade send card address is not continuous, please power off, "
-                                 "and then re set to "
-                                 "send card address, and then access system.";
+                               ? win::N_(
+                                     "Detect the cascade video processor address is not continuous, please "
+                                     "power off, and then re set to video processor address, and then "
+                                     "access system.")
+                               : win::N_(
+                                     "Detect the cascade send card address is not continuous, please power "
+                                     "off, and then re set to send card address, and then access system.");
         if (auto* prompter = call.guard.prompter()) prompter->Warn(win::_(text), win::_("Prompt"));
         return false;
     }

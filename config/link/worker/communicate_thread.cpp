@@ -91,15 +91,16 @@ void TCommunicateThread::OpenFailed(TCommunication& link) {
         return;  // the gigabit network card: no message, the result stays seBusy
     }
     if (!qivPath || link.QIV_Comm_Mode == cfg::Serial_connect) {
-        text =
-            "Not detected serial, check the serial cable is properly connected and installed serial driver!";
+        text = win::N_(
+            "Not detected serial, check the serial cable is properly connected and installed serial driver!");
         if (!console) cfg::NotifyHostConnectState(0);
     } else if (link.QIV_Comm_Mode == cfg::Net_connect) {
-        text =
+        text = win::N_(
             "The device is not detected in the network. Please check whether the network is connected to a "
-            "device!";
+            "device!");
     } else {
-        text = "The device is not detected by WiFi, please check whether the WiFi is connected to a device!";
+        text = win::N_(
+            "The device is not detected by WiFi, please check whether the WiFi is connected to a device!");
     }
     status_.szMessagestr = win::_(text);
     status_.bMessageExist = true;

@@ -675,12 +675,14 @@ void TTxcSelectPresenter::CompareWithConfiguration(cfg::Tx_Mode mode) {
     const auto& found = cfg::SharedData().SearchedTxcInfos;
     if (SameTxcList(tx, found)) return;
     const char* text = mode == cfg::QIV_Mode
-                           ? "Query video processor list and video processor list of project file are not "
-                             "consistent, replace will "
-                             "result in receiver card connection Settings reset, confirm replace?"
-                           : "Query send card list and send card list of project file are not consistent, "
-                             "replace will result in "
-                             "receiver card connection Settings reset, confirm replace?";
+                           ? win::N_(
+                                 "Query video processor list and video processor list of project file are "
+                                 "not consistent, replace will result in receiver card connection Settings "
+                                 "reset, confirm replace?")
+                           : win::N_(
+                                 "Query send card list and send card list of project file are not "
+                                 "consistent, replace will result in receiver card connection Settings "
+                                 "reset, confirm replace?");
     const win::PromptResult answer = prompter_.Ask(
         {win::_(text), win::_("Prompt"), win::PromptButtons::OkCancel, win::PromptIcon::Warning});
     if (answer != win::PromptResult::Ok) return;
