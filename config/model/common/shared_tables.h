@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/model/common/records.h"
+#include "platform/win/gettext.h"
 
 namespace kav::cfg {
 
@@ -36,10 +37,10 @@ inline constexpr std::array<std::string_view, 20> InputResolutionPresets = {
 extern const std::array<tag_RouteSeq_Info, 4> RouteSeqOptions;
 
 inline constexpr std::array<std::string_view, 4> DisplayModeCaptions = {
-    "Video(Hight Refresh)",
-    "Recommended mode",
-    "Text mode",
-    "PWM",
+    win::N_("Video (high refresh)"),
+    win::N_("Recommended mode"),
+    win::N_("Text mode"),
+    win::N_("PWM"),
 };
 
 }  // namespace kav::cfg
