@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -396,6 +397,17 @@ void Tfm_Main::PreviewWindowClosed() {
 void Tfm_Main::tmr_OpenPlayStatusTimer() {
     tmr_OpenPlayStatus->stop();
     presenter_.HandBackScreenOutput();
+}
+
+void Tfm_Main::keyPressEvent(QKeyEvent* event) {
+    // Return in a page's field only ends the entry. A dialog would press its default button, which is
+    // the screen count's OK or the button clicked last: the tree rebuilt, a search or a send started.
+    // A focused button still takes Return itself before it gets here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Tfm_Main::closeEvent(QCloseEvent* event) {

@@ -85,6 +85,7 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

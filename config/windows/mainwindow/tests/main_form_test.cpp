@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -171,6 +172,58 @@ TEST(MainFormTest, WalkTheTreeAndItsPages) {
 
     form.close();
     EXPECT_FALSE(form.isVisible());
+}
+
+// Return typed into a page's field ends the entry there: it pressed no button of the window. It used to
+// press the screen count's OK, which rebuilt the tree and threw the user back to the first page, or
+// whatever button had been clicked last (a search, a send).
+TEST(MainFormTest, ReturnInAPageFieldPressesNoButton) {
+    LibraryRig rig;
+    rig.Start();
+    LibraryState* state = nullptr;
+    rig.With([&](LibraryState& s) { state = &s; });
+    state->link->Tx_Mode = cfg::Sync_Mode;
+    state->link->tagSerialPort.szComPort = rig.port;
+    state->tx->Tx_Mode = cfg::Sync_Mode;
+    state->tx->RxcModeIndex = 0;
+    state->tx->ScreenClear();
+    state->tx->AddScreen(std::make_unique<cfg::TScreen>());
+    state->tx->Rxc_HighRefresh = 0;
+
+    Tfm_Main form(*state, *rig.prompter);
+    form.m_nLanguageID = 1;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QString displayPath = "Receiver card configuration/Screen 1/Display parameter configuration";
+    int readBackClicks = 0;
+    QObject::connect(form.btn_ReadBackScreen, &QPushButton::clicked, [&] { ++readBackClicks; });
+
+    for (const bool afterAButtonClick : {false, true}) {
+        SCOPED_TRACE(afterAButtonClick ? "after a click on Readback" : "on a window just opened");
+        if (afterAButtonClick) {
+            // A clicked button takes the focus; the prompt it may raise is answered by the rig.
+            form.btn_ReadBackScreen->setFocus();
+            ASSERT_TRUE(PumpUntil([&] { return form.btn_ReadBackScreen->hasFocus(); }));
+            readBackClicks = 0;
+        }
+        form.tv_Main->setCurrentItem(FindItem(form.tv_Main, displayPath));
+        auto* display = dynamic_cast<TDisplayParameterPages*>(form.ShownPage());
+        ASSERT_NE(display, nullptr);
+        QLineEdit* field = display->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        ASSERT_TRUE(PumpUntil([&] { return field->hasFocus(); }));
+        const int itemsBefore = CountItems(form.tv_Main);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+        EXPECT_EQ(form.tv_Main->currentItem()->text(0).toStdString(), "Display parameter configuration");
+        EXPECT_EQ(form.ShownPage(), display);
+        EXPECT_EQ(CountItems(form.tv_Main), itemsBefore);
+        EXPECT_EQ(readBackClicks, 0);
+        EXPECT_TRUE(form.isVisible());
+    }
+    form.close();
 }
 
 }  // namespace
