@@ -67,7 +67,7 @@ class ConfigCatalogTest(unittest.TestCase):
             "Detected (%s) receiver card may be faulty, please check!",
             "SSID and password can not be empty!",                  # the Wi-Fi settings' refusals
             "then the number is cancelled,",                        # a piece of a connection help row
-            "Video (high refresh)", "Recommended mode", "Text mode",  # the display modes' table
+            "Video(Hight Refresh)", "Recommended mode", "Text mode",  # the display modes' table
             # questions and refusals kept in a variable before they are shown
             "Query send card list and send card list of project file are not consistent, replace will result in "
             "receiver card connection Settings reset, confirm replace?",

@@ -37,7 +37,7 @@ inline constexpr std::array<std::string_view, 20> InputResolutionPresets = {
 extern const std::array<tag_RouteSeq_Info, 4> RouteSeqOptions;
 
 inline constexpr std::array<std::string_view, 4> DisplayModeCaptions = {
-    win::N_("Video (high refresh)"),
+    win::N_("Video(Hight Refresh)"),
     win::N_("Recommended mode"),
     win::N_("Text mode"),
     win::N_("PWM"),
