@@ -122,9 +122,13 @@ TFQIV_Schedule::TFQIV_Schedule(TScheduleEnvironment environment, QWidget* parent
     cbb_Task_Cycle = Named(new QComboBox(rzpnl_Schedule_Task), "cbb_Task_Cycle");
     form->addRow(Tr("Repeat cycle"), cbb_Task_Cycle);
     rzdtmpckr_Task_Single_Date = Named(new QDateEdit(rzpnl_Schedule_Task), "rzdtmpckr_Task_Single_Date");
+    // Not mirrored in a right-to-left language: Qt lays a mirrored edit's sections out backwards
+    // (12/18/2026 as 18/12/2026), and the order is fixed when the format is set.
+    rzdtmpckr_Task_Single_Date->setLayoutDirection(Qt::LeftToRight);
     rzdtmpckr_Task_Single_Date->setDisplayFormat("yyyy/MM/dd");
     form->addRow(Tr("Date"), rzdtmpckr_Task_Single_Date);
     rzdtmpckr_Task_Single_Time = Named(new QTimeEdit(rzpnl_Schedule_Task), "rzdtmpckr_Task_Single_Time");
+    rzdtmpckr_Task_Single_Time->setLayoutDirection(Qt::LeftToRight);
     rzdtmpckr_Task_Single_Time->setDisplayFormat("HH:mm:ss");
     form->addRow(Tr("Time"), rzdtmpckr_Task_Single_Time);
     rzpnl_Task_Cycle_Week = Named(new QWidget(rzpnl_Schedule_Task), "rzpnl_Task_Cycle_Week");

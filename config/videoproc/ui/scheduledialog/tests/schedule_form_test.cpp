@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,26 @@
 
 namespace kav::vp {
 namespace {
+
+// In a right-to-left language the task's date and time still read year first and hour first.
+TEST(ScheduleFormTest, DateAndTimeKeepTheirOrderWhenTheWindowsAreMirrored) {
+    win::ManualClock clock;
+    win::ScriptedPrompter prompter;
+    link::TLinkGuard guard(clock, &prompter);
+    link::TCommunication global;
+    link::TCommunicateThread worker(guard, global);
+    cfg::Tqiv qiv;
+    TQIVSharedState shared;
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    {
+        TFQIV_Schedule form(TScheduleEnvironment{guard, global, &worker, qiv, shared, &prompter, clock});
+        form.rzdtmpckr_Task_Single_Date->setDate(QDate(2026, 12, 18));
+        form.rzdtmpckr_Task_Single_Time->setTime(QTime(10, 1, 36));
+        EXPECT_EQ(form.rzdtmpckr_Task_Single_Date->text().toStdString(), "2026/12/18");
+        EXPECT_EQ(form.rzdtmpckr_Task_Single_Time->text().toStdString(), "10:01:36");
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
 
 TEST(ScheduleFormTest, OpensStoresATaskAndSendsTheList) {
     win::ManualClock clock;
