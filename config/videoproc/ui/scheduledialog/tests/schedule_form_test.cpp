@@ -6,13 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QTimeEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeEdit>
 
 #include "config/link/guard/link_guard.h"
 #include "config/link/worker/communicate_thread.h"
