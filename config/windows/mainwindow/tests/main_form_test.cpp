@@ -54,8 +54,9 @@ int CountItems(QTreeWidget* tree) {
     return n;
 }
 
-TEST(MainFormTest, WalkTheTreeAndItsPages) {
-    LibraryRig rig;
+// Starts the rig's library with one screen of a send card on the rig's serial port, in normal display
+// mode; answers the library's state.
+LibraryState* StartWithOneScreen(LibraryRig& rig) {
     rig.Start();
     LibraryState* state = nullptr;
     rig.With([&](LibraryState& s) { state = &s; });
@@ -66,6 +67,12 @@ TEST(MainFormTest, WalkTheTreeAndItsPages) {
     state->tx->ScreenClear();
     state->tx->AddScreen(std::make_unique<cfg::TScreen>());
     state->tx->Rxc_HighRefresh = 0;
+    return state;
+}
+
+TEST(MainFormTest, WalkTheTreeAndItsPages) {
+    LibraryRig rig;
+    LibraryState* state = StartWithOneScreen(rig);
 
     Tfm_Main form(*state, *rig.prompter);
     form.m_nLanguageID = 1;
@@ -179,16 +186,7 @@ TEST(MainFormTest, WalkTheTreeAndItsPages) {
 // whatever button had been clicked last (a search, a send).
 TEST(MainFormTest, ReturnInAPageFieldPressesNoButton) {
     LibraryRig rig;
-    rig.Start();
-    LibraryState* state = nullptr;
-    rig.With([&](LibraryState& s) { state = &s; });
-    state->link->Tx_Mode = cfg::Sync_Mode;
-    state->link->tagSerialPort.szComPort = rig.port;
-    state->tx->Tx_Mode = cfg::Sync_Mode;
-    state->tx->RxcModeIndex = 0;
-    state->tx->ScreenClear();
-    state->tx->AddScreen(std::make_unique<cfg::TScreen>());
-    state->tx->Rxc_HighRefresh = 0;
+    LibraryState* state = StartWithOneScreen(rig);
 
     Tfm_Main form(*state, *rig.prompter);
     form.m_nLanguageID = 1;
