@@ -113,6 +113,34 @@ const uint8_t* UnescapeTokens(const uint8_t* p, const uint8_t* stop, const uint8
     return p;
 }
 
+// The rules of a vector unescaper's block, over bit masks of its byte classes (bit i for byte i; the
+// pair masks tell byte i's successor). Where an escape byte follows another, the masks cannot tell a
+// pair's second byte from the next pair's escape: such a block goes a token at a time.
+template <class Bits>
+constexpr bool EscapesAdjoin(Bits escapes) {
+    return static_cast<Bits>(escapes & static_cast<Bits>(escapes << 1)) != 0;
+}
+// Every byte but the delimiters, the escape bytes and the pairs' second bytes; and the escape byte of a
+// pair whose second byte is 01 or 02.
+template <class Bits>
+constexpr Bits KeptBytes(Bits escapes, Bits delimiters, Bits goodPair) {
+    return static_cast<Bits>(~(delimiters | escapes | static_cast<Bits>(escapes << 1)) |
+                             (escapes & goodPair));
+}
+// The block's bytes after its last: one more when the block ends in an escape byte, whose second byte
+// opens the next block.
+template <class Bits>
+constexpr std::ptrdiff_t BlockStep(Bits escapes) {
+    constexpr int kBits = static_cast<int>(sizeof(Bits)) * 8;
+    return kBits + static_cast<std::ptrdiff_t>((escapes >> (kBits - 1)) & 1);
+}
+// A block of `length` bytes a token at a time; returns where the tokens ended.
+const uint8_t* UnescapeBlockByTokens(const uint8_t* p, std::ptrdiff_t length, uint8_t*& out) {
+    for (const uint8_t* const blockEnd = p + length; p < blockEnd;)
+        p = UnescapeToken(p, out);
+    return p;
+}
+
 #if defined(__x86_64__)
 // UnescapeTokens 64 bytes at a time where no escape byte follows another among them (then every byte
 // after an escape byte is that pair's second): the byte classes as bit masks, the kept bytes gathered
@@ -133,22 +161,21 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) const uint8_t* Un
         const __mmask64 isEscapeA = _mm512_cmpeq_epi8_mask(block, escapeA);
         const __mmask64 isEscapeB = _mm512_cmpeq_epi8_mask(block, escapeB);
         const uint64_t escapes = isEscapeA | isEscapeB;
-        if ((escapes & (escapes << 1)) != 0) {
-            for (const uint8_t* const blockEnd = p + kBlock; p < blockEnd;)
-                p = UnescapeToken(p, out);
+        if (EscapesAdjoin(escapes)) {
+            p = UnescapeBlockByTokens(p, kBlock, out);
             continue;
         }
         const uint64_t delimiters =
             _mm512_cmpeq_epi8_mask(block, frameStart) | _mm512_cmpeq_epi8_mask(block, frameEnd);
         const uint64_t nextTwo = _mm512_cmpeq_epi8_mask(next, two);
         const uint64_t goodPair = nextTwo | _mm512_cmpeq_epi8_mask(next, one);
-        const uint64_t kept = ~(delimiters | escapes | (escapes << 1)) | (escapes & goodPair);
+        const uint64_t kept = KeptBytes(escapes, delimiters, goodPair);
         // The escape pairs with second byte 02 stand for the delimiters.
         __m512i value = _mm512_mask_mov_epi8(block, isEscapeA & nextTwo, frameStart);
         value = _mm512_mask_mov_epi8(value, isEscapeB & nextTwo, frameEnd);
         _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, value));
         out += _mm_popcnt_u64(kept);
-        p += kBlock + static_cast<std::ptrdiff_t>(escapes >> 63);
+        p += BlockStep(escapes);
     }
     // The vector registers' upper halves cleared before the byte code and the 16-byte search run
     // again (the compiler leaves them dirty before a tail call).
@@ -247,18 +274,17 @@ __attribute__((target("ssse3,popcnt"))) const uint8_t* UnescapeHalfBlocks(const 
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
         const __m128i isEscapeA = _mm_cmpeq_epi8(block, escapeA);
         const __m128i isEscapeB = _mm_cmpeq_epi8(block, escapeB);
-        const auto escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isEscapeA, isEscapeB)));
-        if ((escapes & (escapes << 1) & 0xFFFF) != 0) {
-            for (const uint8_t* const blockEnd = p + kBlock; p < blockEnd;)
-                p = UnescapeToken(p, out);
+        const auto escapes = static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(isEscapeA, isEscapeB)));
+        if (EscapesAdjoin(escapes)) {
+            p = UnescapeBlockByTokens(p, kBlock, out);
             continue;
         }
-        const auto delimiters = static_cast<unsigned>(_mm_movemask_epi8(
+        const auto delimiters = static_cast<uint16_t>(_mm_movemask_epi8(
             _mm_or_si128(_mm_cmpeq_epi8(block, frameStart), _mm_cmpeq_epi8(block, frameEnd))));
         const __m128i nextTwo = _mm_cmpeq_epi8(next, two);
         const auto goodPair =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(nextTwo, _mm_cmpeq_epi8(next, one))));
-        const unsigned kept = (~(delimiters | escapes | (escapes << 1)) | (escapes & goodPair)) & 0xFFFF;
+            static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(nextTwo, _mm_cmpeq_epi8(next, one))));
+        const uint16_t kept = KeptBytes(escapes, delimiters, goodPair);
         // The escape pairs with second byte 02 stand for the delimiters.
         const __m128i toStart = _mm_and_si128(isEscapeA, nextTwo);
         const __m128i toEnd = _mm_and_si128(isEscapeB, nextTwo);
@@ -267,7 +293,7 @@ __attribute__((target("ssse3,popcnt"))) const uint8_t* UnescapeHalfBlocks(const 
                          _mm_or_si128(_mm_and_si128(toStart, frameStart), _mm_and_si128(toEnd, frameEnd)));
         out = StoreGathered(value, 0, kept & 0xFF, out);
         out = StoreGathered(value, 8, kept >> 8, out);
-        p += kBlock + static_cast<std::ptrdiff_t>((escapes >> 15) & 1);
+        p += BlockStep(escapes);
     }
     o = out;
     return UnescapeTokens(p, stop, end, o);
@@ -292,9 +318,8 @@ __attribute__((target("avx2,popcnt"))) const uint8_t* UnescapeWideBlocks(const u
         const __m256i isEscapeB = _mm256_cmpeq_epi8(block, escapeB);
         const auto escapes =
             static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(isEscapeA, isEscapeB)));
-        if ((escapes & (escapes << 1)) != 0) {
-            for (const uint8_t* const blockEnd = p + kBlock; p < blockEnd;)
-                p = UnescapeToken(p, out);
+        if (EscapesAdjoin(escapes)) {
+            p = UnescapeBlockByTokens(p, kBlock, out);
             continue;
         }
         const auto delimiters = static_cast<uint32_t>(_mm256_movemask_epi8(
@@ -302,7 +327,7 @@ __attribute__((target("avx2,popcnt"))) const uint8_t* UnescapeWideBlocks(const u
         const __m256i nextTwo = _mm256_cmpeq_epi8(next, two);
         const auto goodPair = static_cast<uint32_t>(
             _mm256_movemask_epi8(_mm256_or_si256(nextTwo, _mm256_cmpeq_epi8(next, one))));
-        const uint32_t kept = ~(delimiters | escapes | (escapes << 1)) | (escapes & goodPair);
+        const uint32_t kept = KeptBytes(escapes, delimiters, goodPair);
         // The escape pairs with second byte 02 stand for the delimiters.
         const __m256i toStart = _mm256_and_si256(isEscapeA, nextTwo);
         const __m256i toEnd = _mm256_and_si256(isEscapeB, nextTwo);
@@ -315,7 +340,7 @@ __attribute__((target("avx2,popcnt"))) const uint8_t* UnescapeWideBlocks(const u
         out = StoreGathered(low, 8, (kept >> 8) & 0xFF, out);
         out = StoreGathered(high, 0, (kept >> 16) & 0xFF, out);
         out = StoreGathered(high, 8, kept >> 24, out);
-        p += kBlock + static_cast<std::ptrdiff_t>(escapes >> 31);
+        p += BlockStep(escapes);
     }
     _mm256_zeroupper();
     o = out;
