@@ -78,6 +78,13 @@ class FramePresenterTest : public ::testing::Test {
         services.systemLocale = "nl_NL.UTF-8";
         return services;
     }
+    // Settings that place the frame at `frame`.
+    void WriteFramePlace(const FrameRect& frame) {
+        kav::testing::WriteFileText(
+            dir_ / "lockconfig.ini",
+            "[show]\nLeft=" + std::to_string(frame.left) + "\nTop=" + std::to_string(frame.top) +
+                "\nWidth=" + std::to_string(frame.width) + "\nHeight=" + std::to_string(frame.height) + "\n");
+    }
 
     kav::testing::TempDir dir_;
     RecordingView view_;
@@ -253,11 +260,7 @@ TEST_F(FramePresenterTest, FrameFromTheSettingsOrTheSetupEditsStaysOnTheDisplay)
         SCOPED_TRACE(c.what);
         const std::string kept = "X:" + std::to_string(c.kept.left) + "/Y:" + std::to_string(c.kept.top) +
                                  "/W:" + std::to_string(c.kept.width) + "/H:" + std::to_string(c.kept.height);
-        kav::testing::WriteFileText(dir_ / "lockconfig.ini",
-                                    "[show]\nLeft=" + std::to_string(c.asked.left) +
-                                        "\nTop=" + std::to_string(c.asked.top) +
-                                        "\nWidth=" + std::to_string(c.asked.width) +
-                                        "\nHeight=" + std::to_string(c.asked.height) + "\n");
+        WriteFramePlace(c.asked);
         FramePresenter fromSettings(view_, Services({"eth0"}));
         fromSettings.FormCreate();
         EXPECT_EQ(view_.geometry, c.kept) << "created from the settings";
@@ -298,11 +301,7 @@ TEST_F(FramePresenterTest, SetupEditsReachToTheDisplaysSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.display.width) + "x" + std::to_string(c.display.height));
         view_.display = c.display;
-        kav::testing::WriteFileText(dir_ / "lockconfig.ini",
-                                    "[show]\nLeft=" + std::to_string(c.frame.left) +
-                                        "\nTop=" + std::to_string(c.frame.top) +
-                                        "\nWidth=" + std::to_string(c.frame.width) +
-                                        "\nHeight=" + std::to_string(c.frame.height) + "\n");
+        WriteFramePlace(c.frame);
         FramePresenter presenter(view_, Services({"eth0"}));
         presenter.FormCreate();
         SetupPresenter setup(presenter);
