@@ -1,73 +1,156 @@
 #include "player/foundation/pagepack/png_encoder.h"
 
-#include <png.h>
+#include <zlib.h>
 
-#include <csetjmp>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace kav::foundation {
 namespace {
 
-// The default level without row filters: pages are mostly flat colour and text, whose long runs deflate
-// well unfiltered. The fast level wrote a 100-page text pack at 2.3 times this size (20 MB against
-// 8.9 MB for full-HD pages) for about two thirds of the CPU time; filters add time and save little.
-constexpr int kZlibLevel = 6;
-constexpr int kRowFilter = PNG_FILTER_NONE;
+// Every row is written with the "up" filter (each byte less the byte above it) and deflated with zlib's
+// fast, greedy matcher tuned to search further. Text pages are mostly rows that repeat the row above,
+// which the filter turns into long runs of zeros; the greedy matcher skips through such runs where the
+// lazy levels (4 and up) index every byte of them. A 100-page full-HD text pack comes out at 9.6 MB for
+// about half the encoding time that the default level took on unfiltered rows (8.9 MB); untuned level 3
+// writes about a fifth more, and level 5 a fifth less at nearly twice the time.
+constexpr int kZlibLevel = 3;
+constexpr int kZlibMemoryLevel = 9;
+// deflateTune: good length (unused by the greedy matcher), longest match whose strings are all indexed,
+// match length that ends a search, longest hash chain searched.
+constexpr int kTuneGoodLength = 8;
+constexpr int kTuneIndexedMatch = 128;
+constexpr int kTuneNiceLength = 258;
+constexpr int kTuneChain = 64;
+constexpr uint8_t kUpFilter = 2;
+constexpr std::array<uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Colour type 6: red, green, blue and alpha, 8 bits each.
+constexpr uint8_t kRgbaColourType = 6;
+constexpr std::size_t kOutputStep = 64 * 1024;
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::byte>*>(png_get_io_ptr(png));
-    const auto* first = reinterpret_cast<const std::byte*>(data);
-    out->insert(out->end(), first, first + length);
+void AppendBytes(std::vector<std::byte>& out, const void* data, std::size_t length) {
+    const auto* first = static_cast<const std::byte*>(data);
+    out.insert(out.end(), first, first + length);
 }
 
-void NoFlush(png_structp) {}
-
-[[noreturn]] void Fail(png_structp png, png_const_charp) {
-    std::longjmp(png_jmpbuf(png), 1);
+void AppendBigEndian(std::vector<std::byte>& out, uint32_t value) {
+    const std::array<uint8_t, 4> bytes{static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                                       static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    AppendBytes(out, bytes.data(), bytes.size());
 }
 
-// Owns the libpng write state.
-class PngWriteState {
-  public:
-    PngWriteState() {
-        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, nullptr);
-        if (png_ != nullptr) info_ = png_create_info_struct(png_);
+void WriteBigEndianAt(std::vector<std::byte>& out, std::size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<std::byte>(value >> (24 - 8 * i));
+}
+
+// A chunk's CRC covers its type and its data, which lie together in `out` from `typeAt` on.
+uint32_t ChunkCrc(const std::vector<std::byte>& out, std::size_t typeAt) {
+    const auto* bytes = reinterpret_cast<const Bytef*>(out.data() + typeAt);
+    return static_cast<uint32_t>(crc32_z(0, bytes, out.size() - typeAt));
+}
+
+void AppendChunk(std::vector<std::byte>& out, std::string_view type, const void* data, std::size_t length) {
+    AppendBigEndian(out, static_cast<uint32_t>(length));
+    const std::size_t typeAt = out.size();
+    AppendBytes(out, type.data(), type.size());
+    AppendBytes(out, data, length);
+    AppendBigEndian(out, ChunkCrc(out, typeAt));
+}
+
+void AppendHeader(std::vector<std::byte>& out, uint32_t width, uint32_t height) {
+    std::vector<std::byte> header;
+    AppendBigEndian(header, width);
+    AppendBigEndian(header, height);
+    // Bit depth, colour type, deflate compression, adaptive filtering, no interlace.
+    const std::array<uint8_t, 5> rest{8, kRgbaColourType, 0, 0, 0};
+    AppendBytes(header, rest.data(), rest.size());
+    AppendChunk(out, "IHDR", header.data(), header.size());
+}
+
+// One row of ARGB32 pixels as the R, G, B, A bytes PNG stores, four bytes a pixel in a 32-bit word.
+void RowToRgba(const QRgb* argb, uint32_t* rgba, int width) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t v = argb[x];
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            // A R G B as a value is B G R A in memory: swap red and blue to read R G B A.
+            rgba[x] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+        } else {
+            rgba[x] = (v << 8) | (v >> 24);
+        }
     }
-    ~PngWriteState() { png_destroy_write_struct(&png_, &info_); }
-    PngWriteState(const PngWriteState&) = delete;
-    PngWriteState& operator=(const PngWriteState&) = delete;
+}
 
-    bool ok() const { return png_ != nullptr && info_ != nullptr; }
-    png_structp png() const { return png_; }
-    png_infop info() const { return info_; }
+// Owns a deflate stream.
+class Deflater {
+  public:
+    Deflater() {
+        if (deflateInit2(&stream_, kZlibLevel, Z_DEFLATED, MAX_WBITS, kZlibMemoryLevel, Z_DEFAULT_STRATEGY) !=
+            Z_OK) {
+            throw std::runtime_error("PNG encoding failed");
+        }
+        deflateTune(&stream_, kTuneGoodLength, kTuneIndexedMatch, kTuneNiceLength, kTuneChain);
+    }
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // Deflates `length` bytes into `out` from `end` on, growing `out` as needed and moving `end` past
+    // what was written; `last` ends the stream. Bytes of `out` from `end` on are spare room.
+    void Write(const uint8_t* data, std::size_t length, bool last, std::vector<std::byte>& out,
+               std::size_t& end) {
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = static_cast<uInt>(length);
+        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+        while (true) {
+            if (end == out.size()) out.resize(end + std::max(kOutputStep, end / 2));
+            stream_.next_out = reinterpret_cast<Bytef*>(out.data() + end);
+            stream_.avail_out = static_cast<uInt>(out.size() - end);
+            const int result = deflate(&stream_, flush);
+            end = out.size() - stream_.avail_out;
+            if (result == Z_STREAM_ERROR) throw std::runtime_error("PNG encoding failed");
+            if (last ? result == Z_STREAM_END : stream_.avail_in == 0 && stream_.avail_out != 0) return;
+        }
+    }
 
   private:
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
+    z_stream stream_{};
 };
 
-// The libpng calls; a libpng error jumps back here, so nothing with a destructor lives in this frame.
-bool Encode(const PngWriteState& state, const QImage& argb, std::vector<std::byte>& out) {
-    png_structp png = state.png();
-    png_infop info = state.info();
-    if (setjmp(png_jmpbuf(png)) != 0) return false;
-    png_set_write_fn(png, &out, AppendBytes, NoFlush);
-    png_set_compression_level(png, kZlibLevel);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, kRowFilter);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(argb.width()), static_cast<png_uint_32>(argb.height()),
-                 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
-                 PNG_FILTER_TYPE_BASE);
-    png_write_info(png, info);
-    // ARGB32 is B, G, R, A in memory on little-endian machines and A, R, G, B on big-endian ones.
-    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        png_set_bgr(png);
-    } else {
-        png_set_swap_alpha(png);
+// The image data chunk: every row up-filtered, deflated as one stream.
+void AppendImageData(std::vector<std::byte>& out, const QImage& argb) {
+    const int width = argb.width();
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<uint32_t> above(static_cast<std::size_t>(width), 0);
+    std::vector<uint32_t> current(static_cast<std::size_t>(width));
+    std::vector<uint8_t> filtered(1 + rowBytes);
+    filtered[0] = kUpFilter;
+
+    const std::size_t lengthAt = out.size();
+    AppendBigEndian(out, 0);
+    const std::size_t typeAt = out.size();
+    AppendBytes(out, "IDAT", 4);
+    Deflater deflater;
+    std::size_t end = out.size();
+    for (int y = 0; y < argb.height(); ++y) {
+        RowToRgba(reinterpret_cast<const QRgb*>(argb.constScanLine(y)), current.data(), width);
+        const auto* now = reinterpret_cast<const uint8_t*>(current.data());
+        const auto* up = reinterpret_cast<const uint8_t*>(above.data());
+        uint8_t* into = filtered.data() + 1;
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            into[i] = static_cast<uint8_t>(now[i] - up[i]);
+        deflater.Write(filtered.data(), filtered.size(), y + 1 == argb.height(), out, end);
+        current.swap(above);
     }
-    for (int y = 0; y < argb.height(); ++y)
-        png_write_row(png, argb.constScanLine(y));
-    png_write_end(png, nullptr);
-    return true;
+    out.resize(end);
+    const std::size_t dataLength = out.size() - typeAt - 4;
+    if (dataLength > 0x7FFFFFFFu) throw std::runtime_error("PNG encoding failed");
+    WriteBigEndianAt(out, lengthAt, static_cast<uint32_t>(dataLength));
+    AppendBigEndian(out, ChunkCrc(out, typeAt));
 }
 
 }  // namespace
@@ -76,11 +159,12 @@ std::vector<std::byte> WritePngRgba(const QImage& image) {
     const QImage argb =
         image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
     if (argb.isNull()) throw std::runtime_error("PNG encoding failed");
-    PngWriteState state;
-    if (!state.ok()) throw std::runtime_error("PNG encoding failed");
     std::vector<std::byte> out;
-    out.reserve(static_cast<std::size_t>(argb.sizeInBytes()) / 8);
-    if (!Encode(state, argb, out)) throw std::runtime_error("PNG encoding failed");
+    out.reserve(kOutputStep);
+    AppendBytes(out, kSignature.data(), kSignature.size());
+    AppendHeader(out, static_cast<uint32_t>(argb.width()), static_cast<uint32_t>(argb.height()));
+    AppendImageData(out, argb);
+    AppendChunk(out, "IEND", nullptr, 0);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The PNG writer of page packs: 8-bit RGBA, non-interlaced, at the default zlib level without row
-// filters (compact text pages at a moderate cost; packs are written on several threads).
+// The PNG writer of page packs: 8-bit RGBA, non-interlaced, every row up-filtered and the whole picture
+// deflated as one stream (compact text pages at a moderate cost; packs are written on several threads).
 #include <QImage>
 
 #include <cstddef>

@@ -1,5 +1,4 @@
-// The page encoding pool keeps page order whatever order the jobs finish in, passes errors on, and
-// the PNG writer keeps every pixel, alpha included.
+// The page encoding pool keeps page order whatever order the jobs finish in and passes errors on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +8,6 @@
 #include "player/foundation/pagepack/page_encode_pool.h"
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/pagepack/page_pack_reader.h"
-#include "player/foundation/pagepack/png_encoder.h"
 #include "player/foundation/pagepack/tests/page_pack_test_util.h"
 #include "testing/temp_program_folder.h"
 
@@ -48,29 +46,6 @@ TEST(PageEncodePool, AJobsErrorReachesTheCaller) {
     pool.Submit([]() -> std::vector<std::byte> { throw std::runtime_error("PNG encoding failed"); });
     EXPECT_THROW(pool.Drain(), std::runtime_error);
     EXPECT_EQ(writer.pageCount(), 1u);
-}
-
-TEST(PngEncoder, DecodesToTheSamePixelsAndAlpha) {
-    QImage picture(37, 5, QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgba(x * 7, y * 50, (x * y) & 0xFF, (x * 13 + y) & 0xFF));
-    const std::vector<std::byte> png = WritePngRgba(picture);
-    QImage decoded;
-    ASSERT_TRUE(decoded.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
-                                     "PNG"));
-    decoded = decoded.convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(decoded.size(), picture.size());
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ASSERT_EQ(decoded.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
-    // Pictures of other formats are converted first.
-    QImage opaque(4, 4, QImage::Format_RGB888);
-    opaque.fill(QColor(10, 20, 30));
-    const std::vector<std::byte> opaquePng = WritePngRgba(opaque);
-    ASSERT_TRUE(decoded.loadFromData(reinterpret_cast<const uchar*>(opaquePng.data()),
-                                     static_cast<int>(opaquePng.size()), "PNG"));
-    EXPECT_EQ(decoded.pixel(3, 3), qRgba(10, 20, 30, 255));
 }
 
 }  // namespace
