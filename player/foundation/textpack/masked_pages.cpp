@@ -30,31 +30,32 @@ void SetAlphaFromMask(QImage& png, const QImage& mask, bool invert) {
     }
 }
 
-// The page pictures of a pack being written: the encoding jobs hand theirs back, so that later pages
-// reuse memory already in use instead of faulting in two fresh full pictures each (which cost the
-// drawing thread more than drawing the page did).
+// The page pictures of a pack being written: the encoding jobs clear theirs and hand them back, so that
+// later pages reuse memory already in use instead of faulting in two fresh full pictures each (which cost
+// the drawing thread more than drawing the page did), and the drawing thread clears only fresh ones.
 class PagePictures {
   public:
     explicit PagePictures(QSize size) : size_(size) {}
 
     // A picture of the page size, cleared to black.
     QImage Take() {
-        QImage picture;
         {
             std::lock_guard lock(mutex_);
             if (!free_.empty()) {
-                picture = std::move(free_.back());
+                QImage picture = std::move(free_.back());
                 free_.pop_back();
+                return picture;
             }
         }
-        if (picture.isNull()) picture = QImage(size_, QImage::Format_RGB32);
+        QImage picture(size_, QImage::Format_RGB32);
         picture.fill(Qt::black);
         return picture;
     }
 
-    // Takes back a picture of the page size in RGB32.
+    // Takes back a picture of the page size in RGB32, clearing it on the calling thread.
     void Give(QImage picture) {
         if (picture.size() != size_) return;
+        picture.fill(Qt::black);
         std::lock_guard lock(mutex_);
         free_.push_back(std::move(picture));
     }
