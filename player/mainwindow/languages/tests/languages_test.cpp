@@ -4,11 +4,13 @@
 
 #include <clocale>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/win/gettext.h"
+#include "player/foundation/shared/flash_text_types.h"
 #include "player/mainwindow/tree/tree_popup.h"
 
 namespace kav::mainwindow {
@@ -150,6 +152,39 @@ TEST(LanguageCatalogTest, TableKeptTextsAreTranslatedInEveryLanguage) {
     EXPECT_EQ(kav::win::Translate("Set Urgent Program"), "緊急放送番組に設定");
     SelectCatalogLanguage("en");
     EXPECT_EQ(kav::win::Translate("Morning exerciseIndex"), "Morning exerciseIndex");
+}
+
+// The flash-text editor's effect list shows its keys ("FW_3d", "FW_pour appear under") through the
+// catalog: every language, English included, gives each effect a name of its own, never the key.
+TEST(LanguageCatalogTest, FlashEffectKeysHaveDistinctNamesInEveryLanguage) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    for (const LanguageEntry& entry : LanguageTable()) {
+        if (entry.id == 0) continue;  // automatic
+        SCOPED_TRACE(std::string(entry.code));
+        SelectCatalogLanguage(entry.code);
+        std::set<std::string> shown;
+        for (std::string_view key : kav::foundation::FlashEffectNames()) {
+            const std::string name = kav::win::Translate(std::string(key).c_str());
+            EXPECT_FALSE(name.empty() || name.starts_with("FW_")) << key << " -> " << name;
+            shown.insert(name);
+        }
+        EXPECT_EQ(shown.size(), kav::foundation::FlashEffectNames().size());
+    }
+    const struct {
+        std::string_view code, key, name;
+    } cases[] = {
+        {"en", "FW_3d", "3D"},
+        {"en", "FW_pour appear under", "Pour in from below"},
+        {"en", "FW_aeparation", "Separate"},
+        {"zh_cn", "FW_spirals", "螺旋"},
+        {"ar", "FW_rainbow", "قوس قزح"},
+        {"de", "FW_foleing show", "Entfalten"},
+    };
+    for (const auto& c : cases) {
+        SelectCatalogLanguage(c.code);
+        EXPECT_EQ(kav::win::Translate(std::string(c.key).c_str()), c.name) << c.code;
+    }
+    SelectCatalogLanguage("en");
 }
 
 TEST(LanguageTableTest, OnlyArabicIsWrittenRightToLeft) {
