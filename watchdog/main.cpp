@@ -1,5 +1,7 @@
 // vigilo: the player's watchdog. Started by the player with "<player path>/<main window handle>" as its
 // one argument; runs without a window until the player ends it (SIGTERM) or it is interrupted.
+// A start for a player that another watchdog already serves says so on standard error and in the log
+// and ends with status 3, leaving the pipe to the first.
 //
 // VIGILO_CHECK_INTERVAL_MS (100 to 600000; default 5000) sets the period of the checks and with it the
 // heartbeat wait; it exists for tests.
@@ -17,6 +19,7 @@
 
 #include "platform/win/program_folder.h"
 #include "player/foundation/logging/configure_logging.h"
+#include "watchdog/instance_lock.h"
 #include "watchdog/player_command_line.h"
 #include "watchdog/player_processes.h"
 #include "watchdog/player_watchdog.h"
@@ -56,6 +59,18 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(kav::win::ProgramFolder() / "Log", ec);
     auto log = kav::foundation::ConfigureLogging();
+
+    // Held until the program ends, through every restart of the player (when the server is off).
+    kav::watchdog::InstanceLock instance(commandLine->PipeName);
+    if (instance.Acquire() == kav::watchdog::InstanceLock::Outcome::HeldByAnother) {
+        const pid_t holder = instance.Holder();
+        const std::string who = holder > 0 ? "process " + std::to_string(holder) : "another process";
+        log->info("{} is already watched by {}; this watchdog ends", commandLine->PipeName, who);
+        std::fprintf(stderr, "vigilo: %s is already watched by %s; this watchdog ends\n",
+                     commandLine->PipeName.c_str(), who.c_str());
+        kav::foundation::ShutdownLogging();
+        return 3;
+    }
 
     kav::watchdog::PlayerWatchdogConfig config;
     config.commandLine = *commandLine;

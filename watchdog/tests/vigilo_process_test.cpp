@@ -67,7 +67,7 @@ class VigiloRun {
         first_.start(QString::fromStdString(player_.string()), {QString::fromStdString(pipeName_)});
         ASSERT_TRUE(first_.waitForStarted(kav::testing::kWaitLimitMs));
         vigilo_.setProcessEnvironment(env_);
-        vigilo_.start(KAV_VIGILO, {QString::fromStdString(player_.string() + "/" + std::to_string(handle_))});
+        vigilo_.start(KAV_VIGILO, VigiloArguments());
         ASSERT_TRUE(vigilo_.waitForStarted(kav::testing::kWaitLimitMs));
         ASSERT_TRUE(WaitFor([&] { return Has("Client connected 1"); })) << Log();
     }
@@ -106,6 +106,11 @@ class VigiloRun {
         return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == player_;
     }
 
+    // The command line the player gives its watchdog, and the watchdog's environment.
+    QStringList VigiloArguments() const {
+        return {QString::fromStdString(player_.string() + "/" + std::to_string(handle_))};
+    }
+    const QProcessEnvironment& env() const { return env_; }
     QProcess& first() { return first_; }
     QProcess& vigilo() { return vigilo_; }
     const std::string& pipeName() const { return pipeName_; }
@@ -181,6 +186,35 @@ TEST(VigiloProcess, AnsweringPlayerStaysAndAGonePlayerIsStartedAgain) {
     EXPECT_EQ(run.Count("Kill App ok"), 1u) << run.Log();
     EXPECT_EQ(run.Count("AppTimer restart ok"), 1u);
     EXPECT_TRUE(run.RunsPlayer(second));
+}
+
+TEST(VigiloProcess, SecondWatchdogOfThePlayerSaysSoEndsAndLeavesThePipeToTheFirst) {
+    VigiloRun run(true, "3,1;1,-1");
+    run.Start();
+    const pid_t first = static_cast<pid_t>(run.first().processId());
+    const std::string notice = run.pipeName() + " is already watched by process " +
+                               std::to_string(run.vigilo().processId()) + "; this watchdog ends";
+
+    QProcess again;
+    again.setProcessEnvironment(run.env());
+    again.start(KAV_VIGILO, run.VigiloArguments());
+    ASSERT_TRUE(again.waitForFinished(kav::testing::kWaitLimitMs)) << run.Log();
+    EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(again.exitCode(), 3);
+    EXPECT_EQ(again.readAllStandardError().toStdString(), "vigilo: " + notice + "\n");
+    EXPECT_TRUE(run.Has(notice)) << run.Log();
+
+    // The first watchdog keeps the pipe: the player goes on hearing its heartbeats, and a player that
+    // has gone is started again and connects under the same name.
+    const size_t heard = run.Heard(first);
+    ASSERT_TRUE(WaitFor([&] { return run.Heard(first) >= heard + 2; })) << run.Log();
+    run.first().kill();
+    ASSERT_TRUE(run.first().waitForFinished(kav::testing::kWaitLimitMs));
+    ASSERT_TRUE(WaitFor([&] { return run.Players().size() == 2; })) << run.Log();
+    const pid_t second = run.Players()[0] == first ? run.Players()[1] : run.Players()[0];
+    ASSERT_TRUE(WaitFor([&] { return run.Heard(second) >= 2; })) << run.Log();
+    EXPECT_EQ(run.Count(run.pipeName() + " Monitor server started"), 1u) << run.Log();
+    EXPECT_EQ(run.Count("Kill App ok"), 1u) << run.Log();
 }
 
 TEST(VigiloProcess, InvalidCommandLineEndsAtOnceWithoutLog) {

@@ -1,0 +1,42 @@
+#pragma once
+// One watchdog per player: the first start for a pipe name takes an advisory lock (flock) on a file
+// beside the pipe's socket and keeps it for as long as it runs, whether its server is on or off at the
+// moment; a later start for the same pipe name finds the lock held and must not listen, since taking
+// the socket's name would cut the first watchdog off from its player. The kernel lets go of the lock
+// when its process ends, however it ends, so a crashed watchdog leaves nothing that blocks the next.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kav::watchdog {
+
+class InstanceLock {
+  public:
+    enum class Outcome {
+        Held,           // this process is the watchdog of the pipe name
+        HeldByAnother,  // another watchdog serves the pipe name
+        Unavailable,    // no lock file can be had (no private socket folder, or it cannot be written)
+    };
+
+    // `pipeName` as the server listens under it (common/localsocket): a name holding a '/' is a path,
+    // any other lies in this user's private socket folder.
+    explicit InstanceLock(const std::string& pipeName);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes the lock without waiting; when held, the file names this process.
+    Outcome Acquire();
+    // The process that holds the lock as its file names it; 0 when unknown.
+    pid_t Holder() const;
+    // Empty when the pipe name has no socket path.
+    const std::filesystem::path& lockFile() const { return path_; }
+
+  private:
+    // The creating thread.
+    std::filesystem::path path_;
+    int fd_ = -1;  // holds the lock while open
+};
+
+}  // namespace kav::watchdog
