@@ -26,6 +26,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "common/menubutton/menu_button.h"
 #include "config/api/library_environment.h"
 #include "config/api/library_state.h"
 #include "config/link/guard/link_messages.h"
@@ -70,8 +71,7 @@ Tfm_Main::Tfm_Main(api::LibraryState& state, win::Prompter& prompter, QWidget* p
     for (int i = 1; i <= 8; ++i)
         cbb_ScreenCount->addItem(QString::number(i));
     btn_ScreenCount = new QPushButton(this);
-    mnbtn_ParsExportImport = new QToolButton(this);
-    mnbtn_ParsExportImport->setPopupMode(QToolButton::InstantPopup);
+    mnbtn_ParsExportImport = new kav::common::MenuButton(this);
     auto* menu = new QMenu(mnbtn_ParsExportImport);
     mntm_Export = menu->addAction(QString());
     mntm_Import = menu->addAction(QString());

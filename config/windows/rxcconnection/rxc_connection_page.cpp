@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/menubutton/menu_button.h"
 #include "config/api/library_state.h"
 #include "config/link/loadareas/load_areas.h"
 #include "config/model/common/host_callbacks.h"
@@ -309,16 +310,14 @@ void Tfrm_Rxcs_Connection::BuildComplexPanel() {
 
 void Tfrm_Rxcs_Connection::BuildToolBar() {
     btn_Setup = new QPushButton(this);
-    Menubtn_Setup = new QToolButton(this);
-    Menubtn_Setup->setPopupMode(QToolButton::InstantPopup);
+    Menubtn_Setup = new kav::common::MenuButton(this);
     pm_Setup = new QMenu(Menubtn_Setup);
     Menubtn_Setup->setMenu(pm_Setup);
     lbl_Skip = new QLabel(this);
     rzspnedt_SkipRxc = Box(this, 0, 4096);
     lbl_Cards = new QLabel(this);
     btn_AllScreen = new QPushButton(this);
-    btn_RxcSetup = new QToolButton(this);
-    btn_RxcSetup->setPopupMode(QToolButton::InstantPopup);
+    btn_RxcSetup = new kav::common::MenuButton(this);
     pm_Rxc = new QMenu(btn_RxcSetup);
     btn_RxcSetup->setMenu(pm_Rxc);
     advstrngrd_Complex->setContextMenuPolicy(Qt::CustomContextMenu);

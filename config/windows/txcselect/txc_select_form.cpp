@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/menubutton/menu_button.h"
 #include "config/api/library_state.h"
 #include "config/videoproc/ui/netdialog/net_config_form.h"
 #include "config/videoproc/ui/wifidialog/wifi_config_form.h"
@@ -223,9 +224,8 @@ QWidget* Tfrm_Txc_Select::BuildSendCardSheet() {
     cbb_Txc_Sync_SerialPort = new QComboBox(sheet);
     form->addRow(Tr("Serial port"), cbb_Txc_Sync_SerialPort);
     Button_Txc_Sync_Setup = new QPushButton(Tr("Search send/receiver card"), sheet);
-    btn_configuration = new QToolButton(sheet);
+    btn_configuration = new kav::common::MenuButton(sheet);
     btn_configuration->setText(Tr("Configuration"));
-    btn_configuration->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(btn_configuration);
     menu->addAction(Tr("Send card configuration"), this, [this] { OpenSendCardConfiguration(); });
     menu->addAction(Tr("QIV configuration"), this,

@@ -34,6 +34,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "common/menubutton/menu_button.h"
 #include "config/model/common/shared_data.h"
 #include "config/model/common/shared_tables.h"
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
@@ -388,8 +389,7 @@ int TFQIV_Main::SelectLanguage() const {
 
 void TFQIV_Main::BuildDevicePage(QWidget* page) {
     auto* row = new QHBoxLayout(page);
-    rztb_Serial = Named(new QToolButton(page), "rztb_Serial");
-    rztb_Serial->setPopupMode(QToolButton::InstantPopup);
+    rztb_Serial = Named(new kav::common::MenuButton(page), "rztb_Serial");
     auto* menu = new QMenu(rztb_Serial);
     QAction* serial = menu->addAction(QString(), this, [this] {
         console_.pages().SwitchToSerial();

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/menubutton/menu_button.h"
 #include "config/model/common/shared_data.h"
 #include "config/videoproc/ui/widgets/file_dialog_folder.h"
 #include "config/videoproc/ui/widgets/page_sync.h"
@@ -72,8 +73,7 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     connect(rzbtbtn_Other_Factory, &QPushButton::clicked, this,
             [this] { other_.Press(TQIVOtherSetting::FactoryReset); });
     AddRow(grid, "Factory settings", rzbtbtn_Other_Factory);
-    btn_Other_Testpattern = Named(new QToolButton(grp_Other), "btn_Other_Testpattern");
-    btn_Other_Testpattern->setPopupMode(QToolButton::InstantPopup);
+    btn_Other_Testpattern = Named(new kav::common::MenuButton(grp_Other), "btn_Other_Testpattern");
     btn_Other_Testpattern->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     texts_.Add(win::N_("Test pattern"), [this](const QString& t) { btn_Other_Testpattern->setText(t); });
     auto* patterns = Named(new QMenu(btn_Other_Testpattern), "advpmn_Other_Testpattern");

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/menubutton/menu_button.h"
 #include "config/videoproc/ui/widgets/page_sync.h"
 
 namespace kav::vp {
@@ -31,9 +32,8 @@ TQIVUsbPanel::TQIVUsbPanel(TQIVPageEnvironment env, std::function<TQIVUsbEnabled
     rztb_USB_Play = AddKey("rztb_USB_Play", "Play/Pause", TQIVUsbKey::PlayPause);
     rztb_USB_Next = AddKey("rztb_USB_Next", "Next", TQIVUsbKey::Next);
     rztb_USB_Stop = AddKey("rztb_USB_Stop", "Stop", TQIVUsbKey::Stop);
-    rztb_USB_Circle = new QToolButton(group);
+    rztb_USB_Circle = new kav::common::MenuButton(group);
     rztb_USB_Circle->setObjectName(QStringLiteral("rztb_USB_Circle"));
-    rztb_USB_Circle->setPopupMode(QToolButton::InstantPopup);
     rztb_USB_Circle->setCheckable(false);
     texts_.Add(win::N_("Loop"), [this](const QString& t) { rztb_USB_Circle->setText(t); });
     auto* modes = new QMenu(rztb_USB_Circle);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/menubutton/menu_button.h"
 #include "config/link/guard/link_guard.h"
 #include "platform/win/qt_text.h"
 
@@ -68,10 +69,9 @@ TFQIV_UserMode::TFQIV_UserMode(TQIVUserModeEnvironment env,
         {win::N_("Setup user mode"), TQIVUserModeAction::Setup},
     }};
     for (int i = 0; i < 8; ++i) {
-        auto* button = new QToolButton(user);
+        auto* button = new kav::common::MenuButton(user);
         button->setObjectName(QString("rztb_Mode_User_%1").arg(i + 1));
         button->setText(Tr("User mode") + QString(" %1").arg(i + 1));
-        button->setPopupMode(QToolButton::InstantPopup);
         // advpmn_Mode_User: the menu acts on the mode whose button opened it.
         auto* menu = new QMenu(button);
         menu->setObjectName("advpmn_Mode_User");
