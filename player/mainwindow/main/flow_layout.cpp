@@ -1,5 +1,6 @@
 #include "player/mainwindow/main/flow_layout.h"
 
+#include <QGuiApplication>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
@@ -84,6 +85,9 @@ void FlowLayout::setGeometry(const QRect& rect) {
 int FlowLayout::DoLayout(const QRect& rect, bool place) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int gap = Gap();
+    // Rows run from the right edge in a right-to-left layout, as the box layouts' rows do.
+    const Qt::LayoutDirection direction =
+        parentWidget() ? parentWidget()->layoutDirection() : QGuiApplication::layoutDirection();
     int x = area.x(), y = area.y(), rowHeight = 0;
     for (QLayoutItem* item : items_) {
         if (!Shown(item)) continue;
@@ -94,9 +98,10 @@ int FlowLayout::DoLayout(const QRect& rect, bool place) const {
             y += rowHeight + gap;
             rowHeight = 0;
         }
-        if (place)
-            item->setGeometry(
-                QRect(QPoint(x, y), QSize(std::min(hint.width(), area.width()), hint.height())));
+        if (place) {
+            const QRect at(QPoint(x, y), QSize(std::min(hint.width(), area.width()), hint.height()));
+            item->setGeometry(QStyle::visualRect(direction, rect, at));
+        }
         x += hint.width() + gap;
         rowHeight = std::max(rowHeight, hint.height());
     }

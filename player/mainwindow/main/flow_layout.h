@@ -2,7 +2,7 @@
 // A row of controls that wraps onto further rows when the window is narrower than the row: the main
 // window's tool bars, whose captions grow with the language, keep every button on the screen instead of
 // pushing the window past its edge. Its preferred size is the single row; its least width that of its
-// widest control.
+// widest control. In a right-to-left layout the rows run from the right edge.
 #include <QLayout>
 #include <QList>
 

@@ -1,5 +1,5 @@
-// The tool bars' wrapping row: controls keep their preferred sizes, fill a row left to right and start a
-// new row only where the next one would cross the right edge.
+// The tool bars' wrapping row: controls keep their preferred sizes, fill a row left to right (right to
+// left when mirrored) and start a new row only where the next one would cross the row's far edge.
 #include "player/mainwindow/main/flow_layout.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +88,26 @@ TEST(FlowLayout, HiddenControlsTakeNoRoomAndMarginsSurroundTheRows) {
     EXPECT_EQ(shown->geometry(), QRect(2, 3, 50, 10));
     EXPECT_EQ(last->geometry(), QRect(58, 3, 30, 12));
     EXPECT_EQ(layout->heightForWidth(91), 3 + 10 + 6 + 12 + 5);
+}
+
+// Mirrored (Arabic): the first control at the right edge, each next one to its left, a new row again
+// from the right; the margins change sides with the rows.
+TEST(FlowLayout, RowsRunFromTheRightInARightToLeftLayout) {
+    QWidget bar;
+    bar.setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new FlowLayout(&bar);
+    layout->setContentsMargins(2, 0, 7, 0);
+    layout->setSpacing(10);
+    std::vector<Block*> blocks;
+    for (int i = 0; i < 5; ++i) {
+        blocks.push_back(new Block(100, 20));
+        layout->addWidget(blocks.back());
+    }
+    layout->setGeometry(QRect(0, 0, 439, 50));  // four blocks a row
+    const QRect expected[] = {
+        {337, 0, 100, 20}, {227, 0, 100, 20}, {117, 0, 100, 20}, {7, 0, 100, 20}, {337, 30, 100, 20}};
+    for (size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(blocks[i]->geometry(), expected[i]) << i;
 }
 
 }  // namespace flow_layout_test

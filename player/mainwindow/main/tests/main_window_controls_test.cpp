@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -349,10 +350,28 @@ TEST_F(MainWindowControlsTest, LanguageSwitchReachesToolBarsFramesAndDirection) 
     EXPECT_TRUE(ShownLabels(*screenFrame).contains("اسم الشاشة"));
     EXPECT_FALSE(welcome->pixmap().toImage().isNull());
     EXPECT_NE(welcome->pixmap().toImage(), chinesePicture);  // the English picture
+    // Both tool bars run from the right: their first buttons ("New", "New Program") at the right edge.
+    // The room each first button leaves at the bar's left and right edges.
+    const auto edges = [&](const char* bar, const char* first) {
+        QWidget* row = window.findChild<QWidget*>(bar);
+        row->layout()->activate();
+        const QRect at = window.Button(first)->geometry();
+        return std::pair(at.left(), row->width() - 1 - at.right());
+    };
+    for (const auto& [bar, first] : {std::pair("ToolBar1", "TBtn_NEW"), std::pair("ToolBar2", "Ttb_Add")}) {
+        SCOPED_TRACE(first);
+        EXPECT_EQ(edges(bar, first).second, 2);  // the layout's margin
+        EXPECT_GT(edges(bar, first).first, 2);
+    }
 
     window.L_LanguageClick(1);
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(window.layoutDirection(), Qt::LeftToRight);
+    for (const auto& [bar, first] : {std::pair("ToolBar1", "TBtn_NEW"), std::pair("ToolBar2", "Ttb_Add")}) {
+        SCOPED_TRACE(first);
+        EXPECT_EQ(edges(bar, first).first, 2);
+        EXPECT_GT(edges(bar, first).second, 2);
+    }
     EXPECT_EQ(window.MenuItem("F1")->text().toStdString(), "File(&F)");
     EXPECT_TRUE(ShownLabels(*screenFrame).contains("Screen name"));
 }
