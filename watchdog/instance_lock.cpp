@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <string>
+#include <thread>
 
 #include "common/localsocket/user_runtime_folder.h"
 
@@ -35,6 +36,16 @@ InstanceLock::Outcome InstanceLock::Acquire() {
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd_, 0) == 0) (void)!::pwrite(fd_, pid.data(), pid.size(), 0);
     return Outcome::Held;
+}
+
+InstanceLock::Outcome InstanceLock::AcquireWithin(std::chrono::milliseconds patience) {
+    constexpr std::chrono::milliseconds kRetry{50};
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        const Outcome outcome = Acquire();
+        if (outcome != Outcome::HeldByAnother || std::chrono::steady_clock::now() >= deadline) return outcome;
+        std::this_thread::sleep_for(kRetry);
+    }
 }
 
 pid_t InstanceLock::Holder() const {

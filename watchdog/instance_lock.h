@@ -6,10 +6,14 @@
 // when its process ends, however it ends, so a crashed watchdog leaves nothing that blocks the next.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 namespace kav::watchdog {
+
+// How long a start waits for the lock before it leaves the pipe to the watchdog that holds it.
+inline constexpr std::chrono::milliseconds kInstancePatience{1500};
 
 class InstanceLock {
   public:
@@ -28,6 +32,9 @@ class InstanceLock {
 
     // Takes the lock without waiting; when held, the file names this process.
     Outcome Acquire();
+    // Takes the lock, trying again until `patience` has passed while another holds it: a watchdog that
+    // the player has just ended, to start this one in its place, lets go within moments.
+    Outcome AcquireWithin(std::chrono::milliseconds patience);
     // The process that holds the lock as its file names it; 0 when unknown.
     pid_t Holder() const;
     // Empty when the pipe name has no socket path.

@@ -1,7 +1,7 @@
 // vigilo: the player's watchdog. Started by the player with "<player path>/<main window handle>" as its
 // one argument; runs without a window until the player ends it (SIGTERM) or it is interrupted.
-// A start for a player that another watchdog already serves says so on standard error and in the log
-// and ends with status 3, leaving the pipe to the first.
+// A start for a player that another watchdog still serves after a moment's wait says so on standard
+// error and in the log and ends with status 3, leaving the pipe to the first.
 //
 // VIGILO_CHECK_INTERVAL_MS (100 to 600000; default 5000) sets the period of the checks and with it the
 // heartbeat wait; it exists for tests.
@@ -60,9 +60,12 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(kav::win::ProgramFolder() / "Log", ec);
     auto log = kav::foundation::ConfigureLogging();
 
-    // Held until the program ends, through every restart of the player (when the server is off).
+    // Held until the program ends, through every restart of the player (when the server is off). The
+    // player ends a running watchdog (SIGTERM) right before it starts a new one: that one is given a
+    // moment to go.
     kav::watchdog::InstanceLock instance(commandLine->PipeName);
-    if (instance.Acquire() == kav::watchdog::InstanceLock::Outcome::HeldByAnother) {
+    if (instance.AcquireWithin(kav::watchdog::kInstancePatience) ==
+        kav::watchdog::InstanceLock::Outcome::HeldByAnother) {
         const pid_t holder = instance.Holder();
         const std::string who = holder > 0 ? "process " + std::to_string(holder) : "another process";
         log->info("{} is already watched by {}; this watchdog ends", commandLine->PipeName, who);

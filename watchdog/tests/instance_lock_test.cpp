@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "testing/temp_program_folder.h"
+#include "testing/wait_until.h"
 
 namespace kav::watchdog {
 namespace {
@@ -33,6 +36,23 @@ TEST(InstanceLock, OneHolderPerPipeNameUntilItGoes) {
     first.reset();
     EXPECT_EQ(second.Acquire(), Outcome::Held);
     EXPECT_EQ(second.Acquire(), Outcome::Held);
+}
+
+// The watchdog the player has just ended lets go while the new one waits; one that stays is left alone.
+TEST(InstanceLock, WaitsForAHolderThatIsEnding) {
+    kav::testing::TempDir folder;
+    const std::string name = (folder / "kavrinova:263442").string();
+    auto ending = std::make_unique<InstanceLock>(name);
+    ASSERT_EQ(ending->Acquire(), Outcome::Held);
+    InstanceLock next(name);
+    EXPECT_EQ(next.AcquireWithin(std::chrono::milliseconds(120)), Outcome::HeldByAnother);
+
+    std::thread end([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ending.reset();
+    });
+    EXPECT_EQ(next.AcquireWithin(kav::testing::kWaitLimit), Outcome::Held);
+    end.join();
 }
 
 TEST(InstanceLock, NoLockFileToBeHad) {
