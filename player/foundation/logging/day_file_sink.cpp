@@ -111,7 +111,9 @@ void DayFileSink::OpenFile(const std::filesystem::path& file) {
     FFileName = file;
     std::error_code ec;
     const bool exists = std::filesystem::exists(file, ec);
-    int flags = O_RDWR | O_CREAT | O_CLOEXEC;
+    // Every line goes to the file's end at the moment it is written, also when another process of the
+    // same program folder (a second watchdog, say) writes the same day's file.
+    int flags = O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC;
     if (!(FAppend && exists)) {
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         flags |= O_TRUNC;
@@ -123,7 +125,6 @@ void DayFileSink::OpenFile(const std::filesystem::path& file) {
     }
     // A shared lock marks the file as held by a writer, so that clean-up leaves it alone.
     ::flock(fd_, LOCK_SH | LOCK_NB);
-    ::lseek(fd_, 0, SEEK_END);
 }
 
 void DayFileSink::CloseFile() {

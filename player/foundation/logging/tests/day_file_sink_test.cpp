@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <memory>
 #include <regex>
 
 #include "platform/win/program_folder.h"
@@ -87,6 +88,24 @@ TEST(DailyLog, AppendKeepsTheDaysFileAndOtherwiseItStartsEmpty) {
         }
         EXPECT_EQ(ReadFileText(dir / "Player_20240701.log"), expected) << append;
     }
+}
+
+// Two processes of one program folder (a watchdog and a second start of it) write the same day's file:
+// every line lands whole after the others, whoever opened the file first.
+TEST(DailyLog, TwoWritersOfOneDaysFileKeepEachOthersLines) {
+    TempDir dir;
+    kav::win::ManualClock clock(LocalTimePoint(2024, 7, 1, 10, 0, 0));
+    auto first = std::make_shared<DayFileSink>(clock, "vigilo", dir.path());
+    auto second = std::make_shared<DayFileSink>(clock, "vigilo", dir.path());
+    spdlog::logger a("a", first);
+    spdlog::logger b("b", second);
+    a.info("first starts");
+    b.info("second ends");
+    a.info("first goes on");
+    EXPECT_EQ(ReadFileText(dir / "vigilo_20240701.log"),
+              "2024.07.01 10:00:00.000 INFO - first starts\n"
+              "2024.07.01 10:00:00.000 INFO - second ends\n"
+              "2024.07.01 10:00:00.000 INFO - first goes on\n");
 }
 
 TEST(DailyLog, FilePathOptionChoosesTheFolderAndFileNameOpensAGivenFile) {
