@@ -5,18 +5,15 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d/band_pool.h"
-#include "platform/d3d/effect_rows.h"
 #include "platform/d3d/pixel.h"
-#include "platform/d3d/pixel_shader.h"
+#include "platform/d3d/primitive_draw.h"
 #include "platform/d3d/rasterizer.h"
-#include "platform/d3d/row_compositor.h"
-#include "platform/d3d/scaled_rows.h"
 #include "platform/d3d/software_effect.h"
 #include "platform/d3d/stretch.h"
-#include "platform/d3d/whole_texture_draw.h"
 
 namespace kav::d3d {
 
@@ -31,6 +28,7 @@ class SoftwareDevice::Chain final : public SwapChain {
     }
 
     HResult Present() override {
+        device_.DrawBatched();
         device_.WriteDeferredFills();
         std::lock_guard lock(device_.mutex_);
         if (device_.state_ != State::Ok) return kDeviceLost;
@@ -102,73 +100,12 @@ RasterVertex DecodeVertex(const std::byte* p, uint32_t fvf) {
     return v;
 }
 
-int AddressIndex(int i, int size, TextureAddress mode) {
-    if (mode == TextureAddress::Clamp) return std::clamp(i, 0, size - 1);
-    const int m = i % size;
-    return m < 0 ? m + size : m;
-}
-
-// One row of texels drawn one to one: premultiplied texel scaled by the vertex alpha, then copied or
-// laid over the target.
-// `rows`, when given, draws the columns whose texels lie inside the texture with vector code.
-void FixedSpan(uint32_t* row, int y, int x0, int x1, const Surface& src, int texelOffsetX, int texelY,
-               uint32_t alpha, TextureAddress addressU, TextureAddress addressV, bool over, bool opaqueTarget,
-               RowCompositor* rows) {
-    const int w = src.width();
-    const int sourceRow = AddressIndex(texelY, src.height(), addressV);
-    const uint32_t* texels = src.Row(sourceRow);
-    const uint32_t forceAlpha = src.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
-    const uint32_t targetAlpha = opaqueTarget ? 0xFF000000u : 0u;
-    auto one = [&](uint32_t t, uint32_t& d) {
-        t |= forceAlpha;
-        if (alpha != 255) t = ScalePixel(t, alpha);
-        d = (over ? OverPixel(t, d) : t) | targetAlpha;
-    };
-    // Columns whose texel lies inside the texture need no addressing.
-    const int inLow = std::max(x0, -texelOffsetX);
-    const int inHigh = std::min(x1, w - 1 - texelOffsetX);
-    for (int x = x0; x <= x1 && x < inLow; ++x)
-        one(texels[AddressIndex(x + texelOffsetX, w, addressU)], row[x]);
-    const uint32_t* t = texels + texelOffsetX;
-    if (rows != nullptr && inHigh >= std::max(x0, inLow)) {
-        const int first = std::max(x0, inLow);
-        rows->Draw(first, y, first + texelOffsetX, sourceRow, inHigh - first + 1, alpha);
-    } else {
-        for (int x = std::max(x0, inLow); x <= inHigh; ++x)
-            one(t[x], row[x]);
-    }
-    for (int x = std::max(x0, inHigh + 1); x <= x1; ++x) {
-        one(texels[AddressIndex(x + texelOffsetX, w, addressU)], row[x]);
-    }
-}
-
-// Draws of at least this many pixels are drawn in bands; smaller ones are not worth waking threads.
-constexpr int64_t kBandedPixels = 256 * 256;
-// The same for draws that only copy or scale their picture and for fills: a pixel costs them a few
-// times less, while the hand-over to the band threads costs the same (a 480 x 270 copy is drawn in
-// less time than the threads take to wake up).
+// Fills of at least this many pixels are drawn in bands; smaller ones are not worth waking threads
+// (a 480 x 270 fill is written in less time than the threads take to wake up).
 constexpr int64_t kBandedCopyPixels = 512 * 512;
 
-// Bands of a large draw per drawing thread.
+// Bands of a large fill per drawing thread.
 constexpr int kBandsPerThread = 4;
-
-// Draws that fill their target's deferred clear go through it this many rows at a time, the fill
-// and then the draw, so that the rows are still in the cache when they are drawn.
-constexpr int kFillChunkRows = 16;
-
-// Triangle i of a draw of `type` from its vertices.
-std::array<const RasterVertex*, 3> TriangleOf(PrimitiveType type, std::span<const RasterVertex> vertices,
-                                              uint32_t i) {
-    switch (type) {
-        case PrimitiveType::TriangleList:
-            return {&vertices[3 * i], &vertices[3 * i + 1], &vertices[3 * i + 2]};
-        case PrimitiveType::TriangleStrip:
-            return {&vertices[i], &vertices[i + 1], &vertices[i + 2]};
-        case PrimitiveType::TriangleFan:
-            return {&vertices[0], &vertices[i + 1], &vertices[i + 2]};
-    }
-    return {&vertices[0], &vertices[0], &vertices[0]};
-}
 
 // `color` as a surface of `format` stores it.
 uint32_t StoredPixel(Format format, uint32_t color) {
@@ -357,6 +294,7 @@ HResult SoftwareDevice::EndScene() {
         inScene_ = false;
         sceneThread_ = {};
     }
+    DrawBatched();
     WriteDeferredFills();
     return kOk;
 }
@@ -393,283 +331,118 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     if (stride == 0 || streamStride_ != stride) return kInvalidCall;
     const uint32_t vertexCount =
         type == PrimitiveType::TriangleList ? primitiveCount * 3 : primitiveCount + 2;
-    // A draw of a few vertices (the layers' quads) keeps them on the stack.
+    // A draw of a few vertices (the layers' quads) reads them through the stack.
     constexpr size_t kFewVertices = 8;
     std::array<std::byte, kFewVertices * 28> fewBytes;
-    std::array<RasterVertex, kFewVertices> fewVertices;
     std::vector<std::byte> manyBytes;
-    std::vector<RasterVertex> manyVertices;
     const size_t first = streamOffset_ + static_cast<size_t>(startVertex) * stride;
     const size_t length = static_cast<size_t>(vertexCount) * stride;
     std::span<std::byte> bytes(fewBytes.data(), std::min(length, fewBytes.size()));
-    std::span<RasterVertex> vertices(fewVertices.data(), std::min<size_t>(vertexCount, kFewVertices));
-    if (vertexCount > kFewVertices || length > fewBytes.size()) {
+    if (length > fewBytes.size()) {
         manyBytes.resize(length);
-        manyVertices.resize(vertexCount);
         bytes = manyBytes;
-        vertices = manyVertices;
     }
     if (!stream_->ReadTo(first, bytes)) return kInvalidCall;
+    DrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.vertices.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i)
-        vertices[i] = DecodeVertex(bytes.data() + static_cast<size_t>(i) * stride, fvf_);
+        call.vertices[i] = DecodeVertex(bytes.data() + static_cast<size_t>(i) * stride, fvf_);
 
-    std::shared_ptr<Texture> texture = (fvf_ & kFvfTex1) ? texture_ : nullptr;
-    if (texture && (!UsableLocked(texture->pool(), texture->surface().generation()) ||
-                    texture->format() == Format::YV12)) {
+    call.texture = (fvf_ & kFvfTex1) ? texture_ : nullptr;
+    if (call.texture && (!UsableLocked(call.texture->pool(), call.texture->surface().generation()) ||
+                         call.texture->format() == Format::YV12)) {
         return kInvalidCall;
     }
-    const RenderStates st = states_;
-    BlendMode blend = BlendMode::Replace;
-    if (st.alphaBlend) {
-        if (st.destBlend == Blend::InvSrcAlpha &&
-            (st.srcBlend == Blend::SrcAlpha || st.srcBlend == Blend::One)) {
-            blend = BlendMode::Over;
-        } else if (st.srcBlend == Blend::One && st.destBlend == Blend::One) {
-            blend = BlendMode::Add;
-        }
+    call.target = renderTarget_;
+    call.states = states_;
+    if (activeEffect_ != nullptr) {
+        call.effect = EffectCall{activeEffect_->definition().shader, activeEffect_->definition().rows,
+                                 activeEffect_->values()};
     }
-    const Sampler sampler(st.magFilter, st.addressU, st.addressV);
-    const SoftwareEffect* effect = activeEffect_;
-    const LookSampling lookSampling{st.magFilter == TextureFilter::Linear, st.addressU, st.addressV};
-    const bool vectorPaths = pixelPaths_ != PixelPaths::Scalar;
-    const bool effectRowPaths = pixelPaths_ == PixelPaths::Vector;
-
-    // The device's own lock is not held while drawing, so that other threads may create resources
-    // or lock surfaces meanwhile; the target and the picture are locked together (one lock when they
-    // are the same surface).
-    const std::shared_ptr<Surface> targetRef = renderTarget_;
-    const std::shared_ptr<BandPool> bands = BandsLocked();
+    call.vectorPaths = pixelPaths_ != PixelPaths::Scalar;
+    call.effectRowPaths = pixelPaths_ == PixelPaths::Vector;
     triangles_ += primitiveCount;
+    auto draw = std::make_unique<PrimitiveDraw>(std::move(call));
+
+    // A draw of the scene on the scene's thread waits to be drawn with the draws after it, unless it
+    // reads its own target or takes a kept picture straight into it. The device's own lock is not held
+    // while a surface is locked or drawn, so that other threads may create resources or lock surfaces
+    // meanwhile.
+    const bool sceneDraw = inScene_ && sceneThread_ == std::this_thread::get_id() && !draw->ReadsTarget() &&
+                           !weak_from_this().expired();
     lock.unlock();
-    // An effect's pictures are read without their locks: no fill may be left deferred in them (one of
-    // them being the target, the target's is written here too).
-    if (effect != nullptr) {
-        for (const std::shared_ptr<Texture>& picture : effect->values().textures) {
-            if (!picture) continue;
-            std::lock_guard pictureLock(picture->surface().mutex());
-            picture->surface().WriteDeferredFill();
+    if (sceneDraw && !draw->MayTakePictureStraight()) {
+        lock.lock();
+        if (!batch_.Accepts(*draw)) {
+            lock.unlock();
+            DrawBatched();
+            lock.lock();
         }
+        BatchLocked(std::move(draw));
+        return kOk;
     }
-    Surface& target = *targetRef;
-    std::unique_lock<std::mutex> targetLock(target.mutex(), std::defer_lock);
-    std::unique_lock<std::mutex> textureLock;
-    if (texture && &texture->surface() != &target) {
-        textureLock = std::unique_lock<std::mutex>(texture->surface().mutex(), std::defer_lock);
-        std::lock(targetLock, textureLock);
-    } else {
-        targetLock.lock();
+    std::vector<const Surface*> used = {&draw->target()};
+    for (const Surface* read : draw->Reads())
+        used.push_back(read);
+    bool pending = false;
+    {
+        std::lock_guard relock(mutex_);
+        for (const Surface* s : used)
+            pending = pending || batch_.Uses(*s);
     }
-    // The picture's pixels are read as they stand (what it keeps is written below, unless the draw
-    // takes it straight into the target); the target's deferred clear, if any, is written by the bands
-    // together with their rows.
-    std::vector<Surface::DeferredFill> fill;
-    const bool readsTarget = texture && &texture->surface() == &target;
-    bool opaqueTarget = target.format() == Format::X8R8G8B8;
-    // A quad that lies wholly on the clear and writes every pixel it covers takes its rectangle out of
-    // the clear instead, which is then never written there; the rest of the clear stays deferred for
-    // the quads beside it. Laid over the clear's pixel, it comes out the same as written over it where
-    // that pixel is black: transparent black, or opaque black (the drawn pixels then opaque).
-    bool onClear = false;
-    if (!readsTarget && vectorPaths && primitiveCount == 2 &&
-        (blend == BlendMode::Replace || blend == BlendMode::Over)) {
-        const auto p = TriangleOf(type, vertices, 0), q = TriangleOf(type, vertices, 1);
-        if (const auto quad = MatchRectangle(*p[0], *p[1], *p[2], *q[0], *q[1], *q[2])) {
-            const Rect covered = CoveredPixels(*quad, target);
-            const uint32_t black = opaqueTarget ? 0x00FFFFFFu : 0xFFFFFFFFu;
-            if (blend == BlendMode::Replace) {
-                onClear = target.TakeFilledRect(covered).has_value();
-            } else if (const auto pixel = target.TakeFilledRect(covered)) {
-                onClear = true;
-                if ((*pixel & black) == 0 || *pixel == 0xFF000000u) {
-                    blend = BlendMode::Replace;
-                    opaqueTarget = opaqueTarget || *pixel == 0xFF000000u;
-                } else {
-                    // Not a black clear: the rectangle is cleared at once and drawn over.
-                    FillPixels(target, covered, *pixel);
-                }
-            }
-        }
+    if (pending) DrawBatched();
+    std::shared_ptr<BandPool> bands;
+    {
+        std::lock_guard relock(mutex_);
+        bands = BandsLocked();
     }
-    if (!readsTarget && !onClear) fill = target.TakeDeferredFill();
-
-    auto fixedStage = [&](float u, float v, const Color& d) -> Color {
-        if (!texture) return Color{d.r * d.a, d.g * d.a, d.b * d.a, d.a};
-        const Color t = sampler.Sample(texture.get(), u, v);
-        const float inv = t.a > 0 ? 1.0f / t.a : 0.0f;
-        const Color ts{t.r * inv, t.g * inv, t.b * inv, t.a};
-        Color rgb;
-        switch (st.colorOp) {
-            case TextureOp::SelectArg1:
-                rgb = ts;
-                break;
-            case TextureOp::SelectArg2:
-                rgb = d;
-                break;
-            case TextureOp::Modulate:
-                rgb = Color{ts.r * d.r, ts.g * d.g, ts.b * d.b, 0};
-                break;
-        }
-        float a = t.a;
-        switch (st.alphaOp) {
-            case TextureOp::SelectArg1:
-                a = t.a;
-                break;
-            case TextureOp::SelectArg2:
-                a = d.a;
-                break;
-            case TextureOp::Modulate:
-                a = t.a * d.a;
-                break;
-        }
-        return Color{rgb.r * a, rgb.g * a, rgb.b * a, a};
-    };
-    auto shade = [&](float u, float v, const Color& d) -> Color {
-        if (effect != nullptr) return effect->Shade(u, v, sampler);
-        return fixedStage(u, v, d);
-    };
-    // The layers' usual case has its own integer path: texels drawn one to one, colour from the
-    // texture and alpha texture x diffuse, one diffuse colour.
-    const bool fastStage = vectorPaths && effect == nullptr && texture &&
-                           st.colorOp == TextureOp::SelectArg1 && st.alphaOp == TextureOp::Modulate &&
-                           blend != BlendMode::Add;
-    // A texture whose picture is still kept (a video's newest), laid whole and one to one for the first
-    // time: the picture is written straight into the target, not into the texture, which keeps it.
-    DeferredPicture* const keptPicture = texture ? texture->surface().deferredPicture() : nullptr;
-    if (fastStage && keptPicture != nullptr && !keptPicture->drawnStraight && !readsTarget &&
-        primitiveCount == 2 && (blend == BlendMode::Replace || blend == BlendMode::Over)) {
-        const auto p = TriangleOf(type, vertices, 0), q = TriangleOf(type, vertices, 1);
-        const auto quad = MatchRectangle(*p[0], *p[1], *p[2], *q[0], *q[1], *q[2]);
-        if (const auto rect = quad ? WholeTextureOneToOne(*quad, target, texture->surface()) : std::nullopt) {
-            // The clear under it, unless it was taken out above, is written first.
-            if (!onClear) {
-                for (const Surface::DeferredFill& f : fill)
-                    FillPixels(target, f.rect, f.pixel);
-            }
-            keptPicture->Write(reinterpret_cast<uint8_t*>(target.Row(rect->top) + rect->left),
-                               target.pitch());
-            keptPicture->drawnStraight = true;
-            return kOk;
-        }
-    }
-    if (texture) texture->surface().WriteDeferredFill();
-    const bool scaledWanted =
-        fastStage && st.addressU == st.addressV && ScaledRows::Handles(target, texture->surface());
-    // An effect of a row form is drawn a row at a time where its pictures lie texel for texel.
-    const bool effectRowsWanted = effectRowPaths && effect != nullptr &&
-                                  EffectRows::Handles(effect->definition().rows, effect->values(), blend);
-
-    // Rows top .. bottom - 1 of every triangle.
-    auto drawBand = [&](int top, int bottom) {
-        // Made at the first row drawn one to one, for the rest of the band.
-        std::optional<RowCompositor> rows;
-        std::optional<EffectRows> effectRows;
-        std::optional<ScaledRows> scaled;
-        auto span = [&](int y, int x0, int x1, const TriangleSetup& setup) {
-            uint32_t* row = target.Row(y);
-            if (fastStage && setup.flatColour) {
-                const Surface& src = texture->surface();
-                if (const auto step = TexelForTexel(setup, y, src.width(), src.height())) {
-                    if (!rows && RowCompositor::Handles(target, src))
-                        rows.emplace(target, src, blend == BlendMode::Over, opaqueTarget);
-                    FixedSpan(row, y, x0, x1, src, step->column, step->row, ToByte(setup.flat.a), st.addressU,
-                              st.addressV, blend == BlendMode::Over, opaqueTarget, rows ? &*rows : nullptr);
-                    return;
-                }
-                // Scaled along the rows and columns: the library's filters.
-                if (scaledWanted && std::abs(setup.u.ay) < 1e-9 && std::abs(setup.v.ax) < 1e-9) {
-                    if (!scaled)
-                        scaled.emplace(target, src, blend == BlendMode::Over, opaqueTarget, st.magFilter,
-                                       st.addressU);
-                    scaled->Draw(y, x0, x1, setup.u.a0 + setup.u.ay * y, setup.u.ax,
-                                 setup.v.a0 + setup.v.ay * y, ToByte(setup.flat.a));
-                    return;
-                }
-            }
-            if (effectRowsWanted) {
-                if (!effectRows)
-                    effectRows.emplace(target, effect->definition().rows, effect->values(), blend,
-                                       opaqueTarget, lookSampling);
-                if (effectRows->Draw(y, x0, x1, setup)) return;
-            }
-            if (vectorPaths && effect != nullptr) {
-                // The effect's program compiled into its row loop: the same pixels, no call per pixel.
-                effect->definition().shader->ShadeSpan(ShadeSpanArgs{
-                    effect->values(), sampler, setup.u, setup.v, y, x0, x1, row, blend, opaqueTarget});
-                return;
-            }
-            for (int x = x0; x <= x1; ++x) {
-                detail::BlendInto(row[x], shade(setup.u.At(x, y), setup.v.At(x, y), setup.DiffuseAt(x, y)),
-                                  blend, opaqueTarget);
-            }
-        };
-
-        auto triangle = [&](uint32_t i) { return TriangleOf(type, vertices, i); };
-        // The layers' quads: two triangles of one rectangle are drawn as whole rows.
-        if (vectorPaths && primitiveCount == 2) {
-            const auto p = triangle(0), q = triangle(1);
-            if (RasterizeRectangle(target, *p[0], *p[1], *p[2], *q[0], *q[1], *q[2], span, top, bottom))
-                return;
-        }
-        for (uint32_t i = 0; i < primitiveCount; ++i) {
-            const auto p = triangle(i);
-            RasterizeTriangle(target, *p[0], *p[1], *p[2], span, top, bottom);
-        }
-    };
-    // A large draw is shared out in horizontal bands of the rows it covers on the band threads; bands
-    // never share a row, so a pixel comes out the same whichever thread draws it.
-    double left = vertices[0].x, right = left, top = vertices[0].y, bottom = top;
-    for (const RasterVertex& v : vertices) {
-        left = std::min<double>(left, v.x);
-        right = std::max<double>(right, v.x);
-        top = std::min<double>(top, v.y);
-        bottom = std::max<double>(bottom, v.y);
-    }
-    const double firstRow =
-        std::isfinite(top) ? std::clamp(std::floor(top), 0.0, double(target.height())) : 0;
-    const double lastRow = std::isfinite(bottom)
-                               ? std::clamp(std::ceil(bottom) + 1, 0.0, double(target.height()))
-                               : target.height();
-    const double columns = std::isfinite(left) && std::isfinite(right)
-                               ? std::clamp(right - left + 1, 0.0, double(target.width()))
-                               : 0;
-    int rowsFrom = static_cast<int>(firstRow);
-    int rowsTo = std::max(rowsFrom, static_cast<int>(lastRow));
-    double pixels = columns * (rowsTo - rowsFrom);
-    for (const Surface::DeferredFill& f : fill) {
-        rowsFrom = std::min(rowsFrom, f.rect.top);
-        rowsTo = std::max(rowsTo, f.rect.bottom);
-        pixels += static_cast<double>(f.rect.Width()) * f.rect.Height();
-    }
-    // Rows from .. to - 1: with a deferred clear, a few rows of it and then the same rows drawn.
-    auto drawRows = [&](int from, int to) {
-        if (fill.empty()) {
-            drawBand(from, to);
-            return;
-        }
-        for (int top = from; top < to; top += kFillChunkRows) {
-            const int bottom = std::min(to, top + kFillChunkRows);
-            for (const Surface::DeferredFill& f : fill) {
-                const Rect part{f.rect.left, std::max(top, f.rect.top), f.rect.right,
-                                std::min(bottom, f.rect.bottom)};
-                if (!part.Empty()) FillPixels(target, part, f.pixel);
-            }
-            drawBand(top, bottom);
-        }
-    };
-    // More bands than threads, taken in turn: a thread whose bands hold less of the draw takes more.
-    const int64_t bandedFrom =
-        effect == nullptr && (fastStage || !texture) ? kBandedCopyPixels : kBandedPixels;
-    const int bandCount = bands && pixels >= bandedFrom ? bands->threads() * kBandsPerThread : 1;
-    if (bandCount == 1) {
-        drawRows(0, target.height());
-    } else {
-        const int bandHeight = (rowsTo - rowsFrom + bandCount - 1) / bandCount;
-        bands->Run(bandCount, [&](int band) {
-            const int from = rowsFrom + band * bandHeight;
-            drawRows(from, std::min(rowsTo, from + bandHeight));
-        });
-    }
+    DrawBatch single;
+    single.Add(std::move(draw));
+    single.Draw(bands.get(), true);
     return kOk;
+}
+
+void SoftwareDevice::BatchLocked(std::unique_ptr<PrimitiveDraw> draw) {
+    const std::weak_ptr<PendingDraws> self = weak_from_this();
+    const std::thread::id thread = std::this_thread::get_id();
+    draw->target().MarkPending(self, thread);
+    for (Surface* read : draw->Reads())
+        read->MarkPending(self, thread);
+    batch_.Add(std::move(draw));
+}
+
+void SoftwareDevice::DrawPending() {
+    DrawBatched();
+}
+
+void SoftwareDevice::DrawBatched() {
+    std::lock_guard drawing(batchDrawMutex_);
+    DrawBatch batch;
+    std::shared_ptr<BandPool> bands;
+    {
+        std::lock_guard lock(mutex_);
+        if (batch_.empty()) return;
+        batch = std::exchange(batch_, DrawBatch{});
+        bands = BandsLocked();
+        // Unmarked first: the batch locks its surfaces itself.
+        for (Surface* s : batch.Surfaces())
+            s->ClearPending();
+    }
+    batch.Draw(bands.get(), false);
+}
+
+void SoftwareDevice::DrawBatchedFor(std::initializer_list<const Surface*> surfaces) {
+    {
+        std::lock_guard lock(mutex_);
+        if (batch_.empty()) return;
+        bool uses = false;
+        for (const Surface* s : surfaces)
+            uses = uses || batch_.Uses(*s);
+        if (!uses) return;
+    }
+    DrawBatched();
 }
 
 HResult SoftwareDevice::Clear(std::span<const Rect> rects, uint32_t color) {
@@ -683,6 +456,7 @@ HResult SoftwareDevice::Clear(std::span<const Rect> rects, uint32_t color) {
         target = renderTarget_;
         defer = inScene_ && sceneThread_ == std::this_thread::get_id();
     }
+    DrawBatchedFor({target.get()});
     // A clear of one rectangle in the scene's thread waits for the next draw into the target.
     if (defer && rects.size() <= 1 && ValidArgbFormat(target->format())) {
         const Rect r = rects.empty() ? Rect{0, 0, target->width(), target->height()} : rects.front();
@@ -711,6 +485,7 @@ HResult SoftwareDevice::Clear(std::span<const Rect> rects, uint32_t color) {
 }
 
 HResult SoftwareDevice::ColorFill(Surface& surface, const Rect* rect, uint32_t color) {
+    DrawBatchedFor({&surface});
     std::shared_ptr<BandPool> bands;
     {
         std::lock_guard lock(mutex_);
@@ -748,6 +523,7 @@ void SoftwareDevice::FillLocked(Surface& surface, const Rect& r, uint32_t p,
 
 HResult SoftwareDevice::StretchRect(Surface& source, const Rect* sourceRect, Surface& dest,
                                     const Rect* destRect, TextureFilter filter) {
+    DrawBatchedFor({&source, &dest});
     {
         std::lock_guard lock(mutex_);
         if (state_ != State::Ok) return kDeviceLost;
@@ -780,6 +556,7 @@ HResult SoftwareDevice::StretchRect(Surface& source, const Rect* sourceRect, Sur
 }
 
 HResult SoftwareDevice::GetRenderTargetData(Surface& renderTarget, Surface& dest) {
+    DrawBatchedFor({&renderTarget, &dest});
     {
         std::lock_guard lock(mutex_);
         if (state_ != State::Ok) return kDeviceLost;
@@ -830,6 +607,7 @@ HResult SoftwareDevice::Reset(const PresentParameters& params) {
         !ValidArgbFormat(params.backBufferFormat)) {
         return kInvalidCall;
     }
+    DrawBatched();
     std::lock_guard lock(mutex_);
     if (state_ == State::Lost) return kDeviceLost;
     ++generation_;

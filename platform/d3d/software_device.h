@@ -1,6 +1,7 @@
 #pragma once
 // The software device: draws pre-transformed triangles into premultiplied ARGB32 surfaces on the
 // CPU. Its effects come from an effect library of C++ pixel programs. Tests can raise device loss.
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -8,7 +9,9 @@
 
 #include "platform/d3d/band_pool.h"
 #include "platform/d3d/device.h"
+#include "platform/d3d/draw_batch.h"
 #include "platform/d3d/effect_library.h"
+#include "platform/d3d/surface.h"
 
 namespace kav::d3d {
 
@@ -22,7 +25,9 @@ enum class PixelPaths {
     Scalar,    // every pixel through the scalar per-pixel stage, the reference of all vector paths
 };
 
-class SoftwareDevice final : public Device, public std::enable_shared_from_this<SoftwareDevice> {
+class SoftwareDevice final : public Device,
+                             public PendingDraws,
+                             public std::enable_shared_from_this<SoftwareDevice> {
   public:
     // A device whose implicit swap chain has the given back buffer. Null for an empty back buffer.
     static std::shared_ptr<SoftwareDevice> Create(const PresentParameters& params,
@@ -80,6 +85,9 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     // True when a default-pool object of this generation is still usable.
     bool IsCurrent(Pool pool, uint64_t generation) const;
 
+    // Draws what the scene's draws left waiting (a surface they use being locked on the scene's thread).
+    void DrawPending() override;
+
     explicit SoftwareDevice(const EffectLibrary& effects);
 
   private:
@@ -92,6 +100,12 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     HResult MakeSwapChainLocked(const PresentParameters& params, std::shared_ptr<Chain>& out);
     // Writes every fill still deferred; mutex_ not held.
     void WriteDeferredFills();
+    // Draws the batched draws; mutex_ not held. The second draws them only when one of them writes or
+    // reads one of `surfaces`.
+    void DrawBatched();
+    void DrawBatchedFor(std::initializer_list<const Surface*> surfaces);
+    // Adds a draw to the batch and marks its surfaces; mutex_ held.
+    void BatchLocked(std::unique_ptr<PrimitiveDraw> draw);
     // Fills `rect` of a locked surface, in bands when it is large.
     void FillLocked(Surface& surface, const Rect& rect, uint32_t pixel,
                     const std::shared_ptr<BandPool>& bands);
@@ -121,6 +135,12 @@ class SoftwareDevice final : public Device, public std::enable_shared_from_this<
     // scene ends or a frame is presented (other surfaces keep theirs until they are next used).
     std::thread::id sceneThread_;
     std::vector<std::shared_ptr<Surface>> deferredFills_;
+    // Guarded by mutex_: the scene's draws on its own thread that wait to be drawn together (at the
+    // scene's end or present at the latest, or when something else uses their surfaces).
+    DrawBatch batch_;
+    // Held while a batch is drawn, before mutex_: batches are drawn one after another, in the order
+    // they were recorded.
+    std::mutex batchDrawMutex_;
 };
 
 }  // namespace kav::d3d

@@ -83,6 +83,7 @@ std::optional<uint32_t> Surface::TakeFilledRect(const Rect& rect) {
 }
 
 LockedRect Surface::Lock(const Rect* rect) {
+    DrawPendingFirst();
     std::unique_lock lock(mutex_);
     WriteDeferredFill();
     if (rect == nullptr) return LockedRect(std::move(lock), data_.data(), pitch_);
@@ -92,6 +93,35 @@ LockedRect Surface::Lock(const Rect* rect) {
     }
     return LockedRect(std::move(lock),
                       data_.data() + static_cast<size_t>(rect->top) * pitch_ + rect->left * 4, pitch_);
+}
+
+bool Surface::KeepsPictureUndrawn() {
+    std::lock_guard lock(mutex_);
+    return picture_ && !picture_->drawnStraight;
+}
+
+void Surface::MarkPending(std::weak_ptr<PendingDraws> draws, std::thread::id recorder) {
+    std::lock_guard lock(pendingMutex_);
+    pending_ = std::move(draws);
+    pendingThread_ = recorder;
+    hasPending_.store(true, std::memory_order_release);
+}
+
+void Surface::ClearPending() {
+    std::lock_guard lock(pendingMutex_);
+    pending_.reset();
+    pendingThread_ = {};
+    hasPending_.store(false, std::memory_order_release);
+}
+
+void Surface::DrawPendingHere() {
+    std::shared_ptr<PendingDraws> draws;
+    {
+        std::lock_guard lock(pendingMutex_);
+        if (pendingThread_ != std::this_thread::get_id()) return;
+        draws = pending_.lock();
+    }
+    if (draws) draws->DrawPending();
 }
 
 void Surface::DeferPicture(std::shared_ptr<DeferredPicture> picture) {

@@ -1,12 +1,14 @@
 #pragma once
 // A surface: one picture in device memory, guarded by its own lock so that any thread may draw
 // into it while another thread draws with it.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "platform/d3d/pixel_bytes.h"
@@ -56,6 +58,14 @@ class DeferredPicture {
     bool drawnStraight = false;
 };
 
+// Draws a device has taken and not drawn yet (draw_batch.h), which read or write surfaces.
+class PendingDraws {
+  public:
+    virtual ~PendingDraws() = default;
+    // Draws them now, on the calling thread.
+    virtual void DrawPending() = 0;
+};
+
 class Surface {
   public:
     Surface(int width, int height, Format format, Pool pool, uint32_t usage, uint64_t generation);
@@ -83,8 +93,19 @@ class Surface {
     LockedRect Lock(const Rect* rect = nullptr);
 
     // The lock and the raw bytes, for the device's own drawing. Whoever reads or writes pixels under
-    // the lock without Lock() writes a deferred fill first (WriteDeferredFill).
-    std::mutex& mutex() { return mutex_; }
+    // the lock without Lock() writes a deferred fill first (WriteDeferredFill). On the thread that
+    // recorded draws with this surface (MarkPending), those draws are drawn first, as by Lock().
+    std::mutex& mutex() {
+        DrawPendingFirst();
+        return mutex_;
+    }
+
+    // Draws that `recorder` recorded with this surface and that `draws` still holds: until ClearPending,
+    // a lock of the surface on that thread draws them first, so that the thread sees its own draws and
+    // no draw of it reads pixels written after it. Another thread's lock draws nothing: its pixels meet
+    // the draws' under the surface's lock, in either order, as those of draws made by another thread.
+    void MarkPending(std::weak_ptr<PendingDraws> draws, std::thread::id recorder);
+    void ClearPending();
     std::span<uint8_t> bytes() { return data_; }
     std::span<const uint8_t> bytes() const { return data_; }
     uint32_t* Row(int y) {
@@ -131,8 +152,16 @@ class Surface {
     // (deferredPicture), the surface keeping it.
     void DeferPicture(std::shared_ptr<DeferredPicture> picture);
     DeferredPicture* deferredPicture() const { return picture_.get(); }
+    // Whether a kept picture was never drawn straight yet; takes the lock itself, without drawing
+    // pending draws first.
+    bool KeepsPictureUndrawn();
 
   private:
+    void DrawPendingFirst() {
+        if (hasPending_.load(std::memory_order_acquire)) DrawPendingHere();
+    }
+    void DrawPendingHere();
+
     int width_;
     int height_;
     Format format_;
@@ -148,6 +177,12 @@ class Surface {
     std::vector<Rect> fillRects_;
     uint32_t fillPixel_ = 0;
     std::shared_ptr<DeferredPicture> picture_;
+    // Guarded by pendingMutex_ (hasPending_ raised and lowered with it, read without it): the pending
+    // draws with this surface and the thread that recorded them.
+    std::mutex pendingMutex_;
+    std::weak_ptr<PendingDraws> pending_;
+    std::thread::id pendingThread_;
+    std::atomic<bool> hasPending_{false};
 };
 
 }  // namespace kav::d3d

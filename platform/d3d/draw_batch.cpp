@@ -1,0 +1,196 @@
+#include "platform/d3d/draw_batch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace kav::d3d {
+
+namespace {
+
+// Batches of at least this many drawn pixels are drawn in bands; smaller ones are not worth waking
+// threads. A pixel only copied, scaled or filled counts a quarter, which the hand-over costs the same
+// (a 480 x 270 copy is drawn in less time than the threads take to wake up).
+constexpr double kBandedPixels = 256 * 256;
+constexpr double kCopiedPixelShare = 0.25;
+
+// What a copied pixel costs against a drawn one, for sharing out the rows among the bands: an effect's
+// pixel takes about two and a half times a copied one.
+constexpr double kCopiedPixelCost = 0.4;
+
+// Bands of a large batch per drawing thread.
+constexpr int kBandsPerThread = 4;
+
+}  // namespace
+
+const DrawBatch::Group* DrawBatch::GroupOf(const Surface& target) const {
+    const auto g =
+        std::find_if(groups_.begin(), groups_.end(), [&](const Group& x) { return x.target == &target; });
+    return g == groups_.end() ? nullptr : &*g;
+}
+
+bool DrawBatch::Accepts(const PrimitiveDraw& draw) const {
+    // A surface read already keeps its pixels until the batch is drawn.
+    if (std::find(reads_.begin(), reads_.end(), &draw.target()) != reads_.end()) return false;
+    // A target that reads another one is drawn last: no other draw may read it.
+    for (const Surface* read : draw.Reads()) {
+        if (const Group* g = GroupOf(*read); g != nullptr && g->reads) return false;
+    }
+    return true;
+}
+
+void DrawBatch::Add(std::unique_ptr<PrimitiveDraw> draw) {
+    Entry entry;
+    bool reading = false;  // reads another target of the batch
+    for (Surface* read : draw->Reads()) {
+        reading = reading || GroupOf(*read) != nullptr;
+        if (std::find(reads_.begin(), reads_.end(), read) == reads_.end()) reads_.push_back(read);
+    }
+    const auto g = std::find_if(groups_.begin(), groups_.end(),
+                                [&](const Group& x) { return x.target == &draw->target(); });
+    entry.group = static_cast<size_t>(g - groups_.begin());
+    if (g == groups_.end()) groups_.push_back(Group{&draw->target(), {}, false});
+    Group& group = groups_[entry.group];
+    if (reading && !group.reads) {
+        group.reads = true;
+        group.firstReading = group.draws.size();
+    }
+    group.draws.push_back(draws_.size());
+    entry.draw = std::move(draw);
+    draws_.push_back(std::move(entry));
+}
+
+bool DrawBatch::Uses(const Surface& surface) const {
+    return GroupOf(surface) != nullptr || std::find(reads_.begin(), reads_.end(), &surface) != reads_.end();
+}
+
+std::vector<Surface*> DrawBatch::Surfaces() const {
+    std::vector<Surface*> surfaces = reads_;
+    for (const Group& g : groups_) {
+        if (std::find(surfaces.begin(), surfaces.end(), g.target) == surfaces.end())
+            surfaces.push_back(g.target);
+    }
+    return surfaces;
+}
+
+void DrawBatch::DrawGroupRows(const Group& g, size_t first, size_t last, int from, int to) const {
+    for (size_t k = first; k < last; ++k)
+        draws_[g.draws[k]].draw->DrawRows(from, to);
+}
+
+void DrawBatch::Draw(BandPool* bands, bool straight) {
+    if (draws_.empty()) return;
+    // Locked in one order (the surfaces' addresses), so that two batches locking together never deadlock.
+    std::vector<Surface*> surfaces = Surfaces();
+    std::sort(surfaces.begin(), surfaces.end());
+    std::vector<std::unique_lock<std::mutex>> locks;
+    locks.reserve(surfaces.size());
+    for (Surface* s : surfaces)
+        locks.emplace_back(s->mutex());
+    for (Entry& e : draws_)
+        e.draw->Prepare(straight);
+
+    // What the bands cost, row by row of each target (each draw spread evenly over its rows); the
+    // targets read by others first.
+    double banded = 0;
+    double cost = 0;
+    std::vector<std::vector<double>> rowCosts(groups_.size());
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        for (const size_t i : groups_[g].draws) {
+            const PrimitiveDraw& d = *draws_[i].draw;
+            if (d.rowsFrom() >= d.rowsTo()) continue;
+            banded += d.copies() ? d.pixels() * kCopiedPixelShare : d.pixels();
+            const double drawCost = d.copies() ? d.pixels() * kCopiedPixelCost : d.pixels();
+            cost += drawCost;
+            std::vector<double>& rows = rowCosts[g];
+            if (rows.size() < static_cast<size_t>(d.rowsTo()))
+                rows.resize(static_cast<size_t>(d.rowsTo()), 0.0);
+            const double perRow = drawCost / (d.rowsTo() - d.rowsFrom());
+            for (int y = d.rowsFrom(); y < d.rowsTo(); ++y)
+                rows[static_cast<size_t>(y)] += perRow;
+        }
+    }
+    std::vector<size_t> order(groups_.size());
+    for (size_t g = 0; g < order.size(); ++g)
+        order[g] = g;
+    std::stable_partition(order.begin(), order.end(), [&](size_t g) { return !groups_[g].reads; });
+
+    const int budget = bands != nullptr ? bands->threads() * kBandsPerThread : 1;
+    if (budget <= 1 || banded < kBandedPixels || cost <= 0) {
+        // On one thread, in the order of the calls: a picture drawn into its texture is still in the
+        // cache when it is drawn into the frame.
+        for (const Entry& e : draws_)
+            e.draw->DrawRows(e.draw->rowsFrom(), e.draw->rowsTo());
+        return;
+    }
+    // More bands than threads, taken in turn, so that a thread whose bands hold less of the work takes
+    // more; each target's rows cut into bands of about the same cost.
+    struct Band {
+        size_t group;
+        int from;
+        int to;
+    };
+    std::vector<Band> parts;
+    int firstBands = 0;  // the bands of the targets that read no other
+    const double bandCost = cost / budget;
+    for (const size_t g : order) {
+        const std::vector<double>& rows = rowCosts[g];
+        int from = 0;
+        while (from < static_cast<int>(rows.size()) && rows[static_cast<size_t>(from)] <= 0)
+            ++from;
+        double sum = 0;
+        for (int y = from; y < static_cast<int>(rows.size()); ++y) {
+            sum += rows[static_cast<size_t>(y)];
+            if (sum >= bandCost || y + 1 == static_cast<int>(rows.size())) {
+                parts.push_back(Band{g, from, y + 1});
+                if (!groups_[g].reads) ++firstBands;
+                from = y + 1;
+                sum = 0;
+            }
+        }
+    }
+    // A band of a target that reads others draws its draws up to the first that reads; the rest waits
+    // until the bands of the targets read are drawn. The band is then put aside, and whichever thread
+    // draws the last of those bands, or finishes a band afterwards, draws the rest: no thread waits.
+    std::atomic<int> firstLeft{firstBands};
+    std::mutex laterMutex;
+    bool readable = firstBands == 0;  // guarded by laterMutex
+    std::vector<size_t> later;        // guarded by laterMutex
+    auto rest = [&](size_t i) {
+        const Group& g = groups_[parts[i].group];
+        DrawGroupRows(g, g.firstReading, g.draws.size(), parts[i].from, parts[i].to);
+    };
+    bands->Run(static_cast<int>(parts.size()), [&](int band) {
+        const size_t i = static_cast<size_t>(band);
+        const Group& g = groups_[parts[i].group];
+        if (!g.reads) {
+            DrawGroupRows(g, 0, g.draws.size(), parts[i].from, parts[i].to);
+            if (firstLeft.fetch_sub(1) == 1) {
+                std::lock_guard lock(laterMutex);
+                readable = true;
+            }
+        } else {
+            DrawGroupRows(g, 0, g.firstReading, parts[i].from, parts[i].to);
+            bool ready = false;
+            {
+                std::lock_guard lock(laterMutex);
+                ready = readable;
+                if (!ready) later.push_back(i);
+            }
+            if (ready) rest(i);
+        }
+        for (;;) {
+            size_t next = 0;
+            {
+                std::lock_guard lock(laterMutex);
+                if (!readable || later.empty()) return;
+                next = later.back();
+                later.pop_back();
+            }
+            rest(next);
+        }
+    });
+}
+
+}  // namespace kav::d3d
