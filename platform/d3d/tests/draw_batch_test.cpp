@@ -157,27 +157,13 @@ const Case kCases[] = {
      }},
 };
 
-// The back buffer after the case, drawn in a scene (draws batched) or not (each drawn at once).
-std::vector<uint8_t> Frame(const Case& c, bool scene, int threads) {
-    Rig r = MakeRig(threads);
-    if (scene) {
-        EXPECT_EQ(r.device->BeginScene(), kOk);
-    }
-    c.draw(r);
-    if (scene) {
-        EXPECT_EQ(r.device->EndScene(), kOk);
-    }
-    std::lock_guard lock(r.back->mutex());
-    const auto bytes = r.back->bytes();
-    return {bytes.begin(), bytes.end()};
-}
-
 TEST(DrawBatch, FramesMatchDrawsMadeAtOnce) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> reference = Frame(c, false, 1);
+        const std::vector<uint8_t> reference = BackBufferAfter(MakeRig, c.draw, false, 1);
         for (int threads : {1, 4})
-            EXPECT_TRUE(Frame(c, true, threads) == reference) << threads << " threads";
+            EXPECT_TRUE(BackBufferAfter(MakeRig, c.draw, true, threads) == reference)
+                << threads << " threads";
     }
 }
 

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <QImage>
 
@@ -122,6 +125,24 @@ inline QImage SolidImage(int w, int h, QRgb colour) {
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(colour);
     return image;
+}
+
+// The back buffer's bytes once `draw` has drawn on a rig (a `device` and its `back` buffer) that
+// `makeRig` makes for `threads` drawing threads: inside a scene when `scene` (where the device may hold
+// its clears and draws back until the scene ends), else each call drawn at once.
+template <class MakeRig, class Draw>
+std::vector<uint8_t> BackBufferAfter(const MakeRig& makeRig, const Draw& draw, bool scene, int threads) {
+    auto r = makeRig(threads);
+    if (scene) {
+        EXPECT_EQ(r.device->BeginScene(), kOk);
+    }
+    draw(r);
+    if (scene) {
+        EXPECT_EQ(r.device->EndScene(), kOk);
+    }
+    std::lock_guard lock(r.back->mutex());
+    const auto bytes = r.back->bytes();
+    return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace kav::d3d::testing
