@@ -50,6 +50,8 @@ TGetEnvi::TGetEnvi(std::unique_ptr<EnvironmentPresenter> presenter, std::vector<
     : QDialog(nullptr, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       presenter_(std::move(presenter)) {
     setObjectName(QStringLiteral("TGetEnvi"));
+    // Set on the dialog itself: without it the dialog takes the host application's direction.
+    setLayoutDirection(presenter_->RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     setFont(tahoma);

@@ -1,5 +1,7 @@
 #include "envcheck/presenter/env_presenter.h"
 
+#include <QString>
+
 namespace kav::envcheck {
 namespace {
 
@@ -22,6 +24,11 @@ constexpr const char* kDisableFirewall = "sudo ufw disable";
 
 EnvironmentPresenter::EnvironmentPresenter(Reader reader, kav::common::MoCatalog catalog)
     : reader_(std::move(reader)), catalog_(std::move(catalog)) {}
+
+bool EnvironmentPresenter::RightToLeft() const {
+    // The title's script stands for the script of all the dialog's texts.
+    return QString::fromStdString(Tr("environment test")).isRightToLeft();
+}
 
 void EnvironmentPresenter::RunTest() {
     readings_ = reader_();

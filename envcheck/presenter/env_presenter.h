@@ -59,6 +59,10 @@ class EnvironmentPresenter {
 
     // A catalog text in the dialog's language.
     std::string Tr(const char* text) const { return catalog_.Translate(text); }
+    // Whether the dialog reads right to left: only when its texts are in a right-to-left script. A
+    // language without translations shows the English texts, which stay left to right even inside a
+    // host that mirrors its own windows.
+    bool RightToLeft() const;
 
     // Runs the checks and fills the rows and pages; the text box then holds the hint line.
     void RunTest();

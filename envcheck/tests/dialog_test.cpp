@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -114,6 +115,27 @@ TEST_F(DialogTest, ClickingARowExplainsItAndARowButtonGivesGuidance) {
     EXPECT_NE(dialog->RowButton(kRowFirewall), nullptr);
     EXPECT_NE(dialog->RowButton(kRowFirewall), before);
     EXPECT_EQ(memo->toPlainText(), "click one line show dital!");
+}
+
+TEST_F(DialogTest, EnglishTextsStayLeftToRightInAMirroredHost) {
+    // The player mirrors its whole application in Arabic, for which this library has no translations.
+    struct Mirrored {
+        Mirrored() { QGuiApplication::setLayoutDirection(Qt::RightToLeft); }
+        ~Mirrored() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
+    } mirrored;
+    auto dialog = Make(LanguageCodeOf(9).c_str());
+    dialog->show();
+    dialog->Timer1Timer();
+    EXPECT_EQ(dialog->layoutDirection(), Qt::LeftToRight);
+    auto* list = Child<QTreeWidget>(*dialog, "ListView1");
+    EXPECT_EQ(list->layoutDirection(), Qt::LeftToRight);
+    // The row buttons in the third column, right of the captions and values.
+    QToolButton* button = dialog->RowButton(kRowFirewall);
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(button->mapTo(list->viewport(), QPoint(0, 0)).x(), list->columnWidth(0) + list->columnWidth(1));
+    EXPECT_LT(Child<QPushButton>(*dialog, "Button1")->mapTo(dialog.get(), QPoint(0, 0)).x(),
+              dialog->width() / 2)
+        << "the test button at the left";
 }
 
 TEST_F(DialogTest, SimplifiedChineseTexts) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "envcheck/presenter/language.h"
 #include "envcheck/tests/sample_readings.h"
 
@@ -15,6 +19,28 @@ struct Fixture {
     EnvironmentReadings readings;
     EnvironmentPresenter presenter;
 };
+
+// A little-endian catalog with the one text `key` translated as `value`, in the layout msgfmt writes.
+kav::common::MoCatalog OneTextCatalog(const std::string& key, const std::string& value) {
+    std::vector<uint8_t> bytes;
+    const auto word = [&bytes](std::size_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xff));
+    };
+    const std::size_t strings = 44;
+    for (std::size_t v : {std::size_t{0x950412de}, std::size_t{0}, std::size_t{1}, std::size_t{28},
+                          std::size_t{36}, std::size_t{0}, strings})
+        word(v);
+    word(key.size());
+    word(strings);
+    word(value.size());
+    word(strings + key.size() + 1);
+    for (const std::string& text : {key, value}) {
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+    }
+    return kav::common::MoCatalog::Parse(bytes).value();
+}
 
 TEST(Presenter, TwelveRowsWithCaptionsValuesStatesAndButtons) {
     Fixture f(testing::SampleReadings());
@@ -188,6 +214,27 @@ TEST(Presenter, FirewallButtonNamesTheCommandAndFollowsTheStateReadBack) {
     lines = f.presenter.PressButton(kRowFirewall);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "sudo apt-get install ufw");
+}
+
+TEST(Presenter, ReadsRightToLeftOnlyWhenItsTextsAreInARightToLeftScript) {
+    const struct {
+        const char* name;
+        kav::common::MoCatalog catalog;
+        bool rightToLeft;
+    } cases[] = {
+        {"English texts", {}, false},
+        // Arabic and German carry no translations: the English texts, left to right.
+        {"Arabic id without translations", LoadCatalog(LanguageCodeOf(9)), false},
+        {"German id without translations", LoadCatalog(LanguageCodeOf(10)), false},
+        {"simplified Chinese", LoadCatalog(LanguageCodeOf(2)), false},
+        {"an Arabic catalog", OneTextCatalog("environment test", "اختبار البيئة"), true},
+        {"a Hebrew catalog", OneTextCatalog("environment test", "בדיקת סביבה"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvironmentPresenter presenter([] { return testing::SampleReadings(); }, c.catalog);
+        EXPECT_EQ(presenter.RightToLeft(), c.rightToLeft);
+    }
 }
 
 TEST(Language, IdsCodesAndTheFallbacks) {
