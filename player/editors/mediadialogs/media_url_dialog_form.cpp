@@ -57,10 +57,14 @@ TFrm_editmeidaurl::TFrm_editmeidaurl(kav::win::Prompter& prompter, MediaUrlDialo
         prompter_.Ask({_(dialog_.Message().c_str()), _("Prompt"), kav::win::PromptButtons::Ok,
                        kav::win::PromptIcon::Information});
     });
-    connect(Button3, &QPushButton::clicked, this, [this] {
-        dialog_.Button3Click();
-        reject();
-    });
+    connect(Button3, &QPushButton::clicked, this, &TFrm_editmeidaurl::reject);
+}
+
+// Escape and the close button leave as "Cancel" does, so that the frame drops the item it added for an
+// address that was never given.
+void TFrm_editmeidaurl::reject() {
+    dialog_.Button3Click();
+    QDialog::reject();
 }
 
 void TFrm_editmeidaurl::showEvent(QShowEvent* event) {

@@ -15,6 +15,7 @@ class TFrm_editmeidaurl : public QDialog {
   public:
     TFrm_editmeidaurl(kav::win::Prompter& prompter, MediaUrlDialog dialog, QWidget* parent = nullptr);
     MediaUrlDialog& dialog() { return dialog_; }
+    void reject() override;
 
     QLineEdit* edtName = nullptr;
     QLineEdit* edturl = nullptr;

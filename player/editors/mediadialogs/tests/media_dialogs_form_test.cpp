@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +50,33 @@ TEST(MediaDialogsForm, StreamingDialogSendsTheTypedAddress) {
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_TRUE(typed);
     EXPECT_EQ(received, (std::vector<std::string>{"Lobby", "rtsp://192.168.1.20/live"}));
+}
+
+// However the dialog is left without an address (Cancel, Escape, the close button), the frame hears
+// "cancelled" once, with the add mode, so that it drops the item it made for the address.
+TEST(MediaDialogsForm, StreamingDialogLeftWithoutAddressReportsCancel) {
+    const std::vector<std::pair<const char*, std::function<void(TFrm_editmeidaurl&)>>> ways = {
+        {"Cancel", [](TFrm_editmeidaurl& d) { QTest::mouseClick(d.Button3, Qt::LeftButton); }},
+        {"Escape", [](TFrm_editmeidaurl& d) { QTest::keyClick(d.edturl, Qt::Key_Escape); }},
+        {"close", [](TFrm_editmeidaurl& d) { d.close(); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        kav::win::MessageWindow frame;
+        std::vector<std::pair<kav::win::WParam, kav::win::LParam>> received;
+        frame.Bind(kMsgMediaUrlResult, [&](kav::win::WParam wParam, kav::win::LParam lParam) {
+            received.emplace_back(wParam, lParam);
+            return kav::win::LResult{0};
+        });
+        kav::win::ScriptedPrompter prompter;
+        MediaUrlDialog logic([](const std::string&, kav::foundation::Out_mediaInfo&) { return true; });
+        logic.ed_apphn = frame.handle();
+        logic.ed_editmode = 0;
+        TFrm_editmeidaurl dialog(prompter, std::move(logic));
+        QTimer::singleShot(50, &dialog, [&] { leave(dialog); });
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+        EXPECT_EQ(received, (std::vector<std::pair<kav::win::WParam, kav::win::LParam>>{{1, 0}}));
+    }
 }
 
 TEST(MediaDialogsForm, StereoDialogSendsEachClick) {
