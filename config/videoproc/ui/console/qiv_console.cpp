@@ -11,9 +11,13 @@
 #include "config/videoproc/ui/console/qiv_read_back.h"
 #include "config/videoproc/ui/splicing/splicing_canvas.h"
 #include "config/videoproc/ui/splicing/splicing_profile.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 namespace {
+
+// The device name while no video processor is connected; the name box shows it translated.
+constexpr const char* kUnconnectedName = win::N_("Unconnected");
 
 std::string Fill(std::string text, const std::string& value) {
     const auto at = text.find("%d");
@@ -198,7 +202,7 @@ void TQIVConsole::OpenLinkDialog(bool wireless) {
 
 void TQIVConsole::ResetToUnconnected() {
     profile_.QIV_Connected = false;
-    profile_.QIV_Name = "Unconnected";
+    profile_.QIV_Name = kUnconnectedName;
     StoreProfile();
     ShowUnconnectedName();
     view_.caption = Tr("Video processor") + "  -  " + view_.deviceName;

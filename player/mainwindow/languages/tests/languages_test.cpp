@@ -129,6 +129,21 @@ TEST(LanguageCatalogTest, SwitchesUnderTheCLocaleAndReachesTheLibraryCatalog) {
     EXPECT_EQ(kav::win::Translate(""), "");  // never the catalog's header
 }
 
+// The video processor console's device name while none is connected is a value of its profile that
+// the name box shows through the library's catalog: no language shows it in English.
+TEST(LanguageCatalogTest, UnconnectedVideoProcessorNameIsTranslatedInEveryLanguage) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    kav::win::AddTranslationDomain("tunora", KAV_LOCALE_DIR);
+    for (const LanguageEntry& entry : LanguageTable()) {
+        if (entry.id <= 1) continue;  // automatic and English
+        SelectCatalogLanguage(entry.code);
+        EXPECT_NE(kav::win::Translate("Unconnected"), "Unconnected") << entry.code;
+    }
+    SelectCatalogLanguage("ja");
+    EXPECT_EQ(kav::win::Translate("Unconnected"), "未接続");
+    SelectCatalogLanguage("en");
+}
+
 // Texts kept in tables and shown through `_()` where they are used (the program tree's pop-up menu,
 // the clock frame's captions, the timed power labels, the canvas menu, the weather index names) reach
 // every catalog: no language shows them in English.
