@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -39,6 +40,17 @@ QLineEdit* ReadOnlyBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setReadOnly(true);
     return box;
+}
+
+// A reading may be a status word ("Offline") wider than the numbers a box is laid out for, the
+// temperature boxes sharing their column with the narrow switch-point spin boxes: the box keeps room
+// for its whole text.
+void ShowReading(QLineEdit* box, const std::string& text) {
+    box->setText(Q(text));
+    const QFontMetrics metrics = box->fontMetrics();
+    // The frame and margins: what the size hint adds to the room of its 17 characters.
+    const int frame = box->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    box->setMinimumWidth(metrics.horizontalAdvance(box->text()) + frame);
 }
 
 }  // namespace
@@ -315,21 +327,21 @@ void Tfm_Mfc_Monitor::ReadSettings() {
 void Tfm_Mfc_Monitor::ShowStatus() {
     const TMfcStatusView& s = presenter_.status();
     cbb_Temp_Type->setCurrentIndex(s.tempTypeIndex);
-    edt_Temp_Inner_Value->setText(Q(s.tempInner));
-    edt_Temp_Outdoor_Value->setText(Q(s.tempOutdoor));
+    ShowReading(edt_Temp_Inner_Value, s.tempInner);
+    ShowReading(edt_Temp_Outdoor_Value, s.tempOutdoor);
     img_Temp_Inner_Value->setGeometry(edt_Temp_Inner_Value->geometry().adjusted(-2, -2, 2, 2));
     img_Temp_Inner_Value->setVisible(s.redFrame);
     if (s.redFrame) img_Temp_Inner_Value->stackUnder(edt_Temp_Inner_Value);
     cbb_Hum_Type->setCurrentIndex(s.humTypeIndex);
-    edt_Hum_Inner_Value->setText(Q(s.humInner));
-    edt_Hum_Outside_Value->setText(Q(s.humOutside));
-    edt_Smoke_Status->setText(Q(s.smokeStatus));
-    edt_Smoke_AlarmStatus->setText(Q(s.smokeAlarm));
-    edt_Bright_Status->setText(Q(s.brightStatus));
-    edt_Bright_Level->setText(Q(s.brightLevel));
-    edt_BrightValue->setText(Q(s.brightValue));
+    ShowReading(edt_Hum_Inner_Value, s.humInner);
+    ShowReading(edt_Hum_Outside_Value, s.humOutside);
+    ShowReading(edt_Smoke_Status, s.smokeStatus);
+    ShowReading(edt_Smoke_AlarmStatus, s.smokeAlarm);
+    ShowReading(edt_Bright_Status, s.brightStatus);
+    ShowReading(edt_Bright_Level, s.brightLevel);
+    ShowReading(edt_BrightValue, s.brightValue);
     for (std::size_t n = 0; n < 8; ++n)
-        edt_IO_Status[n]->setText(Q(s.ioStatus[n]));
+        ShowReading(edt_IO_Status[n], s.ioStatus[n]);
 }
 
 void Tfm_Mfc_Monitor::OnStatus(win::LParam id) {

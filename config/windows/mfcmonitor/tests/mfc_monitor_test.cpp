@@ -18,6 +18,7 @@
 #include "config/model/mfc_settings/mfc_config_file.h"
 #include "config/windows/mfcmonitor/mfc_monitor_form.h"
 #include "config/windows/mfcmonitor/tests/mfc_library_rig.h"
+#include "platform/win/gettext.h"
 
 namespace kav::cfgwin {
 namespace {
@@ -231,6 +232,44 @@ TEST(MfcMonitorFormTest, EveryCaptionKeepsItsRoomInThePlayersSensorWindow) {
     }
     EXPECT_GT(checked, 30);
     slot.Close();
+}
+
+// With no card every reading is a status word ("Offline") rather than a number: in the player's
+// sensor window each read-only box still shows its whole text, in English and in a language whose
+// word is wider, the temperature boxes beside the switch-point spin boxes included.
+TEST(MfcMonitorFormTest, EveryReadingIsShownWhole) {
+    for (const char* language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        testing::MfcLibraryRig rig(0);
+        // The library binds its catalog beside the program; the built catalogs are elsewhere.
+        win::InitTranslations("tunora", KAV_LOCALE_DIR);
+        win::SetTranslationLanguage(language);
+        QWidget host;
+        host.resize(516, 462);  // the player's "Sensor Options" window
+        host.show();
+        TMfcMonitorSlot slot;
+        const auto before = rig.Finished();
+        slot.Open(static_cast<uintptr_t>(host.winId()), 0, 1, rig.Access());
+        Tfm_Mfc_Monitor* monitor = slot.Monitor();
+        ASSERT_NE(monitor, nullptr);
+        ASSERT_TRUE(rig.WaitFinished(before));
+        ASSERT_TRUE(
+            kav::testing::PumpUntil([&] { return !monitor->edt_Temp_Inner_Value->text().isEmpty(); }));
+        QApplication::processEvents();
+        int checked = 0;
+        for (QLineEdit* box : monitor->findChildren<QLineEdit*>()) {
+            if (!box->isVisible() || !box->isReadOnly() || box->text().isEmpty()) continue;
+            ++checked;
+            // A box's frame and margins: what its size hint adds to the room of its 17 characters.
+            const QFontMetrics metrics = box->fontMetrics();
+            const int frame = box->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+            EXPECT_GE(box->width(), metrics.horizontalAdvance(box->text()) + frame)
+                << box->objectName().toStdString() << " " << box->text().toStdString();
+        }
+        EXPECT_GE(checked, 4);
+        slot.Close();
+    }
+    win::SetTranslationLanguage("en");
 }
 
 }  // namespace
