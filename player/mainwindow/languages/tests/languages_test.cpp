@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <clocale>
 #include <map>
 #include <set>
@@ -167,6 +169,24 @@ TEST(LanguageCatalogTest, TableKeptTextsAreTranslatedInEveryLanguage) {
     EXPECT_EQ(kav::win::Translate("Set Urgent Program"), "緊急放送番組に設定");
     SelectCatalogLanguage("en");
     EXPECT_EQ(kav::win::Translate("Morning exerciseIndex"), "Morning exerciseIndex");
+}
+
+// The art text's effect menu shows "Stroke&Shadow font" with its "&" as the mnemonic mark, which the
+// menu hides: no translation may join two words with it, or the menu shows them run together
+// ("Konturlugölgeli").
+TEST(LanguageCatalogTest, MnemonicMarkNeverJoinsTwoWords) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    for (const LanguageEntry& entry : LanguageTable()) {
+        if (entry.id <= 1) continue;  // automatic and English, whose text is the key
+        SCOPED_TRACE(std::string(entry.code));
+        SelectCatalogLanguage(entry.code);
+        const QString shown = QString::fromStdString(kav::win::Translate("Stroke&Shadow font"));
+        EXPECT_NE(shown, "Stroke&Shadow font");
+        for (qsizetype at = shown.indexOf('&'); at > 0 && at + 1 < shown.size();
+             at = shown.indexOf('&', at + 1))
+            EXPECT_FALSE(shown[at - 1].isLetter() && shown[at + 1].isLetter()) << shown.toStdString();
+    }
+    SelectCatalogLanguage("en");
 }
 
 // The flash-text editor's effect list shows its keys ("FW_3d", "FW_pour appear under") through the
