@@ -29,19 +29,27 @@ kav::win::Prompter& MainWindowProjectUi::prompter() {
 }
 
 std::optional<std::filesystem::path> MainWindowProjectUi::OpenFileDialog(const FileDialogRequest& request) {
-    const QString file = QFileDialog::getOpenFileName(&window_, QString(),
-                                                      Q((request.initialFolder / request.fileName).string()),
-                                                      DialogFilter(request.filter));
+    const QString file = QFileDialog::getOpenFileName(
+        &window_, QString(),
+        Q((folders_.StartFolder(request, kav::model::CurrentAppContext().ProjectFolderPath()) /
+           request.fileName)
+              .string()),
+        DialogFilter(request.filter));
     if (file.isEmpty()) return std::nullopt;
+    folders_.Chosen(file.toStdString());
     return std::filesystem::path(file.toStdString());
 }
 
 std::optional<std::filesystem::path> MainWindowProjectUi::SaveFileDialog(const FileDialogRequest& request) {
     const QString file = QFileDialog::getSaveFileName(
-        &window_, QString(), Q((request.initialFolder / request.fileName).string()),
+        &window_, QString(),
+        Q((folders_.StartFolder(request, kav::model::CurrentAppContext().ProjectFolderPath()) /
+           request.fileName)
+              .string()),
         DialogFilter(request.filter), nullptr,
         request.overwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) return std::nullopt;
+    folders_.Chosen(file.toStdString());
     return std::filesystem::path(file.toStdString());
 }
 

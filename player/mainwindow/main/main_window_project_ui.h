@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "player/mainwindow/main/main_window_services.h"
+#include "player/mainwindow/project/dialog_folder.h"
 #include "player/mainwindow/project/project_ui.h"
 
 namespace kav::mainwindow {
@@ -46,6 +47,8 @@ class MainWindowProjectUi final : public ProjectUi {
     const MainWindowServices& services_;
     // Owned by the File menu.
     std::vector<QAction*> recentItems_;
+    // --- GUI thread only
+    DialogFolderMemory folders_;
 };
 
 }  // namespace kav::mainwindow
