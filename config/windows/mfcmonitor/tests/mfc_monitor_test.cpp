@@ -203,18 +203,23 @@ TEST(MfcMonitorFormTest, SlotEmbedsTheMonitorAndPolls) {
     slot.Close();
 }
 
+// Opens the monitor in `host` sized as the player's "Sensor Options" window and waits for its first
+// poll, which fills the readings (the layout settles after them); null when it did not open or poll.
+Tfm_Mfc_Monitor* OpenInSensorWindow(testing::MfcLibraryRig& rig, QWidget& host, TMfcMonitorSlot& slot) {
+    host.resize(516, 462);
+    host.show();
+    const auto before = rig.Finished();
+    slot.Open(static_cast<uintptr_t>(host.winId()), 0, 1, rig.Access());
+    if (slot.Monitor() == nullptr || !rig.WaitFinished(before)) return nullptr;
+    return slot.Monitor();
+}
+
 TEST(MfcMonitorFormTest, EveryCaptionKeepsItsRoomInThePlayersSensorWindow) {
     testing::MfcLibraryRig rig(1);
     QWidget host;
-    host.resize(516, 462);  // the player's "Sensor Options" window
-    host.show();
     TMfcMonitorSlot slot;
-    const auto before = rig.Finished();
-    slot.Open(static_cast<uintptr_t>(host.winId()), 0, 1, rig.Access());
-    Tfm_Mfc_Monitor* monitor = slot.Monitor();
+    Tfm_Mfc_Monitor* monitor = OpenInSensorWindow(rig, host, slot);
     ASSERT_NE(monitor, nullptr);
-    // The first poll fills the readings; the layout settles after them.
-    ASSERT_TRUE(rig.WaitFinished(before));
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return !monitor->edt_IO_Status[0]->text().isEmpty(); }));
     QApplication::processEvents();
     int checked = 0;
@@ -245,14 +250,9 @@ TEST(MfcMonitorFormTest, EveryReadingIsShownWhole) {
         win::InitTranslations("tunora", KAV_LOCALE_DIR);
         win::SetTranslationLanguage(language);
         QWidget host;
-        host.resize(516, 462);  // the player's "Sensor Options" window
-        host.show();
         TMfcMonitorSlot slot;
-        const auto before = rig.Finished();
-        slot.Open(static_cast<uintptr_t>(host.winId()), 0, 1, rig.Access());
-        Tfm_Mfc_Monitor* monitor = slot.Monitor();
+        Tfm_Mfc_Monitor* monitor = OpenInSensorWindow(rig, host, slot);
         ASSERT_NE(monitor, nullptr);
-        ASSERT_TRUE(rig.WaitFinished(before));
         ASSERT_TRUE(
             kav::testing::PumpUntil([&] { return !monitor->edt_Temp_Inner_Value->text().isEmpty(); }));
         QApplication::processEvents();
