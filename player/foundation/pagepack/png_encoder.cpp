@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -38,14 +40,8 @@ void AppendBytes(std::vector<std::byte>& out, const void* data, std::size_t leng
 }
 
 void AppendBigEndian(std::vector<std::byte>& out, uint32_t value) {
-    const std::array<uint8_t, 4> bytes{static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                                       static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    AppendBytes(out, bytes.data(), bytes.size());
-}
-
-void WriteBigEndianAt(std::vector<std::byte>& out, std::size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<std::size_t>(i)] = static_cast<std::byte>(value >> (24 - 8 * i));
+    out.resize(out.size() + 4);
+    qToBigEndian(value, out.data() + out.size() - 4);
 }
 
 // A chunk's CRC covers its type and its data, which lie together in `out` from `typeAt` on.
@@ -149,7 +145,7 @@ void AppendImageData(std::vector<std::byte>& out, const QImage& argb) {
     out.resize(end);
     const std::size_t dataLength = out.size() - typeAt - 4;
     if (dataLength > 0x7FFFFFFFu) throw std::runtime_error("PNG encoding failed");
-    WriteBigEndianAt(out, lengthAt, static_cast<uint32_t>(dataLength));
+    qToBigEndian(static_cast<uint32_t>(dataLength), out.data() + lengthAt);
     AppendBigEndian(out, ChunkCrc(out, typeAt));
 }
 

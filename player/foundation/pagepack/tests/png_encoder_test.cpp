@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <QImage>
+#include <QtEndian>
 
 #include <cstdint>
 #include <random>
@@ -16,10 +17,8 @@ namespace kav::foundation {
 namespace {
 
 uint32_t BigEndianAt(const std::vector<std::byte>& bytes, std::size_t at) {
-    uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value = (value << 8) | std::to_integer<uint32_t>(bytes.at(at + i));
-    return value;
+    EXPECT_LE(at + 4, bytes.size());
+    return at + 4 <= bytes.size() ? qFromBigEndian<uint32_t>(bytes.data() + at) : 0;
 }
 
 struct Chunk {
