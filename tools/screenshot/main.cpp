@@ -9,7 +9,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 6) {
+    // An option where the file name belongs is a request for help, not a file to write.
+    if ((argc != 2 && argc != 6) || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: %s <out.png> [x y width height]\n", argv[0]);
         return 2;
     }
