@@ -7,9 +7,13 @@
 #include <QTreeWidget>
 
 #include "platform/win/gettext.h"
+#include "platform/win/messages.h"
 #include "player/editors/programframe/program_frame_form.h"
+#include "player/foundation/messages/main_window_messages.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/window_text.h"
+#include "player/mainwindow/play/play_control.h"
+#include "player/mainwindow/project/project_file.h"
 #include "player/model/core/play_page.h"
 
 namespace kav::mainwindow {
@@ -176,8 +180,33 @@ void TMain::SetCurrentScreen(int index) {
 
 void TMain::SelectScreen(int32_t index) {
     if (index < 0 || index >= screens_.Count()) return;
+    kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(index);
+    const bool changed = index != currentScreen_;
     currentScreen_ = index;
-    ShowScreenFrame(index);
+    // A project being opened fills the trees and selects their nodes itself.
+    if (!renderer || (project_ && project_->bOnOpen)) {
+        ShowScreenFrame(index);
+        return;
+    }
+    if (changed) {
+        kav::win::PostMessage(Handle(), kav::foundation::kMsgRaisePlayWindow,
+                              static_cast<kav::win::WParam>(index));
+        // The property frames and the area buttons follow the node selected in the new screen's tree,
+        // as if it had just been chosen: they showed the other screen's selection before.
+        if (renderer->fplaymode() == 0) {
+            ScreenSlot* slot = screens_.Slot(index);
+            if (TreeNode* node = slot->tree->Selected()) {
+                RunScreenSelection(index, *node);
+            } else {
+                ShowScreenFrame(index);
+                toolbtn_areaenable(index, false);
+            }
+        }
+        // The play buttons show the new screen's play state.
+        if (playControl_) playControl_->RefreshPlayState(index);
+    } else {
+        ShowScreenFrame(index);
+    }
 }
 
 void TMain::SelectScreenTab(int32_t tab) {

@@ -229,6 +229,44 @@ TEST(MainWindowEditingTest, ScreenFrameResizeDropsTheSplitAndNewAreasTakeTheNewS
     EXPECT_EQ(area.Height(), 32);
 }
 
+TEST(MainWindowEditingTest, ScreenTabShowsItsOwnSelectionAndPlayState) {
+    MainWindowHarness h(2);
+    TMain& w = Started(h);
+    kav::render::TPlayD3DRender& first = *w.playWindows().gscreenrender(0);
+    kav::render::TPlayD3DRender& second = *w.playWindows().gscreenrender(1);
+    // The second screen's program page is chosen, then the first screen's own node.
+    w.RzPC_LedScreen()->setCurrentIndex(1);
+    SelectItem(w.ScreenTree(1), {0});
+    w.RzPC_LedScreen()->setCurrentIndex(0);
+    SelectItem(w.ScreenTree(0), {});
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 1);
+
+    // Back on the second tab, the frame and the buttons are those of its selected page, and a new area
+    // goes to that page.
+    w.RzPC_LedScreen()->setCurrentIndex(1);
+    EXPECT_EQ(w.CurrentScreen(), 1);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 2) << "the program frame of the selected page";
+    EXPECT_EQ(second.Selection().fselPlay, second.fPlayBillList()[0].get());
+    EXPECT_TRUE(w.Button("Ttb_txt")->isEnabled());
+    w.Button("Ttb_txt")->click();
+    EXPECT_EQ(second.fPlayBillList()[0]->fPlayAreaList.size(), 1u);
+    EXPECT_TRUE(first.fPlayBillList()[0]->fPlayAreaList.empty());
+
+    w.RzPC_LedScreen()->setCurrentIndex(0);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 1) << "the screen frame of the selected screen node";
+    EXPECT_FALSE(w.Button("Ttb_txt")->isEnabled());
+
+    // The play buttons show the play state of the screen whose tab is chosen.
+    w.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(testing::PlayStarted(w));
+    w.RzPC_LedScreen()->setCurrentIndex(1);
+    EXPECT_TRUE(w.Button("TBtn_PLAY")->isEnabled()) << "the second screen does not play";
+    EXPECT_FALSE(w.Button("TBtn_STOP")->isEnabled());
+    w.RzPC_LedScreen()->setCurrentIndex(0);
+    EXPECT_FALSE(w.Button("TBtn_PLAY")->isEnabled());
+    EXPECT_TRUE(w.Button("TBtn_STOP")->isEnabled());
+}
+
 TEST(MainWindowEditingTest, DeleteAsksFirstAndCancelKeepsTheNode) {
     MainWindowHarness h(1);
     TMain& w = Started(h);
