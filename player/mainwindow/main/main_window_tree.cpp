@@ -213,6 +213,9 @@ void TMain::SelectScreenTab(int32_t tab) {
     if (tab < 0 || tab >= screens_.Count()) return;
     RzPC_LedScreen_->setCurrentIndex(tab);
     SelectScreen(tab);
+    // The tab's play window comes to the top also when the current screen was set to it before the
+    // tab itself was chosen (as the screens are set back one by one after play).
+    kav::win::PostMessage(Handle(), kav::foundation::kMsgRaisePlayWindow, static_cast<kav::win::WParam>(tab));
 }
 
 void TMain::createselect_popumenu() {
