@@ -46,7 +46,13 @@ spdlog::logger& VigiloLink::Log() const {
 }
 
 std::filesystem::path VigiloLink::VigiloPath() const {
-    return config_.programFolder / kVigiloFileName;
+    // A copy in the program folder wins; otherwise the one installed beside the player, which is where
+    // it is whenever the program folder is not the executable's folder (KAVRINOVA_HOME, or a player
+    // installed where it may not write).
+    const std::filesystem::path inProgramFolder = config_.programFolder / kVigiloFileName;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(inProgramFolder, ec)) return inProgramFolder;
+    return config_.programPath.parent_path() / kVigiloFileName;
 }
 
 bool VigiloLink::IsActive() const {

@@ -1,9 +1,9 @@
 #pragma once
-// The player's link to its watchdog program "vigilo" (in the program folder): starts the watchdog with
-// the player's identity, owns the pipe client through which the player talks to it, answers its
-// heartbeat, restarts a watchdog that has ended and ends it when the player closes. The link is active
-// only while the watchdog program exists and [Settings] UseVigilo is on; every operation checks both
-// and otherwise does nothing. Everything runs on the main thread.
+// The player's link to its watchdog program "vigilo" (in the program folder, else beside the player's
+// executable): starts the watchdog with the player's identity, owns the pipe client through which the
+// player talks to it, answers its heartbeat, restarts a watchdog that has ended and ends it when the
+// player closes. The link is active only while the watchdog program exists and [Settings] UseVigilo is
+// on; every operation checks both and otherwise does nothing. Everything runs on the main thread.
 #include <spdlog/logger.h>
 #include <sys/types.h>
 
@@ -45,8 +45,8 @@ struct VigiloProcesses {
 VigiloProcesses SystemVigiloProcesses();
 
 struct VigiloLinkConfig {
-    std::filesystem::path programFolder;  // holds "vigilo"
-    std::filesystem::path programPath;    // the player's own full path
+    std::filesystem::path programFolder;  // "vigilo" here is preferred
+    std::filesystem::path programPath;    // the player's own full path; "vigilo" beside it otherwise
     kav::win::WindowHandle mainWindow = 0;
     // The pipe name the player was started with by a running watchdog; empty otherwise.
     std::string WatchdogPipeName;

@@ -140,6 +140,53 @@ TEST_F(VigiloLinkTest, EarlierWatchdogWithoutPipeNameIsEndedAndANewOneStarted) {
     EXPECT_EQ(lines_.str(), "Vigilo start ProcessId=4242\n");
 }
 
+// A program folder of its own (KAVRINOVA_HOME, or the data folder of a player installed read-only)
+// holds no watchdog program: the one installed beside the player is used; a copy in the program
+// folder is preferred when there is one.
+TEST_F(VigiloLinkTest, WatchdogBesideThePlayerServesAProgramFolderWithoutOne) {
+    kav::testing::TempDir installed;
+    const std::filesystem::path player = installed / "kavrinova";
+    kav::testing::WriteFileText(installed / "vigilo", "");
+    std::filesystem::remove(home_ / "vigilo");
+    auto makeLink = [&] {
+        VigiloLinkConfig config;
+        config.programFolder = home_.path();
+        config.programPath = player;
+        config.mainWindow = kHandle;
+        config.settings = settings_;
+        config.processes = processes_.Bind();
+        config.clock = &clock_;
+        config.log = std::make_shared<spdlog::logger>(
+            "vigilo-test", std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_));
+        return std::make_unique<VigiloLink>(std::move(config));
+    };
+    auto link = makeLink();
+    EXPECT_TRUE(link->IsActive());
+    link->createvigilo();
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    EXPECT_EQ(processes_.starts[0].first, installed / "vigilo");
+    EXPECT_EQ(processes_.starts[0].second, player.string() + "/" + std::to_string(kHandle));
+    link->freevigilo();
+    ASSERT_EQ(processes_.kills.size(), 1u);
+    EXPECT_EQ(processes_.kills[0], installed / "vigilo");
+
+    processes_ = FakeProcesses{};
+    kav::testing::WriteFileText(home_ / "vigilo", "");
+    auto preferring = makeLink();
+    preferring->createvigilo();
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    EXPECT_EQ(processes_.starts[0].first, home_ / "vigilo");
+
+    // Neither folder holds one: the link stays inactive.
+    processes_ = FakeProcesses{};
+    std::filesystem::remove(home_ / "vigilo");
+    std::filesystem::remove(installed / "vigilo");
+    auto none = makeLink();
+    EXPECT_FALSE(none->IsActive());
+    none->createvigilo();
+    EXPECT_TRUE(processes_.starts.empty());
+}
+
 TEST_F(VigiloLinkTest, NoWatchdogRunningStartsOneWithTheNormalPipeEvenWhenGivenAName) {
     for (const std::string given : {"", "kavrinova:99"}) {
         processes_ = FakeProcesses{};
