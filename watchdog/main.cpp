@@ -1,5 +1,6 @@
 // vigilo: the player's watchdog. Started by the player with "<player path>/<main window handle>" as its
-// one argument; runs without a window until the player ends it (SIGTERM) or it is interrupted.
+// one argument ("--help" or "-h" prints the usage); runs without a window until the player ends it
+// (SIGTERM) or it is interrupted.
 // A start for a player that another watchdog still serves after a moment's wait says so on standard
 // error and in the log and ends with status 3, leaving the pipe to the first.
 //
@@ -39,6 +40,10 @@ std::chrono::milliseconds CheckInterval() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (kav::watchdog::IsUsageRequest(arguments)) {
+        std::fputs(kav::watchdog::UsageText().c_str(), stdout);
+        return 0;
+    }
     const auto commandLine = kav::watchdog::ParsePlayerCommandLine(arguments);
     if (!commandLine) {
         std::fprintf(stderr, "vigilo: %s; expected one argument \"<player path>/<window handle>\"\n",

@@ -52,4 +52,15 @@ std::string PlayerCommandLineProblem(std::span<const std::string> arguments) {
     return Parse(arguments).problem;
 }
 
+bool IsUsageRequest(std::span<const std::string> arguments) {
+    return arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h");
+}
+
+std::string UsageText() {
+    return "Usage: vigilo \"<player path>/<window handle>\"\n"
+           "The player's watchdog. The player starts it when [Settings] UseVigilo is on, with its own path\n"
+           "and main window handle as one argument; the watchdog then starts the player again when it\n"
+           "ends, stops answering or reaches its daily restart time, until the player ends the watchdog.\n";
+}
+
 }  // namespace kav::watchdog

@@ -27,4 +27,10 @@ std::optional<PlayerCommandLine> ParsePlayerCommandLine(std::span<const std::str
 // player path, a bad window handle, or a player path that names no file); empty when it accepts them.
 std::string PlayerCommandLineProblem(std::span<const std::string> arguments);
 
+// True when the one argument asks for the usage ("--help" or "-h") rather than naming a player.
+bool IsUsageRequest(std::span<const std::string> arguments);
+
+// What the program is and how the player starts it, for whoever asked with IsUsageRequest.
+std::string UsageText();
+
 }  // namespace kav::watchdog

@@ -7,6 +7,33 @@
 namespace kav::watchdog {
 namespace {
 
+TEST(PlayerCommandLine, OnlyALoneHelpOptionAsksForTheUsage) {
+    kav::testing::TempDir dir;
+    const std::string player = (dir / "kavrinova").string();
+    kav::testing::WriteFileText(player, "x");
+    struct Case {
+        std::vector<std::string> arguments;
+        bool usage;
+    };
+    const Case cases[] = {
+        {{"--help"}, true},
+        {{"-h"}, true},
+        {{}, false},
+        {{"--help", "x"}, false},
+        {{"-help"}, false},
+        {{"--HELP"}, false},
+        {{player + "/263442"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        EXPECT_EQ(IsUsageRequest(c.arguments), c.usage);
+        if (c.usage) {
+            EXPECT_FALSE(ParsePlayerCommandLine(c.arguments));
+        }
+    }
+    EXPECT_NE(UsageText().find("vigilo \"<player path>/<window handle>\""), std::string::npos);
+}
+
 TEST(PlayerCommandLine, ValidAndInvalidTexts) {
     kav::testing::TempDir dir;
     const std::string player = (dir / "kavrinova").string();

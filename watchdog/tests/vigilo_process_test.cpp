@@ -239,4 +239,22 @@ TEST(VigiloProcess, InvalidCommandLineEndsAtOnceWithoutLog) {
     EXPECT_FALSE(fs::exists(home / "Log"));
 }
 
+TEST(VigiloProcess, HelpOptionPrintsTheUsageAndEndsWell) {
+    kav::testing::TempDir home;
+    for (const char* option : {"--help", "-h"}) {
+        QProcess vigilo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KAVRINOVA_HOME", QString::fromStdString(home.path().string()));
+        vigilo.setProcessEnvironment(env);
+        vigilo.start(KAV_VIGILO, {option});
+        ASSERT_TRUE(vigilo.waitForFinished(kav::testing::kWaitLimitMs));
+        EXPECT_EQ(vigilo.exitCode(), 0) << option;
+        EXPECT_TRUE(
+            vigilo.readAllStandardOutput().startsWith("Usage: vigilo \"<player path>/<window handle>\"\n"))
+            << option;
+        EXPECT_TRUE(vigilo.readAllStandardError().isEmpty()) << option;
+    }
+    EXPECT_FALSE(fs::exists(home / "Log"));
+}
+
 }  // namespace
