@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Mouse Position"));
     kav::mousepos::MouseOverlays overlays;
+    overlays.SetBackdropSource(kav::mousepos::SystemBackdrops());
     overlays.FormCreate();
     return QApplication::exec();
 }

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
+#include "common/x11grab/compositor.h"
+#include "common/x11grab/x11_screen_grabber.h"
 #include "mousepos/overlay_window.h"
 
 namespace kav::mousepos {
@@ -22,6 +25,28 @@ std::vector<DisplayMode> SystemDisplayModes() {
     return modes;
 }
 
+BackdropSource SystemBackdrops() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    if (kav::common::X11CompositorRunning()) return {};
+    std::shared_ptr<kav::common::X11ScreenGrabber> grabber = kav::common::X11ScreenGrabber::Open();
+    if (!grabber) return {};
+    return [grabber](const QRect& desktopRect) {
+        QImage picture(desktopRect.size(), QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        // Only the part that lies on the X screen can be read; the rest stays black.
+        const QRect part = desktopRect & QRect(0, 0, grabber->screenWidth(), grabber->screenHeight());
+        if (part.isEmpty()) return picture;
+        QImage read(part.size(), QImage::Format_RGB32);  // B G R A in memory, as the grabber gives
+        const auto bytes = static_cast<std::size_t>(read.sizeInBytes());
+        if (read.bytesPerLine() != part.width() * 4 ||
+            !grabber->Grab({part.x(), part.y(), part.width(), part.height()}, {read.bits(), bytes}))
+            return picture;
+        QPainter painter(&picture);
+        painter.drawImage(part.topLeft() - desktopRect.topLeft(), read);
+        return picture;
+    };
+}
+
 MouseOverlays::MouseOverlays(ModesSource modes, std::function<void()> onClosed)
     : modes_(std::move(modes)), onClosed_(std::move(onClosed)) {
     if (!onClosed_) onClosed_ = [] { QCoreApplication::quit(); };
@@ -37,6 +62,7 @@ void MouseOverlays::CreateOverlay(int index) {
     const DisplayRecord& d = layout_.displays()[static_cast<size_t>(index)];
     auto overlay = std::make_unique<OverlayWindow>(layout_, [this] { PostCloseOverlays(); });
     overlay->setGeometry(d.dmx, d.dmy, d.dmWidth, d.dmHeight);
+    if (backdrops_) overlay->SetBackdrop(backdrops_(QRect(d.dmx, d.dmy, d.dmWidth, d.dmHeight)));
     overlay->show();
     overlay->raise();
     overlay->FormMouseLeave();  // drawn without the crosshair

@@ -63,6 +63,11 @@ void OverlayWindow::FormMouseLeave() {
     update();
 }
 
+void OverlayWindow::SetBackdrop(QImage picture) {
+    backdrop_ = std::move(picture);
+    update();
+}
+
 void OverlayWindow::paintEvent(QPaintEvent*) {
     const OverlayPicture picture = Picture();
     QPainter painter(this);
@@ -70,7 +75,12 @@ void OverlayWindow::paintEvent(QPaintEvent*) {
     // Nearly transparent rather than clear, so that the window still takes the mouse.
     const OverlayRect& fill = picture.fill;
     painter.setClipRect(fill.x, fill.y, fill.width, fill.height);
-    painter.fillRect(rect(), QColor(0, 0, 0, 1));
+    if (backdrop_.isNull()) {
+        painter.fillRect(rect(), QColor(0, 0, 0, 1));
+    } else {
+        painter.fillRect(rect(), Qt::black);
+        painter.drawImage(0, 0, backdrop_);
+    }
     if (!picture.crosshair) return;
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const OverlayRect& label = picture.label;

@@ -2,6 +2,7 @@
 // One overlay over one display: a topmost, frameless, see-through window that draws the crosshair and
 // the position label while the mouse is over it. Arrow keys move the mouse by one pixel; a click asks
 // the program to end.
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -23,6 +24,9 @@ class OverlayWindow final : public QWidget {
                      const std::function<void(int32_t, int32_t)>& movePointer);
     // The mouse left the window: the crosshair goes.
     void FormMouseLeave();
+    // The desktop under the window, shown behind the crosshair where nothing composites see-through
+    // windows with the desktop; a null picture (the default) leaves the window nearly transparent.
+    void SetBackdrop(QImage picture);
 
     int32_t pointx() const { return pointx_; }
     int32_t pointy() const { return pointy_; }
@@ -47,6 +51,7 @@ class OverlayWindow final : public QWidget {
     int32_t pointy_ = 0;
     std::string showinfo_;
     bool crosshair_ = false;
+    QImage backdrop_;
 };
 
 }  // namespace kav::mousepos

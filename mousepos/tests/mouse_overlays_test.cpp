@@ -71,6 +71,41 @@ TEST_F(MouseOverlaysTest, TheOverlayUnderTheMouseDrawsCrosshairAndLabel) {
     EXPECT_EQ(qAlpha(cleared.pixel(100, 400)), 1);
 }
 
+// Where nothing composites the overlays with the desktop, each shows the desktop's picture under it
+// (taken before it shows) behind the crosshair and label, instead of covering the desktop with black.
+TEST_F(MouseOverlaysTest, BackdropShowsTheDesktopUnderEachOverlay) {
+    std::vector<QRect> asked;
+    overlays_.SetBackdropSource([&](const QRect& desktopRect) {
+        asked.push_back(desktopRect);
+        QImage picture(desktopRect.size(), QImage::Format_RGB32);
+        picture.fill(QColor(40, 90, 160));
+        picture.setPixel(7, 9, qRgb(250, 10, 10));
+        return picture;
+    });
+    overlays_.FormCreate();
+    EXPECT_EQ(asked, (std::vector<QRect>{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, {3200, 0, 1024, 768}}));
+
+    OverlayWindow* third = overlays_.Overlay(2);
+    const QImage idle = third->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(idle.pixel(600, 400), qRgba(40, 90, 160, 255));
+    EXPECT_EQ(idle.pixel(7, 9), qRgba(250, 10, 10, 255));
+
+    third->FormMouseMove(3300, 5);
+    const QImage image = third->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image.pixel(600, 400), qRgba(40, 90, 160, 255));
+    EXPECT_EQ(image.pixel(100, 400), qRgba(255, 255, 255, 255));  // the vertical line
+    EXPECT_EQ(image.pixel(600, 5), qRgba(255, 255, 255, 255));    // the horizontal line
+    // The label box darkens the desktop under it.
+    EXPECT_LT(qBlue(image.pixel(234, 41)), 40);
+    EXPECT_EQ(qAlpha(image.pixel(234, 41)), 255);
+
+    // A display added later is read when its overlay is made.
+    modes_.push_back({800, 600});
+    overlays_.WMDisplayChange();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked.back(), QRect(4224, 0, 800, 600));
+}
+
 TEST_F(MouseOverlaysTest, ArrowKeysMoveTheMouse) {
     overlays_.FormCreate();
     OverlayWindow* first = overlays_.Overlay(0);

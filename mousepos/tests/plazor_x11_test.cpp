@@ -1,6 +1,7 @@
 // Runs plazor under a virtual X server whose screen is split into three side-by-side monitors of
 // 1920, 1280 and 1024 pixels, moves the mouse with xdotool and reads the screen back through Xlib.
-// Without a compositor the overlays' pixels show as they are: black with white lines and text.
+// There is no compositor: the overlays show the desktop as it was when they opened (the server's black
+// root unless a test paints it) with white lines and text over it.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -169,6 +170,37 @@ TEST(PlazorX11, CrosshairAndLabelOnTheThirdMonitorAndAClickEndsIt) {
     ASSERT_TRUE(x.Run("xdotool", {"click", "1"}));
     ASSERT_TRUE(plazor.waitForFinished(5000));
     EXPECT_EQ(plazor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(plazor.exitCode(), 0);
+}
+
+// Without a compositor a see-through overlay would show as black over the whole desktop, hiding the
+// windows the operator wants to place: the desktop stays in sight behind the crosshair.
+TEST(PlazorX11, DesktopStaysInSightWithoutACompositor) {
+    for (const char* tool : {"Xvfb", "xsetroot", "xdotool"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    ASSERT_TRUE(x.Run("xsetroot", {"-solid", "#336699"}));
+    ASSERT_TRUE(WaitFor([&] { return x.Grab(600, 400, 1, 1).pixel(0, 0) == qRgb(0x33, 0x66, 0x99); }));
+
+    QProcess plazor;
+    plazor.setProcessEnvironment(x.env());
+    plazor.start(KAV_PLAZOR, {"1"});
+    ASSERT_TRUE(plazor.waitForStarted(5000));
+    QString windows;
+    ASSERT_TRUE(WaitFor([&] {
+        return x.Run("xdotool", {"search", "--onlyvisible", "--name", "Mouse Position"}, &windows) &&
+               !windows.trimmed().isEmpty();
+    })) << plazor.readAllStandardError().toStdString();
+    ASSERT_TRUE(x.Run("xdotool", {"mousemove", "300", "200"}));
+    ASSERT_TRUE(WaitFor([&] { return x.Grab(300, 600, 1, 1).pixel(0, 0) == qRgb(255, 255, 255); }))
+        << "no crosshair at x 300";
+    EXPECT_EQ(x.Grab(600, 400, 1, 1).pixel(0, 0), qRgb(0x33, 0x66, 0x99));
+    EXPECT_EQ(x.Grab(4000, 700, 1, 1).pixel(0, 0), qRgb(0x33, 0x66, 0x99));
+    EXPECT_EQ(x.Grab(1000, 200, 1, 1).pixel(0, 0), qRgb(255, 255, 255));  // the horizontal line
+
+    ASSERT_TRUE(x.Run("xdotool", {"click", "1"}));
+    ASSERT_TRUE(plazor.waitForFinished(5000));
     EXPECT_EQ(plazor.exitCode(), 0);
 }
 
