@@ -1,6 +1,5 @@
 #include "capture-sender/widgets/frame_window.h"
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -13,13 +12,10 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
-#include <cstdlib>
-#include <cstring>
-
-#include <xcb/xcb.h>
 
 #include "capture-sender/core/languages.h"
 #include "capture-sender/widgets/setup_dialog.h"
+#include "common/x11grab/compositor.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_text.h"
 
@@ -87,21 +83,7 @@ Qt::CursorShape CursorOf(FrameZone zone) {
 // Whether a compositing manager blends see-through windows with the desktop (always so off X11).
 bool DesktopComposites() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) return true;
-    xcb_connection_t* c = x11->connection();
-    const char name[] = "_NET_WM_CM_S0";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    bool composited = false;
-    if (atom != nullptr && atom->atom != XCB_NONE) {
-        xcb_get_selection_owner_reply_t* owner =
-            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
-        composited = owner != nullptr && owner->owner != XCB_NONE;
-        std::free(owner);
-    }
-    std::free(atom);
-    return composited;
+    return kav::common::X11CompositorRunning();
 }
 
 QIcon TrayIcon() {
