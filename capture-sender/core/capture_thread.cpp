@@ -56,13 +56,16 @@ CaptureDevices SystemCaptureDevices() {
         return std::make_unique<X11ScreenReader>(std::move(grabber));
     };
     devices.openOutput = [](const std::string& adapterId) -> std::unique_ptr<RowOutput> {
-        return std::make_unique<RawRowOutput>(common::OpenRawAdapter(common::BoundPcap(), adapterId));
+        common::RawAdapter adapter = common::OpenRawAdapter(common::BoundPcap(), adapterId);
+        if (!adapter.isOpen()) return nullptr;
+        return std::make_unique<RawRowOutput>(std::move(adapter));
     };
     return devices;
 }
 
-CapScreenThread::CapScreenThread(CaptureRequest request, CaptureDevices devices)
-    : request_(std::move(request)), devices_(std::move(devices)) {}
+CapScreenThread::CapScreenThread(CaptureRequest request, CaptureDevices devices,
+                                 std::unique_ptr<RowOutput> output)
+    : request_(std::move(request)), devices_(std::move(devices)), opened_(std::move(output)) {}
 
 CapScreenThread::~CapScreenThread() {
     Stop();
@@ -89,7 +92,9 @@ void CapScreenThread::Execute(std::stop_token stop) {
         request_.ledHeight <= 0) {
         return;
     }
-    std::unique_ptr<RowOutput> output = devices_.openOutput(request_.adapterId);
+    std::unique_ptr<RowOutput> output =
+        opened_ ? std::move(opened_) : devices_.openOutput(request_.adapterId);
+    if (!output) return;
     resetpacketframe(*output);
     std::unique_ptr<ScreenReader> screen = devices_.openScreen();
     if (!screen) return;

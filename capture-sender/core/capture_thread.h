@@ -36,7 +36,8 @@ class RowOutput {
 struct CaptureDevices {
     // Opens the screen on the capture thread; null when it cannot (the thread then ends at once).
     std::function<std::unique_ptr<ScreenReader>()> openScreen;
-    // Opens the named adapter; the output sends nothing when the adapter did not open.
+    // Opens the named adapter for sending; null when it cannot be opened (it is missing, or sending raw
+    // frames is not allowed to this process).
     std::function<std::unique_ptr<RowOutput>(const std::string& adapterId)> openOutput;
 };
 
@@ -52,7 +53,9 @@ struct CaptureRequest {
 
 class CapScreenThread {
   public:
-    CapScreenThread(CaptureRequest request, CaptureDevices devices);
+    // `output`, when given, is the request's adapter already opened by the caller; otherwise the thread
+    // opens it itself and ends at once when it cannot.
+    CapScreenThread(CaptureRequest request, CaptureDevices devices, std::unique_ptr<RowOutput> output = {});
     // Stops and waits.
     ~CapScreenThread();
     CapScreenThread(const CapScreenThread&) = delete;
@@ -71,6 +74,9 @@ class CapScreenThread {
     // Set at creation, read by the thread.
     const CaptureRequest request_;
     const CaptureDevices devices_;
+
+    // Set at creation by the user thread; taken over by the capture thread when it starts.
+    std::unique_ptr<RowOutput> opened_;
 
     // Owned by the capture thread while it runs.
     std::vector<std::uint8_t> captureBuffer_;  // the last capture, kept when a read fails

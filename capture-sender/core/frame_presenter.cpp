@@ -128,6 +128,16 @@ void FramePresenter::f1Click() {
     if (values_.adapter < 0 || static_cast<std::size_t>(values_.adapter) >= adapters_.deviceNames.size()) {
         values_.adapter = 0;
     }
+    const std::string& adapterId = adapters_.deviceNames[static_cast<std::size_t>(values_.adapter)];
+    // An adapter that cannot send would leave a hidden frame sending nothing: say so and stay idle.
+    std::unique_ptr<RowOutput> output;
+    if (services_.devices.openOutput) output = services_.devices.openOutput(adapterId);
+    if (!output) {
+        playcap_ = false;
+        view_.ShowError(win::_(std::string(kAdapterNotOpened).c_str()) + " " + adapterId + "\n" +
+                        win::_(std::string(kRawSendingRights).c_str()));
+        return;
+    }
     menu_[MenuItem::StartCapture].enabled = false;
     // The frame goes first, so that the capture does not see it.
     view_.SetFrameVisible(false);
@@ -135,8 +145,9 @@ void FramePresenter::f1Click() {
     request.rect = {frame.left, frame.top, frame.width, frame.height};
     request.ledWidth = values_.zoom ? values_.screenWidth : frame.width;
     request.ledHeight = values_.zoom ? values_.screenHeight : frame.height;
-    request.adapterId = adapters_.deviceNames[static_cast<std::size_t>(values_.adapter)];
-    m_capthread_ = std::make_unique<CapScreenThread>(std::move(request), services_.devices);
+    request.adapterId = adapterId;
+    m_capthread_ =
+        std::make_unique<CapScreenThread>(std::move(request), services_.devices, std::move(output));
     m_capthread_->Start();
 
     menu_[MenuItem::StopCapture].enabled = true;

@@ -49,6 +49,11 @@ struct FrameMenuState {
 
 // Error text when the settings cannot be written.
 inline constexpr std::string_view kSaveSettingsError = "保存系统设置信息错误";
+// Error texts when the chosen adapter cannot be opened for sending: the first before the adapter's
+// name, the second on the next line.
+inline constexpr std::string_view kAdapterNotOpened = "The network card could not be opened for sending:";
+inline constexpr std::string_view kRawSendingRights =
+    "Sending raw Ethernet frames needs root rights or the cap_net_raw capability.";
 
 class FrameView {
   public:

@@ -168,5 +168,37 @@ TEST(CaptureThreadTest, NoScreenEndsTheThreadWithoutSendingAnything) {
     EXPECT_TRUE(record->pictures.empty());
 }
 
+// The adapter the caller opened is the one the thread sends on; the thread opens none of its own.
+// An adapter the thread cannot open itself ends it without a picture.
+TEST(CaptureThreadTest, SendsOnTheOutputItWasGivenAndEndsWithoutOne) {
+    auto record = std::make_shared<Record>();
+    CaptureDevices devices = FakeDevices(record, true, nullptr);
+    int ownOpens = 0;
+    devices.openOutput = [&ownOpens](const std::string&) -> std::unique_ptr<RowOutput> {
+        ++ownOpens;
+        return nullptr;
+    };
+    {
+        CapScreenThread given({{0, 0, 2, 2}, 2, 2, "veth0"}, devices,
+                              std::make_unique<RecordingOutput>(record));
+        given.Start();
+        ASSERT_TRUE(WaitForPictures(*record, 2));
+        given.Stop();
+    }
+    EXPECT_EQ(ownOpens, 0);
+    {
+        std::lock_guard lock(record->mutex);
+        EXPECT_TRUE(AllZero(record->pictures.back()));  // the black picture at stop
+        record->pictures.clear();
+    }
+
+    CapScreenThread unopened({{0, 0, 2, 2}, 2, 2, "veth0"}, devices);
+    unopened.Start();
+    unopened.Stop();
+    EXPECT_EQ(ownOpens, 1);
+    std::lock_guard lock(record->mutex);
+    EXPECT_TRUE(record->pictures.empty());
+}
+
 }  // namespace
 }  // namespace kav::fencel

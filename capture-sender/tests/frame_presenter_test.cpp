@@ -70,8 +70,9 @@ class FramePresenterTest : public ::testing::Test {
             return lists;
         };
         services.devices.openScreen = [] { return std::make_unique<NullScreen>(); };
-        services.devices.openOutput = [this](const std::string& adapter) {
+        services.devices.openOutput = [this](const std::string& adapter) -> std::unique_ptr<RowOutput> {
             adaptersOpened_->push_back(adapter);
+            if (!outputOpens_) return nullptr;
             return std::make_unique<CountingOutput>(plans_);
         };
         services.selectCatalogue = [this](std::string_view code) { catalogues_.emplace_back(code); };
@@ -88,6 +89,7 @@ class FramePresenterTest : public ::testing::Test {
 
     kav::testing::TempDir dir_;
     RecordingView view_;
+    bool outputOpens_ = true;  // false: the adapter cannot be opened for sending
     std::vector<std::string> catalogues_;
     std::shared_ptr<std::vector<std::string>> adaptersOpened_ = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<std::vector<std::string>> plans_ = std::make_shared<std::vector<std::string>>();
@@ -192,6 +194,33 @@ TEST_F(FramePresenterTest, StartAndStopCaptureTheFrameAtTheLedSize) {
     presenter.f1Click();
     presenter.N4Click();
     EXPECT_EQ(plans_->back(), "256x192");
+}
+
+// An adapter that cannot be opened for sending (no right to send raw frames, or the card is gone):
+// the operator is told which card and why, and the frame stays as it was instead of hiding while
+// nothing is sent.
+TEST_F(FramePresenterTest, StartOnAnAdapterThatCannotSendSaysSoAndStaysIdle) {
+    outputOpens_ = false;
+    FramePresenter presenter(view_, Services({"eth0", "eth1"}));
+    presenter.FormCreate();
+    presenter.values().adapter = 1;
+    presenter.f1Click();
+    EXPECT_EQ(*adaptersOpened_, std::vector<std::string>{"eth1"});
+    EXPECT_FALSE(presenter.playcap());
+    EXPECT_TRUE(view_.visible);
+    EXPECT_TRUE(view_.menu[MenuItem::StartCapture].enabled);
+    EXPECT_FALSE(view_.menu[MenuItem::StopCapture].enabled);
+    EXPECT_TRUE(view_.menu[MenuItem::Setup].visible);
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_EQ(view_.errors[0], std::string(kAdapterNotOpened) + " eth1\n" + std::string(kRawSendingRights));
+
+    // Once the card can send, the same item starts the capture.
+    outputOpens_ = true;
+    presenter.f1Click();
+    EXPECT_TRUE(presenter.playcap());
+    EXPECT_FALSE(view_.visible);
+    presenter.N4Click();
+    EXPECT_EQ(view_.errors.size(), 1u);
 }
 
 TEST_F(FramePresenterTest, AutoStartOnlyAtTheFirstShowing) {
