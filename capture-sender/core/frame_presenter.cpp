@@ -1,5 +1,7 @@
 #include "capture-sender/core/frame_presenter.h"
 
+#include <cstdio>
+
 #include <system_error>
 
 #include "capture-sender/core/languages.h"
@@ -178,6 +180,19 @@ void FramePresenter::t2Click() {
     view_.CloseProgram();
 }
 
+void FramePresenter::EndOnSignal() {
+    endingOnSignal_ = true;
+    t2Click();
+}
+
+void FramePresenter::ReportError(const std::string& text) {
+    if (endingOnSignal_) {
+        std::fprintf(stderr, "fencel: %s: %s\n", text.c_str(), services_.settingsFile.string().c_str());
+        return;
+    }
+    view_.ShowError(text);
+}
+
 void FramePresenter::L_LanguageClick(int languageId) {
     if (languageId < 0 || languageId >= kLanguageCount) return;
     ApplyLanguage(languageId);
@@ -195,7 +210,7 @@ bool FramePresenter::saveSetupValue() {
         WriteSettings(services_.settingsFile, toWrite);
         return true;
     } catch (const std::system_error&) {
-        view_.ShowError(win::_(std::string(kSaveSettingsError).c_str()));
+        ReportError(win::_(std::string(kSaveSettingsError).c_str()));
         return false;
     }
 }
@@ -204,7 +219,7 @@ void FramePresenter::savelanguage() {
     try {
         WriteLanguageId(services_.settingsFile, values_.languageId);
     } catch (const std::system_error&) {
-        view_.ShowError(win::_(std::string(kSaveSettingsError).c_str()));
+        ReportError(win::_(std::string(kSaveSettingsError).c_str()));
     }
 }
 

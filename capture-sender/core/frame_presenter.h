@@ -115,6 +115,9 @@ class FramePresenter {
     void N4Click();  // Stop Capscreen
     void t2Click();  // Exit
     void L_LanguageClick(int languageId);
+    // A termination signal: ends as "Exit" does, but a failure to write the settings on the way out
+    // goes to standard error instead of a box that nobody may be there to close.
+    void EndOnSignal();
 
     bool saveSetupValue();
     void savelanguage();
@@ -136,6 +139,8 @@ class FramePresenter {
     void ApplyLanguage(int languageId);
     void PublishMenu();
     void RebuildShowinfo();
+    // An error box, or a line on standard error while ending on a signal.
+    void ReportError(const std::string& text);
 
     FrameView& view_;
     const FrameServices services_;
@@ -150,6 +155,7 @@ class FramePresenter {
     bool gshowtxt_ = true;
     bool gdesktopmost_ = false;
     bool gautoshowframe_ = false;
+    bool endingOnSignal_ = false;  // set by EndOnSignal: errors go to standard error
     std::string showinfo_;
     int showingnum_ = 0;
     bool firstShowingSeen_ = false;

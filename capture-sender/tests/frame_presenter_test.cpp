@@ -261,6 +261,26 @@ TEST_F(FramePresenterTest, UnwritableSettingsShowTheErrorAndGoOn) {
     EXPECT_EQ(view_.errors, (std::vector<std::string>{std::string(kSaveSettingsError)}));
 }
 
+// Ended by a signal (how the program is stopped where it has no tray icon), it ends without waiting
+// for anyone to close an error box: the failure to write goes to standard error.
+TEST_F(FramePresenterTest, EndingOnASignalReportsUnwritableSettingsOnStandardError) {
+    FrameServices services = Services({"eth0"});
+    std::filesystem::create_directories(dir_ / "taken" / "lockconfig.ini");
+    services.settingsFile = dir_ / "taken" / "lockconfig.ini";
+    FramePresenter presenter(view_, std::move(services));
+    presenter.FormCreate();
+    presenter.f1Click();
+    ::testing::internal::CaptureStderr();
+    presenter.EndOnSignal();
+    presenter.FormDestroy();
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(view_.closed);
+    EXPECT_FALSE(presenter.playcap());
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_NE(stderrText.find(std::string(kSaveSettingsError)), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find((dir_ / "taken" / "lockconfig.ini").string()), std::string::npos) << stderrText;
+}
+
 TEST_F(FramePresenterTest, MoveEndKeepsTheFrameOnTheDisplay) {
     FramePresenter presenter(view_, Services({}));
     presenter.FormCreate();

@@ -32,7 +32,7 @@ void InstallTerminationHandler(kav::fencel::FrameWindow& window) {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
         notifier->setEnabled(false);
-        window.presenter().t2Click();
+        window.presenter().EndOnSignal();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
