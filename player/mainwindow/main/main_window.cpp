@@ -47,6 +47,7 @@
 #include "player/mainwindow/main/window_placement.h"
 #include "player/mainwindow/main/window_text.h"
 #include "player/mainwindow/watchdog/vigilo_link.h"
+#include "player/render/canvas/preview_pipe.h"
 #include "player/render/messages/render_messages.h"
 
 namespace kav::mainwindow {
@@ -86,6 +87,8 @@ TMain::TMain(MainWindowServices services)
     if (!services_.system.exitProcess) {
         services_.system.exitProcess = [](int code) {
             kav::foundation::ProgramLogger()->flush();
+            // Nothing is torn down on the way out: the sockets of the preview pipes are removed here.
+            kav::render::canvas::RemovePreviewPipeFolder();
             std::_Exit(code);
         };
     }

@@ -31,6 +31,13 @@ std::string PreviewPipePath(const std::string& name) {
     return (base / ("kavrinova-" + std::to_string(::getpid())) / name).string();
 }
 
+void RemovePreviewPipeFolder() {
+    const std::string any = PreviewPipePath("pipe");
+    if (any.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(any).parent_path(), ignored);
+}
+
 PreviewPipe::PreviewPipe(std::string name, std::function<void(const QByteArray&)> receiver, size_t limit)
     : name_(std::move(name)),
       receiver_(std::move(receiver)),

@@ -25,6 +25,9 @@ inline constexpr int kPreviewPipeConnections = 4;
 std::string PreviewPipeName(uintptr_t renderhandle);
 // Where the pipe of that name listens; empty when this user has no private socket folder.
 std::string PreviewPipePath(const std::string& name);
+// Removes this process's folder of pipes with the sockets in it, for a process that ends without
+// closing its pipes (the player ends without running its destructors).
+void RemovePreviewPipeFolder();
 
 class PreviewPipe {
   public:

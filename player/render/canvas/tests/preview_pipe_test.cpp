@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,15 @@ TEST(PreviewPipe, NamedByTheRendererAndOpenOnlyToTheUser) {
     struct stat st {};
     ASSERT_EQ(::stat(p.pipe->FullServerName().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
+}
+
+TEST(PreviewPipe, ProcessFolderGoesWithItsSocketsWhenThePipesAreLeftOpen) {
+    Pipe p;
+    ASSERT_TRUE(p.pipe->Listening());
+    const std::filesystem::path folder = std::filesystem::path(p.pipe->FullServerName()).parent_path();
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    RemovePreviewPipeFolder();
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST(PreviewPipe, EachPictureArrivesWholeAndOtherBytesCloseTheConnection) {
