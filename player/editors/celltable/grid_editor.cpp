@@ -116,9 +116,11 @@ void GridEditor::NewTable(int32_t columns, int32_t rows) {
     QTextCursor cursor(&rich_.document());
     const int32_t width = NewColumnWidth(ed_showwidth, columns);
     table_ = InsertGridTable(cursor, rows, columns, {width});
+    // An empty cell types in its block's character format; a cursor's own format would be lost with
+    // the cursor.
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            table_->cellAt(r, c).firstCursorPosition().setCharFormat(NormalText());
+            table_->cellAt(r, c).firstCursorPosition().setBlockCharFormat(NormalText());
     EditCell(0, 0);
 }
 

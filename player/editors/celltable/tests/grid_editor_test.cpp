@@ -57,6 +57,21 @@ TEST_F(GridEditorTest, NewTableOnA128PixelPage) {
     EXPECT_EQ(editor.StatusPanel(2), "row:3 col:2");
 }
 
+// Text typed into a cell of a new table comes out in the normal text style (red, default family,
+// size 10): in black it would not show on the black screen.
+TEST_F(GridEditorTest, TextTypedIntoANewCellTakesTheNormalStyle) {
+    editor.Show("DejaVu Sans");
+    for (const auto& [row, column] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{2, 1}}) {
+        QTextCursor typing = editor.table()->cellAt(row, column).firstCursorPosition();
+        typing.insertText(QStringLiteral("Preis"));
+        typing.movePosition(QTextCursor::Left);
+        const QTextCharFormat format = typing.charFormat();
+        EXPECT_EQ(format.foreground().color(), QColor(Qt::red)) << row << "," << column;
+        EXPECT_EQ(format.fontFamilies().toStringList(), QStringList{"DejaVu Sans"}) << row << "," << column;
+        EXPECT_EQ(format.fontPointSize(), 10) << row << "," << column;
+    }
+}
+
 TEST_F(GridEditorTest, DialogMessagesReachTheEditorWindow) {
     editor.Show("DejaVu Sans");
     SendMessage(editor.Handle(), WM_GRID_NEW, 4, 2);
