@@ -99,10 +99,10 @@ TfrmSelDbEdit::TfrmSelDbEdit(kav::win::Prompter& prompter, QWidget* parent,
     auto* moves = new QHBoxLayout;
     sbtnMoveUp = new QToolButton(this);
     sbtnMoveUp->setObjectName("sbtnMoveUp");
-    sbtnMoveUp->setText(QStringLiteral("上移"));
+    sbtnMoveUp->setText(Q(_("上移")));
     sbtnMoveDown = new QToolButton(this);
     sbtnMoveDown->setObjectName("sbtnMoveDown");
-    sbtnMoveDown->setText(QStringLiteral("下移"));
+    sbtnMoveDown->setText(Q(_("下移")));
     moves->addWidget(sbtnMoveUp);
     moves->addWidget(sbtnMoveDown);
     listColumn->addLayout(moves);

@@ -11,9 +11,11 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/win/gettext.h"
 #include "player/editors/celltable/tests/run_modal.h"
 #include "player/editors/database/table/tests/editor_fixture.h"
 #include "testing/temp_program_folder.h"
@@ -64,6 +66,25 @@ TEST(TfrmSelDbEditForm, TypedCustomQueryAndColumnNameAreSaved) {
     EXPECT_EQ(root["TableList"][0]["Table_CustomSqlId"], 0);
     EXPECT_EQ(root["CloumnList"][0]["Cloumn_Id"], "Qty");
     EXPECT_EQ(root["CloumnList"][0]["Cloumn_Name"], "Amount");
+}
+
+// The column order buttons, whose catalog keys are Chinese, speak the operator's language.
+TEST(TfrmSelDbEditForm, ColumnOrderButtonsShowTheLanguageChosen) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    struct Row {
+        const char* language;
+        const char* up;
+        const char* down;
+    };
+    for (const Row& row : {Row{"en", "Up", "Down"}, Row{"de", "Nach oben", "Nach unten"},
+                           Row{"ru", "Вверх", "Вниз"}, Row{"zh_cn", "上移", "下移"}}) {
+        kav::win::SetTranslationLanguage(row.language);
+        kav::win::ScriptedPrompter prompter;
+        const TfrmSelDbEdit form(prompter);
+        EXPECT_EQ(form.sbtnMoveUp->text().toStdString(), row.up) << row.language;
+        EXPECT_EQ(form.sbtnMoveDown->text().toStdString(), row.down) << row.language;
+    }
+    kav::win::SetTranslationLanguage("en");
 }
 
 }  // namespace
