@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "platform/win/gettext.h"
+#include "player/dialogs/formkit/flow_layout.h"
 #include "player/editors/mediaframe/file_threads.h"
 #include "player/mainwindow/busy/busy_indicator.h"
 #include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/editing/area_request.h"
 #include "player/mainwindow/kinds/element_kinds.h"
-#include "player/mainwindow/main/flow_layout.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/window_text.h"
@@ -38,7 +38,7 @@ QWidget* TMain::BuildEditToolBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName("ToolBar2");
     // Wraps onto a second row where the language's captions are wider than the window.
-    auto* layout = new FlowLayout(bar);
+    auto* layout = new kav::dialogs::FlowLayout(bar);
     layout->setContentsMargins(2, 2, 2, 2);
     // Each caption keeps its catalog key, so that a language switch gives it its text again.
     auto add = [&](const char* name, const char* key, std::function<void()> click) {

@@ -19,11 +19,11 @@
 #include "player/dialogs/about/about_form.h"
 #include "player/dialogs/adjustlight/adjust_light_form.h"
 #include "player/dialogs/adjustpower/adjust_power_form.h"
+#include "player/dialogs/formkit/flow_layout.h"
 #include "player/dialogs/info/info_form.h"
 #include "player/editors/programframe/program_frame_form.h"
 #include "player/editors/screenframe/screen_frame_form.h"
 #include "player/mainwindow/languages/languages.h"
-#include "player/mainwindow/main/flow_layout.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
 #include "player/mainwindow/main/window_text.h"
@@ -91,7 +91,7 @@ void TMain::BuildToolBar() {
     ToolBar1_ = new QWidget(this);
     ToolBar1_->setObjectName("ToolBar1");
     // Wraps onto a second row where the language's captions are wider than the window.
-    auto* layout = new FlowLayout(ToolBar1_);
+    auto* layout = new kav::dialogs::FlowLayout(ToolBar1_);
     layout->setContentsMargins(2, 2, 2, 2);
     struct ButtonDef {
         const char* name;

@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "platform/win/gettext.h"
+#include "player/dialogs/formkit/flow_layout.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/border/cell_border_form.h"
 #include "player/editors/celltable/newtable/new_table_form.h"
@@ -125,7 +126,7 @@ TfrmGridEdit::TfrmGridEdit(kav::win::Prompter& prompter, QWidget* parent)
 
 TfrmGridEdit::~TfrmGridEdit() = default;
 
-QToolButton* TfrmGridEdit::AddButton(QBoxLayout* row, const char* name, const char* hint,
+QToolButton* TfrmGridEdit::AddButton(QLayout* row, const char* name, const char* hint,
                                      std::function<void()> click) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
@@ -142,11 +143,19 @@ QToolButton* TfrmGridEdit::AddButton(QBoxLayout* row, const char* name, const ch
     return button;
 }
 
+// Both rows wrap where the dialog is narrower than their buttons, whose captions are long in some
+// languages, rather than widening the dialog past the screen.
 void TfrmGridEdit::BuildToolBar(QBoxLayout* layout) {
-    auto* first = new QHBoxLayout;
-    auto* second = new QHBoxLayout;
-    layout->addLayout(first);
-    layout->addLayout(second);
+    auto* firstBar = new QWidget(this);
+    firstBar->setObjectName("TntToolBar1");
+    auto* first = new kav::dialogs::FlowLayout(firstBar);
+    first->setContentsMargins(0, 0, 0, 0);
+    auto* secondBar = new QWidget(this);
+    secondBar->setObjectName("TntToolBar2");
+    auto* second = new kav::dialogs::FlowLayout(secondBar);
+    second->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(firstBar);
+    layout->addWidget(secondBar);
     AddButton(first, "TntToolB_NewTable", N_("New"), [this] { OpenNewTable(); });
     AddButton(first, "TntToolB_Open", N_("Open"), [this] { OpenWorkbook(); });
     AddButton(first, "TntToolB_Save", N_("Save As"), {})->setEnabled(false);
@@ -164,7 +173,6 @@ void TfrmGridEdit::BuildToolBar(QBoxLayout* layout) {
     AddButton(first, "TntToolB_DeleteCol", N_("Delete Columns"), [this] { editor_.DeleteColumns(); });
     AddButton(first, "TntToolB_MergeCells", N_("Merge Cells"), [this] { editor_.MergeCells(); });
     AddButton(first, "TntToolB_SplitCells", N_("Split Cells"), [this] { OpenSplit(); });
-    first->addStretch(1);
 
     TntEdit8 = new QLineEdit(QStringLiteral("1"), this);
     TntEdit8->setObjectName("TntEdit8");
@@ -236,7 +244,6 @@ void TfrmGridEdit::BuildToolBar(QBoxLayout* layout) {
               [this] { editor_.SetCellVAlign(Qt::AlignVCenter); });
     AddButton(second, "TntToolB_CellVAlignBottom", N_("Cell Vertical Align Bottom"),
               [this] { editor_.SetCellVAlign(Qt::AlignBottom); });
-    second->addStretch(1);
 }
 
 QToolButton* TfrmGridEdit::Button(const std::string& name) const {

@@ -14,6 +14,7 @@
 #include "player/editors/textpreview/preview_pipe.h"
 
 class QBoxLayout;
+class QLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -56,7 +57,7 @@ class TfrmGridEdit : public QDialog {
 
   private:
     void BuildToolBar(QBoxLayout* layout);
-    QToolButton* AddButton(QBoxLayout* row, const char* name, const char* hint, std::function<void()> click);
+    QToolButton* AddButton(QLayout* row, const char* name, const char* hint, std::function<void()> click);
     // After a command of the presenter: the view takes its caret, the tool bar its state.
     void Sync();
     void RefreshToolbar();

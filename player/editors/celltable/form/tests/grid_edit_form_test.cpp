@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include "player/editors/celltable/tests/run_modal.h"
 
+#include "platform/win/gettext.h"
 #include "player/editors/celltable/newtable/new_table_form.h"
 #include "player/foundation/richtext/rich_document.h"
 #include "testing/temp_program_folder.h"
@@ -115,6 +116,36 @@ TEST(GridEditForm, StyleTogglesFollowTheCaret) {
     ASSERT_TRUE(saved.LoadHtmlFile(dir / "t.orvg"));
     QTextCursor bold = FirstTable(saved.document())->cellAt(0, 0).lastCursorPosition();
     EXPECT_GE(bold.charFormat().fontWeight(), QFont::Bold);
+}
+
+// In the languages with the longest captions the editor as it opens fits a 1280 x 800 desktop, and
+// every button of its tool bars is shown whole inside it.
+TEST(GridEditForm, ToolBarsFitTheDesktopInEveryLanguage) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    for (const char* language : {"en", "de", "ru"}) {
+        kav::win::SetTranslationLanguage(language);
+        kav::testing::TempDir dir;
+        kav::win::ScriptedPrompter prompter;
+        TfrmGridEdit form(prompter);
+        form.editor().ed_FileName = (dir / "t.orvg").string();
+        form.editor().ed_showwidth = 256;
+        form.editor().ed_showheight = 112;
+        int buttons = 0;
+        RunModal(form, [&] {
+            EXPECT_LE(form.width(), 1280) << language;
+            EXPECT_LE(form.height(), 800) << language;
+            for (const QToolButton* button : form.findChildren<QToolButton*>()) {
+                if (!button->isVisibleTo(&form) || button->text().isEmpty()) continue;
+                ++buttons;
+                const QRect inForm(button->mapTo(&form, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(form.rect().contains(inForm)) << language << ": " << button->text().toStdString();
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            }
+            form.close();
+        });
+        EXPECT_GE(buttons, 20) << language;
+    }
+    kav::win::SetTranslationLanguage("en");
 }
 
 }  // namespace

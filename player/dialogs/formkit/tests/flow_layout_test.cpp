@@ -1,6 +1,6 @@
 // The tool bars' wrapping row: controls keep their preferred sizes, fill a row left to right (right to
 // left when mirrored) and start a new row only where the next one would cross the row's far edge.
-#include "player/mainwindow/main/flow_layout.h"
+#include "player/dialogs/formkit/flow_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace kav::mainwindow {
+namespace kav::dialogs {
 namespace flow_layout_test {
 
 // A control of a fixed preferred size.
@@ -111,4 +111,4 @@ TEST(FlowLayout, RowsRunFromTheRightInARightToLeftLayout) {
 }
 
 }  // namespace flow_layout_test
-}  // namespace kav::mainwindow
+}  // namespace kav::dialogs

@@ -1,12 +1,12 @@
 #pragma once
-// A row of controls that wraps onto further rows when the window is narrower than the row: the main
-// window's tool bars, whose captions grow with the language, keep every button on the screen instead of
-// pushing the window past its edge. Its preferred size is the single row; its least width that of its
-// widest control. In a right-to-left layout the rows run from the right edge.
+// A row of controls that wraps onto further rows when the window is narrower than the row: the tool
+// bars of the main window and of the editors, whose captions grow with the language, keep every button
+// on the screen instead of pushing the window past its edge. Its preferred size is the single row; its least
+// width that of its widest control. In a right-to-left layout the rows run from the right edge.
 #include <QLayout>
 #include <QList>
 
-namespace kav::mainwindow {
+namespace kav::dialogs {
 
 class FlowLayout final : public QLayout {
   public:
@@ -38,4 +38,4 @@ class FlowLayout final : public QLayout {
     QList<QLayoutItem*> items_;
 };
 
-}  // namespace kav::mainwindow
+}  // namespace kav::dialogs

@@ -1,11 +1,11 @@
-#include "player/mainwindow/main/flow_layout.h"
+#include "player/dialogs/formkit/flow_layout.h"
 
 #include <QGuiApplication>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
-namespace kav::mainwindow {
+namespace kav::dialogs {
 
 namespace {
 
@@ -109,4 +109,4 @@ int FlowLayout::DoLayout(const QRect& rect, bool place) const {
     return y + rowHeight - rect.y() + m.bottom();
 }
 
-}  // namespace kav::mainwindow
+}  // namespace kav::dialogs
