@@ -59,6 +59,8 @@ TfrmSelDbType::TfrmSelDbType(kav::win::Prompter& prompter, QWidget* parent,
     lblSource = new QLabel(this);
     edt_source = new QLineEdit(this);
     edt_source->setObjectName("edt_source");
+    // Room for a usual file path beside the source caption, which is long in some languages.
+    edt_source->setMinimumWidth(edt_source->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 32);
     BitBtn1 = new QPushButton(QStringLiteral("....."), this);
     BitBtn1->setObjectName("BitBtn1");
     auto* sourceRow = new QHBoxLayout;

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/win/gettext.h"
 #include "player/editors/celltable/tests/run_modal.h"
 #include "player/model/database/database_element.h"
 #include "player/model/databasetable/tests/table_fixture.h"
+#include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::editors::database {
@@ -61,6 +65,30 @@ TEST(TfrmSelDbTypeForm, MissingDatabaseNameKeepsItOpen) {
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].text, "The database information is incorrect!");
     EXPECT_FALSE(element.FFirstConnect);
+}
+
+// The source box of the file kinds (Access, SQLite, dBase folder) shows a usual path whole beside its
+// caption, which is much longer in some languages, and the dialog stays on a 1280-pixel desktop.
+TEST(TfrmSelDbTypeForm, SourceBoxShowsAPathWholeInEveryLanguage) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    for (const char* language : {"en", "de", "ru"}) {
+        kav::win::SetTranslationLanguage(language);
+        for (const int kind : {0, 1, 5}) {
+            kav::win::ScriptedPrompter prompter;
+            TfrmSelDbType form(prompter);
+            kav::editors::celltable::RunModal(form, [&] {
+                form.cmb_DBstyle->setCurrentIndex(kind);
+                kav::testing::PumpPending();
+                SCOPED_TRACE(std::string(language) + " " + form.lblSource->text().toStdString());
+                EXPECT_TRUE(form.edt_source->isVisible());
+                EXPECT_GE(form.edt_source->width(),
+                          form.edt_source->fontMetrics().horizontalAdvance("/home/operator/Project/shop.db"));
+                EXPECT_LE(form.width(), 1280);
+                QTest::mouseClick(form.Button2, Qt::LeftButton);
+            });
+        }
+    }
+    kav::win::SetTranslationLanguage("en");
 }
 
 }  // namespace
