@@ -36,6 +36,17 @@ using kav::win::N_;
 using kav::dialogs::Q;
 using kav::win::_;
 
+namespace {
+
+// Selects `family` in the font box, adding it when this computer lacks it, so that the box names the
+// family the text is in rather than the first one it lists.
+void ShowFamily(QComboBox& box, const QString& family) {
+    if (box.findText(family, Qt::MatchFixedString) < 0) box.addItem(family);
+    box.setCurrentIndex(box.findText(family, Qt::MatchFixedString));
+}
+
+}  // namespace
+
 // The view: the component's own paste is replaced by the editor's, typing outside a cell and
 // Ctrl+Z are swallowed, and every mouse release runs the selection tracking.
 class GridTextView : public QTextEdit {
@@ -272,7 +283,7 @@ void TfrmGridEdit::FormShow() {
         family = QStringLiteral("宋体");
     editor_.Show(family);
     AdjustComboDrop(cmbFont);
-    cmbFont->setCurrentText(family);
+    ShowFamily(*cmbFont, family);
     if (!editor_.ed_CaptionName.empty()) setWindowTitle(Q(editor_.ed_CaptionName));
     view_->setTextCursor(editor_.caret());
     view_->setFocus();
@@ -299,7 +310,7 @@ void TfrmGridEdit::FollowCaret() {
     const QTextCharFormat format = cursor.charFormat();
     const QSignalBlocker fontBlock(cmbFont), sizeBlock(cmbFontSize);
     const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty()) cmbFont->setCurrentText(families.front());
+    if (!families.isEmpty()) ShowFamily(*cmbFont, families.front());
     if (format.fontPointSize() > 0)
         cmbFontSize->setCurrentText(QString::number(qRound(format.fontPointSize())));
     auto check = [this](const char* name, bool on) {

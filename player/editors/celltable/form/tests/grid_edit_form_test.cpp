@@ -118,6 +118,26 @@ TEST(GridEditForm, StyleTogglesFollowTheCaret) {
     EXPECT_GE(bold.charFormat().fontWeight(), QFont::Bold);
 }
 
+// The font box names the family the cells type in, also one this computer lacks ("Tahoma" here), both
+// as the editor opens and with the caret in a cell.
+TEST(GridEditForm, FontBoxNamesTheTypingFamily) {
+    kav::testing::TempDir dir;
+    kav::win::ScriptedPrompter prompter;
+    TfrmGridEdit form(prompter);
+    form.editor().ed_FileName = (dir / "t.orvg").string();
+    form.editor().ed_showwidth = 128;
+    form.editor().ed_showheight = 64;
+    RunModal(form, [&] {
+        EXPECT_EQ(form.cmbFont->currentText().toStdString(), "Tahoma");
+        ClickCell(form, 1, 1);
+        EXPECT_EQ(form.cmbFont->currentText().toStdString(), "Tahoma");
+        ClickCell(form, 0, 2);
+        QTest::keyClicks(form.RVE(), "x");
+        EXPECT_EQ(form.cmbFont->currentText().toStdString(), "Tahoma");
+        form.close();
+    });
+}
+
 // In the languages with the longest captions the editor as it opens fits a 1280 x 800 desktop, and
 // every button of its tool bars is shown whole inside it.
 TEST(GridEditForm, ToolBarsFitTheDesktopInEveryLanguage) {
