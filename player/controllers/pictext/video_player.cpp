@@ -3,6 +3,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "player/controllers/contract/controller_kinds.h"
 #include "player/foundation/shared/transition_list.h"
 #include "player/layers/core/quad.h"
@@ -233,6 +235,23 @@ void VideoPlayer::Watch() {
     auto slot = Slot(index);
     if (!slot || !slot->f_over || stage_.Stopped()) return;
     const ControllerEnvironment& env = stage_.Env();
+    if (slot->f_loaderror) {
+        // When every element of the area failed to open one after another, the area waits before it
+        // tries the list again rather than opening, logging and failing it many times a second.
+        const auto now = env.Clock().Steady();
+        if (!retryAt_) {
+            lastFailedId_ = slot->m_id;
+            if (++failedInARow_ >= stage_.ElementCount()) retryAt_ = now + kFailedListPause;
+        }
+        if (retryAt_ && now < *retryAt_) return;
+        if (retryAt_) {
+            retryAt_.reset();
+            failedInARow_ = 0;
+        }
+    } else {
+        failedInARow_ = 0;
+        lastFailedId_ = -1;
+    }
     WaitUntil(env, kMoviePeriod, [&] { return slot->m_movieload.load(); });
     slot->worker.TerminateAndWait(env);
     {
@@ -319,6 +338,9 @@ bool VideoPlayer::Still() {
 }
 
 void VideoPlayer::Start(int32_t id, int32_t) {
+    // Another element played since the last video that failed to open: the run of failures is broken.
+    const int32_t count = std::max<int32_t>(1, stage_.ElementCount());
+    if (lastFailedId_ < 0 || id != (lastFailedId_ + 1) % count) failedInARow_ = 0;
     loadvideofile_info(id, 0);
     stage_.SetBusy(true);
 }

@@ -3,9 +3,11 @@
 // watches and frees one video; the next video file is opened while the current one plays.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 
@@ -60,6 +62,9 @@ class VideoPlayer final : public PicTextContentPlayer {
 
     bool HasMovie() const { return hasMovie_; }
 
+    // The wait before a list whose every element failed to open is tried again.
+    static constexpr std::chrono::seconds kFailedListPause{5};
+
   private:
     bool nextplayid(int32_t id) const;
     void loadvideofile_info(int32_t id, int32_t mode);
@@ -85,6 +90,12 @@ class VideoPlayer final : public PicTextContentPlayer {
     // null when the last draw showed something else.
     const kav::playcontrol::TVideoTextureFFmpeg* drawnMovie_ = nullptr;
     uint64_t drawnPictures_ = 0;
+    // Watcher thread (and the first start, before the watcher runs): the videos that failed to open one
+    // after another with no other element between, the last of them, and when the list is tried again
+    // after a whole list of failures.
+    std::atomic<int32_t> failedInARow_{0};
+    std::atomic<int32_t> lastFailedId_{-1};
+    std::optional<std::chrono::steady_clock::time_point> retryAt_;
     // Serialises opening and freeing videos when the environment shares no lock.
     mutable std::mutex ownVideoLock_;
 };

@@ -192,6 +192,19 @@ TEST_F(PicTextVideo, UnopenableFileIsLoggedAndTheAreaGoesOn) {
     EXPECT_EQ(LogIndex("load ok:", missing), -1);
 }
 
+// A list whose every video fails to open is tried again only after a pause: not opened, logged and
+// failed many times a second.
+TEST_F(PicTextVideo, ListOfUnopenableFilesWaitsBeforeTryingAgain) {
+    const std::string first = (dir_->path() / "gone-1.mp4").string();
+    const std::string second = (dir_->path() / "gone-2.mp4").string();
+    Build({first, second});
+    ASSERT_TRUE(FramesUntil([&] { return CountLines("load error:", second) >= 1; }));
+    const auto oneSecondOn = std::chrono::steady_clock::now() + 1s;
+    FramesUntil([&] { return std::chrono::steady_clock::now() >= oneSecondOn; });
+    EXPECT_EQ(CountLines("load error:", first), 1);
+    EXPECT_EQ(CountLines("load error:", second), 1);
+}
+
 TEST_F(PicTextVideo, GifElementPlaysThroughItsLayerAndTheAreaGoesOn) {
     const std::string gif = Clip("green.gif", "green");
     const std::string second = Clip("second.mp4", "blue");
