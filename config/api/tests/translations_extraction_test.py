@@ -23,13 +23,14 @@ def keys_of(pot):
 
 
 def tunora_keys_of_source(source):
-    """The texts the configuration library's extraction finds in one source file."""
+    """The texts the configuration library's extraction finds in one source file (without those of the
+    library's data files, which every extraction adds)."""
     with tempfile.TemporaryDirectory() as work:
         with open(os.path.join(work, "source.cpp"), "w", encoding="utf-8") as f:
             f.write(source)
         pot = os.path.join(work, "tunora.pot")
         translations.extract("tunora", [work], pot, config_rules=True)
-        return keys_of(pot)
+        return keys_of(pot) - {text for _, _, text in translations.resource_texts("tunora")}
 
 
 class ConfigCatalogTest(unittest.TestCase):
@@ -68,6 +69,11 @@ class ConfigCatalogTest(unittest.TestCase):
             "SSID and password can not be empty!",                  # the Wi-Fi settings' refusals
             "then the number is cancelled,",                        # a piece of a connection help row
             "Video(Hight Refresh)", "Recommended mode", "Text mode",  # the display modes' table
+            "No decode", "74HC595 decode", "2018 anode",            # the row decoders' table
+            "General chip",                                         # the chip catalog's name in words
+            # a reason of the chip catalog (an XML attribute) why the cards' firmware does not fit
+            "Receiver card does not support single/double color module, please update the latest version to "
+            "support the function of the controller program.",
             # questions and refusals kept in a variable before they are shown
             "Query send card list and send card list of project file are not consistent, replace will result in "
             "receiver card connection Settings reset, confirm replace?",

@@ -7,7 +7,13 @@
 
 #include <pugixml.hpp>
 
+#include "platform/win/gettext.h"
+
 namespace kav::cfg {
+
+// The catalog's first chip, which stands for any shift-register driver: its name is words, not a part
+// number, so the text catalog holds it and the windows show it translated like every chip name.
+inline constexpr const char* kGeneralChipName = win::N_("General chip");
 
 struct TChipMatch {
     pugi::xml_node chip;  // null when not found

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/win/gettext.h"
+
 namespace kav::cfg {
 
 struct RgbMuxValues {
@@ -21,22 +23,22 @@ RgbMuxValues GetRgbMux(int position);
 RgbMuxValues UnpackRgbMux(std::uint8_t value);
 
 struct TDecodeType {
-    std::string_view Name;
+    std::string_view Name;    // catalog key, translated where it is shown
     std::uint32_t Decode;     // "Decode" code of a scan
     std::uint32_t ExtraTime;  // added to the line time by the high-refresh timing
 };
 
 inline constexpr std::array<TDecodeType, 10> DecodeTypes = {{
-    {"No decode", 0, 0},
-    {"138 decode", 1, 0},
-    {"74HC595 decode", 2, 512},
-    {"RT5958 decode", 3, 512},
-    {"SM5266P decode", 4, 0},
-    {"9739 anode", 8, 0},
-    {"9736 anode", 9, 0},
-    {"9737 anode", 10, 0},
-    {"9735 anode", 11, 0},
-    {"2018 anode", 12, 0},
+    {win::N_("No decode"), 0, 0},
+    {win::N_("138 decode"), 1, 0},
+    {win::N_("74HC595 decode"), 2, 512},
+    {win::N_("RT5958 decode"), 3, 512},
+    {win::N_("SM5266P decode"), 4, 0},
+    {win::N_("9739 anode"), 8, 0},
+    {win::N_("9736 anode"), 9, 0},
+    {win::N_("9737 anode"), 10, 0},
+    {win::N_("9735 anode"), 11, 0},
+    {win::N_("2018 anode"), 12, 0},
 }};
 
 // Position of a decoder code in the table; 0 when absent.

@@ -52,7 +52,7 @@ TEST_F(ChipCatalogTest, ListChipNames) {
     std::vector<std::string> names = {"stale"};
     ListChipNames(catalog_.list, names);
     ASSERT_EQ(names.size(), 27u);
-    EXPECT_EQ(names.front(), "General chip");
+    EXPECT_EQ(names.front(), kGeneralChipName);
     EXPECT_EQ(names[5], "LS9929");
     EXPECT_EQ(names.back(), "MBI5124");
 }

@@ -5,12 +5,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "config/api/tests/library_rig.h"
 #include "config/link/guard/link_messages.h"
+#include "config/model/catalogs/chip_catalog.h"
+#include "config/model/catalogs/library_catalogs.h"
+#include "config/model/common/shared_tables.h"
 #include "config/model/scan/scan_library.h"
+#include "config/model/scan/scan_options.h"
 #include "config/model/scan/tests/scan_fixture.h"
 #include "config/windows/scanpage/scan_page_presenter.h"
+#include "platform/win/gettext.h"
 #include "testing/pump_until.h"
 
 namespace kav::cfgwin {
@@ -95,6 +101,42 @@ TEST_F(ScanPageTest, ChoosingAScanGivesTheScreenWhatItSetsAndShowsIt) {
     EXPECT_TRUE(has(view.selectedSets, "Cascade direction", "Bottom to top"));
     EXPECT_TRUE(has(view.settings, "OE polarity", "High")) << "the screen's settings show the chosen scan's";
     EXPECT_TRUE(presenter->ScanSets(2).empty());
+}
+
+// The screen's decoder and driver chip are names from the library's tables and chip catalog, and the
+// catalog's reasons why the cards' firmware does not fit a chip are its texts too: every language shows
+// them in its own words, never in English.
+TEST_F(ScanPageTest, DecoderChipAndFirmwareReasonsShowInTheWindowLanguage) {
+    std::set<std::string> keys{cfg::kGeneralChipName};
+    for (const cfg::TDecodeType& decoder : cfg::DecodeTypes)
+        keys.emplace(decoder.Name);
+    {
+        auto& catalogs = cfg::LibraryCatalogs();
+        std::lock_guard lock(catalogs.mutex);
+        for (const pugi::xpath_node& row : catalogs.chips.list.select_nodes(".//*[@NoCompInfo]"))
+            keys.emplace(row.node().attribute("NoCompInfo").value());
+    }
+    ASSERT_GE(keys.size(), 12u) << "the chip catalog gives its reasons";
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : cfg::LanguageCodes) {
+        if (code.empty() || code == "en") continue;
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        for (const std::string& key : keys)
+            EXPECT_NE(win::_(key.c_str()), key);
+    }
+    win::SetTranslationLanguage("ru");
+    state_->tx->GetScreen(1).Decode = 1;
+    const TScanPageView view = presenter->Fill(1);
+    EXPECT_NE(std::find(view.settings.begin(), view.settings.end(),
+                        std::pair<std::string, std::string>{"Декодер", "Декодер 138"}),
+              view.settings.end());
+    EXPECT_NE(
+        std::find(view.settings.begin(), view.settings.end(),
+                  std::pair<std::string, std::string>{"Микросхема драйвера", "Универсальная микросхема"}),
+        view.settings.end());
+    win::SetTranslationLanguage("en");
 }
 
 TEST_F(ScanPageTest, AnotherScanClassOffersItsScans) {
