@@ -1,5 +1,6 @@
 #include "config/windows/mainwindow/main_form.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include <QAction>
@@ -16,9 +17,11 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -40,6 +43,7 @@ namespace kav::cfgwin {
 namespace {
 
 constexpr int kItemHeight = 25;
+constexpr int kTreeMinWidth = 270;
 constexpr int kNodeRole = Qt::UserRole + 1;
 constexpr const char* kWindowName = "fm_Main";
 constexpr int kPlayStatusDelayMs = 320;
@@ -64,7 +68,7 @@ Tfm_Main::Tfm_Main(api::LibraryState& state, win::Prompter& prompter, QWidget* p
     tv_Main = new QTreeWidget(this);
     tv_Main->setHeaderHidden(true);
     tv_Main->setStyleSheet(QString("QTreeView::item { height: %1px; }").arg(kItemHeight));
-    tv_Main->setMinimumWidth(270);
+    tv_Main->setMinimumWidth(kTreeMinWidth);
 
     lbl_ScreenCount = new QLabel(this);
     cbb_ScreenCount = new QComboBox(this);
@@ -192,6 +196,20 @@ void Tfm_Main::RefreshScreenNodes() {
             items.push_back(item);
         }
         tv_Main->expandAll();
+    }
+    // As wide as its longest caption with its indentation in the window's language, with room for the
+    // scroll bar many screens need, so that no page's name is cut short; the window grows by what the
+    // tree takes more, within the screen, so that the pages keep their room.
+    const int captions = static_cast<const QAbstractItemView*>(tv_Main)->sizeHintForColumn(0) +
+                         2 * tv_Main->frameWidth() +
+                         tv_Main->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tv_Main);
+    const int treeWidth = std::max(kTreeMinWidth, captions);
+    const int grow = treeWidth - std::max(tv_Main->width(), tv_Main->minimumWidth());
+    tv_Main->setMinimumWidth(treeWidth);
+    if (grow > 0) {
+        int wanted = width() + grow;
+        if (const QScreen* shown = screen()) wanted = std::min(wanted, shown->availableGeometry().width());
+        resize(std::max(wanted, width()), height());
     }
     SelectFirstNode();
 }

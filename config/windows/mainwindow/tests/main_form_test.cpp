@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "config/api/tests/library_rig.h"
 #include "config/link/guard/link_messages.h"
@@ -22,6 +23,7 @@
 #include "config/windows/displaypages/display_pages.h"
 #include "config/windows/mainwindow/main_form.h"
 #include "config/windows/scanpage/scan_page.h"
+#include "platform/win/gettext.h"
 #include "testing/pump_until.h"
 
 namespace kav::cfgwin {
@@ -179,6 +181,33 @@ TEST(MainFormTest, WalkTheTreeAndItsPages) {
 
     form.close();
     EXPECT_FALSE(form.isVisible());
+}
+
+// In a language whose page names are long (Russian "Настройка параметров отображения") the tree is
+// wide enough for each name at its depth: none is cut short with an ellipsis.
+TEST(MainFormTest, TreeShowsEveryPageNameWhole) {
+    LibraryRig rig;
+    LibraryState* state = StartWithOneScreen(rig);
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (const int language : {1, 7}) {
+        SCOPED_TRACE(language);
+        Tfm_Main form(*state, *rig.prompter);
+        form.m_nLanguageID = language;
+        form.show();
+        ASSERT_TRUE(PumpUntil([&] { return form.tv_Main->topLevelItemCount() > 0; }));
+        QApplication::processEvents();
+        int checked = 0;
+        for (QTreeWidgetItemIterator it(form.tv_Main); *it != nullptr; ++it) {
+            const QRect rect = form.tv_Main->visualItemRect(*it);
+            const int text = form.tv_Main->fontMetrics().horizontalAdvance((*it)->text(0));
+            EXPECT_LE(rect.left() + text, form.tv_Main->viewport()->width()) << (*it)->text(0).toStdString();
+            ++checked;
+        }
+        EXPECT_EQ(checked, 10);
+        form.close();
+    }
+    win::SetTranslationLanguage("en");
 }
 
 // Return typed into a page's field ends the entry there: it pressed no button of the window. It used to
