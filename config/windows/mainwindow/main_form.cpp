@@ -46,6 +46,8 @@ constexpr int kItemHeight = 25;
 constexpr int kTreeMinWidth = 270;
 constexpr int kNodeRole = Qt::UserRole + 1;
 constexpr const char* kWindowName = "fm_Main";
+// A hidden page's own size policy, kept while the stack ignores its size.
+constexpr const char* kOwnSizePolicy = "kavOwnSizePolicy";
 constexpr int kPlayStatusDelayMs = 320;
 
 using win::Tr;
@@ -293,7 +295,21 @@ void Tfm_Main::ShowPage(const TSelectAction& action) {
             page->InitFrameInfo(-1);
         }
     }
+    // The scroll box follows the shown page's size: the other pages' policies are set aside while they
+    // are hidden, or the stack would keep the largest page's size and a smaller page would scroll, its
+    // buttons below the box's edge.
+    for (int i = 0; i < pages_->count(); ++i) {
+        QWidget* each = pages_->widget(i);
+        const QVariant own = each->property(kOwnSizePolicy);
+        if (each == widget) {
+            if (own.isValid()) each->setSizePolicy(own.value<QSizePolicy>());
+        } else if (each->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
+            each->setProperty(kOwnSizePolicy, QVariant::fromValue(each->sizePolicy()));
+            each->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        }
+    }
     pages_->setCurrentWidget(widget);
+    pages_->updateGeometry();
 }
 
 void Tfm_Main::tv_MainChange(QTreeWidgetItem* current, QTreeWidgetItem* previous) {

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +183,35 @@ TEST(MainFormTest, WalkTheTreeAndItsPages) {
 
     form.close();
     EXPECT_FALSE(form.isVisible());
+}
+
+// The scroll box is as large as the page shown: after the tall display-parameter page the scan page,
+// which fits the box, neither scrolls nor hides its buttons below the box's edge.
+TEST(MainFormTest, ASmallPageDoesNotScrollAfterALargeOne) {
+    LibraryRig rig;
+    LibraryState* state = StartWithOneScreen(rig);
+    Tfm_Main form(*state, *rig.prompter);
+    form.m_nLanguageID = 1;
+    form.show();
+    form.resize(1100, 560);
+    const auto scrolls = [&] {
+        QApplication::processEvents();
+        return form.scrlbx_Main->verticalScrollBar()->maximum() > 0 ||
+               form.scrlbx_Main->horizontalScrollBar()->maximum() > 0;
+    };
+    const QString screen = "Receiver card configuration/Screen 1/";
+    form.tv_Main->setCurrentItem(FindItem(form.tv_Main, screen + "Scan configuration"));
+    ASSERT_NE(dynamic_cast<Tfrm_Scan_Mode*>(form.ShownPage()), nullptr);
+    ASSERT_FALSE(scrolls()) << "the scan page fits the box on its own";
+    form.tv_Main->setCurrentItem(FindItem(form.tv_Main, screen + "Display parameter configuration"));
+    ASSERT_NE(dynamic_cast<TDisplayParameterPages*>(form.ShownPage()), nullptr);
+    const QSizePolicy display = form.ShownPage()->sizePolicy();
+    ASSERT_TRUE(scrolls()) << "the display-parameter page is taller than the box";
+    form.tv_Main->setCurrentItem(FindItem(form.tv_Main, screen + "Scan configuration"));
+    EXPECT_FALSE(scrolls());
+    form.tv_Main->setCurrentItem(FindItem(form.tv_Main, screen + "Display parameter configuration"));
+    EXPECT_EQ(form.ShownPage()->sizePolicy(), display) << "the page's own size policy is back";
+    form.close();
 }
 
 // In a language whose page names are long (Russian "Настройка параметров отображения") the tree is
