@@ -12,6 +12,7 @@
 #include <QTest>
 #include <functional>
 
+#include "config/model/common/shared_tables.h"
 #include "config/videoproc/protocol/commands/request_data.h"
 #include "config/videoproc/protocol/profile/qiv_catalog.h"
 #include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
@@ -21,6 +22,7 @@
 #include "config/videoproc/ui/console/qiv_main_form.h"
 #include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 namespace {
@@ -127,6 +129,43 @@ TEST_F(QIVConsoleImagesTest, CanvasCaptionsAndTheSourcePageAfterAConnection) {
     EXPECT_TRUE(sources->rotationButtons[1][1]->isChecked());
     form.close();
 }
+
+// The source page lays the four images side by side: in every language, with a device's sources shown,
+// each image's mirror buttons show their whole captions in the console as it opens on a 1280 x 800
+// desktop.
+class QIVConsoleMirrorCaptionsTest : public QIVConsoleImagesTest,
+                                     public ::testing::WithParamInterface<int> {};
+
+TEST_P(QIVConsoleMirrorCaptionsTest, ShowWhole) {
+    const int language = GetParam();
+    // The console's catalog is found beside the program; the built catalogs are elsewhere. The pages
+    // take their texts while they are built, as the export has them.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    win::SetTranslationLanguage(cfg::LanguageCodes[static_cast<std::size_t>(language)]);
+    TFQIV_Main& form = fixture.Open();
+    form.m_nLanguageID = language;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return form.presenter().view().features.enabled; },
+                                        std::chrono::seconds(30)));
+    form.resize(1236, 682);
+    form.rzpgcntrl_Mmenu->setCurrentIndex(1);
+    kav::testing::PumpPending(std::chrono::milliseconds(50));
+    auto* sources = form.findChild<TQIVImageSourcePage*>("pnl_Source");
+    ASSERT_NE(sources, nullptr);
+    ASSERT_FALSE(sources->sourceButtons[0].empty()) << "the device's sources are shown";
+    for (const auto& image : sources->rotationButtons)
+        for (const QPushButton* button : image)
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    form.close();
+    win::SetTranslationLanguage("en");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, QIVConsoleMirrorCaptionsTest,
+                         ::testing::Range(1, static_cast<int>(cfg::LanguageCodes.size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(cfg::LanguageCodes[static_cast<std::size_t>(info.param)]);
+                         });
 
 TEST_F(QIVConsoleImagesTest, AnImageIsMovedResizedSentAndClosed) {
     TFQIV_Main& form = OpenConnected();
