@@ -20,9 +20,6 @@
 namespace kav::api {
 namespace {
 
-// The text domain of the library's windows (locale/<code>/LC_MESSAGES/tunora.mo beside the host).
-constexpr const char* kTextDomain = "tunora";
-
 // MCU data kinds of the send-to-all operation.
 constexpr std::uint8_t kMcuClock = 1;
 constexpr std::uint8_t kMcuTimerSwitch = 2;
@@ -73,7 +70,7 @@ void ConfigLibrary::InitResource(const cfg::THostCallbacks& callbacks, LibraryEn
     stored.unused3 = nullptr;
     cfg::SetHostCallbacks(stored);
     // The windows' texts come from the library's own catalog, in the host's language.
-    win::AddTranslationDomain(kTextDomain, win::CatalogFolder());
+    win::AddTranslationDomain(kLibraryTextDomain, win::CatalogFolder());
     state_ = CreateLibraryState(std::move(environment));
 }
 

@@ -14,6 +14,9 @@
 
 namespace kav::api {
 
+// The text domain of the library's windows (locale/<code>/LC_MESSAGES/tunora.mo beside the host).
+inline constexpr const char* kLibraryTextDomain = "tunora";
+
 class ConfigLibrary {
   public:
     ConfigLibrary() = default;

@@ -13,6 +13,7 @@
 #include "config/model/common/shared_data.h"
 #include "config/model/regulon/regulon.h"
 #include "platform/win/clock.h"
+#include "platform/win/gettext.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ void Led_Config(int32_t languageId) {
             spdlog::warn("configuration library: Led_Config before InitResource");
             return;
         }
+        // The window takes the library's own words where the host's catalog has the same text in
+        // another sense.
+        const kav::win::PreferredTextDomain ownWords(kav::api::kLibraryTextDomain);
         if (const auto& show = kav::api::RegisteredWindows().showConfigWindow) show(*state, languageId);
     });
 }
@@ -109,6 +113,7 @@ void QIV_Control(int32_t languageId, int32_t txToQiv) {
             spdlog::warn("configuration library: QIV_Control before InitResource");
             return;
         }
+        const kav::win::PreferredTextDomain ownWords(kav::api::kLibraryTextDomain);
         if (const auto& show = kav::api::RegisteredWindows().showQIVConsole)
             show(*state, languageId, txToQiv != 0);
     });

@@ -14,10 +14,12 @@
 namespace kav::win {
 namespace {
 
-// The further domains, guarded by their mutex; gettext's own state is the library's.
+// The further domains and the preferred ones of the open scopes (innermost last), guarded by their
+// mutex; gettext's own state is the library's.
 struct ExtraDomains {
     std::mutex mutex;
     std::vector<std::string> names;
+    std::vector<std::string> preferred;
 };
 
 ExtraDomains& Extra() {
@@ -74,6 +76,14 @@ void SetTranslationLanguage(std::string_view code) {
 
 std::string Translate(const char* msgid) {
     if (msgid == nullptr || *msgid == '\0') return {};
+    {
+        ExtraDomains& extra = Extra();
+        std::lock_guard lock(extra.mutex);
+        if (!extra.preferred.empty()) {
+            const char* own = dgettext(extra.preferred.back().c_str(), msgid);
+            if (own != msgid) return own;
+        }
+    }
     const char* text = gettext(msgid);
     if (text != msgid) return text;
     ExtraDomains& extra = Extra();
@@ -83,6 +93,18 @@ std::string Translate(const char* msgid) {
         if (text != msgid) return text;
     }
     return msgid;
+}
+
+PreferredTextDomain::PreferredTextDomain(std::string_view domain) {
+    ExtraDomains& extra = Extra();
+    std::lock_guard lock(extra.mutex);
+    extra.preferred.emplace_back(domain);
+}
+
+PreferredTextDomain::~PreferredTextDomain() {
+    ExtraDomains& extra = Extra();
+    std::lock_guard lock(extra.mutex);
+    extra.preferred.pop_back();
 }
 
 }  // namespace kav::win

@@ -27,6 +27,18 @@ void SetTranslationLanguage(std::string_view code);
 
 std::string Translate(const char* msgid);
 
+// While it lives, `Translate` looks texts up in `domain` before the default domain: the windows a
+// library shows for its host take the library's own words where both catalogs hold a text in different
+// senses ("Open" as a state, where the host's menu has the verb). Scopes nest; texts the domain does not
+// translate still come from the others.
+class PreferredTextDomain {
+  public:
+    explicit PreferredTextDomain(std::string_view domain);
+    ~PreferredTextDomain();
+    PreferredTextDomain(const PreferredTextDomain&) = delete;
+    PreferredTextDomain& operator=(const PreferredTextDomain&) = delete;
+};
+
 // Shorthand used at every user-visible text.
 inline std::string _(const char* msgid) {
     return Translate(msgid);

@@ -131,6 +131,26 @@ TEST(LanguageCatalogTest, SwitchesUnderTheCLocaleAndReachesTheLibraryCatalog) {
     EXPECT_EQ(kav::win::Translate(""), "");  // never the catalog's header
 }
 
+// A library's windows take the library's own words where both catalogs hold a text in different senses:
+// the player's menus open a file ("Open" as a verb), the video processor's pages show an image's state.
+// Outside the scope, and for texts the library does not translate, the player's words stand.
+TEST(LanguageCatalogTest, LibraryWindowsTakeTheLibrarysOwnWords) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    kav::win::AddTranslationDomain("tunora", KAV_LOCALE_DIR);
+    SelectCatalogLanguage("ru");
+    EXPECT_EQ(kav::win::Translate("Open"), "Открыть");
+    {
+        const kav::win::PreferredTextDomain library("tunora");
+        EXPECT_EQ(kav::win::Translate("Open"), "Вкл.");
+        EXPECT_EQ(kav::win::Translate("Close"), "Выкл.");
+        EXPECT_EQ(kav::win::Translate("Languages(&L)"), "Языки(&L)")
+            << "a text only the player's catalog holds";
+        EXPECT_EQ(kav::win::Translate("A text no catalog holds"), "A text no catalog holds");
+    }
+    EXPECT_EQ(kav::win::Translate("Open"), "Открыть");
+    SelectCatalogLanguage("en");
+}
+
 // The video processor console's device name while none is connected is a value of its profile that
 // the name box shows through the library's catalog: no language shows it in English.
 TEST(LanguageCatalogTest, UnconnectedVideoProcessorNameIsTranslatedInEveryLanguage) {

@@ -2,8 +2,10 @@
 // and QIV_Control showing the console modally until it is closed, in the language it is given.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <libintl.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -106,6 +108,26 @@ TEST_F(QIVControlExportTest, ShowsThePagesInTheGivenLanguage) {
     EXPECT_TRUE(titles.contains(QString::fromUtf8("LED-Bildschirm"))) << titles.join(" | ").toStdString();
     EXPECT_FALSE(titles.contains("LED screen parameter"));
     EXPECT_EQ(direction, Qt::LeftToRight);
+}
+
+// In the player the default catalog is the player's, whose "Open" and "Close" are the menus' verbs; the
+// console's choices show an image's or an output's state in the library's own words.
+TEST_F(QIVControlExportTest, StatesReadInTheLibrarysWordsBesideTheHostsCatalog) {
+    constexpr int kRussian = 7;
+    // The player binds its catalog as the process's default text domain at start-up.
+    bindtextdomain("kavrinova", KAV_CATALOG_FOLDER);
+    bind_textdomain_codeset("kavrinova", "UTF-8");
+    textdomain("kavrinova");
+    QStringList items;
+    ASSERT_GE(Open(kRussian,
+                   [&](QWidget& w) {
+                       for (const QComboBox* box : w.findChildren<QComboBox*>())
+                           for (int i = 0; i < box->count(); ++i)
+                               items << box->itemText(i);
+                   }),
+              1);
+    EXPECT_TRUE(items.contains(QString::fromUtf8("Выкл."))) << items.join(" | ").toStdString();
+    EXPECT_FALSE(items.contains(QString::fromUtf8("Закрыть"))) << "the player's verb";
 }
 
 TEST_F(QIVControlExportTest, LaysOutFromRightToLeftInArabic) {
