@@ -1,6 +1,8 @@
 #include "config/windows/txcresolution/txc_resolution_form.h"
 #include "config/windows/statuscolour/status_bar_colour.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -25,9 +28,22 @@ namespace {
 
 using win::Tr;
 
+// What a status bar takes beside its message: the margins and the size grip.
+constexpr int kStatusBarRoom = 32;
+
+// The dialogs are narrow: each widens, within the screen, until its status bar shows the whole report,
+// whose end tells success from failure.
 void ShowStatus(QStatusBar* bar, const std::string& text, TStatusColor colour) {
-    bar->showMessage(QString::fromStdString(text));
+    const QString message = QString::fromStdString(text);
+    bar->showMessage(message);
     ApplyStatusColor(bar, colour);
+    const int missing = bar->fontMetrics().horizontalAdvance(message) + kStatusBarRoom - bar->width();
+    if (missing <= 0) return;
+    QWidget* dialog = bar->window();
+    int wanted = dialog->width() + missing;
+    if (const QScreen* shown = dialog->screen())
+        wanted = std::min(wanted, shown->availableGeometry().width());
+    if (wanted > dialog->width()) dialog->resize(wanted, dialog->height());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 
 #include "config/model/common/text_convert.h"
 #include "config/model/edid/edid.h"
@@ -181,6 +182,23 @@ TEST_F(ResolutionTest, ThreeDDelayAndSetup) {
     kav::testing::PumpPending();
     EXPECT_FALSE(presenter.View().status.empty());
     EXPECT_NE(presenter.View().statusColour, TStatusColor::Keep);
+}
+
+// The dialog is narrow: after "Setup" its status bar still shows the whole report, success or failure
+// ("The resolution of the set to send card ..."), not a cut that hides its end.
+TEST_F(ResolutionTest, TheSetupReportIsShownWhole) {
+    Tfm_TxcResolution dialog(rig_.state, *rig_.prompter, tx());
+    dialog.show();
+    dialog.cbb_Resolution->setCurrentIndex(0);
+    const auto before = rig_.state.worker->FinishedCount();
+    dialog.btn_Setup->click();
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return rig_.state.worker->FinishedCount() > before; },
+                                        std::chrono::seconds(30)));
+    kav::testing::PumpPending();
+    const QString shown = dialog.statbr_Status->currentMessage();
+    ASSERT_TRUE(shown.startsWith("The resolution of the set to send card")) << shown.toStdString();
+    EXPECT_GE(dialog.statbr_Status->width(), dialog.statbr_Status->fontMetrics().horizontalAdvance(shown))
+        << shown.toStdString();
 }
 
 TEST_F(ResolutionTest, DialogsOpen) {
