@@ -18,7 +18,8 @@ LinkStatus::LinkStatus(LinkStatusDeps deps)
       view_(*deps.view),
       findUsbSerialPort_(std::move(deps.findUsbSerialPort)),
       postLinkChecked_(std::move(deps.postLinkChecked)),
-      setGigabitRun_(std::move(deps.setGigabitRun)) {}
+      setGigabitRun_(std::move(deps.setGigabitRun)),
+      runLong_(std::move(deps.runLong)) {}
 
 std::string LinkStatus::LinkText() const {
     const std::string mode = host_.gigabitMode ? _("GigE mode") : _("Sending card mode");
@@ -31,8 +32,16 @@ void LinkStatus::ShowLinkText() {
 
 void LinkStatus::CheckLink() {
     kav::foundation::LocalText text = kav::foundation::LibraryMissingText;
-    if (operations_ != nullptr)
-        text = host_.gigabitMode ? operations_->SearchReceiveCard(1) : operations_->SearchSendCard(1);
+    if (operations_ != nullptr) {
+        const auto search = [&] {
+            text = host_.gigabitMode ? operations_->SearchReceiveCard(1) : operations_->SearchSendCard(1);
+        };
+        if (runLong_) {
+            runLong_(search);
+        } else {
+            search();
+        }
+    }
     view_.ShowPanelText(1, text);
     if (postLinkChecked_) postLinkChecked_();
     ShowLinkText();

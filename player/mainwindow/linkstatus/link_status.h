@@ -35,6 +35,9 @@ struct LinkStatusDeps {
     std::function<void()> postLinkChecked;
     // The gigabit sender's run flag (connection report in GigE mode).
     std::function<void(bool)> setGigabitRun;
+    // Runs the card search to its end (it may take seconds, every port being tried in turn) while the
+    // windows keep painting; when empty the search runs in place.
+    std::function<void(const std::function<void()>&)> runLong;
 };
 
 class LinkStatus {
@@ -44,7 +47,8 @@ class LinkStatus {
     // "Sending card mode CONNECTED" and the like, from the link type and the connected flag.
     std::string LinkText() const;
     // The link check of the deferred start-up: searches the card, shows the search text in panel 1,
-    // posts 2033 and shows the link text in panel 0. Runs on the main thread; the start-up waits for it.
+    // posts 2033 and shows the link text in panel 0. Called on the main thread; the start-up waits for
+    // it, the search itself going through `runLong`.
     void CheckLink();
     // Message 2063: lParam 0 connected, 1 not connected.
     void WMLinkStateChanged(int64_t lParam);
@@ -63,6 +67,7 @@ class LinkStatus {
     std::function<std::string(const std::string&)> findUsbSerialPort_;
     std::function<void()> postLinkChecked_;
     std::function<void(bool)> setGigabitRun_;
+    std::function<void(const std::function<void()>&)> runLong_;
 };
 
 }  // namespace kav::mainwindow

@@ -43,6 +43,7 @@
 #include "player/foundation/usbserial/usb_serial_ports.h"
 #include "player/mainwindow/adminpassword/first_password_form.h"
 #include "player/mainwindow/busy/busy_indicator.h"
+#include "player/mainwindow/busy/run_while_painting.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/linkstatus/link_status.h"
 #include "player/mainwindow/linkstatus/udev_usb_monitor.h"
@@ -158,6 +159,7 @@ void TMain::BuildControls() {
     link.findUsbSerialPort = [](const std::string& id) { return kav::foundation::FindUsbSerialComPort(id); };
     link.postLinkChecked = [this] { kav::win::PostMessage(Handle(), kav::foundation::kMsgLinkChecked); };
     link.setGigabitRun = [this](bool run) { controls_->gigabit->SetRun(run); };
+    link.runLong = [](const std::function<void()>& call) { RunWhilePainting(call); };
     c.link = std::make_unique<LinkStatus>(std::move(link));
 
     ToolDeps tools;
