@@ -418,9 +418,14 @@ void Tfrm_Txc_Select::Render() {
         if (!RzSpinEditEx_WIFI_Port->hasFocus())
             RzSpinEditEx_WIFI_Port->setValue(static_cast<int>(view.wifi.port));
     }
-    lst_ControllerList->clear();
-    for (const std::string& line : view.results)
-        lst_ControllerList->addItem(QString::fromStdString(line));
+    if (view.results != shownResults_) {
+        // A new report: its last line, which says how the search ended, is brought into sight.
+        shownResults_ = view.results;
+        lst_ControllerList->clear();
+        for (const std::string& line : view.results)
+            lst_ControllerList->addItem(QString::fromStdString(line));
+        lst_ControllerList->scrollToBottom();
+    }
     {
         const QSignalBlocker b1(radbtn_Classic), b2(radbtn_Complex);
         radbtn_Complex->setChecked(view.customPorts);

@@ -4,6 +4,8 @@
 // custom port areas, and the way to the resolution dialog.
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "config/windows/pages/config_page.h"
 #include "config/windows/txcselect/txc_select_presenter.h"
@@ -109,6 +111,8 @@ class Tfrm_Txc_Select : public TConfigPage {
     std::unique_ptr<win::QtPrompter> ownPrompter_;  // only when the library has no prompter
     TTxcSelectPresenter presenter_;
     bool rendering_ = false;
+    // GUI thread: the search report the list shows.
+    std::vector<std::string> shownResults_;
 };
 
 // The page table's maker of the send-device page.

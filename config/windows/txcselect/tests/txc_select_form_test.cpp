@@ -88,11 +88,18 @@ TEST(SendDevicePageFormTest, OpensFromThePageTableAndFollowsThePresenter) {
     EXPECT_EQ(page->cbb_Txc_Sync_SerialPort->currentText().toStdString(), rig.port);
     rig.prompter->Queue(win::PromptResult::Cancel);
     const int before = rig.host.finishedReports;
+    // A list of two rows' height: the report's last line, how the search ended, must be in sight.
+    QListWidget* list = page->lst_ControllerList;
+    list->setFixedHeight(2 * list->fontMetrics().height() + 2 * list->frameWidth());
     QTest::mouseClick(page->Button_Txc_Sync_Setup, Qt::LeftButton);
     ASSERT_TRUE(rig.WaitForRequestEnd(before));
-    EXPECT_GT(page->lst_ControllerList->count(), 2);
-    EXPECT_FALSE(
-        page->lst_ControllerList->findItems("Controller type: QY-TKN", Qt::MatchStartsWith).isEmpty());
+    ASSERT_GT(list->count(), 2);
+    EXPECT_FALSE(list->findItems("Controller type: QY-TKN", Qt::MatchStartsWith).isEmpty());
+    QApplication::processEvents();
+    // In sight from top to bottom (a long line may run past the right edge).
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    EXPECT_TRUE(last.top() >= 0 && last.bottom() < list->viewport()->height())
+        << list->item(list->count() - 1)->text().toStdString();
 
     // The gigabit card through its picture.
     QTest::mouseClick(page->img_Txc_NIC, Qt::LeftButton);
