@@ -60,9 +60,18 @@ AreaFrameHost TMain::MakeAreaFrameHost() {
     host.base.ownerWindow = [this] { return Handle(); };
     host.base.renameNode = [this](const std::string& name) {
         ScreenSlot* slot = screens_.Slot(currentScreen_);
-        if (!slot || !slot->tree->Selected()) return;
-        slot->tree->Selected()->text = name;
+        TreeNode* node = slot ? slot->tree->Selected() : nullptr;
+        if (!node) return;
+        node->text = name;
         treeViews_.Mirror(currentScreen_);
+        // The edit canvas shows an area with no picture of its own by its name: drawn anew, as after
+        // any other change of the area, so that the canvas does not keep the old name.
+        if (node->Level() == 2) {
+            TAreaChangeMsg msg;
+            msg.area = node->data - 1;
+            msg.changeFile = 0;
+            canvas_->WMAreaPropertyChanged(msg);
+        }
     };
     host.projectFileName = [this] { return project_->CurrentProjectPath().string(); };
     host.rendererWindow = [this] {

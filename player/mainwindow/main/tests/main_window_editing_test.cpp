@@ -1,9 +1,11 @@
 // The editing commands as a user reaches them: the second tool bar's buttons on the offscreen
 // platform, then the project saved and opened again.
 #include <gtest/gtest.h>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -265,6 +267,23 @@ TEST(MainWindowEditingTest, ScreenTabShowsItsOwnSelectionAndPlayState) {
     w.RzPC_LedScreen()->setCurrentIndex(0);
     EXPECT_FALSE(w.Button("TBtn_PLAY")->isEnabled());
     EXPECT_TRUE(w.Button("TBtn_STOP")->isEnabled());
+}
+
+TEST(MainWindowEditingTest, RenamedAreaShowsItsNewNameOnTheCanvas) {
+    MainWindowHarness h(1);
+    TMain& w = Started(h);
+    SelectItem(w.ScreenTree(0), {0});
+    w.Button("Ttb_txt")->click();  // an empty text area: the canvas shows its name
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    const QImage before = testing::Presented(renderer);
+    ASSERT_FALSE(before.isNull());
+    auto* name = w.RzPC_FrameAll()->currentWidget()->findChild<QLineEdit*>("NameText");
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, "Headline");
+    EXPECT_EQ(renderer.fPlayBillList()[0]->fPlayAreaList[0]->PName(), "Headline");
+    EXPECT_EQ(ViewLines(w.ScreenTree(0)).back(), "    Headline");
+    EXPECT_NE(testing::Presented(renderer), before) << "the canvas still shows the old name";
 }
 
 TEST(MainWindowEditingTest, DeleteAsksFirstAndCancelKeepsTheNode) {
