@@ -211,11 +211,15 @@ void TMain::SelectScreen(int32_t index) {
 
 void TMain::SelectScreenTab(int32_t tab) {
     if (tab < 0 || tab >= screens_.Count()) return;
+    const bool alreadyCurrent = currentScreen_ == tab;
     RzPC_LedScreen_->setCurrentIndex(tab);
     SelectScreen(tab);
-    // The tab's play window comes to the top also when the current screen was set to it before the
-    // tab itself was chosen (as the screens are set back one by one after play).
-    kav::win::PostMessage(Handle(), kav::foundation::kMsgRaisePlayWindow, static_cast<kav::win::WParam>(tab));
+    // A change of screen raised the tab's play window; it comes to the top also when the current
+    // screen was set to it before the tab itself was chosen (as the screens are set back one by one
+    // after play).
+    if (alreadyCurrent)
+        kav::win::PostMessage(Handle(), kav::foundation::kMsgRaisePlayWindow,
+                              static_cast<kav::win::WParam>(tab));
 }
 
 void TMain::createselect_popumenu() {
