@@ -25,7 +25,8 @@ struct OfficeConversion {
 
 // Converts `input` into `outputFolder` with the LibreOffice filter `target` (for example "html" or
 // "html:HTML (StarCalc)"), giving the file of the input's base name and `extension` there. Waits at
-// most `timeout` on `clock`; a conversion that takes longer is ended and counts as failed.
+// most `timeout` on `clock`; a conversion that takes longer is ended and counts as failed. A converter
+// that ends abnormally (by a signal or a non-zero exit code) is started once more within that time.
 ConversionResult ConvertOfficeFile(const OfficeConversion& converter, const std::filesystem::path& input,
                                    const std::filesystem::path& outputFolder, const std::string& target,
                                    const std::string& extension, win::Clock& clock = win::SystemClock());
