@@ -1,5 +1,6 @@
 #include "config/windows/connectionhelp/connection_help.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <QHeaderView>
@@ -126,7 +127,13 @@ void Tfm_Connection_Hep::FillHelpGrid() {
         advgrd_Help->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(item.operation)));
         advgrd_Help->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(item.description)));
         if (item.spansBoth) advgrd_Help->setSpan(row, 1, 1, 2);
-        if (row < static_cast<int>(std::size(kRowHeights))) advgrd_Help->setRowHeight(row, kRowHeights[row]);
+    }
+    // The rows keep their usual heights, and grow where the wrapped text of the window's language needs
+    // more, as the cells elide what they cannot hold.
+    for (int row = 0; row < advgrd_Help->rowCount(); ++row) {
+        advgrd_Help->resizeRowToContents(row);
+        if (row < static_cast<int>(std::size(kRowHeights)))
+            advgrd_Help->setRowHeight(row, std::max(advgrd_Help->rowHeight(row), kRowHeights[row]));
     }
 }
 
