@@ -45,6 +45,15 @@ void RetranslateKeys(QWidget* root) {
         const QSignalBlocker quiet(combo);
         for (int i = 0; i < std::min<int>(combo->count(), static_cast<int>(keys.size())); ++i)
             combo->setItemText(i, CatalogText(keys[i].toUtf8().constData()));
+        // A combo keeps the width its items had when it was first shown; changing the policy drops
+        // that measure, so a combo laid out at its own width fits the new language's longer items.
+        if (!keys.isEmpty()) {
+            const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy();
+            combo->setSizeAdjustPolicy(policy == QComboBox::AdjustToContents
+                                           ? QComboBox::AdjustToContentsOnFirstShow
+                                           : QComboBox::AdjustToContents);
+            combo->setSizeAdjustPolicy(policy);
+        }
     }
 }
 

@@ -5,8 +5,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
+
+#include <memory>
 
 namespace kav::editors::elementframe {
 namespace {
@@ -40,6 +44,31 @@ TEST(RetranslateKeys, RestoresRememberedTextsOnly) {
     EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_EQ(item->text(), "quality");
     EXPECT_EQ(changes, 0);
+}
+
+// A combo laid out at its own width (the clock frame's time difference beside its hour box) measured
+// its items once, when first shown: after a switch to a language with longer items it kept the old
+// width and cut them ("Adianta" for "Adiantado", "Sớm hơ" for "Sớm hơn"). It takes the new width.
+TEST(RetranslateKeys, ComboTakesTheWidthOfItsNewItems) {
+    QWidget root;
+    auto* row = new QHBoxLayout(&root);
+    QComboBox* combo = KeyedCombo(&root, "combo", {"Positive", "Negative"});
+    row->addWidget(combo);
+    row->addStretch(1);
+    for (int i = 0; i < combo->count(); ++i)
+        combo->setItemText(i, QStringLiteral("x"));  // as a language with short items showed them
+    root.resize(800, 40);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    const int narrow = combo->width();
+
+    RetranslateKeys(&root);
+    QComboBox* fresh = KeyedCombo(nullptr, "fresh", {"Positive", "Negative"});
+    const std::unique_ptr<QComboBox> owned(fresh);
+    EXPECT_EQ(combo->sizeHint().width(), fresh->sizeHint().width());
+    root.layout()->activate();
+    EXPECT_GT(combo->width(), narrow);
+    EXPECT_GE(combo->width(), fresh->sizeHint().width());
 }
 
 }  // namespace
