@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "player/editors/framebase/wheel_scrolls_frame.h"
+
 namespace kav::editors::areaframe {
 
 void PlaceFrameOnPage(QWidget* page, QWidget* frame) {
@@ -16,6 +18,7 @@ void PlaceFrameOnPage(QWidget* page, QWidget* frame) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(frame);
+    kav::editors::framebase::LeaveWheelToScrolling(frame);
     layout->addWidget(scroll);
 }
 

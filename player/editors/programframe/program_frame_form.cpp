@@ -22,6 +22,7 @@
 
 #include "platform/win/gettext.h"
 #include "player/editors/framebase/texture/texture_picker.h"
+#include "player/editors/framebase/wheel_scrolls_frame.h"
 
 namespace kav::editors::programframe {
 
@@ -303,6 +304,7 @@ void TFramPlay::Build() {
     musicLayout->addLayout(volume);
 
     layout->addStretch(1);
+    kav::editors::framebase::LeaveWheelToScrolling(body);
 }
 
 void TFramPlay::Connect() {

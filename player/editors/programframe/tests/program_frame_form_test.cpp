@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QWheelEvent>
 
 #include "player/model/core/play_page.h"
 
@@ -112,6 +114,27 @@ TEST(ProgramFrameFormTest, EditsReachThePage) {
         form.addcontent(&page);
         form.grab().save(QString::fromLocal8Bit(shot));
     }
+}
+
+// Scrolling the frame with the wheel over its play mode or play count leaves the page as it was.
+TEST(ProgramFrameFormTest, WheelOverTheBoxesChangesNothing) {
+    TPlayD3DBillList page("Program Page-1", 1);
+    TFramPlay form({[](const std::function<void()>& edit, bool) { edit(); }}, {});
+    form.resize(420, 200);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.addcontent(&page);
+    const int mode = page.FPlayMode;
+    const int times = form.spPlayTimes->value();
+    for (QWidget* box : std::initializer_list<QWidget*>{form.cbPlayMode, form.spPlayTimes}) {
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }
+    EXPECT_EQ(page.FPlayMode, mode);
+    EXPECT_EQ(form.cbPlayMode->currentIndex(), mode);
+    EXPECT_EQ(form.spPlayTimes->value(), times);
 }
 
 }  // namespace
