@@ -71,6 +71,7 @@ class ConfigCatalogTest(unittest.TestCase):
             "Video(Hight Refresh)", "Recommended mode", "Text mode",  # the display modes' table
             "No decode", "74HC595 decode", "2018 anode",            # the row decoders' table
             "General chip",                                         # the chip catalog's name in words
+            "Send display parameters", "Save scan parameters",      # a page's send texts, kept for the worker
             # a reason of the chip catalog (an XML attribute) why the cards' firmware does not fit
             "Receiver card does not support single/double color module, please update the latest version to "
             "support the function of the controller program.",

@@ -138,8 +138,8 @@ TDisplayPagePresenter::TDisplayPagePresenter(api::LibraryState& state, TDisplayP
     : state_(state),
       variant_(variant),
       fields_(FieldsOf(variant)),
-      send_(state, {cfg::SendType_Rxc_DPARAS, cfg::SendType_DPARA_RamToFlash, "Send display parameters",
-                    "Save display parameters"}) {}
+      send_(state, {cfg::SendType_Rxc_DPARAS, cfg::SendType_DPARA_RamToFlash,
+                    win::N_("Send display parameters"), win::N_("Save display parameters")}) {}
 
 cfg::TScreen* TDisplayPagePresenter::ScreenPtr() const {
     if (screen_ < 0 || screen_ >= state_.tx->ScreenCount()) return nullptr;

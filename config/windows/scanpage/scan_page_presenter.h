@@ -12,6 +12,7 @@
 #include "config/link/guard/link_messages.h"
 #include "config/model/scan/scan_library.h"
 #include "config/windows/screensend/screen_page_send.h"
+#include "platform/win/gettext.h"
 #include "platform/win/messages.h"
 
 namespace kav::api {
@@ -42,8 +43,8 @@ class TScanPagePresenter {
   public:
     explicit TScanPagePresenter(api::LibraryState& state)
         : state_(state),
-          send_(state, {cfg::SendType_Rxc_Scan, cfg::SendType_Scan_RamToFlash, "Send scan parameters",
-                        "Save scan parameters"}) {}
+          send_(state, {cfg::SendType_Rxc_Scan, cfg::SendType_Scan_RamToFlash,
+                        win::N_("Send scan parameters"), win::N_("Save scan parameters")}) {}
 
     // Fills the view for a screen (0-based); an index without a screen gives an empty view.
     TScanPageView Fill(int screenIndex);

@@ -15,6 +15,7 @@
 #include "config/link/cardblocks/dpara_bytes.h"
 #include "config/link/guard/link_messages.h"
 #include "config/link/readback/config_readback.h"
+#include "config/model/common/shared_tables.h"
 #include "config/model/registers/pwm_mode1.h"
 #include "config/model/registers/pwm_mode17.h"
 #include "config/model/regulon/regulon.h"
@@ -24,6 +25,7 @@
 #include "config/model/tables/hr_timing.h"
 #include "config/windows/displaypages/display_page_presenter.h"
 #include "config/windows/pages/testing/stored_layout.h"
+#include "platform/win/gettext.h"
 #include "sim/controller/sim_factory_images.h"
 #include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
@@ -399,6 +401,35 @@ TEST_F(DisplayPagesTest, GrayScaleClockAndGammaAreSentSavedAndReadBack) {
     EXPECT_EQ(r.GAMMA_R, 22);
     EXPECT_EQ(r.Gamma_Mode, cfg::Gamma_Balanced);
     EXPECT_EQ(r.Display_Mode, cfg::Display_Text);
+}
+
+// The status line names the send and the save in the window's language, as it does the search.
+TEST_F(DisplayPagesTest, TheSendAndTheSaveAreReportedInTheWindowLanguage) {
+    state_->tx->Rxc_HighRefresh = 0;
+    Open(TDisplayPageVariant::Normal);
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"es", "tr", "kk"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        for (const bool save : {false, true}) {
+            const char* key = save ? "Save display parameters" : "Send display parameters";
+            const std::string caption = win::_(key);
+            EXPECT_NE(caption, key) << "the catalog translates it";
+            texts_.clear();
+            ASSERT_TRUE(SendAndWait(save)) << (texts_.empty() ? "" : texts_.back());
+            ASSERT_FALSE(texts_.empty());
+            EXPECT_NE(texts_.back().find(caption), std::string::npos) << texts_.back();
+            EXPECT_EQ(texts_.back().find("display parameters"), std::string::npos) << texts_.back();
+        }
+    }
+    for (std::string_view code : cfg::LanguageCodes) {
+        if (code.empty() || code == "en") continue;
+        win::SetTranslationLanguage(code);
+        for (const char* key : {"Send display parameters", "Save display parameters"})
+            EXPECT_NE(win::_(key), key) << code;
+    }
+    win::SetTranslationLanguage("en");
 }
 
 TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBack) {

@@ -210,5 +210,44 @@ TEST_F(ScanPageTest, SendGoesThroughTheWorkerAndOnlyItsOwnReportsAreTaken) {
     EXPECT_TRUE(state_->guard->TakeReport(otherId));
 }
 
+// The status line names the send and the save of the scan setup in the window's language.
+TEST_F(ScanPageTest, TheSendAndTheSaveAreReportedInTheWindowLanguage) {
+    win::MessageWindow window;
+    std::vector<std::string> texts;
+    bool finished = false;
+    window.Bind(link::WM_SEND_STATUS, [&](win::WParam, win::LParam id) {
+        const auto report = state_->guard->PeekReport(id);
+        if (report && report->Result) finished = true;
+        if (auto text = presenter->TakeStatus(id)) texts.push_back(*text);
+        return win::LResult{0};
+    });
+    presenter->Fill(1);
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"es", "tr", "kk"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        for (const bool save : {false, true}) {
+            const char* key = save ? "Save scan parameters" : "Send scan parameters";
+            const std::string caption = win::_(key);
+            EXPECT_NE(caption, key) << "the catalog translates it";
+            texts.clear();
+            finished = false;
+            ASSERT_TRUE(presenter->Send(window.handle(), save));
+            ASSERT_TRUE(kav::testing::PumpUntil([&] { return finished; }, std::chrono::seconds(30)));
+            ASSERT_FALSE(texts.empty());
+            EXPECT_NE(texts.back().find(caption), std::string::npos) << texts.back();
+            EXPECT_EQ(texts.back().find("scan parameters"), std::string::npos) << texts.back();
+        }
+    }
+    for (std::string_view code : cfg::LanguageCodes) {
+        if (code.empty() || code == "en") continue;
+        win::SetTranslationLanguage(code);
+        for (const char* key : {"Send scan parameters", "Save scan parameters"})
+            EXPECT_NE(win::_(key), key) << code;
+    }
+    win::SetTranslationLanguage("en");
+}
+
 }  // namespace
 }  // namespace kav::cfgwin
