@@ -48,11 +48,13 @@ TfrmInfo::TfrmInfo(foundation::KavrinovaSettings& settings, std::filesystem::pat
     spnLoopTimes = new QSpinBox(this);
     spnLoopTimes->setRange(1, kMaxLoopTimes);
     spnLoopTimes->setValue(m.p_run_looptimes);
-    form_->addRow(QString(), ComboBox1);
-    form_->addRow(QString(), edtText);
-    form_->addRow(QString(), spnFontSize);
+    // Each field gets its caption label now (a row added with an empty text has none); Retranslate
+    // gives the labels their texts.
+    form_->addRow(new QLabel(this), ComboBox1);
+    form_->addRow(new QLabel(this), edtText);
+    form_->addRow(new QLabel(this), spnFontSize);
     form_->addRow(chkLoop);
-    form_->addRow(QString(), spnLoopTimes);
+    form_->addRow(new QLabel(this), spnLoopTimes);
     auto* row = new QHBoxLayout;
     btnPlay = new QPushButton(this);
     btnStop = new QPushButton(this);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -228,6 +229,40 @@ TEST(DialogMenu, OpenNotificationWindowFollowsALanguageSwitchAndKeepsTheTypedTex
     EXPECT_EQ(stop, "Stopp");
     EXPECT_EQ(loop, "Bis zum Stoppen wiederholen");
     EXPECT_EQ(typed, "Closing at six");
+}
+
+// The notification window's fields were shown without their captions: the operator saw a bare
+// number box for the font size and another for the times. Every field is named, in English and after
+// a language switch.
+TEST(DialogMenu, NotificationWindowNamesItsFields) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.findChild<QAction*>("Notificationmanagement1")->trigger();
+    auto* info = dynamic_cast<kav::dialogs::TfrmInfo*>(w.findChild<QWidget*>("frmInfo"));
+    ASSERT_NE(info, nullptr);
+    auto* form = qobject_cast<QFormLayout*>(info->layout());
+    ASSERT_NE(form, nullptr);
+    auto caption = [form](QWidget* field) {
+        const auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+        return label ? label->text().toStdString() : std::string("(no caption)");
+    };
+    struct Field {
+        QWidget* field;
+        const char* english;
+        const char* german;
+    };
+    const Field fields[] = {{info->ComboBox1, "Screen", "Bildschirm"},
+                            {info->edtText, "Text", "Text"},
+                            {info->spnFontSize, "Font size", "Schriftgröße"},
+                            {info->spnLoopTimes, "Times", "Wiederholungen"}};
+    for (const Field& f : fields)
+        EXPECT_EQ(caption(f.field), f.english);
+    w.L_LanguageClick(10);  // German
+    for (const Field& f : fields)
+        EXPECT_EQ(caption(f.field), f.german);
+    w.L_LanguageClick(1);
+    info->close();
 }
 
 TEST(DialogMenu, SoftwareOptionsAddAScreenAfterTheAdministratorPassword) {
