@@ -72,6 +72,8 @@ class ConfigCatalogTest(unittest.TestCase):
             "No decode", "74HC595 decode", "2018 anode",            # the row decoders' table
             "General chip",                                         # the chip catalog's name in words
             "Send display parameters", "Save scan parameters",      # a page's send texts, kept for the worker
+            # a refusal passed to the page's refusal helper
+            "Not found gigabit ethernet can be used, and can not switch to gigabit ethernet mode.",
             # a reason of the chip catalog (an XML attribute) why the cards' firmware does not fit
             "Receiver card does not support single/double color module, please update the latest version to "
             "support the function of the controller program.",

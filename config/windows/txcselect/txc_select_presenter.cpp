@@ -403,7 +403,8 @@ void TTxcSelectPresenter::radbtn_Txc_NICClick() {
         return;
     if (ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, true)) return;
     if (!SwitchToGigabitMode(true, true, true)) {
-        SwitchRefused("Not found gigabit ethernet can be used, and can not switch to gigabit ethernet mode.");
+        SwitchRefused(
+            win::N_("Not found gigabit ethernet can be used, and can not switch to gigabit ethernet mode."));
         view_.results.clear();
     }
 }
@@ -426,8 +427,8 @@ void TTxcSelectPresenter::radbtn_QIV_WIFIClick() {
     }
     if (ShowLinkMode(link.Tx_Mode, link.QIV_Comm_Mode, true)) return;
     if (!SwitchQIVToWifi(true, true, true)) {
-        SwitchRefused(
-            "Not found wireless network card can be used, and can not switch to wireless connection.");
+        SwitchRefused(win::N_(
+            "Not found wireless network card can be used, and can not switch to wireless connection."));
         view_.results.clear();
     }
 }

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "config/model/common/shared_tables.h"
 #include "config/model/screen/rxc.h"
 #include "config/windows/txcselect/frame_rate_list.h"
 #include "config/windows/txcselect/tests/page_rig.h"
 #include "config/windows/txcselect/txc_select_presenter.h"
+#include "platform/win/gettext.h"
 
 namespace kav::cfgwin {
 namespace {
@@ -317,6 +319,42 @@ TEST_F(PresenterTest, NoWirelessAdapterLeavesTheSerialLink) {
                   "Not found wireless network card can be used, and can not switch to wireless connection."});
     EXPECT_EQ(link().QIV_Comm_Mode, cfg::Serial_connect);
     EXPECT_EQ(view().qivTab, TQivTab::Serial);
+}
+
+// The refusals of a switch without an adapter for it are in the window's language.
+TEST_F(PresenterTest, RefusalsWithoutAnAdapterAreInTheWindowLanguage) {
+    constexpr const char* kNoGigabit =
+        "Not found gigabit ethernet can be used, and can not switch to gigabit ethernet mode.";
+    constexpr const char* kNoWireless =
+        "Not found wireless network card can be used, and can not switch to wireless connection.";
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"es", "tr", "kk"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        EXPECT_NE(win::_(kNoGigabit), kNoGigabit) << "the catalog translates it";
+        EXPECT_NE(win::_(kNoWireless), kNoWireless) << "the catalog translates it";
+        Make(Devices({kSendCard}));
+        presenter_->InitFrameInfo();
+        presenter_->radbtn_Txc_NICClick();
+        EXPECT_EQ(rig_->AskedTexts(), std::vector<std::string>{win::_(kNoGigabit)});
+
+        TearDown();
+        Make(Devices({kVideoProcessor}));
+        tx().Tx_Mode = cfg::QIV_Mode;
+        link().Tx_Mode = cfg::QIV_Mode;
+        presenter_->InitFrameInfo();
+        presenter_->radbtn_QIV_WIFIClick();
+        EXPECT_EQ(rig_->AskedTexts(), std::vector<std::string>{win::_(kNoWireless)});
+        TearDown();
+    }
+    for (std::string_view code : cfg::LanguageCodes) {
+        if (code.empty() || code == "en") continue;
+        win::SetTranslationLanguage(code);
+        for (const char* key : {kNoGigabit, kNoWireless})
+            EXPECT_NE(win::_(key), key) << code;
+    }
+    win::SetTranslationLanguage("en");
 }
 
 TEST_F(PresenterTest, ModeClicksWhileTheWorkerHoldsTheLinkChangeNothing) {
