@@ -23,12 +23,11 @@ namespace {
 constexpr const char* kSelectCardsText =
     "Please select the valid receiver card in the receiver card query list "
     "before upgrading!";
-constexpr const char* kNoProgramText =
-    "Failed to retrieve the receiver card program under the selected conditions, please reselection!";
-constexpr const char* kCannotUpgradeText =
-    "Under the currently selected upgrade parameters, in the receive card list, model %s receiver card can "
-    "not "
-    "be upgraded, whether to upgrade?";
+constexpr const char* kNoProgramText = win::N_(
+    "Failed to retrieve the receiver card program under the selected conditions, please reselection!");
+constexpr const char* kCannotUpgradeText = win::N_(
+    "Under the currently selected upgrade parameters, in the receive card list, model %s receiver card "
+    "can not be upgraded, whether to upgrade?");
 
 std::string Hex(uint32_t value, int digits) {
     char text[16];

@@ -11,10 +11,12 @@
 #include <QTableWidget>
 
 #include "config/link/search/controller_lookup.h"
+#include "config/model/common/shared_tables.h"
 #include "config/model/firmware/tests/archive_fixtures.h"
 #include "config/model/firmware/tests/fcg_images.h"
 #include "config/windows/rxcfirmware/rxc_firmware_page.h"
 #include "config/windows/rxcfirmware/testing/page_rig.h"
+#include "platform/win/gettext.h"
 #include "sim/controller/sim_card.h"
 
 namespace kav::cfgwin {
@@ -128,6 +130,40 @@ TEST_F(RxcFirmwareTest, ImageOfAListedControllerGivesBoxesToItsRowsOnly) {
         << question;
     kav::testing::PumpPending();
     EXPECT_EQ(rig.Finished(), before) << "Cancel sends nothing";
+}
+
+// The question about cards the image cannot upgrade, and the refusal of a package without a program
+// for the chosen cards, are in the window's language.
+TEST_F(RxcFirmwareTest, TheUpgradeQuestionsAreInTheWindowLanguage) {
+    constexpr const char* kCannotUpgrade =
+        "Under the currently selected upgrade parameters, in the receive card list, model %s receiver card "
+        "can not be upgraded, whether to upgrade?";
+    constexpr const char* kNoProgram =
+        "Failed to retrieve the receiver card program under the selected conditions, please reselection!";
+    rig.rig.controller.ReceivingCard(0, 0, 1)->version = sim::MakeSimVersion(1, kOtherReceiverType);
+    Check();
+    p.OpenFile(rig.Write("rxc.fcg", Image(sim::kSimReceivingCardType)));
+    ASSERT_EQ(p.Rows().size(), 3u);
+    const std::string other = p.Rows()[1].controller;
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"es", "tr", "kk"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        std::string expected = win::_(kCannotUpgrade);
+        ASSERT_NE(expected, kCannotUpgrade) << "the catalog translates it";
+        expected.replace(expected.find("%s"), 2, other);
+        rig.rig.prompter->Queue(win::PromptResult::Cancel);
+        EXPECT_FALSE(p.btn_UpgradeClick());
+        EXPECT_EQ(rig.Asked().back(), expected);
+    }
+    for (std::string_view code : cfg::LanguageCodes) {
+        if (code.empty() || code == "en") continue;
+        win::SetTranslationLanguage(code);
+        for (const char* key : {kCannotUpgrade, kNoProgram})
+            EXPECT_NE(win::_(key), key) << code;
+    }
+    win::SetTranslationLanguage("en");
 }
 
 // Reports as the worker makes them, posted straight to the page's window.
