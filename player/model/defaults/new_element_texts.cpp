@@ -1,6 +1,7 @@
 #include "player/model/defaults/new_element_texts.h"
 
 #include "platform/win/gettext.h"
+#include "player/model/arttext/art_text_element.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/timer/timer_element.h"
 
@@ -16,6 +17,8 @@ void TranslateNewElementTexts(TElement& element) {
         timer->FText.secondUnit = _("s");
     } else if (auto* clock = dynamic_cast<TMDateTimeN*>(&element)) {
         clock->FClockConstTxt = _("Beijing");
+    } else if (auto* art = dynamic_cast<TMArtText*>(&element)) {
+        art->FTextString = _("please input you text!");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The texts a new element starts with (a timer's units, a clock's label) in the interface language:
-// English keys like every other text, the Chinese ones (the kinds' own defaults) from the catalog.
+// The texts a new element starts with (a timer's units, a clock's label, an art text's words) in the
+// interface language: English keys like every other text, the Chinese ones (the kinds' own defaults) from the
+// catalog.
 namespace kav::model {
 
 class TElement;

@@ -10,6 +10,7 @@
 #include "platform/win/gettext.h"
 #include "player/editors/timerframe/timer_frame_form.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
+#include "player/model/arttext/art_text_element.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_container.h"
 #include "player/model/timer/timer_element.h"
@@ -39,7 +40,8 @@ TEST(MainWindowTimerFrameTest, TimerAreaShowsItsFrameAndTakesTheTarget) {
     EXPECT_EQ(timer.FArriveTime, "04:05:06");
 }
 
-// The texts a new timer and a new clock start with are in the interface language.
+// The texts a new timer, a new clock and a new art text start with are in the interface language (a
+// new art text played "please input you text!" in every language).
 TEST(MainWindowTimerFrameTest, NewTimerUnitsAndClockLabelFollowTheInterfaceLanguage) {
     kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
     testing::MainWindowHarness h(1);
@@ -59,10 +61,14 @@ TEST(MainWindowTimerFrameTest, NewTimerUnitsAndClockLabelFollowTheInterfaceLangu
         int32_t language;
         std::vector<std::string> units;
         std::string label;
+        std::string artText;
     } cases[] = {
-        {"English", 1, {"d", "h", "min", "s"}, "Beijing"},
-        {"German", 10, {"T", "Std.", "Min.", "s"}, "Peking"},
-        {"Simplified Chinese", 2, {"天", "小时", "分钟", "秒"}, "北京"},
+        {"English", 1, {"d", "h", "min", "s"}, "Beijing", "please input you text!"},
+        {"German", 10, {"T", "Std.", "Min.", "s"}, "Peking", "Bitte geben Sie Ihren Text ein!"},
+        {"Simplified Chinese", 2, {"天", "小时", "分钟", "秒"}, "北京", "请输入文字！"},
+        {"French", 6, {"j", "h", "min", "s"}, "Pékin", "Veuillez saisir votre texte !"},
+        {"Portuguese", 12, {"d", "h", "min", "s"}, "Pequim", "Digite o seu texto!"},
+        {"Vietnamese", 13, {"ngày", "giờ", "phút", "giây"}, "Bắc Kinh", "Vui lòng nhập văn bản!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +79,8 @@ TEST(MainWindowTimerFrameTest, NewTimerUnitsAndClockLabelFollowTheInterfaceLangu
                   c.units);
         const auto& clock = dynamic_cast<const kav::model::TMDateTimeN&>(addArea("AddDateTime1"));
         EXPECT_EQ(clock.FClockConstTxt, c.label);
+        const auto& art = dynamic_cast<const kav::model::TMArtText&>(addArea("AddArtText1"));
+        EXPECT_EQ(art.FTextString, c.artText);
     }
     w.L_LanguageClick(0);
 }
