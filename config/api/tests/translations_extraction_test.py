@@ -75,6 +75,7 @@ class ConfigCatalogTest(unittest.TestCase):
             # a refusal passed to the page's refusal helper
             "Not found gigabit ethernet can be used, and can not switch to gigabit ethernet mode.",
             "Failed to retrieve the receiver card program under the selected conditions, please reselection!",
+            "User mode %d has parameters, whether or not covered?",  # the user modes' numbered texts
             # a reason of the chip catalog (an XML attribute) why the cards' firmware does not fit
             "Receiver card does not support single/double color module, please update the latest version to "
             "support the function of the controller program.",

@@ -8,6 +8,7 @@
 #include "config/videoproc/protocol/commands/register_maps.h"
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/tasks/screenwrite/write_task_helpers.h"
+#include "platform/win/gettext.h"
 #include "platform/win/prompt.h"
 
 namespace kav::vp {
@@ -160,20 +161,22 @@ std::optional<bool> WriteComPara::Compare() {
             case kLoadMode:
                 if ((present & 0xFF) == m) return Refuse(read);
                 if (m <= 7 && !Bit(present, modeBit))
-                    return Stop(WithNumber("No parameters in user mode %d!", shown));
+                    return Stop(WithNumber(win::N_("No parameters in user mode %d!"), shown));
                 written_ = static_cast<std::uint16_t>(m);
                 return std::nullopt;
             case kSaveMode:
                 if (Bit(present, modeBit) &&
-                    !Ask(WithNumber("User mode %d has parameters, whether or not covered?", shown))) {
-                    return Stop(WithNumber("User mode %d has parameters!", shown));
+                    !Ask(
+                        WithNumber(win::N_("User mode %d has parameters, whether or not covered?"), shown))) {
+                    return Stop(WithNumber(win::N_("User mode %d has parameters!"), shown));
                 }
                 written_ = static_cast<std::uint16_t>(0x00FF | (modeBit < 16 ? 1U << modeBit : 0U));
                 return std::nullopt;
             case kClearMode:
-                if (!Bit(present, modeBit)) return Stop(WithNumber("No parameters in user mode %d!", shown));
-                if (!Ask(WithNumber("Whether to clear parameters in user mode %d?", shown))) {
-                    return Stop(WithNumber("Cancel clearing parameters in user mode %d!", shown));
+                if (!Bit(present, modeBit))
+                    return Stop(WithNumber(win::N_("No parameters in user mode %d!"), shown));
+                if (!Ask(WithNumber(win::N_("Whether to clear parameters in user mode %d?"), shown))) {
+                    return Stop(WithNumber(win::N_("Cancel clearing parameters in user mode %d!"), shown));
                 }
                 written_ = static_cast<std::uint16_t>(0xFFFF & ~(1U << modeBit));
                 return std::nullopt;

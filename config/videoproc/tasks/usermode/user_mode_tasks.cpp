@@ -10,6 +10,7 @@
 #include "config/videoproc/tasks/regwrite/write_com_para_task.h"
 #include "config/videoproc/tasks/screenwrite/write_task_helpers.h"
 #include "config/videoproc/tasks/usermode/user_mode_image.h"
+#include "platform/win/gettext.h"
 #include "platform/win/prompt.h"
 
 namespace kav::vp {
@@ -29,14 +30,14 @@ enum UserModeSign : std::uint16_t { kLoadSign = 0, kSaveSign = 1, kClearSign = 2
 constexpr std::uint8_t kUpdateMode = 0x08, kLoadMode = 0x07, kModeGroup = 0x0F;
 constexpr std::uint8_t kAfterErase0 = 0x04, kAfterErase1 = 0x10, kAfterErase3 = 0x10;
 
-constexpr const char* kNoParameters = "No parameters in user mode %d!";
-constexpr const char* kCoverQuestion = "User mode %d has parameters, whether or not covered?";
-constexpr const char* kHasParameters = "User mode %d has parameters!";
-constexpr const char* kClearQuestion = "Whether to clear parameters in user mode %d?";
-constexpr const char* kClearCancelled = "Cancel clearing parameters in user mode %d!";
-constexpr const char* kWriting = "Writing parameters to user mode %d flash";
-constexpr const char* kUpdating = "Update user mode %d parameters";
-constexpr const char* kErasing = "Erase user mode %d flash";
+constexpr const char* kNoParameters = win::N_("No parameters in user mode %d!");
+constexpr const char* kCoverQuestion = win::N_("User mode %d has parameters, whether or not covered?");
+constexpr const char* kHasParameters = win::N_("User mode %d has parameters!");
+constexpr const char* kClearQuestion = win::N_("Whether to clear parameters in user mode %d?");
+constexpr const char* kClearCancelled = win::N_("Cancel clearing parameters in user mode %d!");
+constexpr const char* kWriting = win::N_("Writing parameters to user mode %d flash");
+constexpr const char* kUpdating = win::N_("Update user mode %d parameters");
+constexpr const char* kErasing = win::N_("Erase user mode %d flash");
 
 std::string WithNumber(const char* format, int number) {
     std::string text = Tr(format);

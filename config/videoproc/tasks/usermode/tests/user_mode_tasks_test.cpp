@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "config/model/common/shared_tables.h"
 #include "config/videoproc/tasks/screenwrite/testing/qiv_task_rig.h"
 #include "config/videoproc/tasks/screenwrite/write_task_helpers.h"
 #include "config/videoproc/tasks/usermode/user_mode_image.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 namespace {
@@ -108,6 +110,44 @@ TEST(UserModeTasks, SavingOverAHeldModeAsksAndCancelLeavesTheFlash) {
     EXPECT_TRUE(rig.Sent(kControl).empty());
     EXPECT_EQ(rig.LastText(), "User mode 1 has parameters!");
     EXPECT_EQ(rig.sim.link.SendResult, cfg::seOK);
+}
+
+// The questions and reports of the user modes are in the console's language.
+TEST(UserModeTasks, QuestionsAndReportsAreInTheWindowLanguage) {
+    const auto numbered = [](const char* key, int mode) {
+        std::string text = win::_(key);
+        text.replace(text.find("%d"), 2, std::to_string(mode));
+        return text;
+    };
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"es", "tr", "kk"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        Gen0Rig empty;
+        EXPECT_TRUE(RunQIVReadModeUserTask(empty.env, Layout, "Read user mode", Mode(2)));
+        EXPECT_EQ(empty.LastText(), numbered("No parameters in user mode %d!", 2));
+
+        Gen0Rig held;
+        held.HoldMode(1, {});
+        held.sim.prompter.Queue(win::PromptResult::Cancel);
+        EXPECT_TRUE(RunQIVSaveModeTask(held.env, "Save user mode", 1, held.para));
+        ASSERT_EQ(held.sim.prompter.asked().size(), 1u);
+        EXPECT_EQ(held.sim.prompter.asked()[0].text,
+                  numbered("User mode %d has parameters, whether or not covered?", 1));
+        EXPECT_EQ(held.LastText(), numbered("User mode %d has parameters!", 1));
+    }
+    for (std::string_view code : cfg::LanguageCodes) {
+        if (code.empty() || code == "en") continue;
+        win::SetTranslationLanguage(code);
+        for (const char* key :
+             {"No parameters in user mode %d!", "User mode %d has parameters, whether or not covered?",
+              "User mode %d has parameters!", "Whether to clear parameters in user mode %d?",
+              "Cancel clearing parameters in user mode %d!", "Writing parameters to user mode %d flash",
+              "Update user mode %d parameters", "Erase user mode %d flash"})
+            EXPECT_NE(win::_(key), key) << code;
+    }
+    win::SetTranslationLanguage("en");
 }
 
 TEST(UserModeTasks, SavingWritesTheImageThenTheUpdateCode) {
