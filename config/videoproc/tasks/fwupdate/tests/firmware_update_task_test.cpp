@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "config/model/common/shared_tables.h"
 #include "config/videoproc/protocol/firmware/firmware_package.h"
 #include "config/videoproc/protocol/firmware/tests/package_bytes.h"
+#include "config/videoproc/tasks/fwupdate/firmware_update_texts.h"
 #include "config/videoproc/tasks/fwupdate/tests/recording_port.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 namespace {
@@ -288,6 +291,32 @@ TEST(FirmwareUpdateTaskTest, OpeningChecks) {
     port = Port();
     EXPECT_TRUE(RunUpdate(port, FixedSlots({{kSlotFpga1, Image(10, 1)}}, false), true));
     EXPECT_TRUE(port.Writes().empty());
+}
+
+// The update's steps and refusals are reported in the console's language.
+TEST(FirmwareUpdateTaskTest, StepsAreReportedInTheWindowLanguage) {
+    auto otherModel = FixedSlots({}, false);
+    PutLe16(otherModel, 0x12, 0x4321);
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"es", "tr", "kk"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        const std::string parse = win::_(fwtext::kParse);
+        EXPECT_NE(parse, fwtext::kParse) << "the catalog translates it";
+        auto port = Port();
+        EXPECT_FALSE(RunUpdate(port, otherModel));
+        ASSERT_FALSE(port.texts.empty());
+        EXPECT_EQ(port.texts.back().rfind(parse, 0), 0u) << port.texts.back();
+    }
+    for (std::string_view code : cfg::LanguageCodes) {
+        if (code.empty() || code == "en") continue;
+        win::SetTranslationLanguage(code);
+        for (const char* key : {fwtext::kParse, fwtext::kErase, fwtext::kWriting, fwtext::kWriteMark,
+                                fwtext::kUnrecognized, fwtext::kEraseLogo})
+            EXPECT_NE(win::_(key), key) << code;
+    }
+    win::SetTranslationLanguage("en");
 }
 
 TEST(FirmwareUpdateTaskTest, TypedProcessorEntryMovesItsMarkAndData) {
