@@ -48,6 +48,8 @@ void TMain::AddAForm_d3d(int32_t Index, int32_t ileft, int32_t itop, int32_t iwi
     MakeProject();
     addformproject_d3d(Index);
     renderer.show();
+    // A screen added while the operator keeps the play windows hidden stays hidden with the others.
+    if (playWindows_.PlayWindowsHidden()) renderer.ScreenVisible(true);
 }
 
 void TMain::DelAForm_d3d(int32_t Index) {

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
 
@@ -288,6 +289,36 @@ TEST(DialogMenu, SoftwareOptionsAddAScreenAfterTheAdministratorPassword) {
     EXPECT_EQ(back.WndRectCount, 2);
     ASSERT_EQ(back.screens.size(), 2u);
     EXPECT_EQ(back.screens[1].iname, "LED2");
+}
+
+// With the play windows hidden (the Hide button), a screen added in Software Options showed its play
+// window over the desktop while the button still offered to show the windows. The new screen's window
+// stays hidden with the others, and shows with them.
+TEST(DialogMenu, ScreenAddedWhilePlayWindowsAreHiddenStaysHidden) {
+    MainWindowHarness h(1);
+    h.customize = [](MainWindowServices& s) { s.questions.askAdminPassword = [] { return true; }; };
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QToolButton* hide = w.Button("TBtn_Hidewindow");
+    ASSERT_TRUE(hide->isEnabled());
+    hide->click();
+    ASSERT_TRUE(w.playWindows().PlayWindowsHidden());
+    ASSERT_TRUE(OpenFromMenu<kav::dialogs::TfrmSoftSet>(w, "S2", [](kav::dialogs::TfrmSoftSet& d) {
+        d.seScreenCount->setValue(2);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    }));
+    ASSERT_EQ(w.screens().Count(), 2);
+    auto shown = [&w](int screen) {
+        const kav::render::TPlayD3DRender* renderer = w.playWindows().gscreenrender(screen);
+        if (const kav::render::THostForm* form = renderer->g_frmscrollbar()) return form->IsFormVisible();
+        return renderer->Fd3dWindow() != nullptr && renderer->Fd3dWindow()->isVisible();
+    };
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(shown(1));
+    hide->click();
+    EXPECT_TRUE(shown(0));
+    EXPECT_TRUE(shown(1));
 }
 
 TEST(DialogMenu, AddedScreensLeaveTheShownScreensFrameInPlace) {
