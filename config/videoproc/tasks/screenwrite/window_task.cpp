@@ -1,5 +1,4 @@
 #include <array>
-#include <cstdio>
 #include <optional>
 
 #include "config/videoproc/protocol/commands/command_codes.h"
@@ -8,6 +7,7 @@
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/tasks/screenwrite/screen_write_tasks.h"
 #include "config/videoproc/tasks/screenwrite/write_task_helpers.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 
@@ -41,9 +41,11 @@ bool Equal(const cfg::tag_QIVParameters& read, std::uint16_t protocol, int n, co
 
 // "Modify the image n parameter of the %s".
 std::string WindowText(int n) {
-    char format[64];
-    std::snprintf(format, sizeof format, "Modify the image %d parameter of the %%s", n);
-    return TrFormat(format, kDeviceWord);
+    static constexpr std::array<const char*, 4> kTexts = {
+        win::N_("Modify the image 1 parameter of the %s"), win::N_("Modify the image 2 parameter of the %s"),
+        win::N_("Modify the image 3 parameter of the %s"), win::N_("Modify the image 4 parameter of the %s")};
+    if (n < 1 || n > static_cast<int>(kTexts.size())) return {};
+    return TrFormat(kTexts[static_cast<std::size_t>(n - 1)], kDeviceWord);
 }
 
 bool WriteWindow(TQIVCall& call, std::uint8_t device, const std::string& prefix, int n,

@@ -12,6 +12,7 @@
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/tasks/screenwrite/write_task_helpers.h"
 #include "config/videoproc/tasks/setupparas/setup_paras_task.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 
@@ -268,7 +269,7 @@ bool Proto0Setup::OutputResolution() {
         Skip(2, 2);
         return true;
     }
-    const std::string text = DevText("Set %s output resolution");
+    const std::string text = DevText(win::N_("Set %s output resolution"));
     if (para_.ResoOut_Ord == 1) {
         if (para_.ResoOut_L == dev_.ResoOut_L && para_.ResoOut_V == dev_.ResoOut_V &&
             para_.ResoOut_Freq == dev_.ResoOut_Freq && para_.ResoOut_Ord == dev_.ResoOut_Ord) {
@@ -362,7 +363,7 @@ bool Proto0Setup::Image1Window() {
         Skip(2, 1);
         return true;
     }
-    const std::string text = DevText("Modify the image 1 parameter of the %s");
+    const std::string text = DevText(win::N_("Modify the image 1 parameter of the %s"));
     if (!WriteFour(text, kRegImage1Window, {para_.Win1_W, para_.Win1_H, para_.Win1_X, para_.Win1_Y}))
         return false;
     image1Changed_ = true;
@@ -387,8 +388,8 @@ bool Proto0Setup::Image1Source() {
     } else {
         Skip(1, 1);
     }
-    const std::string text =
-        DevText("Set the image 1 signal source of the %s to ") + Named(para_.Win1_Source, kSourceNames);
+    const std::string text = DevText(win::N_("Set the image 1 signal source of the %s to ")) +
+                             Named(para_.Win1_Source, kSourceNames);
     if (!WriteOne(text, kRegSources, para_.Win1_Source)) return false;
     para_.Cut_Switch = 0;
     Settle(text);
@@ -485,7 +486,7 @@ bool Proto0Setup::Image2Window() {
     const bool same = para_.Win2_W == dev_.Win2_W && para_.Win2_H == dev_.Win2_H &&
                       para_.Win2_X == dev_.Win2_X && para_.Win2_Y == dev_.Win2_Y;
     if (!same || image1Changed_) {
-        const std::string text = DevText("Modify the image 2 parameter of the %s");
+        const std::string text = DevText(win::N_("Modify the image 2 parameter of the %s"));
         if (!WriteFour(text, kRegImage2Window, {para_.Win2_W, para_.Win2_H, para_.Win2_X, para_.Win2_Y})) {
             return false;
         }
@@ -523,7 +524,7 @@ bool Proto0Setup::Image2Source() {
         Skip(3, 2);
         return true;
     }
-    const std::string query = DevText("Query %s signal source");
+    const std::string query = DevText(win::N_("Query %s signal source"));
     call_.Say(query + Tr(kPleaseWait));
     call_.AddressDevice(device_);
     QIVBytes bytes;
@@ -540,8 +541,8 @@ bool Proto0Setup::Image2Source() {
         StoreQIVParaItemProto0(p.index, p.value, dev_);
     call_.Say(query + QIVTextOk());
     steps_.Step();
-    const std::string text =
-        DevText("Set the image 2 signal source of the %s to ") + Named(para_.Win2_Source, kSourceNames);
+    const std::string text = DevText(win::N_("Set the image 2 signal source of the %s to ")) +
+                             Named(para_.Win2_Source, kSourceNames);
     return SettledItem(para_.Win2_Source == dev_.Win2_Source, text, kRegSources, para_.Win2_Source);
 }
 
@@ -571,13 +572,14 @@ bool Proto0Setup::Language() {
         return false;
     }
     Skip(2, 2);
-    return PatchedItem(para_.Win1_HotSpare == dev_.Win1_HotSpare, DevText("Modify the hot spare of the %s"),
-                       kRegHotSpare, para_.Win1_HotSpare);
+    return PatchedItem(para_.Win1_HotSpare == dev_.Win1_HotSpare,
+                       DevText(win::N_("Modify the hot spare of the %s")), kRegHotSpare, para_.Win1_HotSpare);
 }
 
 bool Proto0Setup::OutputState() {
-    const std::string text = DevText(env_.profile.Enable_Txc1 ? "Modify the LED screen output state of the %s"
-                                                              : "Modify the video output state of the %s");
+    const std::string text =
+        DevText(env_.profile.Enable_Txc1 ? win::N_("Modify the LED screen output state of the %s")
+                                         : win::N_("Modify the video output state of the %s"));
     if (para_.Out_Switch == dev_.Out_Switch) {
         Skip(1, 1);
     } else {

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "config/model/common/shared_tables.h"
+#include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/tasks/screenwrite/testing/qiv_task_rig.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 namespace {
@@ -175,6 +178,39 @@ TEST_F(Proto0, ImageOneSourceClosesImageTwoFirstAndClearsTheCrop) {
     EXPECT_EQ(writes[0].data, (std::vector<std::uint8_t>{0x31, 18, 0, 0}));
     EXPECT_EQ(writes[1].data, (std::vector<std::uint8_t>{0x31, 53, 2, 0}));
     EXPECT_EQ(rig.para.Cut_Switch, 0);
+}
+
+// The steps of the first generation's setup are reported in the console's language.
+TEST_F(Proto0, StepsAreReportedInTheWindowLanguage) {
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"es", "tr", "kk"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        const std::string step = TrFormat("Set the image 1 signal source of the %s to ", kDeviceWord);
+        EXPECT_EQ(step.find("signal source"), std::string::npos) << step;
+        QIVTaskRig run(0);
+        run.SetDevice(53, 0x0001);  // image 1 DVI
+        run.para.Win1_Source = 2;   // VGA
+        EXPECT_TRUE(RunQIVSetupParasTask(run.env, "Setup", kQIVSetupImage1Source, false, run.para));
+        run.window.Drain();
+        const bool reported = std::any_of(
+            run.window.reports.begin(), run.window.reports.end(),
+            [&](const link::TStatusReport& r) { return r.Status.szMessagestr.rfind(step, 0) == 0; });
+        EXPECT_TRUE(reported) << run.LastText();
+    }
+    for (std::string_view code : cfg::LanguageCodes) {
+        if (code.empty() || code == "en") continue;
+        win::SetTranslationLanguage(code);
+        for (const char* key :
+             {"Set %s output resolution", "Modify the image 1 parameter of the %s",
+              "Modify the image 2 parameter of the %s", "Modify the image 3 parameter of the %s",
+              "Modify the image 4 parameter of the %s", "Set the image 1 signal source of the %s to ",
+              "Set the image 2 signal source of the %s to ", "Query %s signal source",
+              "Modify the hot spare of the %s", "Modify the video output state of the %s"})
+            EXPECT_NE(win::_(key), key) << code;
+    }
+    win::SetTranslationLanguage("en");
 }
 
 TEST_F(Proto0, EdidChangeWaitsBeforeTheClosingRead) {
