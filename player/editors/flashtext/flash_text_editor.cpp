@@ -101,7 +101,7 @@ void FlashTextEditor::NewText() {
     list_ = NewFlashTextList();
     listReady_ = true;
     TakeAttributes();
-    text_ = kNewListText;
+    text_ = kav::win::_(kNewListText);
     ftextfontname = ed_language_id == kSimplifiedChinese ? InstalledOr(kChineseFamily) : kDefaultFamily;
     doflashchange();
 }

@@ -15,7 +15,7 @@ Json NewFlashTextList() {
     Json list = Json::object();
     list["ProgramVersion"] = "1.0";
     list["FileStyle"] = "FLASHTEXT";
-    list["TextList"] = std::string(kNewListText) + "\r\n";
+    list["TextList"] = kav::win::_(kNewListText) + "\r\n";
     list["TextFontname"] = "tahoma";
     list["TextFontsize"] = 16;
     list["TextFontalign"] = 1;

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/win/gettext.h"
 #include "player/model/core/json_text.h"
 
 namespace kav::editors::flashtext {
 
-inline constexpr const char* kNewListText = "Welcome to use Vodiv Aver";
+// The words a new list starts with: a catalog key, written and shown in the interface language.
+inline constexpr const char* kNewListText = kav::win::N_("Welcome to use Vodiv Aver");
 
 // The list of a new element: "ProgramVersion" "1.0", "FileStyle" "FLASHTEXT", the welcome text
 // followed by CR LF, "tahoma" 16 points centred, red on black, no spacing, neither bold nor italic.

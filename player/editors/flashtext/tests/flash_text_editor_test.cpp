@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "platform/win/gettext.h"
 #include "player/controllers/flashtext/flash_text_request.h"
 #include "player/editors/flashtext/flash_text_list.h"
 #include "player/model/flashtext/tests/blinto_for_tests.h"
@@ -55,6 +56,32 @@ TEST_F(FlashTextEditorTest, NewListSavedWithoutChangesHoldsTheTemplate) {
     kav::model::Json expected = NewFlashTextList();
     expected["TextFontname"] = "Tahoma";
     EXPECT_EQ(list, expected);
+}
+
+// A new animated text greeted the audience with "Welcome to use Vodiv Aver" in every interface
+// language; it starts in the interface language, in the editor and in the list it writes.
+TEST_F(FlashTextEditorTest, NewTextStartsInTheInterfaceLanguage) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    const struct {
+        const char* code;
+        const char* text;
+    } cases[] = {{"fr", "Bienvenue dans le texte animé"},
+                 {"pt", "Bem-vindo ao texto animado"},
+                 {"vi", "Chào mừng bạn đến với Chữ động"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        kav::win::SetTranslationLanguage(c.code);
+        FlashTextEditor fresh(Host());
+        fresh.ed_FileName = dir.path() / "temp" / (std::string(c.code) + ".ofxt");
+        fresh.ed_picName = dir.path() / "caches" / (std::string(c.code) + ".fxtpic");
+        fresh.ed_showwidth = editor.ed_showwidth;
+        fresh.ed_showheight = editor.ed_showheight;
+        fresh.FormShow();
+        EXPECT_EQ(fresh.Text(), c.text);
+        fresh.Close();
+        EXPECT_EQ(ReadFlashTextList(fresh.ed_FileName)["TextList"], std::string(c.text) + "\r\n");
+    }
+    kav::win::SetTranslationLanguage("");
 }
 
 TEST_F(FlashTextEditorTest, SimplifiedChineseTakesItsFontOnlyWhenInstalled) {
