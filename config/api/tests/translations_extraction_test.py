@@ -78,6 +78,7 @@ class ConfigCatalogTest(unittest.TestCase):
             "User mode %d has parameters, whether or not covered?",  # the user modes' numbered texts
             "Parse firmware update file", "Erase LOGO flash",       # the console's firmware update steps
             "Query %s signal source", "Modify the image 3 parameter of the %s",  # the console's setup steps
+            "Receiver card connection is not provided with the receiver card",  # a load check's refusal
             # a reason of the chip catalog (an XML attribute) why the cards' firmware does not fit
             "Receiver card does not support single/double color module, please update the latest version to "
             "support the function of the controller program.",

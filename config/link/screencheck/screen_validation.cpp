@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "config/model/screen/format_text.h"
+#include "platform/win/gettext.h"
+
 namespace kav::link {
 namespace {
 
@@ -40,13 +43,20 @@ uint16_t PortOrigin(const cfg::TTxc& txc, uint32_t port, bool wantY) {
 
 std::string PlaceText(const cfg::TTx& tx, int screenIndex, int deviceIndex, int portIndex) {
     if (tx.Tx_Mode == cfg::Nic_Mode) return "";
-    const char* device = tx.Tx_Mode == cfg::QIV_Mode ? "Video processor " : "Send card ";
-    return "( Screen " + std::to_string(screenIndex + 1) + ", " + device + std::to_string(deviceIndex + 1) +
-           ", Port " + std::to_string(portIndex + 1) + " )";
+    const char* device = tx.Tx_Mode == cfg::QIV_Mode ? "Video processor %d" : "Send card %d";
+    return "( " + cfg::FormatText(win::_("Screen %d"), {std::to_string(screenIndex + 1)}) + ", " +
+           cfg::FormatText(win::_(device), {std::to_string(deviceIndex + 1)}) + ", " +
+           cfg::FormatText(win::_("Port %d"), {std::to_string(portIndex + 1)}) + " )";
+}
+
+// The refusal of a port's numbering: its reason, the place and the request to number again.
+std::string NumberingRefusal(const char* reason, const cfg::TTx& tx, int screenIndex, int deviceIndex,
+                             int portIndex) {
+    return win::_(reason) + PlaceText(tx, screenIndex, deviceIndex, portIndex) + win::_("! , please reset!");
 }
 
 void Show(win::Prompter* prompter, const std::string& text, win::PromptIcon icon) {
-    if (prompter != nullptr) prompter->Ask({text, kCaption, win::PromptButtons::Ok, icon});
+    if (prompter != nullptr) prompter->Ask({text, win::_(kCaption), win::PromptButtons::Ok, icon});
 }
 
 }  // namespace
@@ -110,8 +120,9 @@ bool CheckPortRxcNumbering(int screenIndex, int deviceIndex, int portIndex, std:
         const cfg::TRxc& card = screen.GetRxc(i);
         if (!UsedOn(card, deviceIndex, portIndex)) continue;
         if (!card.Seted) {
-            message = "Receiver card connection is not provided with the receiver card" +
-                      PlaceText(tx, screenIndex, deviceIndex, portIndex) + "! , please reset!";
+            message =
+                NumberingRefusal(win::N_("Receiver card connection is not provided with the receiver card"),
+                                 tx, screenIndex, deviceIndex, portIndex);
             return false;
         }
         numbers.push_back(card.SetOrd);
@@ -120,9 +131,9 @@ bool CheckPortRxcNumbering(int screenIndex, int deviceIndex, int portIndex, std:
     for (std::size_t k = 0; k < numbers.size(); ++k) {
         if (numbers[k] != k + 1) {
             message =
-                "Receiver card connection is provided with a serial number not continuous or repeated "
-                "receiver card" +
-                PlaceText(tx, screenIndex, deviceIndex, portIndex) + "! , please reset!";
+                NumberingRefusal(win::N_("Receiver card connection is provided with a serial number not "
+                                         "continuous or repeated receiver card"),
+                                 tx, screenIndex, deviceIndex, portIndex);
             return false;
         }
     }
@@ -201,7 +212,8 @@ bool ValidateScreenConfiguration(cfg::TTx& tx, std::string& message, win::Prompt
     message.clear();
     for (int s = 0; s < tx.ScreenCount(); ++s) {
         if (!LayoutScreenReceiverCards(s, tx)) {
-            message = "Screen " + std::to_string(s + 1) + " is not configured with the receiver card!";
+            message = cfg::FormatText(win::_("Screen %d is not configured with the receiver card!"),
+                                      {std::to_string(s + 1)});
             Show(prompter, message, win::PromptIcon::Warning);
             return false;
         }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "config/model/common/shared_tables.h"
+#include "config/model/screen/format_text.h"
+#include "platform/win/gettext.h"
+
 namespace kav::link {
 namespace {
 
@@ -123,6 +127,58 @@ TEST_F(ScreenValidationTest, PortNumbering) {
         EXPECT_EQ(CheckPortRxcNumbering(0, 0, static_cast<int>(port), message, tx_), *c.message == '\0');
         EXPECT_EQ(message, c.message);
     }
+}
+
+// The refusals of a configuration that cannot be loaded are in the window's language, box and caption.
+TEST_F(ScreenValidationTest, RefusalsAreInTheWindowLanguage) {
+    constexpr const char* kUnnumbered = "Receiver card connection is not provided with the receiver card";
+    constexpr const char* kDisordered =
+        "Receiver card connection is provided with a serial number not continuous or repeated receiver card";
+    constexpr const char* kReset = "! , please reset!";
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"es", "tr", "kk"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        const auto place = [](int screen, int port) {
+            return "( " + cfg::FormatText(win::_("Screen %d"), {std::to_string(screen)}) + ", " +
+                   cfg::FormatText(win::_("Send card %d"), {"1"}) + ", " +
+                   cfg::FormatText(win::_("Port %d"), {std::to_string(port)}) + " )";
+        };
+        for (const char* key : {kUnnumbered, kDisordered, kReset})
+            EXPECT_NE(win::_(key), key) << "the catalog translates it";
+
+        tx_.ScreenClear();
+        AddScreen(2, 1, {{0, 1, 1}, {0, 1, 0}});
+        std::string message;
+        EXPECT_FALSE(ValidateScreenConfiguration(tx_, message, &prompter_, AnyController()));
+        EXPECT_EQ(message,
+                  cfg::FormatText(win::_("Screen %d is not configured with the receiver card!"), {"1"}));
+        ASSERT_FALSE(prompter_.asked().empty());
+        EXPECT_EQ(prompter_.asked().back().caption, win::_("Prompt"));
+        EXPECT_EQ(prompter_.asked().back().text, message);
+
+        const struct {
+            std::vector<uint32_t> numbers;
+            const char* reason;
+        } cases[] = {{{1, 0, 2}, kUnnumbered}, {{1, 1, 2}, kDisordered}};
+        for (const auto& c : cases) {
+            tx_.ScreenClear();
+            std::vector<Card> cards;
+            for (uint32_t n : c.numbers)
+                cards.push_back({0, 1, n});
+            AddScreen(3, 1, cards);
+            EXPECT_FALSE(CheckPortRxcNumbering(0, 0, 1, message, tx_));
+            EXPECT_EQ(message, win::_(c.reason) + place(1, 2) + win::_(kReset));
+        }
+    }
+    for (std::string_view code : cfg::LanguageCodes) {
+        if (code.empty() || code == "en") continue;
+        win::SetTranslationLanguage(code);
+        for (const char* key : {kUnnumbered, kDisordered, kReset})
+            EXPECT_NE(win::_(key), key) << code;
+    }
+    win::SetTranslationLanguage("en");
 }
 
 TEST_F(ScreenValidationTest, CardsOfALaterScreenFollowOnTheSamePort) {
