@@ -259,8 +259,9 @@ std::optional<bool> WriteComPara::Dependencies(bool& passed) {
         ReportQIVBlock(call_, block, req_.type, req_.device);
         return Stop(text);
     };
-    const char* b1 = "Before opening the %s, need to turn of the %s first, whether or not to continue?";
-    const char* b2 = "Please turn off the %s before opening the %s!";
+    const char* b1 =
+        win::N_("Before opening the %s, need to turn of the %s first, whether or not to continue?");
+    const char* b2 = win::N_("Please turn off the %s before opening the %s!");
 
     switch (req_.index) {
         case kImage2Index0:

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "config/model/common/shared_tables.h"
+#include "config/model/screen/format_text.h"
 #include "config/videoproc/tasks/screenwrite/testing/qiv_task_rig.h"
+#include "platform/win/gettext.h"
 
 namespace kav::vp {
 namespace {
@@ -132,6 +135,36 @@ TEST(WriteComParaTask, GenerationZeroCropAsksToCloseTheOverlayFirst) {
     EXPECT_EQ(SingleWrites(rig),
               (std::vector<std::vector<std::uint8_t>>{{0x31, 33, 0, 0}, {0x31, 23, 1, 0}}));
     EXPECT_EQ(rig.Device(23), 1);
+}
+
+// The question before a feature that needs another turned off, and the refusal after No, are in the
+// console's language.
+TEST(WriteComParaTask, GenerationZeroQuestionsAreInTheWindowLanguage) {
+    constexpr const char* kAsk =
+        "Before opening the %s, need to turn of the %s first, whether or not to continue?";
+    constexpr const char* kRefusal = "Please turn off the %s before opening the %s!";
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"es", "tr", "kk"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        const std::string crop = win::_("Image crop"), overlay = win::_("Graphic overlay");
+        QIVTaskRig rig(0);
+        rig.SetDevice(18, 1);  // image 2 open
+        rig.SetDevice(33, 1);  // graphic overlay on
+        rig.sim.prompter.Queue(win::PromptResult::Cancel);
+        EXPECT_TRUE(RunQIVWriteComParaTask(rig.env, "Crop", Request(23, 1)));
+        ASSERT_EQ(rig.sim.prompter.asked().size(), 1u);
+        EXPECT_EQ(rig.sim.prompter.asked()[0].text, cfg::FormatText(win::_(kAsk), {crop, overlay}));
+        EXPECT_EQ(rig.LastText(), cfg::FormatText(win::_(kRefusal), {overlay, crop}));
+    }
+    for (std::string_view code : cfg::LanguageCodes) {
+        if (code.empty() || code == "en") continue;
+        win::SetTranslationLanguage(code);
+        for (const char* key : {kAsk, kRefusal})
+            EXPECT_NE(win::_(key), key) << code;
+    }
+    win::SetTranslationLanguage("en");
 }
 
 TEST(WriteComParaTask, GenerationZeroRefusesTheSameSourceKindOnBothImages) {
