@@ -100,6 +100,13 @@ TFramScreen::TFramScreen(ScreenFrameHost host, QWidget* parent) : QWidget(parent
             (frame_.*set)(value);
             ShowView();
         });
+        // The box takes a typed number only on Enter or on leaving it; Apply and Undo are offered while
+        // it is typed, so that a click on them is not lost.
+        connect(entry.first->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this] {
+            if (!frame_.View().bound) return;
+            btnApply->setEnabled(true);
+            btnRevert->setEnabled(true);
+        });
     }
     connect(cbRotate, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (filling_) return;
@@ -107,6 +114,9 @@ TFramScreen::TFramScreen(ScreenFrameHost host, QWidget* parent) : QWidget(parent
         ShowView();
     });
     connect(btnApply, &QPushButton::clicked, this, [this] {
+        // A number still being typed goes into the draft first.
+        for (QSpinBox* box : {spLeft, spTop, spWidth, spHeight})
+            box->interpretText();
         frame_.Apply();
         ShowView();
     });

@@ -112,5 +112,35 @@ TEST(ScreenFrameTest, TheFormAppliesWhatTheUserTyped) {
     if (const char* shot = std::getenv("KAV_FRAME_SHOT")) form.grab().save(QString::fromLocal8Bit(shot));
 }
 
+// The operator types a new size and clicks Apply at once, without Enter or Tab: Apply stood greyed out
+// while the number was being typed, so the click did nothing and the screen kept its old size. Apply
+// is offered as soon as a number is typed and applies it, and Undo brings the typed number back.
+TEST(ScreenFrameTest, ANumberTypedWithoutEnterIsApplied) {
+    Applied applied;
+    TFramScreen form(applied.Host());
+    form.resize(400, 500);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Bind(0, kLed1);
+    form.spWidth->setFocus();
+    form.spWidth->selectAll();
+    QTest::keyClicks(form.spWidth, "640");
+    EXPECT_TRUE(form.btnApply->isEnabled());
+    EXPECT_TRUE(form.btnRevert->isEnabled());
+    QTest::mouseClick(form.btnApply, Qt::LeftButton);
+    ASSERT_TRUE(applied.last);
+    EXPECT_EQ(applied.last->second, (ScreenEntry{"LED1", 0, 0, 640, 192, 0}));
+    EXPECT_FALSE(form.btnApply->isEnabled());
+
+    form.spHeight->setFocus();
+    form.spHeight->selectAll();
+    QTest::keyClicks(form.spHeight, "300");
+    QTest::mouseClick(form.btnRevert, Qt::LeftButton);
+    EXPECT_EQ(form.spHeight->value(), 192);
+    EXPECT_FALSE(form.btnApply->isEnabled());
+    EXPECT_EQ(applied.last->second.height, 192);
+}
+
 }  // namespace
 }  // namespace kav::editors::screenframe
