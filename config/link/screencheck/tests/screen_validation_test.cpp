@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/model/common/shared_tables.h"
+#include "config/model/common/testing/every_catalog.h"
 #include "config/model/screen/format_text.h"
 #include "platform/win/gettext.h"
 
@@ -172,13 +173,7 @@ TEST_F(ScreenValidationTest, RefusalsAreInTheWindowLanguage) {
             EXPECT_EQ(message, win::_(c.reason) + place(1, 2) + win::_(kReset));
         }
     }
-    for (std::string_view code : cfg::LanguageCodes) {
-        if (code.empty() || code == "en") continue;
-        win::SetTranslationLanguage(code);
-        for (const char* key : {kUnnumbered, kDisordered, kReset})
-            EXPECT_NE(win::_(key), key) << code;
-    }
-    win::SetTranslationLanguage("en");
+    cfg::testing::ExpectEveryLanguageTranslates({kUnnumbered, kDisordered, kReset});
 }
 
 TEST_F(ScreenValidationTest, CardsOfALaterScreenFollowOnTheSamePort) {

@@ -16,6 +16,7 @@
 #include "config/link/guard/link_messages.h"
 #include "config/link/readback/config_readback.h"
 #include "config/model/common/shared_tables.h"
+#include "config/model/common/testing/every_catalog.h"
 #include "config/model/registers/pwm_mode1.h"
 #include "config/model/registers/pwm_mode17.h"
 #include "config/model/regulon/regulon.h"
@@ -423,13 +424,7 @@ TEST_F(DisplayPagesTest, TheSendAndTheSaveAreReportedInTheWindowLanguage) {
             EXPECT_EQ(texts_.back().find("display parameters"), std::string::npos) << texts_.back();
         }
     }
-    for (std::string_view code : cfg::LanguageCodes) {
-        if (code.empty() || code == "en") continue;
-        win::SetTranslationLanguage(code);
-        for (const char* key : {"Send display parameters", "Save display parameters"})
-            EXPECT_NE(win::_(key), key) << code;
-    }
-    win::SetTranslationLanguage("en");
+    cfg::testing::ExpectEveryLanguageTranslates({"Send display parameters", "Save display parameters"});
 }
 
 TEST_F(DisplayPagesTest, HighRefreshGrayRefreshAndARegisterAreSentSavedAndReadBack) {

@@ -12,6 +12,7 @@
 
 #include "config/link/search/controller_lookup.h"
 #include "config/model/common/shared_tables.h"
+#include "config/model/common/testing/every_catalog.h"
 #include "config/model/firmware/tests/archive_fixtures.h"
 #include "config/model/firmware/tests/fcg_images.h"
 #include "config/windows/rxcfirmware/rxc_firmware_page.h"
@@ -157,13 +158,7 @@ TEST_F(RxcFirmwareTest, TheUpgradeQuestionsAreInTheWindowLanguage) {
         EXPECT_FALSE(p.btn_UpgradeClick());
         EXPECT_EQ(rig.Asked().back(), expected);
     }
-    for (std::string_view code : cfg::LanguageCodes) {
-        if (code.empty() || code == "en") continue;
-        win::SetTranslationLanguage(code);
-        for (const char* key : {kCannotUpgrade, kNoProgram})
-            EXPECT_NE(win::_(key), key) << code;
-    }
-    win::SetTranslationLanguage("en");
+    cfg::testing::ExpectEveryLanguageTranslates({kCannotUpgrade, kNoProgram});
 }
 
 // Reports as the worker makes them, posted straight to the page's window.

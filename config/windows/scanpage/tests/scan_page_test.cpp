@@ -12,6 +12,7 @@
 #include "config/model/catalogs/chip_catalog.h"
 #include "config/model/catalogs/library_catalogs.h"
 #include "config/model/common/shared_tables.h"
+#include "config/model/common/testing/every_catalog.h"
 #include "config/model/scan/scan_library.h"
 #include "config/model/scan/scan_options.h"
 #include "config/model/scan/tests/scan_fixture.h"
@@ -119,14 +120,7 @@ TEST_F(ScanPageTest, DecoderChipAndFirmwareReasonsShowInTheWindowLanguage) {
     ASSERT_GE(keys.size(), 12u) << "the chip catalog gives its reasons";
     // The library binds its catalog beside the program; the built catalogs are elsewhere.
     win::InitTranslations("tunora", KAV_LOCALE_DIR);
-    for (std::string_view code : cfg::LanguageCodes) {
-        if (code.empty() || code == "en") continue;
-        SCOPED_TRACE(std::string(code));
-        win::SetTranslationLanguage(code);
-        for (const std::string& key : keys)
-            EXPECT_NE(win::_(key.c_str()), key);
-    }
-    win::SetTranslationLanguage("ru");
+    cfg::testing::ExpectEveryLanguageTranslates(keys, "ru");
     state_->tx->GetScreen(1).Decode = 1;
     const TScanPageView view = presenter->Fill(1);
     EXPECT_NE(std::find(view.settings.begin(), view.settings.end(),
@@ -240,13 +234,7 @@ TEST_F(ScanPageTest, TheSendAndTheSaveAreReportedInTheWindowLanguage) {
             EXPECT_EQ(texts.back().find("scan parameters"), std::string::npos) << texts.back();
         }
     }
-    for (std::string_view code : cfg::LanguageCodes) {
-        if (code.empty() || code == "en") continue;
-        win::SetTranslationLanguage(code);
-        for (const char* key : {"Send scan parameters", "Save scan parameters"})
-            EXPECT_NE(win::_(key), key) << code;
-    }
-    win::SetTranslationLanguage("en");
+    cfg::testing::ExpectEveryLanguageTranslates({"Send scan parameters", "Save scan parameters"});
 }
 
 }  // namespace

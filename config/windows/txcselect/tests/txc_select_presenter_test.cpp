@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "config/model/common/shared_tables.h"
+#include "config/model/common/testing/every_catalog.h"
 #include "config/model/screen/rxc.h"
 #include "config/windows/txcselect/frame_rate_list.h"
 #include "config/windows/txcselect/tests/page_rig.h"
@@ -348,13 +349,7 @@ TEST_F(PresenterTest, RefusalsWithoutAnAdapterAreInTheWindowLanguage) {
         EXPECT_EQ(rig_->AskedTexts(), std::vector<std::string>{win::_(kNoWireless)});
         TearDown();
     }
-    for (std::string_view code : cfg::LanguageCodes) {
-        if (code.empty() || code == "en") continue;
-        win::SetTranslationLanguage(code);
-        for (const char* key : {kNoGigabit, kNoWireless})
-            EXPECT_NE(win::_(key), key) << code;
-    }
-    win::SetTranslationLanguage("en");
+    cfg::testing::ExpectEveryLanguageTranslates({kNoGigabit, kNoWireless});
 }
 
 TEST_F(PresenterTest, ModeClicksWhileTheWorkerHoldsTheLinkChangeNothing) {

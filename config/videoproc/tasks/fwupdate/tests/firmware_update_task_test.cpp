@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/model/common/shared_tables.h"
+#include "config/model/common/testing/every_catalog.h"
 #include "config/videoproc/protocol/firmware/firmware_package.h"
 #include "config/videoproc/protocol/firmware/tests/package_bytes.h"
 #include "config/videoproc/tasks/fwupdate/firmware_update_texts.h"
@@ -309,14 +310,9 @@ TEST(FirmwareUpdateTaskTest, StepsAreReportedInTheWindowLanguage) {
         ASSERT_FALSE(port.texts.empty());
         EXPECT_EQ(port.texts.back().rfind(parse, 0), 0u) << port.texts.back();
     }
-    for (std::string_view code : cfg::LanguageCodes) {
-        if (code.empty() || code == "en") continue;
-        win::SetTranslationLanguage(code);
-        for (const char* key : {fwtext::kParse, fwtext::kErase, fwtext::kWriting, fwtext::kWriteMark,
-                                fwtext::kUnrecognized, fwtext::kEraseLogo})
-            EXPECT_NE(win::_(key), key) << code;
-    }
-    win::SetTranslationLanguage("en");
+    cfg::testing::ExpectEveryLanguageTranslates({fwtext::kParse, fwtext::kErase, fwtext::kWriting,
+                                                 fwtext::kWriteMark, fwtext::kUnrecognized,
+                                                 fwtext::kEraseLogo});
 }
 
 TEST(FirmwareUpdateTaskTest, TypedProcessorEntryMovesItsMarkAndData) {

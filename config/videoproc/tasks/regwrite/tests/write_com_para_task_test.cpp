@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/model/common/shared_tables.h"
+#include "config/model/common/testing/every_catalog.h"
 #include "config/model/screen/format_text.h"
 #include "config/videoproc/tasks/screenwrite/testing/qiv_task_rig.h"
 #include "platform/win/gettext.h"
@@ -158,13 +159,7 @@ TEST(WriteComParaTask, GenerationZeroQuestionsAreInTheWindowLanguage) {
         EXPECT_EQ(rig.sim.prompter.asked()[0].text, cfg::FormatText(win::_(kAsk), {crop, overlay}));
         EXPECT_EQ(rig.LastText(), cfg::FormatText(win::_(kRefusal), {overlay, crop}));
     }
-    for (std::string_view code : cfg::LanguageCodes) {
-        if (code.empty() || code == "en") continue;
-        win::SetTranslationLanguage(code);
-        for (const char* key : {kAsk, kRefusal})
-            EXPECT_NE(win::_(key), key) << code;
-    }
-    win::SetTranslationLanguage("en");
+    cfg::testing::ExpectEveryLanguageTranslates({kAsk, kRefusal});
 }
 
 TEST(WriteComParaTask, GenerationZeroRefusesTheSameSourceKindOnBothImages) {

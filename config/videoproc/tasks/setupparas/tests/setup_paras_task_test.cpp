@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "config/model/common/shared_tables.h"
+#include "config/model/common/testing/every_catalog.h"
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/tasks/screenwrite/testing/qiv_task_rig.h"
 #include "platform/win/gettext.h"
@@ -199,18 +200,12 @@ TEST_F(Proto0, StepsAreReportedInTheWindowLanguage) {
             [&](const link::TStatusReport& r) { return r.Status.szMessagestr.rfind(step, 0) == 0; });
         EXPECT_TRUE(reported) << run.LastText();
     }
-    for (std::string_view code : cfg::LanguageCodes) {
-        if (code.empty() || code == "en") continue;
-        win::SetTranslationLanguage(code);
-        for (const char* key :
-             {"Set %s output resolution", "Modify the image 1 parameter of the %s",
-              "Modify the image 2 parameter of the %s", "Modify the image 3 parameter of the %s",
-              "Modify the image 4 parameter of the %s", "Set the image 1 signal source of the %s to ",
-              "Set the image 2 signal source of the %s to ", "Query %s signal source",
-              "Modify the hot spare of the %s", "Modify the video output state of the %s"})
-            EXPECT_NE(win::_(key), key) << code;
-    }
-    win::SetTranslationLanguage("en");
+    cfg::testing::ExpectEveryLanguageTranslates(
+        {"Set %s output resolution", "Modify the image 1 parameter of the %s",
+         "Modify the image 2 parameter of the %s", "Modify the image 3 parameter of the %s",
+         "Modify the image 4 parameter of the %s", "Set the image 1 signal source of the %s to ",
+         "Set the image 2 signal source of the %s to ", "Query %s signal source",
+         "Modify the hot spare of the %s", "Modify the video output state of the %s"});
 }
 
 TEST_F(Proto0, EdidChangeWaitsBeforeTheClosingRead) {

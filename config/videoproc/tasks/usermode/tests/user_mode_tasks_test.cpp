@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/model/common/shared_tables.h"
+#include "config/model/common/testing/every_catalog.h"
 #include "config/videoproc/tasks/screenwrite/testing/qiv_task_rig.h"
 #include "config/videoproc/tasks/screenwrite/write_task_helpers.h"
 #include "config/videoproc/tasks/usermode/user_mode_image.h"
@@ -137,17 +138,11 @@ TEST(UserModeTasks, QuestionsAndReportsAreInTheWindowLanguage) {
                   numbered("User mode %d has parameters, whether or not covered?", 1));
         EXPECT_EQ(held.LastText(), numbered("User mode %d has parameters!", 1));
     }
-    for (std::string_view code : cfg::LanguageCodes) {
-        if (code.empty() || code == "en") continue;
-        win::SetTranslationLanguage(code);
-        for (const char* key :
-             {"No parameters in user mode %d!", "User mode %d has parameters, whether or not covered?",
-              "User mode %d has parameters!", "Whether to clear parameters in user mode %d?",
-              "Cancel clearing parameters in user mode %d!", "Writing parameters to user mode %d flash",
-              "Update user mode %d parameters", "Erase user mode %d flash"})
-            EXPECT_NE(win::_(key), key) << code;
-    }
-    win::SetTranslationLanguage("en");
+    cfg::testing::ExpectEveryLanguageTranslates(
+        {"No parameters in user mode %d!", "User mode %d has parameters, whether or not covered?",
+         "User mode %d has parameters!", "Whether to clear parameters in user mode %d?",
+         "Cancel clearing parameters in user mode %d!", "Writing parameters to user mode %d flash",
+         "Update user mode %d parameters", "Erase user mode %d flash"});
 }
 
 TEST(UserModeTasks, SavingWritesTheImageThenTheUpdateCode) {
