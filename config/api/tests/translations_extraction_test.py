@@ -78,6 +78,9 @@ class ConfigCatalogTest(unittest.TestCase):
             "User mode %d has parameters, whether or not covered?",  # the user modes' numbered texts
             "Parse firmware update file", "Erase LOGO flash",       # the console's firmware update steps
             "Query %s signal source", "Modify the image 3 parameter of the %s",  # the console's setup steps
+            # the console's refusal of a second source of image 1's kind
+            "Because the signal source of image 1 is %s, it is not support to set %s of the same source type to "
+            "the signal source of image 2!",
             "Receiver card connection is not provided with the receiver card",  # a load check's refusal
             # a reason of the chip catalog (an XML attribute) why the cards' firmware does not fit
             "Receiver card does not support single/double color module, please update the latest version to "

@@ -205,10 +205,10 @@ std::optional<bool> WriteComPara::Compare() {
             };
             if (pair(0, 1) || pair(3, 4)) {
                 ReportQIVBlock(call_, read, req_.type, req_.device);
-                return Stop(WithWords(
-                    "Because the signal source of image 1 is %s, it is not support to set %s of the "
-                    "same source type to the signal source of image 2!",
-                    {SourceName0(image1), SourceName0(wanted)}));
+                return Stop(WithWords(win::N_("Because the signal source of image 1 is %s, it is not support "
+                                              "to set %s of the same source type to the signal source of "
+                                              "image 2!"),
+                                      {SourceName0(image1), SourceName0(wanted)}));
             }
             if ((present & 0xFF) == wanted) return Refuse(read);
         }

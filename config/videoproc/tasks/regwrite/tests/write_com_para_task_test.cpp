@@ -173,6 +173,24 @@ TEST(WriteComParaTask, GenerationZeroRefusesTheSameSourceKindOnBothImages) {
               "the signal source of image 2!");
 }
 
+// The refusal of a second source of image 1's kind is in the console's language.
+TEST(WriteComParaTask, GenerationZeroSameSourceKindRefusalIsInTheWindowLanguage) {
+    constexpr const char* kRefusal =
+        "Because the signal source of image 1 is %s, it is not support to set %s of the same source type to "
+        "the signal source of image 2!";
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"fr", "pt", "vi"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        QIVTaskRig rig(0);
+        rig.SetDevice(53, 0x0102);  // image 1 HDMI
+        EXPECT_TRUE(RunQIVWriteComParaTask(rig.env, "Source", Request(53, 0, 1)));
+        EXPECT_TRUE(SingleWrites(rig).empty());
+        EXPECT_EQ(rig.LastText(), cfg::FormatText(win::_(kRefusal), {win::_("HDMI"), win::_("DVI")}));
+    }
+    cfg::testing::ExpectEveryLanguageTranslates({kRefusal});
+}
+
 TEST(WriteComParaTask, RefusedWriteFails) {
     QIVTaskRig rig(1);
     rig.sim.system.AddHandler(kParam, 0x31, [](sim::SimQIVDevice&, const sim::SimQIVRequest& r) {
