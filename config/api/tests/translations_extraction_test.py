@@ -81,6 +81,8 @@ class ConfigCatalogTest(unittest.TestCase):
             # the console's refusal of a second source of image 1's kind
             "Because the signal source of image 1 is %s, it is not support to set %s of the same source type to "
             "the signal source of image 2!",
+            # the send card configuration's refusal of a rate the card cannot reach
+            "Send card in the current display mode ( %d*%d ), DVI frame rate maximum support %dHZ",
             "Receiver card connection is not provided with the receiver card",  # a load check's refusal
             # a reason of the chip catalog (an XML attribute) why the cards' firmware does not fit
             "Receiver card does not support single/double color module, please update the latest version to "

@@ -211,8 +211,10 @@ bool TTxcResolutionPresenter::btn_SetupClick() {
     ShowClock(clock);
     if (frameRate != txc.DVI_Frame) {
         prompter_.Error(
-            Format3("Send card in the current display mode ( %d*%d ), DVI frame rate maximum support %dHZ",
-                    chosen.width, chosen.height, frameRate),
+            Format3(
+                win::N_(
+                    "Send card in the current display mode ( %d*%d ), DVI frame rate maximum support %dHZ"),
+                chosen.width, chosen.height, frameRate),
             win::_("Prompt"));
         return false;
     }

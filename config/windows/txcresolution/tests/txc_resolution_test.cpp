@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 
+#include "config/model/common/testing/every_catalog.h"
 #include "config/model/common/text_convert.h"
 #include "config/model/edid/edid.h"
 #include "config/windows/txcresolution/txc_resolution_form.h"
@@ -118,6 +119,33 @@ TEST_F(ResolutionTest, ARateTheCardCannotReachIsRefusedWithTheSizeAndTheRate) {
     EXPECT_EQ(card().Resolution_W, 4096);
     EXPECT_EQ(card().DVI_Frame, 60);
     EXPECT_EQ(rig_.controller.RequestCount(), requests);
+}
+
+// The refusal is in the window's language.
+TEST_F(ResolutionTest, TheRateRefusalIsInTheWindowLanguage) {
+    constexpr const char* kRefusal =
+        "Send card in the current display mode ( %d*%d ), DVI frame rate maximum support %dHZ";
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    const int reached = Achieved(4096, 2160, 1, 60);
+    for (std::string_view code : {"fr", "pt", "vi"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        const std::size_t before = rig_.prompter->asked().size();
+        TTxcResolutionPresenter presenter(rig_.state, *rig_.prompter, window_.handle());
+        presenter.FormShow(tx());
+        presenter.radbtn_CustomClick();
+        presenter.rzspnedt_Resolution_WChange(4096, 2160);
+        EXPECT_FALSE(presenter.btn_SetupClick());
+        const std::vector<win::PromptRequest> asked = rig_.prompter->asked();
+        ASSERT_EQ(asked.size(), before + 1);
+        std::string expected = win::_(kRefusal);
+        for (int value : {4096, 2160, reached})
+            expected.replace(expected.find("%d"), 2, std::to_string(value));
+        EXPECT_EQ(asked.back().text, expected);
+        EXPECT_EQ(asked.back().caption, win::_("Prompt"));
+    }
+    cfg::testing::ExpectEveryLanguageTranslates({kRefusal});
 }
 
 TEST_F(ResolutionTest, ThreeDFollowsTheCatalog) {
