@@ -83,6 +83,8 @@ class ConfigCatalogTest(unittest.TestCase):
             "the signal source of image 2!",
             # the send card configuration's refusal of a rate the card cannot reach
             "Send card in the current display mode ( %d*%d ), DVI frame rate maximum support %dHZ",
+            # the second branch of a choice between two texts
+            "%d scan module receiver card stand-up width maximum support %d pixels.",
             "Receiver card connection is not provided with the receiver card",  # a load check's refusal
             # a reason of the chip catalog (an XML attribute) why the cards' firmware does not fit
             "Receiver card does not support single/double color module, please update the latest version to "

@@ -63,15 +63,16 @@ TStandUpLimit StandUpLimit(const cfg::ScanJson& scan, uint8_t moduleType, uint32
     result.limit = cfg::FitWidthToModules(type->doorLoadWidth, moduleWidth, scanCount * fold);
     const bool vertical = routeSeq == 2 || routeSeq == 3;
     if (!vertical && routeSeq > 1) return result;
+    // Each branch goes through _() on its own: xgettext takes only the first text of a choice inside _().
     const std::string line1 =
-        Format(win::_(vertical ? "%d scan vertical data flow module receiver card stand-up height maximum "
-                                 "support %d pixels."
-                               : "%d scan module receiver card stand-up width maximum support %d pixels."),
+        Format(vertical ? win::_("%d scan vertical data flow module receiver card stand-up height maximum "
+                                 "support %d pixels.")
+                        : win::_("%d scan module receiver card stand-up width maximum support %d pixels."),
                static_cast<int>(cfg::ReadJsonInt(m, "Scan", 0)), static_cast<int>(result.limit));
     const std::string line2 =
-        Format(win::_(vertical ? "<Receiver card connection> single interface height is greater than %d "
-                                 "have receiver card. Please re configuration."
-                               : "<Receiver card connection> single interface width is greater than %d have "
+        Format(vertical ? win::_("<Receiver card connection> single interface height is greater than %d "
+                                 "have receiver card. Please re configuration.")
+                        : win::_("<Receiver card connection> single interface width is greater than %d have "
                                  "receiver card. Please re configuration."),
                static_cast<int>(result.limit));
     if (result.limit < maxExtent) {

@@ -8,6 +8,8 @@
 
 #include "config/link/cardblocks/card_gamma.h"
 #include "config/link/screensend/display_send.h"
+#include "config/model/common/testing/every_catalog.h"
+#include "platform/win/gettext.h"
 
 namespace kav::link {
 namespace {
@@ -56,6 +58,40 @@ TEST(ScreenPortsTest, StandUpLimitAndItsWarning) {
                       std::string::npos);
         }
     }
+}
+
+// The warning is in the window's language, for a card across the modules as for one along a vertical
+// data flow.
+TEST(ScreenPortsTest, StandUpWarningIsInTheWindowLanguage) {
+    const struct {
+        uint32_t routeSeq;
+        const char* line1;
+        const char* line2;
+    } cases[] = {
+        {1, "%d scan module receiver card stand-up width maximum support %d pixels.",
+         "<Receiver card connection> single interface width is greater than %d have receiver card. Please re "
+         "configuration."},
+        {2, "%d scan vertical data flow module receiver card stand-up height maximum support %d pixels.",
+         "<Receiver card connection> single interface height is greater than %d have receiver card. Please "
+         "re configuration."},
+    };
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"fr", "pt", "vi"}) {
+        win::SetTranslationLanguage(code);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(code) + " route " + std::to_string(c.routeSeq));
+            const TStandUpLimit limit = StandUpLimit(Scan(32, 1, 64), 2, c.routeSeq, 300);
+            ASSERT_EQ(limit.limit, 256u);
+            std::string line1 = win::_(c.line1), line2 = win::_(c.line2);
+            line1.replace(line1.find("%d"), 2, "32");
+            line1.replace(line1.find("%d"), 2, "256");
+            line2.replace(line2.find("%d"), 2, "256");
+            EXPECT_EQ(limit.text, line1 + "\n" + line2);
+        }
+    }
+    for (const auto& c : cases)
+        cfg::testing::ExpectEveryLanguageTranslates({c.line1, c.line2});
 }
 
 class ScreenCardsTest : public ::testing::Test {
