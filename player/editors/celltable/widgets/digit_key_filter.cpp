@@ -18,13 +18,26 @@ DigitKeyFilter::DigitKeyFilter(QWidget* box, std::vector<int> extra, std::functi
     box->installEventFilter(this);
 }
 
+namespace {
+
+// Keys that type no character: cursor movement and selection carry no text, while Tab, Escape,
+// Delete and the Ctrl shortcuts (select all, copy, undo) carry a control character. They belong to
+// the box or its dialog; Backspace, Return and Enter stay with the filter.
+bool TypesNoCharacter(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        return false;
+    const QString text = key.text();
+    if (text.isEmpty() || key.modifiers().testFlag(Qt::ControlModifier)) return true;
+    const char16_t code = text[0].unicode();
+    return text.size() == 1 && (code < 0x20 || code == 0x7f);
+}
+
+}  // namespace
+
 bool DigitKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Cursor movement and selection keys carry no text; they move within the box.
-        const bool navigation = key->text().isEmpty() && key->key() != Qt::Key_Backspace &&
-                                key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter;
-        if (!navigation && !PassesDigitFilter(key->key(), key->text(), extra_)) return true;
+        if (!TypesNoCharacter(*key) && !PassesDigitFilter(key->key(), key->text(), extra_)) return true;
         if (key->matches(QKeySequence::Paste)) return true;
     } else if (event->type() == QEvent::KeyRelease && onRelease_) {
         const bool handled = QObject::eventFilter(watched, event);

@@ -1,6 +1,8 @@
 #pragma once
-// The key filter of the table editor's number boxes: a key press other than a digit, Backspace or
-// the keys a box also allows is dropped; every key release runs the box's clamp.
+// The key filter of the table editor's number boxes: a typed character other than a digit, or
+// Backspace, Return or Enter unless the box allows them, is dropped, as is pasting; keys that type
+// nothing (cursor keys, Tab, Escape, Delete, Ctrl shortcuts) pass. Every key release runs the box's
+// clamp.
 #include <QObject>
 
 #include <functional>
