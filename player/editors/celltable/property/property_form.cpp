@@ -48,9 +48,10 @@ TFrm_Property::TFrm_Property(kav::win::WindowHandle editor, const TGridPropertyR
     form->addRow(Q(_("Table Row Height")), Spedt_rheight);
     layout->addLayout(form);
     new DigitKeyFilter(SpinEdit2, {}, {});
+    // An emptied box stays empty, so that the one digit it holds can be typed anew; OK reads it as 0.
     connect(SpinEdit2, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString clamped = PropertyDialog::ClampHeaderText(text);
-        if (clamped != text) SpinEdit2->setText(clamped);
+        if (!text.isEmpty() && clamped != text) SpinEdit2->setText(clamped);
     });
     const kav::dialogs::OkCancelButtons buttons = kav::dialogs::AddOkCancelRow(this, layout);
     TntButton1 = buttons.ok;

@@ -58,6 +58,27 @@ TEST(PropertyForm, LineWidthAndHeaderWithSizesOfTheSelectedCell) {
     EXPECT_EQ(editor.rec.gridrowheight, 20);
 }
 
+TEST(PropertyForm, HeaderCountIsRetypedAfterBackspace) {
+    struct Case {
+        const char* typed;  // after Backspace erased the shown count
+        int32_t expected;
+    };
+    for (const Case& c : {Case{"1", 1}, Case{"2", 2}, Case{"", 0}, Case{"3", 0}}) {
+        SCOPED_TRACE(c.typed);
+        EditorWindow editor;
+        TFrm_Property form(editor.window.handle(), {20, 41, 0, 0});
+        RunModal(form, [&] {
+            form.SpinEdit2->setFocus();
+            form.SpinEdit2->end(false);
+            QTest::keyClick(form.SpinEdit2, Qt::Key_Backspace);
+            QTest::keyClicks(form.SpinEdit2, c.typed);
+            QTest::mouseClick(form.TntButton1, Qt::LeftButton);
+        });
+        ASSERT_EQ(editor.count, 1);
+        EXPECT_EQ(editor.rec.HeaderCount, c.expected);
+    }
+}
+
 TEST(PropertyForm, WithoutASelectedCellTheSizesAreDisabledAndZero) {
     EditorWindow editor;
     TFrm_Property form(editor.window.handle(), {0, 0, 1, 2});
