@@ -85,6 +85,7 @@ class ConfigCatalogTest(unittest.TestCase):
             "Send card in the current display mode ( %d*%d ), DVI frame rate maximum support %dHZ",
             # the second branch of a choice between two texts
             "%d scan module receiver card stand-up width maximum support %d pixels.",
+            "Driver chip <%s> ", "does not support the <%s> cascade direction. ",  # the chip catalog's refusals
             "Receiver card connection is not provided with the receiver card",  # a load check's refusal
             # a reason of the chip catalog (an XML attribute) why the cards' firmware does not fit
             "Receiver card does not support single/double color module, please update the latest version to "

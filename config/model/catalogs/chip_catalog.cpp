@@ -108,20 +108,20 @@ bool GetChipFirmwareInfo(pugi::xml_node chip, int64_t mode, int64_t moduleType, 
         return true;
     }
 
-    errorText = FormatOne("Driver chip <%s> ", Translated(ReadXmlTextAttr(chip, "Chip_Name", "")));
+    errorText = FormatOne(win::N_("Driver chip <%s> "), Translated(ReadXmlTextAttr(chip, "Chip_Name", "")));
     if (!moduleSupported) {
-        errorText += FormatOne("does not support <%s> type module. ", Translated(moduleName));
+        errorText += FormatOne(win::N_("does not support <%s> type module. "), Translated(moduleName));
     } else if (!modeSupported) {
         errorText += win::_(
             "does not support the current software display mode, please upgrade the receiver card firmware "
             "or "
             "check the receiver card firmware. ");
         errorText +=
-            FormatOne("The current software switch to the < %s >. ",
+            FormatOne(win::N_("The current software switch to the < %s >. "),
                       win::_(lastMode == 1 ? "High refresh rate display mode" : "Normal display mode"));
     } else {
-        errorText +=
-            FormatOne("does not support the <%s> cascade direction. ", Translated(RouteSeqText(routeSeq)));
+        errorText += FormatOne(win::N_("does not support the <%s> cascade direction. "),
+                               Translated(RouteSeqText(routeSeq)));
     }
     return false;
 }

@@ -2,6 +2,8 @@
 
 #include "config/model/catalogs/catalog_document.h"
 #include "config/model/catalogs/chip_catalog.h"
+#include "config/model/common/testing/every_catalog.h"
+#include "platform/win/gettext.h"
 
 namespace kav::cfg {
 namespace {
@@ -116,6 +118,45 @@ TEST_F(ChipCatalogTest, FirmwareInfoErrors) {
         EXPECT_EQ(error, c.expected);
         EXPECT_EQ(info.Function_Code, 1234) << "outputs untouched on failure";
     }
+}
+
+// Each reason why the cards' firmware does not fit is in the window's language, the chip's name in front.
+TEST_F(ChipCatalogTest, FirmwareInfoErrorsAreInTheWindowLanguage) {
+    constexpr const char* kChip = "Driver chip <%s> ";
+    constexpr const char* kModule = "does not support <%s> type module. ";
+    constexpr const char* kSwitch = "The current software switch to the < %s >. ";
+    constexpr const char* kCascade = "does not support the <%s> cascade direction. ";
+    const auto with = [](const char* format, const std::string& word) {
+        std::string text = win::_(format);
+        return text.replace(text.find("%s"), 2, word);
+    };
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"fr", "pt", "vi"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        const struct {
+            const char* chip;
+            int64_t mode, moduleType, routeSeq;
+            std::string expected;
+        } cases[] = {
+            {"ICN2053", 1, 2, 1, with(kChip, "ICN2053") + with(kModule, win::_("Single/Double color"))},
+            {"SUM2030", 0, 0, 1,
+             with(kChip, "SUM2030") +
+                 win::_(
+                     "does not support the current software display mode, please upgrade the receiver card "
+                     "firmware or check the receiver card firmware. ") +
+                 with(kSwitch, win::_("High refresh rate display mode"))},
+            {"ICN2038S", 0, 0, 2, with(kChip, "ICN2038S") + with(kCascade, win::_("From top to bottom"))},
+        };
+        for (const auto& c : cases) {
+            TChipFirmwareInfo info;
+            std::string error;
+            EXPECT_FALSE(GetChipFirmwareInfo(Chip(c.chip), c.mode, c.moduleType, c.routeSeq, info, error));
+            EXPECT_EQ(error, c.expected) << c.chip;
+        }
+    }
+    cfg::testing::ExpectEveryLanguageTranslates({kChip, kModule, kSwitch, kCascade});
 }
 
 TEST(ChipCatalogFixtureTest, NormalModeHintAndRowDefaults) {
