@@ -423,8 +423,10 @@ TGridPropertyRec GridEditor::PropertyDialogValues() const {
     QTextTable* table = caret_.currentTable();
     const std::optional<CellBlock> block = Selection();
     if (table && block) {
-        rec.gridcolwidth = ColumnWidth(*table, block->right());
-        rec.gridrowheight = RowHeight(*table, block->bottom());
+        // The sizes the dialog set are kept one pixel larger (OnGridProperty), so the dialog gets them
+        // back as they were typed and an OK without changes leaves the cells alone.
+        rec.gridcolwidth = std::max(0, ColumnWidth(*table, block->right()) - 1);
+        rec.gridrowheight = std::max(0, RowHeight(*table, block->bottom()) - 1);
         // A size the table leaves automatic is handed over as laid out, so that a selected cell
         // always has sizes to change.
         const QTextBlock first = table->cellAt(block->bottom(), block->right()).firstCursorPosition().block();

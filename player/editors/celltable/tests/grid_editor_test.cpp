@@ -105,7 +105,7 @@ TEST_F(GridEditorTest, PropertySizesApplyToTheBlockPlusOne) {
     editor.Show("DejaVu Sans");
     ClickCell(0, 0);
     const TGridPropertyRec automatic = editor.PropertyDialogValues();  // rows are laid out by content
-    EXPECT_EQ(automatic.gridcolwidth, 41);
+    EXPECT_EQ(automatic.gridcolwidth, 40);  // the new 41-pixel column, as the dialog would set it
     EXPECT_GT(automatic.gridrowheight, 0);
     SelectBlock(0, 1, 1, 2);
     editor.OnGridProperty({20, 50, 0, 0});
@@ -114,9 +114,14 @@ TEST_F(GridEditorTest, PropertySizesApplyToTheBlockPlusOne) {
     EXPECT_EQ(ColumnWidth(*editor.table(), 0), 41);
     EXPECT_EQ(RowHeight(*editor.table(), 1), 21);
     EXPECT_EQ(RowHeight(*editor.table(), 2), 0);
-    const TGridPropertyRec values = editor.PropertyDialogValues();
-    EXPECT_EQ(values.gridcolwidth, 51);
-    EXPECT_EQ(values.gridrowheight, 21);
+    const TGridPropertyRec values = editor.PropertyDialogValues();  // as typed
+    EXPECT_EQ(values.gridcolwidth, 50);
+    EXPECT_EQ(values.gridrowheight, 20);
+    for (int ok = 0; ok < 3; ++ok)  // the dialog opened and closed with OK, nothing changed
+        editor.OnGridProperty(editor.PropertyDialogValues());
+    EXPECT_EQ(ColumnWidth(*editor.table(), 2), 51);
+    EXPECT_EQ(RowHeight(*editor.table(), 1), 21);
+    EXPECT_EQ(editor.PropertyDialogValues().gridcolwidth, 50);
     QTextCursor outside(&editor.document());
     outside.movePosition(QTextCursor::End);
     editor.SetCaret(outside);
