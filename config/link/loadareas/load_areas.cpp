@@ -6,6 +6,8 @@
 
 #include "config/model/catalogs/controller_catalog.h"
 #include "config/model/catalogs/library_catalogs.h"
+#include "config/model/screen/format_text.h"
+#include "platform/win/gettext.h"
 
 namespace kav::link {
 namespace {
@@ -255,14 +257,17 @@ TGigabitArea CheckGigabitArea(const cfg::TTx& tx, TAreaRect& area, std::string& 
     if (pixels < kGigabitWarnArea) return TGigabitArea::Fine;
     if (pixels <= kGigabitMaxArea) {
         message =
-            std::string("Gigabit network with the area of more than ") + kGigabitWarnText +
-            " points, may appear card Caton, frame rate caused by the screen flicker and other anomalies. "
-            "At this point in the frame rate option, select the lower frame rate, and re-download the "
-            "receiving card display parameters.";
+            cfg::FormatText(
+                win::_("Gigabit network with the area of more than %s points, may appear card Caton, "
+                       "frame rate caused by the screen flicker and other anomalies. "),
+                {kGigabitWarnText}) +
+            win::_(
+                "At this point in the frame rate option, select the lower frame rate, and re-download the "
+                "receiving card display parameters.");
         return TGigabitArea::Warning;
     }
-    message =
-        std::string("Gigabit network with more than the maximum load area ") + kGigabitMaxText + " points!";
+    message = cfg::FormatText(win::_("Gigabit network with more than the maximum load area %s points!"),
+                              {kGigabitMaxText});
     return TGigabitArea::Refused;
 }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "config/model/catalogs/catalog_document.h"
+#include "config/model/common/testing/every_catalog.h"
+#include "config/model/screen/format_text.h"
+#include "platform/win/gettext.h"
 
 namespace kav::link {
 namespace {
@@ -255,6 +258,41 @@ TEST(LoadAreasTest, GigabitArea) {
     TAreaRect area;
     std::string message;
     EXPECT_EQ(CheckGigabitArea(empty.tx, area, message), TGigabitArea::Fine);
+}
+
+// The gigabit warning and refusal are in the window's language.
+TEST(LoadAreasTest, GigabitAreaTextsAreInTheWindowLanguage) {
+    constexpr const char* kWarning =
+        "Gigabit network with the area of more than %s points, may appear card Caton, frame rate caused by "
+        "the screen flicker and other anomalies. ";
+    constexpr const char* kAdvice =
+        "At this point in the frame rate option, select the lower frame rate, and re-download the receiving "
+        "card display parameters.";
+    constexpr const char* kRefusal = "Gigabit network with more than the maximum load area %s points!";
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    for (std::string_view code : {"fr", "pt", "vi"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        const struct {
+            uint32_t w, h;
+            TGigabitArea result;
+            std::string expected;
+        } cases[] = {
+            {1024, 640, TGigabitArea::Warning,
+             cfg::FormatText(win::_(kWarning), {"1024 * 640"}) + win::_(kAdvice)},
+            {983041, 1, TGigabitArea::Refused, cfg::FormatText(win::_(kRefusal), {"1280 * 768"})},
+        };
+        for (const auto& c : cases) {
+            Layout layout;
+            layout.AddOnePort(5, 7, c.w, c.h);
+            TAreaRect area;
+            std::string message;
+            EXPECT_EQ(CheckGigabitArea(layout.tx, area, message), c.result);
+            EXPECT_EQ(message, c.expected);
+        }
+    }
+    cfg::testing::ExpectEveryLanguageTranslates({kWarning, kAdvice, kRefusal});
 }
 
 TEST(LoadAreasTest, LimitsFromTheCatalog) {
