@@ -86,6 +86,8 @@ class ConfigCatalogTest(unittest.TestCase):
             # the second branch of a choice between two texts
             "%d scan module receiver card stand-up width maximum support %d pixels.",
             "Driver chip <%s> ", "does not support the <%s> cascade direction. ",  # the chip catalog's refusals
+            # the load checks' refusals, kept in a variable before they are shown
+            "%s over the maximum load height, please re set the receiver card connection!",
             "Receiver card connection is not provided with the receiver card",  # a load check's refusal
             # a reason of the chip catalog (an XML attribute) why the cards' firmware does not fit
             "Receiver card does not support single/double color module, please update the latest version to "

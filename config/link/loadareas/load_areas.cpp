@@ -49,8 +49,9 @@ struct TLargestPort {
 };
 
 std::string DeviceName(const cfg::TTx& tx, int device) {
-    return std::string(tx.Tx_Mode == cfg::QIV_Mode ? "Video processor " : "Send card ") +
-           std::to_string(device);
+    return cfg::FormatText(
+        tx.Tx_Mode == cfg::QIV_Mode ? win::_("Video processor %d") : win::_("Send card %d"),
+        {std::to_string(device)});
 }
 
 // The pixel-rate check of ports 1 to 4 as stored in `txc`.
@@ -59,8 +60,10 @@ bool PortsWithinRate(const cfg::TTx& tx, cfg::TTxc& txc, int device, int64_t fra
     const auto ports = PortsOf(txc);
     for (std::size_t n = 0; n < ports.size(); ++n) {
         if (PortOverPixelRate(ports[n].W, ports[n].H, frameRate)) {
-            message = DeviceName(tx, device) + " of Ethernet port " + std::to_string(n + 1) +
-                      "  over the maximum load area, please re set the screen to receiver card connection!";
+            message =
+                cfg::FormatText(win::_("%s of Ethernet port %d  over the maximum load area, please re set "
+                                       "the screen to receiver card connection!"),
+                                {DeviceName(tx, device), std::to_string(n + 1)});
             return false;
         }
     }
@@ -164,15 +167,15 @@ bool CheckTxcLoadAreas(cfg::TTx& tx, const TLoadLimitsLookup& limits, std::strin
             txc.LCD_H = Field(height);
             const char* over = nullptr;
             if (width * height > lim->MaxArea) {
-                over = "area";
+                over = win::N_("%s over the maximum load area, please re set the receiver card connection!");
             } else if (width > lim->MaxWidth) {
-                over = "width";
+                over = win::N_("%s over the maximum load width, please re set the receiver card connection!");
             } else if (height > lim->MaxHeight) {
-                over = "height";
+                over =
+                    win::N_("%s over the maximum load height, please re set the receiver card connection!");
             }
             if (over != nullptr) {
-                message = device + " over the maximum load " + over +
-                          ", please re set the receiver card connection!";
+                message = cfg::FormatText(win::_(over), {device});
                 return false;
             }
         } else {

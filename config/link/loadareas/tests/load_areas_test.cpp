@@ -138,6 +138,61 @@ TEST(LoadAreasTest, APortOverItsRateIsNamedWithItsNumber) {
     EXPECT_EQ(message.rfind("Video processor 1 of Ethernet port 2  over", 0), 0U) << message;
 }
 
+// The refusals of a device or a port over its load are in the window's language, the device named by
+// the catalog's word.
+TEST(LoadAreasTest, LoadRefusalsAreInTheWindowLanguage) {
+    constexpr const char* kPort =
+        "%s of Ethernet port %d  over the maximum load area, please re set the screen to receiver card "
+        "connection!";
+    constexpr const char* kArea =
+        "%s over the maximum load area, please re set the receiver card connection!";
+    constexpr const char* kWidth =
+        "%s over the maximum load width, please re set the receiver card connection!";
+    constexpr const char* kHeight =
+        "%s over the maximum load height, please re set the receiver card connection!";
+    // The library binds its catalog beside the program; the built catalogs are elsewhere.
+    win::InitTranslations("tunora", KAV_LOCALE_DIR);
+    const TLoadLimits tallAllowed{false, 2073600, 2048, 1080, 4};
+    for (std::string_view code : {"fr", "pt", "vi"}) {
+        SCOPED_TRACE(std::string(code));
+        win::SetTranslationLanguage(code);
+        const std::string sendCard = cfg::FormatText(win::_("Send card %d"), {"1"});
+        const struct {
+            uint32_t w, h;
+            TLoadLimits limits;
+            std::string expected;
+        } cases[] = {
+            {1921, 1080, tallAllowed, cfg::FormatText(win::_(kArea), {sendCard})},
+            {2049, 500, {}, cfg::FormatText(win::_(kWidth), {sendCard})},
+            {1000, 1025, {}, cfg::FormatText(win::_(kHeight), {sendCard})},
+        };
+        for (const auto& c : cases) {
+            Layout layout;
+            std::array<TPortCards, 4> ports{};
+            const uint32_t rows = (c.h + 3) / 4;
+            for (uint32_t n = 0; n < 4; ++n) {
+                const uint32_t top = n * rows;
+                ports[n] = {2, 0, top, c.w - 1, std::min(c.h, top + rows) - 1};
+            }
+            layout.AddScreen({ports});
+            layout.tx.GetTxc(0).DVI_Frame = 1;
+            std::string message;
+            EXPECT_FALSE(CheckTxcLoadAreas(layout.tx, Limits(c.limits), message));
+            EXPECT_EQ(message, c.expected);
+        }
+        Layout layout;
+        layout.AddScreen({{TPortCards{1, 0, 0, 511, 255}, TPortCards{2, 0, 256, 1024, 895}, {}, {}}});
+        std::string message;
+        EXPECT_FALSE(CheckTxcLoadAreas(layout.tx, Limits(), message));
+        EXPECT_EQ(message, cfg::FormatText(win::_(kPort), {sendCard, "2"}));
+        layout.tx.Tx_Mode = cfg::QIV_Mode;
+        EXPECT_FALSE(CheckTxcLoadAreas(layout.tx, Limits(), message));
+        EXPECT_EQ(message, cfg::FormatText(win::_(kPort),
+                                           {cfg::FormatText(win::_("Video processor %d"), {"1"}), "2"}));
+    }
+    cfg::testing::ExpectEveryLanguageTranslates({kPort, kArea, kWidth, kHeight});
+}
+
 TEST(LoadAreasTest, PortsAreStoredWithTheirMinimumSizeAndCounts) {
     Layout layout;
     layout.AddScreen({{TPortCards{3, 10, 20, 109, 39}, TPortCards{5, 10, 40, 609, 239}, {}, {}}});
