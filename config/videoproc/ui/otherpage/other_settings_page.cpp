@@ -247,8 +247,9 @@ void TQIVOtherPage::OpenLogoFile() {
         QString::fromStdString(ExistingFolderOr(cfg::SharedData().Paths.ProgramFolder / "Logo",
                                                 cfg::SharedData().Paths.ProgramFolder)
                                    .string());
+    // The dialog's patterns are parted by spaces; "*.bmp;*.png" would be one pattern that no file matches.
     const QString file = QFileDialog::getOpenFileName(this, QString(), folder,
-                                                      QStringLiteral("Pictures (*.bmp;*.jpg;*.jpeg;*.png)"));
+                                                      QStringLiteral("Pictures (*.bmp *.jpg *.jpeg *.png)"));
     if (file.isEmpty()) return;
     logo_.FileChosen(file.toStdString());
     ShowLogo();

@@ -3,13 +3,17 @@
 // current device when the user works their controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <fstream>
@@ -127,6 +131,52 @@ TEST(QIVConsolePagesForm, OtherFirmwareAndUsbPagesWorkInTheConsole) {
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return !usb->group()->isVisible(); }));
     EXPECT_FALSE(usb->rztb_USB_Play->isEnabled());
     form.close();
+}
+
+// "Open file" of a custom boot logo lists the pictures of the folder it shows.
+TEST(QIVConsolePagesForm, TheLogoFileDialogListsThePictures) {
+    kav::testing::TempDir dir;
+    for (const char* name : {"logo.png", "logo.bmp", "notes.txt"})
+        std::ofstream(dir.path() / name) << "x";
+    testing::QIVConsoleFormRig fixture;
+    TFQIV_Main& form = fixture.Open();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return form.presenter().view().features.enabled; }));
+    auto* other = Child<TQIVOtherPage>(form, "rztbsht_Other");
+    ASSERT_NE(other, nullptr);
+    QTest::mouseClick(form.funcSetItems[7], Qt::LeftButton);  // "Other setting" on the group bar
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return other->cbb_Other_LOGOType->isEnabled(); }));
+    other->cbb_Other_LOGOType->setCurrentIndex(static_cast<int>(TQIVBootLogoType::Custom));
+    ASSERT_TRUE(other->rzbtbtn_Other_LOGO_Open->isVisible());
+
+    // The dialog runs its own loop: it is read and closed from a timer of that loop.
+    QStringList listed;
+    bool seen = false;
+    QTimer::singleShot(0, &form, [&] {
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(kav::testing::PumpUntil([&] {
+            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            return dialog != nullptr;
+        }));
+        seen = true;
+        dialog->setDirectory(QString::fromStdString(dir.path().string()));
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        const auto names = [&] {
+            QStringList found;
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                found << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            found.sort();
+            return found;
+        };
+        kav::testing::PumpUntil([&] { return names().size() >= 2; });
+        listed = names();
+        dialog->reject();
+    });
+    QTest::mouseClick(other->rzbtbtn_Other_LOGO_Open, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("logo.bmp"), QStringLiteral("logo.png")}));
 }
 
 }  // namespace
