@@ -39,7 +39,15 @@ TfrmInfo::TfrmInfo(foundation::KavrinovaSettings& settings, std::filesystem::pat
     const foundation::tnotification_msg& m = settings_.notification;
     form_ = new QFormLayout(this);
     ComboBox1 = new QComboBox(this);
-    edtText = new QLineEdit(Q(m.p_text), this);
+    edtText = new QLineEdit(this);
+    // Banner words never edited are the built-in English ones; they are shown in the interface
+    // language, and follow a language switch until the operator types others.
+    if (m.p_text == foundation::tnotification_msg{}.p_text) {
+        defaultText_ = Q(_("please input text!"));
+        edtText->setText(defaultText_);
+    } else {
+        edtText->setText(Q(m.p_text));
+    }
     spnFontSize = new QSpinBox(this);
     spnFontSize->setRange(1, kMaxFontSize);
     spnFontSize->setValue(m.p_font_size);
@@ -75,6 +83,10 @@ void TfrmInfo::Retranslate() {
                                                        {spnLoopTimes, N_("Times")}};
     for (const auto& [field, caption] : labels)
         if (auto* label = qobject_cast<QLabel*>(form_->labelForField(field))) label->setText(Q(_(caption)));
+    if (!defaultText_.isEmpty() && edtText->text() == defaultText_) {
+        defaultText_ = Q(_("please input text!"));
+        edtText->setText(defaultText_);
+    }
     chkLoop->setText(Q(_("Run until stopped")));
     btnPlay->setText(Q(_("Play")));
     btnStop->setText(Q(_("Stop")));

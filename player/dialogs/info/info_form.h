@@ -3,6 +3,7 @@
 // runs, and the screen it runs on (`ComboBox1`, filled by the main window with the screen names).
 // Play checks the entries, saves [Notification] and starts the banner on the chosen screen; Stop
 // stops it. Not modal.
+#include <QString>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,8 @@ class TfrmInfo : public QWidget {
     foundation::KavrinovaSettings& settings_;
     std::filesystem::path file_;
     win::Prompter& prompter_;
+    // --- UI thread only: the untouched banner words as shown in the interface language, or empty
+    QString defaultText_;
 };
 
 }  // namespace kav::dialogs

@@ -232,6 +232,41 @@ TEST(DialogMenu, OpenNotificationWindowFollowsALanguageSwitchAndKeepsTheTypedTex
     EXPECT_EQ(typed, "Closing at six");
 }
 
+// A banner never edited started with the English words "please input text!" in every language.
+// They are shown in the interface language and follow a language switch; words of the operator's stay.
+TEST(DialogMenu, NotificationWindowShowsTheUntouchedBannerWordsInTheInterfaceLanguage) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    struct Language {
+        int32_t id;
+        const char* words;
+    };
+    const Language languages[] = {
+        {3, "請輸入文字！"}, {15, "Unesite tekst!"}, {16, "Lütfen metin girin!"}, {1, "please input text!"}};
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.L_LanguageClick(3);
+    w.findChild<QAction*>("Notificationmanagement1")->trigger();
+    auto* info = dynamic_cast<kav::dialogs::TfrmInfo*>(w.findChild<QWidget*>("frmInfo"));
+    ASSERT_NE(info, nullptr);
+    for (const Language& l : languages) {
+        SCOPED_TRACE(l.id);
+        w.L_LanguageClick(l.id);
+        EXPECT_EQ(info->edtText->text().toStdString(), l.words);
+    }
+    info->edtText->setText("Closing at six");
+    w.L_LanguageClick(16);
+    EXPECT_EQ(info->edtText->text().toStdString(), "Closing at six");
+    info->close();
+
+    h.settings->notification.p_text = "Closing at six";  // stored words are shown as they are
+    w.findChild<QAction*>("Notificationmanagement1")->trigger();
+    info = dynamic_cast<kav::dialogs::TfrmInfo*>(w.findChild<QWidget*>("frmInfo"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->edtText->text().toStdString(), "Closing at six");
+    w.L_LanguageClick(1);
+    info->close();
+}
+
 // The notification window's fields were shown without their captions: the operator saw a bare
 // number box for the font size and another for the times. Every field is named, in English and after
 // a language switch.
