@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/win/gettext.h"
 #include "player/foundation/settings/settings_file.h"
 #include "testing/temp_program_folder.h"
 
@@ -73,6 +74,36 @@ TEST(PowerSchedule, CheckNamesInconsistentEntries) {
     std::swap(p.dateStart, p.dateEnd);
     p.dateCheck = false;
     EXPECT_FALSE(CheckPowerSchedule(p).has_value());
+}
+
+// The refusals are made of the row number between two catalog texts; each language's pieces must
+// read as one sentence that names the row's times (Chinese read "第 2 必須寫成 hhmm 格式。", "row 2
+// must be written as hhmm", without saying what).
+TEST(PowerSchedule, RefusalsReadAsOneSentenceThatNamesTheRow) {
+    kav::win::InitTranslations("kavrinova", KAV_LOCALE_DIR);
+    struct Case {
+        const char* language;
+        const char* badTime;
+        const char* sameTimes;
+    } cases[] = {
+        {"en", "Times of row 2 must be written as hhmm.",
+         "Row 1 switches the screen on and off at the same time."},
+        {"zh_tw", "第 2 行的時間必須寫成 hhmm 格式。", "第 1 行的開屏和關屏時間相同。"},
+        {"zh_cn", "第 2 行的时间必须写成 hhmm 格式。", "第 1 行的开屏和关屏时间相同。"},
+        {"hr", "Vremena u retku 2 moraju biti zapisana kao hhmm.",
+         "Redak 1 uključuje i isključuje zaslon u isto vrijeme."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        kav::win::SetTranslationLanguage(c.language);
+        PowerSchedule bad = Sample();
+        bad.entries[1].start = "2599";
+        EXPECT_EQ(CheckPowerSchedule(bad).value_or(""), c.badTime);
+        PowerSchedule same = Sample();
+        same.entries[0].end = same.entries[0].start;
+        EXPECT_EQ(CheckPowerSchedule(same).value_or(""), c.sameTimes);
+    }
+    kav::win::SetTranslationLanguage("en");
 }
 
 }  // namespace
