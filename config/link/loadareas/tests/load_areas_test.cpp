@@ -60,6 +60,17 @@ struct Layout {
         }
         tx.AddScreen(std::move(screen));
     }
+    // One screen of w x h at the origin on the four ports of the first device, split in rows so that no
+    // port is over its pixel rate.
+    void AddPortsInRows(uint32_t w, uint32_t h) {
+        std::array<TPortCards, 4> ports{};
+        const uint32_t rows = (h + 3) / 4;
+        for (uint32_t n = 0; n < 4; ++n) {
+            const uint32_t top = n * rows;
+            ports[n] = {2, 0, top, w - 1, std::min(h, top + rows) - 1};
+        }
+        AddScreen({ports});
+    }
     // One screen whose first port of the first device covers x, y, w x h.
     void AddOnePort(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
         AddScreen({{TPortCards{4, x, y, x + w - 1, y + h - 1}, {}, {}, {}}});
@@ -91,15 +102,8 @@ TEST(LoadAreasTest, DeviceRectangleAgainstTheCatalogLimits) {
         {2000, 1000, {false, 3932160, 4096, 2048, 4}, ""},
     };
     for (const Case& c : cases) {
-        // Ports are split in rows so that no port is over its pixel rate.
         Layout layout;
-        std::array<TPortCards, 4> ports{};
-        const uint32_t rows = (c.h + 3) / 4;
-        for (uint32_t n = 0; n < 4; ++n) {
-            const uint32_t top = n * rows;
-            ports[n] = {2, 0, top, c.w - 1, std::min(c.h, top + rows) - 1};
-        }
-        layout.AddScreen({ports});
+        layout.AddPortsInRows(c.w, c.h);
         layout.tx.GetTxc(0).DVI_Frame = 1;
         std::string message = "old";
         EXPECT_EQ(CheckTxcLoadAreas(layout.tx, Limits(c.limits), message), *c.message == '\0')
@@ -168,13 +172,7 @@ TEST(LoadAreasTest, LoadRefusalsAreInTheWindowLanguage) {
         };
         for (const auto& c : cases) {
             Layout layout;
-            std::array<TPortCards, 4> ports{};
-            const uint32_t rows = (c.h + 3) / 4;
-            for (uint32_t n = 0; n < 4; ++n) {
-                const uint32_t top = n * rows;
-                ports[n] = {2, 0, top, c.w - 1, std::min(c.h, top + rows) - 1};
-            }
-            layout.AddScreen({ports});
+            layout.AddPortsInRows(c.w, c.h);
             layout.tx.GetTxc(0).DVI_Frame = 1;
             std::string message;
             EXPECT_FALSE(CheckTxcLoadAreas(layout.tx, Limits(c.limits), message));
