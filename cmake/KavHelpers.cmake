@@ -150,6 +150,17 @@ function(kav_add_test name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
+# kav_test_reads_catalogs(name catalogues...): a test program that reads texts in other languages; the
+# catalogues' targets (kavrinova_catalogues, tunora_catalogues) are built first, and KAV_LOCALE_DIR names
+# the folder they are built into.
+function(kav_test_reads_catalogs name)
+    if(NOT KAV_BUILD_TESTS OR NOT TARGET ${name})
+        return()
+    endif()
+    add_dependencies(${name} ${ARGN})
+    target_compile_definitions(${name} PRIVATE KAV_LOCALE_DIR="${PROJECT_BINARY_DIR}/player/app/locale")
+endfunction()
+
 # kav_add_x11_test(name): a GUI test program once more on a real (virtual) X server, when xvfb-run is
 # installed.
 function(kav_add_x11_test name)
