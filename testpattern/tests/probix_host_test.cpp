@@ -145,7 +145,10 @@ TEST_F(ProbixOnScreenTest, WindowShowsThePatternAndFreeReturnsAfterItsThreadHasE
     }));
 
     probix_.release();
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    // The kernel lists an ended thread for a moment after a join has returned, so the count is
+    // given that moment; a thread left running would keep it high.
+    EXPECT_TRUE(Eventually([&] { return ThreadCount() == threadsBefore; }))
+        << ThreadCount() << " threads, " << threadsBefore << " before the window";
     EXPECT_TRUE(Eventually([&] { return TestWindows(connection_).empty(); }));
     probix_.release();  // a second call returns at once
 }
