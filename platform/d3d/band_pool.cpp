@@ -30,6 +30,9 @@ void Wake(std::atomic<uint32_t>& word, int count) {
 }  // namespace
 
 BandPool::BandPool(int threads) {
+    CPU_ZERO(&allowed_);
+    roomToStepAside_ = ::sched_getaffinity(0, sizeof allowed_, &allowed_) == 0 &&
+                       CPU_COUNT(&allowed_) > std::max(threads, 1);
     for (int i = 1; i < std::max(threads, 1); ++i)
         workers_.emplace_back([this] { Work(); });
 }
@@ -67,6 +70,7 @@ void BandPool::Run(int count, const std::function<void(int)>& band) {
             std::lock_guard lock(mutex_);
             jobs_.push_back(&job);
         }
+        if (roomToStepAside_) StepAsideFrom(::sched_getcpu());
         posted_.fetch_add(1);
         Wake(posted_, helpers);
     }
@@ -85,6 +89,17 @@ void BandPool::Run(int count, const std::function<void(int)>& band) {
         if (job.helpers.load() == 0) return;
         SleepWhile(released_, seen);
     }
+}
+
+void BandPool::StepAsideFrom(int cpu) {
+    // The caller moves between cores now and then, not at every run: the threads' processors are set
+    // again only when it has. A thread woken on the caller's core, as the kernel often places a thread
+    // woken by a busy one, would wait there while the caller draws and draw nothing of the run.
+    if (cpu < 0 || asideFrom_.exchange(cpu, std::memory_order_relaxed) == cpu) return;
+    cpu_set_t others = allowed_;
+    CPU_CLR(cpu, &others);
+    for (std::thread& worker : workers_)
+        ::pthread_setaffinity_np(worker.native_handle(), sizeof others, &others);
 }
 
 BandPool::Job* BandPool::TakeJob() {

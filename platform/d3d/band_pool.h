@@ -8,7 +8,11 @@
 // pool's lock is taken once a run by each thread whatever the number of bands. Runs of several callers (the
 // play-window thread and the areas' own threads) go on together: each caller draws the bands of its own run,
 // and the threads help the oldest run first, so that no caller waits for another caller's run. The
-// threads run as batch threads, so that waking them never stops the caller on its own core.
+// threads run as batch threads, so that waking them never stops the caller on its own core; and where
+// the process has more processors than the pool has threads, they keep off the core of the caller that
+// posted the last run, so that none of them is woken there to wait for the caller to sleep.
+#include <sched.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -58,6 +62,8 @@ class BandPool {
     };
 
     void Work();
+    // Keeps the threads off the caller's present core, when it is not the one they already keep off.
+    void StepAsideFrom(int cpu);
     // The oldest run with a band left, held for the calling worker; null when there is none.
     Job* TakeJob();
     // Draws bands of `job` until none is left; answers how many it drew.
@@ -75,6 +81,13 @@ class BandPool {
     std::atomic<uint64_t> runs_{0};
     std::atomic<uint64_t> callerBands_{0};
     std::atomic<uint64_t> threadBands_{0};
+    // Set in the constructor: the processors the threads were started on (those of the thread that made
+    // the pool), and whether there are more of them than the pool's threads, so that leaving the caller's
+    // core to the caller still leaves each drawing thread one of its own.
+    cpu_set_t allowed_{};
+    bool roomToStepAside_ = false;
+    // Any caller: the core the threads were last set to keep off, -1 before the first run.
+    std::atomic<int> asideFrom_{-1};
     // Made in the constructor, joined in the destructor.
     std::vector<std::thread> workers_;
 };

@@ -19,8 +19,10 @@ constexpr double kCopiedPixelShare = 0.25;
 // pixel takes about two and a half times a copied one.
 constexpr double kCopiedPixelCost = 0.4;
 
-// Bands of a large batch per drawing thread.
-constexpr int kBandsPerThread = 4;
+// Bands of a large batch per drawing thread. Woken threads start their first band a tenth of a
+// millisecond or more after the caller has started, and the run ends when its last band does: small bands
+// let the threads that started early take more, and leave a short last band to wait for.
+constexpr int kBandsPerThread = 8;
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // The band threads: every band of a run is drawn exactly once, on any number of threads, run after
 // run back to back or after a pause; runs from two callers do not mix, and neither waits for the
-// other's; the pool ends while its threads sleep; its threads never take the core from their caller.
+// other's; the pool ends while its threads sleep; its threads never take the core from their caller,
+// and keep off it where there are processors to spare.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sched.h>
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d/band_pool.h"
@@ -154,6 +157,103 @@ std::vector<int> BandThreadPolicies() {
         if (name == "kav-band") policies.push_back(::sched_getscheduler(std::stoi(task.path().filename())));
     }
     return policies;
+}
+
+// The processors each of this process's band threads may run on.
+std::vector<cpu_set_t> BandThreadProcessors() {
+    std::vector<cpu_set_t> sets;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "kav-band") continue;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (::sched_getaffinity(std::stoi(task.path().filename()), sizeof set, &set) == 0)
+            sets.push_back(set);
+    }
+    return sets;
+}
+
+// The calling thread kept on the given processors until the end of the scope.
+class ProcessorsOfThisThread {
+  public:
+    explicit ProcessorsOfThisThread(const std::vector<int>& cpus) {
+        ::pthread_getaffinity_np(::pthread_self(), sizeof before_, &before_);
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (const int cpu : cpus)
+            CPU_SET(cpu, &set);
+        ok_ = ::pthread_setaffinity_np(::pthread_self(), sizeof set, &set) == 0;
+    }
+    ~ProcessorsOfThisThread() { ::pthread_setaffinity_np(::pthread_self(), sizeof before_, &before_); }
+    bool ok() const { return ok_; }
+
+  private:
+    cpu_set_t before_{};
+    bool ok_ = false;
+};
+
+// The first `count` processors this thread may run on, fewer when it has fewer.
+std::vector<int> FirstProcessors(int count) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ::sched_getaffinity(0, sizeof set, &set);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && static_cast<int>(cpus.size()) < count; ++cpu)
+        if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+    return cpus;
+}
+
+TEST(BandPoolTest, WithProcessorsToSpareItsThreadsKeepOffTheCallersCore) {
+    const std::vector<int> cpus = FirstProcessors(4);
+    if (cpus.size() < 4) GTEST_SKIP() << "needs four processors";
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ::sched_getaffinity(0, sizeof all, &all);
+    BandPool pool(3);
+    ASSERT_TRUE(kav::testing::WaitUntil([] { return BandThreadProcessors().size() == 2; }));
+    // The caller moves from one core to another between runs; the threads follow it off each.
+    for (const int callerCore : {cpus[1], cpus[2], cpus[1]}) {
+        SCOPED_TRACE(::testing::Message() << "caller on processor " << callerCore);
+        ProcessorsOfThisThread pinned({callerCore});
+        ASSERT_TRUE(pinned.ok());
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<int> helpersOnCallersCore{0}, helperBands{0};
+        pool.Run(12, [&](int) {
+            if (std::this_thread::get_id() == caller) return;
+            helperBands.fetch_add(1);
+            if (::sched_getcpu() == callerCore) helpersOnCallersCore.fetch_add(1);
+            std::this_thread::sleep_for(200us);
+        });
+        EXPECT_EQ(helpersOnCallersCore.load(), 0) << "of " << helperBands.load() << " bands the threads drew";
+        for (const cpu_set_t& set : BandThreadProcessors()) {
+            EXPECT_FALSE(CPU_ISSET(callerCore, &set));
+            EXPECT_EQ(CPU_COUNT(&set), CPU_COUNT(&all) - 1) << "every other processor stays theirs";
+        }
+    }
+}
+
+TEST(BandPoolTest, WithNoProcessorToSpareItsThreadsKeepEveryProcessor) {
+    // Two processors for two drawing threads: keeping one thread off the caller's core would leave it
+    // none but the other thread's.
+    const std::vector<int> cpus = FirstProcessors(2);
+    if (cpus.size() < 2) GTEST_SKIP() << "needs two processors";
+    ProcessorsOfThisThread both(cpus);
+    ASSERT_TRUE(both.ok());
+    BandPool pool(2);
+    ASSERT_TRUE(kav::testing::WaitUntil([] { return BandThreadProcessors().size() == 1; }));
+    {
+        ProcessorsOfThisThread pinned({cpus[0]});
+        ASSERT_TRUE(pinned.ok());
+        std::atomic<int> drawn{0};
+        pool.Run(4, [&](int) { drawn.fetch_add(1); });
+        EXPECT_EQ(drawn.load(), 4);
+    }
+    const std::vector<cpu_set_t> sets = BandThreadProcessors();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_TRUE(CPU_ISSET(cpus[0], &sets[0]) && CPU_ISSET(cpus[1], &sets[0]));
+    EXPECT_EQ(CPU_COUNT(&sets[0]), 2);
 }
 
 TEST(BandPoolTest, ItsThreadsAreBatchThreadsThatDoNotStopTheirCaller) {
