@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "platform/d3d/band_pool.h"
@@ -147,30 +147,33 @@ TEST(BandPoolTest, CountsEachBandOfTheRunsHandedOverOnce) {
     EXPECT_EQ(pool.counts().threadBands, 1u);
 }
 
-// The scheduling policy of each of this process's band threads.
-std::vector<int> BandThreadPolicies() {
-    std::vector<int> policies;
+// The thread ids of this process's band threads.
+std::vector<pid_t> BandThreads() {
+    std::vector<pid_t> ids;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        if (name == "kav-band") policies.push_back(::sched_getscheduler(std::stoi(task.path().filename())));
+        if (name == "kav-band") ids.push_back(static_cast<pid_t>(std::stoi(task.path().filename())));
     }
+    return ids;
+}
+
+// The scheduling policy of each of this process's band threads.
+std::vector<int> BandThreadPolicies() {
+    std::vector<int> policies;
+    for (const pid_t id : BandThreads())
+        policies.push_back(::sched_getscheduler(id));
     return policies;
 }
 
 // The processors each of this process's band threads may run on.
 std::vector<cpu_set_t> BandThreadProcessors() {
     std::vector<cpu_set_t> sets;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name != "kav-band") continue;
+    for (const pid_t id : BandThreads()) {
         cpu_set_t set;
         CPU_ZERO(&set);
-        if (::sched_getaffinity(std::stoi(task.path().filename()), sizeof set, &set) == 0)
-            sets.push_back(set);
+        if (::sched_getaffinity(id, sizeof set, &set) == 0) sets.push_back(set);
     }
     return sets;
 }
