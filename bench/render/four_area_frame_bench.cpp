@@ -17,6 +17,10 @@
 // 2160 one (the areas twice as wide and high). BM_FourAreaFrameAgainstScalar/<layout>/<threads>: the same
 // frame drawn with the device's scalar per-pixel paths (the reference) and with its vector paths, alternately
 // in the same run; "ratio" is vector over scalar CPU time of all drawing threads.
+// BM_FourAreaFrameAgainstOneThread/<layout>/<threads>: blocks of frames drawn on one thread (the
+// reference) and then on `threads`, alternately in the same run, so that a shared machine's busy and
+// quiet spells fall on both; the frame's wall time on `threads` as the benchmark time, and "cpu_ratio"
+// and "wall_ratio" of all drawing threads' CPU time and of the frame's wall time against one thread.
 //
 // Every repetition fails when an area drew nothing: each area's pixels must not be one colour, and the
 // running text, the video and the pictures must have changed over the repetition (or over untimed
@@ -484,6 +488,45 @@ void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
     state.counters["faults"] = rig.Fault(first, rig.ShownOnceMoved(first)) ? 1 : 0;
 }
 
+// Frames of each side of a block in BM_FourAreaFrameAgainstOneThread, after one untimed frame that
+// starts the band threads anew.
+constexpr int kBlockFrames = 10;
+
+void BM_FourAreaFrameAgainstOneThread(benchmark::State& state) {
+    FourAreaRig& rig = Rig(state);
+    rig.device().SetPixelPaths(kav::d3d::PixelPaths::Vector);
+    const int threads = static_cast<int>(state.range(1));
+    const Shot first = rig.Shown();
+    double oneCpu = 0, oneWall = 0, manyCpu = 0, manyWall = 0;
+    // The same frames of one block on one thread and then on `threads`, so that both sides see the
+    // same spell of a shared machine.
+    auto block = [&rig](int drawThreads, double& cpu, double& wall) {
+        rig.device().SetDrawThreads(drawThreads);
+        rig.Frame();
+        for (int i = 0; i < kBlockFrames; ++i) {
+            const FourAreaRig::FrameTimes t = rig.Frame();
+            cpu += t.Cpu();
+            wall += t.wall;
+        }
+    };
+    for (auto _ : state) {
+        double cpu = 0, wall = 0;
+        block(1, oneCpu, oneWall);
+        block(threads, cpu, wall);
+        manyCpu += cpu;
+        manyWall += wall;
+        state.SetIterationTime(wall / kBlockFrames);
+    }
+    const double n = static_cast<double>(state.iterations()) * kBlockFrames;
+    state.counters["one_cpu_ms"] = oneCpu * 1e3 / n;
+    state.counters["one_wall_ms"] = oneWall * 1e3 / n;
+    state.counters["cpu_ms"] = manyCpu * 1e3 / n;
+    state.counters["wall_ms"] = manyWall * 1e3 / n;
+    state.counters["cpu_ratio"] = oneCpu > 0 ? manyCpu / oneCpu : 0.0;
+    state.counters["wall_ratio"] = oneWall > 0 ? manyWall / oneWall : 0.0;
+    state.counters["faults"] = rig.Fault(first, rig.ShownOnceMoved(first)) ? 1 : 0;
+}
+
 // The least of the repetitions, reported with the mean and median (counters included).
 double Least(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
@@ -507,6 +550,16 @@ BENCHMARK(BM_FourAreaFrameAgainstScalar)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+BENCHMARK(BM_FourAreaFrameAgainstOneThread)
+    ->ArgNames({"layout", "threads", "scale"})
+    ->ArgsProduct({{kTiled, kOverVideo}, {4}, {1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace kav::render
