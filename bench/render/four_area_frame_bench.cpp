@@ -532,17 +532,22 @@ double Least(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
+// Seven repetitions of manually timed milliseconds, reported as their least, mean and median.
+void SevenRepetitions(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(7)
+        ->ComputeStatistics("min", Least)
+        ->ReportAggregatesOnly(true);
+}
+
 // Full HD first, then the same program on a 3840 x 2160 screen.
 BENCHMARK(BM_FourAreaFrame)
     ->ArgNames({"layout", "threads", "scale"})
     ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {1}})
     ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {2}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly(true);
+    ->Apply(SevenRepetitions);
 
 BENCHMARK(BM_FourAreaFrameAgainstScalar)
     ->ArgNames({"layout", "threads", "scale"})
@@ -554,12 +559,8 @@ BENCHMARK(BM_FourAreaFrameAgainstScalar)
 BENCHMARK(BM_FourAreaFrameAgainstOneThread)
     ->ArgNames({"layout", "threads", "scale"})
     ->ArgsProduct({{kTiled, kOverVideo}, {4}, {1}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly(true);
+    ->Apply(SevenRepetitions);
 
 }  // namespace
 }  // namespace kav::render
