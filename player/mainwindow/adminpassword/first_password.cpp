@@ -35,11 +35,15 @@ FirstPasswordPresenter::FirstPasswordPresenter(std::filesystem::path settingsIni
       keyFile_(std::move(keyFile)),
       accounts_(kav::dialogs::ReadUserAccounts(settingsIni_, keyFile_)) {}
 
-bool FirstPasswordPresenter::Needed() const {
-    if (win::IniFile(settingsIni_).ReadBool(kUser, kNoAdminPasswordKey, false)) return false;
+AdminPasswordAsk FirstPasswordPresenter::Ask() const {
     // A password that cannot be opened here is a password all the same.
-    return accounts_.users.empty() ||
-           (accounts_.users.front().password && accounts_.users.front().password->empty());
+    const bool none = accounts_.users.empty() ||
+                      (accounts_.users.front().password && accounts_.users.front().password->empty());
+    if (!none) return AdminPasswordAsk::Password;
+    // A password set later in the accounts dialog takes the choice back, as above.
+    return win::IniFile(settingsIni_).ReadBool(kUser, kNoAdminPasswordKey, false)
+               ? AdminPasswordAsk::Nothing
+               : AdminPasswordAsk::FirstPassword;
 }
 
 FirstPasswordResult FirstPasswordPresenter::SetPassword(std::string_view password,

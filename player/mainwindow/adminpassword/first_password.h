@@ -10,6 +10,13 @@
 
 namespace kav::mainwindow {
 
+// What a guarded open asks before it goes on.
+enum class AdminPasswordAsk {
+    FirstPassword,  // a fresh installation: set a password or knowingly choose none
+    Password,       // the administrator's password
+    Nothing,        // none was chosen, and the administrator still has none
+};
+
 enum class FirstPasswordResult {
     Done,
     EmptyPassword,
@@ -26,8 +33,7 @@ class FirstPasswordPresenter {
   public:
     FirstPasswordPresenter(std::filesystem::path settingsIni, std::filesystem::path keyFile);
 
-    // True when the administrator has no password and nobody has chosen that.
-    bool Needed() const;
+    AdminPasswordAsk Ask() const;
 
     // Stores the administrator's new password; the accounts file is written only on Done. Throws
     // std::runtime_error when the settings file cannot be written.

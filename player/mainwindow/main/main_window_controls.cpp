@@ -113,9 +113,16 @@ void TMain::BuildControls() {
             const std::filesystem::path key = kav::common::DefaultPasswordKeyFile();
             // Without a password yet, the first guarded open asks for one (or for a knowing "none").
             FirstPasswordPresenter first(ini, key);
-            if (first.Needed()) {
-                FirstPasswordForm form(first, *prompter_, this);
-                return form.exec() == QDialog::Accepted;
+            switch (first.Ask()) {
+                case AdminPasswordAsk::FirstPassword: {
+                    FirstPasswordForm form(first, *prompter_, this);
+                    return form.exec() == QDialog::Accepted;
+                }
+                case AdminPasswordAsk::Nothing:
+                    // The operator chose to go without one: nothing to ask.
+                    return true;
+                case AdminPasswordAsk::Password:
+                    break;
             }
             // The administrator is the first account of [User].
             kav::dialogs::TfrmManagePass form(kav::dialogs::ReadUserAccounts(ini, key), this);

@@ -31,21 +31,24 @@ struct Install {
 
 constexpr const char* kFresh = "[User]\nUserCheck=0\nNumb=1\nUserName0=Admin\nUserPass0=\n";
 
-TEST(FirstPasswordTest, OnlyAnEmptyPasswordNobodyChoseIsAsked) {
+TEST(FirstPasswordTest, AGuardedOpenAsksForAFirstPasswordOnlyWhenNobodyChoseNone) {
     const struct {
         const char* name;
         std::string section;
-        bool needed;
+        AdminPasswordAsk ask;
     } cases[] = {
-        {"fresh install", kFresh, true},
-        {"no accounts at all", "", true},
-        {"none chosen", std::string(kFresh) + "NoAdminPassword=1\n", false},
-        {"clear password of an older file", "[User]\nNumb=1\nUserName0=Admin\nUserPass0=root\n", false},
+        {"fresh install", kFresh, AdminPasswordAsk::FirstPassword},
+        {"no accounts at all", "", AdminPasswordAsk::FirstPassword},
+        {"none chosen", std::string(kFresh) + "NoAdminPassword=1\n", AdminPasswordAsk::Nothing},
+        {"clear password of an older file", "[User]\nNumb=1\nUserName0=Admin\nUserPass0=root\n",
+         AdminPasswordAsk::Password},
+        {"none chosen, then a password set in the accounts dialog",
+         "[User]\nNumb=1\nUserName0=Admin\nUserPass0=root\nNoAdminPassword=1\n", AdminPasswordAsk::Password},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Install install(c.section);
-        EXPECT_EQ(FirstPasswordPresenter(install.ini, install.key).Needed(), c.needed);
+        EXPECT_EQ(FirstPasswordPresenter(install.ini, install.key).Ask(), c.ask);
     }
 }
 
@@ -60,7 +63,7 @@ TEST(FirstPasswordTest, ASetPasswordIsStoredSealedAndGuardsFromThenOn) {
     const std::string stored = install.Stored("UserPass0");
     EXPECT_TRUE(common::PasswordSealer::IsSealed(stored)) << stored;
     EXPECT_EQ(common::PasswordSealer(install.key).Open(stored), "s3cret");
-    EXPECT_FALSE(FirstPasswordPresenter(install.ini, install.key).Needed());
+    EXPECT_EQ(FirstPasswordPresenter(install.ini, install.key).Ask(), AdminPasswordAsk::Password);
     const auto accounts = kav::dialogs::ReadUserAccounts(install.ini, install.key);
     EXPECT_TRUE(kav::dialogs::IsAdministratorPassword(accounts, "s3cret"));
     EXPECT_FALSE(kav::dialogs::IsAdministratorPassword(accounts, ""));
@@ -105,7 +108,7 @@ TEST(FirstPasswordTest, NoPasswordChosenKnowinglyIsNotAskedAgain) {
     form.btnNone->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(install.Stored("NoAdminPassword"), "1");
-    EXPECT_FALSE(FirstPasswordPresenter(install.ini, install.key).Needed());
+    EXPECT_EQ(FirstPasswordPresenter(install.ini, install.key).Ask(), AdminPasswordAsk::Nothing);
     // Setting a password later takes the choice back.
     EXPECT_EQ(FirstPasswordPresenter(install.ini, install.key).SetPassword("x", "x"),
               FirstPasswordResult::Done);
