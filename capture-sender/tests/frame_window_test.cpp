@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -90,6 +93,31 @@ TEST(FrameWindowTest, SetupDialogMovesTheFrameAndWritesTheSettingsOnClose) {
     EXPECT_TRUE(written.zoom);
     EXPECT_EQ(written.screenWidth, 800);
     EXPECT_EQ(written.middleColor, 0x00FF00u);
+}
+
+// Tab goes through the edits row by row as the dialog lays them out, so that a value typed after Tab
+// lands in the edit beside or below the last one.
+TEST(FrameWindowTest, SetupTabOrderFollowsTheLayout) {
+    kav::testing::TempDir dir;
+    FrameWindow window(Services(dir.path()));
+    window.show();
+    SetupDialog dialog(window.presenter(), &window);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const std::vector<QWidget*> expected = {dialog.SpinEdit1, dialog.SpinEdit2,    dialog.SpinEdit3,
+                                            dialog.SpinEdit4, dialog.RzColorEdit1, dialog.RzColorEdit2,
+                                            dialog.CheckBox1, dialog.SpinEdit5,    dialog.SpinEdit6,
+                                            dialog.ComboBox1, dialog.CheckBox2};
+    std::vector<QWidget*> walked;
+    QWidget* at = dialog.SpinEdit1;
+    do {
+        if (std::find(expected.begin(), expected.end(), at) != expected.end() &&
+            std::find(walked.begin(), walked.end(), at) == walked.end())
+            walked.push_back(at);
+        at = at->nextInFocusChain();
+    } while (at != dialog.SpinEdit1 && walked.size() < expected.size());
+    EXPECT_EQ(walked, expected);
+    dialog.reject();
 }
 
 // The dialog's position and size edits end at the display's size: a frame beyond 1920 x 1080 on a

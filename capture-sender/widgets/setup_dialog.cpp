@@ -71,6 +71,14 @@ SetupDialog::SetupDialog(FramePresenter& frame, QWidget* parent)
     grid->addWidget(cardLabel, 5, 0);
     grid->addWidget(ComboBox1, 5, 1, 1, 3);
     grid->addWidget(CheckBox2, 6, 0, 1, 4);
+    // Tab walks the edits as they stand, row by row, not in the order they were made above.
+    QWidget* previous = nullptr;
+    for (QWidget* edit : std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4,
+                                                         RzColorEdit1, RzColorEdit2, CheckBox1, SpinEdit5,
+                                                         SpinEdit6, ComboBox1, CheckBox2}) {
+        if (previous != nullptr) setTabOrder(previous, edit);
+        previous = edit;
+    }
     EnableScreenSize(false);
     Translate();
 
