@@ -2,6 +2,7 @@
 
 #include <fnmatch.h>
 
+#include <QDir>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -53,10 +54,15 @@ std::optional<std::filesystem::path> FindFirstMatchingFile(const std::filesystem
     return first->path();
 }
 
+std::filesystem::path DesktopOrHome(const std::filesystem::path& desktop, const std::filesystem::path& home) {
+    std::error_code error;
+    if (!desktop.empty() && std::filesystem::is_directory(desktop, error)) return desktop;
+    return home;
+}
+
 std::filesystem::path GetDesktopFolder() {
-    QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (desktop.isEmpty()) return {};
-    return std::filesystem::path(desktop.toStdString());
+    return DesktopOrHome(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString(),
+                         QDir::homePath().toStdString());
 }
 
 }  // namespace kav::cfg

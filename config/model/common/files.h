@@ -20,8 +20,12 @@ bool ClearFolderTree(const std::filesystem::path& folder);
 // nothing matches or the first match is a folder.
 std::optional<std::filesystem::path> FindFirstMatchingFile(const std::filesystem::path& mask);
 
-// The user's desktop folder; empty when the system does not report one.
+// The folder a file is proposed in: the user's desktop folder, or the home folder when there is no
+// desktop folder (a fresh account often has none, and a file dialog pointed at a missing folder opens in
+// the working directory).
 std::filesystem::path GetDesktopFolder();
+// `desktop` when it is an existing folder, else `home`.
+std::filesystem::path DesktopOrHome(const std::filesystem::path& desktop, const std::filesystem::path& home);
 
 // A debugging hook of the controller operations; keeps nothing.
 inline void SaveDebugCopy(std::span<const uint8_t> /*data*/, const std::filesystem::path& /*name*/) {}

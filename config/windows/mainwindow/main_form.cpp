@@ -347,9 +347,8 @@ void Tfm_Main::mntm_ExportClick() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::filesystem::path folder =
-        ProposedArchiveFolder(cfg::GetDesktopFolder(), QDir::homePath().toStdString());
-    const QString proposed = QDir(Q(folder.string())).filePath(Q(ProposedArchiveName(local)));
+    const QString proposed =
+        QDir(Q(cfg::GetDesktopFolder().string())).filePath(Q(ProposedArchiveName(local)));
     QString file = QFileDialog::getSaveFileName(this, title, proposed, Tr("Parameters file") + "(*.rsc)");
     if (file.isEmpty()) return;
     if (!file.endsWith(".rsc", Qt::CaseInsensitive)) file += ".rsc";

@@ -98,13 +98,6 @@ std::string ProposedArchiveName(const std::tm& local) {
     return text.data();
 }
 
-std::filesystem::path ProposedArchiveFolder(const std::filesystem::path& desktop,
-                                            const std::filesystem::path& home) {
-    std::error_code error;
-    if (!desktop.empty() && std::filesystem::is_directory(desktop, error)) return desktop;
-    return home;
-}
-
 TMainPresenter::TMainPresenter(api::LibraryState& state, win::Prompter& prompter)
     : state_(state), prompter_(prompter) {
     cfg::tag_SysParameter& sys = cfg::SharedData().SysParameter;

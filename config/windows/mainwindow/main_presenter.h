@@ -30,11 +30,6 @@ TMainStatusColor MainStatusColor(cfg::TSendResult result, bool linkBusy);
 // The proposed name of a saved archive: "yyyy_mm_dd hh_mm_ss.rsc".
 std::string ProposedArchiveName(const std::tm& local);
 
-// The folder a saved archive is proposed in: the user's desktop folder when it exists, else the home
-// folder (a file dialog pointed at a missing folder would fall back to the working directory).
-std::filesystem::path ProposedArchiveFolder(const std::filesystem::path& desktop,
-                                            const std::filesystem::path& home);
-
 // What selecting a node does.
 struct TSelectAction {
     enum class Kind { ShowPage, SelectFirstChild, Refuse };

@@ -61,5 +61,27 @@ TEST(FilesTest, FindFirstMatchingFile) {
         EXPECT_EQ(FindFirstMatchingFile(c.mask), c.expected) << c.mask;
 }
 
+// A fresh account often has no desktop folder; the save dialog must then open in the home folder, not
+// in whatever folder the player was started from.
+TEST(FilesTest, TheDesktopFolderOnlyWhenItIsAnExistingFolder) {
+    TempDir root;
+    const fs::path home = root / "home";
+    const fs::path desktop = root / "home" / "Desktop";
+    const fs::path plainFile = root / "Desktop.txt";
+    fs::create_directories(desktop);
+    WriteFileText(plainFile, "x");
+    const struct {
+        fs::path desktop;
+        fs::path expected;
+    } cases[] = {
+        {desktop, desktop},
+        {root / "home" / "Missing", home},
+        {plainFile, home},
+        {fs::path(), home},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopOrHome(c.desktop, home), c.expected) << c.desktop;
+}
+
 }  // namespace
 }  // namespace kav::cfg

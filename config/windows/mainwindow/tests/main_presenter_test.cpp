@@ -16,7 +16,6 @@
 #include "config/windows/mainwindow/main_presenter.h"
 #include "config/windows/pages/testing/stored_layout.h"
 #include "testing/pump_until.h"
-#include "testing/temp_program_folder.h"
 
 namespace kav::cfgwin {
 namespace {
@@ -324,28 +323,6 @@ TEST(ProposedArchiveNameTest, DateAndTimeWithUnderscores) {
     t.tm_min = 8;
     t.tm_sec = 9;
     EXPECT_EQ(ProposedArchiveName(t), "2026_03_05 07_08_09.rsc");
-}
-
-// A fresh account often has no desktop folder; the save dialog must then open in the home folder, not
-// in whatever folder the player was started from.
-TEST(ProposedArchiveFolderTest, DesktopOnlyWhenItIsAnExistingFolder) {
-    kav::testing::TempDir root;
-    const fs::path home = root / "home";
-    const fs::path desktop = root / "home" / "Desktop";
-    const fs::path plainFile = root / "Desktop.txt";
-    fs::create_directories(desktop);
-    kav::testing::WriteFileText(plainFile, "x");
-    const struct {
-        fs::path desktop;
-        fs::path expected;
-    } cases[] = {
-        {desktop, desktop},
-        {root / "home" / "Missing", home},
-        {plainFile, home},
-        {fs::path(), home},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ProposedArchiveFolder(c.desktop, home), c.expected) << c.desktop;
 }
 
 }  // namespace
