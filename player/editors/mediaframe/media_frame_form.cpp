@@ -760,6 +760,10 @@ void TframFile::ShowView() {
     Txt_btnleft->setChecked(v.align == 0);
     Txt_btnCenter->setChecked(v.align == 1);
     Txt_btnRight->setChecked(v.align == 2);
+    // The family shown may not be installed ("Tahoma", the stand-in for a missing font, on most Linux
+    // systems): the box still names it, rather than keeping the family it showed before, which the
+    // next change of size or colour would copy into the item.
+    if (sbtnTextfontname->findText(Q(v.fontName)) < 0) sbtnTextfontname->addItem(Q(v.fontName));
     sbtnTextfontname->setCurrentText(Q(v.fontName));
     sbtnTextfontsize->setText(QString::number(v.fontSize));
     PaintBgr(sbtnTextcolor, v.fontColor);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -207,6 +208,45 @@ TEST(TframFileForm, PictureCutTypedAndStepped) {
     QTest::keyClick(frame.edt_y, Qt::Key_Up);
     EXPECT_EQ(video.FFileCrop_y, 1);
     EXPECT_EQ(frame.edt_y->value(), 1);
+}
+
+// A text file whose font is not installed shows "Tahoma" in the font box, also where "Tahoma" is missing
+// too, as on most Linux systems; a new size typed with Enter keeps that family in the item instead of
+// the one the box showed before, which was the first family of the system's list.
+TEST(TframFileForm, TextFileFontNotInstalledStaysTahoma) {
+    kav::testing::TempProgramFolder home;
+    kav::testing::TempDir sources;
+    const testing::MediaFixtures files = testing::WriteMediaFixtures(sources.path());
+    kav::foundation::LoadTransitionList();
+    kav::model::ElementFactory factory;
+    kav::model::RegisterPictureKind(factory);
+    kav::model::TElementContainer area("picandtext", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 64,
+                                       factory);
+    kav::win::ScriptedPrompter prompter;
+    MediaFrameWiring wiring;
+    wiring.base.playSize = [] { return QSize(256, 128); };
+    TframFile frame(prompter, std::move(wiring));
+    frame.addcontent(&area, "Program1", 0, 1);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.chooseFiles = [&] { return std::vector<std::filesystem::path>{files.png, files.txt}; };
+    QTest::mouseClick(frame.sbtnAdd, Qt::LeftButton);
+    ASSERT_EQ(area.ElementList.size(), 2U);
+    auto& text = dynamic_cast<TMPicText&>(*area.ElementList[1].element);
+    text.FTxt_Fontname = "Kav Missing Family";
+    ASSERT_FALSE(QFontDatabase::families().contains("Kav Missing Family"));
+    const QRect textRow = frame.lstboxPicText->visualItemRect(frame.lstboxPicText->item(1));
+    QTest::mouseClick(frame.lstboxPicText->viewport(), Qt::LeftButton, {}, textRow.center());
+    ASSERT_EQ(frame.pages->currentIndex(), static_cast<int>(MediaPage::Text));
+    EXPECT_EQ(frame.sbtnTextfontname->currentText().toStdString(), "Tahoma");
+
+    frame.sbtnTextfontsize->setFocus();
+    frame.sbtnTextfontsize->selectAll();
+    QTest::keyClicks(frame.sbtnTextfontsize, "14");
+    QTest::keyClick(frame.sbtnTextfontsize, Qt::Key_Return);
+    EXPECT_EQ(text.FTxt_Fontsize, 14);
+    EXPECT_EQ(text.FTxt_Fontname, "Tahoma");
+    EXPECT_EQ(frame.sbtnTextfontname->currentText().toStdString(), "Tahoma");
 }
 
 }  // namespace
