@@ -122,6 +122,14 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
     const int level = node.Level();
     const auto canvas = playWindows_.canvas(screen);
     toolbtn_areaenable(screen, true);
+    // A live preview (a video, a clock, an animation) belongs to the area selected before: it ends
+    // unless that same area stays selected, rather than drawing on into an area no longer shown.
+    const TreeNode* programOfNode = level == 2 ? node.Parent() : level == 1 ? &node : nullptr;
+    const bool sameArea = level == 2 && selection.fnowselectlevel == 2 && programOfNode &&
+                          selection.fCurProjectId == programOfNode->data &&
+                          selection.fselareaid == node.data - 1;
+    if (!sameArea)
+        if (auto* screenCanvas = playWindows_.screenCanvas(screen)) screenCanvas->clearpreview_play();
     if (level == 0) {
         selection.fnowselectlevel = 0;
         selection.fselareaid = -1;

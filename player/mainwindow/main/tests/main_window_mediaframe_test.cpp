@@ -3,10 +3,14 @@
 // same frame, now with the streaming button.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QListWidget>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -17,6 +21,7 @@
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
+#include "player/render/canvas/screen_canvas.h"
 #include "player/render/canvas/video_preview.h"
 #include "player/render/renderer/play_d3d_render.h"
 
@@ -114,6 +119,60 @@ TEST(MainWindowMediaFrameTest, FileSettingChangeRebuildsTheCacheOnce) {
     frame->chk_filebksetup->setChecked(!frame->chk_filebksetup->isChecked());
     EXPECT_EQ(rebuilds, 1);
     EXPECT_TRUE(std::filesystem::exists(item.CacheFile()));
+}
+
+// A video previewed in its area ends as soon as the tree selects another area, the program or the
+// screen: it would otherwise go on decoding for an area the canvas no longer shows.
+TEST(MainWindowMediaFrameTest, AVideoPreviewEndsWhenTheSelectionLeavesItsArea) {
+    if (!std::filesystem::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "no ffmpeg command";
+    testing::MainWindowHarness h(1);
+    const std::filesystem::path clip = h.folder / "clip.mp4";
+    QProcess ffmpeg;
+    ffmpeg.start("/usr/bin/ffmpeg",
+                 {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=size=160x90:rate=10", "-t", "3",
+                  "-c:v", "libx264", "-pix_fmt", "yuv420p", QString::fromStdString(clip.string())});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QTreeWidget* view = w.ScreenTree(0);
+    // The tree's items are made anew after each edit: they are looked up at each use.
+    const auto screen = [view] { return view->topLevelItem(0); };
+    const auto program = [view] { return view->topLevelItem(0)->child(0); };
+    const auto area = [view](int index) { return view->topLevelItem(0)->child(0)->child(index); };
+    view->setCurrentItem(program());
+    w.MenuItem("AddPicture1")->trigger();
+    view->setCurrentItem(program());
+    w.MenuItem("AddVideo1")->trigger();
+    auto* frame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
+        w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
+    ASSERT_NE(frame, nullptr);
+    frame->chooseFiles = [&] { return std::vector<std::filesystem::path>{clip}; };
+    frame->sbtnAdd->click();
+    ASSERT_EQ(program()->childCount(), 2);
+    const kav::render::canvas::TVideoPreview& video = w.playWindows().screenCanvas(0)->video();
+    // Selecting the clip in the area's list previews it.
+    const auto previewTheClip = [&] {
+        view->setCurrentItem(area(1));
+        frame->lstboxPicText->setCurrentRow(-1);
+        frame->lstboxPicText->setCurrentRow(0);
+        return video.g_ffplayxrun();
+    };
+    const struct {
+        const char* selected;
+        std::function<QTreeWidgetItem*()> node;
+    } cases[] = {
+        {"the other area", [&] { return area(0); }},
+        {"the program", program},
+        {"the screen", screen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        ASSERT_TRUE(previewTheClip());
+        view->setCurrentItem(c.node());
+        EXPECT_FALSE(video.g_ffplayxrun());
+    }
 }
 
 }  // namespace
