@@ -28,20 +28,36 @@ namespace {
 
 using kav::model::TMPicText;
 
-// As a new user would: files added through "Add Files" and one dropped from the desktop land in the
-// list and the area; choosing the text file and pressing Bold lays its pages out in bold.
-TEST(TframFileForm, AddDropAndBoldText) {
+// What each test starts from: a program folder, the media files a user adds, an area of `type`
+// ("picandtext" or "video") with the picture kind registered, and the frame's wiring for a 256 x 128
+// screen.
+struct MediaArea {
+    explicit MediaArea(const char* type)
+        : area(type, 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 64, Registered(factory)) {
+        kav::foundation::LoadTransitionList();
+        wiring.base.playSize = [] { return QSize(256, 128); };
+    }
+    static kav::model::ElementFactory& Registered(kav::model::ElementFactory& factory) {
+        kav::model::RegisterPictureKind(factory);
+        return factory;
+    }
     kav::testing::TempProgramFolder home;
     kav::testing::TempDir sources;
     const testing::MediaFixtures files = testing::WriteMediaFixtures(sources.path());
-    kav::foundation::LoadTransitionList();
     kav::model::ElementFactory factory;
-    kav::model::RegisterPictureKind(factory);
-    kav::model::TElementContainer area("picandtext", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 64,
-                                       factory);
+    kav::model::TElementContainer area;
     kav::win::ScriptedPrompter prompter;
     MediaFrameWiring wiring;
-    wiring.base.playSize = [] { return QSize(256, 128); };
+};
+
+// As a new user would: files added through "Add Files" and one dropped from the desktop land in the
+// list and the area; choosing the text file and pressing Bold lays its pages out in bold.
+TEST(TframFileForm, AddDropAndBoldText) {
+    MediaArea m("picandtext");
+    const testing::MediaFixtures& files = m.files;
+    kav::model::TElementContainer& area = m.area;
+    kav::win::ScriptedPrompter& prompter = m.prompter;
+    MediaFrameWiring& wiring = m.wiring;
     std::vector<std::pair<bool, bool>> reports;
     wiring.reportChange = [&](bool bk, bool file) { reports.emplace_back(bk, file); };
     kav::win::MessageWindow owner;
@@ -98,14 +114,10 @@ TEST(TframFileForm, AddDropAndBoldText) {
 // A streaming item as a new user adds one to a video area: the dialog takes a name and an address, and
 // the item shows them; a second one cancelled in the dialog disappears.
 TEST(TframFileForm, StreamingItemThroughTheDialog) {
-    kav::testing::TempProgramFolder home;
-    kav::foundation::LoadTransitionList();
-    kav::model::ElementFactory factory;
-    kav::model::RegisterPictureKind(factory);
-    kav::model::TElementContainer area("video", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 64, factory);
-    kav::win::ScriptedPrompter prompter;
-    MediaFrameWiring wiring;
-    wiring.base.playSize = [] { return QSize(256, 128); };
+    MediaArea m("video");
+    kav::model::TElementContainer& area = m.area;
+    kav::win::ScriptedPrompter& prompter = m.prompter;
+    MediaFrameWiring& wiring = m.wiring;
     std::vector<std::string> probed;
     wiring.streamProbe = [&](const std::string& address, kav::foundation::Out_mediaInfo& info) {
         probed.push_back(address);
@@ -158,16 +170,11 @@ TEST(TframFileForm, StreamingItemThroughTheDialog) {
 // width of 10 with Enter shows the width up to the right edge and stores nothing; the up arrows step
 // inside the video and store.
 TEST(TframFileForm, PictureCutTypedAndStepped) {
-    kav::testing::TempProgramFolder home;
-    kav::testing::TempDir sources;
-    const testing::MediaFixtures files = testing::WriteMediaFixtures(sources.path());
-    kav::foundation::LoadTransitionList();
-    kav::model::ElementFactory factory;
-    kav::model::RegisterPictureKind(factory);
-    kav::model::TElementContainer area("video", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 64, factory);
-    kav::win::ScriptedPrompter prompter;
-    MediaFrameWiring wiring;
-    wiring.base.playSize = [] { return QSize(256, 128); };
+    MediaArea m("video");
+    const testing::MediaFixtures& files = m.files;
+    kav::model::TElementContainer& area = m.area;
+    kav::win::ScriptedPrompter& prompter = m.prompter;
+    MediaFrameWiring& wiring = m.wiring;
     wiring.probe = [](const std::filesystem::path&, int32_t, int32_t, kav::foundation::Out_mediaInfo& info) {
         info.width = 1920;
         info.height = 1080;
@@ -214,17 +221,11 @@ TEST(TframFileForm, PictureCutTypedAndStepped) {
 // too, as on most Linux systems; a new size typed with Enter keeps that family in the item instead of
 // the one the box showed before, which was the first family of the system's list.
 TEST(TframFileForm, TextFileFontNotInstalledStaysTahoma) {
-    kav::testing::TempProgramFolder home;
-    kav::testing::TempDir sources;
-    const testing::MediaFixtures files = testing::WriteMediaFixtures(sources.path());
-    kav::foundation::LoadTransitionList();
-    kav::model::ElementFactory factory;
-    kav::model::RegisterPictureKind(factory);
-    kav::model::TElementContainer area("picandtext", 1, 0, "Program1", "{prog}", "Area1", 0, 0, 160, 64,
-                                       factory);
-    kav::win::ScriptedPrompter prompter;
-    MediaFrameWiring wiring;
-    wiring.base.playSize = [] { return QSize(256, 128); };
+    MediaArea m("picandtext");
+    const testing::MediaFixtures& files = m.files;
+    kav::model::TElementContainer& area = m.area;
+    kav::win::ScriptedPrompter& prompter = m.prompter;
+    MediaFrameWiring& wiring = m.wiring;
     TframFile frame(prompter, std::move(wiring));
     frame.addcontent(&area, "Program1", 0, 1);
     frame.show();
