@@ -76,7 +76,8 @@ TfrmSoftSet::TfrmSoftSet(SoftwareOptions options, int32_t maxScreens, win::Promp
     edtRestartTime = AddText(timing, N_("Restart time (hh:mm:ss)"), &SoftwareOptions::RestartTime);
     AddCheck(timing, N_("Restart the player when it stops answering"), &SoftwareOptions::RestartResponse);
     AddCheck(timing, N_("Back up the program file"), &SoftwareOptions::ProBackup);
-    AddNumber(timing, N_("Backup interval (h)"), &SoftwareOptions::ProBackupTime, 1, kMaxBackupHours);
+    seBackupTime =
+        AddNumber(timing, N_("Backup interval (min)"), &SoftwareOptions::ProBackupTime, 1, kMaxBackupMinutes);
 
     QWidget* output = NewPage(pages, N_("Output"));
     seScreenCount = AddNumber(output, N_("Number of screens"), &SoftwareOptions::screenCount, 1, maxScreens_);

@@ -31,6 +31,7 @@ class TfrmSoftSet : public QDialog {
     QLineEdit* edtShutdownTime = nullptr;
     QCheckBox* chkRestart = nullptr;
     QLineEdit* edtRestartTime = nullptr;
+    QSpinBox* seBackupTime = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 

@@ -78,7 +78,7 @@ std::optional<std::string> CheckOptions(const SoftwareOptions& o, int32_t maxScr
     if (!InRange(o.BackGroundMusicVolue, 0, 100)) return N_("The music volume is out of range");
     if (o.Shutdown && !IsClockTime(o.ShutdownTime)) return N_("The shutdown time is not a time (hh:mm:ss)");
     if (o.Restart && !IsClockTime(o.RestartTime)) return N_("The restart time is not a time (hh:mm:ss)");
-    if (o.ProBackup && !InRange(o.ProBackupTime, 1, kMaxBackupHours))
+    if (o.ProBackup && !InRange(o.ProBackupTime, 1, kMaxBackupMinutes))
         return N_("The backup interval is out of range");
     if (!InRange(o.GigabitRenderMs, kMinRenderMs, kMaxRenderMs)) return N_("The frame time is out of range");
     return std::nullopt;

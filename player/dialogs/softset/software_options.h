@@ -51,7 +51,8 @@ struct SoftwareOptions {
 inline constexpr int32_t kMaxStartDelaySeconds = 600;
 inline constexpr int32_t kMaxPlaySeconds = 86400;
 inline constexpr int32_t kMaxHeadtailSpace = 4096;
-inline constexpr int32_t kMaxBackupHours = 720;
+// The backup timer counts ProBackupTime in minutes; a day is the longest interval offered.
+inline constexpr int32_t kMaxBackupMinutes = 24 * 60;
 inline constexpr int32_t kMinRenderMs = 10;
 inline constexpr int32_t kMaxRenderMs = 1000;
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -55,6 +60,18 @@ TEST(SoftwareOptions, EntriesOutsideTheirRangesAreNamed) {
         {"volume 101", [](SoftwareOptions& o) { o.BackGroundMusicVolue = 101; }, false},
         {"no still time", [](SoftwareOptions& o) { o.gStaticTime = 0; }, false},
         {"frame time 5 ms", [](SoftwareOptions& o) { o.GigabitRenderMs = 5; }, false},
+        {"backup once a day",
+         [](SoftwareOptions& o) {
+             o.ProBackup = true;
+             o.ProBackupTime = 24 * 60;
+         },
+         true},
+        {"backup past a day",
+         [](SoftwareOptions& o) {
+             o.ProBackup = true;
+             o.ProBackupTime = 24 * 60 + 1;
+         },
+         false},
     };
     for (const auto& c : cases) {
         SoftwareOptions o;
@@ -119,6 +136,25 @@ TEST(SoftSetForm, FaultyTimeKeepsTheDialogOpenUntilCorrected) {
     EXPECT_TRUE(form.options().Shutdown);
     EXPECT_EQ(form.options().ShutdownTime, "19:00:00");
     EXPECT_EQ(form.options().screenCount, 3);
+}
+
+// The backup timer runs every ProBackupTime minutes: the dialog has to ask for minutes. It asked for
+// hours, so "2" meant a backup every two minutes, not every two hours.
+TEST(SoftSetForm, BackupIntervalIsEnteredInTheMinutesTheTimerCounts) {
+    CountingPrompter prompter;
+    TfrmSoftSet form(SoftwareOptions{}, 4, prompter);
+    auto* layout = qobject_cast<QFormLayout*>(form.seBackupTime->parentWidget()->layout());
+    ASSERT_NE(layout, nullptr);
+    auto* label = qobject_cast<QLabel*>(layout->labelForField(form.seBackupTime));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains("(min)")) << label->text().toStdString();
+    EXPECT_FALSE(label->text().contains("(h)")) << label->text().toStdString();
+    // The largest interval offered still fits the timer's interval in milliseconds.
+    EXPECT_LE(static_cast<int64_t>(form.seBackupTime->maximum()) * 60000, std::numeric_limits<int>::max());
+    form.seBackupTime->setValue(90);
+    QTest::mouseClick(form.btnOK, Qt::LeftButton);
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.options().ProBackupTime, 90);
 }
 
 }  // namespace
