@@ -91,9 +91,10 @@ void ScreenControl::EndTimedPower() {
 void ScreenControl::SoftwarePowerOn() {
     if (tunora_->Send_Current_BlackStatus == nullptr) return;
     const int32_t result = tunora_->Send_Current_BlackStatus(1);
+    // The flag first: the window colours the result text by it as the text arrives.
+    host_.success = result == TUNORA_DONE;
     view_.ShowPanelText(1, [result] { return CommandResultText("Software Power On", result); });
     if (result != TUNORA_DONE) return;
-    host_.success = true;
     EndTimedPower();
 }
 
@@ -107,9 +108,9 @@ void ScreenControl::SPowerOnClick() {
 void ScreenControl::SPowerOffClick() {
     if (!Guard() || tunora_->Send_Current_BlackStatus == nullptr) return;
     const int32_t result = tunora_->Send_Current_BlackStatus(0);
+    host_.success = result == TUNORA_DONE;
     view_.ShowPanelText(1, [result] { return CommandResultText("Software Power Off", result); });
     if (result != TUNORA_DONE) return;
-    host_.success = true;
     EndTimedPower();
 }
 
@@ -118,8 +119,8 @@ void ScreenControl::LockClick(bool lock) {
     view_.ShowBusy();
     const int32_t result = tunora_->Send_ScreenLock(lock ? 1 : 0);
     const char* label = lock ? "Lock current screen" : "Unlock current screen";
+    host_.success = result == TUNORA_DONE;
     view_.ShowPanelText(1, [label, result] { return CommandResultText(label, result); });
-    if (result == TUNORA_DONE) host_.success = true;
     view_.HideBusy();
 }
 

@@ -62,7 +62,11 @@ LibraryDouble& Double() {
 
 class RecordingView : public ScreenControlView {
   public:
-    void SetPanelText(int32_t panel, const std::string& text) override { panels[panel] = text; }
+    void SetPanelText(int32_t panel, const std::string& text) override {
+        panels[panel] = text;
+        // The window colours the result panel by the link-good flag as the text arrives.
+        if (panel == 1 && host != nullptr) linkGoodWhenShown = host->success;
+    }
     void SetCorrectTimeVisible(bool visible) override { correctTimeVisible = visible; }
     void ShowBusy() override { ++busyShown; }
     void HideBusy() override { ++busyHidden; }
@@ -71,6 +75,8 @@ class RecordingView : public ScreenControlView {
     void SetWaveMuted(bool m) override { muted = m; }
 
     std::string panels[2];
+    const kav::foundation::HostState* host = nullptr;
+    bool linkGoodWhenShown = false;
     bool correctTimeVisible = false;
     int busyShown = 0;
     int busyHidden = 0;
@@ -101,6 +107,7 @@ class ScreenControlTest : public ::testing::Test {
         Double().TakeCalls();
         host.connected = true;
         host.success = true;
+        view.host = &host;
         clock.SetNow(At(2026, 12, 16, 12, 0));  // a Wednesday
         Make();
     }
@@ -153,19 +160,23 @@ TEST_P(CommandResultTest, EachCommandCallsItsExportAndReportsTheResult) {
     EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_Current_BlackStatus(1)"});
     EXPECT_EQ(view.panels[1], c.on);
     EXPECT_EQ(host.success.load(), ok);
+    EXPECT_EQ(view.linkGoodWhenShown, ok) << "on";
     EXPECT_EQ(view.busyShown, 1);
     EXPECT_EQ(view.busyHidden, 1);
 
     control->SPowerOffClick();
     EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_Current_BlackStatus(0)"});
     EXPECT_EQ(view.panels[1], c.off);
+    EXPECT_EQ(view.linkGoodWhenShown, ok) << "off";
 
     control->LockClick(true);
     EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_ScreenLock(1)"});
     EXPECT_EQ(view.panels[1], c.lock);
+    EXPECT_EQ(view.linkGoodWhenShown, ok) << "lock";
     control->LockClick(false);
     EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_ScreenLock(0)"});
     EXPECT_EQ(view.panels[1], c.unlock);
+    EXPECT_EQ(view.linkGoodWhenShown, ok) << "unlock";
     EXPECT_EQ(host.success.load(), ok);
 }
 
@@ -361,6 +372,26 @@ TEST_F(ScreenControlTest, PowerScheduleSwitchesOffBeforeTheFirstSlotOnceThenFoll
         control->Timer_powerTimer();
         EXPECT_EQ(Double().TakeCalls(), calls) << hour << ":" << minute;
         EXPECT_EQ(view.panels[1], text) << hour << ":" << minute;
+    }
+}
+
+TEST_F(ScreenControlTest, PowerDialogAppliesTheSlotInForceAtOnce) {
+    settings.PowerMode = 1;
+    settings.TimePowerCheck = {true, false, false, false};
+    settings.TimePower_start[0] = "0800";
+    settings.TimePower_end[0] = "2200";
+    const std::tuple<int, std::string, std::string> cases[] = {
+        {16, "Send_Current_BlackStatus(1)", "Timing Power On successfully"},
+        {23, "Send_Current_BlackStatus(0)", "Timing Power Off successfully"},
+        {6, "Send_Current_BlackStatus(0)", "Timing Power Off successfully"},
+    };
+    for (const auto& [hour, call, text] : cases) {
+        SetTime(hour, 18);
+        view.running.clear();
+        control->AfterPowerDialog();
+        EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{call}) << hour;
+        EXPECT_EQ(view.panels[1], text) << hour;
+        EXPECT_TRUE(view.running.count(ScheduleTimer::Power)) << hour;
     }
 }
 
