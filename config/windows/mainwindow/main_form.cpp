@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -92,14 +91,21 @@ Tfm_Main::Tfm_Main(api::LibraryState& state, win::Prompter& prompter, QWidget* p
     static_cast<QLabel*>(notAvailable_)->setAlignment(Qt::AlignCenter);
     pages_->addWidget(notAvailable_);
 
-    statusBar = new QStatusBar(this);
+    // The status line is a plain row rather than a status bar: a status bar keeps the height of one
+    // line, so a long report (a driver chip the firmware does not support, a failed card) either widened
+    // the window past the screen's edge or lost its second line. Here it wraps and the row grows.
+    statusBar = new QWidget(this);
     stspnl_Status = new QLabel(statusBar);
+    stspnl_Status->setWordWrap(true);
     prgrsbr_Progress = new QProgressBar(statusBar);
     prgrsbr_Progress->setRange(0, 100);
     prgrsbr_Progress->setMaximumWidth(220);
     prgrsbr_Progress->hide();
-    statusBar->addWidget(stspnl_Status, 1);
-    statusBar->addPermanentWidget(prgrsbr_Progress);
+    auto* statusRow = new QHBoxLayout(statusBar);
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    statusRow->addWidget(stspnl_Status, 1);
+    statusRow->addWidget(prgrsbr_Progress, 0, Qt::AlignTop);
+    setSizeGripEnabled(true);
     tmr_OpenPlayStatus = new QTimer(this);
     tmr_OpenPlayStatus->setInterval(kPlayStatusDelayMs);
     tmr_OpenPlayStatus->setSingleShot(true);

@@ -19,7 +19,6 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class QStatusBar;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
@@ -48,7 +47,7 @@ class Tfm_Main : public QDialog, public TConfigWindowHost {
     QAction* mntm_Export = nullptr;
     QAction* mntm_Import = nullptr;
     QPushButton* btn_ReadBackScreen = nullptr;
-    QStatusBar* statusBar = nullptr;
+    QWidget* statusBar = nullptr;  // the status line: the report and the progress bar
     QLabel* stspnl_Status = nullptr;
     QProgressBar* prgrsbr_Progress = nullptr;
     QTimer* tmr_OpenPlayStatus = nullptr;  // 320 ms, single shot, started when a preview closes

@@ -284,5 +284,39 @@ TEST(MainFormTest, ReturnInAPageFieldPressesNoButton) {
     form.close();
 }
 
+// A report longer than the window is wide (the refusal of a driver chip by the firmware) wraps in the
+// status bar: the window keeps its width, and the whole text is shown. It used to widen the window
+// past the screen's edge, taking the Send and Save buttons with it.
+TEST(MainFormTest, ALongStatusWrapsInsteadOfWideningTheWindow) {
+    LibraryRig rig;
+    LibraryState* state = StartWithOneScreen(rig);
+    Tfm_Main form(*state, *rig.prompter);
+    form.m_nLanguageID = 1;
+    form.show();
+    form.resize(1100, 720);
+    form.tv_Main->setCurrentItem(
+        FindItem(form.tv_Main, "Receiver card configuration/Screen 1/Scan configuration"));
+    QApplication::processEvents();
+    const int width = form.width();
+    const std::string text =
+        "Driver chip <SUM2030> does not support the current software display mode, please upgrade the "
+        "receiver card firmware or check the receiver card firmware. The current software switch to the < "
+        "High refresh rate display mode >.";
+    for (const int percent : {-1, 40}) {
+        SCOPED_TRACE(percent);
+        form.ShowStatus(text, percent);
+        QApplication::processEvents();
+        EXPECT_EQ(form.width(), width);
+        QLabel* status = form.stspnl_Status;
+        ASSERT_LT(status->width(), status->fontMetrics().horizontalAdvance(status->text()))
+            << "the text is wider than the window";
+        EXPECT_LE(status->mapTo(&form, QPoint(status->width(), 0)).x(), form.width());
+        EXPECT_TRUE(PumpUntil([&] { return status->height() >= status->heightForWidth(status->width()); }))
+            << "every line is shown: " << status->height() << " of "
+            << status->heightForWidth(status->width());
+    }
+    form.close();
+}
+
 }  // namespace
 }  // namespace kav::cfgwin
