@@ -5,6 +5,17 @@
 
 namespace kav::cfgwin {
 
+std::filesystem::path NearestExistingFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::path at = folder;
+    while (!at.empty() && !std::filesystem::is_directory(at, error)) {
+        const std::filesystem::path parent = at.parent_path();
+        if (parent == at) break;
+        at = parent;
+    }
+    return at;
+}
+
 TFileChooser DialogFileChooser() {
     return [](QWidget* parent, const QString& filter, int filterIndex,
               const std::filesystem::path& folder) -> std::optional<std::filesystem::path> {
@@ -13,7 +24,7 @@ TFileChooser DialogFileChooser() {
         QStringList filters;
         for (int i = 0; i + 1 < parts.size(); i += 2)
             filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-        QFileDialog dialog(parent, QString(), QString::fromStdString(folder.string()));
+        QFileDialog dialog(parent, QString(), QString::fromStdString(NearestExistingFolder(folder).string()));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters(filters);
         if (filterIndex >= 1 && filterIndex <= filters.size())
