@@ -120,9 +120,11 @@ bool TfrmUserManage::Report(UserEdit result) {
 }
 
 std::optional<std::size_t> TfrmUserManage::SelectedUser() const {
-    const int row = lstUsers->currentRow();
-    if (row < 0) return std::nullopt;
-    return static_cast<std::size_t>(row);
+    // The list makes its first row current when it takes the focus, without selecting it: only a row
+    // the operator picked counts, so an edit never falls on the administrator unseen.
+    const QListWidgetItem* item = lstUsers->currentItem();
+    if (item == nullptr || !item->isSelected()) return std::nullopt;
+    return static_cast<std::size_t>(lstUsers->row(item));
 }
 
 void TfrmUserManage::btnAddClick() {

@@ -134,5 +134,44 @@ TEST(UserForms, NewUserTypedInTheDialogIsStoredOnOk) {
     EXPECT_EQ(saved.users[1].password, "moon");
 }
 
+TEST(UserForms, PasswordChangeAndDeleteActOnlyOnTheUserTheOperatorSelected) {
+    UserAccounts accounts = Admin("root");
+    accounts.users.push_back(LogonUser{"Night", std::string("moon")});
+    TempDir dir;
+    CountingPrompter prompter;
+    TfrmUserManage form(accounts, dir / "KavrinovaConfig.ini", dir / "kavrinova.key", prompter);
+    form.show();
+    // The list takes the focus as the dialog opens, which makes its first row current without
+    // selecting it: the list shows nothing picked, so no one may be changed or deleted.
+    form.activateWindow();
+    form.lstUsers->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.lstUsers->hasFocus());
+    ASSERT_TRUE(form.lstUsers->selectedItems().isEmpty());
+    QTest::keyClicks(form.edtName, "Night");
+    QTest::keyClicks(form.edtPassword, "sun");
+    QTest::keyClicks(form.edtConfirm, "sun");
+    QTest::mouseClick(form.btnChangePassword, Qt::LeftButton);
+    EXPECT_EQ(form.lblMessage->text().toStdString(), "Please select a user");
+    EXPECT_TRUE(IsAdministratorPassword(form.presenter().accounts(), "root"));
+    QTest::mouseClick(form.btnDelete, Qt::LeftButton);
+    EXPECT_EQ(form.lblMessage->text().toStdString(), "Please select a user");
+    EXPECT_EQ(form.presenter().accounts().users.size(), 2u);
+
+    form.lstUsers->setCurrentRow(1);
+    QTest::mouseClick(form.btnChangePassword, Qt::LeftButton);
+    EXPECT_TRUE(form.lblMessage->text().isEmpty());
+    EXPECT_EQ(form.presenter().accounts().users[1].password, "sun");
+    EXPECT_TRUE(IsAdministratorPassword(form.presenter().accounts(), "root"));
+    QTest::mouseClick(form.btnDelete, Qt::LeftButton);
+    ASSERT_EQ(form.presenter().accounts().users.size(), 1u);
+    // The list refilled after the deletion shows no selection either.
+    QTest::keyClicks(form.edtPassword, "star");
+    QTest::keyClicks(form.edtConfirm, "star");
+    QTest::mouseClick(form.btnChangePassword, Qt::LeftButton);
+    EXPECT_EQ(form.lblMessage->text().toStdString(), "Please select a user");
+    EXPECT_TRUE(IsAdministratorPassword(form.presenter().accounts(), "root"));
+}
+
 }  // namespace
 }  // namespace kav::dialogs
