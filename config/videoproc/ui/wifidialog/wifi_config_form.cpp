@@ -112,14 +112,18 @@ void TFQIV_WIFIConfig::Build() {
     bar->setObjectName("rzgrpbr_WIFI_SMenu");
     bar->setFixedWidth(120);
     auto* barColumn = new QVBoxLayout(bar);
+    // The bar is narrow: its boxes and buttons keep thin margins, so that the captions fit.
+    barColumn->setContentsMargins(0, 0, 0, 0);
     auto* pages = new QGroupBox(bar);
     pages->setObjectName("rzgrp_WIFI_Pages");
     auto* pagesColumn = new QVBoxLayout(pages);
+    pagesColumn->setContentsMargins(2, 2, 2, 2);
     rzgrp_WIFI_PagesItems0 = new QPushButton(Tr("WiFi configuration"), pages);
     rzgrp_WIFI_PagesItems1 = new QPushButton(Tr("WiFi firmware upgrade"), pages);
     auto* actions = new QGroupBox(bar);
     actions->setObjectName("rzgrp_WIFI_Set");
     auto* actionsColumn = new QVBoxLayout(actions);
+    actionsColumn->setContentsMargins(2, 2, 2, 2);
     rzgrp_WIFI_SetItems0 = new QPushButton(Tr("Restart module"), actions);
     rzgrp_WIFI_SetItems1 = new QPushButton(Tr("Factory reset"), actions);
     for (QPushButton* item : {rzgrp_WIFI_PagesItems0, rzgrp_WIFI_PagesItems1})

@@ -50,6 +50,12 @@ TEST(WifiConfigFormTest, OpensOnTheAccessPointSettings) {
     EXPECT_EQ(form.cbb_WIFI_AP_Channel->itemText(10), "2462MHz(Channel 11)");
     EXPECT_FALSE(form.rzbtbtn_WIFI_Upgrade_Update->isEnabled());
     EXPECT_EQ(form.cbb_WIFI_card->count(), 0);
+    // The menu bar's buttons show their whole captions within its fixed width.
+    for (const QPushButton* item :
+         {form.rzgrp_WIFI_PagesItems0, form.rzgrp_WIFI_SetItems0, form.rzgrp_WIFI_SetItems1}) {
+        const int textWidth = item->fontMetrics().horizontalAdvance(item->text());
+        EXPECT_LE(textWidth, item->contentsRect().width()) << item->text().toStdString();
+    }
 
     // OPEN clears and disables the password.
     form.cbb_WIFI_AP_Secret->setCurrentIndex(0);
