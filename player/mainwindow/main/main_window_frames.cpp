@@ -151,7 +151,7 @@ void TMain::ApplyScreenEntry(int32_t index, const kav::editors::screenframe::Scr
             }
         }
         if (rotated) {
-            renderer->set_frotate(entry.rotate);
+            renderer->set_frotate(kav::foundation::ScreenRotationDegrees(entry.rotate));
             renderer->setscreenrotate();
         }
         renderer->rsetrendersize(entry.left, entry.top, entry.width, entry.height, resized);

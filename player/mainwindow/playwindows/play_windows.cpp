@@ -100,7 +100,7 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
     args.id = id;
     args.showrect = {screen.ileft, screen.itop, screen.ileft + screen.iwidth, screen.itop + screen.iheight};
     args.ledname = screen.iname;
-    args.rotate = screen.irotate;
+    args.rotate = kav::foundation::ScreenRotationDegrees(screen.irotate);
     auto renderer = std::make_unique<kav::render::TPlayD3DRender>(args, std::move(env));
     // The edit canvas with its selection frame, window procedure, menu and preview pipe, drawn by the
     // preview and screen passes of the play window.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -504,6 +506,37 @@ TEST(MainWindowTest, PlayStartHandsTheStoredSettingsToTheRenderersItStarts) {
             EXPECT_TRUE(w.playWindows().gscreenrender(i)->Settings().desktopMost);
         }
         w.Button("TBtn_STOP")->click();
+    }
+}
+
+// A screen's rotation is kept as a code (0 none, 1 half turn, 2 and 3 quarter and three quarter turns
+// clockwise); the renderer turns the picture by its degrees, both at start and when the screen frame
+// applies a new choice.
+TEST(MainWindowTest, AScreensRotationCodeTurnsItsPictureByThatManyQuarterTurns) {
+    testing::MainWindowHarness h(1);
+    h.settings->screens[0].irotate = 2;
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    EXPECT_EQ(renderer.frotate(), 90);
+
+    auto* frame = w.findChild<QWidget*>("TFramScreen");
+    ASSERT_NE(frame, nullptr);
+    auto* rotation = frame->findChild<QComboBox*>("cbRotate");
+    auto* apply = frame->findChild<QPushButton*>("btnApply");
+    ASSERT_NE(rotation, nullptr);
+    ASSERT_NE(apply, nullptr);
+    const struct {
+        int code;
+        int degrees;
+    } cases[] = {{1, 180}, {3, 270}, {0, 0}, {2, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        rotation->setCurrentIndex(c.code);
+        apply->click();
+        EXPECT_EQ(h.settings->screens[0].irotate, c.code);
+        EXPECT_EQ(renderer.frotate(), c.degrees);
     }
 }
 
