@@ -314,6 +314,30 @@ TEST_F(ScreenControlTest, FailedLevelIsTriedOnceMoreWithinTheSlot) {
     }
 }
 
+TEST_F(ScreenControlTest, BrightnessDialogStartsTheComputerScheduleOnlyForACardWithoutItsOwn) {
+    settings.LightMode = 1;
+    settings.TimeLightCheck = {true, false, true, false};
+    settings.TimeLight = {"06:30", "10:30", "16:30", "18:30"};
+    settings.TimeLightValue = {40, 50, 60, 80};
+    SetTime(17, 0);
+    const struct {
+        bool vsm;
+        std::vector<std::string> calls;
+        bool timer;
+    } cases[] = {
+        {false, {"Send_Current_BrightLevel(10)"}, true},  // the 16:30 level, at once
+        {true, {}, false},                                // the card follows its own schedule
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vsm);
+        host.vsm = c.vsm;
+        view.running.clear();
+        control->AfterBrightnessDialog();
+        EXPECT_EQ(Double().TakeCalls(), c.calls);
+        EXPECT_EQ(view.running.count(ScheduleTimer::Light) == 1, c.timer);
+    }
+}
+
 TEST_F(ScreenControlTest, LinkCheckWithoutScheduleSendsTheManualLevel) {
     // The settings hold a percentage; the library gets the nearest of its levels 1..16.
     const std::pair<int32_t, std::vector<std::string>> cases[] = {
