@@ -105,6 +105,8 @@ class TMain : public QMainWindow, public TerminationClose {
     void DelAForm_d3d(int32_t Index);
     void SetEditorHidden(bool hidden);
     void TBtn_HidewindowClick();
+    // The Hide button has hidden the play windows, and play has not started or stopped since.
+    bool PlayWindowsHidden() const;
     void TBtn_EditClick();
     void ScreenMonitor1Click();
     void OnDisplayChoice(int32_t display);

@@ -49,7 +49,7 @@ void TMain::AddAForm_d3d(int32_t Index, int32_t ileft, int32_t itop, int32_t iwi
     addformproject_d3d(Index);
     renderer.show();
     // A screen added while the operator keeps the play windows hidden stays hidden with the others.
-    if (playWindows_.PlayWindowsHidden()) renderer.ScreenVisible(true);
+    if (PlayWindowsHidden()) renderer.ScreenVisible(true);
 }
 
 void TMain::DelAForm_d3d(int32_t Index) {
@@ -99,7 +99,14 @@ void TMain::TBtn_EditClick() {
     SetEditorHidden(!editorHidden_);
 }
 
+bool TMain::PlayWindowsHidden() const {
+    return playControl_ && playControl_->state().windowsHidden;
+}
+
 void TMain::TBtn_HidewindowClick() {
+    // The play control keeps the flag, which starting and stopping play clear: the toggle starts from
+    // it, not from what the play windows were last told.
+    playWindows_.SetPlayWindowsHidden(PlayWindowsHidden());
     const bool hidden = playWindows_.ToggleHidden();
     playControl_->SetPlayWindowsHidden(hidden);
     QToolButton* button = Button("TBtn_Hidewindow");
@@ -121,7 +128,7 @@ void TMain::ShowAllWindows() {
     raise();
     activateWindow();
     playWindows_.hideallplaywindow(false);
-    if (playWindows_.PlayWindowsHidden()) playWindows_.hideallplaywindow(true);
+    if (PlayWindowsHidden()) playWindows_.hideallplaywindow(true);
 }
 
 void TMain::ScreenMonitor1Click() {

@@ -237,6 +237,28 @@ TEST(MainWindowTest, HideButtonTogglesCaptionAndPlayWindows) {
     EXPECT_FALSE(w.playWindows().PlayWindowsHidden());
 }
 
+// Play clears the hidden state when it starts and when it stops; the Hide button then hides the
+// play windows at its first click again.
+TEST(MainWindowTest, HideAfterAStopWhileHiddenHidesAtTheFirstClick) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    QToolButton* hide = w.Button("TBtn_Hidewindow");
+    w.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(PlayStarted(w));
+    hide->click();
+    ASSERT_TRUE(w.PlayWindowsHidden());
+    w.Button("TBtn_STOP")->click();
+    EXPECT_FALSE(w.PlayWindowsHidden());
+    EXPECT_EQ(hide->text().toStdString(), "Hide");
+
+    hide->click();
+    EXPECT_TRUE(w.PlayWindowsHidden());
+    EXPECT_TRUE(w.playWindows().PlayWindowsHidden());
+    EXPECT_EQ(hide->text().toStdString(), "Show");
+}
+
 TEST(MainWindowTest, EditorButtonHidesAndShowsTheEditor) {
     MainWindowHarness h(1);
     TMain& w = h.Create();
