@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -53,6 +54,33 @@ TEST(DetachedStart, RunsWithItsArgumentsOutsideOurProcessTreeAndWithoutOurDescri
     EXPECT_EQ(std::count(fds.begin(), fds.end(), leaked), 0);
     kill(pid, SIGKILL);
     close(leaked);
+}
+
+// A program started by one that blocks its termination signals (the player reads them from a
+// descriptor) still ends on an ordinary kill: it starts with no signal blocked.
+TEST(DetachedStart, StartsWithNoSignalBlocked) {
+    sigset_t termination;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGTERM);
+    sigaddset(&termination, SIGINT);
+    sigset_t before;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &termination, &before), 0);
+    const pid_t pid = StartDetachedProcess("/bin/sleep", {"30"});
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_GT(pid, 0);
+    // The mask as the kernel reports it, once the program runs.
+    std::string blocked;
+    ASSERT_TRUE(kav::testing::WaitUntil([&] {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string name;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("Name:", 0) == 0) name = line;
+            if (line.rfind("SigBlk:", 0) == 0) blocked = line;
+        }
+        return name.find("sleep") != std::string::npos && !blocked.empty();
+    }));
+    EXPECT_EQ(blocked, "SigBlk:\t0000000000000000");
+    kill(pid, SIGKILL);
 }
 
 TEST(DetachedStart, ProgramThatCannotRunGivesZero) {

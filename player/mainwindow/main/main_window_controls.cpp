@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPixmap>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -22,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "common/passwords/password_seal.h"
+#include "common/watchdog/detached_start.h"
 #include "platform/win/gettext.h"
 #include "platform/win/process_list.h"
 #include "platform/win/resources.h"
@@ -176,11 +176,10 @@ void TMain::BuildControls() {
     tools.programFolder = services_.startup.programFolder;
     tools.programPath = services_.startup.programPath;
     tools.playing = [this] { return playControl_ && playControl_->state().playing; };
+    // Detached, and without the termination signals the player blocks for itself: started with them
+    // blocked, a companion would ignore an ordinary kill or Ctrl+C.
     tools.launch = [](const std::filesystem::path& program, const std::vector<std::string>& arguments) {
-        QStringList list;
-        for (const std::string& a : arguments)
-            list << Q(a);
-        return QProcess::startDetached(Q(program.string()), list);
+        return kav::common::StartDetachedProcess(program, arguments) > 0;
     };
     tools.processRunning = [](const std::string& name) {
         return !kav::win::FindProcessesByName(name).empty();
