@@ -218,7 +218,8 @@ void TMain::BuildMenus() {
         // a status-bar message would cover both panels until the next message.
         dialog.showStatus = [this](const std::string& text) { controls_->view->SetPanelText(1, text); };
         dialog.exec();
-        if (settings_.LightMode == 1 && settings_.lightList.size() >= 2) timers_["Timer_light"]->start();
+        // A timed schedule applies at once, and only where the card does not keep its own.
+        controls_->screen->AfterBrightnessDialog();
     });
     connect(addItem(control, "N27", "Screen timing Power"), &QAction::triggered, this, [this] {
         timers_["Timer_power"]->stop();
