@@ -104,6 +104,8 @@ class TMain : public QMainWindow, public TerminationClose {
                       int32_t irotate, const std::string& name);
     void DelAForm_d3d(int32_t Index);
     void SetEditorHidden(bool hidden);
+    // Sizes the window to the play tool bar while the editor is hidden.
+    void FitPlayToolBar();
     void TBtn_HidewindowClick();
     // The Hide button has hidden the play windows, and play has not started or stopped since.
     bool PlayWindowsHidden() const;

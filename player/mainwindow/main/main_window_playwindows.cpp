@@ -95,6 +95,20 @@ void TMain::SetEditorHidden(bool hidden) {
     if (playControl_ && playControl_->state().allScreens) MoveToWorkAreaCorner();
 }
 
+void TMain::FitPlayToolBar() {
+    // While playing the window holds only the play tool bar, at the bar's own width: a longer caption
+    // ("Show" for "Hide") would otherwise push the last buttons out of the window. The window grows or
+    // shrinks to the left, so that one in the work area's corner stays there.
+    if (QLayout* outer = layout()) {
+        outer->invalidate();
+        outer->activate();
+    }
+    const int grow = ToolBar1_->sizeHint().width() - width();
+    if (grow == 0) return;
+    move(x() - grow, y());
+    resize(width() + grow, height());
+}
+
 void TMain::TBtn_EditClick() {
     SetEditorHidden(!editorHidden_);
 }
@@ -112,6 +126,7 @@ void TMain::TBtn_HidewindowClick() {
     QToolButton* button = Button("TBtn_Hidewindow");
     button->setText(Q(hidden ? _("Show") : _("Hide")));
     button->setProperty("ImageIndex", hidden ? 24 : 25);
+    if (editorHidden_) FitPlayToolBar();
     // A single screen fed through the gigabit card shows the desktop while its play window is hidden.
     if (settings_.CapScreenHide) gigabitOutput().gibitcapdestop_hide(hidden, screens_.Count());
 }

@@ -334,6 +334,32 @@ TEST(MainWindowTest, PlayingLeavesOnlyThePlayToolBarInTheWorkAreasCorner) {
     EXPECT_EQ(w.size(), editing);
 }
 
+// While playing, the Hide button's longer caption "Show" widens the play tool bar: the window follows
+// it, so that every button stays inside, and keeps its place in the work area's corner.
+TEST(MainWindowTest, ThePlayToolBarKeepsEveryButtonWhenHideBecomesShow) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.show();
+    w.FormShow();
+    w.Timer_showTimer();
+    kav::testing::PumpPending();
+    w.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(PlayStarted(w));
+    QWidget* bar = w.findChild<QWidget*>("ToolBar1");
+    QToolButton* hide = w.Button("TBtn_Hidewindow");
+    const QRect work = w.screen()->availableGeometry();
+    for (const char* caption : {"Show", "Hide"}) {
+        SCOPED_TRACE(caption);
+        hide->click();
+        ASSERT_EQ(hide->text().toStdString(), caption);
+        kav::testing::PumpPending();
+        EXPECT_EQ(w.width(), bar->sizeHint().width());
+        EXPECT_LE(hide->mapTo(&w, QPoint(hide->width(), 0)).x(), w.width()) << "the button is inside";
+        EXPECT_EQ(w.frameGeometry().bottomRight(), work.bottomRight()) << "the frame stays in the corner";
+    }
+    w.Button("TBtn_STOP")->click();
+}
+
 TEST(MainWindowTest, AfterStopTheEditCanvasShowsTheProgramAgain) {
     MainWindowHarness h(1);
     TMain& w = h.Create();
