@@ -23,24 +23,8 @@ struct screenlist {
     int32_t iwidth = 256;
     int32_t iheight = 256;
     std::string iname;
-    int32_t irotate = 0;  // rotation code
+    int32_t irotate = 0;  // rotation code (rotation_codes.h)
 };
-
-// The degrees clockwise the renderer turns a screen's picture by for its rotation code (`irotate`,
-// "Rotate_angle"): 0 none, 1 half turn, 2 quarter turn clockwise, 3 three quarter turns clockwise;
-// any other code turns nothing.
-constexpr int32_t ScreenRotationDegrees(int32_t code) {
-    switch (code) {
-        case 1:
-            return 180;
-        case 2:
-            return 90;
-        case 3:
-            return 270;
-        default:
-            return 0;
-    }
-}
 
 // The urgent notification banner ([Notification]).
 struct tnotification_msg {

@@ -10,6 +10,7 @@
 #include "player/editors/screenframe/screen_frame_form.h"
 #include "player/foundation/messages/main_window_messages.h"
 #include "player/foundation/settings/settings_file.h"
+#include "player/foundation/shared/rotation_codes.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/window_text.h"
 #include "player/model/core/element_container.h"
@@ -151,7 +152,7 @@ void TMain::ApplyScreenEntry(int32_t index, const kav::editors::screenframe::Scr
             }
         }
         if (rotated) {
-            renderer->set_frotate(kav::foundation::ScreenRotationDegrees(entry.rotate));
+            renderer->set_frotate(kav::foundation::RotationCodeDegrees(entry.rotate));
             renderer->setscreenrotate();
         }
         renderer->rsetrendersize(entry.left, entry.top, entry.width, entry.height, resized);

@@ -9,6 +9,7 @@
 #include "player/controllers/banner/mctrl_message_text.h"
 #include "player/foundation/displays/display_list.h"
 #include "player/foundation/logging/configure_logging.h"
+#include "player/foundation/shared/rotation_codes.h"
 #include "player/mainwindow/kinds/area_controller_kinds.h"
 #include "player/render/hostform/frmformscobar.h"
 #include "player/render/pacer/basic_render.h"
@@ -100,7 +101,7 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
     args.id = id;
     args.showrect = {screen.ileft, screen.itop, screen.ileft + screen.iwidth, screen.itop + screen.iheight};
     args.ledname = screen.iname;
-    args.rotate = kav::foundation::ScreenRotationDegrees(screen.irotate);
+    args.rotate = kav::foundation::RotationCodeDegrees(screen.irotate);
     auto renderer = std::make_unique<kav::render::TPlayD3DRender>(args, std::move(env));
     // The edit canvas with its selection frame, window procedure, menu and preview pipe, drawn by the
     // preview and screen passes of the play window.

@@ -4,6 +4,7 @@
 #include <QTransform>
 
 #include "player/foundation/pagepack/picture_fit.h"
+#include "player/foundation/shared/rotation_codes.h"
 
 namespace kav::model {
 
@@ -29,20 +30,8 @@ void DrawFitted(QPainter& painter, const QImage& picture, QSize target, int mode
 }
 
 QImage RotateByCode(const QImage& picture, int code) {
-    int degrees = 0;
-    switch (code) {
-        case 1:
-            degrees = 180;
-            break;
-        case 2:
-            degrees = 90;
-            break;
-        case 3:
-            degrees = 270;
-            break;
-        default:
-            return picture;
-    }
+    const int32_t degrees = kav::foundation::RotationCodeDegrees(code);
+    if (degrees == 0) return picture;
     return picture.transformed(QTransform().rotate(degrees));
 }
 
