@@ -118,10 +118,9 @@ bool TMain::PlayWindowsHidden() const {
 }
 
 void TMain::TBtn_HidewindowClick() {
-    // The play control keeps the flag, which starting and stopping play clear: the toggle starts from
-    // it, not from what the play windows were last told.
-    playWindows_.SetPlayWindowsHidden(PlayWindowsHidden());
-    const bool hidden = playWindows_.ToggleHidden();
+    // The play control keeps the flag, which starting and stopping play clear.
+    const bool hidden = !PlayWindowsHidden();
+    playWindows_.hideallplaywindow(hidden);
     playControl_->SetPlayWindowsHidden(hidden);
     QToolButton* button = Button("TBtn_Hidewindow");
     button->setText(Q(hidden ? _("Show") : _("Hide")));

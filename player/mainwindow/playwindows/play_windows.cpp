@@ -199,12 +199,6 @@ void PlayWindows::createbasicrender() {
     if (config_.startPacer) gbasicrender_->Start();
 }
 
-bool PlayWindows::ToggleHidden() {
-    playWindowsHidden_ = !playWindowsHidden_;
-    hideallplaywindow(playWindowsHidden_);
-    return playWindowsHidden_;
-}
-
 bool PlayWindows::AnyMonitorOpen() const {
     for (int32_t i = 0; i < forms_.Count(); ++i)
         if (forms_.GetForm_d3d(i)->MonitorOpen()) return true;

@@ -80,11 +80,6 @@ class PlayWindows {
     // The render pacer at the display's frame period; started unless the configuration says not to.
     void createbasicrender();
 
-    // The Hide button: toggles the hidden flag and hides or shows every play window. Returns the flag.
-    bool ToggleHidden();
-    bool PlayWindowsHidden() const { return playWindowsHidden_; }
-    void SetPlayWindowsHidden(bool hidden) { playWindowsHidden_ = hidden; }
-
     // Monitor windows.
     bool AnyMonitorOpen() const;
     void OpenMonitors();
@@ -118,7 +113,6 @@ class PlayWindows {
     std::map<const kav::render::TPlayD3DRender*, std::shared_ptr<kav::render::canvas::ScreenCanvas>>
         canvases_;
     std::unique_ptr<kav::render::TBasicRender> gbasicrender_;
-    bool playWindowsHidden_ = false;
 };
 
 }  // namespace kav::mainwindow

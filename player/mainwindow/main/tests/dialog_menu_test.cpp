@@ -338,7 +338,7 @@ TEST(DialogMenu, ScreenAddedWhilePlayWindowsAreHiddenStaysHidden) {
     QToolButton* hide = w.Button("TBtn_Hidewindow");
     ASSERT_TRUE(hide->isEnabled());
     hide->click();
-    ASSERT_TRUE(w.playWindows().PlayWindowsHidden());
+    ASSERT_TRUE(w.PlayWindowsHidden());
     ASSERT_TRUE(OpenFromMenu<kav::dialogs::TfrmSoftSet>(w, "S2", [](kav::dialogs::TfrmSoftSet& d) {
         d.seScreenCount->setValue(2);
         QTest::mouseClick(d.btnOK, Qt::LeftButton);

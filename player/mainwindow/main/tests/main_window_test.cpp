@@ -230,11 +230,11 @@ TEST(MainWindowTest, HideButtonTogglesCaptionAndPlayWindows) {
     hide->click();
     EXPECT_EQ(hide->text().toStdString(), "Show");
     EXPECT_EQ(hide->property("ImageIndex").toInt(), 24);
-    EXPECT_TRUE(w.playWindows().PlayWindowsHidden());
+    EXPECT_TRUE(w.PlayWindowsHidden());
     hide->click();
     EXPECT_EQ(hide->text().toStdString(), "Hide");
     EXPECT_EQ(hide->property("ImageIndex").toInt(), 25);
-    EXPECT_FALSE(w.playWindows().PlayWindowsHidden());
+    EXPECT_FALSE(w.PlayWindowsHidden());
 }
 
 // Play clears the hidden state when it starts and when it stops; the Hide button then hides the
@@ -255,7 +255,6 @@ TEST(MainWindowTest, HideAfterAStopWhileHiddenHidesAtTheFirstClick) {
 
     hide->click();
     EXPECT_TRUE(w.PlayWindowsHidden());
-    EXPECT_TRUE(w.playWindows().PlayWindowsHidden());
     EXPECT_EQ(hide->text().toStdString(), "Show");
 }
 

@@ -156,14 +156,6 @@ TEST_F(PlayWindowsTest, AddingAScreenOutOfOrderIsRefused) {
     EXPECT_EQ(windows->Count(), 2);
 }
 
-TEST_F(PlayWindowsTest, HideTwiceShowsAgain) {
-    windows->addallform_d3d(0);
-    EXPECT_TRUE(windows->ToggleHidden());
-    EXPECT_TRUE(windows->PlayWindowsHidden());
-    EXPECT_FALSE(windows->ToggleHidden());
-    EXPECT_FALSE(windows->PlayWindowsHidden());
-}
-
 TEST_F(PlayWindowsTest, PacerSignalsEveryRenderer) {
     windows->addallform_d3d(0);
     windows->createbasicrender();
