@@ -1,33 +1,14 @@
 #include "platform/d3d/band_pool.h"
 
-#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 
+#include "platform/d3d/futex.h"
+
 namespace kav::d3d {
-
-namespace {
-
-// Sleeps while `word` holds `seen`. The kernel's futex straight away: the standard atomic wait first
-// spins and yields the processor a few times, which on a busy machine hands it to other processes for
-// whole time slices.
-void SleepWhile(std::atomic<uint32_t>& word, uint32_t seen) {
-    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
-                  std::atomic<uint32_t>::is_always_lock_free);
-    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
-}
-
-// Wakes up to `count` threads sleeping on `word`.
-void Wake(std::atomic<uint32_t>& word, int count) {
-    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
-}
-
-}  // namespace
 
 BandPool::BandPool(int threads) {
     CPU_ZERO(&allowed_);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <mutex>
+
+#include "platform/d3d/futex.h"
 
 namespace kav::d3d {
 
@@ -14,10 +17,6 @@ namespace {
 // (a 480 x 270 copy is drawn in less time than the threads take to wake up).
 constexpr double kBandedPixels = 256 * 256;
 constexpr double kCopiedPixelShare = 0.25;
-
-// What a copied pixel costs against a drawn one, for sharing out the rows among the bands: an effect's
-// pixel takes about two and a half times a copied one.
-constexpr double kCopiedPixelCost = 0.4;
 
 // Bands of a large batch per drawing thread. Woken threads start their first band a tenth of a
 // millisecond or more after the caller has started, and the run ends when its last band does: small bands
@@ -103,7 +102,7 @@ void DrawBatch::Draw(BandPool* bands, bool straight) {
             const PrimitiveDraw& d = *draws_[i].draw;
             if (d.rowsFrom() >= d.rowsTo()) continue;
             banded += d.copies() ? d.pixels() * kCopiedPixelShare : d.pixels();
-            const double drawCost = d.copies() ? d.pixels() * kCopiedPixelCost : d.pixels();
+            const double drawCost = d.cost();
             cost += drawCost;
             std::vector<double>& rows = rowCosts[g];
             if (rows.size() < static_cast<size_t>(d.rowsTo()))
@@ -154,34 +153,25 @@ void DrawBatch::Draw(BandPool* bands, bool straight) {
     }
     // A band of a target that reads others draws its draws up to the first that reads; the rest waits
     // until the bands of the targets read are drawn. The band is then put aside, and whichever thread
-    // draws the last of those bands, or finishes a band afterwards, draws the rest: no thread waits.
+    // draws the last of those bands, or finishes a band afterwards, draws the rest. A thread that
+    // finishes a band once every band is taken gets no other: while the targets read are still drawn it
+    // sleeps until they are, and then draws the bands put aside with the others, so that no thread is
+    // left to draw them all alone.
+    const int count = static_cast<int>(parts.size());
+    const bool anyReading = count > firstBands;
     std::atomic<int> firstLeft{firstBands};
+    std::atomic<int> taken{0};  // the bands begun
     std::mutex laterMutex;
     bool readable = firstBands == 0;  // guarded by laterMutex
     std::vector<size_t> later;        // guarded by laterMutex
+    // Raised to 1 once `readable` is; the threads that wait for it sleep on it.
+    std::atomic<uint32_t> ready{readable ? 1u : 0u};
+    std::atomic<int> sleepers{0};  // the threads asleep on `ready`
     auto rest = [&](size_t i) {
         const Group& g = groups_[parts[i].group];
         DrawGroupRows(g, g.firstReading, g.draws.size(), parts[i].from, parts[i].to);
     };
-    bands->Run(static_cast<int>(parts.size()), [&](int band) {
-        const size_t i = static_cast<size_t>(band);
-        const Group& g = groups_[parts[i].group];
-        if (!g.reads) {
-            DrawGroupRows(g, 0, g.draws.size(), parts[i].from, parts[i].to);
-            if (firstLeft.fetch_sub(1) == 1) {
-                std::lock_guard lock(laterMutex);
-                readable = true;
-            }
-        } else {
-            DrawGroupRows(g, 0, g.firstReading, parts[i].from, parts[i].to);
-            bool ready = false;
-            {
-                std::lock_guard lock(laterMutex);
-                ready = readable;
-                if (!ready) later.push_back(i);
-            }
-            if (ready) rest(i);
-        }
+    auto drawPutAside = [&] {
         for (;;) {
             size_t next = 0;
             {
@@ -192,6 +182,38 @@ void DrawBatch::Draw(BandPool* bands, bool straight) {
             }
             rest(next);
         }
+    };
+    bands->Run(count, [&](int band) {
+        taken.fetch_add(1);
+        const size_t i = static_cast<size_t>(band);
+        const Group& g = groups_[parts[i].group];
+        if (!g.reads) {
+            DrawGroupRows(g, 0, g.draws.size(), parts[i].from, parts[i].to);
+            if (firstLeft.fetch_sub(1) == 1) {
+                {
+                    std::lock_guard lock(laterMutex);
+                    readable = true;
+                }
+                ready.store(1);
+                if (sleepers.load() > 0) Wake(ready, INT_MAX);
+            }
+        } else {
+            DrawGroupRows(g, 0, g.firstReading, parts[i].from, parts[i].to);
+            bool now = false;
+            {
+                std::lock_guard lock(laterMutex);
+                now = readable;
+                if (!now) later.push_back(i);
+            }
+            if (now) rest(i);
+        }
+        drawPutAside();
+        if (!anyReading || taken.load() < count || ready.load() != 0) return;
+        sleepers.fetch_add(1);
+        while (ready.load() == 0)
+            SleepWhile(ready, 0);
+        sleepers.fetch_sub(1);
+        drawPutAside();
     });
 }
 

@@ -39,6 +39,27 @@ bool EffectRows::Handles(const RowForm& form, const EffectValues& values, BlendM
            std::isfinite(values.alpha) && values.alpha >= 0 && values.alpha <= 1;
 }
 
+double EffectRows::PixelCost(const RowForm& form) {
+    // As measured over the player's transition list, 1080p: a movement row costs about 1.2 ns a
+    // pixel, a choice row (a test of the coordinates for each pixel) eight times that, a row of looks
+    // (a few filtered samples for each pixel) nine times, its segments two and a half.
+    switch (form.shape) {
+        case RowShape::Choice:
+            return 8.0;
+        case RowShape::Looks:
+            return form.segments && !form.distortion ? 2.5 : 9.0;
+        case RowShape::Mask:
+            return 3.5;
+        case RowShape::Fade:
+            return 1.25;
+        case RowShape::None:
+        case RowShape::Page:
+        case RowShape::Movement:
+            break;
+    }
+    return 1.0;
+}
+
 EffectRows::EffectRows(Surface& target, const RowForm& form, const EffectValues& values, BlendMode blend,
                        bool opaqueTarget, const LookSampling& sampling)
     : target_(target),

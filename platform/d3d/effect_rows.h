@@ -22,6 +22,9 @@ class EffectRows {
   public:
     // True when rows of `form` can be drawn this way with these values and this blend at all.
     static bool Handles(const RowForm& form, const EffectValues& values, BlendMode blend);
+    // What a pixel of `form` drawn this way costs against one of a movement, for sharing a frame's rows
+    // out among the band threads.
+    static double PixelCost(const RowForm& form);
 
     // `target` is locked by the caller, and `values` stay unchanged, while this object draws; the
     // effect's pictures are read without their locks, as the pixel program reads them. `form` and

@@ -61,6 +61,10 @@ void FixedSpan(uint32_t* row, int y, int x0, int x1, const Surface& src, int tex
 // and then the draw, so that the rows are still in the cache when they are drawn.
 constexpr int kFillChunkRows = 16;
 
+// What a pixel only copied, scaled or filled costs against one of a movement, for sharing the rows out
+// among the bands.
+constexpr double kCopiedPixelCost = 0.4;
+
 // Triangle i of a draw of `type` from its vertices.
 std::array<const RasterVertex*, 3> TriangleOf(PrimitiveType type, std::span<const RasterVertex> vertices,
                                               uint32_t i) {
@@ -204,12 +208,17 @@ void PrimitiveDraw::Prepare(bool straight) {
     rowsFrom_ = static_cast<int>(firstRow);
     rowsTo_ = std::max(rowsFrom_, static_cast<int>(lastRow));
     pixels_ = columns * (rowsTo_ - rowsFrom_);
+    copies_ = !call_.effect && (fastStage_ || !texture);
+    cost_ = pixels_ * (copies_             ? kCopiedPixelCost
+                       : effectRowsWanted_ ? EffectRows::PixelCost(call_.effect->rows)
+                                           : 1.0);
     for (const Surface::DeferredFill& f : fill_) {
         rowsFrom_ = std::min(rowsFrom_, f.rect.top);
         rowsTo_ = std::max(rowsTo_, f.rect.bottom);
-        pixels_ += static_cast<double>(f.rect.Width()) * f.rect.Height();
+        const double filled = static_cast<double>(f.rect.Width()) * f.rect.Height();
+        pixels_ += filled;
+        cost_ += filled * kCopiedPixelCost;
     }
-    copies_ = !call_.effect && (fastStage_ || !texture);
 }
 
 void PrimitiveDraw::DrawRows(int from, int to) const {

@@ -61,6 +61,8 @@ class PrimitiveDraw {
     int rowsTo() const { return rowsTo_; }
     double pixels() const { return pixels_; }
     bool copies() const { return copies_; }
+    // What drawing it costs, in pixels of a movement: for sharing the rows out among the bands.
+    double cost() const { return cost_; }
     // Draws rows from .. to - 1 (within the target) of the clear taken and of the draw. Rows apart may
     // be drawn on several threads at once.
     void DrawRows(int from, int to) const;
@@ -79,6 +81,7 @@ class PrimitiveDraw {
     int rowsFrom_ = 0;
     int rowsTo_ = 0;
     double pixels_ = 0;
+    double cost_ = 0;
     bool copies_ = false;
 };
 
