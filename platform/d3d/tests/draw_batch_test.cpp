@@ -1,9 +1,9 @@
 // Draws of a scene on the scene's thread wait and are drawn together, in one run of the band threads:
 // every frame comes out byte for byte as with each draw made at once (outside a scene, on one thread),
-// when a picture is drawn into a texture and that texture into the frame, when a surface already read
-// is drawn into, locked and rewritten, filled or copied into before the scene ends, and when a texture
-// that reads another is read in turn; a frame of an area's effect and a few large quads hands the band
-// threads one run.
+// when a picture is drawn into a texture and that texture into the frame (also when every band of the
+// frame waits for the texture), when a surface already read is drawn into, locked and rewritten, filled
+// or copied into before the scene ends, and when a texture that reads another is read in turn; a frame
+// of an area's effect and a few large quads hands the band threads one run.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,11 +57,11 @@ void Target(Rig& r, const std::shared_ptr<Texture>& t) {
     ASSERT_EQ(r.device->SetRenderTarget(t ? t->GetSurfaceLevel() : r.back), kOk);
 }
 
-// A fade from `from` to `to`, `progress` percent on, over the whole of the current target.
-void Fade(Rig& r, const std::shared_ptr<Texture>& from, const std::shared_ptr<Texture>& to, float progress,
-          float w, float h) {
+// The transition `name` from `from` to `to`, `progress` percent on, over the whole of the current target.
+void Transition(Rig& r, const char* name, const std::shared_ptr<Texture>& from,
+                const std::shared_ptr<Texture>& to, float progress, float w, float h) {
     std::shared_ptr<Effect> effect;
-    ASSERT_EQ(r.device->CreateEffect("fade", effect), kOk);
+    ASSERT_EQ(r.device->CreateEffect(name, effect), kOk);
     effect->SetTexture(effect->GetParameterByName("base_Tex"), from);
     effect->SetTexture(effect->GetParameterByName("base_Texb"), to);
     effect->SetFloat(effect->GetParameterByName("Progress"), progress);
@@ -69,6 +69,11 @@ void Fade(Rig& r, const std::shared_ptr<Texture>& from, const std::shared_ptr<Te
     EXPECT_EQ(
         DrawEffectQuad(*r.device, *effect, MakeBuffer(*r.device, TexturedQuad(0, 0, w, h, 0xFFFFFFFFu))),
         kOk);
+}
+
+void Fade(Rig& r, const std::shared_ptr<Texture>& from, const std::shared_ptr<Texture>& to, float progress,
+          float w, float h) {
+    Transition(r, "fade", from, to, progress, w, h);
 }
 
 // Rewrites every pixel of a texture through a lock.
@@ -98,6 +103,16 @@ struct Case {
 
 const Case kCases[] = {
     {"an area drawn into its texture and then onto the frame", AreaOnFrame},
+    // Every band of the frame reads the area, whose bands take long: the threads that find no band
+    // left wait for the area and then share the frame's bands.
+    {"an area drawn through a costly transition, then over the whole frame",
+     [](Rig& r) {
+         Target(r, r.area);
+         Transition(r, "ripple", r.picture, r.opaque, 40, 320, 300);
+         Target(r, nullptr);
+         Quad(r, 0, 0, kW, kH, 0xFFFFFFFFu, r.area);
+         Quad(r, 20, 20, 300, 200, 0x80FFFFFFu, r.area);
+     }},
     {"a picture drawn, then rewritten through a lock and drawn again",
      [](Rig& r) {
          Quad(r, 0, 0, kW, kH, 0xFFFFFFFFu, r.picture);
