@@ -22,6 +22,8 @@ constexpr double kCopiedPixelShare = 0.25;
 // millisecond or more after the caller has started, and the run ends when its last band does: small bands
 // let the threads that started early take more, and leave a short last band to wait for.
 constexpr int kBandsPerThread = 8;
+// A batch of costly effects is cut into at most this many times those bands.
+constexpr double kMostBandsPerBudget = 4;
 
 }  // namespace
 
@@ -96,6 +98,7 @@ void DrawBatch::Draw(BandPool* bands, bool straight) {
     // targets read by others first.
     double banded = 0;
     double cost = 0;
+    double evenCost = 0;
     std::vector<std::vector<double>> rowCosts(groups_.size());
     for (size_t g = 0; g < groups_.size(); ++g) {
         for (const size_t i : groups_[g].draws) {
@@ -104,6 +107,7 @@ void DrawBatch::Draw(BandPool* bands, bool straight) {
             banded += d.copies() ? d.pixels() * kCopiedPixelShare : d.pixels();
             const double drawCost = d.cost();
             cost += drawCost;
+            evenCost += d.evenCost();
             std::vector<double>& rows = rowCosts[g];
             if (rows.size() < static_cast<size_t>(d.rowsTo()))
                 rows.resize(static_cast<size_t>(d.rowsTo()), 0.0);
@@ -134,7 +138,9 @@ void DrawBatch::Draw(BandPool* bands, bool straight) {
     };
     std::vector<Band> parts;
     int firstBands = 0;  // the bands of the targets that read no other
-    const double bandCost = cost / budget;
+    // Bands of the cost they would have if every effect cost as a movement: a costly transition is cut
+    // into more bands, while the others, the last of a run among them, stay as small as they were.
+    const double bandCost = std::max(evenCost / budget, cost / (kMostBandsPerBudget * budget));
     for (const size_t g : order) {
         const std::vector<double>& rows = rowCosts[g];
         int from = 0;

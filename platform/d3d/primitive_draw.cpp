@@ -209,15 +209,15 @@ void PrimitiveDraw::Prepare(bool straight) {
     rowsTo_ = std::max(rowsFrom_, static_cast<int>(lastRow));
     pixels_ = columns * (rowsTo_ - rowsFrom_);
     copies_ = !call_.effect && (fastStage_ || !texture);
-    cost_ = pixels_ * (copies_             ? kCopiedPixelCost
-                       : effectRowsWanted_ ? EffectRows::PixelCost(call_.effect->rows)
-                                           : 1.0);
+    evenCost_ = pixels_ * (copies_ ? kCopiedPixelCost : 1.0);
+    cost_ = effectRowsWanted_ ? pixels_ * EffectRows::PixelCost(call_.effect->rows) : evenCost_;
     for (const Surface::DeferredFill& f : fill_) {
         rowsFrom_ = std::min(rowsFrom_, f.rect.top);
         rowsTo_ = std::max(rowsTo_, f.rect.bottom);
         const double filled = static_cast<double>(f.rect.Width()) * f.rect.Height();
         pixels_ += filled;
         cost_ += filled * kCopiedPixelCost;
+        evenCost_ += filled * kCopiedPixelCost;
     }
 }
 

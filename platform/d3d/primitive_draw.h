@@ -63,6 +63,9 @@ class PrimitiveDraw {
     bool copies() const { return copies_; }
     // What drawing it costs, in pixels of a movement: for sharing the rows out among the bands.
     double cost() const { return cost_; }
+    // The same with each pixel that is not only copied costing one of a movement, whatever its effect:
+    // what sizes the bands, so that a costly effect is cut into more of them and the others keep theirs.
+    double evenCost() const { return evenCost_; }
     // Draws rows from .. to - 1 (within the target) of the clear taken and of the draw. Rows apart may
     // be drawn on several threads at once.
     void DrawRows(int from, int to) const;
@@ -82,6 +85,7 @@ class PrimitiveDraw {
     int rowsTo_ = 0;
     double pixels_ = 0;
     double cost_ = 0;
+    double evenCost_ = 0;
     bool copies_ = false;
 };
 
