@@ -41,6 +41,26 @@ TEST_F(AreaKindsTest, EveryCodeFromOneToSeventeenNamesOneKindBothWays) {
     EXPECT_TRUE(AreaDisplayName(kUnknownAreaKind).empty());
 }
 
+// The code of every kind is fixed: stored copies and the tree images depend on it. Picture and video
+// have each other's place in the order the kinds were added.
+TEST_F(AreaKindsTest, EachKindHasItsOwnCodeBothWays) {
+    const std::pair<const char*, int32_t> table[] = {
+        {"picandtext", 1}, {"text", 2},      {"singletext", 3}, {"arttext", 4},  {"datetime", 5},
+        {"timer", 6},      {"videocard", 7}, {"cell", 8},       {"database", 9}, {"vcd", 10},
+        {"sensor", 11},    {"weather", 12},  {"video", 13},     {"picture", 14}, {"singletextvti", 15},
+        {"flashtext", 16}, {"copy", 17}};
+    for (const auto& [type, code] : table) {
+        EXPECT_EQ(ElementTypeCode(type), code) << type;
+        EXPECT_EQ(AreaTypeOf(code), type) << code;
+    }
+    EXPECT_EQ(ElementTypeCode("gauge"), 255);
+    EXPECT_EQ(ElementTypeCode("Picture"), 255);
+    EXPECT_EQ(ElementTypeCode("video "), 255);
+    EXPECT_EQ(AreaTypeOf(18), "");
+    EXPECT_EQ(AreaTypeOf(255), "");
+    EXPECT_EQ(AreaTypeOf(-1), "");
+}
+
 TEST_F(AreaKindsTest, EveryKindStatesWhatTheEditorNeeds) {
     std::set<std::string> names;
     for (int32_t code : AreaKindCodes()) {
