@@ -58,20 +58,6 @@ bool FindQIVSourceSlot(std::uint16_t code, std::uint32_t mask, std::span<const s
     return false;
 }
 
-bool FindNthEnabledWindow(std::int32_t n, std::uint32_t mask, std::int32_t& number) {
-    if (n < 0) return false;
-    std::int32_t seen = 0;
-    for (std::int32_t k = 0; k < 4; ++k) {
-        if (!Enabled(mask, static_cast<std::size_t>(k))) continue;
-        if (seen == n) {
-            number = k + 1;
-            return true;
-        }
-        ++seen;
-    }
-    return false;
-}
-
 void SetDefaultQIVOutputs(TQIV_para& para, std::int32_t outputCount) {
     const auto place = [&](std::uint16_t& w, std::uint16_t& h, std::uint16_t& x, std::uint16_t& y, bool on) {
         x = 0;

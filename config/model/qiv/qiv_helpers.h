@@ -21,10 +21,6 @@ bool FindNthEnabledSource(std::int32_t n, std::uint32_t mask, std::span<const st
 bool FindQIVSourceSlot(std::uint16_t code, std::uint32_t mask, std::span<const std::uint16_t> sources,
                        std::int32_t& enabledBefore, std::int32_t& slot);
 
-// The window number 1..4 of the n-th (from 0) enabled entry among the first four of `mask`; bit k
-// stands for window k + 1.
-bool FindNthEnabledWindow(std::int32_t n, std::uint32_t mask, std::int32_t& number);
-
 // Outputs at (0, 0); output 1 takes the LED screen size, outputs 2-4 too when the model has that
 // many outputs, else 0 x 0.
 void SetDefaultQIVOutputs(TQIV_para& para, std::int32_t outputCount);

@@ -54,15 +54,6 @@ TEST(FindQIVSourceSlotTest, FindsTheFirstEnabledEntryWithTheCode) {
     EXPECT_FALSE(FindQIVSourceSlot(0, 0, sources, before, slot));
 }
 
-TEST(FindNthEnabledWindowTest, LooksAtTheFirstFourBits) {
-    std::int32_t number = 0;
-    EXPECT_TRUE(FindNthEnabledWindow(1, 0b11010, number));
-    EXPECT_EQ(number, 4);
-    EXPECT_FALSE(FindNthEnabledWindow(2, 0b11010, number));  // bit 4 is not a window
-    EXPECT_TRUE(FindNthEnabledWindow(0, 0b0001, number));
-    EXPECT_EQ(number, 1);
-}
-
 TEST(SetDefaultQIVOutputsTest, GivesTheLedSizeToTheOutputsTheModelHas) {
     TQIV_para para;
     para.LED_W = 3840;

@@ -1,5 +1,6 @@
 #include "config/videoproc/ui/splicing/splicing_layout.h"
 
+#include "config/model/qiv/qiv_helpers.h"
 #include "config/videoproc/protocol/limits/pixel_clock.h"
 #include "config/videoproc/protocol/state/qiv_tables.h"
 #include "platform/win/gettext.h"
@@ -260,10 +261,7 @@ void Layout::EqualCopy() {
     SetW(Floor(W(), p.Range_LED_W_Increment));
     SetH(Floor(H(), p.Range_LED_H_Increment));
     // Every output at (0, 0); the model's outputs take the LED size, the others nothing.
-    std::array<Output, 4> o{};
-    for (i64 k = 0; k < 4; ++k)
-        o[k] = k < n() ? Output{0, 0, W(), H()} : Output{};
-    StoreOutputs(rec, o);
+    cfg::SetDefaultQIVOutputs(rec, static_cast<int32_t>(n()));
 }
 
 // One axis of the unequal walk: outputs stacked along the axis, `at(k)` and `len(k)` their offset
