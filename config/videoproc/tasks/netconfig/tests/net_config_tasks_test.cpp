@@ -174,5 +174,36 @@ TEST_F(NetConfigTaskTest, WorkerRunsTheOperationsWithTheirSign) {
     EXPECT_EQ(window->OfKind(QIVReport_Finished).size(), 1u);
 }
 
+TEST_F(NetConfigTaskTest, WifiModuleUpdateSendsNothingAndReportsNothing) {
+    // The task alone: no frame, no report of its own, and the request ends as done.
+    system->ClearRequests();
+    status.szMessagestr = "before";
+    link.SendResult = cfg::seBusy;
+    auto call = Call();
+    link::TWorkerRequest request;
+    request.SendType = cfg::SendType_WiFi_Update;
+    request.MessageStr = "Update the WiFi module";
+    EXPECT_TRUE(RunQIVWifiUpdateTask(call, TQIVTaskBlocks{}, request));
+    EXPECT_EQ(link.SendResult, cfg::seOK);
+    EXPECT_EQ(status.szMessagestr, "before");
+    window->Drain();
+    EXPECT_TRUE(window->reports.empty());
+    EXPECT_EQ(system->RequestCount(), 0u);
+
+    // Through the worker, which runs nothing for this kind: no frame, and the request ends with the
+    // worker's one closing status report, which carries no data and no end-of-request record.
+    link::TCommunicateThread worker(*guard, link);
+    RegisterQIVTasks(worker, state, TQIVTaskBlocks{});
+    const auto before = worker.FinishedCount();
+    link.SendType = cfg::SendType_WiFi_Update;
+    worker.SendCommand(link, "Update the WiFi module", window->handle());
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return worker.FinishedCount() > before; }));
+    window->Drain();
+    ASSERT_EQ(window->reports.size(), 1u);
+    EXPECT_FALSE(window->reports[0].Record.has_value());
+    EXPECT_TRUE(window->reports[0].Result.has_value());
+    EXPECT_EQ(system->RequestCount(), 0u);
+}
+
 }  // namespace
 }  // namespace kav::vp
