@@ -4,6 +4,7 @@
 // the device refuses reported as a failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <pugixml.hpp>
@@ -120,13 +121,17 @@ TEST_F(QIVFirmwarePageTest, PackageOfTheConnectedModelAllowsOneUpdateWithProgres
     EXPECT_FALSE(firmware.Update());  // a second press finds the button off
     const link::TStatusReport done = Finished();
     EXPECT_EQ(done.Status.szMessagestr, "Update Video processor firmware successfully!");
-    // Progress came in percent on the way, rising to 100.
+    // Progress came in percent on the way: the 3000 bytes of the FPGA image go in frames of 512
+    // bytes, so its writing reports the share written after each of the six frames, rising to 100.
     std::vector<int> percents;
     for (const auto& r : window.reports)
         if (r.Status.bShowProgress) percents.push_back(static_cast<int>(r.Status.nPercentValue));
-    ASSERT_GE(percents.size(), 2u);
-    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()) || percents.back() == 100);
-    EXPECT_EQ(*std::max_element(percents.begin(), percents.end()), 100);
+    const std::vector<int> fpgaWrite = {512 * 100 / 3000,  1024 * 100 / 3000, 1536 * 100 / 3000,
+                                        2048 * 100 / 3000, 2560 * 100 / 3000, 100};
+    EXPECT_NE(std::search(percents.begin(), percents.end(), fpgaWrite.begin(), fpgaWrite.end()),
+              percents.end())
+        << ::testing::PrintToString(percents);
+    EXPECT_EQ(percents.back(), 100);
     rig.system.WithDevices([&](std::vector<sim::SimQIVDevice>& devices) {
         EXPECT_EQ(devices.at(0).ReadFlash(kFpga1Addr, fpga.size()), fpga);
         EXPECT_EQ(devices.at(0).ReadFlash(kVgaAddr, vga.size()), vga);
