@@ -81,11 +81,13 @@ class AreaRig {
         controller_.reset();
     }
 
-    void OpenAndPlay() {
+    // Opens the controller on the page's first area, drawing with `device` (the rig's own by default),
+    // and plays it.
+    void OpenAndPlay(kav::layers::DevicePtr device = nullptr) {
         ControllerOpenArgs args;
         args.aContainer = &area();
         args.playlist = &page_;
-        args.d3dDevice = device_;
+        args.d3dDevice = device ? std::move(device) : device_;
         controller_->Open(args);
         controller_->play();
     }

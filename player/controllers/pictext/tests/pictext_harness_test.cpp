@@ -2,170 +2,17 @@
 // opened on an area of a program page, played, and drawn frame by frame into a software device.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QImage>
-#include <QThread>
 #include <algorithm>
-#include <mutex>
-#include <thread>
 #include <vector>
 
-#include "platform/d3d/d3dx.h"
-#include "platform/d3d/software_device.h"
-#include "platform/win/clock.h"
-#include "player/controllers/contract/controller_factory.h"
-#include "player/controllers/contract/testing/area_rig.h"
-#include "player/controllers/contract/testing/paced_clock.h"
-#include "player/controllers/pictext/mctrl_pictext.h"
-#include "player/foundation/pagepack/page_pack_writer.h"
+#include "player/controllers/contract/testing/failing_draw_device.h"
+#include "player/controllers/pictext/tests/pictext_harness.h"
 #include "player/model/core/element_background.h"
-#include "player/model/core/element_container.h"
-#include "player/model/core/play_page.h"
-#include "testing/temp_program_folder.h"
 
 namespace kav::controllers {
 namespace {
 
-constexpr int kScreen = 64;
-constexpr int kW = 40, kH = 30;
-constexpr int kLeft = 8, kTop = 10;
-constexpr QRgb kPages[2][2] = {{0xFFFF0000u, 0xFF00FF00u}, {0xFF0000FFu, 0xFFFFFF00u}};
-constexpr QRgb kBackdrop = 0xFF808080u;
-
-std::vector<std::byte> Png(QRgb colour, int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    const auto* data = reinterpret_cast<const std::byte*>(bytes.constData());
-    return {data, data + bytes.size()};
-}
-
-kav::foundation::TransitionList FadeList() {
-    return kav::foundation::TransitionList::Parse(R"({"TransitionVersion":"1","TransitionCount":2,
-        "Transitionlist":[{"TransitionName":"A","Transitionindex":0},{"TransitionName":"B","Transitionindex":1}],
-        "TransitionDirection":[{"Transitionindex":0,"Direction":[{"Name":"a","FxName":"fade"}]},
-          {"Transitionindex":1,"Direction":[{"Name":"a","FxName":"fade"}]}]})");
-}
-
-struct PlaySetup {
-    int32_t mode = 2;
-    bool governing = true;
-    int32_t zoneTimes = 1;
-    int32_t mainTimes = 1;
-    int32_t proCount = 1;
-    int32_t areas = 1;
-    int32_t elements = 2;
-    int32_t alpha = 100;
-};
-
-// One program page with a text area (and further empty areas), its page packs, a device and the
-// controller, and the renderer's frame loop. The area's threads run on a clock that moves one frame
-// period with every frame drawn.
-class Harness : testing::ProgramHome, public testing::AreaRig {
-  public:
-    explicit Harness(const PlaySetup& s) {
-        factory_.Register("text", [] { return std::make_unique<kav::model::TElement>(); });
-        page_.FPlayMode = s.mode;
-        page_.FPlayZoneTimes = s.zoneTimes;
-        page_.FPlayMainTimes = s.mainTimes;
-        page_.FPlayZoneUsid = s.governing ? "area-0" : "area-other";
-        for (int a = 0; a < s.areas; ++a)
-            AddArea("text", a, kLeft, kTop, kW, kH).SetECuniqulid("area-" + std::to_string(a));
-        area().SetAlpha(s.alpha);
-        area().SetPName("Area one");
-        for (int e = 0; e < s.elements; ++e) {
-            const std::string id = "elem" + std::to_string(e);
-            auto* element = area().AddItem("e" + std::to_string(e), "text", "pid", id);
-            element->SetStunt(1);  // the fade
-            element->SetSpeed(2);  // 16 per frame
-            element->SetInterval(1);
-            kav::foundation::TinerFile_head head;
-            head.Count = 2;
-            head.Width = kW;
-            head.Height = kH;
-            const std::vector<std::vector<std::byte>> pages{Png(kPages[e % 2][0], kW, kH),
-                                                            Png(kPages[e % 2][1], kW, kH)};
-            kav::foundation::WritePagePackFile(cache_.path() / (id + ".txfpic"), head, pages);
-        }
-        transitions_ = FadeList();
-        env_.processMessages = [this] {
-            if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-                QCoreApplication::processEvents();
-            } else if (raiseStopOnPumpAfterPlayOver_ && controller_->playover()) {
-                // The renderer's stop arrives while the area waits after its play-over.
-                flags_.Set(0, true);
-            }
-        };
-        env_.clock = &frameClock_;
-        frameClock_.SetPump([] { QCoreApplication::processEvents(); });
-        env_.cacheFolder = cache_.path();
-        env_.transitions = &transitions_;
-        env_.random = std::make_shared<kav::foundation::ReseededRandomSource>();
-        env_.framePeriod = 100;
-        env_.areaNullTime = 1;
-        env_.waitBound = std::chrono::hours(1000);
-        CreateController(kScreen, "text", RegisterPicTextController, s.proCount);
-    }
-
-    // The controller reaches transitions_ and raiseStopOnPumpAfterPlayOver_: it stops before they go.
-    ~Harness() { StopController(); }
-
-    TMCtrlPicText& pictext() { return static_cast<TMCtrlPicText&>(*controller_); }
-    TAreaController& controller() { return *controller_; }
-
-    // One frame of the renderer for the area's own entry, a frame period after the last; answers the
-    // colour at the area's centre.
-    QRgb Frame() {
-        EXPECT_TRUE(frameClock_.Advance(std::chrono::milliseconds(env_.framePeriod)))
-            << "a thread of the area did not come back to its sleep";
-        QCoreApplication::processEvents();
-        ClearFrame(kBackdrop);
-        controller_->setcopyinfo({kLeft, kTop, kW, kH, -1, false});
-        controller_->refreshfinalposition(kLeft, kTop);
-        controller_->draw2DSence(true);
-        ++frames_;
-        return BackBufferImage().pixel(kLeft + kW / 2, kTop + kH / 2);
-    }
-
-    // Draws frames until `done` holds; false when it did not before the test deadline.
-    template <typename Pred>
-    bool RunUntil(Pred done) {
-        return PumpUntil(done, [this] { NotePage(Frame()); });
-    }
-
-    // A page counts once a frame shows exactly its colour (a frame between pages shows a blend or the
-    // backdrop).
-    void NotePage(QRgb c) {
-        if (std::find(std::begin(kPages[0]), std::end(kPages[0]), c) != std::end(kPages[0]) ||
-            std::find(std::begin(kPages[1]), std::end(kPages[1]), c) != std::end(kPages[1])) {
-            if (seen_.empty() || seen_.back() != c) seen_.push_back(c);
-        }
-    }
-
-    // Plays until the controller has come back to element 0 from the last element (one whole loop),
-    // or until the area has stopped on its last element.
-    bool RunOneLoop() {
-        bool wasLast = false;
-        return RunUntil([&] {
-            const int id = pictext().fplayid();
-            if (id >= 1) wasLast = true;
-            return (wasLast && id == 0 && pictext().FOneElementBusy()) || pictext().AtListEnd();
-        });
-    }
-
-    // Time the area's clock has moved since the harness was made.
-    std::chrono::nanoseconds Elapsed() const { return frameClock_.Elapsed(); }
-
-    testing::PacedClock frameClock_;
-    kav::foundation::TransitionList transitions_;
-    std::vector<QRgb> seen_;
-    int frames_ = 0;
-    std::atomic<bool> raiseStopOnPumpAfterPlayOver_{false};
-};
+using namespace kav::controllers::testing;
 
 TEST(PicTextController, PlaysBothElementsPageByPageThroughAWholeLoop) {
     Harness h(PlaySetup{});
@@ -243,6 +90,35 @@ TEST(PicTextController, TextElementBackgroundShowsThroughTransparentPages) {
     h.OpenAndPlay();
     ASSERT_TRUE(h.RunUntil([&] { return h.Frame() == 0xFFFF0000u; }));
     h.env_.elementBackground = nullptr;
+}
+
+TEST(PicTextController, ContentDrawThatThrowsShowsTheAreaCyanForThatFrame) {
+    Harness h(PlaySetup{.mode = 0});
+    auto device = std::make_shared<testing::FailingDrawDevice>(h.device_);
+    // Held on the first element once its pages are over: the area draws its kept picture itself
+    // (the page layer keeps failures of its own draws to itself).
+    h.controller().set_playstatic(true);
+    h.OpenAndPlay(device);
+    ASSERT_TRUE(
+        h.RunUntil([&] { return h.seen_.size() >= 2 && h.pictext().D3D_bmplist()->TranstionsComplete(); }));
+    ASSERT_EQ(h.Frame(), kPages[0][1]);
+    const size_t logged = h.LogCount();
+    device->FailNextDraw();
+    h.Frame();
+    ASSERT_EQ(device->Failures(), 1);
+    // The whole area, and nothing around it, is opaque cyan in that frame.
+    const QImage frame = h.BackBufferImage();
+    for (const QPoint p :
+         {QPoint(kLeft, kTop), QPoint(kLeft + kW - 1, kTop + kH - 1), QPoint(kLeft + kW / 2, kTop + kH / 2)})
+        EXPECT_EQ(frame.pixel(p), 0xFF00FFFFu) << p.x() << "," << p.y();
+    EXPECT_EQ(frame.pixel(kLeft - 1, kTop), kBackdrop);
+    EXPECT_EQ(frame.pixel(kLeft + kW, kTop + kH - 1), kBackdrop);
+    const auto log = h.Log();
+    EXPECT_EQ(
+        std::count(log.begin() + static_cast<std::ptrdiff_t>(logged), log.end(), "pictext render error"), 1);
+    // The next frame draws the content again.
+    EXPECT_EQ(h.Frame(), kPages[0][1]);
+    EXPECT_EQ(device->Failures(), 1);
 }
 
 TEST(PicTextController, FinalQuadCarriesTheAreaOpacity) {
