@@ -135,6 +135,7 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
         selection.fselareaid = -1;
         if (canvas) {
             canvas->set_selectlevel(0);
+            canvas->set_selectarea(-1);
             canvas->SelectProgram(-1);
         }
         ShowScreenFrame(screen);
@@ -150,6 +151,7 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
                              : nullptr;
     if (canvas) {
         canvas->set_selectlevel(level);
+        canvas->set_selectarea(level == 2 ? node.data - 1 : -1);
         canvas->SelectProgram(selection.fselPlay ? index : -1);
     }
     if (level == 1) {

@@ -353,6 +353,11 @@ void EditCanvas::set_playing(bool playing) {
     fplaying = playing;
 }
 
+void EditCanvas::set_selectarea(int32_t index) {
+    std::lock_guard guard(lock_);
+    fselareaid = index;
+}
+
 void EditCanvas::DrawPreview() {
     std::lock_guard guard(lock_);
     if (fnowselectlevel == 0) {
@@ -360,25 +365,33 @@ void EditCanvas::DrawPreview() {
         return;
     }
     if (fshowbackground) D3D_Background_preview.shazzam_effect();
-    for (size_t i = 0; i < D3D_staticpreview.size(); ++i) {
-        TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[i];
-        const auto index = static_cast<int32_t>(i);
-        if (const auto live = live_.find(index); live != live_.end()) {
-            if (live->second.stereomode >= 0) {
-                layer.set3Dshadereffect(live->second.stereomode);
-                layer.videoRender_3D();
-            } else {
-                if (live->second.background) layer.renderbackground();
-                layer.videoRender();
-            }
-        } else if (picarea_ == index) {
-            layer.setpic_shadereffect(piceffect_.stunt, piceffect_.direction, piceffect_.speed,
-                                      piceffect_.interval, picchange_);
-            picchange_ = false;
-            layer.finalrender_picdyn();
+    // With an area selected, the others first and the selected one over them, so that an area lying
+    // over it does not hide what the operator edits.
+    const bool raised =
+        fnowselectlevel == 2 && fselareaid >= 0 && static_cast<size_t>(fselareaid) < D3D_staticpreview.size();
+    for (size_t i = 0; i < D3D_staticpreview.size(); ++i)
+        if (!raised || i != static_cast<size_t>(fselareaid)) drawareapreview(i);
+    if (raised) drawareapreview(static_cast<size_t>(fselareaid));
+}
+
+void EditCanvas::drawareapreview(size_t i) {
+    TVD3D_FrameStaticPreview& layer = *D3D_staticpreview[i];
+    const auto index = static_cast<int32_t>(i);
+    if (const auto live = live_.find(index); live != live_.end()) {
+        if (live->second.stereomode >= 0) {
+            layer.set3Dshadereffect(live->second.stereomode);
+            layer.videoRender_3D();
         } else {
-            layer.finalrender_static();
+            if (live->second.background) layer.renderbackground();
+            layer.videoRender();
         }
+    } else if (picarea_ == index) {
+        layer.setpic_shadereffect(piceffect_.stunt, piceffect_.direction, piceffect_.speed,
+                                  piceffect_.interval, picchange_);
+        picchange_ = false;
+        layer.finalrender_picdyn();
+    } else {
+        layer.finalrender_static();
     }
 }
 

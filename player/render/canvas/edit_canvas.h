@@ -119,6 +119,8 @@ class EditCanvas {
     void showpreviewborders(bool vs);
     // 0 screen, 1 program, 2 area.
     void set_selectlevel(int32_t level);
+    // The selected area (-1: none): at area level it is drawn over every other area.
+    void set_selectarea(int32_t index);
     void set_playing(bool playing);
 
     // --- Play-window thread: the preview pass, under the canvas lock.
@@ -145,6 +147,8 @@ class EditCanvas {
 
   private:
     void createareapreview(size_t index);
+    // Draws area `index`'s layer: its live picture, the picture channel's effect or its still preview.
+    void drawareapreview(size_t index);
     // The area's picture and background from its selected element, by element type number `n`;
     // the area's name where the element gives none.
     void buildareapicture(kav::model::TElementContainer& area, kav::layers::TVD3D_FrameStaticPreview& layer,
@@ -165,6 +169,7 @@ class EditCanvas {
     std::vector<kav::model::TElementContainer*> fpreviewElementList;
     std::vector<std::unique_ptr<kav::layers::TVD3D_FrameStaticPreview>> D3D_staticpreview;
     int32_t fnowselectlevel = 0;
+    int32_t fselareaid = -1;
     bool fshowbackground = false;
     bool fplaying = false;
     kav::layers::TVD3D_FrameBackground_preview D3D_Background_preview;

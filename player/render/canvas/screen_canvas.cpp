@@ -193,9 +193,11 @@ ScreenCanvas::~ScreenCanvas() {
 
 void ScreenCanvas::Input(const kav::output::PlayWindowInput& input) {
     proc_->Input(input);
-    // A click on an area raises the selection to area level; the canvas draws the frame then.
+    // A click on an area raises the selection to area level; the canvas draws the frame and the
+    // selected area over the others then.
     const int32_t level = renderer_.Selection().fnowselectlevel;
     if (canvas_->selectlevel() != level) canvas_->set_selectlevel(level);
+    canvas_->set_selectarea(renderer_.Selection().fselareaid);
     if (input.kind != kav::output::PlayWindowInput::Kind::KeyDown) renderer_.setrenderevent();
 }
 

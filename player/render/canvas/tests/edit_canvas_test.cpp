@@ -247,6 +247,40 @@ TEST(EditCanvas, PreviewPassDrawsAreasOverTheBackground) {
     EXPECT_LT(qGreen(inside), 200);
 }
 
+// Two text areas overlapping at (100..119, 40..79), the first red, the second blue: the program
+// level shows them in layer order, the area level raises the selected one over the rest.
+TEST(EditCanvas, SelectedAreaIsDrawnOverTheAreasAboveIt) {
+    Fixture f;
+    const std::pair<QRect, QRgb> areas[] = {{QRect(20, 20, 100, 60), 0xFFFF0000u},
+                                            {QRect(100, 40, 100, 60), 0xFF0000FFu}};
+    for (size_t i = 0; i < 2; ++i) {
+        NewArea a;
+        a.showAreaType = 2;
+        a.rect = areas[i].first;
+        ASSERT_TRUE(f.canvas->addpreviewarea(a));
+        QImage page(100, 60, QImage::Format_ARGB32);
+        page.fill(areas[i].second);
+        ASSERT_TRUE(f.canvas->updateareapng(static_cast<int32_t>(i), kav::layers::EncodePng(page)));
+    }
+    auto overlap = [&](int32_t level, int32_t selected) {
+        f.canvas->set_selectlevel(level);
+        f.canvas->set_selectarea(selected);
+        f.device->Clear({}, 0xFF000000u);
+        f.canvas->DrawPreview();
+        const QImage frame = kav::layers::testing::Frame(*f.device);
+        EXPECT_EQ(frame.pixel(40, 30), 0xFFFF0000u);   // only the first area
+        EXPECT_EQ(frame.pixel(180, 90), 0xFF0000FFu);  // only the second area
+        return frame.pixel(110, 60);
+    };
+    EXPECT_EQ(overlap(1, -1), 0xFF0000FFu);
+    EXPECT_EQ(overlap(2, 0), 0xFFFF0000u);
+    EXPECT_EQ(overlap(2, 1), 0xFF0000FFu);
+    // A selection the list no longer holds draws the layer order.
+    EXPECT_EQ(overlap(2, 5), 0xFF0000FFu);
+    // At program level a selection left over from before counts for nothing.
+    EXPECT_EQ(overlap(1, 0), 0xFF0000FFu);
+}
+
 // Area (20, 20) 100 x 60 without border on a black canvas; the frame of one preview pass.
 struct LiveFixture : Fixture {
     LiveFixture() {
