@@ -13,9 +13,11 @@
 #include "platform/win/clock.h"
 #include "player/controllers/contract/controller_factory.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
+#include "player/controllers/pictext/tests/pictext_harness.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "player/model/picture/picture_element.h"
+#include "player/model/weather/tests/loopback_http_server.h"
 #include "testing/temp_program_folder.h"
 #include "testing/wait_until.h"
 
@@ -26,35 +28,50 @@ using namespace std::chrono_literals;
 
 constexpr int kW = 32, kH = 32;
 
+// The colour a clip's pixel shows, within what the video coding changes: "black", "red", "green",
+// "blue", "white", or "other" (a blend, as a transition shows).
+std::string ColourName(QRgb c) {
+    const struct {
+        const char* name;
+        int r, g, b;
+    } colours[] = {{"black", 0, 0, 0},
+                   {"red", 255, 0, 0},
+                   {"green", 0, 255, 0},
+                   {"blue", 0, 0, 255},
+                   {"white", 255, 255, 255}};
+    for (const auto& colour : colours) {
+        if (std::abs(qRed(c) - colour.r) < 48 && std::abs(qGreen(c) - colour.g) < 48 &&
+            std::abs(qBlue(c) - colour.b) < 48)
+            return colour.name;
+    }
+    return "other";
+}
+
+// How the area and its page are set up.
+struct AreaSetup {
+    int32_t width = kW;
+    int32_t height = kH;
+    int32_t rotate = 0;
+    int32_t proCount = 1;
+    int32_t mainTimes = 1;
+    // Runs for every element once its file is set.
+    std::function<void(kav::model::TMPicText&)> element = nullptr;
+};
+
 class PicTextVideo : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { dir_ = std::make_unique<kav::testing::TempDir>(); }
     static void TearDownTestSuite() { dir_.reset(); }
 
-    // A one-second clip (or a short GIF) of one colour, made with the ffmpeg command line when first asked
-    // for.
-    static std::string Clip(const std::string& name, const std::string& colour) {
+    // Runs the ffmpeg command line with `arguments` (the output file last) unless `name` exists; answers
+    // the file's path.
+    static std::string Made(const std::string& name, QStringList arguments) {
         const auto path = dir_->path() / name;
         if (!std::filesystem::exists(path)) {
             QProcess ffmpeg;
-            QStringList arguments{"-y",
-                                  "-loglevel",
-                                  "error",
-                                  "-f",
-                                  "lavfi",
-                                  "-i",
-                                  QString::fromStdString("color=c=" + colour + ":size=32x32:rate=10")};
-            if (path.extension() == ".gif") {
-                arguments << "-t"
-                          << "0.3";
-            } else {
-                arguments << "-t"
-                          << "1"
-                          << "-c:v"
-                          << "libx264"
-                          << "-pix_fmt"
-                          << "yuv420p";
-            }
+            arguments.prepend("error");
+            arguments.prepend("-loglevel");
+            arguments.prepend("-y");
             arguments << QString::fromStdString(path.string());
             ffmpeg.start("/usr/bin/ffmpeg", arguments);
             EXPECT_TRUE(ffmpeg.waitForFinished(60000));
@@ -63,15 +80,34 @@ class PicTextVideo : public ::testing::Test {
         return path.string();
     }
 
-    void Build(const std::vector<std::string>& files) {
+    // A one-second clip (or a short GIF) of one colour.
+    static std::string Clip(const std::string& name, const std::string& colour) {
+        QStringList arguments{"-f", "lavfi", "-i",
+                              QString::fromStdString("color=c=" + colour + ":size=32x32:rate=10")};
+        if (name.ends_with(".gif"))
+            arguments << "-t"
+                      << "0.3";
+        else
+            arguments << "-t"
+                      << "1"
+                      << "-c:v"
+                      << "libx264"
+                      << "-pix_fmt"
+                      << "yuv420p";
+        return Made(name, arguments);
+    }
+
+    void Build(const std::vector<std::string>& files, const AreaSetup& setup = {}) {
+        setup_ = setup;
         kav::model::RegisterPictureKind(factory_);
         page_ = std::make_unique<kav::model::TPlayD3DBillList>("program", 1, clock_);
         page_->FPlayMode = 2;
-        page_->FPlayMainTimes = 1;
+        page_->FPlayMainTimes = setup.mainTimes;
         page_->fPlayAreaList.push_back(std::make_unique<kav::model::TElementContainer>(
-            "video", 0, 0, "program", "pid", "area", 0, 0, kW, kH, factory_));
+            "video", 0, 0, "program", "pid", "area", 0, 0, setup.width, setup.height, factory_));
         auto& area = *page_->fPlayAreaList.front();
         area.SetECuniqulid("area-0");
+        area.SetRotate(setup.rotate);
         for (size_t i = 0; i < files.size(); ++i) {
             auto* e = dynamic_cast<kav::model::TMPicText*>(
                 area.AddItem("v" + std::to_string(i), "video", "pid", "vid" + std::to_string(i)));
@@ -79,7 +115,11 @@ class PicTextVideo : public ::testing::Test {
             e->FFileStyle = files[i].ends_with(".gif") ? kav::model::kPicGif : kav::model::kPicVideo;
             e->FRealFileName = files[i];
             e->SetInterval(0);
+            if (setup.element) setup.element(*e);
         }
+        transitions_ = testing::FadeList();
+        env_.transitions = &transitions_;
+        env_.random = std::make_shared<kav::foundation::ReseededRandomSource>();
         // The decoder plays the clips at their own pace, so the controller's threads poll in real time.
         env_.clock = &kav::win::SystemClock();
         env_.stopFlags = &flags_;
@@ -98,7 +138,7 @@ class PicTextVideo : public ::testing::Test {
         ControllerFactory factory;
         RegisterPicTextController(factory);
         controller_ = factory.CreateForElementType("video", env_);
-        controller_->SetIdentity({"area-0", 0, "area-0", 1});
+        controller_->SetIdentity({"area-0", 0, "area-0", setup.proCount});
         ControllerOpenArgs args;
         args.aContainer = &area;
         args.playlist = page_.get();
@@ -124,22 +164,29 @@ class PicTextVideo : public ::testing::Test {
     bool FramesUntil(const std::function<bool()>& done) {
         return kav::testing::StepUntil(done, [this] {
             QCoreApplication::processEvents();
-            device_->SetRenderTarget(device_->GetBackBuffer());
-            controller_->setcopyinfo({0, 0, kW, kH, -1, false});
-            controller_->refreshfinalposition(0, 0);
-            controller_->draw2DSence(true);
+            DrawFrame();
             std::this_thread::sleep_for(2ms);
         });
     }
 
-    // Position of the first log line that starts with `prefix` and ends with `file`, or -1.
-    int LogIndex(const std::string& prefix, const std::string& file) {
+    // One frame of the renderer for the area's own entry, on a black frame; answers the frame.
+    QImage DrawFrame() {
+        device_->SetRenderTarget(device_->GetBackBuffer());
+        device_->Clear({}, 0xFF000000u);
+        controller_->setcopyinfo({0, 0, setup_.width, setup_.height, -1, false});
+        controller_->refreshfinalposition(0, 0);
+        controller_->draw2DSence(true);
+        frame_ = kav::d3d::SurfaceToImage(*device_->GetBackBuffer());
+        return frame_;
+    }
+    // The name of the colour at the centre of the area in the last frame drawn.
+    std::string Centre() const { return ColourName(frame_.pixel(setup_.width / 2, setup_.height / 2)); }
+    // Position of the `nth` log line (from 0) that starts with `prefix` and ends with `file`, or -1.
+    int LogIndex(const std::string& prefix, const std::string& file, int nth = 0) {
         std::lock_guard guard(logMutex_);
         for (size_t i = 0; i < log_.size(); ++i) {
             const auto& line = log_[i];
-            if (line.rfind(prefix, 0) == 0 && line.size() >= file.size() &&
-                line.compare(line.size() - file.size(), file.size(), file) == 0)
-                return static_cast<int>(i);
+            if (line.rfind(prefix, 0) == 0 && line.ends_with(file) && nth-- == 0) return static_cast<int>(i);
         }
         return -1;
     }
@@ -152,6 +199,9 @@ class PicTextVideo : public ::testing::Test {
 
     static inline std::unique_ptr<kav::testing::TempDir> dir_;
     kav::testing::TempProgramFolder program_;
+    AreaSetup setup_;
+    QImage frame_;
+    kav::foundation::TransitionList transitions_;
     kav::win::ManualClock clock_;
     PlayStopFlags flags_{1};
     kav::model::ElementFactory factory_;
@@ -216,6 +266,133 @@ TEST_F(PicTextVideo, GifElementPlaysThroughItsLayerAndTheAreaGoesOn) {
     ASSERT_TRUE(FramesUntil([&] { return LogIndex("load ok:", second) >= 0; }));
     EXPECT_TRUE(pictext().original_Texture() != nullptr);
 }
+
+// A one-second clip whose picture has four quarters: red top left, green top right, blue bottom
+// right and white bottom left.
+std::string QuarterClip(const std::filesystem::path& dir) {
+    const auto picture = dir / "quarters.png";
+    QImage image(32, 32, QImage::Format_RGB32);
+    const QRgb quarters[2][2] = {{qRgb(255, 0, 0), qRgb(0, 255, 0)}, {qRgb(255, 255, 255), qRgb(0, 0, 255)}};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixel(x, y, quarters[y / 16][x / 16]);
+    image.save(QString::fromStdString(picture.string()));
+    return picture.string();
+}
+
+struct TurnCase {
+    int32_t rotate;
+    // What the area's top-left, top-right, bottom-right and bottom-left quarters show.
+    std::array<std::string, 4> quarters;
+};
+
+class PicTextVideoTurn : public PicTextVideo, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(PicTextVideoTurn, VideoQuadTurnsThePictureByTheAreaRotation) {
+    const TurnCase& c = GetParam();
+    const std::string clip = Made("quarters.mp4", {"-loop", "1", "-framerate", "10", "-i",
+                                                   QString::fromStdString(QuarterClip(dir_->path())), "-t",
+                                                   "1", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    // A wide area: a quarter turn lays the picture's height along the area's width.
+    Build({clip}, {.width = 48, .height = 32, .rotate = c.rotate});
+    const QPoint at[4] = {{12, 8}, {36, 8}, {36, 24}, {12, 24}};
+    std::array<std::string, 4> shown;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (int i = 0; i < 4; ++i)
+            shown[static_cast<size_t>(i)] = ColourName(frame_.pixel(at[i]));
+        return std::none_of(shown.begin(), shown.end(),
+                            [](const std::string& name) { return name == "black" || name == "other"; });
+    })) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown, c.quarters) << "rotation " << c.rotate;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PicTextVideoTurn,
+                         ::testing::Values(TurnCase{0, {"red", "green", "blue", "white"}},
+                                           TurnCase{1, {"white", "blue", "green", "red"}},
+                                           TurnCase{2, {"white", "red", "green", "blue"}},
+                                           TurnCase{3, {"green", "blue", "white", "red"}}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                             return "Rotation" + std::to_string(info.param.rotate);
+                         });
+
+TEST_F(PicTextVideo, LastVideoOpensTheFirstInAdvanceWhenTheListStartsAgain) {
+    const std::string first = Clip("first.mp4", "red");
+    const std::string second = Clip("second.mp4", "blue");
+    // Two programs, so that the list ends and starts again at its first video.
+    Build({first, second}, {.proCount = 2, .mainTimes = 3});
+    ASSERT_TRUE(FramesUntil([&] { return LogIndex("destory ok:", second) >= 0; }));
+    const int reopened = LogIndex("load ok:", first, 1);
+    ASSERT_GE(reopened, 0) << "the first video was not opened again";
+    EXPECT_LT(reopened, LogIndex("destory ok:", second)) << "opened only after the last video ended";
+    ASSERT_TRUE(
+        FramesUntil([&] { return pictext().fplayid() == 1 && LogIndex("load ok:", second, 1) >= 0; }));
+    EXPECT_EQ(CountLines("load ok:", first), 2) << "opened again at its turn";
+}
+
+TEST_F(PicTextVideo, StreamWithAPlayLengthEndsThere) {
+    // A live source without a length: red for eight seconds, then blue.
+    const std::string ts = Made(
+        "live.ts", {"-f", "lavfi", "-i", "color=c=red:size=32x32:rate=10:d=8", "-f", "lavfi", "-i",
+                    "color=c=blue:size=32x32:rate=10:d=30", "-filter_complex", "[0][1]concat=n=2:v=1:a=0",
+                    "-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "mpegts"});
+    kav::model::testing::LoopbackHttpServer server;
+    server.SetStream("/live.ts", "video/mp2t", kav::testing::ReadFileText(ts));
+    const std::string url = server.Base() + "/live.ts";
+    // Two programs: the area stays on the stream's last picture once it has ended.
+    Build({url}, {.proCount = 2, .element = [](kav::model::TMPicText& e) {
+                      e.FFileStyle = kav::model::kPicStreamUrl;
+                      e.FURLDuartionbool = false;
+                      e.FURLDuartion = "00:00:03";
+                  }});
+    ASSERT_TRUE(FramesUntil([&] { return pictext().AtListEnd(); }));
+    EXPECT_GE(LogIndex("load ok:", url), 0);
+    EXPECT_GE(LogIndex("destory ok:", url), 0);
+    DrawFrame();
+    EXPECT_EQ(Centre(), "red") << "the stream played past its length";
+    EXPECT_EQ(server.Requests(), std::vector<std::string>{"/live.ts"});
+}
+
+TEST_F(PicTextVideo, OnlyVideoOfTheOnlyProgramPlaysOnWithoutEnd) {
+    const std::string clip = Clip("first.mp4", "red");
+    Build({clip});
+    ASSERT_TRUE(FramesUntil([&] { return Centre() == "red"; }));
+    // Four times the clip's length.
+    const auto until = std::chrono::steady_clock::now() + 4s;
+    FramesUntil([&] { return std::chrono::steady_clock::now() >= until; });
+    EXPECT_EQ(Centre(), "red");
+    EXPECT_EQ(CountLines("load ok:", clip), 1);
+    EXPECT_EQ(CountLines("destory ok:", clip), 0);
+    EXPECT_EQ(pictext().fplayid(), 0);
+    EXPECT_TRUE(pictext().FOneElementBusy());
+    EXPECT_FALSE(controller_->playover());
+}
+
+class PicTextVideoEntry : public PicTextVideo, public ::testing::WithParamInterface<bool> {};
+
+// The first frames of a video after the black of the area's start: without its effect the video is
+// there at once, with it the video fades in over the black.
+TEST_P(PicTextVideoEntry, VideoWithoutEffectIsShownAtItsFirstFrame) {
+    const bool useEffect = GetParam();
+    const std::string clip = Clip("first.mp4", "red");
+    Build({clip}, {.element = [useEffect](kav::model::TMPicText& e) {
+              e.FUseEffect = useEffect;
+              e.SetStunt(1);  // the fade, when used
+              e.SetSpeed(0);  // its slowest
+          }});
+    std::vector<std::string> shown;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (frame_.isNull()) return false;
+        if (shown.empty() || shown.back() != Centre()) shown.push_back(Centre());
+        return shown.back() == "red";
+    }));
+    const bool blended = std::find(shown.begin(), shown.end(), "other") != shown.end();
+    EXPECT_EQ(blended, useEffect) << ::testing::PrintToString(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effect, PicTextVideoEntry, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithEffect" : "WithoutEffect";
+                         });
 
 }  // namespace
 }  // namespace kav::controllers

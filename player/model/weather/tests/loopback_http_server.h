@@ -1,6 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the tests, running on its own thread with blocking sockets:
-// each request gets the reply set for its path (404 for any other path) and is recorded.
+// each request gets the reply set for its path (404 for any other path) and is recorded. A stream is
+// sent without its length, as a live source is: it ends when the server closes the connection.
 #include <QByteArray>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -30,6 +31,10 @@ class LoopbackHttpServer {
         std::lock_guard lock(mutex_);
         replies_[path] = {status, std::move(body)};
     }
+    void SetStream(const std::string& path, std::string contentType, std::string body) {
+        std::lock_guard lock(mutex_);
+        replies_[path] = {200, std::move(body), std::move(contentType), false};
+    }
     std::vector<std::string> Requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -39,6 +44,8 @@ class LoopbackHttpServer {
     struct Reply {
         int status = 404;
         std::string body;
+        std::string contentType = "application/json";
+        bool withLength = true;
     };
 
     void Serve(std::stop_token stop, std::promise<quint16>& ready) {
@@ -59,9 +66,10 @@ class LoopbackHttpServer {
                 requests_.push_back(path);
                 if (auto it = replies_.find(path); it != replies_.end()) reply = it->second;
             }
-            const std::string head = "HTTP/1.0 " + std::to_string(reply.status) +
-                                     " Status\r\nContent-Type: application/json\r\nContent-Length: " +
-                                     std::to_string(reply.body.size()) + "\r\n\r\n";
+            std::string head = "HTTP/1.0 " + std::to_string(reply.status) +
+                               " Status\r\nContent-Type: " + reply.contentType + "\r\n";
+            if (reply.withLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+            head += "\r\n";
             socket->write(QByteArray::fromStdString(head + reply.body));
             socket->flush();
             socket->waitForBytesWritten(2000);
