@@ -4,7 +4,12 @@
 // list, the movements and the page effects, plain and colourful) as the progress runs, on one thread, the way
 // a picture sequence or a running text draws a frame: the device's own rows for the effect against the
 // generic path (its pixel program compiled into its row loop, over every pixel) in the same iteration;
-// "ratio" is rows over generic thread CPU time. Fails when the draw left the area unchanged.
+// "ratio" is rows over generic thread CPU time. The movements run three ways: by whole pixels of their
+// page's extent, by a progress between whole pixels ("between_texels", 7.3 pixels a frame), and by
+// whole pixels of a length other than the page's extent ("page_length", 17 pixels short of it), the
+// last two shifting the pages by shares of a texel. Fails when the draw left the area unchanged, or
+// when the device left any pixel of the rows' draw to the effect's pixel program ("program_share",
+// the share of the pixels it did leave, is 0 for every effect).
 //
 //   build/ci/bench/render/kav_effect_frame_bench --benchmark_filter=radialblur
 #include <benchmark/benchmark.h>
@@ -13,6 +18,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -79,9 +85,16 @@ std::vector<std::string> SelectedEffects() {
     return names;
 }
 
+// How a movement runs: its progress step a frame and how much shorter than the page's extent its
+// length is.
+struct Run {
+    float step = 7.0f;
+    int shorter = 0;
+};
+
 class Area {
   public:
-    explicit Area(const std::string& name) {
+    Area(const std::string& name, const Run& run) {
         PresentParameters p;
         p.backBufferWidth = kWidth;
         p.backBufferHeight = kHeight;
@@ -108,10 +121,14 @@ class Area {
         effect_->SetTexture(effect_->GetParameterByName("base_Texcolor"), colour);
         // A movement's length is the page's extent along it.
         const bool vertical = name.find("ward") != std::string::npos;
-        effect_->SetInt(effect_->GetParameterByName("PlayLength"), vertical ? kHeight : kWidth);
+        effect_->SetInt(effect_->GetParameterByName("PlayLength"),
+                        (vertical ? kHeight : kWidth) - run.shorter);
         effect_->SetFloat(effect_->GetParameterByName("Alpha"), 1.0f);
         quad_ = kav::bench::FullScreenQuad(*device_, kWidth, kHeight);
     }
+
+    // The pixels the effect's pixel program shaded since the area was made.
+    uint64_t ProgramPixels() const { return device_->ProgramPixelsDrawn(); }
 
     void Draw(PixelPaths paths, float progress) {
         device_->SetPixelPaths(paths);
@@ -145,19 +162,29 @@ class Area {
     std::shared_ptr<VertexBuffer> quad_;
 };
 
-void BM_EffectFrame(benchmark::State& state, const std::string& name) {
-    Area area(name);
-    // Progress runs through the transition as the frames go by; a movement moves by whole pixels.
-    const float by = name.starts_with("Continuous") ? 7.0f : 7.3f;
+void BM_EffectFrame(benchmark::State& state, const std::string& name, const Run& run) {
+    Area area(name, run);
+    // Progress runs through the transition as the frames go by.
     float progress = 1;
-    auto step = [&progress, by] {
-        progress = progress >= 99 ? 1 : progress + by;
+    auto step = [&progress, &run] {
+        progress = progress >= 99 ? 1 : progress + run.step;
         return progress;
     };
+    uint64_t programPixels = 0;
     kav::bench::MeasureAgainstReference(
         state, kav::bench::BenchClock::kThreadCpu, [&] { area.Draw(PixelPaths::Programs, progress); },
-        [&] { area.Draw(PixelPaths::Vector, step()); });
-    if (!area.Drawn()) state.SkipWithError("the effect drew nothing");
+        [&] {
+            const uint64_t before = area.ProgramPixels();
+            area.Draw(PixelPaths::Vector, step());
+            programPixels += area.ProgramPixels() - before;
+        });
+    const double drawn = static_cast<double>(state.iterations()) * kWidth * kHeight;
+    state.counters["program_share"] = static_cast<double>(programPixels) / drawn;
+    if (!area.Drawn()) {
+        state.SkipWithError("the effect drew nothing");
+    } else if (programPixels != 0) {
+        state.SkipWithError("the device left pixels of the effect's rows to its pixel program");
+    }
 }
 
 }  // namespace
@@ -165,10 +192,19 @@ void BM_EffectFrame(benchmark::State& state, const std::string& name) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (const std::string& name : SelectedEffects()) {
-        benchmark::RegisterBenchmark(("BM_EffectFrame/" + name).c_str(), BM_EffectFrame, name)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
+        std::vector<std::pair<std::string, Run>> runs;
+        if (name.starts_with("Continuous")) {
+            runs = {{"", Run{7.0f, 0}}, {"/between_texels", Run{7.3f, 0}}, {"/page_length", Run{7.0f, 17}}};
+        } else {
+            runs = {{"", Run{7.3f, 0}}};
+        }
+        for (const auto& [suffix, run] : runs) {
+            benchmark::RegisterBenchmark(("BM_EffectFrame/" + name + suffix).c_str(), BM_EffectFrame, name,
+                                         run)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(20);
+        }
     }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -6,7 +6,7 @@
 // play-window thread exactly as the renderer draws it (device test, frame passes, present). Two
 // layouts: the four areas tiled, and three areas over a full-screen video.
 //
-// BM_FourAreaFrame/<layout>/<threads>/<scale>: the play-window thread's CPU time per frame as the
+// BM_FourAreaFrame/<layout>/<threads>/<scale>/<speed>: the play-window thread's CPU time per frame as the
 // benchmark time, with the band threads' CPU time, the two together ("cpu_ms") and the frame's wall
 // time as counters, and the whole process's CPU time per frame period (the areas' own threads, which
 // draw the pictures' transitions, and the video's included) with the cores it kept busy; "runs" counts the
@@ -14,7 +14,10 @@
 // play-window thread drew itself (about one band in `threads` when the threads share the work evenly,
 // near 0 when the play-window thread waits while its band threads draw); min, mean and median
 // of the repetitions. Layout 0 is tiled, 1 is over the video; scale 1 is a 1920 x 1080 screen, 2 a 3840 x
-// 2160 one (the areas twice as wide and high). BM_FourAreaFrameAgainstScalar/<layout>/<threads>: the same
+// 2160 one (the areas twice as wide and high); speed is the running text's speed level, 2 a whole pixel
+// a frame, 1 a pixel and a half; "program_share" is the share of a screen a frame that the device left
+// to the effects' pixel programs instead of drawing it through their rows (0, or the repetition fails).
+// BM_FourAreaFrameAgainstScalar/<layout>/<threads>: the same
 // frame drawn with the device's scalar per-pixel paths (the reference) and with its vector paths, alternately
 // in the same run; "ratio" is vector over scalar CPU time of all drawing threads.
 // BM_FourAreaFrameAgainstOneThread/<layout>/<threads>: blocks of frames drawn on one thread (the
@@ -95,6 +98,11 @@ constexpr Place kFullVideo{0, 0, kWidth, kHeight};
 constexpr Place kPictures{1440, 0, 480, 810};
 constexpr Place kText{0, 810, 1440, 270};
 constexpr Place kClock{1440, 810, 480, 270};
+
+// The running text's speed levels: 2 moves it a whole pixel a frame, 1 a pixel and a half (its
+// progress lands on a whole pixel every other frame), 3 half a pixel.
+constexpr int kWholePixelSpeed = 2;
+constexpr int kPixelAndHalfSpeed = 1;
 
 // The screen's size as a multiple of full HD: 1, or 2 for 3840 x 2160 (the same clip, the pictures
 // made at the larger area's size).
@@ -179,7 +187,8 @@ QImage Picture(int seed, int w, int h) {
 // The program folder, the media, the program and the renderer playing it; made once per process.
 class FourAreaRig {
   public:
-    FourAreaRig(Layout layout, int scale) : layout_(layout), scale_(scale) {
+    FourAreaRig(Layout layout, int scale, int textSpeed)
+        : layout_(layout), scale_(scale), textSpeed_(textSpeed) {
         kav::model::RegisterPictureKind(elements_);
         kav::model::RegisterClockKind(elements_);
         kav::model::RegisterSingleLineKind(elements_);
@@ -199,6 +208,13 @@ class FourAreaRig {
 
     Layout layout() const { return layout_; }
     int scale() const { return scale_; }
+    int textSpeed() const { return textSpeed_; }
+    // The rig as the fault list names it.
+    std::string Name() const {
+        return std::string(layout_ == kTiled ? "tiled" : "over the video") +
+               (scale_ == 2 ? ", 3840 x 2160" : ", 1920 x 1080") + ", text speed " +
+               std::to_string(textSpeed_);
+    }
     TPlayD3DRender& renderer() { return *renderer_; }
     kav::d3d::SoftwareDevice& device() {
         return dynamic_cast<kav::d3d::SoftwareDevice&>(*renderer_->getd3ddevice());
@@ -346,7 +362,7 @@ class FourAreaRig {
         auto* line = dynamic_cast<kav::model::TMSingleLine*>(
             text.AddItem("line", "singletext", program->FPlayUniqustr, kav::win::NewGuidText()));
         line->SetDirection(0);  // runs to the left
-        line->SetSpeed(2);
+        line->SetSpeed(textSpeed_);
         line->SetFileName("ticker.orvs");
         line->SetRealFileName(ticker_);
 
@@ -386,6 +402,7 @@ class FourAreaRig {
 
     Layout layout_;
     int scale_;
+    int textSpeed_;
     kav::testing::TempProgramFolder home_;
     kav::testing::TempDir media_;
     std::string clip_;
@@ -411,8 +428,7 @@ std::vector<std::string>& Faults() {
 bool FourAreaRig::Fault(const Shot& first, const Shot& last) const {
     std::string fault = FaultText(first, last);
     if (fault.empty()) return false;
-    Faults().push_back(std::string(layout_ == kTiled ? "tiled" : "over the video") +
-                       (scale_ == 2 ? ", 3840 x 2160: " : ", 1920 x 1080: ") + fault);
+    Faults().push_back(Name() + ": " + fault);
     return true;
 }
 
@@ -422,13 +438,33 @@ std::unique_ptr<FourAreaRig>& RigSlot() {
     return rig;
 }
 
-// One renderer at a time: a benchmark of another layout or size ends the rig of this one.
+// One renderer at a time: a benchmark of another layout, size or text speed ends the rig of this one.
 FourAreaRig& Rig(const benchmark::State& state) {
     const Layout wanted = state.range(0) == kOverVideo ? kOverVideo : kTiled;
     const int scale = state.range(2) == 2 ? 2 : 1;
-    if (RigSlot() && (RigSlot()->layout() != wanted || RigSlot()->scale() != scale)) RigSlot().reset();
-    if (!RigSlot()) RigSlot() = std::make_unique<FourAreaRig>(wanted, scale);
+    const int speed = static_cast<int>(state.range(3));
+    if (RigSlot() &&
+        (RigSlot()->layout() != wanted || RigSlot()->scale() != scale || RigSlot()->textSpeed() != speed)) {
+        RigSlot().reset();
+    }
+    if (!RigSlot()) RigSlot() = std::make_unique<FourAreaRig>(wanted, scale, speed);
     return *RigSlot();
+}
+
+// The share of the frames' effect pixels (of every area, counted from `before`) that the device left
+// to the effects' pixel programs, which every effect of the program is drawn without; a share above
+// 0 is a fault of the repetition.
+double ProgramShare(FourAreaRig& rig, uint64_t before, double frames) {
+    const double pixels = static_cast<double>(rig.device().ProgramPixelsDrawn() - before);
+    const double screen = static_cast<double>(kWidth) * kHeight * rig.scale() * rig.scale();
+    return pixels / (screen * frames);
+}
+
+bool ProgramFault(const FourAreaRig& rig, double share) {
+    if (share == 0) return false;
+    Faults().push_back(rig.Name() + ": the device left " + std::to_string(share * 100) +
+                       "% of a screen a frame to the effects' pixel programs");
+    return true;
 }
 
 void BM_FourAreaFrame(benchmark::State& state) {
@@ -438,6 +474,7 @@ void BM_FourAreaFrame(benchmark::State& state) {
     const Shot first = rig.Shown();
     double band = 0, wall = 0, cpu = 0, process = 0, period = 0;
     const kav::d3d::BandPool::Counts bands0 = rig.device().BandsDrawn();
+    const uint64_t program0 = rig.device().ProgramPixelsDrawn();
     for (auto _ : state) {
         const FourAreaRig::FrameTimes t = rig.Frame();
         state.SetIterationTime(t.playCpu);
@@ -459,7 +496,10 @@ void BM_FourAreaFrame(benchmark::State& state) {
     state.counters["runs"] = static_cast<double>(bands1.runs - bands0.runs) / n;
     state.counters["caller_share"] =
         callerBands + threadBands > 0 ? callerBands / (callerBands + threadBands) : 0.0;
-    state.counters["faults"] = rig.Fault(first, rig.ShownOnceMoved(first)) ? 1 : 0;
+    const double programShare = ProgramShare(rig, program0, n);
+    state.counters["program_share"] = programShare;
+    const bool programFault = ProgramFault(rig, programShare);
+    state.counters["faults"] = rig.Fault(first, rig.ShownOnceMoved(first)) || programFault ? 1 : 0;
 }
 
 void BM_FourAreaFrameAgainstScalar(benchmark::State& state) {
@@ -541,24 +581,25 @@ void SevenRepetitions(benchmark::internal::Benchmark* b) {
         ->ReportAggregatesOnly(true);
 }
 
-// Full HD first, then the same program on a 3840 x 2160 screen.
+// Full HD first, the text at a whole pixel and at a pixel and a half a frame, then the same program on
+// a 3840 x 2160 screen.
 BENCHMARK(BM_FourAreaFrame)
-    ->ArgNames({"layout", "threads", "scale"})
-    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {1}})
-    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {2}})
+    ->ArgNames({"layout", "threads", "scale", "speed"})
+    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {1}, {kWholePixelSpeed, kPixelAndHalfSpeed}})
+    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {2}, {kWholePixelSpeed}})
     ->Iterations(100)
     ->Apply(SevenRepetitions);
 
 BENCHMARK(BM_FourAreaFrameAgainstScalar)
-    ->ArgNames({"layout", "threads", "scale"})
-    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {1}})
+    ->ArgNames({"layout", "threads", "scale", "speed"})
+    ->ArgsProduct({{kTiled, kOverVideo}, {1, 4}, {1}, {kWholePixelSpeed}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
 BENCHMARK(BM_FourAreaFrameAgainstOneThread)
-    ->ArgNames({"layout", "threads", "scale"})
-    ->ArgsProduct({{kTiled, kOverVideo}, {4}, {1}})
+    ->ArgNames({"layout", "threads", "scale", "speed"})
+    ->ArgsProduct({{kTiled, kOverVideo}, {4}, {1}, {kWholePixelSpeed, kPixelAndHalfSpeed}})
     ->Iterations(10)
     ->Apply(SevenRepetitions);
 

@@ -22,16 +22,16 @@ bool Continues(const LookTexel& look, const LookTexel& next) {
            next.wy == look.wy && next.shade == look.shade;
 }
 
-bool Argb(const Surface& s) {
-    return s.format() == Format::A8R8G8B8 || s.format() == Format::X8R8G8B8;
-}
-
 // Transition progress 0..1 from the percent value, as the pixel programs take it.
 float Progress01(const EffectValues& values) {
     return std::clamp(values.progress / 100.0f, 0.0f, 1.0f);
 }
 
 }  // namespace
+
+bool EffectRows::IsArgb(const Surface& s) {
+    return s.format() == Format::A8R8G8B8 || s.format() == Format::X8R8G8B8;
+}
 
 bool EffectRows::Handles(const RowForm& form, const EffectValues& values, BlendMode blend) {
     return form.shape != RowShape::None && (form.shape != RowShape::Choice || form.choice) &&
@@ -91,7 +91,7 @@ bool EffectRows::Place(Param param, int y, int x0, int x1, const TriangleSetup& 
     const Texture* texture = values_.texture(param);
     if (texture == nullptr) return false;
     const Surface& s = texture->surface();
-    if (&s == &target_ || !Argb(s) || s.width() <= 0 || s.height() <= 0) return false;
+    if (&s == &target_ || !IsArgb(s) || s.width() <= 0 || s.height() <= 0) return false;
     const auto step = TexelForTexel(setup, y, s.width(), s.height());
     if (!step || step->row < 0 || step->row >= s.height() || x0 + step->column < 0 ||
         x1 + step->column >= s.width()) {
@@ -138,83 +138,11 @@ bool EffectRows::Draw(int y, int x0, int x1, const TriangleSetup& setup) {
     return false;
 }
 
-bool EffectRows::DrawMovement(int y, int x0, int x1, const TriangleSetup& setup) {
-    // The outgoing page shifted by whole texels; where the shifted coordinate leaves the page the
-    // incoming page (of the same size) adjoins it.
-    const Texture* in = values_.texture(Param::BaseTexa);
-    const Texture* out = values_.texture(Param::BaseTexb);
-    if (in == nullptr || out == nullptr) return false;
-    const Surface& a = in->surface();
-    const Surface& b = out->surface();
-    if (&a == &target_ || &b == &target_ || !Argb(a) || !Argb(b) || a.width() != b.width() ||
-        a.height() != b.height() || b.width() <= 0 || b.height() <= 0) {
-        return false;
-    }
-    const int w = b.width(), h = b.height();
-    const auto step = TexelForTexel(setup, y, w, h);
-    if (!step) return false;
-    const int length = values_.playLength;
-    const float shift = length > 0 ? values_.progress / static_cast<float>(length) : 0.0f;
-    const double texels = static_cast<double>(shift) * (form_.horizontal ? w : h);
-    if (!std::isfinite(texels) || std::abs(texels - std::nearbyint(texels)) > 1e-3) return false;
-    const int moved = static_cast<int>(std::nearbyint(texels)) * (form_.forward ? 1 : -1);
-    // The colourful forms: each page's mask page, of the page's size, and the colour picture.
-    const Surface* maskA = nullptr;
-    const Surface* maskB = nullptr;
-    if (form_.colourful) {
-        maskA = MaskOf(Param::BaseTexc, a);
-        maskB = MaskOf(Param::BaseTexd, b);
-        if (maskA == nullptr || maskB == nullptr || !PlaceColour(y, x0, x1, setup)) return false;
-    }
-    // The incoming page ("base_Texa") or the outgoing one.
-    const auto draw = [&](bool incoming, const TexelStep& at, int from, int to) {
-        const Placed page{incoming ? &a : &b, at};
-        if (form_.colourful) {
-            DrawColoured(page, incoming ? *maskA : *maskB, at, y, from, to);
-        } else {
-            DrawPicture(page, y, from, to, false);
-        }
-    };
-
-    if (!form_.horizontal) {
-        const int j = step->row + moved;
-        const int page = j < 0 ? -1 : (j >= h ? 1 : 0);
-        const int row = j - page * h;
-        if (row < 0 || row >= h || x0 + step->column < 0 || x1 + step->column >= w) return false;
-        draw(page != 0, TexelStep{step->column, row}, x0, x1);
-        return true;
-    }
-    if (step->row < 0 || step->row >= h) return false;
-    // Up to three runs: the incoming page before the outgoing one, the outgoing one, the incoming
-    // page after it. Every texel is checked before anything is drawn.
-    struct Run {
-        int x0, x1, column;
-        bool incoming;
-    };
-    Run runs[3];
-    int count = 0;
-    const int offset = step->column + moved;
-    for (int x = x0; x <= x1;) {
-        const int i = x + offset;
-        const int page = i < 0 ? -1 : (i >= w ? 1 : 0);
-        const int end =
-            page < 0 ? std::min(x1, -offset - 1) : (page == 0 ? std::min(x1, w - 1 - offset) : x1);
-        const int first = i - page * w;
-        const int last = end + offset - page * w;
-        if (first < 0 || last >= w || count == 3) return false;
-        runs[count++] = Run{x, end, offset - page * w, page != 0};
-        x = end + 1;
-    }
-    for (int r = 0; r < count; ++r)
-        draw(runs[r].incoming, TexelStep{runs[r].column, step->row}, runs[r].x0, runs[r].x1);
-    return true;
-}
-
 const Surface* EffectRows::MaskOf(Param param, const Surface& page) const {
     const Texture* texture = values_.texture(param);
     if (texture == nullptr) return nullptr;
     const Surface& s = texture->surface();
-    if (&s == &target_ || !Argb(s) || s.width() != page.width() || s.height() != page.height())
+    if (&s == &target_ || !IsArgb(s) || s.width() != page.width() || s.height() != page.height())
         return nullptr;
     return &s;
 }
@@ -226,21 +154,23 @@ bool EffectRows::PlaceColour(int y, int x0, int x1, const TriangleSetup& setup) 
 void EffectRows::DrawColoured(const Placed& page, const Surface& mask, const TexelStep& maskStep, int y,
                               int x0, int x1) {
     const auto opaque = [](const Surface& s) { return s.format() == Format::X8R8G8B8 ? 0xFF000000u : 0u; };
-    const uint32_t pageAlpha = opaque(*page.surface);
-    const uint32_t maskAlpha = opaque(mask);
-    const uint32_t colourAlpha = opaque(*colour_.surface);
+    DrawColouredPixels(page.surface->Row(page.step.row) + page.step.column + x0, opaque(*page.surface),
+                       mask.Row(maskStep.row) + maskStep.column + x0, opaque(mask), y, x0, x1);
+}
+
+void EffectRows::DrawColouredPixels(const uint32_t* page, uint32_t pageAlpha, const uint32_t* mask,
+                                    uint32_t maskAlpha, int y, int x0, int x1) {
+    const uint32_t colourAlpha = colour_.surface->format() == Format::X8R8G8B8 ? 0xFF000000u : 0u;
     const uint32_t targetAlpha = opaqueTarget_ ? 0xFF000000u : 0u;
-    const uint32_t* p = page.surface->Row(page.step.row) + page.step.column;
-    const uint32_t* m = mask.Row(maskStep.row) + maskStep.column;
-    const uint32_t* q = colour_.surface->Row(colour_.step.row) + colour_.step.column;
-    uint32_t* d = target_.Row(y);
+    const uint32_t* q = colour_.surface->Row(colour_.step.row) + colour_.step.column + x0;
+    uint32_t* d = target_.Row(y) + x0;
     const bool over = targetOp_ == RowOp::Over;
-    for (int x = x0; x <= x1; ++x) {
-        const uint32_t c = p[x] | pageAlpha;
-        const uint32_t k = (m[x] | maskAlpha) >> 24;
-        uint32_t o = k == 0 ? c : MixPixels(c, ScalePixel(q[x] | colourAlpha, c >> 24), k);
+    for (int i = 0; i <= x1 - x0; ++i) {
+        const uint32_t c = page[i] | pageAlpha;
+        const uint32_t k = (mask[i] | maskAlpha) >> 24;
+        uint32_t o = k == 0 ? c : MixPixels(c, ScalePixel(q[i] | colourAlpha, c >> 24), k);
         if (alpha_ != 255) o = ScalePixel(o, alpha_);
-        d[x] = (over ? OverSaturated(o, d[x]) : o) | targetAlpha;
+        d[i] = (over ? OverSaturated(o, d[i]) : o) | targetAlpha;
     }
 }
 
@@ -285,7 +215,7 @@ bool EffectRows::DrawMask(int y, int x0, int x1, const TriangleSetup& setup) {
     if (mask == nullptr || !PlaceBoth(y, x0, x1, setup, in, out)) return false;
     // The mask picture anywhere along the rows, stretched or not: its weights, then one mixing pass.
     const Surface& m = mask->surface();
-    if (&m == &target_ || !Argb(m) || m.width() <= 0 || m.height() <= 0) return false;
+    if (&m == &target_ || !IsArgb(m) || m.width() <= 0 || m.height() <= 0) return false;
     if (!maskWeights_ || &maskWeights_->mask() != &m)
         maskWeights_.emplace(m, sampling_, form_.darkFirst, form_.soft);
     const int count = x1 - x0 + 1;
@@ -332,7 +262,7 @@ bool EffectRows::DrawLooks(int y, int x0, int x1, const TriangleSetup& setup) {
         const Texture* texture = values_.texture(params[i]);
         if (texture == nullptr) return false;
         const Surface& s = texture->surface();
-        if (&s == &target_ || !Argb(s) || s.width() <= 0 || s.height() <= 0) return false;
+        if (&s == &target_ || !IsArgb(s) || s.width() <= 0 || s.height() <= 0) return false;
         const bool opaque = s.format() == Format::X8R8G8B8 || (i == 1 && values_.useAlphaTexb);
         lookPictures_[i] = LookPicture{&s, opaque ? 0xFF000000u : 0u};
     }

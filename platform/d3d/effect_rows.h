@@ -42,6 +42,17 @@ class EffectRows {
         const Surface* surface = nullptr;
         TexelStep step;
     };
+    // A run of a movement's row on one page: pixel x shows texel (x + column, row), mixed with texel
+    // (x + secondColumn, secondRow) at `weight` of 256 when that is another texel.
+    struct MovedRun {
+        int x0, x1;
+        bool incoming;
+        int column, row;
+        int secondColumn, secondRow;
+        uint32_t weight;
+    };
+    // A row crosses at most three pages, each a run with an addressed pixel at either end.
+    static constexpr int kMovedRuns = 9;
     // Compositors made at their first use, for the rest of the draw.
     struct Compositor {
         const Surface* target;
@@ -65,6 +76,11 @@ class EffectRows {
     // Draws `page` coloured where its mask (placed at `maskStep`) covers it with colour_.
     void DrawColoured(const Placed& page, const Surface& mask, const TexelStep& maskStep, int y, int x0,
                       int x1);
+    // The same from the page's and the mask's pixels for x0 .. x1 (`page[0]` for x0), read with the
+    // alpha bits given (0xFF000000 for an opaque picture).
+    void DrawColouredPixels(const uint32_t* page, uint32_t pageAlpha, const uint32_t* mask,
+                            uint32_t maskAlpha, int y, int x0, int x1);
+    static bool IsArgb(const Surface& s);
     // At the ends of a transition (t <= 0 or t >= 1) only one picture shows: whether it could be
     // drawn; nothing between the ends.
     std::optional<bool> DrawEnd(float t, int y, int x0, int x1, const TriangleSetup& setup);
@@ -102,10 +118,13 @@ class EffectRows {
     std::optional<MaskWeights> maskWeights_;  // DrawMask: made at the first row, for the rest of the draw
     Placed colour_;                           // the colourful forms: the colour picture on the current row
     LookSampling sampling_;
-    LookPicture lookPictures_[2];   // DrawLooks: the incoming and the outgoing picture
-    std::vector<LookTexel> looks_;  // DrawLooks: the row's looks
-    SegmentList segments_;          // DrawSegments: the row's segments
-    std::vector<uint32_t> mapped_;  // DrawSegments: texel rows mixed for a mapped run
+    LookPicture lookPictures_[2];      // DrawLooks: the incoming and the outgoing picture
+    std::vector<LookTexel> looks_;     // DrawLooks: the row's looks
+    SegmentList segments_;             // DrawSegments: the row's segments
+    std::vector<uint32_t> mapped_;     // DrawSegments: texel rows mixed for a mapped run
+    MovedRun movedRuns_[kMovedRuns];   // DrawMovement: the row's runs
+    std::vector<uint32_t> mixedPage_;  // DrawMovement, colourful: a run's page and mask page sampled
+    std::vector<uint32_t> mixedMask_;
 };
 
 }  // namespace kav::d3d

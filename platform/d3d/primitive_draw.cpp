@@ -295,6 +295,15 @@ void PrimitiveDraw::DrawBand(int top, int bottom) const {
     std::optional<RowCompositor> rows;
     std::optional<EffectRows> effectRows;
     std::optional<ScaledRows> scaled;
+    uint64_t programPixels = 0;
+    // Counted once for the band.
+    struct CountOnLeaving {
+        const std::shared_ptr<std::atomic<uint64_t>>& counter;
+        const uint64_t& pixels;
+        ~CountOnLeaving() {
+            if (counter && pixels != 0) counter->fetch_add(pixels, std::memory_order_relaxed);
+        }
+    } count{call_.programPixels, programPixels};
     auto span = [&](int y, int x0, int x1, const TriangleSetup& setup) {
         uint32_t* row = target.Row(y);
         if (fastStage && setup.flatColour) {
@@ -321,6 +330,7 @@ void PrimitiveDraw::DrawBand(int top, int bottom) const {
                 effectRows.emplace(target, effect->rows, effect->values, blend, opaqueTarget, lookSampling);
             if (effectRows->Draw(y, x0, x1, setup)) return;
         }
+        if (effect != nullptr) programPixels += static_cast<uint64_t>(x1 - x0 + 1);
         if (vectorPaths && effect != nullptr) {
             // The effect's program compiled into its row loop: the same pixels, no call per pixel.
             effect->shader->ShadeSpan(ShadeSpanArgs{effect->values, sampler, setup.u, setup.v, y, x0, x1, row,

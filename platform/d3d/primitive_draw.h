@@ -3,6 +3,7 @@
 // render states, the texture and the values of the active effect. It is drawn at once, or later with
 // the other draws of a batch (draw_batch.h): readied under the locks of its surfaces, in the order of
 // the calls, then drawn a band of rows at a time, on any thread.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,6 +34,8 @@ struct DrawCall {
     std::optional<EffectCall> effect;  // none for the fixed texture stage
     bool vectorPaths = true;           // PixelPaths other than Scalar
     bool effectRowPaths = true;        // PixelPaths::Vector
+    // Counts the pixels of an effect's draw that its pixel program shades (none when null).
+    std::shared_ptr<std::atomic<uint64_t>> programPixels;
 };
 
 class PrimitiveDraw {

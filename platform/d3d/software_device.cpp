@@ -363,6 +363,7 @@ HResult SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, 
     }
     call.vectorPaths = pixelPaths_ != PixelPaths::Scalar;
     call.effectRowPaths = pixelPaths_ == PixelPaths::Vector;
+    if (call.effect) call.programPixels = programPixels_;
     triangles_ += primitiveCount;
     auto draw = std::make_unique<PrimitiveDraw>(std::move(call));
 
@@ -638,6 +639,10 @@ void SoftwareDevice::MakeResettable() {
 BandPool::Counts SoftwareDevice::BandsDrawn() const {
     std::lock_guard lock(mutex_);
     return bandPool_ ? bandPool_->counts() : BandPool::Counts{};
+}
+
+uint64_t SoftwareDevice::ProgramPixelsDrawn() const {
+    return programPixels_->load(std::memory_order_relaxed);
 }
 
 uint64_t SoftwareDevice::TrianglesDrawn() const {

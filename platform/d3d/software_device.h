@@ -1,6 +1,7 @@
 #pragma once
 // The software device: draws pre-transformed triangles into premultiplied ARGB32 surfaces on the
 // CPU. Its effects come from an effect library of C++ pixel programs. Tests can raise device loss.
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,9 @@ class SoftwareDevice final : public Device,
     uint64_t TrianglesDrawn() const;
     // What the band threads of the current thread count have drawn (nothing before their first run).
     BandPool::Counts BandsDrawn() const;
+    // Pixels of effect draws that the effects' pixel programs shaded since creation, where no row form
+    // of the effect took them (counted as each band is drawn).
+    uint64_t ProgramPixelsDrawn() const;
 
     // Threads that draw the bands of one large draw call, the calling one included; 1 draws on the
     // calling thread alone. At most four by default.
@@ -125,6 +129,8 @@ class SoftwareDevice final : public Device,
     const SoftwareEffect* activeEffect_ = nullptr;
     bool inScene_ = false;
     uint64_t triangles_ = 0;
+    // Added to by the draws' bands on any thread.
+    const std::shared_ptr<std::atomic<uint64_t>> programPixels_ = std::make_shared<std::atomic<uint64_t>>(0);
     // Guarded by mutex_, like the state above.
     int drawThreads_;
     PixelPaths pixelPaths_ = PixelPaths::Vector;

@@ -1,10 +1,11 @@
 // Continuous movements and the page effect. "base_Texb" (the picture moving out) is shifted by
-// "Progress" whole pixels out of "PlayLength" and "base_Texa" (moving in) adjoins it. The colourful
+// "Progress" pixels out of "PlayLength" and "base_Texa" (moving in) adjoins it. The colourful
 // forms colour the text that the mask pages "base_Texc" and "base_Texd" mark with "base_Texcolor".
 #include <string>
 
 #include "platform/d3d/effect_library.h"
 #include "platform/d3d/effects/effect_math.h"
+#include "platform/d3d/movement_place.h"
 #include "platform/d3d/pixel_shader.h"
 
 namespace kav::d3d {
@@ -19,25 +20,13 @@ enum class Move { Left, Right, Up, Down };
 
 // The picture and its mask page (when colourful) that cover one pixel.
 Color MovedPixel(const PixelInput& in, Move move, bool colourful) {
-    const int length = in.values.playLength;
-    const float shift = length > 0 ? in.values.progress / static_cast<float>(length) : 0.0f;
     const bool horizontal = move == Move::Left || move == Move::Right;
-    const float along = horizontal ? in.u : in.v;
     const bool forward = move == Move::Left || move == Move::Up;
-    float pos = forward ? along + shift : along - shift;
-    Param page = Param::BaseTexb;
-    Param mask = Param::BaseTexd;
-    if (pos >= 1) {
-        pos -= 1;
-        page = Param::BaseTexa;
-        mask = Param::BaseTexc;
-    } else if (pos < 0) {
-        pos += 1;
-        page = Param::BaseTexa;
-        mask = Param::BaseTexc;
-    }
-    const float u = horizontal ? pos : in.u;
-    const float v = horizontal ? in.v : pos;
+    const MovedCoordinate moved = MoveAlong(horizontal ? in.u : in.v, MovementShift(in.values), forward);
+    const Param page = moved.page == 0 ? Param::BaseTexb : Param::BaseTexa;
+    const Param mask = moved.page == 0 ? Param::BaseTexd : Param::BaseTexc;
+    const float u = horizontal ? moved.along : in.u;
+    const float v = horizontal ? in.v : moved.along;
     const Color c = in.Sample(page, u, v);
     if (!colourful) return c;
     const float k = in.Sample(mask, u, v).a;

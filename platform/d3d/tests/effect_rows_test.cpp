@@ -1,8 +1,8 @@
-// Effects with a row form drawn a row at a time give the picture their pixel programs give, channel
-// for channel within two levels, laid over a translucent background at a partial alpha; hard edges and
-// movements pick exactly the same texels; draws whose pictures do not lie texel for texel still go
-// through the pixel program; and the transitions drawn from their looks match their pixel programs
-// wherever the pictures lie.
+// Effects with a row form drawn a row at a time, none of their pixels left to their pixel programs,
+// give the picture their pixel programs give, channel for channel within two levels, laid over a translucent
+// background at a partial alpha; hard edges and movements pick exactly the same texels; draws whose pictures
+// do not lie texel for texel still go through the pixel program; and the transitions drawn from their looks
+// match their pixel programs wherever the pictures lie.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -91,6 +91,22 @@ const Case kCases[] = {
     {"Continuous_upward", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, kH, 5); }},
     {"Continuous_downward", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, kH, 17); }},
     {"Continuous_left", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, 0, 0); }},
+    // Between texels: a progress that is not a whole number of texels, or a length other than the
+    // page's extent.
+    {"Continuous_left", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, kW, 13.4f); }},
+    {"Continuous_right", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, 37, 13); }},
+    {"Continuous_upward", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, kH, 5.6f); }},
+    {"Continuous_downward", [](Effect& e, auto& a, auto& b, auto&) { Movement(e, a, b, 29, 17); }},
+    {"Continuous_right_Colorbk",
+     [](Effect& e, auto& a, auto& b, auto& m) {
+         Movement(e, a, b, 43, 21);
+         Colourful(e, b, a, m);
+     }},
+    {"Continuous_upward_Colorbk",
+     [](Effect& e, auto& a, auto& b, auto& m) {
+         Movement(e, a, b, kH, 7.7f);
+         Colourful(e, a, b, m);
+     }},
     // The colourful forms: the translucent pictures as the mask pages, the grey one as the colour.
     {"Continuous_left_Colorbk",
      [](Effect& e, auto& a, auto& b, auto& m) {
@@ -132,8 +148,10 @@ const Case kCases[] = {
     {"checkerboard_out", [](Effect& e, auto& a, auto& b, auto& m) { Transition(e, a, b, m, 35, true); }},
 };
 
-// Draws the case over a translucent background with the given pixel paths; answers the target.
-QImage DrawCase(const Case& c, PixelPaths paths, const std::vector<QuadVertex>& quad) {
+// Draws the case over a translucent background with the given pixel paths; answers the target, and
+// in `programPixels` the pixels that the effect's pixel program shaded.
+QImage DrawCase(const Case& c, PixelPaths paths, const std::vector<QuadVertex>& quad,
+                uint64_t* programPixels = nullptr) {
     auto device = MakeDevice(kW, kH);
     device->SetPixelPaths(paths);
     device->SetDrawThreads(1);
@@ -148,37 +166,53 @@ QImage DrawCase(const Case& c, PixelPaths paths, const std::vector<QuadVertex>& 
     EXPECT_EQ(device->CreateEffect(c.effect, effect), kOk) << c.effect;
     if (!effect) return {};
     c.set(*effect, a, b, mask);
+    const uint64_t before = device->ProgramPixelsDrawn();
     EXPECT_EQ(DrawEffectQuad(*device, *effect, MakeBuffer(*device, quad)), kOk);
+    if (programPixels != nullptr) *programPixels = device->ProgramPixelsDrawn() - before;
     return SurfaceImage(*device->GetRenderTarget(), kW, kH);
 }
 
 TEST(EffectRows, RowsMatchThePixelProgramWithinTwoLevels) {
     const auto quad = TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu);
     for (const Case& c : kCases) {
-        const QImage rows = DrawCase(c, PixelPaths::Vector, quad);
+        uint64_t programPixels = 0;
+        const QImage rows = DrawCase(c, PixelPaths::Vector, quad, &programPixels);
         const QImage pixels = DrawCase(c, PixelPaths::Scalar, quad);
         ASSERT_FALSE(rows.isNull());
         EXPECT_LE(LargestDifference(rows, pixels), 2) << c.effect;
+        // Texel for texel, every pixel is the rows'.
+        EXPECT_EQ(programPixels, 0u) << c.effect;
     }
 }
 
 TEST(EffectRows, HardEdgesAndMovementsPickTheSamePictureAsThePixelProgram) {
     // With alpha 1 over nothing the chosen texel shows as it is: any column taken from the wrong
-    // picture or the wrong place differs by far more than one level.
+    // picture or the wrong place differs by far more than one level. A movement between texels mixes
+    // two texels in integers, within the rows' two levels of the pixel program's mix.
     const auto quad = TexturedQuad(0, 0, kW, kH, 0xFFFFFFFFu);
     for (const char* name : {"Continuous_left", "Continuous_upward", "mask_alpha_bw", "mask_alpha_wb",
                              "wipe_right", "blinds_left", "drip_down", "circle_leftup", "circle_in",
                              "diagonal_rightdown", "checkerboard_in", "checkerboard_out"}) {
         const bool movement = std::string(name).starts_with("Continuous");
-        const Case c{name, [movement](Effect& e, auto& a, auto& b, auto& m) {
-                         if (movement) {
-                             Movement(e, a, b, 32, 9);
-                         } else {
-                             Transition(e, a, b, m, 45, false);
-                         }
-                         e.SetFloat(e.GetParameterByName("Alpha"), 1.0f);
-                     }};
-        EXPECT_EQ(DrawCase(c, PixelPaths::Vector, quad), DrawCase(c, PixelPaths::Scalar, quad)) << name;
+        for (const bool betweenTexels : {false, true}) {
+            if (betweenTexels && !movement) continue;
+            const int length = !betweenTexels ? (std::string(name) == "Continuous_upward" ? kH : kW) : 32;
+            const Case c{name, [movement, length](Effect& e, auto& a, auto& b, auto& m) {
+                             if (movement) {
+                                 Movement(e, a, b, length, 9);
+                             } else {
+                                 Transition(e, a, b, m, 45, false);
+                             }
+                             e.SetFloat(e.GetParameterByName("Alpha"), 1.0f);
+                         }};
+            const QImage rows = DrawCase(c, PixelPaths::Vector, quad);
+            const QImage pixels = DrawCase(c, PixelPaths::Scalar, quad);
+            if (betweenTexels) {
+                EXPECT_LE(LargestDifference(rows, pixels), 2) << name << " between texels";
+            } else {
+                EXPECT_EQ(rows, pixels) << name;
+            }
+        }
     }
 }
 
