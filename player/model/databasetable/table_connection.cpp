@@ -16,6 +16,7 @@
 #include <shapefil.h>
 #include <sqlite3.h>
 
+#include "player/model/databasetable/sql_statement_check.h"
 #include "player/model/databasetable/table_values.h"
 
 namespace kav::model {
@@ -44,6 +45,18 @@ sqlite3* SqliteHandle(const QSqlDatabase& db) {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// Whose quoting and comment rules a server's statements follow.
+SqlDialect DialectOf(TableProvider provider) {
+    switch (provider) {
+        case TableProvider::MySQL:
+            return SqlDialect::MySql;
+        case TableProvider::Access:
+            return SqlDialect::Access;
+        default:
+            return SqlDialect::SqlServer;
+    }
 }
 
 // Ends an SQLite statement that runs past its deadline.
@@ -97,48 +110,6 @@ std::string OdbcValue(std::string_view value) {
     for (char c : value)
         out += c == '}' ? std::string("}}") : std::string(1, c);
     return out + "}";
-}
-
-bool IsSingleStatement(std::string_view sql, bool backslashEscapes) {
-    bool ended = false;
-    for (size_t i = 0; i < sql.size(); ++i) {
-        const char c = sql[i];
-        if (ended) {
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';') continue;
-            return false;
-        }
-        if (c == '\'' || c == '"' || c == '`' || c == '[') {
-            const char close = c == '[' ? ']' : c;
-            // A doubled closing character is one character of the text in every dialect; a backslash
-            // escapes only where the dialect says so (a backslash before the quote ends nothing
-            // there, and ends the text everywhere else).
-            for (++i; i < sql.size(); ++i) {
-                if (backslashEscapes && (c == '\'' || c == '"') && sql[i] == '\\' && i + 1 < sql.size()) {
-                    ++i;
-                } else if (sql[i] == close) {
-                    if (i + 1 < sql.size() && sql[i + 1] == close) {
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-            }
-            if (i >= sql.size()) return false;  // an unclosed text hides what follows
-        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-            while (i < sql.size() && sql[i] != '\n')
-                ++i;
-        } else if (c == '#' && backslashEscapes) {  // MySQL's line comment
-            while (i < sql.size() && sql[i] != '\n')
-                ++i;
-        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-            const size_t end = sql.find("*/", i + 2);
-            if (end == std::string_view::npos) return false;
-            i = end + 1;
-        } else if (c == ';') {
-            ended = true;
-        }
-    }
-    return true;
 }
 
 std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sql,
@@ -378,7 +349,7 @@ bool TableConnection::RunSelect(const std::string& sql, const std::function<bool
             Log("database table: " + *refusal + "; it is not run");
             return false;
         }
-    } else if (!IsSingleStatement(sql, backslashEscapes_)) {
+    } else if (!IsSingleStatement(sql, DialectOf(provider_), backslashEscapes_)) {
         Log("database table: the SQL text holds more than one statement; it is not run");
         return false;
     }

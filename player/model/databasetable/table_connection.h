@@ -59,11 +59,6 @@ std::string QuoteIdentifier(TableProvider provider, std::string_view name);
 std::string WholeTableSql(TableProvider provider, std::string_view table);
 // One value of an ODBC connection string, braced when it holds separators.
 std::string OdbcValue(std::string_view value);
-// True when `sql` holds one statement (a trailing semicolon allowed); quotes and comments are skipped,
-// a doubled quote stays inside its text, and a backslash escapes only with `backslashEscapes` (MySQL
-// and MariaDB without NO_BACKSLASH_ESCAPES, which also know '#' comments). An unclosed text or
-// comment is not a single statement.
-bool IsSingleStatement(std::string_view sql, bool backslashEscapes = false);
 // SQLite's parser on `sql`: nothing when it is one statement that only reads and gives a result (its
 // text without what follows it then goes to `statementText`); else why not. Nothing runs.
 std::optional<std::string> CheckSqliteStatement(sqlite3* db, std::string_view sql,

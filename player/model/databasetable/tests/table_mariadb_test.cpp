@@ -121,6 +121,39 @@ TEST_F(MariaDbTable, BackslashBeforeAQuoteIsReadAsTheServerReadsIt) {
     EXPECT_EQ(rows.size(), 10u);
 }
 
+// The server's own comment rules: "--1" is two minus signs, an executable comment's inside runs; a
+// text whose second statement hides there is refused before it runs, and nothing is deleted.
+TEST_F(MariaDbTable, CommentsAreReadAsTheServerReadsThem) {
+    std::vector<std::string> lines;
+    TableConnection connection([&](std::string_view l) { lines.emplace_back(l); });
+    TableConnectionSettings settings{"MySQL", "127.0.0.1", "viewer", "pw-1", "shop", server->port()};
+    ASSERT_TRUE(connection.Open(settings));
+    const struct {
+        const char* sql;
+        int value;
+    } runs[] = {
+        {"SELECT 5 --1 AS n", 6},       {"SELECT 1 /*! + 1 */ AS n", 2}, {"SELECT 1 /*M! + 2 */ AS n", 3},
+        {"SELECT 1 /* + 1 */ AS n", 1}, {"SELECT 1 -- + 1\n AS n", 1},
+    };
+    for (const auto& run : runs) {
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        ASSERT_TRUE(connection.Query(run.sql, {"n"}, rows)) << run.sql;
+        ASSERT_EQ(rows.size(), 1u) << run.sql;
+        EXPECT_EQ(rows[0]["n"], run.value) << run.sql;
+    }
+    for (const char* batch :
+         {"SELECT 1 AS n /*! ; DELETE FROM goods */", "SELECT 1 AS n --x; DELETE FROM goods",
+          "SELECT 1 AS n /*M!100100 ; DELETE FROM goods */"}) {
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        EXPECT_FALSE(connection.Query(batch, {"n"}, rows)) << batch;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("more than one statement"), std::string::npos) << lines.back();
+    }
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    ASSERT_TRUE(connection.Query("SELECT Name FROM goods", {"Name"}, rows));
+    EXPECT_EQ(rows.size(), 10u);
+}
+
 TEST_F(MariaDbTable, RefusedLoginAndUnreachableServerGiveOneBlackPageInTime) {
     GoodsDocument wrong = Doc();
     wrong.password = "nope";

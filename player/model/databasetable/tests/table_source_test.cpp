@@ -202,31 +202,6 @@ TEST(TableConnection, IdentifierQuotingAndOdbcValues) {
     EXPECT_EQ(OdbcValue("a;DRIVER={x}"), "{a;DRIVER={x}}}");
 }
 
-TEST(TableConnection, OneStatementByTheDialectsQuoting) {
-    const struct {
-        const char* sql;
-        bool standard;          // SQL Server, Access: a backslash is a character like any other
-        bool backslashEscapes;  // MySQL and MariaDB by default
-    } cases[] = {
-        {"SELECT ';' FROM t;  ", true, true},
-        {"SELECT 1 -- ; drop\n", true, true},
-        {"SELECT 1; SELECT 2", false, false},
-        {"SELECT 'a\\'; DELETE FROM t; --'", false, true},
-        {"SELECT 'a\\\\'; DELETE FROM t; --'", false, false},
-        {"SELECT 'it''s; fine' FROM t", true, true},
-        {"SELECT \"a\\\"; DELETE FROM t; --\"", false, true},
-        {"SELECT `a\\`; DELETE FROM t", false, false},
-        {"SELECT [x;y] FROM t", true, true},
-        {"SELECT 1 # ; DELETE FROM t\n", false, true},
-        {"SELECT 'never closed; DELETE FROM t", false, false},
-        {"SELECT 1 /* never closed; DELETE FROM t", false, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(IsSingleStatement(c.sql), c.standard) << c.sql;
-        EXPECT_EQ(IsSingleStatement(c.sql, true), c.backslashEscapes) << c.sql;
-    }
-}
-
 // SQLite's own parser decides: a backslash does not escape there, so the quote ends the text and a
 // second statement follows. It is refused before it runs, as is a statement that would write.
 TEST_F(SqliteTable, StatementsAreCheckedBySqliteBeforeTheyRun) {
