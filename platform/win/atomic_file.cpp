@@ -20,6 +20,8 @@ namespace {
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr size_t kTemporaryTail = 6;  // the X's of the mkstemp pattern
 
+}  // namespace
+
 void SyncDirectory(const std::filesystem::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -27,8 +29,6 @@ void SyncDirectory(const std::filesystem::path& dir) {
         ::close(fd);
     }
 }
-
-}  // namespace
 
 bool IsAtomicTemporaryName(const std::filesystem::path& name) {
     const std::string text = name.filename().string();

@@ -42,6 +42,9 @@ bool IsAtomicTemporaryName(const std::filesystem::path& name);
 // Removes the temporary files in `folder` whose writer is gone; the number removed.
 size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
 
+// Flushes the names in folder `dir` (made, renamed or removed entries) to disk; errors are ignored.
+void SyncDirectory(const std::filesystem::path& dir);
+
 // Replaces `target` with `data` atomically. Throws std::system_error on failure.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view data);
 void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::byte> data);

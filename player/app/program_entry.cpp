@@ -232,8 +232,13 @@ StartupOutcome ProgramEntry::Run() {
         return StartupOutcome::AnotherInstance;
     }
     // This player alone holds the program folder now: imports that were killed midway are tidied.
-    if (const int removed = mainwindow::RemoveImportDebris(win::WorkFolder("Project")); removed > 0)
-        Log("Removed " + std::to_string(removed) + " unfinished package import(s)");
+    const mainwindow::InterruptedImports imports =
+        mainwindow::RecoverInterruptedImports(win::WorkFolder("Project"));
+    if (imports.restoredBackups > 0)
+        Log("Put back " + std::to_string(imports.restoredBackups) +
+            " project folder(s) that an unfinished package import had moved aside");
+    if (imports.removedStagingFolders > 0)
+        Log("Removed " + std::to_string(imports.removedStagingFolders) + " unfinished package import(s)");
     if (settings.displayCaps.maxTextureWidth == 0 || settings.displayCaps.maxTextureHeight == 0) {
         Log(kDriverMissingText);
         ShowPrompt(1);

@@ -81,20 +81,28 @@ TEST(InstanceProcess, SecondStartRaisesTheFirstAndEndsAndAStartAfterTheFirstEnde
     EXPECT_TRUE(WaitUntil([&] { return third.Marked("shown"); }));
 }
 
-// An import killed midway leaves its staging folder in the project folder; the next start removes it
-// and keeps everything else there.
-TEST(InstanceProcess, StartRemovesTheStagingFoldersOfKilledImports) {
+// An import killed midway leaves its staging folder in the project folder, and one killed between its
+// two renames the old project under its backup name alone; the next start removes the first, puts
+// the second back and keeps everything else there.
+TEST(InstanceProcess, StartTidiesWhatKilledImportsLeft) {
     TempProgramFolder home;
     const auto projects = home / "Project";
     const auto staging = projects / ".{0D4C2B1A-1111-4222-8333-944445555666}.part";
     std::filesystem::create_directories(staging);
     kav::testing::WriteFileText(staging / "video.mp4", std::string(1 << 16, 'v'));
     std::filesystem::create_directories(projects / "{0D4C2B1A-1111-4222-8333-944445555666}");
+    const auto lone = projects / "{7A1B2C3D-1111-4222-8333-944445555666}";
+    std::filesystem::create_directories(lone.string() + ".bak");
+    kav::testing::WriteFileText(lone.string() + ".bak/backup.qy", "old project");
     ProbeProcess probe(home.path());
     ASSERT_TRUE(WaitUntil([&] { return probe.Marked("shown"); }));
     EXPECT_FALSE(std::filesystem::exists(staging));
     EXPECT_TRUE(std::filesystem::exists(projects / "{0D4C2B1A-1111-4222-8333-944445555666}"));
-    EXPECT_NE(AllLogs(home / "Log").find("Removed 1 unfinished package import(s)"), std::string::npos);
+    EXPECT_EQ(ReadFileText(lone / "backup.qy"), "old project");
+    EXPECT_FALSE(std::filesystem::exists(lone.string() + ".bak"));
+    const std::string logs = AllLogs(home / "Log");
+    EXPECT_NE(logs.find("Removed 1 unfinished package import(s)"), std::string::npos) << logs;
+    EXPECT_NE(logs.find("Put back 1 project folder(s)"), std::string::npos) << logs;
 }
 
 // SIGTERM and SIGINT close the program in order: a normal exit with code 0, and the lock and the

@@ -6,13 +6,16 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
+#include "platform/win/atomic_file.h"
 #include "platform/win/gettext.h"
 #include "platform/win/guid.h"
 #include "player/mainwindow/project/project_file.h"
@@ -123,6 +126,22 @@ void WriteBytes(archive* a, const char* data, std::size_t size) {
         throw PackageError(N_("The package cannot be written: %1"), {ArchiveText(a)});
 }
 
+// Ends the written archive with the package trailer and puts it on disk, so that the rename over an
+// older package never leaves a name that points at data not yet written.
+void AppendTrailerAndSync(const fs::path& part, const fs::path& package) {
+    FdCloser out{::open(part.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC)};
+    if (out.fd < 0) throw PackageError(N_("Cannot write %1"), {package.string()});
+    for (std::size_t done = 0; done < kPackageTrailer.size();) {
+        const ssize_t n = ::write(out.fd, kPackageTrailer.data() + done, kPackageTrailer.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw PackageError(N_("Cannot write %1"), {package.string()});
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(out.fd) != 0) throw PackageError(N_("Cannot write %1"), {package.string()});
+    const int fd = std::exchange(out.fd, -1);
+    if (::close(fd) != 0) throw PackageError(N_("Cannot write %1"), {package.string()});
+}
+
 }  // namespace
 
 bool IsImportStagingName(std::string_view name) {
@@ -141,6 +160,13 @@ int RemoveImportDebris(const fs::path& projectRoot) {
         if (fs::remove_all(entry.path(), ignored) > 0) ++removed;
     }
     return removed;
+}
+
+InterruptedImports RecoverInterruptedImports(const fs::path& projectRoot) {
+    InterruptedImports found;
+    found.restoredBackups = RestoreLoneBackups(projectRoot);
+    found.removedStagingFolders = RemoveImportDebris(projectRoot);
+    return found;
 }
 
 bool IsSafeMemberName(std::string_view name) {
@@ -227,14 +253,10 @@ PackageResult ExportProjectPackage(const Json& document, const fs::path& baseFol
         }
         if (archive_write_close(a.get()) != ARCHIVE_OK)
             throw PackageError(N_("Cannot write %1: %2"), {package.string(), ArchiveText(a.get())});
-        {
-            std::ofstream out(part, std::ios::binary | std::ios::app);
-            out.write(kPackageTrailer.data(), static_cast<std::streamsize>(kPackageTrailer.size()));
-            out.flush();
-            if (!out) throw PackageError(N_("Cannot write %1"), {package.string()});
-        }
+        AppendTrailerAndSync(part, package);
         fs::rename(part, package);
         partGuard.path.clear();
+        win::SyncDirectory(package.parent_path());
         if (progress) progress(100);
         result.ok = true;
     } catch (const PackageCancelled&) {
@@ -285,6 +307,8 @@ void UnpackMember(archive* a, const fs::path& target, std::uint64_t declared, st
     }
     if (written != declared)
         throw PackageError(N_("The package is damaged: a member is shorter than it says."));
+    // On disk before the folder takes the project's name.
+    if (::fsync(out.fd) != 0) throw PackageError(N_("Cannot write %1"), {target.string()});
 }
 
 std::string ReadProjectId(const fs::path& project) {
@@ -299,7 +323,7 @@ std::string ReadProjectId(const fs::path& project) {
 }  // namespace
 
 PackageResult ImportProjectPackage(const fs::path& package, const fs::path& projectRoot, std::stop_token stop,
-                                   const PackageProgress& progress) {
+                                   const PackageProgress& progress, const ImportStepHook& step) {
     PackageResult result;
     try {
         CheckPackageFile(package);
@@ -308,6 +332,7 @@ PackageResult ImportProjectPackage(const fs::path& package, const fs::path& proj
         const fs::path staging = projectRoot / ("." + kav::win::NewGuidText() + ".part");
         if (!fs::create_directory(staging)) throw PackageError(N_("Cannot create %1"), {staging.string()});
         RemoveGuard stagingGuard{staging};
+        if (step) step("made the staging folder");
 
         std::unique_ptr<archive, ArchiveDeleter> a(archive_read_new());
         archive_read_support_format_tar(a.get());
@@ -355,6 +380,7 @@ PackageResult ImportProjectPackage(const fs::path& package, const fs::path& proj
                     N_("There is not enough free disk space to import the package (\"%1\" needs %2 bytes)."),
                     {name, std::to_string(size)});
             UnpackMember(a.get(), staging / name, size, stop);
+            if (step) step("unpacked a file");
             if (progress && packageSize > 0)
                 progress(static_cast<int>(std::min<std::uint64_t>(
                     100, static_cast<std::uint64_t>(archive_filter_bytes(a.get(), -1)) * 100 / packageSize)));
@@ -363,21 +389,12 @@ PackageResult ImportProjectPackage(const fs::path& package, const fs::path& proj
             throw PackageError(N_("The package holds no project file."));
         const std::string id = ReadProjectId(staging / kPackageProjectName);
 
-        // Swap the project folder for the unpacked one, keeping the old one as "<id>.bak".
+        // The unpacked folder takes the project's name; the old one is kept as "<id>.bak".
+        win::SyncDirectory(staging);
+        if (step) step("staged");
         const fs::path target = projectRoot / id;
-        const fs::path backup = projectRoot / (id + ".bak");
-        const bool hadTarget = fs::exists(fs::symlink_status(target));
-        if (hadTarget) {
-            fs::remove_all(backup);
-            fs::rename(target, backup);
-        }
-        try {
-            fs::rename(staging, target);
-        } catch (...) {
-            if (hadTarget) fs::rename(backup, target);
-            throw;
-        }
-        stagingGuard.path.clear();
+        PutFolderInPlace(staging, target, BackupFolderOf(target), step);
+        // The guard still removes an old folder left under the staging name.
         if (progress) progress(100);
         result.ok = true;
         result.file = target / kPackageProjectName;

@@ -9,9 +9,10 @@
 // kMaxMemberBytes and all together at most kMaxPackageBytes and never more than the package file
 // itself (a tar archive does not compress; sparse members are refused), with the free disk space
 // checked before each member is written; the project id must be GUID text. The
-// members are unpacked into a staging folder; only when everything was read is the project folder
-// "Project/<id>" swapped for it (the old folder kept as "Project/<id>.bak"). A refused, failed or
-// cancelled import leaves the program folder as it was.
+// members are unpacked into a staging folder and put on disk; only when everything was read is the
+// project folder "Project/<id>" swapped for it (the old folder kept as "Project/<id>.bak"), so that
+// an import killed at any point leaves the old or the new project whole at the next start. A
+// refused, failed or cancelled import leaves the program folder as it was.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "player/mainwindow/package/folder_swap.h"
 #include "player/model/core/json_text.h"
 
 namespace kav::mainwindow {
@@ -55,13 +57,21 @@ PackageResult ExportProjectPackage(const kav::model::Json& document, const std::
 // (its references are still bare names; modifypropath makes them absolute).
 PackageResult ImportProjectPackage(const std::filesystem::path& package,
                                    const std::filesystem::path& projectRoot, std::stop_token stop = {},
-                                   const PackageProgress& progress = {});
+                                   const PackageProgress& progress = {}, const ImportStepHook& step = {});
 
 // The staging folder of an import is "Project/.<new GUID>.part". An import ended by a kill leaves it
 // behind; the player removes such folders at start, once it holds its program folder alone.
 bool IsImportStagingName(std::string_view name);
 // Removes every staging folder in `projectRoot`; gives how many there were.
 int RemoveImportDebris(const std::filesystem::path& projectRoot);
+
+struct InterruptedImports {
+    int restoredBackups = 0;        // old project folders put back (an import killed between renames)
+    int removedStagingFolders = 0;  // unpacked folders of imports that did not finish
+};
+// What the player does at start for imports that a kill ended: lone backups go back in place, then
+// the staging folders are removed.
+InterruptedImports RecoverInterruptedImports(const std::filesystem::path& projectRoot);
 
 // True for a member name that stays inside the folder it is unpacked into: a bare file name.
 bool IsSafeMemberName(std::string_view name);

@@ -1,6 +1,7 @@
 #include "player/mainwindow/package/project_package.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "player/mainwindow/project/project_file.h"
 #include "player/mainwindow/project/project_text.h"
+#include "testing/forked_child.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::mainwindow {
@@ -264,6 +266,52 @@ TEST(HostilePackage, FileWithoutTrailerIsNotAPackage) {
     const PackageResult result = ImportProjectPackage(dir / "plain.pkgqy", dir / "Project");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.message.find("Not a program package"), std::string::npos) << result.message;
+}
+
+// An import over an existing project is killed after each of its steps in turn (each file unpacked,
+// the staging done, the folders swapped) until one runs to its end: the start that follows always
+// finds the old project or the new one whole, and nothing of the import left over.
+TEST(ImportKilled, AtAnyStepTheNextStartFindsTheOldOrTheNewProjectWhole) {
+    const std::string project = std::string("{\"ScreenCount\":0,\"Proid\":\"") + kProid + "\"}";
+    const std::map<std::string, std::string> fresh{
+        {"backup.qy", project}, {"picture.png", std::string(70000, 'p')}, {"side.orvf", "<html/>"}};
+    const std::map<std::string, std::string> old{{"backup.qy", "old project"}, {"mine.txt", "old work"}};
+    std::vector<Member> members;
+    for (const auto& [name, text] : fresh)
+        members.push_back({name, text});
+    for (int stopAt = 0;; ++stopAt) {
+        ASSERT_LT(stopAt, 30) << "the import never got to its end";
+        TempDir dir;
+        const fs::path root = dir / "Project";
+        const fs::path package = dir / "in.pkgqy";
+        WriteFileText(package, HostilePackage(members));
+        fs::create_directories(root / kProid);
+        for (const auto& [name, text] : old)
+            WriteFileText(root / kProid / name, text);
+
+        const auto end = kav::testing::RunForked([&] {
+            int steps = 0;
+            const PackageResult result = ImportProjectPackage(package, root, {}, {}, [&](std::string_view) {
+                if (steps++ == stopAt) ::raise(SIGKILL);
+            });
+            return result.ok ? 0 : 1;
+        });
+        ASSERT_TRUE((end.signaled && end.signal == SIGKILL) || (end.exited && end.code == 0))
+            << "step " << stopAt;
+        RecoverInterruptedImports(root);
+        const auto now = FolderFiles(root / kProid);
+        EXPECT_TRUE(now == old || now == fresh) << "killed after step " << stopAt;
+        std::vector<std::string> names;
+        for (const auto& item : fs::directory_iterator(root))
+            names.push_back(item.path().filename().string());
+        EXPECT_LE(names.size(), 2u) << "step " << stopAt << ": " << ::testing::PrintToString(names);
+        if (end.exited) {
+            EXPECT_EQ(now, fresh);
+            EXPECT_EQ(FolderFiles(root / (std::string(kProid) + ".bak")), old);
+            EXPECT_GE(stopAt, 5) << "fewer steps than files to unpack";
+            break;
+        }
+    }
 }
 
 TEST(ImportDebris, StagingFoldersOfKilledImportsAreRemoved) {
