@@ -137,8 +137,7 @@ class StatementScanner {
         }
         // MySQL and MariaDB: "/*!" and "/*M!" open SQL that runs, after an optional version number.
         const size_t body = i_ + 2;
-        const bool executable =
-            At(body) == '!' || (At(body) == 'M' && At(body + 1) == '!');
+        const bool executable = At(body) == '!' || (At(body) == 'M' && At(body + 1) == '!');
         if (executable) {
             if (inExecutable_) return false;
             i_ = body + (At(body) == '!' ? 1 : 2);

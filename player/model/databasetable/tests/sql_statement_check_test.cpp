@@ -15,8 +15,8 @@ TEST(SqlStatementCheck, OneStatementAsEachServerReadsQuotesAndComments) {
     const struct {
         const char* sql;
         bool sqlServer;
-        bool mySql;            // a backslash escapes inside quotes (the servers' default)
-        bool mySqlNoEscapes;   // NO_BACKSLASH_ESCAPES
+        bool mySql;           // a backslash escapes inside quotes (the servers' default)
+        bool mySqlNoEscapes;  // NO_BACKSLASH_ESCAPES
         bool access;
     } cases[] = {
         {"SELECT ';' FROM t;  ", true, true, true, true},
