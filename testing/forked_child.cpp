@@ -1,6 +1,8 @@
 #include "testing/forked_child.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,14 +13,21 @@
 
 namespace kav::testing {
 
+namespace {
+
+bool TakeIdentity(const std::optional<ChildIdentity>& identity) {
+    return !identity ||
+           (::setgroups(0, nullptr) == 0 && ::setgid(identity->gid) == 0 && ::setuid(identity->uid) == 0);
+}
+
+}  // namespace
+
 ChildEnd RunForked(const std::function<int()>& body, std::optional<ChildIdentity> identity,
                    std::chrono::steady_clock::duration limit) {
     const pid_t child = ::fork();
     if (child < 0) return {};
     if (child == 0) {
-        if (identity && (::setgroups(0, nullptr) != 0 || ::setgid(identity->gid) != 0 ||
-                         ::setuid(identity->uid) != 0))
-            ::_exit(126);
+        if (!TakeIdentity(identity)) ::_exit(126);
         int code = 125;
         try {
             code = body();
@@ -42,6 +51,50 @@ ChildEnd RunForked(const std::function<int()>& body, std::optional<ChildIdentity
         end.signal = WTERMSIG(status);
     }
     return end;
+}
+
+StayingChild::StayingChild(const std::function<bool()>& body, std::optional<ChildIdentity> identity) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(fds[0]);
+        char answer = 'x';
+        if (TakeIdentity(identity)) {
+            try {
+                answer = body() ? 'y' : 'n';
+            } catch (...) {
+            }
+        }
+        (void)!::write(fds[1], &answer, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(fds[1]);
+    answerFd_ = fds[0];
+    if (pid_ < 0) {
+        ::close(answerFd_);
+        answerFd_ = -1;
+    }
+}
+
+StayingChild::~StayingChild() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (answerFd_ >= 0) ::close(answerFd_);
+}
+
+std::optional<bool> StayingChild::Answer(std::chrono::steady_clock::duration limit) {
+    if (answer_ || answerFd_ < 0) return answer_;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
+    pollfd p{answerFd_, POLLIN, 0};
+    char answer = 0;
+    if (::poll(&p, 1, static_cast<int>(ms)) == 1 && ::read(answerFd_, &answer, 1) == 1 &&
+        (answer == 'y' || answer == 'n'))
+        answer_ = answer == 'y';
+    return answer_;
 }
 
 namespace {

@@ -14,7 +14,7 @@
 namespace kav::testing {
 
 struct ChildEnd {
-    bool exited = false;    // ended by itself, with `code`
+    bool exited = false;  // ended by itself, with `code`
     int code = -1;
     bool signaled = false;  // ended by `signal`
     int signal = 0;
@@ -30,6 +30,25 @@ struct ChildIdentity {
 // the child ends with 126 when that fails); an exception it throws ends the child with 125.
 ChildEnd RunForked(const std::function<int()>& body, std::optional<ChildIdentity> identity = std::nullopt,
                    std::chrono::steady_clock::duration limit = kWaitLimit);
+
+// A child process that runs `body` (as `identity` when given), reports its answer and then stays
+// until the object goes, so that whatever it took (a lock, an open file) stays taken meanwhile.
+class StayingChild {
+  public:
+    StayingChild(const std::function<bool()>& body, std::optional<ChildIdentity> identity = std::nullopt);
+    // Kills the child and waits for it.
+    ~StayingChild();
+    StayingChild(const StayingChild&) = delete;
+    StayingChild& operator=(const StayingChild&) = delete;
+
+    // What `body` answered; nothing when the child ended or said nothing within `limit`.
+    std::optional<bool> Answer(std::chrono::steady_clock::duration limit = kWaitLimit);
+
+  private:
+    pid_t pid_ = -1;
+    int answerFd_ = -1;  // the reading end of the child's pipe
+    std::optional<bool> answer_;
+};
 
 // A user made for one test with useradd (its own group, no home folder, no login) and removed again
 // with userdel. Only root can make one: without root, or when useradd fails, `available()` is false

@@ -25,17 +25,32 @@ constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr qint64 kMaxRequestLength = 64;
 
-// Opens the lock file for taking an advisory lock: made when missing (readable by everyone, so that
-// a start of another user sees the lock too), else opened as it is. -1 when neither works.
+// True when `folder` is a folder of this user that no one else may write: a file of the user's there
+// cannot be replaced, made or taken first by another user.
+bool IsOwnFolder(const std::filesystem::path& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Opens the lock file for taking an advisory lock: a file of this user that only this user can open
+// (flock takes a lock on any descriptor, also one opened for reading, so a file others may read
+// could be locked by them). A file of another user there (left by a start as another user, in a folder
+// of this user's) is put aside and made anew. -1 when no such file can be had.
 int OpenLockFile(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd >= 0) {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0644);
-        return fd;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+                if ((st.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
+                return fd;
+            }
+            ::close(fd);
+        }
+        if (::unlink(path.c_str()) != 0) return -1;
     }
-    // Another user's lock file, or a program folder this user may only read.
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    return -1;
 }
 
 std::filesystem::path CanonicalOrSame(const std::filesystem::path& folder) {
@@ -111,7 +126,13 @@ SingleInstance::SingleInstance(const std::filesystem::path& programFolder,
     : impl_(std::make_unique<Impl>()) {
     if (runtimeFolder.empty()) runtimeFolder = common::UserRuntimeFolder();
     const std::string key = InstanceKey(programFolder);
-    impl_->lockPath = programFolder / (std::string(kInstanceGuid) + ".lock");
+    // A lock no one else can open: in the program folder when it is this user's alone, so that every
+    // start of this user with that folder finds it whatever its runtime folder; else beside the socket.
+    if (IsOwnFolder(programFolder)) {
+        impl_->lockPath = programFolder / (std::string(kInstanceGuid) + ".lock");
+    } else if (!runtimeFolder.empty()) {
+        impl_->lockPath = runtimeFolder / (key + ".lock");
+    }
     if (!runtimeFolder.empty()) impl_->serverPath = (runtimeFolder / (key + ".sock")).string();
     impl_->onRaiseRequest = std::move(onRaiseRequest);
 }
@@ -122,6 +143,7 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::CheckRunningInstance() {
     if (impl_->registered) return false;
+    if (impl_->lockPath.empty()) return false;  // no place for a lock only this user can hold: go on
     const int fd = OpenLockFile(impl_->lockPath);
     if (fd < 0) return false;  // the program folder cannot hold a lock: go on
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

@@ -1,6 +1,8 @@
 #include "player/app/single_instance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <optional>
 
+#include "testing/forked_child.h"
 #include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 
@@ -52,7 +56,9 @@ TEST(SingleInstance, FirstRegistersAndListensOnAnOwnerOnlySocket) {
     SingleInstance first(f.program.path(), {}, f.runtime.path());
     EXPECT_FALSE(first.CheckRunningInstance());
     EXPECT_TRUE(first.registered());
-    EXPECT_TRUE(std::filesystem::exists(first.lockFile()));
+    struct stat lock {};
+    ASSERT_EQ(::stat(first.lockFile().c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_mode & 0777, 0600u) << "no one else may open the lock file";
     struct stat st {};
     ASSERT_EQ(::stat(first.serverName().c_str(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
@@ -118,17 +124,22 @@ TEST(SingleInstance, LockAndSocketOfACrashedInstanceDoNotBlockTheStart) {
     EXPECT_TRUE(PumpUntil([&] { return raised == 1; }));
 }
 
+// A program folder that cannot hold a lock file: the lock goes beside the socket, and the start goes
+// on.
 TEST(SingleInstance, UnusableLockFolderLetsTheStartGoOn) {
     InstanceFolders f;
     const auto notAFolder = f.runtime / "file";
     WriteFileText(notAFolder, "x");
     SingleInstance start(notAFolder, {}, f.runtime.path());
     EXPECT_FALSE(start.CheckRunningInstance());
-    EXPECT_FALSE(start.registered());
+    EXPECT_TRUE(start.registered());
+    EXPECT_EQ(start.lockFile().parent_path(), f.runtime.path());
+    SingleInstance later(notAFolder, {}, f.runtime.path());
+    EXPECT_TRUE(later.CheckRunningInstance());
 }
 
-// Another login or another user has another runtime folder: the lock in the program folder still
-// keeps a second player off that folder.
+// The same user in another login has another runtime folder: the lock in the program folder still
+// keeps a second player of that user off the folder.
 TEST(SingleInstance, TheLockLivesInTheProgramFolderWhateverTheRuntimeFolder) {
     InstanceFolders f;
     TempDir otherRuntime;
@@ -138,22 +149,128 @@ TEST(SingleInstance, TheLockLivesInTheProgramFolderWhateverTheRuntimeFolder) {
     SingleInstance second(f.program.path(), {}, otherRuntime.path());
     EXPECT_TRUE(second.CheckRunningInstance());
     EXPECT_FALSE(second.registered());
+}
 
-    if (::geteuid() != 0) GTEST_SKIP() << "a start of another user needs root to stage";
-    std::filesystem::permissions(
-        f.program.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                              std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                              std::filesystem::perms::others_exec);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(3);
-        SingleInstance stranger(f.program.path(), {}, "/nonexistent");
-        _exit(stranger.CheckRunningInstance() ? 0 : 1);
+// A lock file with the old, readable mode (or of another user, in a folder of this user's) is no lock
+// of this user's: it is made again, private.
+TEST(SingleInstance, AReadableOrForeignLockFileIsMadeAgainPrivate) {
+    InstanceFolders f;
+    const auto lock = f.program / (std::string(kInstanceGuid) + ".lock");
+    WriteFileText(lock, "");
+    std::filesystem::permissions(lock, std::filesystem::perms(0644));
+    {
+        SingleInstance start(f.program.path(), {}, f.runtime.path());
+        ASSERT_FALSE(start.CheckRunningInstance());
+        struct stat st {};
+        ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "another user's start was not refused";
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to stage";
+    ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+    SingleInstance start(f.program.path(), {}, f.runtime.path());
+    ASSERT_FALSE(start.CheckRunningInstance());
+    struct stat st {};
+    ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// What another local user would do to keep this user's player from starting: open the lock file
+// (for reading, as any file may be opened) or make it first, and hold a lock on it.
+bool HoldsTheLock(const std::filesystem::path& lock) {
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+struct TwoUsers {
+    kav::testing::TestUser op;        // the operator, whose player is checked
+    kav::testing::TestUser stranger;  // another local user
+    TempDir top;                      // holds the users' folders; others may pass through it
+
+    TwoUsers() { std::filesystem::permissions(top.path(), std::filesystem::perms(0711)); }
+    std::string why() const { return !op.available() ? op.why() : stranger.why(); }
+    bool available() const { return op.available() && stranger.available(); }
+
+    // A folder of `user` with `mode`.
+    std::filesystem::path FolderOf(const kav::testing::TestUser& user, const std::string& name,
+                                   std::filesystem::perms mode) const {
+        const auto folder = top / name;
+        std::filesystem::create_directories(folder);
+        EXPECT_EQ(::chown(folder.c_str(), user.identity().uid, user.identity().gid), 0);
+        std::filesystem::permissions(folder, mode);
+        return folder;
+    }
+};
+
+// The operator's program folder is theirs, readable by everyone (Debian's home mode): another user can
+// neither open the lock file nor make it first, and the operator's player starts; a second start of
+// the operator still finds the first.
+TEST(SingleInstanceOfTwoUsers, AnotherUserCannotKeepThePlayerFromStartingInItsOwnFolder) {
+    TwoUsers users;
+    if (!users.available()) GTEST_SKIP() << users.why();
+    const auto program = users.FolderOf(users.op, "program", std::filesystem::perms(0755));
+    const auto runtime = users.FolderOf(users.op, "run", std::filesystem::perms(0700));
+    const auto lock = program / (std::string(kInstanceGuid) + ".lock");
+    const auto strangerRuntime = users.FolderOf(users.stranger, "strangerrun", std::filesystem::perms(0700));
+
+    // Before the operator's first start (no lock file yet) and after one (a lock file left behind).
+    for (const bool startedBefore : {false, true}) {
+        if (startedBefore) {
+            const auto once = kav::testing::RunForked(
+                [&] { return SingleInstance(program, {}, runtime).CheckRunningInstance() ? 1 : 0; },
+                users.op.identity());
+            ASSERT_TRUE(once.exited && once.code == 0);
+            ASSERT_TRUE(std::filesystem::exists(lock));
+        }
+        kav::testing::StayingChild attacker([&] { return HoldsTheLock(lock); }, users.stranger.identity());
+        ASSERT_EQ(attacker.Answer(), std::optional<bool>(false)) << "before a start: " << !startedBefore;
+        // The stranger's own player with this folder is not refused either.
+        const auto strangers = kav::testing::RunForked(
+            [&] { return SingleInstance(program, {}, strangerRuntime).CheckRunningInstance() ? 1 : 0; },
+            users.stranger.identity());
+        EXPECT_TRUE(strangers.exited && strangers.code == 0);
+
+        std::optional<SingleInstance> held;  // made in the child, which keeps it while it stays
+        kav::testing::StayingChild first(
+            [&] {
+                held.emplace(program, std::function<void()>{}, runtime);
+                return !held->CheckRunningInstance() && held->registered();
+            },
+            users.op.identity());
+        ASSERT_EQ(first.Answer(), std::optional<bool>(true)) << "the operator's player did not start";
+        const auto second = kav::testing::RunForked(
+            [&] { return SingleInstance(program, {}, runtime).CheckRunningInstance() ? 1 : 0; },
+            users.op.identity());
+        EXPECT_TRUE(second.exited && second.code == 1) << "a second start of the operator was not refused";
+    }
+}
+
+// A program folder others may write (a shared folder): another user makes the lock file first and
+// holds it; the operator's lock then lies in the operator's private socket folder, so the player
+// starts, and a second start of the operator still finds the first.
+TEST(SingleInstanceOfTwoUsers, ALockTakenFirstInASharedFolderDoesNotKeepThePlayerFromStarting) {
+    TwoUsers users;
+    if (!users.available()) GTEST_SKIP() << users.why();
+    const auto program = users.FolderOf(users.op, "shared", std::filesystem::perms(0777));
+    const auto runtime = users.FolderOf(users.op, "run", std::filesystem::perms(0700));
+    const auto lock = program / (std::string(kInstanceGuid) + ".lock");
+    kav::testing::StayingChild attacker([&] { return HoldsTheLock(lock); }, users.stranger.identity());
+    ASSERT_EQ(attacker.Answer(), std::optional<bool>(true)) << "the shared folder takes anyone's file";
+
+    std::optional<SingleInstance> held;  // made in the child, which keeps it while it stays
+    kav::testing::StayingChild first(
+        [&] {
+            held.emplace(program, std::function<void()>{}, runtime);
+            return !held->CheckRunningInstance() && held->registered() &&
+                   held->lockFile().parent_path() == runtime;
+        },
+        users.op.identity());
+    ASSERT_EQ(first.Answer(), std::optional<bool>(true)) << "the operator's player did not start";
+    const auto second = kav::testing::RunForked(
+        [&] { return SingleInstance(program, {}, runtime).CheckRunningInstance() ? 1 : 0; },
+        users.op.identity());
+    EXPECT_TRUE(second.exited && second.code == 1) << "a second start of the operator was not refused";
 }
 
 }  // namespace
