@@ -71,6 +71,8 @@ class TScrollAreaBase : public TAreaControllerState {
     kav::layers::TexturePtr g_back_Texture() const;
     kav::layers::TexturePtr g_null_texture() const;
     bool PlaceholderRunning() const { return fnullshowthread_.load(); }
+    // Ticks the placeholder has counted since play (0 without placeholder).
+    int32_t PlaceholderTicks() const { return fnullshow_ ? fnullshow_->ticks() : 0; }
 
   protected:
     // `elementType` is the area type the controller plays ("singletext", "singletextvti").

@@ -99,11 +99,12 @@ class AreaRig {
     }
     QImage BackBufferImage() { return kav::d3d::SurfaceToImage(*device_->GetBackBuffer()); }
 
-    // One frame of the renderer for the area's own entry, through the one drawing interface; answers the
-    // whole back buffer.
-    QImage DrawEntryFrame(int left, int top, int w, int h, QRgb backdrop) {
+    // One frame of the renderer for an entry of the area, through the one drawing interface: the area's
+    // own entry, or (`own` false) a further entry that shows it again elsewhere; answers the whole back
+    // buffer.
+    QImage DrawEntryFrame(int left, int top, int w, int h, QRgb backdrop, bool own = true) {
         ClearFrame(backdrop);
-        controller_->DrawEntry({left, top, w, h, -1, false}, true);
+        controller_->DrawEntry({left, top, w, h, -1, false}, own);
         return BackBufferImage();
     }
 

@@ -94,5 +94,104 @@ TEST(ScrollController, MissingPackMovesOnToTheNextElement) {
     ASSERT_TRUE(h.RunUntil([&] { return h.scroll().fplayid() == 1; }));
 }
 
+struct PlaceholderCase {
+    int32_t proCount;
+    bool reports;
+};
+
+class ScrollPlaceholder : public ::testing::TestWithParam<PlaceholderCase> {};
+
+// An area without elements shows its name in white on black inside its border; after its share of
+// the page it reports its play-over only when the window plays several programs.
+TEST_P(ScrollPlaceholder, NameOnBlackInsideTheBorderAndPlayOverWithSeveralPrograms) {
+    const PlaceholderCase& c = GetParam();
+    AreaSetup s;
+    s.directions = {};
+    s.proCount = c.proCount;
+    s.width = 60;
+    s.height = 24;
+    s.border = 2;
+    s.borderColour = 0x00FF00;  // GDI green
+    s.name = "Hall";
+    Harness h(s);
+    h.env_.areaNullTime = 1;  // one run: 1 s x 1 x 5 ticks of 200 ms
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.scroll().FHasNull());
+    const QImage frame = h.Frame();
+    int white = 0;
+    QRect written;
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            const QRgb p = frame.pixel(x, y);
+            const bool ring =
+                x < s.border || y < s.border || x >= s.width - s.border || y >= s.height - s.border;
+            if (ring) {
+                ASSERT_EQ(p, 0xFF00FF00u) << x << "," << y;
+                continue;
+            }
+            // Inside: black, with the name in white (its edges smoothed to greys).
+            ASSERT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
+            if (qGray(p) > 0xC0) {
+                ++white;
+                written |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    EXPECT_GT(white, 10) << "no name drawn";
+    // Drawn from (B, B) of the inner picture, which starts B in from the area's corner.
+    EXPECT_GE(written.left(), 2 * s.border);
+    EXPECT_GE(written.top(), 2 * s.border);
+    EXPECT_LT(written.left(), 2 * s.border + 4);
+    // Well past the placeholder's share of the page (report at its sixth tick).
+    ASSERT_TRUE(h.RunUntil([&] { return h.scroll().PlaceholderTicks() >= 30 || h.controller_->playover(); }));
+    if (c.reports) {
+        ASSERT_TRUE(h.RunUntil([&] { return h.controller_->playover(); }));
+    }
+    EXPECT_EQ(h.controller_->playover(), c.reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ScrollPlaceholder,
+                         ::testing::Values(PlaceholderCase{1, false}, PlaceholderCase{2, true}),
+                         [](const ::testing::TestParamInfo<PlaceholderCase>& info) {
+                             return info.param.reports ? "SeveralPrograms" : "OneProgram";
+                         });
+
+// Draws frames until the first element's colour has come partly in; answers its pixel count.
+int ScrollInPart(Harness& h) {
+    int red = 0;
+    EXPECT_TRUE(h.RunUntil([&] {
+        red = Count(h.Frame(), kColours[0]);
+        return red >= 4 * kH && red <= kW * kH / 2;
+    }));
+    return red;
+}
+
+TEST(ScrollController, CopyOfTheAreaShowsTheSameStripWithoutMovingIt) {
+    Harness h(AreaSetup{});
+    h.OpenAndPlay();
+    const int before = ScrollInPart(h);
+    const QImage own = h.Frame();
+    const int step = Count(own, kColours[0]) - before;
+    ASSERT_GT(step, 0);
+    for (int copy = 0; copy < 5; ++copy)
+        EXPECT_EQ(h.CopyFrame(kLeft, kTop + 2 * kH), own) << "copy " << copy;
+    // The area's own entry moves the strip by one step, as if no copy had been drawn.
+    EXPECT_EQ(Count(h.Frame(), kColours[0]) - Count(own, kColours[0]), step);
+}
+
+TEST(ScrollController, PauseHoldsThePictureAndPlayGoesOnFromThere) {
+    Harness h(AreaSetup{});
+    h.OpenAndPlay();
+    const int before = ScrollInPart(h);
+    const QImage last = h.Frame();
+    const int step = Count(last, kColours[0]) - before;
+    ASSERT_GT(step, 0);
+    h.controller_->pause();
+    for (int frame = 0; frame < 10; ++frame)
+        EXPECT_EQ(h.Frame(), last) << "paused frame " << frame;
+    h.controller_->play();
+    EXPECT_EQ(Count(h.Frame(), kColours[0]) - Count(last, kColours[0]), step);
+}
+
 }  // namespace
 }  // namespace kav::controllers

@@ -35,17 +35,25 @@ struct AreaSetup {
     int32_t interval = 1;
     bool headtail = false;
     int32_t proCount = 1;
+    int32_t width = kW;
+    int32_t height = kH;
+    int32_t border = 0;
+    int32_t borderColour = 0;  // a GDI colour
+    std::string name = "Area one";
 };
 
 class Harness : public AreaRig {
   public:
-    explicit Harness(const AreaSetup& s) {
+    explicit Harness(const AreaSetup& s) : setup_(s) {
         kav::model::RegisterSingleLineKind(factory_);
         page_.FPlayMode = 2;
         page_.FPlayMainTimes = 1;
         page_.FPlayZoneUsid = "area-0";
-        AddArea(s.type, 0, kLeft, kTop, kW, kH);
+        AddArea(s.type, 0, kLeft, kTop, s.width, s.height);
         area().SetECuniqulid("area-0");
+        area().SetBorderWidth(s.border);
+        area().SetBorderColor(s.borderColour);
+        area().SetPName(s.name);
         area().SetHeadtail(s.headtail);
         for (size_t e = 0; e < s.directions.size(); ++e) {
             const std::string id = "line" + std::to_string(e);
@@ -66,12 +74,22 @@ class Harness : public AreaRig {
         CreateController(kScreen, s.type, s.registerKind, s.proCount);
     }
 
+    const AreaSetup setup_;
+
     TMCtrlScroll& scroll() { return static_cast<TMCtrlScroll&>(*controller_); }
 
-    // One frame of the renderer for the area's own entry (through the one drawing interface).
+    // One frame of the renderer for the area's own entry (through the one drawing interface); answers
+    // the area's part of the frame.
     QImage Frame() {
         QCoreApplication::processEvents();
-        return DrawEntryFrame(kLeft, kTop, kW, kH, 0xFF000000u).copy(kLeft, kTop, kW, kH);
+        return DrawEntryFrame(kLeft, kTop, setup_.width, setup_.height, 0xFF000000u)
+            .copy(kLeft, kTop, setup_.width, setup_.height);
+    }
+    // The same for a further entry that shows the area again at (left, top).
+    QImage CopyFrame(int left, int top) {
+        QCoreApplication::processEvents();
+        return DrawEntryFrame(left, top, setup_.width, setup_.height, 0xFF000000u, false)
+            .copy(left, top, setup_.width, setup_.height);
     }
 
     template <typename Pred>
