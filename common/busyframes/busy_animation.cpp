@@ -11,7 +11,8 @@ BusyAnimation::BusyAnimation(BusyFrameWindow& window, std::shared_ptr<const std:
       frames_(std::move(frames)),
       clock_(clock),
       timing_(timing),
-      onVisible_(std::move(onVisible)) {
+      onVisible_(std::move(onVisible)),
+      painter_(DirectFramePainter::ForWindow(window)) {
     thread_ = std::jthread([this](std::stop_token stop) { Execute(stop); });
 }
 
@@ -56,7 +57,9 @@ void BusyAnimation::DrawBusyFrame(int index) {
     if (f_showbk_ && frames_ && index >= 0 && index < static_cast<int>(frames_->size())) {
         frame = &(*frames_)[static_cast<std::size_t>(index)];
     }
-    window_->PostFrame(ComposeBusyFrame(frame));
+    QImage composed = ComposeBusyFrame(frame);
+    if (painter_) painter_->Paint(composed);
+    window_->PostFrame(std::move(composed));
 }
 
 }  // namespace kav::common

@@ -3,6 +3,10 @@
 // composes the next frame (see ComposeBusyFrame) and posts it to the window. The circle shows from
 // the first fifth tick after `hiddenTicks` ticks; at that moment `onVisible` runs once, on the
 // animation thread. When ended the thread draws one last frame without the circle.
+//
+// On an X server each frame also goes straight into the window from the animation thread, so that
+// the spinner turns while the GUI thread is blocked by the long work it shows; the frame posted to
+// the window is then painted again when the GUI thread comes back to its events.
 #include <QByteArray>
 #include <atomic>
 #include <chrono>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "common/busyframes/busy_frame_window.h"
+#include "common/busyframes/direct_frame_painter.h"
 #include "platform/win/clock.h"
 
 namespace kav::common {
@@ -23,7 +28,8 @@ struct BusyAnimationTiming {
 
 class BusyAnimation {
   public:
-    // Starts the thread at once. The window must outlive the thread (its owner joins it first).
+    // Starts the thread at once (GUI thread). The window must outlive the thread (its owner joins it
+    // first).
     BusyAnimation(BusyFrameWindow& window, std::shared_ptr<const std::vector<QByteArray>> frames,
                   kav::win::Clock& clock, BusyAnimationTiming timing, std::function<void()> onVisible = {});
     // Stops the thread and waits for it.
@@ -48,6 +54,8 @@ class BusyAnimation {
     kav::win::Clock& clock_;
     BusyAnimationTiming timing_;
     std::function<void()> onVisible_;
+    // Made at construction, then used by the animation thread only; null without an X server.
+    std::unique_ptr<DirectFramePainter> painter_;
     // Animation thread.
     int f_index = 0;
     // Written by the animation thread, read anywhere.

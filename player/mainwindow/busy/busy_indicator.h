@@ -3,10 +3,11 @@
 // disabled and a small spinner, animated by its own thread, appears centred over the window that
 // started the operation once the operation lasts longer than [Settings] CircleTimers.
 //
-// Threads: the animation thread (TWaitForm) only composes frames and posts them to the form with a
-// queued call, and posts message 2034; the form paints them on the GUI thread. The spinner therefore
-// turns while the GUI thread runs its event loop; while the GUI thread is blocked the frames queue up
-// and the latest is painted when it returns.
+// Threads: the animation thread (TWaitForm) composes the frames, puts each straight into the form's
+// window on the X server (over a display connection of its own) and also posts it to the form with a
+// queued call, and posts message 2034. The spinner therefore turns while the GUI thread is blocked by
+// the long work it stands for; the GUI thread paints the latest frame again when it returns. Without
+// an X server (the offscreen platform of the tests) only the queued frames are painted.
 #include <QByteArray>
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,8 @@
 #pragma once
 // The busy indicator's window: a frameless, translucent 36 x 36 top-level widget. Its content is only
 // ever the last frame handed to it; the animation thread never touches the widget itself but posts
-// each finished frame with PostFrame, which queues it to the widget's (GUI) thread for painting.
+// each finished frame with PostFrame, which queues it to the widget's (GUI) thread for painting, and
+// on an X server puts it into the native window directly (see kav::common::BusyAnimation).
 #include <QImage>
 #include <QPointer>
 #include <QRect>

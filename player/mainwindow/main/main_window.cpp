@@ -279,7 +279,7 @@ void TMain::MakePlayControl() {
             [this](const std::string& text) {
                 if (vigilo_) vigilo_->SendMonitorMessage(text);
             },
-        .showBusy = [this] { ShowBusyWait(this, Handle(), 0, 0); },
+        .showBusy = [this] { ShowBusyWait(this, Handle(), kBusyNoContinuation, 0); },
         .hideBusy = [] { HideBusyWait(); },
         .music = std::move(music),
         .logInfo = [this](const std::string& text) { Log(text); },
@@ -321,7 +321,13 @@ void TMain::BindMessages() {
     });
     messages_.Bind(kav::foundation::kMsgBusyVisible, [this](kav::win::WParam w, kav::win::LParam l) {
         BusyContinuations continuations;
+        continuations.PasteCopiedProgram = [this] {
+            if (editor_.copymsg().style == 0) Ttb_pasteClick();
+        };
+        continuations.SoftwarePowerOn = [this] { controls_->screen->SoftwarePowerOn(); };
+        continuations.ShowProgramPreview = [this] { ShowSelectedProgram(currentScreen_); };
         continuations.PreparePagePacks = [this] { playControl_->PreparePagePacks(); };
+        continuations.lockscreen = [this](bool lock) { controls_->screen->lockscreen(lock); };
         continuations.loadinitfile = [this] { loadinitfile(); };
         return HandleBusyVisible(continuations, w, l);
     });
@@ -489,7 +495,7 @@ void TMain::Timer_showTimer() {
     if (started_) return;
     started_ = true;
     setEnabled(true);
-    ShowBusyWait(this, Handle(), 0, 0);
+    ShowBusyWait(this, Handle(), kBusyNoContinuation, 0);
 
     // The link check: the card search, then brightness, schedules and time (2033), and the gigabit
     // output's start.

@@ -198,6 +198,8 @@ class TMain : public QMainWindow, public TerminationClose {
     void SelectScreenTab(int32_t tab);
     // What a selection of `node` in screen `screen`'s tree shows: the canvas selection and the page.
     void RunScreenSelection(int screen, TreeNode& node);
+    // The screen's edit canvas shows the selected program and its areas (message 2034's continuation 3).
+    void ShowSelectedProgram(int screen);
     // Makes page `page` of the property-frame stack the active one (0 none, 1 screen, 2 program, ...).
     void ShowPropertyPage(int page);
     // The area buttons for the selected node of the screen's tree, or for no node.

@@ -11,6 +11,7 @@
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/operator_operations.h"
 #include "player/mainwindow/busy/busy_indicator.h"
+#include "player/mainwindow/busy/busy_messages.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/linkstatus/link_status.h"
 #include "player/mainwindow/linkstatus/udev_usb_monitor.h"
@@ -61,7 +62,7 @@ class MainControlView final : public ScreenControlView, public LinkStatusView, p
     void SetCorrectTimeVisible(bool visible) override {
         if (QAction* item = window_.MenuItem("Screencorrecttime1")) item->setVisible(visible);
     }
-    void ShowBusy() override { ShowBusyWait(&window_, window_.Handle(), 0, 0); }
+    void ShowBusy() override { ShowBusyWait(&window_, window_.Handle(), kBusyNoContinuation, 0); }
     void HideBusy() override { HideBusyWait(); }
     void StartTimer(ScheduleTimer timer) override { TimerOf(timer)->start(); }
     void StopTimer(ScheduleTimer timer) override { TimerOf(timer)->stop(); }

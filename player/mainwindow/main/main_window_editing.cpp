@@ -115,11 +115,7 @@ void TMain::InstallAreaRequests(int32_t screen) {
             made = canvas->pasteprogramarea(program, area);
         } else {
             // The canvas adds to the program it shows: the selected one.
-            if (canvas->ProgramId() != program.FPlayUniqustr) {
-                const auto& programs = renderer->fPlayBillList();
-                for (size_t i = 0; i < programs.size(); ++i)
-                    if (programs[i].get() == &program) canvas->SelectProgram(static_cast<int32_t>(i));
-            }
+            if (canvas->ProgramId() != program.FPlayUniqustr) ShowSelectedProgram(screen);
             made = canvas->addpreviewarea(area);
         }
         if (made && !program.fPlayAreaList.back()->ElementList.empty())

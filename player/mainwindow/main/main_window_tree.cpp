@@ -180,6 +180,16 @@ void TMain::RunScreenSelection(int screen, TreeNode& node) {
     }
 }
 
+void TMain::ShowSelectedProgram(int screen) {
+    kav::render::TPlayD3DRender* renderer = playWindows_.gscreenrender(screen);
+    const auto canvas = playWindows_.canvas(screen);
+    if (!renderer || !canvas || !renderer->Selection().fselPlay) return;
+    const auto& programs = renderer->fPlayBillList();
+    for (size_t i = 0; i < programs.size(); ++i)
+        if (programs[i].get() == renderer->Selection().fselPlay)
+            canvas->SelectProgram(static_cast<int32_t>(i));
+}
+
 int32_t TMain::CurrentScreen() const {
     return currentScreen_;
 }

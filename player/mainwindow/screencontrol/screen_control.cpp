@@ -117,11 +117,16 @@ void ScreenControl::SPowerOffClick() {
 void ScreenControl::LockClick(bool lock) {
     if (!Guard() || tunora_->Send_ScreenLock == nullptr) return;
     view_.ShowBusy();
+    lockscreen(lock);
+    view_.HideBusy();
+}
+
+void ScreenControl::lockscreen(bool lock) {
+    if (tunora_->Send_ScreenLock == nullptr) return;
     const int32_t result = tunora_->Send_ScreenLock(lock ? 1 : 0);
     const char* label = lock ? "Lock current screen" : "Unlock current screen";
     host_.success = result == TUNORA_DONE;
     view_.ShowPanelText(1, [label, result] { return CommandResultText(label, result); });
-    view_.HideBusy();
 }
 
 void ScreenControl::BlankScreen(bool blank) {

@@ -73,6 +73,10 @@ class ScreenControl {
     void SPowerOnClick();
     void SPowerOffClick();
     void LockClick(bool lock);
+    // The commands alone, without the busy indicator (message 2034's continuations 2 and 5, run while
+    // the indicator shows): switch the screen on by software; lock or unlock the current screen.
+    void SoftwarePowerOn();
+    void lockscreen(bool lock);
     void BlankScreen(bool blank);
     void ScreenCorrectTimeClick();
     // After the brightness or power schedule dialog closed (the dialogs themselves are the caller's).
@@ -108,7 +112,6 @@ class ScreenControl {
     // Clears link-good; false (with the panel text) when the command may not go out.
     bool Guard();
     static std::string NotFoundText(bool gigabit);
-    void SoftwarePowerOn();
     void EndTimedPower();
     // The light entry in force now, or none.
     std::optional<std::size_t> LightEntry() const;

@@ -1,9 +1,17 @@
 #include "player/mainwindow/busy/busy_indicator.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <thread>
 
 #include <QApplication>
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "player/foundation/settings/desktop_bitmaps.h"
@@ -213,6 +221,54 @@ TEST_F(BusyIndicatorTest, ProgramWideIndicatorOnlyWorksBetweenCreateAndFree) {
     freewaitform();  // ends a running show
     EXPECT_EQ(WaitForm(), nullptr);
     EXPECT_TRUE(main_.isEnabled());
+}
+
+// What the X server shows at the middle of a window, asked over a connection of the test's own.
+class ServerPixel {
+  public:
+    ServerPixel() : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~ServerPixel() { xcb_disconnect(connection_); }
+    std::optional<QRgb> At(WId window, int x, int y) const {
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            connection_,
+            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(window),
+                          static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1, ~0u),
+            nullptr);
+        if (!reply) return std::nullopt;  // not on screen yet
+        std::optional<QRgb> pixel;
+        if (xcb_get_image_data_length(reply) >= 4) {
+            const uint8_t* bgr = xcb_get_image_data(reply);
+            pixel = qRgb(bgr[2], bgr[1], bgr[0]);
+        }
+        std::free(reply);
+        return pixel;
+    }
+
+  private:
+    xcb_connection_t* connection_;
+};
+
+// The spinner turns while the window thread is blocked: between the show and the hide this thread
+// runs no event, and still both frames, red and blue, reach the wait form's window on the X server.
+TEST_F(BusyIndicatorTest, SpinnerTurnsWhileTheWindowThreadIsBlocked) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    auto settings = std::make_shared<kav::foundation::KavrinovaSettings>();
+    settings->CircleTimers = 0;
+    BusyIndicator indicator(BusyIndicatorConfig{RedBlue(), settings, &kav::win::SystemClock()});
+    indicator.ShowBusyWait(&main_, messages_.handle(), kBusyNoContinuation, 0);
+    const WId form = indicator.form().winId();
+    const ServerPixel server;
+    std::set<QRgb> seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (seen.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        if (const auto pixel =
+                server.At(form, kav::common::kBusyFormSize / 2, kav::common::kBusyFormSize / 2);
+            pixel && (*pixel == qRgb(255, 0, 0) || *pixel == qRgb(0, 0, 255)))
+            seen.insert(*pixel);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    indicator.HideBusyWait();
+    EXPECT_EQ(seen, (std::set<QRgb>{qRgb(255, 0, 0), qRgb(0, 0, 255)}));
 }
 
 }  // namespace

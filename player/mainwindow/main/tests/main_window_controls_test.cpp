@@ -27,6 +27,7 @@
 #include "player/foundation/binding/host_state.h"
 #include "player/foundation/binding/tunora_entry_points.h"
 #include "player/foundation/binding/window_messages.h"
+#include "player/mainwindow/busy/busy_indicator.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/app_context.h"
@@ -100,6 +101,31 @@ TEST_F(MainWindowControlsTest, DisplayCommandsReportTheirResultInTheStatusBarWit
               "Lock current screen failed Is communication, please try again later");
     EXPECT_EQ(window.StatusPanelColour(), 0xFF0000u);
     Double().SetResult("Send_ScreenLock", 0);
+}
+
+// Message 2034, the busy indicator become visible, runs the screen commands its opcode names without
+// another indicator: 2 switches the screen on by software, 5 locks (lParam 1) or unlocks it.
+TEST_F(MainWindowControlsTest, BusyVisibleMessageRunsTheScreenCommandsOfItsOpcode) {
+    TMain& window = harness.Create();
+    host.connected = true;
+    Double().SetResult("Send_Current_BlackStatus", 0);
+    Double().SetResult("Send_ScreenLock", 0);
+    Double().TakeCalls();
+    const std::pair<std::pair<kav::win::WParam, kav::win::LParam>, const char*> cases[] = {
+        {{2, 0}, "Send_Current_BlackStatus(1)\n"},
+        {{5, 1}, "Send_ScreenLock(1)\n"},
+        {{5, 0}, "Send_ScreenLock(0)\n"},
+        {{5, 7}, "Send_ScreenLock(0)\n"},
+        {{0, 0}, ""},
+        {{-1, 0}, ""},
+    };
+    for (const auto& [message, calls] : cases) {
+        kav::win::SendMessage(window.Handle(), kav::foundation::kMsgBusyVisible, message.first,
+                              message.second);
+        EXPECT_EQ(Double().TakeCalls(), calls) << message.first << ", " << message.second;
+        EXPECT_EQ(WaitForm() != nullptr && WaitForm()->IsRunning(), false);
+    }
+    EXPECT_EQ(window.StatusPanelText(1), "Unlock current screen successfully");
 }
 
 TEST_F(MainWindowControlsTest, PowerDialogBackInManualModeSwitchesTheScreenOn) {
