@@ -79,6 +79,12 @@ struct WeatherHarness : testing::ProgramHome, testing::AreaRig {
     ~WeatherHarness() { StopController(); }
 
     TMCtrlWeather& weatherArea() { return static_cast<TMCtrlWeather&>(*controller_); }
+    kav::model::TMWeather& element() {
+        return dynamic_cast<kav::model::TMWeather&>(*area().ElementList.front().element);
+    }
+    bool Loaded() {
+        return weatherArea().fbmplistshowthread() && weatherArea().fbmplistshowthread()->loadfinish();
+    }
     QImage Frame() {
         QCoreApplication::processEvents();
         return DrawEntryFrame(kLeft, kTop, kW, kH, 0xFF000000u).copy(kLeft, kTop, kW, kH);
@@ -170,6 +176,133 @@ TEST(WeatherController, EffectThatCannotBeMadeHoldsTheAreaAndIsLoggedOnce) {
     for (const auto& line : log.Lines())
         if (line.rfind("no_such_effect BmpWeather effectx create error!", 0) == 0) ++errors;
     EXPECT_EQ(errors, 1) << ::testing::PrintToString(log.Lines());
+}
+
+struct SpeedCase {
+    int32_t direction;
+    int32_t speed;
+    int32_t runspeed;
+};
+
+class WeatherSpeed : public ::testing::TestWithParam<SpeedCase> {};
+
+// Transitions (codes up to 24) step 18 - speed; the scrolls take 17 - the text-area speed list's value
+// at the speed: across for 25 (9, 10, ... 16), up and down for 26 (13, 14, 14, 14, 15, 16).
+TEST_P(WeatherSpeed, LayerSpeedFollowsTheEffectAndTheSpeedList) {
+    const SpeedCase& c = GetParam();
+    WeatherHarness h(c.direction);
+    h.element().SetSpeed(c.speed);
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Loaded(); }));
+    EXPECT_EQ(h.weatherArea().D3D_bmpWeather()->runspeed(), c.runspeed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WeatherSpeed,
+                         ::testing::Values(SpeedCase{1, 3, 15}, SpeedCase{24, 0, 18}, SpeedCase{25, 0, 8},
+                                           SpeedCase{25, 2, 6}, SpeedCase{25, 7, 1}, SpeedCase{26, 2, 3},
+                                           SpeedCase{26, 4, 2}, SpeedCase{26, 5, 1}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& info) {
+                             return "Code" + std::to_string(info.param.direction) + "Speed" +
+                                    std::to_string(info.param.speed);
+                         });
+
+struct CopyBackgroundCase {
+    const char* name;
+    bool copyBackground;
+    QRgb bars;
+};
+
+class WeatherCopy : public ::testing::TestWithParam<CopyBackgroundCase> {};
+
+// A copy fitted into a square box keeps the area's shape; the bars above and below show the copy's
+// background colour when it has one, else opaque black.
+TEST_P(WeatherCopy, FittedCopyShowsItsBackgroundColourInTheBars) {
+    const CopyBackgroundCase& c = GetParam();
+    WeatherHarness h(26);
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Loaded(); }));
+    // A 120 x 24 area fitted into 60 x 60: 60 x 12 at rows 24 to 35 of the box.
+    constexpr int kBoxLeft = 20, kBoxTop = 50, kBox = 60;
+    h.ClearFrame(0xFF808080u);
+    h.controller_->DrawEntry(
+        {kBoxLeft, kBoxTop, kBox, kBox, 1, true, 0x00FF00 /* GDI green */, c.copyBackground}, false);
+    const QImage frame = h.BackBufferImage();
+    for (const QPoint p :
+         {QPoint(kBoxLeft, kBoxTop), QPoint(kBoxLeft + kBox - 1, kBoxTop + 23),
+          QPoint(kBoxLeft + 30, kBoxTop + 36), QPoint(kBoxLeft + kBox - 1, kBoxTop + kBox - 1)})
+        EXPECT_EQ(frame.pixel(p), c.bars) << p.x() - kBoxLeft << "," << p.y() - kBoxTop;
+    EXPECT_EQ(frame.pixel(kBoxLeft - 1, kBoxTop), 0xFF808080u);
+    EXPECT_EQ(frame.pixel(kBoxLeft, kBoxTop + kBox), 0xFF808080u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WeatherCopy,
+                         ::testing::Values(CopyBackgroundCase{"WithBackground", true, 0xFF00FF00u},
+                                           CopyBackgroundCase{"WithoutBackground", false, 0xFF000000u}),
+                         [](const ::testing::TestParamInfo<CopyBackgroundCase>& info) {
+                             return info.param.name;
+                         });
+
+// The element's background fills exactly the inner rectangle: the border ring, drawn at half the
+// area's opacity, shows the frame under it, not the background.
+TEST(WeatherController, BackgroundCoversTheInnerRectangleOnly) {
+    constexpr int B = 2;
+    WeatherHarness h(26);
+    h.area().SetBorderWidth(B);
+    h.area().SetBorderColor(0xFF0000);  // GDI blue
+    h.area().SetAlpha(50);
+    auto& background = h.element().Background;
+    background.FBkground = true;
+    background.FBkShowMode = kav::model::kBackgroundColour;
+    background.FBkColor = 0x0000FF;  // GDI red
+    background.FBkAlpha = 100;
+    h.OpenAndPlay();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Loaded(); }));
+    const QImage frame = h.Frame();
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const QRgb p = frame.pixel(x, y);
+            const bool ring = x < B || y < B || x >= kW - B || y >= kH - B;
+            if (ring) {
+                // Blue at half opacity over the black frame.
+                ASSERT_LE(qRed(p), 2) << x << "," << y;
+                ASSERT_NEAR(qBlue(p), 128, 2) << x << "," << y;
+            } else {
+                // Red under the white weather text, whatever the text covers.
+                ASSERT_GE(qRed(p), 253) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Device loss and reset in the middle of a scroll: the pages stay, the paused frame is drawn again
+// the same, and the cycle goes on from where it was without rendering the strip again.
+TEST(WeatherController, DeviceResetMidCycleKeepsThePagesAndTheProgress) {
+    WeatherHarness h(26);
+    h.OpenAndPlay();
+    auto& area = h.weatherArea();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Loaded() && area.D3D_bmpWeather()->progress() > 4; }));
+    const int32_t pages = area.D3D_bmpWeather()->Bmp_Pagecount();
+    h.controller_->pause();
+    const QImage paused = h.Frame();
+    const double progress = area.D3D_bmpWeather()->progress();
+    h.controller_->ondevicelost();
+    h.device_->RaiseDeviceLost(true);
+    h.device_->Reset({kScreen, kScreen, kav::d3d::Format::A8R8G8B8, nullptr});
+    h.device_->SetRenderStates(kav::d3d::RenderStates::Player());
+    h.controller_->ondevicereset();
+    EXPECT_EQ(h.Frame(), paused);
+    EXPECT_EQ(area.D3D_bmpWeather()->progress(), progress);
+    EXPECT_EQ(area.D3D_bmpWeather()->Bmp_Pagecount(), pages);
+    h.controller_->play();
+    h.Frame();
+    EXPECT_GT(area.D3D_bmpWeather()->progress(), progress);
+    // The cycle under way completes; the strip is rendered once until then.
+    ASSERT_TRUE(h.RunUntil([&] {
+        if (!area.playover()) {
+            EXPECT_EQ(area.fbmplistshowthread()->cycles.load(), 1);
+        }
+        return area.playover();
+    }));
 }
 
 }  // namespace
