@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "player/editors/database/table/tests/editor_fixture.h"
@@ -24,6 +28,46 @@ TEST(TableQueryText, TableNamesAreQuotedPerDialect) {
     EXPECT_EQ(TableQueryText("Access", "a]; drop table x"), "select * from [a]]; drop table x]");
     EXPECT_EQ(TableQueryText("MySQL", "a`b"), "select * from `a``b`");
 }
+
+// The statements SQLite runs in this process while the object lives, seen through SQLite's own trace
+// of every connection opened meanwhile, by their text.
+class SqliteStatements {
+  public:
+    SqliteStatements() {
+        current_ = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Install));
+    }
+    ~SqliteStatements() {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Install));
+        current_ = nullptr;
+    }
+    SqliteStatements(const SqliteStatements&) = delete;
+    SqliteStatements& operator=(const SqliteStatements&) = delete;
+
+    int Count(const std::string& sql) const {
+        std::lock_guard guard(mutex_);
+        return static_cast<int>(std::count(run_.begin(), run_.end(), sql));
+    }
+
+  private:
+    static int Install(sqlite3* db, char**, const sqlite3_api_routines*) {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Trace, nullptr);
+        return SQLITE_OK;
+    }
+    static int Trace(unsigned, void*, void* statement, void*) {
+        if (SqliteStatements* self = current_) {
+            const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            std::lock_guard guard(self->mutex_);
+            self->run_.emplace_back(text ? text : "");
+        }
+        return 0;
+    }
+
+    // SQLite calls the extension without a context of its own: the one live recorder is found here.
+    static inline SqliteStatements* current_ = nullptr;
+    mutable std::mutex mutex_;
+    std::vector<std::string> run_;
+};
 
 struct TableEditorTest : ::testing::Test {
     kav::testing::TempProgramFolder home;
@@ -104,6 +148,32 @@ TEST_F(TableEditorTest, NewFileRoundTripsThroughTheEditor) {
     EXPECT_FALSE(again->Columns()[3].cloumn_show);
     EXPECT_EQ(again->Table().Table_RowHeight, 30);
     EXPECT_EQ(again->createdbjson(), ReadFileText(file));
+}
+
+TEST_F(TableEditorTest, PreviewRunsTheQueryOnlyWhenItsTextChanged) {
+    SqliteStatements statements;
+    const std::string goods = "select * from \"goods\"";
+    const std::string orders = "select * from \"orders\"";
+    auto editor = Editor(TableEditMode::New);
+    ASSERT_TRUE(editor->FormShow());
+    const int shown = statements.Count(goods);  // its columns, then its rows for the first preview
+    ASSERT_GE(shown, 2);
+    // Changes of the layout only: the preview draws the rows it has.
+    editor->EditColumn([](auto& c) { c.cloumn_width = 120; });
+    editor->updatedbjson();
+    editor->Table().Table_RowHeight = 30;
+    editor->updatedbjson();
+    EXPECT_EQ(statements.Count(goods), shown);
+    EXPECT_EQ(previews.size(), 3u);
+    // Another query: its columns are read, and the next preview reads its rows once.
+    editor->Cmb_tablelistChange(1);
+    const int columns = statements.Count(orders);
+    ASSERT_GE(columns, 1);
+    editor->updatedbjson();
+    EXPECT_EQ(statements.Count(orders), columns + 1);
+    editor->updatedbjson();
+    EXPECT_EQ(statements.Count(orders), columns + 1);
+    EXPECT_EQ(statements.Count(goods), shown);
 }
 
 TEST_F(TableEditorTest, ClosingAnEditedFileWithoutSaveLeavesIt) {
