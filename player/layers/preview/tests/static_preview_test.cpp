@@ -16,7 +16,7 @@ using namespace testing;
 constexpr uint32_t kRedTColor = 0x0000FF;
 
 struct Area {
-    explicit Area(int border = 2, int areastyle = 1) : device(PlayerDevice(200, 150)) {
+    explicit Area(int border = 2, int areastyle = 1, int rotate = 0) : device(PlayerDevice(200, 150)) {
         sBmpPreviewStreamInfo info;
         info.d3dd = device;
         info.x = 20;
@@ -26,6 +26,7 @@ struct Area {
         info.border = border;
         info.bordercolor = kRedTColor;
         info.areastyle = areastyle;
+        info.rotate = rotate;
         layer.Create(info);
         layer.Initializeborder();
         layer.Initialize();
@@ -126,6 +127,102 @@ TEST(AreaBackground, FitCentresThePicture) {
     EXPECT_EQ(qAlpha(picture.pixel(50, 25)), 255);
     EXPECT_EQ(qAlpha(picture.pixel(50, 74)), 255);
     EXPECT_EQ(qAlpha(picture.pixel(50, 75)), 0);
+}
+
+// A picture file of four quarters: red top left, green top right, blue bottom right, white bottom
+// left; removed with the object.
+struct QuarterPicture {
+    QuarterPicture() {
+        QImage image(40, 40, QImage::Format_ARGB32);
+        const QRgb quarters[2][2] = {{qRgb(255, 0, 0), qRgb(0, 255, 0)},
+                                     {qRgb(255, 255, 255), qRgb(0, 0, 255)}};
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                image.setPixel(x, y, quarters[y / 20][x / 20]);
+        image.save(file, "PNG");
+    }
+    ~QuarterPicture() { QFile::remove(file); }
+    const QString file = QDir::temp().filePath(QStringLiteral("kav_area_bg_quarters.png"));
+};
+
+std::string QuarterName(QRgb c) {
+    switch (c & 0xFFFFFFu) {
+        case 0xFF0000u:
+            return "red";
+        case 0x00FF00u:
+            return "green";
+        case 0x0000FFu:
+            return "blue";
+        case 0xFFFFFFu:
+            return "white";
+        default:
+            return "other";
+    }
+}
+
+struct TurnCase {
+    int32_t rotate;
+    // What the background shows in the area's top-left, top-right, bottom-right and bottom-left quarter.
+    std::array<std::string, 4> quarters;
+};
+
+class BackgroundTurn : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(BackgroundTurn, PictureFileIsTurnedByTheAreaRotationBeforeItIsStretched) {
+    const TurnCase& c = GetParam();
+    QuarterPicture picture;
+    Area area(0, 5, c.rotate);  // a live kind: the back texture stays clear over the background
+    TAreabackground bg;
+    bg.FBkShowMode = 3;
+    bg.FBkPicName = picture.file;
+    bg.FBkPicShowMode = 0;
+    area.layer.loadbackground(bg);
+    ASSERT_TRUE(area.layer.background_Texture());
+    const QImage frame = area.Draw();
+    // The 100 x 60 area at (20, 10).
+    const QPoint at[4] = {{45, 25}, {95, 25}, {95, 55}, {45, 55}};
+    std::array<std::string, 4> shown;
+    for (int i = 0; i < 4; ++i)
+        shown[static_cast<size_t>(i)] = QuarterName(frame.pixel(at[i]));
+    EXPECT_EQ(shown, c.quarters) << "rotation " << c.rotate;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, BackgroundTurn,
+                         ::testing::Values(TurnCase{0, {"red", "green", "blue", "white"}},
+                                           TurnCase{1, {"blue", "white", "red", "green"}},
+                                           TurnCase{2, {"white", "red", "green", "blue"}},
+                                           TurnCase{3, {"green", "blue", "white", "red"}},
+                                           TurnCase{4, {"red", "green", "blue", "white"}}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                             return "Rotation" + std::to_string(info.param.rotate);
+                         });
+
+// After a device loss and reset the layer draws the same frame with what it kept: the quads from
+// their stored corners, the back texture made again, content, border and background not loaded anew.
+TEST(StaticPreview, DeviceLossAndResetDrawTheSamePixelsWithoutReloading) {
+    QuarterPicture picture;
+    Area area(2, 1, 2);
+    area.layer.m_hasitem = true;
+    QImage content(60, 40, QImage::Format_ARGB32);
+    content.fill(qRgba(0, 0, 0, 0));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x)
+            content.setPixel(x, y, qRgb(255, 128, 0));
+    ASSERT_FALSE(area.layer.loadstream(EncodePng(content)));
+    TAreabackground bg;
+    bg.FBkShowMode = 3;
+    bg.FBkPicName = picture.file;
+    area.layer.loadbackground(bg);
+    const QImage before = area.Draw();
+    // The frame shows all three: content, the background where the content is see-through, the border.
+    EXPECT_EQ(before.pixel(40, 30) & 0xFFFFFFu, 0xFF8000u);
+    EXPECT_NE(QuarterName(before.pixel(100, 60)), "other");
+    EXPECT_EQ(before.pixel(21, 40) & 0xFFFFFFu, 0xFF0000u);
+    area.layer.ondevicelost();
+    area.device->RaiseDeviceLost(true);
+    ResetDevice(*area.device, 200, 150);
+    area.layer.ondevicereset();
+    EXPECT_EQ(area.Draw(), before);
 }
 
 }  // namespace
