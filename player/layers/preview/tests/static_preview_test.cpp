@@ -7,6 +7,7 @@
 #include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/layers/preview/static_preview.h"
+#include "testing/temp_program_folder.h"
 
 namespace kav::layers {
 namespace {
@@ -130,7 +131,7 @@ TEST(AreaBackground, FitCentresThePicture) {
 }
 
 // A picture file of four quarters: red top left, green top right, blue bottom right, white bottom
-// left; removed with the object.
+// left, in a folder of its own that goes with the object.
 struct QuarterPicture {
     QuarterPicture() {
         QImage image(40, 40, QImage::Format_ARGB32);
@@ -141,8 +142,8 @@ struct QuarterPicture {
                 image.setPixel(x, y, quarters[y / 20][x / 20]);
         image.save(file, "PNG");
     }
-    ~QuarterPicture() { QFile::remove(file); }
-    const QString file = QDir::temp().filePath(QStringLiteral("kav_area_bg_quarters.png"));
+    kav::testing::TempDir dir;
+    const QString file = QString::fromStdString((dir.path() / "quarters.png").string());
 };
 
 std::string QuarterName(QRgb c) {
