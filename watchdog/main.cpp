@@ -2,7 +2,8 @@
 // one argument ("--help" or "-h" prints the usage); runs without a window until the player ends it
 // (SIGTERM) or it is interrupted.
 // A start for a player that another watchdog still serves after a moment's wait says so on standard
-// error and in the log and ends with status 3, leaving the pipe to the first.
+// error and in the log and ends with status 3, leaving the pipe to the first. A program folder that is
+// not safe to use (another user's, or one others may change) ends it with status 4.
 //
 // VIGILO_CHECK_INTERVAL_MS (100 to 600000; default 5000) sets the period of the checks and with it the
 // heartbeat wait; it exists for tests.
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     const int signalFd = signalfd(-1, &endSignals, SFD_CLOEXEC | SFD_NONBLOCK);
 
     QCoreApplication app(argc, argv);
+    if (const auto refusal = kav::win::ProgramFolderRefusal()) {
+        std::fprintf(stderr, "vigilo: %s\n", refusal->c_str());
+        return 4;
+    }
     std::error_code ec;
     std::filesystem::create_directories(kav::win::ProgramFolder() / "Log", ec);
     auto log = kav::foundation::ConfigureLogging();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
 
 #include "capture-sender/core/catalogues.h"
 #include "capture-sender/core/instance_lock.h"
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
     // The language comes from the settings file; while it is "Automatic" (as on first use) the language
     // id the player passes as the first argument decides, else the system's locale.
     QApplication app(argc, argv);
+    if (const auto refusal = kav::win::ProgramFolderRefusal()) {
+        std::fprintf(stderr, "fencel: %s\n", refusal->c_str());
+        return 1;
+    }
     const std::filesystem::path programFolder = kav::win::ProgramFolder();
     kav::fencel::InstanceLock instance(programFolder);
     if (!instance.Acquire()) return 0;

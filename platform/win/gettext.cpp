@@ -37,7 +37,11 @@ std::filesystem::path CatalogFolder() {
     std::error_code ec;
     const std::filesystem::path besideProgram = ExecutablePath().parent_path() / "locale";
     if (std::filesystem::is_directory(besideProgram, ec)) return besideProgram;
-    return ProgramFolder() / "locale";
+    try {
+        return ProgramFolder() / "locale";
+    } catch (const ProgramFolderRefused&) {
+        return besideProgram;  // no catalogs from a folder that is not used
+    }
 }
 
 void InitTranslations(std::string_view domain, const std::filesystem::path& catalogFolder) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -196,6 +197,12 @@ StartupOutcome ProgramEntry::Run() {
     state_.commandLine = commandLine.commandLine;
     state_.WatchdogPipeName = commandLine.WatchdogPipeName;
 
+    // Nothing is read from or written to a program folder that another user may have made or change.
+    if (const auto refusal = win::ProgramFolderRefusal()) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        services_.prompter->Inform(*refusal, win::_("Prompt"));
+        return StartupOutcome::ProgramFolderRefused;
+    }
     FillProgramState();
     services_.ui.setApplicationTitle(kStartTitle);
     services_.log.configure();

@@ -33,6 +33,7 @@ enum class StartupOutcome {
     PacketCaptureMissing,  // "Winpcap initialization failed,Please reinstall!"
     InitializationError,   // "Software initialization error!"
     LogonRefused,          // the logon was not confirmed: no main window
+    ProgramFolderRefused,  // the program folder found is another user's or others may change it
 };
 
 // The program's title before and after the start-up.

@@ -1,6 +1,7 @@
 #include "player/app/program_entry.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QWidget>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/ini_file.h"
 #include "platform/win/prompt.h"
+#include "testing/forked_child.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::app {
@@ -401,6 +403,39 @@ TEST_F(EntryFixture, RealLibraryBindingGoesOnWithoutTheConfigurationLibrary) {
     ASSERT_EQ(entry->Run(), StartupOutcome::MainWindowCreated);
     ASSERT_NE(entry->binding(), nullptr);
     EXPECT_TRUE(Has("load internal dll"));
+}
+
+// Started without HOME, the player's program folder is found in the shared temporary folder, where
+// another user made it first: the start says so, naming the folder, and ends before it reads or
+// writes anything there.
+TEST_F(EntryFixture, AProgramFolderAnotherUserMadeEndsTheStartWithItsName) {
+    namespace fs = std::filesystem;
+    kav::testing::TestUser op;
+    if (!op.available()) GTEST_SKIP() << op.why();
+    kav::testing::TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    const fs::path shared = dir / "tmp";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms(01777));
+    const fs::path folder = shared / ("kavrinova-" + std::to_string(op.identity().uid));
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms(0777));  // root's, open to all: not the operator's
+
+    const auto end = kav::testing::RunForked(
+        [&] {
+            ::unsetenv("HOME");
+            ::unsetenv("KAVRINOVA_HOME");
+            ::unsetenv("XDG_DATA_HOME");
+            ::setenv("TMPDIR", shared.c_str(), 1);
+            if (Run({}) != StartupOutcome::ProgramFolderRefused) return 1;
+            const auto asked = prompter.asked();
+            if (asked.size() != 1 || asked[0].text.find("\"" + folder.string() + "\"") == std::string::npos)
+                return 2;
+            if (!fs::is_empty(folder)) return 3;
+            return events.empty() ? 0 : 4;
+        },
+        op.identity());
+    EXPECT_TRUE(end.exited && end.code == 0) << end.code;
 }
 
 }  // namespace
