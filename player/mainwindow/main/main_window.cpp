@@ -257,6 +257,7 @@ void TMain::MakeProject() {
     env.playing = [this] { return playControl_ && playControl_->state().playing; };
     env.mainWindowHandle = static_cast<int32_t>(Handle());
     env.clock = &clock_;
+    env.logError = [this](const std::string& text) { logger_->error(text); };
     project_ = std::make_unique<ProjectFile>(std::move(env));
     if (!path.empty()) project_->SetCurrentProjectPath(path);
     if (!id.empty()) project_->SetProjectId(id);

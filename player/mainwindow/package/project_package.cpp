@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/win/atomic_file.h"
+#include "platform/win/detailed_text.h"
 #include "platform/win/gettext.h"
 #include "platform/win/guid.h"
 #include "player/mainwindow/project/project_file.h"
@@ -34,14 +35,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 // The catalog's text of `key` in the language shown, its "%1", "%2" .. replaced by `details` in turn.
 std::string WithDetails(const char* key, std::initializer_list<std::string> details) {
-    std::string text = win::_(key);
-    int number = 1;
-    for (const std::string& detail : details) {
-        const std::string mark = "%" + std::to_string(number++);
-        if (const std::size_t at = text.find(mark); at != std::string::npos)
-            text.replace(at, mark.size(), detail);
-    }
-    return text;
+    return win::FillDetails(win::_(key), details);
 }
 
 // A refusal or failure with the text the operator sees: `key` is marked for the catalog with N_().

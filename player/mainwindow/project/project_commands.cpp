@@ -60,6 +60,7 @@ void ProjectFile::MakeNewProject(bool raiseOperation) {
         if (raiseOperation) screen.set_foperation(false);
     }
     env_.ui->ShowPropertyPage(1);
+    untouchedNewProject_ = BuildProjectStream();
 }
 
 void ProjectFile::NewProject() {
@@ -97,19 +98,34 @@ void ProjectFile::TBtn_NEWClick() {
     env_.ui->ShowScreenTab(0);
 }
 
+bool ProjectFile::HasUnsavedChanges() {
+    if (!projectPath_.empty()) return !procompare();
+    // A project never saved counts as changed once it differs from what New made.
+    return BuildProjectStream() != untouchedNewProject_;
+}
+
+bool ProjectFile::SaveChangesBeforeLeaving() {
+    if (!HasUnsavedChanges()) return true;
+    const auto answer = env_.ui->prompter().Ask(
+        {_("The open project has changes that are not saved. Save them before opening another project?"),
+         _("Prompt"), kav::win::PromptButtons::YesNoCancel, kav::win::PromptIcon::Question});
+    if (answer == kav::win::PromptResult::No) return true;
+    if (answer != kav::win::PromptResult::Yes) return false;
+    TBtn_SAVEClick();
+    // A save that was cancelled or failed keeps the project open.
+    return !HasUnsavedChanges();
+}
+
 void ProjectFile::TBtn_OPENClick() {
     if (Playing()) return;
+    if (!SaveChangesBeforeLeaving()) return;
     OperationScope operation(env_.screens);
     FlagScope opening(gOnOpen);
     const auto chosen = env_.ui->OpenFileDialog(ProgramFileRequest());
     if (!chosen) return;
-    if (LoadProjectFile(*chosen)) {
-        ShowFirstScreen();
-    } else {
-        ClearAllScreens();
-        NewProjectBare();
-        env_.ui->ShowScreenTab(0);
-    }
+    // A file that does not load leaves the open project as it was: the load replaces it only once
+    // everything has been read.
+    if (LoadProjectFile(*chosen)) ShowFirstScreen();
 }
 
 void ProjectFile::OpenRecentProject(size_t index) {
@@ -117,6 +133,7 @@ void ProjectFile::OpenRecentProject(size_t index) {
     const std::string entry = env_.settings->filename[index];
     if (entry.empty() || (!projectPath_.empty() && SameNameIgnoringCase(entry, projectPath_.string())))
         return;
+    if (!SaveChangesBeforeLeaving()) return;
     OperationScope operation(env_.screens);
     // A file that is refused, cancelled in the lost-file dialog or gone leaves the open project as
     // it was: the load replaces it only once everything has been read.
@@ -190,17 +207,13 @@ void ProjectFile::Import1Click() {
                                  _("Prompt"), kav::win::PromptButtons::Ok, kav::win::PromptIcon::Error});
         return;
     }
+    // A package whose project does not load leaves the open project as it was.
     const fs::path unpacked = status.returnfilename;
-    bool opened = false;
     try {
         modifypropath(unpacked, unpacked.parent_path());
-        opened = OpenProjectPath(unpacked);
+        OpenProjectPath(unpacked);
     } catch (const std::exception& error) {
-        ShowLoadFailure(error.what());
-    }
-    if (!opened) {
-        ClearAllScreens();
-        NewProject();
+        ShowLoadFailure(unpacked, {"%1", {error.what()}});
     }
     env_.ui->ShowPropertyPage(1);
     env_.ui->ShowScreenTab(0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win/clock.h"
+#include "platform/win/detailed_text.h"
 #include "player/foundation/settings/settings_store.h"
 #include "player/mainwindow/core/startup_state.h"
 #include "player/mainwindow/project/project_screen.h"
@@ -41,6 +42,8 @@ struct ProjectEnvironment {
     // The main window's handle, given to every loaded area as its owner.
     int32_t mainWindowHandle = 0;
     const kav::win::Clock* clock = &kav::win::SystemClock();
+    // Writes a line to the program log about a project that could not be opened; null: no log.
+    std::function<void(const std::string&)> logError;
 };
 
 class ProjectFile {
@@ -99,6 +102,8 @@ class ProjectFile {
 
     // True when the project is unchanged against its file.
     bool procompare();
+    // True when the project differs from its file, or, never saved, from the empty project New made.
+    bool HasUnsavedChanges();
 
     // --- backup
     // "temp" + <name without its last three characters>-bak.qy, or bak<MMDD>.qy without a project path.
@@ -128,11 +133,17 @@ class ProjectFile {
     void SaveTo(const std::filesystem::path& chosen);
     // Screen tab 0 and the selection of the first screen's node.
     void ShowFirstScreen();
-    void ShowLoadFailure(const std::string& reason);
+    // "Project file cannot be opened!" with the path and the reason, which also goes to the log.
+    void ShowLoadFailure(const std::filesystem::path& path, const kav::win::DetailedText& reason);
+    // Asks to save unsaved changes before another project replaces this one; false when the user
+    // cancels or the save did not happen.
+    bool SaveChangesBeforeLeaving();
 
     ProjectEnvironment env_;
     std::filesystem::path projectPath_;
     std::string projectId_;
+    // The file text of the project New made last, for telling whether a project never saved changed.
+    std::string untouchedNewProject_;
 };
 
 // The save dialog's name completion: ".qy" appended to a name without "."; then ".qy" appended to a

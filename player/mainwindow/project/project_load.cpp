@@ -113,24 +113,63 @@ int32_t ProjectFile::CheckProjectFile(const std::optional<fs::path>& path,
     return result;
 }
 
-void ProjectFile::ShowLoadFailure(const std::string& reason) {
-    env_.ui->prompter().Error(_("Project file cannot be opened!") + "\n" + reason, _("Prompt"));
+void ProjectFile::ShowLoadFailure(const fs::path& path, const kav::win::DetailedText& reason) {
+    if (env_.logError)
+        env_.logError("Project file cannot be opened: " + path.string() + ": " + reason.English());
+    env_.ui->prompter().Error(
+        _("Project file cannot be opened!") + "\n" + path.string() + "\n" + reason.Shown(), _("Prompt"));
 }
 
-bool ProjectFile::LoadProjectFile(const fs::path& path) {
-    // Limits first, before the lost-file check walks the file.
-    std::optional<std::string> problem = ProjectFileSizeProblem(path);
-    if (!problem) {
-        if (const std::optional<Json> early = ReadProjectFile(path)) problem = ProjectLimitProblem(*early);
+namespace {
+
+// Why a parsed document is not of a project's shape, where the loader would have to guess; nothing
+// when it is.
+std::optional<kav::win::DetailedText> ShapeProblem(const Json& document, int screenCount) {
+    using kav::win::DetailedText;
+    using kav::win::N_;
+    if (!document.contains("Screen"))
+        return DetailedText{N_("The file is not a project file: it has no \"%1\" list."), {"Screen"}};
+    const Json* screens = ArrayMember(document, "Screen");
+    if (screens == nullptr) return DetailedText{N_("The project's \"%1\" is not a list."), {"Screen"}};
+    for (int i = 0; i < screenCount && static_cast<size_t>(i) < screens->size(); ++i) {
+        const Json& screen = (*screens)[static_cast<size_t>(i)];
+        const std::string number = std::to_string(i + 1);
+        if (!screen.is_object())
+            return DetailedText{N_("Screen %1 of the project is not an object."), {number}};
+        for (const char* list : {"playlist", "elementlist"}) {
+            if (!IsObjectList(screen, list))
+                return DetailedText{N_("The \"%1\" of screen %2 is not a list of objects."), {list, number}};
+        }
+        if (const Json* areas = ArrayMember(screen, "elementlist")) {
+            for (size_t j = 0; j < areas->size(); ++j) {
+                if (!IsObjectList((*areas)[j], "ElementC_ElementList"))
+                    return DetailedText{
+                        N_("The element list (\"%1\") of area %2 on screen %3 is not a list of objects."),
+                        {"ElementC_ElementList", std::to_string(j + 1), number}};
+            }
+        }
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ProjectFile::LoadProjectFile(const fs::path& path) {
+    // The file is read and its limits and shape checked before the lost-file check walks it.
+    ProjectRead read = ReadProjectDocument(path);
+    std::optional<kav::win::DetailedText> problem;
+    if (!read.document) problem = read.problem;
+    if (!problem) problem = ProjectLimitProblem(*read.document);
+    if (!problem) problem = ShapeProblem(*read.document, ScreenCount());
     if (problem) {
-        ShowLoadFailure(*problem);
+        ShowLoadFailure(path, *problem);
         return false;
     }
     for (auto& lines : lostfilelist)
         lines.clear();
     lostfilelist.resize(static_cast<size_t>(ScreenCount()));
     if (CheckProjectFile(path, lostfilelist) == kCheckRefused) {
+        if (env_.logError) env_.logError("Project file version not supported: " + path.string());
         env_.ui->prompter().Inform(_("Project file version not supported!"));
         return false;
     }
@@ -147,7 +186,13 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
                     },
                     ProjectFileText);
             } catch (const std::exception& error) {
-                ShowLoadFailure(error.what());
+                ShowLoadFailure(path, {"%1", {error.what()}});
+                return false;
+            }
+            // The cleaned file is what is opened.
+            read = ReadProjectDocument(path);
+            if (!read.document) {
+                ShowLoadFailure(path, read.problem);
                 return false;
             }
         } else if (answer != kLostDirectOpen) {
@@ -157,25 +202,9 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
 
     // Everything is read and built aside first, so that a file of the wrong shape leaves the editor
     // as it was.
-    std::optional<Json> document = ReadProjectFile(path);
+    std::optional<Json>& document = read.document;
     const int count = ScreenCount();
-    const Json* screens = document && document->is_object() ? ArrayMember(*document, "Screen") : nullptr;
-    bool wellFormed =
-        document && document->is_object() && (!document->contains("Screen") || screens != nullptr);
-    for (int i = 0; wellFormed && screens != nullptr && i < count && static_cast<size_t>(i) < screens->size();
-         ++i) {
-        const Json& screen = (*screens)[static_cast<size_t>(i)];
-        wellFormed =
-            screen.is_object() && IsObjectList(screen, "playlist") && IsObjectList(screen, "elementlist");
-        if (const Json* areas = wellFormed ? ArrayMember(screen, "elementlist") : nullptr) {
-            for (const Json& area : *areas)
-                wellFormed = wellFormed && IsObjectList(area, "ElementC_ElementList");
-        }
-    }
-    if (!wellFormed) {
-        ShowLoadFailure(path.string());
-        return false;
-    }
+    const Json* screens = ArrayMember(*document, "Screen");
 
     const std::string projectId = ReadText(*document, "Proid");
     std::vector<StagedScreen> staged(static_cast<size_t>(count));
@@ -241,7 +270,7 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
             }
         }
     } catch (const std::exception& error) {
-        ShowLoadFailure(error.what());
+        ShowLoadFailure(path, {"%1", {error.what()}});
         return false;
     }
 

@@ -7,8 +7,11 @@
 
 #include "common/jsontext/indented_json.h"
 #include "common/jsontext/nesting_depth.h"
+#include "platform/win/gettext.h"
 
 namespace kav::mainwindow {
+
+using kav::win::N_;
 
 namespace {
 
@@ -38,12 +41,12 @@ std::optional<Json> ParseProjectText(std::string_view bytes) {
     return parsed;
 }
 
-std::optional<std::string> ProjectFileSizeProblem(const std::filesystem::path& path) {
+std::optional<kav::win::DetailedText> ProjectFileSizeProblem(const std::filesystem::path& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size <= kMaxProjectFileBytes) return std::nullopt;
-    return "The project file is larger than " + std::to_string(kMaxProjectFileBytes >> 20) + " MB (" +
-           std::to_string(size >> 20) + " MB).";
+    return kav::win::DetailedText{N_("The project file is larger than %1 MB (%2 MB)."),
+                                  {std::to_string(kMaxProjectFileBytes >> 20), std::to_string(size >> 20)}};
 }
 
 namespace {
@@ -58,7 +61,7 @@ bool IsPathKey(std::string_view key) {
            key == "Element_BkPicName" || key == "FileName";
 }
 
-std::optional<std::string> NameProblem(const Json& value) {
+std::optional<kav::win::DetailedText> NameProblem(const Json& value) {
     if (value.is_array()) {
         for (const Json& item : value)
             if (auto problem = NameProblem(item)) return problem;
@@ -70,8 +73,9 @@ std::optional<std::string> NameProblem(const Json& value) {
                                           : IsPathKey(key) ? kMaxProjectPathLength
                                                            : 0;
                 if (limit != 0 && length > limit)
-                    return "A name in the project (\"" + key + "\") is longer than " + std::to_string(limit) +
-                           " characters (" + std::to_string(length) + ").";
+                    return kav::win::DetailedText{
+                        N_("A name in the project (\"%1\") is longer than %2 characters (%3)."),
+                        {key, std::to_string(limit), std::to_string(length)}};
             } else if (auto problem = NameProblem(member)) {
                 return problem;
             }
@@ -82,28 +86,77 @@ std::optional<std::string> NameProblem(const Json& value) {
 
 }  // namespace
 
-std::optional<std::string> ProjectLimitProblem(const Json& document) {
+std::optional<kav::win::DetailedText> ProjectLimitProblem(const Json& document) {
     if (const auto screens = document.find("Screen");
         document.is_object() && screens != document.end() && screens->is_array()) {
         for (const Json& screen : *screens) {
             const auto areas = screen.is_object() ? screen.find("elementlist") : screen.end();
             if (screen.is_object() && areas != screen.end() && areas->is_array() &&
                 areas->size() > kMaxAreasPerScreen)
-                return "A screen of the project has " + std::to_string(areas->size()) + " areas, at most " +
-                       std::to_string(kMaxAreasPerScreen) + " are possible.";
+                return kav::win::DetailedText{
+                    N_("A screen of the project has %1 areas, at most %2 are possible."),
+                    {std::to_string(areas->size()), std::to_string(kMaxAreasPerScreen)}};
         }
     }
     return NameProblem(document);
 }
 
-std::optional<Json> ReadProjectFile(const std::filesystem::path& path) {
-    if (ProjectFileSizeProblem(path)) return std::nullopt;
+namespace {
+
+// Why a file could not be read, in words an operator understands.
+kav::win::DetailedText ReadProblem(const std::error_code& error) {
+    if (error == std::errc::no_such_file_or_directory) return {N_("The file does not exist."), {}};
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        return {N_("You have no permission to read the file."), {}};
+    if (error == std::errc::is_a_directory) return {N_("It is a folder, not a file."), {}};
+    return {N_("The file cannot be read (%1)."), {error.message()}};
+}
+
+}  // namespace
+
+ProjectRead ReadProjectDocument(const std::filesystem::path& path) {
+    using kav::win::DetailedText;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return {std::nullopt, {N_("It is a folder, not a file."), {}}};
+    if (auto large = ProjectFileSizeProblem(path)) return {std::nullopt, *large};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return {std::nullopt, ReadProblem(std::error_code(errno, std::generic_category()))};
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ParseProjectText(text.str());
+    if (in.bad()) return {std::nullopt, ReadProblem(std::error_code(errno, std::generic_category()))};
+    std::string bytes = std::move(text).str();
+    std::string_view body(bytes);
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return {std::nullopt, {N_("The file is empty."), {}}};
+    if (!kav::common::JsonDepthWithin(body))
+        return {std::nullopt,
+                {N_("The file is not a project file: its JSON nests deeper than %1 levels."),
+                 {std::to_string(kav::common::kMaxJsonDepth)}}};
+    Json parsed;
+    try {
+        parsed = Json::parse(body.begin(), body.end());
+    } catch (const Json::parse_error& failure) {
+        // The parser counts bytes from 1; the offset of the byte it stopped at is one less.
+        const std::size_t at = failure.byte > 0 ? failure.byte - 1 : 0;
+        if (at >= body.size())
+            return {std::nullopt,
+                    {N_("The file is not a project file: its JSON text ends too early, after %1 bytes; the "
+                        "file may have been cut short."),
+                     {std::to_string(bytes.size())}}};
+        return {std::nullopt,
+                {N_("The file is not a project file: it is not JSON text (the text goes wrong at byte %1 "
+                    "of %2)."),
+                 {std::to_string(at + 1 + (bytes.size() - body.size())), std::to_string(bytes.size())}}};
+    }
+    if (!parsed.is_object())
+        return {std::nullopt, {N_("The file is not a project file: its JSON text is not an object."), {}}};
+    return {std::move(parsed), {}};
+}
+
+std::optional<Json> ReadProjectFile(const std::filesystem::path& path) {
+    return ReadProjectDocument(path).document;
 }
 
 }  // namespace kav::mainwindow

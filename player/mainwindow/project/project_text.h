@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win/detailed_text.h"
 #include "player/model/core/json_text.h"
 
 namespace kav::mainwindow {
@@ -25,14 +26,22 @@ inline constexpr std::size_t kMaxProjectPathLength = 4096;  // the media files t
 inline constexpr std::size_t kMaxAreasPerScreen = 4096;
 
 // Why the file at `path` is too large to be read as a project; nothing when it is not.
-std::optional<std::string> ProjectFileSizeProblem(const std::filesystem::path& path);
+std::optional<kav::win::DetailedText> ProjectFileSizeProblem(const std::filesystem::path& path);
 // Why `document` holds more than a project may (a name or path too long, too many areas); nothing
 // when it does not.
-std::optional<std::string> ProjectLimitProblem(const kav::model::Json& document);
+std::optional<kav::win::DetailedText> ProjectLimitProblem(const kav::model::Json& document);
 
 // Parses project file bytes (a leading UTF-8 byte-order mark is skipped); nullopt when they are not JSON
 // or nest deeper than any project does.
 std::optional<kav::model::Json> ParseProjectText(std::string_view bytes);
+
+// A project document read from a file, or why the file holds none (it cannot be read, is too large,
+// is empty, is not JSON, or is JSON of another shape than a project's root).
+struct ProjectRead {
+    std::optional<kav::model::Json> document;
+    kav::win::DetailedText problem;  // set when there is no document
+};
+ProjectRead ReadProjectDocument(const std::filesystem::path& path);
 
 // Reads and parses a project file; nullopt when it cannot be read, is larger than a project may be or
 // is not JSON.

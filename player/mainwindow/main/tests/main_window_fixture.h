@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QTimer>
 
 #include "platform/d3d/presenter.h"
 #include "platform/win/clock.h"
@@ -54,6 +56,25 @@ inline QImage Presented(kav::render::TPlayD3DRender& renderer) {
 // the screens; false when it did not within the tests' wait limit.
 inline bool PlayStarted(TMain& w) {
     return kav::testing::PumpUntil([&w] { return !w.playControl().state().preparing; });
+}
+
+// Runs `answer` on the modal dialog of type `Dialog` as soon as it is open (it is to open during the
+// caller's next modal call); gives up after the wait limit.
+template <typename Dialog>
+void WhenOpen(std::function<void(Dialog&)> answer) {
+    auto* poll = new QTimer;
+    auto deadline = std::make_shared<kav::testing::Deadline>();
+    QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer = std::move(answer)] {
+        if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            answer(*dialog);
+        } else if (deadline->expired()) {
+            poll->deleteLater();
+            poll->stop();
+        }
+    });
+    poll->start(10);
 }
 
 class MainWindowHarness {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -381,6 +383,51 @@ TEST(MainWindowTest, AfterStopTheEditCanvasShowsTheProgramAgain) {
     ASSERT_NE(w.Tree(0).Selected(), nullptr);
     EXPECT_EQ(w.Tree(0).Selected()->Level(), 1) << "the program node is selected";
     EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 2) << "with the program-page frame";
+}
+
+// File > Open of a project file cut short while another project with an unsaved area is open: the
+// operator is asked about the unsaved area first, then told why the file does not open, and the
+// project with its area stays.
+TEST(MainWindowTest, AFileThatDoesNotOpenLeavesTheOpenProjectWithItsUnsavedAreaAndSaysWhy) {
+    MainWindowHarness h(1);
+    TMain& w = h.Create();
+    w.FormShow();
+    w.Timer_showTimer();
+    const std::string full = w.project().BuildProjectStream();
+    const std::filesystem::path cut = h.folder / "Project" / "cut.qy";
+    kav::testing::WriteFileText(cut, full.substr(0, full.size() - 40));
+    QTreeWidget* view = w.ScreenTree(0);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    w.MenuItem("AddText1")->trigger();
+    kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
+    ASSERT_EQ(renderer.fPlayBillList()[0]->fPlayAreaList.size(), 1u);
+
+    h.prompter->Queue(kav::win::PromptResult::No);  // do not save the open project
+    bool chosen = false;
+    testing::WhenOpen<QFileDialog>([&](QFileDialog& dialog) {
+        chosen = true;
+        dialog.selectFile(QString::fromStdString(cut.string()));
+        static_cast<QDialog&>(dialog).accept();  // the Open button
+    });
+    w.MenuItem("O2")->trigger();
+    ASSERT_TRUE(chosen);
+
+    const auto asked = h.prompter->asked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].buttons, kav::win::PromptButtons::YesNoCancel);
+    EXPECT_EQ(asked[1].icon, kav::win::PromptIcon::Error);
+    const std::string reason = "ends too early, after " + std::to_string(full.size() - 40) + " bytes";
+    EXPECT_NE(asked[1].text.find(reason), std::string::npos) << asked[1].text;
+    EXPECT_NE(asked[1].text.find(cut.string()), std::string::npos) << asked[1].text;
+    const auto log = h.LogLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+        return line.find(cut.string()) != std::string::npos && line.find(reason) != std::string::npos;
+    }));
+    ASSERT_EQ(renderer.fPlayBillList().size(), 1u);
+    EXPECT_EQ(renderer.fPlayBillList()[0]->fPlayAreaList.size(), 1u);
+    ASSERT_NE(view->topLevelItem(0), nullptr);
+    ASSERT_NE(view->topLevelItem(0)->child(0), nullptr);
+    EXPECT_EQ(view->topLevelItem(0)->child(0)->childCount(), 1);
 }
 
 TEST(MainWindowTest, TheScreenNodeCarriesTheScreensNameInANewProject) {

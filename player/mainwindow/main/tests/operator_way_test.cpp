@@ -52,6 +52,8 @@
 namespace kav::mainwindow {
 namespace {
 
+using testing::WhenOpen;
+
 // Types into one of the base frame's position and size edits on a frame page.
 void TypeInto(QWidget* page, const char* edit, int value) {
     auto* line = page->findChild<QLineEdit*>(edit);
@@ -270,25 +272,6 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->ProgramId(), programs[0]->FPlayUniqustr);
     EXPECT_EQ(canvas->AreaCount(), 4);
-}
-
-// Runs `answer` on the modal dialog of type `Dialog` as soon as it is open (it is to open during the
-// caller's next modal call); gives up after the wait limit.
-template <typename Dialog>
-void WhenOpen(std::function<void(Dialog&)> answer) {
-    auto* poll = new QTimer;
-    auto deadline = std::make_shared<kav::testing::Deadline>();
-    QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer = std::move(answer)] {
-        if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            answer(*dialog);
-        } else if (deadline->expired()) {
-            poll->deleteLater();
-            poll->stop();
-        }
-    });
-    poll->start(10);
 }
 
 // Clicks `opener`, types a line wider than an area's name into the field `field` picks of the editor

@@ -284,6 +284,7 @@ TEST_F(ProjectCommandsTest, OpenCommand) {
     const auto good = SavedProject("good.qy");
     const auto refused = folders.project / "old.qy";
     kav::testing::WriteFileText(refused, ProjectFileText(ProjectDocument({}, 0, "v 2.0")));
+    Project().SetCurrentProjectPath(good);  // saved: no question before opening another
 
     // Cancelled: nothing changes, the flags come down again.
     Project().TBtn_OPENClick();
@@ -304,15 +305,75 @@ TEST_F(ProjectCommandsTest, OpenCommand) {
     EXPECT_EQ(ui.selections.back(), (std::pair<int, std::string>{0, "Screen A"}));
     EXPECT_FALSE(Screen(0).operation);
 
-    // A refused file leaves a new empty project.
-    ui.openAnswers.push_back(refused);
+    // A refused file or one cut short leaves the open project as it was.
+    const auto cut = folders.project / "cut.qy";
+    const std::string text = ProjectFileText(*ReadProjectFile(good));
+    kav::testing::WriteFileText(cut, text.substr(0, text.size() / 2));
+    for (const auto& file : {refused, cut}) {
+        ui.openAnswers.push_back(file);
+        Project().TBtn_OPENClick();
+        EXPECT_EQ(Project().CurrentProjectPath(), good) << file;
+        ASSERT_EQ(Screen(0).programs.size(), 1u) << file;
+        EXPECT_EQ(Screen(0).programs[0]->fPlayAreaList.size(), 1u) << file;
+        EXPECT_EQ(Screen(0).tree.Root()->Count(), 1) << file;
+        EXPECT_FALSE(Screen(0).operation) << file;
+        EXPECT_FALSE(Project().gOnOpen) << file;
+    }
+    const auto asked = ui.prompts.asked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, "Project file version not supported!");
+    EXPECT_EQ(asked[1].icon, kav::win::PromptIcon::Error);
+    EXPECT_NE(asked[1].text.find("ends too early, after " + std::to_string(text.size() / 2) + " bytes"),
+              std::string::npos)
+        << asked[1].text;
+}
+
+// Another project is opened only once the open one's changes are saved or given up; a never-saved
+// project that is still what New made is given up without a question.
+TEST_F(ProjectCommandsTest, OpenAsksToSaveChangesFirst) {
+    const auto other = SavedProject("other.qy");
+    Project().NewProject();
+    ui.openAnswers.push_back(other);
     Project().TBtn_OPENClick();
-    EXPECT_TRUE(Project().CurrentProjectPath().empty());
-    ASSERT_EQ(Screen(0).programs.size(), 1u);
-    EXPECT_TRUE(Screen(0).programs[0]->fPlayAreaList.empty());
-    EXPECT_EQ(Screen(0).tree.Root()->text, "Screen A");
-    EXPECT_FALSE(Screen(0).operation);
-    EXPECT_FALSE(Project().gOnOpen);
+    EXPECT_TRUE(ui.prompts.asked().empty());
+    EXPECT_EQ(Project().CurrentProjectPath(), other);
+
+    // Each time the open project has a second area that is not saved.
+    const auto pristine = folders.project / "pristine.qy";
+    const auto third = folders.project / "third.qy";
+    std::filesystem::copy_file(other, pristine);
+    std::filesystem::copy_file(other, third);
+    const struct {
+        PromptResult answer;
+        bool opens;
+        bool saved;
+    } cases[] = {
+        {PromptResult::Cancel, false, false},
+        {PromptResult::No, true, false},
+        {PromptResult::Yes, true, true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::copy_file(pristine, other, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(Project().LoadProjectFile(other));
+        AddArea(*Screen(0).programs.at(0), "text", "Text-2", 0, 16, 32, 16);
+        const size_t before = ui.prompts.asked().size();
+        ui.prompts.Queue(c.answer);
+        ui.openAnswers.clear();
+        ui.openAnswers.push_back(third);
+        Project().TBtn_OPENClick();
+        const auto asked = ui.prompts.asked();
+        ASSERT_EQ(asked.size(), before + 1);
+        EXPECT_EQ(asked.back().buttons, kav::win::PromptButtons::YesNoCancel);
+        EXPECT_EQ(
+            asked.back().text,
+            "The open project has changes that are not saved. Save them before opening another project?");
+        EXPECT_EQ(Project().CurrentProjectPath(), c.opens ? third : other) << static_cast<int>(c.answer);
+        // The open dialog comes only after the question.
+        EXPECT_EQ(ui.openAnswers.empty(), c.opens);
+        const auto kept = ReadProjectFile(other);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ((*kept)["Screen"][0]["elementlist"].size(), c.saved ? 2u : 1u);
+    }
 }
 
 TEST_F(ProjectCommandsTest, ChangeDetection) {

@@ -148,6 +148,7 @@ class ProjectTest : public ::testing::Test {
         env.playing = [this] { return playing; };
         env.mainWindowHandle = 77;
         env.clock = &clock;
+        env.logError = [this](const std::string& line) { logged.push_back(line); };
         return std::make_unique<ProjectFile>(std::move(env));
     }
 
@@ -173,6 +174,7 @@ class ProjectTest : public ::testing::Test {
     FakeUi ui;
     kav::win::ManualClock clock;
     bool playing = false;
+    std::vector<std::string> logged;  // the error lines written to the log
     std::unique_ptr<ProjectFile> project;
 };
 

@@ -170,25 +170,47 @@ TEST_F(ProjectLoadTest, VersionTwoIsRefusedAndNothingChanges) {
     ExpectScreen0Untouched();
 }
 
-TEST_F(ProjectLoadTest, FilesThatAreNotProjectsLeaveTheEditorAsItWas) {
-    const char* texts[] = {
-        "not json at all",
-        "[1, 2, 3]",
-        "{\"ScreenCount\": 1, \"Screen\": \"nope\"}",
-        "{\"ScreenCount\": 1, \"Screen\": [7]}",
-        "{\"ScreenCount\": 1, \"Screen\": [{\"playlist\": [1]}]}",
-        "{\"ScreenCount\": 1, \"Screen\": [{\"elementlist\": {\"a\": 1}}]}",
-        "{\"ScreenCount\": 1, \"Screen\": [{\"elementlist\": [{\"ElementC_ElementList\": [\"x\"]}]}]}",
+TEST_F(ProjectLoadTest, FilesThatAreNotProjectsLeaveTheEditorAsItWasAndSayWhy) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"<not json>", "it is not JSON text (the text goes wrong at byte 1 of 10)"},
+        {"{\"Screen\": [}", "it is not JSON text (the text goes wrong at byte 13 of 13)"},
+        {"{\"Screen\": [], \"Proid\": \"{B0", "its JSON text ends too early, after 28 bytes"},
+        {"", "The file is empty."},
+        {"\xEF\xBB\xBF  \r\n", "The file is empty."},
+        {"[1, 2, 3]", "its JSON text is not an object"},
+        {"{\"ScreenCount\": 1}", "it has no \"Screen\" list"},
+        {"{\"ScreenCount\": 1, \"Screen\": \"nope\"}", "The project's \"Screen\" is not a list."},
+        {"{\"ScreenCount\": 1, \"Screen\": [7]}", "Screen 1 of the project is not an object."},
+        {"{\"ScreenCount\": 1, \"Screen\": [{\"playlist\": [1]}]}",
+         "The \"playlist\" of screen 1 is not a list of objects."},
+        {"{\"ScreenCount\": 1, \"Screen\": [{\"elementlist\": {\"a\": 1}}]}",
+         "The \"elementlist\" of screen 1 is not a list of objects."},
+        {"{\"ScreenCount\": 1, \"Screen\": [{\"elementlist\": [{}, {\"ElementC_ElementList\": [\"x\"]}]}]}",
+         "(\"ElementC_ElementList\") of area 2 on screen 1 is not a list of objects."},
     };
     FillScreen0();
-    for (const char* text : texts) {
-        kav::testing::WriteFileText(folders.project / "bad.qy", text);
-        EXPECT_FALSE(Project().LoadProjectFile(folders.project / "bad.qy")) << text;
+    const auto bad = folders.project / "bad.qy";
+    for (const auto& c : cases) {
+        kav::testing::WriteFileText(bad, c.text);
+        const size_t before = ui.prompts.asked().size();
+        EXPECT_FALSE(Project().LoadProjectFile(bad)) << c.text;
         ExpectScreen0Untouched();
+        const auto asked = ui.prompts.asked();
+        ASSERT_EQ(asked.size(), before + 1) << c.text;
+        EXPECT_EQ(asked.back().icon, kav::win::PromptIcon::Error);
+        EXPECT_EQ(asked.back().text, "Project file cannot be opened!\n" + bad.string() + "\n" +
+                                         asked.back().text.substr(asked.back().text.rfind('\n') + 1));
+        EXPECT_NE(asked.back().text.find(c.reason), std::string::npos) << asked.back().text;
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.back().rfind("Project file cannot be opened: " + bad.string() + ": ", 0), 0u);
+        EXPECT_NE(logged.back().find(c.reason), std::string::npos) << logged.back();
     }
-    EXPECT_EQ(ui.prompts.asked().size(), std::size(texts));
     EXPECT_FALSE(Project().LoadProjectFile(folders.project / "absent.qy"));
     ExpectScreen0Untouched();
+    EXPECT_NE(ui.prompts.asked().back().text.find("The file does not exist."), std::string::npos);
 }
 
 // A huge file, a huge name or a hundred thousand areas once took a minute and gigabytes to load.
