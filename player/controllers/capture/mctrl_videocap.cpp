@@ -244,7 +244,7 @@ void TMCtrlVideocap::CaptureLoop(std::stop_token stop, threadvideocardshow& thre
             if (thread.f_over) return true;
             if (first) {
                 first = false;
-                auto image = std::make_shared<TVideoImage>(backend_, clock, env_.logInfo);
+                auto image = std::make_shared<TVideoImage>(backend_, clock, env_.logInfo, env_.uiIdle);
                 const svideoCapInfo& info = thread.gcapInfo;
                 image->showleft = info.x;
                 image->showtop = info.y;

@@ -1,5 +1,6 @@
 #include "player/controllers/capture/video_image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/d3d/device.h"
@@ -24,8 +25,8 @@ bool HasSurfaceFormat(uint32_t fourcc) {
 }
 
 TVideoImage::TVideoImage(std::shared_ptr<const CaptureBackend> backend, kav::win::Clock& clock,
-                         std::function<void(std::string_view)> log)
-    : backend_(std::move(backend)), clock_(clock), log_(std::move(log)) {}
+                         std::function<void(std::string_view)> log, std::shared_ptr<const UiIdleTick> uiIdle)
+    : backend_(std::move(backend)), clock_(clock), log_(std::move(log)), uiIdle_(std::move(uiIdle)) {}
 
 TVideoImage::~TVideoImage() {
     VideoStop();
@@ -126,11 +127,19 @@ void TVideoImage::ondevicereset() {
 
 void TVideoImage::OnCaptureSample(const uint8_t* pb, int32_t Size) {
     const int32_t count = ++fFrameCnt;
-    const auto t = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Steady().time_since_epoch()).count());
+    const uint32_t t = clock_.TickCount();
     if (count % 30 == 0) {
         if (f30FrameTick != 0 && t != f30FrameTick) fFPS = 30000.0 / static_cast<double>(t - f30FrameTick);
         f30FrameTick = t;
+    }
+    // The user interface has not been idle for over a second: the frame is dropped. Both ways round,
+    // as the tick counter wraps.
+    if (uiIdle_) {
+        const uint32_t idle = uiIdle_->IdleEventTick();
+        if (std::min(t - idle, idle - t) > 1000) {
+            ++fSkipCnt;
+            return;
+        }
     }
     if (Size <= 0 || !pb) return;
     fImagePtrIndex = (fImagePtrIndex + 1) % 3;

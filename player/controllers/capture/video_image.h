@@ -17,6 +17,7 @@
 #include "player/controllers/capture/capture_backend.h"
 #include "player/controllers/capture/frame_decoder.h"
 #include "player/controllers/capture/video_sample.h"
+#include "player/controllers/contract/ui_idle_tick.h"
 #include "player/layers/core/layer_types.h"
 
 namespace kav::controllers {
@@ -33,8 +34,10 @@ bool HasSurfaceFormat(uint32_t fourcc);
 
 class TVideoImage {
   public:
+    // `uiIdle` (may be null) tells when the user-interface thread was last idle: while that is more
+    // than a second back, arriving frames are dropped and counted in FramesSkipped.
     TVideoImage(std::shared_ptr<const CaptureBackend> backend, kav::win::Clock& clock,
-                std::function<void(std::string_view)> log);
+                std::function<void(std::string_view)> log, std::shared_ptr<const UiIdleTick> uiIdle = {});
     // Stops the capture.
     ~TVideoImage();
     TVideoImage(const TVideoImage&) = delete;
@@ -84,6 +87,7 @@ class TVideoImage {
     const std::shared_ptr<const CaptureBackend> backend_;
     kav::win::Clock& clock_;
     const std::function<void(std::string_view)> log_;
+    const std::shared_ptr<const UiIdleTick> uiIdle_;
     std::function<void()> onEnded_;
 
     // Set by VideoStart (caller's thread) before the stream delivers; read-only afterwards.

@@ -50,6 +50,7 @@ ControllerEnvironment ProgramControllerEnvironment() {
     if (settings.displayCaps.framePeriodMs > 0) env.framePeriod = settings.displayCaps.framePeriodMs;
     env.cacheFolder = kav::model::CurrentAppContext().CacheFolderPath();
     env.videoLock = videoLock;
+    env.uiIdle = ProgramUiIdleTick();
     return env;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/win/clock.h"
 #include "player/controllers/contract/play_stop_flags.h"
+#include "player/controllers/contract/ui_idle_tick.h"
 #include "player/foundation/shared/random_source.h"
 #include "player/foundation/shared/transition_list.h"
 
@@ -50,6 +51,8 @@ struct ControllerEnvironment {
     std::shared_ptr<std::mutex> videoLock;
     // The own background settings of a text or cell element; null for none (and when empty).
     std::function<const kav::model::ElementBackground*(const kav::model::TElement&)> elementBackground;
+    // When the user-interface thread was last idle; null: never counted as busy.
+    std::shared_ptr<const UiIdleTick> uiIdle;
     // The longest any wait of a controller on a flag or a thread lasts before it gives up.
     std::chrono::milliseconds waitBound{10000};
 

@@ -130,6 +130,66 @@ TEST_F(ImageOverClip, FramesPerSecondComesFromEveryThirtiethFrame) {
     EXPECT_DOUBLE_EQ(image.FramesPerSecond(), 0.0);
 }
 
+// A manual clock whose sleeps also run a hook on the sleeping thread: the stream sleeps one frame
+// period after each frame, so the hook runs between two frames.
+class HookedClock final : public kav::win::Clock {
+  public:
+    WallTime Now() const override { return inner_.Now(); }
+    std::chrono::steady_clock::time_point Steady() const override { return inner_.Steady(); }
+    bool SleepFor(Duration d, std::stop_token stop = {}) override {
+        const bool slept = inner_.SleepFor(d, stop);
+        if (afterSleep) afterSleep();
+        return slept;
+    }
+    bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv, Duration timeout,
+                 const std::function<bool()>& ready, std::stop_token stop = {}) override {
+        return inner_.WaitFor(lock, cv, timeout, ready, stop);
+    }
+    void Advance(Duration d) { inner_.Advance(d); }
+    std::function<void()> afterSleep;  // set before the stream starts
+
+  private:
+    kav::win::ManualClock inner_;
+};
+
+// Frames are dropped and counted while the user interface has not been idle for over a second. The
+// stream paces itself on the clock (40 ms a frame); the interface was idle 1.5 s before the start, and
+// then, when `idleFrames` is not 0, at the start and after each of the first `idleFrames` frames.
+TEST_F(ImageOverClip, FramesAreDroppedWhileTheUserInterfaceIsBusy) {
+    ASSERT_TRUE(testing::MakeClip(dir_ / "yuyv.nut", "yuyv"));
+    const struct {
+        const char* label;
+        int idleFrames;
+        int shown;
+    } cases[] = {
+        // Idle 1.5 s before the start and never again: no frame reaches the texture.
+        {"busy from the start", 0, 0},
+        // Last idle right after frame 20, when frame 21 is 40 ms away: frames up to 1000 ms after
+        // that, 21 to 45, are shown too, and every later one is dropped.
+        {"busy after twenty frames", 20, 45},
+    };
+    for (const auto& c : cases) {
+        auto device = kav::d3d::SoftwareDevice::Create({100, 100, kav::d3d::Format::A8R8G8B8, nullptr});
+        auto backend = std::make_shared<testing::ClipBackend>("Clip Camera", dir_ / "yuyv.nut");
+        HookedClock clock;
+        auto idle = std::make_shared<UiIdleTick>(clock);
+        clock.Advance(1500ms);
+        TVideoImage image(backend, clock, {}, idle);
+        if (c.idleFrames > 0) idle->Stamp();
+        clock.afterSleep = [&] {
+            if (image.FrameCount() < c.idleFrames) idle->Stamp();
+        };
+        image.showright = 64;
+        image.showbottom = 48;
+        ASSERT_EQ(image.VideoStart("Clip Camera", "", false, device), 0) << c.label;
+        kav::testing::WaitUntil([&] { return image.FrameCount() >= 60; }, kav::testing::kWaitLimit, 1ms);
+        image.VideoStop();
+        ASSERT_GE(image.FrameCount(), 60) << c.label;
+        EXPECT_EQ(image.FramesShown(), c.shown) << c.label;
+        EXPECT_EQ(image.FramesSkipped(), image.FrameCount() - c.shown) << c.label;
+    }
+}
+
 TEST_F(ImageOverClip, AMissingDeviceFailsTheStart) {
     auto device = kav::d3d::SoftwareDevice::Create({100, 100, kav::d3d::Format::A8R8G8B8, nullptr});
     auto backend = std::make_shared<testing::ClipBackend>("Clip Camera", dir_ / "absent.nut");
