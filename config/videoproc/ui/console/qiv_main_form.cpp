@@ -43,6 +43,7 @@
 #include "config/videoproc/ui/canvas/image_caption.h"
 #include "config/videoproc/ui/canvas/image_page_profile.h"
 #include "config/videoproc/ui/canvas/image_windows.h"
+#include "config/videoproc/ui/console/canvas_scale_bar.h"
 #include "config/videoproc/ui/console/qiv_console_pages.h"
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
@@ -180,16 +181,15 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     scrlbx_Picture->setWidgetResizable(true);
     scrlbx_Picture->setWidget(new QWidget);
     clientLayout->addWidget(scrlbx_Picture, 1);
-    auto* zoom = new QHBoxLayout;
-    auto* scale = Named(new QLabel(client), "lbl_Scale");
-    Text("Scale: ", [scale](const QString& t) { scale->setText(t); });
-    zoom->addWidget(scale);
-    advtrckbr_SizeMove = Named(new QSlider(Qt::Horizontal, client), "advtrckbr_SizeMove");
-    advtrckbr_SizeMove->setRange(10, 400);
-    zoom->addWidget(advtrckbr_SizeMove, 1);
-    lbl_SizeMove = Named(new QLabel(client), "lbl_SizeMove");
-    zoom->addWidget(lbl_SizeMove);
-    clientLayout->addLayout(zoom);
+    scaleBar_ = new TCanvasScaleBar(
+        [this](int position) {
+            if (fImgSizeMove) fImgSizeMove->Canvas().zoom(position);
+        },
+        client);
+    advtrckbr_SizeMove = scaleBar_->advtrckbr_SizeMove;
+    lbl_SizeMove = scaleBar_->lbl_SizeMove;
+    Text("Scale: ", [this](const QString& t) { scaleBar_->SetCaption(t); });
+    clientLayout->addWidget(scaleBar_);
     lbl_Prompt_Message = Named(new QLabel(client), "lbl_Prompt_Message");
     clientLayout->addWidget(lbl_Prompt_Message);
     middle->addWidget(client, 1);
@@ -205,12 +205,6 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     rzprgrsts_Progress->setFixedWidth(300);
     status->addWidget(rzprgrsts_Progress);
     root->addLayout(status);
-
-    // Zoom on release of the track bar.
-    connect(advtrckbr_SizeMove, &QSlider::sliderReleased, this, [this] {
-        if (fImgSizeMove) fImgSizeMove->Canvas().zoom(advtrckbr_SizeMove->value());
-        lbl_SizeMove->setText(QString::number(advtrckbr_SizeMove->value()) + "%");
-    });
 
     window_.Bind(link::WM_SEND_STATUS, [this](win::WParam, win::LParam id) {
         OnReport(id);
@@ -707,8 +701,7 @@ void TFQIV_Main::RefreshCanvas() {
     console_.CanvasTaken();
     // The image windows of the record shown, each with its caption.
     if (const auto& rec = console_.view().canvasRecord) DrawCanvasImages(*rec);
-    advtrckbr_SizeMove->setValue(fImgSizeMove->Canvas().Scale());
-    lbl_SizeMove->setText(QString::number(advtrckbr_SizeMove->value()) + "%");
+    scaleBar_->ShowScale(fImgSizeMove->Canvas().Scale());
 }
 
 void TFQIV_Main::Refresh() {
@@ -771,8 +764,7 @@ void TFQIV_Main::SetUpgradeOnlyLayout(bool on) {
     if (isVisible()) setWindowState(Qt::WindowMaximized);
     if (fImgSizeMove) {
         fImgSizeMove->Canvas().updateresize();
-        advtrckbr_SizeMove->setValue(fImgSizeMove->Canvas().Scale());
-        lbl_SizeMove->setText(QString::number(advtrckbr_SizeMove->value()) + "%");
+        scaleBar_->ShowScale(fImgSizeMove->Canvas().Scale());
     }
 }
 
@@ -810,8 +802,7 @@ void TFQIV_Main::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (!fImgSizeMove) return;
     fImgSizeMove->Canvas().updateresize();
-    advtrckbr_SizeMove->setValue(fImgSizeMove->Canvas().Scale());
-    lbl_SizeMove->setText(QString::number(advtrckbr_SizeMove->value()) + "%");
+    scaleBar_->ShowScale(fImgSizeMove->Canvas().Scale());
 }
 
 void ShowQIVConsole(TQIVConsoleEnvironment env, std::int32_t languageId, bool txToQiv) {

@@ -31,6 +31,7 @@ class QWidget;
 
 namespace kav::vp {
 
+class TCanvasScaleBar;
 class TLayoutCanvas;
 class TQIVImageLayoutPage;
 class TQIVImageSourcePage;
@@ -139,7 +140,8 @@ class TFQIV_Main : public QDialog {
     QLabel* lbl_Upgrade_VersionPrompt = nullptr;
     QWidget* pnl_Client = nullptr;
     QScrollArea* scrlbx_Picture = nullptr;
-    QSlider* advtrckbr_SizeMove = nullptr;
+    TCanvasScaleBar* scaleBar_ = nullptr;
+    QSlider* advtrckbr_SizeMove = nullptr;  // of the scale bar
     QLabel* lbl_SizeMove = nullptr;
     QLabel* lbl_Prompt_Message = nullptr;
     QLabel* rzstspn_CommunicationInfo = nullptr;

@@ -2,13 +2,16 @@
 // the reports shown, and closed again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -91,6 +94,41 @@ TEST(QIVMainFormTest, OpensConnectsThroughTheWorkerAndShowsDeviceOne) {
     EXPECT_EQ(form.minimumSize(), QSize(800, 600));
     form.close();
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST(QIVMainFormTest, TheScaleBarFollowsItsTrackBarAndZoomsTheCanvasOnReleaseOrEnter) {
+    testing::QIVConsoleFormRig fixture;
+    TFQIV_Main& form = fixture.Open();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return form.presenter().view().features.enabled; }));
+    ASSERT_NE(form.canvas(), nullptr);
+    QSlider* track = form.advtrckbr_SizeMove;
+    EXPECT_EQ(track->minimum(), 8);
+    EXPECT_EQ(track->maximum(), 100);
+    const int fitted = form.canvas()->Canvas().Scale();
+    EXPECT_EQ(track->value(), std::clamp(fitted, 8, 100));
+
+    // Moving the track bar: the label follows, the canvas keeps its scale.
+    track->setFocus();
+    track->setValue(40);
+    QTest::keyClick(track, Qt::Key_Right);
+    EXPECT_EQ(track->value(), 41);
+    EXPECT_EQ(form.lbl_SizeMove->text(), QString("41%"));
+    EXPECT_EQ(form.canvas()->Canvas().Scale(), fitted);
+    // Enter zooms the canvas to the position.
+    QTest::keyClick(track, Qt::Key_Return);
+    EXPECT_EQ(form.canvas()->Canvas().Scale(), 41);
+
+    // A click on the track bar's groove moves it and zooms when the button comes up.
+    const QPoint right(track->width() - 3, track->height() / 2);
+    QTest::mousePress(track, Qt::LeftButton, {}, right);
+    EXPECT_GT(track->value(), 41);
+    EXPECT_EQ(form.canvas()->Canvas().Scale(), 41);
+    QTest::mouseRelease(track, Qt::LeftButton, {}, right);
+    EXPECT_EQ(form.canvas()->Canvas().Scale(), track->value());
+    EXPECT_EQ(form.lbl_SizeMove->text(), QString::number(track->value()) + "%");
+    form.close();
 }
 
 TEST(QIVMainFormTest, TheGroupBarWidensForALongCaption) {
