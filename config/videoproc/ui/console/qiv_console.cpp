@@ -188,6 +188,12 @@ void TQIVConsole::HideSettingsPages() {
     view_.settingsVisible = false;
 }
 
+void TQIVConsole::CancelSettingsPages() {
+    const int index = CurrentIndex();
+    if (index >= 0 && index < env_.qiv.GetQIV_fileparaCount()) ShowOnCanvas(env_.qiv.GetQIV_filepara(index));
+    HideSettingsPages();
+}
+
 void TQIVConsole::OpenLinkDialog(bool wireless) {
     if (!env_.openLinkDialog) return;
     const TQIVLinkShown before = pages_.LinkShown(wireless);

@@ -153,8 +153,11 @@ class TQIVConsole {
     // The function group bar: item `page` clicked (highlighted, its page shown; "Schedule" does
     // nothing). True when the page control was hidden and comes back, so the canvas is rebuilt.
     bool FuncSetItemClick(TQIVSettingsPage page);
-    // A page's "Cancel": the settings pages are hidden until an item of the group bar is clicked.
+    // The settings pages are hidden until an item of the group bar is clicked.
     void HideSettingsPages();
+    // A page's "Cancel": the canvas shows the current device's working copy again (what the pages
+    // changed is kept) and the settings pages are hidden.
+    void CancelSettingsPages();
     // The layout canvas rebuilt on `rec` and its images (the parameters shown, or a page that changed
     // the working copy's layout).
     void ShowOnCanvas(cfg::TQIV_para& rec);

@@ -112,13 +112,14 @@ QWidget* MakeImageLayoutPage(TFQIV_Main& c) {
 }
 
 constexpr std::array kPages = {
-    TQIVPageEntry{TQIVSettingsPage::LEDScreen, MakeLEDScreenPage},
-    TQIVPageEntry{TQIVSettingsPage::Winlayout, MakeImageLayoutPage},
-    TQIVPageEntry{TQIVSettingsPage::Cut, MakeCropPage},
-    TQIVPageEntry{TQIVSettingsPage::Effect, MakeEffectsPage},
-    TQIVPageEntry{TQIVSettingsPage::EDID, MakeEdidPage},
-    TQIVPageEntry{TQIVSettingsPage::Other, MakeOtherPage},
-    TQIVPageEntry{TQIVSettingsPage::Upgrade, [](TFQIV_Main& c) { return c.BuildUpgradePage(); }},
+    TQIVPageEntry{TQIVSettingsPage::LEDScreen, MakeLEDScreenPage, nullptr},
+    TQIVPageEntry{TQIVSettingsPage::Winlayout, MakeImageLayoutPage, "rzbtbtn_Winlayout_Close"},
+    TQIVPageEntry{TQIVSettingsPage::Cut, MakeCropPage, "rzbtbtn_Cut_Close"},
+    TQIVPageEntry{TQIVSettingsPage::Effect, MakeEffectsPage, "rzbtbtn_Effect_Close"},
+    TQIVPageEntry{TQIVSettingsPage::EDID, MakeEdidPage, "rzbtbtn_EDID_Close"},
+    TQIVPageEntry{TQIVSettingsPage::Other, MakeOtherPage, "rzbtbtn_Other_Close"},
+    TQIVPageEntry{TQIVSettingsPage::Upgrade, [](TFQIV_Main& c) { return c.BuildUpgradePage(); },
+                  "rzbtbtn_Upgrade_Close"},
 };
 
 }  // namespace

@@ -27,6 +27,9 @@ using TQIVPageFactory = QWidget* (*)(TFQIV_Main& console);
 struct TQIVPageEntry {
     TQIVSettingsPage page;
     TQIVPageFactory make;
+    // The name of the "Cancel" button the window puts below the page, which hides the settings pages
+    // and shows the canvas again; null when the page has a "Cancel" of its own.
+    const char* cancel;
 };
 
 // Every page the console has, in item order.

@@ -459,6 +459,7 @@ QWidget* TFQIV_Main::BuildGroupBar() {
 void TFQIV_Main::AddSettingsPages() {
     for (const TQIVPageEntry& entry : QIVConsolePages()) {
         QWidget* page = entry.make(*this);
+        if (entry.cancel != nullptr) AddCancelButton(*page, entry.cancel);
         const auto n = static_cast<std::size_t>(entry.page);
         settingsPages[n] = page;
         rzpgcntrl_Settings->addTab(page, QString());
@@ -466,6 +467,28 @@ void TFQIV_Main::AddSettingsPages() {
             rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t);
         });
     }
+}
+
+void TFQIV_Main::AddCancelButton(QWidget& page, const char* name) {
+    // Below the page's own content, so that it stays in view when the content scrolls.
+    auto* box = qobject_cast<QBoxLayout*>(page.layout());
+    if (box == nullptr) {
+        box = new QVBoxLayout;
+        box->setContentsMargins(0, 0, 0, 0);
+        delete page.layout();
+        page.setLayout(box);
+    }
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = Named(new QPushButton(&page), name);
+    Text("Cancel", [cancel](const QString& t) { cancel->setText(t); });
+    row->addWidget(cancel);
+    box->addLayout(row);
+    cancelButtons_.push_back(cancel);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        console_.CancelSettingsPages();
+        Refresh();
+    });
 }
 
 void TFQIV_Main::FuncSetItemClick(TQIVSettingsPage page) {
@@ -654,13 +677,15 @@ void TFQIV_Main::ShowSettingsPage() {
     if (current < settingsPages.size() && settingsPages[current] != nullptr)
         rzpgcntrl_Settings->setCurrentWidget(settingsPages[current]);
     rzpgcntrl_Settings->setVisible(v.settingsVisible || m_UpdateSingle);
-    // The item of the page shown in the scheme's accent colour, the others in its text colour.
+    // The item of the page shown in the scheme's accent colour, the others in its text colour; none
+    // while the pages are closed.
     const auto& roles = QIVColorScheme().roles;
     for (std::size_t n = 0; n < funcSetItems.size(); ++n) {
         if (funcSetItems[n] == nullptr) continue;
         QPalette palette = funcSetItems[n]->palette();
+        const bool chosen = n == current && (v.settingsVisible || m_UpdateSingle);
         palette.setColor(QPalette::ButtonText,
-                         SchemeQColor(n == current ? roles.SchemeAccentColor : roles.SchemeTextColor));
+                         SchemeQColor(chosen ? roles.SchemeAccentColor : roles.SchemeTextColor));
         funcSetItems[n]->setPalette(palette);
     }
 }
@@ -747,6 +772,8 @@ void TFQIV_Main::SetUpgradeOnlyLayout(bool on) {
     m_UpdateSingle = on;
     rzpgcntrl_Mmenu->setVisible(!on);
     pnl_Client->setVisible(!on);
+    // The upgrade page alone has nothing to go back to.
+    if (auto* close = findChild<QPushButton*>(QStringLiteral("rzbtbtn_Upgrade_Close"))) close->setVisible(!on);
     rzgrpbr_SMenu->setVisible(!on);
     if (on) {
         console_.FuncSetItemClick(TQIVSettingsPage::Upgrade);

@@ -73,6 +73,8 @@ class TFQIV_Main : public QDialog {
     QWidget* BuildGroupBar();
     // Every page of the settings page table, each with its item of the group bar.
     void AddSettingsPages();
+    // The "Cancel" below a page: the settings pages closed, the canvas shown again.
+    void AddCancelButton(QWidget& page, const char* name);
     void FuncSetItemClick(TQIVSettingsPage page);
     void ShowSettingsPage();
     QWidget* BuildLinkPage(int kind);
@@ -148,6 +150,7 @@ class TFQIV_Main : public QDialog {
     QProgressBar* rzprgrsts_Progress = nullptr;
     QLabel* rzstspn_Percent = nullptr;
     TQIVImageSourcePage* sourcePage_ = nullptr;
+    std::vector<QPushButton*> cancelButtons_;  // rzbtbtn_Winlayout_Close, rzbtbtn_Cut_Close, ...
 
   private:
     std::unique_ptr<TLayoutCanvas> fImgSizeMove;

@@ -261,6 +261,45 @@ TEST_F(QIVConsoleImagesTest, EveryCanvasMenuItemActs) {
     form.close();
 }
 
+TEST_F(QIVConsoleImagesTest, EveryPagesCancelClosesThePagesAndTheCanvasKeepsWhatTheyChanged) {
+    TFQIV_Main& form = OpenConnected();
+    auto* layout = form.findChild<TQIVImageLayoutPage*>("rztbsht_Layout");
+    ASSERT_NE(layout, nullptr);
+    QTest::mouseClick(form.funcSetItems[1], Qt::LeftButton);
+    layout->edits[1][2]->setValue(800);  // image 2's width, not sent
+    struct Case {
+        TQIVSettingsPage page;
+        const char* cancel;
+    };
+    const Case cases[] = {
+        {TQIVSettingsPage::Winlayout, "rzbtbtn_Winlayout_Close"}, {TQIVSettingsPage::Cut, "rzbtbtn_Cut_Close"},
+        {TQIVSettingsPage::Effect, "rzbtbtn_Effect_Close"},       {TQIVSettingsPage::EDID, "rzbtbtn_EDID_Close"},
+        {TQIVSettingsPage::Other, "rzbtbtn_Other_Close"},         {TQIVSettingsPage::Upgrade, "rzbtbtn_Upgrade_Close"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancel);
+        const auto n = static_cast<std::size_t>(c.page);
+        ASSERT_NE(form.funcSetItems[n], nullptr);
+        QTest::mouseClick(form.funcSetItems[n], Qt::LeftButton);
+        ASSERT_TRUE(form.rzpgcntrl_Settings->isVisible());
+        auto* cancel = form.settingsPages[n]->findChild<QPushButton*>(c.cancel);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(cancel->isVisible());
+        EXPECT_EQ(cancel->text(), QString("Cancel"));
+        cancel->click();
+        EXPECT_FALSE(form.rzpgcntrl_Settings->isVisible());
+        // No item of the group bar stays marked.
+        const QColor text = form.funcSetItems[0]->palette().color(QPalette::ButtonText);
+        EXPECT_EQ(form.funcSetItems[n]->palette().color(QPalette::ButtonText), text);
+        // The canvas was rebuilt from the working copy: the change is kept.
+        ASSERT_NE(Area(form, 1), nullptr);
+        EXPECT_EQ(Area(form, 1)->originalrect.Width(), 800);
+        EXPECT_EQ(fixture.qiv.GetQIV_filepara(0).Win2_W, 800);
+    }
+    EXPECT_EQ(Device(27), 640);  // nothing was sent
+    form.close();
+}
+
 TEST_F(QIVConsoleImagesTest, ARefusingDeviceEndsWithAFailureShown) {
     rig.system.AddHandler(kParamCommand, 0x51, [](sim::SimQIVDevice&, const sim::SimQIVRequest&) {
         return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{0x01});
