@@ -1,11 +1,13 @@
 #include "config/videoproc/ui/canvas/canvas_drawing.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 #include <array>
 
 #include "config/videoproc/ui/canvas/canvas_drag.h"
+#include "config/videoproc/ui/canvas/caption_fit.h"
 #include "platform/win/gettext.h"
 
 namespace kav::vp {
@@ -78,12 +80,15 @@ QImage DrawAreaBitmap(const areainputrect& area, TColor captionColor) {
     if (image.isNull()) return image;
     image.fill(CanvasColor(area.backcolor, kAreaAlpha));
     {
+        // From the top-left corner, within the area.
+        const TCaptionFit fit = FitCaption(QString::fromStdString(area.msg), image.width(), image.height());
+        const QFont font = CaptionFont(fit.pixelSize);
+        const QFontMetrics metrics(font);
         QPainter p(&image);
-        p.setFont(CanvasFont(14));
+        p.setFont(font);
         p.setPen(CanvasColor(captionColor));
-        p.drawText(QRect(0, 0, image.width(), image.height()),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                   QString::fromStdString(area.msg).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        for (int i = 0; i < fit.lines.size(); ++i)
+            p.drawText(0, i * metrics.lineSpacing() + metrics.ascent(), fit.lines[i]);
     }
     switch (area.mirrormode) {
         case 1:

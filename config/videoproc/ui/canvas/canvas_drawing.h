@@ -30,7 +30,7 @@ struct TBackgroundStyle {
 QImage DrawBackground(int32_t w, int32_t h, const showspltrectinfo& outputs, const TBackgroundStyle& style);
 
 // One area's bitmap at its canvas size: fill at alpha 156, caption from the top-left corner in
-// `captionColor`, flipped by its mirror mode.
+// `captionColor`, fitted into the area (caption_fit.h), flipped by its mirror mode.
 QImage DrawAreaBitmap(const areainputrect& area, TColor captionColor);
 
 // Grab points of a w x h rectangle.

@@ -506,6 +506,9 @@ void TQIVConsole::ShowDeviceParameters(int index) {
 }
 
 void TQIVConsole::ShowParameters(cfg::TQIV_para& rec) {
+    // The images as their edits show them: inside the LED screen, none smaller than the model allows
+    // (a device reports an image it never had as 0 x 0, and "New image" opens it so).
+    if (profile_.QIV_Protocol <= 3) imageLayout_.FitRecord(rec);
     view_.parameters.clear();
     auto& lines = view_.parameters;
     lines.emplace_back(Tr("Device type"), Tr(profile_.QIV_Name.c_str()));

@@ -773,7 +773,8 @@ void TFQIV_Main::SetUpgradeOnlyLayout(bool on) {
     rzpgcntrl_Mmenu->setVisible(!on);
     pnl_Client->setVisible(!on);
     // The upgrade page alone has nothing to go back to.
-    if (auto* close = findChild<QPushButton*>(QStringLiteral("rzbtbtn_Upgrade_Close"))) close->setVisible(!on);
+    if (auto* close = findChild<QPushButton*>(QStringLiteral("rzbtbtn_Upgrade_Close")))
+        close->setVisible(!on);
     rzgrpbr_SMenu->setVisible(!on);
     if (on) {
         console_.FuncSetItemClick(TQIVSettingsPage::Upgrade);

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "platform/win/gettext.h"
@@ -87,6 +88,8 @@ TQIVImageLayoutPage::TQIVImageLayoutPage(TQIVImageLayoutPresenter& presenter, st
                                                .arg(image + 1)
                                                .arg(QString::fromLatin1(kEditLabels[e])));
             edit->setKeyboardTracking(false);
+            // A value beyond the range is taken as the nearest one the image may have.
+            edit->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
             edit->setMinimumWidth(72);
             grid->addWidget(label, static_cast<int>(e), 0);
             grid->addWidget(edit, static_cast<int>(e), 1);
@@ -193,7 +196,7 @@ void TQIVImageLayoutPage::ShowView() {
         for (std::size_t e = 0; e < kQIVImageEditCount; ++e) {
             QSpinBox* edit = edits[i][e];
             const QSignalBlocker block(edit);
-            edit->setRange(0, row.maxima[e]);
+            edit->setRange(row.minima[e], std::max(row.minima[e], row.maxima[e]));
             edit->setValue(row.values[e]);
             edit->setEnabled(row.enabled);
         }

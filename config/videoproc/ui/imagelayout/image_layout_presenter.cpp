@@ -192,28 +192,31 @@ void TQIVImageLayoutPresenter::UpdateLimits(const cfg::TQIV_para& working, const
     // an LED size within the model's range takes over below.
     const cfg::TQIV_para* device = DeviceRecord();
     if (profile.QIV_Protocol == 0 && device != nullptr) {
-        if (const auto output = QIVLedMaximaOf(profile, *device)) {
+        if (const auto output = QIVLedMaximaOf(profile, *device);
+            output && output->width > 0 && output->height > 0) {
             ledWMax_ = output->width;
             ledHMax_ = output->height;
-            maxima_ = MaximaFor(ledWMax_, ledHMax_, sp);
         }
     }
-    if (auto m = UpdateWindowEditLimits(working, ledWMax_, ledHMax_, sp)) {
-        maxima_ = *m;
-    } else if (!maxima_ || ledWMax_ == 0 || ledHMax_ == 0) {
-        // An LED size outside the model's range still bounds the images until a valid one comes.
-        ledWMax_ = working.LED_W;
-        ledHMax_ = working.LED_H;
-        maxima_ = MaximaFor(ledWMax_, ledHMax_, sp);
-    }
+    UpdateWindowEditLimits(working, ledWMax_, ledHMax_, sp);
+    // An LED size outside the model's range still bounds the images until a valid one comes.
+    if (ledWMax_ == 0) ledWMax_ = working.LED_W;
+    if (ledHMax_ == 0) ledHMax_ = working.LED_H;
+    // Always from the current profile: another model has other image minima.
+    maxima_ = MaximaFor(ledWMax_, ledHMax_, sp);
 }
 
 bool TQIVImageLayoutPresenter::FitWorkingCopy() {
     cfg::TQIV_para* working = WorkingCopy();
+    return working != nullptr && FitRecord(*working);
+}
+
+bool TQIVImageLayoutPresenter::FitRecord(cfg::TQIV_para& rec) {
+    cfg::TQIV_para* working = WorkingCopy();
     if (working == nullptr) return false;
     const tag_QIVRange profile = env_.shared.Profile();
     UpdateLimits(*working, profile);
-    const bool changed = FitImageWindowEdits(*working, ledWMax_, ledHMax_, *maxima_,
+    const bool changed = FitImageWindowEdits(rec, ledWMax_, ledHMax_, *maxima_, SplicingProfileOf(profile),
                                              static_cast<std::uint16_t>(Range_WinCount()));
     if (changed) Changed();
     return changed;
@@ -227,6 +230,7 @@ void TQIVImageLayoutPresenter::Load(const TQIVImagePageEnabling& enabling) {
     const tag_QIVRange profile = env_.shared.Profile();
     UpdateLimits(*working, profile);
     const TImagePageContext ctx = ImagePageContextOf(profile, {});
+    const auto minima = ImageEditMinima(SplicingProfileOf(profile));
     const std::uint16_t protocol = profile.QIV_Protocol;
     const bool on = enabling.layout;
     const int count = Range_WinCount();
@@ -246,6 +250,8 @@ void TQIVImageLayoutPresenter::Load(const TQIVImagePageEnabling& enabling) {
         row.statusEnabled = on && image > 0;
         const auto& m = maxima_->wHxY[static_cast<std::size_t>(image)];
         row.maxima = {std::max(m[2], 0), std::max(m[3], 0), std::max(m[0], 0), std::max(m[1], 0)};
+        const auto& least = minima[static_cast<std::size_t>(image)];
+        row.minima = {least[2], least[3], least[0], least[1]};
         for (std::size_t e = 0; e < kQIVImageEditCount; ++e)
             row.values[e] = FieldOf(*working, image, kEditFields[e]);
         const std::uint32_t mask = ctx.winSourceMask[static_cast<std::size_t>(image)];
@@ -315,6 +321,8 @@ void TQIVImageLayoutPresenter::EditChanged(int image, TQIVImageEdit edit, int va
     Field(*working, image, sizeField) = Word(size);
     Field(*working, image, startField) = Word(start);
     Changed();
+    // The edits show what was stored, the clamped partner too.
+    Load(enabling_);
 }
 
 std::optional<std::array<int, 4>> TQIVImageLayoutPresenter::CanvasMoved(int id, int x, int y, int w, int h) {

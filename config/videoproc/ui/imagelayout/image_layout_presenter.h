@@ -68,6 +68,7 @@ struct TQIVImageRowView {
     int hotSpare = 0;
     bool hotSpareEnabled = false;
     std::array<int, kQIVImageEditCount> values{};
+    std::array<int, kQIVImageEditCount> minima{};
     std::array<int, kQIVImageEditCount> maxima{};
     std::vector<std::string> sources;  // captions of the enabled sources' buttons
     std::optional<int> pressedSource;  // button index
@@ -102,14 +103,17 @@ class TQIVImageLayoutPresenter : public TCanvasImageCommands {
     // The canvas selected image 0..3.
     void Select(int image);
     // An edit left (or Enter pressed in it): the edit's clamp keeps the image inside the LED screen
-    // and stores the pair it checks. Sends nothing.
+    // and stores the pair it checks, and the view shows both. Sends nothing.
     void EditChanged(int image, TQIVImageEdit edit, int value);
     // The canvas moved or sized image `id` (0..3) to this rectangle (LED-screen pixels): stored
     // within the edit ranges. Returns the stored rectangle (x, y, w, h) when it differs from the
     // dragged one, so the canvas can show where the image really is; none when nothing was stored.
     std::optional<std::array<int, 4>> CanvasMoved(int id, int x, int y, int w, int h);
-    // Keeps every image rectangle of the working copy inside the LED screen; true when one changed.
+    // Keeps every image rectangle of the working copy inside the LED screen and within the model's
+    // image sizes; true when one changed.
     bool FitWorkingCopy();
+    // The same for a record the console shows (the bounds are the working copy's LED screen).
+    bool FitRecord(cfg::TQIV_para& rec);
 
     // The page's buttons and lists; true when a request was queued.
     bool SendImage(int image);  // "Send" of image 0..3: its size and position

@@ -577,9 +577,10 @@ std::optional<TImageEditMaxima> UpdateWindowEditLimits(const cfg::TQIV_para& wor
 
 namespace {
 
-// A value written into an edit with range [0, max] and read back.
-uint16_t ThroughEdit(i64 value, i64 max) {
-    return U16(Clamp(value, 0, std::max<i64>(max, 0)));
+// A value written into an edit with range [min, max] and read back (an edit whose maximum lies below
+// its minimum holds the minimum).
+uint16_t ThroughEdit(i64 value, i64 min, i64 max) {
+    return U16(Clamp(value, min, std::max<i64>(max, 0)));
 }
 
 struct WindowRef {
@@ -604,22 +605,31 @@ WindowRef WindowOf(cfg::TQIV_para& r, int k) {
 
 }  // namespace
 
+std::array<std::array<int32_t, 4>, 4> ImageEditMinima(const TSplicingProfile& p) {
+    std::array<std::array<int32_t, 4>, 4> minima{};
+    for (size_t k = 0; k < 4; ++k)
+        minima[k] = {p.Range_Win_W_Min[k], p.Range_Win_H_Min[k], p.Range_Win_X_Min[k], p.Range_Win_Y_Min[k]};
+    return minima;
+}
+
 bool FitImageWindowEdits(cfg::TQIV_para& rec, uint32_t ledWMax, uint32_t ledHMax,
-                         const TImageEditMaxima& maxima, uint16_t winCount) {
+                         const TImageEditMaxima& maxima, const TSplicingProfile& profile, uint16_t winCount) {
+    const auto minima = ImageEditMinima(profile);
     bool changed = false;
     for (int k = 0; k < 4; ++k) {
         if (k > 0 && k + 1 > winCount) break;
         WindowRef win = WindowOf(rec, k);
         const auto& m = maxima.wHxY[k];
+        const auto& least = minima[static_cast<size_t>(k)];
         const uint16_t before[4] = {win.x, win.y, win.w, win.h};
-        win.x = ThroughEdit(win.x, m[2]);
-        win.y = ThroughEdit(win.y, m[3]);
+        win.x = ThroughEdit(win.x, least[2], m[2]);
+        win.y = ThroughEdit(win.y, least[3], m[3]);
         i64 w = win.w;
         i64 h = win.h;
         if (i64(ledWMax) < i64(win.x) + w) w = i64(ledWMax) - win.x;
         if (i64(ledHMax) < i64(win.y) + h) h = i64(ledHMax) - win.y;
-        win.w = ThroughEdit(w, m[0]);
-        win.h = ThroughEdit(h, m[1]);
+        win.w = ThroughEdit(w, least[0], m[0]);
+        win.h = ThroughEdit(h, least[1], m[1]);
         changed =
             changed || before[0] != win.x || before[1] != win.y || before[2] != win.w || before[3] != win.h;
     }

@@ -62,10 +62,15 @@ struct TImageEditMaxima {
 std::optional<TImageEditMaxima> UpdateWindowEditLimits(const cfg::TQIV_para& working, uint32_t& ledWMax,
                                                        uint32_t& ledHMax, const TSplicingProfile& profile);
 
-// Fits the image rectangles of images 1..Range_WinCount into ledWMax x ledHMax, the X and Y values
-// first limited to the edits' maxima (`maxima`, from UpdateWindowEditLimits); returns whether
-// anything changed.
+// The image edits' minima (W, H, X, Y per image): the model's smallest image and its first start.
+std::array<std::array<int32_t, 4>, 4> ImageEditMinima(const TSplicingProfile& profile);
+
+// Fits the image rectangles of images 1..winCount into ledWMax x ledHMax as the image edits show
+// them: X and Y within their edits' ranges first, then W and H cut to what is left of the screen and
+// brought into their edits' ranges (`maxima` from UpdateWindowEditLimits, the minima the model's). So
+// an image of no size (one the device reports as 0 x 0) gets the model's smallest image. Returns
+// whether anything changed.
 bool FitImageWindowEdits(cfg::TQIV_para& rec, uint32_t ledWMax, uint32_t ledHMax,
-                         const TImageEditMaxima& maxima, uint16_t winCount);
+                         const TImageEditMaxima& maxima, const TSplicingProfile& profile, uint16_t winCount);
 
 }  // namespace kav::vp

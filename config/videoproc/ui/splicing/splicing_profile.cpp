@@ -38,6 +38,8 @@ TSplicingProfile SplicingProfileOf(const tag_QIVRange& r) {
     p.Range_WinCount = r.Range_WinCount;
     p.Range_Win_W_Min = {r.Range_Win1_W_Min, r.Range_Win2_W_Min, r.Range_Win3_W_Min, r.Range_Win4_W_Min};
     p.Range_Win_H_Min = {r.Range_Win1_H_Min, r.Range_Win2_H_Min, r.Range_Win3_H_Min, r.Range_Win4_H_Min};
+    p.Range_Win_X_Min = {r.Range_Win1_X_Min, r.Range_Win2_X_Min, r.Range_Win3_X_Min, r.Range_Win4_X_Min};
+    p.Range_Win_Y_Min = {r.Range_Win1_Y_Min, r.Range_Win2_Y_Min, r.Range_Win3_Y_Min, r.Range_Win4_Y_Min};
     return p;
 }
 

@@ -37,6 +37,8 @@ struct TSplicingProfile {
     uint16_t Range_WinCount = 0;
     std::array<uint16_t, 4> Range_Win_W_Min{};  // Range_Win1_W_Min .. Range_Win4_W_Min
     std::array<uint16_t, 4> Range_Win_H_Min{};
+    std::array<uint16_t, 4> Range_Win_X_Min{};
+    std::array<uint16_t, 4> Range_Win_Y_Min{};
 };
 
 // Loads the splicing node of the profile's model and `mode` that covers `width` into the profile

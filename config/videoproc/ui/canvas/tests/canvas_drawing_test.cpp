@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QRect>
+#include <string>
+
+#include "config/videoproc/ui/canvas/caption_fit.h"
 
 namespace kav::vp {
 namespace {
@@ -93,6 +97,49 @@ TEST(CanvasDrawingTest, AreaIsTranslucentAndItsCaptionFollowsTheMirror) {
     back.fill(CanvasColor(Rgb(255, 255, 255)));
     DrawOnto(back, normal, 0, 0);
     EXPECT_NEAR(back.pixelColor(199, 119).red(), (0x2D * 156 + 255 * 99) / 255, 2);
+}
+
+TEST(CanvasDrawingTest, ACaptionStaysInsideItsArea) {
+    const std::string caption =
+        "Image: 3\r\nSignal source: HDMI2\r\nInput resolution: No signal\r\nHotspare: DVI1\r\nCrop: Open";
+    const QString text = QString::fromStdString(caption).replace("\r\n", "\n");
+    const QStringList given = text.split('\n');
+    // A roomy area keeps the canvas's caption size and every line whole.
+    const TCaptionFit roomy = FitCaption(text, 600, 300);
+    EXPECT_EQ(roomy.pixelSize, 19);
+    EXPECT_EQ(roomy.lines, given);
+    struct Case {
+        int width, height;
+    };
+    // Narrower and lower areas, down to one that holds two lines of the smallest size.
+    for (const Case c : {Case{220, 200}, Case{150, 120}, Case{90, 80}, Case{60, 24}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const TCaptionFit fit = FitCaption(text, c.width, c.height);
+        EXPECT_LT(fit.pixelSize, 19);
+        EXPECT_GE(fit.pixelSize, 9);
+        const QFontMetrics metrics(CaptionFont(fit.pixelSize));
+        ASSERT_FALSE(fit.lines.isEmpty());
+        EXPECT_LE(fit.lines.size() * metrics.lineSpacing(), c.height);
+        for (int i = 0; i < fit.lines.size(); ++i) {
+            EXPECT_LE(metrics.horizontalAdvance(fit.lines[i]), c.width) << fit.lines[i].toStdString();
+            // A line is the given one, or its beginning with an ellipsis.
+            const QString& line = fit.lines[i];
+            if (line != given[i]) {
+                EXPECT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
+                EXPECT_TRUE(given[i].startsWith(line.chopped(1))) << line.toStdString();
+            }
+        }
+    }
+    // Drawn: no caption pixel in the last columns or rows of a narrow area.
+    areainputrect area;
+    area.showrect = {0, 0, 110, 60};
+    area.backcolor = Rgb(0x1A, 0xA9, 0x1C);
+    area.msg = caption;
+    const QImage narrow = DrawAreaBitmap(area, kFont);
+    const QRect drawn = PixelsOf(narrow, CanvasColor(kFont));
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_LT(drawn.right(), 109);
+    EXPECT_LT(drawn.bottom(), 59);
 }
 
 TEST(CanvasDrawingTest, GrabPointsAndDragFrame) {

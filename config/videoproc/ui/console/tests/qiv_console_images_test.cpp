@@ -17,6 +17,7 @@
 #include "config/videoproc/protocol/profile/qiv_catalog.h"
 #include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
 #include "config/videoproc/tasks/tasks/qiv_tasks.h"
+#include "config/videoproc/ui/canvas/canvas_drawing.h"
 #include "config/videoproc/ui/canvas/canvas_widget.h"
 #include "config/videoproc/ui/canvas/testing/canvas_menu_actions.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
@@ -272,9 +273,12 @@ TEST_F(QIVConsoleImagesTest, EveryPagesCancelClosesThePagesAndTheCanvasKeepsWhat
         const char* cancel;
     };
     const Case cases[] = {
-        {TQIVSettingsPage::Winlayout, "rzbtbtn_Winlayout_Close"}, {TQIVSettingsPage::Cut, "rzbtbtn_Cut_Close"},
-        {TQIVSettingsPage::Effect, "rzbtbtn_Effect_Close"},       {TQIVSettingsPage::EDID, "rzbtbtn_EDID_Close"},
-        {TQIVSettingsPage::Other, "rzbtbtn_Other_Close"},         {TQIVSettingsPage::Upgrade, "rzbtbtn_Upgrade_Close"},
+        {TQIVSettingsPage::Winlayout, "rzbtbtn_Winlayout_Close"},
+        {TQIVSettingsPage::Cut, "rzbtbtn_Cut_Close"},
+        {TQIVSettingsPage::Effect, "rzbtbtn_Effect_Close"},
+        {TQIVSettingsPage::EDID, "rzbtbtn_EDID_Close"},
+        {TQIVSettingsPage::Other, "rzbtbtn_Other_Close"},
+        {TQIVSettingsPage::Upgrade, "rzbtbtn_Upgrade_Close"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cancel);
@@ -297,6 +301,67 @@ TEST_F(QIVConsoleImagesTest, EveryPagesCancelClosesThePagesAndTheCanvasKeepsWhat
         EXPECT_EQ(fixture.qiv.GetQIV_filepara(0).Win2_W, 800);
     }
     EXPECT_EQ(Device(27), 640);  // nothing was sent
+    form.close();
+}
+
+TEST_F(QIVConsoleImagesTest, ANewImageTheDeviceNeverHadOpensOnTheCanvasAndTakesTypedValues) {
+    // Image 2 closed, with no size, as a device reports an image it never had.
+    for (std::uint8_t index = 25; index <= 30; ++index)
+        Set(index, 0);
+    TFQIV_Main& form = OpenConnected();
+    auto* page = form.findChild<TQIVImageLayoutPage*>("rztbsht_Layout");
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(form.funcSetItems[1], Qt::LeftButton);
+    EXPECT_EQ(Area(form, 1), nullptr);
+    RunRequest([&] { page->btn_NewImage->click(); });
+    EXPECT_EQ(Device(25) & kOpen, kOpen);
+    // Open, at the model's smallest image (120 x 68) in the top left corner, on the canvas and in
+    // the edits.
+    const areainputrect* opened = Area(form, 1);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->originalrect, (TCanvasRect{0, 0, 120, 68}));
+    EXPECT_GT(opened->showrect.Width(), 0);
+    EXPECT_EQ(page->edits[1][2]->value(), 120);
+    EXPECT_EQ(page->edits[1][3]->value(), 68);
+    EXPECT_TRUE(page->edits[1][2]->isEnabled());
+    // Its caption is drawn within the small image: no caption pixel on its last column or row.
+    const QImage& picture = form.canvas()->Canvas().PictureImage();
+    const TCanvasRect r = opened->showrect;
+    int captionPixels = 0, onTheEdge = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c != CanvasColor(opened->fontcolor) && c != CanvasColor(opened->fontnosingalcolor)) continue;
+            ++captionPixels;
+            if (x == r.right - 1 || y == r.bottom - 1) ++onTheEdge;
+        }
+    EXPECT_GT(captionPixels, 0);
+    EXPECT_EQ(onTheEdge, 0);
+
+    // Typed values stay in the edits and the canvas shows them at once.
+    const auto type = [&](QSpinBox* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        kav::testing::PumpPending(std::chrono::milliseconds(20));
+    };
+    type(page->edits[1][2], "800");
+    type(page->edits[1][3], "450");
+    type(page->edits[1][0], "300");
+    EXPECT_EQ(page->edits[1][2]->value(), 800);
+    EXPECT_EQ(page->edits[1][3]->value(), 450);
+    EXPECT_EQ(page->edits[1][0]->value(), 300);
+    ASSERT_NE(Area(form, 1), nullptr);
+    EXPECT_EQ(Area(form, 1)->originalrect, (TCanvasRect{300, 0, 1100, 450}));
+    // A width below the model's smallest is raised to it, and shown so.
+    type(page->edits[1][2], "10");
+    EXPECT_EQ(page->edits[1][2]->value(), 120);
+    EXPECT_EQ(fixture.qiv.GetQIV_filepara(0).Win2_W, 120);
+    RunRequest([&] { page->sendButtons[1]->click(); });
+    EXPECT_EQ(Device(27), 120);
+    EXPECT_EQ(Device(28), 450);
+    EXPECT_EQ(Device(29), 300);
     form.close();
 }
 

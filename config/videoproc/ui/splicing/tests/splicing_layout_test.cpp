@@ -351,12 +351,37 @@ TEST(SplicingLayoutTest, ImageEditsFollowTheLEDScreen) {
     rec.Win2_H = 500;
     rec.Win4_X = 3000;  // beyond the model's image count: left alone
     rec.Win4_W = 1000;
-    EXPECT_TRUE(FitImageWindowEdits(rec, 3840, 1080, *maxima, 2));
+    EXPECT_TRUE(FitImageWindowEdits(rec, 3840, 1080, *maxima, p, 2));
     EXPECT_EQ(rec.Win2_W, 840);
     EXPECT_EQ(rec.Win4_W, 1000);
     // Image 1's defaults (3840 x 2160) shrink to the screen's height.
     EXPECT_EQ(rec.Win1_H, 1080);
-    EXPECT_FALSE(FitImageWindowEdits(rec, 3840, 1080, *maxima, 2));
+    EXPECT_FALSE(FitImageWindowEdits(rec, 3840, 1080, *maxima, p, 2));
+}
+
+TEST(SplicingLayoutTest, AnImageOfNoSizeTakesTheModelsSmallestImage) {
+    TSplicingProfile p = Profile();
+    p.Range_Win_X_Min = {0, 16, 0, 0};
+    p.Range_Win_Y_Min = {0, 8, 0, 0};
+    uint32_t ledW = 0, ledH = 0;
+    cfg::TQIV_para working;
+    working.LED_W = 1920;
+    working.LED_H = 1080;
+    const auto maxima = UpdateWindowEditLimits(working, ledW, ledH, p);
+    ASSERT_TRUE(maxima.has_value());
+    // Image 2 as a device reports an image it never had: no size, at the top left.
+    cfg::TQIV_para rec;
+    rec.Win1_W = 1920, rec.Win1_H = 1080;
+    rec.Win2_X = rec.Win2_Y = rec.Win2_W = rec.Win2_H = 0;
+    // Image 3 too large for what is left right of its start: cut, not below the smallest width.
+    rec.Win3_X = 1850, rec.Win3_W = 400, rec.Win3_Y = 0, rec.Win3_H = 200;
+    EXPECT_TRUE(FitImageWindowEdits(rec, ledW, ledH, *maxima, p, 3));
+    EXPECT_EQ((std::array<int, 4>{rec.Win2_X, rec.Win2_Y, rec.Win2_W, rec.Win2_H}),
+              (std::array<int, 4>{16, 8, 120, 68}));
+    // X at most 1920 - 120 = 1800, then the width what is left: 120.
+    EXPECT_EQ((std::array<int, 2>{rec.Win3_X, rec.Win3_W}), (std::array<int, 2>{1800, 120}));
+    EXPECT_EQ((std::array<int, 4>{rec.Win1_X, rec.Win1_Y, rec.Win1_W, rec.Win1_H}),
+              (std::array<int, 4>{0, 0, 1920, 1080}));
 }
 
 }  // namespace
