@@ -21,8 +21,8 @@ constexpr auto kStopStep = 10ms;
 }  // namespace
 
 TElementPictureController::TElementPictureController(const ControllerEnvironment& env, int32_t gStaticTime,
-                                                     bool innerAlpha, std::string_view logName)
-    : TAreaTextureController(env), gStaticTime_(gStaticTime), innerAlpha_(innerAlpha), logName_(logName) {}
+                                                     std::string_view logName)
+    : TAreaTextureController(env), gStaticTime_(gStaticTime), logName_(logName) {}
 
 TElementPictureController::~TElementPictureController() {
     EndThread();
@@ -100,11 +100,7 @@ void TElementPictureController::InitializeoriginalTexture() {
 
 void TElementPictureController::setbmpbuffer_position() {
     const int32_t B = fBorderwidth_;
-    uint32_t alpha = 255;
-    if (innerAlpha_) {
-        const double a = AreaAlphaUnit(FAlpha_);
-        alpha = static_cast<uint32_t>(kav::layers::RoundHalfEven(a * 255.0));
-    }
+    const auto alpha = static_cast<uint32_t>(kav::layers::RoundHalfEven(AreaAlphaUnit(FAlpha_) * 255.0));
     g_bmp_vertices =
         kav::layers::MakeQuadVertices(B, B, width_ - B, height_ - B, kav::d3d::Argb(alpha, 255, 0, 0));
     g_bmpbuffer = g_pd3dDevice ? kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices) : nullptr;

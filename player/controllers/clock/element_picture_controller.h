@@ -94,10 +94,10 @@ class TElementPictureController : public TAreaTextureController {
     kav::layers::TVD3D_FrameBmpBackground* D3D_bmpBackground() const { return D3D_bmpBackground_.get(); }
 
   protected:
-    // `gStaticTime` is the seconds per run of the area in play modes 1 and 2; `innerAlpha` whether the
-    // inner quad carries the area's opacity as well as the final quad. The environment must outlive
-    // the controller.
-    TElementPictureController(const ControllerEnvironment& env, int32_t gStaticTime, bool innerAlpha,
+    // `gStaticTime` is the seconds per run of the area in play modes 1 and 2. The inner quad carries
+    // the area's opacity as well as the final quad: the picture goes into the area texture with it and
+    // the area texture onto the screen with it again. The environment must outlive the controller.
+    TElementPictureController(const ControllerEnvironment& env, int32_t gStaticTime,
                               std::string_view logName);
 
     // Opens the area: the area texture and the transparent first picture, then, for an area of one of
@@ -123,7 +123,6 @@ class TElementPictureController : public TAreaTextureController {
     void DrawBorder();
 
     const int32_t gStaticTime_;
-    const bool innerAlpha_;
     const std::string logName_;
 
     // Main thread, taken at Open.

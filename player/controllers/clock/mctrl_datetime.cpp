@@ -26,7 +26,7 @@ const kav::model::ElementBackground* ClockBackground(kav::model::TElement* eleme
 }  // namespace
 
 TMCtrlDatetime::TMCtrlDatetime(const ControllerEnvironment& env, int32_t gStaticTime)
-    : TElementPictureController(env, gStaticTime, /*innerAlpha=*/true, kav::model::kClockAreaType) {}
+    : TElementPictureController(env, gStaticTime, kav::model::kClockAreaType) {}
 
 TMCtrlDatetime::~TMCtrlDatetime() {
     EndThread();

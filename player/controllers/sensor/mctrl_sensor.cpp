@@ -22,10 +22,8 @@ const kav::model::ElementBackground* SensorBackground(kav::model::TElement* elem
 
 }  // namespace
 
-// The area's opacity is given once, by the final quad: the picture goes into the area texture opaque,
-// so a half-transparent area is not drawn at a quarter.
 TMCtrlSensor::TMCtrlSensor(const ControllerEnvironment& env, int32_t gStaticTime)
-    : TElementPictureController(env, gStaticTime, /*innerAlpha=*/false, kav::model::kSensorAreaType) {}
+    : TElementPictureController(env, gStaticTime, kav::model::kSensorAreaType) {}
 
 TMCtrlSensor::~TMCtrlSensor() {
     EndThread();

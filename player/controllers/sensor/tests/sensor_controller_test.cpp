@@ -242,17 +242,46 @@ TEST(SensorController, NoReadingShowsSensorNotFound) {
     EXPECT_GT(ink, 20);
 }
 
-TEST(SensorController, AreaOpacityIsAppliedOnce) {
+// The area's opacity is carried by both quads, as the clock's: at 50 % the reading goes into the area
+// texture at half over the element's opaque blue background, and the area texture onto the black
+// screen at half again. So the background shows at half blue and an opaque ink pixel of colour C at
+// C / 4 plus a quarter of the blue.
+TEST(SensorController, AreaOpacityIsCarriedByTheInnerAndTheFinalQuad) {
     SensorHarness h(AreaSetup{.alpha = 50, .blueBackground = true});
     h.OpenAndPlay();
-    // An opaque blue background at 50 %: half blue over the black frame, not a quarter.
-    const QRgb corner = h.Frame().pixel(1, 1);
-    EXPECT_NEAR(qBlue(corner), 128, 1);
-    EXPECT_EQ(qRed(corner), 0);
+    const QImage frame = h.Frame();
     for (const auto& v : h.sensor().inner_vertices())
-        EXPECT_EQ(v.color >> 24, 255u);
+        EXPECT_EQ(v.color >> 24, 128u);
     for (const auto& v : h.sensor().area().final_vertices())
         EXPECT_EQ(v.color >> 24, 128u);
+    kav::model::SensorTexts texts;
+    texts.temperature1Celsius = "21.5";
+    kav::model::TMSensorTH reference([texts] { return texts; });
+    reference.FTempFont.size = 14;
+    reference.SetWidth(kW);
+    reference.SetHeight(kH);
+    reference.getpngbitmap(true);
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(reference.Pngstream(), "PNG"));
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), frame.size());
+    int ink = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            const QRgb p = frame.pixel(x, y);
+            if (qAlpha(c) == 0) {
+                EXPECT_EQ(qRed(p), 0) << x << "," << y;
+                EXPECT_NEAR(qBlue(p), 128, 1) << x << "," << y;
+            } else if (qAlpha(c) == 255) {
+                ++ink;
+                EXPECT_NEAR(qRed(p), qRed(c) / 4.0, 1.5) << x << "," << y;
+                EXPECT_NEAR(qGreen(p), qGreen(c) / 4.0, 1.5) << x << "," << y;
+                EXPECT_NEAR(qBlue(p), qBlue(c) / 4.0 + 255 / 4.0, 1.5) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(ink, 20);
 }
 
 TEST(SensorController, FittedCopyShowsBarsOfTheCopyBackgroundColour) {
