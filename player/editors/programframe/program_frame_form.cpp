@@ -22,9 +22,15 @@
 
 #include "platform/win/gettext.h"
 #include "player/editors/framebase/texture/texture_picker.h"
+#include "player/editors/framebase/texture/texture_picker_form.h"
 #include "player/editors/framebase/wheel_scrolls_frame.h"
 
 namespace kav::editors::programframe {
+
+using kav::editors::framebase::TextureOpener;
+using kav::editors::framebase::TexturePicker;
+using kav::editors::framebase::TextureSet;
+using kav::editors::framebase::Tfrm_Res;
 
 namespace {
 
@@ -225,20 +231,26 @@ void TFramPlay::Build() {
         f->setContentsMargins(0, 0, 0, 0);
         return std::pair{w, f};
     };
+    auto textureButton = [](QWidget* owner, const char* name) {
+        auto* b = new QPushButton(owner);
+        b->setObjectName(name);
+        b->setIconSize(QSize(32, 32));
+        return b;
+    };
     {
         auto [w, f] = page();
-        spStaticTexture = spin(w, "spStaticTexture", 1, kav::editors::framebase::kStaticTextureCount);
-        f->addRow(label(N_("Texture"), w), spStaticTexture);
+        btnStaticTexture = textureButton(w, "btnStaticTexture");
+        f->addRow(label(N_("Texture"), w), btnStaticTexture);
     }
     {
         auto [w, f] = page();
-        spAnimatedTexture = spin(w, "spAnimatedTexture", 1, kav::editors::framebase::kAnimatedTextureCount);
-        f->addRow(label(N_("Texture"), w), spAnimatedTexture);
+        btnAnimatedTexture = textureButton(w, "btnAnimatedTexture");
+        f->addRow(label(N_("Texture"), w), btnAnimatedTexture);
     }
     {
         auto [w, f] = page();
-        spGradientStyle = spin(w, "spGradientStyle", 0, kGradientStyles - 1);
-        f->addRow(label(N_("Gradient style"), w), spGradientStyle);
+        btnGradientStyle = textureButton(w, "btnGradientStyle");
+        f->addRow(label(N_("Gradient style"), w), btnGradientStyle);
         auto* colours = new QHBoxLayout;
         for (size_t i = 0; i < btnGradient.size(); ++i) {
             btnGradient[i] = new QPushButton(w);
@@ -337,12 +349,11 @@ void TFramPlay::Connect() {
     connect(chkBackground, &QCheckBox::toggled, this, guarded([this](bool on) { frame_.SetBackground(on); }));
     connect(cbBackMode, &QComboBox::currentIndexChanged, this,
             guarded([this](int i) { frame_.SetBackMode(i); }));
-    connect(spStaticTexture, &QSpinBox::valueChanged, this,
-            guarded([this](int v) { frame_.SetStaticTexture(v); }));
-    connect(spAnimatedTexture, &QSpinBox::valueChanged, this,
-            guarded([this](int v) { frame_.SetAnimatedTexture(v); }));
-    connect(spGradientStyle, &QSpinBox::valueChanged, this,
-            guarded([this](int v) { frame_.SetGradientStyle(v); }));
+    connect(btnStaticTexture, &QPushButton::clicked, this, [this] { OpenTexturePicker(TextureSet::Static); });
+    connect(btnAnimatedTexture, &QPushButton::clicked, this,
+            [this] { OpenTexturePicker(TextureSet::Animated); });
+    connect(btnGradientStyle, &QPushButton::clicked, this,
+            [this] { OpenTexturePicker(TextureSet::Gradient); });
     for (size_t i = 0; i < btnGradient.size(); ++i) {
         connect(btnGradient[i], &QPushButton::clicked, this, guarded([this, i](bool) {
                     const int32_t bgr = dialogs_.chooseColour(this, frame_.View().gradient[i]);
@@ -438,9 +449,9 @@ void TFramPlay::ShowView() {
     cbBackMode->setEnabled(v.background);
     backPages->setCurrentIndex(std::clamp(v.backMode, 0, backPages->count() - 1));
     backPages->setEnabled(v.background);
-    spStaticTexture->setValue(v.staticTexture);
-    spAnimatedTexture->setValue(v.animatedTexture);
-    spGradientStyle->setValue(v.gradientStyle);
+    ShowTextureChoice(TextureSet::Static, btnStaticTexture, v.staticTexture - 1);
+    ShowTextureChoice(TextureSet::Animated, btnAnimatedTexture, v.animatedTexture - 1);
+    ShowTextureChoice(TextureSet::Gradient, btnGradientStyle, v.gradientStyle);
     for (size_t i = 0; i < btnGradient.size(); ++i)
         Paint(btnGradient[i], v.gradient[i]);
     edtPicture->setText(QString::fromStdString(v.picture));
@@ -454,6 +465,46 @@ void TFramPlay::ShowView() {
     lstMusic->setCurrentRow(std::min(row, lstMusic->count() - 1));
     spMusicVolume->setValue(v.musicVolume);
     filling_ = false;
+}
+
+void TFramPlay::OpenTexturePicker(TextureSet set) {
+    if (!frame_.Program() || picker_) return;
+    const ProgramFrameView& v = frame_.View();
+    picker_ = new Tfrm_Res(this);
+    TexturePicker& picker = picker_->picker();
+    picker.frameid = TextureOpener::Program;
+    picker.bkcustom_mode = set;
+    picker.bkcustom_index = set == TextureSet::Static     ? v.staticTexture - 1
+                            : set == TextureSet::Animated ? v.animatedTexture - 1
+                                                          : v.gradientStyle;
+    picker.colours = v.gradient;
+    // The choice goes into the page, which redraws its background on the canvas; the buttons follow.
+    picker.store = [this](TextureSet chosen, int32_t value) {
+        switch (chosen) {
+            case TextureSet::Static:
+                frame_.SetStaticTexture(value);
+                break;
+            case TextureSet::Animated:
+                frame_.SetAnimatedTexture(value);
+                break;
+            case TextureSet::Gradient:
+                frame_.SetGradientStyle(value);
+                break;
+        }
+    };
+    picker.backgroundpic = [this] { ShowView(); };
+    picker_->PopupAtMouse();
+}
+
+void TFramPlay::ShowTextureChoice(TextureSet set, QPushButton* button, int32_t entry) {
+    TexturePicker picker;
+    picker.bkcustom_mode = set;
+    picker.colours = frame_.View().gradient;
+    const bool known = entry >= 0 && entry < picker.Count();
+    button->setText(known ? picker.Caption(entry, [](const char* text) { return T(text); }) : QString());
+    button->setIcon(known ? QIcon(QPixmap::fromImage(TexturePicker::Thumbnail(
+                                picker.Picture(entry), palette().color(QPalette::Button))))
+                          : QIcon());
 }
 
 void TFramPlay::Retranslate() {

@@ -2,6 +2,7 @@
 // TFramPlay: the program-page frame on page 2 of the main window's frame stack. It shows and edits
 // the selected program page through ProgramFrame: play mode and length, the schedule (dates, daily
 // times, weekdays), the page's background and its background music.
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "player/editors/captions/caption_list.h"
+#include "player/editors/framebase/texture/texture_picker.h"
 #include "player/editors/programframe/program_frame.h"
 
 class QCheckBox;
@@ -22,6 +24,10 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTimeEdit;
+
+namespace kav::editors::framebase {
+class Tfrm_Res;
+}  // namespace kav::editors::framebase
 
 namespace kav::editors::programframe {
 
@@ -63,9 +69,10 @@ class TFramPlay : public QWidget {
     QCheckBox* chkBackground = nullptr;
     QComboBox* cbBackMode = nullptr;
     QStackedWidget* backPages = nullptr;
-    QSpinBox* spStaticTexture = nullptr;
-    QSpinBox* spAnimatedTexture = nullptr;
-    QSpinBox* spGradientStyle = nullptr;
+    // Each opens the texture picker (Tfrm_Res) on its set; the button shows the current choice.
+    QPushButton* btnStaticTexture = nullptr;
+    QPushButton* btnAnimatedTexture = nullptr;
+    QPushButton* btnGradientStyle = nullptr;
     std::array<QPushButton*, 7> btnGradient{};
     QLineEdit* edtPicture = nullptr;
     QPushButton* btnPicture = nullptr;
@@ -84,9 +91,15 @@ class TFramPlay : public QWidget {
     void ShowView();
     void DateChanged();
     void TimeChanged();
+    // Opens the texture picker on `set` over the frame, starting at the page's choice.
+    void OpenTexturePicker(kav::editors::framebase::TextureSet set);
+    // Shows the choice of `set` on its button: its thumbnail and caption.
+    void ShowTextureChoice(kav::editors::framebase::TextureSet set, QPushButton* button, int32_t entry);
 
     ProgramFrame frame_;
     ProgramFrameDialogs dialogs_;
+    // The open texture picker (it frees itself when it closes).
+    QPointer<kav::editors::framebase::Tfrm_Res> picker_;
     bool filling_ = false;
     CaptionList captions_;
 };

@@ -17,6 +17,7 @@
 #include <QTimeEdit>
 #include <QWheelEvent>
 
+#include "player/editors/framebase/texture/texture_picker_form.h"
 #include "player/model/core/play_page.h"
 
 namespace kav::editors::programframe {
@@ -117,6 +118,62 @@ TEST(ProgramFrameFormTest, EditsReachThePage) {
 }
 
 // Scrolling the frame with the wheel over its play mode or play count leaves the page as it was.
+// The background choices open the texture picker on their set, starting at the page's choice; a
+// thumbnail clicked goes into the page (texture numbers from 1, gradient styles from 0), redraws the
+// page's background and closes the picker.
+TEST(ProgramFrameFormTest, TextureButtonsOpenThePickerAndTheChoiceReachesThePage) {
+    TPlayD3DBillList page("Program Page-1", 1);
+    page.FBackGround = true;
+    page.FBackcustom_indexA = 5;
+    page.FBackcustom_indexB = 2;
+    page.FBackGradientstyle = 30;  // out of the list: the first entry is preselected
+    int backgroundChanges = 0;
+    TFramPlay form({[&](const std::function<void()>& edit, bool background) {
+        backgroundChanges += background ? 1 : 0;
+        edit();
+    }});
+    form.resize(420, 800);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.addcontent(&page);
+    using kav::editors::framebase::TextureSet;
+    const struct {
+        int backMode;
+        QPushButton* button;
+        TextureSet set;
+        int preselected;
+        int clicked;
+        const int32_t* stored;
+        int32_t expected;
+        const char* caption;
+    } cases[] = {
+        {0, form.btnStaticTexture, TextureSet::Static, 4, 11, &page.FBackcustom_indexA, 12, "Style12"},
+        {1, form.btnAnimatedTexture, TextureSet::Animated, 1, 40, &page.FBackcustom_indexB, 41, "Style41"},
+        {2, form.btnGradientStyle, TextureSet::Gradient, 0, 5, &page.FBackGradientstyle, 5, "3Colors-2"},
+    };
+    for (const auto& c : cases) {
+        form.cbBackMode->setCurrentIndex(c.backMode);
+        ASSERT_TRUE(c.button->isVisible()) << c.caption;
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        // The picker has no meta-object of its own: found by its name.
+        auto* picker = dynamic_cast<kav::editors::framebase::Tfrm_Res*>(form.findChild<QWidget*>("frm_Res"));
+        ASSERT_NE(picker, nullptr) << c.caption;
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->picker().frameid, kav::editors::framebase::TextureOpener::Program);
+        EXPECT_EQ(picker->picker().bkcustom_mode, c.set);
+        EXPECT_EQ(picker->ListView_static->currentRow(), c.preselected) << c.caption;
+        ASSERT_GT(picker->ListView_static->count(), c.clicked);
+        const int before = backgroundChanges;
+        emit picker->ListView_static->itemClicked(picker->ListView_static->item(c.clicked));
+        EXPECT_EQ(*c.stored, c.expected) << c.caption;
+        EXPECT_EQ(backgroundChanges, before + 1) << c.caption;
+        EXPECT_EQ(c.button->text().toStdString(), c.caption);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(form.findChild<QWidget*>("frm_Res"), nullptr) << c.caption;
+    }
+    EXPECT_EQ(page.FBackMode, 2);
+}
+
 TEST(ProgramFrameFormTest, WheelOverTheBoxesChangesNothing) {
     TPlayD3DBillList page("Program Page-1", 1);
     TFramPlay form({[](const std::function<void()>& edit, bool) { edit(); }}, {});
