@@ -3,7 +3,6 @@
 // renderer's frame loop, the area's threads on a clock that moves one frame period with every frame.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QThread>
@@ -18,7 +17,7 @@
 #include "player/controllers/contract/testing/area_rig.h"
 #include "player/controllers/contract/testing/paced_clock.h"
 #include "player/controllers/pictext/mctrl_pictext.h"
-#include "player/foundation/pagepack/page_pack_writer.h"
+#include "player/layers/sequence/tests/pack_fixture.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
 #include "player/model/picture/picture_element.h"
@@ -30,17 +29,6 @@ constexpr int kW = 40, kH = 30;
 constexpr int kLeft = 8, kTop = 10;
 constexpr QRgb kPages[2][2] = {{0xFFFF0000u, 0xFF00FF00u}, {0xFF0000FFu, 0xFFFFFF00u}};
 constexpr QRgb kBackdrop = 0xFF808080u;
-
-inline std::vector<std::byte> Png(QRgb colour, int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    const auto* data = reinterpret_cast<const std::byte*>(bytes.constData());
-    return {data, data + bytes.size()};
-}
 
 inline kav::foundation::TransitionList FadeList() {
     return kav::foundation::TransitionList::Parse(R"({"TransitionVersion":"1","TransitionCount":2,
@@ -118,14 +106,10 @@ class Harness : ProgramHome, public AreaRig {
     }
     // A page pack in the page-cache folder of one area-sized page of each colour.
     void WritePack(const std::string& name, const std::vector<QRgb>& colours) {
-        kav::foundation::TinerFile_head head;
-        head.Count = static_cast<int32_t>(colours.size());
-        head.Width = kW;
-        head.Height = kH;
-        std::vector<std::vector<std::byte>> pages;
+        std::vector<QImage> pages;
         for (QRgb colour : colours)
-            pages.push_back(Png(colour, kW, kH));
-        kav::foundation::WritePagePackFile(cache_.path() / name, head, pages);
+            pages.push_back(kav::layers::testing::SolidPage(kW, kH, colour));
+        kav::layers::testing::WritePack(cache_.path() / name, pages);
     }
 
     // The controller reaches transitions_ and raiseStopOnPumpAfterPlayOver_: it stops before they go.

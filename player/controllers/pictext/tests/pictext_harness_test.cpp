@@ -75,12 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PicTextController, TextElementBackgroundShowsThroughTransparentPages) {
     Harness h(PlaySetup{.elements = 1});
     // One page pack of see-through pages and an element background of one colour.
-    kav::foundation::TinerFile_head head;
-    head.Count = 1;
-    head.Width = kW;
-    head.Height = kH;
-    const std::vector<std::vector<std::byte>> pages{Png(0x00000000u, kW, kH)};
-    kav::foundation::WritePagePackFile(h.cache_.path() / "elem0.txfpic", head, pages);
+    h.WritePack("elem0.txfpic", {0x00000000u});
     kav::model::ElementBackground background;
     background.FBkground = true;
     background.FBkShowMode = kav::model::kBackgroundColour;

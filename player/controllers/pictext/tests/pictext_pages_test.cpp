@@ -2,7 +2,6 @@
 // names in the page-cache folder, drawn frame by frame as the renderer draws them.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <map>
 #include <string>
@@ -122,18 +121,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ListAreas,
                          });
 
 // A page of the area's size whose left half is opaque red and whose right half is see-through.
-std::vector<std::byte> HalfTransparentPage() {
+QImage HalfTransparentPage() {
     QImage image(kW, kH, QImage::Format_ARGB32);
     image.fill(0x00000000u);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW / 2; ++x)
             image.setPixel(x, y, 0xFFFF0000u);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    const auto* data = reinterpret_cast<const std::byte*>(bytes.constData());
-    return {data, data + bytes.size()};
+    return image;
 }
 
 struct SourceCase {
@@ -148,12 +142,7 @@ TEST_P(PictureSources, OnlyAPngSourceKeepsItsTransparency) {
     const SourceCase& c = GetParam();
     Harness h(PlaySetup{.elements = 0, .areaType = "picture"});
     AddPicture(h, "picture", kav::model::kPicPicture, c.source);
-    kav::foundation::TinerFile_head head;
-    head.Count = 1;
-    head.Width = kW;
-    head.Height = kH;
-    const std::vector<std::vector<std::byte>> pages{HalfTransparentPage()};
-    kav::foundation::WritePagePackFile(h.cache_.path() / "elem0.ppic", head, pages);
+    kav::layers::testing::WritePack(h.cache_.path() / "elem0.ppic", {HalfTransparentPage()});
     h.OpenAndPlay();
     const int y = kTop + kH / 2;
     QRgb left = 0, right = 0, before = 1;

@@ -18,6 +18,7 @@
 #include "player/model/core/play_page.h"
 #include "player/model/picture/picture_element.h"
 #include "player/model/weather/tests/loopback_http_server.h"
+#include "testing/quarters.h"
 #include "testing/temp_program_folder.h"
 #include "testing/wait_until.h"
 
@@ -28,23 +29,9 @@ using namespace std::chrono_literals;
 
 constexpr int kW = 32, kH = 32;
 
-// The colour a clip's pixel shows, within what the video coding changes: "black", "red", "green",
-// "blue", "white", or "other" (a blend, as a transition shows).
+// The colour a clip's pixel shows, within what the video coding changes.
 std::string ColourName(QRgb c) {
-    const struct {
-        const char* name;
-        int r, g, b;
-    } colours[] = {{"black", 0, 0, 0},
-                   {"red", 255, 0, 0},
-                   {"green", 0, 255, 0},
-                   {"blue", 0, 0, 255},
-                   {"white", 255, 255, 255}};
-    for (const auto& colour : colours) {
-        if (std::abs(qRed(c) - colour.r) < 48 && std::abs(qGreen(c) - colour.g) < 48 &&
-            std::abs(qBlue(c) - colour.b) < 48)
-            return colour.name;
-    }
-    return "other";
+    return kav::testing::QuarterColourName(c, 47);
 }
 
 // How the area and its page are set up.
@@ -267,19 +254,6 @@ TEST_F(PicTextVideo, GifElementPlaysThroughItsLayerAndTheAreaGoesOn) {
     EXPECT_TRUE(pictext().original_Texture() != nullptr);
 }
 
-// A one-second clip whose picture has four quarters: red top left, green top right, blue bottom
-// right and white bottom left.
-std::string QuarterClip(const std::filesystem::path& dir) {
-    const auto picture = dir / "quarters.png";
-    QImage image(32, 32, QImage::Format_RGB32);
-    const QRgb quarters[2][2] = {{qRgb(255, 0, 0), qRgb(0, 255, 0)}, {qRgb(255, 255, 255), qRgb(0, 0, 255)}};
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            image.setPixel(x, y, quarters[y / 16][x / 16]);
-    image.save(QString::fromStdString(picture.string()));
-    return picture.string();
-}
-
 struct TurnCase {
     int32_t rotate;
     // What the area's top-left, top-right, bottom-right and bottom-left quarters show.
@@ -290,16 +264,17 @@ class PicTextVideoTurn : public PicTextVideo, public ::testing::WithParamInterfa
 
 TEST_P(PicTextVideoTurn, VideoQuadTurnsThePictureByTheAreaRotation) {
     const TurnCase& c = GetParam();
-    const std::string clip = Made("quarters.mp4", {"-loop", "1", "-framerate", "10", "-i",
-                                                   QString::fromStdString(QuarterClip(dir_->path())), "-t",
-                                                   "1", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    const auto picture = dir_->path() / "quarters.png";
+    kav::testing::QuarterPicture(32).save(QString::fromStdString(picture.string()));
+    const std::string clip = Made(
+        "quarters.mp4", {"-loop", "1", "-framerate", "10", "-i", QString::fromStdString(picture.string()),
+                         "-t", "1", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
     // A wide area: a quarter turn lays the picture's height along the area's width.
     Build({clip}, {.width = 48, .height = 32, .rotate = c.rotate});
-    const QPoint at[4] = {{12, 8}, {36, 8}, {36, 24}, {12, 24}};
     std::array<std::string, 4> shown;
     ASSERT_TRUE(FramesUntil([&] {
-        for (int i = 0; i < 4; ++i)
-            shown[static_cast<size_t>(i)] = ColourName(frame_.pixel(at[i]));
+        if (frame_.isNull()) return false;
+        shown = kav::testing::QuartersShown(frame_, QRect(0, 0, 48, 32), 47);
         return std::none_of(shown.begin(), shown.end(),
                             [](const std::string& name) { return name == "black" || name == "other"; });
     })) << ::testing::PrintToString(shown);

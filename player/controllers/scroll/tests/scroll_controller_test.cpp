@@ -156,23 +156,28 @@ INSTANTIATE_TEST_SUITE_P(Programs, ScrollPlaceholder,
                              return info.param.reports ? "SeveralPrograms" : "OneProgram";
                          });
 
-// Draws frames until the first element's colour has come partly in; answers its pixel count.
-int ScrollInPart(Harness& h) {
+// Plays the area until the first element's colour has come partly in; answers the last frame and
+// the pixels of that colour one frame's step added to it.
+struct StepFrame {
+    QImage frame;
+    int step = 0;
+};
+StepFrame ScrollInPart(Harness& h) {
+    h.OpenAndPlay();
     int red = 0;
     EXPECT_TRUE(h.RunUntil([&] {
         red = Count(h.Frame(), kColours[0]);
         return red >= 4 * kH && red <= kW * kH / 2;
     }));
-    return red;
+    StepFrame last{h.Frame(), 0};
+    last.step = Count(last.frame, kColours[0]) - red;
+    EXPECT_GT(last.step, 0);
+    return last;
 }
 
 TEST(ScrollController, CopyOfTheAreaShowsTheSameStripWithoutMovingIt) {
     Harness h(AreaSetup{});
-    h.OpenAndPlay();
-    const int before = ScrollInPart(h);
-    const QImage own = h.Frame();
-    const int step = Count(own, kColours[0]) - before;
-    ASSERT_GT(step, 0);
+    const auto [own, step] = ScrollInPart(h);
     for (int copy = 0; copy < 5; ++copy)
         EXPECT_EQ(h.CopyFrame(kLeft, kTop + 2 * kH), own) << "copy " << copy;
     // The area's own entry moves the strip by one step, as if no copy had been drawn.
@@ -181,11 +186,7 @@ TEST(ScrollController, CopyOfTheAreaShowsTheSameStripWithoutMovingIt) {
 
 TEST(ScrollController, PauseHoldsThePictureAndPlayGoesOnFromThere) {
     Harness h(AreaSetup{});
-    h.OpenAndPlay();
-    const int before = ScrollInPart(h);
-    const QImage last = h.Frame();
-    const int step = Count(last, kColours[0]) - before;
-    ASSERT_GT(step, 0);
+    const auto [last, step] = ScrollInPart(h);
     h.controller_->pause();
     for (int frame = 0; frame < 10; ++frame)
         EXPECT_EQ(h.Frame(), last) << "paused frame " << frame;

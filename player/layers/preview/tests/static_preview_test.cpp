@@ -7,6 +7,7 @@
 #include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/layers/preview/static_preview.h"
+#include "testing/quarters.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::layers {
@@ -130,36 +131,12 @@ TEST(AreaBackground, FitCentresThePicture) {
     EXPECT_EQ(qAlpha(picture.pixel(50, 75)), 0);
 }
 
-// A picture file of four quarters: red top left, green top right, blue bottom right, white bottom
-// left, in a folder of its own that goes with the object.
+// The picture of four quarters as a file in a folder of its own that goes with the object.
 struct QuarterPicture {
-    QuarterPicture() {
-        QImage image(40, 40, QImage::Format_ARGB32);
-        const QRgb quarters[2][2] = {{qRgb(255, 0, 0), qRgb(0, 255, 0)},
-                                     {qRgb(255, 255, 255), qRgb(0, 0, 255)}};
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 40; ++x)
-                image.setPixel(x, y, quarters[y / 20][x / 20]);
-        image.save(file, "PNG");
-    }
+    QuarterPicture() { kav::testing::QuarterPicture(40).save(file, "PNG"); }
     kav::testing::TempDir dir;
     const QString file = QString::fromStdString((dir.path() / "quarters.png").string());
 };
-
-std::string QuarterName(QRgb c) {
-    switch (c & 0xFFFFFFu) {
-        case 0xFF0000u:
-            return "red";
-        case 0x00FF00u:
-            return "green";
-        case 0x0000FFu:
-            return "blue";
-        case 0xFFFFFFu:
-            return "white";
-        default:
-            return "other";
-    }
-}
 
 struct TurnCase {
     int32_t rotate;
@@ -180,12 +157,8 @@ TEST_P(BackgroundTurn, PictureFileIsTurnedByTheAreaRotationBeforeItIsStretched) 
     area.layer.loadbackground(bg);
     ASSERT_TRUE(area.layer.background_Texture());
     const QImage frame = area.Draw();
-    // The 100 x 60 area at (20, 10).
-    const QPoint at[4] = {{45, 25}, {95, 25}, {95, 55}, {45, 55}};
-    std::array<std::string, 4> shown;
-    for (int i = 0; i < 4; ++i)
-        shown[static_cast<size_t>(i)] = QuarterName(frame.pixel(at[i]));
-    EXPECT_EQ(shown, c.quarters) << "rotation " << c.rotate;
+    EXPECT_EQ(kav::testing::QuartersShown(frame, QRect(20, 10, 100, 60)), c.quarters)
+        << "rotation " << c.rotate;
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, BackgroundTurn,
@@ -217,7 +190,8 @@ TEST(StaticPreview, DeviceLossAndResetDrawTheSamePixelsWithoutReloading) {
     const QImage before = area.Draw();
     // The frame shows all three: content, the background where the content is see-through, the border.
     EXPECT_EQ(before.pixel(40, 30) & 0xFFFFFFu, 0xFF8000u);
-    EXPECT_NE(QuarterName(before.pixel(100, 60)), "other");
+    const std::string background = kav::testing::QuarterColourName(before.pixel(100, 60));
+    EXPECT_TRUE(background != "other" && background != "black") << background;
     EXPECT_EQ(before.pixel(21, 40) & 0xFFFFFFu, 0xFF0000u);
     area.layer.ondevicelost();
     area.device->RaiseDeviceLost(true);
