@@ -13,8 +13,8 @@ TEST(DetailedTextTest, FillsTheMarksInAnyOrderOnce) {
     } cases[] = {
         {"Byte %1 of %2.", {"7", "10"}, "Byte 7 of 10."},
         {"%2 before %1", {"a", "b"}, "b before a"},
-        {"Named %1", {"%2"}, "Named %2"},    // a detail is not filled again
-        {"%1 and %3", {"x"}, "x and %3"},    // a mark without a detail stays
+        {"Named %1", {"%2"}, "Named %2"},  // a detail is not filled again
+        {"%1 and %3", {"x"}, "x and %3"},  // a mark without a detail stays
         {"100% sure: %1", {"yes"}, "100% sure: yes"},
         {"trailing %", {"x"}, "trailing %"},
     };
