@@ -33,8 +33,7 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     }
 }
 
-// How long a frame that has begun keeps the port busy while the rest of it is on its way, and how long
-// a reply written keeps it busy until it has reached the line's receiving side.
+// How long a frame that has begun keeps the port busy while the rest of it is on its way.
 constexpr auto kInFlightLimit = std::chrono::seconds(1);
 
 int Unread(int fd) {
@@ -50,11 +49,12 @@ bool Readable(int fd) {
     return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
-// Waits until what was written has reached the line's receiving side.
+// Returns once what was written has reached the line's receiving side. Asking with poll has the kernel
+// move the bytes on their way first, so a line that then has nothing to read had the reply taken by
+// the link already: waiting for it to become readable would wait out the whole limit while the
+// link's next request sat unread.
 void WaitUntilArrived(int slave) {
-    kav::testing::StepUntil([slave] { return Readable(slave); },
-                            [] { std::this_thread::sleep_for(std::chrono::microseconds(100)); },
-                            kInFlightLimit);
+    Readable(slave);
 }
 
 // Waits until the link has read what reached the line's receiving side (at most 1 s).

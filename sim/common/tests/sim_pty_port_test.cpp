@@ -37,6 +37,13 @@ class LinkEnd {
         pollfd p{fd_.get(), POLLIN, 0};
         return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
     }
+    // Waits (at most `limit`) for bytes and reads what has arrived: the link asleep in the kernel until
+    // the reply comes takes it the moment it arrives.
+    Bytes ReadWhenArrived(std::chrono::milliseconds limit) {
+        pollfd p{fd_.get(), POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(limit.count())) <= 0) return {};
+        return ReadNow();
+    }
     // Whatever has arrived, read at once.
     Bytes ReadNow() {
         Bytes out(4096);
@@ -103,6 +110,38 @@ TEST(SimPtyPortTest, AFrameThatHasBegunKeepsThePortBusyUntilItEndsAndIsAnswered)
                                         std::chrono::milliseconds(0)));
     EXPECT_EQ(device.answered.load(), 1);
     EXPECT_EQ(link.ReadNow(), link::EscapeSerialFrame(Bytes{0x44, 0x44}));
+}
+
+// A link asleep until its reply arrives takes it before the port has looked for it on the line, and
+// sends the next request at once, as the library does between the writes of a relay sequence: the
+// port takes that request without first waiting out the time a reply may be on its way (a second).
+// That wait made the link's reply wait run out and resend after another second, several times in
+// one power-on.
+TEST(SimPtyPortTest, AReplyTheLinkTookAtOnceLeavesThePortReadyForTheNextRequest) {
+    Echo device;
+    SimPtyPort port(device.Handler());
+    LinkEnd link(port.DevicePath());
+    ASSERT_TRUE(link.open());
+    constexpr int kExchanges = 200;
+    int late = 0;  // exchanges whose reply took longer than the port's wait would
+    for (int i = 0; i < kExchanges; ++i) {
+        const auto first = static_cast<std::uint8_t>(i + 1);
+        const Bytes whole = link::EscapeSerialFrame(Bytes{first, first});
+        link.Write(link::EscapeSerialFrame(Bytes{first, 0x22}));
+        const auto sent = std::chrono::steady_clock::now();
+        Bytes reply;
+        const kav::testing::Deadline deadline;
+        while (reply.size() < whole.size() && !deadline.expired()) {
+            const Bytes part = link.ReadNow();  // at once again and again, as the library reads
+            reply.insert(reply.end(), part.begin(), part.end());
+        }
+        ASSERT_EQ(reply, whole) << "exchange " << i;
+        if (std::chrono::steady_clock::now() - sent >= std::chrono::milliseconds(900)) ++late;
+    }
+    // A reply takes milliseconds, even on a busy machine; the port that waited out its second did so
+    // for one exchange in ten or more.
+    EXPECT_LE(late, 2);
+    EXPECT_EQ(device.answered.load(), kExchanges);
 }
 
 }  // namespace
