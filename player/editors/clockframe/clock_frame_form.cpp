@@ -100,7 +100,7 @@ TUFramTimeN::TUFramTimeN(kav::editors::framebase::FrameMainHost base, elementfra
       frame_(elementframe::FormHost(
           this,
           [this](bool changebk, bool changefile) { base_->frame().updateareaproper(changebk, changefile); },
-          std::move(preview))) {
+          std::move(preview), "Clock")) {
     base_ = new kav::editors::framebase::TframMain(std::move(base), this);
     setObjectName("UFramTimeN");
     auto* outer = new QVBoxLayout(this);

@@ -21,6 +21,7 @@
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
+#include "player/editors/framebase/dialog_folders.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/model/core/element_background.h"
 
@@ -86,12 +87,14 @@ std::optional<int32_t> PickColour(QWidget* parent, int32_t current) {
 }
 
 ElementFrameHost FormHost(QWidget* owner, std::function<void(bool, bool)> updateareaproper,
-                          DatetimePlay preview) {
+                          DatetimePlay preview, const char* pictureFolder) {
     ElementFrameHost host;
     host.updateareaproper = std::move(updateareaproper);
-    host.choosePicture = [owner]() -> std::optional<std::string> {
+    host.choosePicture = [owner, pictureFolder]() -> std::optional<std::string> {
+        const QString start =
+            pictureFolder ? kav::editors::framebase::DialogStartFolder(pictureFolder) : QString();
         const QString file = QFileDialog::getOpenFileName(
-            owner, QString(), QString(), Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
+            owner, QString(), start, Q(_("Picture Files")) + "(*.png *.bmp *.jpg *.jpeg)");
         if (file.isEmpty()) return std::nullopt;
         return file.toStdString();
     };

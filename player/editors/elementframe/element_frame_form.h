@@ -50,9 +50,10 @@ void AddFontToggles(QWidget* parent, QLayout* row, std::array<QToolButton*, 3>& 
 // The colour dialog preset to `current`; nothing when cancelled.
 std::optional<int32_t> PickColour(QWidget* parent, int32_t current);
 // The host every one-element frame gets from its form: the base frame's notification, the picture
-// dialog, the installed fonts, the preview and the translation.
+// dialog (starting in the program's folder `pictureFolder` when it is given and there), the installed
+// fonts, the preview and the translation.
 ElementFrameHost FormHost(QWidget* owner, std::function<void(bool, bool)> updateareaproper,
-                          DatetimePlay preview);
+                          DatetimePlay preview, const char* pictureFolder = nullptr);
 
 // The background group: "Background Setup", the kind with its pages, the texture and gradient
 // buttons, the picture settings, the plain colour and the background transparency.

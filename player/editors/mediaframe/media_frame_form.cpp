@@ -26,6 +26,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/dialog_folders.h"
 #include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/mediadialogs/media_messages.h"
@@ -192,7 +193,8 @@ TframFile::TframFile(kav::win::Prompter& prompter, MediaFrameWiring wiring, QWid
     };
     host.choosePicture = [this]() -> std::optional<std::string> {
         const QString file = QFileDialog::getOpenFileName(
-            this, QString(), QString(), Q(QtDialogFilter(_("Picture Files") + "| *.png;*.bmp;*.jpg;*.jpeg")));
+            this, QString(), kav::editors::framebase::DialogStartFolder("Clock"),
+            Q(QtDialogFilter(_("Picture Files") + "| *.png;*.bmp;*.jpg;*.jpeg")));
         if (file.isEmpty()) return std::nullopt;
         return file.toStdString();
     };

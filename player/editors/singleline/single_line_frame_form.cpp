@@ -18,6 +18,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/dialog_folders.h"
 #include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_panel.h"
 #include "player/editors/textedit/page_editor_form.h"
@@ -222,9 +223,10 @@ void TframSingleLine::OpenEditor(const SingleLineEditRequest& request) {
     e.ed_language_id = wiring_.languageId ? wiring_.languageId() : 0;
     if (wiring_.preview) e.preview = wiring_.preview;
     editor->ed_appwinhn = wiring_.rendererWindow ? wiring_.rendererWindow() : 0;
+    editor->prompter = &prompter_;
     editor->chooseFile = [raw = editor.get()] {
         return QFileDialog::getOpenFileName(
-            raw, QString(), QString(),
+            raw, QString(), kav::editors::framebase::DialogStartFolder("Documents"),
             Q(_("All Support Files")) + "(rtf,txt,doc,docx) (*.rtf *.txt *.doc *.docx)");
     };
     if (QWidget* main = window()) {

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
+#include "platform/win/qt_prompter.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
 #include "player/editors/textedit/font_charsets.h"
 #include "player/editors/textedit/spacing_popup.h"
@@ -173,9 +174,9 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
     connect(btnOpen, &QToolButton::clicked, this, [this] {
         const QString file = chooseFile ? chooseFile() : QString();
         if (file.isEmpty()) return;
-        if (editor_.OpenFile(file.toStdString()) == ImportStatus::ConverterMissing)
-            QMessageBox::information(
-                this, T("Prompt"),
+        // The single-line editors leave the document empty without a word.
+        if (editor_.OpenFile(file.toStdString()) == ImportStatus::ConverterMissing && !editor_.OneLine())
+            Inform(
                 T("File add failed,the possible reason is that the office compatible package "
                   "is not installed,please install and try again!"));
         setWindowTitle(editor_.ed_CaptionName);
@@ -280,8 +281,10 @@ void TextPageEditorForm::FormShow() {
         if (!family.startsWith(QLatin1Char('@'))) cmbFont->addItem(family);
     if (!editor_.preview && ed_appwinhn != 0) {
         pipe_ = std::make_unique<kav::editors::textpreview::PreviewPipeClient>();
-        pipe_->Connect(ed_appwinhn);  // not connected: pages are rendered and not sent
+        const bool connected = pipe_->Connect(ed_appwinhn);
+        // Not connected, pages are still rendered, and writes to the pipe show nothing.
         editor_.preview = [this](const QByteArray& png) { return pipe_->Write(png); };
+        if (!connected) Inform(T("Not connected"));
     }
     kav::win::SetTranslationLanguage(kav::foundation::LanguageCatalogCode(editor_.ed_language_id));
     const bool chinese = kav::foundation::LanguageCatalogCode(editor_.ed_language_id) == "zh_cn" &&
@@ -298,6 +301,15 @@ void TextPageEditorForm::FormShow() {
     ShowCaretStyle();
     ShowStatus();
     rve->setFocus();
+}
+
+void TextPageEditorForm::Inform(const QString& text) {
+    if (prompter) {
+        prompter->Inform(text.toStdString(), kav::win::_("Prompt"));
+        return;
+    }
+    kav::win::QtPrompter own(this);
+    own.Inform(text.toStdString(), kav::win::_("Prompt"));
 }
 
 void TextPageEditorForm::ShowStatus() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/win/messages.h"
+#include "platform/win/prompt.h"
 #include "player/editors/textedit/multiline_editor.h"
 #include "player/editors/textedit/singleline_editor.h"
 #include "player/editors/textedit/spacing_popup.h"
@@ -36,6 +37,9 @@ class TextPageEditorForm : public QDialog {
     kav::win::WindowHandle ed_appwinhn = 0;
     // The Open command's file dialog; replaced in tests.
     std::function<QString()> chooseFile;
+    // Shows the editor's messages ("Not connected", a Word file that cannot be read); the opener's,
+    // or message boxes of the editor's own when null.
+    kav::win::Prompter* prompter = nullptr;
 
     QTextEdit* rve = nullptr;
     QToolButton* btnNew = nullptr;
@@ -67,6 +71,7 @@ class TextPageEditorForm : public QDialog {
 
   private:
     void FormShow();
+    void Inform(const QString& text);
     void ShowStatus();
     void ShowCaretStyle();
     // Refills the charset list with the charsets the font offers.

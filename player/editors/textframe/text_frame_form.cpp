@@ -15,6 +15,7 @@
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
 #include "player/editors/celltable/widgets/combo_drop.h"
+#include "player/editors/framebase/dialog_folders.h"
 #include "player/editors/framebase/keyed_text.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/framebase/play_item_panel.h"
@@ -154,9 +155,10 @@ void TframText::OpenEditor(const TextEditRequest& request) {
     e.ed_language_id = wiring_.languageId ? wiring_.languageId() : 0;
     if (wiring_.preview) e.preview = wiring_.preview;
     editor.ed_appwinhn = wiring_.rendererWindow ? wiring_.rendererWindow() : 0;
+    editor.prompter = &prompter_;
     editor.chooseFile = [&editor] {
         return QFileDialog::getOpenFileName(
-            &editor, QString(), QString(),
+            &editor, QString(), kav::editors::framebase::DialogStartFolder("Documents"),
             Q(_("All Support Files")) + "(rtf,txt,doc,docx) (*.rtf *.txt *.doc *.docx)");
     };
     if (QWidget* main = window()) {

@@ -275,8 +275,10 @@ void TfrmGridEdit::FormShow() {
     shown_ = true;
     if (!editor_.preview && ed_appwinhn != 0) {
         pipe_ = std::make_unique<kav::editors::textpreview::PreviewPipeClient>();
-        pipe_->Connect(ed_appwinhn);  // not connected: pages are rendered and not sent
+        const bool connected = pipe_->Connect(ed_appwinhn);
+        // Not connected, pages are still rendered, and writes to the pipe show nothing.
         editor_.preview = [this](const QByteArray& png) { pipe_->Write(png); };
+        if (!connected) prompter_.Inform(_("Not connected"), _("Prompt"));
     }
     QString family = QStringLiteral("Tahoma");
     if (editor_.ed_language_id == 2 && QFontDatabase::families().contains(QStringLiteral("宋体")))

@@ -13,7 +13,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
+#include <memory>
 
+#include "platform/win/prompt.h"
 #include "player/editors/textedit/spacing_popup.h"
 #include "player/foundation/richtext/rich_document.h"
 #include "testing/ink.h"
@@ -139,6 +142,81 @@ TEST(TFrm_edittxtsForm, EnterAddsNoLineAndThePageIsSent) {
         EXPECT_EQ(editor.document().toPlainText(), "LeftRight");
         EXPECT_EQ(last.size(), QSize(editor.ed_showwidth, editor.ed_showheight));
         EXPECT_TRUE(QFile::exists(QString::fromStdString(editor.ed_FileName.string())));
+    }
+}
+
+// The three page editors, each made fresh for one case.
+std::unique_ptr<TextPageEditorForm> MakeEditor(int kind, const QTemporaryDir& dir) {
+    std::unique_ptr<TextPageEditorForm> form;
+    if (kind == 0) {
+        auto multi = std::make_unique<TFrm_edittxtf>();
+        multi->editor().ed_FileName = dir.filePath("m.orvf").toStdString();
+        form = std::move(multi);
+    } else {
+        auto single = kind == 1 ? std::make_unique<TFrm_edittxts>() : std::make_unique<TFrm_edittxtsVti>();
+        single->editor().ed_FileName = dir.filePath(kind == 1 ? "s.orvs" : "v.orvs").toStdString();
+        form = std::move(single);
+    }
+    form->core().ed_showwidth = 96;
+    form->core().ed_showheight = 48;
+    return form;
+}
+
+// Runs `act` inside the editor's modal loop, then closes it.
+void RunModal(TextPageEditorForm& form, const std::function<void()>& act) {
+    bool acted = false;
+    QTimer::singleShot(0, &form, [&] {
+        acted = true;
+        act();
+        form.reject();
+    });
+    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
+    form.exec();
+    EXPECT_TRUE(acted);
+}
+
+// A screen whose preview pipe nobody serves: each editor says "Not connected" once when it is shown,
+// and the operator goes on typing.
+TEST(TextPageEditorForms, UnreachablePreviewPipeIsReportedOnceAndEditingGoesOn) {
+    QTemporaryDir dir;
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<TextPageEditorForm> form = MakeEditor(kind, dir);
+        kav::win::ScriptedPrompter prompter;
+        form->prompter = &prompter;
+        form->ed_appwinhn = 0x7A5E0001;  // no renderer of that window serves a pipe
+        RunModal(*form, [&] { QTest::keyClicks(form->rve, "Go on"); });
+        const auto asked = prompter.asked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, "Not connected");
+        EXPECT_EQ(form->core().document().toPlainText(), "Go on");
+    }
+}
+
+// A Word file while no Word import converter is installed: the multi-line editor says why nothing was
+// read; the single-line editors leave the document empty without a message.
+TEST(TextPageEditorForms, WordFileWithoutConverterIsReportedByTheMultiLineEditorOnly) {
+    QTemporaryDir dir;
+    QFile word(dir.filePath("letter.doc"));
+    ASSERT_TRUE(word.open(QIODevice::WriteOnly));
+    word.write("not read");
+    word.close();
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<TextPageEditorForm> form = MakeEditor(kind, dir);
+        kav::win::ScriptedPrompter prompter;
+        form->prompter = &prompter;
+        form->core().preview = [](const QByteArray&) { return true; };
+        form->chooseFile = [&] { return word.fileName(); };
+        RunModal(*form, [&] { form->btnOpen->click(); });
+        const auto asked = prompter.asked();
+        ASSERT_EQ(asked.size(), kind == 0 ? 1u : 0u);
+        if (kind == 0) {
+            EXPECT_EQ(asked[0].text,
+                      "File add failed,the possible reason is that the office compatible package is not "
+                      "installed,please install and try again!");
+        }
+        EXPECT_TRUE(form->core().document().toPlainText().isEmpty());
     }
 }
 

@@ -67,6 +67,31 @@ TEST(GridEditForm, NewTableTypingAndCloseWriteTheDocument) {
     EXPECT_EQ(CellText(*table, 1, 2), "hello");
 }
 
+// A screen whose preview pipe nobody serves: "Not connected" once when the editor is shown, and the
+// operator goes on editing the table.
+TEST(GridEditForm, UnreachablePreviewPipeIsReportedOnceAndEditingGoesOn) {
+    kav::testing::TempDir dir;
+    kav::win::ScriptedPrompter prompter;
+    TfrmGridEdit form(prompter);
+    form.editor().ed_FileName = (dir / "t.orvg").string();
+    form.editor().ed_showwidth = 128;
+    form.editor().ed_showheight = 64;
+    form.ed_appwinhn = 0x7A5E0002;  // no renderer of that window serves a pipe
+    const int result = RunModal(form, [&] {
+        ASSERT_EQ(prompter.asked().size(), 1u);
+        ClickCell(form, 0, 0);
+        QTest::keyClicks(form.RVE(), "still");
+        form.close();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    const auto asked = prompter.asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Not connected");
+    QTextTable* table = form.editor().table();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(CellText(*table, 0, 0), "still");
+}
+
 TEST(GridEditForm, TypingOutsideACellChangesNothing) {
     kav::testing::TempDir dir;
     kav::win::ScriptedPrompter prompter;
