@@ -77,10 +77,14 @@ TEST_P(PictureStyles, PagesComeFromThePackOfTheFileStyle) {
     EXPECT_EQ(h.pictext().fcurplaystyle(), c.style);
     const std::vector<QRgb>& pages = kPackColours.at(c.extension);
     std::vector<QRgb> shown;
+    ASSERT_TRUE(ShownUntil(h, shown, [&] { return !shown.empty(); }));
     // One element of the only program loops: a document shows its pages again and again; a picture
-    // shows its first page only.
-    const auto start = h.Elapsed();
-    ASSERT_TRUE(ShownUntil(h, shown, [&] { return shown.size() >= 3 || h.Elapsed() - start > 20s; }));
+    // shows its first page only, however long it plays (its page thread sleeps on the area's clock
+    // once the page is in, so the clock's time is the area's).
+    const auto first = h.Elapsed();
+    ASSERT_TRUE(ShownUntil(h, shown, [&] {
+        return shown.size() >= 3 || (!c.document && (shown.size() >= 2 || h.Elapsed() - first > 20s));
+    }));
     const std::vector<QRgb> expected =
         c.document ? std::vector<QRgb>{pages[0], pages[1], pages[0]} : std::vector<QRgb>{pages[0]};
     EXPECT_EQ(shown, expected);
