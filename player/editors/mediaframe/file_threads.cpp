@@ -1,16 +1,16 @@
 #include "player/editors/mediaframe/file_threads.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QPainter>
 
 #include <chrono>
 #include <system_error>
 
+#include "common/md5/md5.h"
 #include "player/foundation/import/text_file_pack.h"
 #include "player/foundation/import/word_file_pack.h"
 #include "player/foundation/lists/word_converters.h"
 #include "player/foundation/pagepack/picture_pack.h"
+#include "player/foundation/shared/date_formats.h"
 #include "player/foundation/shared/guid_string.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/side_files.h"
@@ -44,10 +44,11 @@ fs::path TemporaryCache(std::string_view extension) {
     return CacheSideFile(guid, extension);
 }
 
-// The change stamp of a source file: its last-write time as "yyyy/mm/dd,hh:mm:ss".
+// The change stamp of a source file: its last-write time in UTC at two-second resolution, with the
+// program's date and time separators.
 std::string FileStamp(const fs::path& file) {
-    const QDateTime written = QFileInfo(QString::fromStdString(file.string())).lastModified();
-    return written.toString(QStringLiteral("yyyy/MM/dd,hh:mm:ss")).toStdString();
+    const kav::foundation::DateFormatSettings& formats = kav::foundation::ProgramDateFormats();
+    return kav::common::GetFileStamp(file, 0, formats.DateSeparator, formats.TimeSeparator);
 }
 
 bool PrepareVideo(const fs::path& file, const ImportSettings& settings, const VideoProbe& probe,

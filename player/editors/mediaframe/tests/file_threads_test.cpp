@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "player/editors/mediaframe/tests/media_fixtures.h"
 #include "player/editors/mediaframe/tests/tiny_video.h"
@@ -120,6 +127,26 @@ TEST_F(FileThreads, MediaFieldsOfTheImportedItems) {
     EXPECT_GE(text.FDocCount, 1);
     EXPECT_EQ(Item(*area, 3).Stunt(), 19);
     EXPECT_EQ(video.Stunt(), 0);
+}
+
+// Each added file is stamped with its last-write time in UTC at two-second resolution, with the
+// program's separators, whatever the machine's time zone: 22:13:21 UTC is stamped 22:13:20.
+TEST_F(FileThreads, AddedFilesAreStampedWithTheirUtcWriteTimeToTwoSeconds) {
+    const timespec written[2] = {{1700000001, 0}, {1700000001, 0}};  // 2023-11-14 22:13:21 UTC
+    ASSERT_EQ(::utimensat(AT_FDCWD, files_.png.c_str(), written, 0), 0);
+    const char* zone = std::getenv("TZ");
+    const std::optional<std::string> previous = zone ? std::optional<std::string>(zone) : std::nullopt;
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
+    auto area = Area(MediaAreaKind::Picture);
+    Import(*area, MediaAreaKind::Picture, {files_.png});
+    if (previous)
+        ::setenv("TZ", previous->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+    ASSERT_EQ(area->ElementList.size(), 1U);
+    EXPECT_EQ(Item(*area, 0).Fmd5str, "2023-11-14,22:13:20");
 }
 
 TEST_F(FileThreads, FilesInsertedAfterRowTwoLandAtPositionThreeInTurn) {
