@@ -43,6 +43,7 @@ class StayingChild {
 
     // What `body` answered; nothing when the child ended or said nothing within `limit`.
     std::optional<bool> Answer(std::chrono::steady_clock::duration limit = kWaitLimit);
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;

@@ -8,15 +8,11 @@
 #include <charconv>
 #include <string>
 #include <thread>
-
-#include "common/localsocket/user_runtime_folder.h"
+#include <utility>
 
 namespace kav::watchdog {
 
-InstanceLock::InstanceLock(const std::string& pipeName) {
-    const std::string socket = kav::common::LocalSocketPath(pipeName);
-    if (!socket.empty()) path_ = socket + ".lock";
-}
+InstanceLock::InstanceLock(std::filesystem::path lockFile) : path_(std::move(lockFile)) {}
 
 InstanceLock::~InstanceLock() {
     if (fd_ >= 0) ::close(fd_);

@@ -1,8 +1,9 @@
 #pragma once
-// One watchdog per player: the first start for a pipe name takes an advisory lock (flock) on a file
-// beside the pipe's socket and keeps it for as long as it runs, whether its server is on or off at the
-// moment; a later start for the same pipe name finds the lock held and must not listen, since taking
-// the socket's name would cut the first watchdog off from its player. The kernel lets go of the lock
+// One watchdog per player: the first start for a program folder (which one player of the user holds)
+// takes an advisory lock (flock) on the folder's watchdog lock file and keeps it for as long as it
+// runs, whether its server is on or off at the moment; a later start for the same folder finds the
+// lock held and must not listen, since taking the pipe's name would cut the first watchdog off from
+// its player. The player finds its watchdog by the same file. The kernel lets go of the lock
 // when its process ends, however it ends, so a crashed watchdog leaves nothing that blocks the next.
 #include <sys/types.h>
 
@@ -23,9 +24,9 @@ class InstanceLock {
         Unavailable,    // no lock file can be had (no private socket folder, or it cannot be written)
     };
 
-    // `pipeName` as the server listens under it (common/localsocket): a name holding a '/' is a path,
-    // any other lies in this user's private socket folder.
-    explicit InstanceLock(const std::string& pipeName);
+    // `lockFile` names the program folder the watchdog serves (common/watchdog/watchdog_lock.h);
+    // empty when there is no private socket folder for it.
+    explicit InstanceLock(std::filesystem::path lockFile);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -37,7 +38,7 @@ class InstanceLock {
     Outcome AcquireWithin(std::chrono::milliseconds patience);
     // The process that holds the lock as its file names it; 0 when unknown.
     pid_t Holder() const;
-    // Empty when the pipe name has no socket path.
+    // Empty when there is no private socket folder.
     const std::filesystem::path& lockFile() const { return path_; }
 
   private:

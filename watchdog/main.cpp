@@ -1,9 +1,9 @@
-// vigilo: the player's watchdog. Started by the player with "<player path>/<main window handle>" as its
-// one argument ("--help" or "-h" prints the usage); runs without a window until the player ends it
-// (SIGTERM) or it is interrupted.
-// A start for a player that another watchdog still serves after a moment's wait says so on standard
-// error and in the log and ends with status 3, leaving the pipe to the first. A program folder that is
-// not safe to use (another user's, or one others may change) ends it with status 4.
+// vigilo: the player's watchdog. Started by the player with "<player path>/<main window handle>:<player
+// process id>" as its one argument ("--help" or "-h" prints the usage); runs without a window until the
+// player ends it (SIGTERM) or it is interrupted. A start for a player that another watchdog still serves
+// after a moment's wait says so on standard error and in the log and ends with status 3, leaving the pipe to
+// the first. A program folder that is not safe to use (another user's, or one others may change) ends it with
+// status 4.
 //
 // VIGILO_CHECK_INTERVAL_MS (100 to 600000; default 5000) sets the period of the checks and with it the
 // heartbeat wait; it exists for tests.
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/watchdog/watchdog_lock.h"
 #include "platform/win/program_folder.h"
 #include "player/foundation/logging/configure_logging.h"
 #include "watchdog/instance_lock.h"
@@ -47,8 +48,10 @@ int main(int argc, char** argv) {
     }
     const auto commandLine = kav::watchdog::ParsePlayerCommandLine(arguments);
     if (!commandLine) {
-        std::fprintf(stderr, "vigilo: %s; expected one argument \"<player path>/<window handle>\"\n",
-                     kav::watchdog::PlayerCommandLineProblem(arguments).c_str());
+        std::fprintf(
+            stderr,
+            "vigilo: %s; expected one argument \"<player path>/<window handle>[:<player process id>]\"\n",
+            kav::watchdog::PlayerCommandLineProblem(arguments).c_str());
         return 2;
     }
 
@@ -70,10 +73,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(kav::win::ProgramFolder() / "Log", ec);
     auto log = kav::foundation::ConfigureLogging();
 
-    // Held until the program ends, through every restart of the player (when the server is off). The
-    // player ends a running watchdog (SIGTERM) right before it starts a new one: that one is given a
-    // moment to go.
-    kav::watchdog::InstanceLock instance(commandLine->PipeName);
+    // Held until the program ends, through every restart of the player (when the server is off): one
+    // watchdog per program folder, which one player of this user holds. The player ends its folder's
+    // running watchdog (SIGTERM) right before it starts a new one: that one is given a moment to go.
+    kav::watchdog::InstanceLock instance(kav::common::WatchdogLockFile(kav::win::ProgramFolder()));
     if (instance.AcquireWithin(kav::watchdog::kInstancePatience) ==
         kav::watchdog::InstanceLock::Outcome::HeldByAnother) {
         const pid_t holder = instance.Holder();

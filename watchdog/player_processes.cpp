@@ -1,14 +1,11 @@
 #include "watchdog/player_processes.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <system_error>
 
 #include "common/watchdog/detached_start.h"
+#include "common/watchdog/process_handle.h"
 #include "platform/win/process_list.h"
 
 namespace kav::watchdog {
@@ -20,28 +17,6 @@ std::filesystem::path CanonicalOrSame(const std::filesystem::path& path) {
     return ec ? path : canonical;
 }
 
-// An open process descriptor: signals sent through it reach that process even after its id is reused.
-class PidFd {
-  public:
-    explicit PidFd(pid_t pid) : fd_(pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1) {}
-    ~PidFd() {
-        if (fd_ >= 0) close(fd_);
-    }
-    PidFd(const PidFd&) = delete;
-    PidFd& operator=(const PidFd&) = delete;
-
-    bool valid() const { return fd_ >= 0; }
-    bool Signal(int signal) const { return syscall(SYS_pidfd_send_signal, fd_, signal, nullptr, 0) == 0; }
-    // True when the process has ended within `timeout`.
-    bool WaitEnded(std::chrono::milliseconds timeout) const {
-        pollfd p{fd_, POLLIN, 0};
-        return poll(&p, 1, static_cast<int>(timeout.count())) > 0;
-    }
-
-  private:
-    int fd_;  // owned; -1 when the process could not be opened
-};
-
 class SystemProcesses final : public PlayerProcesses {
   public:
     SystemProcesses(std::filesystem::path playerPath, std::chrono::milliseconds grace)
@@ -51,15 +26,7 @@ class SystemProcesses final : public PlayerProcesses {
         return kav::common::StartDetachedProcess(playerPath_, {pipeName});
     }
 
-    bool IsPlayer(pid_t pid) override {
-        if (pid <= 0) return false;
-        const std::filesystem::path dir = "/proc/" + std::to_string(pid);
-        struct stat st {};
-        if (::stat(dir.c_str(), &st) != 0 || st.st_uid != getuid()) return false;
-        std::error_code ec;
-        const auto exe = std::filesystem::read_symlink(dir / "exe", ec);
-        return !ec && exe == PlayerFile();
-    }
+    bool IsPlayer(pid_t pid) override { return kav::common::RunsOwnProgram(pid, playerPath_); }
 
     bool AnyPlayerRunning() override {
         const auto player = PlayerFile();
@@ -70,16 +37,7 @@ class SystemProcesses final : public PlayerProcesses {
         return false;
     }
 
-    bool End(pid_t pid) override {
-        const PidFd process(pid);
-        if (!process.valid()) return true;  // already gone
-        // Checked after the descriptor is open, so the check and the signals concern one process.
-        if (!IsPlayer(pid)) return false;
-        if (!process.Signal(SIGTERM)) return process.WaitEnded(std::chrono::milliseconds(0));
-        if (process.WaitEnded(grace_)) return true;
-        process.Signal(SIGKILL);
-        return process.WaitEnded(grace_);
-    }
+    bool End(pid_t pid) override { return kav::common::EndOwnProcess(pid, playerPath_, grace_); }
 
   private:
     // The executable as the kernel names it for running processes.

@@ -19,7 +19,8 @@ class PlayerProcesses {
     virtual pid_t Start(const std::string& pipeName) = 0;
     // True when process `pid` runs the player's executable under this user.
     virtual bool IsPlayer(pid_t pid) = 0;
-    // True when some process of this user runs the player's executable.
+    // True when some process of this user runs the player's executable (asked only while the watchdog
+    // knows no process of its own player).
     virtual bool AnyPlayerRunning() = 0;
     // Ends process `pid` when it is the player: asks it to end, and forces it when it has not ended
     // within the grace time. True when it is gone.

@@ -48,6 +48,18 @@ PlayerWatchdog::PlayerWatchdog(PlayerWatchdogConfig config)
     server_->SetMessageHandler([this](std::span<const uint8_t> message) {
         HandlePipeMessage(kav::common::DecodeMonitorText(message));
     });
+    // The player that started this watchdog, named on the command line, is the one it watches.
+    const pid_t first = config_.commandLine.PlayerProcessId;
+    if (first > 0 && config_.processes->IsPlayer(first)) knownPlayers_.insert(first);
+}
+
+bool PlayerWatchdog::WatchedPlayerRunning() const {
+    // Started without the player's process id and before the player connected, no player is known:
+    // any of this user's players then counts.
+    if (knownPlayers_.empty()) return config_.processes->AnyPlayerRunning();
+    for (const pid_t pid : knownPlayers_)
+        if (config_.processes->IsPlayer(pid)) return true;
+    return false;
 }
 
 PlayerWatchdog::~PlayerWatchdog() {
@@ -209,8 +221,7 @@ void PlayerWatchdog::Timer_restartTimer() {
     if (NoResponseRestartOn_ && MonitorArmed_ && sPipe_ != 0 && !WaitHeartbeat()) RestartNow();
 
     std::error_code ec;
-    if (std::filesystem::is_regular_file(config_.commandLine.PlayerPath, ec) &&
-        !config_.processes->AnyPlayerRunning()) {
+    if (std::filesystem::is_regular_file(config_.commandLine.PlayerPath, ec) && !WatchedPlayerRunning()) {
         RestartNow();
     }
 

@@ -2,8 +2,9 @@
 // The watchdog of the player: serves the player's pipe under the pipe name, records what the player
 // tells it (restart settings, screen count and play states), and at every check (5 s) restarts the
 // player once a day after the restart time, when it does not answer the heartbeat, or when its process
-// has gone. Everything runs on the thread that owns the object, in its Qt event loop; the heartbeat wait
-// lets that loop run so that the answer can arrive.
+// has gone. It watches and ends only its own player (named on the command line, started by it, or
+// connected to its pipe), never another player of the same user. Everything runs on the thread that owns the
+// object, in its Qt event loop; the heartbeat wait lets that loop run so that the answer can arrive.
 #include <spdlog/logger.h>
 #include <sys/types.h>
 
@@ -77,7 +78,10 @@ class PlayerWatchdog {
     int ConnectedClient() const { return sPipe_; }
     bool ServerActive() const;
     bool TimerActive() const;
-    // The processes that may be ended as the player: those started here and those that connected.
+    // True when a player this watchdog knows still runs (any of the user's players while none is known).
+    bool WatchedPlayerRunning() const;
+    // The processes that may be ended as the player: the one named on the command line, those started
+    // here and those that connected.
     const std::set<pid_t>& KnownPlayers() const { return knownPlayers_; }
 
   private:

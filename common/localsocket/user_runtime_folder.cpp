@@ -4,6 +4,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -42,6 +44,14 @@ std::filesystem::path UserRuntimeFolder() {
     if (!home || *home != '/') return {};
     const std::filesystem::path folder = std::filesystem::path(home) / ".cache" / "kavrinova" / "run";
     return MakePrivateFolder(folder) ? folder : std::filesystem::path();
+}
+
+std::string FolderKey(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) canonical = folder;
+    const QByteArray text = QByteArray::fromStdString(canonical.string());
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16).toStdString();
 }
 
 std::string LocalSocketPath(const std::string& name) {

@@ -15,6 +15,10 @@ bool IsPrivateFolder(const std::filesystem::path& folder);
 // listen rather than listen somewhere others reach).
 std::filesystem::path UserRuntimeFolder();
 
+// A short name for `folder` that is the same for every spelling of it (16 hexadecimal digits of the
+// SHA-256 of its canonical path), for names of sockets and locks that belong to one program folder.
+std::string FolderKey(const std::filesystem::path& folder);
+
 // The socket file of a local socket `name`: a name holding a '/' is a path already, any other lies in
 // UserRuntimeFolder(). Empty when there is no private folder or the path is too long for a socket.
 std::string LocalSocketPath(const std::string& name);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <string_view>
 
 namespace kav::common {
 namespace {
@@ -24,9 +25,26 @@ bool ReadAll(int fd, void* data, size_t size) {
     return true;
 }
 
+// This process's environment ("NAME=value" each), with `changes` set over it.
+std::vector<std::string> EnvironmentWith(const EnvironmentChanges& changes) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        bool changed = false;
+        for (const auto& change : changes)
+            changed = changed || change.first == name;
+        if (!changed) variables.emplace_back(text);
+    }
+    for (const auto& [name, value] : changes)
+        variables.push_back(name + "=" + value);
+    return variables;
+}
+
 }  // namespace
 
-pid_t StartDetachedProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+pid_t StartDetachedProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                           const EnvironmentChanges& environment) {
     // Everything the children use is prepared before fork: after it only async-signal-safe calls run.
     std::string path = program.string();
     std::vector<std::string> args;
@@ -36,6 +54,11 @@ pid_t StartDetachedProcess(const std::filesystem::path& program, const std::vect
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = EnvironmentWith(environment);
+    std::vector<char*> envp;
+    for (auto& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
 
     int pidPipe[2];
     int execPipe[2];  // stays open (close-on-exec) until the exec; carries errno when it fails
@@ -58,7 +81,7 @@ pid_t StartDetachedProcess(const std::filesystem::path& program, const std::vect
             const unsigned keep = static_cast<unsigned>(execPipe[1]);
             if (keep > 3) close_range(3, keep - 1, 0);
             close_range(keep + 1, UINT_MAX, 0);
-            execv(path.c_str(), argv.data());
+            execve(path.c_str(), argv.data(), envp.data());
             const int error = errno;
             (void)!write(execPipe[1], &error, sizeof(error));
             _exit(127);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -53,18 +52,10 @@ int OpenLockFile(const std::filesystem::path& path) {
     return -1;
 }
 
-std::filesystem::path CanonicalOrSame(const std::filesystem::path& folder) {
-    std::error_code ec;
-    auto canonical = std::filesystem::weakly_canonical(folder, ec);
-    return ec ? folder : canonical;
-}
-
 }  // namespace
 
 std::string InstanceKey(const std::filesystem::path& programFolder) {
-    const QByteArray folder = QByteArray::fromStdString(CanonicalOrSame(programFolder).string());
-    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
-    return std::string(kInstanceGuid) + "-" + hash.toStdString();
+    return std::string(kInstanceGuid) + "-" + common::FolderKey(programFolder);
 }
 
 struct SingleInstance::Impl {

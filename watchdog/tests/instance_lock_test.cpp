@@ -15,12 +15,12 @@ namespace {
 
 using Outcome = InstanceLock::Outcome;
 
-TEST(InstanceLock, OneHolderPerPipeNameUntilItGoes) {
+TEST(InstanceLock, OneHolderPerProgramFolderUntilItGoes) {
     kav::testing::TempDir folder;
-    const std::string name = (folder / "kavrinova:263442").string();
+    const auto name = folder / "vigilo-0123456789abcdef.lock";
     auto first = std::make_unique<InstanceLock>(name);
     ASSERT_EQ(first->Acquire(), Outcome::Held);
-    EXPECT_EQ(first->lockFile(), folder / "kavrinova:263442.lock");
+    EXPECT_EQ(first->lockFile(), name);
 
     // A second watchdog of the same player, even in the same process, finds it held and who holds it.
     InstanceLock second(name);
@@ -28,8 +28,8 @@ TEST(InstanceLock, OneHolderPerPipeNameUntilItGoes) {
     EXPECT_EQ(second.Holder(), getpid());
     EXPECT_EQ(second.Acquire(), Outcome::HeldByAnother);  // asking again changes nothing
 
-    // Another player's watchdog is not in the way.
-    InstanceLock other((folder / "kavrinova:263443").string());
+    // The watchdog of another program folder's player is not in the way.
+    InstanceLock other(folder / "vigilo-fedcba9876543210.lock");
     EXPECT_EQ(other.Acquire(), Outcome::Held);
 
     // Gone (as at any end of its process): the lock file stays, but the next start takes it.
@@ -41,7 +41,7 @@ TEST(InstanceLock, OneHolderPerPipeNameUntilItGoes) {
 // The watchdog the player has just ended lets go while the new one waits; one that stays is left alone.
 TEST(InstanceLock, WaitsForAHolderThatIsEnding) {
     kav::testing::TempDir folder;
-    const std::string name = (folder / "kavrinova:263442").string();
+    const auto name = folder / "vigilo-0123456789abcdef.lock";
     auto ending = std::make_unique<InstanceLock>(name);
     ASSERT_EQ(ending->Acquire(), Outcome::Held);
     InstanceLock next(name);
@@ -57,9 +57,11 @@ TEST(InstanceLock, WaitsForAHolderThatIsEnding) {
 
 TEST(InstanceLock, NoLockFileToBeHad) {
     kav::testing::TempDir folder;
-    InstanceLock lock((folder / "missing" / "kavrinova:1").string());
+    InstanceLock lock(folder / "missing" / "vigilo-0123456789abcdef.lock");
     EXPECT_EQ(lock.Acquire(), Outcome::Unavailable);
     EXPECT_EQ(lock.Holder(), 0);
+    InstanceLock none{std::filesystem::path()};
+    EXPECT_EQ(none.Acquire(), Outcome::Unavailable);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST(PlayerCommandLine, OnlyALoneHelpOptionAsksForTheUsage) {
             EXPECT_FALSE(ParsePlayerCommandLine(c.arguments));
         }
     }
-    EXPECT_NE(UsageText().find("vigilo \"<player path>/<window handle>\""), std::string::npos);
+    EXPECT_NE(UsageText().find("vigilo \"<player path>/<window handle>[:<player process id>]\""),
+              std::string::npos);
 }
 
 TEST(PlayerCommandLine, ValidAndInvalidTexts) {
@@ -63,6 +64,18 @@ TEST(PlayerCommandLine, ValidAndInvalidTexts) {
         {{(dir / "folder").string() + "/263442"},
          false,
          "the player \"" + (dir / "folder").string() + "\" is not a file"},
+        {{player + "/65540:3127"}, true, ""},
+        {{player + "/65540:"},
+         false,
+         "the player's process id \"\" after the window handle is not a whole number from 1 to 2147483647"},
+        {{player + "/65540:0"},
+         false,
+         "the player's process id \"0\" after the window handle is not a whole number from 1 to 2147483647"},
+        {{player + "/65540:31x"},
+         false,
+         "the player's process id \"31x\" after the window handle is not a whole number from 1 to "
+         "2147483647"},
+        {{player + "/x:3127"}, false, "the window handle \"x\"" + handleProblem},
         {{"263442"}, false, "\"263442\" has no player path before a \"/\""},
         {{"/263442"}, false, "\"/263442\" has no player path before a \"/\""},
         {{}, false, "no argument"},
@@ -82,6 +95,17 @@ TEST(PlayerCommandLine, ValidAndInvalidTexts) {
     EXPECT_EQ(line->PlayerExeName, "kavrinova");
     EXPECT_EQ(line->PlayerHandle, 263442);
     EXPECT_EQ(line->PipeName, "kavrinova:263442");
+    EXPECT_EQ(line->PlayerProcessId, 0);
+
+    // With the player's process id, two players of one user with the same window handle have two
+    // pipe names.
+    const std::vector<std::string> first = {player + "/65540:3127"};
+    const std::vector<std::string> second = {player + "/65540:3128"};
+    ASSERT_TRUE(ParsePlayerCommandLine(first));
+    EXPECT_EQ(ParsePlayerCommandLine(first)->PlayerHandle, 65540);
+    EXPECT_EQ(ParsePlayerCommandLine(first)->PlayerProcessId, 3127);
+    EXPECT_EQ(ParsePlayerCommandLine(first)->PipeName, "kavrinova:65540:3127");
+    EXPECT_EQ(ParsePlayerCommandLine(second)->PipeName, "kavrinova:65540:3128");
 }
 
 }  // namespace

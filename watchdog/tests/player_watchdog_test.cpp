@@ -1,6 +1,7 @@
 #include "watchdog/player_watchdog.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/null_sink.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <unistd.h>
 
@@ -227,6 +228,44 @@ TEST_F(PlayerWatchdogTest, GoneProcessIsStartedAgainWithBothSettingsOff) {
     std::filesystem::remove(dir_ / "kavrinova");
     watchdog_->Timer_restartTimer();
     EXPECT_EQ(processes_->starts.size(), 1u);
+}
+
+// Started by player 6100 (named on its command line) while player 6200 of the same user runs too:
+// when 6100 has gone the watchdog starts its player again although another one runs, and it never
+// ends 6200, not at the restart nor at a later one.
+TEST(PlayerWatchdogOfOnePlayer, WatchesTheOnePlayerNamedOnItsCommandLine) {
+    kav::testing::TempDir dir;
+    kav::testing::WriteFileText(dir / "kavrinova", "x");
+    auto processes = std::make_unique<FakeProcesses>();
+    FakeProcesses& fake = *processes;
+    fake.players = {6100, 6200};
+    PlayerWatchdogConfig config;
+    config.commandLine.PlayerPath = dir / "kavrinova";
+    config.commandLine.PlayerExeName = "kavrinova";
+    config.commandLine.PlayerHandle = 65540;
+    config.commandLine.PlayerProcessId = 6100;
+    config.commandLine.PipeName = (dir / "kavrinova:65540:6100").string();
+    config.processes = std::move(processes);
+    kav::win::ManualClock clock{LocalToday(9, 0, 0)};
+    config.clock = &clock;
+    config.log =
+        std::make_shared<spdlog::logger>("one-player", std::make_shared<spdlog::sinks::null_sink_mt>());
+    PlayerWatchdog watchdog(std::move(config));
+    EXPECT_EQ(watchdog.KnownPlayers(), std::set<pid_t>{6100});
+
+    watchdog.Timer_restartTimer();
+    EXPECT_TRUE(fake.starts.empty()) << "its player still runs";
+    fake.players.erase(6100);
+    watchdog.Timer_restartTimer();
+    EXPECT_EQ(fake.starts, std::vector<std::string>{(dir / "kavrinova:65540:6100").string()});
+    EXPECT_EQ(watchdog.KnownPlayers(), std::set<pid_t>{5000});
+    // A daily restart ends the player it started, never the other one.
+    clock.SetNow(LocalToday(15, 0, 0));
+    watchdog.HandlePipeMessage("0,-1,01:00:00");
+    watchdog.Timer_restartTimer();
+    // Only its own: the gone one before its restart (nothing left to end) and the one it started.
+    EXPECT_EQ(fake.ended, (std::vector<pid_t>{6100, 5000}));
+    EXPECT_TRUE(fake.players.contains(6200));
 }
 
 TEST_F(PlayerWatchdogTest, DailyRestartOnceAfterTheTime) {

@@ -249,8 +249,8 @@ TEST(VigiloProcess, HelpOptionPrintsTheUsageAndEndsWell) {
         vigilo.start(KAV_VIGILO, {option});
         ASSERT_TRUE(vigilo.waitForFinished(kav::testing::kWaitLimitMs));
         EXPECT_EQ(vigilo.exitCode(), 0) << option;
-        EXPECT_TRUE(
-            vigilo.readAllStandardOutput().startsWith("Usage: vigilo \"<player path>/<window handle>\"\n"))
+        EXPECT_TRUE(vigilo.readAllStandardOutput().startsWith(
+            "Usage: vigilo \"<player path>/<window handle>[:<player process id>]\"\n"))
             << option;
         EXPECT_TRUE(vigilo.readAllStandardError().isEmpty()) << option;
     }

@@ -83,6 +83,24 @@ TEST(DetachedStart, StartsWithNoSignalBlocked) {
     kill(pid, SIGKILL);
 }
 
+// The started program inherits this process's environment with the given variables set over it.
+TEST(DetachedStart, EnvironmentChangesAreSetOverTheInheritedOnes) {
+    kav::testing::TempDir dir;
+    const auto out = dir / "env.txt";
+    ::setenv("KAV_DETACHED_KEPT", "kept", 1);
+    ::setenv("KAV_DETACHED_SET", "before", 1);
+    const pid_t pid = StartDetachedProcess(
+        "/bin/sh",
+        {"-c", "echo \"$KAV_DETACHED_KEPT $KAV_DETACHED_SET $KAV_DETACHED_NEW\" > '" + out.string() +
+                   ".part'; mv '" + out.string() + ".part' '" + out.string() + "'"},
+        {{"KAV_DETACHED_SET", "after"}, {"KAV_DETACHED_NEW", "new"}});
+    ::unsetenv("KAV_DETACHED_KEPT");
+    ::unsetenv("KAV_DETACHED_SET");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return std::filesystem::exists(out); }));
+    EXPECT_EQ(kav::testing::ReadFileText(out), "kept after new\n");
+}
+
 TEST(DetachedStart, ProgramThatCannotRunGivesZero) {
     kav::testing::TempDir dir;
     kav::testing::WriteFileText(dir / "not-executable", "#!/bin/sh\n");

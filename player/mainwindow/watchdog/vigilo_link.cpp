@@ -8,22 +8,29 @@
 #include "common/watchdog/monitor_message.h"
 #include "common/watchdog/monitor_pipe_client.h"
 #include "common/watchdog/monitor_services.h"
-#include "common/watchdog/process_lookup.h"
+#include "common/watchdog/process_handle.h"
+#include "common/watchdog/watchdog_lock.h"
 #include "player/foundation/logging/configure_logging.h"
 
 namespace kav::mainwindow {
 
 VigiloProcesses SystemVigiloProcesses() {
     VigiloProcesses processes;
-    processes.start = [](const std::filesystem::path& program, const std::string& commandText) -> pid_t {
+    processes.start = [](const std::filesystem::path& program, const std::string& commandText,
+                         const std::filesystem::path& programFolder) -> pid_t {
         // Started directly (no shell), the command text as its one argument, no handles inherited.
-        return kav::common::StartDetachedProcess(program, {commandText});
+        return kav::common::StartDetachedProcess(program, {commandText},
+                                                 {{"KAVRINOVA_HOME", programFolder.string()}});
     };
-    processes.isRunning = [](const std::filesystem::path& program) {
-        return kav::common::IsProcessRunning(program.string());
+    processes.watchdogOf = [](const std::filesystem::path& programFolder) -> pid_t {
+        const auto lock = kav::common::ReadWatchdogLock(kav::common::WatchdogLockFile(programFolder));
+        return lock.held ? lock.holder : 0;
     };
-    processes.kill = [](const std::filesystem::path& program) {
-        kav::common::KillProcessByExeName(program.string());
+    processes.runs = [](const std::filesystem::path& program, pid_t pid) {
+        return kav::common::RunsOwnProgramNamed(pid, program.filename().string());
+    };
+    processes.end = [](const std::filesystem::path& program, pid_t pid) {
+        kav::common::TerminateOwnProgramNamed(pid, program.filename().string());
     };
     return processes;
 }
@@ -66,11 +73,21 @@ bool VigiloLink::HasPipeClient() const {
 }
 
 std::string VigiloLink::CommandText() const {
-    return config_.programPath.string() + "/" + std::to_string(config_.mainWindow);
+    return config_.programPath.string() + "/" + std::to_string(config_.mainWindow) + ":" +
+           std::to_string(config_.processId);
 }
 
 std::string VigiloLink::NormalPipeName() const {
-    return config_.programPath.filename().string() + ":" + std::to_string(config_.mainWindow);
+    return config_.programPath.filename().string() + ":" + std::to_string(config_.mainWindow) + ":" +
+           std::to_string(config_.processId);
+}
+
+pid_t VigiloLink::RunningWatchdog() const {
+    if (const pid_t serving = config_.processes.watchdogOf(config_.programFolder); serving > 0)
+        return serving;
+    if (vigiloProcessId_ > 0 && config_.processes.runs(VigiloPath(), vigiloProcessId_))
+        return vigiloProcessId_;
+    return 0;
 }
 
 std::string VigiloLink::PipeName() const {
@@ -89,13 +106,15 @@ void VigiloLink::createvigilo() {
     vigiloProcessId_ = 0;
     if (!IsActive()) return;
     EnsurePipeClient();
-    if (config_.processes.isRunning(VigiloPath())) {
+    if (const pid_t running = RunningWatchdog(); running > 0) {
         if (!config_.WatchdogPipeName.empty()) {
             // The running watchdog started this player and owns that pipe.
             client_->SetPipeName(config_.WatchdogPipeName);
             return;
         }
-        config_.processes.kill(VigiloPath());
+        // The watchdog of an earlier player of this program folder, which would start that player
+        // again while this one runs.
+        config_.processes.end(VigiloPath(), running);
     }
     client_->SetPipeName(NormalPipeName());
     startvigilo();
@@ -103,7 +122,7 @@ void VigiloLink::createvigilo() {
 
 void VigiloLink::startvigilo() {
     if (!IsActive()) return;
-    const pid_t pid = config_.processes.start(VigiloPath(), CommandText());
+    const pid_t pid = config_.processes.start(VigiloPath(), CommandText(), config_.programFolder);
     if (pid == 0) return;  // a failed start waits for the check timer's next try
     vigiloProcessId_ = pid;
     Log().info("Vigilo start ProcessId={}", pid);
@@ -114,7 +133,7 @@ void VigiloLink::recreatevigilo() {
     vigiloProcessId_ = 0;
     if (client_) client_->Disconnect();
     if (!IsActive()) return;
-    if (config_.processes.isRunning(VigiloPath())) return;
+    if (RunningWatchdog() > 0) return;
     EnsurePipeClient();
     client_->SetPipeName(NormalPipeName());
     startvigilo();
@@ -133,7 +152,11 @@ void VigiloLink::freevigilo() {
         client_->Disconnect();
         client_.reset();
     }
-    config_.processes.kill(VigiloPath());
+    const pid_t serving = config_.processes.watchdogOf(config_.programFolder);
+    if (serving > 0) config_.processes.end(VigiloPath(), serving);
+    if (vigiloProcessId_ > 0 && vigiloProcessId_ != serving &&
+        config_.processes.runs(VigiloPath(), vigiloProcessId_))
+        config_.processes.end(VigiloPath(), vigiloProcessId_);
 }
 
 void VigiloLink::MonitorPipeClienMessage(std::span<const uint8_t> message) {
@@ -147,7 +170,7 @@ void VigiloLink::MonitorPipeClientDisconnect() {
 
 void VigiloLink::Timer_monitorTimer() {
     StopMonitorTimer();
-    if (config_.settings && config_.settings->UseVigilo && !config_.processes.isRunning(VigiloPath())) {
+    if (config_.settings && config_.settings->UseVigilo && RunningWatchdog() == 0) {
         recreatevigilo();  // starts the timer again once the pipe connects
     } else {
         StartMonitorTimer();

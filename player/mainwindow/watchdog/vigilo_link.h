@@ -6,6 +6,7 @@
 // on; every operation checks both and otherwise does nothing. Everything runs on the main thread.
 #include <spdlog/logger.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -30,24 +31,35 @@ namespace kav::mainwindow {
 inline constexpr std::string_view kVigiloFileName = "vigilo";
 inline constexpr int kMonitorTimerIntervalMs = 5000;
 
-// How the link starts, finds and ends the watchdog process; tests put fakes here.
+// How the link starts, finds and ends its watchdog; tests put fakes here. The link finds its watchdog
+// by its program folder and by the process it started, never by the program's name, which the
+// watchdogs of other players of the same user share.
 struct VigiloProcesses {
-    // Starts `program` with the one argument `commandText`, inheriting no handles; the new process id,
-    // or 0 when it could not be started.
-    std::function<pid_t(const std::filesystem::path& program, const std::string& commandText)> start;
-    // True when a process of that program runs.
-    std::function<bool(const std::filesystem::path& program)> isRunning;
-    // Ends every process of that program.
-    std::function<void(const std::filesystem::path& program)> kill;
+    // Starts `program` with the one argument `commandText` and KAVRINOVA_HOME set to `programFolder`
+    // (so that the watchdog, and the player it starts again, keep this program folder), inheriting no
+    // handles; the new process id, or 0 when it could not be started.
+    std::function<pid_t(const std::filesystem::path& program, const std::string& commandText,
+                        const std::filesystem::path& programFolder)>
+        start;
+    // The watchdog that serves `programFolder` now (common/watchdog/watchdog_lock.h); 0 when none.
+    std::function<pid_t(const std::filesystem::path& programFolder)> watchdogOf;
+    // True when process `pid` is a watchdog program `program` of this user.
+    std::function<bool(const std::filesystem::path& program, pid_t pid)> runs;
+    // Asks process `pid` to end when it is a watchdog program `program` of this user.
+    std::function<void(const std::filesystem::path& program, pid_t pid)> end;
 };
 
-// The real processes: a detached start without a shell, the process list of /proc, SIGTERM.
+// The real processes: a detached start without a shell, the program folder's watchdog lock, /proc and
+// SIGTERM through a process descriptor.
 VigiloProcesses SystemVigiloProcesses();
 
 struct VigiloLinkConfig {
     std::filesystem::path programFolder;  // "vigilo" here is preferred
     std::filesystem::path programPath;    // the player's own full path; "vigilo" beside it otherwise
     kav::win::WindowHandle mainWindow = 0;
+    // The player's own process id: with the window handle it makes the pipe name, which then differs
+    // between two players of one user (whose window handles may be equal).
+    pid_t processId = ::getpid();
     // The pipe name the player was started with by a running watchdog; empty otherwise.
     std::string WatchdogPipeName;
     // Read at each operation (UseVigilo, Restart, RestartTime, RestartResponse, WndRectCount).
@@ -65,15 +77,16 @@ class VigiloLink {
     VigiloLink(const VigiloLink&) = delete;
     VigiloLink& operator=(const VigiloLink&) = delete;
 
-    // Sets up the link at the main window's first show: reuses a running watchdog that started this
-    // player (pipe name given), else ends any running watchdog and starts a new one. Does not connect.
+    // Sets up the link at the main window's first show: reuses the program folder's running watchdog
+    // when it started this player (pipe name given), else ends that watchdog (of an earlier run) and
+    // starts a new one. Does not connect.
     void createvigilo();
     // Starts the watchdog program with the command text; waits 1000 ms after a successful start.
     void startvigilo();
     // Starts a new watchdog when none runs, connects and sends the screen count and restart settings;
     // the check timer runs again only when the pipe connected.
     void recreatevigilo();
-    // Closes the pipe, stops the check timer and ends the watchdog program.
+    // Closes the pipe, stops the check timer and ends this player's watchdog (no other).
     void freevigilo();
 
     // The pipe client's handlers: a message of exactly "4" is answered with "4"; a disconnect is logged.
@@ -98,10 +111,13 @@ class VigiloLink {
     bool IsActive() const;
     bool HasPipeClient() const;
     std::filesystem::path VigiloPath() const;
-    // "<player path>/<main window handle>", the watchdog's one argument.
+    // "<player path>/<main window handle>:<process id>", the watchdog's one argument.
     std::string CommandText() const;
-    // "<player file name>:<main window handle>".
+    // "<player file name>:<main window handle>:<process id>".
     std::string NormalPipeName() const;
+    // The watchdog of this player that runs now: the one serving the program folder, else the one this
+    // link started while it has not yet taken the folder; 0 when none runs.
+    pid_t RunningWatchdog() const;
     // The pipe name in use; empty while there is no client.
     std::string PipeName() const;
     // The id of the watchdog this link started last; 0 when forgotten or none.

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "common/watchdog/monitor_frame.h"
@@ -18,27 +20,42 @@ namespace {
 using kav::testing::PumpPending;
 using kav::testing::PumpUntil;
 
-// Stands in for the process list: never starts or ends a real process.
+// Stands in for the processes: never starts or ends a real process. Each program folder may have a
+// watchdog serving it (holding its lock); started watchdogs take their folder at once.
 struct FakeProcesses {
-    bool running = false;
-    pid_t nextPid = 4242;  // 0: starting fails
-    std::vector<std::pair<std::filesystem::path, std::string>> starts;
-    std::vector<std::filesystem::path> kills;
-    std::vector<std::filesystem::path> checks;
+    std::map<std::filesystem::path, pid_t> serving;  // program folder -> its watchdog
+    std::set<pid_t> alive;                           // watchdog processes that run
+    pid_t nextPid = 4242;                            // 0: starting fails
+    struct Start {
+        std::filesystem::path program;
+        std::string commandText;
+        std::filesystem::path programFolder;
+    };
+    std::vector<Start> starts;
+    std::vector<pid_t> ended;
+
+    // A watchdog that runs for `folder` (of an earlier run, or of another player).
+    void Serve(const std::filesystem::path& folder, pid_t pid) {
+        serving[folder] = pid;
+        alive.insert(pid);
+    }
 
     VigiloProcesses Bind() {
-        return {[this](const std::filesystem::path& program, const std::string& commandText) {
-                    starts.emplace_back(program, commandText);
-                    if (nextPid != 0) running = true;
+        return {[this](const std::filesystem::path& program, const std::string& commandText,
+                       const std::filesystem::path& folder) {
+                    starts.push_back({program, commandText, folder});
+                    if (nextPid != 0) Serve(folder, nextPid);
                     return nextPid;
                 },
-                [this](const std::filesystem::path& program) {
-                    checks.push_back(program);
-                    return running;
+                [this](const std::filesystem::path& folder) {
+                    const auto it = serving.find(folder);
+                    return it == serving.end() ? pid_t{0} : it->second;
                 },
-                [this](const std::filesystem::path& program) {
-                    kills.push_back(program);
-                    running = false;
+                [this](const std::filesystem::path&, pid_t pid) { return alive.contains(pid); },
+                [this](const std::filesystem::path&, pid_t pid) {
+                    ended.push_back(pid);
+                    alive.erase(pid);
+                    std::erase_if(serving, [pid](const auto& entry) { return entry.second == pid; });
                 }};
     }
 };
@@ -73,6 +90,7 @@ class VigiloLinkTest : public ::testing::Test {
         config.programFolder = home_.path();
         config.programPath = home_ / "kavrinova";
         config.mainWindow = kHandle;
+        config.processId = kProcessId;
         config.WatchdogPipeName = std::move(pipeName);
         config.settings = settings_;
         config.processes = processes_.Bind();
@@ -83,10 +101,15 @@ class VigiloLinkTest : public ::testing::Test {
         return std::make_unique<VigiloLink>(std::move(config));
     }
 
-    std::string NormalName() const { return "kavrinova:" + std::to_string(kHandle); }
-    std::string CommandText() const { return (home_ / "kavrinova").string() + "/" + std::to_string(kHandle); }
+    std::string NormalName() const { return "kavrinova:65540:" + std::to_string(kProcessId); }
+    std::string CommandText() const {
+        return (home_ / "kavrinova").string() + "/65540:" + std::to_string(kProcessId);
+    }
 
-    const kav::win::WindowHandle kHandle = static_cast<kav::win::WindowHandle>(getpid()) * 10 + 7;
+    // Every player has this window handle; the process id keeps the pipe names of two players apart
+    // (the test's own, so that suites running side by side never share a pipe).
+    const kav::win::WindowHandle kHandle = 65540;
+    const pid_t kProcessId = getpid();
     kav::testing::TempProgramFolder home_;
     kav::testing::TempDir pipes_;
     std::optional<std::string> oldTmp_;
@@ -109,7 +132,7 @@ TEST_F(VigiloLinkTest, InactiveLinkCreatesNothingAndEndsNothing) {
         settings_->UseVigilo = c.useVigilo;
         if (!c.programExists) std::filesystem::remove(home_ / "vigilo");
         processes_ = FakeProcesses{};
-        processes_.running = true;  // even an earlier watchdog is left alone
+        processes_.Serve(home_.path(), 777);  // even an earlier watchdog is left alone
         auto link = MakeLink();
         EXPECT_FALSE(link->IsActive());
         link->createvigilo();
@@ -119,25 +142,43 @@ TEST_F(VigiloLinkTest, InactiveLinkCreatesNothingAndEndsNothing) {
         EXPECT_FALSE(link->SendMonitorMessage("2,0,1,"));
         link->freevigilo();
         EXPECT_TRUE(processes_.starts.empty());
-        EXPECT_TRUE(processes_.kills.empty());
+        EXPECT_TRUE(processes_.ended.empty());
         EXPECT_FALSE(link->HasPipeClient());
         EXPECT_FALSE(link->MonitorTimerActive());
     }
 }
 
 TEST_F(VigiloLinkTest, EarlierWatchdogWithoutPipeNameIsEndedAndANewOneStarted) {
-    processes_.running = true;
+    processes_.Serve(home_.path(), 777);
     auto link = MakeLink();
     link->createvigilo();
-    ASSERT_EQ(processes_.kills.size(), 1u);
-    EXPECT_EQ(processes_.kills[0], home_ / "vigilo");
+    EXPECT_EQ(processes_.ended, std::vector<pid_t>{777});
     ASSERT_EQ(processes_.starts.size(), 1u);
-    EXPECT_EQ(processes_.starts[0].first, home_ / "vigilo");
-    EXPECT_EQ(processes_.starts[0].second, CommandText());
+    EXPECT_EQ(processes_.starts[0].program, home_ / "vigilo");
+    EXPECT_EQ(processes_.starts[0].commandText, CommandText());
+    EXPECT_EQ(processes_.starts[0].programFolder, home_.path());
     EXPECT_EQ(link->PipeName(), NormalName());
     EXPECT_EQ(link->VigiloProcessId(), 4242);
     EXPECT_EQ(clock_.slept(), std::chrono::milliseconds(1000));
     EXPECT_EQ(lines_.str(), "Vigilo start ProcessId=4242\n");
+}
+
+// Another player of the same user (another program folder, the same window handle) runs with its own
+// watchdog: this player neither takes that watchdog for its own nor ends it, at its start, at the
+// checks or at its close.
+TEST_F(VigiloLinkTest, AnotherPlayersWatchdogIsNeitherTakenNorEnded) {
+    kav::testing::TempDir otherHome;
+    processes_.Serve(otherHome.path(), 888);
+    auto link = MakeLink();
+    link->createvigilo();
+    ASSERT_EQ(processes_.starts.size(), 1u);
+    EXPECT_EQ(link->RunningWatchdog(), 4242);
+    ASSERT_TRUE(server_.Listen(NormalName()));
+    link->Timer_monitorTimer();
+    EXPECT_EQ(processes_.starts.size(), 1u) << "its own watchdog still runs";
+    link->freevigilo();
+    EXPECT_EQ(processes_.ended, std::vector<pid_t>{4242});
+    EXPECT_TRUE(processes_.alive.contains(888));
 }
 
 // A program folder of its own (KAVRINOVA_HOME, or the data folder of a player installed read-only)
@@ -164,18 +205,18 @@ TEST_F(VigiloLinkTest, WatchdogBesideThePlayerServesAProgramFolderWithoutOne) {
     EXPECT_TRUE(link->IsActive());
     link->createvigilo();
     ASSERT_EQ(processes_.starts.size(), 1u);
-    EXPECT_EQ(processes_.starts[0].first, installed / "vigilo");
-    EXPECT_EQ(processes_.starts[0].second, player.string() + "/" + std::to_string(kHandle));
+    EXPECT_EQ(processes_.starts[0].program, installed / "vigilo");
+    EXPECT_EQ(processes_.starts[0].commandText,
+              player.string() + "/" + std::to_string(kHandle) + ":" + std::to_string(getpid()));
     link->freevigilo();
-    ASSERT_EQ(processes_.kills.size(), 1u);
-    EXPECT_EQ(processes_.kills[0], installed / "vigilo");
+    EXPECT_EQ(processes_.ended, std::vector<pid_t>{4242});
 
     processes_ = FakeProcesses{};
     kav::testing::WriteFileText(home_ / "vigilo", "");
     auto preferring = makeLink();
     preferring->createvigilo();
     ASSERT_EQ(processes_.starts.size(), 1u);
-    EXPECT_EQ(processes_.starts[0].first, home_ / "vigilo");
+    EXPECT_EQ(processes_.starts[0].program, home_ / "vigilo");
 
     // Neither folder holds one: the link stays inactive.
     processes_ = FakeProcesses{};
@@ -192,9 +233,9 @@ TEST_F(VigiloLinkTest, NoWatchdogRunningStartsOneWithTheNormalPipeEvenWhenGivenA
         processes_ = FakeProcesses{};
         auto link = MakeLink(given);
         link->createvigilo();
-        EXPECT_TRUE(processes_.kills.empty());
+        EXPECT_TRUE(processes_.ended.empty());
         ASSERT_EQ(processes_.starts.size(), 1u) << given;
-        EXPECT_EQ(processes_.starts[0].second, CommandText());
+        EXPECT_EQ(processes_.starts[0].commandText, CommandText());
         EXPECT_EQ(link->PipeName(), NormalName()) << given;
     }
 }
@@ -210,13 +251,14 @@ TEST_F(VigiloLinkTest, FailedStartIsNotLoggedAndNotWaitedFor) {
 }
 
 TEST_F(VigiloLinkTest, RestartedByTheWatchdogReusesItsPipeAndStartsNone) {
-    processes_.running = true;
-    ASSERT_TRUE(server_.Listen("kavrinova:99"));
-    auto link = MakeLink("kavrinova:99");
+    processes_.Serve(home_.path(), 777);
+    const std::string given = "kavrinova:65540:" + std::to_string(kProcessId) + "1";
+    ASSERT_TRUE(server_.Listen(given));
+    auto link = MakeLink(given);
     link->createvigilo();
     EXPECT_TRUE(processes_.starts.empty());
-    EXPECT_TRUE(processes_.kills.empty());
-    EXPECT_EQ(link->PipeName(), "kavrinova:99");
+    EXPECT_TRUE(processes_.ended.empty());
+    EXPECT_EQ(link->PipeName(), given);
     EXPECT_TRUE(link->SendMonitorMessage("2,0,1,"));  // the first write connects
     ASSERT_TRUE(PumpUntil([&] { return !received_.empty(); }));
     EXPECT_EQ(received_, std::vector<std::string>{"2,0,1,"});
@@ -227,7 +269,7 @@ TEST_F(VigiloLinkTest, RecreateStartsConnectsAndSendsScreenCountAndRestartSettin
     auto link = MakeLink();
     link->recreatevigilo();
     ASSERT_EQ(processes_.starts.size(), 1u);
-    EXPECT_EQ(processes_.starts[0].second, CommandText());
+    EXPECT_EQ(processes_.starts[0].commandText, CommandText());
     EXPECT_TRUE(link->MonitorTimerActive());
     ASSERT_TRUE(PumpUntil([&] { return received_.size() >= 3; }));
     PumpPending();
@@ -254,7 +296,7 @@ TEST_F(VigiloLinkTest, RecreateWithoutAPipeLeavesTheCheckTimerStopped) {
 
 TEST_F(VigiloLinkTest, RecreateDoesNothingMoreWhileAWatchdogRuns) {
     ASSERT_TRUE(server_.Listen(NormalName()));
-    processes_.running = true;
+    processes_.Serve(home_.path(), 777);
     auto link = MakeLink();
     link->recreatevigilo();
     EXPECT_TRUE(processes_.starts.empty());
@@ -280,7 +322,7 @@ TEST_F(VigiloLinkTest, CheckTimerRestartsAnEndedWatchdogOrWaitsAgain) {
         SCOPED_TRACE(::testing::Message() << c.useVigilo << c.running << c.server);
         settings_->UseVigilo = c.useVigilo;
         processes_ = FakeProcesses{};
-        processes_.running = c.running;
+        if (c.running) processes_.Serve(home_.path(), 777);
         if (c.server) {
             ASSERT_TRUE(server_.Listen(NormalName()));
         } else {
@@ -343,8 +385,7 @@ TEST_F(VigiloLinkTest, FreeClosesThePipeStopsTheCheckAndEndsTheWatchdog) {
     link->freevigilo();
     EXPECT_FALSE(link->HasPipeClient());
     EXPECT_FALSE(link->MonitorTimerActive());
-    ASSERT_EQ(processes_.kills.size(), 1u);
-    EXPECT_EQ(processes_.kills[0], home_ / "vigilo");
+    EXPECT_EQ(processes_.ended, std::vector<pid_t>{4242});
     ASSERT_TRUE(PumpUntil([&] { return server_.ClientCount() == 0; }));
 }
 
