@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "config/model/screen/display_options.h"
+#include "config/widgets/spinedit/spin_edit_ex.h"
 #include "config/windows/outputoffset/digit_cell_delegate.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_text.h"
@@ -44,9 +45,9 @@ constexpr std::array<const char*, 8> kRows = {"First row", "Second row", "Third 
 Tfm_Rxc_ChMux_GUI::Tfm_Rxc_ChMux_GUI(win::Prompter& prompter, QWidget* parent)
     : QDialog(parent), presenter_(prompter) {
     cbb_ControllerType = new QComboBox(this);
-    rzspnedt_PinNumber = new QSpinBox(this);
+    rzspnedt_PinNumber = new cfgui::TRzSpinEditEx(this);
     rzspnedt_PinNumber->setKeyboardTracking(false);
-    rzspnedt_DataArrayNumber = new QSpinBox(this);
+    rzspnedt_DataArrayNumber = new cfgui::TRzSpinEditEx(this);
     rzspnedt_DataArrayNumber->setKeyboardTracking(false);
     chk_ReverseChannel = new QCheckBox(this);
     cbb_Output = new QComboBox(this);
@@ -72,7 +73,7 @@ Tfm_Rxc_ChMux_GUI::Tfm_Rxc_ChMux_GUI(win::Prompter& prompter, QWidget* parent)
     auto* doors = new QGridLayout(grp_OutputParas);
     for (int i = 0; i < 8; ++i) {
         lbl_Output[static_cast<std::size_t>(i)] = new QLabel(grp_OutputParas);
-        auto* box = new QSpinBox(grp_OutputParas);
+        auto* box = new cfgui::TRzSpinEditEx(grp_OutputParas);
         box->setRange(0, TChannelMappingPresenter::kMaxDoorWidth);
         box->setKeyboardTracking(false);
         rzspnedt_Output[static_cast<std::size_t>(i)] = box;

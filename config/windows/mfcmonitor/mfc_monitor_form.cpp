@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "config/link/guard/link_messages.h"
+#include "config/widgets/spinedit/spin_edit_ex.h"
 #include "config/windows/mfcmonitor/brightness_class_form.h"
 #include "config/windows/mfcmonitor/mfc_relay_form.h"
 #include "config/windows/statuscolour/status_bar_colour.h"
@@ -68,8 +69,8 @@ Tfm_Mfc_Monitor::Tfm_Mfc_Monitor(TLibraryAccess access, int languageId, QWidget*
     img_Temp_Inner_Value = new QFrame(temp);
     img_Temp_Inner_Value->setStyleSheet("background: red");
     img_Temp_Inner_Value->hide();
-    rzspnedt_FanSW = new QSpinBox(temp);
-    rzspnedt_AirConSW = new QSpinBox(temp);
+    rzspnedt_FanSW = new cfgui::TRzSpinEditEx(temp);
+    rzspnedt_AirConSW = new cfgui::TRzSpinEditEx(temp);
     for (auto& label : unitLabels)
         label = new QLabel(temp);
     radbtn_Celsius = new QRadioButton(Q("\xC2\xB0"
@@ -140,7 +141,7 @@ Tfm_Mfc_Monitor::Tfm_Mfc_Monitor(TLibraryAccess access, int languageId, QWidget*
         cbb_IO[static_cast<std::size_t>(i)] = list;
         relayGrid->addWidget(list, i + 4, 2);
     }
-    rzspnedt_IO_DelayTime = new QSpinBox(relays);
+    rzspnedt_IO_DelayTime = new cfgui::TRzSpinEditEx(relays);
     rzspnedt_IO_DelayTime->setRange(1, 5);
     rzspnedt_IO_DelayTime->setValue(1);
     chk_NoSignal_Power = new QCheckBox(Tr("No PC signal power off"), relays);

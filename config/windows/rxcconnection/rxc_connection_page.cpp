@@ -31,6 +31,7 @@
 #include "config/model/common/host_callbacks.h"
 #include "config/model/screen/format_text.h"
 #include "config/model/screen/rxc_load.h"
+#include "config/widgets/spinedit/spin_edit_ex.h"
 #include "config/windows/channelmapping/channel_mapping_form.h"
 #include "config/windows/channelmux/ch_mux_form.h"
 #include "config/windows/connectionhelp/connection_help.h"
@@ -58,7 +59,7 @@ constexpr std::array<const char*, 10> kPatternNames = {"Z1", "Z2", "Z3", "Z4",  
                                                        "N2", "N3", "N4", "ZF1", "ZF2"};
 
 QSpinBox* Box(QWidget* parent, int low, int high) {
-    auto* box = new QSpinBox(parent);
+    auto* box = new cfgui::TRzSpinEditEx(parent);
     box->setRange(low, high);
     box->setKeyboardTracking(false);
     return box;

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "config/api/library_state.h"
+#include "config/widgets/spinedit/spin_edit_ex.h"
 #include "config/windows/firmwarepage/firmware_widgets.h"
 
 namespace kav::cfgwin {
@@ -88,7 +89,7 @@ Tfrm_Rxc_Firmware::Tfrm_Rxc_Firmware(const TConfigPageContext& context, QWidget*
     mmo_FirmwareList = new QPlainTextEdit(this);
     mmo_FirmwareList->setReadOnly(true);
     mmo_FirmwareList->hide();
-    spedt_ReadRxc = new QSpinBox(this);
+    spedt_ReadRxc = new cfgui::TRzSpinEditEx(this);
     spedt_ReadRxc->hide();
 
     auto* fileRow = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "config/widgets/spinedit/spin_edit_ex.h"
 #include "config/windows/channelmapping/channel_mapping_form.h"
 #include "config/windows/outputoffset/output_offset_form.h"
 #include "platform/win/gettext.h"
@@ -20,7 +21,7 @@ namespace {
 using win::Tr;
 
 QSpinBox* Box(QWidget* parent, int low, int high) {
-    auto* box = new QSpinBox(parent);
+    auto* box = new cfgui::TRzSpinEditEx(parent);
     box->setRange(low, high);
     box->setKeyboardTracking(false);
     return box;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "config/api/library_state.h"
+#include "config/widgets/spinedit/spin_edit_ex.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_text.h"
 
@@ -20,7 +21,7 @@ namespace {
 using win::Tr;
 
 QSpinBox* Spin(QWidget* parent, int low, int high) {
-    auto* spin = new QSpinBox(parent);
+    auto* spin = new cfgui::TRzSpinEditEx(parent);
     spin->setRange(low, high);
     return spin;
 }

@@ -20,6 +20,7 @@
 #include "config/api/library_state.h"
 #include "config/link/guard/link_messages.h"
 #include "config/model/screen/tx.h"
+#include "config/widgets/spinedit/spin_edit_ex.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_text.h"
 
@@ -62,9 +63,9 @@ Tfm_TxcResolution::Tfm_TxcResolution(api::LibraryState& state, win::Prompter& pr
     form->addRow(radbtn_Recommended, cbb_Resolution);
     radbtn_Custom = new QRadioButton(Tr("Custom"), this);
     auto* size = new QHBoxLayout;
-    rzspnedt_Resolution_W = new QSpinBox(this);
+    rzspnedt_Resolution_W = new cfgui::TRzSpinEditEx(this);
     rzspnedt_Resolution_W->setRange(kResolutionMin, kResolutionMax);
-    rzspnedt_Resolution_H = new QSpinBox(this);
+    rzspnedt_Resolution_H = new cfgui::TRzSpinEditEx(this);
     rzspnedt_Resolution_H->setRange(kResolutionHeightMin, kResolutionMax);
     size->addWidget(rzspnedt_Resolution_W);
     size->addWidget(new QLabel("*", this));
@@ -169,7 +170,7 @@ Tfm_3DSetting::Tfm_3DSetting(api::LibraryState& state, cfg::TTxc& txc, QWidget* 
     setWindowTitle(Tr("3D setting"));
     rb_LeftFirst = new QRadioButton(Tr("Left first"), this);
     rb_RightFirst = new QRadioButton(Tr("Right first"), this);
-    spedt_DelayTime = new QSpinBox(this);
+    spedt_DelayTime = new cfgui::TRzSpinEditEx(this);
     spedt_DelayTime->setRange(0, k3DDelayMax);
     spedt_DelayTime->setSingleStep(k3DDelayStep);
     spedt_DelayTime->setSuffix(" " + Tr("us"));

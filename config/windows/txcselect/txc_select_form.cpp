@@ -24,6 +24,7 @@
 #include "config/api/library_state.h"
 #include "config/videoproc/ui/netdialog/net_config_form.h"
 #include "config/videoproc/ui/wifidialog/wifi_config_form.h"
+#include "config/widgets/spinedit/spin_edit_ex.h"
 #include "config/windows/txcports/txc_ports_form.h"
 #include "config/windows/txcresolution/txc_resolution_form.h"
 #include "config/windows/txcselect/frame_rate_list.h"
@@ -274,7 +275,7 @@ QWidget* Tfrm_Txc_Select::BuildAddressGroup(std::array<QLineEdit*, kIpFieldCount
         }
     }
     row->addWidget(new QLabel(Tr("Port"), panel));
-    port = new QSpinBox(panel);
+    port = new cfgui::TRzSpinEditEx(panel);
     port->setRange(0, 65535);
     row->addWidget(port);
     button = new QPushButton(Tr(buttonCaption), panel);

@@ -1,22 +1,12 @@
 #pragma once
-// The numeric spin edit of the console and its dialogs: a spin box that never takes a typed "-" and
-// whose text can be neither cut nor pasted (by keys, the context menu or the middle button); copying
-// still works.
-#include <QSpinBox>
+// The console's numeric spin edit: the library's shared one, under the name the console's forms know.
+#include "config/widgets/spinedit/spin_edit_ex.h"
 
 namespace kav::vp {
 
-class TRzSpinEditEx : public QSpinBox {
+class TRzSpinEditEx : public cfgui::TRzSpinEditEx {
   public:
-    explicit TRzSpinEditEx(QWidget* parent = nullptr);
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    static bool IsCutOrPaste(const QKeyEvent* event);
+    using cfgui::TRzSpinEditEx::TRzSpinEditEx;
 };
 
 }  // namespace kav::vp

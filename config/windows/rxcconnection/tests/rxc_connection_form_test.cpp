@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -178,6 +180,29 @@ TEST_F(RxcConnectionFormTest, RoutingWithTheMouseAndLoadingTheCards) {
     for (const auto& r : controller_->Requests())
         if (r.command == link::kCmdBlockSave && r.controllerClass == 1 && r.dst < 2) ++saved;
     EXPECT_GT(saved, 0);
+}
+
+// The card-size boxes refuse a pasted number and a typed "-", as every spin edit of the windows does.
+TEST_F(RxcConnectionFormTest, PastingIntoTheCardWidthLeavesItUnchanged) {
+    QSpinBox* width = page().rzspnedt_RxcWidth;
+    ASSERT_GE(width->maximum(), 96);
+    width->setValue(96);
+    width->setFocus();
+    auto* edit = width->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QApplication::clipboard()->setText("12");
+    edit->selectAll();
+    QTest::keySequence(width, QKeySequence::Paste);
+    EXPECT_EQ(width->value(), 96);
+    EXPECT_EQ(width->text(), "96");
+    edit->setCursorPosition(0);
+    QTest::keyClick(width, Qt::Key_Minus);
+    EXPECT_EQ(width->text(), "96");
+    QTest::keyClick(width, Qt::Key_End);
+    QTest::keyClick(width, Qt::Key_Backspace);
+    EXPECT_EQ(width->text(), "9") << "typing still edits";
+    QTest::keyClick(width, Qt::Key_6);
+    EXPECT_EQ(width->text(), "96");
 }
 
 TEST_F(RxcConnectionFormTest, EachDialogOpensForTheSelectedCard) {

@@ -1,9 +1,7 @@
-// The octet row and the spin edit as widgets: typed keys move between the octets, the spin edit
-// refuses "-", cut and paste.
+// The octet row as a widget: typed keys move between the octets; and the settings page base.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +12,6 @@
 
 #include "config/videoproc/ui/widgets/octet_row_edit.h"
 #include "config/videoproc/ui/widgets/qiv_page_widget.h"
-#include "config/videoproc/ui/widgets/spin_edit_ex.h"
 
 namespace kav::vp {
 namespace {
@@ -66,35 +63,6 @@ TEST(OctetRowEditForm, TypingMovesOnAndCommits) {
     ASSERT_EQ(commits.size(), 2u);
     EXPECT_EQ(commits[1], std::make_pair(true, false));
     EXPECT_EQ(row->Texts(), (std::vector<std::string>{"255", "10", "7", ""}));
-}
-
-TEST(SpinEditExForm, MinusCutAndPasteAreRefused) {
-    QWidget window;
-    auto* spin = new TRzSpinEditEx(&window);
-    spin->setRange(-100, 65535);
-    spin->setValue(5008);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    spin->setFocus();
-    auto* edit = spin->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-
-    edit->setCursorPosition(0);
-    QTest::keyClick(spin, Qt::Key_Minus);
-    EXPECT_EQ(spin->text(), "5008");
-
-    edit->selectAll();
-    QTest::keySequence(spin, QKeySequence::Copy);
-    EXPECT_EQ(QApplication::clipboard()->text(), "5008");  // copying works
-    QTest::keySequence(spin, QKeySequence::Cut);
-    EXPECT_EQ(spin->text(), "5008");
-
-    QApplication::clipboard()->setText("1234");
-    edit->selectAll();
-    QTest::keySequence(spin, QKeySequence::Paste);
-    EXPECT_EQ(spin->text(), "5008");
-    EXPECT_EQ(spin->value(), 5008);
 }
 
 // A page whose one row is wider than the settings pane, as long translated captions make it.

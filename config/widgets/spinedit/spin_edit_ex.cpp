@@ -1,4 +1,4 @@
-#include "config/videoproc/ui/widgets/spin_edit_ex.h"
+#include "config/widgets/spinedit/spin_edit_ex.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-namespace kav::vp {
+namespace kav::cfgui {
 
 TRzSpinEditEx::TRzSpinEditEx(QWidget* parent) : QSpinBox(parent) {
     lineEdit()->installEventFilter(this);
@@ -27,12 +27,24 @@ void TRzSpinEditEx::keyPressEvent(QKeyEvent* event) {
     QSpinBox::keyPressEvent(event);
 }
 
+namespace {
+
+// An entry of the line edit's standard menu: by its object name where Qt gives one, else by its
+// caption (Qt's own translation, the shortcut after a tab left out).
+bool IsMenuEntry(const QAction* action, QLatin1StringView objectName, const char* caption) {
+    if (action->objectName() == objectName) return true;
+    const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+    return !text.isEmpty() && text == QLineEdit::tr(caption);
+}
+
+}  // namespace
+
 void TRzSpinEditEx::contextMenuEvent(QContextMenuEvent* event) {
     // The line edit's own menu, without cut and paste.
     QMenu* menu = lineEdit()->createStandardContextMenu();
     for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
-        if (name == QStringLiteral("edit-cut") || name == QStringLiteral("edit-paste"))
+        if (IsMenuEntry(action, QLatin1StringView("edit-cut"), "Cu&t") ||
+            IsMenuEntry(action, QLatin1StringView("edit-paste"), "&Paste"))
             action->setEnabled(false);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -56,4 +68,4 @@ bool TRzSpinEditEx::eventFilter(QObject* watched, QEvent* event) {
     return QSpinBox::eventFilter(watched, event);
 }
 
-}  // namespace kav::vp
+}  // namespace kav::cfgui
