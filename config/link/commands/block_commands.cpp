@@ -84,8 +84,10 @@ bool RestartController(TCommandCall& call, uint16_t expectedSrc, int dataKind, b
         call.guard.clock().SleepFor(std::chrono::milliseconds(waitMs));
         if (call.link.Tx_Mode == cfg::Nic_Mode && !console) {
             // Without a search nothing confirms that the cards came back: the restart fails.
+            // The search leaves the packet addressed to the receiving cards: the caller's card again.
             const bool found = searchReceivers && searchReceivers(call);
             call.packet.SetDst_addr(savedDst);
+            call.packet.SetController_Class(savedClass);
             if (!found) return false;
         }
     }

@@ -212,14 +212,10 @@ bool ApplyDefaultParameters(TCommandCall& call, const TControllerLookup& catalog
         call.packet.SetDst_addr(target);
         call.link.nReadWaitTimeOut = kCardWaitMs;
         const bool last = n == 1;
-        const ReceiverSearch search = [&catalog](TCommandCall& c) {
-            cfg::tag_PortCardInfo found;
-            return SearchReceiverCards(c, catalog, false, false, true, found);
-        };
         const uint32_t handled = portWide ? port.RxcCount : count;
         if (!RestartController(call, portWide ? lastCard : address, 0, false,
                                last ? handled * kRestartWaitPerCardMs + kRestartWaitBaseMs : 0, deviceAddress,
-                               last, search)) {
+                               last, ReceiverResearch(catalog, false, true))) {
             ReportFailed(call, text);
             return false;
         }

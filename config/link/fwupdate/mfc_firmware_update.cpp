@@ -42,12 +42,8 @@ bool UpdateMfcFirmwareOnPort(TCommandCall& call, const TMfcUpdate& update, const
                                 update.header.controllerType, cardLabel, Place(call.link, erase, port, n))) {
             return PostFailureOnce(call, cardLabel + win::_(" failed!"));
         }
-        const ReceiverSearch research = [&](TCommandCall& c) {
-            cfg::tag_PortCardInfo found;
-            return SearchReceiverCards(c, update.catalog, false, true, false, found);
-        };
         if (!RestartController(call, address, 0, false, kMfcRestartWaitMs, routeAddress, routeAddress != 0,
-                               research))
+                               ReceiverResearch(update.catalog, true, false)))
             return PostFailureOnce(call, cardLabel + win::_(" failed!"));
     }
     return true;

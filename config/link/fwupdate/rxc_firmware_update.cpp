@@ -68,12 +68,8 @@ bool ImageMatches(const cfg::tag_FcgInfo& image, uint16_t cardCode, const cfg::t
 
 // The restart of the cards of a port, with the route bit of their device cleared during the wait.
 bool RestartPort(TCommandCall& call, const TPortContext& ctx, uint16_t reply) {
-    const ReceiverSearch research = [&](TCommandCall& c) {
-        cfg::tag_PortCardInfo found;
-        return SearchReceiverCards(c, ctx.catalog, false, false, true, found);
-    };
     return RestartController(call, reply, 0, false, ctx.port.RxcCount * 50u + 10000u, ctx.routeAddress,
-                             ctx.routeAddress != 0, research);
+                             ctx.routeAddress != 0, ReceiverResearch(ctx.catalog, false, true));
 }
 
 // Card by card: images the card already holds (same version, location and function code) are not

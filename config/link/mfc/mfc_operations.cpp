@@ -196,10 +196,12 @@ bool WriteMfcRamConfig(TCommandCall& call, uint16_t replyAddr, const cfg::tag_Mf
            SaveMfcBlocks(call, replyAddr, false, true, true);
 }
 
-bool WriteMfcDefaults(TCommandCall& call, uint16_t replyAddr, uint16_t routeAddress) {
+bool WriteMfcDefaults(TCommandCall& call, const TControllerLookup& catalog, uint16_t replyAddr,
+                      uint16_t routeAddress) {
     return WriteMemoryBlock(call, replyAddr, kMfcConfigAddress, BuildMfcDefaultBlock()) &&
            SetMfcApplyBits(call, replyAddr, false, true, true) && SaveBlock0ToFlash(call, replyAddr) &&
-           RestartController(call, replyAddr, 0, false, kMfcRestartWaitMs, routeAddress, true);
+           RestartController(call, replyAddr, 0, false, kMfcRestartWaitMs, routeAddress, true,
+                             ReceiverResearch(catalog, true, false));
 }
 
 bool ReadMfcSensors(TCommandCall& call, uint16_t card, const std::string& cardLabel, TMfcSensorData& data) {
@@ -344,7 +346,7 @@ bool SetMfcDefaultParams(TCommandCall& call, const TControllerLookup& catalog, c
             const uint16_t route = place.device != nullptr ? place.device->Addr : kSendDeviceAddress;
             return ForEachMfcCard(c, port, label, c.link.Tx_Mode, false,
                                   [&](TCommandCall& cc, uint16_t card, int, const std::string&,
-                                      TReportRecord&) { return WriteMfcDefaults(cc, card, route); });
+                                      TReportRecord&) { return WriteMfcDefaults(cc, catalog, card, route); });
         });
 }
 

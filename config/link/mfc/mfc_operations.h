@@ -31,8 +31,10 @@ bool SetMfcApplyBits(TCommandCall& call, uint16_t replyAddr, bool bit2, bool bit
 bool SaveMfcBlocks(TCommandCall& call, uint16_t replyAddr, bool block2, bool block1, bool block0);
 // Configuration block, brightness table, apply bits 0 and 1, save blocks 0 and 1.
 bool WriteMfcRamConfig(TCommandCall& call, uint16_t replyAddr, const cfg::tag_MfcConfig& settings);
-// The default block, apply bits, save of block 0 and a restart of the card.
-bool WriteMfcDefaults(TCommandCall& call, uint16_t replyAddr, uint16_t routeAddress);
+// The default block, apply bits, save of block 0 and a restart of the card (on the gigabit network
+// card confirmed by a search of the cards behind it).
+bool WriteMfcDefaults(TCommandCall& call, const TControllerLookup& catalog, uint16_t replyAddr,
+                      uint16_t routeAddress);
 
 // Per-card actions at the card's address.
 bool ReadMfcSensors(TCommandCall& call, uint16_t card, const std::string& cardLabel, TMfcSensorData& data);

@@ -89,13 +89,9 @@ bool CheckPortFirmware(TCommandCall& call, const TControllerLookup& catalog, con
         call.packet.SetDst_addr(address);
         call.link.nReadWaitTimeOut = kCardWriteWaitMs;
         const bool last = n == 1;
-        const ReceiverSearch search = [&catalog](TCommandCall& c) {
-            cfg::tag_PortCardInfo found;
-            return SearchReceiverCards(c, catalog, false, false, true, found);
-        };
         if (!RestartController(call, address, 0, false,
                                last ? count * kRestartWaitPerCardMs + kRestartWaitBaseMs : 0, deviceAddress,
-                               last, search)) {
+                               last, ReceiverResearch(catalog, false, true))) {
             ReportFailed(call, cardText);
             return false;
         }

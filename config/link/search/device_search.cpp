@@ -388,4 +388,11 @@ bool SearchReceiverCards(TCommandCall& call, const TControllerLookup& catalog, b
     return false;
 }
 
+ReceiverSearch ReceiverResearch(const TControllerLookup& catalog, bool needMfc, bool needRxc) {
+    return [&catalog, needMfc, needRxc](TCommandCall& call) {
+        cfg::tag_PortCardInfo found;
+        return SearchReceiverCards(call, catalog, false, needMfc, needRxc, found);
+    };
+}
+
 }  // namespace kav::link

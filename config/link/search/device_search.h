@@ -74,4 +74,8 @@ void LeaveSendDevice(TCommandCall& call, const cfg::tag_TxcInfo& device);
 bool SearchReceiverCards(TCommandCall& call, const TControllerLookup& catalog, bool probeOnSilence,
                          bool needMfc, bool needRxc, cfg::tag_PortCardInfo& port);
 
+// The search a restart on the gigabit network card confirms the cards' return by: true when the
+// cards asked for are behind it again.
+ReceiverSearch ReceiverResearch(const TControllerLookup& catalog, bool needMfc, bool needRxc);
+
 }  // namespace kav::link
