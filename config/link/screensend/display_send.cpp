@@ -250,6 +250,15 @@ bool WriteScreenDisplayParams(TCommandCall& call, const TControllerLookup& catal
 bool SendDisplayParams(TCommandCall& call, const TControllerLookup& catalog, const TScreenSendArgs& args) {
     if (args.screenIndex < 0 || args.screenIndex >= args.tx.ScreenCount()) return false;
     if (!WhiteBalanceInRange(call, args.tx.GetScreen(args.screenIndex).DPara())) return false;
+    // Cards whose firmware runs the other display mode than the configuration's get nothing: the
+    // configuration has been switched to their mode and its pages are to be set again first.
+    call.packet.SetSrc_addr(kPcAddress);
+    bool switched = false;
+    if (!ReadRxcVersions(call, catalog, args.stepText, false, false, false, args.tx, switched)) return false;
+    if (switched) {
+        call.link.SendResult = cfg::SeRxcVersionHighRefreshUnCompatbile;
+        return true;
+    }
     TScreenWalkOptions options;
     options.stepText = args.stepText;
     options.reportEachDevice = false;

@@ -15,7 +15,10 @@
 #include "config/link/screensend/module_sends.h"
 #include "config/link/screensend/scan_send.h"
 #include "config/link/search/tests/link_op_rig.h"
+#include "config/model/catalogs/catalog_document.h"
+#include "config/model/catalogs/controller_catalog.h"
 #include "config/model/registers/tests/catalog_fixture.h"
+#include "sim/controller/sim_factory_images.h"
 #include "sim/controller/sim_loader.h"
 #include "testing/temp_program_folder.h"
 
@@ -222,6 +225,82 @@ TEST_F(ScreenSendTest, NoReceivingCardsAnywhere) {
     EXPECT_EQ(rig_->status.szMessagestr, "Did not search the receiver card!");
 }
 
+constexpr uint32_t kBootSelectAddress = 520192;  // the simulated cards' boot-select block
+constexpr const char* kRepowerText =
+    "The receiver card firmware jumps and needs to be re powered. Please re-power the receiver card.";
+
+// Card 3 of five runs location 0, whose image is not the chip's: it is switched to location 1, and it
+// and the cards before it on the cable are restarted; only the last restart, of card 1, waits for the
+// port (5 x 50 + 10000 ms) with the route bit of the sending device released.
+TEST_F(ScreenSendTest, ASwitchedCardRestartsItselfAndTheCardsBeforeIt) {
+    Start(PortCards(0, 5));
+    rig_->controller().ReceivingCard(0, 0, 2)->version[0] = 0;
+    rig_->controller().ClearRequests();
+    auto call = rig_->Call();
+    ASSERT_TRUE(SendScanParameters(call, rig_->catalog, Args(0, false, "Scan"))) << rig_->status.szMessagestr;
+    const auto requests = rig_->controller().Requests();
+    std::vector<std::size_t> restarts;
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        if (requests[i].command == kCmdRestart) restarts.push_back(i);
+    ASSERT_EQ(restarts.size(), 3u);
+    EXPECT_EQ(requests[restarts[0]].dst, 0x0002);
+    EXPECT_EQ(requests[restarts[1]].dst, 0x0001);
+    EXPECT_EQ(requests[restarts[2]].dst, 0x0000);
+    const auto gap = [&](std::size_t i) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(requests[i + 1].at - requests[i].at)
+            .count();
+    };
+    EXPECT_LT(gap(restarts[0]), 1000) << "card 3 does not wait";
+    EXPECT_LT(gap(restarts[1]), 1000) << "card 2 does not wait";
+    // Card 1: the route bit released at the device (register 0, bit 3), the wait, the bit set again.
+    const sim::SimRequest& release = requests[restarts[2] + 1];
+    EXPECT_EQ(release.dst, 0xF000);
+    EXPECT_EQ(release.command, kCmdControlWrite);
+    ASSERT_GE(release.data.size(), 4u);
+    EXPECT_EQ(release.data[0], 0);
+    EXPECT_EQ(release.data[3] & 0x08, 0);
+    EXPECT_GE(gap(restarts[2] + 1), 10250);
+    EXPECT_LT(gap(restarts[2] + 1), 11000);
+    const sim::SimRequest& set = requests[restarts[2] + 2];
+    EXPECT_EQ(set.dst, 0xF000);
+    EXPECT_EQ(set.data[0], 0);
+    EXPECT_EQ(set.data[3] & 0x08, 0x08);
+    // Only card 3 had its boot selection rewritten; the parameters went to the port afterwards.
+    for (std::size_t c = 0; c < 5; ++c) {
+        bool erased = false;
+        for (const auto& [address, size] : rig_->controller().ReceivingCard(0, 0, c)->erases)
+            erased = erased || address == kBootSelectAddress;
+        EXPECT_EQ(erased, c == 2) << "card " << c + 1;
+    }
+    bool writtenAfter = false;
+    for (std::size_t i = restarts[2]; i < requests.size(); ++i)
+        writtenAfter = writtenAfter || (requests[i].command == kCmdMemoryWrite && requests[i].dst == 0x0FFE);
+    EXPECT_TRUE(writtenAfter);
+    EXPECT_EQ(rig_->status.szMessagestr, "Scan successfully!");
+}
+
+// The same card on a board that cannot jump to another image by command: nothing is restarted or
+// written, and the operator is asked to power the cards again.
+TEST_F(ScreenSendTest, ASwitchedLatticeCardIsLeftForTheOperatorToRepower) {
+    cfg::TCatalog catalog = cfg::LoadControllerList();
+    cfg::FindControllerByType(catalog.list, sim::kSimReceivingCardType)
+        .controller.attribute("Lattice_ECP5U")
+        .set_value(1);
+    std::mutex mutex;
+    const TControllerLookup lattice(catalog.list, mutex);
+    Start(PortCards(0, 5));
+    rig_->controller().ReceivingCard(0, 0, 2)->version[0] = 0;
+    rig_->controller().ClearRequests();
+    auto call = rig_->Call();
+    EXPECT_FALSE(SendScanParameters(call, lattice, Args(0, false, "Scan")));
+    EXPECT_EQ(rig_->sim.link.SendResult, cfg::seFPGA_Manual_Restart);
+    EXPECT_EQ(rig_->status.szMessagestr, kRepowerText);
+    EXPECT_TRUE(Sent(kCmdRestart).empty());
+    EXPECT_TRUE(Sent(kCmdMemoryWrite).empty());
+    EXPECT_TRUE(Sent(kCmdControlWrite).empty());
+    EXPECT_EQ(rig_->controller().SendDevice(0)->registers[0] & 0x08, 0) << "route bit released";
+}
+
 TEST_F(ScreenSendTest, DisplayWriteOfOneScreenTakesEightStepsPerPort) {
     dpara().WhiteBlance_R = 90;
     Start(PortCards(0, 3));
@@ -283,6 +362,28 @@ TEST_F(ScreenSendTest, SilanDisplayWriteTakesTwelveStepsAndSavesItsOwnBlocks) {
     for (uint32_t n = 1; n <= 12; ++n)
         steps.push_back((n * 200 + 30) / 60);
     EXPECT_NE(std::search(percents.begin(), percents.end(), steps.begin(), steps.end()), percents.end());
+}
+
+TEST_F(ScreenSendTest, CardsRunningHighRefreshGetNoNormalModeDisplayWrite) {
+    Start(PortCards(0, 2));
+    sim::RunHighRefreshFirmware(rig_->controller());
+    auto call = rig_->Call();
+    ASSERT_TRUE(SendDisplayParams(call, rig_->catalog, Args(0, false, "Display")));
+    EXPECT_EQ(rig_->sim.link.SendResult, cfg::SeRxcVersionHighRefreshUnCompatbile);
+    EXPECT_TRUE(Sent(kCmdMemoryWrite).empty());
+    EXPECT_TRUE(Sent(kCmdControlWrite).empty());
+    EXPECT_EQ(tx.Rxc_HighRefresh, 1) << "the configuration follows the cards";
+    ASSERT_EQ(prompter_.asked().size(), 1u);
+    EXPECT_EQ(prompter_.asked()[0].text,
+              "The current screen is running in high refresh rate display mode, the software will switch to "
+              "high refresh rate display mode.");
+    EXPECT_FALSE(written_.Get(Flag_DPARA));
+
+    // In the cards' own mode the same send writes them.
+    rig_->controller().ClearRequests();
+    ASSERT_TRUE(SendDisplayParams(call, rig_->catalog, Args(0, false, "Display")));
+    EXPECT_EQ(Destinations(kCmdMemoryWrite), std::set<uint16_t>{0x0FFE});
+    EXPECT_EQ(prompter_.asked().size(), 1u);
 }
 
 TEST_F(ScreenSendTest, WhiteBalanceOverFullIsRefusedBeforeSending) {
