@@ -1,5 +1,7 @@
 #include "config/link/sysparams/send_device_params.h"
 
+#include <optional>
+
 #include "config/link/backup/config_backup.h"
 #include "config/link/commands/command_codes.h"
 #include "config/link/guard/fault_target.h"
@@ -27,6 +29,8 @@ bool WriteSendDeviceParameters(TCommandCall& call, const TControllerLookup& cata
     if (!SearchSendDevices(call, catalog, false, false, false, search) && !search.Found) return false;
     SendScreenLock(call, catalog, text, true);
     bool result = false;
+    // A device whose backup failed still leaves the run failed when a later device's backup succeeds.
+    std::optional<std::string> backupFailure;
     const bool vp = call.link.Tx_Mode == cfg::QIV_Mode;
     for (std::size_t i = 0; i < search.Devices.size(); ++i) {
         const cfg::tag_TxcInfo& device = search.Devices[i];
@@ -51,7 +55,11 @@ bool WriteSendDeviceParameters(TCommandCall& call, const TControllerLookup& cata
         }
         result = BackupConfigToFlash(call, catalog, text, tx);
         PostStatusText(call, text + win::_(result ? " successfully!" : " failed!"));
-        if (!result) break;
+        if (!result && !backupFailure) backupFailure = call.status.szMessagestr;
+    }
+    if (backupFailure && result) {
+        result = false;
+        call.status.szMessagestr = *backupFailure;
     }
     const std::string kept = call.status.szMessagestr;
     const bool keptFlag = call.status.bMessageExist;

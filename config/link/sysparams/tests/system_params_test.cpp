@@ -213,6 +213,31 @@ TEST_F(SystemParamsTest, SendDeviceSettingsEndWithTheBackup) {
     EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 0)->registers[0] & 0x06, 0);
 }
 
+// One device's refused backup does not keep the devices after it from their areas; the run fails.
+TEST_F(SystemParamsTest, RefusedBackupOfTheFirstDeviceStillGivesTheSecondItsArea) {
+    Configure(1);
+    tx.FPS_Half_Flag = 1;
+    tx.GetTxc(0).LCD_H = 1024;
+    tx.AddTxc(std::make_unique<cfg::TTxc>());
+    tx.GetTxc(1).LCD_W = 640;
+    tx.GetTxc(1).LCD_H = 480;
+    rig_ = std::make_unique<testing::LinkOpRig>(testing::Cascade(2, 1), &prompter_);
+    ASSERT_TRUE(rig_->opened);
+    rig_->controller().SendDevice(0)->muted.insert(kCmdFlashErase);
+    auto call = rig_->Call();
+    EXPECT_FALSE(WriteSendDeviceParameters(call, rig_->catalog, "Device", tx));
+    EXPECT_EQ(rig_->status.szMessagestr, "Device failed!");
+    for (std::size_t d = 0; d < 2; ++d) {
+        const sim::SimCard& device = *rig_->controller().SendDevice(d);
+        EXPECT_EQ(device.memory.Read(kFrameByteAddress, 1), Bytes{1}) << d;
+        EXPECT_EQ(device.savedBlocks, Bytes{0}) << d;
+    }
+    // The resolution block of the second device: its own load area, 640 x 480.
+    EXPECT_EQ(rig_->controller().SendDevice(1)->memory.Read(kResolutionAddress + 4, 4),
+              (Bytes{0x80, 0x02, 0xE0, 0x01}));
+    EXPECT_EQ(rig_->controller().ReceivingCard(0, 0, 0)->registers[0] & 0x06, 0) << "unlocked";
+}
+
 TEST_F(SystemParamsTest, ConfigurationThatFailsItsCheckSendsNothing) {
     Configure(2);
     screen().GetRxc(1).Seted = false;  // a used card without its number
