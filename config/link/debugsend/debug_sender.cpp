@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "config/link/commands/exchange.h"
+#include "config/link/guard/link_messages.h"
 #include "config/link/search/device_search.h"
 #include "config/link/worker/worker_request.h"
 #include "config/model/common/shared_data.h"
@@ -13,8 +14,10 @@
 namespace kav::link {
 namespace {
 
+// The box, then the console's data field takes the focus for the operator to type the data.
 bool RefuseEmpty(TCommandCall& call) {
     if (auto* prompter = call.guard.prompter()) prompter->Warn(win::_(kEmptyDebugDataText));
+    call.guard.SendToWindow(call.wnd, WM_DEBUG_DATA_EMPTY);
     return false;
 }
 

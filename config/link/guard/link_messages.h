@@ -19,6 +19,8 @@ namespace kav::link {
 inline constexpr uint32_t WM_SEND_STATUS = win::WM_USER + 100;  // 1124
 // A smart-scan request has ended; no parameters.
 inline constexpr uint32_t WM_SMART_SCAN_DONE = win::WM_USER + 101;  // 1125
+// The raw-command console's command needs data and its data text was empty; no parameters.
+inline constexpr uint32_t WM_DEBUG_DATA_EMPTY = win::WM_USER + 102;  // 1126
 
 // Report kinds carried with a status report.
 inline constexpr uint8_t kReportVersion = 1;          // Data: tag_ReadVersion

@@ -88,6 +88,10 @@ Tfm_TV_Debug::Tfm_TV_Debug(const TDebugConsoleContext& context, QWidget* parent)
         OnStatus(id);
         return win::LResult{0};
     });
+    window_.Bind(link::WM_DEBUG_DATA_EMPTY, [this](win::WParam, win::LParam) {
+        edt_Data->setFocus(Qt::OtherFocusReason);
+        return win::LResult{0};
+    });
     logTimer_ = new QTimer(this);
     connect(logTimer_, &QTimer::timeout, this, [this] { FlushLog(); });
     logTimer_->start(100);

@@ -14,6 +14,7 @@
 #include "config/link/operations/operation_table.h"
 #include "config/model/catalogs/catalog_document.h"
 #include "config/windows/debugconsole/debug_console_form.h"
+#include "platform/win/prompt.h"
 #include "sim/controller/testing/serial_sim_rig.h"
 #include "testing/pump_until.h"
 
@@ -23,9 +24,11 @@ namespace {
 class DebugConsoleFormTest : public ::testing::Test {
   protected:
     DebugConsoleFormTest()
-        : sim_(sim::testing::SerialSimRig::OneDeviceWithCards(2, 0)), worker_(sim_.guard, sim_.link) {
+        : sim_(sim::testing::SerialSimRig::OneDeviceWithCards(2, 0), &prompter_),
+          worker_(sim_.guard, sim_.link) {
         link::RegisterLinkOperations(worker_, catalog_);
     }
+    win::ScriptedPrompter prompter_;
     cfg::TCatalog catalogs_ = cfg::LoadControllerList();
     std::mutex mutex_;
     link::TControllerLookup catalog_{catalogs_.list, mutex_};
@@ -71,6 +74,23 @@ TEST_F(DebugConsoleFormTest, SendGoesThroughTheWorkerAndTheTrafficIsLogged) {
     EXPECT_TRUE(form.redt_Log->toPlainText().contains("TX_len"));
     EXPECT_TRUE(
         kav::testing::PumpUntil([&] { return form.stat_Status->currentMessage().contains("complete!"); }));
+}
+
+TEST_F(DebugConsoleFormTest, EmptyDataIsRefusedAndTheDataFieldTakesTheFocus) {
+    Tfm_TV_Debug form({sim_.guard, sim_.link, worker_});
+    form.show();
+    form.cbb_Cmd->setCurrentIndex(2);  // Read RAM
+    form.cbb_Cmd->setFocus();
+    sim_.controller.ClearRequests();
+    const auto before = worker_.FinishedCount();
+    QTest::mouseClick(form.btn_Send, Qt::LeftButton);
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return worker_.FinishedCount() > before; }));
+    EXPECT_TRUE(kav::testing::PumpUntil([&] { return form.focusWidget() == form.edt_Data; }))
+        << "focus on " << (form.focusWidget() ? form.focusWidget()->metaObject()->className() : "nothing");
+    ASSERT_EQ(prompter_.asked().size(), 1u);
+    EXPECT_EQ(prompter_.asked()[0].text, "发送信息不能为空，请输入后再重新尝试！");
+    for (const auto& r : sim_.controller.Requests())
+        EXPECT_NE(r.command, 0x61) << "nothing read";
 }
 
 TEST_F(DebugConsoleFormTest, TrafficLogEndsWithTheConsole) {
