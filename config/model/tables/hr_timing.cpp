@@ -57,8 +57,8 @@ THRTiming CalcHRTiming(const TRxc_DPARA& DPara, const THRTimingInput& In,
     const double denominator = (In.h * gross + extra) * In.Scan;
     double duty = denominator == 0 ? 0.0 : J * 8.0 * In.Scan / denominator * 100.0;
     if (duty + 5.0 < 100.0) duty += 5.0;
-    // The efficiency is never shown above 99.90 %.
-    if (duty > 99.9) duty = 99.9;
+    // A full efficiency is shown as 99.90 %; anything below it as it is.
+    if (duty >= 100.0) duty = 99.9;
     out.Duty = duty;
     out.DutyText = FormatFloatDot("0.00", duty) + "%";
     return out;

@@ -84,9 +84,10 @@ TEST(HRTiming, DutyIsRaisedByFiveOnlyBelowNinetyFiveAndCapped) {
         std::string line;
         std::string text;
     };
-    // With H timing 0: net = gross - 120 and u = net / 2^o / 8. One entry of code 0 fills 99.98 % of
-    // the line (shown as the cap); codes 1 and 0 in two groups fill 74.96 %, raised by 5.
-    for (const Case& c : {Case{"[00-00]", "99.90%"}, Case{"[01-01],[00-00]", "79.96%"}}) {
+    // With H timing 0: line = 0.98e9 / 60 / 2 / 16 = 510416.67 and net = gross - 120. One entry of code
+    // 0: u = net / 8 = 63787.08, J = 63787, duty = 63787 x 8 / 510416.67 = 99.976 %, not raised and
+    // below the cap of 100 %; codes 1 and 0 in two groups fill 74.96 %, raised by 5.
+    for (const Case& c : {Case{"[00-00]", "99.98%"}, Case{"[01-01],[00-00]", "79.96%"}}) {
         const std::vector<std::string> lines = {c.line};
         THRTimingInput in = ExampleInput(lines);
         in.g = 0;
