@@ -22,8 +22,8 @@ inline constexpr int kPcapBufferSize = 3 * 1024 * 1024;
 inline constexpr const char* kPcapFilter = "ether proto 0xfe21";
 inline constexpr uint32_t kPcapFilterNetmask = 0xFFFFFF;
 
-// Opens the adapter named by AdapterID (promiscuous, snapshot 65536, 1 ms read time-out, kernel buffer
-// 107520 bytes) and sets the filter; 1 when both worked, else 0 (and no handle is kept).
+// Opens the adapter named by AdapterID (promiscuous, snapshot 65536, 1 ms read time-out, a kernel buffer
+// of kPcapBufferSize, 3 MB) and sets the filter; 1 when both worked, else 0 (and no handle is kept).
 int OpenPcapLink(TPcap& pcap);
 // Closes the capture handle when one is open; true.
 bool ClosePcapLink(TPcap& pcap);
