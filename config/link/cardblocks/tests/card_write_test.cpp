@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "config/link/cardblocks/block_addresses.h"
-#include "config/link/cardblocks/card_gamma.h"
 #include "config/link/cardblocks/card_writers.h"
 #include "config/link/cardblocks/chip_dpara.h"
 #include "config/link/cardblocks/dpara_bytes.h"
@@ -15,6 +14,7 @@
 #include "config/link/cardblocks/module_writers.h"
 #include "config/link/cardblocks/silan_writers.h"
 #include "config/link/cardblocks/table_bytes.h"
+#include "config/link/cardblocks/tests/gamma_reference.h"
 #include "config/link/guard/link_messages.h"
 #include "config/link/worker/tests/worker_rig.h"
 #include "config/model/registers/pwm_model_factory.h"
@@ -102,6 +102,8 @@ class CardWriteTest : public cfg::test::RegisterFixture {
 };
 
 TEST_F(CardWriteTest, FullWriteOfADefaultCardLandsBlockByBlock) {
+    dpara().WhiteBlance_G = 90;
+    dpara().WhiteBlance_B = 80;
     uint32_t done = 5;
     ASSERT_TRUE(
         WriteAllRxcParameters(call_, kCardAddress, Args(true), {card_, 100, 40, 1, 2, true, 200}, done, 36));
@@ -138,11 +140,20 @@ TEST_F(CardWriteTest, FullWriteOfADefaultCardLandsBlockByBlock) {
         b.push_back(0xEE);
         return b;
     }());
-    // Tables.
-    const auto rgb = BuildCardGammaTables(d, 0, false);
-    EXPECT_EQ(Memory(kAddrGammaR, 512), GammaTableBytes(rgb[0]));
-    EXPECT_EQ(Memory(kAddrGammaG, 512), GammaTableBytes(rgb[1]));
-    EXPECT_EQ(Memory(kAddrGammaB, 512), GammaTableBytes(rgb[2]));
+    // Tables: the gamma 2.8 curve at 100, 90 and 80 % for red, green and blue, 16 bits little-endian.
+    const testing::TGammaCurve red = testing::Gamma28Curve();
+    const auto curveBytes = [](const testing::TGammaCurve& curve) {
+        Bytes out;
+        for (const uint16_t v : curve) {
+            out.push_back(static_cast<uint8_t>(v & 0xFF));
+            out.push_back(static_cast<uint8_t>(v >> 8));
+        }
+        return out;
+    };
+    EXPECT_EQ(Memory(kAddrGammaR, 512), curveBytes(red));
+    EXPECT_EQ(Memory(kAddrGammaG, 512), curveBytes(testing::ScaledCurve(red, 90)));
+    EXPECT_EQ(Memory(kAddrGammaB, 512), curveBytes(testing::ScaledCurve(red, 80)));
+    EXPECT_EQ(Memory(kAddrGammaR + 2 * 55, 2), (Bytes{0x8A, 0x03})) << "entry 55: 906";
     EXPECT_EQ(Memory(kAddrSTable, 64 * 2), ScanYQTableBytes(scan_, 1, 16, 32, false));
     EXPECT_EQ(Memory(kAddrETable, 1024), Bytes(1024, 0));
     const auto rs = RSTableBytes(d, TRefreshKind::Normal);
