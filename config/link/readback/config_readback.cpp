@@ -30,7 +30,8 @@ bool ReadExactly(TCommandCall& call, uint16_t src, uint32_t address, uint32_t le
     return ReadFlashBlock(call, src, address, length, out, false) && out.size() == length;
 }
 
-bool MissingBackup(TCommandCall& call, const std::string& text) {
+// Leaves `text` as the status message (no later text replaces it) and reports it; false.
+bool ReportMessageText(TCommandCall& call, const std::string& text) {
     call.status.szMessagestr = text;
     call.status.bMessageExist = true;
     call.guard.PostStatus(call.wnd, call.status);
@@ -84,31 +85,39 @@ bool ReadScreenParameters(TCommandCall& call, const TControllerLookup& catalog, 
     return addresses && ReadScreenParamsBack(call, address, tx, screenIndex, addresses->params, env);
 }
 
+// How a readback ended: failed, read in full, or ended early on a configuration the validation
+// rejected (kept as it was read, without the screens' parameter areas).
+enum class TReadBackEnd { Failed, Complete, Rejected };
+
 enum class Validation { Passed, Rejected, NoScreen };
+// A rejection has shown its box; its text stays in the status record instead of a success text.
 Validation Validate(TCommandCall& call, cfg::TTx& tx, const TLoadLimitsLookup& limits) {
     std::string message;
-    if (!ValidateScreenConfiguration(tx, message, call.guard.prompter(), limits)) return Validation::Rejected;
+    if (!ValidateScreenConfiguration(tx, message, call.guard.prompter(), limits)) {
+        if (!message.empty()) ReportMessageText(call, message);
+        return Validation::Rejected;
+    }
     return tx.ScreenCount() == 0 ? Validation::NoScreen : Validation::Passed;
 }
 
-bool ReadBackGigabit(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
-                     const std::string& label, std::unique_ptr<cfg::TTx>& tx) {
+TReadBackEnd ReadBackGigabit(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
+                             const std::string& label, std::unique_ptr<cfg::TTx>& tx) {
     cfg::tag_PortCardInfo port;
-    if (!SearchReceiverCards(call, catalog, false, false, true, port)) return false;
+    if (!SearchReceiverCards(call, catalog, false, false, true, port)) return TReadBackEnd::Failed;
     tx = std::make_unique<cfg::TTx>();
     tx->Tx_Mode = cfg::Nic_Mode;
     tx->Nic_Ord = WiredAdapterPosition(call.link.tagPcap.AdapterID);
     call.packet.SetController_Class(kClassReceivingCard);
     call.packet.SetDst_addr(0);
     cfg::tag_ReadVersion version;
-    if (!ReadCardVersion(call, catalog, 0, false, false, 3, version, label)) return false;
+    if (!ReadCardVersion(call, catalog, 0, false, false, 3, version, label)) return TReadBackEnd::Failed;
     const auto addresses = Addresses(catalog, version.Controller_Type);
-    if (!addresses || !ReadScreenBackupBlock(call, 0, *tx, addresses->backup)) return false;
+    if (!addresses || !ReadScreenBackupBlock(call, 0, *tx, addresses->backup)) return TReadBackEnd::Failed;
     switch (Validate(call, *tx, env.limits)) {
         case Validation::Rejected:
-            return true;
+            return TReadBackEnd::Rejected;
         case Validation::NoScreen:
-            return false;
+            return TReadBackEnd::Failed;
         case Validation::Passed:
             break;
     }
@@ -116,8 +125,23 @@ bool ReadBackGigabit(TCommandCall& call, const TControllerLookup& catalog, const
         const int card = FirstUsedCard(tx->GetScreen(s));
         if (card < 0) continue;
         const auto address = static_cast<uint16_t>(tx->GetScreen(s).GetRxc(card).RealOrd);
-        if (!ReadScreenParameters(call, catalog, env, *tx, s, address)) return false;
+        if (!ReadScreenParameters(call, catalog, env, *tx, s, address)) return TReadBackEnd::Failed;
     }
+    return TReadBackEnd::Complete;
+}
+
+// The readback goes on in the mode of the device it found, over the serial port already open: the
+// open port and its settings move to the side of the link the other mode uses, so that the exchanges
+// after the switch and the closing of the link reach that port. A video-processor link over the network
+// has no serial port to carry on as a sending-card link: it keeps its mode (false).
+bool SwitchSerialLinkMode(TCommunication& link, cfg::Tx_Mode mode) {
+    TSerialPort& from = mode == cfg::QIV_Mode ? link.tagSerialPort : link.tagQIVPort;
+    TSerialPort& to = mode == cfg::QIV_Mode ? link.tagQIVPort : link.tagSerialPort;
+    if (mode == cfg::Sync_Mode && link.QIV_Comm_Mode != cfg::Serial_connect) return false;
+    to.Assign(from);
+    to.ComPort = std::move(from.ComPort);
+    if (mode == cfg::QIV_Mode) link.QIV_Comm_Mode = cfg::Serial_connect;
+    link.Tx_Mode = mode;
     return true;
 }
 
@@ -138,11 +162,12 @@ void LeaveDevice(TCommandCall& call, uint8_t index) {
     SetRouteBit(call, true, false);
 }
 
-bool ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
-                         std::string& label, std::unique_ptr<cfg::TTx>& tx) {
+TReadBackEnd ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog,
+                                 const TReadBackEnv& env, std::string& label, std::unique_ptr<cfg::TTx>& tx) {
     TDeviceSearch search;
-    if (!SearchSendDevices(call, catalog, false, false, true, search) && !search.Found) return false;
-    if (search.Devices.empty()) return false;
+    if (!SearchSendDevices(call, catalog, false, false, true, search) && !search.Found)
+        return TReadBackEnd::Failed;
+    if (search.Devices.empty()) return TReadBackEnd::Failed;
     const cfg::tag_TxcInfo& first = search.Devices[0];
     tx = std::make_unique<cfg::TTx>();
     tx->Tx_Mode = call.link.Tx_Mode;
@@ -157,24 +182,26 @@ bool ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog, c
         tx->SerialPort = static_cast<uint32_t>(cfg::DigitsToInt(call.link.tagQIVPort.szComPort));
     }
     const auto entry = catalog.Find(first.Control_Type);
-    if (!entry) return false;
+    if (!entry) return TReadBackEnd::Failed;
     if (call.link.Tx_Mode == cfg::Sync_Mode && entry->ControllerClass == kClassVideoProcessor &&
         entry->QIVEnable) {
-        call.link.Tx_Mode = tx->Tx_Mode = cfg::QIV_Mode;
+        SwitchSerialLinkMode(call.link, cfg::QIV_Mode);
+        tx->Tx_Mode = cfg::QIV_Mode;
         label = win::_("Readback video processor parameters");
     } else if (call.link.Tx_Mode == cfg::QIV_Mode && entry->ControllerClass == kClassSendCard &&
                !entry->QIVEnable) {
-        call.link.Tx_Mode = tx->Tx_Mode = cfg::Sync_Mode;
+        SwitchSerialLinkMode(call.link, cfg::Sync_Mode);
+        tx->Tx_Mode = cfg::Sync_Mode;
         label = win::_("Readback Send card parameters");
     }
     const auto deviceAddresses = Addresses(catalog, first.Control_Type);
-    if (!deviceAddresses || !EnterDevice(call, 0, search.CascadeFound)) return false;
+    if (!deviceAddresses || !EnterDevice(call, 0, search.CascadeFound)) return TReadBackEnd::Failed;
     const bool deviceRead = ReadTxcBackupBlock(call, kSendDeviceAddress, *tx, deviceAddresses->backup,
                                                first.Version_Sub, first.Control_Type) &&
                             ReadTxcParamsBack(call, kSendDeviceAddress, *tx, deviceAddresses->params);
     LeaveDevice(call, 0);
-    if (!deviceRead) return false;
-    if (brand == nullptr || !brand->OwnBrand) return true;
+    if (!deviceRead) return TReadBackEnd::Failed;
+    if (brand == nullptr || !brand->OwnBrand) return TReadBackEnd::Complete;
 
     // The screen block from the first card of the first port that carries cards.
     for (std::size_t i = 0; i < search.Devices.size(); ++i) {
@@ -183,7 +210,7 @@ bool ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog, c
                                        [](const cfg::tag_PortCardInfo& p) { return p.RxcCount > 0; });
         if (port == device.ary_tagPortCardInfo.end()) continue;
         const auto index = static_cast<uint8_t>(i);
-        if (!EnterDevice(call, index, search.CascadeFound)) return false;
+        if (!EnterDevice(call, index, search.CascadeFound)) return TReadBackEnd::Failed;
         call.packet.SetController_Class(kClassReceivingCard);
         call.packet.SetDst_addr(port->StartAddr);
         call.link.nReadWaitTimeOut = kCardWaitMs;
@@ -192,14 +219,14 @@ bool ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog, c
         const auto addresses = ok ? Addresses(catalog, version.Controller_Type) : std::nullopt;
         ok = addresses && ReadScreenBackupBlock(call, port->StartAddr, *tx, addresses->backup);
         LeaveDevice(call, index);
-        if (!ok) return false;
+        if (!ok) return TReadBackEnd::Failed;
         break;
     }
     switch (Validate(call, *tx, env.limits)) {
         case Validation::Rejected:
-            return true;
+            return TReadBackEnd::Rejected;
         case Validation::NoScreen:
-            return false;
+            return TReadBackEnd::Failed;
         case Validation::Passed:
             break;
     }
@@ -208,12 +235,12 @@ bool ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog, c
         if (cardIndex < 0) continue;
         const cfg::TRxc& card = tx->GetScreen(s).GetRxc(cardIndex);
         const auto index = static_cast<uint8_t>(card.TxcOrd);
-        if (!EnterDevice(call, index, search.CascadeFound)) return false;
+        if (!EnterDevice(call, index, search.CascadeFound)) return TReadBackEnd::Failed;
         const bool ok = ReadScreenParameters(call, catalog, env, *tx, s, static_cast<uint16_t>(card.RealOrd));
         LeaveDevice(call, index);
-        if (!ok) return false;
+        if (!ok) return TReadBackEnd::Failed;
     }
-    return true;
+    return TReadBackEnd::Complete;
 }
 
 }  // namespace
@@ -225,9 +252,10 @@ bool ReadTxcBackupBlock(TCommandCall& call, uint16_t src, cfg::TTx& tx, uint32_t
     if (!ReadExactly(call, src, address, kTxcBackupHeader, head)) return false;
     const auto header = DecodeTxcBackupHeader(head);
     if (!header) {
-        return MissingBackup(call, call.link.Tx_Mode == cfg::QIV_Mode
-                                       ? win::_("Video processor did not find the backup data information!")
-                                       : win::_("Send card did not find the backup data information!"));
+        return ReportMessageText(call,
+                                 call.link.Tx_Mode == cfg::QIV_Mode
+                                     ? win::_("Video processor did not find the backup data information!")
+                                     : win::_("Send card did not find the backup data information!"));
     }
     ApplyTxcBackupHeader(*header, tx);
     std::vector<uint8_t> records;
@@ -243,7 +271,7 @@ bool ReadScreenBackupBlock(TCommandCall& call, uint16_t src, cfg::TTx& tx, uint3
     if (!ReadExactly(call, src, address, kScreenBackupHeader, head)) return false;
     const auto header = DecodeScreenBackupHeader(head);
     if (!header)
-        return MissingBackup(call, win::_("Receiver card did not find the backup data information!"));
+        return ReportMessageText(call, win::_("Receiver card did not find the backup data information!"));
     std::vector<uint8_t> screens;
     const uint32_t screensLength = uint32_t{header->screens} * header->screenRecordSize;
     if (!ReadExactly(call, src, address + kScreenBackupHeader, screensLength, screens)) return false;
@@ -312,14 +340,14 @@ bool ReadBackConfiguration(TCommandCall& call, const TControllerLookup& catalog,
     PostStatusText(call, label + win::_(",please wait ..."));
     call.packet.SetSrc_addr(kPcAddress);
     std::unique_ptr<cfg::TTx> tx;
-    bool ok = false;
+    TReadBackEnd end = TReadBackEnd::Failed;
     if (call.link.Tx_Mode == cfg::Nic_Mode) {
-        ok = ReadBackGigabit(call, catalog, env, label, tx);
+        end = ReadBackGigabit(call, catalog, env, label, tx);
     } else if (call.link.Tx_Mode == cfg::Sync_Mode || call.link.Tx_Mode == cfg::QIV_Mode) {
-        ok = ReadBackSendDevices(call, catalog, env, label, tx);
+        end = ReadBackSendDevices(call, catalog, env, label, tx);
     }
-    if (!ok) return PostFailureOnce(call, label + win::_(" failed!"));
-    PostStatusText(call, label + win::_(" successfully!"));
+    if (end == TReadBackEnd::Failed) return PostFailureOnce(call, label + win::_(" failed!"));
+    if (end == TReadBackEnd::Complete) PostStatusText(call, label + win::_(" successfully!"));
     result = std::move(tx);
     return true;
 }

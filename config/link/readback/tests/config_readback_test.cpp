@@ -183,5 +183,79 @@ TEST_F(ReadBackTest, BrandWithoutItsFlagReadsOnlyTheSendDevice) {
     EXPECT_EQ(back->GetTxc(0).Control_Type, sim::kSimSendCardType);
 }
 
+// A configuration read back that the validation refuses is still handed over, as it was read: the
+// operator has seen the check's box, the screens' parameter areas are not read and no success is
+// claimed.
+TEST_F(ReadBackTest, ConfigurationTheCheckRefusesIsStillHandedOver) {
+    ASSERT_TRUE(rig_.opened);
+    const auto original = Original();
+    original->GetScreen(0).GetRxc(1).SetOrd = 1;  // two cards with the same number
+    Store(*original);
+    rig_.controller().ClearRequests();
+    std::unique_ptr<cfg::TTx> back;
+    auto call = rig_.Call();
+    ASSERT_TRUE(ReadBackConfiguration(call, rig_.catalog, Env(), "Readback", back));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->ScreenCount(), 1);
+    EXPECT_EQ(back->GetScreen(0).RxcCount(), 2);
+    EXPECT_EQ(back->GetScreen(0).X, 32);
+    const auto asked = prompter_.asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, "Prompt");
+    EXPECT_EQ(rig_.status.szMessagestr, asked[0].text);
+    // No flash read at the first card's parameter area.
+    const uint32_t params = static_cast<uint32_t>(cfg::ReadControllerAttr(card_, "RAMParas_Addr")) + 1;
+    for (const auto& r : rig_.controller().Requests()) {
+        if (r.command != 0x72 || r.controllerClass != 1 || r.data.size() < 4) continue;
+        const uint32_t at = r.data[0] | (r.data[1] << 8) | (r.data[2] << 16) | (uint32_t{r.data[3]} << 24);
+        EXPECT_NE(at, params);
+    }
+    EXPECT_EQ(back->GetScreen(0).DPara().Gray_Scale, cfg::TRxc_DPARA{}.Gray_Scale)
+        << "parameter area not read";
+}
+
+// A serial link whose first device turns out to be a video processor continues as a video-processor
+// link, and the readback says so.
+TEST(ReadBackVideoProcessorTest, SerialLinkToAVideoProcessorBecomesAVideoProcessorLink) {
+    sim::SimConfig config;
+    config.sendDevices[0].controllerType = sim::kSimVideoProcessorType;
+    config.sendDevices[0].ports[0] = sim::SimPortConfig{1, 0};
+    LinkOpRig rig(config);
+    ASSERT_TRUE(rig.opened);
+    ASSERT_EQ(rig.sim.link.Tx_Mode, cfg::Sync_Mode);
+    cfg::TTx original;
+    original.GetTxc(0).Control_Type = sim::kSimVideoProcessorType;
+    original.GetTxc(0).Resolution_W = 1280;
+    original.GetTxc(0).Resolution_H = 720;
+    original.GetTxc(0).DVI_Frame = 50;
+    pugi::xml_document owner;
+    const pugi::xml_node device = rig.catalog.CopyEntry(sim::kSimVideoProcessorType, owner);
+    ASSERT_TRUE(device);
+    rig.controller().Locked([&] {
+        sim::SimCard* card = rig.controller().SendDevice(0);
+        card->version[0] = 0x01;  // receiving cards of a brand whose screens are not read back
+        card->flash.Write(static_cast<uint32_t>(cfg::ReadControllerAttr(device, "BackupPC_Addr")),
+                          BuildTxcBackupBlock(original));
+        card->flash.Write(static_cast<uint32_t>(cfg::ReadControllerAttr(device, "RAMParas_Addr")) + 1,
+                          TxcParamArea(original));
+    });
+    std::unique_ptr<cfg::TTx> back;
+    auto call = rig.Call();
+    ASSERT_TRUE(ReadBackConfiguration(call, rig.catalog, Env(), "Readback", back)) << rig.status.szMessagestr;
+    ASSERT_TRUE(back);
+    EXPECT_EQ(rig.sim.link.Tx_Mode, cfg::QIV_Mode);
+    EXPECT_EQ(back->Tx_Mode, cfg::QIV_Mode);
+    EXPECT_EQ(back->GetTxc(0).Resolution_W, 1280);
+    EXPECT_EQ(back->GetTxc(0).DVI_Frame, 50u);
+    EXPECT_EQ(rig.status.szMessagestr, "Readback video processor parameters successfully!");
+    // The link goes on over the port it opened, now as the video processor's serial port.
+    EXPECT_EQ(rig.sim.link.QIV_Comm_Mode, cfg::Serial_connect);
+    EXPECT_TRUE(static_cast<bool>(rig.sim.link.tagQIVPort.ComPort));
+    EXPECT_EQ(rig.sim.link.tagQIVPort.szComPort, rig.sim.link.tagSerialPort.szComPort);
+    rig.sim.guard.CloseLink(rig.sim.link, true);
+    EXPECT_FALSE(static_cast<bool>(rig.sim.link.tagQIVPort.ComPort)) << "closed with the link";
+    EXPECT_FALSE(static_cast<bool>(rig.sim.link.tagSerialPort.ComPort));
+}
+
 }  // namespace
 }  // namespace kav::link
