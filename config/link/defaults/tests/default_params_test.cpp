@@ -9,6 +9,7 @@
 #include "config/link/defaults/default_block.h"
 #include "config/link/search/tests/link_op_rig.h"
 #include "config/model/catalogs/catalog_document.h"
+#include "config/model/catalogs/controller_catalog.h"
 #include "config/model/catalogs/library_catalogs.h"
 #include "config/model/registers/pwm_model_factory.h"
 #include "config/model/registers/tests/register_fixture.h"
@@ -93,6 +94,79 @@ TEST_F(DefaultParamsTest, SwitchedCardAndTheCardsAfterItRestartThePort) {
     // The last restart: the route bit released, 10250 ms, and set again.
     EXPECT_GE(gap(restarts[2] + 1), 10250);
     EXPECT_LT(gap(restarts[2] + 1), 11000);
+}
+
+// The first step of the smart scan: the first port with cards (port 2 here) gets the full default
+// write once through its broadcast, with the position block of the wizard's 512 x 64 area and nothing
+// saved, inside the sending device's route bit.
+TEST_F(DefaultParamsTest, SmartScanResetWritesTheFirstPortWithCardsPortWide) {
+    sim::SimConfig config;
+    config.sendDevices[0].ports[1] = sim::SimPortConfig{3, 0};
+    rig_ = std::make_unique<testing::LinkOpRig>(config, nullptr, testing::kQuickSleep);
+    ASSERT_TRUE(rig_->opened);
+    for (std::size_t c = 0; c < 3; ++c) {
+        sim::SimCard& card = *rig_->controller().ReceivingCard(0, 1, c);
+        card.flash.Write(kLocation0 + 27, Bytes{0, 0, 0x23, 0x01});
+        card.version[0] = 0;
+    }
+    rig_->controller().ClearRequests();
+    auto call = rig_->Call();
+    ASSERT_TRUE(SmartScanResetDefaults(call, rig_->catalog, tx, 16, written_)) << rig_->status.szMessagestr;
+    std::set<uint16_t> writes;
+    for (const auto& r : Sent(kCmdMemoryWrite))
+        writes.insert(r.dst);
+    EXPECT_EQ(writes, std::set<uint16_t>{0x1FFE});
+    EXPECT_TRUE(Sent(kCmdBlockSave).empty()) << "nothing saved";
+    EXPECT_TRUE(Sent(kCmdRestart).empty());
+    const auto control = Sent(kCmdControlWrite);
+    ASSERT_EQ(control.size(), 1u);
+    EXPECT_EQ(control[0].dst, 0x1FFE);
+    EXPECT_EQ(control[0].data, (Bytes{1, 0x3F, 1, 0x3F}));
+    // Position block: no flags, order or offsets; width 512, height 64, extent 512.
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_EQ(rig_->controller().ReceivingCard(0, 1, c)->memory.Read(66, 16),
+                  (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x02, 0x40, 0x00, 0x00, 0x02}))
+            << "card " << c + 1;
+    // The route bit of the device: set before the first card write, released after the last.
+    const auto requests = rig_->controller().Requests();
+    std::vector<std::size_t> routeSets, routeClears, cardWrites;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto& r = requests[i];
+        if (r.dst == 0xF000 && r.command == kCmdControlWrite && r.data == Bytes{0, 0x08, 0, 0x08})
+            routeSets.push_back(i);
+        if (r.dst == 0xF000 && r.command == kCmdControlWrite && r.data == Bytes{0, 0x08, 0, 0x00})
+            routeClears.push_back(i);
+        if (r.controllerClass == 1 && r.command == kCmdMemoryWrite) cardWrites.push_back(i);
+    }
+    ASSERT_FALSE(routeSets.empty());
+    ASSERT_FALSE(routeClears.empty());
+    ASSERT_FALSE(cardWrites.empty());
+    EXPECT_LT(routeSets.front(), cardWrites.front());
+    EXPECT_GT(routeClears.back(), cardWrites.back());
+    EXPECT_EQ(rig_->controller().SendDevice(0)->registers[0] & 0x08, 0);
+}
+
+// A card of that port that has to change its firmware on a board that cannot jump by command: nothing
+// is written and the operator is asked to power the cards again.
+TEST_F(DefaultParamsTest, SmartScanResetOnACardToBeRepoweredWritesNothing) {
+    cfg::TCatalog catalog = cfg::LoadControllerList();
+    cfg::FindControllerByType(catalog.list, sim::kSimReceivingCardType)
+        .controller.attribute("Lattice_ECP5U")
+        .set_value(1);
+    std::mutex mutex;
+    const TControllerLookup lattice(catalog.list, mutex);
+    Start(3, {1});
+    rig_->controller().ClearRequests();
+    auto call = rig_->Call();
+    EXPECT_FALSE(SmartScanResetDefaults(call, lattice, tx, 16, written_));
+    EXPECT_EQ(rig_->sim.link.SendResult, cfg::seFPGA_Manual_Restart);
+    EXPECT_EQ(
+        rig_->status.szMessagestr,
+        "The receiver card firmware jumps and needs to be re powered. Please re-power the receiver card.");
+    EXPECT_TRUE(Sent(kCmdMemoryWrite).empty());
+    EXPECT_TRUE(Sent(kCmdRestart).empty());
+    EXPECT_TRUE(Sent(kCmdControlWrite).empty());
+    EXPECT_EQ(rig_->controller().SendDevice(0)->registers[0] & 0x08, 0) << "route bit released";
 }
 
 TEST_F(DefaultParamsTest, IncompatibleModeWritesNothingUnlessForced) {

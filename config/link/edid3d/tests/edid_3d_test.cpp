@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/link/search/tests/link_op_rig.h"
+#include "config/model/catalogs/catalog_document.h"
 #include "config/model/catalogs/controller_catalog.h"
 #include "config/model/screen/tx.h"
 
@@ -23,6 +24,44 @@ TEST(Edid3DTest, ResolutionLevels) {
     for (const Case& c : {Case{148.5, 1080, 1}, Case{148.5, 768, 2}, Case{100, 720, 0}, Case{120, 720, 1},
                           Case{200, 720, 3}, Case{100, 1200, 1}, Case{108, 1024, 0}, Case{165, 600, 2}}) {
         EXPECT_EQ(RequiredResolutionLevel(c.clock, c.height), c.level) << c.clock << " " << c.height;
+    }
+}
+
+// Erasing the EDID on the serial link: the one sector goes back to blank and the card restarts (card 1
+// after the 10 s wait) only when its type asks for it after an erase.
+TEST(Edid3DTest, ResetEdidErasesTheSectorAndRestartsOnlyWhereTheTypeAsks) {
+    constexpr uint32_t kEdidSector = 3633152;  // the EDID sector of the simulated sending card's type
+    for (const int reconfig : {0, 1}) {
+        cfg::TCatalog catalog = cfg::LoadControllerList();
+        cfg::FindControllerByType(catalog.list, sim::kSimSendCardType)
+            .controller.attribute("EDID_ReConfig")
+            .set_value(reconfig);
+        std::mutex mutex;
+        const TControllerLookup lookup(catalog.list, mutex);
+        LinkOpRig rig(sim::testing::SerialSimRig::OneDeviceWithCards(1, 0));
+        ASSERT_TRUE(rig.opened);
+        rig.controller().Locked([&] {
+            rig.controller().SendDevice(0)->flash.Write(kEdidSector, Bytes{0xAA, 0x00, 0xFF, 0x12});
+            return 0;
+        });
+        rig.controller().ClearRequests();
+        const auto before = rig.sim.clock.slept();
+        auto call = rig.Call();
+        ASSERT_TRUE(SendResetEdid(call, lookup, "Reset EDID")) << rig.status.szMessagestr;
+        rig.controller().Locked([&] {
+            const sim::SimCard& device = *rig.controller().SendDevice(0);
+            EXPECT_EQ(device.flash.Read(kEdidSector, 4), Bytes(4, 0xFF)) << reconfig;
+            EXPECT_EQ(device.erases, (std::vector<std::pair<uint32_t, uint8_t>>{{kEdidSector, 1}}))
+                << reconfig;
+            EXPECT_EQ(device.restarts.size(), reconfig == 1 ? 1u : 0u);
+            for (const auto& data : device.restarts)
+                EXPECT_TRUE(data.empty()) << "no data for a type without VSM";
+            return 0;
+        });
+        if (reconfig == 1) {
+            EXPECT_GE(rig.sim.clock.slept() - before, std::chrono::milliseconds(10000));
+        }
+        EXPECT_EQ(rig.status.szMessagestr, "Reset EDID successfully!") << reconfig;
     }
 }
 

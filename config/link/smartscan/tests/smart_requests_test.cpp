@@ -12,11 +12,15 @@
 #include "config/link/frame/encoding_helpers.h"
 #include "config/link/guard/link_messages.h"
 #include "config/link/operations/operation_table.h"
+#include "config/link/smartscan/chip_switch.h"
 #include "config/link/smartscan/smart_writes.h"
 #include "config/model/catalogs/catalog_document.h"
+#include "config/model/catalogs/controller_catalog.h"
 #include "config/model/catalogs/library_catalogs.h"
 #include "config/model/registers/pwm_model_factory.h"
+#include "config/model/registers/tests/catalog_fixture.h"
 #include "config/model/registers/tests/register_fixture.h"
+#include "platform/win/prompt.h"
 #include "sim/controller/testing/serial_sim_rig.h"
 
 namespace kav::link {
@@ -24,6 +28,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr uint16_t kCard = 1;
+constexpr uint32_t kLocation1 = 0x100000;  // location 1 of the simulated cards
+constexpr uint16_t kChipCode = 0x0123;     // the function code the catalog's chip asks for (291)
+constexpr const char* kRepowerText =
+    "The receiver card firmware jumps and needs to be re powered. Please re-power the receiver card.";
 
 class SmartScanRequestTest : public cfg::test::RegisterFixture {
   protected:
@@ -37,7 +45,10 @@ class SmartScanRequestTest : public cfg::test::RegisterFixture {
         worker_ = std::make_unique<TCommunicateThread>(sim_.guard, sim_.link);
         RegisterLinkOperations(*worker_, *catalog_);
         window_.Bind(WM_SEND_STATUS, [this](win::WParam, win::LParam id) {
-            if (sim_.guard.TakeReport(id)) messages_.push_back(WM_SEND_STATUS);
+            if (auto report = sim_.guard.TakeReport(id)) {
+                messages_.push_back(WM_SEND_STATUS);
+                lastText_ = report->Status.szMessagestr;
+            }
             return 0;
         });
         window_.Bind(WM_SMART_SCAN_DONE, [this](win::WParam, win::LParam) {
@@ -48,6 +59,7 @@ class SmartScanRequestTest : public cfg::test::RegisterFixture {
     void TearDown() override {
         worker_.reset();
         cfg::LibraryCatalogs().controllers = cfg::TCatalog{};
+        cfg::LibraryCatalogs().chips = cfg::TCatalog{};
         RegisterFixture::TearDown();
     }
     TSmartScanArgs Args() {
@@ -74,14 +86,135 @@ class SmartScanRequestTest : public cfg::test::RegisterFixture {
     }
     std::vector<sim::SimRequest> Requests() { return sim_.controller.Requests(); }
 
+    // Card kCard holds an image of `code` in location 1 and runs `running`.
+    void CardImage(uint16_t code, uint8_t running) {
+        sim::SimCard& card = *sim_.controller.ReceivingCard(0, 0, kCard);
+        card.flash.Write(kLocation1 + 27,
+                         Bytes{0, 0, static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8)});
+        card.version[0] = running;
+    }
+    // The receiving cards of the catalog as boards that cannot jump to another image by command.
+    void LatticeCards() {
+        cfg::FindControllerByType(catalogs_.list, sim::kSimReceivingCardType)
+            .controller.attribute("Lattice_ECP5U")
+            .set_value(1);
+    }
+    std::vector<sim::SimRequest> ToCard(uint8_t command) {
+        std::vector<sim::SimRequest> out;
+        for (const auto& r : Requests())
+            if (r.dst == kCard && r.controllerClass == 1 && r.command == command) out.push_back(r);
+        return out;
+    }
+
+    win::ScriptedPrompter prompter_;
     cfg::TCatalog catalogs_;
     std::mutex mutex_;
     std::unique_ptr<TControllerLookup> catalog_;
-    sim::testing::SerialSimRig sim_{sim::testing::SerialSimRig::OneDeviceWithCards(2, 0)};
+    sim::testing::SerialSimRig sim_{sim::testing::SerialSimRig::OneDeviceWithCards(2, 0), &prompter_};
     std::unique_ptr<TCommunicateThread> worker_;
     win::MessageWindow window_;
     std::vector<uint32_t> messages_;
+    std::string lastText_;
 };
+
+// Leaving the wizard takes the card back to the firmware it ran before: by a restart when it has to
+// change location (by hand on a board that cannot jump), else by reloading its blocks and using them.
+TEST_F(SmartScanRequestTest, LeavingTheWizardRestoresTheCardsFirmware) {
+    struct Case {
+        const char* name;
+        uint8_t running;
+        bool lattice;
+        cfg::TSendResult result;
+        bool restart;
+        bool reload;
+    };
+    const Case cases[] = {
+        {"same location", 1, false, cfg::seOK, false, true},
+        {"other location", 0, false, cfg::seOK, true, false},
+        {"other location, by hand", 0, true, cfg::seFPGA_Manual_Restart, false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.lattice) LatticeCards();
+        CardImage(kChipCode, c.running);
+        sim_.controller.ClearRequests();
+        TSmartScanArgs args = Args();
+        args.StartDst_addr = kCard;
+        args.CurFirmware = 1;
+        args.CurFunction_Code = kChipCode;
+        ASSERT_TRUE(Run(cfg::SendType_SmartScan7, args)) << c.name;
+        EXPECT_EQ(sim_.link.SendResult, c.result) << c.name;
+        const auto restarts = ToCard(kCmdRestart);
+        EXPECT_EQ(restarts.size(), c.restart ? 1u : 0u) << c.name;
+        if (c.restart) {
+            // The route bit released right after the restart, 10 s, then set again.
+            const auto requests = Requests();
+            std::size_t at = 0;
+            while (at < requests.size() && requests[at].command != kCmdRestart)
+                ++at;
+            ASSERT_LT(at + 2, requests.size()) << c.name;
+            EXPECT_EQ(requests[at + 1].dst, 0xF000) << c.name;
+            EXPECT_EQ(requests[at + 1].data, (Bytes{0, 0x08, 0, 0x00})) << c.name;
+            EXPECT_GE(requests[at + 2].at - requests[at + 1].at, std::chrono::milliseconds(10000)) << c.name;
+        }
+        const auto reloads = ToCard(kCmdBlockReload);
+        const auto controls = ToCard(kCmdControlWrite);
+        if (c.reload) {
+            ASSERT_EQ(reloads.size(), 1u) << c.name;
+            EXPECT_EQ(reloads[0].data, (Bytes{0x80, 0})) << c.name;
+            ASSERT_EQ(controls.size(), 1u) << c.name;
+            EXPECT_EQ(controls[0].data, (Bytes{1, 0x0F, 1, 0x0F})) << c.name;
+        } else {
+            EXPECT_TRUE(reloads.empty()) << c.name;
+            EXPECT_TRUE(controls.empty()) << c.name;
+        }
+        if (c.lattice) {
+            EXPECT_EQ(lastText_, kRepowerText);
+        }
+        EXPECT_EQ(sim_.controller.SendDevice(0)->registers[0] & 0x08, 0) << c.name << ": route bit released";
+    }
+}
+
+// The chip step on a card without the chip's firmware: nothing written to it, the operator told why.
+TEST_F(SmartScanRequestTest, ChipStepWithoutTheChipsFirmwareAsksForItFirst) {
+    cfg::LibraryCatalogs().chips =
+        cfg::LoadCatalogText(cfg::test::kOneChipCatalog, "Root_ChipType", "Series_List");
+    sim_.controller.SendDevice(0)->version[5] |= 0x10;  // firmware without the old port-height limit
+    CardImage(0x0456, 1);                               // location 1 holds another chip's image
+    sim_.controller.ClearRequests();
+    ASSERT_TRUE(Run(cfg::SendType_SmartScan1, Args()));
+    EXPECT_EQ(sim_.link.SendResult, cfg::seNoFirmware);
+    const auto asked = prompter_.asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, "Prompt");
+    EXPECT_TRUE(asked[0].text.ends_with("Then the smart scan.")) << asked[0].text;
+    EXPECT_GT(asked[0].text.size(), std::string("Then the smart scan.").size()) << "the reason comes first";
+    EXPECT_TRUE(ToCard(kCmdMemoryWrite).empty());
+    EXPECT_TRUE(ToCard(kCmdRestart).empty());
+    EXPECT_EQ(sim_.controller.SendDevice(0)->registers[0] & 0x08, 0) << "route bit released";
+
+    // The operation itself: the card was found, its firmware is not the chip's.
+    ASSERT_TRUE(sim_.guard.OpenLink(sim_.link));
+    TPhy1Packet packet;
+    packet.SetSrc_addr(kPcAddress);
+    packet.SetDst_addr(kCard);
+    packet.SetController_Class(1);
+    cfg::tag_SendStatus status;
+    TCommandCall call{sim_.guard, sim_.link, packet, status, 0};
+    TChipSwitchOutcome outcome;
+    EXPECT_FALSE(
+        SmartScanSwitchChipFirmware(call, *catalog_, kCard, tx, 512, 64, Args().ScanObj, 0xF000, outcome));
+    sim_.guard.CloseLink(sim_.link, true);
+    EXPECT_TRUE(outcome.cardFound);
+    EXPECT_FALSE(outcome.firmwareOk);
+    EXPECT_FALSE(outcome.missingText.empty());
+
+    // With the chip's image in place the same step writes the card.
+    CardImage(kChipCode, 1);
+    sim_.controller.ClearRequests();
+    ASSERT_TRUE(Run(cfg::SendType_SmartScan1, Args()));
+    EXPECT_EQ(sim_.link.SendResult, cfg::seOK);
+    EXPECT_FALSE(ToCard(kCmdMemoryWrite).empty());
+}
 
 TEST_F(SmartScanRequestTest, PolarityStepIsFramedByTheRouteBit) {
     TSmartScanArgs args = Args();
