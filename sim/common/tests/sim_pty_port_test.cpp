@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -141,6 +143,73 @@ TEST(SimPtyPortTest, AReplyTheLinkTookAtOnceLeavesThePortReadyForTheNextRequest)
     // A reply takes milliseconds, even on a busy machine; the port that waited out its second did so
     // for one exchange in ten or more.
     EXPECT_LE(late, 2);
+    EXPECT_EQ(device.answered.load(), kExchanges);
+}
+
+// The calling thread on one processor of its own for the test's length, and, once `Prefer` is called,
+// scheduled ahead of ordinary threads there (threads it starts in between share the processor but not
+// the preference). Undone on destruction.
+class OneProcessor {
+  public:
+    OneProcessor() {
+        pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &saved_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        pinned_ = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+    }
+    ~OneProcessor() {
+        if (preferred_) {
+            sched_param normal{};
+            pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+        }
+        if (pinned_) pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_);
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+    bool Prefer() {
+        sched_param first{};
+        first.sched_priority = 1;
+        preferred_ = pinned_ && pthread_setschedparam(pthread_self(), SCHED_FIFO, &first) == 0;
+        return preferred_;
+    }
+
+  private:
+    cpu_set_t saved_{};
+    bool pinned_ = false;
+    bool preferred_ = false;
+};
+
+// The same with the reader (a link asleep until its reply comes, a test rig reading the port itself, a
+// sniffer) woken ahead of the port's thread on the processor they share: every reply is taken before
+// the port can look for it, so a port that waited to see its reply on the line would wait its second
+// for every exchange, not by chance for some.
+TEST(SimPtyPortTest, AReaderThatTakesTheRepliesAtOnceDoesNotHoldThePortUp) {
+    OneProcessor processor;
+    Echo device;
+    SimPtyPort port(device.Handler());  // its thread shares the processor
+    LinkEnd link(port.DevicePath());
+    ASSERT_TRUE(link.open());
+    if (!processor.Prefer()) GTEST_SKIP() << "the reader cannot be scheduled ahead of the port here";
+    const auto wire = link::EscapeSerialFrame(Bytes{0x21, 0x43});
+    const Bytes expected = link::EscapeSerialFrame(Bytes{0x21, 0x21});
+    constexpr int kExchanges = 20;
+    const kav::testing::Deadline deadline(std::chrono::seconds(10));
+    for (int n = 0; n < kExchanges && !deadline.expired(); ++n) {
+        link.Write(wire);
+        Bytes reply;
+        while (reply.size() < expected.size() && !deadline.expired()) {
+            const Bytes part = link.ReadWhenArrived(std::chrono::milliseconds(100));
+            reply.insert(reply.end(), part.begin(), part.end());
+        }
+        ASSERT_EQ(reply, expected) << "exchange " << n;
+    }
+    EXPECT_FALSE(deadline.expired()) << "the port held the exchanges up";
     EXPECT_EQ(device.answered.load(), kExchanges);
 }
 
