@@ -15,6 +15,8 @@ namespace {
 // The areas this controller plays; stated again on its registration line.
 constexpr std::string_view kPlays[] = {kav::model::kDatabaseAreaType};
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
+// Logged after the play window's index when the watcher ends.
+constexpr const char* kWatcherEndLine = "_scroll thread look destroy";
 }  // namespace
 
 TMCtrlDatabase::TMCtrlDatabase(const ControllerEnvironment& env)
@@ -39,7 +41,7 @@ kav::model::TMDatabase* TMCtrlDatabase::DbElementAt(int32_t index) const {
 
 void TMCtrlDatabase::Open(const ControllerOpenArgs& args) {
     if (!OpenCommon(args)) {
-        StartWatcher([] { return true; });
+        StartWatcher([] { return true; }, kWatcherEndLine);
         return;
     }
     if (g_pd3dDevice) {
@@ -59,7 +61,7 @@ void TMCtrlDatabase::Open(const ControllerOpenArgs& args) {
         }
     }
     OpenPlaceholder();
-    StartWatcher([this] { return WatcherPass(); });
+    StartWatcher([this] { return WatcherPass(); }, kWatcherEndLine);
     // Everything inside the area is drawn into the area texture: quads, border, background and
     // placeholder move to the texture's own coordinates.
     refreshposition(0, 0);

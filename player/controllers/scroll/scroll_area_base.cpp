@@ -210,20 +210,22 @@ void TScrollAreaBase::OpenPlaceholder() {
     D3D_BmpStatic->loadpng(showplaceholder(InnerWidth(), InnerHeight(), B_, FPlayname_));
 }
 
-void TScrollAreaBase::StartWatcher(std::function<bool()> pass) {
+void TScrollAreaBase::StartWatcher(std::function<bool()> pass, std::string endLine) {
     checkareathread = std::make_unique<TWorkerThread>();
-    checkareathread->Start([this, pass = std::move(pass)](std::stop_token stop) {
-        RunPasses(stop, env_.Clock(), kWatchPeriod, [this, &pass] {
-            if (StopFlag()) return false;
-            try {
-                return pass();
-            } catch (const std::exception& e) {
-                // The watcher keeps watching; the cause is logged once.
-                if (!watcherFailureLogged_.exchange(true)) LogFailure("watcher", e.what());
-                return true;
-            }
+    checkareathread->Start(
+        [this, pass = std::move(pass), endLine = std::move(endLine)](std::stop_token stop) {
+            RunPasses(stop, env_.Clock(), kWatchPeriod, [this, &pass] {
+                if (StopFlag()) return false;
+                try {
+                    return pass();
+                } catch (const std::exception& e) {
+                    // The watcher keeps watching; the cause is logged once.
+                    if (!watcherFailureLogged_.exchange(true)) LogFailure("watcher", e.what());
+                    return true;
+                }
+            });
+            if (!endLine.empty()) env_.Log(std::to_string(identity_.Formid) + endLine);
         });
-    });
     FOpened = true;
 }
 

@@ -83,8 +83,9 @@ class TScrollAreaBase : public TAreaControllerState {
     bool OpenCommon(const ControllerOpenArgs& args);
     // The placeholder picture layer of an area without elements (after the element layer's step).
     void OpenPlaceholder();
-    // Starts the watcher with the kind's pass; then the area counts as opened.
-    void StartWatcher(std::function<bool()> pass);
+    // Starts the watcher with the kind's pass; then the area counts as opened. When the watcher ends
+    // it logs the play window's index followed by `endLine`, when that is given.
+    void StartWatcher(std::function<bool()> pass, std::string endLine = {});
 
     // Answers the next-element message by starting the next element with `playNext` (given the
     // element index); a failure is logged.

@@ -20,6 +20,14 @@ TexturePtr LoadMaskPicture(Device& device, const std::string& resource) {
     return mask;
 }
 
+EffectLogTexts EffectLogTexts::Named(const std::string& name) {
+    EffectLogTexts texts;
+    texts.transitionFailed = " " + name + " effectx create error!";
+    texts.transitionThrew = " " + name + " effectx except error!";
+    texts.movementFailed = texts.transitionFailed;
+    return texts;
+}
+
 void TLayerEffect::ClearHandles() {
     g_hTechniqueRenderScene = false;
     BaseTexturehandel1 = BaseTexturehandel2 = BaseTexturemask = ProgressHandle = ProgressBHandle =
@@ -73,10 +81,13 @@ bool TLayerEffect::load_transitions(Device& device, const TTransitionOptions& op
         hr = device.CreateEffect(m_fxname, effect);
         if (Failed(hr) || !effect) {
             if (options.logAndCatch) {
-                const std::string errors = "effect " + m_fxname + " not found";
-                LayerLogInfo(m_fxname + " pcomplineErrors error!");
-                LayerLogInfo(m_fxname + " " + m_logname + " effectx create error!" + "_" +
-                             std::to_string(hr) + errors);
+                if (m_log.compileErrors) {
+                    LayerLogInfo(m_fxname + " pcomplineErrors error!");
+                    LayerLogInfo(m_fxname + m_log.transitionFailed + "_" + std::to_string(hr) + "effect " +
+                                 m_fxname + " not found");
+                } else {
+                    LayerLogInfo(m_fxname + m_log.transitionFailed + "_" + std::to_string(hr));
+                }
             }
             g_shader_error = true;
             return false;
@@ -104,7 +115,7 @@ bool TLayerEffect::load_transitions(Device& device, const TTransitionOptions& op
         if (!options.logAndCatch) throw;
         m_error = true;
         g_shader_error = true;
-        LayerLogInfo(m_fxname + " " + m_logname + " effectx except error!" + "_" + std::to_string(hr));
+        LayerLogInfo(m_fxname + m_log.transitionThrew + (m_log.threwCode ? "_" + std::to_string(hr) : ""));
         return false;
     }
 }
@@ -116,7 +127,7 @@ bool TLayerEffect::load_transitions_scroll(Device& device, std::mutex& lock, int
         std::shared_ptr<Effect> effect;
         const HResult hr = device.CreateEffect(m_fxname, effect);
         if (Failed(hr) || !effect) {
-            LayerLogInfo(m_fxname + " " + m_logname + " effectx create error!" + "_" + std::to_string(hr));
+            LayerLogInfo(m_fxname + m_log.movementFailed + "_" + std::to_string(hr));
             return false;
         }
         g_pEffect = effect;
@@ -132,7 +143,7 @@ bool TLayerEffect::load_transitions_scroll(Device& device, std::mutex& lock, int
         return true;
     } catch (const std::exception&) {
         m_error = true;
-        LayerLogInfo(m_fxname + " effectx except error!");
+        LayerLogInfo(m_fxname + m_log.movementThrew);
         return false;
     }
 }

@@ -24,10 +24,24 @@ struct TTransitionOptions {
 // (the effect stretches it over the quad); null when there is no such picture.
 TexturePtr LoadMaskPicture(kav::d3d::Device& device, const std::string& resource);
 
+// What a kind of layer logs after the effect's name when its effect cannot be made or set up.
+struct EffectLogTexts {
+    std::string transitionFailed;  // a transition effect not made; followed by "_" and the result code
+    bool compileErrors = true;     // ... and before it the name with " pcomplineErrors error!", after it
+                                   //     the reason
+    std::string transitionThrew;   // a transition's set-up that threw
+    bool threwCode = true;         // ... followed by "_" and the result code
+    std::string movementFailed;    // a movement effect not made; followed by "_" and the result code
+    std::string movementThrew = " effectx except error!";
+
+    // The lines of the page-sequence family, naming the layer kind `name` ("BmpMutil", ...).
+    static EffectLogTexts Named(const std::string& name);
+};
+
 class TLayerEffect {
   public:
-    // Text that names the layer kind in the log lines ("BmpMutil", "BmpMutilVti", ...).
-    explicit TLayerEffect(std::string logName = "BmpMutil") : m_logname(std::move(logName)) {}
+    // `logName` names the layer kind in the log lines (see EffectLogTexts::Named).
+    explicit TLayerEffect(const std::string& logName = "BmpMutil") : m_log(EffectLogTexts::Named(logName)) {}
 
     // Loads the transition effect `m_fxname` under `lock`: technique "Screen_AlignedQuad", the
     // parameter handles, "NumberOfBlinds" 5, "Alpha" := alpha, "fUseAlphaTexb" := showAlpha_b,
@@ -55,7 +69,7 @@ class TLayerEffect {
 
     std::string m_fxname;
     std::string m_ResMaskfile;
-    std::string m_logname;
+    EffectLogTexts m_log;
 
     std::shared_ptr<kav::d3d::Effect> g_pEffect;
     bool g_hTechniqueRenderScene = false;

@@ -10,7 +10,14 @@ namespace kav::layers {
 
 TVD3D_FrameBmpMutilDB::TVD3D_FrameBmpMutilDB(LogLine log, std::optional<std::filesystem::path> keyFile)
     : TPageSequenceVariant(Kind::VerticalText), m_log(log), m_vdatabase(log, std::move(keyFile)) {
-    m_effect.m_logname = "MutilDB";
+    // The database layer's own texts: no blank before its name for transitions, none before the
+    // exception's either.
+    m_effect.m_log = {.transitionFailed = "MutilDB effectx create error!",
+                      .compileErrors = false,
+                      .transitionThrew = "effectx except error!",
+                      .threwCode = false,
+                      .movementFailed = " MutilDB effectx create error!",
+                      .movementThrew = "effectx except error!"};
 }
 
 void TVD3D_FrameBmpMutilDB::LogOnce(const std::string& line) {

@@ -11,7 +11,14 @@ using sBmplistVtiStreamInfo = sBmplistStreamInfo;
 
 class TVD3D_FrameBmpMutilVti : public TPageSequenceVariant {
   public:
-    TVD3D_FrameBmpMutilVti() : TPageSequenceVariant(Kind::VerticalText) {}
+    TVD3D_FrameBmpMutilVti() : TPageSequenceVariant(Kind::VerticalText) {
+        m_effect.m_log = {.transitionFailed = " BmpMutilVti effectx create error!",
+                          .compileErrors = false,
+                          .transitionThrew = "effectx except error!",
+                          .threwCode = false,
+                          .movementFailed = " BmpMutilVti effectx create error!",
+                          .movementThrew = " effectx except error!"};
+    }
 
     // Loads every page of FileName, turned onto the area.
     void Convertbmplistfilepng() { LoadPages(true); }

@@ -8,7 +8,7 @@
 namespace kav::layers {
 
 TVD3D_FrameBmpWeather::TVD3D_FrameBmpWeather() : TPageSequenceVariant(Kind::Pages) {
-    m_effect.m_logname = "BmpWeather";
+    m_effect.m_log = EffectLogTexts::Named("BmpWeather");
     m_filestyle = 0;  // generated pictures keyed transparent
 }
 

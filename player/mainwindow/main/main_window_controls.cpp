@@ -157,6 +157,7 @@ void TMain::BuildControls() {
         return std::pair{settings_.GigabitMaxPacket, settings_.GigabitMinPacket};
     };
     gigabit.testRunning = [this] { return controls_ && controls_->tools && controls_->tools->TestRunning(); };
+    gigabit.log = [this](const std::string& text) { Log(text); };
     c.gigabit = std::make_unique<output::GigabitOutput>(std::move(gigabit));
 
     LinkStatusDeps link;

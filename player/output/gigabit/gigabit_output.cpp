@@ -26,6 +26,7 @@ bool GigabitOutput::StartCommon() {
     if (screens.empty()) return false;
     // Opens the adapter, plans, sends the start frame and starts the thread.
     if (!sender->Start(host_.gigabitAdapterName(), screens, maxPacket, minPacket)) return false;
+    if (deps_.log) deps_.log("gibigtthread create");
     sender_ = std::move(sender);
     rendererFeed_ = true;
     return true;

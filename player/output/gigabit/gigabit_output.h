@@ -33,6 +33,8 @@ struct GigabitOutputDeps {
     std::function<bool()> testRunning;
     // Makes the desktop grabber of the capture thread; null: the X server's screen.
     DesktopCaptureThread::GrabberFactory grabberFactory;
+    // One information line of the program's log; may be empty.
+    std::function<void(const std::string&)> log;
 };
 
 class GigabitOutput final : public GigabitFeed {

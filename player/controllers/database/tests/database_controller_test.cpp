@@ -155,6 +155,7 @@ TEST(DatabaseController, DeviceLossAndResetKeepThePagesShowing) {
 TEST(DatabaseController, AreaWithoutElementsShowsThePlaceholder) {
     DbHarness h({}, 11);
     h.OpenAndPlay();
+    EXPECT_FALSE(h.Logged("0_scroll thread look destroy")) << "the watcher runs";
     EXPECT_TRUE(h.db().FHasNull());
     ASSERT_TRUE(h.RunUntil([&] { return h.db().PlaceholderRunning(); }));
     const QImage frame = h.Frame();
@@ -163,6 +164,9 @@ TEST(DatabaseController, AreaWithoutElementsShowsThePlaceholder) {
         for (int x = 0; x < 100; ++x)
             if (qGray(frame.pixel(x, y)) > 128) ++lit;
     EXPECT_GT(lit, 0) << "the area's name in its own top-left corner";
+    // The watcher's end is logged with the play window's index once the controller stops.
+    h.StopController();
+    EXPECT_TRUE(h.Logged("0_scroll thread look destroy"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d/d3dx.h"
+#include "player/layers/core/tests/captured_log.h"
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/model/databasetable/tests/table_fixture.h"
 #include "testing/temp_program_folder.h"
@@ -33,11 +34,11 @@ struct DbScene {
         std::ofstream(file) << doc.Text();
         return file;
     }
-    void Load(const std::filesystem::path& file, int stunt = 11) {
+    void Load(const std::filesystem::path& file, int stunt = 11, const std::string& fx = "fade") {
         layer.set_runstunt(stunt);
         layer.set_runspeed(16);
         layer.set_runinterval(10 * 1000);
-        layer.set_fxname("fade");
+        layer.set_fxname(fx);
         layer.set_HAlign(0);
         layer.set_FileName(file);
         layer.startaddbmpstream();
@@ -108,6 +109,27 @@ TEST(DatabasePageLayer, MovementsRunAlongTheHeightAndEndOnATransparentTail) {
         EXPECT_EQ(scene.layer.lastblankheight(), 100) << "the last segment is never negative";
         ASSERT_TRUE(scene.layer.scrolllast());
         EXPECT_EQ(qAlpha(PageImage(scene.layer.scrolllast()).pixel(10, 10)), 0);
+    }
+}
+
+// An effect that cannot be made is logged in the database layer's own words: the transition's text
+// follows the effect's name without a blank, the movement's after one.
+TEST(DatabasePageLayer, MissingEffectsAreLoggedInTheLayersOwnWords) {
+    const struct {
+        int stunt;
+        const char* fx;
+        std::string line;
+    } cases[] = {
+        {11, "no_such_fade",
+         "no_such_fadeMutilDB effectx create error!_" + std::to_string(kav::d3d::kNotFound)},
+        {25, "no_such_scroll",
+         "no_such_scroll MutilDB effectx create error!_" + std::to_string(kav::d3d::kNotFound)},
+    };
+    for (const auto& c : cases) {
+        testing::CapturedLog log(16);
+        DbScene scene;
+        scene.Load(scene.Odbf(3), c.stunt, c.fx);
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line}) << c.stunt;
     }
 }
 

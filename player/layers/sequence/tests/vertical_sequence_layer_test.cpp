@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d/d3dx.h"
+#include "player/layers/core/tests/captured_log.h"
 #include "player/layers/core/tests/layer_scene.h"
 #include "player/layers/sequence/tests/pack_fixture.h"
 #include "player/layers/sequence/vertical_sequence_layer.h"
@@ -172,6 +173,27 @@ TEST(VerticalSequenceLayer, FileThatIsNoPackHasNoPages) {
     EXPECT_EQ(layer.pagecount(), 0);
     EXPECT_EQ(layer.GetCurtexture(), nullptr);
     EXPECT_TRUE(layer.TranstionsComplete());
+}
+
+// An effect that cannot be made is logged in the vertical layer's own words, without the compiler's.
+TEST(VerticalSequenceLayer, MissingEffectsAreLoggedInTheLayersOwnWords) {
+    const struct {
+        int stunt;
+        const char* fx;
+    } cases[] = {{11, "no_such_fade"}, {25, "no_such_scroll"}};
+    for (const auto& c : cases) {
+        testing::CapturedLog log(16);
+        VtiScene scene(64, 192);
+        const auto file = scene.dir.path() / "line.txspic";
+        QImage page(192, 64, QImage::Format_ARGB32);
+        page.fill(0xFFFF0000u);
+        WritePack(file, {page}, 192);
+        Load(scene.layer, file, c.stunt, 4, 1000, false, c.fx);
+        EXPECT_EQ(log.Lines(),
+                  std::vector<std::string>{std::string(c.fx) + " BmpMutilVti effectx create error!_" +
+                                           std::to_string(kav::d3d::kNotFound)})
+            << c.stunt;
+    }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ class GigabitOutputTest : public ::testing::Test {
         deps.screenSizes = [] { return std::vector<kav::output::GigabitScreenSize>{{8, 4}}; };
         deps.firstScreenRect = [] { return DesktopRect{0, 0, 8, 4}; };
         deps.grabberFactory = [] { return std::make_unique<FixedGrabber>(); };
+        deps.log = [this](const std::string& line) { logged.push_back(line); };
         return deps;
     }
     void WaitForRounds(int n) {
@@ -46,6 +47,7 @@ class GigabitOutputTest : public ::testing::Test {
     }
 
     RecordingTransport transport;
+    std::vector<std::string> logged;  // the program's log lines
     testing_support::GigabitOutputRig rig{Deps(), "veth-test"};
     kav::foundation::HostState& host = rig.host;
     const int& rounds = rig.rounds;
@@ -66,6 +68,16 @@ TEST_F(GigabitOutputTest, StartSendsFramesAndRoundResetTakesTheNext) {
     output->stopgibitsend();
     EXPECT_EQ(output->Sender(), nullptr);
     EXPECT_FALSE(output->Active());
+}
+
+// The sender thread's start is logged each time one is made, and only then.
+TEST_F(GigabitOutputTest, EachNewSenderThreadIsLogged) {
+    output->startgibitsend();
+    output->startgibitsend();  // runs already
+    EXPECT_EQ(logged, std::vector<std::string>{"gibigtthread create"});
+    output->stopgibitsend();
+    output->StartAtProgramStart();
+    EXPECT_EQ(logged, (std::vector<std::string>{"gibigtthread create", "gibigtthread create"}));
 }
 
 TEST_F(GigabitOutputTest, PauseAndResumeKeepTheSameSender) {
@@ -102,6 +114,7 @@ TEST_F(GigabitOutputTest, AdapterThatCannotOpenLeavesTheOutputStopped) {
     output->startgibitsend();
     EXPECT_EQ(output->Sender(), nullptr);
     EXPECT_FALSE(output->RendererFeed());
+    EXPECT_TRUE(logged.empty());
 }
 
 TEST_F(GigabitOutputTest, NotConnectedSenderTransmitsNothingUntilConnected) {
