@@ -42,22 +42,14 @@ QRect getnewarearect(int32_t n, QSize screen, const std::vector<QPoint>& areaOri
     const int width = kind.newAreaWidth > 0 ? kind.newAreaWidth : W / 2;
     const int height = kind.newAreaHeight > 0 ? kind.newAreaHeight : H / 2;
     std::set<int32_t> taken;
-    std::set<std::pair<int32_t, int32_t>> starts;
-    for (const QPoint& origin : areaOrigins) {
+    for (const QPoint& origin : areaOrigins)
         if (origin.x() >= 0 && origin.x() % 8 == 0) taken.insert(origin.x() / 8);
-        starts.insert({origin.x(), origin.y()});
-    }
-    auto free = [&](int x, int y) { return !starts.count({x, y}); };
     for (int32_t slot = 0; slot < W; ++slot) {
         if (taken.count(slot)) continue;
         const int p = 8 * slot;
-        const int left = p + width > W ? 0 : p;
-        const int top = p + height > H ? 0 : p;
-        if (free(left, top)) return QRect(left, top, width, height);
+        return QRect(p + width > W ? 0 : p, p + height > H ? 0 : p, width, height);
     }
-    for (int y = 0; y + height <= H; y += 8)
-        for (int x = 0; x + width <= W; x += 8)
-            if (free(x, y)) return QRect(x, y, width, height);
+    // Every slot is taken.
     return QRect(0, 0, width, height);
 }
 

@@ -30,9 +30,9 @@ using ProgramList = std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>>;
 // Where a new area of element type number `n` goes on a screen of `screen` size, given the top-left
 // corners of the selected program's areas: half the screen (or the width or height the kind gives, e.g.
 // a single line 32 high) at the first free diagonal slot (8k, 8k), a slot being taken by an area whose
-// left edge is 8k; a slot where the area does not fit moves it to the left or top edge. A place where
-// an area already starts is passed over; when the slots give none, the first point of the 8-pixel grid,
-// row by row, where the area fits and no area starts.
+// left edge is 8k (the tops are not looked at); where the area does not fit across (or down) from the
+// slot, it goes to the left (or top) edge, even onto the corner of an area there. With every slot
+// taken, the top-left corner.
 QRect getnewarearect(int32_t n, QSize screen, const std::vector<QPoint>& areaOrigins);
 
 // The element type string of a kind's type number (as the kinds registered with the program's element

@@ -169,12 +169,14 @@ TEST(MainWindowEditingTest, CanvasFrameMessageMovesTheAreaAndSelectsItsNode) {
     EXPECT_EQ(w.playWindows().gscreenrender(0)->Selection().fselareaid, 0);
 }
 
-TEST(MainWindowEditingTest, AddWindowNeverCoversAnAreaAndNamesFirstElementsByKind) {
+// New areas go to the diagonal slots (8k, 8k) that no area's left edge takes, moved to the left or top
+// edge where they do not fit; on a small screen later ones end at the top-left corner.
+TEST(MainWindowEditingTest, AddWindowTakesTheFreeSlotsAndNamesFirstElementsByKind) {
     MainWindowHarness h(1);  // a 64 x 32 screen
     TMain& w = Started(h);
     SelectItem(w.ScreenTree(0), {0});
     w.Button("Ttb_txt")->click();
-    // The first area starts at x = 0 but lower down.
+    // The first area starts at x = 0 but lower down: it still takes slot 0.
     TCanvasFrameMsg frame{0, 0, 0, 0, 8, 32, 24};
     kav::win::SendMessage(w.Handle(), kMsgAreaRect, 0, reinterpret_cast<kav::win::LParam>(&frame));
     auto& areas = w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList;
@@ -188,20 +190,21 @@ TEST(MainWindowEditingTest, AddWindowNeverCoversAnAreaAndNamesFirstElementsByKin
     EXPECT_EQ(areas[1]->Height(), 16);
     EXPECT_EQ(w.playWindows().canvas(0)->AreaCount(), 2) << "the canvas shows the new area";
 
+    // Each 32 x 16: slot 2 fits; slots 3 and 4 fit across only; from slot 5 on, neither way.
     const struct {
         int32_t kind;
         const char* element;
-    } kinds[] = {{5, "\u65E5\u671F\u65F6\u95F41"},  {6, "\u8BA1\u65F61"},
-                 {11, "\u6E29\u6E7F\u5EA61"},       {12, "\u5929\u6C141"},
-                 {17, "\u663E\u793A\u590D\u52361"}, {4, "\u70AB\u5F69\u5B571"}};
+        int32_t left, top;
+    } kinds[] = {{5, "\u65E5\u671F\u65F6\u95F41", 16, 16}, {6, "\u8BA1\u65F61", 24, 0},
+                 {11, "\u6E29\u6E7F\u5EA61", 32, 0},       {12, "\u5929\u6C141", 0, 0},
+                 {17, "\u663E\u793A\u590D\u52361", 0, 0},  {4, "\u70AB\u5F69\u5B571", 0, 0}};
     for (const auto& k : kinds) {
         w.AddZone(k.kind);
         const auto& area = *areas.back();
         ASSERT_EQ(area.ElementList.size(), 1u) << k.kind;
         EXPECT_EQ(area.ElementList.front().element->ElementName, k.element) << k.kind;
-        for (size_t i = 0; i + 1 < areas.size(); ++i)
-            EXPECT_FALSE(areas[i]->StartX() == area.StartX() && areas[i]->StartY() == area.StartY())
-                << "kind " << k.kind << " placed over area " << i;
+        EXPECT_EQ(area.StartX(), k.left) << k.kind;
+        EXPECT_EQ(area.StartY(), k.top) << k.kind;
     }
 }
 

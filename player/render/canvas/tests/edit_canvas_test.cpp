@@ -42,12 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
                       SlotCase{14, {64, 32}, {{0, 0}, {8, 8}, {16, 16}}, QRect(24, 0, 32, 16)},
                       SlotCase{14, {1920, 1080}, {{8, 8}, {0, 0}, {24, 24}}, QRect(16, 16, 960, 540)},
                       SlotCase{14, {64, 32}, {{0, 0}, {8, 8}, {16, 16}, {24, 0}}, QRect(32, 0, 32, 16)},
-                      // Every later slot sends the area to (0, 0), where the first area is: the first
-                      // free point of the grid instead.
+                      // Slot 5 (40, 40) leaves the area too wide and too tall: both edges, over the
+                      // first area's corner.
                       SlotCase{
-                          14, {64, 32}, {{0, 0}, {8, 8}, {16, 16}, {24, 0}, {32, 0}}, QRect(8, 0, 32, 16)},
-                      // Every place of the grid holds an area: the top-left corner.
-                      SlotCase{14, {16, 16}, {{0, 0}, {8, 0}, {0, 8}, {8, 8}}, QRect(0, 0, 8, 8)}));
+                          14, {64, 32}, {{0, 0}, {8, 8}, {16, 16}, {24, 0}, {32, 0}}, QRect(0, 0, 32, 16)},
+                      // Tops are not looked at: slot 2 (16, 16) is free, and the area fits neither way.
+                      SlotCase{14, {16, 16}, {{0, 0}, {8, 0}, {0, 8}, {8, 8}}, QRect(0, 0, 8, 8)},
+                      // A single line 32 high at slot 4 (32, 32) fits down but not across.
+                      SlotCase{3, {48, 64}, {{0, 0}, {8, 0}, {16, 40}, {24, 8}}, QRect(0, 32, 24, 32)},
+                      // Every slot of an 8-wide screen is taken: the top-left corner.
+                      SlotCase{14,
+                               {8, 8},
+                               {{0, 0}, {8, 0}, {16, 0}, {24, 0}, {32, 0}, {40, 0}, {48, 0}, {56, 0}},
+                               QRect(0, 0, 4, 4)}));
 
 TEST(AreaTypeName, NumbersOneToSeventeen) {
     EXPECT_EQ(getareatypename(1), "picandtext");
