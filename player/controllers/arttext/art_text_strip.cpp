@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <cmath>
 
+#include "player/foundation/shared/font_smoothing.h"
 #include "player/model/arttext/art_text_placement.h"
 
 namespace kav::controllers {
@@ -24,7 +25,7 @@ QFont TextFont(const tarttextinfo& info, int32_t em) {
     font.setBold(info.FText_Bold);
     font.setItalic(info.FText_Italic);
     font.setUnderline(info.FText_Underline);
-    font.setStyleStrategy(QFont::NoAntialias);
+    kav::foundation::SetFontSmoothing(font, false);
     return font;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "player/foundation/shared/text_split.h"
+
 namespace kav::editors::celltable {
 
 namespace {
@@ -340,12 +342,11 @@ QString CellText(const QTextTable& table, int row, int column) {
 }
 
 std::vector<std::vector<QString>> SplitPasteText(const QString& text) {
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    // Lines at CR LF, a last empty one dropped; fields at TAB, every empty one kept.
     std::vector<std::vector<QString>> out;
-    for (const QString& line : lines) {
+    for (const std::string& line : kav::foundation::SplitToStringList(text.toStdString(), "\r\n")) {
         std::vector<QString> fields;
-        for (const QString& field : line.split(QLatin1Char('\t')))
+        for (const QString& field : QString::fromStdString(line).split(QLatin1Char('\t')))
             fields.push_back(field);
         out.push_back(std::move(fields));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/foundation/shared/month_days.h"
 #include "player/model/core/play_page.h"
 
 namespace kav::editors::programframe {
@@ -14,8 +15,12 @@ namespace {
 constexpr const char* kNoArea = "\u65E0";
 constexpr const char* kNoAreaId = "Nil";
 
+// A stored day past its month's end (the 31st of a 30-day month, 29 February of a common year) is
+// shown as the month's last day; a date that is no date at all as today.
 QDate DateOf(int32_t year, int32_t month, int32_t day) {
-    const QDate date(year, month, day);
+    int fitted = day;
+    kav::foundation::CheckDayOfMonth(year, month, day, fitted);
+    const QDate date(year, month, fitted);
     return date.isValid() ? date : QDate::currentDate();
 }
 

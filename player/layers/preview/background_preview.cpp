@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "platform/win/resources.h"
+#include "player/foundation/shared/font_smoothing.h"
 #include "player/layers/core/background_pictures.h"
 #include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
@@ -44,7 +45,7 @@ void DrawTile(QImage& canvas, QRect rect, const QImage& tile, const QString& tit
     }
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(12);
-    font.setStyleStrategy(QFont::NoAntialias);
+    kav::foundation::SetFontSmoothing(font, false);
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.setBackground(Qt::black);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "player/foundation/shared/png_blend.h"
 #include "player/layers/core/gdi_picture.h"
 #include "player/layers/core/layer_texture.h"
 
@@ -21,7 +22,11 @@ void TVD3D_FrameBmpWeather::Convertweatherfilepng(const QByteArray& strip) {
     m_bitmap_pagecount = count;
     ResetPages(count);
     for (int32_t i = 0; i < count; ++i) {
-        const QImage page = m_showmutil ? image.copy(0, i * h, w, h) : image.copy(i * w, 0, w, h);
+        // A blank page with the page's part of the strip, alpha and all, mixed in.
+        QImage page(w, h, QImage::Format_ARGB32);
+        page.fill(Qt::transparent);
+        const QRect part = m_showmutil ? QRect(0, i * h, w, h) : QRect(i * w, 0, w, h);
+        kav::foundation::BlendPngIntoPng(page, image, QRect(0, 0, w, h), part);
         if (m_pd3dDevice) SetEncodedPage(i, EncodePng(page));
     }
     if (IsMovement()) makescroll_lasttexture();

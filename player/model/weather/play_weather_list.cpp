@@ -7,6 +7,7 @@
 
 #include "platform/win/gettext.h"
 #include "platform/win/resources.h"
+#include "player/foundation/shared/half_width.h"
 
 namespace kav::model {
 
@@ -64,8 +65,10 @@ const std::vector<std::string>& WeatherIconNames() {
 }
 
 std::string getdigitstr(std::string_view cString) {
+    // Full-width digits and signs, as some services send them, count as the plain ones.
+    const std::string text = kav::foundation::FullWidthToHalfWidth(cString);
     std::string digits;
-    for (char c : cString)
+    for (char c : text)
         if (c == '-' || (c >= '0' && c <= '9')) digits += c;
     return digits;
 }

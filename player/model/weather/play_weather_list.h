@@ -34,7 +34,8 @@ inline constexpr std::chrono::milliseconds kWeatherRequestTimeout{10000};
 // The 100 icon names indexed by icon number; unused numbers are empty.
 const std::vector<std::string>& WeatherIconNames();
 
-// `cString` with every character except "-" and the digits removed.
+// `cString` with every character except "-" and the digits removed; full-width digits and minus signs
+// count as the plain ones.
 std::string getdigitstr(std::string_view cString);
 
 // The date-time text form: "yyyy-mm-dd hh:nn:ss", the time left out at exactly midnight.

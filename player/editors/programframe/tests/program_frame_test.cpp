@@ -101,6 +101,27 @@ TEST_F(ProgramFrameTest, TheFixedAreaIsNamedByTheAreasId) {
     EXPECT_EQ(page_.FPlayZoneUsid, "Nil");
 }
 
+// A stored day past its month's end shows as the month's last day; a month that is none as today.
+TEST_F(ProgramFrameTest, StoredDaysPastTheMonthsEndShowAsItsLastDay) {
+    const struct {
+        int32_t year, month, day;
+        QDate shown;
+    } cases[] = {
+        {2024, 2, 30, QDate(2024, 2, 29)},  // leap year
+        {2100, 2, 29, QDate(2100, 2, 28)},  // a century is no leap year
+        {2000, 2, 29, QDate(2000, 2, 29)},  // unless it divides by 400
+        {2023, 4, 31, QDate(2023, 4, 30)}, {2023, 13, 5, QDate::currentDate()},
+    };
+    for (const auto& c : cases) {
+        page_.fyear_Period_startyear = page_.fyear_Period_endyear = c.year;
+        page_.fyear_Period_startmonth = page_.fyear_Period_endmonth = c.month;
+        page_.fyear_Period_startday = page_.fyear_Period_endday = c.day;
+        frame_.addcontent(&page_);
+        EXPECT_EQ(frame_.View().startDate, c.shown) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(frame_.View().endDate, c.shown) << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
 TEST_F(ProgramFrameTest, SchedulesAreStoredAndBackwardRangesRefused) {
     EXPECT_TRUE(frame_.SetDatePeriod(true, QDate(2027, 1, 2), QDate(2027, 3, 4)));
     EXPECT_TRUE(page_.fyear_Period);

@@ -102,8 +102,14 @@ TEST(WeatherIcons, LastEqualEntryDecides) {
 }
 
 TEST(WeatherDigits, KeepOnlyMinusAndDigits) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"低温 -3℃", "-3"}, {"28℃", "28"}, {"no digits", ""}, {"高温 12℃", "12"}, {"", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"低温 -3℃", "-3"},
+                                                         {"28℃", "28"},
+                                                         {"no digits", ""},
+                                                         {"高温 12℃", "12"},
+                                                         {"", ""},
+                                                         // Full-width minus and digits.
+                                                         {"低温 －３℃", "-3"},
+                                                         {"高温 １２℃", "12"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(getdigitstr(in), out) << in;
 }
