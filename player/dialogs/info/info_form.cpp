@@ -2,16 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <utility>
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
+#include "player/foundation/settings/desktop_helpers.h"
 #include "player/foundation/settings/settings_file.h"
 
 namespace kav::dialogs {
@@ -23,6 +26,15 @@ namespace {
 constexpr int kMaxFontSize = 500;
 constexpr int kMaxLoopTimes = 9999;
 }  // namespace
+
+QFont MessageFont(const foundation::tnotification_msg& message) {
+    QFont font(QString::fromStdString(message.p_font_name));
+    font.setPointSize(std::max(1, message.p_font_size));
+    font.setBold(message.p_font_style_bold);
+    font.setItalic(message.p_font_style_italic);
+    font.setUnderline(message.p_font_style_underline);
+    return font;
+}
 
 std::optional<std::string> CheckNotification(const foundation::tnotification_msg& message) {
     if (message.p_text.empty()) return _("Enter the text of the notification.");
@@ -103,11 +115,13 @@ foundation::tnotification_msg TfrmInfo::Current() const {
 }
 
 void TfrmInfo::btnPlayClick() {
-    const foundation::tnotification_msg m = Current();
+    foundation::tnotification_msg m = Current();
     if (const auto fault = CheckNotification(m)) {
         ShowEntryFault(prompter_, *fault);
         return;
     }
+    // The banner is as high as the message in its font.
+    m.p_height = foundation::GetFontTextHeight(MessageFont(m), QString::fromStdString(m.p_text));
     settings_.notification = m;
     try {
         foundation::SaveNotificationSettings(settings_, file_);

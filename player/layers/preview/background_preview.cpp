@@ -60,7 +60,7 @@ void DrawTile(QImage& canvas, QRect rect, const QImage& tile, const QString& tit
 }
 
 QImage ScreenBackgroundPicture(bool showdesktop, int32_t id, const QString& file, int32_t filestyle, int W,
-                               int H, const QString& title) {
+                               int H, const QString& title, const ScreenTiles* tiles) {
     QImage picture(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
     picture.fill(Qt::black);
     if (!showdesktop) return picture;
@@ -78,7 +78,9 @@ QImage ScreenBackgroundPicture(bool showdesktop, int32_t id, const QString& file
             return page.convertToFormat(QImage::Format_RGB32);
         return picture;
     }
-    const QImage tile = ScreenTile(id);
+    const bool loaded =
+        tiles && id >= 0 && id < kScreenTileCount && !(*tiles)[static_cast<size_t>(id)].isNull();
+    const QImage tile = loaded ? (*tiles)[static_cast<size_t>(id)] : ScreenTile(id);
     if (tile.isNull()) return picture;  // no such tile: black
     DrawTile(picture, picture.rect(), tile, title);
     return picture;
@@ -94,6 +96,7 @@ void TVD3D_FrameBackground_preview::Create(const sbkBmpStreamInfo_preview& info)
 void TVD3D_FrameBackground_preview::updateD3D(const sbkBmpStreamInfo_preview& info) {
     CopyPlacement(info);
     m_txt = info.txt;
+    m_tiles = info.tiles;
     m_rotate = info.rotate;
     m_realwidth = m_cx - m_x;
     m_realheight = m_cy - m_y;
@@ -157,8 +160,9 @@ void TVD3D_FrameBackground_preview::Convertbackgroundfile() {
 
 void TVD3D_FrameBackground_preview::updatedesktop(bool showdesktop) {
     m_settings.bkshowdestop = showdesktop;
-    const QImage picture = ScreenBackgroundPicture(showdesktop, m_settings.bkscreenid, m_settings.bkfile_name,
-                                                   m_settings.bkfile_style, m_realwidth, m_realheight, m_txt);
+    const QImage picture =
+        ScreenBackgroundPicture(showdesktop, m_settings.bkscreenid, m_settings.bkfile_name,
+                                m_settings.bkfile_style, m_realwidth, m_realheight, m_txt, &m_tiles);
     TexturePtr texture;
     if (m_pd3dDevice)
         texture = TextureFromPicture(*m_pd3dDevice, EncodePng(picture), m_realwidth, m_realheight);

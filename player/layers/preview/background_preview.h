@@ -5,6 +5,7 @@
 // animated texture, gradient, picture file or one colour), which the page background layer paints.
 // Every background is painted once on the CPU into a texture of the canvas size; a frame draws one
 // quad.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,11 @@
 
 namespace kav::layers {
 
+// Number of built-in screen tiles ("desktopcolor0" .. "desktopcolor6").
+inline constexpr int32_t kScreenTileCount = 7;
+// The program's tiles as the main window loaded them; a null one is read from the resources.
+using ScreenTiles = std::array<QImage, kScreenTileCount>;
+
 struct sbkBmpStreamInfo_preview {
     DevicePtr d3dd;
     int32_t x = 0;
@@ -29,6 +35,7 @@ struct sbkBmpStreamInfo_preview {
     int32_t rotate = 0;
     float calpha = 100.0f;  // percent
     QString txt;            // title text: the screen's name
+    ScreenTiles tiles{};    // the tiles of the screen level
 };
 
 // What to show; the defaults are those the renderer starts the canvas with.
@@ -52,9 +59,6 @@ struct sbkbmpfileinfo_preview {
     int32_t bkfile_style = 0;  // 0 stretch, 1 fit, 2 centre, 3 tile
 };
 
-// Number of built-in screen tiles ("desktopcolor0" .. "desktopcolor6").
-inline constexpr int32_t kScreenTileCount = 7;
-
 // The built-in screen tile of that number; a null picture when there is none.
 QImage ScreenTile(int32_t id);
 
@@ -69,9 +73,10 @@ std::array<QPoint, 5> TitlePositions(QSize size, QSize text);
 
 // The screen-level picture of W x H: black when showdesktop is off, the picture file by its fit style
 // over opaque black for id -1 (black when the file is missing or unreadable), the tile with the title
-// for ids 0..6, and black for any other id.
+// for ids 0..6 (from `tiles` when it holds that one, else from the resources), and black for any other
+// id.
 QImage ScreenBackgroundPicture(bool showdesktop, int32_t id, const QString& file, int32_t filestyle, int W,
-                               int H, const QString& title);
+                               int H, const QString& title, const ScreenTiles* tiles = nullptr);
 
 class TVD3D_FrameBackground_preview : public TQuadLayer {
   public:
@@ -115,6 +120,7 @@ class TVD3D_FrameBackground_preview : public TQuadLayer {
 
     // --- Caller's thread (conversions) and play-window thread (draws); textures under FObjectLock.
     QString m_txt;
+    ScreenTiles m_tiles;
     int32_t m_rotate = 0;
     sbkbmpfileinfo_preview m_settings;
     int32_t m_realwidth = 0;

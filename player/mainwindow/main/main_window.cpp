@@ -116,6 +116,7 @@ TMain::~TMain() {
         slot.project.reset();
     }
     playWindows_.FreeAll();
+    kav::foundation::FreeDesktopColorBitmaps(desktopColors_);
     kav::model::InstallAppContext(nullptr);
 }
 
@@ -192,6 +193,13 @@ void TMain::FormCreate() {
     const std::filesystem::path& folder = services_.startup.programFolder;
     kav::foundation::LoadSplitterSettings(playWindows_.splitTable(), settings_.screens, SplitterFile());
     LoadSharedResources(*logger_);
+    try {
+        kav::foundation::LoadDesktopColorBitmaps(desktopColors_);
+        playWindows_.SetScreenTiles(desktopColors_.colors);
+    } catch (const std::exception& e) {
+        // The canvases read the tiles from the resources themselves.
+        logger_->error(std::string("loading the wallpaper tiles failed: ") + e.what());
+    }
     kav::foundation::LoadLastMusicList(
         musicList_, folder.empty() ? kav::foundation::MusicListFilePath() : folder / "lastmusic.lst");
     backgroundMusic_ = std::make_unique<kav::foundation::TffplayMusic>(0, Handle(), clock_);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/win/messages.h"
+#include "player/foundation/settings/desktop_bitmaps.h"
 #include "player/mainwindow/core/termination_close.h"
 #include "player/mainwindow/editing/canvas_messages.h"
 #include "player/mainwindow/editing/tree_editor.h"
@@ -292,6 +293,8 @@ class TMain : public QMainWindow, public TerminationClose {
     // The renderers' way to the gigabit output; outlives them.
     kav::output::GigabitRelay gigabitRelay_;
     PlayWindows playWindows_;
+    // The seven wallpaper tiles and the work bitmap, loaded at creation, freed at destruction.
+    kav::foundation::DesktopColorBitmaps desktopColors_;
     ScreenSet screens_;
     ScreenTreeViews treeViews_{screens_};
     MainWindowPlayView playView_{*this, treeViews_, settings_};

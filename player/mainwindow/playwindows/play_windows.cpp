@@ -112,6 +112,7 @@ std::unique_ptr<kav::render::TPlayD3DRender> PlayWindows::MakeRenderer(
     canvasConfig.raiseMainWindow = config_.raiseMainWindow;
     canvasConfig.pipe = config_.previewPipe;
     canvasConfig.settingsChanged = [this] { UpdateRendererSettings(); };
+    canvasConfig.tiles = screenTiles_;
     auto canvas = std::make_shared<kav::render::canvas::ScreenCanvas>(*renderer, canvasConfig);
     *canvasSlot = canvas;
     canvases_[renderer.get()] = std::move(canvas);

@@ -73,6 +73,8 @@ class PlayWindows {
 
     // Every renderer takes the settings as they stand in the store now; after the user changed one.
     void UpdateRendererSettings();
+    // The screen tiles the canvases of later renderers show (the main window's loaded wallpapers).
+    void SetScreenTiles(const kav::layers::ScreenTiles& tiles) { screenTiles_ = tiles; }
 
     void showallform_d3d();
     // True hides every play window, false shows them.
@@ -113,6 +115,7 @@ class PlayWindows {
     std::map<const kav::render::TPlayD3DRender*, std::shared_ptr<kav::render::canvas::ScreenCanvas>>
         canvases_;
     std::unique_ptr<kav::render::TBasicRender> gbasicrender_;
+    kav::layers::ScreenTiles screenTiles_;  // main thread
 };
 
 }  // namespace kav::mainwindow

@@ -101,9 +101,13 @@ void EditCanvas::makescreenbackground() {
     info.cx = settings_.screen.width();
     info.cy = settings_.screen.height();
     info.txt = settings_.title;
+    info.tiles = settings_.tiles;
     D3D_Background_preview.Create(info);
     D3D_Background_preview.Initialize();
     fsbmpfileinfo_bk.bkstyle = fnowselectlevel == 0 ? 0 : 1;
+    fsbmpfileinfo_bk.bkshowdestop = settings_.desktopBmp;
+    fsbmpfileinfo_bk.bkscreenid = settings_.desktopBmpID;
+    fsbmpfileinfo_bk.bkfile_name = fnowselectlevel == 0 ? settings_.desktopBmpfile : QString();
     D3D_Background_preview.initbkfileinfro(fsbmpfileinfo_bk);
     D3D_Background_preview.Convertbackgroundfile();
 }

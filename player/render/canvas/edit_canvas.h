@@ -44,6 +44,12 @@ struct CanvasSettings {
     bool showframeborder = false;  // [Settings] Showframeborder
     bool areafillcolor = true;     // [Settings] AreaFillColor
     QString title;                 // the screen's name
+    // The screen level's background: [Window] DesktopBmp (shown at all), DesktopBmpID (-1 the picture
+    // file, 0..6 a tile), DesktopBmpfile; and the tiles the main window loaded.
+    bool desktopBmp = false;
+    int32_t desktopBmpID = 0;
+    QString desktopBmpfile{};
+    kav::layers::ScreenTiles tiles{};
 };
 
 // What an area to add looks like: type number, rectangle (empty: a new slot) and tree data.

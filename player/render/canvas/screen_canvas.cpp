@@ -49,7 +49,9 @@ ScreenCanvas::ScreenCanvas(kav::render::TPlayD3DRender& renderer, ScreenCanvasCo
     canvas_ = std::make_shared<EditCanvas>(
         renderer.fPlayBillList(), renderer.getd3ddevice(),
         CanvasSettings{QSize(width, height), settings.Showframeborder, settings.AreaFillColor,
-                       QString::fromStdString(renderer.fwindowtitile())});
+                       QString::fromStdString(renderer.fwindowtitile()), settings.DesktopBmp,
+                       settings.DesktopBmpID, QString::fromStdString(settings.DesktopBmpfile),
+                       config_.tiles});
     canvas_->initscreenbackground();
 
     CanvasMouseHost host;

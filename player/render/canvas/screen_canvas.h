@@ -38,6 +38,8 @@ struct ScreenCanvasConfig {
     // The canvas menu changed a setting in the store: every renderer takes the settings again. Null:
     // only this canvas's renderer does.
     std::function<void()> settingsChanged;
+    // The screen tiles the main window loaded (null ones come from the resources).
+    kav::layers::ScreenTiles tiles{};
 };
 
 class ScreenCanvas {

@@ -172,6 +172,13 @@ TEST(DialogMenu, NotificationWindowSavesTheBannerTextOnPlay) {
     info->edtText->setText("Closing at six");
     QTest::mouseClick(info->btnPlay, Qt::LeftButton);
     EXPECT_EQ(h.settings->notification.p_text, "Closing at six");
+    // The banner's height is measured from the message in its font: twice the size, about twice as high.
+    const int32_t height = h.settings->notification.p_height;
+    EXPECT_GT(height, 0);
+    info->spnFontSize->setValue(h.settings->notification.p_font_size * 2);
+    QTest::mouseClick(info->btnPlay, Qt::LeftButton);
+    EXPECT_GT(h.settings->notification.p_height, height * 3 / 2);
+    EXPECT_LT(h.settings->notification.p_height, height * 5 / 2);
     kav::foundation::KavrinovaSettings back;
     kav::foundation::LoadNotificationSettings(back, h.folder / "KavrinovaConfig.ini");
     EXPECT_EQ(back.notification.p_text, "Closing at six");

@@ -254,6 +254,43 @@ TEST(EditCanvas, PreviewPassDrawsAreasOverTheBackground) {
     EXPECT_LT(qGreen(inside), 200);
 }
 
+// The screen level shows the wallpaper the settings name: nothing (black) unless shown at all, the
+// tile the main window loaded for that number, or the built-in one where none was loaded.
+TEST(EditCanvas, ScreenLevelShowsTheLoadedTileTheSettingsName) {
+    auto device = kav::layers::testing::PlayerDevice(320, 160);
+    ProgramList programs;
+    kav::layers::ScreenTiles tiles;
+    tiles[2] = QImage(4, 4, QImage::Format_RGB32);
+    tiles[2].fill(0xFF00C000u);
+    const struct {
+        bool shown;
+        int32_t id;
+        bool builtIn;  // the tile comes from the resources
+    } cases[] = {{false, 2, false}, {true, 2, false}, {true, 3, true}};
+    for (const auto& c : cases) {
+        CanvasSettings settings{{320, 160}, false, true, "LED"};
+        settings.desktopBmp = c.shown;
+        settings.desktopBmpID = c.id;
+        settings.tiles = tiles;
+        EditCanvas canvas(programs, device, settings);
+        canvas.initscreenbackground();
+        device->Clear({}, 0xFF000000u);
+        canvas.DrawPreview();
+        const QImage frame = kav::layers::testing::Frame(*device);
+        // Below the title in the top-left corner, left of the centred one.
+        const QPoint at(40, 40);
+        if (!c.shown) {
+            EXPECT_EQ(frame.pixel(at), 0xFF000000u);
+        } else if (!c.builtIn) {
+            EXPECT_EQ(frame.pixel(at), 0xFF00C000u);
+        } else {
+            const QImage tile = kav::layers::ScreenTile(c.id).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(tile.isNull());
+            EXPECT_EQ(frame.pixel(at), tile.pixel(at.x() % tile.width(), at.y() % tile.height()));
+        }
+    }
+}
+
 // Two text areas overlapping at (100..119, 40..79), the first red, the second blue: the program
 // level shows them in layer order, the area level raises the selected one over the rest.
 TEST(EditCanvas, SelectedAreaIsDrawnOverTheAreasAboveIt) {
