@@ -213,19 +213,25 @@ TEST(SensorController, ShowsTheNewestReadingAndKeepsThePausedPicture) {
     EXPECT_EQ(h.counted(), 2);
 }
 
-TEST(SensorController, NoReadingShowsSensorNotFound) {
-    SensorHarness h(AreaSetup{});
-    h.readings_.SetCelsius("Unknow");
-    h.OpenAndPlay();
-    const QImage frame = h.Frame();
-    kav::model::TMSensorTH reference([] { return kav::model::SensorTexts{}; });
+// The picture an area-sized sensor element in the harness's font draws for `texts`, straight from
+// the element.
+QImage ElementPicture(const kav::model::SensorTexts& texts) {
+    kav::model::TMSensorTH reference([texts] { return texts; });
     reference.FTempFont.size = 14;
     reference.SetWidth(kW);
     reference.SetHeight(kH);
     reference.getpngbitmap(true);
     QImage picture;
-    ASSERT_TRUE(picture.loadFromData(reference.Pngstream(), "PNG"));
-    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    picture.loadFromData(reference.Pngstream(), "PNG");
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(SensorController, NoReadingShowsSensorNotFound) {
+    SensorHarness h(AreaSetup{});
+    h.readings_.SetCelsius("Unknow");
+    h.OpenAndPlay();
+    const QImage frame = h.Frame();
+    const QImage picture = ElementPicture({});
     ASSERT_EQ(picture.size(), frame.size());
     int ink = 0;
     for (int y = 0; y < kH; ++y) {
@@ -256,14 +262,7 @@ TEST(SensorController, AreaOpacityIsCarriedByTheInnerAndTheFinalQuad) {
         EXPECT_EQ(v.color >> 24, 128u);
     kav::model::SensorTexts texts;
     texts.temperature1Celsius = "21.5";
-    kav::model::TMSensorTH reference([texts] { return texts; });
-    reference.FTempFont.size = 14;
-    reference.SetWidth(kW);
-    reference.SetHeight(kH);
-    reference.getpngbitmap(true);
-    QImage picture;
-    ASSERT_TRUE(picture.loadFromData(reference.Pngstream(), "PNG"));
-    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = ElementPicture(texts);
     ASSERT_EQ(picture.size(), frame.size());
     int ink = 0;
     for (int y = 0; y < kH; ++y) {
