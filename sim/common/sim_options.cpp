@@ -50,11 +50,13 @@ void AnnounceSerialPort(const std::string& devicePath, const std::optional<std::
         std::cout << "port " << MakeSerialDeviceTree(*deviceTree, "ttySIM0", devicePath).string() << "\n";
 }
 
-void WaitForStopSignal() {
+void WaitForStopSignal(const std::function<void()>& tick) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    while (!gStop)
+    while (!gStop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (tick && !gStop) tick();
+    }
 }
 
 }  // namespace kav::sim

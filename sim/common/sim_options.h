@@ -51,7 +51,8 @@ std::unique_ptr<Endpoint> OpenAddressEndpoint(Device& device, const std::optiona
 // and announces its port ("port PATH").
 void AnnounceSerialPort(const std::string& devicePath, const std::optional<std::string>& deviceTree);
 
-// Returns once the program is sent SIGINT or SIGTERM.
-void WaitForStopSignal();
+// Returns once the program is sent SIGINT or SIGTERM; until then `tick` (when given) runs every tenth
+// of a second on the calling thread.
+void WaitForStopSignal(const std::function<void()>& tick = {});
 
 }  // namespace kav::sim

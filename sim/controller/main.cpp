@@ -13,9 +13,11 @@
 // --image puts an image of that function code into that application location of the receiving cards
 // (as after a firmware upgrade for a driver chip). --device-tree makes DIR/sys and DIR/dev list the
 // pseudo-terminal as serial port "ttySIM0", for a link whose port listing is pointed there. --requests
-// writes, when the simulator ends, one line per request it took: destination, controller class, command
-// (hexadecimal) and the length of its data.
+// writes one line per request it took: destination, controller class, command (hexadecimal) and the
+// length of its data; the file follows the requests while the simulator runs (within a tenth of a
+// second, replaced whole) and is complete when it ends.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -46,13 +48,20 @@ int Usage(const char* program) {
     return 2;
 }
 
-void WriteRequestLog(const std::string& file, const kav::sim::SimController& controller) {
-    std::ofstream out(file);
-    for (const kav::sim::SimRequest& request : controller.Requests()) {
-        out << std::hex << std::setfill('0') << std::setw(4) << request.dst << ' ' << std::setw(2)
-            << static_cast<int>(request.controllerClass) << ' ' << std::setw(2)
-            << static_cast<int>(request.command) << ' ' << std::dec << request.data.size() << '\n';
+// Writes the requests taken so far; a reader never sees half a file. Gives how many there were.
+std::size_t WriteRequestLog(const std::string& file, const kav::sim::SimController& controller) {
+    const std::vector<kav::sim::SimRequest> requests = controller.Requests();
+    const std::string part = file + ".part";
+    {
+        std::ofstream out(part);
+        for (const kav::sim::SimRequest& request : requests) {
+            out << std::hex << std::setfill('0') << std::setw(4) << request.dst << ' ' << std::setw(2)
+                << static_cast<int>(request.controllerClass) << ' ' << std::setw(2)
+                << static_cast<int>(request.command) << ' ' << std::dec << request.data.size() << '\n';
+        }
     }
+    std::rename(part.c_str(), file.c_str());
+    return requests.size();
 }
 
 }  // namespace
@@ -148,7 +157,12 @@ int main(int argc, char** argv) {
         }
         AnnounceSerialPort(serial.DevicePath(), deviceTree);
         std::cout << std::flush;
-        WaitForStopSignal();
+        // The request log follows the requests while the simulator runs, within a tenth of a second.
+        std::size_t logged = 0;
+        WaitForStopSignal([&] {
+            if (requestLog && controller.RequestCount() != logged)
+                logged = WriteRequestLog(*requestLog, controller);
+        });
         if (requestLog) WriteRequestLog(*requestLog, controller);
         std::cout << "requests " << controller.RequestCount() << ", dropped " << controller.DroppedCount()
                   << ", corrupted " << controller.CorruptedCount() << "\n";

@@ -16,23 +16,51 @@ finish() {
 }
 trap finish EXIT
 fail() { echo "$*" >&2; cat "$work/player.out" >&2 2>/dev/null; exit 1; }
-answer_questions() {  # answer_questions <seconds>: every question shown meanwhile gets its default button
-    for ((i = 0; i < $1 * 4; i++)); do
-        local id
-        id=$(xdotool search --onlyvisible --name "^Prompt" 2>/dev/null | head -1)
-        if [ -n "$id" ]; then xdotool windowfocus --sync "$id" >/dev/null 2>&1; xdotool key Return; fi
-        sleep 0.25
-    done
-    # The window takes the keys again, with the focus where it was.
-    xdotool windowfocus --sync "$config" >/dev/null 2>&1
-}
+# Every wait below is bounded by the clock (bash's SECONDS), never by a count of passes, and waits for
+# what it waits for rather than for a fixed time: on a loaded machine each pass (an xdotool search)
+# and each search or send takes longer.
 wait_window() {  # wait_window <name pattern> <seconds>: the id of a visible window, or nothing
-    for ((i = 0; i < $2 * 4; i++)); do
+    local until=$((SECONDS + $2))
+    while :; do
         local id
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
         [ -n "$id" ] && { echo "$id"; return; }
+        [ "$SECONDS" -lt "$until" ] || return
         sleep 0.25
     done
+}
+wait_for() {  # wait_for <seconds> <command...>: until the command succeeds; its last status
+    local until=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.25
+    done
+}
+window_gone() { [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; }
+taken() { [ -f "$work/requests" ] && wc -l <"$work/requests" || echo 0; }
+# settle <seconds>: every question gets its default button until the cards have had nothing asked of
+# them for two seconds with no question shown (the search or send has ended), within the time limit;
+# the simulator keeps its request log up to date while it runs. A search or send started while the
+# last one still runs would be turned away ("Is communication, please try again later!").
+settle() {
+    local until=$((SECONDS + $1)) count quiet_from=$SECONDS last
+    last=$(taken)
+    while [ "$SECONDS" -lt "$until" ]; do
+        local id
+        id=$(xdotool search --onlyvisible --name "^Prompt" 2>/dev/null | head -1)
+        if [ -n "$id" ]; then
+            xdotool windowfocus --sync "$id" >/dev/null 2>&1; xdotool key Return
+            quiet_from=$SECONDS
+        fi
+        count=$(taken)
+        [ "$count" != "$last" ] && { last=$count; quiet_from=$SECONDS; }
+        [ $((SECONDS - quiet_from)) -ge 3 ] && break
+        sleep 0.25
+    done
+    echo "settled after $(($1 - until + SECONDS)) s at $count requests" >&2
+    # The window takes the keys again, with the focus where it was.
+    xdotool windowfocus --sync "$config" >/dev/null 2>&1
 }
 
 mkdir -p "$work/home" "$work/home/SmartScan/Full Color"
@@ -51,11 +79,7 @@ printf '[User]\nNumb=1\nUserName0=admin\nUserPass0=4711\n' >"$work/home/Kavrinov
 } >"$work/home/SmartScan/Full Color/16_0.sc"
 "$sim" --cards 2 --device-tree "$work/tree" --requests "$work/requests" >"$work/sim.out" 2>&1 &
 sim_pid=$!
-for ((i = 0; i < 40; i++)); do
-    [ -e "$work/tree/dev/ttySIM0" ] && break
-    sleep 0.25
-done
-[ -e "$work/tree/dev/ttySIM0" ] || fail "the simulator did not start"
+wait_for 30 test -e "$work/tree/dev/ttySIM0" || fail "the simulator did not start"
 
 KAVRINOVA_HOME=$work/home KAVRINOVA_DEVICE_TREE=$work/tree QT_QPA_PLATFORM=xcb "$player" >"$work/player.out" 2>&1 &
 player_pid=$!
@@ -86,34 +110,39 @@ tabs() { for ((t = 0; t < $2; t++)); do xdotool key "$1"; sleep 0.1; done; }
 # The send-device page: the send card's kind, its serial port, then "Search send/receiver card".
 xdotool key Home; sleep 0.4
 tabs Tab 8; xdotool key space
-answer_questions 6
+settle 120
 tabs shift+Tab 8
 # Screen 1's scan page: the scan list, then Send.
 xdotool key Down; sleep 0.4
 tabs Tab 7; xdotool key space
-answer_questions 4
+settle 120
 tabs shift+Tab 7
 # The display-parameter page (past the connection page): Send.
 xdotool key Down; sleep 0.4; xdotool key Down; sleep 0.4
 tabs Tab 6; xdotool key space
-answer_questions 4
+settle 120
 # Whatever was written before, closing the window writes the configuration anew.
 rm -f "$work/home/Config/ScreenList.sc"
-xdotool windowfocus --sync "$config" >/dev/null 2>&1
-xdotool key Escape
-question=$(wait_window "^Prompt" 10)
-[ -n "$question" ] || fail "closing did not ask to save to the receiving cards"
-xdotool windowfocus --sync "$question" >/dev/null 2>&1; xdotool key Return  # Yes
-for ((i = 0; i < 40; i++)); do
-    [ -z "$(xdotool search --onlyvisible --name "Parameters Setting" 2>/dev/null)" ] && break
-    sleep 0.25
+# While a send is still running (a loaded machine may still be sending the display parameters) the
+# window refuses to close, without a word or with a note to close it again later; so until it has
+# closed, within a time limit, Escape is pressed again whenever no question is shown, and every
+# question gets its default button: Yes to saving to the receiving cards, after which the window
+# closes once the cards have saved (an Escape meanwhile is refused as the save runs).
+asked=""
+close_until=$((SECONDS + 120))
+while ! window_gone "Parameters Setting" && [ "$SECONDS" -lt "$close_until" ]; do
+    question=$(xdotool search --onlyvisible --name "^Prompt" 2>/dev/null | head -1)
+    if [ -n "$question" ]; then
+        xdotool windowfocus --sync "$question" >/dev/null 2>&1; xdotool key Return
+        asked=1
+    else
+        xdotool windowfocus --sync "$config" >/dev/null 2>&1; xdotool key Escape
+    fi
+    sleep 1
 done
-[ -z "$(xdotool search --onlyvisible --name "Parameters Setting" 2>/dev/null)" ] || fail "the window stayed open"
-for ((i = 0; i < 40; i++)); do
-    [ -f "$work/home/Config/ScreenList.sc" ] && break
-    sleep 0.25
-done
-[ -f "$work/home/Config/ScreenList.sc" ] || fail "the screen configuration was not written"
+[ -n "$asked" ] || fail "closing did not ask to save to the receiving cards"
+window_gone "Parameters Setting" || fail "the window stayed open"
+wait_for 30 test -f "$work/home/Config/ScreenList.sc" || fail "the screen configuration was not written"
 grep -q '"Control_Type": 2818' "$work/home/Config/ScreenList.sc" || fail "the send card's type is not in the configuration"
 kill -0 "$player_pid" 2>/dev/null || fail "the player ended"
 # The simulator writes what it took when it ends, in order. The search reads the versions (82) of
