@@ -138,6 +138,11 @@ kav::render::RendererEnvironment TMain::RendererEnvironmentFor(int32_t screen) {
                                                ? services_.rendererEnvironment(screen)
                                                : WindowRendererEnvironment(screen);
     env.mainWindow.rect = [this] { return geometry(); };
+    // A click on a playing screen brings it up among the windows it shares its layer with; the play
+    // tool bar comes back over it.
+    env.mainWindow.hostFormActivated = [this] {
+        if (playControl_ && playControl_->state().playing) raise();
+    };
     // The blank screen, and the gigabit output's hand-over of rendered frames.
     env.mainWindow.blanked = [this] { return controls_ && screenControl().Blanked(); };
     env.gigabit = &gigabitRelay_;
@@ -360,6 +365,9 @@ void TMain::BindMessages() {
         if (kav::render::TPlayD3DRender* r = playWindows_.gscreenrender(static_cast<int32_t>(w)))
             if (kav::render::THostForm* host = r->g_frmscrollbar())
                 if (QWindow* window = host->FormWindow()) window->raise();
+        // The screen comes above the other screens, not above this window: a screen may cover the
+        // whole desktop.
+        raise();
         return kav::win::LResult{0};
     });
     messages_.Bind(kav::foundation::kMsgMonitorFreed, [this](kav::win::WParam, kav::win::LParam) {

@@ -105,6 +105,10 @@ class TMain : public QMainWindow, public TerminationClose {
                       int32_t irotate, const std::string& name);
     void DelAForm_d3d(int32_t Index);
     void SetEditorHidden(bool hidden);
+    // While a screen plays this window (the play tool bar) stays above every ordinary window, the play
+    // windows among them, and is raised over a play window kept on top; stopped, it is stacked as
+    // any window again.
+    void KeepAbovePlayWindows(bool above);
     // Sizes the window to the play tool bar while the editor is hidden.
     void FitPlayToolBar();
     void TBtn_HidewindowClick();

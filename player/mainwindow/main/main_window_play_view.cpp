@@ -144,6 +144,10 @@ void MainWindowPlayView::SetEditorHidden(bool hidden) {
     window_.SetEditorHidden(hidden);
 }
 
+void MainWindowPlayView::KeepAbovePlayWindows(bool above) {
+    window_.KeepAbovePlayWindows(above);
+}
+
 void MainWindowPlayView::MinimizeMainWindow() {
     window_.showMinimized();
 }

@@ -60,6 +60,7 @@ class MainWindowPlayView final : public PlayControlView {
     void ShowFramePage(int32_t page) override;
     void SelectScreenTab(int32_t tab) override;
     void SetEditorHidden(bool hidden) override;
+    void KeepAbovePlayWindows(bool above) override;
     void MinimizeMainWindow() override;
     void RestoreMainWindow() override;
     void SetPanelMiddleEnabled(bool enabled) override;

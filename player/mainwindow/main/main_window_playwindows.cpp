@@ -19,6 +19,7 @@
 #include <chrono>
 
 #include "platform/win/gettext.h"
+#include "platform/win/qt_window_layer.h"
 #include "player/foundation/displays/display_list.h"
 #include "player/foundation/displays/display_switch.h"
 #include "player/foundation/settings/desktop_helpers.h"
@@ -93,6 +94,11 @@ void TMain::SetEditorHidden(bool hidden) {
         resize(Panel_middlew_, Panel_toph_ + Panel_middleh_);
     }
     if (playControl_ && playControl_->state().allScreens) MoveToWorkAreaCorner();
+}
+
+void TMain::KeepAbovePlayWindows(bool above) {
+    kav::win::SetWindowLayer(*this, above ? kav::win::WindowLayer::Above : kav::win::WindowLayer::Normal);
+    if (above) raise();
 }
 
 void TMain::FitPlayToolBar() {

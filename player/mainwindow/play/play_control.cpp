@@ -198,6 +198,7 @@ void PlayControl::StartAllScreens() {
     }
 
     if (state_.allScreens && BackgroundMusicOn()) PlayMusicFile();
+    view.KeepAbovePlayWindows(true);
 }
 
 void PlayControl::PlayScreen(int32_t index) {
@@ -212,6 +213,7 @@ void PlayControl::PlayScreen(int32_t index) {
     deps_.view.SetRootText(index, deps_.view.RootText(index) + "[" + _("Playing...") + "]");
     screen->playstart_memu();
     SendState(index, kScreenStatePlaying);
+    deps_.view.KeepAbovePlayWindows(true);
 }
 
 void PlayControl::SelectPlayScreen(int32_t index) {
@@ -241,6 +243,7 @@ void PlayControl::SelectPlayScreen(int32_t index) {
         screen->playstart_memu_select(program);
         SendState(index, kScreenStateSelectPlay, std::to_string(program));
         RefreshPlayState(view.CurrentScreen());
+        view.KeepAbovePlayWindows(true);
         return;
     }
     const ButtonGeometry button = view.ButtonRect(PlayButton::TBtn_PLAYSelect);
@@ -335,6 +338,7 @@ void PlayControl::StopAllScreens() {
 
     view.SelectScreenTab(0);
     view.RestoreMainWindow();
+    view.KeepAbovePlayWindows(false);
 }
 
 void PlayControl::StopScreen(int32_t index) {
@@ -351,6 +355,7 @@ void PlayControl::StopScreen(int32_t index) {
         if (other && other->fplaymode() == kPlayModePlaying) anyPlaying = true;
     }
     state_.playing = anyPlaying;
+    deps_.view.KeepAbovePlayWindows(anyPlaying);
 }
 
 void PlayControl::stopplay() {
@@ -491,6 +496,7 @@ void PlayControl::CancelUrgentProgram() {
 
 void PlayControl::OnSelectPlayChosen(int32_t screen) {
     RefreshPlayState(screen);
+    deps_.view.KeepAbovePlayWindows(true);
 }
 
 void PlayControl::OnBackgroundMusicEnded() {

@@ -106,6 +106,9 @@ class PlayControlView {
     // Selects the screen tab and runs the tab-change handling (`RzPC_LedScreenChange`).
     virtual void SelectScreenTab(int32_t tab) = 0;
     virtual void SetEditorHidden(bool hidden) = 0;
+    // While a screen plays, the main window (the play tool bar) stays above the play windows, which
+    // may cover the whole desktop; stopped, it is stacked as any window again.
+    virtual void KeepAbovePlayWindows(bool above) = 0;
     virtual void MinimizeMainWindow() = 0;
     virtual void RestoreMainWindow() = 0;
     virtual void SetPanelMiddleEnabled(bool enabled) = 0;

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include "platform/win/qt_window_layer.h"
 #include "player/render/messages/host_form_keys.h"
 
 namespace kav::render {
@@ -65,6 +66,8 @@ void Tfrmformscobar::EmbedPlayWindow(QWindow* playWindow) {
     if (container_ == nullptr) {
         container_ = QWidget::createWindowContainer(playWindow, Panel1_);
         container_->setCursor(Qt::BlankCursor);
+        playWindow_ = playWindow;
+        playWindow_->setFlag(Qt::WindowDoesNotAcceptFocus, !takesFocus_);
     }
     container_->setGeometry(0, 0, Panel1_->width(), Panel1_->height());
     container_->show();
@@ -95,21 +98,24 @@ void Tfrmformscobar::SetKeyTarget(uint64_t rendererWindow) {
     keyTarget_ = rendererWindow;
 }
 
-void Tfrmformscobar::SetTopMost(bool value) {
-    Qt::WindowFlags flags = windowFlags();
-    if (flags.testFlag(Qt::WindowStaysOnTopHint) == value) return;
-    flags.setFlag(Qt::WindowStaysOnTopHint, value);
-    if (QWindow* window = windowHandle()) {
-        // Changed on the live window: setWindowFlags would make the window anew, which hides the
-        // form and takes the play window out of it for a moment.
-        overrideWindowFlags(flags);
-        window->setFlags(flags);
-        return;
-    }
-    // No window yet: the flag is taken when it is made.
-    const QRect bounds = geometry();
-    setWindowFlags(flags);
-    setGeometry(bounds);
+void Tfrmformscobar::SetLayer(kav::win::WindowLayer layer) {
+    kav::win::SetWindowLayer(*this, layer);
+}
+
+void Tfrmformscobar::SetTakesFocus(bool value) {
+    takesFocus_ = value;
+    kav::win::SetWindowTakesFocus(*this, value);
+    // A click on the embedded play window asks for the focus of its own.
+    if (playWindow_ != nullptr) playWindow_->setFlag(Qt::WindowDoesNotAcceptFocus, !value);
+}
+
+void Tfrmformscobar::SetOnActivated(std::function<void()> activated) {
+    activated_ = std::move(activated);
+}
+
+void Tfrmformscobar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && activated_) activated_();
 }
 
 void Tfrmformscobar::showEvent(QShowEvent* event) {

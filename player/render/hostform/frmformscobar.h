@@ -4,6 +4,8 @@
 // mouse cursor; Ctrl+F and Ctrl+P go to its renderer.
 #include <QWidget>
 
+#include <functional>
+
 #include "player/render/renderer/renderer_environment.h"
 
 class QScrollArea;
@@ -26,9 +28,10 @@ class Tfrmformscobar final : public QWidget, public THostForm {
     QWindow* FormWindow() override;
     int32_t Handle() const override;
     void SetKeyTarget(uint64_t rendererWindow) override;
-    // Keeps the form above other windows, or lets it go; the form keeps its place, size and
-    // visibility and its embedded play window.
-    void SetTopMost(bool value) override;
+    // The form keeps its place, size and visibility and its embedded play window.
+    void SetLayer(kav::win::WindowLayer layer) override;
+    void SetTakesFocus(bool value) override;
+    void SetOnActivated(std::function<void()> activated) override;
 
     QWidget* Panel1() const { return Panel1_; }
     QWidget* pnlflashplayer() const { return pnlflashplayer_; }
@@ -36,6 +39,7 @@ class Tfrmformscobar final : public QWidget, public THostForm {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -44,7 +48,10 @@ class Tfrmformscobar final : public QWidget, public THostForm {
     QWidget* Panel1_ = nullptr;
     QWidget* pnlflashplayer_ = nullptr;
     QWidget* container_ = nullptr;
+    QWindow* playWindow_ = nullptr;  // the embedded play window; owned by the renderer
+    bool takesFocus_ = true;
     uint64_t keyTarget_ = 0;
+    std::function<void()> activated_;
 };
 
 // The host form factory for RendererEnvironment::createHostForm.

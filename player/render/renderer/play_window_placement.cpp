@@ -14,6 +14,13 @@ namespace {
 // Height of a horizontal (width of a vertical) scroll bar of the host form.
 constexpr int kScrollBarExtent = 17;
 
+// True when `rect` (desktop coordinates) covers one of the monitors whole.
+bool CoversAMonitor(const QRect& rect) {
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (rect.contains(screen->geometry())) return true;
+    return false;
+}
+
 }  // namespace
 
 PlayWindowPlacement::PlayWindowPlacement(const RendererEnvironment& env, const ScreenGeometry& geometry,
@@ -31,6 +38,10 @@ void PlayWindowPlacement::MakeHostForm(kav::win::WindowHandle keyTarget) {
     hostForm_->HideForm();
     hostForm_->SetBounds(geometry_.left, geometry_.top, geometry_.width, geometry_.height);
     hostForm_->SetKeyTarget(keyTarget);
+    // It is shown first as the edit canvas.
+    hostForm_->SetLayer(kav::win::WindowLayer::Below);
+    hostForm_->SetTakesFocus(false);
+    if (env_.mainWindow.hostFormActivated) hostForm_->SetOnActivated(env_.mainWindow.hostFormActivated);
 }
 
 int32_t PlayWindowPlacement::MakePlayWindow(const std::string& caption) {
@@ -92,11 +103,21 @@ void PlayWindowPlacement::PlaceForPlay() {
     if (!hostForm_) return;
     hostForm_->SetBounds(geometry_.left, geometry_.top, geometry_.width, geometry_.height);
     hostForm_->SetCaption(title_);
-    hostForm_->SetTopMost(env_.settings.desktopMost);
+    // Playing, the screen is stacked as any window, or above the others with the setting DesktopMost.
+    hostForm_->SetLayer(env_.settings.desktopMost ? kav::win::WindowLayer::Above
+                                                  : kav::win::WindowLayer::Normal);
+    hostForm_->SetTakesFocus(
+        !CoversAMonitor(QRect(geometry_.left, geometry_.top, geometry_.width, geometry_.height)));
     PlaceOnMonitor();
 }
 
 void PlayWindowPlacement::PlaceForEdit() {
+    // The edit canvas lies under every ordinary window: it may cover the whole desktop, and a click on
+    // it must not bury the main window and its dialogs.
+    if (hostForm_) {
+        hostForm_->SetLayer(kav::win::WindowLayer::Below);
+        hostForm_->SetTakesFocus(false);
+    }
     QRect desktop;
     if (env_.desktop.rect) {
         desktop = env_.desktop.rect();

@@ -16,6 +16,7 @@
 #include "platform/d3d/device.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
+#include "platform/win/window_layer.h"
 #include "player/controllers/contract/area_controller.h"
 #include "player/controllers/contract/controller_environment.h"
 #include "player/controllers/contract/play_stop_flags.h"
@@ -60,9 +61,17 @@ class THostForm {
     virtual int32_t Handle() const = 0;
     // Where the form's key commands go (the renderer's message window).
     virtual void SetKeyTarget(uint64_t rendererWindow) = 0;
-    // Keeps the form above other windows (play with the setting DesktopMost); forms that cannot do
-    // so ignore it.
-    virtual void SetTopMost(bool value) { (void)value; }
+    // Puts the form into a stacking layer: below the ordinary windows while it is the edit canvas (so
+    // that a click on it never hides the main window), above them while it plays with the setting
+    // DesktopMost; forms that cannot do so ignore it.
+    virtual void SetLayer(kav::win::WindowLayer layer) { (void)layer; }
+    // Whether a click gives the form the keyboard focus. Window managers lay a focused undecorated
+    // window of a monitor's size over every other window, the main window included: the edit canvas,
+    // which needs no keys, never takes the focus, nor does a play window that covers a whole monitor.
+    virtual void SetTakesFocus(bool value) { (void)value; }
+    // Called on the main thread when the form becomes the active window (a click on it); forms that
+    // cannot tell ignore it.
+    virtual void SetOnActivated(std::function<void()> activated) { (void)activated; }
 };
 
 enum class RendererOutput {
@@ -78,6 +87,9 @@ struct MainWindowState {
     std::function<bool()> systemInPlayState = [] { return false; };
     // The window's rectangle (a first monitor window is centred on it); null: an empty one.
     std::function<QRect()> rect;
+    // The screen's host form became the active window (main thread); null: nothing. The main window
+    // comes back over a play window the operator clicked, so that the play tool bar stays in reach.
+    std::function<void()> hostFormActivated;
 };
 
 // The desktop a shown screen is placed on (main thread).

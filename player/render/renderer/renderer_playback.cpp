@@ -233,7 +233,6 @@ void TPlayD3DRender::playstop() {
         freespltscreen();
         if (form != nullptr) form->ShowForm();
     }
-    if (form != nullptr) form->SetTopMost(false);
     resetplaywindow();
     RunPlayback([](playback::ProgramPlayback& pb) { pb.playstop(); });
     selection_.fnowselectlevel = 0;

@@ -20,11 +20,13 @@
 #include <thread>
 
 #include "platform/win/messages.h"
+#include "platform/win/qt_window_layer.h"
 #include "player/foundation/messages/main_window_messages.h"
 #include "player/mainwindow/main/tests/main_window_fixture.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/play_page.h"
 #include "player/render/canvas/edit_canvas.h"
+#include "player/render/hostform/frmformscobar.h"
 #include "testing/wait_until.h"
 
 namespace kav::mainwindow {
@@ -333,6 +335,52 @@ TEST(MainWindowTest, PlayingLeavesOnlyThePlayToolBarInTheWorkAreasCorner) {
     EXPECT_TRUE(w.menuBar()->isVisible());
     EXPECT_TRUE(w.findChild<QWidget*>("ToolBar2")->isVisible());
     EXPECT_EQ(w.size(), editing);
+}
+
+// With one monitor whose LED screen is the whole desktop, the edit canvas covers the desktop and the
+// play window does so while playing: the window manager keeps the canvas below every ordinary window,
+// so that the main window is never buried under it, and keeps the main window (the play tool bar with
+// Stop) above the ordinary windows while a screen plays. DesktopMost keeps the play window above them
+// too.
+TEST(MainWindowTest, TheCanvasLiesBelowTheMainWindowAndThePlayToolBarAboveThePlayWindow) {
+    for (const bool desktopMost : {false, true}) {
+        SCOPED_TRACE(desktopMost ? "DesktopMost" : "without DesktopMost");
+        MainWindowHarness h(1);
+        h.settings->screens[0].iwidth = 640;
+        h.settings->screens[0].iheight = 480;
+        h.settings->DesktopMost = desktopMost;
+        h.customize = [](MainWindowServices& services) {
+            services.rendererEnvironment = [](int32_t) {
+                kav::render::RendererEnvironment env;
+                env.output = kav::render::RendererOutput::Image;
+                env.createHostForm = [] { return kav::render::createhostform(); };
+                return env;
+            };
+        };
+        TMain& w = h.Create();
+        w.show();
+        w.FormShow();
+        w.Timer_showTimer();
+        auto* canvas = dynamic_cast<QWidget*>(w.playWindows().gscreenrender(0)->g_frmscrollbar());
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_TRUE(canvas->isVisible());
+        const auto layers = [&] { return std::pair{kav::win::LayerOf(w), kav::win::LayerOf(*canvas)}; };
+        using kav::win::WindowLayer;
+        EXPECT_EQ(layers(), (std::pair{WindowLayer::Normal, WindowLayer::Below}));
+
+        w.Button("TBtn_PLAY")->click();
+        ASSERT_TRUE(PlayStarted(w));
+        EXPECT_EQ(layers(),
+                  (std::pair{WindowLayer::Above, desktopMost ? WindowLayer::Above : WindowLayer::Normal}));
+        ASSERT_NE(w.windowHandle(), nullptr);
+        EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint))
+            << "told to the live window";
+
+        w.Button("TBtn_STOP")->click();
+        EXPECT_EQ(layers(), (std::pair{WindowLayer::Normal, WindowLayer::Below}));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(canvas->isVisible());
+    }
 }
 
 // While playing, the Hide button's longer caption "Show" widens the play tool bar: the window follows

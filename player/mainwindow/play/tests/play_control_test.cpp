@@ -129,6 +129,8 @@ TEST_F(PlayControlTest, OneScreenPlayRunsAllScreensModeAndKeepsPlayVisible) {
     EXPECT_EQ(Only("screen0 "), (std::vector<std::string>{"foperation=1 op=1", "playinit op=1",
                                                           "playstart op=1", "foperation=0 op=0"}));
     EXPECT_EQ(Only("watchdog "), (std::vector<std::string>{"2,0,1,"}));
+    // The play tool bar stays above the play window, which may cover the desktop.
+    EXPECT_EQ(events_.back(), "above");
 
     // Pause and Stop go through the all-screens paths.
     control_->TBtn_PAUSEClick();
@@ -213,6 +215,10 @@ TEST_F(PlayControlTest, StoppingOneScreenKeepsPlayingWhileAnotherScreenPlays) {
     view_.current = 0;
     control_->TBtn_STOPClick();
     EXPECT_FALSE(control_->state().playing);
+    // The main window, with the Stop button, stays above the play windows while either screen plays.
+    EXPECT_EQ(Count("above"), 3u);  // each start, and the stop of the first screen
+    EXPECT_EQ(Count("not above"), 1u);
+    EXPECT_GT(IndexOf("not above"), IndexOf("screen0 playstop_memu op=0"));
 }
 
 TEST_F(PlayControlTest, StopAllRaisesFlagsFirstLogsEachScreenAndRunsOnlyOnce) {
@@ -246,6 +252,7 @@ TEST_F(PlayControlTest, StopAllRaisesFlagsFirstLogsEachScreenAndRunsOnlyOnce) {
         "screen0 foperation=0 op=0",
         "tab 0",
         "restore",
+        "not above",
     };
     EXPECT_EQ(events_, expected);
     EXPECT_FALSE(control_->state().playing);

@@ -205,6 +205,7 @@ class FakeView final : public PlayControlView {
         if (throwOnEditor) throw std::runtime_error("editor gone");
         editorHidden = hidden;
     }
+    void KeepAbovePlayWindows(bool above) override { events_.push_back(above ? "above" : "not above"); }
     void MinimizeMainWindow() override { events_.push_back("minimize"); }
     void RestoreMainWindow() override { events_.push_back("restore"); }
     void SetPanelMiddleEnabled(bool enabled) override { panelMiddle = enabled; }

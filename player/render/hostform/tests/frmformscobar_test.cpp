@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QWindow>
@@ -10,6 +12,7 @@
 #include "player/render/messages/host_form_keys.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/renderer/play_d3d_render.h"
+#include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::render {
@@ -73,14 +76,15 @@ TEST(HostFormTest, RendererShowsItsPlayWindowInsideTheFormAtTheScreenRectangle) 
     EXPECT_TRUE(form->IsFormVisible());
 }
 
-struct TopMostCase {
+struct LayerCase {
     const char* name;
     bool madeAndShownFirst;  // the form's window exists and shows before the call
 };
 
-class HostFormTopMost : public ::testing::TestWithParam<TopMostCase> {};
+class HostFormLayer : public ::testing::TestWithParam<LayerCase> {};
 
-TEST_P(HostFormTopMost, StaysOnTopWithoutMovingOrResizing) {
+TEST_P(HostFormLayer, ChangesLayerWithoutMovingOrResizing) {
+    using kav::win::WindowLayer;
     const QRect bounds(40, 30, 200, 100);
     Tfrmformscobar form;
     form.SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
@@ -91,13 +95,16 @@ TEST_P(HostFormTopMost, StaysOnTopWithoutMovingOrResizing) {
         form.ShowForm();
         window = form.FormWindow();
     }
-    for (const bool value : {true, false, true}) {
-        form.SetTopMost(value);
+    for (const WindowLayer layer : {WindowLayer::Above, WindowLayer::Below, WindowLayer::Normal,
+                                    WindowLayer::Below, WindowLayer::Above}) {
+        form.SetLayer(layer);
         if (!GetParam().madeAndShownFirst) form.ShowForm();
-        EXPECT_EQ(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), value);
-        ASSERT_NE(form.FormWindow(), nullptr);
-        EXPECT_EQ(form.FormWindow()->flags().testFlag(Qt::WindowStaysOnTopHint), value);
-        EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+        for (QWindow* flags : {static_cast<QWindow*>(nullptr), form.FormWindow()}) {
+            const Qt::WindowFlags f = flags != nullptr ? flags->flags() : form.windowFlags();
+            EXPECT_EQ(f.testFlag(Qt::WindowStaysOnTopHint), layer == WindowLayer::Above);
+            EXPECT_EQ(f.testFlag(Qt::WindowStaysOnBottomHint), layer == WindowLayer::Below);
+            EXPECT_TRUE(f.testFlag(Qt::FramelessWindowHint));
+        }
         EXPECT_TRUE(form.IsFormVisible());
         EXPECT_EQ(form.geometry(), bounds);
         EXPECT_EQ(form.Panel1()->size(), bounds.size());
@@ -109,12 +116,14 @@ TEST_P(HostFormTopMost, StaysOnTopWithoutMovingOrResizing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostFormTopMost,
-                         ::testing::Values(TopMostCase{"ShownWithItsPlayWindow", true},
-                                           TopMostCase{"NotYetShown", false}),
-                         [](const ::testing::TestParamInfo<TopMostCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, HostFormLayer,
+                         ::testing::Values(LayerCase{"ShownWithItsPlayWindow", true},
+                                           LayerCase{"NotYetShown", false}),
+                         [](const ::testing::TestParamInfo<LayerCase>& info) { return info.param.name; });
 
-TEST(HostFormTest, PlayMakesTheFormTopMostWithTheSettingAndStopLetsItGo) {
+// The edit canvas lies under the ordinary windows; playing, the screen is an ordinary window, or kept
+// above them with DesktopMost; stopped, it is the edit canvas again.
+TEST(HostFormTest, TheCanvasLiesBelowAndPlayFollowsTheSettingDesktopMost) {
     kav::testing::TempProgramFolder folder;
     for (const bool desktopMost : {true, false}) {
         RendererEnvironment env;
@@ -128,14 +137,60 @@ TEST(HostFormTest, PlayMakesTheFormTopMostWithTheSettingAndStopLetsItGo) {
         auto* form = dynamic_cast<Tfrmformscobar*>(r.g_frmscrollbar());
         ASSERT_NE(form, nullptr);
         r.show();
+        // The canvas never takes the keyboard focus, nor does a click on its play window ask for it.
+        const auto refusesFocus = [&] {
+            return form->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+                   r.Fd3dWindow()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        };
+        EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
+        EXPECT_TRUE(refusesFocus());
         r.playinit();
+        EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
         EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), desktopMost);
+        EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            << "smaller than the monitor";
+        EXPECT_FALSE(r.Fd3dWindow()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
         EXPECT_TRUE(form->IsFormVisible());
         EXPECT_EQ(form->size(), QSize(64, 32));
         r.playstop();
         EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
+        EXPECT_TRUE(refusesFocus());
         EXPECT_TRUE(form->IsFormVisible());
     }
+}
+
+// A screen that covers a whole monitor does not take the keyboard focus while it plays either: window
+// managers lay a focused undecorated window of a monitor's size over every other window.
+TEST(HostFormTest, APlayWindowCoveringTheMonitorTakesNoFocus) {
+    kav::testing::TempProgramFolder folder;
+    const QRect monitor = QGuiApplication::primaryScreen()->geometry();
+    RendererEnvironment env;
+    env.output = RendererOutput::Image;
+    env.createHostForm = [] { return createhostform(); };
+    RendererCreateArgs args;
+    args.showrect = {monitor.left(), monitor.top(), monitor.right() + 1, monitor.bottom() + 1};
+    args.ledname = "LED1";
+    TPlayD3DRender r(args, env);
+    auto* form = dynamic_cast<Tfrmformscobar*>(r.g_frmscrollbar());
+    ASSERT_NE(form, nullptr);
+    r.show();
+    r.playinit();
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(r.Fd3dWindow()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    r.playstop();
+}
+
+// A click that makes the form the active window is reported, so that the play tool bar can come
+// back over it.
+TEST(HostFormTest, BecomingTheActiveWindowIsReported) {
+    Tfrmformscobar form;
+    int activated = 0;
+    form.SetOnActivated([&activated] { ++activated; });
+    form.SetBounds(0, 0, 64, 32);
+    form.ShowForm();
+    form.activateWindow();
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return activated > 0; }));
 }
 
 }  // namespace

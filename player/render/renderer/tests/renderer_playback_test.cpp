@@ -98,12 +98,12 @@ class RecordingHostForm final : public THostForm {
     QWindow* FormWindow() override { return nullptr; }
     int32_t Handle() const override { return 7; }
     void SetKeyTarget(uint64_t) override {}
-    void SetTopMost(bool value) override { topMost = value; }
+    void SetLayer(kav::win::WindowLayer value) override { layer = value; }
 
     QRect bounds;
     QSize panel;
     bool visible = false;
-    bool topMost = false;
+    kav::win::WindowLayer layer = kav::win::WindowLayer::Normal;
 };
 
 class RendererPlaybackTest : public ::testing::Test {
@@ -616,11 +616,12 @@ TEST_P(EditWindowPlacement, StopPlacesTheHostFormForEditing) {
     env.settings.desktopMost = true;
     auto& r = Make(false, std::move(env));
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->layer, kav::win::WindowLayer::Below);  // the edit canvas
     r.playinit();
-    EXPECT_TRUE(form->topMost);
+    EXPECT_EQ(form->layer, kav::win::WindowLayer::Above);
     EXPECT_EQ(form->bounds, QRect(c.left, c.top, kScreenW, kScreenH));
     r.playstop();
-    EXPECT_FALSE(form->topMost);
+    EXPECT_EQ(form->layer, kav::win::WindowLayer::Below);
     EXPECT_EQ(r.ScreenMove(), c.screenMove);
     EXPECT_EQ(form->bounds, c.bounds);
     if (!c.screenMove) {
