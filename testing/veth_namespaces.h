@@ -110,13 +110,21 @@ class NamespacePair {
                           " root tbf rate " + rate + " burst 64kb limit 16mb") == 0;
     }
 
-  private:
-    // Polls the link's operational state until the deadline.
+    // Polls the link's operational state until it is up or the deadline passes: after "set up" (of the
+    // link or of its peer) the kernel reports it a moment later.
     static bool WaitUp(const std::string& ns, const std::string& link) {
         const std::string check = "ip -n " + ns + " link show dev " + link + " | grep -q 'state UP'";
         return WaitUntil([&] { return RunQuietly(check) == 0; });
     }
 
+    // The same until the kernel reports the link down (itself, or its peer and so its carrier).
+    static bool WaitDown(const std::string& ns, const std::string& link) {
+        const std::string check =
+            "ip -n " + ns + " link show dev " + link + " | grep -qE 'state (DOWN|LOWERLAYERDOWN)'";
+        return WaitUntil([&] { return RunQuietly(check) == 0; });
+    }
+
+  private:
     void Remove() {
         RunQuietly("ip netns del " + names_.sender);
         RunQuietly("ip netns del " + names_.receiver);

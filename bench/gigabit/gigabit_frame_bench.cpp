@@ -11,10 +11,10 @@
 // A min far below its median is a round in which the kernel handed the peer's receive work to its
 // softirq thread, outside this process.
 //
-// BM_SendMethods/1 runs the same table with the peer end down: the veth drops each frame as it gets
-// it, as a network card's driver hands it on, so the figures are the sender's own share (building,
-// the kernel's buffer and copy per packet) without the peer's receive. Sends that bypass the queueing
-// layer find the link's queue stopped there and retry; the lent-pages ring never gets its slots back.
+// BM_SendMethods/1 runs the same table with the peer end down: the sending end has no carrier, as
+// with a pulled cable. The product's sockets then hand nothing over (the link is asked first), so their
+// rows show what building the queue costs and the production row next to nothing; the library's write
+// per packet still offers every packet; the lent-pages ring never gets its slots back.
 #include <benchmark/benchmark.h>
 #include <linux/if_packet.h>
 #include <net/if.h>
@@ -89,9 +89,12 @@ Veth MakeVeth() {
 // What the gigabit sender does with a cycle: straight into the transmit ring where the adapter has
 // one, else through the queue.
 void SendCycle(PcapGigabitTransport& transport, common::SendQueue& queue, const GigabitSendPlan& plan) {
-    const bool built = transport.TransmitBuilt(plan.largestPacket, [&](common::PacketSink& sink) {
-        QueueGigabitCycle(sink, plan, kMinPacket, false);
-    });
+    const bool built = transport
+                           .TransmitBuilt(plan.largestPacket,
+                                          [&](common::PacketSink& sink) {
+                                              QueueGigabitCycle(sink, plan, kMinPacket, false);
+                                          })
+                           .has_value();
     if (!built) {
         queue.Clear();
         QueueGigabitCycle(queue, plan, kMinPacket, false);

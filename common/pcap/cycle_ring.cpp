@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstring>
 #include <new>
-#include <thread>
 
+#include "common/pcap/full_queue_wait.h"
 #include "common/pcap/tx_ring.h"
 
 namespace kav::common {
@@ -48,7 +48,10 @@ std::unique_ptr<CycleRing> CycleRing::Open(const std::string& interfaceName,
     const unsigned index = ::if_nametoindex(interfaceName.c_str());
     if (index == 0) return nullptr;
     std::unique_ptr<CycleRing> ring(new CycleRing());
+    ring->link_ = LinkWatch(index);
     ring->sizes_ = std::move(frameSizes);
+    for (const std::size_t size : ring->sizes_)
+        ring->bytesPerRound_ += size;
     const std::size_t largest = *std::max_element(ring->sizes_.begin(), ring->sizes_.end());
     ring->slotBytes_ = std::max(kSmallestSlot, std::bit_ceil(txring::kSlotFrameOffset + largest));
     if (ring->sizes_.size() % 2 != 0) ring->slotBytes_ = std::max(ring->slotBytes_, kPageBytes);
@@ -116,6 +119,12 @@ bool CycleRing::Restart() {
 std::size_t CycleRing::SendThrough(std::size_t end) {
     end = std::min(end, sizes_.size());
     if (fd_ < 0 || roundFailed_ || end <= next_) return 0;
+    // Without its link the interface would drop every frame: the round is not handed over at all, and
+    // goes out whole next time (the kernel's place is still the first slot).
+    if (next_ == 0 && !link_.Up(fd_)) {
+        roundFailed_ = true;
+        return 0;
+    }
     if (needsRestart_) {
         if (!Restart()) {
             roundFailed_ = true;
@@ -137,10 +146,17 @@ std::size_t CycleRing::SendThrough(std::size_t end) {
         }
         txring::SlotStatus(slot).store(TP_STATUS_SEND_REQUEST, std::memory_order_release);
     }
-    for (int attempt = 0; attempt <= txring::kFullQueueRetries; ++attempt) {
-        // A blocking send returns once the kernel has taken every frame asked for.
-        if (::send(fd_, nullptr, 0, 0) >= 0 || !txring::Retryable(errno)) break;
-        std::this_thread::yield();
+    // A blocking send returns once the kernel has taken every frame asked for; a full queue is waited
+    // out while it takes frames.
+    FullQueueWait wait(fd_);
+    for (std::size_t taken = next_;;) {
+        if (::send(fd_, nullptr, 0, 0) >= 0 || !Retryable(errno)) break;
+        const std::size_t before = taken;
+        while (taken < end &&
+               txring::SlotStatus(Slot(taken)).load(std::memory_order_acquire) != TP_STATUS_SEND_REQUEST)
+            ++taken;
+        if (taken > before) wait.Progressed();
+        if (!wait.Wait()) break;
     }
     // Frames still asked for were not taken: they are taken back, so that none goes out later.
     std::size_t bytes = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pcap/link_watch.h"
 #include "common/pcap/packet_socket.h"
 
 namespace kav::common {
@@ -38,6 +39,8 @@ class CycleRing {
     CycleRing& operator=(const CycleRing&) = delete;
 
     std::size_t frameCount() const { return sizes_.size(); }
+    // The bytes of the round's frames together.
+    std::size_t bytesPerRound() const { return bytesPerRound_; }
     // Frame `index` of the round, of its given size, as it went last (or as first written). Writable
     // until it is handed to the kernel in this round.
     std::span<std::uint8_t> Frame(std::size_t index);
@@ -49,8 +52,9 @@ class CycleRing {
     // The first frame of the round not handed to the kernel yet.
     std::size_t nextFrame() const { return next_; }
     // Hands the rest of the round to the kernel and ends the round; returns the bytes of every frame of
-    // it the kernel took. When the interface took none (it is down) the round is simply sent again
-    // next time; when it took part, the rest is dropped and the ring is made anew, with its frames.
+    // it the kernel took. When the interface took none (it has no link: nothing is handed over then)
+    // the round is simply sent again next time; when it took part, the rest is dropped and the ring is
+    // made anew, with its frames.
     std::size_t Send();
 
   private:
@@ -66,6 +70,8 @@ class CycleRing {
     // Owned by the thread that sends; Frame() is written by producers between sends.
     int fd_ = -1;
     std::vector<std::size_t> sizes_;
+    std::size_t bytesPerRound_ = 0;
+    LinkWatch link_;
     std::size_t slotBytes_ = 0;
     std::size_t blockBytes_ = 0;
     std::size_t ringBytes_ = 0;

@@ -14,9 +14,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <utility>
 
+#include "common/pcap/full_queue_wait.h"
 #include "common/pcap/tx_ring.h"
 
 namespace kav::common {
@@ -26,10 +26,8 @@ namespace {
 // sendmmsg takes at most this many messages per call.
 constexpr std::size_t kMaxBatchPackets = 1024;
 
-using txring::kFullQueueRetries;
 using txring::kRingSendTimeout;
 using txring::OpenBoundSocket;
-using txring::Retryable;
 using txring::SlotStatus;
 using txring::VirtioHeader;
 
@@ -85,11 +83,14 @@ class PacketSocket::RingSink final : public PacketSink {
         ++committed_;
     }
 
-    // Sends every committed frame. A blocking send returns once the kernel has taken them all.
+    // Sends every committed frame. A blocking send returns once the kernel has taken them all; a full
+    // queue is waited out while it takes frames.
     bool Kick() {
         if (failed_) return false;
         if (committed_ == 0) return true;
-        for (int attempt = 0; attempt <= kFullQueueRetries; ++attempt) {
+        FullQueueWait wait(socket_.fd_);
+        std::size_t taken = 0;
+        for (;;) {
             if (::send(socket_.fd_, nullptr, 0, 0) >= 0) {
                 sent_ += committedBytes_;
                 first_ = socket_.ringNext_;
@@ -98,10 +99,23 @@ class PacketSocket::RingSink final : public PacketSink {
                 return true;
             }
             if (!Retryable(errno)) break;
-            std::this_thread::yield();
+            const std::size_t now = Taken(taken);
+            if (now > taken) wait.Progressed();
+            taken = now;
+            if (!wait.Wait()) break;
         }
         Abandon();
         return false;
+    }
+
+    // How many of the committed frames, in order from the oldest, the kernel has taken; the first
+    // `known` of them are known to be.
+    std::size_t Taken(std::size_t known) const {
+        std::size_t index = (first_ + known) % socket_.ringSlots_;
+        for (; known < committed_; ++known, index = (index + 1) % socket_.ringSlots_) {
+            if (SlotStatus(Slot(index)).load(std::memory_order_acquire) == TP_STATUS_SEND_REQUEST) break;
+        }
+        return known;
     }
 
     // After a failed send: counts the frames the kernel took, and takes back the ones it did not, so
@@ -166,7 +180,8 @@ PacketSocket::PacketSocket(PacketSocket&& other) noexcept
       ringSlotBytes_(std::exchange(other.ringSlotBytes_, 0)),
       ringSlots_(std::exchange(other.ringSlots_, 0)),
       ringPacketLimit_(std::exchange(other.ringPacketLimit_, 0)),
-      ringNext_(std::exchange(other.ringNext_, 0)) {}
+      ringNext_(std::exchange(other.ringNext_, 0)),
+      link_(other.link_) {}
 
 PacketSocket& PacketSocket::operator=(PacketSocket&& other) noexcept {
     if (this != &other) {
@@ -179,6 +194,7 @@ PacketSocket& PacketSocket::operator=(PacketSocket&& other) noexcept {
         ringSlots_ = std::exchange(other.ringSlots_, 0);
         ringPacketLimit_ = std::exchange(other.ringPacketLimit_, 0);
         ringNext_ = std::exchange(other.ringNext_, 0);
+        link_ = other.link_;
     }
     return *this;
 }
@@ -200,6 +216,7 @@ PacketSocket PacketSocket::Open(const std::string& interfaceName, const PacketSo
     socket.batchPackets_ = std::clamp<std::size_t>(options.batchPackets, 1, kMaxBatchPackets);
     const unsigned index = ::if_nametoindex(interfaceName.c_str());
     if (index == 0) return socket;
+    socket.link_ = LinkWatch(index);
     if (options.transmit == PacketTransmit::kRing) {
         socket.fd_ = OpenBoundSocket(index, options.bypassQdisc, [&](int fd) {
             socket.fd_ = fd;
@@ -234,7 +251,7 @@ bool PacketSocket::SetUpRing(unsigned interfaceIndex) {
 }
 
 std::size_t PacketSocket::Send(const SendQueue& queue) {
-    if (fd_ < 0) return 0;
+    if (fd_ < 0 || !LinkUp()) return 0;
     if (ring_ != nullptr) {
         std::size_t largest = 0;
         for (std::size_t i = 0; i < queue.packetCount(); ++i)
@@ -251,6 +268,7 @@ std::size_t PacketSocket::Send(const SendQueue& queue) {
 std::optional<std::size_t> PacketSocket::BuildAndSend(std::size_t largestPacket,
                                                       const std::function<void(PacketSink&)>& build) {
     if (fd_ < 0 || ring_ == nullptr || largestPacket > ringPacketLimit_) return std::nullopt;
+    if (!LinkUp()) return 0;
     RingSink sink(*this);
     build(sink);
     return sink.Finish();
@@ -261,7 +279,7 @@ std::size_t PacketSocket::SendBatches(const SendQueue& queue) const {
     std::array<mmsghdr, kMaxBatchPackets> messages{};
     std::size_t sent = 0;
     std::size_t next = 0;
-    int retries = 0;
+    FullQueueWait wait(fd_);
     while (next < queue.packetCount()) {
         const std::size_t count = std::min(batchPackets_, queue.packetCount() - next);
         for (std::size_t i = 0; i < count; ++i) {
@@ -273,10 +291,7 @@ std::size_t PacketSocket::SendBatches(const SendQueue& queue) const {
         }
         const int written = ::sendmmsg(fd_, messages.data(), static_cast<unsigned>(count), 0);
         if (written <= 0) {
-            if (written < 0 && Retryable(errno) && ++retries <= kFullQueueRetries) {
-                std::this_thread::yield();
-                continue;
-            }
+            if (written < 0 && Retryable(errno) && wait.Wait()) continue;
             break;
         }
         for (int i = 0; i < written; ++i) {
@@ -285,7 +300,7 @@ std::size_t PacketSocket::SendBatches(const SendQueue& queue) const {
             sent += messages[i].msg_len;
         }
         next += static_cast<std::size_t>(written);
-        retries = 0;
+        wait.Progressed();
     }
     return sent;
 }

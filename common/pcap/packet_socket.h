@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "common/pcap/link_watch.h"
 #include "common/pcap/packet_sink.h"
 #include "common/pcap/send_queue.h"
 
@@ -52,14 +53,18 @@ class PacketSocket {
     std::size_t ringPacketLimit() const { return ringPacketLimit_; }
     void Close();
 
+    // Whether the interface has its link; without it nothing is sent (every frame would be dropped).
+    bool LinkUp() const { return link_.Up(fd_); }
+
     // Writes the queued packets in order; returns the bytes written, stopping at the first packet the
-    // interface refuses (a full transmit queue is waited out a bounded number of times).
+    // interface refuses (a full transmit queue is waited out while it drains, FullQueueWait). Nothing
+    // while the interface has no link.
     std::size_t Send(const SendQueue& queue);
 
     // Builds a batch straight into the transmit ring and sends it: `build` appends the frames, none
     // longer than `largestPacket`. Returns the bytes written as Send does; nothing (and `build` is not
-    // called) when the socket has no ring or a slot cannot hold `largestPacket` bytes. When `build`
-    // throws, nothing of its batch is sent.
+    // called) when the socket has no ring or a slot cannot hold `largestPacket` bytes; 0 (and `build` is
+    // not called) while the interface has no link. When `build` throws, nothing of its batch is sent.
     std::optional<std::size_t> BuildAndSend(std::size_t largestPacket,
                                             const std::function<void(PacketSink&)>& build);
 
@@ -79,6 +84,7 @@ class PacketSocket {
     std::size_t ringSlots_ = 0;
     std::size_t ringPacketLimit_ = 0;
     std::size_t ringNext_ = 0;  // the slot the kernel takes next, and so the next one to fill
+    LinkWatch link_;
 };
 
 }  // namespace kav::common

@@ -30,6 +30,8 @@ class RawAdapter {
     const PcapApi* api() const { return api_; }
     bool isOpen() const { return handle_ != nullptr; }
     bool hasBatchSocket() const { return batchSocket_.isOpen(); }
+    // Whether the interface has its link, as the batch socket sees it; true without one.
+    bool LinkUp() const { return !batchSocket_.isOpen() || batchSocket_.LinkUp(); }
     void Close();
 
     // Writes the queued packets in order, back to back: through the batch socket when there is one,

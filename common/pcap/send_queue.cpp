@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
+
+#include "common/pcap/full_queue_wait.h"
 
 namespace kav::common {
 
@@ -32,18 +33,18 @@ void SendQueue::Clear() {
 namespace {
 
 // A full transmit queue of the adapter refuses a packet for a moment (ENOBUFS); the batch must still go
-// out whole and in order, so such a packet is offered again a bounded number of times.
-constexpr int kFullQueueRetries = 10000;
-
-bool InjectPacket(const PcapApi& api, pcap_t* handle, std::span<const std::uint8_t> bytes) {
-    for (int attempt = 0; attempt <= kFullQueueRetries; ++attempt) {
+// out whole and in order, so such a packet is offered again once the queue has drained a little.
+bool InjectPacket(const PcapApi& api, pcap_t* handle, std::span<const std::uint8_t> bytes,
+                  FullQueueWait& wait) {
+    for (;;) {
         errno = 0;
-        if (api.pcap_inject(handle, bytes.data(), bytes.size()) == static_cast<int>(bytes.size()))
+        if (api.pcap_inject(handle, bytes.data(), bytes.size()) == static_cast<int>(bytes.size())) {
+            wait.Progressed();
             return true;
+        }
         if (errno != ENOBUFS && errno != EAGAIN) return false;
-        std::this_thread::yield();
+        if (!wait.Wait()) return false;
     }
-    return false;
 }
 
 }  // namespace
@@ -51,9 +52,10 @@ bool InjectPacket(const PcapApi& api, pcap_t* handle, std::span<const std::uint8
 std::size_t TransmitSendQueue(const PcapApi& api, pcap_t* handle, const SendQueue& queue) {
     if (handle == nullptr || api.pcap_inject == nullptr) return 0;
     std::size_t sent = 0;
+    FullQueueWait wait(api.pcap_fileno != nullptr ? api.pcap_fileno(handle) : -1);
     for (std::size_t i = 0; i < queue.packetCount(); ++i) {
         std::span<const std::uint8_t> bytes = queue.packet(i);
-        if (!InjectPacket(api, handle, bytes)) break;
+        if (!InjectPacket(api, handle, bytes, wait)) break;
         sent += bytes.size();
     }
     return sent;

@@ -5,7 +5,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 namespace kav::common::txring {
@@ -15,10 +14,6 @@ void SetSlotFrame(std::uint8_t* slot, std::size_t frameBytes) {
     header.linearBytes = static_cast<std::uint16_t>(frameBytes);
     std::memcpy(slot + kSlotDataOffset, &header, sizeof header);
     reinterpret_cast<tpacket2_hdr*>(slot)->tp_len = static_cast<std::uint32_t>(sizeof header + frameBytes);
-}
-
-bool Retryable(int error) {
-    return error == ENOBUFS || error == EAGAIN || error == EINTR;
 }
 
 int OpenBoundSocket(unsigned interfaceIndex, bool bypassQdisc, const std::function<bool(int)>& beforeBind) {

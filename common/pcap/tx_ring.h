@@ -32,10 +32,6 @@ static_assert(sizeof(VirtioHeader) == 10);
 // Where a frame's bytes start in its slot.
 inline constexpr std::size_t kSlotFrameOffset = kSlotDataOffset + sizeof(VirtioHeader);
 
-// A full transmit queue refuses packets for a moment (ENOBUFS); a batch must still go out whole and in
-// order, so the rest is offered again a bounded number of times.
-inline constexpr int kFullQueueRetries = 10000;
-
 // A ring stuck on a frame the interface never completes gives up after this long.
 inline constexpr timeval kRingSendTimeout = {2, 0};
 
@@ -45,9 +41,6 @@ inline std::atomic_ref<std::uint32_t> SlotStatus(std::uint8_t* slot) {
 
 // Marks the slot's frame as `frameBytes` long, after its virtio header.
 void SetSlotFrame(std::uint8_t* slot, std::size_t frameBytes);
-
-// The send failed for a moment only.
-bool Retryable(int error);
 
 // A packet socket bound to the interface that only sends (no received frame is ever queued on it),
 // past the queueing discipline when asked and the kernel allows it; `beforeBind` may set it up further.

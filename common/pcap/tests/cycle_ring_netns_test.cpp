@@ -100,6 +100,7 @@ TEST(CycleRingNetnsTest, RoundsArriveWholeWithRewrittenAndKeptFrames) {
         ASSERT_EQ(kav::testing::RunQuietly(link + " down"), 0);
         EXPECT_EQ(ring->Send(), 0u);
         ASSERT_EQ(kav::testing::RunQuietly(link + " up"), 0);
+        ASSERT_TRUE(testing_support::NamespacePair::WaitUp(namespaces.sender(), namespaces.senderLink()));
         expectArrived({}, "the round refused");
         for (const char* what : {"the round after the link came back", "the round after that"}) {
             EXPECT_EQ(ring->Send(), RoundBytes(round));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -168,6 +169,62 @@ TEST_P(PacketSocketNetnsTest, ABatchRefusedByALinkThatIsDownNeverGoesOut) {
     ASSERT_EQ(received.size(), sent.size());
     for (std::size_t i = 0; i < sent.size(); ++i)
         ASSERT_EQ(received[i], sent[i]) << "frame " << i;
+}
+
+// Without its peer the link has no carrier and would drop every frame: nothing is handed over (a
+// batch to be built is not even built), nothing of it goes out later, and once the peer is back the
+// next batch arrives whole and alone.
+TEST_P(PacketSocketNetnsTest, NothingIsHandedOverWhileThePeerIsDown) {
+    const std::string peer =
+        "ip -n " + namespaces_->receiver() + " link set dev " + namespaces_->receiverLink();
+    ASSERT_EQ(kav::testing::RunQuietly(peer + " down"), 0);
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return !socket_.LinkUp(); }));
+    const Frames refused = NumberedFrames(0, 50);
+    EXPECT_EQ(socket_.Send(QueueOf(refused)), 0u);
+    if (socket_.hasRing()) {
+        bool built = false;
+        EXPECT_EQ(socket_.BuildAndSend(1514, [&](PacketSink&) { built = true; }),
+                  std::optional<std::size_t>(0));
+        EXPECT_FALSE(built);
+    }
+
+    ASSERT_EQ(kav::testing::RunQuietly(peer + " up"), 0);
+    ASSERT_TRUE(kav::testing::WaitUntil([&] { return socket_.LinkUp(); }));
+    const Frames sent = NumberedFrames(100, 40);
+    EXPECT_EQ(socket_.Send(QueueOf(sent)), Bytes(sent));
+    const Frames received = capture_->Drain(sent.size() + refused.size());
+    ASSERT_EQ(received.size(), sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        ASSERT_EQ(received[i], sent[i]) << "frame " << i;
+}
+
+// A slow wire with a short queue refuses frames while the queue is full: the socket waits for it to
+// drain, and every frame still arrives once, whole and in order.
+TEST_P(PacketSocketNetnsTest, AFullQueueIsWaitedOutAndLosesNothing) {
+    // About 550 kB at 20 Mbit/s: a quarter of a second of the wire, the queue full some twenty times.
+    ASSERT_EQ(
+        kav::testing::RunQuietly("tc -n " + namespaces_->sender() + " qdisc add dev " +
+                                 namespaces_->senderLink() + " root tbf rate 20mbit burst 16kb limit 24kb"),
+        0);
+    PacketSocket queued;
+    testing_support::InNamespace(namespaces_->sender(), [&] {
+        queued = PacketSocket::Open(namespaces_->senderLink(), {GetParam(), false, 1024});
+    });
+    ASSERT_TRUE(queued.isOpen());
+    const Frames frames = NumberedFrames(0, 600);
+    EXPECT_EQ(queued.Send(QueueOf(frames)), Bytes(frames));
+
+    // The last queue-full is still on the wire when the send returns.
+    Frames received;
+    kav::testing::WaitUntil([&] {
+        for (auto& frame : capture_->Drain(frames.size() + 1 - received.size()))
+            received.push_back(std::move(frame));
+        return received.size() >= frames.size();
+    });
+    EXPECT_EQ(capture_->Drops(), 0u);
+    ASSERT_EQ(received.size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(received[i], frames[i]) << "frame " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Integration, PacketSocketNetnsTest,

@@ -70,6 +70,28 @@ __attribute__((target("ssse3"))) void PackRowShuffled(const uint8_t* src, int wi
     PackRowWords(src, width - x, dst);
 }
 
+// Eight pixels at a time in a 32-byte register: each half's four pixels shuffled into 12 bytes of R, G,
+// B, the halves joined into 24 bytes, stored as 32 (the next store writes over the last 8), so a row
+// ends with the 16-byte way where a 32-byte store would run past it.
+__attribute__((target("avx2"))) void PackRowShuffledWide(const uint8_t* src, int width, uint8_t* dst) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6,
+                                           5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    int x = 0;
+    // A store of 32 bytes at pixel x stays within the row while x + 11 <= width.
+    for (; x + 16 + 11 <= width; x += 16, src += 64, dst += 48) {
+        const __m256i a =
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)), order);
+        const __m256i b =
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32)), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permutevar8x32_epi32(a, join));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 24), _mm256_permutevar8x32_epi32(b, join));
+    }
+    // Code without the wide instructions that runs after it would pay for the upper halves in use.
+    _mm256_zeroupper();
+    PackRowShuffled(src, width - x, dst);
+}
+
 // Sixteen pixels at a time in one byte permutation across the whole 64-byte register: the 48 bytes of
 // R, G, B go out in one masked store.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void PackRowPermuted(const uint8_t* src, int width,
@@ -101,10 +123,13 @@ PackRowFunction PackRowOf(PackWay way) {
 #if defined(__x86_64__)
         case PackWay::kPermute:
             return PackRowPermuted;
+        case PackWay::kShuffleWide:
+            return PackRowShuffledWide;
         case PackWay::kShuffle:
             return PackRowShuffled;
 #else
         case PackWay::kPermute:
+        case PackWay::kShuffleWide:
         case PackWay::kShuffle:
 #endif
         case PackWay::kWords:
@@ -115,7 +140,7 @@ PackRowFunction PackRowOf(PackWay way) {
 
 // The widest way the processor has, chosen once.
 PackWay ChooseWay() {
-    for (PackWay way : {PackWay::kPermute, PackWay::kShuffle})
+    for (PackWay way : {PackWay::kPermute, PackWay::kShuffleWide, PackWay::kShuffle})
         if (PackWayAvailable(way)) return way;
     return PackWay::kWords;
 }
@@ -129,6 +154,8 @@ bool PackWayAvailable(PackWay way) {
         case PackWay::kPermute:
             return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                    __builtin_cpu_supports("avx512vbmi");
+        case PackWay::kShuffleWide:
+            return __builtin_cpu_supports("avx2");
         case PackWay::kShuffle:
             return __builtin_cpu_supports("ssse3");
         case PackWay::kWords:

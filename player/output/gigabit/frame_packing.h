@@ -19,9 +19,10 @@ struct BgraFrame {
     std::size_t RgbBytes() const { return static_cast<std::size_t>(width) * height * 3; }
 };
 
-// How rows are packed: one 64-byte permutation per sixteen pixels (AVX-512 VBMI), four 16-byte shuffles
-// per sixteen pixels (SSSE3), or whole words. All give the same bytes.
-enum class PackWay { kPermute, kShuffle, kWords };
+// How rows are packed: one 64-byte permutation per sixteen pixels (AVX-512 VBMI), two 32-byte shuffles
+// and permutations per sixteen pixels (AVX2), four 16-byte shuffles per sixteen pixels (SSSE3), or whole
+// words. All give the same bytes.
+enum class PackWay { kPermute, kShuffleWide, kShuffle, kWords };
 
 // Whether this processor runs `way`.
 bool PackWayAvailable(PackWay way);

@@ -16,6 +16,9 @@ class GigabitFeed {
     virtual void PutScreenFrame(int32_t screen, const BgraFrame& frame) = 0;
     // The screen drew nothing new in this round: its last frame goes out again.
     virtual void RepeatScreenFrame(int32_t screen) = 0;
+    // The output no longer holds the screen's last frame (it was not packed while the adapter had no
+    // link): the screen must compose its next frame rather than repeat the last one.
+    virtual bool NeedsComposedFrame(int32_t /*screen*/) const { return false; }
 };
 
 }  // namespace kav::output

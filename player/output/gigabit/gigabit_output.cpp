@@ -16,9 +16,9 @@ bool GigabitOutput::Usable() const {
 }
 
 bool GigabitOutput::StartCommon() {
-    auto sender =
-        std::make_unique<GigabitSender>(host_, *deps_.transport, deps_.mainWindow,
-                                        deps_.clock != nullptr ? *deps_.clock : kav::win::SystemClock());
+    auto sender = std::make_unique<GigabitSender>(
+        host_, *deps_.transport, deps_.mainWindow,
+        deps_.clock != nullptr ? *deps_.clock : kav::win::SystemClock(), deps_.log);
     const auto [maxPacket, minPacket] =
         deps_.packetSizes ? deps_.packetSizes() : std::pair<int32_t, int32_t>{1500, 64};
     const std::vector<GigabitScreenSize> screens =
@@ -89,6 +89,10 @@ void GigabitOutput::PutScreenFrame(int32_t screen, const BgraFrame& frame) {
 
 void GigabitOutput::RepeatScreenFrame(int32_t screen) {
     if (sender_ && rendererFeed_) sender_->RepeatGigabitScreenFrame(screen);
+}
+
+bool GigabitOutput::NeedsComposedFrame(int32_t screen) const {
+    return sender_ && sender_->NeedsComposedFrame(screen);
 }
 
 void GigabitOutput::StartCapture() {

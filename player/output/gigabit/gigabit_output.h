@@ -33,7 +33,8 @@ struct GigabitOutputDeps {
     std::function<bool()> testRunning;
     // Makes the desktop grabber of the capture thread; null: the X server's screen.
     DesktopCaptureThread::GrabberFactory grabberFactory;
-    // One information line of the program's log; may be empty.
+    // One information line of the program's log; may be empty. The sender tells it when frames start
+    // to be dropped and when they go again.
     std::function<void(const std::string&)> log;
 };
 
@@ -67,6 +68,7 @@ class GigabitOutput final : public GigabitFeed {
     bool Active() const override;
     void PutScreenFrame(int32_t screen, const BgraFrame& frame) override;
     void RepeatScreenFrame(int32_t screen) override;
+    bool NeedsComposedFrame(int32_t screen) const override;
 
     GigabitSender* Sender() { return sender_.get(); }
     bool Capturing() const { return capture_ != nullptr; }

@@ -17,4 +17,9 @@ void GigabitRelay::RepeatScreenFrame(int32_t screen) {
     if (GigabitOutput* output = current_()) output->RepeatScreenFrame(screen);
 }
 
+bool GigabitRelay::NeedsComposedFrame(int32_t screen) const {
+    const GigabitOutput* output = current_();
+    return output != nullptr && output->NeedsComposedFrame(screen);
+}
+
 }  // namespace kav::output

@@ -17,6 +17,7 @@ class GigabitRelay final : public GigabitFeed {
     bool Active() const override;
     void PutScreenFrame(int32_t screen, const BgraFrame& frame) override;
     void RepeatScreenFrame(int32_t screen) override;
+    bool NeedsComposedFrame(int32_t screen) const override;
 
   private:
     std::function<GigabitOutput*()> current_;

@@ -3,16 +3,43 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "player/foundation/binding/window_messages.h"
 
 namespace kav::output {
 
+namespace {
+
+// Counts the bytes of the packets a cycle puts into the sink.
+class CountingSink final : public common::PacketSink {
+  public:
+    explicit CountingSink(common::PacketSink& sink) : sink_(sink) {}
+    std::span<std::uint8_t> AppendPacket(std::size_t size) override {
+        std::span<std::uint8_t> packet = sink_.AppendPacket(size);
+        if (!packet.empty()) bytes_ += size;
+        return packet;
+    }
+    std::size_t bytes() const { return bytes_; }
+
+  private:
+    common::PacketSink& sink_;
+    std::size_t bytes_ = 0;
+};
+
+// The bytes of the queued packets, without the queue's own headers.
+std::size_t PacketBytes(const common::SendQueue& queue) {
+    return queue.length() - queue.packetCount() * common::SendQueue::kPacketHeaderBytes;
+}
+
+}  // namespace
+
 GigabitSender::GigabitSender(foundation::HostState& host, GigabitTransport& transport,
-                             win::WindowHandle mainWindow, win::Clock& clock)
+                             win::WindowHandle mainWindow, win::Clock& clock, Log log)
     : host_(host),
       transport_(transport),
       mainWindow_(mainWindow),
+      log_(std::move(log)),
       wake_(false, false, clock),
       cycleOpened_(false, false, clock) {}
 
@@ -112,6 +139,7 @@ void GigabitSender::BuildGigabitSendPlan(std::span<const GigabitScreenSize> scre
             std::vector<std::uint8_t>().swap(buffer.buf);
     }
     std::lock_guard lock(mutex_);
+    notHeld_.assign(plan.screens.size(), false);
     plan_ = std::move(plan);
     ring_ = std::move(ring);
     firstPacket_ = std::move(firstPacket);
@@ -126,6 +154,7 @@ void GigabitSender::FreeGigabitSendPlan() {
     std::lock_guard lock(mutex_);
     plan_ = GigabitSendPlan{};
     ring_.reset();
+    notHeld_.clear();
     firstPacket_.clear();
     queue_.reset();
     delivered_.clear();
@@ -142,6 +171,7 @@ void GigabitSender::SendGigabitStartFrame() {
 bool GigabitSender::PutGigabitScreenFrame(std::int32_t screen, std::span<const std::uint8_t> pixels) {
     std::lock_guard lock(mutex_);
     if (!TakesLocked(screen, pixels.size())) return false;
+    if (SkipWhileLinkDownLocked(screen)) return true;
     const sgibitscreeninfo& info = plan_.screens[static_cast<std::size_t>(screen)];
     if (ring_) {
         WriteScreenLocked(screen, PixelsOf(pixels, info.gibit_width));
@@ -161,6 +191,7 @@ bool GigabitSender::PutGigabitScreenFrame(std::int32_t screen, const BgraFrame& 
         plan_.screens[static_cast<std::size_t>(screen)].gibit_width != frame.width) {
         return false;
     }
+    if (SkipWhileLinkDownLocked(screen)) return true;
     if (ring_) {
         // Each row is packed from the frame straight into its packets in the ring.
         WriteScreenLocked(screen, PixelsOf(frame));
@@ -180,6 +211,13 @@ bool GigabitSender::RepeatGigabitScreenFrame(std::int32_t screen) {
     if (!TakesLocked(screen, static_cast<std::size_t>(info.gibit_len) -
                                  static_cast<std::size_t>(info.gibit_width) * 3))
         return false;
+    if (notHeld_[static_cast<std::size_t>(screen)]) {
+        // Its last frame is gone: while the link is down nothing would go anyway, and once it is back
+        // the screen must deliver a new frame.
+        if (transport_.LinkUp()) return false;
+        MarkDeliveredLocked(screen);
+        return true;
+    }
     // The screen's packets in the ring are the ones it sent last: they only go out again, all at once
     // (nothing of them is in the caches to be used while it is there).
     if (ring_) FillScreenLocked(screen, nullptr);
@@ -234,6 +272,23 @@ bool GigabitSender::TakesLocked(std::int32_t screen, std::size_t frameBytes) con
     const bool cycleComplete = std::all_of(plan_.screens.begin(), plan_.screens.end(),
                                            [](const sgibitscreeninfo& s) { return s.gibit_send; });
     return !cycleComplete && !info.gibit_send;
+}
+
+bool GigabitSender::SkipWhileLinkDownLocked(std::int32_t screen) {
+    // The link is asked without the transmit lock: a batch on the adapter is not waited for.
+    if (transport_.LinkUp()) {
+        notHeld_[static_cast<std::size_t>(screen)] = false;
+        return false;
+    }
+    notHeld_[static_cast<std::size_t>(screen)] = true;
+    MarkDeliveredLocked(screen);
+    return true;
+}
+
+bool GigabitSender::NeedsComposedFrame(std::int32_t screen) const {
+    std::lock_guard lock(mutex_);
+    return screen >= 0 && static_cast<std::size_t>(screen) < notHeld_.size() &&
+           notHeld_[static_cast<std::size_t>(screen)];
 }
 
 void GigabitSender::MarkDeliveredLocked(std::int32_t screen) {
@@ -292,30 +347,51 @@ void GigabitSender::TransmitCycle(std::stop_token stop) {
         if (ring_) {
             // The screens wrote their packets where the kernel sends them from (the first ones may be
             // gone already); the sync frame closes the cycle once they all have.
-            if (ring_->Send() > 0) {
+            const std::size_t sent = ring_->Send();
+            bool whole = sent == ring_->bytesPerRound();
+            if (sent > 0) {
                 common::SendQueue sync(common::kControlFrameQueueBytes);
                 sync.Queue(common::MakeSyncFrame());
-                transport_.Transmit(sync);
+                whole = transport_.Transmit(sync) == PacketBytes(sync) && whole;
             }
+            NoteCycle(whole);
         } else {
-            SendQueuedCycle();
+            NoteCycle(SendQueuedCycle());
         }
     }
     cycleOpened_.Reset();
     if (win::PostMessage(mainWindow_, foundation::kGigabitFrameSentMessage)) cycleOpened_.Wait(stop);
 }
 
-void GigabitSender::SendQueuedCycle() {
+bool GigabitSender::SendQueuedCycle() {
     // Straight into the adapter's transmit ring where it has one: the frame is cut into packets where
     // the kernel sends them from, with no queue in between.
-    const bool built = transport_.TransmitBuilt(plan_.largestPacket, [&](common::PacketSink& sink) {
-        QueueGigabitCycle(sink, plan_, minPacket_, false);
-    });
-    if (!built) {
-        queue_->Clear();
-        QueueGigabitCycle(*queue_, plan_, minPacket_, false);
-        transport_.Transmit(*queue_);
+    std::size_t built = 0;
+    const std::optional<std::size_t> sent =
+        transport_.TransmitBuilt(plan_.largestPacket, [&](common::PacketSink& sink) {
+            CountingSink counted(sink);
+            QueueGigabitCycle(counted, plan_, minPacket_, false);
+            built = counted.bytes();
+        });
+    if (sent) return built > 0 && *sent == built;
+    queue_->Clear();
+    QueueGigabitCycle(*queue_, plan_, minPacket_, false);
+    return transport_.Transmit(*queue_) == PacketBytes(*queue_);
+}
+
+void GigabitSender::NoteCycle(bool whole) {
+    if (whole) {
+        if (droppedInRun_ > 0 && log_)
+            log_("Gigabit output: frames go out again after " + std::to_string(droppedInRun_) +
+                 " dropped frames");
+        droppedInRun_ = 0;
+        return;
     }
+    ++dropped_;
+    if (droppedInRun_++ == 0 && log_)
+        log_(
+            "Gigabit output: the adapter takes no frames (its link is down or its queue stays full); "
+            "frames are dropped");
 }
 
 }  // namespace kav::output

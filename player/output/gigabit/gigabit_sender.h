@@ -28,8 +28,11 @@ namespace kav::output {
 
 class GigabitSender {
   public:
+    using Log = std::function<void(const std::string&)>;
+
+    // `log` is told when cycles start to be dropped and when they go out again.
     GigabitSender(foundation::HostState& host, GigabitTransport& transport, win::WindowHandle mainWindow,
-                  win::Clock& clock = win::SystemClock());
+                  win::Clock& clock = win::SystemClock(), Log log = nullptr);
     // Stops the output.
     ~GigabitSender();
     GigabitSender(const GigabitSender&) = delete;
@@ -64,12 +67,20 @@ class GigabitSender {
     // The same from the frame's own B, G, R, X rows, packed straight into the screen's row packets.
     bool PutGigabitScreenFrame(std::int32_t screen, const BgraFrame& frame);
     // The screen delivers the frame it delivered last again (a round in which it drew nothing new).
+    // False, with nothing delivered, when the sender no longer holds it and the link is up again.
     bool RepeatGigabitScreenFrame(std::int32_t screen);
+    // While the adapter has no link, delivered frames are not packed (they would be dropped): the
+    // screen's last frame is then not held, and it must deliver a new one.
+    bool NeedsComposedFrame(std::int32_t screen) const;
     // What the main window's handler of message 2056 does: empties the delivered list and clears every
     // screen's delivered mark.
     void OpenNextCycle();
     // Sends one black frame of every planned screen when the gigabit mode is on and an adapter is known.
     void SendBlankFrame();
+
+    // Cycles the adapter did not take whole since the sender was made: while its link is down (nothing
+    // is handed over then) or its queue stayed full. The next cycle opens as after any other.
+    std::uint64_t DroppedFrames() const { return dropped_; }
 
   private:
     // Whether the cycle takes a frame of `frameBytes` (without the black row) from the screen now: a
@@ -77,6 +88,9 @@ class GigabitSender {
     bool TakesLocked(std::int32_t screen, std::size_t frameBytes) const;
     // Counts the screen as delivered; wakes the thread when the cycle is complete. mutex_ held.
     void MarkDeliveredLocked(std::int32_t screen);
+    // A frame delivered while the adapter has no link is not packed: the screen's frame is marked as not
+    // held. mutex_ held.
+    bool SkipWhileLinkDownLocked(std::int32_t screen);
     // Writes the screen's frame into its packets in the ring. mutex_ held, ring_ set.
     void WriteScreenLocked(std::int32_t screen, const RowPixels& pixels);
     // Fills the screen's packets in the ring a band of rows at a time with `rows`, sending each band
@@ -85,8 +99,11 @@ class GigabitSender {
     void FillScreenLocked(std::int32_t screen, const std::function<void(int firstRow, int endRow)>& rows);
     void Run(std::stop_token stop);
     void TransmitCycle(std::stop_token stop);
-    // Cuts the frame buffers into a cycle of packets and sends it. transmitMutex_ held.
-    void SendQueuedCycle();
+    // Cuts the frame buffers into a cycle of packets and sends it; whether the adapter took it whole.
+    // transmitMutex_ held.
+    bool SendQueuedCycle();
+    // Counts a cycle sent whole or not, and tells the log when that changes. The sender thread only.
+    void NoteCycle(bool whole);
 
     foundation::HostState& host_;
     GigabitTransport& transport_;
@@ -103,6 +120,7 @@ class GigabitSender {
     std::unique_ptr<common::CycleRing> ring_;
     std::vector<std::size_t> firstPacket_;  // each screen's first packet in a cycle
     std::vector<std::int32_t> delivered_;
+    std::vector<bool> notHeld_;  // per screen: its last frame was not packed (delivered without a link)
     std::int32_t deliveredCount_ = 0;
     std::int32_t minPacket_ = 64;
     bool deliveryActive_ = false;
@@ -110,6 +128,9 @@ class GigabitSender {
     std::mutex transmitMutex_;  // the adapter and the cycle queue: one batch at a time
     std::optional<common::SendQueue> queue_;
     std::atomic<bool> run_{false};
+    Log log_;
+    std::atomic<std::uint64_t> dropped_{0};
+    std::uint64_t droppedInRun_ = 0;  // the sender thread's: cycles dropped since the last one went whole
     win::Event wake_;
     win::Event cycleOpened_;
     std::optional<std::jthread> thread_;

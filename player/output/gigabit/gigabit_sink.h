@@ -1,7 +1,7 @@
 #pragma once
 // The gigabit sender as a frame output: each composed frame of the screen is packed from the back
 // buffer straight into the screen's row packets; a round that composed no frame sends the last one
-// again.
+// again, unless the sender no longer holds it (it asks for composed frames then).
 #include <cstdint>
 
 #include "player/output/gigabit/gigabit_feed.h"
@@ -14,7 +14,8 @@ class GigabitSink final : public FrameSink {
     GigabitSink(int32_t screen, GigabitFeed& feed) : screen_(screen), feed_(feed) {}
 
     bool Takes(FrameStage stage) const override {
-        return stage == FrameStage::Composed || stage == FrameStage::Unchanged;
+        return stage == FrameStage::Composed ||
+               (stage == FrameStage::Unchanged && !feed_.NeedsComposedFrame(screen_));
     }
     bool Active() const override { return feed_.Active(); }
     void Deliver(const FinishedFrame& frame) override;

@@ -28,13 +28,13 @@ std::unique_ptr<common::CycleRing> PcapGigabitTransport::OpenCycleRing(
     return common::CycleRing::Open(adapterName_, std::move(frameLengths), initial, SocketOptions());
 }
 
-void PcapGigabitTransport::Transmit(const common::SendQueue& queue) {
-    adapter_.Transmit(queue);
+std::size_t PcapGigabitTransport::Transmit(const common::SendQueue& queue) {
+    return adapter_.Transmit(queue);
 }
 
-bool PcapGigabitTransport::TransmitBuilt(std::size_t largestPacket,
-                                         const std::function<void(common::PacketSink&)>& build) {
-    return adapter_.TransmitBuilt(largestPacket, build).has_value();
+std::optional<std::size_t> PcapGigabitTransport::TransmitBuilt(
+    std::size_t largestPacket, const std::function<void(common::PacketSink&)>& build) {
+    return adapter_.TransmitBuilt(largestPacket, build);
 }
 
 }  // namespace kav::output

@@ -38,14 +38,15 @@ TEST(FramePackingTest, UnusablePitchOrShortSourceGivesNothing) {
     EXPECT_EQ(PackFrameRgb(surface, 4, 2, 16).size(), 24u);
 }
 
-// Every width around the sixteen- and four-pixel steps, in every way this processor runs: the same
-// bytes as one pixel at a time, and nothing written past the frame.
+// Every width around the sixteen- and four-pixel steps and the wide way's end, in every way this processor
+// runs: the same bytes as one pixel at a time, and nothing written past the frame.
 TEST(FramePackingTest, EveryWidthMatchesPixelByPixel) {
-    for (const PackWay way : {PackWay::kPermute, PackWay::kShuffle, PackWay::kWords}) {
+    for (const PackWay way : {PackWay::kPermute, PackWay::kShuffleWide, PackWay::kShuffle, PackWay::kWords}) {
         if (!PackWayAvailable(way)) continue;
         SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)));
         for (const QSize size : {QSize(1, 3), QSize(3, 2), QSize(4, 1), QSize(5, 2), QSize(15, 2),
-                                 QSize(16, 3), QSize(17, 2), QSize(33, 2), QSize(35, 3), QSize(1920, 4)}) {
+                                 QSize(16, 3), QSize(17, 2), QSize(26, 2), QSize(27, 2), QSize(28, 2),
+                                 QSize(33, 2), QSize(35, 3), QSize(43, 2), QSize(44, 1), QSize(1920, 4)}) {
             const int pitch = size.width() * 4 + 12;
             std::vector<uint8_t> bgrx(static_cast<size_t>(pitch) * size.height());
             for (size_t i = 0; i < bgrx.size(); ++i)
@@ -63,7 +64,9 @@ TEST(FramePackingTest, EveryWidthMatchesPixelByPixel) {
                 std::vector<uint8_t>(packed.begin(), packed.begin() + static_cast<long>(expected.size())),
                 expected)
                 << size.width() << " x " << size.height();
-            EXPECT_EQ(packed.back(), 0xEE) << "wrote past the frame";
+            EXPECT_EQ(std::vector<uint8_t>(packed.begin() + static_cast<long>(expected.size()), packed.end()),
+                      std::vector<uint8_t>(5, 0xEE))
+                << "wrote past the frame";
         }
     }
     std::vector<uint8_t> tooShort(4 * 2 * 3 - 1);

@@ -62,7 +62,13 @@ class GigabitSenderFixture : public ::testing::Test {
     win::MessageWindow window_;
     foundation::HostState host_;
     RecordingTransport transport_;
-    GigabitSender sender_{host_, transport_, window_.handle(), clock_};
+    // What the sender tells the program's log, from its thread.
+    std::mutex logMutex_;
+    std::vector<std::string> logged_;
+    GigabitSender sender_{host_, transport_, window_.handle(), clock_, [this](const std::string& text) {
+                              std::lock_guard lock(logMutex_);
+                              logged_.push_back(text);
+                          }};
     int framesSent_ = 0;
     bool openCycles_ = true;
 };
@@ -177,6 +183,47 @@ TEST_F(GigabitSenderFixture, WithoutALinkFramesAreKeptButNotSent) {
     EXPECT_EQ(transport_.BatchCount(), 1u);  // the reset frame only
 }
 
+// While the adapter has no link (a pulled cable, a receiver switched off) the frames are neither
+// packed nor handed over: each cycle counts as dropped and the next one opens as usual. The screens'
+// frames are then not held, so once the link is back a screen must deliver a new frame, which goes out
+// whole. The log hears when frames start to be dropped and when they go out again.
+TEST_F(GigabitSenderFixture, FramesWithoutALinkAreDroppedAndTheScreensDeliverAnewOnceItIsBack) {
+    ASSERT_TRUE(sender_.Start("veth-k0", screens_, 30, 40));
+    transport_.WaitForBatch(1);  // the reset frame
+    transport_.linkUp = false;
+    ASSERT_TRUE(sender_.PutGigabitScreenFrame(0, Frame(screens_[0], 1)));
+    ASSERT_TRUE(sender_.PutGigabitScreenFrame(1, Frame(screens_[1], 2)));
+    HandleFrameSent(1);
+    EXPECT_EQ(sender_.DroppedFrames(), 1u);
+    EXPECT_TRUE(sender_.NeedsComposedFrame(0));
+    EXPECT_TRUE(sender_.NeedsComposedFrame(1));
+    // A round that drew nothing new is dropped just the same.
+    ASSERT_TRUE(sender_.RepeatGigabitScreenFrame(0));
+    ASSERT_TRUE(sender_.RepeatGigabitScreenFrame(1));
+    HandleFrameSent(2);
+    EXPECT_EQ(sender_.DroppedFrames(), 2u);
+    EXPECT_EQ(transport_.BatchCount(), 1u);
+
+    transport_.linkUp = true;
+    EXPECT_FALSE(sender_.RepeatGigabitScreenFrame(0));  // its frame is not held
+    EXPECT_TRUE(sender_.NeedsComposedFrame(0));
+    const auto frame0 = Frame(screens_[0], 30);
+    const auto frame1 = Frame(screens_[1], 40);
+    ASSERT_TRUE(sender_.PutGigabitScreenFrame(0, frame0));
+    ASSERT_TRUE(sender_.PutGigabitScreenFrame(1, frame1));
+    const auto rows = Rows(transport_.WaitForBatch(2));
+    HandleFrameSent(3);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.at(0)[2], std::vector<std::uint8_t>(frame0.begin() + 2 * 21, frame0.end()));
+    EXPECT_EQ(rows.at(1)[0], std::vector<std::uint8_t>(frame1.begin(), frame1.begin() + 15));
+    EXPECT_FALSE(sender_.NeedsComposedFrame(0));
+    EXPECT_EQ(sender_.DroppedFrames(), 2u);
+    std::lock_guard lock(logMutex_);
+    ASSERT_EQ(logged_.size(), 2u);
+    EXPECT_NE(logged_[0].find("frames are dropped"), std::string::npos) << logged_[0];
+    EXPECT_NE(logged_[1].find("after 2 dropped frames"), std::string::npos) << logged_[1];
+}
+
 // The sender waits for the main window's handler after each frame; stopping from the main window's
 // thread, which cannot run that handler meanwhile, must not wait for it.
 TEST_F(GigabitSenderFixture, StopDoesNotWaitForTheMainWindow) {
@@ -203,7 +250,7 @@ class HeldTransport final : public GigabitTransport {
         }
         return recorded.IsOpen();
     }
-    void Transmit(const common::SendQueue& queue) override { recorded.Transmit(queue); }
+    std::size_t Transmit(const common::SendQueue& queue) override { return recorded.Transmit(queue); }
 
     void Hold() {
         std::lock_guard lock(mutex_);

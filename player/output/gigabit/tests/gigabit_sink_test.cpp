@@ -14,6 +14,7 @@ namespace {
 class RecordingFeed final : public GigabitFeed {
   public:
     bool active = true;
+    bool needsComposed = false;
     std::vector<std::pair<int32_t, std::vector<uint8_t>>> frames;
     std::vector<int32_t> repeats;
 
@@ -24,6 +25,7 @@ class RecordingFeed final : public GigabitFeed {
         frames.push_back({screen, std::move(rgb)});
     }
     void RepeatScreenFrame(int32_t screen) override { repeats.push_back(screen); }
+    bool NeedsComposedFrame(int32_t) const override { return needsComposed; }
 };
 
 TEST(GigabitSinkTest, ComposedFrameGoesOverWithItsPendingFillAndUnchangedRoundsRepeat) {
@@ -56,6 +58,20 @@ TEST(GigabitSinkTest, ComposedFrameGoesOverWithItsPendingFillAndUnchangedRoundsR
     EXPECT_FALSE(sinks.AnyActive(FrameStage::Composed));
     EXPECT_EQ(sinks.Deliver(FrameStage::Composed, frame), 0);
     EXPECT_EQ(feed.frames.size(), 1u);
+}
+
+// When the sender no longer holds the screen's last frame (it was delivered while the adapter had no
+// link), the sink takes no round without a composed frame: the renderer, which composes a still frame
+// only for outputs that take such rounds, draws the next frame in full.
+TEST(GigabitSinkTest, ASenderWithoutTheLastFrameTakesOnlyComposedFrames) {
+    RecordingFeed feed;
+    FrameSinkList sinks;
+    sinks.Add(std::make_unique<GigabitSink>(0, feed));
+    EXPECT_FALSE(sinks.AnyActiveWithout(FrameStage::Composed, FrameStage::Unchanged));
+    feed.needsComposed = true;
+    EXPECT_TRUE(sinks.AnyActiveWithout(FrameStage::Composed, FrameStage::Unchanged));
+    EXPECT_EQ(sinks.Deliver(FrameStage::Unchanged, FinishedFrame{}), 0);
+    EXPECT_TRUE(feed.repeats.empty());
 }
 
 }  // namespace

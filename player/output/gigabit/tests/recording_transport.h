@@ -1,5 +1,6 @@
 #pragma once
 // A transport that keeps every batch it is given, for tests.
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -25,16 +26,24 @@ class RecordingTransport final : public GigabitTransport {
         std::lock_guard lock(mutex_);
         return open_;
     }
-    void Transmit(const common::SendQueue& queue) override {
+    bool LinkUp() const override { return linkUp; }
+    // While false the adapter takes nothing, as when its link is down: no batch is recorded.
+    std::atomic<bool> linkUp{true};
+
+    std::size_t Transmit(const common::SendQueue& queue) override {
+        if (!linkUp) return 0;
         Batch batch;
+        std::size_t bytes = 0;
         for (std::size_t i = 0; i < queue.packetCount(); ++i) {
             batch.emplace_back(queue.packet(i).begin(), queue.packet(i).end());
+            bytes += queue.packet(i).size();
         }
         {
             std::lock_guard lock(mutex_);
             batches_.push_back(std::move(batch));
         }
         changed_.notify_all();
+        return bytes;
     }
 
     // Blocks until the n-th batch (from 1) has been transmitted and returns it.
