@@ -1,9 +1,12 @@
 // Encoding a controller frame with its serial escaping and decoding it back, for a full 4 KB frame and
 // a 16-byte one, against the byte-by-byte escaping measured in the same iteration.
-// BM_EncodeShare / BM_DecodeShare: full frames whose data has the given percentage of bytes that need
-// escaping (0 to 100), against the same byte loop; each fails when the wire does not decode back.
+// BM_EncodeShare / BM_DecodeShare: the whole encode (packing, check byte, escaping) and the whole
+// decode (unescaping, checking, loading) of full frames whose data has the given percentage of bytes
+// that need escaping (0 to 100), against the same with the byte loop; each fails when the wire differs
+// from the byte loop's or does not decode back.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -129,51 +132,63 @@ std::vector<uint8_t> DataWithShare(std::size_t size, int share) {
     return data;
 }
 
+// The whole encode of a full frame whose data has `share` percent framing bytes: the data put into the
+// packet, the frame built with its check byte, and the frame escaped for the wire; against the same
+// packing and the byte loop's escaping.
 void BM_EncodeShare(benchmark::State& state) {
     const auto data = DataWithShare(kPhy1MaxDataLen, static_cast<int>(state.range(0)));
     TPhy1Packet packet;
-    PackPhy1Frame(packet, data);
     const int repeats = 16;
     bench::MeasureAgainstReference(
         state, bench::BenchClock::kThreadCpu,
         [&] {
-            for (int i = 0; i < repeats; ++i)
+            for (int i = 0; i < repeats; ++i) {
+                PackPhy1Frame(packet, data);
                 benchmark::DoNotOptimize(EscapeByteByByte(packet.Frame()));
+            }
         },
         [&] {
-            for (int i = 0; i < repeats; ++i)
+            for (int i = 0; i < repeats; ++i) {
+                PackPhy1Frame(packet, data);
                 benchmark::DoNotOptimize(EscapeSerialFrame(packet.Frame()));
+            }
         });
+    PackPhy1Frame(packet, data);
     if (EscapeSerialFrame(packet.Frame()) != EscapeByteByByte(packet.Frame()))
         state.SkipWithError("the wire differs from the byte loop's");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * repeats *
                             static_cast<int64_t>(packet.Frame().size()));
 }
-BENCHMARK(BM_EncodeShare)->DenseRange(0, 100, 10)->Arg(5)->Arg(12)->UseManualTime();
+BENCHMARK(BM_EncodeShare)->DenseRange(0, 100, 10)->Arg(1)->Arg(2)->Arg(5)->Arg(12)->Arg(25)->UseManualTime();
 
+// The whole decode of such a frame from the wire: unescaped, its length and check byte verified, and
+// loaded into the reply packet; against the byte loop's unescaping and the same loading.
 void BM_DecodeShare(benchmark::State& state) {
     const auto data = DataWithShare(kPhy1MaxDataLen, static_cast<int>(state.range(0)));
     TPhy1Packet sent;
     PackPhy1Frame(sent, data);
     const auto wire = EscapeSerialFrame(sent.Frame());
     const int repeats = 16;
+    TPhy1Packet reply;
     bench::MeasureAgainstReference(
         state, bench::BenchClock::kThreadCpu,
         [&] {
             for (int i = 0; i < repeats; ++i)
-                benchmark::DoNotOptimize(UnescapeByteByByte(wire));
+                benchmark::DoNotOptimize(UnpackPhy1Frame(reply, UnescapeByteByByte(wire)));
         },
         [&] {
             for (int i = 0; i < repeats; ++i)
-                benchmark::DoNotOptimize(UnescapeSerialBytes(wire));
+                benchmark::DoNotOptimize(UnescapeSerialFrame(wire, reply));
         });
-    const auto frame = sent.Frame();
-    if (UnescapeSerialBytes(wire) != std::vector<uint8_t>(frame.begin(), frame.end()))
+    TPhy1Packet decoded;
+    if (UnescapeSerialFrame(wire, decoded) != Phy1LoadResult::kOk ||
+        decoded.Frame().size() != sent.Frame().size() ||
+        !std::equal(decoded.Data().begin(), decoded.Data().end(), data.begin(), data.end()))
         state.SkipWithError("the wire does not decode back to the frame");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * repeats *
-                            static_cast<int64_t>(frame.size()));
+                            static_cast<int64_t>(sent.Frame().size()));
 }
-BENCHMARK(BM_DecodeShare)->DenseRange(0, 100, 10)->Arg(5)->Arg(12)->UseManualTime();
+BENCHMARK(BM_DecodeShare)->DenseRange(0, 100, 10)->Arg(1)->Arg(2)->Arg(5)->Arg(12)->Arg(25)->UseManualTime();
 
 }  // namespace
 }  // namespace kav::link

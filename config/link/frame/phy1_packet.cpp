@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "config/link/frame/little_endian.h"
 
 namespace kav::link {
@@ -58,6 +64,17 @@ bool TPhy1Packet::SetData(std::span<const uint8_t> data) {
     return true;
 }
 
+bool TPhy1Packet::SetDataAndCreateFrame(std::span<const uint8_t> data) {
+    if (data.size() > kPhy1MaxDataLen) return false;
+    FDataLen = static_cast<uint16_t>(data.size());
+    const uint8_t dataXor = CopyTwiceWithXor(data, FData.data(), FFrame.data() + kPhy1HeaderSize);
+    FFrameLen = static_cast<uint16_t>(FDataLen + kPhy1HeaderSize);
+    FCrc = static_cast<uint8_t>(XorBytes(std::span(FFrame).first(kPhy1HeaderSize)) ^ dataXor);
+    FFrame[FFrameLen] = FCrc;
+    ++FFrameLen;
+    return true;
+}
+
 void TPhy1Packet::Create_Frame() {
     std::copy_n(FData.begin(), FDataLen, FFrame.begin() + kPhy1HeaderSize);
     FFrameLen = static_cast<uint16_t>(FDataLen + kPhy1HeaderSize);
@@ -85,11 +102,21 @@ Phy1LoadResult TPhy1Packet::Get_Phy1Packet(std::span<const uint8_t> bytes) {
         FDataLen = 0;
         return result;
     }
-    // The bytes may be this packet's own frame: move, do not copy.
-    std::memmove(FFrame.data(), bytes.data(), bytes.size());
     FFrameLen = static_cast<uint16_t>(bytes.size());
     FDataLen = static_cast<uint16_t>(bytes.size() - kPhy1MinFrameLen);
-    std::copy_n(FFrame.begin() + kPhy1HeaderSize, FDataLen, FData.begin());
+    const auto* from = bytes.data();
+    const bool apart = from + bytes.size() <= FFrame.data() || from >= FFrame.data() + FFrame.size();
+    if (apart && (from + bytes.size() <= FData.data() || from >= FData.data() + FData.size())) {
+        // The frame and its data part written in one pass over the bytes.
+        std::copy_n(from, kPhy1HeaderSize, FFrame.begin());
+        CopyTwiceWithXor(bytes.subspan(kPhy1HeaderSize, FDataLen), FFrame.data() + kPhy1HeaderSize,
+                         FData.data());
+        FFrame[FFrameLen - 1] = bytes.back();
+    } else {
+        // The bytes may be this packet's own frame: move, do not copy.
+        std::memmove(FFrame.data(), from, bytes.size());
+        std::copy_n(FFrame.begin() + kPhy1HeaderSize, FDataLen, FData.begin());
+    }
     FCrc = FFrame[FFrameLen - 1];
     FDst_addr = GetLe16(FFrame, 0);
     FSrc_addr = GetLe16(FFrame, 2);
@@ -103,9 +130,26 @@ Phy1LoadResult TPhy1Packet::Get_Phy1Packet(std::span<const uint8_t> bytes) {
 }
 
 uint8_t XorBytes(std::span<const uint8_t> bytes) {
-    // Eight bytes at a time, folded at the end: XOR does not care about byte order.
+    // Folded at the end: XOR does not care about byte order.
     uint64_t wide = 0;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixty-four bytes at a time into four registers, which do not wait for one another.
+    if (bytes.size() >= 64) {
+        __m128i a = _mm_setzero_si128(), b = a, c = a, d = a;
+        for (; i + 64 <= bytes.size(); i += 64) {
+            const auto* at = reinterpret_cast<const __m128i*>(bytes.data() + i);
+            a = _mm_xor_si128(a, _mm_loadu_si128(at));
+            b = _mm_xor_si128(b, _mm_loadu_si128(at + 1));
+            c = _mm_xor_si128(c, _mm_loadu_si128(at + 2));
+            d = _mm_xor_si128(d, _mm_loadu_si128(at + 3));
+        }
+        const __m128i all = _mm_xor_si128(_mm_xor_si128(a, b), _mm_xor_si128(c, d));
+        wide = static_cast<uint64_t>(_mm_cvtsi128_si64(all)) ^
+               static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(all, all)));
+    }
+#endif
+    // Eight bytes at a time.
     for (; i + 8 <= bytes.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, bytes.data() + i, sizeof word);
@@ -120,9 +164,66 @@ uint8_t XorBytes(std::span<const uint8_t> bytes) {
     return x;
 }
 
+namespace {
+
+#if defined(__x86_64__)
+// Thirty-two bytes at a time, stored by the loop itself: the library's copy of a few kilobytes takes a
+// slow path for a destination off its alignment. Returns the XOR of the bytes it copied; `done` tells
+// how many.
+__attribute__((target("avx2"))) uint8_t CopyTwiceWide(const uint8_t* p, std::size_t n, uint8_t* first,
+                                                      uint8_t* second, std::size_t& done) {
+    __m256i wide = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + i), block);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(second + i), block);
+        wide = _mm256_xor_si256(wide, block);
+    }
+    alignas(32) uint8_t lanes[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), wide);
+    _mm256_zeroupper();
+    done = i;
+    return XorBytes(lanes);
+}
+#endif
+
+}  // namespace
+
+uint8_t CopyTwiceWithXor(std::span<const uint8_t> bytes, uint8_t* first, uint8_t* second) {
+    const uint8_t* p = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    uint8_t x = 0;
+#if defined(__x86_64__)
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (wide) x = CopyTwiceWide(p, n, first, second, i);
+#endif
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, for the same reason.
+    __m128i narrow = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + i), block);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(second + i), block);
+        narrow = _mm_xor_si128(narrow, block);
+    }
+    alignas(16) uint8_t lanes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), narrow);
+    x ^= XorBytes(lanes);
+#endif
+    for (; i < n; ++i) {
+        first[i] = second[i] = p[i];
+        x ^= p[i];
+    }
+    return x;
+}
+
 uint16_t PackPhy1Frame(TPhy1Packet& packet, std::span<const uint8_t> data) {
-    if (!packet.SetData(data)) return 0;
-    packet.Create_Frame();
+    if (!packet.SetDataAndCreateFrame(data)) return 0;
     return packet.FrameLen();
 }
 

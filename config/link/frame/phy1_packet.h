@@ -66,6 +66,9 @@ class TPhy1Packet {
 
     // Builds the frame: header, data, check byte. FrameLen becomes DataLen + 11.
     void Create_Frame();
+    // SetData and Create_Frame in one pass over the data; false (and nothing changed) when it exceeds
+    // kPhy1MaxDataLen.
+    bool SetDataAndCreateFrame(std::span<const uint8_t> data);
     // Crc := XOR of frame bytes 0 .. FrameLen-1; returns it.
     uint8_t Get_Crc();
     // Loads a received, unescaped frame. The length and the check byte are verified before any
@@ -83,14 +86,19 @@ class TPhy1Packet {
     uint8_t FReserved1 = 0;
     uint8_t FCommand = 0;
     std::array<uint8_t, kPhy1BufferSize> FFrame{};
-    std::array<uint8_t, kPhy1BufferSize> FData{};
     uint16_t FFrameLen = 0;
     uint16_t FDataLen = 0;
     uint8_t FCrc = 0;
+    // Not a whole number of pages after the frame: the frame's data part and FData are written
+    // together, and stores a page apart would wait for one another.
+    alignas(64) std::array<uint8_t, kPhy1BufferSize> FData{};
 };
 
 // XOR of all bytes; 0 for none.
 uint8_t XorBytes(std::span<const uint8_t> bytes);
+// Copies the bytes to `first` and to `second` (neither overlapping them) and returns their XOR, in one
+// pass.
+uint8_t CopyTwiceWithXor(std::span<const uint8_t> bytes, uint8_t* first, uint8_t* second);
 
 // Puts the data into the packet and builds the frame; returns FrameLen (data length + 11), or 0 when
 // the data does not fit a frame (the packet is then unchanged).

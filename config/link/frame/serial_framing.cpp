@@ -91,7 +91,7 @@ constexpr std::array<uint8_t, 256> kEscapedByte = [] {
 // unescaped into `out` without a branch on the bytes. The rules are UnescapeSerialBytes' own: a
 // delimiter is dropped, an escape pair gives its byte, and a pair whose second byte is neither 01 nor
 // 02 gives nothing. Returns the next token.
-const uint8_t* UnescapeToken(const uint8_t* p, uint8_t*& out) {
+[[gnu::always_inline]] inline const uint8_t* UnescapeToken(const uint8_t* p, uint8_t*& out) {
     const uint8_t b = p[0];
     const uint8_t next = p[1];
     const UnescapeKind kind = kUnescapeKind[b];
@@ -135,7 +135,8 @@ constexpr std::ptrdiff_t BlockStep(Bits escapes) {
     return kBits + static_cast<std::ptrdiff_t>((escapes >> (kBits - 1)) & 1);
 }
 // A block of `length` bytes a token at a time; returns where the tokens ended.
-const uint8_t* UnescapeBlockByTokens(const uint8_t* p, std::ptrdiff_t length, uint8_t*& out) {
+[[gnu::always_inline]] inline const uint8_t* UnescapeBlockByTokens(const uint8_t* p, std::ptrdiff_t length,
+                                                                   uint8_t*& out) {
     for (const uint8_t* const blockEnd = p + length; p < blockEnd;)
         p = UnescapeToken(p, out);
     return p;
@@ -199,19 +200,6 @@ constexpr std::array<uint64_t, 256> kGatherLanes = [] {
     return table;
 }();
 
-// Escaping four bytes gives eight lanes, each byte's first output byte and then its second: the lanes
-// kept for a mask of framing bytes among the four (every first, and the second of a framing byte).
-constexpr std::array<uint8_t, 16> kEscapedLanes = [] {
-    std::array<uint8_t, 16> table{};
-    for (int framing = 0; framing < 16; ++framing) {
-        int lanes = 0x55;
-        for (int b = 0; b < 4; ++b)
-            if (framing & (1 << b)) lanes |= 2 << (2 * b);
-        table[static_cast<std::size_t>(framing)] = static_cast<uint8_t>(lanes);
-    }
-    return table;
-}();
-
 #if defined(__x86_64__)
 // Writes the bytes of the lanes set in `mask` (eight lanes of `value` from lane `first`) to `o`, eight
 // bytes stored whole; returns the end of the kept ones.
@@ -223,10 +211,42 @@ __attribute__((target("ssse3,popcnt"))) inline uint8_t* StoreGathered(__m128i va
     return o + __builtin_popcount(mask);
 }
 
-// EscapeDense sixteen bytes at a time: each byte's two output bytes side by side, the second kept for
-// framing bytes only. `o` has room for eight bytes past what is written.
-__attribute__((target("ssse3,popcnt"))) uint8_t* EscapeDenseBlocks(const uint8_t* p, const uint8_t* end,
-                                                                   uint8_t* o) {
+// For each mask of framing bytes among eight bytes: the lanes of the bytes' output pairs (each byte's
+// first output byte, then its second) that escaping keeps, in order, as shuffle indices, and how many.
+struct EscapedLanes {
+    alignas(16) std::array<uint8_t, 16> lanes;
+    uint8_t count;
+};
+constexpr std::array<EscapedLanes, 256> kEscapedEight = [] {
+    std::array<EscapedLanes, 256> table{};
+    for (int framing = 0; framing < 256; ++framing) {
+        EscapedLanes& e = table[static_cast<std::size_t>(framing)];
+        int at = 0;
+        for (int b = 0; b < 8; ++b) {
+            e.lanes[static_cast<std::size_t>(at++)] = static_cast<uint8_t>(2 * b);
+            if (framing & (1 << b)) e.lanes[static_cast<std::size_t>(at++)] = static_cast<uint8_t>(2 * b + 1);
+        }
+        e.count = static_cast<uint8_t>(at);
+    }
+    return table;
+}();
+
+// Writes the output pairs of eight bytes (each byte's first output byte, then its second) that
+// escaping keeps for the framing bytes marked in `framing`, sixteen bytes stored whole; returns the end
+// of the kept ones.
+__attribute__((target("ssse3"))) inline uint8_t* PutEscaped(__m128i pairs, unsigned framing, uint8_t* o) {
+    const EscapedLanes& e = kEscapedEight[framing];
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(o),
+        _mm_shuffle_epi8(pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(e.lanes.data()))));
+    return o + e.count;
+}
+
+// Escapes the whole of [p, end) sixteen bytes at a time with no branch on the bytes: each byte's two
+// output bytes side by side, then one shuffle per eight bytes keeps every first and the second of the
+// framing bytes. Sparse and dense framing bytes cost the same. `o` has room for sixteen bytes past what
+// is written.
+__attribute__((target("ssse3"))) uint8_t* EscapeBlocks(const uint8_t* p, const uint8_t* end, uint8_t* o) {
     const __m128i frameStart = _mm_set1_epi8(static_cast<char>(kFrameStart));
     const __m128i frameEnd = _mm_set1_epi8(static_cast<char>(kFrameEnd));
     const __m128i escapeA = _mm_set1_epi8(static_cast<char>(kEscapeA));
@@ -244,15 +264,44 @@ __attribute__((target("ssse3,popcnt"))) uint8_t* EscapeDenseBlocks(const uint8_t
             _mm_or_si128(_mm_andnot_si128(framing, block),
                          _mm_or_si128(_mm_and_si128(toA, escapeA), _mm_and_si128(toB, escapeB)));
         const __m128i second = _mm_sub_epi8(one, _mm_or_si128(isStart, isEnd));
-        const __m128i low = _mm_unpacklo_epi8(first, second);
-        const __m128i high = _mm_unpackhi_epi8(first, second);
         const auto bits = static_cast<unsigned>(_mm_movemask_epi8(framing));
-        o = StoreGathered(low, 0, kEscapedLanes[bits & 0xF], o);
-        o = StoreGathered(low, 8, kEscapedLanes[(bits >> 4) & 0xF], o);
-        o = StoreGathered(high, 0, kEscapedLanes[(bits >> 8) & 0xF], o);
-        o = StoreGathered(high, 8, kEscapedLanes[bits >> 12], o);
+        o = PutEscaped(_mm_unpacklo_epi8(first, second), bits & 0xFF, o);
+        o = PutEscaped(_mm_unpackhi_epi8(first, second), bits >> 8, o);
     }
     return EscapeDense(p, end, o);
+}
+
+// EscapeBlocks 32 bytes at a time: the classes of all 32 found at once, the four groups of eight
+// shuffled a half register each. `o` has room for sixteen bytes past what is written.
+__attribute__((target("avx2"))) uint8_t* EscapeWideBlocks(const uint8_t* p, const uint8_t* end, uint8_t* o) {
+    const __m256i frameStart = _mm256_set1_epi8(static_cast<char>(kFrameStart));
+    const __m256i frameEnd = _mm256_set1_epi8(static_cast<char>(kFrameEnd));
+    const __m256i escapeA = _mm256_set1_epi8(static_cast<char>(kEscapeA));
+    const __m256i escapeB = _mm256_set1_epi8(static_cast<char>(kEscapeB));
+    const __m256i one = _mm256_set1_epi8(1);
+    for (; end - p >= 32; p += 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i isStart = _mm256_cmpeq_epi8(block, frameStart);
+        const __m256i isEnd = _mm256_cmpeq_epi8(block, frameEnd);
+        const __m256i toA = _mm256_or_si256(isStart, _mm256_cmpeq_epi8(block, escapeA));
+        const __m256i toB = _mm256_or_si256(isEnd, _mm256_cmpeq_epi8(block, escapeB));
+        const __m256i framing = _mm256_or_si256(toA, toB);
+        const __m256i first =
+            _mm256_or_si256(_mm256_andnot_si256(framing, block),
+                            _mm256_or_si256(_mm256_and_si256(toA, escapeA), _mm256_and_si256(toB, escapeB)));
+        const __m256i second = _mm256_sub_epi8(one, _mm256_or_si256(isStart, isEnd));
+        const auto bits = static_cast<uint32_t>(_mm256_movemask_epi8(framing));
+        // Unpacking works within each half: the low pairs hold bytes 0-7 and 16-23, the high 8-15 and
+        // 24-31.
+        const __m256i low = _mm256_unpacklo_epi8(first, second);
+        const __m256i high = _mm256_unpackhi_epi8(first, second);
+        o = PutEscaped(_mm256_castsi256_si128(low), bits & 0xFF, o);
+        o = PutEscaped(_mm256_castsi256_si128(high), (bits >> 8) & 0xFF, o);
+        o = PutEscaped(_mm256_extracti128_si256(low, 1), (bits >> 16) & 0xFF, o);
+        o = PutEscaped(_mm256_extracti128_si256(high, 1), bits >> 24, o);
+    }
+    _mm256_zeroupper();
+    return EscapeBlocks(p, end, o);
 }
 
 // UnescapeTokens sixteen bytes at a time where no escape byte follows another among them, as
@@ -269,14 +318,18 @@ __attribute__((target("ssse3,popcnt"))) const uint8_t* UnescapeHalfBlocks(const 
     const __m128i one = _mm_set1_epi8(1);
     const __m128i two = _mm_set1_epi8(2);
     uint8_t* out = o;
+    // Set when the byte at p is the second byte of an escape pair that the block before began, as in
+    // UnescapeWideBlocks.
+    uint16_t carry = 0;
     while (p < stop && end - p > kBlock) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
         const __m128i isEscapeA = _mm_cmpeq_epi8(block, escapeA);
         const __m128i isEscapeB = _mm_cmpeq_epi8(block, escapeB);
         const auto escapes = static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(isEscapeA, isEscapeB)));
-        if (EscapesAdjoin(escapes)) {
-            p = UnescapeBlockByTokens(p, kBlock, out);
+        if (EscapesAdjoin(escapes) || (carry & escapes) != 0) {
+            p = UnescapeBlockByTokens(p + carry, kBlock - carry, out);
+            carry = 0;
             continue;
         }
         const auto delimiters = static_cast<uint16_t>(_mm_movemask_epi8(
@@ -284,7 +337,7 @@ __attribute__((target("ssse3,popcnt"))) const uint8_t* UnescapeHalfBlocks(const 
         const __m128i nextTwo = _mm_cmpeq_epi8(next, two);
         const auto goodPair =
             static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(nextTwo, _mm_cmpeq_epi8(next, one))));
-        const uint16_t kept = KeptBytes(escapes, delimiters, goodPair);
+        const auto kept = static_cast<uint16_t>(KeptBytes(escapes, delimiters, goodPair) & ~carry);
         // The escape pairs with second byte 02 stand for the delimiters.
         const __m128i toStart = _mm_and_si128(isEscapeA, nextTwo);
         const __m128i toEnd = _mm_and_si128(isEscapeB, nextTwo);
@@ -293,8 +346,10 @@ __attribute__((target("ssse3,popcnt"))) const uint8_t* UnescapeHalfBlocks(const 
                          _mm_or_si128(_mm_and_si128(toStart, frameStart), _mm_and_si128(toEnd, frameEnd)));
         out = StoreGathered(value, 0, kept & 0xFF, out);
         out = StoreGathered(value, 8, kept >> 8, out);
-        p += BlockStep(escapes);
+        carry = static_cast<uint16_t>(escapes >> (kBlock - 1));
+        p += kBlock;
     }
+    p += carry;
     o = out;
     return UnescapeTokens(p, stop, end, o);
 }
@@ -310,38 +365,65 @@ __attribute__((target("avx2,popcnt"))) const uint8_t* UnescapeWideBlocks(const u
     const __m256i escapeB = _mm256_set1_epi8(static_cast<char>(kEscapeB));
     const __m256i one = _mm256_set1_epi8(1);
     const __m256i two = _mm256_set1_epi8(2);
+    // An escape pair with second byte 02 stands for its escape byte with these bits flipped: A6 to A5,
+    // 5B to 5A.
+    const __m256i flipA = _mm256_set1_epi8(static_cast<char>(kEscapeA ^ kFrameStart));
+    const __m256i flipB = _mm256_set1_epi8(static_cast<char>(kEscapeB ^ kFrameEnd));
+    // The bytes a block of escape pairs keeps, and how each half gathers its eight to its front.
+    constexpr uint32_t kEvenBytes = 0x55555555u;
+    constexpr uint32_t kOddBytes = 0xAAAAAAAAu;
+    const __m256i evenLanes = _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1, 0,
+                                               2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i oddLanes = _mm256_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1, 1, 3,
+                                              5, 7, 9, 11, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1);
     uint8_t* out = o;
+    // Set when the byte at p is the second byte of an escape pair that the block before began (and
+    // unescaped): the blocks go on 32 bytes at a time, whatever their bytes.
+    uint32_t carry = 0;
     while (p < stop && end - p > kBlock) {
         const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
         const __m256i isEscapeA = _mm256_cmpeq_epi8(block, escapeA);
         const __m256i isEscapeB = _mm256_cmpeq_epi8(block, escapeB);
-        const auto escapes =
-            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(isEscapeA, isEscapeB)));
-        if (EscapesAdjoin(escapes)) {
-            p = UnescapeBlockByTokens(p, kBlock, out);
+        const __m256i isEscape = _mm256_or_si256(isEscapeA, isEscapeB);
+        const auto escapes = static_cast<uint32_t>(_mm256_movemask_epi8(isEscape));
+        if (EscapesAdjoin(escapes) || (carry & escapes) != 0) {
+            p = UnescapeBlockByTokens(p + carry, kBlock - carry, out);
+            carry = 0;
             continue;
         }
-        const auto delimiters = static_cast<uint32_t>(_mm256_movemask_epi8(
-            _mm256_or_si256(_mm256_cmpeq_epi8(block, frameStart), _mm256_cmpeq_epi8(block, frameEnd))));
         const __m256i nextTwo = _mm256_cmpeq_epi8(next, two);
-        const auto goodPair = static_cast<uint32_t>(
-            _mm256_movemask_epi8(_mm256_or_si256(nextTwo, _mm256_cmpeq_epi8(next, one))));
-        const uint32_t kept = KeptBytes(escapes, delimiters, goodPair);
-        // The escape pairs with second byte 02 stand for the delimiters.
-        const __m256i toStart = _mm256_and_si256(isEscapeA, nextTwo);
-        const __m256i toEnd = _mm256_and_si256(isEscapeB, nextTwo);
-        const __m256i value = _mm256_or_si256(
-            _mm256_andnot_si256(_mm256_or_si256(toStart, toEnd), block),
-            _mm256_or_si256(_mm256_and_si256(toStart, frameStart), _mm256_and_si256(toEnd, frameEnd)));
+        const __m256i goodPair = _mm256_or_si256(nextTwo, _mm256_cmpeq_epi8(next, one));
+        // Dropped: the delimiters, and the escape bytes of pairs whose second byte is neither 01 nor 02;
+        // the second bytes of the pairs go with their escape bytes.
+        const __m256i dropped = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(block, frameStart), _mm256_cmpeq_epi8(block, frameEnd)),
+            _mm256_andnot_si256(goodPair, isEscape));
+        const uint32_t kept =
+            ~(static_cast<uint32_t>(_mm256_movemask_epi8(dropped)) | (escapes << 1) | carry);
+        const __m256i flip = _mm256_and_si256(
+            nextTwo, _mm256_or_si256(_mm256_and_si256(isEscapeA, flipA), _mm256_and_si256(isEscapeB, flipB)));
+        const __m256i value = _mm256_xor_si256(block, flip);
+        carry = escapes >> (kBlock - 1);
+        if (kept == kEvenBytes || kept == kOddBytes) {
+            // Escape pairs only, one after another (every byte framed): every other byte is kept, the
+            // same sixteen of every such block.
+            const __m256i halves = _mm256_shuffle_epi8(value, kept == kEvenBytes ? evenLanes : oddLanes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                             _mm256_castsi256_si128(_mm256_permute4x64_epi64(halves, 0x08)));
+            out += 16;
+            p += kBlock;
+            continue;
+        }
         const __m128i low = _mm256_castsi256_si128(value);
         const __m128i high = _mm256_extracti128_si256(value, 1);
         out = StoreGathered(low, 0, kept & 0xFF, out);
         out = StoreGathered(low, 8, (kept >> 8) & 0xFF, out);
         out = StoreGathered(high, 0, (kept >> 16) & 0xFF, out);
         out = StoreGathered(high, 8, kept >> 24, out);
-        p += BlockStep(escapes);
+        p += kBlock;
     }
+    p += carry;
     _mm256_zeroupper();
     o = out;
     return UnescapeTokens(p, stop, end, o);
@@ -372,13 +454,15 @@ UnescapeDenseFunction UnescapeDenseOf(DenseWay way) {
 
 using EscapeDenseFunction = uint8_t* (*)(const uint8_t*, const uint8_t*, uint8_t*);
 
-EscapeDenseFunction EscapeDenseOf(DenseWay way) {
+// The loop that escapes a whole frame in blocks, where the way has one (null: the copy to each framing
+// byte with the dense loop between close ones).
+EscapeDenseFunction EscapeWholeOf(DenseWay way) {
 #if defined(__x86_64__)
-    // Escaping gains nothing from the wider registers: its sixteen-byte loop serves them all.
-    if (way != DenseWay::kBytes) return EscapeDenseBlocks;
+    if (way == DenseWay::k64Bytes || way == DenseWay::k32Bytes) return EscapeWideBlocks;
+    if (way == DenseWay::k16Bytes) return EscapeBlocks;
 #endif
     (void)way;
-    return EscapeDense;
+    return nullptr;
 }
 
 // The widest way the processor has, chosen once.
@@ -393,6 +477,8 @@ DenseWay WidestDenseWay() {
 
 // Room the copy below needs past the bytes it copies.
 constexpr std::size_t kCopySlack = 16;
+// Room the unescaping blocks need past the bytes they write (the widest stores 64 bytes whole).
+constexpr std::size_t kBlockSlack = 64;
 
 // Copies from `p` to `o` up to the first framing byte or `end`, sixteen bytes at a time where the
 // processor has vector compares, then eight at a time and then byte by byte; returns where the copy
@@ -444,20 +530,26 @@ CopyStop CopyToFramingByte(const uint8_t* p, const uint8_t* end, uint8_t* o) {
 
 namespace {
 
-std::vector<uint8_t> EscapeWith(std::span<const uint8_t> frame, EscapeDenseFunction escapeDense) {
+std::vector<uint8_t> EscapeWith(std::span<const uint8_t> frame, EscapeDenseFunction escapeWhole) {
     // Sized for the worst case (every byte escaped) plus the slack of the block copy, written through a
     // pointer, trimmed at the end.
     std::vector<uint8_t> out(frame.size() * 2 + kLeadInLength + 1 + kCopySlack);
     uint8_t* o = std::fill_n(out.data(), kLeadInLength, kFrameStart);
     const uint8_t* p = frame.data();
     const uint8_t* const end = p + frame.size();
+    if (escapeWhole != nullptr) {
+        o = escapeWhole(p, end, o);
+        *o++ = kFrameEnd;
+        out.resize(static_cast<std::size_t>(o - out.data()));
+        return out;
+    }
     while (p != end) {
         const CopyStop stop = CopyToFramingByte(p, end, o);
         o = stop.out;
         if (stop.in == end) break;
         if (stop.in - p < kDenseGap) {
             const uint8_t* stretch = stop.in + std::min(kDenseStretch, end - stop.in);
-            o = escapeDense(stop.in, stretch, o);
+            o = EscapeDense(stop.in, stretch, o);
             p = stretch;
             continue;
         }
@@ -472,12 +564,18 @@ std::vector<uint8_t> EscapeWith(std::span<const uint8_t> frame, EscapeDenseFunct
     return out;
 }
 
-std::vector<uint8_t> UnescapeWith(std::span<const uint8_t> bytes, UnescapeDenseFunction unescapeDense) {
-    // Never longer than the input; slack for the block copy.
-    std::vector<uint8_t> out(bytes.size() + kCopySlack);
-    uint8_t* o = out.data();
+// Unescapes into `out`, which has room for the bytes and kBlockSlack more (never longer than the
+// input, and the block copy and the blocks store whole registers); returns the length.
+std::size_t UnescapeInto(std::span<const uint8_t> bytes, uint8_t* out, UnescapeDenseFunction unescapeDense,
+                         bool wholeInBlocks) {
+    uint8_t* o = out;
     const uint8_t* p = bytes.data();
     const uint8_t* const end = p + bytes.size();
+    if (wholeInBlocks && end - p >= 2) {
+        // Every byte through the blocks, with no branch on the bytes: sparse and dense framing bytes
+        // cost the same. What is left is at most the last byte.
+        p = unescapeDense(p, end, end, o);
+    }
     while (p != end) {
         const CopyStop stop = CopyToFramingByte(p, end, o);
         o = stop.out;
@@ -493,7 +591,13 @@ std::vector<uint8_t> UnescapeWith(std::span<const uint8_t> bytes, UnescapeDenseF
         }
         p = UnescapeToken(stop.in, o);
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return static_cast<std::size_t>(o - out);
+}
+
+std::vector<uint8_t> UnescapeWith(std::span<const uint8_t> bytes, UnescapeDenseFunction unescapeDense,
+                                  bool wholeInBlocks) {
+    std::vector<uint8_t> out(bytes.size() + kBlockSlack);
+    out.resize(UnescapeInto(bytes, out.data(), unescapeDense, wholeInBlocks));
     return out;
 }
 
@@ -520,24 +624,35 @@ bool DenseWayAvailable(DenseWay way) {
 }
 
 std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame, DenseWay way) {
-    return EscapeWith(frame, EscapeDenseOf(way));
+    return EscapeWith(frame, EscapeWholeOf(way));
 }
 
 std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame) {
-    static const EscapeDenseFunction escapeDense = EscapeDenseOf(WidestDenseWay());
-    return EscapeWith(frame, escapeDense);
+    static const EscapeDenseFunction escapeWhole = EscapeWholeOf(WidestDenseWay());
+    return EscapeWith(frame, escapeWhole);
 }
 
 std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes, DenseWay way) {
-    return UnescapeWith(bytes, UnescapeDenseOf(way));
+    return UnescapeWith(bytes, UnescapeDenseOf(way), way != DenseWay::kBytes);
 }
 
 std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes) {
-    static const UnescapeDenseFunction unescapeDense = UnescapeDenseOf(WidestDenseWay());
-    return UnescapeWith(bytes, unescapeDense);
+    static const DenseWay way = WidestDenseWay();
+    static const UnescapeDenseFunction unescapeDense = UnescapeDenseOf(way);
+    return UnescapeWith(bytes, unescapeDense, way != DenseWay::kBytes);
 }
 
 Phy1LoadResult UnescapeSerialFrame(std::span<const uint8_t> bytes, TPhy1Packet& reply) {
+    // The wire of a frame that fits a packet is at most twice the frame and the framing: it is
+    // unescaped into this thread's stack, no buffer made and cleared for it. Longer wires are rare.
+    constexpr std::size_t kStackWire = 2 * kPhy1BufferSize + kLeadInLength + 1;
+    if (bytes.size() <= kStackWire) {
+        alignas(64) std::array<uint8_t, kStackWire + kBlockSlack> out;  // written before it is read
+        static const DenseWay way = WidestDenseWay();
+        static const UnescapeDenseFunction unescapeDense = UnescapeDenseOf(way);
+        const std::size_t length = UnescapeInto(bytes, out.data(), unescapeDense, way != DenseWay::kBytes);
+        return UnpackPhy1Frame(reply, std::span<const uint8_t>(out.data(), length));
+    }
     return UnpackPhy1Frame(reply, UnescapeSerialBytes(bytes));
 }
 

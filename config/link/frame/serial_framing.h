@@ -27,9 +27,11 @@ std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame);
 // is the last byte.
 std::vector<uint8_t> UnescapeSerialBytes(std::span<const uint8_t> bytes);
 
-// The ways escaping and unescaping go through stretches dense in framing bytes, widest first; each
-// gives the same bytes. Available() tells whether the processor has a way; the calls without a way
-// take the widest it has.
+// The ways escaping and unescaping go through a frame, widest first: in blocks of 64, 32 or 16 bytes
+// with no branch on the bytes, so that sparse and dense framing bytes cost about the same, or (kBytes)
+// by copies up to each framing byte with a byte loop through dense stretches. Each gives the same
+// bytes. Available() tells whether the processor has a way; the calls without a way take the widest
+// it has.
 enum class DenseWay { k64Bytes, k32Bytes, k16Bytes, kBytes };
 bool DenseWayAvailable(DenseWay way);
 std::vector<uint8_t> EscapeSerialFrame(std::span<const uint8_t> frame, DenseWay way);

@@ -113,29 +113,64 @@ TEST(SerialFramingTest, EveryShareOfEscapedBytesRoundTrips) {
     }
 }
 
+// The unescaping rules, a byte at a time.
+Bytes UnescapedByByte(const Bytes& in) {
+    Bytes out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const uint8_t b = in[i];
+        if (b == 0xA5 || b == 0x5A) continue;
+        if (b != 0xA6 && b != 0x5B) {
+            out.push_back(b);
+            continue;
+        }
+        if (i + 1 == in.size()) {
+            out.push_back(b);
+            break;
+        }
+        const uint8_t n = in[++i];
+        if (n == 0x02) out.push_back(b == 0xA6 ? 0xA5 : 0x5A);
+        if (n == 0x01) out.push_back(b);
+    }
+    return out;
+}
+
+// An escape byte at every place of a long wire, each block's edges among them, followed by every kind
+// of byte; and wires of nothing but escape pairs, starting at an even and at an odd place: each way
+// unescapes them as the rules say.
+TEST(SerialFramingTest, EscapesAtEveryPlaceAndRunsOfPairsFollowTheEscapeRules) {
+    constexpr uint8_t kSecond[] = {0x01, 0x02, 0x33, 0xA5, 0x5A, 0xA6, 0x5B};
+    for (std::size_t at = 0; at < 140; ++at) {
+        for (const uint8_t second : kSecond) {
+            for (const uint8_t escape : {uint8_t{0xA6}, uint8_t{0x5B}}) {
+                Bytes wire(150);
+                for (std::size_t i = 0; i < wire.size(); ++i)
+                    wire[i] = static_cast<uint8_t>(0x10 + i % 64);
+                wire[at] = escape;
+                wire[at + 1] = second;
+                for (DenseWay way : AvailableWays())
+                    EXPECT_EQ(UnescapeSerialBytes(wire, way), UnescapedByByte(wire))
+                        << "escape at " << at << " before " << int(second) << " way " << int(way);
+            }
+        }
+    }
+    for (const std::size_t lead : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+        Bytes wire(lead, 0x33);
+        for (int i = 0; i < 200; ++i) {
+            wire.push_back(i % 3 == 0 ? 0xA6 : 0x5B);
+            wire.push_back(i % 2 == 0 ? 0x01 : 0x02);
+        }
+        wire.push_back(0x44);
+        for (DenseWay way : AvailableWays())
+            EXPECT_EQ(UnescapeSerialBytes(wire, way), UnescapedByByte(wire))
+                << "lead " << lead << " way " << int(way);
+    }
+}
+
 // Damaged wire bytes dense in framing bytes (escapes followed by other bytes, by delimiters, at the
 // end) unescape as the rules say, whichever path takes them.
 TEST(SerialFramingTest, DenseDamagedWireFollowsTheEscapeRules) {
     constexpr uint8_t kAlphabet[] = {0xA5, 0xA6, 0x5A, 0x5B, 0x01, 0x02, 0x33};
-    auto byByte = [](const Bytes& in) {
-        Bytes out;
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            const uint8_t b = in[i];
-            if (b == 0xA5 || b == 0x5A) continue;
-            if (b != 0xA6 && b != 0x5B) {
-                out.push_back(b);
-                continue;
-            }
-            if (i + 1 == in.size()) {
-                out.push_back(b);
-                break;
-            }
-            const uint8_t n = in[++i];
-            if (n == 0x02) out.push_back(b == 0xA6 ? 0xA5 : 0x5A);
-            if (n == 0x01) out.push_back(b);
-        }
-        return out;
-    };
+    const auto byByte = UnescapedByByte;
     uint32_t seed = 99;
     for (int round = 0; round < 200; ++round) {
         Bytes wire(1 + round * 3);
