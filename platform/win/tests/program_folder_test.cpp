@@ -9,6 +9,7 @@
 
 #include "platform/win/gettext.h"
 #include "testing/forked_child.h"
+#include "testing/shared_temp_folder.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::win {
@@ -125,18 +126,9 @@ TEST(ProgramFolder, WithoutHomeTheSharedTemporaryFolderIsUsedOnlyWhenItIsTheUser
     kav::testing::TestUser op;
     kav::testing::TestUser stranger;
     if (!op.available() || !stranger.available()) GTEST_SKIP() << op.why() << stranger.why();
-    kav::testing::TempDir dir;
-    fs::permissions(dir.path(), fs::perms(0755));
-    const fs::path shared = dir / "tmp";
-    fs::create_directories(shared);
-    fs::permissions(shared, fs::perms(01777));
+    const kav::testing::SharedTempFolder shared;
     const fs::path folder = shared / ("kavrinova-" + std::to_string(op.identity().uid));
-    auto withoutHome = [&] {
-        ::unsetenv("HOME");
-        ::unsetenv("KAVRINOVA_HOME");
-        ::unsetenv("XDG_DATA_HOME");
-        ::setenv("TMPDIR", shared.c_str(), 1);
-    };
+    auto withoutHome = [&] { shared.StartWithoutHome(); };
 
     const auto made = kav::testing::RunForked(
         [&] {

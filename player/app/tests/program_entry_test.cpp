@@ -11,6 +11,7 @@
 #include "platform/win/ini_file.h"
 #include "platform/win/prompt.h"
 #include "testing/forked_child.h"
+#include "testing/shared_temp_folder.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::app {
@@ -412,21 +413,14 @@ TEST_F(EntryFixture, AProgramFolderAnotherUserMadeEndsTheStartWithItsName) {
     namespace fs = std::filesystem;
     kav::testing::TestUser op;
     if (!op.available()) GTEST_SKIP() << op.why();
-    kav::testing::TempDir dir;
-    fs::permissions(dir.path(), fs::perms(0755));
-    const fs::path shared = dir / "tmp";
-    fs::create_directories(shared);
-    fs::permissions(shared, fs::perms(01777));
+    const kav::testing::SharedTempFolder shared;
     const fs::path folder = shared / ("kavrinova-" + std::to_string(op.identity().uid));
     fs::create_directories(folder);
     fs::permissions(folder, fs::perms(0777));  // root's, open to all: not the operator's
 
     const auto end = kav::testing::RunForked(
         [&] {
-            ::unsetenv("HOME");
-            ::unsetenv("KAVRINOVA_HOME");
-            ::unsetenv("XDG_DATA_HOME");
-            ::setenv("TMPDIR", shared.c_str(), 1);
+            shared.StartWithoutHome();
             if (Run({}) != StartupOutcome::ProgramFolderRefused) return 1;
             const auto asked = prompter.asked();
             if (asked.size() != 1 || asked[0].text.find("\"" + folder.string() + "\"") == std::string::npos)

@@ -203,6 +203,33 @@ struct TwoUsers {
     }
 };
 
+// A start of the player as `user`: true when it is refused (another instance of that user runs),
+// false when it may run; nothing when the child did not end by itself.
+std::optional<bool> RefusedStart(const kav::testing::TestUser& user, const std::filesystem::path& program,
+                                 const std::filesystem::path& runtime) {
+    const auto end = kav::testing::RunForked(
+        [&] { return SingleInstance(program, {}, runtime).CheckRunningInstance() ? 1 : 0; }, user.identity());
+    if (!end.exited || end.code > 1) return std::nullopt;
+    return end.code == 1;
+}
+
+// The player of `user`, started in a child that keeps it running; its answer is true when the start
+// was let through and registered (with its lock in `lockFolder`, when one is given).
+struct RunningInstance {
+    RunningInstance(const kav::testing::TestUser& user, const std::filesystem::path& program,
+                    const std::filesystem::path& runtime, const std::filesystem::path& lockFolder = {})
+        : child(
+              [&, this] {
+                  held.emplace(program, std::function<void()>{}, runtime);
+                  return !held->CheckRunningInstance() && held->registered() &&
+                         (lockFolder.empty() || held->lockFile().parent_path() == lockFolder);
+              },
+              user.identity()) {}
+
+    std::optional<SingleInstance> held;  // made in the child, which keeps it while it stays
+    kav::testing::StayingChild child;
+};
+
 // The operator's program folder is theirs, readable by everyone (Debian's home mode): another user can
 // neither open the lock file nor make it first, and the operator's player starts; a second start of
 // the operator still finds the first.
@@ -217,32 +244,18 @@ TEST(SingleInstanceOfTwoUsers, AnotherUserCannotKeepThePlayerFromStartingInItsOw
     // Before the operator's first start (no lock file yet) and after one (a lock file left behind).
     for (const bool startedBefore : {false, true}) {
         if (startedBefore) {
-            const auto once = kav::testing::RunForked(
-                [&] { return SingleInstance(program, {}, runtime).CheckRunningInstance() ? 1 : 0; },
-                users.op.identity());
-            ASSERT_TRUE(once.exited && once.code == 0);
+            ASSERT_EQ(RefusedStart(users.op, program, runtime), std::optional<bool>(false));
             ASSERT_TRUE(std::filesystem::exists(lock));
         }
         kav::testing::StayingChild attacker([&] { return HoldsTheLock(lock); }, users.stranger.identity());
         ASSERT_EQ(attacker.Answer(), std::optional<bool>(false)) << "before a start: " << !startedBefore;
         // The stranger's own player with this folder is not refused either.
-        const auto strangers = kav::testing::RunForked(
-            [&] { return SingleInstance(program, {}, strangerRuntime).CheckRunningInstance() ? 1 : 0; },
-            users.stranger.identity());
-        EXPECT_TRUE(strangers.exited && strangers.code == 0);
+        EXPECT_EQ(RefusedStart(users.stranger, program, strangerRuntime), std::optional<bool>(false));
 
-        std::optional<SingleInstance> held;  // made in the child, which keeps it while it stays
-        kav::testing::StayingChild first(
-            [&] {
-                held.emplace(program, std::function<void()>{}, runtime);
-                return !held->CheckRunningInstance() && held->registered();
-            },
-            users.op.identity());
-        ASSERT_EQ(first.Answer(), std::optional<bool>(true)) << "the operator's player did not start";
-        const auto second = kav::testing::RunForked(
-            [&] { return SingleInstance(program, {}, runtime).CheckRunningInstance() ? 1 : 0; },
-            users.op.identity());
-        EXPECT_TRUE(second.exited && second.code == 1) << "a second start of the operator was not refused";
+        RunningInstance first(users.op, program, runtime);
+        ASSERT_EQ(first.child.Answer(), std::optional<bool>(true)) << "the operator's player did not start";
+        EXPECT_EQ(RefusedStart(users.op, program, runtime), std::optional<bool>(true))
+            << "a second start of the operator was not refused";
     }
 }
 
@@ -258,19 +271,10 @@ TEST(SingleInstanceOfTwoUsers, ALockTakenFirstInASharedFolderDoesNotKeepThePlaye
     kav::testing::StayingChild attacker([&] { return HoldsTheLock(lock); }, users.stranger.identity());
     ASSERT_EQ(attacker.Answer(), std::optional<bool>(true)) << "the shared folder takes anyone's file";
 
-    std::optional<SingleInstance> held;  // made in the child, which keeps it while it stays
-    kav::testing::StayingChild first(
-        [&] {
-            held.emplace(program, std::function<void()>{}, runtime);
-            return !held->CheckRunningInstance() && held->registered() &&
-                   held->lockFile().parent_path() == runtime;
-        },
-        users.op.identity());
-    ASSERT_EQ(first.Answer(), std::optional<bool>(true)) << "the operator's player did not start";
-    const auto second = kav::testing::RunForked(
-        [&] { return SingleInstance(program, {}, runtime).CheckRunningInstance() ? 1 : 0; },
-        users.op.identity());
-    EXPECT_TRUE(second.exited && second.code == 1) << "a second start of the operator was not refused";
+    RunningInstance first(users.op, program, runtime, runtime);
+    ASSERT_EQ(first.child.Answer(), std::optional<bool>(true)) << "the operator's player did not start";
+    EXPECT_EQ(RefusedStart(users.op, program, runtime), std::optional<bool>(true))
+        << "a second start of the operator was not refused";
 }
 
 }  // namespace
