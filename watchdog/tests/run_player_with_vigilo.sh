@@ -1,12 +1,44 @@
 #!/usr/bin/env bash
 # Runs inside a virtual X server: starts the player (which starts its watchdog from the program folder),
 # lets both run for the given seconds, then ends the watchdog first (so that it restarts nothing) and
-# the player.  run_player_with_vigilo.sh <player> <program folder> <seconds>
+# the player.  run_player_with_vigilo.sh <player> <program folder> <seconds> [<kill after seconds>]
+# With a fourth argument the player is killed (SIGKILL) that many seconds after its start; its watchdog
+# must then start it again with its pipe name and program folder, and that player is the one that has
+# to be running at the end.
 set -uo pipefail
-player=$1 home=$2 seconds=$3
+player=$1 home=$2 seconds=$3 killAfter=${4:-}
 "$player" >"$home/player.out" 2>&1 &
 pid=$!
-sleep "$seconds"
+if [ -n "$killAfter" ]; then
+    sleep "$killAfter"
+    kill -0 "$pid" 2>/dev/null || { echo "the player ended before it was killed" >&2; exit 1; }
+    first=$pid
+    kill -KILL "$first"
+    wait "$first" 2>/dev/null
+    # The player its watchdog starts again: the same program, the pipe name of the first as its one
+    # argument, the same program folder. Looked for until the run's time is up.
+    pid=
+    deadline=$((SECONDS + seconds - killAfter))
+    while [ -z "$pid" ] && [ "$SECONDS" -lt "$deadline" ]; do
+        sleep 0.2
+        for exe in $(find /proc/[0-9]*/exe -maxdepth 0 -lname "$player" 2>/dev/null); do
+            candidate=${exe#/proc/}
+            candidate=${candidate%/exe}
+            case "$(tr '\0' '\n' <"/proc/$candidate/cmdline" 2>/dev/null | sed -n 2p)" in
+                "$(basename "$player")":*:"$first") ;;
+                *) continue ;;
+            esac
+            tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qx "KAVRINOVA_HOME=$home" || continue
+            pid=$candidate
+        done
+    done
+    [ -n "$pid" ] || { echo "the killed player was not started again" >&2; exit 1; }
+    # It talks to its watchdog again before the run ends.
+    while ! grep -qs "Client connected 2" "$home"/Log/vigilo_* && [ "$SECONDS" -lt "$deadline" ]; do
+        sleep 0.2
+    done
+fi
+sleep "$((seconds - SECONDS > 0 ? seconds - SECONDS : 0))"
 alive=1
 kill -0 "$pid" 2>/dev/null || alive=0
 # The watchdog of this program folder only: found by its program file, in one pass over the
@@ -37,5 +69,10 @@ for watchdog in "${watchdogs[@]}"; do
     done
 done
 kill "$pid" 2>/dev/null || true
+# A player the watchdog started is not this shell's child: its end is waited for by its program file.
 wait "$pid" 2>/dev/null || true
+deadline=$((SECONDS + 20))
+while readlink "/proc/$pid/exe" >/dev/null 2>&1 && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.05
+done
 [ "$alive" = 1 ] || { echo "the player ended early" >&2; cat "$home/player.out" >&2; exit 1; }
