@@ -34,7 +34,7 @@
 #include "config/link/guard/link_messages.h"
 #include "config/model/common/files.h"
 #include "config/model/common/shared_tables.h"
-#include "config/windows/pages/config_page_table.h"
+#include "config/windows/pagetable/config_page_table.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_text.h"
 

@@ -73,7 +73,7 @@ std::string Labelled(const char* label, const std::string& value) {
 
 }  // namespace
 
-std::vector<TConnectorChain> ConnectorChains(const TRxcGrid& grid) {
+std::vector<TConnectorChain> ConnectorChains(const cfg::TRxcGrid& grid) {
     std::map<std::pair<std::uint32_t, std::uint32_t>, TConnectorChain> chains;
     for (int r = 0; r < grid.RowCount(); ++r) {
         for (int c = 0; c < grid.ColCount(); ++c) {
@@ -94,7 +94,7 @@ std::vector<TConnectorChain> ConnectorChains(const TRxcGrid& grid) {
     return out;
 }
 
-std::uint32_t ConnectorColour(TTxcPort port) {
+std::uint32_t ConnectorColour(cfg::TTxcPort port) {
     const std::uint32_t product = (port.txc + 1) * (port.port + 1);
     return kConnectorColours[std::clamp<std::uint32_t>(product, 1, 16) - 1];
 }

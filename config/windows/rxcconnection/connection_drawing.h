@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "config/model/screen/rxc_grid.h"
 #include "config/model/screen/tx.h"
-#include "config/windows/rxcconnection/rxc_grid.h"
 
 namespace kav::cfgwin {
 
@@ -35,15 +35,15 @@ struct tag_ConnectionLine {
 };
 
 struct TConnectorChain {
-    TTxcPort port;
+    cfg::TTxcPort port;
     std::vector<tag_ConnectionLine> cards;  // by number
 };
 
 // The chain of every sending card and port that has numbered, non-empty cards, ordered by port.
-std::vector<TConnectorChain> ConnectorChains(const TRxcGrid& grid);
+std::vector<TConnectorChain> ConnectorChains(const cfg::TRxcGrid& grid);
 
 // Colour (0xRRGGBB) of a port's connector: by (sending card + 1) x (port + 1), 1 to 16.
-std::uint32_t ConnectorColour(TTxcPort port);
+std::uint32_t ConnectorColour(cfg::TTxcPort port);
 
 // One drawn piece of a chain: a segment, with the two strokes of its arrowhead when its end shows.
 struct TConnectorSegment {

@@ -48,18 +48,19 @@ TPatternWalk WalkOf(cfg::Rxc_Sort pattern) {
 
 }  // namespace
 
-std::vector<TGridPlace> PatternOrder(cfg::Rxc_Sort pattern, int rows, int cols, const TGridRect& selection) {
+std::vector<cfg::TGridPlace> PatternOrder(cfg::Rxc_Sort pattern, int rows, int cols,
+                                          const TGridRect& selection) {
     const TPatternWalk walk = WalkOf(pattern);
     const int lines = walk.byRows ? rows : cols;
     const int along = walk.byRows ? cols : rows;
-    std::vector<TGridPlace> order;
+    std::vector<cfg::TGridPlace> order;
     order.reserve(static_cast<std::size_t>(std::max(rows * cols, 0)));
     bool reversed = walk.firstReversed;
     for (int l = 0; l < lines; ++l) {
         const int line = walk.fromBottomOrRight ? lines - 1 - l : l;
         for (int a = 0; a < along; ++a) {
             const int at = reversed ? along - 1 - a : a;
-            order.push_back(walk.byRows ? TGridPlace{line, at} : TGridPlace{at, line});
+            order.push_back(walk.byRows ? cfg::TGridPlace{line, at} : cfg::TGridPlace{at, line});
         }
         const bool inside = walk.byRows ? selection.ContainsRow(line) : selection.ContainsCol(line);
         if (walk.alternate && inside) reversed = !reversed;
@@ -67,11 +68,12 @@ std::vector<TGridPlace> PatternOrder(cfg::Rxc_Sort pattern, int rows, int cols, 
     return order;
 }
 
-void ApplyQuickRouting(TRxcGrid& grid, cfg::Rxc_Sort pattern, const TGridRect& selection, TTxcPort port) {
+void ApplyQuickRouting(cfg::TRxcGrid& grid, cfg::Rxc_Sort pattern, const TGridRect& selection,
+                       cfg::TTxcPort port) {
     if (pattern == cfg::Custom) return;
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<tag_Txc_Port>> workLists;
     std::uint32_t counter = 0;
-    for (const TGridPlace place : PatternOrder(pattern, grid.RowCount(), grid.ColCount(), selection)) {
+    for (const cfg::TGridPlace place : PatternOrder(pattern, grid.RowCount(), grid.ColCount(), selection)) {
         cfg::TRxc& card = grid.At(place);
         if (selection.Contains(place)) {
             if (card.Empty) continue;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/model/common/enums.h"
-#include "config/windows/rxcconnection/rxc_grid.h"
+#include "config/model/screen/rxc_grid.h"
 
 namespace kav::cfgwin {
 
@@ -15,7 +15,7 @@ struct TGridRect {
     int left = 0;
     int bottom = -1;
     int right = -1;
-    bool Contains(TGridPlace p) const {
+    bool Contains(cfg::TGridPlace p) const {
         return p.row >= top && p.row <= bottom && p.col >= left && p.col <= right;
     }
     bool ContainsRow(int row) const { return row >= top && row <= bottom; }
@@ -33,12 +33,14 @@ struct tag_Txc_Port {
 
 // Every place of a rows x cols grid in the pattern's order; alternating patterns reverse direction
 // after each row (column) that lies inside `selection`. Custom gives the rows top down, left to right.
-std::vector<TGridPlace> PatternOrder(cfg::Rxc_Sort pattern, int rows, int cols, const TGridRect& selection);
+std::vector<cfg::TGridPlace> PatternOrder(cfg::Rxc_Sort pattern, int rows, int cols,
+                                          const TGridRect& selection);
 
 // Numbers the non-empty cards inside `selection` 1, 2, 3 ... in the pattern's order on `port`; the
 // current port's numbered cards outside lose their numbers, other ports' cards outside are numbered
 // again 1, 2, 3 ... in their former order. With Custom nothing is assigned.
-void ApplyQuickRouting(TRxcGrid& grid, cfg::Rxc_Sort pattern, const TGridRect& selection, TTxcPort port);
+void ApplyQuickRouting(cfg::TRxcGrid& grid, cfg::Rxc_Sort pattern, const TGridRect& selection,
+                       cfg::TTxcPort port);
 
 // The button hint of a pattern (translated); empty for Custom.
 std::string PatternHint(cfg::Rxc_Sort pattern);

@@ -211,7 +211,7 @@ void Tfrm_Rxcs_Connection::BuildStandardPanel() {
 
     advstrngrd_Standard = new TStandardGridView(
         [this](int row, int col) {
-            const TRxcGrid& grid = presenter_->Grid();
+            const cfg::TRxcGrid& grid = presenter_->Grid();
             if (!grid.Contains(row, col)) return TCellLook{};
             return CellLook(grid.At(row, col), presenter_->Mode());
         },
@@ -466,7 +466,7 @@ void Tfrm_Rxcs_Connection::RefreshMenus() {
 }
 
 void Tfrm_Rxcs_Connection::RefreshGrid() {
-    const TRxcGrid& grid = presenter_->Grid();
+    const cfg::TRxcGrid& grid = presenter_->Grid();
     const QSignalBlocker block(advstrngrd_Standard);
     advstrngrd_Standard->SetGridSize(grid.RowCount(), grid.ColCount());
     advstrngrd_Standard->SetShowConnectors(chk_ConnectLine->isChecked());
@@ -484,7 +484,7 @@ void Tfrm_Rxcs_Connection::RefreshGrid() {
 void Tfrm_Rxcs_Connection::RefreshCardBox() {
     const bool was = refreshing_;
     refreshing_ = true;
-    const TSizeLimits& limits = presenter_->Limits();
+    const cfg::TSizeLimits& limits = presenter_->Limits();
     rzspnedt_RxcWidth->setMaximum(static_cast<int>(std::max<std::uint32_t>(limits.maxWidth, 8)));
     rzspnedt_RxcHeight->setMaximum(static_cast<int>(std::max<std::uint32_t>(limits.maxHeight, 4)));
     rzspnedt_RxcWidth->setValue(static_cast<int>(presenter_->BoxWidth()));
@@ -514,7 +514,7 @@ void Tfrm_Rxcs_Connection::RefreshCardBox() {
     refreshing_ = was;
 }
 
-void Tfrm_Rxcs_Connection::RefreshInfo(const TLoadCheck& check, TBoxColouring colouring) {
+void Tfrm_Rxcs_Connection::RefreshInfo(const cfg::TLoadCheck& check, TBoxColouring colouring) {
     lbl_Info->setText(Q(check.text));
     img_Info->setVisible(!check.text.empty());
     lbl_ComplexInfo->setText(Q(check.text));
@@ -689,7 +689,7 @@ void Tfrm_Rxcs_Connection::Connect() {
     // Moving the selection with the keyboard shows the card without numbering it.
     connect(advstrngrd_Standard, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
         if (refreshing_ || row < 0 || col < 0) return;
-        presenter_->Select(TGridPlace{row, col});
+        presenter_->Select(cfg::TGridPlace{row, col});
         RefreshCardBox();
         RefreshMenus();
     });
@@ -728,7 +728,7 @@ bool Tfrm_Rxcs_Connection::eventFilter(QObject* watched, QEvent* event) {
             presenter_->EnterSizeBox(width);
             RefreshInfo(presenter_->LastCheck(), TBoxColouring::None);
         } else if (event->type() == QEvent::FocusOut && !refreshing_ && presenter_->Selected()) {
-            const TLoadCheck check = presenter_->LeaveSizeBox(width);
+            const cfg::TLoadCheck check = presenter_->LeaveSizeBox(width);
             advstrngrd_Standard->viewport()->update();
             RefreshInfo(check, width ? TBoxColouring::Width : TBoxColouring::Height);
             if (check.code == cfg::RxcLoad_Area) {
@@ -809,7 +809,7 @@ void Tfrm_Rxcs_Connection::btn_Complex_AddClick() {
     win::Prompter& prompter = *prompter_;
     Tfm_Rxc_Parameters dialog(presenter_->Tx(), prompter, *this, &cfg::CataloguePortCount, this);
     dialog.setWindowIcon(window()->windowIcon());
-    const TSizeLimits limits = ScreenSizeLimits(screen);
+    const cfg::TSizeLimits limits = cfg::ScreenSizeLimits(screen);
     TRxcParametersInput input{TEditMode::Add_Mode,
                               presenter_->ScreenIndex(),
                               presenter_->ScanObj(),
@@ -836,7 +836,7 @@ void Tfrm_Rxcs_Connection::btn_Complex_EditClick() {
     win::Prompter& prompter = *prompter_;
     Tfm_Rxc_Parameters dialog(presenter_->Tx(), prompter, *this, &cfg::CataloguePortCount, this);
     dialog.setWindowIcon(window()->windowIcon());
-    const TSizeLimits limits = ScreenSizeLimits(screen);
+    const cfg::TSizeLimits limits = cfg::ScreenSizeLimits(screen);
     const cfg::TRxc& card = screen.GetRxc(row);
     dialog.SetInput({TEditMode::Modi_Mode, presenter_->ScreenIndex(), presenter_->ScanObj(), limits.maxWidth,
                      limits.maxHeight, card.SetOrd, row});

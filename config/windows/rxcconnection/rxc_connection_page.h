@@ -130,7 +130,7 @@ class Tfrm_Rxcs_Connection : public TConfigPage, public TComplexListHost {
     void RefreshMenus();
     // Which size boxes a load check colours.
     enum class TBoxColouring { None, Both, Width, Height };
-    void RefreshInfo(const TLoadCheck& check, TBoxColouring colouring);
+    void RefreshInfo(const cfg::TLoadCheck& check, TBoxColouring colouring);
     void GridReleased(QMouseEvent* event);
     void ShowDiagram();
     void CloseDiagram();

@@ -18,103 +18,7 @@ namespace {
 
 const char* const kCaption = "Prompt";
 
-const cfg::ScanJson* Member(const cfg::ScanJson& object, std::string_view name) {
-    if (!object.is_object()) return nullptr;
-    const auto it = object.find(std::string(name));
-    return it == object.end() ? nullptr : &*it;
-}
-
 }  // namespace
-
-cfg::ScanJson ScreenScanObj(const cfg::ScanJson& index, const cfg::TScreen& screen) {
-    const int part = cfg::ScanLibraryPartOfModuleType(screen.ModuleType);
-    const cfg::ScanJson* parts = Member(index, "ScanList");
-    if (part < 0 || parts == nullptr || !parts->is_array() || parts->size() <= static_cast<std::size_t>(part))
-        return nullptr;
-    const cfg::ScanJson* list =
-        Member((*parts)[static_cast<std::size_t>(part)], cfg::ScanClassListName(screen.Scan));
-    if (list == nullptr || !list->is_array() || list->size() <= screen.Conf_Num) return nullptr;
-    return (*list)[screen.Conf_Num];
-}
-
-bool SizeSuitsRowsPerChn(std::uint32_t size, int rowsPerChn) {
-    if (rowsPerChn <= 0) return false;
-    const auto r = static_cast<std::int64_t>(rowsPerChn);
-    return static_cast<std::int64_t>(size) * 10 / r == (static_cast<std::int64_t>(size) / r) * 10;
-}
-
-bool HorizontalCascade(std::uint32_t routeSeq) {
-    return routeSeq == cfg::RouteSeq_LeftToRight || routeSeq == cfg::RouteSeq_RightToLeft;
-}
-
-TLoadCheck CheckCardLoad(const cfg::TRxc& card, std::uint32_t routeSeq, std::uint32_t width,
-                         std::uint32_t height, const cfg::ScanJson& scan, TLoadPreference preference) {
-    TLoadCheck check;
-    check.code = cfg::CheckRxcLoad(card, routeSeq, width, height, scan, check.text);
-    if (check.code == cfg::RxcLoad_Width || check.code == cfg::RxcLoad_Height) {
-        // Each size on its own, so that the preferred one's warning is given when both are over.
-        std::string widthText;
-        std::string heightText;
-        const bool widthBad =
-            cfg::CheckRxcLoad(card, routeSeq, width, 1, scan, widthText) != cfg::RxcLoad_Fine;
-        const bool heightBad =
-            cfg::CheckRxcLoad(card, routeSeq, 1, height, scan, heightText) != cfg::RxcLoad_Fine;
-        if (widthBad && heightBad && preference == TLoadPreference::Width) {
-            check.code = cfg::RxcLoad_Width;
-            check.text = widthText;
-        } else if (widthBad && heightBad && preference == TLoadPreference::Height) {
-            check.code = cfg::RxcLoad_Height;
-            check.text = heightText;
-        }
-    }
-    check.widthRed = check.code == 1 || check.code == cfg::RxcLoad_Area || check.code == cfg::RxcLoad_Width;
-    check.heightRed = check.code == 1 || check.code == cfg::RxcLoad_Area || check.code == cfg::RxcLoad_Height;
-    return check;
-}
-
-TSizeLimits CardSizeLimits(const cfg::TRxc& card, const cfg::TScreen& screen) {
-    const std::uint32_t load = cfg::CalcRxcMaxWidth(card, screen.ModuleType);
-    if (HorizontalCascade(screen.RouteSeq)) return {load, 1024};
-    return {1024, load};
-}
-
-TSizeLimits ScreenSizeLimits(const cfg::TScreen& screen) {
-    const std::uint32_t load = cfg::CalcScreenDefMaxWidth(screen);
-    if (HorizontalCascade(screen.RouteSeq)) return {load, 1024};
-    return {1024, load};
-}
-
-void CopyCardLayout(cfg::TRxc& to, const cfg::TRxc& from) {
-    if (&to == &from) return;
-    to.DoorNum = from.DoorNum;
-    to.OutputCount = from.OutputCount;
-    to.DataGroupCount = from.DataGroupCount;
-    to.Rxc_ChMuxGUI = from.Rxc_ChMuxGUI;
-    to.GroupReverseOrd = from.GroupReverseOrd;
-    to.Rxc_ChMux().Assign(from.Rxc_ChMux());
-    to.ClearRxc_Door();
-    for (int i = 0; i < from.Rxc_DoorCount(); ++i) {
-        auto door = std::make_unique<cfg::TRxc_Door>();
-        door->Assign(from.GetRxc_Door(i));
-        to.AddRxc_Door(std::move(door));
-    }
-}
-
-void CopyLayoutToScreenDefaults(cfg::TScreen& screen, const cfg::TRxc& from) {
-    screen.def_DoorNum = from.DoorNum;
-    screen.def_ChEx_Controller = from.ChEx_Controller;
-    screen.def_OutputCount = from.OutputCount;
-    screen.def_DataGroupCount = from.DataGroupCount;
-    screen.def_Rxc_ChMuxGUI = from.Rxc_ChMuxGUI;
-    screen.def_GroupReverseOrd = from.GroupReverseOrd;
-    screen.def_Rxc_ChMux().Assign(from.Rxc_ChMux());
-    screen.Cleardef_Rxc_Door();
-    for (int i = 0; i < from.Rxc_DoorCount(); ++i) {
-        auto door = std::make_unique<cfg::TRxc_Door>();
-        door->Assign(from.GetRxc_Door(i));
-        screen.Adddef_Rxc_Door(std::move(door));
-    }
-}
 
 TRxcConnectionPresenter::TRxcConnectionPresenter(TRxcConnectionDeps deps) : deps_(std::move(deps)) {}
 
@@ -124,8 +28,8 @@ void TRxcConnectionPresenter::InitFrameInfo(int screenIndex) {
     screenIndex_ = screenIndex;
     selected_.reset();
     selectedRow_ = -1;
-    scanObj_ = ScreenScanObj(deps_.scanLibrary, Screen());
-    limits_ = ScreenSizeLimits(Screen());
+    scanObj_ = cfg::ScreenScanObj(deps_.scanLibrary, Screen());
+    limits_ = cfg::ScreenSizeLimits(Screen());
     check_ = {};
     if (Standard()) {
         ShowStandardGrid();
@@ -167,7 +71,7 @@ void TRxcConnectionPresenter::ShowStandardGrid() {
     grid_.LoadFromScreen(Screen());
     selected_.reset();
     if (grid_.RowCount() > 0 && grid_.ColCount() > 0) {
-        selected_ = TGridPlace{0, 0};
+        selected_ = cfg::TGridPlace{0, 0};
         const cfg::TRxc& first = grid_.At(0, 0);
         boxWidth_ = first.Width;
         boxHeight_ = first.Height;
@@ -183,7 +87,7 @@ void TRxcConnectionPresenter::RebuildScreenList() {
     }
 }
 
-void TRxcConnectionPresenter::Select(std::optional<TGridPlace> place) {
+void TRxcConnectionPresenter::Select(std::optional<cfg::TGridPlace> place) {
     if (place && !grid_.Contains(place->row, place->col)) place.reset();
     selected_ = place;
     if (selected_) RefreshCardBox();
@@ -200,13 +104,13 @@ void TRxcConnectionPresenter::RefreshCardBox() {
     }
 }
 
-void TRxcConnectionPresenter::RunCardCheck(TLoadPreference preference) {
+void TRxcConnectionPresenter::RunCardCheck(cfg::TLoadPreference preference) {
     if (!selected_) return;
     const cfg::TRxc& card = grid_.At(*selected_);
-    check_ = CheckCardLoad(card, Screen().RouteSeq, card.Width, card.Height, scanObj_, preference);
+    check_ = cfg::CheckCardLoad(card, Screen().RouteSeq, card.Width, card.Height, scanObj_, preference);
 }
 
-void TRxcConnectionPresenter::ClickCell(TGridPlace place) {
+void TRxcConnectionPresenter::ClickCell(cfg::TGridPlace place) {
     if (!grid_.Contains(place.row, place.col)) return;
     selected_ = place;
     cfg::TRxc& card = grid_.At(place);
@@ -215,8 +119,8 @@ void TRxcConnectionPresenter::ClickCell(TGridPlace place) {
         grid_.NumberCard(place, {curTxc_, curPort_}, Screen(), boxWidth_, boxHeight_);
         SaveUndoStep();
     }
-    limits_ = CardSizeLimits(card, Screen());
-    RunCardCheck(TLoadPreference::None);
+    limits_ = cfg::CardSizeLimits(card, Screen());
+    RunCardCheck(cfg::TLoadPreference::None);
     RefreshCardBox();
     RebuildScreenList();
 }
@@ -249,7 +153,7 @@ void TRxcConnectionPresenter::SetCardWidth(std::uint32_t width) {
     card.Seted = true;
     if (sameWidth_) ApplySameSize(true);
     RebuildScreenList();
-    RunCardCheck(TLoadPreference::Width);
+    RunCardCheck(cfg::TLoadPreference::Width);
 }
 
 void TRxcConnectionPresenter::SetCardHeight(std::uint32_t height) {
@@ -261,7 +165,7 @@ void TRxcConnectionPresenter::SetCardHeight(std::uint32_t height) {
     card.Seted = true;
     if (sameHeight_) ApplySameSize(false);
     RebuildScreenList();
-    RunCardCheck(TLoadPreference::Height);
+    RunCardCheck(cfg::TLoadPreference::Height);
 }
 
 void TRxcConnectionPresenter::EnterSizeBox(bool width) {
@@ -273,12 +177,12 @@ void TRxcConnectionPresenter::EnterSizeBox(bool width) {
         grid_.NumberCard(*selected_, {curTxc_, curPort_}, Screen(), card.Width, card.Height);
         RebuildScreenList();
     }
-    RunCardCheck(width ? TLoadPreference::Width : TLoadPreference::Height);
+    RunCardCheck(width ? cfg::TLoadPreference::Width : cfg::TLoadPreference::Height);
 }
 
-TLoadCheck TRxcConnectionPresenter::LeaveSizeBox(bool width) {
+cfg::TLoadCheck TRxcConnectionPresenter::LeaveSizeBox(bool width) {
     if (!selected_) return {};
-    RunCardCheck(width ? TLoadPreference::Width : TLoadPreference::Height);
+    RunCardCheck(width ? cfg::TLoadPreference::Width : cfg::TLoadPreference::Height);
     if (check_.code == cfg::RxcLoad_Area) Warn(check_.text, win::PromptIcon::Error);
     return check_;
 }
@@ -327,7 +231,7 @@ void TRxcConnectionPresenter::ResizeGrid(int rows, int cols) {
     Screen().ColCount = static_cast<std::uint32_t>(grid_.ColCount());
     Screen().RowCount = static_cast<std::uint32_t>(grid_.RowCount());
     if (selected_ && !grid_.Contains(selected_->row, selected_->col)) selected_.reset();
-    if (!selected_ && grid_.RowCount() > 0 && grid_.ColCount() > 0) selected_ = TGridPlace{0, 0};
+    if (!selected_ && grid_.RowCount() > 0 && grid_.ColCount() > 0) selected_ = cfg::TGridPlace{0, 0};
     RebuildScreenList();
     SaveUndoStep();
 }
@@ -356,14 +260,14 @@ void TRxcConnectionPresenter::SetShiftY(std::uint32_t y) {
 void TRxcConnectionPresenter::SetCopyScreenEnabled(bool enabled) {
     Screen().CopyScreenEnable = enabled;
     Screen().CopyScreenCount = enabled ? 1 : 0;
-    DropCopyScreenCards(Screen());
+    cfg::DropCopyScreenCards(Screen());
     cfg::ExpandCopyScreens(Screen(), deps_.tx);
 }
 
 void TRxcConnectionPresenter::SetCopyScreenCount(int count) {
     if (!Screen().CopyScreenEnable) return;
     Screen().CopyScreenCount = static_cast<std::uint16_t>(std::clamp(count, 1, 16));
-    DropCopyScreenCards(Screen());
+    cfg::DropCopyScreenCards(Screen());
     cfg::ExpandCopyScreens(Screen(), deps_.tx);
 }
 
@@ -382,7 +286,7 @@ bool TRxcConnectionPresenter::QuickRoute(const TGridRect& selection) {
     return pattern != cfg::Custom;
 }
 
-void TRxcConnectionPresenter::CutCable(TGridPlace place) {
+void TRxcConnectionPresenter::CutCable(cfg::TGridPlace place) {
     if (!grid_.Contains(place.row, place.col)) return;
     const cfg::TRxc& card = grid_.At(place);
     if (!card.Seted || card.Empty) return;
@@ -452,8 +356,8 @@ void TRxcConnectionPresenter::SelectRow(int row) {
     check_ = {};
     if (selectedRow_ >= 0) {
         const cfg::TRxc& card = Screen().GetRxc(selectedRow_);
-        check_ =
-            CheckCardLoad(card, Screen().RouteSeq, card.Width, card.Height, scanObj_, TLoadPreference::None);
+        check_ = cfg::CheckCardLoad(card, Screen().RouteSeq, card.Width, card.Height, scanObj_,
+                                    cfg::TLoadPreference::None);
     }
 }
 
@@ -474,7 +378,7 @@ bool TRxcConnectionPresenter::ClearAllCards() {
 }
 
 void TRxcConnectionPresenter::Complex_DeleteRxcGrid(int index) {
-    DropCopyScreenCards(Screen());
+    cfg::DropCopyScreenCards(Screen());
     if (index >= 0 && index < Screen().RxcCount()) Screen().DeleteRxc(index);
     cfg::ExpandCopyScreens(Screen(), deps_.tx);
 }
@@ -485,8 +389,9 @@ cfg::TRxc* TRxcConnectionPresenter::SelectedCard() {
 }
 
 bool TRxcConnectionPresenter::CheckDataGroupExpansion(std::uint32_t width, std::uint32_t height) {
-    const bool horizontal = HorizontalCascade(Screen().RouteSeq);
-    if (SizeSuitsRowsPerChn(horizontal ? height : width, cfg::ModuleRowsPerChannel(scanObj_))) return true;
+    const bool horizontal = cfg::HorizontalCascade(Screen().RouteSeq);
+    if (cfg::SizeSuitsRowsPerChn(horizontal ? height : width, cfg::ModuleRowsPerChannel(scanObj_)))
+        return true;
     const std::string text = horizontal
                                  ? win::_("Receive card height not divisible by number of scanning lines,")
                                  : win::_("Receive card width not divisible by number of scanning lines,");
@@ -512,10 +417,10 @@ void TRxcConnectionPresenter::AfterChannelMapping(bool applyAll) {
     if (applyAll && Standard()) {
         for (int r = 0; r < grid_.RowCount(); ++r)
             for (int c = 0; c < grid_.ColCount(); ++c)
-                CopyCardLayout(grid_.At(r, c), *card);
-        CopyLayoutToScreenDefaults(Screen(), *card);
+                cfg::CopyCardLayout(grid_.At(r, c), *card);
+        cfg::CopyLayoutToScreenDefaults(Screen(), *card);
     }
-    limits_ = CardSizeLimits(*card, Screen());
+    limits_ = cfg::CardSizeLimits(*card, Screen());
     RebuildScreenList();
 }
 

@@ -13,10 +13,11 @@
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/scan/scan_library.h"
 #include "config/model/screen/port_layout.h"
+#include "config/model/screen/rxc_card_layout.h"
+#include "config/model/screen/rxc_grid.h"
 #include "config/model/screen/tx.h"
 #include "config/windows/rxcconnection/connection_drawing.h"
 #include "config/windows/rxcconnection/quick_routing.h"
-#include "config/windows/rxcconnection/rxc_grid.h"
 #include "config/windows/rxcconnection/undo_history.h"
 #include "platform/win/prompt.h"
 
@@ -35,40 +36,6 @@ struct TRxcConnectionDeps {
     link::TLoadLimitsLookup loadLimits;
 };
 
-// A load check's outcome for the size boxes.
-struct TLoadCheck {
-    int code = 0;  // cfg::RxcLoadResult
-    std::string text;
-    bool widthRed = false;
-    bool heightRed = false;
-};
-
-// Which size a load check prefers when both are over their limits.
-enum class TLoadPreference { None = 0, Width = 1, Height = 2 };
-
-// The size maxima of the card boxes.
-struct TSizeLimits {
-    std::uint32_t maxWidth = 1024;
-    std::uint32_t maxHeight = 1024;
-};
-
-// The scan description of a screen in the scan library index (its module type, scan and Conf_Num);
-// null when the index has none.
-cfg::ScanJson ScreenScanObj(const cfg::ScanJson& index, const cfg::TScreen& screen);
-// The data-group expansion condition: Trunc(size x 10) div RowsPerChn = Trunc(size / RowsPerChn) x 10.
-bool SizeSuitsRowsPerChn(std::uint32_t size, int rowsPerChn);
-bool HorizontalCascade(std::uint32_t routeSeq);
-// Load check of a card of the given size, preferring one size's warning when both apply.
-TLoadCheck CheckCardLoad(const cfg::TRxc& card, std::uint32_t routeSeq, std::uint32_t width,
-                         std::uint32_t height, const cfg::ScanJson& scan, TLoadPreference preference);
-// Maxima of a card's sizes by the cascade: the load width along it, 1024 across.
-TSizeLimits CardSizeLimits(const cfg::TRxc& card, const cfg::TScreen& screen);
-TSizeLimits ScreenSizeLimits(const cfg::TScreen& screen);
-// Copies the split, counts, mode, group order, map and doors of `from` (not ChEx_Controller).
-void CopyCardLayout(cfg::TRxc& to, const cfg::TRxc& from);
-// The screen's default card settings take `from`'s, with def_ChEx_Controller.
-void CopyLayoutToScreenDefaults(cfg::TScreen& screen, const cfg::TRxc& from);
-
 class TRxcConnectionPresenter {
   public:
     static constexpr int kMaxCols = 256;
@@ -86,8 +53,8 @@ class TRxcConnectionPresenter {
     cfg::Tx_Mode Mode() const { return deps_.tx.Tx_Mode; }
     const cfg::ScanJson& ScanObj() const { return scanObj_; }
     bool Standard() const { return Screen().Connect == cfg::Standard_Connect; }
-    const TRxcGrid& Grid() const { return grid_; }
-    TRxcGrid& Grid() { return grid_; }
+    const cfg::TRxcGrid& Grid() const { return grid_; }
+    cfg::TRxcGrid& Grid() { return grid_; }
     const TUndoHistory& History() const { return history_; }
 
     // The tool bar: which of the load buttons and the skip box show.
@@ -104,23 +71,23 @@ class TRxcConnectionPresenter {
     void SetCurTxc(std::uint32_t txc) { curTxc_ = std::min<std::uint32_t>(txc, 3); }
     void SetCurPort(std::uint32_t port) { curPort_ = std::min<std::uint32_t>(port, 3); }
 
-    std::optional<TGridPlace> Selected() const { return selected_; }
-    void Select(std::optional<TGridPlace> place);
+    std::optional<cfg::TGridPlace> Selected() const { return selected_; }
+    void Select(std::optional<cfg::TGridPlace> place);
     // A click on one cell: numbers an unnumbered card on the current port (manual routing), runs its
     // load check and shows it in the card box.
-    void ClickCell(TGridPlace place);
+    void ClickCell(cfg::TGridPlace place);
     // The card box.
     std::uint32_t BoxWidth() const { return boxWidth_; }
     std::uint32_t BoxHeight() const { return boxHeight_; }
-    const TSizeLimits& Limits() const { return limits_; }
-    const TLoadCheck& LastCheck() const { return check_; }
+    const cfg::TSizeLimits& Limits() const { return limits_; }
+    const cfg::TLoadCheck& LastCheck() const { return check_; }
     void SetCardNumber(std::uint32_t number);
     void SetCardWidth(std::uint32_t width);
     void SetCardHeight(std::uint32_t height);
     // Entering a size box: the card counts as numbered; load check for that size (label only).
     void EnterSizeBox(bool width);
     // Leaving a size box: the check's outcome; code 4 has shown its text.
-    TLoadCheck LeaveSizeBox(bool width);
+    cfg::TLoadCheck LeaveSizeBox(bool width);
     bool SameWidth() const { return sameWidth_; }
     bool SameHeight() const { return sameHeight_; }
     void ToggleSameWidth();
@@ -144,7 +111,7 @@ class TRxcConnectionPresenter {
     void ChoosePattern(cfg::Rxc_Sort pattern);
     // A drag over at least two cells; false when no pattern was chosen.
     bool QuickRoute(const TGridRect& selection);
-    void CutCable(TGridPlace place);
+    void CutCable(cfg::TGridPlace place);
     void ResetNumbers();
     void Undo();
     void Redo();
@@ -197,7 +164,7 @@ class TRxcConnectionPresenter {
     void SaveUndoIfEmpty();
     void RestoreFrom(const TUndoState* state);
     void RefreshCardBox();
-    void RunCardCheck(TLoadPreference preference);
+    void RunCardCheck(cfg::TLoadPreference preference);
     void ResizeGrid(int rows, int cols);
     void ApplySameSize(bool width);
     bool PlaceAndCompute();
@@ -222,16 +189,16 @@ class TRxcConnectionPresenter {
     cfg::ScanJson scanObj_;
     std::uint32_t curTxc_ = 0;
     std::uint32_t curPort_ = 0;
-    TRxcGrid grid_;
+    cfg::TRxcGrid grid_;
     TUndoHistory history_;
     bool sameWidth_ = true;
     bool sameHeight_ = true;
-    std::optional<TGridPlace> selected_;
+    std::optional<cfg::TGridPlace> selected_;
     int selectedRow_ = -1;
     std::uint32_t boxWidth_ = 128;
     std::uint32_t boxHeight_ = 96;
-    TSizeLimits limits_;
-    TLoadCheck check_;
+    cfg::TSizeLimits limits_;
+    cfg::TLoadCheck check_;
 };
 
 }  // namespace kav::cfgwin

@@ -2,7 +2,7 @@
 
 namespace kav::cfgwin {
 
-TUndoState CaptureState(const TRxcGrid& grid) {
+TUndoState CaptureState(const cfg::TRxcGrid& grid) {
     TUndoState state{grid.RowCount(), grid.ColCount(), {}};
     state.places.reserve(static_cast<std::size_t>(state.rows * state.cols));
     for (int r = 0; r < state.rows; ++r) {
@@ -14,7 +14,7 @@ TUndoState CaptureState(const TRxcGrid& grid) {
     return state;
 }
 
-void RestoreState(TRxcGrid& grid, const TUndoState& state, std::uint32_t width, std::uint32_t height) {
+void RestoreState(cfg::TRxcGrid& grid, const TUndoState& state, std::uint32_t width, std::uint32_t height) {
     grid.Resize(state.rows, state.cols);
     for (int r = 0; r < state.rows; ++r) {
         for (int c = 0; c < state.cols; ++c) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "config/windows/rxcconnection/rxc_grid.h"
+#include "config/model/screen/rxc_grid.h"
 
 namespace kav::cfgwin {
 
@@ -25,9 +25,9 @@ struct TUndoState {
     bool operator==(const TUndoState&) const = default;
 };
 
-TUndoState CaptureState(const TRxcGrid& grid);
+TUndoState CaptureState(const cfg::TRxcGrid& grid);
 // Resizes the grid to the state's size; every card takes the size given and the state's numbering.
-void RestoreState(TRxcGrid& grid, const TUndoState& state, std::uint32_t width, std::uint32_t height);
+void RestoreState(cfg::TRxcGrid& grid, const TUndoState& state, std::uint32_t width, std::uint32_t height);
 
 class TUndoHistory {
   public:

@@ -4,9 +4,9 @@
 
 #include "config/model/scan/scan_library.h"
 #include "config/model/screen/copy_screens.h"
+#include "config/model/screen/rxc_card_layout.h"
 #include "config/model/screen/rxc_doors.h"
-#include "config/windows/rxcconnection/rxc_connection_presenter.h"
-#include "config/windows/rxcconnection/rxc_grid.h"
+#include "config/model/screen/rxc_grid.h"
 #include "platform/win/gettext.h"
 
 namespace kav::cfgwin {
@@ -48,7 +48,7 @@ std::pair<std::uint32_t, std::uint32_t> TRxcParametersPresenter::GetTxcAndPortOr
 
 std::unique_ptr<cfg::TRxc> TRxcParametersPresenter::NewCard() const {
     auto card = std::make_unique<cfg::TRxc>();
-    TakeScreenDefaults(*card, Screen());
+    cfg::TakeScreenDefaults(*card, Screen());
     return card;
 }
 
@@ -74,18 +74,18 @@ void TRxcParametersPresenter::Show() {
 
 bool TRxcParametersPresenter::LeaveSizeBox(bool width) {
     if (card_ == nullptr) return true;
-    const TLoadCheck check =
-        CheckCardLoad(*card_, Screen().RouteSeq, boxes_.width, boxes_.height, input_.scan,
-                      width ? TLoadPreference::Width : TLoadPreference::Height);
+    const cfg::TLoadCheck check =
+        cfg::CheckCardLoad(*card_, Screen().RouteSeq, boxes_.width, boxes_.height, input_.scan,
+                           width ? cfg::TLoadPreference::Width : cfg::TLoadPreference::Height);
     if (check.code != 4) return true;
     prompter_.Ask({check.text, win::_("Prompt"), win::PromptButtons::Ok, win::PromptIcon::Error});
     return false;
 }
 
 bool TRxcParametersPresenter::CheckDataGroupExpansion() {
-    const bool horizontal = HorizontalCascade(Screen().RouteSeq);
-    if (SizeSuitsRowsPerChn(horizontal ? boxes_.height : boxes_.width,
-                            cfg::ModuleRowsPerChannel(input_.scan)))
+    const bool horizontal = cfg::HorizontalCascade(Screen().RouteSeq);
+    if (cfg::SizeSuitsRowsPerChn(horizontal ? boxes_.height : boxes_.width,
+                                 cfg::ModuleRowsPerChannel(input_.scan)))
         return true;
     const std::string text = horizontal
                                  ? win::_("Receive card height not divisible by number of scanning lines,")
@@ -99,13 +99,13 @@ void TRxcParametersPresenter::ApplyChannelMapping(const cfg::TRxc& copy, bool ap
     cfg::TScreen& screen = Screen();
     if (applyAll) {
         for (int i = 0; i < screen.RxcCount(); ++i)
-            CopyCardLayout(screen.GetRxc(i), copy);
-        CopyLayoutToScreenDefaults(screen, copy);
+            cfg::CopyCardLayout(screen.GetRxc(i), copy);
+        cfg::CopyLayoutToScreenDefaults(screen, copy);
     }
     // The card may be the pending one, which is not in the list yet.
-    CopyCardLayout(*card_, copy);
+    cfg::CopyCardLayout(*card_, copy);
     const std::uint32_t load = cfg::CalcRxcMaxWidth(*card_, screen.ModuleType);
-    if (HorizontalCascade(screen.RouteSeq)) {
+    if (cfg::HorizontalCascade(screen.RouteSeq)) {
         input_.maxWidth = load;
         input_.maxHeight = 1024;
     } else {
@@ -117,7 +117,7 @@ void TRxcParametersPresenter::ApplyChannelMapping(const cfg::TRxc& copy, bool ap
 bool TRxcParametersPresenter::Ok() {
     if (card_ == nullptr) return true;
     cfg::TScreen& screen = Screen();
-    DropCopyScreenCards(screen);
+    cfg::DropCopyScreenCards(screen);
     const auto [txc, port] =
         tx_.Tx_Mode == cfg::Nic_Mode ? std::pair<std::uint32_t, std::uint32_t>{0, 0} : GetTxcAndPortOrd();
     cfg::TRxc& card = *card_;

@@ -13,14 +13,14 @@
 namespace kav::cfgwin {
 namespace {
 
-TRxcGrid MakeGrid(int rows, int cols) {
-    TRxcGrid grid;
+cfg::TRxcGrid MakeGrid(int rows, int cols) {
+    cfg::TRxcGrid grid;
     grid.Resize(rows, cols);
     return grid;
 }
 
 // The numbers of the grid's cards row by row (0 for an unnumbered card).
-std::vector<std::vector<int>> Numbers(const TRxcGrid& grid) {
+std::vector<std::vector<int>> Numbers(const cfg::TRxcGrid& grid) {
     std::vector<std::vector<int>> out(static_cast<std::size_t>(grid.RowCount()));
     for (int r = 0; r < grid.RowCount(); ++r)
         for (int c = 0; c < grid.ColCount(); ++c)
@@ -29,7 +29,7 @@ std::vector<std::vector<int>> Numbers(const TRxcGrid& grid) {
     return out;
 }
 
-void Number(TRxcGrid& grid, TGridPlace place, TTxcPort port, std::uint32_t number) {
+void Number(cfg::TRxcGrid& grid, cfg::TGridPlace place, cfg::TTxcPort port, std::uint32_t number) {
     cfg::TRxc& card = grid.At(place);
     card.Seted = true;
     card.SetOrd = number;
@@ -55,7 +55,7 @@ TEST(QuickRoutingTest, PatternsOverAWholeThreeByFourGrid) {
         {cfg::L_R_ZF, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}},
     };
     for (const Case& c : cases) {
-        TRxcGrid grid = MakeGrid(3, 4);
+        cfg::TRxcGrid grid = MakeGrid(3, 4);
         ApplyQuickRouting(grid, c.pattern, {0, 0, 2, 3}, {1, 2});
         EXPECT_EQ(Numbers(grid), c.numbers) << "pattern " << int(c.pattern);
         EXPECT_EQ(grid.At(2, 3).TxcOrd, 1u);
@@ -65,13 +65,13 @@ TEST(QuickRoutingTest, PatternsOverAWholeThreeByFourGrid) {
 
 TEST(QuickRoutingTest, RowsOutsideTheSelectionDoNotTurnTheDirection) {
     // Only the lower two rows are selected: the walk from the top passes row 0 without turning.
-    TRxcGrid grid = MakeGrid(3, 3);
+    cfg::TRxcGrid grid = MakeGrid(3, 3);
     ApplyQuickRouting(grid, cfg::L_T_Z, {1, 0, 2, 2}, {0, 0});
     EXPECT_EQ(Numbers(grid), (std::vector<std::vector<int>>{{0, 0, 0}, {1, 2, 3}, {6, 5, 4}}));
 }
 
 TEST(QuickRoutingTest, BottomRowRoutingRenumbersTheOtherCards) {
-    TRxcGrid grid = MakeGrid(3, 3);
+    cfg::TRxcGrid grid = MakeGrid(3, 3);
     // Port (0,0) holds cards in the top row; port (0,1) cards numbered 2, 5 and 9 in the middle row.
     Number(grid, {0, 0}, {0, 0}, 1);
     Number(grid, {0, 1}, {0, 0}, 2);
@@ -86,13 +86,13 @@ TEST(QuickRoutingTest, BottomRowRoutingRenumbersTheOtherCards) {
 }
 
 TEST(QuickRoutingTest, CustomAssignsNothing) {
-    TRxcGrid grid = MakeGrid(2, 2);
+    cfg::TRxcGrid grid = MakeGrid(2, 2);
     ApplyQuickRouting(grid, cfg::Custom, {0, 0, 1, 1}, {0, 0});
     EXPECT_EQ(Numbers(grid), (std::vector<std::vector<int>>{{0, 0}, {0, 0}}));
 }
 
 TEST(RxcGridTest, ManualNumberingEmptyPlacesAndCuts) {
-    TRxcGrid grid = MakeGrid(2, 4);
+    cfg::TRxcGrid grid = MakeGrid(2, 4);
     cfg::TScreen screen;
     screen.def_OutputCount = 8;
     Number(grid, {0, 0}, {0, 0}, 1);
@@ -119,7 +119,7 @@ TEST(RxcGridTest, ScreenListRoundTripWithCopyScreens) {
     cfg::TScreen screen;
     screen.RowCount = 1;
     screen.ColCount = 3;
-    TRxcGrid grid;
+    cfg::TRxcGrid grid;
     grid.LoadFromScreen(screen);
     ASSERT_EQ(grid.ColCount(), 3);
     Number(grid, {0, 0}, {0, 0}, 1);
@@ -132,15 +132,15 @@ TEST(RxcGridTest, ScreenListRoundTripWithCopyScreens) {
     EXPECT_EQ(screen.ScreenRxcCount(), 3);
     EXPECT_EQ(screen.GetRxc(7).CopyScreenOrd, 2);
     EXPECT_EQ(screen.GetRxc(7).SetOrd, 2u + 2u * 2u) << "copy 2 continues after two own cards each";
-    TRxcGrid again;
+    cfg::TRxcGrid again;
     again.LoadFromScreen(screen);
     EXPECT_EQ(Numbers(again), Numbers(grid));
-    DropCopyScreenCards(screen);
+    cfg::DropCopyScreenCards(screen);
     EXPECT_EQ(screen.RxcCount(), 3);
 }
 
 TEST(UndoHistoryTest, UndoRedoAndTheDroppedFuture) {
-    TRxcGrid grid = MakeGrid(1, 2);
+    cfg::TRxcGrid grid = MakeGrid(1, 2);
     TUndoHistory history;
     EXPECT_FALSE(history.CanUndo());
     history.Save(CaptureState(grid));
@@ -170,7 +170,7 @@ TEST(UndoHistoryTest, UndoRedoAndTheDroppedFuture) {
 }
 
 TEST(UndoHistoryTest, KeepsTheLastSixtyFourStates) {
-    TRxcGrid grid = MakeGrid(1, 1);
+    cfg::TRxcGrid grid = MakeGrid(1, 1);
     TUndoHistory history;
     for (std::uint32_t change = 1; change <= 70; ++change) {
         Number(grid, {0, 0}, {0, 0}, change);
@@ -189,13 +189,13 @@ TEST(UndoHistoryTest, KeepsTheLastSixtyFourStates) {
 }
 
 TEST(ConnectionDrawingTest, ChainsAndColours) {
-    TRxcGrid grid = MakeGrid(2, 2);
+    cfg::TRxcGrid grid = MakeGrid(2, 2);
     Number(grid, {0, 1}, {1, 0}, 2);  // sending card 2, port 1
     Number(grid, {1, 1}, {1, 0}, 1);
     Number(grid, {0, 0}, {0, 1}, 1);  // sending card 1, port 2
     const auto chains = ConnectorChains(grid);
     ASSERT_EQ(chains.size(), 2u);
-    EXPECT_EQ(chains[1].port, (TTxcPort{1, 0}));
+    EXPECT_EQ(chains[1].port, (cfg::TTxcPort{1, 0}));
     ASSERT_EQ(chains[1].cards.size(), 2u);
     EXPECT_EQ(chains[1].cards[0].nRow, 2);
     EXPECT_EQ(chains[1].cards[1].nRow, 1);
@@ -268,7 +268,7 @@ TEST(ConnectionDrawingTest, DiagramExtentLabelsAndPlacing) {
     screen.Y = 20;
     screen.RowCount = 2;
     screen.ColCount = 2;
-    TRxcGrid grid;
+    cfg::TRxcGrid grid;
     grid.LoadFromScreen(screen);
     grid.SetAllSizes(64, 32);
     grid.At(0, 1).Width = 80;

@@ -27,7 +27,7 @@
 #include "config/windows/channelmux/ch_mux_form.h"
 #include "config/windows/connectionhelp/connection_help.h"
 #include "config/windows/outputoffset/output_offset_form.h"
-#include "config/windows/pages/config_page_table.h"
+#include "config/windows/pagetable/config_page_table.h"
 #include "config/windows/previewscreen/preview_screen.h"
 #include "config/windows/rxcconnection/rxc_connection_page.h"
 #include "config/windows/rxcconnection/standard_grid_view.h"

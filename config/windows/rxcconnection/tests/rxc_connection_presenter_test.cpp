@@ -52,7 +52,7 @@ class RxcConnectionPresenterTest : public cfg::test::CatalogFixture {
         presenter_->InitFrameInfo(0);
         presenter_->SetColCount(cols);
         presenter_->SetRowCount(1);
-        presenter_->Select(TGridPlace{0, 0});
+        presenter_->Select(cfg::TGridPlace{0, 0});
         presenter_->SetCardWidth(64);
         presenter_->SetCardHeight(16);
         presenter_->ChoosePattern(cfg::L_T_Z);
@@ -104,7 +104,7 @@ TEST_F(RxcConnectionPresenterTest, GridEditingKeepsTheScreenListInStep) {
     presenter_->SetCurPort(0);
     presenter_->ClickCell({0, 3});
     EXPECT_EQ(screen().GetRxc(3).SetOrd, 4u);
-    presenter_->Select(TGridPlace{0, 1});
+    presenter_->Select(cfg::TGridPlace{0, 1});
     presenter_->SetEmpty(true);
     EXPECT_TRUE(screen().GetRxc(1).Empty);
     EXPECT_EQ(screen().GetRxc(3).SetOrd, 3u);
@@ -120,7 +120,7 @@ TEST_F(RxcConnectionPresenterTest, CopyScreensAndTheSelectedCardOfACopy) {
     link::TCommunicateThread idle(sim_->guard, sim_->link);
     TRxcConnectionPresenter page(Deps(idle));
     page.InitFrameInfo(0);
-    page.Select(TGridPlace{0, 1});
+    page.Select(cfg::TGridPlace{0, 1});
     ASSERT_TRUE(page.LoadSelectedCard(2, 0));
     EXPECT_TRUE(sim_->link.AloneRxcSend);
     EXPECT_EQ(sim_->link.CurRxcOrd, 2u + 2u * 4u);
@@ -143,7 +143,7 @@ TEST_F(RxcConnectionPresenterTest, LoadToReceiverCardWritesTheCardsThroughTheWor
 
 TEST_F(RxcConnectionPresenterTest, SelectedCardRequestWritesOnlyThatCard) {
     RouteOneRow(3);
-    presenter_->Select(TGridPlace{0, 2});
+    presenter_->Select(cfg::TGridPlace{0, 2});
     ASSERT_TRUE(presenter_->LoadSelectedCard(0, 0));
     ASSERT_TRUE(WaitFinished(1));
     EXPECT_EQ(sim_->link.SendResult, cfg::seOK) << sim_->link.SendResult;
@@ -155,7 +155,7 @@ TEST_F(RxcConnectionPresenterTest, RefusalsQueueNothing) {
     presenter_->InitFrameInfo(0);
     presenter_->SetColCount(2);
     presenter_->SetRowCount(1);
-    presenter_->Select(TGridPlace{0, 0});
+    presenter_->Select(cfg::TGridPlace{0, 0});
     EXPECT_FALSE(presenter_->LoadSelectedCard(0, 0));
     EXPECT_EQ(prompter_.asked().back().text, "The selected receiver card is empty or not set!");
     EXPECT_FALSE(presenter_->LoadToReceiverCard(0)) << "unnumbered cards";
@@ -163,7 +163,7 @@ TEST_F(RxcConnectionPresenterTest, RefusalsQueueNothing) {
 
     RouteOneRow(2);
     ASSERT_EQ(sim_->guard.AcquireLink(sim_->link, 0, cfg::ptNormal, true), link::AcquireResult::Free);
-    presenter_->Select(TGridPlace{0, 1});
+    presenter_->Select(cfg::TGridPlace{0, 1});
     EXPECT_FALSE(presenter_->LoadSelectedCard(0, 1));  // the busy box needs a window
     EXPECT_EQ(prompter_.asked().back().text, "Is communication, please try again later!");
     EXPECT_FALSE(sim_->link.AloneRxcSend) << "the link's marks belong to its holder";
@@ -225,10 +225,10 @@ TEST(RxcConnectionChecksTest, RowsPerChnAndLoad) {
         bool suits;
     };
     for (const Case& c : {Case{100, 32, false}, Case{33, 32, true}, Case{96, 16, true}, Case{96, 0, false}})
-        EXPECT_EQ(SizeSuitsRowsPerChn(c.size, c.rows), c.suits) << c.size << "/" << c.rows;
+        EXPECT_EQ(cfg::SizeSuitsRowsPerChn(c.size, c.rows), c.suits) << c.size << "/" << c.rows;
     cfg::TRxc card;
-    const TLoadCheck area =
-        CheckCardLoad(card, 1, 512, 257, cfg::ScanJson::object(), TLoadPreference::Height);
+    const cfg::TLoadCheck area =
+        cfg::CheckCardLoad(card, 1, 512, 257, cfg::ScanJson::object(), cfg::TLoadPreference::Height);
     EXPECT_EQ(area.code, 4);
     EXPECT_TRUE(area.widthRed && area.heightRed);
 }

@@ -14,7 +14,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "config/windows/pages/config_page_table.h"
+#include "config/windows/pagetable/config_page_table.h"
 #include "config/windows/txcports/txc_ports_form.h"
 #include "config/windows/txcselect/tests/page_rig.h"
 #include "config/windows/txcselect/txc_select_form.h"

@@ -1,25 +1,25 @@
-#include "config/windows/rxcconnection/rxc_grid.h"
+#include "config/model/screen/rxc_grid.h"
 
 #include <algorithm>
 
 #include "config/model/screen/copy_screens.h"
 
-namespace kav::cfgwin {
+namespace kav::cfg {
 
 namespace {
 
-bool OnPort(const cfg::TRxc& card, TTxcPort port) {
+bool OnPort(const TRxc& card, TTxcPort port) {
     return card.Seted && !card.Empty && card.TxcOrd == port.txc && card.TxcPortOrd == port.port;
 }
 
 }  // namespace
 
-cfg::TRxc& TRxcGrid::At(int row, int col) {
+TRxc& TRxcGrid::At(int row, int col) {
     if (!Contains(row, col)) throw cfg::EListError(static_cast<std::int64_t>(row) * cols_ + col);
     return *cards_[static_cast<std::size_t>(row * cols_ + col)];
 }
 
-const cfg::TRxc& TRxcGrid::At(int row, int col) const {
+const TRxc& TRxcGrid::At(int row, int col) const {
     if (!Contains(row, col)) throw cfg::EListError(static_cast<std::int64_t>(row) * cols_ + col);
     return *cards_[static_cast<std::size_t>(row * cols_ + col)];
 }
@@ -27,14 +27,14 @@ const cfg::TRxc& TRxcGrid::At(int row, int col) const {
 void TRxcGrid::Resize(int rows, int cols) {
     rows = std::max(rows, 0);
     cols = std::max(cols, 0);
-    std::vector<std::unique_ptr<cfg::TRxc>> cards(static_cast<std::size_t>(rows * cols));
+    std::vector<std::unique_ptr<TRxc>> cards(static_cast<std::size_t>(rows * cols));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             auto& slot = cards[static_cast<std::size_t>(r * cols + c)];
             if (Contains(r, c))
                 slot = std::move(cards_[static_cast<std::size_t>(r * cols_ + c)]);
             else
-                slot = std::make_unique<cfg::TRxc>();
+                slot = std::make_unique<TRxc>();
         }
     }
     cards_ = std::move(cards);
@@ -49,7 +49,7 @@ void TRxcGrid::SetAllSizes(std::uint32_t width, std::uint32_t height) {
     }
 }
 
-void TRxcGrid::LoadFromScreen(const cfg::TScreen& screen) {
+void TRxcGrid::LoadFromScreen(const TScreen& screen) {
     cards_.clear();
     rows_ = cols_ = 0;
     Resize(static_cast<int>(screen.RowCount), static_cast<int>(screen.ColCount));
@@ -58,10 +58,10 @@ void TRxcGrid::LoadFromScreen(const cfg::TScreen& screen) {
         cards_[static_cast<std::size_t>(i)]->Assign(screen.GetRxc(i));
 }
 
-void TRxcGrid::WriteToScreen(cfg::TScreen& screen, const cfg::TTx& tx) const {
+void TRxcGrid::WriteToScreen(TScreen& screen, const TTx& tx) const {
     screen.ClearRxc();
     for (const auto& card : cards_) {
-        auto copy = std::make_unique<cfg::TRxc>();
+        auto copy = std::make_unique<TRxc>();
         copy->Assign(*card);
         copy->CopyScreenOrd = 0;
         screen.AddRxc(std::move(copy));
@@ -84,9 +84,9 @@ std::vector<TGridPlace> TRxcGrid::PortPlaces(TTxcPort port) const {
     return places;
 }
 
-bool TRxcGrid::NumberCard(TGridPlace place, TTxcPort port, const cfg::TScreen& screen, std::uint32_t width,
+bool TRxcGrid::NumberCard(TGridPlace place, TTxcPort port, const TScreen& screen, std::uint32_t width,
                           std::uint32_t height) {
-    cfg::TRxc& card = At(place);
+    TRxc& card = At(place);
     if (card.Seted) return false;
     card.SetOrd = NextSetOrd(port);
     card.TxcOrd = port.txc;
@@ -99,7 +99,7 @@ bool TRxcGrid::NumberCard(TGridPlace place, TTxcPort port, const cfg::TScreen& s
 }
 
 void TRxcGrid::MarkEmpty(TGridPlace place) {
-    cfg::TRxc& card = At(place);
+    TRxc& card = At(place);
     if (card.Seted && !card.Empty) {
         const TTxcPort port{card.TxcOrd, card.TxcPortOrd};
         for (auto& other : cards_)
@@ -111,7 +111,7 @@ void TRxcGrid::MarkEmpty(TGridPlace place) {
 }
 
 bool TRxcGrid::CutCable(TGridPlace place) {
-    const cfg::TRxc& cut = At(place);
+    const TRxc& cut = At(place);
     if (!cut.Seted || cut.Empty) return false;
     const TTxcPort port{cut.TxcOrd, cut.TxcPortOrd};
     const std::uint32_t from = cut.SetOrd;
@@ -132,7 +132,7 @@ void TRxcGrid::ClearNumbers() {
     }
 }
 
-void TakeScreenDefaults(cfg::TRxc& card, const cfg::TScreen& screen) {
+void TakeScreenDefaults(TRxc& card, const TScreen& screen) {
     card.DoorNum = screen.def_DoorNum;
     card.ChEx_Controller = screen.def_ChEx_Controller;
     card.OutputCount = screen.def_OutputCount;
@@ -142,15 +142,15 @@ void TakeScreenDefaults(cfg::TRxc& card, const cfg::TScreen& screen) {
     card.Rxc_ChMux().Assign(screen.def_Rxc_ChMux());
     card.ClearRxc_Door();
     for (int i = 0; i < screen.def_Rxc_DoorCount(); ++i) {
-        auto door = std::make_unique<cfg::TRxc_Door>();
+        auto door = std::make_unique<TRxc_Door>();
         door->Assign(screen.Getdef_Rxc_Door(i));
         card.AddRxc_Door(std::move(door));
     }
 }
 
-void DropCopyScreenCards(cfg::TScreen& screen) {
+void DropCopyScreenCards(TScreen& screen) {
     while (screen.RxcCount() > screen.ScreenRxcCount())
         screen.DeleteRxc(screen.RxcCount() - 1);
 }
 
-}  // namespace kav::cfgwin
+}  // namespace kav::cfg

@@ -9,7 +9,7 @@
 
 #include "config/model/screen/tx.h"
 
-namespace kav::cfgwin {
+namespace kav::cfg {
 
 // A place of the grid.
 struct TGridPlace {
@@ -30,10 +30,10 @@ class TRxcGrid {
     int RowCount() const { return rows_; }
     int ColCount() const { return cols_; }
     bool Contains(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
-    cfg::TRxc& At(int row, int col);
-    const cfg::TRxc& At(int row, int col) const;
-    cfg::TRxc& At(TGridPlace p) { return At(p.row, p.col); }
-    const cfg::TRxc& At(TGridPlace p) const { return At(p.row, p.col); }
+    TRxc& At(int row, int col);
+    const TRxc& At(int row, int col) const;
+    TRxc& At(TGridPlace p) { return At(p.row, p.col); }
+    const TRxc& At(TGridPlace p) const { return At(p.row, p.col); }
 
     // Resizes to rows x cols: cards outside are freed, missing places get new cards; the cards that
     // stay keep everything.
@@ -43,10 +43,10 @@ class TRxcGrid {
 
     // Made anew from the screen's standard grid: RowCount x ColCount places, place (r, c) a copy of
     // own card r x ColCount + c when the screen has that many own cards, else a new card.
-    void LoadFromScreen(const cfg::TScreen& screen);
+    void LoadFromScreen(const TScreen& screen);
     // The screen's card list becomes a copy of every card, row by row (CopyScreenOrd 0), followed by
     // the copy-screen cards.
-    void WriteToScreen(cfg::TScreen& screen, const cfg::TTx& tx) const;
+    void WriteToScreen(TScreen& screen, const TTx& tx) const;
 
     // 1 + the largest number among the numbered, non-empty cards of the port.
     std::uint32_t NextSetOrd(TTxcPort port) const;
@@ -55,7 +55,7 @@ class TRxcGrid {
 
     // Manual routing of an unnumbered card: the next number of `port`, the screen's default card
     // settings and the size given. Nothing for a numbered card; true when the card was numbered now.
-    bool NumberCard(TGridPlace place, TTxcPort port, const cfg::TScreen& screen, std::uint32_t width,
+    bool NumberCard(TGridPlace place, TTxcPort port, const TScreen& screen, std::uint32_t width,
                     std::uint32_t height);
     // Marks the place empty; when it was numbered the later cards of its port move up one number.
     void MarkEmpty(TGridPlace place);
@@ -69,12 +69,12 @@ class TRxcGrid {
     // Owned by the UI thread (the connection editor).
     int rows_ = 0;
     int cols_ = 0;
-    std::vector<std::unique_ptr<cfg::TRxc>> cards_;  // row by row
+    std::vector<std::unique_ptr<TRxc>> cards_;  // row by row
 };
 
 // The screen's default card settings (doors, counts, modes and map) given to a card.
-void TakeScreenDefaults(cfg::TRxc& card, const cfg::TScreen& screen);
+void TakeScreenDefaults(TRxc& card, const TScreen& screen);
 // Drops every card beyond the screen's own cards (the copy-screen cards).
-void DropCopyScreenCards(cfg::TScreen& screen);
+void DropCopyScreenCards(TScreen& screen);
 
-}  // namespace kav::cfgwin
+}  // namespace kav::cfg

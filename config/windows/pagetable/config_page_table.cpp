@@ -1,4 +1,4 @@
-#include "config/windows/pages/config_page_table.h"
+#include "config/windows/pagetable/config_page_table.h"
 
 #include <utility>
 #include <vector>
