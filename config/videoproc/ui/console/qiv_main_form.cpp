@@ -48,12 +48,13 @@
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
 #include "config/videoproc/ui/otherpage/other_settings_page.h"
-#include "config/videoproc/ui/scheduledialog/schedule_form.h"
+#include "config/videoproc/ui/scheduledialog/schedule_dialog.h"
 #include "config/videoproc/ui/scheme/color_scheme.h"
 #include "config/videoproc/ui/scheme/scheme_painter.h"
 #include "config/videoproc/ui/upgradepage/firmware_upgrade_panel.h"
 #include "config/videoproc/ui/usbplayback/usb_playback_panel.h"
 #include "config/videoproc/ui/usermodepage/user_mode_form.h"
+#include "platform/win/clock.h"
 #include "platform/win/gettext.h"
 
 namespace kav::vp {
@@ -584,7 +585,11 @@ void TFQIV_Main::CommitOctets(int kind, bool fromExit) {
 }
 
 void TFQIV_Main::OpenScheduleDialog() {
-    ShowScheduleDialog(console_, this);
+    const TQIVConsoleEnvironment& env = console_.environment();
+    ShowScheduleDialog({TScheduleEnvironment{env.guard, env.link, env.worker, env.qiv, env.shared,
+                                             env.prompter, win::SystemClock()},
+                        console_.view().features.enabled, console_.pages().ApplyAll()},
+                       this);
     Refresh();
 }
 

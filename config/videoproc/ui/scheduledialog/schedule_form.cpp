@@ -19,7 +19,7 @@
 #include <cmath>
 
 #include "config/link/guard/link_guard.h"
-#include "config/videoproc/ui/console/qiv_console.h"
+#include "config/videoproc/ui/scheduledialog/schedule_dialog.h"
 #include "config/videoproc/ui/scheme/scheme_painter.h"
 #include "platform/win/qt_text.h"
 
@@ -300,13 +300,10 @@ void TFQIV_Schedule::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void ShowScheduleDialog(TQIVConsole& console, QWidget* parent) {
-    const TQIVConsoleEnvironment& env = console.environment();
-    TFQIV_Schedule dialog(TScheduleEnvironment{env.guard, env.link, env.worker, env.qiv, env.shared,
-                                               env.prompter, win::SystemClock()},
-                          parent);
-    dialog.Presenter().m_Enabled = console.view().features.enabled;
-    dialog.Presenter().m_ApplyAll = console.pages().ApplyAll();
+void ShowScheduleDialog(TScheduleOpening opening, QWidget* parent) {
+    TFQIV_Schedule dialog(opening.environment, parent);
+    dialog.Presenter().m_Enabled = opening.enabled;
+    dialog.Presenter().m_ApplyAll = opening.applyAll;
     dialog.exec();
 }
 

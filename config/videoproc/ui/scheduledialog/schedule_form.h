@@ -24,8 +24,6 @@ class QWidget;
 
 namespace kav::vp {
 
-class TQIVConsole;
-
 class TFQIV_Schedule : public QDialog {
   public:
     TFQIV_Schedule(TScheduleEnvironment environment, QWidget* parent = nullptr);
@@ -76,9 +74,5 @@ class TFQIV_Schedule : public QDialog {
     win::MessageWindow window_;  // receives message 1124 of the dialog's requests
     bool filling_ = false;       // controls are being written: their handlers do nothing
 };
-
-// Opens the dialog modally for the console's current device, with the console's enable state and
-// apply-to-all flag.
-void ShowScheduleDialog(TQIVConsole& console, QWidget* parent);
 
 }  // namespace kav::vp
