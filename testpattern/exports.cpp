@@ -9,7 +9,7 @@
 
 #include "common/pcap/pcap_api.h"
 #include "testpattern/core/test_window.h"
-#include "testpattern/probix.h"
+#include "testpattern/include/probix.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "testpattern/probix.h"
+#include "testpattern/include/probix.h"
 
 namespace kav::probix {
 

@@ -17,7 +17,7 @@
 #include "common/x11grab/tests/virtual_screen.h"
 #include "common/x11grab/x11_screen_grabber.h"
 #include "testing/wait_until.h"
-#include "testpattern/probix.h"
+#include "testpattern/include/probix.h"
 
 namespace {
 

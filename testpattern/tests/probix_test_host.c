@@ -10,7 +10,7 @@
 #include <string.h>
 #include <time.h>
 
-#include "testpattern/probix.h"
+#include "testpattern/include/probix.h"
 
 typedef int32_t (*CreateFn)(int32_t, int32_t, int32_t, int32_t, uint8_t, const uint16_t*);
 typedef void (*FreeFn)(void);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "testpattern/probix.h"
+#include "testpattern/include/probix.h"
 
 namespace kav::dialogs {
 
