@@ -13,7 +13,7 @@
 #include "envcheck/dialog/wait_indicator.h"
 #include "envcheck/presenter/language.h"
 #include "envcheck/tests/sample_readings.h"
-#include "player/mainwindow/busy/tests/stepped_clock.h"
+#include "testing/stepped_clock.h"
 
 namespace kav::envcheck {
 namespace {
@@ -39,7 +39,7 @@ class DialogTest : public ::testing::Test {
         r.memoryMB = 2042;
         return r;
     }();
-    kav::mainwindow::SteppedClock clock_;
+    kav::testing::SteppedClock clock_;
 };
 
 TEST_F(DialogTest, ShowingStartsTheTimerAndTheTestFillsTwelveRowsAndThePages) {

@@ -7,12 +7,12 @@
 #include <functional>
 
 #include "common/busyframes/circle_frames.h"
-#include "player/mainwindow/busy/tests/stepped_clock.h"
+#include "testing/stepped_clock.h"
 
 namespace kav::envcheck {
 namespace {
 
-using kav::mainwindow::SteppedClock;
+using kav::testing::SteppedClock;
 
 QByteArray SolidPng(QColor color) {
     QImage image(36, 36, QImage::Format_ARGB32);
@@ -99,7 +99,7 @@ TEST_F(WaitIndicatorTest, CircleShowsFromTheFirstFifthTickAndTheLastFrameIsEmpty
     auto runTicks = [&](int ticks) {
         clock_.Grant(ticks - 1 - granted);
         granted = ticks - 1;
-        ASSERT_TRUE(clock_.WaitUntilEntered(ticks));
+        ASSERT_TRUE(clock_.WaitForSleeps(ticks));
         PumpPending();
     };
     std::vector<QColor> centre;

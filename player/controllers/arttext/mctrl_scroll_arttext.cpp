@@ -65,7 +65,7 @@ std::string_view TMCtrlScrollArttext::KindCode() const {
 }
 
 TexturePtr TMCtrlScrollArttext::bkcolorful_texture() const {
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     return bkcolorful_texture_;
 }
 
@@ -75,7 +75,7 @@ TexturePtr TMCtrlScrollArttext::bkcolorful_texture() const {
 void TMCtrlScrollArttext::Open(const ControllerOpenArgs& args) {
     if (!args.aContainer) return;
     TakeOpenFields(args);
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     OpenAreaSurface();
     InitializeoriginalTexture();
     const int32_t B = fBorderwidth_;
@@ -169,7 +169,7 @@ void TMCtrlScrollArttext::pause() {
 void TMCtrlScrollArttext::playarea(int32_t id) {
     if (FStoped || StopFlag()) return;
     {
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         if (!g_original_Texture) InitializeoriginalTexture();
     }
     FOneElementBusy_ = false;
@@ -195,7 +195,7 @@ void TMCtrlScrollArttext::playarea(int32_t id) {
     }
     layer.Settransprent_clr(0);
     {
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         InitializeoriginalTexture();
         layer.Setoriginal_Texture(g_original_Texture);
     }
@@ -225,7 +225,7 @@ void TMCtrlScrollArttext::StartColorful(const kav::model::TMArtText& element) {
     colorfulTarget_ = std::make_shared<ColorfulTarget>();
     colorfulTarget_->Create(*g_pd3dDevice, settings.W, settings.H);
     {
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         bkcolorful_texture_ = colorfulTarget_->texture();
     }
     fcolorfulthread_ =
@@ -296,7 +296,7 @@ void TMCtrlScrollArttext::Load(threadscrollshow& thread) {
         if (element->FGradientEffection == 0 && g_pd3dDevice) {
             const QImage bands = drawcolorbands(Wi, Hi, frotate_, element->FGradientbrushmode);
             TexturePtr colour = kav::layers::TextureFromImage(*g_pd3dDevice, bands, Wi, Hi);
-            std::lock_guard guard(CS);
+            std::lock_guard guard(drawLock_);
             bkcolorful_texture_ = std::move(colour);
         }
         layer.loadscrollartstream(strips.width, strips.height, strips.text, strips.mask);
@@ -332,7 +332,7 @@ void TMCtrlScrollArttext::Stop_new() {
         if (FHasPic_) {
             EndWorker();
             EndColorful();
-            std::lock_guard guard(CS);
+            std::lock_guard guard(drawLock_);
             if (D3D_scrollbmpArttext_) {
                 D3D_scrollbmpArttext_->Destory();
                 D3D_scrollbmpArttext_.reset();
@@ -340,7 +340,7 @@ void TMCtrlScrollArttext::Stop_new() {
             g_original_Texture.reset();
         }
         if (FHasNull_) placeholder_.Stop(env_);
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         layers_.Destroy();
         g_bmpbuffer.reset();
         bkcolorful_texture_.reset();
@@ -353,18 +353,9 @@ void TMCtrlScrollArttext::Stop_new() {
 // ---------------------------------------------------------------------------------------------------
 // Per frame
 
-void TMCtrlScrollArttext::setcopyinfo(const CopyEntry& entry) {
-    TakeCopyInfo(CS, entry, entry.p_iscopy);
-}
-
-void TMCtrlScrollArttext::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
-                                                  int32_t p_height) {
-    PlaceFinalQuad(CS, p_left, p_top, p_width, p_height);
-}
-
 int32_t TMCtrlScrollArttext::draw2DSence(bool changed) {
     if (!FOpened || FStoped || !g_pd3dDevice || StopFlag()) return 0;
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     if (area_.BeginArea()) {
         try {
             DrawArea(changed);
@@ -414,7 +405,7 @@ void TMCtrlScrollArttext::showbmptexture(const TexturePtr& texture) {
 // Device loss and reset
 
 void TMCtrlScrollArttext::ondevicelost() {
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     if (FHasNull_) {
         placeholder_.set_pause(true);
     } else if (fscrollshowthread_) {
@@ -431,7 +422,7 @@ void TMCtrlScrollArttext::ondevicelost() {
 }
 
 void TMCtrlScrollArttext::ondevicereset() {
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     if (g_pd3dDevice) g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);
     // The colour texture comes back empty: a static pattern is painted at the next play, an animated
     // one at the worker's next tick.

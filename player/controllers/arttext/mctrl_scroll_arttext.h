@@ -56,8 +56,6 @@ class TMCtrlScrollArttext final : public TAreaTextureController {
     void pause() override;
     void Stop_new() override;
 
-    void setcopyinfo(const CopyEntry& entry) override;
-    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     int32_t draw2DSence(bool changed) override;
 
     void ondevicelost() override;
@@ -109,8 +107,7 @@ class TMCtrlScrollArttext final : public TAreaTextureController {
     std::atomic<bool> FOneElementBusy_{false};
     std::atomic<bool> F_finish{false};
 
-    // CS: what the frame draws.
-    mutable std::mutex CS;
+    // The draw lock (drawLock_): what the frame draws.
     kav::layers::TexturePtr g_original_Texture;
     kav::layers::TexturePtr bkcolorful_texture_;
     kav::layers::TQuadVertices g_bmp_vertices{};

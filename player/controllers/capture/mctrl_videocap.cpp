@@ -71,7 +71,7 @@ void TMCtrlVideocap::Open(const ControllerOpenArgs& args) {
         tshowcap && CaptureInputPresent(tshowcap->FVideoInputindex, tshowcap->FVideoInputname);
     FHasnull_ = !FHasVideoCapture_;
 
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     if (g_pd3dDevice && innerW > 0 && innerH > 0) {
         g_original_Texture = kav::layers::TransparentTexture(*g_pd3dDevice, innerW, innerH);
         // The quads of the content lie inside the border; the area's opacity is given once, by the
@@ -184,7 +184,7 @@ void TMCtrlVideocap::pause() {
         if (FVideoCaptrue) {
             TexturePtr live = FVideoCaptrue->getcurtexture();
             {
-                std::lock_guard draw(FObjectLock);
+                std::lock_guard draw(drawLock_);
                 if (live) {
                     g_videoornull = true;
                     pause_texture = live;
@@ -218,7 +218,7 @@ void TMCtrlVideocap::Stop_new() {
             placeholder->Worker().TerminateAndWait(env_);
         }
         {
-            std::lock_guard draw(FObjectLock);
+            std::lock_guard draw(drawLock_);
             drawImage_.reset();
             pause_texture.reset();
             layers_.Destroy();
@@ -263,7 +263,7 @@ void TMCtrlVideocap::CaptureLoop(std::stop_token stop, threadvideocardshow& thre
                     FVideoCaptrue = image;
                 }
                 {
-                    std::lock_guard draw(FObjectLock);
+                    std::lock_guard draw(drawLock_);
                     drawImage_ = image;
                 }
                 // A capture that cannot start is handled as one whose device went away: the placeholder
@@ -314,7 +314,7 @@ void TMCtrlVideocap::WatchLoop(std::stop_token stop) {
         ended->worker.TerminateAndWait(env_);
         ended.reset();
         {
-            std::lock_guard draw(FObjectLock);
+            std::lock_guard draw(drawLock_);
             drawImage_.reset();
             pause_texture.reset();
             createvideo = false;
@@ -329,15 +329,6 @@ void TMCtrlVideocap::WatchLoop(std::stop_token stop) {
 
 // ---------------------------------------------------------------------------------------------------
 // Per frame
-
-void TMCtrlVideocap::setcopyinfo(const CopyEntry& entry) {
-    TakeCopyInfo(FObjectLock, entry, entry.p_iscopy);
-}
-
-void TMCtrlVideocap::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
-                                             int32_t p_height) {
-    PlaceFinalQuad(FObjectLock, p_left, p_top, p_width, p_height);
-}
 
 void TMCtrlVideocap::InitializeVideoTexture() {
     const int32_t B = fBorderwidth_;
@@ -357,7 +348,7 @@ void TMCtrlVideocap::showbmptexture(const TexturePtr& texture, bool video) {
 
 int32_t TMCtrlVideocap::draw2DSence(bool /*changed*/) {
     if (!FOpened || FStoped || StopFlag() || !g_pd3dDevice) return 0;
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     const bool placeholder = ShowsPlaceholder();
     if (!placeholder && !drawImage_ && !FOneElementBusy) return 0;
     if (area_.BeginArea()) {
@@ -398,7 +389,7 @@ void TMCtrlVideocap::ondevicelost() {
         image = FVideoCaptrue;
     }
     {
-        std::lock_guard guard(FObjectLock);
+        std::lock_guard guard(drawLock_);
         area_.ondevicelost();
         g_bmpbuffer.reset();
         g_bmpvideobuffer.reset();
@@ -414,7 +405,7 @@ void TMCtrlVideocap::ondevicelost() {
 
 void TMCtrlVideocap::ondevicereset() {
     {
-        std::lock_guard guard(FObjectLock);
+        std::lock_guard guard(drawLock_);
         if (g_pd3dDevice) {
             g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);
             if (createvideo) g_bmpvideobuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, m_Vdef);

@@ -83,8 +83,6 @@ class TMCtrlVideocap final : public TAreaTextureController {
     // Ends the watcher, the capture thread or the placeholder, frees the capture image and the layers.
     void Stop_new() override;
 
-    void setcopyinfo(const CopyEntry& entry) override;
-    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     int32_t draw2DSence(bool changed) override;
     void ondevicelost() override;
     void ondevicereset() override;
@@ -126,14 +124,13 @@ class TMCtrlVideocap final : public TAreaTextureController {
     std::atomic<int32_t> placeholderReportTick_{0};
 
     // Guarded by runLock_: the worker threads and the capture image (play, pause, stop, the watcher
-    // and the capture thread's hand-over of the image). Taken before FObjectLock, never inside it.
+    // and the capture thread's hand-over of the image). Taken before drawLock_, never inside it.
     mutable std::mutex runLock_;
     std::unique_ptr<threadvideocardshow> fshowcapthread;
     std::shared_ptr<TVideoImage> FVideoCaptrue;
     std::unique_ptr<threadnullshow> fnullshowthread;
 
-    // Guarded by FObjectLock: what the draw uses.
-    mutable std::mutex FObjectLock;
+    // Guarded by the draw lock (drawLock_): what the draw uses.
     std::shared_ptr<TVideoImage> drawImage_;  // the image the draw reads (a second reference)
     TAreaFrameLayers layers_;
     kav::layers::TexturePtr g_original_Texture;

@@ -34,7 +34,7 @@ void TElementPictureController::EndThread() {
 }
 
 TexturePtr TElementPictureController::g_show_Texture() const {
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     return g_show_Texture_;
 }
 
@@ -47,7 +47,7 @@ bool TElementPictureController::OpenPictureArea(
     if (!args.aContainer) return false;
     TakeOpenFields(args);
 
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     OpenAreaSurface();
     InitializeoriginalTexture();
 
@@ -113,7 +113,7 @@ void TElementPictureController::play() {
     if (!FOpened) return;
     if (FPaused) {
         {
-            std::lock_guard guard(FObjectLock);
+            std::lock_guard guard(drawLock_);
             if (fshowthread_) fshowthread_->set_pause(false);
         }
         if (D3D_bmpBackground_) D3D_bmpBackground_->set_Pause(false);
@@ -126,14 +126,14 @@ void TElementPictureController::play() {
 
 void TElementPictureController::StartThread() {
     StartAreaThread(
-        FObjectLock, fshowthread_, FOneElementBusy_,
+        drawLock_, fshowthread_, FOneElementBusy_,
         [this] { return TimeShowSecondsPerRun(FPlaymode_, gStaticTime_); },
         [this](std::stop_token stop, TPictureThread& running) { Execute(stop, running); });
 }
 
 void TElementPictureController::pause() {
     {
-        std::lock_guard guard(FObjectLock);
+        std::lock_guard guard(drawLock_);
         pause_texture = PausePicture();
         FPaused = true;
         if (fshowthread_) fshowthread_->set_pause(true);
@@ -147,19 +147,19 @@ void TElementPictureController::Stop_new() {
         WaitUntil(env_, kStopStep, [this] { return StopFlag(); });
         TPictureThread* running = nullptr;
         {
-            std::lock_guard guard(FObjectLock);
+            std::lock_guard guard(drawLock_);
             running = fshowthread_.get();
         }
         // The thread takes the lock to publish a picture: it is ended without holding it.
         if (running) running->worker.TerminateAndWait(env_);
         std::unique_ptr<TPictureThread> ended;
         {
-            std::lock_guard guard(FObjectLock);
+            std::lock_guard guard(drawLock_);
             ended = std::move(fshowthread_);
         }
         ended.reset();
 
-        std::lock_guard guard(FObjectLock);
+        std::lock_guard guard(drawLock_);
         if (D3D_Frame) {
             D3D_Frame->Destory();
             D3D_Frame.reset();
@@ -188,7 +188,7 @@ bool TElementPictureController::BuildPicture(TPictureThread& thread) {
         thread.thread_Texture =
             kav::layers::TextureFromImage(*g_pd3dDevice, thread.picture, InnerWidth(), InnerHeight());
         if (!thread.thread_Texture) return false;
-        std::lock_guard guard(FObjectLock);
+        std::lock_guard guard(drawLock_);
         g_show_Texture_ = thread.thread_Texture;
         return true;
     } catch (...) {
@@ -200,18 +200,9 @@ bool TElementPictureController::BuildPicture(TPictureThread& thread) {
 // ---------------------------------------------------------------------------------------------------
 // Per frame
 
-void TElementPictureController::setcopyinfo(const CopyEntry& entry) {
-    TakeCopyInfo(FObjectLock, entry, entry.p_iscopy);
-}
-
-void TElementPictureController::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
-                                                        int32_t p_height) {
-    PlaceFinalQuad(FObjectLock, p_left, p_top, p_width, p_height);
-}
-
 int32_t TElementPictureController::draw2DSence(bool changed) {
     if (!FOpened || FStoped || StopFlag() || !g_pd3dDevice) return 0;
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     if (!fshowthread_) return 0;
     if (area_.BeginArea()) {
         try {
@@ -244,7 +235,7 @@ void TElementPictureController::showbmptexture(const TexturePtr& texture) {
 // Device loss and reset
 
 void TElementPictureController::ondevicelost() {
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     area_.ondevicelost();
     g_bmpbuffer.reset();
     if (D3D_bmpBackground_) D3D_bmpBackground_->ondevicelost();
@@ -254,7 +245,7 @@ void TElementPictureController::ondevicelost() {
 }
 
 void TElementPictureController::ondevicereset() {
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     // The inner quad is computed again, so a changed area opacity takes effect.
     if (FContainer) FAlpha_ = FContainer->Alpha();
     setbmpbuffer_position();

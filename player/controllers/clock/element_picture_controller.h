@@ -68,9 +68,6 @@ class TElementPictureController : public TAreaTextureController {
     // pictures.
     void Stop_new() override;
 
-    void setcopyinfo(const CopyEntry& entry) override;
-    // The final quad at (p_left, p_top) with the given size; the renderer calls it for every entry.
-    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     int32_t draw2DSence(bool changed) override;
 
     void ondevicelost() override;
@@ -134,8 +131,7 @@ class TElementPictureController : public TAreaTextureController {
     // Written by play on the main thread, read by the draw.
     std::atomic<bool> FOneElementBusy_{false};
 
-    // Guarded by FObjectLock: the pictures, the quads and the layers the draw uses.
-    mutable std::mutex FObjectLock;
+    // Guarded by the draw lock (drawLock_): the pictures, the quads and the layers the draw uses.
     kav::layers::TexturePtr g_show_Texture_;  // the newest picture the thread made
     kav::layers::TexturePtr g_original_Texture;
     kav::layers::TexturePtr pause_texture;

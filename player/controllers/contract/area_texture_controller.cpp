@@ -33,6 +33,23 @@ void TAreaTextureController::OpenAreaSurface() {
     area_.create_areatexture();
 }
 
+void TAreaTextureController::setcopyinfo(const CopyEntry& entry) {
+    if (copyTaking_ == CopyTaking::NotTaken) return;
+    const bool isCopy = copyTaking_ == CopyTaking::EveryEntryACopy || entry.p_iscopy;
+    const bool background = copyTaking_ != CopyTaking::WithoutBackground;
+    std::lock_guard guard(drawLock_);
+    area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, isCopy,
+                      background && entry.pcopybk, background ? entry.pcopybkcolor : 0);
+}
+
+void TAreaTextureController::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
+                                                     int32_t p_height) {
+    if (!FOpened) return;
+    std::lock_guard guard(drawLock_);
+    area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+    MoveWithFinalQuad(p_left, p_top, p_width, p_height);
+}
+
 void TAreaTextureController::DrawEntry(const CopyEntry& entry, bool own) {
     setcopyinfo(entry);
     if (entry.p_iscopy || sizing_ == EntrySizing::EveryEntry) {

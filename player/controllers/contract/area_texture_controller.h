@@ -1,7 +1,8 @@
 #pragma once
 // TAreaTextureController: what the controllers that draw their area through an area texture keep
 // the same way beyond the published state: the fields taken at Open from the area and the program
-// page, the area texture with its final quad, the play window's stop flag and the page's play counts.
+// page, the area texture with its final quad, the draw lock, the play window's stop flag and the
+// page's play counts.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -22,9 +23,19 @@ class TAreaTextureController : public TAreaControllerState {
     // Which entries get the final quad at the entry's size: every entry, or only copies (the area's
     // own entry and repeats of it then keep the area's own size).
     enum class EntrySizing { EveryEntry, CopiesOnly };
+    // How an entry's copy settings are taken: as the entry states them, with its copy background; as
+    // the entry states them without the copy background (copies start from black); every entry as a
+    // copy, with its copy background (the kind shows a captured picture at every entry); or not at all
+    // (every entry shows the whole area texture in the entry's place).
+    enum class CopyTaking { WithBackground, WithoutBackground, EveryEntryACopy, NotTaken };
 
     // The copy settings, the final quad at the entry's place, then the draw into the area texture.
     void DrawEntry(const CopyEntry& entry, bool own) final;
+    // The copy settings of the entry drawn next, under the draw lock.
+    void setcopyinfo(const CopyEntry& entry) override;
+    // The final quad at the entry's place and what the kind moves with it, under the draw lock;
+    // nothing before Open.
+    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     // The final quad at the area's own size.
     void refreshfinalposition(int32_t p_left, int32_t p_top) override {
         refreshfinalpositionnew(p_left, p_top, width_, height_);
@@ -37,8 +48,15 @@ class TAreaTextureController : public TAreaControllerState {
   protected:
     // The environment must outlive the controller.
     explicit TAreaTextureController(const ControllerEnvironment& env,
-                                    EntrySizing sizing = EntrySizing::EveryEntry)
-        : env_(env), sizing_(sizing) {}
+                                    EntrySizing sizing = EntrySizing::EveryEntry,
+                                    CopyTaking copyTaking = CopyTaking::WithBackground)
+        : env_(env), sizing_(sizing), copyTaking_(copyTaking) {}
+
+    // What the kind moves with the final quad (its border, its background quad); called with the draw
+    // lock held, after the final quad is in place.
+    virtual void MoveWithFinalQuad(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) {
+        (void)p_left, (void)p_top, (void)p_width, (void)p_height;
+    }
 
     // Takes the area's place, size, rotation, id, border and opacity, the page's area count and play
     // counts, the play window and the device; `args.aContainer` must be set.
@@ -53,19 +71,6 @@ class TAreaTextureController : public TAreaControllerState {
     int32_t InnerWidth() const { return width_ - 2 * fBorderwidth_; }
     int32_t InnerHeight() const { return height_ - 2 * fBorderwidth_; }
     bool StopFlag() const { return env_.StopFlagSet(identity_.Formid); }
-
-    // The copy settings of the entry drawn next, taken under `lock` (the kind's draw lock).
-    void TakeCopyInfo(std::mutex& lock, const CopyEntry& entry, bool isCopy) {
-        std::lock_guard guard(lock);
-        area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style, isCopy,
-                          entry.pcopybk, entry.pcopybkcolor);
-    }
-    // The final quad at the entry's place, under `lock`; nothing before Open.
-    void PlaceFinalQuad(std::mutex& lock, int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) {
-        if (!FOpened) return;
-        std::lock_guard guard(lock);
-        area_.refreshfinalposition(p_left, p_top, p_width, p_height);
-    }
 
     // Starts the area's one thread into `slot` (taken under `lock`) unless it runs: a second play while
     // it runs starts no second thread. The thread gets the window, the caption, the play mode, the run
@@ -102,6 +107,11 @@ class TAreaTextureController : public TAreaControllerState {
 
     const ControllerEnvironment& env_;
     const EntrySizing sizing_;
+    const CopyTaking copyTaking_;
+
+    // The draw lock: held by the draw for the whole area and by whatever changes what the draw uses
+    // (the kind's pictures, quads and layers, the copy settings, the final quad).
+    mutable std::mutex drawLock_;
 
     // Taken at Open.
     kav::model::TElementContainer* FContainer = nullptr;

@@ -78,11 +78,7 @@ void TMCtrlPlaceholder::Stop_new() {
     area_.Release();
 }
 
-void TMCtrlPlaceholder::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
-                                                int32_t p_height) {
-    if (!FOpened) return;
-    std::lock_guard guard(drawLock_);
-    area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+void TMCtrlPlaceholder::MoveWithFinalQuad(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) {
     if (border_) {
         border_->set_X(p_left);
         border_->set_Y(p_top);

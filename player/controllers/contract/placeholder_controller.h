@@ -17,7 +17,8 @@ namespace kav::controllers {
 class TMCtrlPlaceholder final : public TAreaTextureController {
   public:
     // The environment must outlive the controller.
-    explicit TMCtrlPlaceholder(const ControllerEnvironment& env) : TAreaTextureController(env) {}
+    explicit TMCtrlPlaceholder(const ControllerEnvironment& env)
+        : TAreaTextureController(env, EntrySizing::EveryEntry, CopyTaking::NotTaken) {}
     ~TMCtrlPlaceholder() override;
     TMCtrlPlaceholder(const TMCtrlPlaceholder&) = delete;
     TMCtrlPlaceholder& operator=(const TMCtrlPlaceholder&) = delete;
@@ -30,7 +31,6 @@ class TMCtrlPlaceholder final : public TAreaTextureController {
     void pause() override;
     void Stop_new() override;
 
-    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     int32_t draw2DSence(bool changed) override;
     void ondevicelost() override;
     void ondevicereset() override;
@@ -40,9 +40,10 @@ class TMCtrlPlaceholder final : public TAreaTextureController {
     bool placeholderRunning() const { return running_.load(); }
 
   private:
+    void MoveWithFinalQuad(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
+
     // Main thread (Open, play, pause, Stop_new); the draw and device calls on the render thread take
-    // drawLock_ for the layers.
-    std::mutex drawLock_;
+    // the draw lock (drawLock_) for the layers.
     std::unique_ptr<kav::layers::TVD3D_FrameStaticbmp> picture_;
     std::unique_ptr<kav::layers::TVD3D_FrameBorder> border_;
     bool started_ = false;

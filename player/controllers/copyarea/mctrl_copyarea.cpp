@@ -49,7 +49,8 @@ int32_t CopyTimeUnit(int32_t playmode, int32_t copyStaytime) {
 }
 
 TMCtrlCopyarea::TMCtrlCopyarea(const ControllerEnvironment& env, std::string display)
-    : TAreaTextureController(env), display_(std::move(display)) {}
+    : TAreaTextureController(env, EntrySizing::EveryEntry, CopyTaking::EveryEntryACopy),
+      display_(std::move(display)) {}
 
 TMCtrlCopyarea::~TMCtrlCopyarea() {
     // The thread uses the controller's members: it ends first.
@@ -73,7 +74,7 @@ void TMCtrlCopyarea::Open(const ControllerOpenArgs& args) {
     if (!PlaysType(kPlays, args.aContainer->ElementType())) return;
     TakeOpenFields(args);
 
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     // An area without its element shows nothing and still accounts its play time.
     if (!FContainer->ElementList.empty()) element_ = FContainer->ElementList.front().element;
     tshowcopyarea = dynamic_cast<kav::model::TMCopyarea*>(element_.get());
@@ -112,7 +113,7 @@ void TMCtrlCopyarea::Open(const ControllerOpenArgs& args) {
 void TMCtrlCopyarea::play() {
     if (!FOpened) return;
     if (FPaused) {
-        std::lock_guard guard(FObjectLock);
+        std::lock_guard guard(drawLock_);
         if (fshowthread_) fshowthread_->fpause = false;
         FPaused = false;
     }
@@ -122,13 +123,12 @@ void TMCtrlCopyarea::play() {
 
 void TMCtrlCopyarea::play_copy() {
     StartAreaThread(
-        FObjectLock, fshowthread_, FOneElementBusy_,
-        [this] { return CopyTimeUnit(FPlaymode_, CopyStaytime); },
+        drawLock_, fshowthread_, FOneElementBusy_, [this] { return CopyTimeUnit(FPlaymode_, CopyStaytime); },
         [this](std::stop_token stop, threadcopyhow& running) { Execute(stop, running); });
 }
 
 void TMCtrlCopyarea::pause() {
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     pause_texture = g_show_Texture;
     FPaused = true;
     if (fshowthread_) fshowthread_->fpause = true;
@@ -140,7 +140,7 @@ void TMCtrlCopyarea::Stop_new() {
         WaitUntil(env_, kStopStep, [this] { return StopFlag(); });
         threadcopyhow* running = nullptr;
         {
-            std::lock_guard guard(FObjectLock);
+            std::lock_guard guard(drawLock_);
             running = fshowthread_.get();
         }
         // The thread takes the lock to hand over its capture: it is ended without holding it. The
@@ -151,12 +151,12 @@ void TMCtrlCopyarea::Stop_new() {
         }
         std::unique_ptr<threadcopyhow> ended;
         {
-            std::lock_guard guard(FObjectLock);
+            std::lock_guard guard(drawLock_);
             ended = std::move(fshowthread_);
         }
         ended.reset();
 
-        std::lock_guard guard(FObjectLock);
+        std::lock_guard guard(drawLock_);
         if (D3D_Frame) {
             D3D_Frame->Destory();
             D3D_Frame.reset();
@@ -221,7 +221,7 @@ void TMCtrlCopyarea::capturedesktop(threadcopyhow& thread) {
         }
     }
     ++thread.captures;
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     g_show_Texture = thread.thread_Texture;
 }
 
@@ -257,18 +257,9 @@ void TMCtrlCopyarea::Execute(std::stop_token stop, threadcopyhow& thread) {
 // ---------------------------------------------------------------------------------------------------
 // Per frame
 
-void TMCtrlCopyarea::setcopyinfo(const CopyEntry& entry) {
-    TakeCopyInfo(FObjectLock, entry, true);
-}
-
-void TMCtrlCopyarea::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
-                                             int32_t p_height) {
-    PlaceFinalQuad(FObjectLock, p_left, p_top, p_width, p_height);
-}
-
 int32_t TMCtrlCopyarea::draw2DSence(bool /*changed*/) {
     if (!FOpened || FStoped || StopFlag() || !g_pd3dDevice) return 0;
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     if (!fshowthread_) return 0;
     if (FOneElementBusy_ && fshowthread_->floadfinish) {
         // The next capture may run while this one is drawn: the texture's lock keeps them apart.
@@ -296,7 +287,7 @@ void TMCtrlCopyarea::showbmptexture(const TexturePtr& texture) {
 // Device loss and reset
 
 void TMCtrlCopyarea::ondevicelost() {
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     area_.ondevicelost();
     g_bmpbuffer.reset();
     if (D3D_Frame) D3D_Frame->ondevicelost();
@@ -305,7 +296,7 @@ void TMCtrlCopyarea::ondevicelost() {
 }
 
 void TMCtrlCopyarea::ondevicereset() {
-    std::lock_guard guard(FObjectLock);
+    std::lock_guard guard(drawLock_);
     if (g_pd3dDevice && Copysource_w > 0 && Copysource_h > 0)
         g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);
     area_.ondevicereset();

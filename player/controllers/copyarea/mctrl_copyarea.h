@@ -104,8 +104,6 @@ class TMCtrlCopyarea final : public TAreaTextureController {
     void Stop_new() override;
 
     // Every entry is copied by its style, whether it is the area's own entry or a copy.
-    void setcopyinfo(const CopyEntry& entry) override;
-    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     int32_t draw2DSence(bool changed) override;
 
     void ondevicelost() override;
@@ -138,8 +136,7 @@ class TMCtrlCopyarea final : public TAreaTextureController {
     // Whether the "nothing to capture" line was written (any thread).
     std::atomic<bool> loggedNothing_{false};
 
-    // Guarded by FObjectLock: the pictures, the quad and the border the draw uses.
-    mutable std::mutex FObjectLock;
+    // Guarded by the draw lock (drawLock_): the pictures, the quad and the border the draw uses.
     kav::layers::TexturePtr g_show_Texture;
     kav::layers::TexturePtr g_original_Texture;
     kav::layers::TexturePtr pause_texture;

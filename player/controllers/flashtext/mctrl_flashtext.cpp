@@ -62,7 +62,7 @@ kav::win::WindowHandle TMCtrlFlashText::WinHandle() const {
 }
 
 TexturePtr TMCtrlFlashText::g_show_Texture() const {
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     return g_show_Texture_;
 }
 
@@ -73,7 +73,7 @@ void TMCtrlFlashText::Open(const ControllerOpenArgs& args) {
     if (!args.aContainer) return;
     TakeOpenFields(args);
     Findex_ = args.index;
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     OpenAreaSurface();
     InitializeoriginalTexture();
     const int32_t B = fBorderwidth_;
@@ -160,7 +160,7 @@ void TMCtrlFlashText::playarea(int32_t id) {
         const auto& background = element->Background();
         fcurplaybk_ = background.FBkground;
         if (fcurplaybk_ && layers_.D3D_bmpBackground) {
-            std::lock_guard guard(CS);
+            std::lock_guard guard(drawLock_);
             layers_.D3D_bmpBackground->set_Alpha(static_cast<float>(background.FBkAlpha));
             layers_.D3D_bmpBackground->initbkfileinfro(BackgroundFileInfo(background));
             layers_.D3D_bmpBackground->Convertbackgroundfile();
@@ -229,7 +229,7 @@ void TMCtrlFlashText::createflash(int32_t areaw, int32_t areah) {
     player->OnReadyStateChange = [](int32_t) {};
     player->OnFlashCall = [this](const std::string& request) { flashcall(request); };
     {
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         fflashplayer_ = std::move(player);
     }
     lastAdvance_ = env_.Clock().Steady();
@@ -240,7 +240,7 @@ void TMCtrlFlashText::freeflash() {
     if (FWinHandle) FWinHandle->KillTimer(kMovieTimerId);
     std::unique_ptr<TFlashPlayerControl> old;
     {
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         old = std::move(fflashplayer_);
     }
     if (old) old->OnFlashCall = nullptr;
@@ -286,7 +286,7 @@ void TMCtrlFlashText::StartCapture() {
     auto thread = std::make_unique<threadflashtextshow>(env_.Clock());
     threadflashtextshow& running = *thread;
     {
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         flashshowthread = std::move(thread);
     }
     running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
@@ -295,7 +295,7 @@ void TMCtrlFlashText::StartCapture() {
 void TMCtrlFlashText::EndCapture() {
     std::unique_ptr<threadflashtextshow> ended;
     {
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         ended = std::move(flashshowthread);
     }
     if (!ended) return;
@@ -335,7 +335,7 @@ void TMCtrlFlashText::Capture(threadflashtextshow& thread) {
     }
     std::optional<QImage> frame;
     {
-        std::unique_lock guard(CS);
+        std::unique_lock guard(drawLock_);
         TFlashPlayerControl* player = fflashplayer_.get();
         guard.unlock();
         // The player lives until the main thread frees it after this thread has ended.
@@ -348,7 +348,7 @@ void TMCtrlFlashText::Capture(threadflashtextshow& thread) {
     // The movie's stage is opaque: the texture is too.
     thread.thread_Texture = kav::layers::TextureFromImage(*g_pd3dDevice, *frame);
     if (!thread.thread_Texture) return;
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     g_show_Texture_ = thread.thread_Texture;
     ++thread.captures;
 }
@@ -364,11 +364,11 @@ void TMCtrlFlashText::Stop_new() {
             fflashplayover_ = false;
             EndCapture();
             freeflash();
-            std::lock_guard guard(CS);
+            std::lock_guard guard(drawLock_);
             g_original_Texture.reset();
         }
         if (FHasNull_) placeholder_.Stop(env_);
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         layers_.Destroy();
         g_bmpbuffer.reset();
         g_show_Texture_.reset();
@@ -382,20 +382,11 @@ void TMCtrlFlashText::Stop_new() {
 // ---------------------------------------------------------------------------------------------------
 // Per frame
 
-void TMCtrlFlashText::setcopyinfo(const CopyEntry& entry) {
-    TakeCopyInfo(CS, entry, entry.p_iscopy);
-}
-
-void TMCtrlFlashText::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
-                                              int32_t p_height) {
-    PlaceFinalQuad(CS, p_left, p_top, p_width, p_height);
-}
-
 int32_t TMCtrlFlashText::draw2DSence(bool changed) {
     if (!FOpened || FStoped) return 0;
     if (!g_pd3dDevice) return kav::d3d::kPointer;
     if (StopFlag()) return 0;
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     if (area_.BeginArea()) {
         area_.ClearArea(kTransparentWhite);
         try {
@@ -455,7 +446,7 @@ void TMCtrlFlashText::showbmptexture(const TexturePtr& texture) {
 // Device loss and reset
 
 void TMCtrlFlashText::ondevicelost() {
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     area_.ondevicelost();
     g_bmpbuffer.reset();
     layers_.ondevicelost();
@@ -464,7 +455,7 @@ void TMCtrlFlashText::ondevicelost() {
 
 void TMCtrlFlashText::ondevicereset() {
     if (!FOpened) return;
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     if (g_pd3dDevice) g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);
     area_.ondevicereset();
     layers_.ondevicereset();

@@ -58,8 +58,6 @@ class TMCtrlFlashText final : public TAreaTextureController {
     void pause() override;
     void Stop_new() override;
 
-    void setcopyinfo(const CopyEntry& entry) override;
-    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     int32_t draw2DSence(bool changed) override;
 
     void ondevicelost() override;
@@ -126,8 +124,7 @@ class TMCtrlFlashText final : public TAreaTextureController {
     std::atomic<bool> fcurplaybk_{false};
     std::atomic<bool> FOneElementBusy_{false};
 
-    // CS: the pictures, quads and layers the frame draws.
-    mutable std::mutex CS;
+    // The draw lock (drawLock_): the pictures, quads and layers the frame draws.
     kav::layers::TexturePtr g_original_Texture;
     kav::layers::TexturePtr g_null_texture;
     kav::layers::TexturePtr g_show_Texture_;
@@ -136,7 +133,7 @@ class TMCtrlFlashText final : public TAreaTextureController {
     TAreaFrameLayers layers_;
 
     // Last, so that the threads end before anything they use goes. The capture thread is replaced
-    // on the main thread only; the frame thread signals it under CS.
+    // on the main thread only; the frame thread signals it under drawLock_.
     std::unique_ptr<threadflashtextshow> flashshowthread;
     TPlaceholderRun placeholder_;
 };

@@ -60,7 +60,7 @@ const AreaContent* FindAreaContent(std::string_view type) {
 }  // namespace
 
 TMCtrlPicText::TMCtrlPicText(const ControllerEnvironment& env)
-    : TAreaTextureController(env, EntrySizing::CopiesOnly),
+    : TAreaTextureController(env, EntrySizing::CopiesOnly, CopyTaking::WithoutBackground),
       FWinHandle(std::make_unique<kav::win::MessageWindow>()) {
     // The hidden window serves the calls that threads hand to the main thread; nothing else.
 }
@@ -417,15 +417,7 @@ void TMCtrlPicText::Stop_new() {
 // ---------------------------------------------------------------------------------------------------
 // Frame
 
-void TMCtrlPicText::setcopyinfo(const CopyEntry& entry) {
-    area_.setcopyinfo(entry.p_left, entry.p_top, entry.p_width, entry.p_height, entry.p_style,
-                      entry.p_iscopy);
-}
-
-void TMCtrlPicText::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
-                                            int32_t p_height) {
-    if (!FOpened) return;
-    area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+void TMCtrlPicText::MoveWithFinalQuad(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) {
     if (fBorderwidth_ > 0 && D3D_Frame) {
         D3D_Frame->set_X(p_left);
         D3D_Frame->set_Y(p_top);
@@ -438,7 +430,7 @@ void TMCtrlPicText::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32
 int32_t TMCtrlPicText::draw2DSence(bool changed) {
     if (!FOpened || StopFlag() || !FContainer || FStoped || !g_pd3dDevice || fcurplaystyle_ == kPicNone)
         return 0;
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     if (!area_.BeginArea()) return 0;
     try {
         if (PicTextContentPlayer* player = current_.load())
@@ -459,13 +451,13 @@ bool TMCtrlPicText::StillFrame() {
         return false;
     // A border of the area is drawn anew with every frame.
     if (fBorderwidth_ > 0 && D3D_Frame) return false;
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     PicTextContentPlayer* player = current_.load();
     return player != nullptr && player->Still();
 }
 
 void TMCtrlPicText::PassStillFrame(const CopyEntry&, bool) {
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     if (PicTextContentPlayer* player = current_.load()) player->PassStill();
 }
 
@@ -487,7 +479,7 @@ void TMCtrlPicText::showbmptexture(const TexturePtr& texture, bool video) {
 // Device loss and reset
 
 void TMCtrlPicText::ondevicelost() {
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     area_.ondevicelost();
     g_bmpbuffer.reset();
     SetOriginal(nullptr);
@@ -502,7 +494,7 @@ void TMCtrlPicText::ondevicelost() {
 }
 
 void TMCtrlPicText::ondevicereset() {
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     area_.ondevicereset();
     if (knownArea_ && !listStyle_)
         create_originaltexture();

@@ -55,8 +55,6 @@ class TMCtrlPicText final : public TAreaTextureController, private PicTextStage 
     void pause() override;
     void Stop_new() override;
 
-    void setcopyinfo(const CopyEntry& entry) override;
-    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     int32_t draw2DSence(bool changed) override;
     bool StillFrame() override;
     void PassStillFrame(const CopyEntry& entry, bool own) override;
@@ -90,6 +88,8 @@ class TMCtrlPicText final : public TAreaTextureController, private PicTextStage 
     const kav::layers::TQuadVertices& picture_vertices() const { return g_bmp_vertices; }
 
   private:
+    // The area's border follows the final quad.
+    void MoveWithFinalQuad(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     // PicTextStage: what the content players see of the controller.
     PicTextStage& Stage() { return *this; }
     const ControllerEnvironment& Env() const override { return env_; }
@@ -112,7 +112,7 @@ class TMCtrlPicText final : public TAreaTextureController, private PicTextStage 
     void ClearArea(uint32_t argb) override { area_.ClearArea(argb); }
     void ResetPictureQuad(bool video) override { InitializepicTexture(video); }
     kav::layers::VertexBufferPtr MakeVideoQuad() override;
-    std::mutex& DrawLock() override { return CS; }
+    std::mutex& DrawLock() override { return drawLock_; }
     void DropPictureQuad() override { g_bmpbuffer.reset(); }
     bool Busy() const override { return FOneElementBusy_; }
     void SetBusy(bool value) override { FOneElementBusy_ = value; }
@@ -175,7 +175,6 @@ class TMCtrlPicText final : public TAreaTextureController, private PicTextStage 
     bool started_ = false;
 
     // Drawing: the draw lock, the kept picture (under its own lock), the picture quad.
-    std::mutex CS;
     mutable std::mutex originalLock_;  // guards the replacement of g_original_Texture
     kav::layers::TexturePtr g_original_Texture;
     kav::layers::TexturePtr g_nil_Texture;

@@ -58,7 +58,7 @@ void TMCtrlWeather::Open(const ControllerOpenArgs& args) {
     TakeOpenFields(args);
     FPlayname = FContainer->PName();
     const int32_t B = fBorderwidth_;
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     OpenAreaSurface();
     if (g_pd3dDevice && InnerWidth() > 0 && InnerHeight() > 0) {
         g_null_texture = kav::layers::TransparentTexture(*g_pd3dDevice, InnerWidth(), InnerHeight());
@@ -124,7 +124,7 @@ void TMCtrlWeather::BuildBackgroundQuad(int32_t p_left, int32_t p_top) {
 void TMCtrlWeather::play() {
     if (!FOpened) return;
     if (FPaused) {
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         if (D3D_bmpWeather_) D3D_bmpWeather_->set_Pause(false);
         if (frame_.D3D_bmpBackground) frame_.D3D_bmpBackground->set_Pause(false);
     } else {
@@ -136,7 +136,7 @@ void TMCtrlWeather::play() {
 void TMCtrlWeather::pause() {
     FPlaying = false;
     {
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         if (D3D_bmpWeather_) D3D_bmpWeather_->set_Pause(true);
         if (frame_.D3D_bmpBackground) frame_.D3D_bmpBackground->set_Pause(true);
     }
@@ -160,7 +160,7 @@ void TMCtrlWeather::play_weather() {
             fxname = d == 25 ? "Continuous_left" : "Continuous_upward";
         }
         {
-            std::lock_guard guard(CS);
+            std::lock_guard guard(drawLock_);
             D3D_bmpWeather_->set_original_Texture(g_original_Texture);
             D3D_bmpWeather_->set_TranstionsComplete(false);
             D3D_bmpWeather_->set_showAlpha_b(false);
@@ -175,7 +175,7 @@ void TMCtrlWeather::play_weather() {
         thread->F_index = identity_.Formid;
         threadbmplistshow_weather& running = *thread;
         {
-            std::lock_guard guard(CS);
+            std::lock_guard guard(drawLock_);
             fbmplistshowthread_ = std::move(thread);
         }
         running.worker.Start([this, &running](std::stop_token stop) { Execute(stop, running); });
@@ -191,7 +191,7 @@ void TMCtrlWeather::Stop_new() {
         WaitUntil(env_, 10ms, [this] { return StopFlag(); });
         threadbmplistshow_weather* thread = nullptr;
         {
-            std::lock_guard guard(CS);
+            std::lock_guard guard(drawLock_);
             thread = fbmplistshowthread_.get();
         }
         if (thread) {
@@ -199,7 +199,7 @@ void TMCtrlWeather::Stop_new() {
             if (!thread->worker.TerminateAndWait(env_))
                 env_.Log(FPlayname + " weather thread did not end in time");
             std::unique_ptr<threadbmplistshow_weather> ended;
-            std::lock_guard guard(CS);
+            std::lock_guard guard(drawLock_);
             ended = std::move(fbmplistshowthread_);
         }
         {
@@ -207,7 +207,7 @@ void TMCtrlWeather::Stop_new() {
             std::lock_guard tasks(tasksLock_);
             tasks_.clear();
         }
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         if (D3D_bmpWeather_) {
             D3D_bmpWeather_->Destory();
             D3D_bmpWeather_.reset();
@@ -300,7 +300,7 @@ void TMCtrlWeather::LoadCycle(std::stop_token stop, threadbmplistshow_weather& t
     if (layer.Bmp_Pagecount() == 0)
         LogOnce(emptyStripLogged_, "weather strip smaller than one page: nothing shown");
     if (TexturePtr last = layer.GetCurtexture()) {
-        std::lock_guard guard(CS);
+        std::lock_guard guard(drawLock_);
         g_original_Texture = std::move(last);
     }
     ++thread.cycles;
@@ -332,7 +332,7 @@ void TMCtrlWeather::Execute(std::stop_token stop, threadbmplistshow_weather& thr
         }
         bool complete = false;
         {
-            std::lock_guard guard(CS);
+            std::lock_guard guard(drawLock_);
             complete = D3D_bmpWeather_->TranstionsComplete();
         }
         if (complete) {
@@ -347,22 +347,14 @@ void TMCtrlWeather::Execute(std::stop_token stop, threadbmplistshow_weather& thr
 // ---------------------------------------------------------------------------------------------------
 // Per frame
 
-void TMCtrlWeather::setcopyinfo(const CopyEntry& entry) {
-    TakeCopyInfo(CS, entry, entry.p_iscopy);
-}
-
-void TMCtrlWeather::refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width,
-                                            int32_t p_height) {
-    if (!FOpened) return;
-    std::lock_guard guard(CS);
-    area_.refreshfinalposition(p_left, p_top, p_width, p_height);
+void TMCtrlWeather::MoveWithFinalQuad(int32_t p_left, int32_t p_top, int32_t, int32_t) {
     if (fcurplaybk) BuildBackgroundQuad(p_left, p_top);
 }
 
 int32_t TMCtrlWeather::draw2DSence(bool changed) {
     if (!FOpened || FStoped || StopFlag()) return 0;
     if (!g_pd3dDevice) return kav::d3d::kPointer;
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     if (!FHasPic_) return 0;
     // The background straight into the frame through its own texture and quad.
     if (fcurplaybk && g_area_backgound_texture && g_backgound_finalbuffer) {
@@ -398,7 +390,7 @@ int32_t TMCtrlWeather::draw2DSence(bool changed) {
 }
 
 void TMCtrlWeather::ondevicelost() {
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     g_bmpbuffer.reset();
     g_backgound_finalbuffer.reset();
     g_area_backgound_texture.reset();
@@ -409,7 +401,7 @@ void TMCtrlWeather::ondevicelost() {
 
 void TMCtrlWeather::ondevicereset() {
     if (!FOpened) return;
-    std::lock_guard guard(CS);
+    std::lock_guard guard(drawLock_);
     area_.ondevicereset();
     if (g_pd3dDevice) {
         g_bmpbuffer = kav::layers::CreateQuadBuffer(*g_pd3dDevice, g_bmp_vertices);

@@ -52,8 +52,6 @@ class TMCtrlWeather final : public TAreaTextureController {
     void pause() override;
     void Stop_new() override;
 
-    void setcopyinfo(const CopyEntry& entry) override;
-    void refreshfinalpositionnew(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     int32_t draw2DSence(bool changed) override;
     void ondevicelost() override;
     void ondevicereset() override;
@@ -69,6 +67,8 @@ class TMCtrlWeather final : public TAreaTextureController {
     void set_renderWaitBound(std::chrono::milliseconds bound) { renderWait_ = bound; }
 
   private:
+    // The background quad follows the final quad while the area plays a background.
+    void MoveWithFinalQuad(int32_t p_left, int32_t p_top, int32_t p_width, int32_t p_height) override;
     void play_weather();
     void Execute(std::stop_token stop, threadbmplistshow_weather& thread);
     // One cycle's strip into the layer; false when nothing could be rendered.
@@ -102,8 +102,7 @@ class TMCtrlWeather final : public TAreaTextureController {
     std::mutex tasksLock_;
     std::deque<std::shared_ptr<std::packaged_task<void()>>> tasks_;
 
-    // CS: held by the draw for the whole area; guards the pictures, quads, textures and layers.
-    mutable std::mutex CS;
+    // The draw lock (drawLock_): the pictures, quads, textures and layers.
     kav::layers::TexturePtr g_original_Texture;
     kav::layers::TexturePtr g_null_texture;
     kav::layers::TQuadVertices g_bmp_vertices{};

@@ -397,10 +397,8 @@ void TframArtText::Connect() {
         frame_.BkPicButton();
         ShowView();
     });
-    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
-    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
-    connect(background.gradientStyle, &QPushButton::clicked, this,
-            [this] { OpenPicker(TextureSet::Gradient); });
+    kav::editors::framebase::ConnectTexturePickers(this, background,
+                                                   [this](TextureSet set) { OpenPicker(set); });
     connect(background.spbtn_alphabk, &QToolButton::clicked, this, [this] {
         base_->OpenGauge(GaugeStyle::BackgroundAlpha, *background.edt_alphabk,
                          background.edt_alphabk->text().toInt());

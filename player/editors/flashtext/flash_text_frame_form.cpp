@@ -144,11 +144,9 @@ void TframFlashText::Wire() {
         frame_.BkColorChange(ToBgr(colour));
         ShowView();
     });
-    kav::editors::framebase::ConnectBackgroundBlock(this, background, frame_, *base_, [this] { ShowView(); });
-    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
-    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
-    connect(background.gradientStyle, &QPushButton::clicked, this,
-            [this] { OpenPicker(TextureSet::Gradient); });
+    kav::editors::framebase::ConnectBackgroundBlock(
+        this, background, frame_, *base_, [this] { ShowView(); },
+        [this](TextureSet set) { OpenPicker(set); });
 }
 
 void TframFlashText::addstuntlist() {

@@ -95,6 +95,13 @@ void AttachBackgroundBlock(PlayItemControls& controls, const BackgroundBlock& bl
     controls.picture = block.btn_pic;
 }
 
+void ConnectTexturePickers(QWidget* owner, const BackgroundBlock& c,
+                           const std::function<void(TextureSet)>& open) {
+    QObject::connect(c.texture1, &QPushButton::clicked, owner, [open] { open(TextureSet::Static); });
+    QObject::connect(c.texture2, &QPushButton::clicked, owner, [open] { open(TextureSet::Animated); });
+    QObject::connect(c.gradientStyle, &QPushButton::clicked, owner, [open] { open(TextureSet::Gradient); });
+}
+
 void ShowBackgroundBlock(const BackgroundBlock& c, const PlayItemView& v) {
     c.block->setEnabled(v.background);
     c.ComboBox1->setCurrentIndex(v.bkShowMode);

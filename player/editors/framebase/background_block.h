@@ -15,6 +15,7 @@
 #include "player/editors/framebase/frame_main_form.h"
 #include "player/editors/framebase/play_item_form.h"
 #include "player/editors/framebase/play_item_frame.h"
+#include "player/editors/framebase/texture_set.h"
 
 class QComboBox;
 class QStackedWidget;
@@ -44,11 +45,19 @@ void ShowBackgroundBlock(const BackgroundBlock& controls, const PlayItemView& vi
 // colours and the picture button).
 void AttachBackgroundBlock(PlayItemControls& controls, const BackgroundBlock& block);
 
+// The ".." buttons of the two texture pages and of the gradient page open the texture picker of their
+// set through `open`.
+void ConnectTexturePickers(QWidget* owner, const BackgroundBlock& c,
+                           const std::function<void(TextureSet)>& open);
+
 // Lets the seven gradient colours be picked through a colour dialog over `owner` and the transparency be
-// set through `base`'s gauge, handing both to `frame` and showing its view again with `show`.
+// set through `base`'s gauge, handing both to `frame` and showing its view again with `show`; the
+// texture buttons open the picker through `openPicker`.
 template <class Frame>
 void ConnectBackgroundBlock(QWidget* owner, const BackgroundBlock& c, Frame& frame, TframMain& base,
-                            const std::function<void()>& show) {
+                            const std::function<void()>& show,
+                            const std::function<void(TextureSet)>& openPicker) {
+    ConnectTexturePickers(owner, c, openPicker);
     for (size_t i = 0; i < c.Pnl_color.size(); ++i) {
         const int which = static_cast<int>(i);
         QObject::connect(c.Pnl_color[i], &QPushButton::clicked, owner, [owner, &frame, which, show] {
@@ -67,6 +76,17 @@ void ConnectBackgroundBlock(QWidget* owner, const BackgroundBlock& c, Frame& fra
         frame.BkAlphaChange(value);
         show();
     };
+}
+
+// The play-item frames' controls and background block both forwarded to `frame`
+// (ConnectPlayItemControls and ConnectBackgroundBlock).
+template <class Frame>
+void ConnectPlayItemForm(QWidget* owner, const PlayItemControls& controls, const BackgroundBlock& block,
+                         Frame& frame, TframMain& base, const bool& showing, void (Frame::*select)(int),
+                         void (Frame::*stuntChange)(int), const std::function<void()>& show,
+                         const std::function<void(TextureSet)>& openPicker) {
+    ConnectPlayItemControls<Frame>(owner, controls, frame, showing, select, stuntChange, show);
+    ConnectBackgroundBlock(owner, block, frame, base, show, openPicker);
 }
 
 }  // namespace kav::editors::framebase

@@ -97,20 +97,15 @@ TframSingleLine::TframSingleLine(kav::win::Prompter& prompter, SingleLineFrameWi
     CBallconnect->setVisible(!kind_.vertical);
     layout->addWidget(CBallconnect);
 
-    kav::editors::framebase::ConnectPlayItemControls<SingleLineFrame>(
-        this, Controls(), *frame_, showing_, &SingleLineFrame::SelectItem, &SingleLineFrame::DirectionChange,
-        [this] { ShowView(); });
+    kav::editors::framebase::ConnectPlayItemForm<SingleLineFrame>(
+        this, Controls(), background, *frame_, *base_, showing_, &SingleLineFrame::SelectItem,
+        &SingleLineFrame::DirectionChange, [this] { ShowView(); },
+        [this](TextureSet set) { OpenPicker(set); });
     connect(CBallconnect, &QCheckBox::toggled, this, [this](bool on) {
         if (showing_) return;
         frame_->CBallconnectClick(on);
         ShowView();
     });
-    kav::editors::framebase::ConnectBackgroundBlock(this, background, *frame_, *base_,
-                                                    [this] { ShowView(); });
-    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
-    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
-    connect(background.gradientStyle, &QPushButton::clicked, this,
-            [this] { OpenPicker(TextureSet::Gradient); });
     connect(sbtnAdd, &QToolButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
                                                           Q(_("Text Files")) + "(rtf/txt) (*.rtf *.txt)");

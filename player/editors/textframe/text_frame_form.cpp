@@ -74,14 +74,9 @@ TframText::TframText(kav::win::Prompter& prompter, TextFrameWiring wiring, QWidg
     background = items.block;
     layout->addWidget(itemControls_);
 
-    kav::editors::framebase::ConnectPlayItemControls<TextFrame>(
-        this, Controls(), frame_, showing_, &TextFrame::SelectItem, &TextFrame::cbStuntChange,
-        [this] { ShowView(); });
-    kav::editors::framebase::ConnectBackgroundBlock(this, background, frame_, *base_, [this] { ShowView(); });
-    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
-    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
-    connect(background.gradientStyle, &QPushButton::clicked, this,
-            [this] { OpenPicker(TextureSet::Gradient); });
+    kav::editors::framebase::ConnectPlayItemForm<TextFrame>(
+        this, Controls(), background, frame_, *base_, showing_, &TextFrame::SelectItem,
+        &TextFrame::cbStuntChange, [this] { ShowView(); }, [this](TextureSet set) { OpenPicker(set); });
     addstuntlist();
     ShowView();
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -91,15 +92,38 @@ std::vector<Key> WindowKeys(KavrinovaSettings& s) {
         IntKey("DesktopBmpID", s.DesktopBmpID, 0),  TextKey("DesktopBmpfile", s.DesktopBmpfile, "", false)};
 }
 
-// Table order of [PowerSettings].
-std::vector<Key> PowerKeys(KavrinovaSettings& s) {
+void WriteKeys(IniFile& ini, std::string_view section, const std::vector<Key>& keys) {
+    for (const auto& k : keys)
+        WriteValue(ini, section, k);
+}
+
+// The order of the time slots' keys: key by key (all slots of one key, then the next key), as the
+// section's table lists them and the start-up writes missing ones back; or slot by slot (every key of
+// slot 0, then slot 1, ...), as the schedule dialogs save them.
+enum class SlotOrder { KeyByKey, SlotBySlot };
+constexpr int kTimeSlots = 4;
+
+using SlotKey = std::function<Key(int slot)>;
+
+void AddSlotKeys(std::vector<Key>& keys, SlotOrder order, const std::vector<SlotKey>& perSlot) {
+    if (order == SlotOrder::KeyByKey) {
+        for (const auto& make : perSlot)
+            for (int k = 0; k < kTimeSlots; ++k)
+                keys.push_back(make(k));
+    } else {
+        for (int k = 0; k < kTimeSlots; ++k)
+            for (const auto& make : perSlot)
+                keys.push_back(make(k));
+    }
+}
+
+// [PowerSettings], its time slots in `order`.
+std::vector<Key> PowerKeys(KavrinovaSettings& s, SlotOrder order = SlotOrder::KeyByKey) {
     std::vector<Key> keys{IntKey("PowerMode", s.PowerMode, 0)};
-    for (int k = 0; k < 4; ++k)
-        keys.push_back(BoolKey(Indexed("TimePowerCheck", k), s.TimePowerCheck[k], false));
-    for (int k = 0; k < 4; ++k)
-        keys.push_back(TextKey(Indexed("TimePower_start", k), s.TimePower_start[k], "0700"));
-    for (int k = 0; k < 4; ++k)
-        keys.push_back(TextKey(Indexed("TimePower_end", k), s.TimePower_end[k], "0700"));
+    AddSlotKeys(keys, order,
+                {[&](int k) { return BoolKey(Indexed("TimePowerCheck", k), s.TimePowerCheck[k], false); },
+                 [&](int k) { return TextKey(Indexed("TimePower_start", k), s.TimePower_start[k], "0700"); },
+                 [&](int k) { return TextKey(Indexed("TimePower_end", k), s.TimePower_end[k], "0700"); }});
     keys.push_back(BoolKey("TimePowerDateCheck", s.TimePowerDateCheck, false));
     keys.push_back(TextKey("TimePowerDate_start", s.TimePowerDate_start, "20000101"));
     keys.push_back(TextKey("TimePowerDate_end", s.TimePowerDate_end, "20501230"));
@@ -118,16 +142,15 @@ constexpr const char* kTimeLightDefaults[4] = {"06:30", "10:30", "16:30", "18:30
 constexpr int32_t kLightAutoDefaults[16] = {10,  24,   60,   148,  280,  437,   550,   693,
                                             873, 1100, 1793, 3336, 6207, 11551, 21495, 40000};
 
-// Table order of [LightSettings].
-std::vector<Key> LightKeys(KavrinovaSettings& s) {
+// [LightSettings], its time slots in `order`.
+std::vector<Key> LightKeys(KavrinovaSettings& s, SlotOrder order = SlotOrder::KeyByKey) {
     std::vector<Key> keys{IntKey("LightMode", s.LightMode, 0),
                           IntKey("ManulLightValue", s.ManulLightValue, 100)};
-    for (int k = 0; k < 4; ++k)
-        keys.push_back(BoolKey(Indexed("TimeLightCheck", k), s.TimeLightCheck[k], false));
-    for (int k = 0; k < 4; ++k)
-        keys.push_back(TextKey(Indexed("TimeLight", k), s.TimeLight[k], kTimeLightDefaults[k]));
-    for (int k = 0; k < 4; ++k)
-        keys.push_back(IntKey(Indexed("TimeLightValue", k), s.TimeLightValue[k], 100));
+    AddSlotKeys(
+        keys, order,
+        {[&](int k) { return BoolKey(Indexed("TimeLightCheck", k), s.TimeLightCheck[k], false); },
+         [&](int k) { return TextKey(Indexed("TimeLight", k), s.TimeLight[k], kTimeLightDefaults[k]); },
+         [&](int k) { return IntKey(Indexed("TimeLightValue", k), s.TimeLightValue[k], 100); }});
     keys.push_back(BoolKey("LightAutoDefault", s.LightAutoDefault, true));
     for (int k = 0; k < 16; ++k)
         keys.push_back(IntKey(Indexed("LightAuto", k + 1), s.LightAuto[k], kLightAutoDefaults[k]));
@@ -402,8 +425,7 @@ void LoadNotificationSettings(KavrinovaSettings& s, const std::filesystem::path&
 void SaveNotificationSettings(const KavrinovaSettings& s, const std::filesystem::path& file) {
     IniFile ini(file);
     tnotification_msg copy = s.notification;
-    for (const auto& k : NotificationKeys(copy))
-        WriteValue(ini, kNotification, k);
+    WriteKeys(ini, kNotification, NotificationKeys(copy));
     Commit(ini);
 }
 
@@ -436,38 +458,15 @@ void SaveBackgroundPlaySettings(const KavrinovaSettings& s, const std::filesyste
 
 void SavePowerSchedule(const KavrinovaSettings& s, const std::filesystem::path& file) {
     IniFile ini(file);
-    ini.WriteInteger(kPower, "PowerMode", s.PowerMode);
-    for (int k = 0; k < 4; ++k) {
-        ini.WriteBool(kPower, Indexed("TimePowerCheck", k), s.TimePowerCheck[k]);
-        ini.WriteString(kPower, Indexed("TimePower_start", k), s.TimePower_start[k]);
-        ini.WriteString(kPower, Indexed("TimePower_end", k), s.TimePower_end[k]);
-    }
-    ini.WriteBool(kPower, "TimePowerDateCheck", s.TimePowerDateCheck);
-    ini.WriteString(kPower, "TimePowerDate_start", s.TimePowerDate_start);
-    ini.WriteString(kPower, "TimePowerDate_end", s.TimePowerDate_end);
-    ini.WriteBool(kPower, "TimePowerWeekCheck", s.TimePowerWeekCheck);
-    ini.WriteBool(kPower, "TimePowerWeek_mon", s.TimePowerWeek_mon);
-    ini.WriteBool(kPower, "TimePowerWeek_tues", s.TimePowerWeek_tues);
-    ini.WriteBool(kPower, "TimePowerWeek_wed", s.TimePowerWeek_wed);
-    ini.WriteBool(kPower, "TimePowerWeek_thur", s.TimePowerWeek_thur);
-    ini.WriteBool(kPower, "TimePowerWeek_fri", s.TimePowerWeek_fri);
-    ini.WriteBool(kPower, "TimePowerWeek_sat", s.TimePowerWeek_sat);
-    ini.WriteBool(kPower, "TimePowerWeek_sun", s.TimePowerWeek_sun);
+    KavrinovaSettings copy = s;
+    WriteKeys(ini, kPower, PowerKeys(copy, SlotOrder::SlotBySlot));
     Commit(ini);
 }
 
 void SaveLightSchedule(const KavrinovaSettings& s, const std::filesystem::path& file) {
     IniFile ini(file);
-    ini.WriteInteger(kLight, "LightMode", s.LightMode);
-    ini.WriteInteger(kLight, "ManulLightValue", s.ManulLightValue);
-    for (int k = 0; k < 4; ++k) {
-        ini.WriteBool(kLight, Indexed("TimeLightCheck", k), s.TimeLightCheck[k]);
-        ini.WriteString(kLight, Indexed("TimeLight", k), s.TimeLight[k]);
-        ini.WriteInteger(kLight, Indexed("TimeLightValue", k), s.TimeLightValue[k]);
-    }
-    ini.WriteBool(kLight, "LightAutoDefault", s.LightAutoDefault);
-    for (int k = 0; k < 16; ++k)
-        ini.WriteInteger(kLight, Indexed("LightAuto", k + 1), s.LightAuto[k]);
+    KavrinovaSettings copy = s;
+    WriteKeys(ini, kLight, LightKeys(copy, SlotOrder::SlotBySlot));
     Commit(ini);
 }
 

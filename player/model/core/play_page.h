@@ -11,13 +11,15 @@
 #include "platform/win/clock.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/gradient.h"
+#include "player/model/core/play_periods.h"
 
 namespace kav::model {
 
 enum PlayKind : int32_t { kNormalProgram = 1, kUrgentProgram = 2 };
 enum PlayMode : int32_t { kPlayFixedTime = 0, kPlayFixedArea = 1, kPlayThrough = 2 };
 
-class TPlayD3DBillList {
+// The schedule (TPlayPeriods) is published with the page's other fields.
+class TPlayD3DBillList : public TPlayPeriods {
   public:
     // A new page named `sName` of kind `PKind`; its date and daily time ranges start and end at the
     // clock's current local day and time.
@@ -81,22 +83,6 @@ class TPlayD3DBillList {
     std::vector<std::string> FBackMusicList;
     int32_t FBackMusicvol = 100;
     int32_t FIndex = 0;
-    bool fyear_Period = false;
-    int32_t fyear_Period_startyear = 0;
-    int32_t fyear_Period_endyear = 0;
-    int32_t fyear_Period_startmonth = 0;
-    int32_t fyear_Period_endmonth = 0;
-    int32_t fyear_Period_startday = 0;
-    int32_t fyear_Period_endday = 0;
-    bool ftime_Period = false;
-    int32_t ftime_Period_startHour = 0;
-    int32_t ftime_Period_endHour = 0;
-    int32_t ftime_Period_startmin = 0;
-    int32_t ftime_Period_endmin = 0;
-    int32_t ftime_Period_startsec = 0;
-    int32_t ftime_Period_endsec = 0;
-    bool Fweek_Period = false;
-    int32_t Fweek_Periodint = 255;
     std::vector<std::unique_ptr<TElementContainer>> fPlayAreaList;
 
   private:

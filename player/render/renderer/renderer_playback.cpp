@@ -11,6 +11,7 @@
 
 #include "platform/d3d/d3dx.h"
 #include "player/controllers/contract/controller_factory.h"
+#include "player/controllers/contract/element_background_info.h"
 #include "player/controllers/contract/placeholder_controller.h"
 #include "player/layers/background/background_layer.h"
 #include "player/model/core/play_page.h"
@@ -362,21 +363,7 @@ void TPlayD3DRender::MakeProgramBackground(const kav::model::TPlayD3DBillList& p
     if (!device_.device()) return;
     kav::layers::sbkBmpStreamInfo geometry{device_.device(), 0, 0,     geometry_.width,
                                            geometry_.height, 0, 100.0f};
-    kav::layers::sbkbmpfileinfo info;
-    info.bkmode = program.FBackMode;
-    info.bkcolor = static_cast<uint32_t>(program.FBackColor_single);
-    info.bkgradient_index = program.FBackGradientstyle;
-    info.bkgradient_colora = static_cast<uint32_t>(program.FBackColor_a);
-    info.bkgradient_colorb = static_cast<uint32_t>(program.FBackColor_b);
-    info.bkgradient_colorc = static_cast<uint32_t>(program.FBackColor_c);
-    info.bkgradient_colord = static_cast<uint32_t>(program.FBackColor_d);
-    info.bkgradient_colore = static_cast<uint32_t>(program.FBackColor_e);
-    info.bkgradient_colorf = static_cast<uint32_t>(program.FBackColor_f);
-    info.bkgradient_colorg = static_cast<uint32_t>(program.FBackColor_g);
-    info.bkfile_name = QString::fromStdString(program.FBackPicFileName);
-    info.bkfile_style = program.FPicShowMode;
-    info.bkmode_custom_index_a = program.FBackcustom_indexA;
-    info.bkmode_custom_index_b = program.FBackcustom_indexB;
+    const kav::layers::sbkbmpfileinfo info = kav::controllers::BackgroundFileInfo(program);
     // The frame pass may be drawing the layer: it is rebuilt while the pass is held off.
     auto lock = LockFrame();
     if (!D3D_bmpBackground_) {

@@ -61,26 +61,11 @@ bool PlaySchedule::project_timeplay(ProgramList programs, const std::vector<std:
         if (found == programs.end()) continue;
         const auto& p = **found;
         ttimeplaylist e;
+        e.Periods() = p.Periods();
         e.fplayindex = static_cast<int32_t>(found - programs.begin());
         e.fplayid = id;
         e.fplayed = false;
-        e.fuseperiod = p.fyear_Period || p.ftime_Period || p.Fweek_Period;
-        e.fyear_Period = p.fyear_Period;
-        e.fyear_Period_startyear = p.fyear_Period_startyear;
-        e.fyear_Period_endyear = p.fyear_Period_endyear;
-        e.fyear_Period_startmonth = p.fyear_Period_startmonth;
-        e.fyear_Period_endmonth = p.fyear_Period_endmonth;
-        e.fyear_Period_startday = p.fyear_Period_startday;
-        e.fyear_Period_endday = p.fyear_Period_endday;
-        e.ftime_Period = p.ftime_Period;
-        e.ftime_Period_startHour = p.ftime_Period_startHour;
-        e.ftime_Period_endHour = p.ftime_Period_endHour;
-        e.ftime_Period_startmin = p.ftime_Period_startmin;
-        e.ftime_Period_endmin = p.ftime_Period_endmin;
-        e.ftime_Period_startsec = p.ftime_Period_startsec;
-        e.ftime_Period_endsec = p.ftime_Period_endsec;
-        e.Fweek_Period = p.Fweek_Period;
-        e.Fweek_Periodint = p.Fweek_Periodint;
+        e.fuseperiod = p.UsesPeriod();
         entries_.push_back(std::move(e));
     }
     return std::any_of(entries_.begin(), entries_.end(), [](const ttimeplaylist& e) { return e.fuseperiod; });

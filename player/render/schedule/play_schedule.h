@@ -7,32 +7,18 @@
 #include <vector>
 
 #include "platform/win/clock.h"
+#include "player/model/core/play_periods.h"
 #include "player/render/schedule/program_availability.h"
 
 namespace kav::render {
 
-// One schedule entry per available program, in available-list order.
-struct ttimeplaylist {
+// One schedule entry per available program, in available-list order, with a copy of the program's
+// periods.
+struct ttimeplaylist : kav::model::TPlayPeriods {
     int32_t fplayindex = -1;
     std::string fplayid;
     bool fuseperiod = false;
     bool fplayed = false;
-    bool fyear_Period = false;
-    int32_t fyear_Period_startyear = 0;
-    int32_t fyear_Period_endyear = 0;
-    int32_t fyear_Period_startmonth = 0;
-    int32_t fyear_Period_endmonth = 0;
-    int32_t fyear_Period_startday = 0;
-    int32_t fyear_Period_endday = 0;
-    bool ftime_Period = false;
-    int32_t ftime_Period_startHour = 0;
-    int32_t ftime_Period_endHour = 0;
-    int32_t ftime_Period_startmin = 0;
-    int32_t ftime_Period_endmin = 0;
-    int32_t ftime_Period_startsec = 0;
-    int32_t ftime_Period_endsec = 0;
-    bool Fweek_Period = false;
-    int32_t Fweek_Periodint = 0;
 };
 
 // The local moment a schedule is tested against: date as "YYYYMMDD", time as "HHNNSS" and the

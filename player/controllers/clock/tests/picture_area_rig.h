@@ -11,14 +11,16 @@
 
 #include "platform/d3d/d3dx.h"
 #include "platform/d3d/software_device.h"
-#include "player/controllers/clock/tests/stepped_clock.h"
 #include "player/controllers/contract/area_controller.h"
 #include "player/controllers/contract/controller_environment.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
+#include "testing/stepped_clock.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::controllers::testing_support {
+
+using kav::testing::SteppedClock;
 
 inline constexpr int kRigScreen = 128;
 inline constexpr int kRigLeft = 4, kRigTop = 6;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "player/controllers/contract/area_texture_controller.h"
@@ -98,6 +99,113 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 {"copy 5,1,8,8,-1,0,0,0", "final 5,1,30,20", "draw repeat"}}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+
+// A kind that keeps the shared copy settings and final quad, and notes what moves with the quad.
+class LockProbe final : public TAreaTextureController {
+  public:
+    LockProbe(const ControllerEnvironment& env, CopyTaking taking)
+        : TAreaTextureController(env, EntrySizing::EveryEntry, taking) {}
+    std::string_view KindCode() const override { return "probe"; }
+    void Open(const ControllerOpenArgs&) override { FOpened = true; }
+    void play() override {}
+    void pause() override {}
+    void Stop_new() override {}
+    int32_t draw2DSence(bool) override { return 0; }
+    void ondevicelost() override {}
+    void ondevicereset() override {}
+    kav::win::WindowHandle WinHandle() const override { return 0; }
+
+    std::vector<std::string> moved;
+    bool lockHeldWhileMoving = true;
+
+  private:
+    void MoveWithFinalQuad(int32_t l, int32_t t, int32_t w, int32_t h) override {
+        // The draw lock is held by the caller: another thread cannot take it now.
+        bool taken = false;
+        std::thread([&] {
+            taken = drawLock_.try_lock();
+            if (taken) drawLock_.unlock();
+        }).join();
+        lockHeldWhileMoving = lockHeldWhileMoving && !taken;
+        moved.push_back(std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(w) + "," +
+                        std::to_string(h));
+    }
+};
+
+struct CopyTakingCase {
+    const char* name;
+    TAreaTextureController::CopyTaking taking;
+    CopyEntry entry;
+    bool showcopy;
+    bool showbk;
+    int32_t showbkcolor;
+    int32_t showstyle;
+};
+
+class CopyTakingTest : public ::testing::TestWithParam<CopyTakingCase> {};
+
+TEST_P(CopyTakingTest, TheAreaGetsTheCopySettingsOfItsKind) {
+    const auto& c = GetParam();
+    ControllerEnvironment env;
+    LockProbe probe(env, c.taking);
+    probe.setcopyinfo(c.entry);
+    const tcopyareaplayinfo& info = probe.area().copyareainfo();
+    EXPECT_EQ(info.showcopy, c.showcopy);
+    EXPECT_EQ(info.showbk, c.showbk);
+    EXPECT_EQ(info.showbkcolor, c.showbkcolor);
+    EXPECT_EQ(info.showstyle, c.showstyle);
+}
+
+using Taking = TAreaTextureController::CopyTaking;
+
+// entry: left, top, width, height, style, is copy, copy background colour, copy background
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyTakingTest,
+    ::testing::Values(
+        CopyTakingCase{"WithBackgroundCopy",
+                       Taking::WithBackground,
+                       {1, 2, 3, 4, 0, true, 0x123456, true},
+                       true,
+                       true,
+                       0x123456,
+                       0},
+        CopyTakingCase{"WithBackgroundOwnEntry",
+                       Taking::WithBackground,
+                       {1, 2, 3, 4, 2, false, 7, false},
+                       false,
+                       false,
+                       7,
+                       2},
+        CopyTakingCase{"WithoutBackgroundDropsTheColour",
+                       Taking::WithoutBackground,
+                       {1, 2, 3, 4, 1, true, 0x123456, true},
+                       true,
+                       false,
+                       0,
+                       1},
+        CopyTakingCase{"EveryEntryACopyMarksTheOwnEntry",
+                       Taking::EveryEntryACopy,
+                       {1, 2, 3, 4, 0, false, 9, true},
+                       true,
+                       true,
+                       9,
+                       0},
+        // Nothing taken: the settings the area surface starts with.
+        CopyTakingCase{
+            "NotTakenLeavesTheArea", Taking::NotTaken, {1, 2, 3, 4, 0, true, 9, true}, false, false, 0, -1}),
+    [](const ::testing::TestParamInfo<CopyTakingCase>& info) { return info.param.name; });
+
+TEST(AreaTextureControllerTest, WhatMovesWithTheFinalQuadMovesUnderTheDrawLockOnceOpen) {
+    ControllerEnvironment env;
+    LockProbe probe(env, Taking::WithBackground);
+    probe.refreshfinalpositionnew(1, 2, 3, 4);
+    EXPECT_TRUE(probe.moved.empty());  // not open yet
+
+    probe.Open({});
+    probe.refreshfinalpositionnew(5, 6, 7, 8);
+    EXPECT_EQ(probe.moved, (std::vector<std::string>{"5,6,7,8"}));
+    EXPECT_TRUE(probe.lockHeldWhileMoving);
+}
 
 }  // namespace
 }  // namespace kav::controllers

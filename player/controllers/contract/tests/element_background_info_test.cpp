@@ -2,6 +2,7 @@
 
 #include "player/controllers/contract/element_background_info.h"
 #include "player/model/core/element_background.h"
+#include "player/model/core/play_page.h"
 
 namespace kav::controllers {
 namespace {
@@ -40,6 +41,41 @@ TEST(ElementBackgroundInfo, EveryFieldReachesItsLayerSetting) {
     EXPECT_EQ(info.bkfile_style, 2);
     EXPECT_EQ(info.bkmode_custom_index_a, 12);
     EXPECT_EQ(info.bkmode_custom_index_b, 34);
+}
+
+// The same for the background of a program page, from the page's own fields.
+TEST(ElementBackgroundInfo, EveryProgramBackgroundFieldReachesItsLayerSetting) {
+    kav::model::TPlayD3DBillList p("page", kav::model::kNormalProgram);
+    p.FBackMode = kav::model::kBackgroundPicture;
+    p.FBackColor_single = 0x000022;
+    p.FBackGradientstyle = 9;
+    p.FBackColor_a = 0x0000A1;
+    p.FBackColor_b = 0x0000B2;
+    p.FBackColor_c = 0x0000C3;
+    p.FBackColor_d = 0x0000D4;
+    p.FBackColor_e = 0x0000E5;
+    p.FBackColor_f = 0x0000F6;
+    p.FBackColor_g = 0x000017;
+    p.FBackPicFileName = "/pictures/page.png";
+    p.FPicShowMode = 3;
+    p.FBackcustom_indexA = 56;
+    p.FBackcustom_indexB = 78;
+
+    const kav::layers::sbkbmpfileinfo info = BackgroundFileInfo(p);
+    EXPECT_EQ(info.bkmode, kav::model::kBackgroundPicture);
+    EXPECT_EQ(info.bkcolor, 0x000022u);
+    EXPECT_EQ(info.bkgradient_index, 9);
+    EXPECT_EQ(info.bkgradient_colora, 0x0000A1u);
+    EXPECT_EQ(info.bkgradient_colorb, 0x0000B2u);
+    EXPECT_EQ(info.bkgradient_colorc, 0x0000C3u);
+    EXPECT_EQ(info.bkgradient_colord, 0x0000D4u);
+    EXPECT_EQ(info.bkgradient_colore, 0x0000E5u);
+    EXPECT_EQ(info.bkgradient_colorf, 0x0000F6u);
+    EXPECT_EQ(info.bkgradient_colorg, 0x000017u);
+    EXPECT_EQ(info.bkfile_name, QString("/pictures/page.png"));
+    EXPECT_EQ(info.bkfile_style, 3);
+    EXPECT_EQ(info.bkmode_custom_index_a, 56);
+    EXPECT_EQ(info.bkmode_custom_index_b, 78);
 }
 
 }  // namespace

@@ -71,14 +71,9 @@ TframCell::TframCell(kav::win::Prompter& prompter, CellFrameWiring wiring, QWidg
     background = items.block;
     layout->addWidget(tableControls_);
 
-    kav::editors::framebase::ConnectPlayItemControls<CellFrame>(
-        this, Controls(), frame_, showing_, &CellFrame::SelectTable, &CellFrame::cmbStuntChange,
-        [this] { ShowView(); });
-    kav::editors::framebase::ConnectBackgroundBlock(this, background, frame_, *base_, [this] { ShowView(); });
-    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
-    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
-    connect(background.gradientStyle, &QPushButton::clicked, this,
-            [this] { OpenPicker(TextureSet::Gradient); });
+    kav::editors::framebase::ConnectPlayItemForm<CellFrame>(
+        this, Controls(), background, frame_, *base_, showing_, &CellFrame::SelectTable,
+        &CellFrame::cmbStuntChange, [this] { ShowView(); }, [this](TextureSet set) { OpenPicker(set); });
     addstuntlist();
     ShowView();
 }

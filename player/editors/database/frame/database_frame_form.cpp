@@ -78,14 +78,9 @@ TframDatabase::TframDatabase(kav::win::Prompter& prompter, DatabaseFrameWiring w
     background = items.block;
     layout->addWidget(itemControls_);
 
-    kav::editors::framebase::ConnectPlayItemControls<DatabaseFrame>(
-        this, Controls(), frame_, showing_, &DatabaseFrame::SelectItem, &DatabaseFrame::cbStuntChange,
-        [this] { ShowView(); });
-    kav::editors::framebase::ConnectBackgroundBlock(this, background, frame_, *base_, [this] { ShowView(); });
-    connect(background.texture1, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Static); });
-    connect(background.texture2, &QPushButton::clicked, this, [this] { OpenPicker(TextureSet::Animated); });
-    connect(background.gradientStyle, &QPushButton::clicked, this,
-            [this] { OpenPicker(TextureSet::Gradient); });
+    kav::editors::framebase::ConnectPlayItemForm<DatabaseFrame>(
+        this, Controls(), background, frame_, *base_, showing_, &DatabaseFrame::SelectItem,
+        &DatabaseFrame::cbStuntChange, [this] { ShowView(); }, [this](TextureSet set) { OpenPicker(set); });
     addstuntlist();
     ShowView();
 }

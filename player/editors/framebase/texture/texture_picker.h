@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "player/editors/framebase/texture_set.h"
 #include "player/model/core/gradient.h"
 
 namespace kav::model {
@@ -19,8 +20,6 @@ struct ElementBackground;
 }  // namespace kav::model
 
 namespace kav::editors::framebase {
-
-enum class TextureSet : int32_t { Static = 0, Animated = 1, Gradient = 2 };
 
 // Which frame opened the picker (the opener's id decides nothing else here: the opener gives the
 // store and the refresh).

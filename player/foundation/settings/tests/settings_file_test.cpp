@@ -386,6 +386,41 @@ TEST_F(SettingsFileTest, WritersPutTheirGroupsBack) {
     EXPECT_EQ(back.screens[1].iname, "LED2") << "names are written by the settings dialog, not here";
 }
 
+// The schedule dialogs save their section slot by slot, where the start-up lists it key by key.
+TEST_F(SettingsFileTest, TheScheduleWritersPutTheirSlotsInSlotOrder) {
+    KavrinovaSettings s;
+    s.TimePowerCheck[1] = true;
+    s.TimePower_start[1] = "0815";
+    s.TimePowerWeek_sat = false;
+    s.TimeLightValue[3] = 40;
+    SavePowerSchedule(s, file);
+    SaveLightSchedule(s, file);
+    EXPECT_EQ(ReadFileText(file),
+              "[PowerSettings]\n"
+              "PowerMode=0\n"
+              "TimePowerCheck0=0\nTimePower_start0=0700\nTimePower_end0=0700\n"
+              "TimePowerCheck1=1\nTimePower_start1=0815\nTimePower_end1=0700\n"
+              "TimePowerCheck2=0\nTimePower_start2=0700\nTimePower_end2=0700\n"
+              "TimePowerCheck3=0\nTimePower_start3=0700\nTimePower_end3=0700\n"
+              "TimePowerDateCheck=0\nTimePowerDate_start=20000101\nTimePowerDate_end=20501230\n"
+              "TimePowerWeekCheck=0\n"
+              "TimePowerWeek_mon=1\nTimePowerWeek_tues=1\nTimePowerWeek_wed=1\nTimePowerWeek_thur=1\n"
+              "TimePowerWeek_fri=1\nTimePowerWeek_sat=0\nTimePowerWeek_sun=1\n"
+              "\n"
+              "[LightSettings]\n"
+              "LightMode=0\n"
+              "ManulLightValue=100\n"
+              "TimeLightCheck0=0\nTimeLight0=06:30\nTimeLightValue0=100\n"
+              "TimeLightCheck1=0\nTimeLight1=10:30\nTimeLightValue1=100\n"
+              "TimeLightCheck2=0\nTimeLight2=16:30\nTimeLightValue2=100\n"
+              "TimeLightCheck3=0\nTimeLight3=18:30\nTimeLightValue3=40\n"
+              "LightAutoDefault=1\n"
+              "LightAuto1=10\nLightAuto2=24\nLightAuto3=60\nLightAuto4=148\nLightAuto5=280\n"
+              "LightAuto6=437\nLightAuto7=550\nLightAuto8=693\nLightAuto9=873\nLightAuto10=1100\n"
+              "LightAuto11=1793\nLightAuto12=3336\nLightAuto13=6207\nLightAuto14=11551\n"
+              "LightAuto15=21495\nLightAuto16=40000\n");
+}
+
 TEST_F(SettingsFileTest, AWriteThatFailsRaisesAnError) {
     WriteFileText(home / "blocker", "a file where a folder should be");
     const auto blocked = home / "blocker" / "KavrinovaConfig.ini";

@@ -16,10 +16,12 @@
 
 #include "player/foundation/settings/desktop_bitmaps.h"
 #include "player/mainwindow/busy/busy_messages.h"
-#include "player/mainwindow/busy/tests/stepped_clock.h"
+#include "testing/stepped_clock.h"
 
 namespace kav::mainwindow {
 namespace {
+
+using kav::testing::SteppedClock;
 
 // Delivers what the animation thread has queued (frames, message 2034).
 void PumpPending() {
@@ -71,7 +73,7 @@ class BusyIndicatorTest : public ::testing::Test {
     void RunTicks(int ticks) {
         clock_->Grant(ticks - 1 - granted_);
         granted_ = ticks - 1;
-        ASSERT_TRUE(clock_->WaitUntilEntered(ticks));
+        ASSERT_TRUE(clock_->WaitForSleeps(ticks));
         PumpPending();
     }
 

@@ -36,13 +36,13 @@ TEST(MainWindowCellFrameTest, TableAreaShowsItsFrameAndMakesATable) {
     auto* frame = w.RzPC_FrameAll()->widget(9)->findChild<kav::editors::celltable::TframCell*>("framCell");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->lstboxCell->count(), 0);
-    QTimer::singleShot(0, [] {
-        auto* editor =
-            dynamic_cast<kav::editors::celltable::TfrmGridEdit*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->close();
+    bool opened = false;
+    testing::WhenOpen<kav::editors::celltable::TfrmGridEdit>([&opened](auto& editor) {
+        opened = true;
+        editor.close();
     });
     frame->sbtnNew->click();
+    ASSERT_TRUE(opened);
     ASSERT_EQ(frame->lstboxCell->count(), 1);
     EXPECT_EQ(frame->lstboxCell->item(0)->text(), "Table1");
     const auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
@@ -72,24 +72,24 @@ TEST(MainWindowCellFrameTest, OpenEditorPagesReachTheEditCanvas) {
     ASSERT_FALSE(before.isNull());
 
     bool reached = false;
-    QTimer::singleShot(0, [&] {
-        auto* editor =
-            dynamic_cast<kav::editors::celltable::TfrmGridEdit*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        QTextTable* table = editor->editor().table();
+    bool opened = false;
+    testing::WhenOpen<kav::editors::celltable::TfrmGridEdit>([&](auto& editor) {
+        opened = true;
+        QTextTable* table = editor.editor().table();
         ASSERT_NE(table, nullptr);
-        const QRect caret = editor->RVE()->cursorRect(table->cellAt(0, 0).firstCursorPosition());
-        QTest::mouseClick(editor->RVE()->viewport(), Qt::LeftButton, {}, caret.center() + QPoint(2, 0));
-        QTest::keyClicks(editor->RVE(), "88");
+        const QRect caret = editor.RVE()->cursorRect(table->cellAt(0, 0).firstCursorPosition());
+        QTest::mouseClick(editor.RVE()->viewport(), Qt::LeftButton, {}, caret.center() + QPoint(2, 0));
+        QTest::keyClicks(editor.RVE(), "88");
         // The editor renders its page on its next timer tick (a second).
         QDeadlineTimer deadline(kav::testing::kWaitLimit);
         while (!reached && !deadline.hasExpired()) {
             QTest::qWait(100);
             reached = testing::Presented(renderer) != before;
         }
-        editor->close();
+        editor.close();
     });
     frame->sbtnNew->click();
+    ASSERT_TRUE(opened);
     EXPECT_TRUE(reached);
     EXPECT_EQ(frame->lstboxCell->count(), 1);
 }

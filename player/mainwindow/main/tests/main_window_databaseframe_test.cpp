@@ -49,23 +49,20 @@ TEST(MainWindowDatabaseFrameTest, DatabaseAreaShowsItsFrameAndAddsATable) {
 
     bool saved = false;
     bool previewShown = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog =
-            dynamic_cast<kav::editors::database::TfrmSelDbType*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->cmb_DBstyle->setCurrentIndex(1);
-        QTest::keyClicks(dialog->edt_source, QString::fromStdString((data / "goods.db").string()));
-        QTimer::singleShot(0, [&] {
-            auto* editor =
-                dynamic_cast<kav::editors::database::TfrmSelDbEdit*>(QApplication::activeModalWidget());
-            ASSERT_NE(editor, nullptr);
+    bool chosen = false;
+    testing::WhenOpen<kav::editors::database::TfrmSelDbType>([&](auto& dialog) {
+        chosen = true;
+        dialog.cmb_DBstyle->setCurrentIndex(1);
+        QTest::keyClicks(dialog.edt_source, QString::fromStdString((data / "goods.db").string()));
+        testing::WhenOpen<kav::editors::database::TfrmSelDbEdit>([&](auto& editor) {
             previewShown = testing::Presented(renderer) != before;
             saved = true;
-            editor->Button3->click();
+            editor.Button3->click();
         });
-        dialog->Button1->click();
+        dialog.Button1->click();
     });
     frame->sbtnAdd->click();
+    ASSERT_TRUE(chosen);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(previewShown);
     ASSERT_EQ(frame->lstboxDB->count(), 1);

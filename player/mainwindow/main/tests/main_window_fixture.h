@@ -23,6 +23,7 @@
 #include "platform/win/prompt.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/render/renderer/play_d3d_render.h"
+#include "testing/modal_dialog.h"
 #include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"
 #include "testing/wait_until.h"
@@ -58,24 +59,7 @@ inline bool PlayStarted(TMain& w) {
     return kav::testing::PumpUntil([&w] { return !w.playControl().state().preparing; });
 }
 
-// Runs `answer` on the modal dialog of type `Dialog` as soon as it is open (it is to open during the
-// caller's next modal call); gives up after the wait limit.
-template <typename Dialog>
-void WhenOpen(std::function<void(Dialog&)> answer) {
-    auto* poll = new QTimer;
-    auto deadline = std::make_shared<kav::testing::Deadline>();
-    QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer = std::move(answer)] {
-        if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            answer(*dialog);
-        } else if (deadline->expired()) {
-            poll->deleteLater();
-            poll->stop();
-        }
-    });
-    poll->start(10);
-}
+using kav::testing::WhenOpen;
 
 class MainWindowHarness {
   public:

@@ -36,15 +36,15 @@ TEST(MainWindowFlashTextFrameTest, FlashTextAreaShowsItsFrameAndTakesTypedText) 
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->LstBoxText->count(), 0);
 
-    QTimer::singleShot(500, [] {
-        auto* editor =
-            dynamic_cast<kav::editors::flashtext::TFrm_FlashTextEdit*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->Memo1->selectAll();
-        QTest::keyClicks(editor->Memo1, "Sale today");
-        editor->close();
+    bool opened = false;
+    testing::WhenOpen<kav::editors::flashtext::TFrm_FlashTextEdit>([&opened](auto& editor) {
+        opened = true;
+        editor.Memo1->selectAll();
+        QTest::keyClicks(editor.Memo1, "Sale today");
+        editor.close();
     });
     frame->sbtnNew->click();
+    ASSERT_TRUE(opened);
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
     ASSERT_EQ(area.ElementList.size(), 1u);
     auto& item = dynamic_cast<kav::model::TMFlashText&>(*area.ElementList[0].element);

@@ -37,14 +37,14 @@ TEST(MainWindowSingleLineFrameTest, SubtitleAreaShowsItsFrameAndTakesTypedText) 
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->LstBoxSingelText->count(), 0);
 
-    QTimer::singleShot(0, [] {
-        auto* editor =
-            dynamic_cast<kav::editors::textedit::TFrm_edittxts*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor->rve, "News");
-        editor->close();
+    bool opened = false;
+    testing::WhenOpen<kav::editors::textedit::TFrm_edittxts>([&opened](auto& editor) {
+        opened = true;
+        QTest::keyClicks(editor.rve, "News");
+        editor.close();
     });
     frame->sbtnNew->click();
+    ASSERT_TRUE(opened);
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
     ASSERT_EQ(area.ElementList.size(), 1u);
     auto& line = dynamic_cast<kav::model::TMSingleLine&>(*area.ElementList[0].element);
@@ -72,15 +72,15 @@ TEST(MainWindowSingleLineFrameTest, VerticalSubtitleAreaShowsItsFrameAndOpensThe
     EXPECT_EQ(frame->cbDirection->count(), 27);
 
     bool vertical = false;
-    QTimer::singleShot(0, [&vertical] {
-        auto* editor =
-            dynamic_cast<kav::editors::textedit::TFrm_edittxtsVti*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        vertical = editor->editor().vertical;
-        QTest::keyClicks(editor->rve, "Up");
-        editor->close();
+    bool opened = false;
+    testing::WhenOpen<kav::editors::textedit::TFrm_edittxtsVti>([&opened, &vertical](auto& editor) {
+        opened = true;
+        vertical = editor.editor().vertical;
+        QTest::keyClicks(editor.rve, "Up");
+        editor.close();
     });
     frame->sbtnNew->click();
+    ASSERT_TRUE(opened);
     EXPECT_TRUE(vertical);
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
     ASSERT_EQ(area.ElementList.size(), 1u);

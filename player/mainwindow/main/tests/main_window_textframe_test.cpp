@@ -38,16 +38,16 @@ TEST(MainWindowTextFrameTest, TextAreaShowsItsFrameAndTakesTypedText) {
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
     EXPECT_EQ(frame->base().SpeWidth->text(), QString::number(area.Width()));
 
-    QTimer::singleShot(0, [] {
-        auto* editor =
-            dynamic_cast<kav::editors::textedit::TFrm_edittxtf*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor->rve, "One");
-        QTest::keyClick(editor->rve, Qt::Key_Return);
-        QTest::keyClicks(editor->rve, "Two");
-        editor->close();
+    bool opened = false;
+    testing::WhenOpen<kav::editors::textedit::TFrm_edittxtf>([&opened](auto& editor) {
+        opened = true;
+        QTest::keyClicks(editor.rve, "One");
+        QTest::keyClick(editor.rve, Qt::Key_Return);
+        QTest::keyClicks(editor.rve, "Two");
+        editor.close();
     });
     frame->sbtnNew->click();
+    ASSERT_TRUE(opened);
     ASSERT_EQ(frame->LstBoxText->count(), 1);
     EXPECT_EQ(frame->LstBoxText->item(0)->text(), "Text1");
     ASSERT_EQ(area.ElementList.size(), 1u);

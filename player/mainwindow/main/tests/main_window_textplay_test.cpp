@@ -53,15 +53,12 @@ TEST(MainWindowTextPlayTest, TwoTypedLinesShowOnThePlayedScreen) {
     ASSERT_NE(frame, nullptr);
 
     bool typed = false;
-    QTimer::singleShot(0, [&typed] {
-        auto* editor =
-            dynamic_cast<kav::editors::textedit::TFrm_edittxtf*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor->rve, "First");
-        QTest::keyClick(editor->rve, Qt::Key_Return);
-        QTest::keyClicks(editor->rve, "Second");
+    testing::WhenOpen<kav::editors::textedit::TFrm_edittxtf>([&typed](auto& editor) {
+        QTest::keyClicks(editor.rve, "First");
+        QTest::keyClick(editor.rve, Qt::Key_Return);
+        QTest::keyClicks(editor.rve, "Second");
         typed = true;
-        editor->close();
+        editor.close();
     });
     QTest::mouseClick(frame->sbtnNew, Qt::LeftButton);
     ASSERT_TRUE(typed);

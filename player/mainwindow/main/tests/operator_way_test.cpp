@@ -180,13 +180,10 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
         w.RzPC_FrameAll()->widget(4)->findChild<QWidget*>("framText"));
     ASSERT_NE(text, nullptr);
     bool typed = false;
-    QTimer::singleShot(0, [&typed] {
-        auto* editor =
-            dynamic_cast<kav::editors::textedit::TFrm_edittxtf*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor->rve, "Hello");
+    WhenOpen<kav::editors::textedit::TFrm_edittxtf>([&typed](auto& editor) {
+        QTest::keyClicks(editor.rve, "Hello");
         typed = true;
-        editor->close();
+        editor.close();
     });
     QTest::mouseClick(text->sbtnNew, Qt::LeftButton);
     ASSERT_TRUE(typed);

@@ -198,5 +198,20 @@ TEST_F(PlayScheduleTest, EntriesCopyThePeriodsAndSkipUnknownIds) {
     EXPECT_FALSE(schedule.gplaylistinfo()[1].fuseperiod);
 }
 
+TEST_F(PlayScheduleTest, AWeekdayPeriodLeftAtItsDefaultMaskAllowsEveryDay) {
+    auto& a = AddProgram("A");
+    a.Fweek_Period = true;
+    SetWindow(a, 11, 0, 0, 13, 0, 0);
+    PlaySchedule schedule(clock_);
+    ASSERT_TRUE(schedule.project_timeplay(programs_, Ids()));
+    ASSERT_EQ(schedule.gplaylistinfo().size(), 1u);
+    const ttimeplaylist& entry = schedule.gplaylistinfo()[0];
+    EXPECT_EQ(entry.Fweek_Periodint, 0b11111111);
+    EXPECT_EQ(entry.ftime_Period_startHour, 11);
+    EXPECT_EQ(entry.ftime_Period_endHour, 13);
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        EXPECT_TRUE(EntryEligible(entry, At("20261216", "120000", weekday))) << "weekday " << weekday;
+}
+
 }  // namespace
 }  // namespace kav::render

@@ -1,7 +1,8 @@
 #pragma once
-// A manual clock for controller tests whose worker threads pace themselves with sleeps: a sleep on
-// any other thread than the test's waits until the test lets it go, so that every cycle of a worker is
-// one known step of the test clock; the test's own sleeps (the stop protocol's waits) pass at once.
+// A test clock for threads that pace themselves with sleeps: a sleep on any other thread than the
+// test's waits until the test lets it go, so that every cycle of a worker is one known step of the test
+// clock and the test decides exactly how many cycles have run when it looks; the test's own sleeps
+// (the stop protocols' waits) pass at once on the manual time.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,14 +12,13 @@
 #include <thread>
 
 #include "platform/win/clock.h"
+#include "testing/wait_until.h"
 
-namespace kav::controllers::testing_support {
-
-// The longest a test waits for a worker to reach its next sleep.
-inline constexpr std::chrono::seconds kThreadBound{20};
+namespace kav::testing {
 
 class SteppedClock final : public kav::win::Clock {
   public:
+    SteppedClock() = default;
     explicit SteppedClock(WallTime start) : manual_(start) {}
 
     // A worker's reading of the wall time costs `cost` of the test clock: an element that reads the
@@ -41,6 +41,7 @@ class SteppedClock final : public kav::win::Clock {
         if (!cv_.wait(lock, stop, [this] { return released_ > 0; })) return false;
         --released_;
         manual_.Advance(d);
+        cv_.notify_all();
         return true;
     }
 
@@ -49,10 +50,16 @@ class SteppedClock final : public kav::win::Clock {
         return manual_.WaitFor(lock, cv, timeout, ready, stop);
     }
 
-    // Waits until the worker has entered `count` sleeps in all.
+    // Lets `n` more sleeps finish.
+    void Grant(int n) {
+        std::lock_guard lock(mutex_);
+        released_ += n;
+        cv_.notify_all();
+    }
+    // Waits until the workers have entered `count` sleeps in all. The bound only stops a broken test.
     bool WaitForSleeps(int count) {
         std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, kThreadBound, [&] { return entered_ >= count; });
+        return cv_.wait_for(lock, kWaitLimit, [&] { return entered_ >= count; });
     }
     // Lets the sleeping worker finish its cycle and waits until it sleeps again.
     bool Step() {
@@ -69,6 +76,11 @@ class SteppedClock final : public kav::win::Clock {
         for (int i = 0; i < n; ++i)
             if (!Step()) return false;
         return true;
+    }
+
+    int entered() const {
+        std::lock_guard lock(mutex_);
+        return entered_;
     }
     Duration lastSleep() const {
         std::lock_guard lock(mutex_);
@@ -87,4 +99,4 @@ class SteppedClock final : public kav::win::Clock {
     Duration lastSleep_{};
 };
 
-}  // namespace kav::controllers::testing_support
+}  // namespace kav::testing
