@@ -34,22 +34,32 @@ bool IsOwnFolder(const std::filesystem::path& folder) {
 
 // Opens the lock file for taking an advisory lock: a file of this user that only this user can open
 // (flock takes a lock on any descriptor, also one opened for reading, so a file others may read
-// could be locked by them). A file of another user there (left by a start as another user, in a folder
-// of this user's) is put aside and made anew. -1 when no such file can be had.
+// could be locked by them). A file others may open (left so by an earlier start: another user may
+// hold it open, with a lock on it, and a change of its mode would not take that from them) or a file
+// of another user there is unlinked and made anew, so that such a lock stays on a file that has
+// gone. -1 when no such file can be had.
 int OpenLockFile(const std::filesystem::path& path) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             struct stat st {};
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
-                if ((st.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                (st.st_mode & 077) == 0)
                 return fd;
-            }
             ::close(fd);
         }
-        if (::unlink(path.c_str()) != 0) return -1;
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
     }
     return -1;
+}
+
+// True when `fd` is still the file named `path`: another start of this user may have put a new file
+// in its place between the open and the lock, and a lock on the old one would then guard nothing.
+bool StillNamed(int fd, const std::filesystem::path& path) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -135,9 +145,17 @@ SingleInstance::~SingleInstance() {
 bool SingleInstance::CheckRunningInstance() {
     if (impl_->registered) return false;
     if (impl_->lockPath.empty()) return false;  // no place for a lock only this user can hold: go on
-    const int fd = OpenLockFile(impl_->lockPath);
-    if (fd < 0) return false;  // the program folder cannot hold a lock: go on
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    int fd = -1;
+    int error = 0;  // of the lock; 0 when this start holds it
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        fd = OpenLockFile(impl_->lockPath);
+        if (fd < 0) return false;  // the program folder cannot hold a lock: go on
+        error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        // Locked a file that another start of this user has just replaced: the new one is the lock.
+        if (error != 0 || StillNamed(fd, impl_->lockPath) || attempt == 2) break;
+        ::close(fd);
+    }
+    if (error == 0) {
         impl_->lockFd = fd;
         impl_->registered = true;
         std::error_code ec;
@@ -146,7 +164,6 @@ bool SingleInstance::CheckRunningInstance() {
         impl_->Listen();
         return false;
     }
-    const int error = errno;
     ::close(fd);
     if (error != EWOULDBLOCK) return false;  // no lock to be had at all: go on
     impl_->AskToRaise();

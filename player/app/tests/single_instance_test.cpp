@@ -277,5 +277,31 @@ TEST(SingleInstanceOfTwoUsers, ALockTakenFirstInASharedFolderDoesNotKeepThePlaye
         << "a second start of the operator was not refused";
 }
 
+// A lock file an earlier start of the player left readable to all: another user opened it then and
+// holds a lock on it still. The operator's next start puts a private lock file in its place (the
+// other user keeps a lock on a file that has gone), so the player starts, and a second start of the
+// operator still finds the first.
+TEST(SingleInstanceOfTwoUsers, ALockHeldOnAnEarlierReadableLockFileDoesNotKeepThePlayerFromStarting) {
+    TwoUsers users;
+    if (!users.available()) GTEST_SKIP() << users.why();
+    const auto program = users.FolderOf(users.op, "program", std::filesystem::perms(0755));
+    const auto runtime = users.FolderOf(users.op, "run", std::filesystem::perms(0700));
+    const auto lock = program / (std::string(kInstanceGuid) + ".lock");
+    WriteFileText(lock, "");
+    ASSERT_EQ(::chown(lock.c_str(), users.op.identity().uid, users.op.identity().gid), 0);
+    std::filesystem::permissions(lock, std::filesystem::perms(0644));
+    kav::testing::StayingChild attacker([&] { return HoldsTheLock(lock); }, users.stranger.identity());
+    ASSERT_EQ(attacker.Answer(), std::optional<bool>(true)) << "the readable file takes the stranger's lock";
+
+    RunningInstance first(users.op, program, runtime, program);
+    ASSERT_EQ(first.child.Answer(), std::optional<bool>(true)) << "the operator's player did not start";
+    struct stat st {};
+    ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, users.op.identity().uid);
+    EXPECT_EQ(RefusedStart(users.op, program, runtime), std::optional<bool>(true))
+        << "a second start of the operator was not refused";
+}
+
 }  // namespace
 }  // namespace kav::app
