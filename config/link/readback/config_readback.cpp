@@ -101,7 +101,7 @@ Validation Validate(TCommandCall& call, cfg::TTx& tx, const TLoadLimitsLookup& l
 }
 
 TReadBackEnd ReadBackGigabit(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
-                             const std::string& label, std::unique_ptr<cfg::TTx>& tx) {
+                             const std::string& label, std::unique_ptr<cfg::TTx>& tx, bool& noBackup) {
     cfg::tag_PortCardInfo port;
     if (!SearchReceiverCards(call, catalog, false, false, true, port)) return TReadBackEnd::Failed;
     tx = std::make_unique<cfg::TTx>();
@@ -112,7 +112,8 @@ TReadBackEnd ReadBackGigabit(TCommandCall& call, const TControllerLookup& catalo
     cfg::tag_ReadVersion version;
     if (!ReadCardVersion(call, catalog, 0, false, false, 3, version, label)) return TReadBackEnd::Failed;
     const auto addresses = Addresses(catalog, version.Controller_Type);
-    if (!addresses || !ReadScreenBackupBlock(call, 0, *tx, addresses->backup)) return TReadBackEnd::Failed;
+    if (!addresses || !ReadScreenBackupBlock(call, 0, *tx, addresses->backup, &noBackup))
+        return TReadBackEnd::Failed;
     switch (Validate(call, *tx, env.limits)) {
         case Validation::Rejected:
             return TReadBackEnd::Rejected;
@@ -163,7 +164,8 @@ void LeaveDevice(TCommandCall& call, uint8_t index) {
 }
 
 TReadBackEnd ReadBackSendDevices(TCommandCall& call, const TControllerLookup& catalog,
-                                 const TReadBackEnv& env, std::string& label, std::unique_ptr<cfg::TTx>& tx) {
+                                 const TReadBackEnv& env, std::string& label, std::unique_ptr<cfg::TTx>& tx,
+                                 bool& noBackup) {
     TDeviceSearch search;
     if (!SearchSendDevices(call, catalog, false, false, true, search) && !search.Found)
         return TReadBackEnd::Failed;
@@ -197,7 +199,7 @@ TReadBackEnd ReadBackSendDevices(TCommandCall& call, const TControllerLookup& ca
     const auto deviceAddresses = Addresses(catalog, first.Control_Type);
     if (!deviceAddresses || !EnterDevice(call, 0, search.CascadeFound)) return TReadBackEnd::Failed;
     const bool deviceRead = ReadTxcBackupBlock(call, kSendDeviceAddress, *tx, deviceAddresses->backup,
-                                               first.Version_Sub, first.Control_Type) &&
+                                               first.Version_Sub, first.Control_Type, &noBackup) &&
                             ReadTxcParamsBack(call, kSendDeviceAddress, *tx, deviceAddresses->params);
     LeaveDevice(call, 0);
     if (!deviceRead) return TReadBackEnd::Failed;
@@ -217,7 +219,7 @@ TReadBackEnd ReadBackSendDevices(TCommandCall& call, const TControllerLookup& ca
         cfg::tag_ReadVersion version;
         bool ok = ReadCardVersion(call, catalog, port->StartAddr, false, false, 3, version, label);
         const auto addresses = ok ? Addresses(catalog, version.Controller_Type) : std::nullopt;
-        ok = addresses && ReadScreenBackupBlock(call, port->StartAddr, *tx, addresses->backup);
+        ok = addresses && ReadScreenBackupBlock(call, port->StartAddr, *tx, addresses->backup, &noBackup);
         LeaveDevice(call, index);
         if (!ok) return TReadBackEnd::Failed;
         break;
@@ -246,12 +248,13 @@ TReadBackEnd ReadBackSendDevices(TCommandCall& call, const TControllerLookup& ca
 }  // namespace
 
 bool ReadTxcBackupBlock(TCommandCall& call, uint16_t src, cfg::TTx& tx, uint32_t address, uint8_t versionSub,
-                        uint16_t) {
+                        uint16_t, bool* noBackup) {
     if (tx.TxcCount() == 0) return false;
     std::vector<uint8_t> head;
     if (!ReadExactly(call, src, address, kTxcBackupHeader, head)) return false;
     const auto header = DecodeTxcBackupHeader(head);
     if (!header) {
+        if (noBackup != nullptr) *noBackup = true;
         return ReportMessageText(call,
                                  call.link.Tx_Mode == cfg::QIV_Mode
                                      ? win::_("Video processor did not find the backup data information!")
@@ -265,13 +268,15 @@ bool ReadTxcBackupBlock(TCommandCall& call, uint16_t src, cfg::TTx& tx, uint32_t
     return true;
 }
 
-bool ReadScreenBackupBlock(TCommandCall& call, uint16_t src, cfg::TTx& tx, uint32_t address) {
+bool ReadScreenBackupBlock(TCommandCall& call, uint16_t src, cfg::TTx& tx, uint32_t address, bool* noBackup) {
     if (tx.TxcCount() == 0) return false;
     std::vector<uint8_t> head;
     if (!ReadExactly(call, src, address, kScreenBackupHeader, head)) return false;
     const auto header = DecodeScreenBackupHeader(head);
-    if (!header)
+    if (!header) {
+        if (noBackup != nullptr) *noBackup = true;
         return ReportMessageText(call, win::_("Receiver card did not find the backup data information!"));
+    }
     std::vector<uint8_t> screens;
     const uint32_t screensLength = uint32_t{header->screens} * header->screenRecordSize;
     if (!ReadExactly(call, src, address + kScreenBackupHeader, screensLength, screens)) return false;
@@ -331,9 +336,10 @@ bool ReadScreenParamsBack(TCommandCall& call, uint16_t src, cfg::TTx& tx, int sc
 }
 
 bool ReadBackConfiguration(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
-                           const std::string&, std::unique_ptr<cfg::TTx>& result) {
+                           const std::string&, std::unique_ptr<cfg::TTx>& result, bool* noBackup) {
     call.status.bMessageExist = false;
     result.reset();
+    bool missing = false;
     std::string label = call.link.Tx_Mode == cfg::QIV_Mode ? win::_("Readback video processor parameters")
                                                            : win::_("Readback Send card parameters");
     call.status.nPercentValue = 0;
@@ -342,10 +348,11 @@ bool ReadBackConfiguration(TCommandCall& call, const TControllerLookup& catalog,
     std::unique_ptr<cfg::TTx> tx;
     TReadBackEnd end = TReadBackEnd::Failed;
     if (call.link.Tx_Mode == cfg::Nic_Mode) {
-        end = ReadBackGigabit(call, catalog, env, label, tx);
+        end = ReadBackGigabit(call, catalog, env, label, tx, missing);
     } else if (call.link.Tx_Mode == cfg::Sync_Mode || call.link.Tx_Mode == cfg::QIV_Mode) {
-        end = ReadBackSendDevices(call, catalog, env, label, tx);
+        end = ReadBackSendDevices(call, catalog, env, label, tx, missing);
     }
+    if (noBackup != nullptr) *noBackup = end == TReadBackEnd::Failed && missing;
     if (end == TReadBackEnd::Failed) return PostFailureOnce(call, label + win::_(" failed!"));
     if (end == TReadBackEnd::Complete) PostStatusText(call, label + win::_(" successfully!"));
     result = std::move(tx);
@@ -358,9 +365,15 @@ TReadBackEnv TReadBackEnv::Library() {
                         cfg::SharedData().Paths.SilanFolder};
 }
 
-void TReadBackSlot::Put(std::unique_ptr<cfg::TTx> tx) {
+void TReadBackSlot::Put(std::unique_ptr<cfg::TTx> tx, bool noBackup) {
     std::lock_guard lock(mutex_);
     tx_ = std::move(tx);
+    noBackup_ = noBackup;
+}
+
+bool TReadBackSlot::NoBackup() {
+    std::lock_guard lock(mutex_);
+    return noBackup_;
 }
 
 std::unique_ptr<cfg::TTx> TReadBackSlot::Take() {
@@ -376,8 +389,10 @@ bool RunReadBackRequest(TWorkerJob& job, const TControllerLookup& catalog) {
     }
     auto call = job.Call();
     std::unique_ptr<cfg::TTx> tx;
-    const bool ok = ReadBackConfiguration(call, catalog, TReadBackEnv::Library(), job.request.MessageStr, tx);
-    args->Slot->Put(std::move(tx));
+    bool noBackup = false;
+    const bool ok =
+        ReadBackConfiguration(call, catalog, TReadBackEnv::Library(), job.request.MessageStr, tx, &noBackup);
+    args->Slot->Put(std::move(tx), noBackup);
     return ok;
 }
 

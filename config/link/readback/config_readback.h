@@ -27,10 +27,12 @@ struct TReadBackEnv {
     static TReadBackEnv Library();
 };
 
-// The readers; the frame addresses the controller, whose reply comes from `expectedSrc`.
+// The readers; the frame addresses the controller, whose reply comes from `expectedSrc`. The backup
+// readers set `noBackup` when the controller holds no backup block at all.
 bool ReadTxcBackupBlock(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx, uint32_t address,
-                        uint8_t versionSub, uint16_t controlType);
-bool ReadScreenBackupBlock(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx, uint32_t address);
+                        uint8_t versionSub, uint16_t controlType, bool* noBackup = nullptr);
+bool ReadScreenBackupBlock(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx, uint32_t address,
+                           bool* noBackup = nullptr);
 bool ReadTxcParamsBack(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx, uint32_t address);
 bool ReadScreenParamsBack(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx, int screenIndex,
                           uint32_t address, const TReadBackEnv& env);
@@ -38,20 +40,25 @@ bool ReadScreenParamsBack(TCommandCall& call, uint16_t expectedSrc, cfg::TTx& tx
 bool ReadCustomGammaBack(TCommandCall& call, uint16_t expectedSrc, cfg::TRxc_DPARA& dpara);
 
 // Rebuilds the configuration; `result` is empty on failure. A configuration that the validation
-// rejects is still returned (true), without the screens' parameter areas.
+// rejects is still returned (true), without the screens' parameter areas. `noBackup` tells whether it
+// failed because a controller holds no backup block (none was ever loaded into it).
 bool ReadBackConfiguration(TCommandCall& call, const TControllerLookup& catalog, const TReadBackEnv& env,
-                           const std::string& label, std::unique_ptr<cfg::TTx>& result);
+                           const std::string& label, std::unique_ptr<cfg::TTx>& result,
+                           bool* noBackup = nullptr);
 
 // Where the worker leaves the configuration of a readback request for its window.
 class TReadBackSlot {
   public:
-    void Put(std::unique_ptr<cfg::TTx> tx);
+    void Put(std::unique_ptr<cfg::TTx> tx, bool noBackup = false);
     // The configuration read back, taken over by the caller; empty when none.
     std::unique_ptr<cfg::TTx> Take();
+    // The last readback failed because a controller held no backup block.
+    bool NoBackup();
 
   private:
-    std::mutex mutex_;  // guards tx_ (the worker puts, the window's thread takes)
+    std::mutex mutex_;  // guards tx_ and noBackup_ (the worker puts, the window's thread takes)
     std::unique_ptr<cfg::TTx> tx_;
+    bool noBackup_ = false;
 };
 
 }  // namespace kav::link

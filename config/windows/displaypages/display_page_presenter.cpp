@@ -239,6 +239,10 @@ void TDisplayPagePresenter::Rebuild() {
             if (f.choices[i].value == value) row.choice = static_cast<int>(i);
         }
         if (f.key == "OE_Min") row.enabled = !d->OE_Min_Auto;
+        // The gamma value makes the tables of the normal gamma; the advanced gamma's preset or curve
+        // replaces it.
+        if (f.key == "GAMMA_R") row.enabled = d->Gamma_Type == cfg::GammaType_Normal;
+        if (f.key == "Gamma_Ad_Type") row.enabled = d->Gamma_Type == cfg::GammaType_Advanced;
         if (f.key == "OE_Min_HR") row.enabled = !TimingComputed(*d);
         rows_.push_back(std::move(row));
     }
@@ -511,7 +515,10 @@ bool TDisplayPagePresenter::CanLeave(win::WindowHandle wnd, win::Prompter* promp
     switch (prompter->Ask({win::_("Display parameters have been modified, send to receiver card?"),
                            win::_("Prompt"), win::PromptButtons::YesNoCancel, win::PromptIcon::Question})) {
         case win::PromptResult::Yes: {
+            // Once the send is on its way the operator goes where they clicked; its report comes to
+            // the status line.
             const TSendOutcome outcome = Send(wnd, false);
+            if (outcome.result == TSendResult::Queued) return true;
             if (outcome.result == TSendResult::Refused) prompter->Warn(outcome.message, win::_("Prompt"));
             return false;
         }

@@ -106,9 +106,14 @@ void AddGammaAndWhiteBalance(TDparaFields& fields) {
                             {{"Reduction", cfg::Gamma_Reduction}, {"Balanced", cfg::Gamma_Balanced}}));
     fields.push_back(Choice("Gamma_Quality", "Gamma quality", &D::Gamma_Quality,
                             {{"Soft", cfg::Quality_Soft}, {"Enhanced", cfg::Quality_Enhanced}}));
-    fields.push_back(Number("GAMMA_R", "Gamma red (x10)", &D::GAMMA_R, 0, kGammaMax));
-    fields.push_back(Number("GAMMA_G", "Gamma green (x10)", &D::GAMMA_G, 0, kGammaMax));
-    fields.push_back(Number("GAMMA_B", "Gamma blue (x10)", &D::GAMMA_B, 0, kGammaMax));
+    // The cards keep one gamma value, red's: their green and blue tables are the red table scaled by
+    // the white balance. One value is offered, and the green and blue members follow it so that the
+    // configuration holds what the cards hold.
+    TDparaField gamma = Number("GAMMA_R", "Gamma (x10)", &D::GAMMA_R, 0, kGammaMax);
+    gamma.set = [](D& d, std::int64_t v) {
+        d.GAMMA_R = d.GAMMA_G = d.GAMMA_B = static_cast<decltype(D::GAMMA_R)>(v);
+    };
+    fields.push_back(std::move(gamma));
     fields.push_back(
         Number("WhiteBlance_R", "White balance red (%)", &D::WhiteBlance_R, 0, kWhiteBalanceMax));
     fields.push_back(

@@ -11,10 +11,12 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -325,6 +327,14 @@ void Tfm_Main::tv_MainChange(QTreeWidgetItem* current, QTreeWidgetItem* previous
         if (auto* shown = dynamic_cast<TConfigPage*>(ShownPage()); shown != nullptr && !shown->CanLeave()) {
             const QSignalBlocker block(tv_Main);
             tv_Main->setCurrentItem(previous);
+            // A click selects its item after it made it current: the page's node is selected again
+            // once the click is done, so that the tree shows the page that stays.
+            const QPersistentModelIndex stay(tv_Main->currentIndex());
+            QTimer::singleShot(0, this, [this, stay] {
+                if (!stay.isValid()) return;
+                const QSignalBlocker again(tv_Main);
+                tv_Main->selectionModel()->setCurrentIndex(stay, QItemSelectionModel::ClearAndSelect);
+            });
             return;
         }
     }

@@ -239,6 +239,7 @@ TOpenResult TMainPresenter::ReadModelFrom(const fs::path& screenListFile) {
 bool TMainPresenter::ReadBack(win::WindowHandle wnd) {
     if (state_.guard->IsLinkBusy(*state_.link, wnd) == link::AcquireResult::Busy) return false;
     cfg::SharedData().SearchedTxcInfos.clear();
+    readBackSlot_->Put(nullptr);  // nothing of an earlier readback stays
     state_.link->SendType = cfg::SendType_ReadBack;
     state_.worker->SendCommand(*state_.link, win::_("Readback screen Parameters"), wnd,
                                link::TReadBackRequest{readBackSlot_});
@@ -284,6 +285,14 @@ TStatusOutcome TMainPresenter::OnStatus(const link::TStatusReport& report, win::
                 if (auto back = readBackSlot_->Take()) state_.readBackTx = std::move(back);
                 if (state_.readBackTx) AskImportReadBack(outcome);
             }
+            // The cards keep a configuration to read back only once one was loaded into them (the
+            // reports after the end of the request say so too).
+            if (readBackSlot_->NoBackup())
+                outcome.text += "\n" + win::_(
+                                           "Nothing is stored to read back yet: \"Load to receiver card\" on "
+                                           "the \"Receiver card connection\" page stores the "
+                                           "configuration in the controllers; Send and Save on the "
+                                           "other pages do not.");
             if (status.bReadData && kind == link::kReportReadingFinished && closeState_) outcome.close = true;
             break;
         case cfg::SendType_TxcRxc_Version:

@@ -237,13 +237,13 @@ TEST_F(DisplayPagesTest, AValueOutOfRangeIsRefusedBeforeAnythingIsSent) {
 
     // A value out of range that came from elsewhere (a file) is refused as well.
     EXPECT_TRUE(p.Edit("WhiteBlance_G", "90"));
-    D().GAMMA_B = 200;
+    D().GAMMA_R = 200;
     outcome = p.Send(window_.handle(), true);
     EXPECT_EQ(outcome.result, TSendResult::Refused);
-    EXPECT_EQ(outcome.message, "Gamma blue (x10) must lie between 0 and 63.");
+    EXPECT_EQ(outcome.message, "Gamma (x10) must lie between 0 and 63.");
 
     // A blanking taken below the afterglow end leaves the end out of its range.
-    ASSERT_TRUE(p.Edit("GAMMA_B", "20"));
+    ASSERT_TRUE(p.Edit("GAMMA_R", "20"));
     ASSERT_EQ(D().AfterglowEnd, 10);
     ASSERT_TRUE(p.Edit("Blanking", "8"));
     outcome = p.Send(window_.handle(), false);
@@ -402,6 +402,34 @@ TEST_F(DisplayPagesTest, GrayScaleClockAndGammaAreSentSavedAndReadBack) {
     EXPECT_EQ(r.GAMMA_R, 22);
     EXPECT_EQ(r.Gamma_Mode, cfg::Gamma_Balanced);
     EXPECT_EQ(r.Display_Mode, cfg::Display_Text);
+}
+
+// The cards keep one gamma value: the page offers one, the configuration holds it for all three
+// colours, and the read-back gives back what was shown. With the advanced gamma the value is not used
+// (the preset or the custom curve is), and the page says so by disabling it.
+TEST_F(DisplayPagesTest, OneGammaValueIsOfferedAsTheCardsKeepOne) {
+    state_->tx->Rxc_HighRefresh = 0;
+    TDisplayPagePresenter& p = Open(TDisplayPageVariant::Normal);
+    for (const char* separate : {"GAMMA_G", "GAMMA_B"})
+        EXPECT_EQ(Row(separate), nullptr) << separate << " is not offered apart";
+    ASSERT_NE(Row("GAMMA_R"), nullptr);
+    EXPECT_EQ(Row("GAMMA_R")->caption, "Gamma (x10)");
+    D().GAMMA_G = 30;  // as an older configuration may hold them
+    D().GAMMA_B = 31;
+    ASSERT_TRUE(p.Edit("GAMMA_R", "22"));
+    EXPECT_EQ((std::array{D().GAMMA_R, D().GAMMA_G, D().GAMMA_B}), (std::array<std::uint8_t, 3>{22, 22, 22}));
+
+    ASSERT_TRUE(SendAndWait(false)) << (texts_.empty() ? "" : texts_.back());
+    const std::unique_ptr<cfg::TTx> back = SaveAndReadBack();
+    ASSERT_TRUE(back);
+    const cfg::TRxc_DPARA& r = back->GetScreen(0).DPara();
+    EXPECT_EQ((std::array{r.GAMMA_R, r.GAMMA_G, r.GAMMA_B}), (std::array<std::uint8_t, 3>{22, 22, 22}));
+
+    EXPECT_TRUE(Row("GAMMA_R")->enabled);
+    EXPECT_FALSE(Row("Gamma_Ad_Type")->enabled) << "the advanced kinds wait for the advanced gamma";
+    ASSERT_TRUE(p.EditValue("Gamma_Type", cfg::GammaType_Advanced));
+    EXPECT_FALSE(Row("GAMMA_R")->enabled);
+    EXPECT_TRUE(Row("Gamma_Ad_Type")->enabled);
 }
 
 // The status line names the send and the save in the window's language, as it does the search.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -317,8 +318,12 @@ TEST_F(InstallerRoadTest, ReadBackFindsTheBackupOnceTheConnectionIsLoaded) {
     EXPECT_EQ(Request(*form, display->Shown()->btn_Send), "Send display parameters successfully!");
     EXPECT_EQ(Request(*form, display->Shown()->btn_Save), "Save display parameters successfully!");
     const std::size_t askedBefore = rig_.prompter->asked().size();
-    EXPECT_EQ(Request(*form, form->btn_ReadBackScreen),
-              "Send card did not find the backup data information!");
+    // The library's own words, and what to do about it.
+    EXPECT_EQ(
+        Request(*form, form->btn_ReadBackScreen),
+        "Send card did not find the backup data information!\nNothing is stored to read back yet: \"Load "
+        "to receiver card\" on the \"Receiver card connection\" page stores the configuration in the "
+        "controllers; Send and Save on the other pages do not.");
     EXPECT_EQ(rig_.prompter->asked().size(), askedBefore) << "nothing to import";
     EXPECT_FALSE(state_->readBackTx);
     EXPECT_EQ(state_->tx->GetScreen(0).ScreenRxcCount(), 0) << "the project is unchanged";
@@ -340,6 +345,52 @@ TEST_F(InstallerRoadTest, ReadBackFindsTheBackupOnceTheConnectionIsLoaded) {
     ASSERT_EQ(state_->tx->ScreenCount(), 1) << "the screen of the controllers";
     EXPECT_EQ(state_->tx->GetScreen(0).ScreenRxcCount(), 4);
     EXPECT_EQ(state_->tx->GetScreen(0).ColCount, 2u);
+}
+
+// Display parameters changed and not sent, and a click on another node of the tree: the window asks
+// whether to send them. Cancel keeps the page, and the tree shows its node selected again (it showed
+// the node clicked while the page stayed); Yes sends the change and goes to the node clicked at once.
+TEST_F(InstallerRoadTest, LeavingTheDisplayPageWithUnsentChangesGoesWhereTheAnswerSays) {
+    std::unique_ptr<Tfm_Main> form = OpenAndSearch();
+    if (HasFatalFailure()) return;
+    const QString display = "Receiver card configuration/Screen 1/Display parameter configuration";
+    Select(*form, display);
+    auto* pages = dynamic_cast<TDisplayParameterPages*>(form->ShownPage());
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(pages->Shown(), nullptr);
+    auto* blanking = qobject_cast<QLineEdit*>(pages->Shown()->Editor("Blanking"));
+    ASSERT_NE(blanking, nullptr);
+    blanking->selectAll();
+    QTest::keyClicks(blanking, "30");
+    ASSERT_EQ(state_->tx->GetScreen(0).DPara().Blanking, 30);
+
+    QTreeWidgetItem* displayItem = FindItem(form->tv_Main, display);
+    QTreeWidgetItem* scanItem =
+        FindItem(form->tv_Main, "Receiver card configuration/Screen 1/Scan configuration");
+    ASSERT_NE(scanItem, nullptr);
+    const auto clickOn = [&](QTreeWidgetItem* item) {
+        QTest::mouseClick(form->tv_Main->viewport(), Qt::LeftButton, {},
+                          form->tv_Main->visualItemRect(item).center());
+        kav::testing::PumpPending();
+    };
+    const std::size_t asked = rig_.prompter->asked().size();
+    rig_.prompter->Queue(win::PromptResult::Cancel);
+    clickOn(scanItem);
+    ASSERT_EQ(rig_.prompter->asked().size(), asked + 1);
+    EXPECT_EQ(rig_.prompter->asked().back().text,
+              "Display parameters have been modified, send to receiver card?");
+    EXPECT_EQ(form->tv_Main->currentItem(), displayItem);
+    EXPECT_EQ(form->tv_Main->selectedItems(), QList<QTreeWidgetItem*>{displayItem});
+    EXPECT_EQ(form->ShownPage(), pages);
+
+    rig_.prompter->Queue(win::PromptResult::Yes);
+    BeforeRequest();
+    clickOn(scanItem);
+    EXPECT_EQ(form->tv_Main->currentItem(), scanItem);
+    EXPECT_EQ(form->tv_Main->selectedItems(), QList<QTreeWidgetItem*>{scanItem});
+    EXPECT_NE(dynamic_cast<Tfrm_Scan_Mode*>(form->ShownPage()), nullptr) << "the page of the node clicked";
+    ASSERT_TRUE(WaitRequestEnd());
+    EXPECT_EQ(form->stspnl_Status->text().toStdString(), "Send display parameters successfully!");
 }
 
 }  // namespace
