@@ -10,21 +10,23 @@ enum class BlockComment { None, Nested, FlatWithExecutable };
 
 // How one server reads quotes and comments.
 struct LexRules {
-    bool bracketNames = false;   // [..]
-    bool backtickNames = false;  // `..`
-    bool backslashEscapes = false;
+    bool bracketNames = false;      // [..]
+    bool backtickNames = false;     // `..`
+    bool backslashEscapes = false;  // inside '..' and, unless they quote names, ".."
+    bool doubleQuotedNames = false;
     bool hashComments = false;
     DashComment dash = DashComment::None;
     BlockComment block = BlockComment::None;
 };
 
-LexRules RulesOf(SqlDialect dialect, bool backslashEscapes) {
+LexRules RulesOf(SqlDialect dialect, MySqlQuoteModes modes) {
     switch (dialect) {
         case SqlDialect::SqlServer:
             return {.bracketNames = true, .dash = DashComment::Always, .block = BlockComment::Nested};
         case SqlDialect::MySql:
             return {.backtickNames = true,
-                    .backslashEscapes = backslashEscapes,
+                    .backslashEscapes = modes.backslashEscapes,
+                    .doubleQuotedNames = modes.ansiQuotes,
                     .hashComments = true,
                     .dash = DashComment::BeforeBlank,
                     .block = BlockComment::FlatWithExecutable};
@@ -76,10 +78,11 @@ class StatementScanner {
     char At(size_t at) const { return at < sql_.size() ? sql_[at] : '\0'; }
 
     // A doubled closing character is one character of the text in every dialect; a backslash escapes
-    // the next character only where the server says so.
+    // the next character only inside texts, where the server says so.
     bool SkipQuoted(char open) {
         const char close = open == '[' ? ']' : open;
-        const bool escapes = rules_.backslashEscapes && (open == '\'' || open == '"');
+        const bool escapes =
+            rules_.backslashEscapes && (open == '\'' || (open == '"' && !rules_.doubleQuotedNames));
         for (++i_; i_ < sql_.size(); ++i_) {
             if (escapes && sql_[i_] == '\\') {
                 ++i_;
@@ -164,8 +167,8 @@ class StatementScanner {
 
 }  // namespace
 
-bool IsSingleStatement(std::string_view sql, SqlDialect dialect, bool backslashEscapes) {
-    return StatementScanner(sql, RulesOf(dialect, backslashEscapes)).Single();
+bool IsSingleStatement(std::string_view sql, SqlDialect dialect, MySqlQuoteModes modes) {
+    return StatementScanner(sql, RulesOf(dialect, modes)).Single();
 }
 
 }  // namespace kav::model

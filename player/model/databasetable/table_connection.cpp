@@ -169,7 +169,7 @@ void TableConnection::Close() {
 bool TableConnection::Open(const TableConnectionSettings& settings) {
     Close();
     provider_ = ProviderOf(settings.providerName);
-    backslashEscapes_ = false;
+    quoteModes_ = {};
     try {
         open_ = OpenDriver(settings, provider_);
     } catch (const std::exception& e) {
@@ -229,11 +229,16 @@ bool TableConnection::OpenDriver(const TableConnectionSettings& s, TableProvider
             if (!db.open()) return false;
             Exec(db, QStringLiteral("SET SESSION TRANSACTION READ ONLY"));
             {
-                // Whether a backslash escapes inside quotes, as the server will read the statements.
+                // How the server will read quotes in the statements: whether a backslash escapes and
+                // whether double quotes quote names. A mode that cannot be read counts as the
+                // servers' default (backslash escapes, double quotes around texts).
                 QSqlQuery mode(db);
-                backslashEscapes_ =
-                    !(mode.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && mode.next() &&
-                      mode.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
+                const QStringList modes =
+                    mode.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && mode.next()
+                        ? mode.value(0).toString().split(QLatin1Char(','))
+                        : QStringList();
+                quoteModes_.backslashEscapes = !modes.contains(QStringLiteral("NO_BACKSLASH_ESCAPES"));
+                quoteModes_.ansiQuotes = modes.contains(QStringLiteral("ANSI_QUOTES"));
             }
             // MariaDB's and MySQL's statement limits; the one the server does not know is refused.
             Exec(db, QStringLiteral("SET SESSION max_statement_time = ") +
@@ -349,7 +354,7 @@ bool TableConnection::RunSelect(const std::string& sql, const std::function<bool
             Log("database table: " + *refusal + "; it is not run");
             return false;
         }
-    } else if (!IsSingleStatement(sql, DialectOf(provider_), backslashEscapes_)) {
+    } else if (!IsSingleStatement(sql, DialectOf(provider_), quoteModes_)) {
         Log("database table: the SQL text holds more than one statement; it is not run");
         return false;
     }

@@ -19,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "player/model/databasetable/sql_statement_check.h"
+
 class QSqlQuery;
 struct sqlite3;
 
@@ -108,7 +110,7 @@ class TableConnection {
     TableConnectionLimits limits_;
     std::string name_;  // the Qt connection name, unique to this object
     TableProvider provider_ = TableProvider::Unknown;
-    bool backslashEscapes_ = false;  // how the open server reads a backslash inside quotes
+    MySqlQuoteModes quoteModes_;  // how the open MySQL or MariaDB session reads quotes
     bool open_ = false;
 };
 

@@ -57,18 +57,42 @@ TEST(SqlStatementCheck, OneStatementAsEachServerReadsQuotesAndComments) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsSingleStatement(c.sql, SqlDialect::SqlServer), c.sqlServer) << "SQL Server: " << c.sql;
-        EXPECT_EQ(IsSingleStatement(c.sql, SqlDialect::MySql, true), c.mySql) << "MySQL: " << c.sql;
-        EXPECT_EQ(IsSingleStatement(c.sql, SqlDialect::MySql, false), c.mySqlNoEscapes)
+        EXPECT_EQ(IsSingleStatement(c.sql, SqlDialect::MySql, {.backslashEscapes = true}), c.mySql)
+            << "MySQL: " << c.sql;
+        EXPECT_EQ(IsSingleStatement(c.sql, SqlDialect::MySql, {}), c.mySqlNoEscapes)
             << "MySQL without escapes: " << c.sql;
         EXPECT_EQ(IsSingleStatement(c.sql, SqlDialect::Access), c.access) << "Access: " << c.sql;
     }
+}
+
+// Under ANSI_QUOTES MySQL and MariaDB read ".." as a name, inside which a backslash is a character
+// like any other and only a doubled quote stays inside; '..' stays a text with its escapes.
+TEST(SqlStatementCheck, DoubleQuotesAroundNamesUnderAnsiQuotes) {
+    const struct {
+        const char* sql;
+        bool escapes;    // the servers' default
+        bool noEscapes;  // with NO_BACKSLASH_ESCAPES as well
+    } cases[] = {
+        {"SELECT 1 AS \"a\\\" ; DELETE FROM t; -- \"", false, false},
+        {"SELECT 1 AS \"a\"\";b\" FROM t", true, true},
+        {"SELECT 'a\\'; DELETE FROM t; --' AS \"n\"", true, false},
+        {"SELECT \"a;b\" FROM t;", true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSingleStatement(c.sql, SqlDialect::MySql, {.backslashEscapes = true, .ansiQuotes = true}),
+                  c.escapes)
+            << c.sql;
+        EXPECT_EQ(IsSingleStatement(c.sql, SqlDialect::MySql, {.ansiQuotes = true}), c.noEscapes) << c.sql;
+    }
+    // Without ANSI_QUOTES the first is one text, as the server reads it then.
+    EXPECT_TRUE(IsSingleStatement(cases[0].sql, SqlDialect::MySql, {.backslashEscapes = true}));
 }
 
 // A NUL byte ends the text for some clients and not for others.
 TEST(SqlStatementCheck, TextWithANulByteIsRefused) {
     const std::string sql("SELECT 1 # \0\n; DELETE FROM t", 28);
     for (const SqlDialect dialect : {SqlDialect::SqlServer, SqlDialect::MySql, SqlDialect::Access})
-        EXPECT_FALSE(IsSingleStatement(sql, dialect, true));
+        EXPECT_FALSE(IsSingleStatement(sql, dialect, {.backslashEscapes = true}));
 }
 
 }  // namespace

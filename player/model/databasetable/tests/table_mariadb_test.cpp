@@ -154,6 +154,32 @@ TEST_F(MariaDbTable, CommentsAreReadAsTheServerReadsThem) {
     EXPECT_EQ(rows.size(), 10u);
 }
 
+// A server whose mode says ANSI_QUOTES reads ".." as a name, where a backslash escapes nothing: the
+// connection reads the mode, and a second statement after such a name is refused before it runs.
+TEST_F(MariaDbTable, DoubleQuotesAreNamesWhereTheServersModeSaysSo) {
+    ASSERT_TRUE(server->Admin({"SET GLOBAL sql_mode = CONCAT(@@GLOBAL.sql_mode, ',ANSI_QUOTES')"}));
+    struct ModeBack {
+        ~ModeBack() {
+            server->Admin({"SET GLOBAL sql_mode = REPLACE(@@GLOBAL.sql_mode, 'ANSI_QUOTES', '')"});
+        }
+    } back;
+    std::vector<std::string> lines;
+    TableConnection connection([&](std::string_view l) { lines.emplace_back(l); });
+    TableConnectionSettings settings{"MySQL", "127.0.0.1", "viewer", "pw-1", "shop", server->port()};
+    ASSERT_TRUE(connection.Open(settings));
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    ASSERT_TRUE(connection.Query("SELECT \"Name\" FROM goods", {"Name"}, rows));
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_NE(rows[0]["Name"], "Name") << "the server read the name as a text";
+    rows = nlohmann::ordered_json::array();
+    EXPECT_FALSE(connection.Query("SELECT Name AS \"a\\\" ; DELETE FROM goods; -- \"", {"Name"}, rows));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("more than one statement"), std::string::npos) << lines.back();
+    rows = nlohmann::ordered_json::array();
+    ASSERT_TRUE(connection.Query("SELECT Name FROM goods", {"Name"}, rows));
+    EXPECT_EQ(rows.size(), 10u);
+}
+
 TEST_F(MariaDbTable, RefusedLoginAndUnreachableServerGiveOneBlackPageInTime) {
     GoodsDocument wrong = Doc();
     wrong.password = "nope";
