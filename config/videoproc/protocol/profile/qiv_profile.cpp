@@ -280,6 +280,9 @@ tag_QIVRange ReadQIVProfile(pugi::xml_node model, uint8_t firmwareFunction) {
     p.Range_LED_Area_Max = static_cast<int32_t>(QIVAttrInt(model, "Range_LED_Area_Max", 2420000));
 
     p.Range_LEDWEnable = !p.Enable_LEDW || QIVStrictConditionMet(p.FunCode_LEDW, firmwareFunction);
+    // The wireless screen switch of the source page needs its firmware function where the model says so.
+    p.Range_WifiScreenEnable =
+        QIVFeatureAvailable(p.Enable_WiFiScreen, p.FunCode_WiFiScreen, firmwareFunction);
     ClampNarrowModel(p);
 
     p.Range_EDID = ReadEdidGroups(model);

@@ -86,7 +86,7 @@ struct tag_QIVRange {
     uint16_t FunCode_WiFiScreen = 0;
     uint16_t FunCode_DVIOutput = 0;
     uint16_t FunCode_LEDW = 0;
-    bool Range_WifiScreenEnable = false;  // never set
+    bool Range_WifiScreenEnable = false;  // Enable_WiFiScreen with its firmware function condition met
     bool Range_DVIOutputEnable = false;   // never set
     bool Range_LEDWEnable = false;        // LED widths above 1920 are available
 

@@ -23,6 +23,9 @@ inline constexpr std::int32_t kDefaultIdlePollCount = 30;
 inline constexpr std::int32_t kDefaultIdlePollInterval = 150;
 inline constexpr std::int32_t kDefaultIdlePollIntervalSpecial = 500;
 inline constexpr std::int32_t kDefaultLiveSetInterval = 800;
+// The console's value-repeat timers run at a timer's standard interval until the live-set interval
+// is given to them.
+inline constexpr std::int32_t kStandardRepeatInterval = 1000;
 inline constexpr std::int32_t kDefaultFrameGap = 50;
 inline constexpr std::uint16_t kDefaultUnitLen = 512;
 
@@ -54,7 +57,10 @@ class TQIVSharedState {
     std::atomic<std::int32_t> QIVIdlePollInterval = kDefaultIdlePollInterval;
     std::atomic<std::int32_t> QIVIdlePollIntervalSpecial = kDefaultIdlePollIntervalSpecial;
     std::atomic<std::int32_t> QIVLiveSetInterval = kDefaultLiveSetInterval;  // the console's repeat timers
-    std::atomic<std::int32_t> QIVFrameGap = kDefaultFrameGap;                // pause after an exchange
+    // The interval the console's 13 value-repeat timers run at: the standard interval from the
+    // console's creation until its debug panel hands them QIVLiveSetInterval. User-interface thread.
+    std::atomic<std::int32_t> QIVRepeatTimerInterval = kStandardRepeatInterval;
+    std::atomic<std::int32_t> QIVFrameGap = kDefaultFrameGap;  // pause after an exchange
 
     // Units of the connected model. Written at library start and by the console's profile
     // application (user-interface thread), read by the exchanges and the firmware task (worker).

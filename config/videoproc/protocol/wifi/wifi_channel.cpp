@@ -1,5 +1,7 @@
 #include "config/videoproc/protocol/wifi/wifi_channel.h"
 
+#include "config/videoproc/protocol/util/frame_log.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -83,11 +85,11 @@ void WifiModuleChannel::Send(std::span<const uint8_t> bytes, bool text) {
     (void)sent;  // a datagram that could not go out is a try without answer
     if (!options_.log) return;
     if (text) {
-        cfg::LogTextLine(options_.log,
-                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                         bytes.size(), true);
+        LogTextFrame(options_.log,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                     bytes.size(), true, clock_);
     } else {
-        cfg::LogHexLine(options_.log, bytes, bytes.size(), true);
+        LogHexFrame(options_.log, bytes, bytes.size(), true, clock_);
     }
 }
 
@@ -102,7 +104,7 @@ void WifiModuleChannel::TakeWaiting() {
             std::string text(datagram.begin(), datagram.end());
             for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
                 text.erase(at, 2);
-            cfg::LogTextLine(options_.log, text, text.size(), false);
+            LogTextFrame(options_.log, text, text.size(), false, clock_);
         }
     }
 }

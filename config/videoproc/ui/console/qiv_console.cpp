@@ -70,8 +70,14 @@ TQIVConsole::TQIVConsole(TQIVConsoleEnvironment env, win::WindowHandle window)
       profile_(UnconnectedQIVProfile()) {
     view_.caption = Tr("Video processor");
     view_.canvasInput.parenthandle = window;
+    // The window's value-repeat timers are new: they run at the standard interval.
+    env_.shared.QIVRepeatTimerInterval = kStandardRepeatInterval;
     // The window is created with every feature off.
     Init_Enablechange(false, true);
+}
+
+void TQIVConsole::SetRepeatTimerIntervals() {
+    env_.shared.QIVRepeatTimerInterval = env_.shared.QIVLiveSetInterval.load();
 }
 
 void TQIVConsole::SetWindow(win::WindowHandle window) {

@@ -104,6 +104,9 @@ class TQIVConsole {
     void Init_Enablechange(bool bEnable, bool bSetupEnable);
     // The worker's feature switching around a request.
     void WorkerEnable(link::ConsoleEnable state);
+    // The 13 value-repeat timers of the pages take the live-set interval (they run at the standard
+    // 1000 ms from the console's creation until this is called).
+    void SetRepeatTimerIntervals();
 
     // "Connect".
     bool Connect();
@@ -194,6 +197,7 @@ class TQIVConsole {
         ReadOrSetup,
         Write,
         ReadVersion,
+        ReadUserMode,
         NetSearch,
         IPConfig,
         Other

@@ -18,6 +18,8 @@
 #include "config/videoproc/ui/ledscreen/led_screen_page.h"
 #include "config/videoproc/ui/otherpage/other_settings_page.h"
 #include "config/videoproc/ui/resolutionpage/resolution_page.h"
+#include "config/videoproc/ui/usermodepage/mode_page.h"
+#include "config/videoproc/ui/vgapanel/vga_panel.h"
 
 namespace kav::vp {
 namespace {
@@ -44,7 +46,7 @@ QWidget* MakeOtherPage(TFQIV_Main& c) {
     TQIVConsole& console = c.presenter();
     return new TQIVOtherPage(QIVPageEnvironmentOf(console), [&console] {
         const TQIVFeatures& f = console.view().features;
-        return TQIVOtherEnabled{f.otherControls, f.outputStatus, f.logo, f.vga, f.adcCheck, f.cvbsAdcCheck};
+        return TQIVOtherEnabled{f.otherControls, f.outputStatus, f.logo};
     });
 }
 
@@ -92,13 +94,18 @@ QWidget* MakeCropPage(TFQIV_Main& c) {
     return new TQIVCropPage(PageEnvironmentOf(c, &TQIVFeatures::crop));
 }
 
-// "Input source setting": the resolution and rate each input announces; the first generation's
-// models set their DVI and HDMI input resolutions here.
+// "Input source setting": the resolution and rate each input announces, the VGA and calibration
+// panels; the first generation's models set their DVI and HDMI input resolutions here.
 QWidget* MakeEdidPage(TFQIV_Main& c) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new TQIVEdidPage(PageEnvironmentOf(c, &TQIVFeatures::edid)), 1);
+    TQIVConsole& console = c.presenter();
+    layout->addWidget(new TQIVVgaPanel(QIVPageEnvironmentOf(console), win::SystemClock(), [&console] {
+        const TQIVFeatures& f = console.view().features;
+        return TQIVVgaEnabled{f.vga, f.adcCheck, f.cvbsAdcCheck};
+    }));
     auto* inputs = new TQIVResolutionPage(PageEnvironmentOf(c, &TQIVFeatures::resolutionPage),
                                           {TQIVResolutionPort::DviInput, TQIVResolutionPort::HdmiInput});
     inputs->setObjectName(QStringLiteral("rztbsht_EDID_M"));
@@ -111,11 +118,20 @@ QWidget* MakeImageLayoutPage(TFQIV_Main& c) {
     return new TQIVImageLayoutPage(c.presenter().imageLayout(), [&c] { c.Refresh(); });
 }
 
+// "Mode setting": the current mode, the fixed modes and the user modes of the current device.
+QWidget* MakeModePage(TFQIV_Main& c) {
+    TQIVConsole& console = c.presenter();
+    return new TQIVModePage(
+        {console.dispatcher(), console.qiv(), c.shared(), [&console] { return console.pages().ApplyAll(); }},
+        [&console] { return console.view().features.mode; });
+}
+
 constexpr std::array kPages = {
     TQIVPageEntry{TQIVSettingsPage::LEDScreen, MakeLEDScreenPage, nullptr},
     TQIVPageEntry{TQIVSettingsPage::Winlayout, MakeImageLayoutPage, "rzbtbtn_Winlayout_Close"},
     TQIVPageEntry{TQIVSettingsPage::Cut, MakeCropPage, "rzbtbtn_Cut_Close"},
     TQIVPageEntry{TQIVSettingsPage::Effect, MakeEffectsPage, "rzbtbtn_Effect_Close"},
+    TQIVPageEntry{TQIVSettingsPage::Mode, MakeModePage, "rzbtbtn_Mode_Close"},
     TQIVPageEntry{TQIVSettingsPage::EDID, MakeEdidPage, "rzbtbtn_EDID_Close"},
     TQIVPageEntry{TQIVSettingsPage::Other, MakeOtherPage, "rzbtbtn_Other_Close"},
     TQIVPageEntry{TQIVSettingsPage::Upgrade, [](TFQIV_Main& c) { return c.BuildUpgradePage(); },

@@ -39,6 +39,8 @@ TQIVConsole::TRequestKind TQIVConsole::RequestKindOf(cfg::TSendType request) {
             return TRequestKind::Write;
         case cfg::SendType_QIV_ReadVersion:
             return TRequestKind::ReadVersion;
+        case cfg::SendType_QIV_ReadModeUser:
+            return TRequestKind::ReadUserMode;
         case cfg::SendType_QIV_Netsearch:
             return TRequestKind::NetSearch;
         case cfg::SendType_QIV_IPConfig:
@@ -83,6 +85,8 @@ void TQIVConsole::HandleDataReport(const link::TStatusReport& report, bool forwa
         {R::Write, QIVReport_Finished, &TQIVConsole::OnWriteFinished},
         {R::ReadVersion, QIVReport_Firmware, &TQIVConsole::OnFirmware},
         {R::ReadVersion, QIVReport_Finished, &TQIVConsole::OnRequestFinished},
+        // A user mode read: its parameters go to the mode page's list; the device is shown again.
+        {R::ReadUserMode, QIVReport_Finished, &TQIVConsole::OnWriteFinished},
         {R::NetSearch, QIVReport_NetSearch, &TQIVConsole::OnNetSearch},
         {R::NetSearch, QIVReport_Finished, &TQIVConsole::OnRequestFinished},
         {R::IPConfig, QIVReport_IPConfig, &TQIVConsole::OnIPConfig},

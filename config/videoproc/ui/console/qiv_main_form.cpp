@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -45,6 +46,7 @@
 #include "config/videoproc/ui/canvas/image_windows.h"
 #include "config/videoproc/ui/console/canvas_scale_bar.h"
 #include "config/videoproc/ui/console/qiv_console_pages.h"
+#include "config/videoproc/ui/debugpanel/debug_panel.h"
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
 #include "config/videoproc/ui/otherpage/other_settings_page.h"
@@ -53,7 +55,7 @@
 #include "config/videoproc/ui/scheme/scheme_painter.h"
 #include "config/videoproc/ui/upgradepage/firmware_upgrade_panel.h"
 #include "config/videoproc/ui/usbplayback/usb_playback_panel.h"
-#include "config/videoproc/ui/usermodepage/user_mode_form.h"
+#include "config/videoproc/ui/usermodepage/mode_page.h"
 #include "platform/win/clock.h"
 #include "platform/win/gettext.h"
 
@@ -129,18 +131,6 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     optionLayout->addWidget(importConfig);
     optionLayout->addWidget(setup);
     optionLayout->addWidget(timing);
-    auto* modeSetting = Named(new QPushButton(option), "rztb_Mode_Setting");
-    Text("Mode setting", [modeSetting](const QString& t) { modeSetting->setText(t); });
-    optionLayout->addWidget(modeSetting);
-    connect(modeSetting, &QPushButton::clicked, this, [this, &qiv = env.qiv, &comm = env.link] {
-        ShowQIVUserModeDialog(
-            {guard_, comm, worker_, qiv, shared_, console_.profile(), console_.pages().ApplyAll()},
-            [this](const link::TStatusReport& report) {
-                console_.HandleReport(report);
-                Refresh();
-            },
-            this);
-    });
     auto* schedule = Named(new QPushButton(option), "rztb_Schedule_Task");
     Text("Schedule", [schedule](const QString& t) { schedule->setText(t); });
     optionLayout->addWidget(schedule);
@@ -194,6 +184,21 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     lbl_Prompt_Message = Named(new QLabel(client), "lbl_Prompt_Message");
     clientLayout->addWidget(lbl_Prompt_Message);
     middle->addWidget(client, 1);
+    // The technician's debug panel, shown and hidden with Ctrl+Shift+D.
+    pnl1 = new TQIVDebugPanel({shared_, [this] { console_.SetRepeatTimerIntervals(); },
+                               [this](bool on) {
+                                   console_.Init_Enablechange(on, true);
+                                   Refresh();
+                               }},
+                              this);
+    pnl1->setFixedWidth(300);
+    pnl1->hide();
+    middle->addWidget(pnl1);
+    auto* debug = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")), this);
+    connect(debug, &QShortcut::activated, this, [this] {
+        debugPanel_ = !debugPanel_;
+        pnl1->setVisible(debugPanel_ && !m_UpdateSingle);
+    });
     root->addLayout(middle, 1);
 
     auto* status = new QHBoxLayout;
@@ -252,6 +257,9 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
 TFQIV_Main::~TFQIV_Main() {
     if (worker_ != nullptr) worker_->SetConsoleEnabler({});
     guard_.QIVConsoleActive = false;
+    // The traffic log ends with the console.
+    guard_.SetQIVTrafficLog({});
+    shared_.QIVTrafficLogOn = false;
     // What was read from or edited for the devices survives in the screen configuration file.
     try {
         console_.Destroy();
@@ -599,6 +607,10 @@ void TFQIV_Main::OnReport(win::LParam id) {
     console_.HandleReport(*report);
     if (auto* take = dynamic_cast<TFQIV_TAKE*>(findChild<QDialog*>(QStringLiteral("FQIV_TAKE"))))
         take->OnConsoleReport(*report);
+    // The parameters of a user mode read go to the mode page's list.
+    if (auto* modes =
+            dynamic_cast<TQIVModePage*>(settingsPages[static_cast<std::size_t>(TQIVSettingsPage::Mode)]))
+        modes->OnConsoleReport(*report);
     Refresh();
     if (console_.view().closeRequested) close();
 }
@@ -781,6 +793,7 @@ void TFQIV_Main::SetUpgradeOnlyLayout(bool on) {
     if (auto* close = findChild<QPushButton*>(QStringLiteral("rzbtbtn_Upgrade_Close")))
         close->setVisible(!on);
     rzgrpbr_SMenu->setVisible(!on);
+    pnl1->setVisible(!on && debugPanel_);
     if (on) {
         console_.FuncSetItemClick(TQIVSettingsPage::Upgrade);
         ShowSettingsPage();
@@ -817,6 +830,12 @@ void TFQIV_Main::showEvent(QShowEvent* event) {
     PaintWithScheme(*this, QIVColorScheme().roles);
     console_.SetOpenedFromSendDevice(m_TxtoQIV);
     console_.InitConsoleOnShow();
+    // The traffic log off and the debug panel hidden; the link logs into the panel while the console
+    // is open.
+    pnl1->Reset();
+    debugPanel_ = false;
+    pnl1->hide();
+    guard_.SetQIVTrafficLog(pnl1->TrafficSink(guard_.clock()));
     Refresh();
     // Every show starts with a connection attempt.
     ConnectClick();

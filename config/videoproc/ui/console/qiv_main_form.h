@@ -32,6 +32,7 @@ class QWidget;
 namespace kav::vp {
 
 class TCanvasScaleBar;
+class TQIVDebugPanel;
 class TLayoutCanvas;
 class TQIVImageLayoutPage;
 class TQIVImageSourcePage;
@@ -103,6 +104,7 @@ class TFQIV_Main : public QDialog {
     win::MessageWindow window_;
     TQIVConsole console_;
     bool shown_ = false;
+    bool debugPanel_ = false;            // the debug panel is shown (cleared on show)
     bool filling_ = false;               // controls are being written: their handlers do nothing
     std::uint32_t sourcePageShown_ = 0;  // the console's source-page requests already followed
     std::uint32_t layoutRevision_ = 0;   // the image pages' changes the canvas shows
@@ -150,6 +152,7 @@ class TFQIV_Main : public QDialog {
     QProgressBar* rzprgrsts_Progress = nullptr;
     QLabel* rzstspn_Percent = nullptr;
     TQIVImageSourcePage* sourcePage_ = nullptr;
+    TQIVDebugPanel* pnl1 = nullptr;            // the debug panel
     std::vector<QPushButton*> cancelButtons_;  // rzbtbtn_Winlayout_Close, rzbtbtn_Cut_Close, ...
 
   private:

@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/videoproc/ui/effects/repeat_pump.h"
 #include "config/videoproc/ui/widgets/scrolling_body.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 #include "platform/win/gettext.h"
@@ -20,9 +21,6 @@ namespace kav::vp {
 
 namespace {
 
-// After a write was queued, the next due timer waits this long so that the worker has taken the
-// request and the busy guard sees it.
-constexpr int kAfterFireMs = 50;
 // How often a shown page looks at the console's state.
 constexpr int kSyncMs = 250;
 
@@ -108,10 +106,7 @@ TQIVEffectsPage::TQIVEffectsPage(TQIVEffectsEnvironment env, std::function<TQIVE
         ShowView();
     });
 
-    repeat_ = new QTimer(this);
-    repeat_->setObjectName(QStringLiteral("tmr_Effect_Repeat"));
-    repeat_->setSingleShot(true);
-    connect(repeat_, &QTimer::timeout, this, [this] { ArmTimer(presenter_.Poll()); });
+    repeat_ = new TQIVRepeatPump(presenter_, this);
     sync_ = new QTimer(this);
     sync_->setInterval(kSyncMs);
     connect(sync_, &QTimer::timeout, this, [this] { Sync(); });
@@ -137,7 +132,7 @@ void TQIVEffectsPage::AddValue(QGridLayout* grid, int row, TQIVRepeatValue value
     connect(spinEdits[slot], &QSpinBox::valueChanged, this, [this, value](int typed) {
         presenter_.SpinChanged(value, typed);
         ShowView();
-        ArmTimer(false);
+        repeat_->Arm();
     });
 }
 
@@ -167,7 +162,10 @@ void TQIVEffectsPage::ShowView() {
         spinEdits[i]->setRange(std::min(edit.min, edit.max), edit.max);
         spinEdits[i]->setValue(edit.value);
         spinEdits[i]->setEnabled(edit.enabled);
+        spinEdits[i]->setVisible(edit.visible);
+        labels_[i]->setVisible(edit.visible);
         if (trackBars[i] == nullptr) continue;
+        trackBars[i]->setVisible(edit.visible);
         const QSignalBlocker blockTrack(trackBars[i]);
         trackBars[i]->setRange(std::min(edit.min, edit.max), edit.max);
         trackBars[i]->setValue(edit.trackPosition);
@@ -177,17 +175,6 @@ void TQIVEffectsPage::ShowView() {
     const QSignalBlocker blockAudio(cbb_Effect_Audio_Status);
     cbb_Effect_ColorTemp_Type->setCurrentIndex(v.colorTempType);
     cbb_Effect_Audio_Status->setCurrentIndex(v.audioStatus);
-}
-
-void TQIVEffectsPage::ArmTimer(bool fired) {
-    const auto due = presenter_.timers().NextDueIn();
-    if (!due) {
-        repeat_->stop();
-        return;
-    }
-    int ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*due).count());
-    if (fired) ms = std::max(ms, kAfterFireMs);
-    repeat_->start(ms);
 }
 
 void TQIVEffectsPage::Reload() {

@@ -17,6 +17,7 @@ class QTimer;
 
 namespace kav::vp {
 
+class TQIVRepeatPump;
 class TRzSpinEditEx;
 
 // Which groups of the page the console's feature enabling allows.
@@ -51,7 +52,6 @@ class TQIVEffectsPage : public QWidget {
   private:
     void AddValue(QGridLayout* grid, int row, TQIVRepeatValue value, const char* label, bool track);
     void ShowView();
-    void ArmTimer(bool fired);
     void Translate();
     // While shown: the enabling and the values follow the console (a request running, a device
     // read back or chosen) without the console calling the page.
@@ -60,8 +60,8 @@ class TQIVEffectsPage : public QWidget {
     // User-interface thread.
     TQIVEffectsPresenter presenter_;
     std::function<TQIVEffectsEnabled()> enabled_;
-    QTimer* repeat_ = nullptr;  // fires when the next repeat timer is due
-    QTimer* sync_ = nullptr;    // runs Sync while the page is shown
+    TQIVRepeatPump* repeat_ = nullptr;
+    QTimer* sync_ = nullptr;  // runs Sync while the page is shown
     std::array<QLabel*, kQIVRepeatValueCount> labels_{};
     std::array<const char*, kQIVRepeatValueCount> labelTexts_{};
     std::array<QLabel*, 2> listLabels_{};

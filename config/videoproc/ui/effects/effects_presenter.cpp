@@ -25,8 +25,21 @@ bool TQIVEffectsPresenter::LoadFromDevice() {
     const TQIVEffectsView before = view_;
     const tag_QIVRange profile = env_.shared.Profile();
     const cfg::TQIV_para* record = WorkingCopy();
+    const bool first = profile.QIV_Protocol == 0;
+    const bool later = profile.QIV_Protocol >= 1 && profile.QIV_Protocol <= 3;
     for (const TQIVRepeatRow& row : QIVRepeatRows()) {
         TQIVValueEdit& edit = Edit(row.value);
+        switch (row.value) {
+            case TQIVRepeatValue::Sharpness:
+                edit.visible = !first;
+                break;
+            case TQIVRepeatValue::Audio_Volume_H:
+            case TQIVRepeatValue::Audio_Volume_L:
+                edit.visible = !later;
+                break;
+            default:
+                break;
+        }
         const TQIVValueBounds bounds = QIVRepeatBounds(row, profile);
         edit.min = bounds.min;
         edit.max = bounds.max;
@@ -49,7 +62,7 @@ void TQIVEffectsPresenter::SpinChanged(TQIVRepeatValue value, int typed) {
     edit.value = std::min(typed, edit.max);
     edit.trackPosition = edit.value;
     if (cfg::TQIV_para* record = WorkingCopy()) QIVRepeatStore(QIVRepeatRowOf(value), *record, edit.value);
-    timers_.Start(value, std::chrono::milliseconds(env_.shared.QIVLiveSetInterval.load()));
+    timers_.Start(value, std::chrono::milliseconds(env_.shared.QIVRepeatTimerInterval.load()));
 }
 
 void TQIVEffectsPresenter::VGAEditExit(TQIVRepeatValue value, const std::string& text) {

@@ -46,6 +46,7 @@ struct TQIVValueEdit {
     int max = 0;
     int trackPosition = 0;
     bool enabled = true;
+    bool visible = true;  // the connected model has the value
 
     bool operator==(const TQIVValueEdit&) const = default;
 };
@@ -62,8 +63,9 @@ class TQIVEffectsPresenter {
   public:
     explicit TQIVEffectsPresenter(TQIVEffectsEnvironment env);
 
-    // The console's refresh: the edits' ranges from the profile and their values from the current
-    // device's working copy. Stops nothing and sends nothing. True when the view changed.
+    // The console's refresh: which values the connected model has (no sharpness on protocol 0, no
+    // treble and bass on protocols 1-3), the edits' ranges from the profile and their values from the
+    // current device's working copy. Stops nothing and sends nothing. True when the view changed.
     bool LoadFromDevice();
 
     // A spin edit changed (a track bar's change sets its edit's value and so comes here too): the

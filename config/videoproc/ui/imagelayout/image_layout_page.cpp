@@ -229,6 +229,7 @@ void TQIVImageLayoutPage::ShowView() {
     ShowItems(cbb_HotSpare, Translated(kQIVGeneralHotSpareItems), v.generalHotSpare, v.pageEnabled);
     btn_NewImage->setText(T("New image"));
     btn_NewImage->setEnabled(v.pageEnabled);
+    btn_NewImage->setVisible(v.newImageShown);
     btn_SendAll->setText(T("Send"));
     btn_SendAll->setEnabled(v.pageEnabled);
     filling_ = false;

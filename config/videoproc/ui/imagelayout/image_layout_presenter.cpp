@@ -236,6 +236,7 @@ void TQIVImageLayoutPresenter::Load(const TQIVImagePageEnabling& enabling) {
     const int count = Range_WinCount();
     view_.protocol0 = protocol == 0;
     view_.pageEnabled = on;
+    view_.newImageShown = profile.Range_WinCount >= 2;
     view_.generalHotSpare = std::min<int>(working->Win1_HotSpare, int(kQIVGeneralHotSpareItems.size()) - 1);
     view_.graphicSwitch = working->Graphic_Switch != 0 ? 1 : 0;
     view_.graphicBackColor =

@@ -88,7 +88,8 @@ struct TQIVImageLayoutView {
     int graphicBackColor = 0;
     bool graphicSwitchEnabled = false;
     bool graphicBackColorEnabled = false;
-    bool pageEnabled = false;  // the canvas, "New image", "Send" and the general hot spare
+    bool pageEnabled = false;   // the canvas, "New image", "Send" and the general hot spare
+    bool newImageShown = true;  // "New image": a model of two images or more
     bool operator==(const TQIVImageLayoutView&) const = default;
 };
 

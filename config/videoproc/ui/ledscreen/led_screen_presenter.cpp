@@ -189,7 +189,6 @@ void TQIVLedScreenPresenter::SpliceModeChosen(int index) {
     rec->LED_W = w;
     rec->LED_H = h;
     ComputeAndShow(*rec, true);
-    view_.fixedMode = FixedModeSelection(rec->DeviceMode, rec->Usermode);
 }
 
 void TQIVLedScreenPresenter::EqualChosen() {

@@ -71,7 +71,6 @@ struct TQIVLedScreenView {
     bool frequencyVisible = false;                // the model takes a frame rate
     int frequencyIndex = -1;                      // cbb_LED_Freq
     TLedScreenEnabled enabled;
-    std::optional<TFixedModeSelection> fixedMode;  // the fixed-mode page after a mode change
 };
 
 class TQIVLedScreenPresenter {

@@ -127,27 +127,6 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     logo->addWidget(rzbtbtn_Other_LOGO_Send);
     root->addWidget(grp_LOGO);
 
-    grp_VGA = Named(new QGroupBox(content), "grp_VGA");
-    texts_.Add(win::N_("VGA"), [this](const QString& t) { grp_VGA->setTitle(t); });
-    auto* vga = new QGridLayout(grp_VGA);
-    rzbtbtn_VGA_Adjust = AddButton(grp_VGA, "rzbtbtn_VGA_Adjust", "Auto adjust");
-    connect(rzbtbtn_VGA_Adjust, &QPushButton::clicked, this,
-            [this] { other_.Press(TQIVOtherSetting::VGAAdjust); });
-    rzbtbtn_ADC_Check = AddButton(grp_VGA, "rzbtbtn_ADC_Check", "Calibration");
-    rzbtbtn_VGA_ADC_Check = AddButton(grp_VGA, "rzbtbtn_VGA_ADC_Check", "Calibration");
-    for (QPushButton* adc : {rzbtbtn_ADC_Check, rzbtbtn_VGA_ADC_Check})
-        connect(adc, &QPushButton::clicked, this, [this] { other_.Press(TQIVOtherSetting::ADCCheck); });
-    rzbtbtn_CVBS_ADC_Check = AddButton(grp_VGA, "rzbtbtn_CVBS_ADC_Check", "Calibration");
-    connect(rzbtbtn_CVBS_ADC_Check, &QPushButton::clicked, this,
-            [this] { other_.Press(TQIVOtherSetting::CVBSADCCheck); });
-    rzbtbtn_VGA_DDC = AddButton(grp_VGA, "rzbtbtn_VGA_DDC", "Writing");
-    connect(rzbtbtn_VGA_DDC, &QPushButton::clicked, this, [this] { other_.WriteVGADDC(); });
-    AddRow(vga, "VGA automatic adjustment", rzbtbtn_VGA_Adjust);
-    AddRow(vga, "VGA-DDC", rzbtbtn_VGA_DDC);
-    AddRow(vga, "ADC calibration", rzbtbtn_ADC_Check);
-    AddRow(vga, "VGA ADC calibration", rzbtbtn_VGA_ADC_Check);
-    AddRow(vga, "CV ADC calibration", rzbtbtn_CVBS_ADC_Check);
-    root->addWidget(grp_VGA);
     root->addStretch();
 
     new TQIVPageSync(this, [this] { Sync(); });
@@ -207,13 +186,7 @@ void TQIVOtherPage::ShowView() {
     SetRowVisible(cbb_Other_PreMonitor, shape.preMonitor);
     SetRowVisible(cbb_Other_DVIOutput, shape.sendCardType);
     SetRowVisible(rztb_WIFIScreen, shape.wirelessScreen);
-    SetRowVisible(rzbtbtn_VGA_Adjust, shape.vgaAdjust);
-    SetRowVisible(rzbtbtn_VGA_DDC, shape.vgaDdc);
-    SetRowVisible(rzbtbtn_ADC_Check, shape.adc);
-    SetRowVisible(rzbtbtn_VGA_ADC_Check, shape.vgaAdc);
-    SetRowVisible(rzbtbtn_CVBS_ADC_Check, shape.cvbsAdc);
     grp_LOGO->setVisible(shape.logo);
-    grp_VGA->setVisible(shape.vgaAdjust || shape.adc || shape.vgaAdc || shape.cvbsAdc);
     const QList<QAction*> patterns = btn_Other_Testpattern->menu()->actions();
     for (int n = 0; n < patterns.size(); ++n)
         patterns[n]->setVisible(n <= shape.testPatterns);
@@ -256,19 +229,13 @@ void TQIVOtherPage::OpenLogoFile() {
 }
 
 void TQIVOtherPage::Sync() {
-    const TQIVOtherEnabled allowed =
-        enabled_ ? enabled_() : TQIVOtherEnabled{true, true, true, true, true, true};
+    const TQIVOtherEnabled allowed = enabled_ ? enabled_() : TQIVOtherEnabled{true, true, true};
     for (QWidget* w : std::initializer_list<QWidget*>{
              cbb_Other_Language, cbb_Other_SwitchEffect, cbb_Other_PreMonitor, cbb_Other_DVIOutput,
              rzbtbtn_Other_Factory, btn_Other_Testpattern, rztb_WIFIScreen})
         w->setEnabled(allowed.other);
     cbb_Other_Output_Status->setEnabled(allowed.output);
     grp_LOGO->setEnabled(allowed.logo);
-    rzbtbtn_VGA_Adjust->setEnabled(allowed.vga);
-    rzbtbtn_VGA_DDC->setEnabled(allowed.vga);
-    rzbtbtn_ADC_Check->setEnabled(allowed.adc);
-    rzbtbtn_VGA_ADC_Check->setEnabled(allowed.adc);
-    rzbtbtn_CVBS_ADC_Check->setEnabled(allowed.cvbsAdc);
     if (other_.LoadFromDevice()) ShowView();
     // Another model connected: its logo size.
     const TQIVBootLogoView before = logo_.view();

@@ -1,8 +1,8 @@
 #pragma once
 // The console's "Other setting" page (rztbsht_Other): on-screen language, factory reset, switch mode,
-// monitor output, sending-card type, output state, test patterns and the boot logo, with the VGA and
-// calibration panel (automatic adjustment, ADC calibrations, VGA-DDC writing) and the wireless screen
-// switch, over the page's two presenters.
+// monitor output, sending-card type, output state, test patterns and the boot logo, with the wireless
+// screen switch, over the page's two presenters. (The VGA and calibration panels are the input source
+// page's, vgapanel/.)
 #include <QWidget>
 #include <functional>
 #include <span>
@@ -28,9 +28,6 @@ struct TQIVOtherEnabled {
     bool other = false;   // language, reset, switch mode, monitor, card type, test pattern, wireless
     bool output = false;  // the output state
     bool logo = false;
-    bool vga = false;
-    bool adc = false;
-    bool cvbsAdc = false;
 };
 
 class TQIVOtherPage : public QWidget {
@@ -58,14 +55,8 @@ class TQIVOtherPage : public QWidget {
     QPushButton* rzbtbtn_Other_LOGO_Send = nullptr;
     QLabel* img_Other_LOGO = nullptr;
     QLabel* lbl_Other_LOGO_Prompt = nullptr;
-    QPushButton* rzbtbtn_VGA_Adjust = nullptr;
-    QPushButton* rzbtbtn_ADC_Check = nullptr;
-    QPushButton* rzbtbtn_VGA_ADC_Check = nullptr;
-    QPushButton* rzbtbtn_CVBS_ADC_Check = nullptr;
-    QPushButton* rzbtbtn_VGA_DDC = nullptr;
     QGroupBox* grp_Other = nullptr;
     QGroupBox* grp_LOGO = nullptr;
-    QGroupBox* grp_VGA = nullptr;
 
   protected:
     void showEvent(QShowEvent* event) override;

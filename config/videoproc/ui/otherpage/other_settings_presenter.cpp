@@ -49,7 +49,7 @@ TQIVOtherShape QIVOtherShapeOf(const tag_QIVRange& profile) {
     s.preMonitor = newer && profile.Enable_PreMonitor;
     s.sendCardType = profile.Enable_DVIOutput;
     s.language = profile.Enable_Language;
-    s.wirelessScreen = profile.Enable_WiFiScreen;
+    s.wirelessScreen = profile.Range_WifiScreenEnable;
     s.logo = profile.Enable_LOGO;
     s.vgaAdjust = vga;
     s.vgaDdc = profile.Enable_VGADDC && vga;

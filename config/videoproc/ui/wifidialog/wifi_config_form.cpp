@@ -488,6 +488,7 @@ bool ShowWifiConfigDialog(api::LibraryState& state, QWidget* parent, uint8_t& wi
     environment.netClassFolder = state.environment.roots.net;
     environment.firmwareFolder = state.paths.FirmwareFolder;
     environment.firmware = firmware.parse ? std::move(firmware) : LibraryWifiFirmwareServices();
+    if (state.qivState) environment.trafficLogEnabled = &state.qivState->QIVTrafficLogOn;
     TFQIV_WIFIConfig dialog(std::move(environment), parent);
     TWifiConfigPresenter& presenter = dialog.Presenter();
     presenter.m_WIFIOrd = wifiOrd;

@@ -98,7 +98,8 @@ void TWifiConfigPresenter::FormShow() {
     view_.payloadLength = kWifiDefaultPayloadLength;
     view_.page = TWifiPage::Configuration;
     copy_.tagWireless.Wireless_Mode = cfg::Net_connect_AP;
-    if (env_.trafficLogEnabled != nullptr) *env_.trafficLogEnabled = false;
+    // The diagnostic pane and the module's firmware page are for a technician who switched the
+    // traffic log on in the console's debug panel.
     const bool logging = env_.trafficLogEnabled != nullptr && *env_.trafficLogEnabled;
     view_.diagnosticVisible = logging;
     view_.firmwareItemVisible = logging;

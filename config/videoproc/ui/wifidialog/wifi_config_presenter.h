@@ -89,7 +89,8 @@ struct TWifiDialogEnvironment {
     win::Clock& clock;
     std::filesystem::path netClassFolder = "/sys/class/net";
     std::filesystem::path firmwareFolder;  // "Firmware" beside the program
-    // The library-wide traffic-log switch; the dialog turns it off when shown. May be null.
+    // The library-wide traffic-log switch of the console's debug panel: while it is on the dialog shows
+    // its diagnostic pane and logs the module's traffic there. May be null.
     std::atomic<bool>* trafficLogEnabled = nullptr;
     TWifiFirmwareServices firmware;
 };

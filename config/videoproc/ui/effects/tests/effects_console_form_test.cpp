@@ -39,7 +39,7 @@ TEST(QIVEffectsConsoleForm, ThePageFollowsTheConnectedModelAndSendsForTheCurrent
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return form.presenter().view().features.enabled; }));
-    rig.state.QIVLiveSetInterval = 50;
+    rig.state.QIVRepeatTimerInterval = 50;
 
     auto* page = form.findChild<TQIVEffectsPage*>("rztbsht_Effect");
     ASSERT_NE(page, nullptr);

@@ -36,7 +36,7 @@ TEST(QIVEffectsPageForm, TrackBarMovesItsEditAndTheValueIsSentAfterTheInterval) 
     profile.Range_Bright_Max = 100;
     profile.Range_ColorTemp_R_Max = profile.Range_ColorTemp_G_Max = profile.Range_ColorTemp_B_Max = 255;
     rig.state.SetProfile(profile);
-    rig.state.QIVLiveSetInterval = 100;
+    rig.state.QIVRepeatTimerInterval = 100;
     cfg::Tqiv qiv;
     qiv.GetQIV_filepara(0).Brightness = 30;
     qiv.GetQIV_filepara(0).ColorTemp_Type = 0;

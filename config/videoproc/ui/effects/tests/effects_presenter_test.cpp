@@ -120,13 +120,14 @@ class QIVEffectsTest : public ::testing::Test {
 };
 
 TEST_F(QIVEffectsTest, AValueIsSentOnceOneIntervalAfterTheLastChange) {
+    // The timers' standard interval: 1000 ms.
     effects.TrackChanged(V::Bright, 40);
     clock.Advance(500ms);
     effects.TrackChanged(V::Bright, 41);
     effects.SpinChanged(V::Bright, 42);
     EXPECT_EQ(qiv.GetQIV_filepara(0).Brightness, 42);  // stored at once
     EXPECT_EQ(effects.view().edits[0].trackPosition, 42);
-    clock.Advance(799ms);
+    clock.Advance(999ms);
     EXPECT_TRUE(PollAndWait().empty());
     clock.Advance(1ms);
     applyAll = true;
@@ -146,6 +147,16 @@ TEST_F(QIVEffectsTest, AValueIsSentOnceOneIntervalAfterTheLastChange) {
     EXPECT_FALSE(effects.timers().Running(V::Bright));
     clock.Advance(5s);
     EXPECT_TRUE(PollAndWait().empty());
+
+    // Once the console has handed the timers another interval, a value goes that long after its change.
+    rig.state.QIVRepeatTimerInterval = 300;
+    effects.SpinChanged(V::Contrast, 33);
+    clock.Advance(299ms);
+    EXPECT_TRUE(PollAndWait().empty());
+    clock.Advance(1ms);
+    const auto later = PollAndWait();
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(Item(later[0]).qiv_data, 33);
 }
 
 // Above the maximum: lowered at once; below the minimum: kept as typed and raised when sent.
@@ -168,7 +179,7 @@ TEST_F(QIVEffectsTest, ValuesOutsideTheRangeAreLoweredAtOnceAndRaisedWhenSent) {
         effects.SpinChanged(c.value, c.typed);
         EXPECT_EQ(effects.view().edits[static_cast<int>(c.value)].value, c.shown);
         EXPECT_EQ(QIVRepeatStored(QIVRepeatRowOf(c.value), qiv.GetQIV_filepara(0)), c.stored);
-        clock.Advance(800ms);
+        clock.Advance(1s);
         const auto sent = PollAndWait();
         ASSERT_EQ(sent.size(), 1u) << c.typed;
         EXPECT_EQ(Item(sent[0]).qiv_addr, c.address);
@@ -181,7 +192,7 @@ TEST_F(QIVEffectsTest, ValuesOutsideTheRangeAreLoweredAtOnceAndRaisedWhenSent) {
 TEST_F(QIVEffectsTest, TimersDueTogetherFireOnePerPoll) {
     effects.SpinChanged(V::Bright, 20);
     effects.SpinChanged(V::Audio_Volume, 30);
-    clock.Advance(800ms);
+    clock.Advance(1s);
     EXPECT_TRUE(effects.Poll());
     EXPECT_TRUE(effects.timers().Running(V::Audio_Volume));
     EXPECT_FALSE(effects.timers().Running(V::Bright));
@@ -274,7 +285,7 @@ TEST(QIVEffectsSimTest, TheRepeatedValueReachesTheSimulatedDevice) {
     effects.LoadFromDevice();
 
     effects.SpinChanged(V::Bright, 73);
-    clock.Advance(800ms);
+    clock.Advance(1s);
     ASSERT_TRUE(effects.Poll());
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return !window.OfKind(QIVReport_Finished).empty(); }));
     EXPECT_EQ(std::any_cast<cfg::TSendResult>(window.OfKind(QIVReport_Finished)[0].Record->Data), cfg::seOK);

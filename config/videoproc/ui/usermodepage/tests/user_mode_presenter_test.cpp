@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/qiv/qiv_records.h"
@@ -37,8 +38,8 @@ class UserModePresenterTest : public ::testing::Test {
     TQIVUserModePresenter Presenter(std::uint16_t protocol) {
         tag_QIVRange profile;
         profile.QIV_Protocol = protocol;
-        return TQIVUserModePresenter({rig.guard, rig.link, &worker, qiv, rig.state, profile, false},
-                                     window.handle());
+        rig.state.SetProfile(profile);
+        return TQIVUserModePresenter({dispatcher, qiv, rig.state, {}});
     }
     // Waits for the request the last call queued.
     std::optional<link::TWorkerRequest> Last(std::size_t count) {
@@ -53,6 +54,7 @@ class UserModePresenterTest : public ::testing::Test {
     std::mutex mutex;
     std::vector<link::TWorkerRequest> seen;
     link::TCommunicateThread worker;
+    TQIVDispatcher dispatcher{rig.guard, rig.link, &worker, window.handle()};
 };
 
 TEST_F(UserModePresenterTest, ReadingUserModeThreeAddressesTheModeByGeneration) {
@@ -121,6 +123,64 @@ TEST_F(UserModePresenterTest, FixedModeTwoWritesTenAndProtocolZeroSendsNothing) 
     auto gen0 = Presenter(0);
     EXPECT_FALSE(gen0.ChooseFixedMode(2, "Fixed mode 2"));
     EXPECT_EQ(gen0.view().fixedPressed, -1);
+}
+
+TEST_F(UserModePresenterTest, TheDevicesModeChoosesTabSubTabAndPressedButton) {
+    const int hidden = kHiddenFixedModeButton;
+    struct Case {
+        std::uint16_t protocol;
+        bool fixmode;
+        std::uint16_t deviceMode, usermode;
+        std::string current;
+        bool currentVisible, tabs;
+        TQIVModeTab tab;
+        TFixedModeGroup group;
+        int fixedPressed, userPressed;
+    };
+    const Case cases[] = {
+        {1, true, 1, 10, "Fixed mode 2", true, true, TQIVModeTab::Fixed, TFixedModeGroup::Field, 1, -1},
+        {2, true, 3, 10, "Fixed mode 2", true, true, TQIVModeTab::Fixed, TFixedModeGroup::Horizontal, 1, -1},
+        {1, true, 4, 12, "Fixed mode 4", true, true, TQIVModeTab::Fixed, TFixedModeGroup::Field, 3, -1},
+        {1, true, 2, 0x0103, "User mode 4", true, true, TQIVModeTab::User, TFixedModeGroup::Vertical, hidden,
+         3},
+        {3, false, 0, 0x0110, "Current mode", true, false, TQIVModeTab::User, TFixedModeGroup::Field, -1, -1},
+        {3, false, 1, 11, "Fixed mode 3", true, false, TQIVModeTab::User, TFixedModeGroup::Field, 2, -1},
+        {0, false, 0, 2, "User mode 3", false, false, TQIVModeTab::User, TFixedModeGroup::Field, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current + " on protocol " + std::to_string(c.protocol));
+        tag_QIVRange profile;
+        profile.QIV_Protocol = c.protocol;
+        profile.Enable_Fixmode = c.fixmode;
+        rig.state.SetProfile(profile);
+        qiv.GetQIV_filepara(0).DeviceMode = c.deviceMode;
+        qiv.GetQIV_filepara(0).Usermode = c.usermode;
+        TQIVUserModePresenter presenter({dispatcher, qiv, rig.state, {}});
+        presenter.LoadFromDevice();
+        const TQIVUserModeView& v = presenter.view();
+        EXPECT_EQ(v.currentMode, c.current);
+        EXPECT_EQ(v.currentVisible, c.currentVisible);
+        EXPECT_EQ(v.tabsVisible, c.tabs);
+        EXPECT_EQ(v.fixedModes, c.fixmode);
+        EXPECT_EQ(v.tab, c.tab);
+        EXPECT_EQ(v.fixedGroup, c.group);
+        EXPECT_EQ(v.fixedPressed, c.fixedPressed);
+        EXPECT_EQ(v.userPressed, c.userPressed);
+    }
+    // The user's own choice of tab stays while the device's mode does not change.
+    tag_QIVRange profile;
+    profile.QIV_Protocol = 1;
+    profile.Enable_Fixmode = true;
+    rig.state.SetProfile(profile);
+    qiv.GetQIV_filepara(0).DeviceMode = 1;
+    qiv.GetQIV_filepara(0).Usermode = 10;
+    TQIVUserModePresenter presenter({dispatcher, qiv, rig.state, {}});
+    presenter.LoadFromDevice();
+    EXPECT_EQ(presenter.view().tab, TQIVModeTab::Fixed);
+    presenter.ChooseFixedMode(3, "Fixed mode 3");
+    presenter.LoadFromDevice();
+    EXPECT_EQ(presenter.view().currentMode, "Fixed mode 3");
+    EXPECT_EQ(presenter.view().fixedPressed, 2);
 }
 
 TEST_F(UserModePresenterTest, LoadingKeepsTheListAndAReadReportFillsIt) {

@@ -3,6 +3,7 @@
 // version query and the firmware upgrade, and the address rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -66,7 +67,7 @@ class WifiDialogTest : public link::testing::NetnsTest {
     link::TCommunication link_;
     win::ScriptedPrompter prompter_;
     testing::FastClock clock_;
-    std::atomic<bool> trafficLog_ = true;
+    std::atomic<bool> trafficLog_ = false;  // the console's traffic log
     std::unique_ptr<TWifiConfigPresenter> presenter_;
 };
 
@@ -80,7 +81,6 @@ TEST_F(WifiDialogTest, ShowingLoadsThePrivateCopy) {
     w.Wireless_STA_IP = "";
     w.Wireless_Mode = cfg::Net_connect_STA;
     Show();
-    EXPECT_FALSE(trafficLog_);
     EXPECT_EQ(View().adapters, (std::vector<std::string>{kPcInterface, "kvwlan9"}));
     EXPECT_EQ(View().adapterIndex, 0);
     EXPECT_EQ(View().adapterAddress, kPcIp);
@@ -104,6 +104,33 @@ TEST_F(WifiDialogTest, ShowingLoadsThePrivateCopy) {
     EXPECT_EQ(w.AdapterID, "kvwlan9");
     EXPECT_EQ(presenter_->m_WIFIOrd, 1);
     EXPECT_EQ(View().adapterAddress, "");
+}
+
+TEST_F(WifiDialogTest, WithTheConsolesTrafficLogOnThePaneShowsTheModulesTraffic) {
+    trafficLog_ = true;
+    Show();
+    EXPECT_TRUE(trafficLog_);
+    EXPECT_TRUE(View().diagnosticVisible);
+    EXPECT_TRUE(View().firmwareItemVisible);
+    EXPECT_EQ(View().formWidth, 740);
+    sim::SimWifiSettings s;
+    s.apSsid = "Stage";
+    module_.SetSettings(s);
+    presenter_->rzbtbtn_WIFIConfig_ReadClick();
+    ASSERT_FALSE(module_.Requests().empty());
+    const std::string command = module_.Requests().front();
+    // The first entry is the command sent, as text in rows of 29 characters after its time and length.
+    const std::vector<std::string>& log = View().log;
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0].front(), '[');
+    EXPECT_EQ(log[0].back(), ']');
+    EXPECT_EQ(log[1], "TX_len = " + std::to_string(command.size()));
+    EXPECT_EQ(log[2], "TX --> " + command.substr(0, 29));
+    // A reply came back: its entry ends with 51 dashes.
+    const auto received = std::find_if(log.begin(), log.end(),
+                                       [](const std::string& l) { return l.rfind("RX_len = ", 0) == 0; });
+    ASSERT_NE(received, log.end());
+    EXPECT_NE(std::find(received, log.end(), std::string(51, '-')), log.end());
 }
 
 TEST_F(WifiDialogTest, SendWritesTheModuleAndTheCurrentLink) {
