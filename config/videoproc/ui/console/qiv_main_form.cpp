@@ -171,6 +171,7 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     scrlbx_Picture = Named(new QScrollArea(client), "scrlbx_Picture");
     scrlbx_Picture->setWidgetResizable(true);
     scrlbx_Picture->setWidget(new QWidget);
+    scrlbx_Picture->widget()->installEventFilter(this);
     clientLayout->addWidget(scrlbx_Picture, 1);
     scaleBar_ = new TCanvasScaleBar(
         [this](int position) {
@@ -850,11 +851,14 @@ void TFQIV_Main::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void TFQIV_Main::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (!fImgSizeMove) return;
-    fImgSizeMove->Canvas().updateresize();
-    scaleBar_->ShowScale(fImgSizeMove->Canvas().Scale());
+bool TFQIV_Main::eventFilter(QObject* watched, QEvent* event) {
+    // The canvas fits its scroll box whenever the box changes size: the window resized, or the
+    // settings pages closed or opened beside it.
+    if (watched == scrlbx_Picture->widget() && event->type() == QEvent::Resize && fImgSizeMove) {
+        fImgSizeMove->Canvas().updateresize();
+        scaleBar_->ShowScale(fImgSizeMove->Canvas().Scale());
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ShowQIVConsole(TQIVConsoleEnvironment env, std::int32_t languageId, bool txToQiv) {

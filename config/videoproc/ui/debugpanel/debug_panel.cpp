@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <string_view>
@@ -26,13 +27,44 @@ QString Q(const char* text) {
 TQIVDebugPanel::TQIVDebugPanel(TQIVDebugPanelEnvironment env, QWidget* parent)
     : QWidget(parent), env_(std::move(env)) {
     setObjectName(QStringLiteral("pnl1"));
-    auto* column = new QVBoxLayout(this);
+    // The panel scrolls in a low console; the traffic list keeps a useful height.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    scroll->setWidget(body);
+    frame->addWidget(scroll);
+    auto* column = new QVBoxLayout(body);
+    const auto label = [body](const char* text) {
+        auto* l = new QLabel(Q(text), body);
+        l->setWordWrap(true);
+        return l;
+    };
+    // The traffic log first: what a technician looks at most.
+    btn_TrafficLog = new QPushButton(body);
+    btn_TrafficLog->setObjectName(QStringLiteral("btn_TrafficLog"));
+    column->addWidget(btn_TrafficLog);
+    connect(btn_TrafficLog, &QPushButton::clicked, this, [this] {
+        env_.shared.QIVTrafficLogOn = !env_.shared.QIVTrafficLogOn.load();
+        TakeLog();
+        ShowTrafficButton();
+    });
+    lst_Traffic = new QListWidget(body);
+    lst_Traffic->setObjectName(QStringLiteral("lst_Traffic"));
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    lst_Traffic->setFont(mono);
+    lst_Traffic->setMinimumHeight(240);
+    column->addWidget(lst_Traffic);
     const auto& timings = QIVLinkTimings();
     for (std::size_t i = 0; i < timings.size(); ++i) {
         const TQIVLinkTiming& t = timings[i];
-        if (t.heading != nullptr) column->addWidget(new QLabel(Q(t.heading), this));
-        column->addWidget(new QLabel(Q(t.label), this));
-        auto* edit = edits[i] = new TRzSpinEditEx(this);
+        if (t.heading != nullptr) column->addWidget(label(t.heading));
+        column->addWidget(label(t.label));
+        auto* edit = edits[i] = new TRzSpinEditEx(body);
         edit->setObjectName(QString::fromLatin1(t.edit));
         edit->setRange(0, t.maximum);
         edit->setSingleStep(t.step);
@@ -48,29 +80,15 @@ TQIVDebugPanel::TQIVDebugPanel(TQIVDebugPanelEnvironment env, QWidget* parent)
         });
         // The special idle query's own heading has the count below it.
         if (t.heading != nullptr && std::string_view(t.edit) == "RzSpinEditEx6") {
-            lbl55 = new QLabel(QString::number(kDefaultIdlePollCount), this);
+            lbl55 = new QLabel(QString::number(kDefaultIdlePollCount), body);
             lbl55->setObjectName(QStringLiteral("lbl55"));
             column->insertWidget(column->indexOf(edit) - 1, lbl55);
         }
     }
-    btn_TrafficLog = new QPushButton(this);
-    btn_TrafficLog->setObjectName(QStringLiteral("btn_TrafficLog"));
-    column->addWidget(btn_TrafficLog);
-    connect(btn_TrafficLog, &QPushButton::clicked, this, [this] {
-        env_.shared.QIVTrafficLogOn = !env_.shared.QIVTrafficLogOn.load();
-        TakeLog();
-        ShowTrafficButton();
-    });
-    lst_Traffic = new QListWidget(this);
-    lst_Traffic->setObjectName(QStringLiteral("lst_Traffic"));
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    lst_Traffic->setFont(mono);
-    column->addWidget(lst_Traffic, 1);
     auto* switches = new QHBoxLayout;
-    Button3 = new QPushButton(QString::fromStdString(win::_("True")), this);
+    Button3 = new QPushButton(QString::fromStdString(win::_("True")), body);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button4 = new QPushButton(QString::fromStdString(win::_("False")), this);
+    Button4 = new QPushButton(QString::fromStdString(win::_("False")), body);
     Button4->setObjectName(QStringLiteral("Button4"));
     switches->addWidget(Button3);
     switches->addWidget(Button4);

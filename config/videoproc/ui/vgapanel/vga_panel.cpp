@@ -16,6 +16,9 @@
 namespace kav::vp {
 namespace {
 
+// The captions' column, the same in every panel.
+constexpr int kCaptionWidth = 130;
+
 std::size_t Slot(TQIVRepeatValue value) {
     return static_cast<std::size_t>(value);
 }
@@ -24,21 +27,21 @@ std::size_t Slot(TQIVRepeatValue value) {
 
 TQIVVgaPanel::TQIVVgaPanel(TQIVPageEnvironment env, win::Clock& clock,
                            std::function<TQIVVgaEnabled()> enabled, QWidget* parent)
-    : QWidget(parent),
+    : QGroupBox(parent),
       buttons_(env),
       start_({env.dispatcher, env.qiv, env.shared, env.applyAll, clock}),
       enabled_(std::move(enabled)) {
     setObjectName(QStringLiteral("rzpnl_VGA"));
+    texts_.Add(win::N_("VGA setting"), [this](const QString& t) { setTitle(t); });
     pump_ = new TQIVRepeatPump(start_, this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
 
     rzpnl_VGA_Adjust = AddPanel("rzpnl_VGA_Adjust", "VGA automatic adjustment");
     auto* adjust = static_cast<QGridLayout*>(rzpnl_VGA_Adjust->layout());
     rzbtbtn_VGA_Adjust = new QPushButton(rzpnl_VGA_Adjust);
     rzbtbtn_VGA_Adjust->setObjectName(QStringLiteral("rzbtbtn_VGA_Adjust"));
     texts_.Add(win::N_("Auto adjust"), [this](const QString& t) { rzbtbtn_VGA_Adjust->setText(t); });
-    adjust->addWidget(rzbtbtn_VGA_Adjust, 1, 0, 1, 2);
+    adjust->addWidget(rzbtbtn_VGA_Adjust, 0, 1);
     connect(rzbtbtn_VGA_Adjust, &QPushButton::clicked, this,
             [this] { buttons_.Press(TQIVOtherSetting::VGAAdjust); });
     RzSpinEdit_VGA_X =
@@ -51,7 +54,7 @@ TQIVVgaPanel::TQIVVgaPanel(TQIVPageEnvironment env, win::Clock& clock,
         auto* b = new QPushButton(panel);
         b->setObjectName(QString::fromLatin1(name));
         texts_.Add(text, [b](const QString& t) { b->setText(t); });
-        static_cast<QGridLayout*>(panel->layout())->addWidget(b, 1, 0, 1, 2);
+        static_cast<QGridLayout*>(panel->layout())->addWidget(b, 0, 1);
         return b;
     };
     rzpnl_VGA_DDC = AddPanel("rzpnl_VGA_DDC", "VGA-DDC");
@@ -80,11 +83,14 @@ QWidget* TQIVVgaPanel::AddPanel(const char* name, const char* caption) {
     auto* panel = new QWidget(this);
     panel->setObjectName(QString::fromLatin1(name));
     auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 2, 0, 2);
-    // The caption in the first row, the controls below it.
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnMinimumWidth(0, kCaptionWidth);
+    grid->setColumnStretch(1, 1);
+    // The caption on the left of the panel's first control.
     auto* title = new QLabel(panel);
+    title->setWordWrap(true);
     texts_.Add(caption, [title](const QString& t) { title->setText(t); });
-    grid->addWidget(title, 0, 0, 1, 2);
+    grid->addWidget(title, 0, 0);
     return panel;
 }
 
@@ -155,7 +161,7 @@ void TQIVVgaPanel::Sync() {
 }
 
 void TQIVVgaPanel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QGroupBox::showEvent(event);
     texts_.Translate();
     buttons_.LoadFromDevice();
     start_.LoadFromDevice();

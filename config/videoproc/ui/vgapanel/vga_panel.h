@@ -5,7 +5,7 @@
 // rzpnl_CVBS_ADC for a model that calibrates its CV input apart), each shown when the connected model
 // has it. A start position edit acts when it is left, and its value goes to the device one repeat
 // interval after the last change.
-#include <QWidget>
+#include <QGroupBox>
 #include <array>
 #include <functional>
 
@@ -27,7 +27,7 @@ struct TQIVVgaEnabled {
     bool cvbsAdc = false;
 };
 
-class TQIVVgaPanel : public QWidget {
+class TQIVVgaPanel : public QGroupBox {
   public:
     // `enabled`: asked while the panel is shown; may be empty (everything enabled).
     TQIVVgaPanel(TQIVPageEnvironment env, win::Clock& clock, std::function<TQIVVgaEnabled()> enabled,
