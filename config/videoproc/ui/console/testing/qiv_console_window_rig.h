@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "config/videoproc/protocol/profile/qiv_catalog.h"
 #include "config/videoproc/tasks/tasks/qiv_library_blocks.h"
@@ -19,7 +20,9 @@ namespace kav::vp::testing {
 
 class QIVConsoleWindowRig {
   public:
-    QIVConsoleWindowRig(std::uint16_t type, const std::map<std::uint8_t, std::uint16_t>& params) {
+    // `blocks`: the tasks' building blocks; the library's own when none are given.
+    QIVConsoleWindowRig(std::uint16_t type, const std::map<std::uint8_t, std::uint16_t>& params,
+                        std::optional<TQIVTaskBlocks> blocks = std::nullopt) {
         rig.system.WithDevices([&](auto& devices) {
             devices[0].identity.type = type;
             for (const auto& [index, value] : params)
@@ -27,7 +30,8 @@ class QIVConsoleWindowRig {
         });
         rig.state.QIVCatalogClassList = QIVListCatalog().list;
         rig.state.QIVIdlePollCount = 3;
-        RegisterQIVTasks(fixture.worker, rig.state, QIVLibraryBlocks(rig.state));
+        RegisterQIVTasks(fixture.worker, rig.state,
+                         blocks ? std::move(*blocks) : QIVLibraryBlocks(rig.state));
     }
 
     // The window shown and connected, as the console connects each time it is shown.

@@ -21,7 +21,7 @@
 #include "config/videoproc/ui/canvas/canvas_widget.h"
 #include "config/videoproc/ui/canvas/testing/canvas_menu_actions.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
-#include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
+#include "config/videoproc/ui/console/testing/qiv_console_window_rig.h"
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
 #include "platform/win/gettext.h"
 
@@ -34,40 +34,35 @@ constexpr std::uint8_t kWriteParameter = 0x31;
 
 class QIVConsoleImagesTest : public ::testing::Test {
   protected:
-    QIVConsoleImagesTest() {
-        // A device with two open images on a 1920 x 1080 screen; image 1 has a signal.
-        Set(1, 1920), Set(2, 1080), Set(3, 60);
-        Set(19, kOpen), Set(20, 1), Set(21, 1920), Set(22, 1080), Set(23, 0), Set(24, 0);
-        Set(25, kOpen), Set(26, 2), Set(27, 640), Set(28, 360), Set(29, 100), Set(30, 100);
-        Set(77, 1920), Set(78, 1080), Set(79, 60);
-        rig.state.QIVCatalogClassList = QIVListCatalog().list;
-        rig.state.QIVIdlePollCount = 3;
-        RegisterQIVTasks(fixture.worker, rig.state, testing::SimTaskBlocks(settings));
-    }
+    // A device with two open images on a 1920 x 1080 screen; image 1 has a signal.
+    QIVConsoleImagesTest()
+        : window(21586,
+                 {{1, 1920},
+                  {2, 1080},
+                  {3, 60},
+                  {19, kOpen},
+                  {20, 1},
+                  {21, 1920},
+                  {22, 1080},
+                  {23, 0},
+                  {24, 0},
+                  {25, kOpen},
+                  {26, 2},
+                  {27, 640},
+                  {28, 360},
+                  {29, 100},
+                  {30, 100},
+                  {77, 1920},
+                  {78, 1080},
+                  {79, 60}},
+                 testing::SimTaskBlocks(settings)) {}
 
-    void Set(std::uint8_t index, std::uint16_t value) {
-        rig.system.WithDevices([&](auto& devices) { devices[0].params[index] = value; });
-    }
-    std::uint16_t Device(std::uint8_t index) {
-        return rig.system.WithDevices([&](auto& devices) { return devices[0].params[index]; });
-    }
-    TFQIV_Main& OpenConnected() {
-        TFQIV_Main& form = fixture.Open();
-        form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-        EXPECT_TRUE(kav::testing::PumpUntil([&] { return form.presenter().view().features.enabled; },
-                                            std::chrono::seconds(30)));
-        return form;
-    }
+    void Set(std::uint8_t index, std::uint16_t value) { window.Set(index, value); }
+    std::uint16_t Device(std::uint8_t index) { return window.Device(index); }
+    TFQIV_Main& OpenConnected() { return window.OpenConnected(); }
     // Runs `act` and waits until the worker has finished the request it queued and the console has
     // shown the reports.
-    void RunRequest(const std::function<void()>& act) {
-        const auto before = fixture.worker.FinishedCount();
-        rig.system.ClearRequests();
-        act();
-        ASSERT_TRUE(kav::testing::PumpUntil([&] { return fixture.worker.FinishedCount() > before; }));
-        kav::testing::PumpPending(std::chrono::milliseconds(50));
-    }
+    void RunRequest(const std::function<void()>& act) { ASSERT_TRUE(window.RunRequest(act)); }
     std::vector<std::vector<std::uint8_t>> Received(std::uint8_t sub) const {
         std::vector<std::vector<std::uint8_t>> out;
         for (const auto& r : rig.system.Requests())
@@ -97,9 +92,11 @@ class QIVConsoleImagesTest : public ::testing::Test {
         RunRequest([&] { action->trigger(); });
     }
 
-    testing::QIVConsoleFormRig fixture;
-    testing::QIVSerialSimRig& rig = fixture.rig;
+    // Before the rig, whose building blocks read it.
     testing::SimTaskBlocksSettings settings;
+    testing::QIVConsoleWindowRig window;
+    testing::QIVConsoleFormRig& fixture = window.fixture;
+    testing::QIVSerialSimRig& rig = window.rig;
 };
 
 TEST_F(QIVConsoleImagesTest, CanvasCaptionsAndTheSourcePageAfterAConnection) {
