@@ -273,6 +273,7 @@ TEST_F(QIVConsoleImagesTest, EveryPagesCancelClosesThePagesAndTheCanvasKeepsWhat
         {TQIVSettingsPage::Winlayout, "rzbtbtn_Winlayout_Close"},
         {TQIVSettingsPage::Cut, "rzbtbtn_Cut_Close"},
         {TQIVSettingsPage::Effect, "rzbtbtn_Effect_Close"},
+        {TQIVSettingsPage::Mode, "rzbtbtn_Mode_Close"},
         {TQIVSettingsPage::EDID, "rzbtbtn_EDID_Close"},
         {TQIVSettingsPage::Other, "rzbtbtn_Other_Close"},
         {TQIVSettingsPage::Upgrade, "rzbtbtn_Upgrade_Close"},

@@ -55,7 +55,7 @@ TEST(QIVModePageConsoleTest, ADeviceInCrossSplicingAndFixedModeTwoOpensItsSubTab
     // Horizontal splicing chosen and sent on the LED page: the mode page shows its sub-tab, the same
     // mode down.
     QTest::mouseClick(form.funcSetItems[0], Qt::LeftButton);
-    auto* led = form.findChild<TQIVLedScreenPage*>();
+    auto* led = form.findChild<TQIVLedScreenPage*>(QStringLiteral("rztbsht_LED_H"));
     ASSERT_NE(led, nullptr);
     const int horizontal = led->cbb_Splic_mode->findText(QStringLiteral("Horizontal splicing"));
     ASSERT_GE(horizontal, 0);
@@ -72,7 +72,9 @@ TEST(QIVModePageConsoleTest, ADeviceInCrossSplicingAndFixedModeTwoOpensItsSubTab
     EXPECT_EQ(window.Device(kModeRegister) & 0xFF, 11);
     EXPECT_TRUE(Fixed(page, TFixedModeGroup::Horizontal, 3)->isChecked());
     EXPECT_FALSE(Fixed(page, TFixedModeGroup::Horizontal, 2)->isChecked());
-    EXPECT_EQ(page.edt_Mode_Current->text(), QString("Fixed mode 3"));
+    // The page follows the device's mode as it was read back after the write.
+    EXPECT_TRUE(kav::testing::PumpUntil([&] { return page.edt_Mode_Current->text() == "Fixed mode 3"; }))
+        << page.edt_Mode_Current->text().toStdString();
 
     // "Read user mode" of "User mode 3", which holds parameters: its list fills.
     page.rzpgcntrl_Mode->setCurrentWidget(page.findChild<QWidget*>(QStringLiteral("rztbsht_Mode_User")));
