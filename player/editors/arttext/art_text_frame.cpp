@@ -5,7 +5,6 @@
 
 #include "player/model/arttext/art_text_element.h"
 #include "player/model/core/element_container.h"
-#include "player/model/defaults/new_element_texts.h"
 
 namespace kav::editors::arttext {
 
@@ -74,7 +73,7 @@ void ArtTextFrame::addcontent(kav::model::TElementContainer* area) {
         if (auto* added =
                 area_->AddItem(kNewElementName, kav::model::kArtTextAreaType, area_->ECuniqulid(), "")) {
             added->SetFileName(added->ElementName);
-            kav::model::TranslateNewElementTexts(*added);
+            area_->KindTraits().GiveNewElementTexts(*added);
             StaticText = dynamic_cast<TMArtText*>(added);
         }
     } else {

@@ -5,7 +5,6 @@
 #include "player/foundation/lists/timer_defaults.h"
 #include "player/model/clock/datetime_element.h"
 #include "player/model/core/element_container.h"
-#include "player/model/defaults/new_element_texts.h"
 
 namespace kav::editors::clockframe {
 
@@ -66,7 +65,7 @@ void ClockFrame::addcontent(kav::model::TElementContainer* area, int32_t index) 
         if (kav::model::TElement* made =
                 area_->AddItem("日期时间1", kav::model::kClockAreaType, area_->ECuniqulid(), "")) {
             made->SetFileName(made->ElementName);
-            kav::model::TranslateNewElementTexts(*made);
+            area_->KindTraits().GiveNewElementTexts(*made);
         }
     }
     if (area_->ElementList.empty()) return;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "player/model/core/element_container.h"
-#include "player/model/defaults/new_element_texts.h"
 #include "player/model/timer/timer_element.h"
 
 namespace kav::editors::timerframe {
@@ -29,7 +28,7 @@ void TimerFrame::addcontent(kav::model::TElementContainer* area, int32_t index) 
         if (kav::model::TElement* made =
                 area_->AddItem("计时1", kav::model::kTimerAreaType, area_->ECuniqulid(), "")) {
             made->SetFileName(made->ElementName);
-            kav::model::TranslateNewElementTexts(*made);
+            area_->KindTraits().GiveNewElementTexts(*made);
         }
     }
     if (area_->ElementList.empty()) return;

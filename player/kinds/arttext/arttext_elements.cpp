@@ -15,8 +15,7 @@ void ArtTextAreaKind::RegisterAddAreaItems(AddAreaItems& items) {
                .menuCaption = kav::win::N_("Add Art Text Window"),
                .popupName = "ArtTextWindow1",
                .popupCaption = kav::win::N_("Art Text Window"),
-               .toolButton = "Ttb_arttext",
-               .toolButtonPosition = 7});
+               .toolButton = "Ttb_arttext"});
 }
 
 }  // namespace kav::kinds

@@ -26,7 +26,7 @@ std::unique_ptr<AreaFramePage> MakeArtTextFramePage(const AreaFrameHost& host, Q
 }  // namespace
 
 void ArtTextAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kArtTextAreaType, 6, &MakeArtTextFramePage);
+    pages.Add(&MakeArtTextFramePage, {kav::model::kArtTextAreaType});
 }
 
 }  // namespace kav::kinds

@@ -23,7 +23,7 @@ std::unique_ptr<AreaFramePage> MakeCaptureFramePage(const AreaFrameHost& host, Q
 }  // namespace
 
 void CaptureAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kCaptureAreaType, 11, &MakeCaptureFramePage);
+    pages.Add(&MakeCaptureFramePage, {kav::model::kCaptureAreaType});
 }
 
 }  // namespace kav::kinds

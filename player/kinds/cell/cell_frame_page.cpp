@@ -25,7 +25,7 @@ std::unique_ptr<AreaFramePage> MakeCellFramePage(const AreaFrameHost& host, QWid
 }  // namespace
 
 void CellAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kCellAreaType, 9, &MakeCellFramePage);
+    pages.Add(&MakeCellFramePage, {kav::model::kCellAreaType});
 }
 
 }  // namespace kav::kinds

@@ -15,8 +15,7 @@ void ClockAreaKind::RegisterAddAreaItems(AddAreaItems& items) {
                .menuCaption = kav::win::N_("Add Date Time Window"),
                .popupName = "DateTimeWindow1",
                .popupCaption = kav::win::N_("Date Time Window"),
-               .toolButton = "Ttb_datetime",
-               .toolButtonPosition = 5});
+               .toolButton = "Ttb_datetime"});
 }
 
 }  // namespace kav::kinds

@@ -21,7 +21,7 @@ std::unique_ptr<AreaFramePage> MakeClockFramePage(const AreaFrameHost& host, QWi
 }  // namespace
 
 void ClockAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kClockAreaType, 8, &MakeClockFramePage);
+    pages.Add(&MakeClockFramePage, {kav::model::kClockAreaType});
 }
 
 }  // namespace kav::kinds

@@ -34,7 +34,7 @@ std::unique_ptr<AreaFramePage> MakeCopyAreaFramePage(const AreaFrameHost& host, 
 }  // namespace
 
 void CopyAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kCopyAreaType, 16, &MakeCopyAreaFramePage);
+    pages.Add(&MakeCopyAreaFramePage, {kav::model::kCopyAreaType});
 }
 
 }  // namespace kav::kinds

@@ -24,7 +24,7 @@ std::unique_ptr<AreaFramePage> MakeDatabaseFramePage(const AreaFrameHost& host, 
 }  // namespace
 
 void DatabaseAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kDatabaseAreaType, 10, &MakeDatabaseFramePage);
+    pages.Add(&MakeDatabaseFramePage, {kav::model::kDatabaseAreaType});
 }
 
 }  // namespace kav::kinds

@@ -24,7 +24,7 @@ std::unique_ptr<AreaFramePage> MakeFlashTextFramePage(const AreaFrameHost& host,
 }  // namespace
 
 void FlashTextAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kFlashTextAreaType, 15, &MakeFlashTextFramePage);
+    pages.Add(&MakeFlashTextFramePage, {kav::model::kFlashTextAreaType});
 }
 
 }  // namespace kav::kinds

@@ -15,22 +15,19 @@ void MediaAreaKind::RegisterAddAreaItems(AddAreaItems& items) {
                .menuCaption = kav::win::N_("Add File Window"),
                .popupName = "FileWindow1",
                .popupCaption = kav::win::N_("File Window"),
-               .toolButton = "Ttb_file",
-               .toolButtonPosition = 0});
+               .toolButton = "Ttb_file"});
     items.Add({.areaType = kav::model::kVideoAreaType,
                .menuName = "AddVideo1",
                .menuCaption = kav::win::N_("Add Video Window"),
                .popupName = "VideoWindow1",
                .popupCaption = kav::win::N_("Video Window"),
-               .toolButton = "Ttb_video",
-               .toolButtonPosition = 1});
+               .toolButton = "Ttb_video"});
     items.Add({.areaType = kav::model::kPictureAreaType,
                .menuName = "AddPicture1",
                .menuCaption = kav::win::N_("Add Picture Window"),
                .popupName = "PictureWindow1",
                .popupCaption = kav::win::N_("Picture Window"),
-               .toolButton = "Ttb_picture",
-               .toolButtonPosition = 2});
+               .toolButton = "Ttb_picture"});
 }
 
 }  // namespace kav::kinds

@@ -87,9 +87,8 @@ std::unique_ptr<AreaFramePage> MakeMediaFramePage(const AreaFrameHost& host, QWi
 }  // namespace
 
 void MediaAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kMediaAreaType, 3, &MakeMediaFramePage);
-    pages.Add(kav::model::kVideoAreaType, 3, &MakeMediaFramePage);
-    pages.Add(kav::model::kPictureAreaType, 3, &MakeMediaFramePage);
+    pages.Add(&MakeMediaFramePage,
+              {kav::model::kMediaAreaType, kav::model::kVideoAreaType, kav::model::kPictureAreaType});
 }
 
 }  // namespace kav::kinds

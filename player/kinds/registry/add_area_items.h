@@ -2,7 +2,8 @@
 // How the user adds an area of a type: its item in the Edit menu, its item in the program tree's
 // pop-up menu and its button on the editing tool bar. The kinds state their items where they register
 // their element kinds; the menus list them in the order of the program's table of kinds, the tool bar
-// by the buttons' positions.
+// in the order of its own list of kinds beside that table (each kind's buttons in the order it states
+// them).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,6 @@ struct AddAreaItem {
     std::string_view popupName = {};     // object name of the pop-up menu's item
     std::string_view popupCaption = {};  // catalog key of its caption
     std::string_view toolButton = {};    // object name of the tool bar's add-area button; empty: none
-    int toolButtonPosition = 0;          // its place among the add-area buttons, from 0
     // The pop-up's item stays hidden until a program or an area is selected (a copy area copies one).
     bool needsSelection = false;
     // Areas of the type cannot be made: the pop-up lists the item but never shows it.

@@ -1,11 +1,11 @@
 #include "player/kinds/registry/area_frame_pages.h"
 
-#include <algorithm>
-
 namespace kav::kinds {
 
-void AreaFramePages::Add(std::string_view areaType, int32_t page, AreaFramePageFactory make) {
-    entries_.insert_or_assign(std::string(areaType), AreaFrameEntry{page, make});
+void AreaFramePages::Add(AreaFramePageFactory make, std::initializer_list<std::string_view> areaTypes) {
+    for (const std::string_view type : areaTypes)
+        entries_.insert_or_assign(std::string(type), AreaFrameEntry{nextPage_, make});
+    ++nextPage_;
 }
 
 AreaFrameEntry AreaFramePages::Of(std::string_view areaType) const {
@@ -14,10 +14,7 @@ AreaFrameEntry AreaFramePages::Of(std::string_view areaType) const {
 }
 
 int32_t AreaFramePages::PageCount() const {
-    int32_t count = kFirstAreaPage;
-    for (const auto& [type, entry] : entries_)
-        count = std::max(count, entry.page + 1);
-    return count;
+    return nextPage_;
 }
 
 }  // namespace kav::kinds

@@ -1,7 +1,10 @@
 #pragma once
 // Which frame edits the areas of which type, on which page of the main window's property-frame stack.
-// The kinds state their pages where they register them; kinds that share a frame share its page.
+// The kinds state their frames where they register them; each frame takes the next page in the order
+// the frames are added (the order of the program's table of kinds), the types that share a frame share
+// its page.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,9 +26,9 @@ class AreaFramePages {
     // The pages below this one belong to the project, screen and program frames.
     static constexpr int32_t kFirstAreaPage = 3;
 
-    // Files the areas of `areaType` under the frame `make` on `page` (replacing an earlier entry of
-    // the type).
-    void Add(std::string_view areaType, int32_t page, AreaFramePageFactory make);
+    // Files the areas of `areaTypes` under the frame `make` on the next free page (replacing an
+    // earlier entry of a type).
+    void Add(AreaFramePageFactory make, std::initializer_list<std::string_view> areaTypes);
     // The frame of the areas of a type; page -1 and no maker for a type no kind gave a frame.
     AreaFrameEntry Of(std::string_view areaType) const;
     // The pages the frame stack needs: the project, screen and program pages and every page a frame
@@ -36,6 +39,7 @@ class AreaFramePages {
 
   private:
     std::map<std::string, AreaFrameEntry, std::less<>> entries_;
+    int32_t nextPage_ = kFirstAreaPage;
 };
 
 }  // namespace kav::kinds

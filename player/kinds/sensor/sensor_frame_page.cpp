@@ -21,7 +21,7 @@ std::unique_ptr<AreaFramePage> MakeSensorFramePage(const AreaFrameHost& host, QW
 }  // namespace
 
 void SensorAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kSensorAreaType, 12, &MakeSensorFramePage);
+    pages.Add(&MakeSensorFramePage, {kav::model::kSensorAreaType});
 }
 
 }  // namespace kav::kinds

@@ -15,8 +15,7 @@ void SingleLineAreaKind::RegisterAddAreaItems(AddAreaItems& items) {
                .menuCaption = kav::win::N_("Add Subtitle Window"),
                .popupName = "SubtitleWindow1",
                .popupCaption = kav::win::N_("Subtitle Window"),
-               .toolButton = "Ttb_singletxt",
-               .toolButtonPosition = 4});
+               .toolButton = "Ttb_singletxt"});
     items.Add({.areaType = kav::model::kVerticalLineAreaType,
                .menuName = "AddVSubtitle1",
                .menuCaption = kav::win::N_("Add Vertical Subtitle Window"),

@@ -27,8 +27,8 @@ std::unique_ptr<AreaFramePage> MakeVerticalLineFramePage(const AreaFrameHost& ho
 }  // namespace
 
 void SingleLineAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kSingleLineAreaType, 5, &MakeSingleLineFramePage);
-    pages.Add(kav::model::kVerticalLineAreaType, 13, &MakeVerticalLineFramePage);
+    pages.Add(&MakeSingleLineFramePage, {kav::model::kSingleLineAreaType});
+    pages.Add(&MakeVerticalLineFramePage, {kav::model::kVerticalLineAreaType});
 }
 
 }  // namespace kav::kinds

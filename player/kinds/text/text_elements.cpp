@@ -15,8 +15,7 @@ void TextAreaKind::RegisterAddAreaItems(AddAreaItems& items) {
                .menuCaption = kav::win::N_("Add Text Window"),
                .popupName = "TextWindow1",
                .popupCaption = kav::win::N_("Text Window"),
-               .toolButton = "Ttb_txt",
-               .toolButtonPosition = 3});
+               .toolButton = "Ttb_txt"});
 }
 
 }  // namespace kav::kinds

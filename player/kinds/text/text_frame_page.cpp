@@ -20,7 +20,7 @@ std::unique_ptr<AreaFramePage> MakeTextFramePage(const AreaFrameHost& host, QWid
 }  // namespace
 
 void TextAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kTextAreaType, 4, &MakeTextFramePage);
+    pages.Add(&MakeTextFramePage, {kav::model::kTextAreaType});
 }
 
 }  // namespace kav::kinds

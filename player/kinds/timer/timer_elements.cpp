@@ -15,8 +15,7 @@ void TimerAreaKind::RegisterAddAreaItems(AddAreaItems& items) {
                .menuCaption = kav::win::N_("Add Timer Window"),
                .popupName = "TimerWindow1",
                .popupCaption = kav::win::N_("Timer Window"),
-               .toolButton = "Ttb_timer",
-               .toolButtonPosition = 6});
+               .toolButton = "Ttb_timer"});
 }
 
 }  // namespace kav::kinds

@@ -21,7 +21,7 @@ std::unique_ptr<AreaFramePage> MakeTimerFramePage(const AreaFrameHost& host, QWi
 }  // namespace
 
 void TimerAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kTimerAreaType, 7, &MakeTimerFramePage);
+    pages.Add(&MakeTimerFramePage, {kav::model::kTimerAreaType});
 }
 
 }  // namespace kav::kinds

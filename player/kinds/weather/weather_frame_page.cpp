@@ -19,7 +19,7 @@ std::unique_ptr<AreaFramePage> MakeWeatherFramePage(const AreaFrameHost& host, Q
 }  // namespace
 
 void WeatherAreaKind::RegisterFramePages(AreaFramePages& pages) {
-    pages.Add(kav::model::kWeatherAreaType, 14, &MakeWeatherFramePage);
+    pages.Add(&MakeWeatherFramePage, {kav::model::kWeatherAreaType});
 }
 
 }  // namespace kav::kinds

@@ -19,4 +19,19 @@ const std::vector<kav::kinds::AddAreaItem>& ProgramAddAreaItems() {
     return items.Items();
 }
 
+const std::vector<kav::kinds::AddAreaItem>& ProgramAddAreaButtons() {
+    // Made on first use and read-only afterwards.
+    static const std::vector<kav::kinds::AddAreaItem> buttons = [] {
+        std::vector<kav::kinds::AddAreaItem> all;
+        ToolBarAreaKinds::ForEach([&all]<typename Kind>() {
+            kav::kinds::AddAreaItems items;
+            Kind::RegisterAddAreaItems(items);
+            for (const kav::kinds::AddAreaItem& item : items.Items())
+                if (!item.toolButton.empty()) all.push_back(item);
+        });
+        return all;
+    }();
+    return buttons;
+}
+
 }  // namespace kav::mainwindow

@@ -12,5 +12,7 @@ void RegisterElementKinds();
 
 // The add-area items of the Edit menu and the program tree's pop-up menu, in the kinds' table order.
 const std::vector<kav::kinds::AddAreaItem>& ProgramAddAreaItems();
+// The add-area items with a button on the editing tool bar, in the bar's order.
+const std::vector<kav::kinds::AddAreaItem>& ProgramAddAreaButtons();
 
 }  // namespace kav::mainwindow

@@ -24,7 +24,6 @@
 #include "player/mainwindow/main/window_text.h"
 #include "player/model/core/element_container.h"
 #include "player/model/core/play_page.h"
-#include "player/model/defaults/new_element_texts.h"
 #include "player/render/canvas/screen_canvas.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/messages/renderer_commands.h"
@@ -54,13 +53,9 @@ QWidget* TMain::BuildEditToolBar() {
     };
     add("Ttb_Add", N_("New Program"), [this] { treeCommands_.Ttb_AddClick(); });
     add("Ttb_program", N_("Program Page"), [this] { AddProject(); });
-    std::vector<const kav::kinds::AddAreaItem*> areaButtons;
-    for (const kav::kinds::AddAreaItem& area : ProgramAddAreaItems())
-        if (!area.toolButton.empty()) areaButtons.push_back(&area);
-    std::ranges::sort(areaButtons, {}, &kav::kinds::AddAreaItem::toolButtonPosition);
-    for (const kav::kinds::AddAreaItem* area : areaButtons) {
-        const int32_t kind = ElementTypeCode(area->areaType);
-        add(std::string(area->toolButton).c_str(), AreaDisplayKey(kind), [this, kind] { AddZone(kind); });
+    for (const kav::kinds::AddAreaItem& area : ProgramAddAreaButtons()) {
+        const int32_t kind = ElementTypeCode(area.areaType);
+        add(std::string(area.toolButton).c_str(), AreaDisplayKey(kind), [this, kind] { AddZone(kind); });
     }
     add("Ttb_delete", N_("Delete"), [this] { Ttb_deleteClick(); });
     add("Ttb_up", N_("Up"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 0); }); });
@@ -118,8 +113,10 @@ void TMain::InstallAreaRequests(int32_t screen) {
             if (canvas->ProgramId() != program.FPlayUniqustr) ShowSelectedProgram(screen);
             made = canvas->addpreviewarea(area);
         }
-        if (made && !program.fPlayAreaList.back()->ElementList.empty())
-            kav::model::TranslateNewElementTexts(*program.fPlayAreaList.back()->ElementList.front().element);
+        if (!made) return;
+        const kav::model::TElementContainer& added = *program.fPlayAreaList.back();
+        if (!added.ElementList.empty())
+            added.KindTraits().GiveNewElementTexts(*added.ElementList.front().element);
     };
     kav::render::RendererCommands commands;
     commands.addpreviewarea = [create](kav::win::WParam w) { create(kav::render::kMsgAddArea, w); };
@@ -276,8 +273,8 @@ void TMain::toolbtn_areaenable(int32_t screen, bool selectedNode) {
     const bool editable = level >= 1;
     set("Ttb_Add", level >= 0);
     set("Ttb_program", level >= 0);
-    for (const kav::kinds::AddAreaItem& area : ProgramAddAreaItems())
-        if (!area.toolButton.empty()) set(std::string(area.toolButton).c_str(), editable);
+    for (const kav::kinds::AddAreaItem& area : ProgramAddAreaButtons())
+        set(std::string(area.toolButton).c_str(), editable);
     set("Ttb_delete", editable);
     set("Ttb_up", level == 1 && hasPrevious);
     set("Ttb_down", level == 1 && hasNext);

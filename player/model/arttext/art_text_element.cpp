@@ -189,6 +189,16 @@ QByteArray TMArtText::PreviewPng() {
     return pngstream();
 }
 
+namespace {
+
+// A new art text's words in the interface language (the kind's own are Chinese).
+void NewArtTextTexts(TElement& element) {
+    if (auto* art = dynamic_cast<TMArtText*>(&element))
+        art->FTextString = kav::win::_("please input you text!");
+}
+
+}  // namespace
+
 void RegisterArtTextKind(ElementFactory& factory) {
     factory.Register(std::string(kArtTextAreaType),
                      {.number = 4,
@@ -197,7 +207,8 @@ void RegisterArtTextKind(ElementFactory& factory) {
                       .ownBackground = true,
                       .drawnPicture = DrawnPicture::ElementPreview,
                       .firstElementName = "\u70AB\u5F69\u5B571",
-                      .selfContained = true},
+                      .selfContained = true,
+                      .newElementTexts = &NewArtTextTexts},
                      [](StoredId id) { return std::make_unique<TMArtText>(std::move(id)); });
 }
 

@@ -345,6 +345,15 @@ QByteArray TMDateTimeN::PreviewPng() {
     return Pngstream();
 }
 
+namespace {
+
+// A new clock's label in the interface language (the kind's own is Chinese).
+void NewClockTexts(TElement& element) {
+    if (auto* clock = dynamic_cast<TMDateTimeN*>(&element)) clock->FClockConstTxt = kav::win::_("Beijing");
+}
+
+}  // namespace
+
 void RegisterClockKind(ElementFactory& factory) {
     factory.Register(std::string(kClockAreaType),
                      {.number = 5,
@@ -355,7 +364,8 @@ void RegisterClockKind(ElementFactory& factory) {
                       .firstElementName = "\u65E5\u671F\u65F6\u95F41",
                       .selfContained = true,
                       .fileReferences = FileReferences::FirstBackground,
-                      .dropsLostElements = false},
+                      .dropsLostElements = false,
+                      .newElementTexts = &NewClockTexts},
                      [](StoredId id) { return std::make_unique<TMDateTimeN>(std::move(id)); });
 }
 

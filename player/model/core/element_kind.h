@@ -9,6 +9,8 @@
 
 namespace kav::model {
 
+class TElement;
+
 // The number of a type string that no kind numbered.
 inline constexpr uint8_t kNoKindNumber = 255;
 
@@ -69,9 +71,16 @@ struct ElementKindTraits {
     bool dropsLostElements = true;
     // A copy area may show an area of the kind.
     bool copySource = true;
+    // Gives an element the user just added its starting texts (a timer's units, a clock's label, an art
+    // text's words) in the interface language; null: the kind's own defaults stand.
+    void (*newElementTexts)(TElement& element) = nullptr;
 
     // A new area starts with one element (named firstElementName) that is made with the area.
     bool SingleElement() const { return !firstElementName.empty(); }
+    // The starting texts of `element`, just made for an area the user added.
+    void GiveNewElementTexts(TElement& element) const {
+        if (newElementTexts) newElementTexts(element);
+    }
 };
 
 }  // namespace kav::model

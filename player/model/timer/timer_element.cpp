@@ -118,6 +118,20 @@ QByteArray TMTimer::PreviewPng() {
     return Pngstream();
 }
 
+namespace {
+
+// A new timer's units in the interface language (the kind's own are Chinese).
+void NewTimerTexts(TElement& element) {
+    if (auto* timer = dynamic_cast<TMTimer*>(&element)) {
+        timer->FText.dayUnit = kav::win::_("d");
+        timer->FText.hourUnit = kav::win::_("h");
+        timer->FText.minuteUnit = kav::win::_("min");
+        timer->FText.secondUnit = kav::win::_("s");
+    }
+}
+
+}  // namespace
+
 void RegisterTimerKind(ElementFactory& factory) {
     factory.Register(std::string(kTimerAreaType),
                      {.number = 6,
@@ -128,7 +142,8 @@ void RegisterTimerKind(ElementFactory& factory) {
                       .firstElementName = "\u8BA1\u65F61",
                       .selfContained = true,
                       .fileReferences = FileReferences::FirstBackground,
-                      .dropsLostElements = false},
+                      .dropsLostElements = false,
+                      .newElementTexts = &NewTimerTexts},
                      [](StoredId id) { return std::make_unique<TMTimer>(std::move(id)); });
 }
 

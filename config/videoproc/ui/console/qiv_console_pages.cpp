@@ -1,9 +1,8 @@
-// The table of the console's settings pages. A page joins with one line: its item and the function
-// that builds it (a page of its own folder gets a small factory here that hands it what it needs of
-// the window).
+// The table of the console's settings pages. A page joins with one line: its item, its caption and the
+// function that builds it (a page of its own folder gets a small factory here that hands it what it
+// needs of the window).
 #include "config/videoproc/ui/console/qiv_console_pages.h"
 
-#include <algorithm>
 #include <array>
 
 #include <QScrollArea>
@@ -126,17 +125,31 @@ QWidget* MakeModePage(TFQIV_Main& c) {
         [&console] { return console.view().features.mode; });
 }
 
-constexpr std::array kPages = {
-    TQIVPageEntry{TQIVSettingsPage::LEDScreen, MakeLEDScreenPage, nullptr},
-    TQIVPageEntry{TQIVSettingsPage::Winlayout, MakeImageLayoutPage, "rzbtbtn_Winlayout_Close"},
-    TQIVPageEntry{TQIVSettingsPage::Cut, MakeCropPage, "rzbtbtn_Cut_Close"},
-    TQIVPageEntry{TQIVSettingsPage::Effect, MakeEffectsPage, "rzbtbtn_Effect_Close"},
-    TQIVPageEntry{TQIVSettingsPage::Mode, MakeModePage, "rzbtbtn_Mode_Close"},
-    TQIVPageEntry{TQIVSettingsPage::EDID, MakeEdidPage, "rzbtbtn_EDID_Close"},
-    TQIVPageEntry{TQIVSettingsPage::Other, MakeOtherPage, "rzbtbtn_Other_Close"},
-    TQIVPageEntry{TQIVSettingsPage::Upgrade, [](TFQIV_Main& c) { return c.BuildUpgradePage(); },
-                  "rzbtbtn_Upgrade_Close"},
-};
+QWidget* MakeUpgradePage(TFQIV_Main& c) {
+    return c.BuildUpgradePage();
+}
+
+// clang-format off
+constexpr std::array<TQIVPageEntry, kQIVSettingsPageCount> kPages = {{
+    {TQIVSettingsPage::LEDScreen, "LED screen parameter", true, MakeLEDScreenPage, nullptr},
+    {TQIVSettingsPage::Winlayout, "Image layout", true, MakeImageLayoutPage, "rzbtbtn_Winlayout_Close"},
+    {TQIVSettingsPage::Cut, "Crop setting", true, MakeCropPage, "rzbtbtn_Cut_Close"},
+    {TQIVSettingsPage::Effect, "Effect setting", true, MakeEffectsPage, "rzbtbtn_Effect_Close"},
+    {TQIVSettingsPage::Mode, "Mode setting", true, MakeModePage, "rzbtbtn_Mode_Close"},
+    {TQIVSettingsPage::EDID, "Input source setting", true, MakeEdidPage, "rzbtbtn_EDID_Close"},
+    {TQIVSettingsPage::VGA, "VGA setting", false, nullptr, nullptr},
+    {TQIVSettingsPage::Other, "Other setting", true, MakeOtherPage, "rzbtbtn_Other_Close"},
+    {TQIVSettingsPage::Schedule, "Schedule", false, nullptr, nullptr},
+    {TQIVSettingsPage::Upgrade, "Firmware upgrade", true, MakeUpgradePage, "rzbtbtn_Upgrade_Close"},
+}};
+// clang-format on
+
+constexpr bool InItemOrder() {
+    for (std::size_t n = 0; n < kPages.size(); ++n)
+        if (static_cast<std::size_t>(kPages[n].page) != n) return false;
+    return true;
+}
+static_assert(InItemOrder(), "row n of the pages table is item n");
 
 }  // namespace
 
@@ -151,8 +164,8 @@ std::span<const TQIVPageEntry> QIVConsolePages() {
 }
 
 bool HasQIVConsolePage(TQIVSettingsPage page) {
-    return std::any_of(kPages.begin(), kPages.end(),
-                       [page](const TQIVPageEntry& e) { return e.page == page; });
+    const auto n = static_cast<std::size_t>(page);
+    return n < kPages.size() && kPages[n].make != nullptr;
 }
 
 }  // namespace kav::vp

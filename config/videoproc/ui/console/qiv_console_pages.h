@@ -1,12 +1,12 @@
 #pragma once
-// The console's settings pages: one entry per page, each shown by its item of the function group bar.
-// A page joins the console with one line of the table in qiv_console_pages.cpp.
+// The console's settings pages: one row per item of the function group bar, with the page the item
+// shows. A page joins the console with one line of the table in qiv_console_pages.cpp.
 #include <functional>
 #include <span>
 
 #include "config/videoproc/ui/dispatch/qiv_page_environment.h"
 
-#include "config/videoproc/ui/console/qiv_func_items.h"
+#include "config/videoproc/ui/console/qiv_features.h"
 
 class QWidget;
 
@@ -26,15 +26,19 @@ using TQIVPageFactory = QWidget* (*)(TFQIV_Main& console);
 
 struct TQIVPageEntry {
     TQIVSettingsPage page;
+    const char* caption;  // English; translated when shown
+    // Whether the bar shows the item at all.
+    bool visible;
+    // Null: the console has no such page (the bar leaves its item out).
     TQIVPageFactory make;
     // The name of the "Cancel" button the window puts below the page, which hides the settings pages
     // and shows the canvas again; null when the page has a "Cancel" of its own.
     const char* cancel;
 };
 
-// Every page the console has, in item order.
+// Every item of the bar, in item order: entry n is item n.
 std::span<const TQIVPageEntry> QIVConsolePages();
-// Whether the table has a page for that item (the bar shows only those).
+// Whether the console has a page for that item (the bar shows only those).
 bool HasQIVConsolePage(TQIVSettingsPage page);
 
 }  // namespace kav::vp

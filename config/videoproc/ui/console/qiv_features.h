@@ -2,6 +2,7 @@
 // Which feature groups of the console the user may operate (the console's feature enabling): decided
 // from the connection, the set-up permission, the model's profile and the device's present state.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "config/model/common/send_type.h"
@@ -23,6 +24,8 @@ enum class TQIVSettingsPage : std::uint8_t {
     Schedule = 8,  // an item without a page
     Upgrade = 9,
 };
+// The items of the function group bar, one for each value above.
+inline constexpr std::size_t kQIVSettingsPageCount = static_cast<std::size_t>(TQIVSettingsPage::Upgrade) + 1;
 enum class TQIVMainPage : std::uint8_t { Device, Source, Option };
 
 struct TQIVFeatures {

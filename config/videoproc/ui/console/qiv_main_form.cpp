@@ -454,8 +454,8 @@ QWidget* TFQIV_Main::BuildGroupBar() {
     line->setFrameShape(QFrame::HLine);
     bar->addWidget(line);
     // Group "rzgrp_Funcset": one item for each settings page the console has, in item order.
-    for (const TQIVFuncSetItem& entry : QIVFuncSetItems()) {
-        if (!entry.visible || !HasQIVConsolePage(entry.page)) continue;
+    for (const TQIVPageEntry& entry : QIVConsolePages()) {
+        if (!entry.visible || entry.make == nullptr) continue;
         const auto n = static_cast<std::size_t>(entry.page);
         const std::string name = "rzgrp_FuncSetItems" + std::to_string(n);
         funcSetItems[n] = item(name.c_str(), entry.caption);
@@ -468,12 +468,13 @@ QWidget* TFQIV_Main::BuildGroupBar() {
 
 void TFQIV_Main::AddSettingsPages() {
     for (const TQIVPageEntry& entry : QIVConsolePages()) {
+        if (entry.make == nullptr) continue;
         QWidget* page = entry.make(*this);
         if (entry.cancel != nullptr) AddCancelButton(*page, entry.cancel);
         const auto n = static_cast<std::size_t>(entry.page);
         settingsPages[n] = page;
         rzpgcntrl_Settings->addTab(page, QString());
-        Text(QIVFuncSetItems()[n].caption, [this, page](const QString& t) {
+        Text(entry.caption, [this, page](const QString& t) {
             rzpgcntrl_Settings->setTabText(rzpgcntrl_Settings->indexOf(page), t);
         });
     }

@@ -130,10 +130,10 @@ class TFQIV_Main : public QDialog {
     std::array<QPushButton*, 2> linkDialogButtons{};    // rzbtbtn_Net_Config, rzbtbtn_WIFI_Config
     QLineEdit* edt_Device = nullptr;
     QLabel* rztb_Win_Select = nullptr;
-    QWidget* rzgrpbr_SMenu = nullptr;             // the function group bar
-    QPushButton* rzgrp_ParasSetItems0 = nullptr;  // "Check parameters"
-    std::array<QPushButton*, 10> funcSetItems{};  // rzgrp_FuncSetItems0..9; null: no page
-    std::array<QWidget*, 10> settingsPages{};     // by item; null: no page
+    QWidget* rzgrpbr_SMenu = nullptr;                                // the function group bar
+    QPushButton* rzgrp_ParasSetItems0 = nullptr;                     // "Check parameters"
+    std::array<QPushButton*, kQIVSettingsPageCount> funcSetItems{};  // rzgrp_FuncSetItems0..9; null: no page
+    std::array<QWidget*, kQIVSettingsPageCount> settingsPages{};     // by item; null: no page
     QTabWidget* rzpgcntrl_Settings = nullptr;
     QWidget* rztbsht_LEDscreen = nullptr;
     QWidget* rztbsht_Upgrade = nullptr;

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "player/controllers/contract/controller_factory.h"
 #include "player/kinds/registry/area_frame_pages.h"
@@ -48,7 +51,7 @@ TEST(AreaKindsTableTest, EveryKindJoinsEveryLayerItsAreasNeed) {
     std::set<int32_t> numbersSeen;
     std::map<int32_t, kav::kinds::AreaFramePageFactory> makerOfPage;
     std::set<std::string_view> itemNames;
-    std::set<int> buttonPositions;
+    std::vector<std::string_view> buttons;
     int32_t kinds = 0;
     ProgramAreaKinds::ForEach([&]<typename Kind>() {
         ++kinds;
@@ -69,10 +72,11 @@ TEST(AreaKindsTableTest, EveryKindJoinsEveryLayerItsAreasNeed) {
             EXPECT_EQ(frame.make != nullptr, makesElements) << "frame page";
             EXPECT_EQ(!kind.controllers.KindOf(type).empty(), makesElements) << "controller";
             if (frame.make == nullptr) continue;
-            EXPECT_GE(frame.page, AreaFramePages::kFirstAreaPage);
-            // Kinds share a page only by sharing its frame.
-            const auto [page, added] = makerOfPage.emplace(frame.page, frame.make);
-            EXPECT_EQ(page->second, frame.make) << "page " << frame.page << " holds two frames";
+            // On the program's frame stack kinds share a page only by sharing its frame.
+            const int32_t programPage = AreaFrameOf(type).page;
+            EXPECT_GE(programPage, AreaFramePages::kFirstAreaPage);
+            const auto [page, added] = makerOfPage.emplace(programPage, frame.make);
+            EXPECT_EQ(page->second, frame.make) << "page " << programPage << " holds two frames";
         }
         // A kind's frames are for its own types only.
         for (const auto& [type, frame] : kind.pages.Entries())
@@ -91,7 +95,7 @@ TEST(AreaKindsTableTest, EveryKindJoinsEveryLayerItsAreasNeed) {
             }
             if (!item.toolButton.empty()) {
                 EXPECT_TRUE(itemNames.insert(item.toolButton).second);
-                EXPECT_TRUE(buttonPositions.insert(item.toolButtonPosition).second) << "position taken";
+                buttons.push_back(item.toolButton);
             }
         }
         EXPECT_EQ(listed.size(), types.size()) << "a type without an add-area item";
@@ -99,8 +103,17 @@ TEST(AreaKindsTableTest, EveryKindJoinsEveryLayerItsAreasNeed) {
     EXPECT_EQ(kinds, 14);
     EXPECT_EQ(typesSeen.size(), 17u);
     EXPECT_EQ(makerOfPage.size(), 14u);
-    EXPECT_EQ(buttonPositions.size(), 8u);
-    EXPECT_EQ(*buttonPositions.rbegin(), 7) << "the add-area buttons' positions run from 0 without gaps";
+    // Every button a kind states is on the tool bar, once.
+    std::vector<std::string_view> onTheBar;
+    for (const kav::kinds::AddAreaItem& item : ProgramAddAreaButtons())
+        onTheBar.push_back(item.toolButton);
+    std::ranges::sort(buttons);
+    std::vector<std::string_view> sortedBar = onTheBar;
+    std::ranges::sort(sortedBar);
+    EXPECT_EQ(sortedBar, buttons) << "a kind with add-area buttons is missing from the tool bar's list";
+    EXPECT_EQ(onTheBar,
+              (std::vector<std::string_view>{"Ttb_file", "Ttb_video", "Ttb_picture", "Ttb_txt",
+                                             "Ttb_singletxt", "Ttb_datetime", "Ttb_timer", "Ttb_arttext"}));
 }
 
 TEST(AreaKindsTableTest, TheMainWindowsViewsAreTheTables) {
@@ -114,13 +127,24 @@ TEST(AreaKindsTableTest, TheMainWindowsViewsAreTheTables) {
             SCOPED_TRACE(type);
             EXPECT_EQ(program.Traits(type).number, kind.elements.Traits(type).number);
             EXPECT_EQ(controllers.KindOf(type), kind.controllers.KindOf(type));
-            EXPECT_EQ(AreaFrameOf(type).page, kind.pages.Of(type).page);
             EXPECT_EQ(AreaFrameOf(type).make, kind.pages.Of(type).make);
         }
     });
     // The project, screen and program pages, then the kinds' pages 3 to 16.
     EXPECT_EQ(AreaFramePageCount(), 17);
     EXPECT_EQ(AreaFrameOf("gauge").page, -1);
+}
+
+// The frames take the pages after the program's in the table's order, a kind's frames in the order
+// it adds them; the types of one frame share its page.
+TEST(AreaKindsTableTest, TheFramesTakeTheirPagesInTheTablesOrder) {
+    const std::pair<const char*, int32_t> pages[] = {
+        {"picandtext", 3}, {"video", 3},         {"picture", 3},    {"text", 4},
+        {"singletext", 5}, {"singletextvti", 6}, {"cell", 7},       {"arttext", 8},
+        {"datetime", 9},   {"timer", 10},        {"videocard", 11}, {"sensor", 12},
+        {"database", 13},  {"flashtext", 14},    {"weather", 15},   {"copy", 16}};
+    for (const auto& [type, page] : pages)
+        EXPECT_EQ(AreaFrameOf(type).page, page) << type;
 }
 
 }  // namespace

@@ -17,32 +17,31 @@
 namespace kav::mainwindow {
 namespace {
 
-// A menu item, the element type its area gets, the frame page its node shows and the frame on it.
+// A menu item, the element type its area gets and the frame its node shows (on the type's page).
 struct KindCase {
     const char* item;
     const char* type;
-    int page;
     const char* frame;
 };
 
 // Files, videos and pictures share the media page.
 constexpr KindCase kKinds[] = {
-    {"AddFile1", "picandtext", 3, "framFile"},
-    {"AddVideo1", "video", 3, "framFile"},
-    {"AddPicture1", "picture", 3, "framFile"},
-    {"AddText1", "text", 4, "framText"},
-    {"AddSubtitle1", "singletext", 5, "framSingleLine"},
-    {"AddVSubtitle1", "singletextvti", 13, "framSingleLineVti"},
-    {"AddTable1", "cell", 9, "framCell"},
-    {"AddArtText1", "arttext", 6, "framArtText"},
-    {"AddDateTime1", "datetime", 8, "UFramTimeN"},
-    {"AddTimer1", "timer", 7, "framTimer"},
-    {"AddVideoCard1", "videocard", 11, "framVideo"},
-    {"AddSensor1", "sensor", 12, "UFramSensorTH"},
-    {"AddDatabase1", "database", 10, "framDatabase"},
-    {"AddFlashText1", "flashtext", 15, "framFlashText"},
-    {"AddWeather1", "weather", 14, "framWeather"},
-    {"AddCopyArea1", "copy", 16, "framCopyarea"},
+    {"AddFile1", "picandtext", "framFile"},
+    {"AddVideo1", "video", "framFile"},
+    {"AddPicture1", "picture", "framFile"},
+    {"AddText1", "text", "framText"},
+    {"AddSubtitle1", "singletext", "framSingleLine"},
+    {"AddVSubtitle1", "singletextvti", "framSingleLineVti"},
+    {"AddTable1", "cell", "framCell"},
+    {"AddArtText1", "arttext", "framArtText"},
+    {"AddDateTime1", "datetime", "UFramTimeN"},
+    {"AddTimer1", "timer", "framTimer"},
+    {"AddVideoCard1", "videocard", "framVideo"},
+    {"AddSensor1", "sensor", "UFramSensorTH"},
+    {"AddDatabase1", "database", "framDatabase"},
+    {"AddFlashText1", "flashtext", "framFlashText"},
+    {"AddWeather1", "weather", "framWeather"},
+    {"AddCopyArea1", "copy", "framCopyarea"},
 };
 constexpr int kKindCount = static_cast<int>(std::size(kKinds));
 
@@ -68,7 +67,7 @@ void ExpectEveryAreaShowsItsPage(TMain& w, QTreeWidget* view) {
         SCOPED_TRACE(kKinds[i].item);
         view->setCurrentItem(view->topLevelItem(0));
         view->setCurrentItem(view->topLevelItem(0)->child(0)->child(i));
-        EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), kKinds[i].page);
+        EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf(kKinds[i].type));
         EXPECT_NE(w.RzPC_FrameAll()->currentWidget()->findChild<QWidget*>(kKinds[i].frame), nullptr);
     }
 }
@@ -97,7 +96,7 @@ TEST(MainWindowAreaKindsTest, EveryAddedKindShowsItsFrameAndSurvivesSaveAndReope
         EXPECT_EQ(areas[static_cast<size_t>(i)]->ElementType(), kKinds[i].type);
         ASSERT_EQ(programNode()->childCount(), i + 1);
         EXPECT_EQ(view->currentItem(), programNode()->child(i));
-        EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), kKinds[i].page);
+        EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf(kKinds[i].type));
     }
     ExpectEveryAreaShowsItsPage(w, view);
 

@@ -25,9 +25,9 @@ TEST(MainWindowArtTextFrameTest, ArtTextAreaShowsItsFrameAndTakesTypedText) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddArtText1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 6);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("arttext"));
     auto* frame = dynamic_cast<kav::editors::arttext::TframArtText*>(
-        w.RzPC_FrameAll()->widget(6)->findChild<QWidget*>("framArtText"));
+        testing::FramePage(w, "arttext")->findChild<QWidget*>("framArtText"));
     ASSERT_NE(frame, nullptr);
     EXPECT_GT(frame->cbFont->count(), 0);
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];

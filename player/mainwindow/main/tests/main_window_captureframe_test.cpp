@@ -46,9 +46,9 @@ TEST(MainWindowCaptureFrameTest, CaptureAreaShowsItsFrameWithTheDevices) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddVideoCard1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 11);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("videocard"));
     auto* frame = dynamic_cast<kav::editors::capture::TframVideo*>(
-        w.RzPC_FrameAll()->widget(11)->findChild<QWidget*>("framVideo"));
+        testing::FramePage(w, "videocard")->findChild<QWidget*>("framVideo"));
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->cmbVideoInput->count(), 2);
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];

@@ -32,8 +32,8 @@ TEST(MainWindowCellFrameTest, TableAreaShowsItsFrameAndMakesATable) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddTable1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 9);
-    auto* frame = w.RzPC_FrameAll()->widget(9)->findChild<kav::editors::celltable::TframCell*>("framCell");
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("cell"));
+    auto* frame = testing::FramePage(w, "cell")->findChild<kav::editors::celltable::TframCell*>("framCell");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->lstboxCell->count(), 0);
     bool opened = false;
@@ -64,7 +64,7 @@ TEST(MainWindowCellFrameTest, OpenEditorPagesReachTheEditCanvas) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddTable1")->trigger();
-    auto* frame = w.RzPC_FrameAll()->widget(9)->findChild<kav::editors::celltable::TframCell*>("framCell");
+    auto* frame = testing::FramePage(w, "cell")->findChild<kav::editors::celltable::TframCell*>("framCell");
     ASSERT_NE(frame, nullptr);
     kav::render::TPlayD3DRender& renderer = *w.playWindows().gscreenrender(0);
     ASSERT_EQ(renderer.Selection().fselareaid, 0);

@@ -24,9 +24,9 @@ TEST(MainWindowClockFrameTest, DateTimeAreaShowsItsFrameAndTakesTheDisplayMode) 
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddDateTime1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 8);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("datetime"));
     auto* frame = dynamic_cast<kav::editors::clockframe::TUFramTimeN*>(
-        w.RzPC_FrameAll()->widget(8)->findChild<QWidget*>("UFramTimeN"));
+        testing::FramePage(w, "datetime")->findChild<QWidget*>("UFramTimeN"));
     ASSERT_NE(frame, nullptr);
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
     ASSERT_EQ(area.ElementList.size(), 1u);

@@ -37,9 +37,9 @@ TEST(MainWindowCopyAreaFrameTest, CopyAreaShowsItsFrameAndCopiesAnotherArea) {
     w.MenuItem("AddText1")->trigger();
     view->setCurrentItem(programNode);
     w.MenuItem("AddCopyArea1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 16);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("copy"));
     auto* frame = dynamic_cast<kav::editors::copyarea::TframCopyarea*>(
-        w.RzPC_FrameAll()->widget(16)->findChild<QWidget*>("framCopyarea"));
+        testing::FramePage(w, "copy")->findChild<QWidget*>("framCopyarea"));
     ASSERT_NE(frame, nullptr);
     auto& areas = w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList;
     ASSERT_EQ(areas.size(), 2u);

@@ -36,9 +36,9 @@ TEST(MainWindowDatabaseFrameTest, DatabaseAreaShowsItsFrameAndAddsATable) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddDatabase1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 10);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("database"));
     auto* frame =
-        w.RzPC_FrameAll()->widget(10)->findChild<kav::editors::database::TframDatabase*>("framDatabase");
+        testing::FramePage(w, "database")->findChild<kav::editors::database::TframDatabase*>("framDatabase");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->lstboxDB->count(), 0);
 

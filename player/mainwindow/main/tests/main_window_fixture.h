@@ -10,17 +10,20 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include "platform/d3d/presenter.h"
 #include "platform/win/clock.h"
 #include "platform/win/prompt.h"
+#include "player/mainwindow/kinds/area_frames.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/render/renderer/play_d3d_render.h"
 #include "testing/modal_dialog.h"
@@ -38,6 +41,14 @@ inline kav::foundation::screenlist TestScreen(int32_t index, int32_t left, int32
     s.iheight = height;
     s.iname = "LED" + std::to_string(index + 1);
     return s;
+}
+
+// The page of the property-frame stack with the frame that edits areas of `areaType`.
+inline int32_t FramePageOf(std::string_view areaType) {
+    return AreaFrameOf(areaType).page;
+}
+inline QWidget* FramePage(TMain& w, std::string_view areaType) {
+    return w.RzPC_FrameAll()->widget(FramePageOf(areaType));
 }
 
 // Renders one frame of a screen whose renderer draws into an image and gives the picture it

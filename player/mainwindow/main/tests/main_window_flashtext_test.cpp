@@ -30,9 +30,9 @@ TEST(MainWindowFlashTextFrameTest, FlashTextAreaShowsItsFrameAndTakesTypedText) 
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddFlashText1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 15);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("flashtext"));
     auto* frame = dynamic_cast<kav::editors::flashtext::TframFlashText*>(
-        w.RzPC_FrameAll()->widget(15)->findChild<QWidget*>("framFlashText"));
+        testing::FramePage(w, "flashtext")->findChild<QWidget*>("framFlashText"));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->LstBoxText->count(), 0);
 

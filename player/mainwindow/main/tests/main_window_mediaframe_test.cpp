@@ -36,9 +36,9 @@ TEST(MainWindowMediaFrameTest, PictureAreaImportsAndEditsThroughItsFrame) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddPicture1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 3);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("picandtext"));
     auto* frame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
-        w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
+        testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->lstboxPicText->count(), 0);
     EXPECT_FALSE(frame->sbtnvstream->isVisibleTo(frame));
@@ -62,8 +62,8 @@ TEST(MainWindowMediaFrameTest, PictureAreaImportsAndEditsThroughItsFrame) {
     // A video area uses the same frame, with the streaming button.
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddVideo1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 3);
-    EXPECT_EQ(w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"), frame);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("picandtext"));
+    EXPECT_EQ(testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"), frame);
     EXPECT_EQ(frame->lstboxPicText->count(), 0);
     EXPECT_TRUE(frame->sbtnvstream->isVisibleTo(frame));
 
@@ -101,7 +101,7 @@ TEST(MainWindowMediaFrameTest, FileSettingChangeRebuildsTheCacheOnce) {
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddPicture1")->trigger();
     auto* frame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
-        w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
+        testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"));
     ASSERT_NE(frame, nullptr);
     const std::filesystem::path picture = h.folder / "photo.png";
     QImage image(40, 20, QImage::Format_RGB32);
@@ -146,7 +146,7 @@ TEST(MainWindowMediaFrameTest, AVideoPreviewEndsWhenTheSelectionLeavesItsArea) {
     view->setCurrentItem(program());
     w.MenuItem("AddVideo1")->trigger();
     auto* frame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
-        w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
+        testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"));
     ASSERT_NE(frame, nullptr);
     frame->chooseFiles = [&] { return std::vector<std::filesystem::path>{clip}; };
     frame->sbtnAdd->click();

@@ -23,9 +23,9 @@ TEST(MainWindowSensorFrameTest, SensorAreaShowsItsFrameAndTakesTheReading) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddSensor1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 12);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("sensor"));
     auto* frame = dynamic_cast<kav::editors::sensorframe::TUFramSensorTH*>(
-        w.RzPC_FrameAll()->widget(12)->findChild<QWidget*>("UFramSensorTH"));
+        testing::FramePage(w, "sensor")->findChild<QWidget*>("UFramSensorTH"));
     ASSERT_NE(frame, nullptr);
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
     ASSERT_EQ(area.ElementList.size(), 1u);

@@ -31,9 +31,9 @@ TEST(MainWindowSingleLineFrameTest, SubtitleAreaShowsItsFrameAndTakesTypedText) 
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddSubtitle1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 5);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("singletext"));
     auto* frame = dynamic_cast<kav::editors::singleline::TframSingleLine*>(
-        w.RzPC_FrameAll()->widget(5)->findChild<QWidget*>("framSingleLine"));
+        testing::FramePage(w, "singletext")->findChild<QWidget*>("framSingleLine"));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->LstBoxSingelText->count(), 0);
 
@@ -65,9 +65,9 @@ TEST(MainWindowSingleLineFrameTest, VerticalSubtitleAreaShowsItsFrameAndOpensThe
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddVSubtitle1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 13);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("singletextvti"));
     auto* frame = dynamic_cast<kav::editors::singlelinevti::TframSingleLineVti*>(
-        w.RzPC_FrameAll()->widget(13)->findChild<QWidget*>("framSingleLineVti"));
+        testing::FramePage(w, "singletextvti")->findChild<QWidget*>("framSingleLineVti"));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->cbDirection->count(), 27);
 

@@ -30,9 +30,9 @@ TEST(MainWindowTextFrameTest, TextAreaShowsItsFrameAndTakesTypedText) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddText1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 4);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("text"));
     auto* frame = dynamic_cast<kav::editors::textframe::TframText*>(
-        w.RzPC_FrameAll()->widget(4)->findChild<QWidget*>("framText"));
+        testing::FramePage(w, "text")->findChild<QWidget*>("framText"));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->LstBoxText->count(), 0);
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];

@@ -49,7 +49,7 @@ TEST(MainWindowTextPlayTest, TwoTypedLinesShowOnThePlayedScreen) {
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddText1")->trigger();
     auto* frame = dynamic_cast<kav::editors::textframe::TframText*>(
-        w.RzPC_FrameAll()->widget(4)->findChild<QWidget*>("framText"));
+        testing::FramePage(w, "text")->findChild<QWidget*>("framText"));
     ASSERT_NE(frame, nullptr);
 
     bool typed = false;

@@ -26,9 +26,9 @@ TEST(MainWindowTimerFrameTest, TimerAreaShowsItsFrameAndTakesTheTarget) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddTimer1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 7);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("timer"));
     auto* frame = dynamic_cast<kav::editors::timerframe::TframTimer*>(
-        w.RzPC_FrameAll()->widget(7)->findChild<QWidget*>("framTimer"));
+        testing::FramePage(w, "timer")->findChild<QWidget*>("framTimer"));
     ASSERT_NE(frame, nullptr);
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
     ASSERT_EQ(area.ElementList.size(), 1u);

@@ -23,9 +23,9 @@ TEST(MainWindowWeatherFrameTest, WeatherAreaShowsItsFrameAndTakesTheDays) {
     QTreeWidget* view = w.ScreenTree(0);
     view->setCurrentItem(view->topLevelItem(0)->child(0));
     w.MenuItem("AddWeather1")->trigger();
-    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), 14);
+    EXPECT_EQ(w.RzPC_FrameAll()->currentIndex(), testing::FramePageOf("weather"));
     auto* frame = dynamic_cast<kav::editors::weatherframe::TframWeather*>(
-        w.RzPC_FrameAll()->widget(14)->findChild<QWidget*>("framWeather"));
+        testing::FramePage(w, "weather")->findChild<QWidget*>("framWeather"));
     ASSERT_NE(frame, nullptr);
     auto& area = *w.playWindows().gscreenrender(0)->fPlayBillList()[0]->fPlayAreaList[0];
     ASSERT_EQ(area.ElementList.size(), 1u);

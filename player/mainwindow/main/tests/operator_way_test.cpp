@@ -177,7 +177,7 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     selectProgram();
     w.MenuItem("AddText1")->trigger();
     auto* text = dynamic_cast<kav::editors::textframe::TframText*>(
-        w.RzPC_FrameAll()->widget(4)->findChild<QWidget*>("framText"));
+        testing::FramePage(w, "text")->findChild<QWidget*>("framText"));
     ASSERT_NE(text, nullptr);
     bool typed = false;
     WhenOpen<kav::editors::textedit::TFrm_edittxtf>([&typed](auto& editor) {
@@ -188,36 +188,36 @@ TEST(OperatorWayTest, AProgramMadeSavedAndReopenedPlaysEveryAreaAndComesBackToTh
     QTest::mouseClick(text->sbtnNew, Qt::LeftButton);
     ASSERT_TRUE(typed);
     text->cbStunt->setCurrentIndex(24);  // "Static show"
-    PlaceArea(w.RzPC_FrameAll()->widget(4), {0, 0, 192, 96});
+    PlaceArea(testing::FramePage(w, "text"), {0, 0, 192, 96});
 
     // A red picture chosen for the top right.
     selectProgram();
     w.MenuItem("AddPicture1")->trigger();
     auto* media = dynamic_cast<kav::editors::mediaframe::TframFile*>(
-        w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
+        testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"));
     ASSERT_NE(media, nullptr);
     const std::filesystem::path picture = RedPicture(h.folder.path(), 96, 48);
     ASSERT_FALSE(picture.empty());
     media->chooseFiles = [&] { return std::vector<std::filesystem::path>{picture}; };
     media->sbtnAdd->click();
-    PlaceArea(w.RzPC_FrameAll()->widget(3), {192, 0, 192, 96});
+    PlaceArea(testing::FramePage(w, "picandtext"), {192, 0, 192, 96});
 
     // A clock along the bottom.
     selectProgram();
     w.MenuItem("AddDateTime1")->trigger();
-    PlaceArea(w.RzPC_FrameAll()->widget(8), {0, 96, 384, 96});
+    PlaceArea(testing::FramePage(w, "datetime"), {0, 96, 384, 96});
 
     // A red and blue video along the bottom.
     selectProgram();
     w.MenuItem("AddVideo1")->trigger();
     auto* videoFrame = dynamic_cast<kav::editors::mediaframe::TframFile*>(
-        w.RzPC_FrameAll()->widget(3)->findChild<QWidget*>("framFile"));
+        testing::FramePage(w, "picandtext")->findChild<QWidget*>("framFile"));
     ASSERT_NE(videoFrame, nullptr);
     const std::filesystem::path clip = h.folder / "redblue.mp4";
     ASSERT_EQ(kav::testing::MakeRedBlueStereoClip(QString::fromStdString(clip.string()), 96, 48, "3"), "");
     videoFrame->chooseFiles = [&] { return std::vector<std::filesystem::path>{clip}; };
     videoFrame->sbtnAdd->click();
-    PlaceArea(w.RzPC_FrameAll()->widget(3), {0, 192, 384, 96});
+    PlaceArea(testing::FramePage(w, "picandtext"), {0, 192, 384, 96});
 
     auto& programs = w.playWindows().gscreenrender(0)->fPlayBillList();
     ASSERT_EQ(programs.size(), 1u);
