@@ -9,6 +9,9 @@
 #include "config/link/search/controller_lookup.h"
 #include "config/link/transport/network_adapters.h"
 #include "config/link/transport/serial_ports.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/link/videoproc/tasks/tasks/qiv_library_blocks.h"
+#include "config/link/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/model/catalogs/library_catalogs.h"
 #include "config/model/common/host_callbacks.h"
 #include "config/model/common/network_adapters.h"
@@ -17,9 +20,6 @@
 #include "config/model/scan/scan_library.h"
 #include "config/model/screenfile/screen_list_file.h"
 #include "config/model/screenfile/screen_list_json.h"
-#include "config/videoproc/protocol/profile/qiv_catalog.h"
-#include "config/videoproc/tasks/tasks/qiv_library_blocks.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
 
 namespace kav::api {
 namespace {

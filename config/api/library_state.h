@@ -14,6 +14,7 @@
 #include "config/link/cardblocks/block_written.h"
 #include "config/link/commands/command_primitives.h"
 #include "config/link/guard/link_guard.h"
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/common/records.h"
 #include "config/model/common/shared_data.h"
@@ -22,7 +23,6 @@
 #include "config/model/screen/tx.h"
 #include "config/model/screenfile/json_text.h"
 #include "config/model/screenfile/screen_list_env.h"
-#include "config/videoproc/protocol/state/qiv_state.h"
 
 namespace kav::api {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
 #include "config/model/qiv/qiv_para.h"
-#include "config/videoproc/protocol/profile/qiv_range.h"
 
 namespace kav::vp {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The image pages' view of the connected model: its profile's protocol, source masks, crop limits and
 // source list, with the record helpers that read them.
-#include "config/videoproc/protocol/profile/qiv_range.h"
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
 #include "config/videoproc/ui/canvas/image_windows.h"
 
 namespace kav::vp {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/profile/qiv_unconnected.h"
+#include "config/link/videoproc/protocol/state/qiv_tables.h"
 #include "config/model/qiv/qiv_helpers.h"
 #include "config/model/screen/port_layout.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
-#include "config/videoproc/protocol/profile/qiv_unconnected.h"
-#include "config/videoproc/protocol/state/qiv_tables.h"
 #include "config/videoproc/ui/console/qiv_read_back.h"
 #include "config/videoproc/ui/splicing/splicing_canvas.h"
 #include "config/videoproc/ui/splicing/splicing_profile.h"

@@ -17,12 +17,12 @@
 #include <pugixml.hpp>
 
 #include "config/link/guard/link_messages.h"
+#include "config/link/videoproc/protocol/profile/qiv_profile.h"
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/model/qiv/qiv.h"
 #include "config/model/qiv/qiv_records.h"
 #include "config/model/screen/tx.h"
-#include "config/videoproc/protocol/profile/qiv_profile.h"
-#include "config/videoproc/protocol/profile/qiv_range.h"
-#include "config/videoproc/protocol/state/qiv_state.h"
 #include "config/videoproc/ui/canvas/canvas_records.h"
 #include "config/videoproc/ui/connpages/connection_pages.h"
 #include "config/videoproc/ui/console/qiv_config_file.h"

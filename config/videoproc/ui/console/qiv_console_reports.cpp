@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "config/link/frame/net_search_reply.h"
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/model/qiv/qiv_schedule.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/console/qiv_console.h"
 #include "config/videoproc/ui/console/qiv_read_back.h"
 #include "config/videoproc/ui/console/qiv_version_list.h"

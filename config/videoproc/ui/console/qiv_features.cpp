@@ -1,6 +1,6 @@
 #include "config/videoproc/ui/console/qiv_features.h"
 
-#include "config/videoproc/protocol/limits/feature_enabling.h"
+#include "config/link/videoproc/protocol/limits/feature_enabling.h"
 
 namespace kav::vp {
 

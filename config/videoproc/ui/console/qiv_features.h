@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
 #include "config/model/common/send_type.h"
 #include "config/model/qiv/qiv_para.h"
-#include "config/videoproc/protocol/profile/qiv_range.h"
 
 namespace kav::vp {
 

@@ -36,9 +36,9 @@
 #include <spdlog/spdlog.h>
 
 #include "common/menubutton/menu_button.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/model/common/shared_data.h"
 #include "config/model/common/shared_tables.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/canvas/canvas_scheme.h"
 #include "config/videoproc/ui/canvas/canvas_widget.h"
 #include "config/videoproc/ui/canvas/image_caption.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "config/link/cardblocks/chip_dpara.h"
+#include "config/link/videoproc/protocol/commands/register_maps.h"
+#include "config/link/videoproc/protocol/limits/splicing_limits.h"
+#include "config/link/videoproc/protocol/state/qiv_tables.h"
+#include "config/link/videoproc/protocol/util/resolution_text.h"
 #include "config/model/screen/port_layout.h"
-#include "config/videoproc/protocol/commands/register_maps.h"
-#include "config/videoproc/protocol/limits/splicing_limits.h"
-#include "config/videoproc/protocol/state/qiv_tables.h"
-#include "config/videoproc/protocol/util/resolution_text.h"
 
 namespace kav::vp {
 namespace {

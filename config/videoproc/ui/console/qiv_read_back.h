@@ -3,10 +3,10 @@
 // the device record as a whole, starting from the console's working copy (or from the defaults of a
 // fresh record when a connection clears it), by the register map of the model's protocol generation;
 // and the sending card of the screen configuration follows the processor's output resolution.
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
 #include "config/model/qiv/qiv.h"
 #include "config/model/qiv/qiv_records.h"
 #include "config/model/screen/tx.h"
-#include "config/videoproc/protocol/profile/qiv_range.h"
 
 namespace kav::vp {
 

@@ -1,8 +1,8 @@
 #include "config/videoproc/ui/console/qiv_version_list.h"
 
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
-#include "config/videoproc/protocol/profile/qiv_catalog_attr.h"
-#include "config/videoproc/protocol/profile/qiv_catalog_lookup.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog_attr.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog_lookup.h"
 
 namespace kav::vp {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 
 namespace kav::vp {

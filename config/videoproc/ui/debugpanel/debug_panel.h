@@ -7,7 +7,7 @@
 #include <atomic>
 #include <functional>
 
-#include "config/videoproc/protocol/state/qiv_state.h"
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/videoproc/ui/debugpanel/link_timing.h"
 #include "config/videoproc/ui/debugpanel/traffic_log.h"
 

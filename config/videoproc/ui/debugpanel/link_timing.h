@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "config/videoproc/protocol/state/qiv_state.h"
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 
 namespace kav::vp {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "config/videoproc/protocol/util/frame_log.h"
+#include "config/link/videoproc/protocol/util/frame_log.h"
 
 namespace kav::vp {
 

@@ -4,7 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 
 namespace kav::vp {
 

@@ -1,6 +1,6 @@
 #include "config/videoproc/ui/dispatch/qiv_image_writes.h"
 
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 
 namespace kav::vp {
 namespace {

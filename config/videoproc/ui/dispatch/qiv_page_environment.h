@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/model/qiv/qiv.h"
-#include "config/videoproc/protocol/state/qiv_state.h"
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
 #include "platform/win/prompt.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/model/qiv/qiv_helpers.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/canvas/image_page_profile.h"
 
 namespace kav::vp {

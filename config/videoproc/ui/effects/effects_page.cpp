@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/effects/repeat_pump.h"
 #include "config/videoproc/ui/widgets/scrolling_body.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/model/common/send_type.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
 
 namespace kav::vp {
 

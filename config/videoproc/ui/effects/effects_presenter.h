@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/model/qiv/qiv.h"
-#include "config/videoproc/protocol/state/qiv_state.h"
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
 #include "config/videoproc/ui/effects/repeat_timers.h"
 #include "config/videoproc/ui/effects/repeat_values.h"

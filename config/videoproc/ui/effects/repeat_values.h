@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
 #include "config/model/qiv/qiv_para.h"
-#include "config/videoproc/protocol/profile/qiv_range.h"
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
 
 namespace kav::vp {

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
-#include "config/videoproc/protocol/profile/qiv_source_table.h"
-#include "config/videoproc/protocol/util/bit_helpers.h"
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/profile/qiv_source_table.h"
+#include "config/link/videoproc/protocol/util/bit_helpers.h"
 
 namespace kav::vp {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "config/link/guard/link_messages.h"
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/qiv/qiv.h"
-#include "config/videoproc/protocol/profile/qiv_range.h"
-#include "config/videoproc/protocol/state/qiv_state.h"
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
 
 namespace kav::vp {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "config/link/videoproc/protocol/commands/para_fields.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/limits/splicing_limits.h"
+#include "config/link/videoproc/tasks/screenwrite/screen_write_tasks.h"
+#include "config/link/videoproc/tasks/setupparas/setup_paras_task.h"
 #include "config/model/qiv/qiv_helpers.h"
-#include "config/videoproc/protocol/commands/para_fields.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
-#include "config/videoproc/protocol/limits/splicing_limits.h"
-#include "config/videoproc/tasks/screenwrite/screen_write_tasks.h"
-#include "config/videoproc/tasks/setupparas/setup_paras_task.h"
 #include "config/videoproc/ui/canvas/image_caption.h"
 #include "config/videoproc/ui/canvas/image_page_profile.h"
 #include "config/videoproc/ui/dispatch/qiv_image_writes.h"

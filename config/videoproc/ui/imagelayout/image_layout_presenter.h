@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/model/qiv/qiv.h"
-#include "config/videoproc/protocol/state/qiv_state.h"
 #include "config/videoproc/ui/canvas/canvas_menu.h"
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
 #include "config/videoproc/ui/splicing/splicing_layout.h"

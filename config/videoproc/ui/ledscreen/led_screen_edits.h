@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "config/link/videoproc/protocol/limits/splicing_limits.h"
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
 #include "config/model/qiv/qiv_para.h"
-#include "config/videoproc/protocol/limits/splicing_limits.h"
-#include "config/videoproc/protocol/profile/qiv_range.h"
 
 namespace kav::vp {
 

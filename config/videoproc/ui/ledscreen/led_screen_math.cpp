@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "config/videoproc/protocol/limits/pixel_clock.h"
+#include "config/link/videoproc/protocol/limits/pixel_clock.h"
 
 namespace kav::vp::led {
 

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/widgets/scrolling_body.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 

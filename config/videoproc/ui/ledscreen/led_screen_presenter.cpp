@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/ledscreen/led_screen_math.h"
 #include "config/videoproc/ui/splicing/splicing_profile.h"
 

@@ -13,9 +13,9 @@
 
 #include <pugixml.hpp>
 
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/model/qiv/qiv.h"
-#include "config/videoproc/protocol/profile/qiv_range.h"
-#include "config/videoproc/protocol/state/qiv_state.h"
 #include "config/videoproc/ui/canvas/image_windows.h"
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
 #include "config/videoproc/ui/ledscreen/led_screen_edits.h"

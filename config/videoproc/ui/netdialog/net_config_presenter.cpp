@@ -7,12 +7,12 @@
 
 #include "config/link/frame/net_search_reply.h"
 #include "config/link/transport/network_adapters.h"
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/util/auto_mac.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/common/network_adapters.h"
 #include "config/model/common/text_convert.h"
 #include "config/model/qiv/qiv_records.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/util/auto_mac.h"
 #include "platform/win/gettext.h"
 
 namespace kav::vp {

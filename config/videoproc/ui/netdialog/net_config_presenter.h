@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "config/link/guard/link_messages.h"
+#include "config/link/videoproc/tasks/netconfig/net_config_command.h"
 #include "config/model/common/records.h"
 #include "config/model/linksettings/link_settings.h"
-#include "config/videoproc/tasks/netconfig/net_config_command.h"
 #include "config/videoproc/ui/widgets/octet_row.h"
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"

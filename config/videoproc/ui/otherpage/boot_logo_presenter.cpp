@@ -7,9 +7,9 @@
 #include <cmath>
 #include <system_error>
 
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/util/logo_image.h"
 #include "config/model/common/send_type.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
-#include "config/videoproc/protocol/util/logo_image.h"
 
 namespace kav::vp {
 namespace {

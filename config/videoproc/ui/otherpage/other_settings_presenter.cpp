@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/model/common/send_type.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
 
 namespace kav::vp {
 namespace {

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 
 namespace kav::vp {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
-#include "config/videoproc/protocol/state/qiv_tables.h"
-#include "config/videoproc/protocol/util/resolution_text.h"
-#include "config/videoproc/tasks/setupparas/setup_paras_task.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/state/qiv_tables.h"
+#include "config/link/videoproc/protocol/util/resolution_text.h"
+#include "config/link/videoproc/tasks/setupparas/setup_paras_task.h"
 
 namespace kav::vp {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "config/videoproc/protocol/limits/edid_limits.h"
+#include "config/link/videoproc/protocol/limits/edid_limits.h"
 #include "config/videoproc/ui/dispatch/qiv_page_environment.h"
 
 namespace kav::vp {

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "config/link/videoproc/protocol/commands/schedule_data.h"
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/util/bit_helpers.h"
 #include "config/model/qiv/qiv_schedule.h"
-#include "config/videoproc/protocol/commands/schedule_data.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
-#include "config/videoproc/protocol/util/bit_helpers.h"
 
 namespace kav::vp {
 

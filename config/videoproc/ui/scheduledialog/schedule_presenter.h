@@ -10,10 +10,10 @@
 
 #include "config/link/guard/link_guard.h"
 #include "config/link/guard/link_messages.h"
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/common/send_type.h"
 #include "config/model/qiv/qiv.h"
-#include "config/videoproc/protocol/state/qiv_state.h"
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
 #include "platform/win/clock.h"
 #include "platform/win/prompt.h"

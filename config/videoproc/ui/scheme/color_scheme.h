@@ -5,8 +5,8 @@
 // its colours from them when its input record is filled.
 #include <cstdint>
 
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/model/common/records.h"
-#include "config/videoproc/protocol/state/qiv_state.h"
 
 namespace kav::vp {
 

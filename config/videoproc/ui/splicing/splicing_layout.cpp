@@ -1,8 +1,8 @@
 #include "config/videoproc/ui/splicing/splicing_layout.h"
 
+#include "config/link/videoproc/protocol/limits/pixel_clock.h"
+#include "config/link/videoproc/protocol/state/qiv_tables.h"
 #include "config/model/qiv/qiv_helpers.h"
-#include "config/videoproc/protocol/limits/pixel_clock.h"
-#include "config/videoproc/protocol/state/qiv_tables.h"
 #include "platform/win/gettext.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "config/videoproc/ui/splicing/splicing_profile.h"
 
-#include "config/videoproc/protocol/limits/splicing_limits.h"
+#include "config/link/videoproc/protocol/limits/splicing_limits.h"
 
 namespace kav::vp {
 

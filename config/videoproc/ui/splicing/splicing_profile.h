@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "config/videoproc/protocol/profile/qiv_range.h"
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
 
 namespace kav::vp {
 

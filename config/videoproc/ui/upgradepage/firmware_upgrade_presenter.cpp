@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/firmware/firmware_package.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog_lookup.h"
 #include "config/model/common/files.h"
 #include "config/model/common/send_type.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
-#include "config/videoproc/protocol/firmware/firmware_package.h"
-#include "config/videoproc/protocol/profile/qiv_catalog_lookup.h"
 
 namespace kav::vp {
 namespace {

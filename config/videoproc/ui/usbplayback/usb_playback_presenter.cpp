@@ -1,7 +1,7 @@
 #include "config/videoproc/ui/usbplayback/usb_playback_presenter.h"
 
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
 #include "config/model/common/send_type.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
 
 namespace kav::vp {
 namespace {

@@ -1,8 +1,8 @@
 #include "config/videoproc/ui/usermodepage/user_mode_presenter.h"
 
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
-#include "config/videoproc/protocol/state/qiv_tables.h"
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/state/qiv_tables.h"
 #include "config/videoproc/ui/usermodesummary/user_mode_summary.h"
 
 namespace kav::vp {

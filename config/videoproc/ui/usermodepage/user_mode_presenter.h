@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "config/link/guard/link_messages.h"
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
+#include "config/link/videoproc/protocol/state/qiv_state.h"
 #include "config/model/qiv/qiv.h"
-#include "config/videoproc/protocol/profile/qiv_range.h"
-#include "config/videoproc/protocol/state/qiv_state.h"
 #include "config/videoproc/ui/canvas/image_windows.h"
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "config/link/videoproc/protocol/commands/register_maps.h"
+#include "config/link/videoproc/protocol/exchange/qiv_texts.h"
+#include "config/link/videoproc/protocol/state/qiv_tables.h"
 #include "config/model/qiv/qiv_helpers.h"
-#include "config/videoproc/protocol/commands/register_maps.h"
-#include "config/videoproc/protocol/exchange/qiv_texts.h"
-#include "config/videoproc/protocol/state/qiv_tables.h"
 #include "platform/win/gettext.h"
 
 namespace kav::vp {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "config/link/videoproc/protocol/profile/qiv_range.h"
 #include "config/model/qiv/qiv_para.h"
 #include "config/model/qiv/qiv_records.h"
-#include "config/videoproc/protocol/profile/qiv_range.h"
 
 namespace kav::vp {
 

@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "config/link/transport/network_adapters.h"
+#include "config/link/videoproc/protocol/wifi/wifi_module_ops.h"
 #include "config/model/common/network_adapters.h"
 #include "config/model/common/text_convert.h"
-#include "config/videoproc/protocol/wifi/wifi_module_ops.h"
 #include "platform/win/gettext.h"
 
 namespace kav::vp {

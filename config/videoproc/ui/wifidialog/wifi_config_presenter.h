@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "config/link/videoproc/protocol/wifi/wifi_channel.h"
+#include "config/link/videoproc/protocol/wifi/wifi_protocol.h"
 #include "config/model/common/records.h"
 #include "config/model/linksettings/link_settings.h"
-#include "config/videoproc/protocol/wifi/wifi_channel.h"
-#include "config/videoproc/protocol/wifi/wifi_protocol.h"
 #include "config/videoproc/ui/widgets/octet_row.h"
 #include "config/videoproc/ui/wifidialog/wifi_firmware_file.h"
 #include "platform/win/clock.h"

@@ -1,7 +1,7 @@
 #include "config/videoproc/ui/wifidialog/wifi_firmware_services.h"
 
-#include "config/videoproc/protocol/firmware/wifi_firmware.h"
-#include "config/videoproc/protocol/util/transfer_progress.h"
+#include "config/link/videoproc/protocol/firmware/wifi_firmware.h"
+#include "config/link/videoproc/protocol/util/transfer_progress.h"
 
 namespace kav::vp {
 

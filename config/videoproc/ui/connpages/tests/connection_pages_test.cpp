@@ -4,8 +4,8 @@
 
 #include <mutex>
 
+#include "config/link/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/link/worker/communicate_thread.h"
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/ui/connpages/connection_pages.h"
 
 namespace kav::vp {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
-#include "config/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
 
 namespace kav::vp::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
+#include "config/link/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/ui/console/qiv_console.h"
 
 namespace kav::vp::testing {

@@ -10,9 +10,9 @@
 #include <map>
 #include <optional>
 
-#include "config/videoproc/protocol/profile/qiv_catalog.h"
-#include "config/videoproc/tasks/tasks/qiv_library_blocks.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/link/videoproc/tasks/tasks/qiv_library_blocks.h"
+#include "config/link/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
 #include "testing/pump_until.h"
 

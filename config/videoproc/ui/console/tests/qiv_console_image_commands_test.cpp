@@ -3,7 +3,7 @@
 // setup groups, and the general hot spare and graphic overlay written at once.
 #include <gtest/gtest.h>
 
-#include "config/videoproc/protocol/commands/request_data.h"
+#include "config/link/videoproc/protocol/commands/request_data.h"
 #include "config/videoproc/ui/console/testing/qiv_console_sim_rig.h"
 
 namespace kav::vp {

@@ -12,11 +12,11 @@
 #include <QTest>
 #include <functional>
 
+#include "config/link/videoproc/protocol/commands/request_data.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/link/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/link/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/model/common/shared_tables.h"
-#include "config/videoproc/protocol/commands/request_data.h"
-#include "config/videoproc/protocol/profile/qiv_catalog.h"
-#include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/canvas/canvas_drawing.h"
 #include "config/videoproc/ui/canvas/canvas_widget.h"
 #include "config/videoproc/ui/canvas/testing/canvas_menu_actions.h"

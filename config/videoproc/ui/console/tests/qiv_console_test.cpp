@@ -9,15 +9,15 @@
 #include <mutex>
 #include <optional>
 
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/link/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/link/videoproc/tasks/tasks/qiv_library_blocks.h"
+#include "config/link/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/screenfile/qiv_json.h"
 #include "config/model/screenfile/screen_list_file.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
-#include "config/videoproc/protocol/profile/qiv_catalog.h"
-#include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
-#include "config/videoproc/tasks/tasks/qiv_library_blocks.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/qiv_console.h"
 #include "testing/temp_program_folder.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "config/videoproc/protocol/profile/qiv_catalog.h"
-#include "config/videoproc/protocol/profile/qiv_profile.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/link/videoproc/protocol/profile/qiv_profile.h"
 #include "config/videoproc/ui/console/qiv_read_back.h"
 
 namespace kav::vp {

@@ -12,8 +12,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
+#include "config/link/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/link/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
 #include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
 #include "config/videoproc/ui/croppage/crop_page.h"

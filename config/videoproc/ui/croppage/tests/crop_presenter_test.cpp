@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "config/videoproc/protocol/commands/command_codes.h"
-#include "config/videoproc/protocol/commands/request_data.h"
+#include "config/link/videoproc/protocol/commands/command_codes.h"
+#include "config/link/videoproc/protocol/commands/request_data.h"
 #include "config/videoproc/ui/console/testing/qiv_console_sim_rig.h"
 
 namespace kav::vp {

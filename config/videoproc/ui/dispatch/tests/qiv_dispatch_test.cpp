@@ -6,8 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include "config/link/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/link/worker/communicate_thread.h"
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/ui/dispatch/qiv_dispatch.h"
 
 namespace kav::vp {

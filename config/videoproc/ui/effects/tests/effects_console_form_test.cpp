@@ -13,7 +13,7 @@
 #include <QTest>
 #include <mutex>
 
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
 #include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
 #include "config/videoproc/ui/effects/effects_page.h"

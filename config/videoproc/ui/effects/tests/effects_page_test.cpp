@@ -9,8 +9,8 @@
 #include <QTest>
 #include <mutex>
 
+#include "config/link/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/link/worker/communicate_thread.h"
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/videoproc/ui/effects/effects_page.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 #include "testing/pump_until.h"

@@ -8,11 +8,11 @@
 #include <mutex>
 #include <optional>
 
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
+#include "config/link/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/link/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/link/worker/communicate_thread.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
-#include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/effects/effects_presenter.h"
 #include "testing/pump_until.h"
 

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "config/link/videoproc/protocol/commands/command_codes.h"
+#include "config/link/videoproc/protocol/commands/request_data.h"
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
+#include "config/link/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/link/videoproc/tasks/devicetasks/device_tasks.h"
+#include "config/link/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/link/worker/communicate_thread.h"
-#include "config/videoproc/protocol/commands/command_codes.h"
-#include "config/videoproc/protocol/commands/request_data.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
-#include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
-#include "config/videoproc/tasks/devicetasks/device_tasks.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/testing/qiv_console_sim_rig.h"
 #include "testing/pump_until.h"
 

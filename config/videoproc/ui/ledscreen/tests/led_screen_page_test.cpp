@@ -10,9 +10,9 @@
 #include <memory>
 #include <mutex>
 
-#include "config/videoproc/protocol/profile/qiv_catalog.h"
-#include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/link/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/link/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
 #include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
 #include "config/videoproc/ui/console/testing/qiv_console_sim_environment.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "config/link/videoproc/protocol/commands/request_data.h"
 #include "config/link/worker/communicate_thread.h"
-#include "config/videoproc/protocol/commands/request_data.h"
 #include "config/videoproc/ui/console/qiv_console.h"
 #include "config/videoproc/ui/console/testing/qiv_console_sim_rig.h"
 #include "config/videoproc/ui/ledscreen/led_screen_presenter.h"

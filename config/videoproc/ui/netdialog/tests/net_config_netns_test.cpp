@@ -3,9 +3,9 @@
 // the edits from the device's answer.
 #include <gtest/gtest.h>
 
+#include "config/link/videoproc/tasks/netconfig/testing/qiv_lan_rig.h"
+#include "config/link/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/link/worker/communicate_thread.h"
-#include "config/videoproc/tasks/netconfig/testing/qiv_lan_rig.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/netdialog/net_config_presenter.h"
 #include "testing/pump_until.h"
 

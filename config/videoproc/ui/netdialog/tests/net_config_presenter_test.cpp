@@ -7,10 +7,10 @@
 
 #include "config/link/frame/net_search_reply.h"
 #include "config/link/guard/link_guard.h"
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/util/auto_mac.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/qiv/qiv_records.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/util/auto_mac.h"
 #include "config/videoproc/ui/netdialog/net_config_presenter.h"
 #include "testing/temp_program_folder.h"
 

@@ -19,8 +19,8 @@
 #include <fstream>
 #include <mutex>
 
-#include "config/videoproc/protocol/firmware/firmware_package.h"
-#include "config/videoproc/protocol/firmware/tests/package_bytes.h"
+#include "config/link/videoproc/protocol/firmware/firmware_package.h"
+#include "config/link/videoproc/protocol/firmware/tests/package_bytes.h"
 #include "config/videoproc/ui/console/qiv_main_form.h"
 #include "config/videoproc/ui/console/testing/qiv_console_form_rig.h"
 #include "config/videoproc/ui/otherpage/other_settings_page.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/videoproc/protocol/profile/qiv_unconnected.h"
+#include "config/link/videoproc/protocol/profile/qiv_unconnected.h"
 #include "config/videoproc/ui/canvas/image_page_profile.h"
 #include "config/videoproc/ui/canvas/tests/canvas_fakes.h"
 #include "config/videoproc/ui/splicing/splicing_layout.h"

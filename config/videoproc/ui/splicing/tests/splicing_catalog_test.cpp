@@ -1,9 +1,9 @@
 // The splicing layout on a model of the built-in catalog, its limits loaded as the console loads them.
 #include <gtest/gtest.h>
 
-#include "config/videoproc/protocol/limits/splicing_limits.h"
-#include "config/videoproc/protocol/profile/qiv_catalog.h"
-#include "config/videoproc/protocol/profile/qiv_profile.h"
+#include "config/link/videoproc/protocol/limits/splicing_limits.h"
+#include "config/link/videoproc/protocol/profile/qiv_catalog.h"
+#include "config/link/videoproc/protocol/profile/qiv_profile.h"
 #include "config/videoproc/ui/splicing/splicing_layout.h"
 
 namespace kav::vp {

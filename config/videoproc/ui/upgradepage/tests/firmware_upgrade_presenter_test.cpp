@@ -9,13 +9,13 @@
 
 #include <pugixml.hpp>
 
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
+#include "config/link/videoproc/protocol/firmware/firmware_package.h"
+#include "config/link/videoproc/protocol/firmware/tests/package_bytes.h"
+#include "config/link/videoproc/tasks/connect/testing/sim_task_blocks.h"
+#include "config/link/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/link/worker/communicate_thread.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
-#include "config/videoproc/protocol/firmware/firmware_package.h"
-#include "config/videoproc/protocol/firmware/tests/package_bytes.h"
-#include "config/videoproc/tasks/connect/testing/sim_task_blocks.h"
-#include "config/videoproc/tasks/tasks/qiv_tasks.h"
 #include "config/videoproc/ui/upgradepage/firmware_upgrade_presenter.h"
 #include "testing/pump_until.h"
 #include "testing/temp_program_folder.h"

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "config/link/videoproc/protocol/exchange/qiv_reports.h"
+#include "config/link/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "config/link/worker/communicate_thread.h"
 #include "config/model/qiv/qiv_records.h"
-#include "config/videoproc/protocol/exchange/qiv_reports.h"
-#include "config/videoproc/protocol/exchange/testing/qiv_sim_rig.h"
 #include "testing/pump_until.h"
 
 namespace kav::vp {

@@ -1,0 +1,15 @@
+#pragma once
+// The user-mode tasks as lines of the worker's task table.
+#include "config/link/videoproc/protocol/exchange/qiv_call.h"
+#include "config/link/videoproc/tasks/connect/qiv_task_blocks.h"
+#include "config/link/worker/worker_request.h"
+
+namespace kav::vp {
+
+bool RunQIVReadModeUserLine(TQIVCall& call, const TQIVTaskBlocks& blocks,
+                            const link::TWorkerRequest& request);
+bool RunQIVSaveModeLine(TQIVCall& call, const TQIVTaskBlocks& blocks, const link::TWorkerRequest& request);
+bool RunQIVClearModeLine(TQIVCall& call, const TQIVTaskBlocks& blocks, const link::TWorkerRequest& request);
+bool RunQIVSetupModeLine(TQIVCall& call, const TQIVTaskBlocks& blocks, const link::TWorkerRequest& request);
+
+}  // namespace kav::vp
