@@ -1,7 +1,7 @@
 #pragma once
 // A page of the parameter-setting window "Parameters Setting": a widget that the window shows in its
 // scroll box while the page's tree node is selected. Each page kind lives in its own folder and joins
-// the window through one line of the page table (config_page_table.cpp).
+// the window through one line of the page table (pagetable/config_page_table.cpp).
 #include <memory>
 #include <string>
 
