@@ -74,7 +74,6 @@ TMain::TMain(MainWindowServices services)
       prompter_(services_.prompter
                     ? services_.prompter
                     : std::make_shared<kav::win::QtPrompter>(nullptr, kav::dialogs::PromptButtonCaption)),
-      gigabitRelay_([this] { return controls_ ? controls_->gigabit.get() : nullptr; }),
       playWindows_(PlayWindowsConfig{services_.startup.settings.get(), services_.clock,
                                      [this](int32_t screen) { return RendererEnvironmentFor(screen); },
                                      services_.logger, services_.options.startPacer, ExecCanvasMenu,
@@ -99,7 +98,8 @@ TMain::~TMain() {
     // The USB watcher's thread and the gigabit sender go first: they post into the window. Their
     // messages still queued are dropped: stopping the screens below runs the event loop.
     UnbindControlMessages();
-    controls_.reset();
+    if (controls_) controls_->usb.reset();
+    if (gigabit_) gigabit_->Close();
     // Widgets that go with the window must not call back into members that are gone by then.
     disconnect(RzPC_LedScreen_, nullptr, this, nullptr);
     for (ScreenSlot& slot : screens_.Slots())
@@ -116,6 +116,8 @@ TMain::~TMain() {
         slot.project.reset();
     }
     playWindows_.FreeAll();
+    // The renderers read the blank state until they are gone.
+    controls_.reset();
     kav::foundation::FreeDesktopColorBitmaps(desktopColors_);
     kav::model::InstallAppContext(nullptr);
 }
@@ -145,7 +147,7 @@ kav::render::RendererEnvironment TMain::RendererEnvironmentFor(int32_t screen) {
     };
     // The blank screen, and the gigabit output's hand-over of rendered frames.
     env.mainWindow.blanked = [this] { return controls_ && screenControl().Blanked(); };
-    env.gigabit = &gigabitRelay_;
+    env.gigabit = gigabit_.get();
     // Every screen was pre-rendered when all screens were started together.
     env.mainWindow.systemInPlayState = [this] { return playControl_ && playControl_->state().allScreens; };
     env.music.backGroundMusic = settings_.BackGroundMusic;

@@ -32,7 +32,6 @@
 #include "player/mainwindow/playwindows/play_windows.h"
 #include "player/mainwindow/project/project_file.h"
 #include "player/mainwindow/tree/program_tree.h"
-#include "player/output/gigabit/gigabit_relay.h"
 
 class QAction;
 class QDialog;
@@ -294,8 +293,9 @@ class TMain : public QMainWindow, public TerminationClose {
     std::shared_ptr<spdlog::logger> logger_;
     std::shared_ptr<kav::win::Prompter> prompter_;
     kav::win::MessageWindow messages_;
-    // The renderers' way to the gigabit output; outlives them.
-    kav::output::GigabitRelay gigabitRelay_;
+    // The gigabit output, made with the controls; the renderers hand it their frames, so it outlives
+    // them. Main thread; its feed is safe from the renderers' threads.
+    std::unique_ptr<kav::output::GigabitOutput> gigabit_;
     PlayWindows playWindows_;
     // The seven wallpaper tiles and the work bitmap, loaded at creation, freed at destruction.
     kav::foundation::DesktopColorBitmaps desktopColors_;

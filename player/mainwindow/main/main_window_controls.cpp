@@ -131,7 +131,7 @@ void TMain::BuildControls() {
     screen.askAdminPassword = c.askAdminPassword;
     screen.playing = [this] { return playControl_ && playControl_->state().playing; };
     screen.restartGigabit = [this] {
-        output::GigabitOutput& output = *controls_->gigabit;
+        output::GigabitOutput& output = *gigabit_;
         output.stopgibitsend();
         output.startgibitsend();  // does nothing outside GigE mode
     };
@@ -158,7 +158,7 @@ void TMain::BuildControls() {
     };
     gigabit.testRunning = [this] { return controls_ && controls_->tools && controls_->tools->TestRunning(); };
     gigabit.log = [this](const std::string& text) { Log(text); };
-    c.gigabit = std::make_unique<output::GigabitOutput>(std::move(gigabit));
+    gigabit_ = std::make_unique<output::GigabitOutput>(std::move(gigabit));
 
     LinkStatusDeps link;
     link.host = c.host;
@@ -166,7 +166,7 @@ void TMain::BuildControls() {
     link.view = c.view.get();
     link.findUsbSerialPort = [](const std::string& id) { return kav::foundation::FindUsbSerialComPort(id); };
     link.postLinkChecked = [this] { kav::win::PostMessage(Handle(), kav::foundation::kMsgLinkChecked); };
-    link.setGigabitRun = [this](bool run) { controls_->gigabit->SetRun(run); };
+    link.setGigabitRun = [this](bool run) { gigabit_->SetRun(run); };
     link.runLong = [](const std::function<void()>& call) { RunWhilePainting(call); };
     c.link = std::make_unique<LinkStatus>(std::move(link));
 
@@ -212,7 +212,7 @@ void TMain::BuildControls() {
                 playWindows_.hideallplaywindow(false);
         }
     };
-    tools.gigabit = c.gigabit.get();
+    tools.gigabit = gigabit_.get();
     tools.host = c.host;
     tools.runPresentationWindow = [this] {
         std::vector<kav::dialogs::PresentationScreen> screens;
@@ -297,15 +297,15 @@ void TMain::BindControlMessages() {
         return kav::win::LResult{0};
     });
     messages_.Bind(kav::foundation::kGigabitFrameSentMessage, [this](kav::win::WParam, kav::win::LParam) {
-        controls_->gigabit->WMGigabitRoundSent();
+        gigabit_->WMGigabitRoundSent();
         return kav::win::LResult{0};
     });
     messages_.Bind(kav::foundation::kGigabitOutputStopMessage, [this](kav::win::WParam, kav::win::LParam) {
-        controls_->gigabit->WMGigabitPause();
+        gigabit_->WMGigabitPause();
         return kav::win::LResult{0};
     });
     messages_.Bind(kav::foundation::kGigabitOutputStartMessage, [this](kav::win::WParam, kav::win::LParam) {
-        controls_->gigabit->WMGigabitResume();
+        gigabit_->WMGigabitResume();
         return kav::win::LResult{0};
     });
 }
@@ -320,7 +320,7 @@ void TMain::UnbindControlMessages() {
 
 void TMain::LinkCheckAtStart() {
     controls_->link->CheckLink();
-    controls_->gigabit->StartAtProgramStart();
+    gigabit_->StartAtProgramStart();
     // The multi-function card's sensors feed the sensor elements from the start.
     if (services_.library.tunora != nullptr) Timer("Timer_Sensorchk")->start();
 }
@@ -358,7 +358,7 @@ void TMain::SoftwareOptionsClick() {
     if (playControl_ && playControl_->state().playing) return;
     if (!controls_->askAdminPassword()) return;
     // The options may change the adapter or the screens: the output restarts afterwards.
-    controls_->gigabit->stopgibitsend();
+    gigabit_->stopgibitsend();
     kav::dialogs::TfrmSoftSet form(kav::dialogs::OptionsOf(settings_), settings_.LedScreenCount, *prompter_,
                                    this);
     if (form.exec() == QDialog::Accepted) {
@@ -394,7 +394,7 @@ void TMain::SoftwareOptionsClick() {
         if (change.screensBefore != change.screensAfter) createselect_popumenu();
         if (change.restartChanged && vigilo_) vigilo_->SendMonitorSettings();
     }
-    controls_->gigabit->startgibitsend();
+    gigabit_->startgibitsend();
     Button("TBtn_PLAYALL")->setVisible(screens_.Count() >= 2);
 }
 
@@ -510,7 +510,7 @@ LinkStatus& TMain::linkStatus() {
     return *controls_->link;
 }
 output::GigabitOutput& TMain::gigabitOutput() {
-    return *controls_->gigabit;
+    return *gigabit_;
 }
 ToolCommands& TMain::tools() {
     return *controls_->tools;

@@ -96,7 +96,6 @@ struct TMain::Controls {
     std::unique_ptr<MainControlView> view;
     std::unique_ptr<ScreenControl> screen;
     std::unique_ptr<LinkStatus> link;
-    std::unique_ptr<output::GigabitOutput> gigabit;
     std::unique_ptr<ToolCommands> tools;
     std::unique_ptr<LanguageSwitcher> languages;
     // The administrator password question of the setup commands; true on OK with the right password.

@@ -1,18 +1,24 @@
 #include "player/output/gigabit/gigabit_output.h"
 
-#include <stdexcept>
+#include <mutex>
 
 namespace kav::output {
 
 GigabitOutput::GigabitOutput(GigabitOutputDeps deps) : deps_(std::move(deps)), host_(*deps_.host) {}
 
 GigabitOutput::~GigabitOutput() {
+    Close();
+}
+
+void GigabitOutput::Close() {
     StopCapture();
     stopgibitsend();
+    std::unique_lock lock(feedMutex_);
+    closed_ = true;
 }
 
 bool GigabitOutput::Usable() const {
-    return host_.gigabitMode && !host_.gigabitAdapterName().empty() && deps_.transport != nullptr;
+    return !closed_ && host_.gigabitMode && !host_.gigabitAdapterName().empty() && deps_.transport != nullptr;
 }
 
 bool GigabitOutput::StartCommon() {
@@ -27,7 +33,10 @@ bool GigabitOutput::StartCommon() {
     // Opens the adapter, plans, sends the start frame and starts the thread.
     if (!sender->Start(host_.gigabitAdapterName(), screens, maxPacket, minPacket)) return false;
     if (deps_.log) deps_.log("gibigtthread create");
-    sender_ = std::move(sender);
+    {
+        std::unique_lock lock(feedMutex_);
+        sender_ = std::move(sender);
+    }
     rendererFeed_ = true;
     return true;
 }
@@ -51,8 +60,13 @@ void GigabitOutput::StartAtProgramStart() {
 void GigabitOutput::stopgibitsend() {
     rendererFeed_ = false;
     if (!sender_) return;
-    sender_->Stop();  // wakes and joins the thread, frees the plan
-    sender_.reset();
+    std::unique_ptr<GigabitSender> sender;
+    {
+        // Waits for a frame being handed over.
+        std::unique_lock lock(feedMutex_);
+        sender = std::move(sender_);
+    }
+    sender->Stop();  // wakes and joins the thread, frees the plan
 }
 
 void GigabitOutput::WMGigabitRoundSent() {
@@ -80,28 +94,36 @@ void GigabitOutput::SetRun(bool run) {
 }
 
 bool GigabitOutput::Active() const {
+    std::shared_lock lock(feedMutex_);
     return Usable() && sender_ != nullptr && rendererFeed_;
 }
 
 void GigabitOutput::PutScreenFrame(int32_t screen, const BgraFrame& frame) {
+    std::shared_lock lock(feedMutex_);
     if (sender_ && rendererFeed_) sender_->PutGigabitScreenFrame(screen, frame);
 }
 
 void GigabitOutput::RepeatScreenFrame(int32_t screen) {
+    std::shared_lock lock(feedMutex_);
     if (sender_ && rendererFeed_) sender_->RepeatGigabitScreenFrame(screen);
 }
 
 bool GigabitOutput::NeedsComposedFrame(int32_t screen) const {
+    std::shared_lock lock(feedMutex_);
     return sender_ && sender_->NeedsComposedFrame(screen);
+}
+
+void GigabitOutput::PutCapturedFrame(const BgraFrame& frame) {
+    std::shared_lock lock(feedMutex_);
+    if (sender_) sender_->PutGigabitScreenFrame(0, frame);
 }
 
 void GigabitOutput::StartCapture() {
     if (capture_ || !sender_) return;
     const DesktopRect rect = deps_.firstScreenRect ? deps_.firstScreenRect() : DesktopRect{};
-    GigabitSender* sender = sender_.get();
+    // The sender may be stopped and started again while the capture runs.
     capture_ = std::make_unique<DesktopCaptureThread>(
-        rect, deps_.grabberFactory,
-        [sender](const BgraFrame& frame) { sender->PutGigabitScreenFrame(0, frame); },
+        rect, deps_.grabberFactory, [this](const BgraFrame& frame) { PutCapturedFrame(frame); },
         [this] {
             return host_.connected && host_.gigabitMode && !(deps_.testRunning && deps_.testRunning());
         },

@@ -2,11 +2,13 @@
 // The gigabit output as the main window drives it: starting, pausing, resuming and stopping the frame
 // sender, the round reset after each transmitted cycle (2056), the hand-over of the adapter to the
 // configuration library (2057, 2058), and the desktop capture that replaces the rendered frames while
-// the play windows are hidden for another application.
+// the play windows are hidden for another application. The renderers hand it their frames from their
+// play-window threads for as long as it lives; Close() ends that for good.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 #include "platform/win/clock.h"
@@ -62,8 +64,11 @@ class GigabitOutput final : public GigabitFeed {
     // Hand the output to another application (test patterns, presentations) and back.
     void PauseForOtherOutput(bool startCapture);
     void ResumeAfterOtherOutput(bool stopCapture);
+    // Stops the desktop capture and the sender; from then on the output is inactive and starts no more,
+    // and no call touches its deps: what they point at may go while the renderers still run.
+    void Close();
 
-    // What the renderers ask.
+    // What the renderers ask, from any thread.
     bool RendererFeed() const { return rendererFeed_; }
     bool Active() const override;
     void PutScreenFrame(int32_t screen, const BgraFrame& frame) override;
@@ -80,11 +85,18 @@ class GigabitOutput final : public GigabitFeed {
     bool StartCommon();
     void StartCapture();
     void StopCapture();
+    // The capture thread's frame, for the sender of the moment.
+    void PutCapturedFrame(const BgraFrame& frame);
 
     GigabitOutputDeps deps_;
     kav::foundation::HostState& host_;
-    // Main thread only.
+    // sender_ and closed_ are written on the main thread under an exclusive lock and read there without
+    // one; the renderers' and the capture thread's calls read them under a shared lock, so a sender
+    // is never freed while a frame is being handed to it.
+    mutable std::shared_mutex feedMutex_;
     std::unique_ptr<GigabitSender> sender_;
+    bool closed_ = false;
+    // Main thread only.
     std::unique_ptr<DesktopCaptureThread> capture_;
     // Written on the main thread, read by the renderers' threads.
     std::atomic<bool> rendererFeed_{false};

@@ -307,6 +307,8 @@ void GigabitSender::MarkDeliveredLocked(std::int32_t screen) {
 }
 
 void GigabitSender::OpenNextCycle() {
+    // After the sender's reads of the cycle: the next frames are written after them.
+    (void)cyclesSent_.load(std::memory_order_acquire);
     {
         std::lock_guard lock(mutex_);
         delivered_.clear();
@@ -332,8 +334,17 @@ void GigabitSender::SendBlankFrame() {
 void GigabitSender::Run(std::stop_token stop) {
     while (wake_.Wait(stop)) {
         if (stop.stop_requested()) break;
-        if (run_) TransmitCycle(stop);
+        // A wake-up may come late (the run flag set again while the complete cycle was already on its
+        // way): the next cycle, opened meanwhile, is sent only once all its frames are in, never while
+        // the renderers are writing them.
+        if (run_ && CycleComplete()) TransmitCycle(stop);
     }
+}
+
+bool GigabitSender::CycleComplete() const {
+    std::lock_guard lock(mutex_);
+    return plan_.plannedScreens > 0 && std::all_of(plan_.screens.begin(), plan_.screens.end(),
+                                                   [](const sgibitscreeninfo& s) { return s.gibit_send; });
 }
 
 void GigabitSender::TransmitCycle(std::stop_token stop) {
@@ -360,6 +371,7 @@ void GigabitSender::TransmitCycle(std::stop_token stop) {
         }
     }
     cycleOpened_.Reset();
+    cyclesSent_.fetch_add(1, std::memory_order_release);
     if (win::PostMessage(mainWindow_, foundation::kGigabitFrameSentMessage)) cycleOpened_.Wait(stop);
 }
 

@@ -98,6 +98,8 @@ class GigabitSender {
     // it can. mutex_ held, ring_ set.
     void FillScreenLocked(std::int32_t screen, const std::function<void(int firstRow, int endRow)>& rows);
     void Run(std::stop_token stop);
+    // Every planned screen has delivered its frame of the open cycle. Takes mutex_.
+    bool CycleComplete() const;
     void TransmitCycle(std::stop_token stop);
     // Cuts the frame buffers into a cycle of packets and sends it; whether the adapter took it whole.
     // transmitMutex_ held.
@@ -130,6 +132,10 @@ class GigabitSender {
     std::atomic<bool> run_{false};
     Log log_;
     std::atomic<std::uint64_t> dropped_{0};
+    // Cycles the thread has read and handed over: stored (release) before it tells the main window,
+    // loaded (acquire) by OpenNextCycle, so the renderers' next frames are ordered after its reads
+    // (the message itself goes through Qt's queue).
+    std::atomic<std::uint64_t> cyclesSent_{0};
     std::uint64_t droppedInRun_ = 0;  // the sender thread's: cycles dropped since the last one went whole
     win::Event wake_;
     win::Event cycleOpened_;

@@ -38,7 +38,17 @@ void RunInGuiThread(const std::function<void()>& f) {
         f();
         return;
     }
-    QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection);
+    // The flag hands what `f` did back to this thread also where a thread sanitizer looks (the blocking
+    // call itself it does not see).
+    std::atomic<bool> done{false};
+    QMetaObject::invokeMethod(
+        app,
+        [&] {
+            f();
+            done.store(true, std::memory_order_release);
+        },
+        Qt::BlockingQueuedConnection);
+    (void)done.load(std::memory_order_acquire);
 }
 
 }  // namespace
@@ -118,6 +128,9 @@ TPlayD3DRender::TPlayD3DRender(const RendererCreateArgs& args, RendererEnvironme
     QObject::disconnect(D3D_Thread_.get(), nullptr, &wait, nullptr);
     if (!g_createok_) {
         D3D_Thread_->wait();
+        // The thread's last store, read after the wait: all it did is seen here also by a thread
+        // sanitizer, to which the wait itself is invisible.
+        (void)D3D_Thread_->f_over.load(std::memory_order_acquire);
         D3D_Thread_.reset();
         placement_.Close();
         throw std::runtime_error("the play window's device could not be created");
@@ -135,6 +148,9 @@ TPlayD3DRender::~TPlayD3DRender() {
         // Wakes the thread as the next render event would.
         D3D_Thread_->quit();
         D3D_Thread_->wait();
+        // The thread's last store, read after the wait: all it did is seen here also by a thread
+        // sanitizer, to which the wait itself is invisible.
+        (void)D3D_Thread_->f_over.load(std::memory_order_acquire);
         D3D_Thread_.reset();
     }
     freeledbadborder();

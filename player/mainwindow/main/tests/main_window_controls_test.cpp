@@ -38,6 +38,7 @@ namespace kav::mainwindow {
 namespace {
 
 using testing::MainWindowHarness;
+using testing::PlayStarted;
 
 struct LibraryDouble {
     LibraryDouble() {
@@ -233,6 +234,40 @@ TEST_F(MainWindowControlsTest, GigabitOutputFollowsTheWindowsMessages) {
     EXPECT_EQ(output.Sender(), before);
     EXPECT_TRUE(output.RendererFeed());
     EXPECT_TRUE(putUntilBatch(atPause + 1));
+}
+
+// Closing the window while a screen plays into the gigabit output, with the render pacer running: the
+// play-window thread keeps handing frames over while the window goes, and none may reach an output
+// that is gone (the ThreadSanitizer run of scripts/tsan-tests shows the race this guards against).
+TEST_F(MainWindowControlsTest, ClosingWhilePlayingIntoTheGigabitOutputStopsItBeforeTheScreens) {
+    auto transport = std::make_shared<kav::output::testing_support::RecordingTransport>();
+    harness.customize = [this, transport](MainWindowServices& services) {
+        services.library.tunora = &Double().entries;
+        services.library.host = &host;
+        services.gigabitTransport = transport;
+        // Frames paced by the real clock, as in the program.
+        services.clock = nullptr;
+        services.options.startPacer = true;
+    };
+    host.gigabitMode = true;
+    host.connected = true;
+    host.setGigabitAdapterName("veth-test");
+    // A frame every millisecond: frames are drawn throughout the close.
+    harness.settings->displayCaps.framePeriodMs = 1;
+    TMain& window = harness.Create();
+    window.FormShow();
+    window.Timer_showTimer();
+    window.gigabitOutput().startgibitsend();
+    window.Button("TBtn_PLAY")->click();
+    ASSERT_TRUE(PlayStarted(window));
+    // The start frame, then cycles the renderer composed and the window's 2056 handler reopened.
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return transport->BatchCount() >= 4; }));
+
+    harness.window.reset();
+    // The sender went with the window: nothing more is sent.
+    const std::size_t atClose = transport->BatchCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(transport->BatchCount(), atClose);
 }
 
 TEST_F(MainWindowControlsTest, SensorWindowEmbedsTheLibraryMonitorOnceAndAgainAfterALanguageSwitch) {

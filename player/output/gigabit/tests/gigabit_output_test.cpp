@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <thread>
+
 #include "player/foundation/binding/window_messages.h"
 #include "player/output/gigabit/tests/output_rig.h"
 #include "player/output/gigabit/tests/recording_transport.h"
@@ -147,6 +149,63 @@ TEST_F(GigabitOutputTest, HiddenPlayWindowsSwitchToDesktopCaptureAndBack) {
     output->gibitcapdestop_hide(false, 1);
     EXPECT_FALSE(output->Capturing());
     EXPECT_TRUE(output->RendererFeed());
+}
+
+// Software and Screen Options restart the output: a desktop capture that runs meanwhile feeds the new
+// sender.
+TEST_F(GigabitOutputTest, RestartWhileCapturingFeedsTheNewSender) {
+    output->startgibitsend();
+    output->gibitcapdestop_hide(true, 1);
+    ASSERT_TRUE(output->Capturing());
+    WaitForRounds(1);
+    output->stopgibitsend();
+    output->startgibitsend();
+    ASSERT_NE(output->Sender(), nullptr);
+    // The new start frame, then a captured cycle.
+    const std::size_t atRestart = transport.BatchCount();
+    EXPECT_TRUE(kav::testing::PumpUntil([&] { return transport.BatchCount() >= atRestart + 2; }));
+    output->gibitcapdestop_hide(false, 1);
+}
+
+// Closed, the output stops its capture and sender and starts nothing again, whatever is asked.
+TEST_F(GigabitOutputTest, CloseStopsEverythingForGood) {
+    output->startgibitsend();
+    output->gibitcapdestop_hide(true, 1);
+    output->Close();
+    EXPECT_FALSE(output->Capturing());
+    EXPECT_EQ(output->Sender(), nullptr);
+    EXPECT_FALSE(output->Active());
+    output->startgibitsend();
+    output->StartAtProgramStart();
+    output->WMGigabitResume();
+    output->gibitcapdestop_hide(true, 1);
+    EXPECT_EQ(output->Sender(), nullptr);
+    EXPECT_FALSE(output->Capturing());
+    EXPECT_FALSE(output->Active());
+    const std::size_t batches = transport.BatchCount();
+    Put(5);
+    EXPECT_EQ(transport.BatchCount(), batches);
+}
+
+// A renderer hands frames over from its own thread while the main thread stops and starts the output:
+// no frame reaches a sender that is gone, and the output goes on working.
+TEST_F(GigabitOutputTest, FramesHandedOverWhileTheOutputStopsAndStarts) {
+    output->startgibitsend();
+    std::jthread renderer([&](std::stop_token stop) {
+        const std::vector<uint8_t> bgra(8 * 4 * 4, 3);
+        while (!stop.stop_requested()) {
+            if (output->Active()) output->PutScreenFrame(0, BgraFrame{bgra.data(), 8, 4, 8 * 4});
+            output->RepeatScreenFrame(0);
+            output->NeedsComposedFrame(0);
+        }
+    });
+    for (int i = 0; i < 50; ++i) {
+        output->stopgibitsend();
+        output->startgibitsend();
+        QCoreApplication::processEvents();
+    }
+    const int before = rounds;
+    WaitForRounds(before + 1);
 }
 
 }  // namespace

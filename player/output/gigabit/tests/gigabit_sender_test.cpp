@@ -139,6 +139,28 @@ TEST_F(GigabitSenderFixture, OneCycleCarriesEveryScreenOnceDelivered) {
     HandleFrameSent(2);
 }
 
+// The run flag set again while a sent cycle waits for the main window (the output started once more)
+// sends nothing early: the next cycle goes once its frames are in, and carries them.
+TEST_F(GigabitSenderFixture, ARunFlagSetWhileACycleWaitsSendsTheNextOnlyWithItsFrames) {
+    openCycles_ = false;
+    ASSERT_TRUE(sender_.Start("veth-k0", screens_, 30, 40));
+    for (int s = 0; s < 2; ++s)
+        ASSERT_TRUE(sender_.PutGigabitScreenFrame(s, Frame(screens_[s], 1)));
+    HandleFrameSent(1);
+    ASSERT_EQ(transport_.BatchCount(), 2u);  // the reset frame and the first cycle
+    sender_.SetRun(true);
+    sender_.OpenNextCycle();
+    kav::testing::PumpPending();
+    EXPECT_EQ(transport_.BatchCount(), 2u);
+
+    const auto frame0 = Frame(screens_[0], 50);
+    ASSERT_TRUE(sender_.PutGigabitScreenFrame(0, frame0));
+    ASSERT_TRUE(sender_.PutGigabitScreenFrame(1, Frame(screens_[1], 60)));
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return transport_.BatchCount() >= 3; }));
+    const auto rows = Rows(transport_.WaitForBatch(3));
+    EXPECT_EQ(rows.at(0)[0], std::vector<std::uint8_t>(frame0.begin(), frame0.begin() + 21));
+}
+
 struct BadFrameCase {
     std::string name;
     std::int32_t screen;
