@@ -8,6 +8,12 @@
 
 namespace kav::output {
 
+bool CaptureSink::Control(OutputCommand command, const OutputScreen& /*screen*/) {
+    if (command != OutputCommand::Snapshot) return false;
+    requested_ = true;
+    return true;
+}
+
 void CaptureSink::Deliver(const FinishedFrame& frame) {
     if (!frame.backBuffer || !requested_.exchange(false)) return;
     QImage image;

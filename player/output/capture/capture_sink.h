@@ -13,14 +13,14 @@ class CaptureSink final : public FrameSink {
   public:
     explicit CaptureSink(int32_t screen) : screen_(screen) {}
 
+    FrameOutputId Id() const override { return FrameOutputId::Capture; }
     bool Takes(FrameStage stage) const override { return stage == FrameStage::Composed; }
     bool Active() const override { return requested_; }
     // Play-window thread: copies the frame and has the GUI thread save it (saved here when there is
     // no application object).
     void Deliver(const FinishedFrame& frame) override;
-
-    // Any thread: the next composed frame is saved.
-    void Request() { requested_ = true; }
+    // Snapshot: the next composed frame is saved.
+    bool Control(OutputCommand command, const OutputScreen& screen) override;
 
   private:
     const int32_t screen_;

@@ -13,6 +13,7 @@ class GigabitSink final : public FrameSink {
   public:
     GigabitSink(int32_t screen, GigabitFeed& feed) : screen_(screen), feed_(feed) {}
 
+    FrameOutputId Id() const override { return FrameOutputId::Gigabit; }
     bool Takes(FrameStage stage) const override {
         return stage == FrameStage::Composed ||
                (stage == FrameStage::Unchanged && !feed_.NeedsComposedFrame(screen_));

@@ -1,6 +1,6 @@
 #pragma once
 // The monitor window as a frame output: while it is open it shows every frame as the play window
-// shows it, scaled to the window.
+// shows it, scaled to the window. Open makes the window (once), Close closes it.
 #include <atomic>
 #include <memory>
 
@@ -11,19 +11,19 @@ namespace kav::output {
 
 class MonitorSink final : public FrameSink {
   public:
+    FrameOutputId Id() const override { return FrameOutputId::Monitor; }
     bool Takes(FrameStage stage) const override { return stage == FrameStage::Shown; }
     bool Active() const override { return monitor_ != nullptr; }
     void Deliver(const FinishedFrame& frame) override;
-
-    // Install and Take under the frame lock; the window is made and closed by the main thread outside
-    // it.
-    void Install(std::unique_ptr<TMonitorScreen> monitor);
-    std::unique_ptr<TMonitorScreen> Take();
-    bool Has() const { return monitor_ != nullptr; }
-    // Any thread.
-    bool Open() const { return open_; }
+    // Open: false when the window is open already. Close: false when it was not open.
+    bool Control(OutputCommand command, const OutputScreen& screen) override;
+    bool IsOpen() const override { return open_; }
 
   private:
+    // Under the frame lock; the window is made and closed by the main thread outside it.
+    void Install(std::unique_ptr<TMonitorScreen> monitor);
+    std::unique_ptr<TMonitorScreen> Take();
+
     // The frame lock's holder.
     std::unique_ptr<TMonitorScreen> monitor_;
     // Written under the frame lock, read by any thread.

@@ -14,11 +14,14 @@ namespace {
 
 using MakeSink = std::unique_ptr<FrameSink> (*)(const FrameSinkContext&);
 
-// One line per frame output.
+// One line per frame output; each sink names its output by its id, which the renderer's commands for
+// it address.
 constexpr MakeSink kFrameOutputs[] = {
     [](const FrameSinkContext&) -> std::unique_ptr<FrameSink> { return std::make_unique<PlayWindowSink>(); },
     [](const FrameSinkContext&) -> std::unique_ptr<FrameSink> { return std::make_unique<MonitorSink>(); },
-    [](const FrameSinkContext&) -> std::unique_ptr<FrameSink> { return std::make_unique<SplitSink>(); },
+    [](const FrameSinkContext& c) -> std::unique_ptr<FrameSink> {
+        return std::make_unique<SplitSink>(c.readSplit);
+    },
     [](const FrameSinkContext& c) -> std::unique_ptr<FrameSink> {
         return std::make_unique<CaptureSink>(c.screen);
     },

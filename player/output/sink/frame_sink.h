@@ -1,14 +1,56 @@
 #pragma once
 // FrameSink: one place a screen's finished frame goes (the play window, the monitor window, the split
 // screens, the BMP capture, the gigabit sender). The renderer keeps its screen's sinks in a
-// FrameSinkList and hands each frame to them at the stage each one asks for.
+// FrameSinkList, hands each frame to them at the stage each one asks for, and passes the commands it
+// gets for an output on to the sink of that id.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include <QRect>
 
 #include "platform/d3d/device.h"
+#include "platform/win/messages.h"
 
 namespace kav::output {
+
+// Which output a sink is; commands address it by this.
+enum class FrameOutputId {
+    PlayWindow,
+    Monitor,
+    Split,
+    Capture,
+    Gigabit,
+};
+
+// What the renderer asks an output to do. An output carries out those it knows.
+enum class OutputCommand {
+    Open,      // open its windows: the monitor window, the split screens of the screen's split settings
+    Close,     // close them
+    Show,      // show them again after Hide
+    Hide,      // hide them with the screen
+    Snapshot,  // save the next composed frame
+};
+
+// The screen as a command finds it. Main thread; it lives for the call only.
+struct OutputScreen {
+    int32_t screen = 0;
+    std::string title;
+    // The play window's size, and the LED screen's configured size (the play window's without one).
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t ledWidth = 0;
+    int32_t ledHeight = 0;
+    kav::win::WindowHandle mainWindow = 0;
+    std::function<QRect()> mainWindowRect;
+    std::shared_ptr<kav::d3d::Device> device;
+    // Runs `change` under the frame lock: what the play-window thread reads is swapped there, while
+    // windows are made and closed outside it.
+    std::function<void(const std::function<void()>& change)> underFrameLock;
+    // Hides the play window's host form, for an output that shows the screen in its place.
+    std::function<void()> hidePlayWindow;
+};
 
 // When in a frame a sink takes it. Every stage runs on the play-window thread under the frame lock.
 enum class FrameStage {
@@ -44,11 +86,17 @@ struct FinishedFrame {
 class FrameSink {
   public:
     virtual ~FrameSink() = default;
+    virtual FrameOutputId Id() const = 0;
     // The stages at which the sink takes frames.
     virtual bool Takes(FrameStage stage) const = 0;
     // Whether the sink takes frames now; an inactive sink is skipped.
     virtual bool Active() const = 0;
     virtual void Deliver(const FinishedFrame& frame) = 0;
+    // Main thread: carries out `command` for `screen`; false when the sink had nothing to do (not one
+    // of its commands; nothing to open, close, show or hide).
+    virtual bool Control(OutputCommand /*command*/, const OutputScreen& /*screen*/) { return false; }
+    // Any thread: the output's windows are open.
+    virtual bool IsOpen() const { return false; }
 };
 
 }  // namespace kav::output

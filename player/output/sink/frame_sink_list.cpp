@@ -30,4 +30,24 @@ bool FrameSinkList::AnyActiveWithout(FrameStage stage, FrameStage other) const {
     });
 }
 
+FrameSink* FrameSinkList::Of(FrameOutputId output) const {
+    const auto found = std::find_if(sinks_.begin(), sinks_.end(),
+                                    [output](const auto& sink) { return sink->Id() == output; });
+    return found == sinks_.end() ? nullptr : found->get();
+}
+
+const FrameSink* FrameSinkList::Sink(FrameOutputId output) const {
+    return Of(output);
+}
+
+bool FrameSinkList::Control(FrameOutputId output, OutputCommand command, const OutputScreen& screen) const {
+    FrameSink* sink = Of(output);
+    return sink != nullptr && sink->Control(command, screen);
+}
+
+bool FrameSinkList::IsOpen(FrameOutputId output) const {
+    const FrameSink* sink = Sink(output);
+    return sink != nullptr && sink->IsOpen();
+}
+
 }  // namespace kav::output

@@ -18,16 +18,17 @@ class FrameSinkList {
     // Some active sink takes `stage` but not `other` (a sink that needs the frame composed when it
     // would otherwise be told it is unchanged).
     bool AnyActiveWithout(FrameStage stage, FrameStage other) const;
-    // The sink of that type, or null.
-    template <typename T>
-    T* Find() const {
-        for (const auto& sink : sinks_) {
-            if (auto* found = dynamic_cast<T*>(sink.get())) return found;
-        }
-        return nullptr;
-    }
+    // The sink of that output, or null.
+    const FrameSink* Sink(FrameOutputId output) const;
+    // Main thread: passes the command to the sink of that output; false when there is none or it had
+    // nothing to do.
+    bool Control(FrameOutputId output, OutputCommand command, const OutputScreen& screen) const;
+    // The sink of that output has its windows open.
+    bool IsOpen(FrameOutputId output) const;
 
   private:
+    FrameSink* Of(FrameOutputId output) const;
+
     std::vector<std::unique_ptr<FrameSink>> sinks_;
 };
 

@@ -7,6 +7,7 @@ namespace kav::output {
 
 class PlayWindowSink final : public FrameSink {
   public:
+    FrameOutputId Id() const override { return FrameOutputId::PlayWindow; }
     bool Takes(FrameStage stage) const override { return stage == FrameStage::Presented; }
     bool Active() const override { return true; }
     void Deliver(const FinishedFrame& frame) override;

@@ -101,10 +101,7 @@ TPlayD3DRender::TPlayD3DRender(const RendererCreateArgs& args, RendererEnvironme
       fwindowtitile_(args.ledname),
       ftagid_(args.id),
       placement_(env_, geometry_, args.ledname),
-      sinks_(kav::output::MakeFrameSinks({args.id, env_.gigabit})),
-      monitor_(sinks_.Find<kav::output::MonitorSink>()),
-      splits_(sinks_.Find<kav::output::SplitSink>()),
-      capture_(sinks_.Find<kav::output::CaptureSink>()),
+      sinks_(kav::output::MakeFrameSinks({args.id, env_.gigabit, env_.split.read})),
       passes_(FrameSources{env_, clock_, device_, sinks_, play_, canvas_, d3d_ledbadborder_, args.id,
                            [this](const std::string& text) { LogInfo(text); }}) {
     FWinHandle_ = std::make_unique<kav::win::MessageWindow>();
@@ -128,9 +125,6 @@ TPlayD3DRender::TPlayD3DRender(const RendererCreateArgs& args, RendererEnvironme
     QObject::disconnect(D3D_Thread_.get(), nullptr, &wait, nullptr);
     if (!g_createok_) {
         D3D_Thread_->wait();
-        // The thread's last store, read after the wait: all it did is seen here also by a thread
-        // sanitizer, to which the wait itself is invisible.
-        (void)D3D_Thread_->f_over.load(std::memory_order_acquire);
         D3D_Thread_.reset();
         placement_.Close();
         throw std::runtime_error("the play window's device could not be created");
@@ -460,11 +454,12 @@ void TPlayD3DRender::show() {
 }
 
 void TPlayD3DRender::ScreenVisible(bool hide) {
-    if (fplaymode_ == static_cast<int32_t>(PlayMode::Play) && splits_->On() && !splits_->Splits().empty()) {
-        showspltscreen(hide);
-    } else {
-        placement_.SetHidden(hide);
-    }
+    // While play shows split screens, they are hidden and shown in the play window's place.
+    if (fplaymode_ == static_cast<int32_t>(PlayMode::Play) &&
+        ControlOutput(kav::output::FrameOutputId::Split,
+                      hide ? kav::output::OutputCommand::Hide : kav::output::OutputCommand::Show))
+        return;
+    placement_.SetHidden(hide);
 }
 
 void TPlayD3DRender::setscreenrotate() {
@@ -534,69 +529,53 @@ void TPlayD3DRender::rsetrendersize(int x, int y, int w, int h, bool newcreate) 
 
 // ---------------------------------------------------------------- outputs
 
+bool TPlayD3DRender::ControlOutput(kav::output::FrameOutputId output, kav::output::OutputCommand command) {
+    kav::output::OutputScreen screen;
+    screen.screen = ftagid_;
+    screen.title = fwindowtitile_;
+    screen.width = screen.ledWidth = geometry_.width;
+    screen.height = screen.ledHeight = geometry_.height;
+    if (env_.screens != nullptr && ftagid_ >= 0 && ftagid_ < static_cast<int>(env_.screens->size())) {
+        screen.ledWidth = (*env_.screens)[static_cast<size_t>(ftagid_)].iwidth;
+        screen.ledHeight = (*env_.screens)[static_cast<size_t>(ftagid_)].iheight;
+    }
+    screen.mainWindow = Fmainhandle_;
+    screen.mainWindowRect = env_.mainWindow.rect;
+    screen.device = device_.device();
+    screen.underFrameLock = [this](const std::function<void()>& change) {
+        auto lock = LockFrame();
+        change();
+    };
+    screen.hidePlayWindow = [this] {
+        if (placement_.HostForm() != nullptr) placement_.HostForm()->HideForm();
+    };
+    return sinks_.Control(output, command, screen);
+}
+
 void TPlayD3DRender::CreateMonitor() {
-    if (monitor_->Has()) return;
-    auto monitor = std::make_unique<kav::output::TMonitorScreen>(
-        ftagid_, fwindowtitile_, geometry_.width, geometry_.height, Fmainhandle_,
-        env_.mainWindow.rect ? env_.mainWindow.rect() : QRect());
-    auto lock = LockFrame();
-    monitor_->Install(std::move(monitor));
+    ControlOutput(kav::output::FrameOutputId::Monitor, kav::output::OutputCommand::Open);
 }
 
 void TPlayD3DRender::FreeMonitor() {
-    std::unique_ptr<kav::output::TMonitorScreen> monitor;
-    {
-        auto lock = LockFrame();
-        monitor = monitor_->Take();
-    }
-    if (!monitor) return;
-    monitor->set_editmode(true);
-    monitor.reset();
-    kav::win::PostMessage(Fmainhandle_, kav::foundation::kMsgMonitorFreed);
+    if (ControlOutput(kav::output::FrameOutputId::Monitor, kav::output::OutputCommand::Close))
+        kav::win::PostMessage(Fmainhandle_, kav::foundation::kMsgMonitorFreed);
 }
 
 void TPlayD3DRender::capturebmp() {
-    capture_->Request();
+    ControlOutput(kav::output::FrameOutputId::Capture, kav::output::OutputCommand::Snapshot);
 }
 
 void TPlayD3DRender::createspltscreen() {
-    const kav::foundation::TScreenSplitShow split =
-        env_.split.read ? env_.split.read() : kav::foundation::TScreenSplitShow{};
-    if (!splits_->Begin(split)) return;
-    if (placement_.HostForm() != nullptr) placement_.HostForm()->HideForm();
-    int sw = geometry_.width;
-    int sh = geometry_.height;
-    if (env_.screens != nullptr && ftagid_ >= 0 && ftagid_ < static_cast<int>(env_.screens->size())) {
-        sw = (*env_.screens)[static_cast<size_t>(ftagid_)].iwidth;
-        sh = (*env_.screens)[static_cast<size_t>(ftagid_)].iheight;
-    }
-    auto toRect = [](const kav::foundation::WinRect& r) {
-        return QRect(r.left, r.top, r.width(), r.height());
-    };
-    std::vector<std::unique_ptr<kav::output::TSplitScreen>> made;
-    for (int i = 0; i < split.splitcount && i < static_cast<int>(split.splitarea.size()); ++i) {
-        const auto& area = split.splitarea[static_cast<size_t>(i)];
-        made.push_back(std::make_unique<kav::output::TSplitScreen>(i, sw, sh, toRect(area.source_rect),
-                                                                   toRect(area.dest_rect), device_.device()));
-    }
-    auto lock = LockFrame();
-    splits_->Install(std::move(made));
+    ControlOutput(kav::output::FrameOutputId::Split, kav::output::OutputCommand::Open);
 }
 
 void TPlayD3DRender::freespltscreen() {
-    std::vector<std::unique_ptr<kav::output::TSplitScreen>> gone;
-    {
-        auto lock = LockFrame();
-        gone = splits_->Take();
-    }
-    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
-        (*it)->showvisible(true);
-    while (!gone.empty())
-        gone.pop_back();
+    ControlOutput(kav::output::FrameOutputId::Split, kav::output::OutputCommand::Close);
 }
 
 void TPlayD3DRender::showspltscreen(bool vis) {
-    splits_->Show(vis);
+    ControlOutput(kav::output::FrameOutputId::Split,
+                  vis ? kav::output::OutputCommand::Hide : kav::output::OutputCommand::Show);
 }
 
 // ---------------------------------------------------------------- the list

@@ -23,10 +23,7 @@ class QEventLoop;
 #include "player/controllers/contract/area_controller.h"
 #include "player/foundation/settings/win_rect.h"
 #include "player/layers/core/border_layer.h"
-#include "player/output/capture/capture_sink.h"
-#include "player/output/monitor/monitor_sink.h"
 #include "player/output/sink/frame_sink_list.h"
-#include "player/output/split/split_sink.h"
 #include "player/render/messages/renderer_commands.h"
 #include "player/render/playback/playback_hooks.h"
 #include "player/render/renderer/canvas_painters.h"
@@ -157,19 +154,19 @@ class TPlayD3DRender {
     void makenullproquad();
     void set_frotate(int32_t degrees) { geometry_.rotate = degrees; }
 
-    // --- outputs
+    // --- outputs: commands passed on to the screen's frame outputs (main thread)
     void CreateMonitor();
     void FreeMonitor();
-    bool MonitorOpen() const { return monitor_->Open(); }
+    bool MonitorOpen() const { return sinks_.IsOpen(kav::output::FrameOutputId::Monitor); }
     // Saves the next composed frame as the screen's BMP snapshot.
     void capturebmp();
-    // Split outputs: made when play starts, removed when it stops (main thread).
+    // Split outputs: made when play starts, removed when it stops.
     void createspltscreen();
     void freespltscreen();
     void showspltscreen(bool vis);  // true hides
-    const std::vector<std::unique_ptr<kav::output::TSplitScreen>>& gspltScreen() const {
-        return splits_->Splits();
-    }
+    // Main thread: the output takes `command`; false when it had nothing to do.
+    bool ControlOutput(kav::output::FrameOutputId output, kav::output::OutputCommand command);
+    const kav::output::FrameSinkList& Outputs() const { return sinks_; }
 
     // --- state
     int32_t ftagid() const { return ftagid_; }
@@ -330,11 +327,8 @@ class TPlayD3DRender {
     // changes what the frame draws
     FrameGate frameGate_;
     RenderDevice device_{geometry_};
-    // The screen's frame outputs, made with the renderer; the sinks below are among them.
+    // The screen's frame outputs, made with the renderer.
     kav::output::FrameSinkList sinks_;
-    kav::output::MonitorSink* monitor_ = nullptr;
-    kav::output::SplitSink* splits_ = nullptr;
-    kav::output::CaptureSink* capture_ = nullptr;
     PlayFrameState play_;
     CanvasPainters canvas_;
     std::unique_ptr<kav::layers::TVD3D_FrameBorder> d3d_ledbadborder_;

@@ -15,7 +15,6 @@
 #include "player/controllers/contract/placeholder_controller.h"
 #include "player/layers/background/background_layer.h"
 #include "player/model/core/play_page.h"
-#include "player/output/split/split_screen.h"
 #include "player/output/window/play_window.h"
 #include "player/render/messages/render_messages.h"
 #include "player/render/playback/null_program_picture.h"
@@ -229,16 +228,15 @@ void TPlayD3DRender::playlistmenuclick(size_t item) {
 void TPlayD3DRender::playstop() {
     set_foperation(true);
     fplaymode_ = static_cast<int32_t>(PlayMode::Stopping);
+    // The play window comes back in place of split screens.
     THostForm* form = placement_.HostForm();
-    if (splits_->On()) {
-        freespltscreen();
-        if (form != nullptr) form->ShowForm();
-    }
+    if (ControlOutput(kav::output::FrameOutputId::Split, kav::output::OutputCommand::Close) &&
+        form != nullptr)
+        form->ShowForm();
     resetplaywindow();
     RunPlayback([](playback::ProgramPlayback& pb) { pb.playstop(); });
     selection_.fnowselectlevel = 0;
     fplaymode_ = static_cast<int32_t>(PlayMode::Edit);
-    kav::output::SplitReadyFlag() = false;
     set_foperation(false);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "player/output/split/split_screen.h"
+#include "player/output/split/split_sink.h"
 #include "player/output/window/play_window.h"
 #include "player/render/renderer/play_d3d_render.h"
 #include "player/render/renderer/tests/renderer_fixture.h"
@@ -12,6 +13,12 @@ namespace {
 using testing::Args;
 using testing::FakeController;
 using testing::RunFrames;
+
+// The split screens the renderer's split output shows.
+const std::vector<std::unique_ptr<kav::output::TSplitScreen>>& Splits(const TPlayD3DRender& r) {
+    return dynamic_cast<const kav::output::SplitSink&>(*r.Outputs().Sink(kav::output::FrameOutputId::Split))
+        .Splits();
+}
 
 class SplitScreenTest : public ::testing::Test {
   protected:
@@ -52,7 +59,7 @@ TEST_F(SplitScreenTest, EachSplitWindowShowsExactlyItsSourceRectangle) {
     TPlayD3DRender r(Args(0, 0, 0, 8, 4), Env());
     Play(r);
     r.createspltscreen();
-    ASSERT_EQ(r.gspltScreen().size(), 2u);
+    ASSERT_EQ(Splits(r).size(), 2u);
     RunFrames(r, 1);
     // The program is drawn once for the splits and once for the play window; the gigabit output takes
     // the frame once.
@@ -62,16 +69,16 @@ TEST_F(SplitScreenTest, EachSplitWindowShowsExactlyItsSourceRectangle) {
     const QImage whole = r.ImageOutput()->LastFrame().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(whole.pixel(0, 0), 0xFFFF0000u);
     EXPECT_EQ(whole.pixel(7, 3), 0xFF00FF00u);
-    EXPECT_EQ(r.gspltScreen()[0]->LastFrame(), whole.copy(0, 0, 4, 4));
-    EXPECT_EQ(r.gspltScreen()[1]->LastFrame(), whole.copy(4, 0, 4, 4));
-    EXPECT_EQ(r.gspltScreen()[1]->Window()->geometry(), QRect(300, 100, 4, 4));
+    EXPECT_EQ(Splits(r)[0]->LastFrame(), whole.copy(0, 0, 4, 4));
+    EXPECT_EQ(Splits(r)[1]->LastFrame(), whole.copy(4, 0, 4, 4));
+    EXPECT_EQ(Splits(r)[1]->Window()->geometry(), QRect(300, 100, 4, 4));
     // Hiding the screen while playing hides the split windows.
     r.ScreenVisible(true);
-    EXPECT_FALSE(r.gspltScreen()[0]->Window()->isVisible());
+    EXPECT_FALSE(Splits(r)[0]->Window()->isVisible());
     r.ScreenVisible(false);
-    EXPECT_TRUE(r.gspltScreen()[0]->Window()->isVisible());
+    EXPECT_TRUE(Splits(r)[0]->Window()->isVisible());
     r.freespltscreen();
-    EXPECT_TRUE(r.gspltScreen().empty());
+    EXPECT_TRUE(Splits(r).empty());
 }
 
 TEST_F(SplitScreenTest, InactiveOrEmptySettingsGiveNoSplitWindows) {
@@ -82,7 +89,7 @@ TEST_F(SplitScreenTest, InactiveOrEmptySettingsGiveNoSplitWindows) {
         TPlayD3DRender r(Args(0, 0, 0, 8, 4), Env());
         Play(r);
         r.createspltscreen();
-        EXPECT_TRUE(r.gspltScreen().empty());
+        EXPECT_TRUE(Splits(r).empty());
         log_->clear();
         RunFrames(r, 1);
         EXPECT_EQ(std::count(log_->begin(), log_->end(), "3:draw2DSence 1"), 2);
