@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/win/gettext.h"
+#include "player/dialogs/adjustlight/level_spin_box.h"
 #include "player/dialogs/formkit/form_kit.h"
 
 namespace kav::dialogs {
@@ -30,7 +31,7 @@ Tfrm_AdjustLight::Tfrm_AdjustLight(foundation::KavrinovaSettings& settings, std:
     cbMode = new QComboBox(this);
     cbMode->addItems({Q(_("Manual")), Q(_("Timed"))});
     cbMode->setCurrentIndex(schedule.mode == 1 ? 1 : 0);
-    spnManual = new QSpinBox(this);
+    spnManual = new TLevelSpinBox(this);
     spnManual->setRange(0, kMaxLightLevel);
     spnManual->setValue(schedule.manual);
     form->addRow(Q(_("Mode")), cbMode);
@@ -61,7 +62,7 @@ Tfrm_AdjustLight::Tfrm_AdjustLight(foundation::KavrinovaSettings& settings, std:
 LightSchedule Tfrm_AdjustLight::Current() const {
     LightSchedule schedule;
     schedule.mode = cbMode->currentIndex();
-    schedule.manual = spnManual->value();
+    schedule.manual = spnManual->TypedValue();
     for (int row = 0; row < tblTimes->rowCount(); ++row) {
         LightSlot& slot = schedule.entries[static_cast<size_t>(row)];
         slot.check = tblTimes->item(row, kUse)->checkState() == Qt::Checked;
@@ -77,6 +78,10 @@ void Tfrm_AdjustLight::btnOKClick() {
     const LightSchedule schedule = Current();
     if (const auto fault = CheckLightSchedule(schedule)) {
         ShowEntryFault(prompter_, *fault);
+        if (schedule.manual != spnManual->value()) {
+            spnManual->setFocus();
+            spnManual->selectAll();
+        }
         return;
     }
     try {

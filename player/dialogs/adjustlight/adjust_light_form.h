@@ -8,12 +8,12 @@
 #include <string>
 
 #include "platform/win/prompt.h"
+#include "player/dialogs/adjustlight/level_spin_box.h"
 #include "player/dialogs/adjustlight/light_schedule.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QSpinBox;
 class QStatusBar;
 class QTableWidget;
 
@@ -37,7 +37,7 @@ class Tfrm_AdjustLight : public QDialog {
     void btnOKClick();
 
     QComboBox* cbMode = nullptr;
-    QSpinBox* spnManual = nullptr;
+    TLevelSpinBox* spnManual = nullptr;
     QTableWidget* tblTimes = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
