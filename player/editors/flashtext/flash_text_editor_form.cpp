@@ -83,6 +83,9 @@ TFrm_FlashTextEdit::TFrm_FlashTextEdit(QWidget* parent) : QDialog(parent), edito
     ColorBtn_textback->setObjectName("ColorBtn_textback");
     ColorBtn_textback->setToolTip(Q(_("Text Background Color")));
     tools->addWidget(ColorBtn_textback);
+    // Enter in the size box applies the size; it opens no colour chooser.
+    ColorBtn_text->setAutoDefault(false);
+    ColorBtn_textback->setAutoDefault(false);
     cmbFont = new QComboBox(this);
     cmbFont->setObjectName("cmbFont");
     cmbFont->setToolTip(Q(_("Font Name")));

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -125,6 +126,10 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
     cmbFontSize->lineEdit()->setMaxLength(3);
     cmbFontSize->lineEdit()->setValidator(new QIntValidator(0, 999, cmbFontSize));
     cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
+    // The keys and the focus go to the box itself, which hands them to its line edit directly: the
+    // box is watched, so that Enter and leaving apply a typed size (Enter went on to the dialog's
+    // default button, the colour button).
+    cmbFontSize->installEventFilter(this);
     cmbFontSize->lineEdit()->installEventFilter(this);
     tools->addWidget(cmbFontSize);
     cmbFontCharset = new QComboBox(this);
@@ -137,6 +142,7 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
     ColorBtn_text->setObjectName("ColorBtn_text");
     ColorBtn_text->setToolTip(T("Text Color"));
     ColorBtn_text->setFixedWidth(28);
+    ColorBtn_text->setAutoDefault(false);  // Enter in a box opens no colour chooser
     tools->addWidget(ColorBtn_text);
     ToolB_LineSpacing = button("ToolB_LineSpacing", N_("Line Spacing"));
     ToolB_CharSpacing = button("ToolB_CharSpacing", N_("Char Spacing"));
@@ -361,7 +367,7 @@ void TextPageEditorForm::OpenSpacing(SpacingKind kind, QToolButton* button) {
 }
 
 bool TextPageEditorForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cmbFontSize->lineEdit()) {
+    if (watched == cmbFontSize || watched == cmbFontSize->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -371,7 +377,8 @@ bool TextPageEditorForm::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (key->matches(QKeySequence::Paste)) return true;
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             WithCursor([&](QTextCursor& c) { editor_.FontSizeLeave(c, cmbFontSize->currentText()); });
         }
     }

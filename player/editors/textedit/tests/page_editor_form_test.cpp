@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -79,6 +81,65 @@ TEST(TFrm_edittxtfForm, TypedLinesArePreviewedAndSavedOnClose) {
 
 // A new text's font is Tahoma, which most Linux systems lack: the font box names it instead of the
 // first installed family, and the font and charset boxes are wide enough to read.
+// The size box as the operator uses it: the keys go to the focused box (the combo box, whose line
+// edit shows them). Enter applies a typed size that is not in the list and opens nothing else (the
+// colour button was the dialog's default button); leaving the box applies a typed size too.
+TEST(TFrm_edittxtfForm, ASizeTypedInTheSizeBoxIsAppliedByEnterAndByLeaving) {
+    QTemporaryDir dir;
+    TFrm_edittxtf form;
+    form.editor().ed_FileName = dir.filePath("item.orvf").toStdString();
+    form.editor().ed_showwidth = 96;
+    form.editor().ed_showheight = 48;
+    form.editor().preview = [](const QByteArray&) { return true; };
+    std::vector<std::string> opened;  // any other window a key opened
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, &form, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != &form) {
+            opened.push_back(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    watch.start();
+    bool acted = false;
+    QTimer::singleShot(0, &form, [&] {
+        acted = true;
+        QApplication::setActiveWindow(&form);
+        form.rve->setFocus();
+        QTest::keyClicks(form.rve, "Hello");
+        const auto sizeOfText = [&] {
+            QTextCursor all(form.rve->document());
+            all.setPosition(2);
+            return all.charFormat().fontPointSize();
+        };
+        const auto typeSize = [&](const char* size) {
+            form.rve->selectAll();
+            form.cmbFontSize->setFocus();
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(focused, size);
+        };
+        typeSize("60");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(100);
+        EXPECT_TRUE(opened.empty()) << opened.front();
+        EXPECT_EQ(form.editor().FontSize, 60);
+        EXPECT_EQ(sizeOfText(), 60.0);
+        EXPECT_EQ(form.cmbFontSize->currentText(), "60");
+
+        typeSize("44");
+        form.rve->setFocus();  // the box is left
+        EXPECT_EQ(form.editor().FontSize, 44);
+        EXPECT_EQ(sizeOfText(), 44.0);
+        form.reject();
+    });
+    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
+    form.exec();
+    ASSERT_TRUE(acted);
+}
+
 TEST(TFrm_edittxtfForm, TheFontBoxNamesTheTextsFontWholly) {
     QTemporaryDir dir;
     TFrm_edittxtf form;
