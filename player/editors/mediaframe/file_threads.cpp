@@ -51,19 +51,19 @@ std::string FileStamp(const fs::path& file) {
     return kav::common::GetFileStamp(file, 0, formats.DateSeparator, formats.TimeSeparator);
 }
 
-bool PrepareVideo(const fs::path& file, const ImportSettings& settings, const VideoProbe& probe,
-                  PreparedFile& prepared) {
+AddFailure PrepareVideo(const fs::path& file, const ImportSettings& settings, const VideoProbe& probe,
+                        PreparedFile& prepared) {
     kav::foundation::Out_mediaInfo info;
     const QImage frame = probe ? probe(file, settings.width, settings.height, info) : QImage();
-    if (frame.isNull()) return false;
+    if (frame.isNull()) return AddFailure::NotAVideo;
     if (settings.maxTextureWidth > 0 && settings.maxTextureHeight > 0 &&
         !VideoFitsTextures(info.width, info.height, settings.maxTextureWidth, settings.maxTextureHeight))
-        return false;
+        return AddFailure::VideoTooLarge;
     const int width = info.width > 0 ? info.width : frame.width();
     const int height = info.height > 0 ? info.height : frame.height();
     TMPicText::SaveFramePng(frame, width, prepared.cache, height);
     prepared.video = info;
-    return Exists(prepared.cache);
+    return Exists(prepared.cache) ? AddFailure::None : AddFailure::NotAVideo;
 }
 
 // The page geometry and the cache file every page-pack request carries, from the import settings or
@@ -139,48 +139,58 @@ VideoProbe DefaultVideoProbe() {
     };
 }
 
-bool PrepareFile(const fs::path& file, const ImportSettings& settings, const VideoProbe& probe,
-                 PreparedFile& prepared, bool& wordSeen) {
+AddFailure PrepareFile(const fs::path& file, const ImportSettings& settings, const VideoProbe& probe,
+                       PreparedFile& prepared, bool& wordSeen) {
     const MediaFileKind kind = ClassifyFile(file, settings.kind);
     if (kind == MediaFileKind::Word) wordSeen = true;
-    if (kind == MediaFileKind::None || (kind == MediaFileKind::Word && !settings.wordConverter)) return false;
+    if (kind == MediaFileKind::None) return AddFailure::NotForThisArea;
+    if (!Exists(file)) return AddFailure::Missing;
+    std::error_code sizeError;
+    if (fs::file_size(file, sizeError) == 0 && !sizeError) return AddFailure::Empty;
+    if (kind == MediaFileKind::Word && !settings.wordConverter) return AddFailure::NoWordConverter;
     prepared = PreparedFile{};
     prepared.source = file;
     prepared.fileStyle = FileStyleOf(kind);
+    AddFailure failure = AddFailure::None;
     try {
         prepared.cache = TemporaryCache(PicCacheExtension(prepared.fileStyle));
-        bool made = false;
         switch (kind) {
             case MediaFileKind::Video:
-                made = PrepareVideo(file, settings, probe, prepared);
+                failure = PrepareVideo(file, settings, probe, prepared);
                 break;
             case MediaFileKind::Gif:
                 prepared.gif.outfile = prepared.cache;
                 kav::foundation::GetGifFileInfo(file, settings.width, settings.height, prepared.gif);
-                made = Exists(prepared.cache);
+                if (!Exists(prepared.cache)) failure = AddFailure::NotAnAnimation;
                 break;
             case MediaFileKind::Rtf:
-                made = PrepareDocument(file, settings, 1, prepared);
+                if (!PrepareDocument(file, settings, 1, prepared)) failure = AddFailure::NotAText;
                 break;
             case MediaFileKind::Word:
-                made = PrepareDocument(file, settings, 0, prepared);
+                if (!PrepareDocument(file, settings, 0, prepared)) failure = AddFailure::NotAText;
                 break;
             case MediaFileKind::Text:
-                made = PrepareText(file, settings, prepared);
+                if (!PrepareText(file, settings, prepared)) failure = AddFailure::NotAText;
                 break;
             case MediaFileKind::Picture:
-                made = PreparePicture(file, settings, prepared);
+                if (!PreparePicture(file, settings, prepared)) failure = AddFailure::NotAPicture;
                 break;
             case MediaFileKind::None:
                 break;
         }
-        if (made) return true;
+        if (failure == AddFailure::None) return failure;
     } catch (const std::exception&) {
         // A file a writer rejects is not added.
+        if (failure == AddFailure::None) {
+            failure = kind == MediaFileKind::Picture ? AddFailure::NotAPicture
+                      : kind == MediaFileKind::Gif   ? AddFailure::NotAnAnimation
+                      : kind == MediaFileKind::Video ? AddFailure::NotAVideo
+                                                     : AddFailure::NotAText;
+        }
     }
     // Whatever a failed writer left behind goes.
     RemoveQuietly(prepared.cache);
-    return false;
+    return failure;
 }
 
 Tthread_addfile::Tthread_addfile(std::vector<fs::path> files, ImportSettings settings, VideoProbe probe)
@@ -208,15 +218,24 @@ std::vector<PreparedFile> Tthread_addfile::TakePrepared() {
     return std::exchange(prepared_, {});
 }
 
+std::vector<FailedFile> Tthread_addfile::TakeFailed() {
+    std::lock_guard lock(lock_);
+    return std::exchange(failed_, {});
+}
+
 void Tthread_addfile::Execute(const std::stop_token& stop) {
     std::this_thread::yield();
     for (const fs::path& file : files_) {
         if (stop.stop_requested()) break;
         PreparedFile prepared;
         bool word = false;
-        if (PrepareFile(file, settings_, probe_, prepared, word)) {
+        const AddFailure failure = PrepareFile(file, settings_, probe_, prepared, word);
+        {
             std::lock_guard lock(lock_);
-            prepared_.push_back(std::move(prepared));
+            if (failure == AddFailure::None)
+                prepared_.push_back(std::move(prepared));
+            else
+                failed_.push_back({file, failure});
         }
         if (word) wordSeen_ = true;
         ++processed_;
@@ -295,6 +314,7 @@ AddfileResult RunAddfileThread(const std::vector<fs::path>& files, const ImportS
     if (pump) pump(thread.Total(), thread.Total());
     AddfileResult result;
     result.wordSeen = thread.WordSeen();
+    result.failed = thread.TakeFailed();
     std::vector<PreparedFile> prepared = thread.TakePrepared();
     for (const PreparedFile& file : prepared)
         result.added.push_back(file.source);

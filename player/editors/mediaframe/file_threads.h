@@ -59,10 +59,31 @@ struct PreparedFile {
     int64_t pageCount = 0;
 };
 
-// Builds the cache of one file; false when the area does not take it or its cache cannot be made
-// (then no file of it is left behind). Sets `wordSeen` for a Word file.
-bool PrepareFile(const std::filesystem::path& file, const ImportSettings& settings, const VideoProbe& probe,
-                 PreparedFile& prepared, bool& wordSeen);
+// Why a file was not added.
+enum class AddFailure {
+    None,             // it was added
+    NotForThisArea,   // its kind (by its extension) is not one the area plays
+    Missing,          // it is not there, or is no regular file
+    Empty,            // it holds no byte
+    NoWordConverter,  // a Word document, and no Word import converter is installed
+    NotAPicture,      // named as a picture, but not one that can be read
+    NotAnAnimation,   // named as a GIF, but not one that can be read
+    NotAVideo,        // named as a video, but no frame of it can be decoded
+    VideoTooLarge,    // a video larger than the display's largest texture in both directions
+    NotAText,         // a text or document that cannot be laid out into pages
+};
+
+// A file the import did not add, and why.
+struct FailedFile {
+    std::filesystem::path source;
+    AddFailure reason = AddFailure::None;
+};
+
+// Builds the cache of one file; the reason when the area does not take it or its cache cannot be
+// made (then no file of it is left behind), AddFailure::None when it was made. Sets `wordSeen` for a
+// Word file.
+AddFailure PrepareFile(const std::filesystem::path& file, const ImportSettings& settings,
+                       const VideoProbe& probe, PreparedFile& prepared, bool& wordSeen);
 
 class Tthread_addfile {
   public:
@@ -81,6 +102,8 @@ class Tthread_addfile {
     bool WordSeen() const { return wordSeen_; }
     // The accepted files in the order given; call after Finished().
     std::vector<PreparedFile> TakePrepared();
+    // The files not added, in the order given, with their reasons; call after Finished().
+    std::vector<FailedFile> TakeFailed();
 
   private:
     void Execute(const std::stop_token& stop);
@@ -89,9 +112,10 @@ class Tthread_addfile {
     const std::vector<std::filesystem::path> files_;
     const ImportSettings settings_;
     const VideoProbe probe_;
-    // --- Guarded by lock_: what the worker prepared.
+    // --- Guarded by lock_: what the worker prepared and what it could not.
     std::mutex lock_;
     std::vector<PreparedFile> prepared_;
+    std::vector<FailedFile> failed_;
     // --- Written by the worker, read by the user thread.
     std::atomic<int> processed_{0};
     std::atomic<bool> wordSeen_{false};
@@ -114,6 +138,7 @@ using ImportPump = std::function<void(int, int)>;
 
 struct AddfileResult {
     std::vector<std::filesystem::path> added;  // the files that became elements
+    std::vector<FailedFile> failed;            // the files that did not, with their reasons
     std::vector<kav::model::TMPicText*> elements;
     bool wordSeen = false;
 };

@@ -354,19 +354,46 @@ void MediaFrame::playgif() {
     preview->gifplay(info);
 }
 
-void MediaFrame::ShowFailures(const std::vector<fs::path>& chosen, const std::vector<fs::path>& added,
-                              bool wordSeen) {
-    if (!host_.showMessage) return;
+std::string MediaFrame::FailureText(AddFailure reason) const {
+    switch (reason) {
+        case AddFailure::NotForThisArea:
+            return Tr("this kind of file cannot be added to this area");
+        case AddFailure::Missing:
+            return Tr("the file does not exist");
+        case AddFailure::Empty:
+            return Tr("the file is empty");
+        case AddFailure::NoWordConverter:
+            return Tr("no Word import converter is installed");
+        case AddFailure::NotAPicture:
+            return Tr("the file is not a picture that can be read");
+        case AddFailure::NotAnAnimation:
+            return Tr("the file is not a GIF animation that can be read");
+        case AddFailure::NotAVideo:
+            return Tr("the file is not a video that can be played");
+        case AddFailure::VideoTooLarge:
+            return Tr("the video is larger than the largest picture the display can show");
+        case AddFailure::NotAText:
+            return Tr("the text of the file cannot be read");
+        case AddFailure::None:
+            break;
+    }
+    return {};
+}
+
+void MediaFrame::ShowFailures(const std::vector<FailedFile>& failed, bool wordSeen) {
+    const auto& show = host_.showFailure ? host_.showFailure : host_.showMessage;
+    if (!show) return;
     const auto converters = ImportSettingsOf(*area_, kindstyle).wordConverter;
     if (wordSeen && !converters)
-        host_.showMessage(
-            Tr("office word") +
-            Tr("File add failed,the possible reason is that the office compatible package is not "
-               "installed,please install and try again!"));
-    std::string failed;
-    for (const fs::path& file : chosen)
-        if (std::find(added.begin(), added.end(), file) == added.end()) failed += "\n" + file.string();
-    if (!failed.empty()) host_.showMessage(Tr("File add failed") + ":" + failed);
+        show(Tr("office word") +
+             Tr("File add failed,the possible reason is that the office compatible package is not "
+                "installed,please install and try again!"));
+    // Each file with its reason; the Word files the message above names are not named again.
+    std::string lines;
+    for (const FailedFile& file : failed)
+        if (file.reason != AddFailure::NoWordConverter)
+            lines += "\n" + file.source.string() + ": " + FailureText(file.reason);
+    if (!lines.empty()) show(Tr("File add failed") + ":" + lines);
 }
 
 void MediaFrame::addfile_thread() {
@@ -385,7 +412,7 @@ void MediaFrame::addfile_thread() {
     const int row = std::min(selitemindex + 1, static_cast<int>(view_.names.size()) - 1);
     area_->SetSelectindex(row);
     lstboxPicTextClick(row);
-    ShowFailures(files, result.added, result.wordSeen);
+    ShowFailures(result.failed, result.wordSeen);
 }
 
 void MediaFrame::DropFiles(const std::vector<fs::path>& files) {
@@ -404,7 +431,7 @@ void MediaFrame::DropFiles(const std::vector<fs::path>& files) {
     } else {
         view_.listEnabled = true;
     }
-    ShowFailures({}, {}, result.wordSeen);
+    ShowFailures({}, result.wordSeen);
 }
 
 void MediaFrame::deletetmpfile(TMPicText& item) {

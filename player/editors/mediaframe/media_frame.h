@@ -54,8 +54,9 @@ struct MediaFrameHost {
     std::function<std::vector<std::filesystem::path>(const std::string&, int)> chooseFiles;
     // The background picture dialog.
     kav::editors::framebase::ChoosePicture choosePicture;
-    // A message to the operator.
+    // A message to the operator, and one that says what failed (a warning; the message when unset).
     std::function<void(const std::string&)> showMessage;
+    std::function<void(const std::string&)> showFailure;
     // Called while an import runs (files done, total); the form shows the progress and keeps its
     // window alive.
     ImportPump importProgress;
@@ -236,8 +237,9 @@ class MediaFrame {
     MediaPreview* Preview() const;
     ImportSettings Settings() const;
     std::string Tr(const std::string& text) const;
-    void ShowFailures(const std::vector<std::filesystem::path>& chosen,
-                      const std::vector<std::filesystem::path>& added, bool wordSeen);
+    void ShowFailures(const std::vector<FailedFile>& failed, bool wordSeen);
+    // Why a file was not added, in the interface language.
+    std::string FailureText(AddFailure reason) const;
 
     // --- UI thread only
     MediaFrameHost host_;

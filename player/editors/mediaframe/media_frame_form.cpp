@@ -201,6 +201,9 @@ TframFile::TframFile(kav::win::Prompter& prompter, MediaFrameWiring wiring, QWid
     host.showMessage = [this](const std::string& text) {
         prompter_.Ask({text, _("Prompt"), kav::win::PromptButtons::Ok, kav::win::PromptIcon::Information});
     };
+    host.showFailure = [this](const std::string& text) {
+        prompter_.Ask({text, _("Prompt"), kav::win::PromptButtons::Ok, kav::win::PromptIcon::Warning});
+    };
     host.importProgress = [this](int done, int total) { ImportProgress(done, total); };
     host.preview = wiring_.preview;
     host.openStreamDialog = [this](const StreamDialogRequest& request) { OpenStreamDialog(request); };

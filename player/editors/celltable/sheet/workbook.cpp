@@ -4,11 +4,14 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "player/editors/celltable/sheet/stored_workbook.h"
 
@@ -44,10 +47,27 @@ int StoredWorkbook::ColumnPixelWidth(int sheet, int column) const {
     return it == s.widths.end() ? s.defaultWidth : it->second;
 }
 
+namespace {
+
+// Whether the file starts as a workbook of its kind does: a zip member (.xlsx) or a compound file
+// (.xls). A file that cannot be opened is left to the reader, which names its fault.
+bool StartsAsWorkbook(const std::filesystem::path& file, bool xlsx) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return true;
+    std::array<char, 8> head{};
+    in.read(head.data(), head.size());
+    const std::string_view got(head.data(), static_cast<std::size_t>(in.gcount()));
+    if (xlsx) return got.starts_with(std::string_view("PK\x03\x04", 4));
+    return got == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+}
+
+}  // namespace
+
 std::unique_ptr<Workbook> OpenWorkbook(const std::filesystem::path& file) {
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return std::tolower(c); });
+    if (!StartsAsWorkbook(file, extension == ".xlsx")) throw NotAWorkbookError(file);
     // Whatever goes wrong inside a reader leaves it as a refusal with a message.
     try {
         if (extension == ".xlsx") return OpenXlsxWorkbook(file);

@@ -43,6 +43,18 @@ class WorkbookError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The file is no workbook of the kind its name says (an empty file, a text named .xlsx): its first
+// bytes are not those of the kind.
+class NotAWorkbookError : public WorkbookError {
+  public:
+    explicit NotAWorkbookError(const std::filesystem::path& file)
+        : WorkbookError("not a workbook: " + file.string()), file_(file) {}
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    std::filesystem::path file_;
+};
+
 class Workbook {
   public:
     virtual ~Workbook() = default;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/win/gettext.h"
 #include "player/editors/celltable/grid_editor.h"
 #include "player/editors/celltable/grid_messages.h"
 
@@ -24,6 +25,8 @@ std::optional<std::string> SheetPicker::Show() {
     sheet_ = -1;
     try {
         XLS_ii = OpenWorkbook(xlsfilename);
+    } catch (const NotAWorkbookError& error) {
+        return win::_("The file is not an Excel workbook:") + "\n" + error.file().string();
     } catch (const std::exception& error) {  // OpenWorkbook turns every fault into a WorkbookError
         return std::string(error.what());
     }

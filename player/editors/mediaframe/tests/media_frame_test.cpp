@@ -88,6 +88,7 @@ struct Reports {
     std::vector<std::pair<bool, bool>> properties;
     std::vector<TAreaEffectRec> effects;
     std::vector<std::string> messages;
+    std::vector<std::string> failures;  // the warnings
 };
 
 class MediaFrameTest : public ::testing::Test {
@@ -110,6 +111,7 @@ class MediaFrameTest : public ::testing::Test {
             return chosen_;
         };
         host.showMessage = [this](const std::string& text) { reports_.messages.push_back(text); };
+        host.showFailure = [this](const std::string& text) { reports_.failures.push_back(text); };
         host.preview = [this] { return &preview_; };
         host.openStreamDialog = [this](const StreamDialogRequest& request) {
             streamRequests_.push_back(request);
@@ -141,6 +143,44 @@ class MediaFrameTest : public ::testing::Test {
     std::vector<StreamDialogRequest> streamRequests_;
     std::function<void()> onStreamDialog_;
 };
+
+// Files that cannot be added are named after the import, each with its reason, as a warning; the
+// files that can be are added all the same.
+TEST_F(MediaFrameTest, FilesNotAddedAreNamedWithTheirReasons) {
+    auto area = Area(MediaAreaKind::PicAndText);
+    MediaFrame frame(Host());
+    frame.addcontent(area.get(), MediaAreaKind::PicAndText);
+    const auto write = [&](const char* name, const std::string& bytes) {
+        const fs::path file = sources_ / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    };
+    std::string noise;
+    for (int i = 0; i < 4096; ++i)
+        noise += static_cast<char>((i * 7919 + 13) & 0xFF);
+    const struct {
+        fs::path file;
+        std::string reason;
+    } cases[] = {
+        {write("empty.png", ""), "the file is empty"},
+        {write("noise.jpg", noise), "the file is not a picture that can be read"},
+        {write("words.mp4", "Not a video at all, only words.\n"),
+         "the file is not a video that can be played"},
+        {write("sheet.xyz", "a,b\n"), "this kind of file cannot be added to this area"},
+        {sources_ / "gone.png", "the file does not exist"},
+    };
+    chosen_ = {files_.png};
+    std::string expected = "File add failed:";
+    for (const auto& c : cases) {
+        chosen_.push_back(c.file);
+        expected += "\n" + c.file.string() + ": " + c.reason;
+    }
+    frame.addfile_thread();
+    EXPECT_EQ(frame.View().names, std::vector<std::string>{"photo.png"});
+    EXPECT_TRUE(reports_.messages.empty());
+    ASSERT_EQ(reports_.failures.size(), 1U);
+    EXPECT_EQ(reports_.failures[0], expected);
+}
 
 TEST_F(MediaFrameTest, EnterStyleListsPerPage) {
     MediaFrame frame(Host());
@@ -186,8 +226,10 @@ TEST_F(MediaFrameTest, DialogImportAfterSelectedRowThenDeleteEverything) {
     EXPECT_EQ(preview_.calls.back(), "gif");
     EXPECT_EQ(preview_.gif.x, 10);
     EXPECT_EQ(preview_.gif.cx, 138);
-    ASSERT_EQ(reports_.messages.size(), 1U);
-    EXPECT_EQ(reports_.messages[0], "File add failed:\n" + (sources_ / "unknown.xyz").string());
+    EXPECT_TRUE(reports_.messages.empty());
+    ASSERT_EQ(reports_.failures.size(), 1U);
+    EXPECT_EQ(reports_.failures[0], "File add failed:\n" + (sources_ / "unknown.xyz").string() +
+                                        ": this kind of file cannot be added to this area");
 
     // The caches go with their items while the project has no file; deleting all shows the empty page
     // with one area-properties message with both flags clear.

@@ -53,6 +53,23 @@ TEST(SheetPicker, UnreadableWorkbookLeavesTheListEmpty) {
     }
 }
 
+// A file that is no workbook of the kind its name says is named as such (it gave the archive
+// library's "Unrecognized archive format").
+TEST(SheetPicker, AFileThatIsNoWorkbookIsNamedAsSuch) {
+    kav::testing::TempDir dir;
+    kav::testing::WriteFileText(dir / "words.xlsx", "Name,Price\nTea,2\n");
+    kav::testing::WriteFileText(dir / "words.xls", "Name,Price\nTea,2\n");
+    kav::testing::WriteFileText(dir / "empty.xlsx", "");
+    for (const char* name : {"words.xlsx", "words.xls", "empty.xlsx"}) {
+        GridEditor editor;
+        TFrm_Open form(editor, dir / name);
+        const auto error = form.Load();
+        ASSERT_TRUE(error.has_value()) << name;
+        EXPECT_EQ(*error, "The file is not an Excel workbook:\n" + (dir / name).string());
+        EXPECT_EQ(form.TntComboBox1->count(), 0);
+    }
+}
+
 TEST(SheetPickerForm, OkImportsTheChosenCountsAndCloses) {
     kav::testing::TempDir dir;
     WriteXlsxFixture(dir / "book.xlsx");
