@@ -23,6 +23,7 @@ Tfrm_AdjustLight::Tfrm_AdjustLight(foundation::KavrinovaSettings& settings, std:
     : QDialog(parent), settings_(settings), file_(std::move(file)), prompter_(prompter) {
     setObjectName("frm_AdjustLight");
     setWindowTitle(Q(_("Screen Brightness")));
+    KeepTitleInView(this, 0);
     setModal(true);
     const LightSchedule schedule = ReadLightSchedule(settings_);
 

@@ -1,6 +1,9 @@
 #include "player/dialogs/formkit/form_kit.h"
 
 #include <QBoxLayout>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -47,7 +50,13 @@ void FitTableToColumns(QTableWidget* table) {
 void KeepTitleInView(QWidget* dialog, int least) {
     // Room for the close, minimise and maximise buttons and the frame, as most window managers draw them.
     constexpr int kTitleButtonsWidth = 140;
-    const int title = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
+    // The title bar shows the program's name after the title, and often in a bold face.
+    QString shown = dialog->windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !shown.contains(program)) shown += QStringLiteral(" \u2014 ") + program;
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(shown);
     dialog->setMinimumWidth(std::max(least, title + kTitleButtonsWidth));
 }
 

@@ -25,6 +25,7 @@ TFrm_Open::TFrm_Open(GridEditor& editor, std::filesystem::path file, QWidget* pa
     picker_.xlsfilename = std::move(file);
     setObjectName("Frm_Open");
     setWindowTitle(Q(_("Open xls")));
+    kav::dialogs::KeepTitleInView(this, 0);  // the title bar showed "Open ... rinova"
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
