@@ -77,7 +77,8 @@ void PageEditorCore::NewDocument() {
 ImportStatus PageEditorCore::OpenFile(const std::filesystem::path& file) {
     Close();
     bopened = true;
-    const ImportStatus status = ImportTextDocument(file, rich_, NormalText());
+    importProblem_.clear();
+    const ImportStatus status = ImportTextDocument(file, rich_, NormalText(), &importProblem_);
     AfterLoad();
     bopened = false;
     Refresh();

@@ -70,8 +70,10 @@ class PageEditorCore {
     // True when a chosen font applies to the whole text (vertical text).
     virtual bool FontAppliesToAll() const { return false; }
 
-    // The Open command after its dialog: saves the current document, then imports `file`.
+    // The Open command after its dialog: saves the current document, then imports `file`. A failed
+    // import leaves why in ImportProblem() (empty when the reader does not say).
     ImportStatus OpenFile(const std::filesystem::path& file);
+    const std::string& ImportProblem() const { return importProblem_; }
     // The text style of new text: font, size and colour of "Normal text".
     QTextCharFormat NormalText() const;
 
@@ -131,6 +133,7 @@ class PageEditorCore {
     int32_t pageCount_ = 1;
     QString pageBox_ = QStringLiteral("1");
     bool previewLost_ = false;
+    std::string importProblem_;  // why the last Open failed
 };
 
 }  // namespace kav::editors::textedit

@@ -180,11 +180,15 @@ TextPageEditorForm::TextPageEditorForm(PageEditorCore& editor, QWidget* parent)
     connect(btnOpen, &QToolButton::clicked, this, [this] {
         const QString file = chooseFile ? chooseFile() : QString();
         if (file.isEmpty()) return;
+        const ImportStatus status = editor_.OpenFile(file.toStdString());
         // The single-line editors leave the document empty without a word.
-        if (editor_.OpenFile(file.toStdString()) == ImportStatus::ConverterMissing && !editor_.OneLine())
+        if (status == ImportStatus::ConverterMissing && !editor_.OneLine())
             Inform(
                 T("File add failed,the possible reason is that the office compatible package "
                   "is not installed,please install and try again!"));
+        else if (status == ImportStatus::Failed && !editor_.ImportProblem().empty())
+            Warn(T("The file cannot be opened:") + QLatin1Char('\n') +
+                 QString::fromStdString(editor_.ImportProblem()));
         setWindowTitle(editor_.ed_CaptionName);
         ShowStatus();
     });
@@ -316,6 +320,15 @@ void TextPageEditorForm::Inform(const QString& text) {
     }
     kav::win::QtPrompter own(this);
     own.Inform(text.toStdString(), kav::win::_("Prompt"));
+}
+
+void TextPageEditorForm::Warn(const QString& text) {
+    if (prompter) {
+        prompter->Warn(text.toStdString(), kav::win::_("Prompt"));
+        return;
+    }
+    kav::win::QtPrompter own(this);
+    own.Warn(text.toStdString(), kav::win::_("Prompt"));
 }
 
 void TextPageEditorForm::ShowStatus() {

@@ -72,6 +72,7 @@ class TextPageEditorForm : public QDialog {
   private:
     void FormShow();
     void Inform(const QString& text);
+    void Warn(const QString& text);
     void ShowStatus();
     void ShowCaretStyle();
     // Refills the charset list with the charsets the font offers.

@@ -32,10 +32,10 @@ bool ImportPlainText(const std::filesystem::path& file, RichDocument& document,
 }  // namespace
 
 ImportStatus ImportTextDocument(const std::filesystem::path& file, RichDocument& document,
-                                const QTextCharFormat& textStyle) {
+                                const QTextCharFormat& textStyle, std::string* problem) {
     const QString extension = QString::fromStdString(file.extension().string()).toUpper();
     if (extension == ".RTF") {
-        if (!kav::foundation::ReadRtfFile(file, document)) return ImportStatus::Failed;
+        if (!kav::foundation::ReadRtfFile(file, document, problem)) return ImportStatus::Failed;
         NormaliseImportedColours(document.document());
         return ImportStatus::Done;
     }
@@ -58,6 +58,8 @@ ImportStatus ImportTextDocument(const std::filesystem::path& file, RichDocument&
 
 void NormaliseImportedColours(QTextDocument& document) {
     QTextCursor cursor(&document);
+    // One edit, laid out once after it rather than after every run.
+    cursor.beginEditBlock();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat paragraph = block.blockFormat();
         if (paragraph.hasProperty(QTextFormat::BackgroundBrush) &&
@@ -81,6 +83,7 @@ void NormaliseImportedColours(QTextDocument& document) {
             cursor.setCharFormat(format);
         }
     }
+    cursor.endEditBlock();
 }
 
 }  // namespace kav::editors::textedit

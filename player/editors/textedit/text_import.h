@@ -5,6 +5,7 @@
 #include <QTextCharFormat>
 
 #include <filesystem>
+#include <string>
 
 class QTextDocument;
 
@@ -22,8 +23,10 @@ enum class ImportStatus {
 };
 
 // Replaces the document with the file. Plain text becomes one paragraph per line in `textStyle`.
+// When the import fails and `problem` is given, it says why where the reader knows (an RTF document
+// nested too deeply).
 ImportStatus ImportTextDocument(const std::filesystem::path& file, kav::foundation::RichDocument& document,
-                                const QTextCharFormat& textStyle);
+                                const QTextCharFormat& textStyle, std::string* problem = nullptr);
 
 // After RTF and Word import: white paragraph backgrounds become black, and text drawn black (or in no
 // colour of its own) becomes white, losing a white text background.

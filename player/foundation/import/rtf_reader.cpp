@@ -33,15 +33,29 @@ class RtfParser {
   public:
     RtfParser(const QByteArray& rtf, RichDocument& document) : rtf_(rtf), document_(document) {}
 
-    void Parse() {
+    // False when the groups nest deeper than kMaxRtfGroupDepth; the document is then left empty.
+    bool Parse() {
         document_.Clear();
         cursor_ = QTextCursor(&document_.document());
+        // One edit: the document is laid out once at the end, not again at every insertion (which
+        // made a long paragraph cost the square of its pieces).
+        cursor_.beginEditBlock();
+        const bool read = ParseGroups();
+        cursor_.endEditBlock();
+        if (!read) document_.Clear();
+        return read;
+    }
+
+  private:
+    bool ParseGroups() {
         states_.push_back(GroupState{});
         while (pos_ < rtf_.size()) {
             const char c = rtf_[pos_];
             if (c == '{') {
                 Flush();
                 ++pos_;
+                // The outermost group is the document itself.
+                if (static_cast<int>(states_.size()) > kMaxRtfGroupDepth) return false;
                 states_.push_back(states_.back());
                 groupStart_ = true;
                 continue;
@@ -65,9 +79,9 @@ class RtfParser {
             AddByte(c);
         }
         Flush();
+        return true;
     }
 
-  private:
     GroupState& State() { return states_.back(); }
 
     void AddByte(char c) {
@@ -320,16 +334,27 @@ class RtfParser {
 
 }  // namespace
 
-bool ReadRtf(const QByteArray& rtf, RichDocument& document) {
-    if (!rtf.startsWith("{\\rtf")) return false;
-    RtfParser(rtf, document).Parse();
+bool ReadRtf(const QByteArray& rtf, RichDocument& document, std::string* problem) {
+    if (!rtf.startsWith("{\\rtf")) {
+        if (problem) *problem = "The file is no RTF document.";
+        return false;
+    }
+    if (!RtfParser(rtf, document).Parse()) {
+        if (problem)
+            *problem = "The RTF document nests its groups more than " + std::to_string(kMaxRtfGroupDepth) +
+                       " deep; it is not read.";
+        return false;
+    }
     return true;
 }
 
-bool ReadRtfFile(const std::filesystem::path& file, RichDocument& document) {
+bool ReadRtfFile(const std::filesystem::path& file, RichDocument& document, std::string* problem) {
     QFile in(QString::fromStdString(file.string()));
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    return ReadRtf(in.readAll(), document);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (problem) *problem = "The file cannot be read: " + in.errorString().toStdString();
+        return false;
+    }
+    return ReadRtf(in.readAll(), document, problem);
 }
 
 }  // namespace kav::foundation

@@ -13,6 +13,7 @@
 
 #include "player/foundation/import/office_conversion.h"
 #include "player/foundation/import/rtf_reader.h"
+#include "player/foundation/logging/configure_logging.h"
 #include "player/foundation/richtext/rich_document.h"
 #include "player/foundation/richtext/rich_layout.h"
 #include "player/foundation/richtext/rich_styles.h"
@@ -72,8 +73,9 @@ DocumentLoad LoadWordDocument(const std::filesystem::path& file, int32_t style,
     report.Clear();
     if (style == 1) {
         if (!std::filesystem::exists(file)) return {false, "file not found: " + file.string()};
-        if (ReadRtfFile(file, report)) return {true, {}};
-        return {false, "cannot read the RTF file " + file.filename().string()};
+        std::string problem;
+        if (ReadRtfFile(file, report, &problem)) return {true, {}};
+        return {false, "cannot read the RTF file " + file.filename().string() + ": " + problem};
     }
     const std::string extension = Upper(file.extension().string());
     std::string filter;
@@ -91,7 +93,11 @@ DocumentLoad LoadWordDocument(const std::filesystem::path& file, int32_t style,
 bool WordFileToPagePack(const std::filesystem::path& file, Out_docfileInfo& info,
                         std::span<const ImportConverter> converters, win::Clock& clock) {
     RichDocument report;
-    if (!LoadWordDocument(file, info.style, converters, report, clock).loaded) return false;
+    const DocumentLoad load = LoadWordDocument(file, info.style, converters, report, clock);
+    if (!load.loaded) {
+        ProgramLogger()->warn("{} is not shown: {}", file.string(), load.message);
+        return false;
+    }
     WhitenDarkTextStyles(report);
     SetNonAntialiased(report);
     WritePagePack(info, report.document());

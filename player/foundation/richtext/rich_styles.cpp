@@ -22,9 +22,11 @@ namespace kav::foundation {
 namespace {
 
 // Applies `change` to the format of every run of characters and to every paragraph's own character
-// format (which empty paragraphs are laid out with).
+// format (which empty paragraphs are laid out with). One edit of the document: laid out once after
+// it, not again after every run (which cost the square of the runs of a paragraph).
 void ChangeCharFormats(QTextDocument& doc, const std::function<void(QTextCharFormat&)>& change) {
     QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         cursor.setPosition(block.position());
         QTextCharFormat blockFormat = block.charFormat();
@@ -50,16 +52,19 @@ void ChangeCharFormats(QTextDocument& doc, const std::function<void(QTextCharFor
             cursor.setCharFormat(format);
         }
     }
+    cursor.endEditBlock();
 }
 
 void ChangeBlockFormats(QTextDocument& doc, const std::function<void(QTextBlockFormat&)>& change) {
     QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         change(format);
         cursor.setPosition(block.position());
         cursor.setBlockFormat(format);
     }
+    cursor.endEditBlock();
 }
 
 // Pictures become white where they are opaque: in a mask a picture covers what it covers.
@@ -214,6 +219,7 @@ void SetVerticalFontVariants(RichDocument& document) {
         }
     }
     QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
     int serial = 0;
     // From the end, so that earlier positions stay valid.
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
@@ -244,6 +250,7 @@ void SetVerticalFontVariants(RichDocument& document) {
         cursor.setPosition(it->position + static_cast<int>(it->text.size()), QTextCursor::KeepAnchor);
         cursor.insertImage(image);
     }
+    cursor.endEditBlock();
 }
 
 void WhitenDarkTextStyles(RichDocument& document) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +162,46 @@ TEST(TFrm_edittxtfForm, TheFontBoxNamesTheTextsFontWholly) {
     QTimer::singleShot(10000, &form, [&] { form.done(-1); });
     form.exec();
     ASSERT_TRUE(acted);
+}
+
+// Open with an RTF document nested past the reader's limit: the operator is told why nothing was
+// opened, and the editor keeps a new, empty document.
+TEST(TFrm_edittxtfForm, OpeningAnRtfNestedTooDeeplySaysWhy) {
+    QTemporaryDir dir;
+    const QString deep = dir.filePath("deep.rtf");
+    {
+        QFile file(deep);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1 ");
+        for (int i = 0; i < 100000; ++i)
+            file.write("{\\b x");
+    }
+    TFrm_edittxtf form;
+    form.editor().ed_FileName = dir.filePath("item.orvf").toStdString();
+    form.editor().ed_showwidth = 96;
+    form.editor().ed_showheight = 48;
+    form.chooseFile = [&] { return deep; };
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &form, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    bool acted = false;
+    QTimer::singleShot(0, &form, [&] {
+        acted = true;
+        closer.start(20);
+        QTest::mouseClick(form.btnOpen, Qt::LeftButton);
+        closer.stop();
+        form.reject();
+    });
+    QTimer::singleShot(10000, &form, [&] { form.done(-1); });
+    form.exec();
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(shown.contains("more than 1000 deep")) << shown.toStdString();
+    EXPECT_TRUE(form.editor().document().toPlainText().isEmpty());
 }
 
 }  // namespace

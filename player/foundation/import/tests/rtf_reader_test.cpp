@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -73,10 +74,57 @@ TEST(RtfReader, ParameterOutOfRangeChangesNothing) {
     EXPECT_EQ(doc.document().toPlainText().toStdString(), "abc");
 }
 
+std::string NestedBold(int depth, bool closed = true) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 1; i < depth; ++i)
+        rtf += "{\\b x";
+    if (closed) rtf += std::string(static_cast<size_t>(depth - 1), '}') + "}";
+    return rtf;
+}
+
+// The outermost group counts: {\rtf1 {\b x}} nests two deep.
+TEST(RtfReader, ReadsGroupsUpToTheDepthLimitAndRefusesDeeperOnesWithAReason) {
+    RichDocument doc;
+    std::string problem;
+    ASSERT_TRUE(ReadRtf(QByteArray::fromStdString(NestedBold(kMaxRtfGroupDepth)), doc, &problem));
+    EXPECT_EQ(doc.document().toPlainText().size(), kMaxRtfGroupDepth - 1);
+    EXPECT_EQ(FormatOf(doc, "x").fontWeight(), QFont::Bold);
+    for (const bool closed : {true, false}) {
+        // A group left open counts as much as a closed one.
+        RichDocument deep;
+        ASSERT_TRUE(ReadRtf(QByteArray("{\\rtf1 before}"), deep));
+        EXPECT_FALSE(
+            ReadRtf(QByteArray::fromStdString(NestedBold(kMaxRtfGroupDepth + 1, closed)), deep, &problem));
+        EXPECT_TRUE(deep.IsEmpty()) << "nothing of the refused document, nor of the one before, is kept";
+        EXPECT_NE(problem.find("more than 1000 deep"), std::string::npos) << problem;
+    }
+    // A hundred thousand groups nested (600 KB) are refused as soon as the limit is passed.
+    EXPECT_FALSE(ReadRtf(QByteArray::fromStdString(NestedBold(100000)), doc, &problem));
+}
+
+// Each piece inserted on its own used to lay the document out again, so that a paragraph of N
+// pieces cost N^2: a long document is now one change of the document, whatever its pieces.
+TEST(RtfReader, AManyPiecedDocumentIsOneChange) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 5000; ++i)
+        rtf += i % 2 == 0 ? "{\\b x}" : "{\\i y}\\par ";
+    rtf += "}";
+    RichDocument doc;
+    doc.document().documentLayout();  // laid out as a shown document is
+    int changes = 0;
+    QObject::connect(&doc.document(), &QTextDocument::contentsChange, [&](int, int, int) { ++changes; });
+    ASSERT_TRUE(ReadRtf(QByteArray::fromStdString(rtf), doc));
+    EXPECT_EQ(doc.document().blockCount(), 2501);
+    EXPECT_LE(changes, 4);
+}
+
 TEST(RtfReader, RejectsOtherFiles) {
     RichDocument doc;
-    EXPECT_FALSE(ReadRtf(QByteArray("plain text"), doc));
-    EXPECT_FALSE(ReadRtfFile("/nonexistent/file.rtf", doc));
+    std::string problem;
+    EXPECT_FALSE(ReadRtf(QByteArray("plain text"), doc, &problem));
+    EXPECT_NE(problem.find("no RTF"), std::string::npos) << problem;
+    EXPECT_FALSE(ReadRtfFile("/nonexistent/file.rtf", doc, &problem));
+    EXPECT_NE(problem.find("cannot be read"), std::string::npos) << problem;
 }
 
 }  // namespace

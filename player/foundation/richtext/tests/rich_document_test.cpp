@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlockFormat>
@@ -151,6 +152,31 @@ TEST(RichStyles, WhitenDarkTextKeepsColours) {
     int i = 0;
     for (QTextBlock block = doc.document().begin(); block.isValid(); block = block.next(), ++i)
         EXPECT_EQ(block.begin().fragment().charFormat().foreground().color().rgb(), expected[i]) << i;
+}
+
+// A paragraph of thousands of runs is changed in one edit of the document, laid out once after it:
+// laid out after every run, it cost the square of its runs.
+TEST(RichStyles, ChangingEveryRunIsOneEditOfTheDocument) {
+    RichDocument doc;
+    QTextCursor cursor(&doc.document());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    for (int i = 0; i < 4000; ++i)
+        cursor.insertText("x", i % 2 == 0 ? bold : italic);
+    doc.document().documentLayout();  // laid out, as a document that is shown or paged is
+    int changes = 0;
+    QObject::connect(&doc.document(), &QTextDocument::contentsChange, [&](int, int, int) { ++changes; });
+    WhitenDarkTextStyles(doc);
+    SetNonAntialiased(doc);
+    EXPECT_LE(changes, 2);
+    int runs = 0;
+    for (auto it = doc.document().begin().begin(); !it.atEnd(); ++it, ++runs) {
+        EXPECT_EQ(it.fragment().charFormat().foreground().color().rgb(), qRgb(255, 255, 255));
+        EXPECT_EQ(it.fragment().charFormat().fontStyleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+    }
+    EXPECT_EQ(runs, 4000);
 }
 
 }  // namespace
