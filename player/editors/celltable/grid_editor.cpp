@@ -264,16 +264,19 @@ void GridEditor::OnGridProperty(const TGridPropertyRec& rec) {
 
 void GridEditor::OnGridImport(const Workbook& book, int sheet, int32_t columns, int32_t rows) {
     if (columns <= 0 || rows <= 0 || sheet < 0 || sheet >= book.SheetCount()) return;
+    columns = std::min(columns, kMaxImportColumns);
+    rows = std::min(rows, kMaxImportRows);
     rich_.Clear();
     QTextCursor cursor(&rich_.document());
+    // One edit of the document: the view lays the table out once, not again after every cell.
+    cursor.beginEditBlock();
     std::vector<int32_t> widths;
     for (int c = 0; c < columns; ++c)
         widths.push_back(book.ColumnPixelWidth(sheet, c));
     table_ = InsertGridTable(cursor, rows, columns, widths);
-    const QTextCharFormat normal = NormalText();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            SetCellText(*table_, r, c, SheetCellText(book.Cell(sheet, c, r)), normal);
+    FillNewGridCells(
+        *table_, [&](int r, int c) { return SheetCellText(book.Cell(sheet, c, r)); }, NormalText());
+    cursor.endEditBlock();
     EditCell(0, 0);
     Changed();
     if (picker_ != 0) kav::win::SendMessage(picker_, WM_SHEET_CLOSE, 0, 0);

@@ -26,6 +26,12 @@ namespace kav::editors::celltable {
 
 class Workbook;
 
+// The largest table a sheet import builds: as many rows as a new table may have. A table on an LED
+// screen has tens of rows, and every cell is laid out and drawn again for the preview after each
+// edit (a millisecond or so a cell); a larger sheet is cut at its right and bottom.
+inline constexpr int32_t kMaxImportColumns = 20;
+inline constexpr int32_t kMaxImportRows = 100;
+
 // The status bar texts and the enabled state of the commands the selection governs.
 struct GridToolbarState {
     bool mergeEnabled = true;

@@ -333,6 +333,28 @@ void SetCellText(QTextTable& table, int row, int column, const QString& text, co
     cursor.insertText(text, format);
 }
 
+void FillNewGridCells(QTextTable& table, const std::function<QString(int row, int column)>& text,
+                      const QTextCharFormat& format) {
+    struct Fill {
+        int position;
+        QString text;
+    };
+    std::vector<Fill> fills;
+    // Where each cell starts, all read before anything changes.
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.column() != c) continue;
+            QString cellText = text(r, c);
+            if (!cellText.isEmpty()) fills.push_back({cell.firstPosition(), std::move(cellText)});
+        }
+    QTextCursor cursor(table.document());
+    for (auto it = fills.rbegin(); it != fills.rend(); ++it) {
+        cursor.setPosition(it->position);
+        cursor.insertText(it->text, format);
+    }
+}
+
 QString CellText(const QTextTable& table, int row, int column) {
     const QTextTableCell cell = table.cellAt(row, column);
     if (!cell.isValid()) return {};

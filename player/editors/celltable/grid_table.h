@@ -7,6 +7,7 @@
 #include <QTextTable>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QTextCursor;
@@ -92,6 +93,11 @@ void BorderStatesOf(const QTextTable& table, const CellBlock& block, bool single
 // Replaces the content of the cell covering (row, column) with `text` in `format` (the "Normal
 // text" style); the cell keeps its paragraph format.
 void SetCellText(QTextTable& table, int row, int column, const QString& text, const QTextCharFormat& format);
+// Fills the empty cells of a table just inserted with `text` of each (row, column), in `format`, in
+// time linear in the cells: from the last cell to the first, so that no cell moves before its turn
+// and the table's grid is not worked out again after every cell.
+void FillNewGridCells(QTextTable& table, const std::function<QString(int row, int column)>& text,
+                      const QTextCharFormat& format);
 QString CellText(const QTextTable& table, int row, int column);
 
 // Tab-separated text: lines at CR LF (a trailing empty piece dropped), fields at TAB (empty kept).

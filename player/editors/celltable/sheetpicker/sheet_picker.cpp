@@ -1,5 +1,6 @@
 #include "player/editors/celltable/sheetpicker/sheet_picker.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/win/gettext.h"
@@ -48,12 +49,15 @@ SheetCounts SheetPicker::SelectSheet(int sheet) {
     sheet_ = sheet;
     const SheetRange r = XLS_ii->Dimensions(sheet);
     counts.okEnabled = r.lastRow != 0 || r.lastColumn != 0;
-    counts.columnMax = r.lastColumn + 1;
-    counts.columnMin = r.firstColumn + 1;
-    counts.columnValue = r.lastColumn + 1;
-    counts.rowMax = r.lastRow + 1;
-    counts.rowMin = r.firstRow + 1;
-    counts.rowValue = r.lastRow + 1;
+    counts.usedColumns = r.lastColumn + 1;
+    counts.usedRows = r.lastRow + 1;
+    counts.cut = counts.usedColumns > kMaxImportColumns || counts.usedRows > kMaxImportRows;
+    counts.columnMax = std::min(counts.usedColumns, kMaxImportColumns);
+    counts.columnMin = std::min(r.firstColumn + 1, counts.columnMax);
+    counts.columnValue = counts.columnMax;
+    counts.rowMax = std::min(counts.usedRows, kMaxImportRows);
+    counts.rowMin = std::min(r.firstRow + 1, counts.rowMax);
+    counts.rowValue = counts.rowMax;
     return counts;
 }
 

@@ -22,6 +22,10 @@ struct SheetCounts {
     int columnMin = 0, columnMax = 0, columnValue = 0;
     int rowMin = 0, rowMax = 0, rowValue = 0;
     bool okEnabled = false;
+    // The sheet reaches past what a table takes (kMaxImportColumns, kMaxImportRows): the boxes stop
+    // there, and the sheet's own extent is told to the operator.
+    bool cut = false;
+    int usedColumns = 0, usedRows = 0;
 };
 
 class SheetPicker {
@@ -38,7 +42,8 @@ class SheetPicker {
     // then stays empty.
     std::optional<std::string> Show();
     QStringList SheetNames() const;
-    // The boxes for sheet `sheet`: maximum and value the last used position + 1, minimum the first.
+    // The boxes for sheet `sheet`: maximum and value the last used position + 1, minimum the first,
+    // none of them past what a table takes.
     SheetCounts SelectSheet(int sheet);
     int sheet() const { return sheet_; }
     // OK: with a sheet and both counts non-zero, the editor imports. The picker closes either way.

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 
 #include "platform/win/gettext.h"
 #include "player/dialogs/formkit/form_kit.h"
+#include "player/editors/celltable/grid_editor.h"
 
 namespace kav::editors::celltable {
 
@@ -38,6 +40,11 @@ TFrm_Open::TFrm_Open(GridEditor& editor, std::filesystem::path file, QWidget* pa
     form->addRow(Q(_("Col Count:")), SpinEdit1);
     form->addRow(Q(_("Row Count:")), SpinEdit2);
     layout->addLayout(form);
+    cutNotice = new QLabel(this);
+    cutNotice->setObjectName("cutNotice");
+    cutNotice->setWordWrap(true);
+    cutNotice->hide();
+    layout->addWidget(cutNotice);
     const kav::dialogs::OkCancelButtons buttons = kav::dialogs::AddOkCancelRow(this, layout);
     TntButton1 = buttons.ok;
     TntButton2 = buttons.cancel;
@@ -72,6 +79,15 @@ void TFrm_Open::ShowSheet(int sheet) {
     SpinEdit2->setRange(counts.rowMin, counts.rowMax);
     SpinEdit2->setValue(counts.rowValue);
     TntButton1->setEnabled(counts.okEnabled);
+    cutNotice->setVisible(counts.cut);
+    if (counts.cut)
+        cutNotice->setText(
+            Q(_("The sheet uses %1 columns and %2 rows; a table takes at most %3 columns and %4 rows, the "
+                "rest of the sheet is left out."))
+                .arg(counts.usedColumns)
+                .arg(counts.usedRows)
+                .arg(kMaxImportColumns)
+                .arg(kMaxImportRows));
 }
 
 }  // namespace kav::editors::celltable

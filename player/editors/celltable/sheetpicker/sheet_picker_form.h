@@ -6,6 +6,7 @@
 #include "player/editors/celltable/sheetpicker/sheet_picker.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 
@@ -21,6 +22,7 @@ class TFrm_Open : public QDialog {
     QComboBox* TntComboBox1 = nullptr;  // "Work Sheet:"
     QSpinBox* SpinEdit1 = nullptr;      // "Col Count:"
     QSpinBox* SpinEdit2 = nullptr;      // "Row Count:"
+    QLabel* cutNotice = nullptr;        // shown when the sheet is larger than a table takes
     QPushButton* TntButton1 = nullptr;
     QPushButton* TntButton2 = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 
 #include "player/editors/celltable/sheet/tests/xlsx_fixture.h"
@@ -264,6 +265,22 @@ TEST_F(GridEditorTest, ImportBuildsTheSheetsTableWithItsWidths) {
     editor.OnGridImport(*book, 0, 2, 3);
     EXPECT_EQ(editor.table()->columns(), 2);
     EXPECT_EQ(CellText(*editor.table(), 0, 1), "inline text");
+}
+
+// An import into a document that is laid out (shown in the editor's view) is one change of the
+// document: laid out after every cell, a table of 10,000 cells kept the editor busy for minutes.
+TEST_F(GridEditorTest, AnImportIsOneChangeOfTheShownDocument) {
+    WriteXlsxFixture(dir / "book.xlsx");
+    const auto book = OpenWorkbook(dir / "book.xlsx");
+    editor.Show("DejaVu Sans");
+    editor.document().documentLayout();
+    int changes = 0;
+    QObject::connect(&editor.document(), &QTextDocument::contentsChange, [&](int, int, int) { ++changes; });
+    editor.OnGridImport(*book, 0, 20, 100);
+    ASSERT_NE(editor.table(), nullptr);
+    EXPECT_EQ(editor.table()->rows(), 100);
+    EXPECT_EQ(CellText(*editor.table(), 9, 3), "7");  // D10 of the sheet
+    EXPECT_LE(changes, 3);
 }
 
 TEST_F(GridEditorTest, SplitMessageSplitsTheEditedCell) {

@@ -119,6 +119,23 @@ TEST_F(GridTableTest, PasteGrowsTheTable) {
     EXPECT_EQ(table->format().columnWidthConstraints().size(), 4);
 }
 
+// Every cell of a new table gets its own text, the empty ones none, wherever the others went in.
+TEST_F(GridTableTest, FillingANewTableGivesEveryCellItsText) {
+    Make(12, 9);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    const auto text = [](int r, int c) {
+        return (r + c) % 4 == 0 ? QString() : QStringLiteral("%1:%2").arg(r).arg(c);
+    };
+    FillNewGridCells(*table, text, bold);
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 9; ++c)
+            ASSERT_EQ(CellText(*table, r, c), text(r, c)) << r << "," << c;
+    QTextCursor inside = table->cellAt(3, 4).firstCursorPosition();
+    inside.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(inside.charFormat().fontWeight(), QFont::Bold);
+}
+
 TEST_F(GridTableTest, SplitPasteTextKeepsEmptyFields) {
     const auto lines = SplitPasteText("a\t\tb\r\n\r\nc");
     ASSERT_EQ(lines.size(), 3u);

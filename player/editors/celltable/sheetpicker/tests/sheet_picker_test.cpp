@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -90,6 +91,75 @@ TEST(SheetPickerForm, OkImportsTheChosenCountsAndCloses) {
     EXPECT_EQ(editor.table()->rows(), 10);
     EXPECT_EQ(editor.table()->columns(), 3);
     EXPECT_EQ(ColumnWidth(*editor.table(), 0), 140);
+}
+
+// A workbook of one sheet whose only cell, an inline string, lies at `ref`.
+void WriteOneCellWorkbook(const std::filesystem::path& file, const std::string& ref) {
+    std::map<std::string, std::string> parts;
+    parts["xl/workbook.xml"] =
+        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Far" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    parts["xl/_rels/workbook.xml.rels"] =
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Target="worksheets/sheet1.xml" Type="x"/></Relationships>)";
+    parts["xl/worksheets/sheet1.xml"] =
+        R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row><c r=")" +
+        ref + R"(" t="inlineStr"><is><t>far</t></is></c></row></sheetData></worksheet>)";
+    WriteZip(file, parts);
+}
+
+struct ExtentCase {
+    const char* ref;
+    int usedColumns, usedRows;
+    bool cut;
+};
+
+class SheetExtent : public ::testing::TestWithParam<ExtentCase> {};
+
+TEST_P(SheetExtent, TheCountsStopAtWhatATableTakes) {
+    const ExtentCase& c = GetParam();
+    kav::testing::TempDir dir;
+    WriteOneCellWorkbook(dir / "far.xlsx", c.ref);
+    GridEditor editor;
+    SheetPicker picker(editor, [] {});
+    picker.xlsfilename = dir / "far.xlsx";
+    ASSERT_FALSE(picker.Show().has_value());
+    const SheetCounts counts = picker.SelectSheet(0);
+    EXPECT_EQ(counts.usedColumns, c.usedColumns);
+    EXPECT_EQ(counts.usedRows, c.usedRows);
+    EXPECT_EQ(counts.cut, c.cut);
+    EXPECT_EQ(counts.columnMax, std::min(c.usedColumns, 20));
+    EXPECT_EQ(counts.columnValue, counts.columnMax);
+    EXPECT_LE(counts.columnMin, counts.columnMax);
+    EXPECT_EQ(counts.rowMax, std::min(c.usedRows, 100));
+    EXPECT_EQ(counts.rowValue, counts.rowMax);
+    EXPECT_LE(counts.rowMin, counts.rowMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, SheetExtent,
+                         ::testing::Values(ExtentCase{"XFD1048576", 16384, 1048576, true},
+                                           ExtentCase{"T100", 20, 100, false}, ExtentCase{"U1", 21, 1, true},
+                                           ExtentCase{"A101", 1, 101, true}));
+
+// The last cell a sheet may have once made the editor build a table of 2^34 cells and crash.
+TEST(SheetPickerForm, AHugeSheetIsImportedCutAndTheOperatorIsTold) {
+    kav::testing::TempDir dir;
+    WriteOneCellWorkbook(dir / "far.xlsx", "XFD1048576");
+    GridEditor editor;
+    editor.Show("DejaVu Sans");
+    TFrm_Open form(editor, dir / "far.xlsx");
+    ASSERT_FALSE(form.Load().has_value());
+    EXPECT_FALSE(form.cutNotice->isHidden());
+    const QString notice = form.cutNotice->text();
+    EXPECT_TRUE(notice.contains("16384 columns") && notice.contains("1048576 rows") &&
+                notice.contains("20 columns") && notice.contains("100 rows"))
+        << notice.toStdString();
+    EXPECT_EQ(form.SpinEdit1->maximum(), 20);
+    EXPECT_EQ(form.SpinEdit2->maximum(), 100);
+    // Counts past the limits, as another sender of the message might give them, are cut as well.
+    const auto book = OpenWorkbook(dir / "far.xlsx");
+    editor.OnGridImport(*book, 0, 16384, 1048576);
+    ASSERT_NE(editor.table(), nullptr);
+    EXPECT_EQ(editor.table()->columns(), 20);
+    EXPECT_EQ(editor.table()->rows(), 100);
 }
 
 }  // namespace
