@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "player/foundation/imagelimits/picture_limits.h"
 #include "player/foundation/pagepack/page_geometry.h"
 #include "player/foundation/pagepack/page_pack_images.h"
 #include "player/foundation/pagepack/page_pack_writer.h"
@@ -27,11 +28,7 @@ bool HasPngExtension(const std::filesystem::path& file) {
 QImage ReadPicture(const std::filesystem::path& file) {
     QImageReader reader(QString::fromStdString(file.string()));
     reader.setAutoTransform(false);
-    QImage picture = reader.read();
-    if (picture.isNull())
-        throw std::runtime_error("cannot read picture " + file.string() + ": " +
-                                 reader.errorString().toStdString());
-    return picture;
+    return ReadPictureWithinLimits(reader, file);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <stdexcept>
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 
+#include "player/foundation/imagelimits/picture_limits.h"
 #include "player/layers/core/gdi_picture.h"
 #include "player/model/core/gradient.h"
 
@@ -81,8 +83,8 @@ void TBmpBackgroundPictures::DrawGradientBmp_new(std::span<const uint32_t> colou
     }
 }
 
-void TBmpBackgroundPictures::Compose(const QImage& source, int b_Alpha, int W, int H, int iMode,
-                                     bool opaqueBlack) {
+QImage TBmpBackgroundPictures::Compose(const QImage& source, int b_Alpha, int W, int H, int iMode,
+                                       bool opaqueBlack) const {
     QImage target(std::max(W, 1), std::max(H, 1), QImage::Format_ARGB32_Premultiplied);
     target.fill(opaqueBlack ? 0xFF000000u : 0u);
     const QImage turned = RotatePicture(source, m_rotate);
@@ -138,29 +140,35 @@ void TBmpBackgroundPictures::Compose(const QImage& source, int b_Alpha, int W, i
                 break;
         }
     }
-    m_bimagestream.append(EncodePng(target));
+    return target;
+}
+
+QImage TBmpBackgroundPictures::ComposePicture(const QImage& Filebmp, int b_Alpha, int B_Width, int B_height,
+                                              int iMode) const {
+    if (Filebmp.isNull()) throw std::runtime_error("background bitmap is empty");
+    return Compose(Filebmp, b_Alpha, B_Width, B_height, iMode, false);
 }
 
 void TBmpBackgroundPictures::SetBMP_GDIPicture(const QImage& Filebmp, int b_Alpha, int B_Width, int B_height,
                                                int32_t, int iMode) {
-    if (Filebmp.isNull()) throw std::runtime_error("background bitmap is empty");
-    Compose(Filebmp, b_Alpha, B_Width, B_height, iMode, false);
+    m_bimagestream.append(EncodePng(ComposePicture(Filebmp, b_Alpha, B_Width, B_height, iMode)));
 }
 
 void TBmpBackgroundPictures::SetBMP_GDIPicture_file(const QString& bmpFilename, int b_Alpha, int B_Width,
                                                     int B_height, int32_t, int iMode) {
     QFile file(bmpFilename);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot open picture file");
-    QImage picture;
-    if (!picture.loadFromData(file.readAll())) throw std::runtime_error("file is not a picture");
-    Compose(picture, b_Alpha, B_Width, B_height, iMode, true);
+    // A picture too large to read is refused before it is decoded, like one that is no picture.
+    QImageReader reader(&file);
+    const QImage picture = foundation::ReadPictureWithinLimits(reader, bmpFilename.toStdString());
+    m_bimagestream.append(EncodePng(Compose(picture, b_Alpha, B_Width, B_height, iMode, true)));
 }
 
 void TBmpBackgroundPictures::SetBMP_GDIPicture_stream(const QByteArray& resstream, int b_Alpha, int B_Width,
                                                       int B_height, int32_t, int iMode) {
     QImage picture;
     if (!picture.loadFromData(resstream)) throw std::runtime_error("stream is not a picture");
-    Compose(picture, b_Alpha, B_Width, B_height, iMode, false);
+    m_bimagestream.append(EncodePng(Compose(picture, b_Alpha, B_Width, B_height, iMode, false)));
 }
 
 }  // namespace kav::layers

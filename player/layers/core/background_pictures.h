@@ -34,11 +34,14 @@ class TBmpBackgroundPictures {
     void SetBMP_GDIPicture_stream(const QByteArray& resstream, int b_Alpha, int B_Width, int B_height,
                                   int32_t colorkey, int iMode);
 
+    // The picture SetBMP_GDIPicture would append, as a picture (started from transparent black).
+    QImage ComposePicture(const QImage& Filebmp, int b_Alpha, int B_Width, int B_height, int iMode) const;
+
     int32_t m_rotate = 0;
     QByteArray m_bimagestream;
 
   private:
-    void Compose(const QImage& source, int b_Alpha, int W, int H, int iMode, bool opaqueBlack);
+    QImage Compose(const QImage& source, int b_Alpha, int W, int H, int iMode, bool opaqueBlack) const;
 };
 
 }  // namespace kav::layers

@@ -155,5 +155,22 @@ TEST(PicturePack, UnreadablePictureFailsAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(info.outfile));
 }
 
+// A header announcing 20000 x 20000 pixels: refused before decoding, saying it is too large (the
+// decoder's own refusal only said that it could not read the data).
+TEST(PicturePack, AnOversizedPictureIsRefusedAsTooLarge) {
+    kav::testing::TempDir dir;
+    const auto file = dir / "huge.ppm";
+    kav::testing::WriteFileText(file, "P6\n20000 20000\n255\n" + std::string(48, '\x7f'));
+    const Out_picfileInfo info{100, 100, 0, 0, 1, dir / "huge.ppic"};
+    try {
+        PictureFileToPagePack(file, info);
+        FAIL() << "a picture of 20000 x 20000 pixels was packed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("too large: 20000 x 20000 pixels"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(info.outfile));
+}
+
 }  // namespace
 }  // namespace kav::foundation
