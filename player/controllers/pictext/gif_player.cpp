@@ -76,6 +76,7 @@ void GifPlayer::GifThreadExecute(std::stop_token stop, threadbmplistshow& thread
             return true;
         }
         if (!thread.f_over && (stage_.Stopping() || layer->TranstionsComplete())) thread.f_over = true;
+        if (!thread.f_over) layer->PrepareFrames();
         return true;
     });
 }

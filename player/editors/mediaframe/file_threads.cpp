@@ -3,9 +3,11 @@
 #include <QPainter>
 
 #include <chrono>
+#include <stdexcept>
 #include <system_error>
 
 #include "common/md5/md5.h"
+#include "player/foundation/imagelimits/gif_layout.h"
 #include "player/foundation/import/text_file_pack.h"
 #include "player/foundation/import/word_file_pack.h"
 #include "player/foundation/lists/word_converters.h"
@@ -159,6 +161,9 @@ AddFailure PrepareFile(const fs::path& file, const ImportSettings& settings, con
                 failure = PrepareVideo(file, settings, probe, prepared);
                 break;
             case MediaFileKind::Gif:
+                // An animation the play would refuse is not added either.
+                if (auto problem = kav::foundation::GifFileSizeProblem(file))
+                    throw std::runtime_error(file.string() + ": " + *problem);
                 prepared.gif.outfile = prepared.cache;
                 kav::foundation::GetGifFileInfo(file, settings.width, settings.height, prepared.gif);
                 if (!Exists(prepared.cache)) failure = AddFailure::NotAnAnimation;

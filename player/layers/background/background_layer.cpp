@@ -39,6 +39,7 @@ void TVD3D_FrameBmpBackground::Destory() {
     m_effect.Release();
     {
         std::lock_guard guard(FObjectLock);
+        m_frames.reset();
         m_BMP_Texture_array.clear();
         m_FrameTimeArr.clear();
     }
@@ -63,7 +64,9 @@ void TVD3D_FrameBmpBackground::initbkinfro(const sbkBmpStreamInfo& sbmpinfo) {
 }
 
 TexturePtr TVD3D_FrameBmpBackground::page(int32_t i) const {
-    if (i < 0 || i >= static_cast<int32_t>(m_BMP_Texture_array.size())) return nullptr;
+    if (i < 0) return nullptr;
+    if (m_frames) return m_frames->Frame(static_cast<size_t>(i));
+    if (i >= static_cast<int32_t>(m_BMP_Texture_array.size())) return nullptr;
     return m_BMP_Texture_array[static_cast<size_t>(i)];
 }
 
@@ -89,6 +92,7 @@ void TVD3D_FrameBmpBackground::OnePage(const QByteArray& png) {
     if (m_pd3dDevice && !png.isEmpty())
         texture = TextureFromPicture(*m_pd3dDevice, png, m_realwidth, m_realheight);
     std::lock_guard guard(FObjectLock);
+    m_frames.reset();
     m_BMP_Texture_array.assign(1, texture);
     m_FrameTimeArr.assign(1, static_cast<uint32_t>(std::max(m_interval, 0) / 30));
     m_bitmap_pagecount = 1;
@@ -106,21 +110,31 @@ void TVD3D_FrameBmpBackground::Convert_customfile(int style) {
         return;
     }
     const auto bytes = LoadTexture("dt" + std::to_string(m_settings.bkmode_custom_index_b));
-    const DecodedFrames decoded = DecodeFrames(
+    auto reader = std::make_unique<GifFrameReader>(
         QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-    if (decoded.frames.empty()) throw std::runtime_error("built-in animated texture cannot be read");
-    std::vector<TexturePtr> pages(decoded.frames.size());
-    for (size_t i = 0; i < decoded.frames.size(); ++i) {
-        pictures.m_bimagestream.clear();
-        pictures.SetBMP_GDIPicture(decoded.frames[i], ComposeAlpha(), m_realwidth, m_realheight, 0, 3);
-        if (m_pd3dDevice)
-            pages[i] = TextureFromPicture(*m_pd3dDevice, pictures.m_bimagestream, m_realwidth, m_realheight);
-    }
-    auto holds = FrameHoldValues(decoded.delays, decoded.frames.size(), m_interval, m_speed);
+    if (auto problem = reader->Problem())
+        throw std::runtime_error("built-in animated texture cannot be played: " + *problem);
+    const std::vector<uint32_t> delays = reader->Layout()->delays;
+    const int alpha = ComposeAlpha();
+    const auto make = [this, alpha](const QImage& frame) -> TexturePtr {
+        if (!m_pd3dDevice) return nullptr;
+        TBmpBackgroundPictures tiles;
+        tiles.m_rotate = m_rotate;
+        // Transparent pixels of the texture show black, as on every page of the built-in textures.
+        return TextureFromImage(*m_pd3dDevice,
+                                tiles.ComposePicture(OverBlack(frame), alpha, m_realwidth, m_realheight, 3),
+                                m_realwidth, m_realheight);
+    };
+    // Made aside, then swapped in under the lock the draws take.
+    auto frames = std::make_unique<GifFrameWindow>();
+    if (!frames->Reset(std::move(reader), make))
+        throw std::runtime_error("built-in animated texture cannot be read");
+    auto holds = FrameHoldValues(delays, frames->Count(), m_interval, m_speed);
     std::lock_guard guard(FObjectLock);
-    m_BMP_Texture_array = std::move(pages);
+    m_BMP_Texture_array.clear();
+    m_bitmap_pagecount = static_cast<int32_t>(frames->Count());
+    m_frames = std::move(frames);
     m_FrameTimeArr = std::move(holds);
-    m_bitmap_pagecount = static_cast<int32_t>(m_BMP_Texture_array.size());
 }
 
 void TVD3D_FrameBmpBackground::Convert_gradientcolor() {
@@ -177,6 +191,7 @@ void TVD3D_FrameBmpBackground::errorbitmap() {
     TexturePtr texture;
     if (m_pd3dDevice) texture = TextureFromPicture(*m_pd3dDevice, pictures.m_bimagestream);
     std::lock_guard guard(FObjectLock);
+    m_frames.reset();
     m_BMP_Texture_array.assign(1, texture);
     m_FrameTimeArr.assign(1, static_cast<uint32_t>(std::max(m_interval, 0) / 30));
     m_bitmap_pagecount = 1;
@@ -211,6 +226,7 @@ void TVD3D_FrameBmpBackground::Convertbackgroundfile() {
         default: {
             // No page: the layer goes on showing its plain texture.
             std::lock_guard guard(FObjectLock);
+            m_frames.reset();
             m_BMP_Texture_array.clear();
             m_FrameTimeArr.clear();
             m_bitmap_pagecount = 0;
@@ -235,6 +251,10 @@ bool TVD3D_FrameBmpBackground::load_transitions() {
 
 TexturePtr TVD3D_FrameBmpBackground::GetCurtexture() {
     std::lock_guard guard(FObjectLock);
+    if (m_frames) {
+        m_BMP_Texture = m_frames->Last();
+        return m_BMP_Texture;
+    }
     if (m_BMP_Texture_array.empty()) return nullptr;
     m_BMP_Texture = m_BMP_Texture_array.back();
     return m_BMP_Texture;

@@ -2,10 +2,12 @@
 // TVD3D_FrameBmpBackground: the background of a program page or an area: a built-in still or
 // animated texture, a gradient, a picture file or one colour, each at an alpha in percent. A
 // conversion turns the settings into page textures once; each frame then draws one quad and, for an
-// animated texture, steps through the pages by their frame delays (always looping).
+// animated texture, steps through the pages by their frame delays (always looping), the frames of an
+// animated texture made a few at a time as they come to be shown.
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "player/layers/core/layer_effect.h"
 #include "player/layers/core/quad_layer.h"
+#include "player/layers/gif/gif_frame_window.h"
 
 namespace kav::layers {
 
@@ -117,7 +120,9 @@ class TVD3D_FrameBmpBackground : public TQuadLayer {
     sbkbmpfileinfo m_settings;
     int32_t m_rotate = 0;
 
+    // The pages, and the frames of an animated texture in place of them (both under FObjectLock).
     std::vector<TexturePtr> m_BMP_Texture_array;
+    std::unique_ptr<GifFrameWindow> m_frames;
     std::vector<uint32_t> m_FrameTimeArr;
     int32_t m_bitmap_pagecount = 0;
     int32_t m_bitmap_curindex = 0;

@@ -22,82 +22,96 @@ bool IsGifFile(const std::filesystem::path& path) {
 
 namespace {
 
-// The delay of every image of a GIF as the file stores it (its graphic control extension, 0 when it
-// has none). The decoder's own delays are not used: it replaces small delays by its own.
-std::vector<uint32_t> ReadGifDelays(const QByteArray& bytes) {
-    std::vector<uint32_t> delays;
-    const auto size = static_cast<size_t>(bytes.size());
-    const auto* d = reinterpret_cast<const uint8_t*>(bytes.constData());
-    auto skipSubBlocks = [&](size_t& pos) {
-        while (pos < size && d[pos] != 0)
-            pos += d[pos] + 1u;
-        ++pos;
-    };
-    if (size < 13) return delays;
-    size_t pos = 13;
-    if (d[10] & 0x80) pos += 3u * (1u << ((d[10] & 7) + 1));
-    uint32_t pending = 0;
-    while (pos < size) {
-        const uint8_t block = d[pos++];
-        if (block == 0x21) {
-            if (pos >= size) break;
-            const uint8_t label = d[pos++];
-            if (label == 0xF9 && pos + 4 < size && d[pos] >= 4) pending = d[pos + 2] | (d[pos + 3] << 8);
-            skipSubBlocks(pos);
-        } else if (block == 0x2C) {
-            if (pos + 9 > size) break;
-            const uint8_t packed = d[pos + 8];
-            pos += 9;
-            if (packed & 0x80) pos += 3u * (1u << ((packed & 7) + 1));
-            ++pos;  // minimum code size
-            skipSubBlocks(pos);
-            delays.push_back(pending);
-            pending = 0;
-        } else {
-            break;  // trailer or damage
-        }
-    }
-    return delays;
+std::unique_ptr<QIODevice> OpenBytes(QByteArray bytes) {
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(std::move(bytes));
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
 }
 
-DecodedFrames Decode(QIODevice& device) {
-    DecodedFrames result;
-    QImageReader reader(&device, "gif");
-    reader.setAutoTransform(false);
-    while (true) {
-        QImage frame;
-        if (!reader.read(&frame)) break;
-        QImage onBlack(frame.size(), QImage::Format_RGB32);
-        onBlack.fill(0xFF000000u);
-        {
-            QPainter painter(&onBlack);
-            painter.drawImage(0, 0, frame);
-        }
-        result.frames.push_back(std::move(onBlack));
-        if (!reader.canRead()) break;
-    }
-    return result;
-}
-
-DecodedFrames DecodeBytes(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    DecodedFrames result = Decode(buffer);
-    if (!result.frames.empty()) result.delays = ReadGifDelays(bytes);
-    return result;
+std::unique_ptr<QIODevice> OpenFile(const std::filesystem::path& path) {
+    auto file = std::make_unique<QFile>(QString::fromStdString(path.string()));
+    if (!file->open(QIODevice::ReadOnly)) return nullptr;
+    return file;
 }
 
 }  // namespace
 
-DecodedFrames DecodeFrames(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return DecodeBytes(file.readAll());
+GifFrameReader::GifFrameReader(const std::filesystem::path& path) : device_(OpenFile(path)) {
+    if (device_) layout_ = kav::foundation::ScanGif(*device_);
+    Restart();
 }
 
-DecodedFrames DecodeFrames(const QByteArray& bytes) {
-    return DecodeBytes(bytes);
+GifFrameReader::GifFrameReader(QByteArray bytes) : device_(OpenBytes(std::move(bytes))) {
+    layout_ = kav::foundation::ScanGif(*device_);
+    Restart();
+}
+
+GifFrameReader::~GifFrameReader() = default;
+
+std::optional<std::string> GifFrameReader::Problem() const {
+    if (!layout_) return std::string("The file is no GIF animation.");
+    if (layout_->FrameCount() == 0) return std::string("The GIF file holds no picture.");
+    return kav::foundation::GifSizeProblem(*layout_);
+}
+
+void GifFrameReader::Restart() {
+    reader_.reset();
+    next_ = 0;
+    failed_ = false;
+    if (!device_ || !layout_ || !device_->seek(0)) {
+        failed_ = true;
+        return;
+    }
+    reader_ = std::make_unique<QImageReader>(device_.get(), "gif");
+    reader_->setAutoTransform(false);
+}
+
+bool GifFrameReader::Read(QImage& frame) {
+    // Let go first: the decoder then draws the next frame into its own picture, not into a copy.
+    frame = QImage();
+    if (failed_ || !reader_ || next_ >= FrameCount()) return false;
+    ++decoded_;
+    if (!reader_->read(&frame)) {
+        failed_ = true;
+        return false;
+    }
+    ++next_;
+    return true;
+}
+
+bool GifFrameReader::NextDecoded(QImage& frame) {
+    return Read(frame);
+}
+
+QImage OverBlack(const QImage& decoded) {
+    QImage frame(decoded.size(), QImage::Format_RGB32);
+    frame.fill(0xFF000000u);
+    QPainter painter(&frame);
+    painter.drawImage(0, 0, decoded);
+    return frame;
+}
+
+bool GifFrameReader::Next(QImage& frame) {
+    QImage decoded;
+    if (!Read(decoded)) {
+        frame = QImage();
+        return false;
+    }
+    frame = OverBlack(decoded);
+    return true;
+}
+
+bool GifFrameReader::Skip() {
+    QImage decoded;
+    return Read(decoded);
+}
+
+QImage FirstGifFrame(const QByteArray& bytes) {
+    GifFrameReader reader(bytes);
+    QImage frame;
+    if (reader.Problem() || !reader.Next(frame)) return {};
+    return frame;
 }
 
 std::vector<uint32_t> FrameHoldValues(std::span<const uint32_t> delays, size_t frameCount, int32_t interval,

@@ -7,6 +7,7 @@
 
 #include "player/layers/core/background_pictures.h"
 #include "player/layers/core/gdi_picture.h"
+#include "player/layers/core/layer_log.h"
 #include "player/layers/core/layer_texture.h"
 #include "player/layers/gif/gif_frames.h"
 #include "player/layers/sequence/error_picture.h"
@@ -45,57 +46,75 @@ int TVD3D_FrameBmpgif::startaddgifbmpstream() {
     return 0;
 }
 
-TexturePtr TVD3D_FrameBmpgif::frame(int32_t i) const {
-    if (i < 0 || i >= static_cast<int32_t>(m_BMP_Texture_array.size())) return nullptr;
-    return m_BMP_Texture_array[static_cast<size_t>(i)];
+TexturePtr TVD3D_FrameBmpgif::frame(int32_t i) {
+    if (i < 0) return nullptr;
+    if (m_errorTexture || m_frames.Count() == 0) return i == 0 ? m_errorTexture : nullptr;
+    return m_frames.Frame(static_cast<size_t>(i));
 }
 
-void TVD3D_FrameBmpgif::SetBMP_GDIPicture(const QImage& Filebmp, int b_Alpha, int B_Width, int B_height,
-                                          int32_t colorkey, int imode) {
+QImage TVD3D_FrameBmpgif::FramePicture(const QImage& Filebmp, int b_Alpha, int B_Width, int B_height,
+                                       int imode) const {
     // Placed over transparency, then laid on opaque black: the frame picture is always opaque and a
     // lower opacity darkens it.
     TBmpBackgroundPictures pictures;
     pictures.m_rotate = m_rotate;
-    pictures.SetBMP_GDIPicture(Filebmp, b_Alpha, B_Width, B_height, colorkey, imode);
-    QImage placed;
-    placed.loadFromData(pictures.m_bimagestream, "PNG");
+    const QImage placed = pictures.ComposePicture(Filebmp, b_Alpha, B_Width, B_height, imode);
     QImage target(std::max(B_Width, 1), std::max(B_height, 1), QImage::Format_RGB32);
     target.fill(0xFF000000u);
     {
         QPainter painter(&target);
         painter.drawImage(0, 0, placed);
     }
-    m_bimagestream = EncodePng(target);
+    return target;
+}
+
+void TVD3D_FrameBmpgif::SetBMP_GDIPicture(const QImage& Filebmp, int b_Alpha, int B_Width, int B_height,
+                                          int32_t, int imode) {
+    m_bimagestream = EncodePng(FramePicture(Filebmp, b_Alpha, B_Width, B_height, imode));
+}
+
+void TVD3D_FrameBmpgif::ShowRefusal(const QString& text) {
+    m_frames.Clear();
+    m_bitmap_pagecount = 1;
+    m_FrameTimeArr = FrameHoldValues({}, 1, m_interval, m_speed);
+    SetBMP_GDIPicture(ErrorPicture(m_realwidth, m_realheight, text), 100, m_realwidth, m_realheight, 0, 0);
+    m_errorTexture = m_pd3dDevice ? TextureFromPicture(*m_pd3dDevice, m_bimagestream) : nullptr;
 }
 
 void TVD3D_FrameBmpgif::errorbitmap() {
-    SetBMP_GDIPicture(ErrorPicture(m_realwidth, m_realheight, QStringLiteral("Error gif file")), 100,
-                      m_realwidth, m_realheight, 0, 0);
-    m_BMP_Texture_array.assign(1, nullptr);
-    if (m_pd3dDevice) m_BMP_Texture_array[0] = TextureFromPicture(*m_pd3dDevice, m_bimagestream);
+    ShowRefusal(QStringLiteral("Error gif file"));
 }
 
 void TVD3D_FrameBmpgif::Convertgiffile() {
-    m_BMP_Texture_array.clear();
-    DecodedFrames decoded;
-    if (IsGifFile(m_filename)) decoded = DecodeFrames(m_filename);
-    if (decoded.frames.empty()) {
+    m_frames.Clear();
+    m_errorTexture.reset();
+    auto reader = IsGifFile(m_filename) ? std::make_unique<GifFrameReader>(m_filename) : nullptr;
+    if (reader && reader->Layout()) {
+        if (const auto problem = kav::foundation::GifSizeProblem(*reader->Layout())) {
+            LayerLogInfo(m_filename.string() + " is not played: " + *problem);
+            ShowRefusal(QStringLiteral("GIF too large to play"));
+            return;
+        }
+    }
+    const int alpha = static_cast<int>(std::lround(m_bAlpha * 100.0f));
+    const auto make = [this, alpha](const QImage& decoded) -> TexturePtr {
+        if (!m_pd3dDevice) return nullptr;
+        return TextureFromImage(*m_pd3dDevice,
+                                FramePicture(decoded, alpha, m_realwidth, m_realheight, m_element_effect),
+                                m_realwidth, m_realheight);
+    };
+    const std::optional<GifLayout> layout = reader ? reader->Layout() : std::nullopt;
+    if (!reader || !m_frames.Reset(std::move(reader), make)) {
         // Missing, unreadable or no GIF: one frame with the error picture, held like a one-frame GIF.
-        m_bitmap_pagecount = 1;
-        m_FrameTimeArr = FrameHoldValues({}, 1, m_interval, m_speed);
         errorbitmap();
         return;
     }
-    m_bitmap_pagecount = static_cast<int32_t>(decoded.frames.size());
-    m_FrameTimeArr = FrameHoldValues(decoded.delays, decoded.frames.size(), m_interval, m_speed);
-    m_BMP_Texture_array.assign(decoded.frames.size(), nullptr);
-    const int alpha = static_cast<int>(std::lround(m_bAlpha * 100.0f));
-    for (size_t i = 0; i < decoded.frames.size(); ++i) {
-        SetBMP_GDIPicture(decoded.frames[i], alpha, m_realwidth, m_realheight, 0, m_element_effect);
-        if (m_pd3dDevice)
-            m_BMP_Texture_array[i] =
-                TextureFromPicture(*m_pd3dDevice, m_bimagestream, m_realwidth, m_realheight);
-    }
+    m_bitmap_pagecount = static_cast<int32_t>(m_frames.Count());
+    m_FrameTimeArr = FrameHoldValues(layout->delays, m_frames.Count(), m_interval, m_speed);
+}
+
+void TVD3D_FrameBmpgif::PrepareFrames() {
+    if (m_loadeffectfile_finish) m_frames.PrepareAhead();
 }
 
 int TVD3D_FrameBmpgif::finishaddgifbmpstream() {
@@ -114,8 +133,8 @@ bool TVD3D_FrameBmpgif::load_transitions() {
 
 TexturePtr TVD3D_FrameBmpgif::GetCurtexture() {
     std::lock_guard guard(FObjectLock);
-    if (m_bitmap_pagecount <= 0 || m_BMP_Texture_array.empty()) return nullptr;
-    m_BMP_Texture = m_BMP_Texture_array.back();
+    if (m_bitmap_pagecount <= 0) return nullptr;
+    m_BMP_Texture = m_errorTexture ? m_errorTexture : m_frames.Last();
     return m_BMP_Texture;
 }
 
@@ -171,7 +190,8 @@ int TVD3D_FrameBmpgif::shazzam_effect() {
 void TVD3D_FrameBmpgif::Destory() {
     m_bmpbuffer.reset();
     m_effect.Release();
-    m_BMP_Texture_array.clear();
+    m_frames.Clear();
+    m_errorTexture.reset();
     m_FrameTimeArr.clear();
     m_BMP_Texture.reset();
     m_original_Texture.reset();

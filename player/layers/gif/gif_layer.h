@@ -1,7 +1,9 @@
 #pragma once
-// TVD3D_FrameBmpgif: one animated GIF inside an area. Every frame is decoded once, placed on an
-// area-sized opaque picture (stretch, fit, centre or tile), turned by the area's rotation and made a
-// texture; the frames are then shown one after another, each for the draws its delay asks for.
+// TVD3D_FrameBmpgif: one animated GIF inside an area. Each frame is placed on an area-sized opaque
+// picture (stretch, fit, centre or tile), turned by the area's rotation and made a texture when it is
+// about to be shown, a few frames at a time (GifFrameWindow); the frames are shown one after another,
+// each for the draws its delay asks for. An animation past the limits of GifSizeProblem is not
+// played: the area shows that it is too large, and the log says why.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <QImage>
 
 #include "player/layers/core/picture_sequence_layer.h"
+#include "player/layers/gif/gif_frame_window.h"
 
 namespace kav::layers {
 
@@ -33,6 +36,8 @@ class TVD3D_FrameBmpgif : public TPictureSequenceLayer {
     bool load_transitions();
     // Draws one frame: 0 when drawn, 1 when nothing was drawn or the frames have just ended.
     int shazzam_effect();
+    // Makes the frames about to be shown, on the owner's loading thread between draws.
+    void PrepareFrames();
     TexturePtr GetCurtexture();
     int resetrender();
     void errorbitmap();
@@ -56,13 +61,21 @@ class TVD3D_FrameBmpgif : public TPictureSequenceLayer {
     int32_t pagecount() const { return m_bitmap_pagecount; }
     int32_t curindex() const { return m_bitmap_curindex; }
     const std::vector<uint32_t>& FrameTimeArr() const { return m_FrameTimeArr; }
-    TexturePtr frame(int32_t i) const;
+    // The texture of frame i, made now when it is not at hand.
+    TexturePtr frame(int32_t i);
     const QByteArray& imagestream() const { return m_bimagestream; }
+    const GifFrameWindow& frames() const { return m_frames; }
 
   private:
     std::atomic<bool> m_stop{false};
     int32_t m_areastyle = 0;
-    std::vector<TexturePtr> m_BMP_Texture_array;
+    // The frame picture of SetBMP_GDIPicture, as a picture.
+    QImage FramePicture(const QImage& Filebmp, int b_Alpha, int B_Width, int B_height, int imode) const;
+    // The one frame shown for a file that is not played.
+    void ShowRefusal(const QString& text);
+
+    GifFrameWindow m_frames;
+    TexturePtr m_errorTexture;  // the frame of a file that is not played
     QByteArray m_bimagestream;
     double m_realprogress = 100.0;
     int32_t m_showlength = 0;

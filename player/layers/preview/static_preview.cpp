@@ -55,10 +55,8 @@ QImage TexturePicture(const TAreabackground& bg, int W, int H, const AreaTexture
             image.loadFromData(load("jt" + std::to_string(bg.FBKlomaraA)));
             return image;
         }
-        case 1: {
-            const DecodedFrames decoded = DecodeFrames(load("dt" + std::to_string(bg.FBKlomaraB)));
-            return decoded.frames.empty() ? QImage() : decoded.frames.front();
-        }
+        case 1:
+            return FirstGifFrame(load("dt" + std::to_string(bg.FBKlomaraB)));
         case 2: {
             TBmpBackgroundPictures pictures;
             QImage gradient;

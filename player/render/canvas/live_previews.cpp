@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include "player/layers/core/layer_log.h"
 #include "player/layers/gif/gif_frames.h"
 #include "player/model/core/element.h"
 
@@ -107,9 +108,9 @@ void TTextureDatetime::Run(std::stop_token stop) {
 int32_t getgifdelay(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return 30;
-    const kav::layers::DecodedFrames decoded = kav::layers::DecodeFrames(file);
-    if (decoded.frames.size() < 2 || decoded.delays.empty()) return 30;
-    const int32_t delay = static_cast<int32_t>(decoded.delays.front()) * 10;
+    const kav::layers::GifFrameReader reader(file);
+    if (reader.FrameCount() < 2) return 30;
+    const int32_t delay = static_cast<int32_t>(reader.Layout()->delays.front()) * 10;
     return delay == 0 ? 30 : delay;
 }
 
@@ -193,21 +194,29 @@ void TTextureGif::Run(std::stop_token stop) {
     std::unique_lock guard(lock_);
     const std::filesystem::path file = info_.giffile;
     guard.unlock();
-    // A GIF that cannot be read ends the worker; the area keeps its still preview.
-    const kav::layers::DecodedFrames decoded = kav::layers::DecodeFrames(file);
-    if (decoded.frames.empty()) return;
-    size_t index = 0;
+    // A GIF that cannot be read, or one past the limits, ends the worker; the area keeps its still
+    // preview. The frames are read one at a time, the reading starting over after the last.
+    kav::layers::GifFrameReader reader(file);
+    if (auto problem = reader.Problem()) {
+        kav::layers::LayerLogInfo("GIF preview of " + file.string() + ": " + *problem);
+        return;
+    }
+    QImage frame;
+    if (!reader.Next(frame)) return;
     guard.lock();
     while (!stop.stop_requested()) {
         wake_.wait_for(guard, stop, std::chrono::milliseconds(std::max(period_.load(), 1)),
                        [] { return false; });
         if (stop.stop_requested()) break;
-        const QImage shown = GifShowPicture(decoded.frames[index], show_, info_.aspectratio);
+        const QImage shown = GifShowPicture(frame, show_, info_.aspectratio);
         const int32_t id = info_.Areaid;
-        index = (index + 1) % decoded.frames.size();
         guard.unlock();
         if (sink_ && !shown.isNull()) sink_(id, shown);
         floadfinish_ = true;
+        if (reader.FrameCount() > 1 && !reader.Next(frame)) {
+            reader.Restart();
+            if (!reader.Next(frame)) return;
+        }
         guard.lock();
     }
 }

@@ -14,6 +14,7 @@
 
 #include "player/editors/mediaframe/tests/media_fixtures.h"
 #include "player/editors/mediaframe/tests/tiny_video.h"
+#include "player/layers/gif/tests/gif_fixture.h"
 #include "player/model/core/app_context.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
@@ -201,6 +202,19 @@ TEST_F(FileThreads, RefusedFilesLeaveNothing) {
     EXPECT_TRUE(result.wordSeen);
     EXPECT_TRUE(area->ElementList.empty());
     EXPECT_TRUE(CacheFiles().empty());
+}
+
+// 23 kilobytes whose frames would decode to more than a thousand million pixels: not added, as the
+// play would refuse it; an animation within the limits beside it is.
+TEST_F(FileThreads, AGifPastThePlayLimitsIsNotAdded) {
+    const fs::path bomb = sources_ / "bomb.gif";
+    const QByteArray bytes = kav::layers::testing::MakeSparseGif(1024, 1024, 1000);
+    std::ofstream(bomb, std::ios::binary).write(bytes.constData(), bytes.size());
+    auto area = Area(MediaAreaKind::PicAndText);
+    const AddfileResult result = Import(*area, MediaAreaKind::PicAndText, {bomb, files_.gif});
+    EXPECT_EQ(result.added, std::vector<fs::path>{files_.gif});
+    ASSERT_EQ(area->ElementList.size(), 1U);
+    EXPECT_EQ(CacheFiles().size(), 1U);  // nothing left of the refused one
 }
 
 TEST_F(FileThreads, ProgressReachesTheTotal) {

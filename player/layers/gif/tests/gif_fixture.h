@@ -74,4 +74,45 @@ inline QByteArray MakeGif(int w, int h, const std::vector<GifFrameSpec>& frames)
     return out;
 }
 
+// A small file that decodes large: a screen of w x h and `frames` images of one pixel each (colour
+// index 1 on the first, 2 on the next and so on round the palette), each shown for `delay`.
+inline QByteArray MakeSparseGif(int w, int h, int frames, uint16_t delay = 2) {
+    QByteArray out("GIF89a");
+    auto put16 = [&out](int v) {
+        out.append(static_cast<char>(v & 0xFF));
+        out.append(static_cast<char>((v >> 8) & 0xFF));
+    };
+    put16(w);
+    put16(h);
+    out.append(static_cast<char>(0x91));
+    out.append('\0');
+    out.append('\0');
+    for (uint32_t c : kGifPalette) {
+        out.append(static_cast<char>((c >> 16) & 0xFF));
+        out.append(static_cast<char>((c >> 8) & 0xFF));
+        out.append(static_cast<char>(c & 0xFF));
+    }
+    for (int i = 0; i < frames; ++i) {
+        out.append("\x21\xF9\x04\x04", 4);
+        put16(delay);
+        out.append('\0');
+        out.append('\0');
+        out.append(static_cast<char>(0x2C));
+        put16((i * 7) % w);
+        put16((i * 3) % h);
+        put16(1);
+        put16(1);
+        out.append('\0');
+        // Code size 2, codes of 3 bits: clear (4), the colour, end (5).
+        const uint32_t bits = 4u | ((static_cast<uint32_t>(1 + i % 3)) << 3) | (5u << 6);
+        out.append(static_cast<char>(2));
+        out.append(static_cast<char>(2));
+        out.append(static_cast<char>(bits & 0xFF));
+        out.append(static_cast<char>(bits >> 8));
+        out.append('\0');
+    }
+    out.append(static_cast<char>(0x3B));
+    return out;
+}
+
 }  // namespace kav::layers::testing

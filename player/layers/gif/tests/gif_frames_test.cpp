@@ -36,14 +36,34 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{{20}, 3, 0, 0, {20, 10, 10}},  // fewer delays than frames
                       HoldCase{{}, 0, 3000, 0, {}}));
 
-TEST(GifFrames, DecodesEveryFrameWithItsDelay) {
-    const auto frames = DecodeFrames(testing::MakeGif(6, 4, {{0, 20}, {1, 5}, {2, 0}}));
-    ASSERT_EQ(frames.frames.size(), 3u);
-    EXPECT_EQ(frames.delays, (std::vector<uint32_t>{20, 5, 0}));
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(frames.frames[i].size(), QSize(6, 4));
-        EXPECT_EQ(frames.frames[i].pixel(5, 3), testing::kGifPalette[i]) << "frame " << i;
+TEST(GifFrames, ReadsEveryFrameWithItsDelayAndStartsOver) {
+    GifFrameReader reader(testing::MakeGif(6, 4, {{0, 20}, {1, 5}, {2, 0}}));
+    ASSERT_TRUE(reader.Layout());
+    EXPECT_FALSE(reader.Problem());
+    ASSERT_EQ(reader.FrameCount(), 3u);
+    EXPECT_EQ(reader.Layout()->delays, (std::vector<uint32_t>{20, 5, 0}));
+    for (int round = 0; round < 2; ++round) {
+        QImage frame;
+        for (size_t i = 0; i < 3; ++i) {
+            ASSERT_EQ(reader.NextIndex(), i);
+            ASSERT_TRUE(reader.Next(frame));
+            EXPECT_EQ(frame.size(), QSize(6, 4));
+            EXPECT_EQ(frame.pixel(5, 3), testing::kGifPalette[i]) << "frame " << i;
+        }
+        EXPECT_FALSE(reader.Next(frame));
+        reader.Restart();
     }
+    EXPECT_EQ(testing::kGifPalette[0], FirstGifFrame(testing::MakeGif(6, 4, {{0, 20}, {1, 5}})).pixel(0, 0));
+}
+
+TEST(GifFrames, AnAnimationPastTheLimitsIsNotRead) {
+    // 23 kilobytes that would decode to a thousand million pixels and more.
+    const QByteArray bomb = testing::MakeSparseGif(1024, 1024, 1000);
+    GifFrameReader reader(bomb);
+    ASSERT_TRUE(reader.Problem());
+    EXPECT_NE(reader.Problem()->find("too large"), std::string::npos) << *reader.Problem();
+    EXPECT_TRUE(FirstGifFrame(bomb).isNull());
+    EXPECT_TRUE(GifFrameReader(QByteArray("\x89PNG\r\n\x1a\n....", 12)).Problem());
 }
 
 struct SignatureCase {

@@ -137,6 +137,48 @@ TEST(GifLayer, PauseStopsTheFrameTime) {
     EXPECT_EQ(f.layer.curindex(), 1);
 }
 
+// A thousand frames: each is made as it comes, a few held at any time, each shown for its draw.
+TEST(GifLayer, ALongAnimationPlaysWithAFewFramesMadeAtATime) {
+    constexpr int kFrames = 1000, kW = 40, kH = 30;
+    GifLayerFixture f(kW, kH);
+    const auto file = f.dir.path() / "long.gif";
+    WriteBytes(file, MakeSparseGif(kW, kH, kFrames, 2));  // 20 ms: one draw each at 16 ms
+    f.Load(file, false, 0, 0);
+    ASSERT_EQ(f.layer.pagecount(), kFrames);
+    int draws = 0;
+    while (f.layer.startplay() && draws < 2 * kFrames) {
+        const int index = f.layer.curindex();
+        if (f.layer.shazzam_effect() == 1) break;
+        ++draws;
+        const QPoint at((index * 7) % kW, (index * 3) % kH);
+        ASSERT_EQ(Frame(*f.device).pixel(at), kGifPalette[1 + index % 3]) << "frame " << index;
+        ASSERT_LE(f.layer.frames().KeptCount(), GifFrameWindow::kKeptFrames);
+        if (draws % 2 == 0) f.layer.PrepareFrames();  // the loading thread, between some draws
+    }
+    EXPECT_EQ(draws, kFrames);
+    EXPECT_TRUE(f.layer.TranstionsComplete());
+    // The frames were read about twice: once at the load (for the first and the last), once to show.
+    EXPECT_LE(f.layer.frames().DecodedFrames(), static_cast<size_t>(2 * kFrames + 8));
+}
+
+// 23 kilobytes whose frames would take a thousand million pixels and more: the area says it is too
+// large instead of decoding them.
+TEST(GifLayer, AnAnimationPastTheLimitsShowsThatItIsTooLarge) {
+    GifLayerFixture f(120, 20);
+    const auto file = f.dir.path() / "bomb.gif";
+    WriteBytes(file, MakeSparseGif(1024, 1024, 1000));
+    f.Load(file, true, 0, 960);
+    ASSERT_EQ(f.layer.pagecount(), 1);
+    EXPECT_EQ(f.layer.frames().Count(), 0u);
+    const QImage picture = kav::d3d::SurfaceToImage(f.layer.frame(0)->surface());
+    int white = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 120; ++x)
+            white += qRed(picture.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(f.layer.GetCurtexture(), f.layer.frame(0));
+}
+
 struct BadFileCase {
     const char* name;
     const char* content;  // nullptr: missing
