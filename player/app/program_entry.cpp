@@ -30,6 +30,7 @@
 #include "player/mainwindow/core/termination_close.h"
 #include "player/mainwindow/package/project_package.h"
 #include "player/model/flashtext/flash_movies.h"
+#include "player/render/canvas/preview_pipe.h"
 
 namespace kav::app {
 namespace {
@@ -147,8 +148,9 @@ void ProgramEntry::CloseForTermination(int signal) {
     if (auto* window = dynamic_cast<mainwindow::TerminationClose*>(mainWindow_.get()))
         window->CloseForTermination();
     // As the window's own close, the process ends here rather than through the destructors of a
-    // playing window; the lock and the socket are given back first.
+    // playing window; the lock, the socket and the folder of the preview pipes are given back first.
     instance_.reset();
+    render::canvas::RemovePreviewPipeFolder();
     foundation::ShutdownLogging();
     std::_Exit(0);
 }

@@ -1,5 +1,6 @@
 // A stand-in program for the process tests: the real start-up with a trivial main window that reports,
-// by files in the program folder, when it was shown and when a later start brought it forward.
+// by files in the program folder, when it was shown and when a later start brought it forward. Like
+// the player's screens it listens on a preview pipe, whose socket and folder an orderly end removes.
 #include <unistd.h>
 
 #include <QEvent>
@@ -10,12 +11,15 @@
 #include <fstream>
 
 #include "player/app/program_entry.h"
+#include "player/render/canvas/preview_pipe.h"
 
 namespace {
 
 class ProbeWindow final : public QWidget {
   public:
-    explicit ProbeWindow(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit ProbeWindow(std::filesystem::path folder)
+        : folder_(std::move(folder)),
+          pipe_(kav::render::canvas::PreviewPipeName(1), [](const QByteArray&) {}) {}
 
   protected:
     void showEvent(QShowEvent* event) override {
@@ -40,6 +44,7 @@ class ProbeWindow final : public QWidget {
     }
 
     std::filesystem::path folder_;
+    kav::render::canvas::PreviewPipe pipe_;
     bool shown_ = false;
 };
 

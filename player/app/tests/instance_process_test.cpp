@@ -105,8 +105,8 @@ TEST(InstanceProcess, StartTidiesWhatKilledImportsLeft) {
     EXPECT_NE(logs.find("Put back 1 project folder(s)"), std::string::npos) << logs;
 }
 
-// SIGTERM and SIGINT close the program in order: a normal exit with code 0, and the lock and the
-// socket given back.
+// SIGTERM and SIGINT close the program in order: a normal exit with code 0, and the lock, the socket
+// and the folder of the preview pipes given back.
 TEST(InstanceProcess, TerminationSignalsCloseInOrderAndGiveBackTheLock) {
     for (const int signal : {SIGTERM, SIGINT}) {
         TempProgramFolder home;
@@ -116,10 +116,13 @@ TEST(InstanceProcess, TerminationSignalsCloseInOrderAndGiveBackTheLock) {
         ProbeProcess probe(home.path(), runtime);
         ASSERT_TRUE(WaitUntil([&] { return probe.Marked("shown"); }));
         ASSERT_FALSE(std::filesystem::is_empty(runtime)) << "the lock and socket are there while it runs";
+        const auto pipes = runtime / ("kavrinova-" + std::to_string(probe.process().processId()));
+        ASSERT_TRUE(std::filesystem::exists(pipes)) << "the preview pipe listens while it runs";
         ::kill(static_cast<pid_t>(probe.process().processId()), signal);
         ASSERT_TRUE(probe.process().waitForFinished(30000));
         EXPECT_EQ(probe.process().exitStatus(), QProcess::NormalExit) << signal;
         EXPECT_EQ(probe.process().exitCode(), 0) << signal;
+        EXPECT_FALSE(std::filesystem::exists(pipes)) << signal;
         EXPECT_TRUE(std::filesystem::is_empty(runtime)) << signal;
         EXPECT_NE(AllLogs(home / "Log").find("closing for signal " + std::to_string(signal)),
                   std::string::npos);
