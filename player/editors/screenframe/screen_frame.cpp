@@ -20,6 +20,8 @@ std::string ScreenEntryFaultText(ScreenEntryFault fault) {
             return N_("The screen is smaller than 16 x 16 pixels");
         case ScreenEntryFault::TooLarge:
             return N_("The screen is larger than the display adapter can show");
+        case ScreenEntryFault::TooManyPixels:
+            return N_("The screen has more pixels than a play window may have (those of 3840 x 2160)");
         case ScreenEntryFault::Rotation:
             return N_("Unknown rotation");
     }
@@ -92,6 +94,8 @@ ScreenEntryFault ScreenFrame::Check(const ScreenEntry& e) const {
         if ((maxWidth > 0 && e.width > maxWidth) || (maxHeight > 0 && e.height > maxHeight))
             return ScreenEntryFault::TooLarge;
     }
+    if (host_.maxPixels > 0 && int64_t{e.width} * e.height > host_.maxPixels)
+        return ScreenEntryFault::TooManyPixels;
     if (e.rotate < 0 || e.rotate > 3) return ScreenEntryFault::Rotation;
     return ScreenEntryFault::None;
 }

@@ -24,6 +24,7 @@ enum class ScreenEntryFault {
     NameTooLong,
     TooSmall,
     TooLarge,
+    TooManyPixels,
     Rotation,
 };
 
@@ -39,6 +40,8 @@ struct ScreenFrameHost {
     std::function<std::pair<int32_t, int32_t>()> maxSize;
     // Stores the entry of screen `index` and applies it to the play window.
     std::function<void(int32_t index, const ScreenEntry& entry)> apply;
+    // The most pixels a play window may have in all (0: no bound).
+    int64_t maxPixels = 0;
 };
 
 struct ScreenFrameView {

@@ -1,6 +1,7 @@
 #pragma once
 // What the display offers, read once at start-up before the settings (the largest texture bounds the
 // size of a play window).
+#include <cstdint>
 #include <optional>
 
 #include "player/foundation/settings/settings_store.h"
@@ -9,6 +10,16 @@ namespace kav::foundation {
 
 // The largest texture of the software drawing device.
 inline constexpr int32_t kDeviceMaxTextureSize = 16384;
+// The most pixels a play window may have, those of 3840 x 2160 (or 16384 x 506): every frame of a
+// screen is drawn whole into canvases of its size, 32 MB each at this size. A screen size read from a
+// file that passes it is set back like one the device cannot show.
+inline constexpr int64_t kMaxScreenPixels = int64_t{3840} * 2160;
+
+// Whether a screen of width x height fits the device's largest texture and kMaxScreenPixels.
+constexpr bool ScreenSizeFits(int64_t width, int64_t height, int32_t maxTextureWidth,
+                              int32_t maxTextureHeight) {
+    return width <= maxTextureWidth && height <= maxTextureHeight && width * height <= kMaxScreenPixels;
+}
 // Display format codes of the drawing device.
 inline constexpr int32_t kFormatX8R8G8B8 = 22;
 inline constexpr int32_t kFormatR5G6B5 = 23;

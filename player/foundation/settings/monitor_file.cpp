@@ -4,6 +4,7 @@
 
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
+#include "player/foundation/settings/display_caps.h"
 
 namespace kav::foundation {
 
@@ -26,9 +27,14 @@ bool LoadMonitorWindowRect(const std::filesystem::path& file, int index, WinRect
     kav::win::IniFile ini(file);
     const std::string section = "WndRect" + std::to_string(index);
     if (ini.SectionExists(section)) {
-        rect = {ini.ReadInteger(section, "PosX", 0), ini.ReadInteger(section, "PosY", 0),
-                ini.ReadInteger(section, "Width", 256), ini.ReadInteger(section, "Height", 256)};
-        return false;
+        const WinRect stored{ini.ReadInteger(section, "PosX", 0), ini.ReadInteger(section, "PosY", 0),
+                             ini.ReadInteger(section, "Width", 256), ini.ReadInteger(section, "Height", 256)};
+        // A window larger than a play window may be is taken as no window: it is placed anew.
+        if (stored.width() > 0 && stored.height() > 0 &&
+            ScreenSizeFits(stored.width(), stored.height(), kDeviceMaxTextureSize, kDeviceMaxTextureSize)) {
+            rect = stored;
+            return false;
+        }
     }
     ini.WriteInteger(section, "PosX", 0);
     ini.WriteInteger(section, "PosY", 0);

@@ -12,6 +12,7 @@
 #include "common/passwords/password_seal.h"
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
+#include "player/foundation/settings/display_caps.h"
 
 namespace kav::foundation {
 namespace {
@@ -346,7 +347,7 @@ void ReadWindowSections(KavrinovaSettings& s, IniFile& ini) {
         }
         const int32_t width = ini.ReadInteger(section, "Width", 256);
         const int32_t height = ini.ReadInteger(section, "Height", 256);
-        if (width > s.displayCaps.maxTextureWidth || height > s.displayCaps.maxTextureHeight) {
+        if (!ScreenSizeFits(width, height, s.displayCaps.maxTextureWidth, s.displayCaps.maxTextureHeight)) {
             ini.WriteInteger(section, "Height", 256);
             ini.WriteInteger(section, "Width", 256);
             ini.WriteInteger(section, "PosX", 0);

@@ -5,6 +5,7 @@
 
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
+#include "player/foundation/settings/display_caps.h"
 
 namespace kav::foundation {
 namespace {
@@ -64,15 +65,33 @@ void LoadSplitterSettings(std::vector<TScreenSplitShow>& table, const std::vecto
             ini.WriteBool(section, "Spl_Active", false);
             continue;
         }
-        e.splitcount = std::clamp(ini.ReadInteger(section, "Spl_Count", 0), 0, kMaxSplitAreas);
-        e.screenw = ini.ReadInteger(section, "Width", 256);
-        e.screenh = ini.ReadInteger(section, "Height", 256);
+        const int32_t count = std::clamp(ini.ReadInteger(section, "Spl_Count", 0), 0, kMaxSplitAreas);
+        const int32_t width = ini.ReadInteger(section, "Width", 256);
+        const int32_t height = ini.ReadInteger(section, "Height", 256);
+        // A size no play window may have keeps the screen's own.
+        if (width > 0 && height > 0 &&
+            ScreenSizeFits(width, height, kDeviceMaxTextureSize, kDeviceMaxTextureSize)) {
+            e.screenw = width;
+            e.screenh = height;
+        }
         e.splitmode = ini.ReadInteger(section, "Spl_Mode", 0);
         e.splitactive = ini.ReadBool(section, "Spl_Active", false);
-        for (int n = 0; n < e.splitcount; ++n) {
-            e.splitarea.push_back({ReadRect(ini, section, n, "sx", "sy", "sw", "sh"),
-                                   ReadRect(ini, section, n, "dx", "dy", "dw", "dh")});
+        // Each split window is drawn whole: together they may have as many pixels as a play window,
+        // and the areas past that are left out.
+        int64_t pixels = 0;
+        for (int n = 0; n < count; ++n) {
+            const TSplitsize area{ReadRect(ini, section, n, "sx", "sy", "sw", "sh"),
+                                  ReadRect(ini, section, n, "dx", "dy", "dw", "dh")};
+            const int64_t shown =
+                int64_t{std::max(area.dest_rect.width(), 0)} * std::max(area.dest_rect.height(), 0);
+            if (!ScreenSizeFits(area.source_rect.width(), area.source_rect.height(), kDeviceMaxTextureSize,
+                                kDeviceMaxTextureSize) ||
+                pixels + shown > kMaxScreenPixels)
+                break;
+            pixels += shown;
+            e.splitarea.push_back(area);
         }
+        e.splitcount = static_cast<int32_t>(e.splitarea.size());
     }
     ini.UpdateFile();
 }

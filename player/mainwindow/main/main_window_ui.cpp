@@ -23,6 +23,7 @@
 #include "player/dialogs/info/info_form.h"
 #include "player/editors/programframe/program_frame_form.h"
 #include "player/editors/screenframe/screen_frame_form.h"
+#include "player/foundation/settings/display_caps.h"
 #include "player/mainwindow/languages/languages.h"
 #include "player/mainwindow/main/main_window.h"
 #include "player/mainwindow/main/main_window_controls.h"
@@ -350,6 +351,7 @@ void TMain::CreateFramePages() {
     screenHost.apply = [this](int32_t index, const kav::editors::screenframe::ScreenEntry& entry) {
         ApplyScreenEntry(index, entry);
     };
+    screenHost.maxPixels = kav::foundation::kMaxScreenPixels;
     screenFrame_ =
         new kav::editors::screenframe::TFramScreen(std::move(screenHost), RzPC_FrameAll_->widget(1));
     place(1, screenFrame_);

@@ -25,7 +25,8 @@ struct Applied {
                 },
                 [this](int32_t index, const ScreenEntry& entry) {
                     last = {index, entry};
-                }};
+                },
+                int64_t{2048} * 2048};
     }
 };
 
@@ -41,6 +42,12 @@ TEST(ScreenFrameTest, FaultyDraftsAreNotApplied) {
         {"long name", [](ScreenFrame& f) { f.SetName(std::string(40, 'x')); }, ScreenEntryFault::NameTooLong},
         {"too narrow", [](ScreenFrame& f) { f.SetWidth(8); }, ScreenEntryFault::TooSmall},
         {"too tall for the adapter", [](ScreenFrame& f) { f.SetHeight(4096); }, ScreenEntryFault::TooLarge},
+        {"more pixels than a play window may have",
+         [](ScreenFrame& f) {
+             f.SetWidth(4096);
+             f.SetHeight(1025);
+         },
+         ScreenEntryFault::TooManyPixels},
         {"no such rotation", [](ScreenFrame& f) { f.SetRotate(4); }, ScreenEntryFault::Rotation},
     };
     for (const auto& c : cases) {

@@ -264,12 +264,12 @@ TEST_F(SettingsFileTest, PlayWindowSectionsAreAddedAndOversizedOnesReset) {
         << "the count is read, never written, by the reader";
 }
 
-TEST_F(SettingsFileTest, AWindowWiderOrTallerThanTheLargestTextureIsReset) {
+// Past the largest texture, or past the pixels of 3840 x 2160 in all (a hostile 16384 x 16384 took
+// the player past 6 GB).
+TEST_F(SettingsFileTest, AWindowPastTheLargestTextureOrTheMostPixelsIsReset) {
     const std::tuple<int, int, bool> cases[] = {
-        {8193, 100, true},
-        {100, 8193, true},
-        {8192, 8192, false},
-        {1920, 1080, false},
+        {8193, 100, true},  {100, 8193, true},   {8192, 1012, false}, {4096, 2025, false},
+        {4096, 2026, true}, {3840, 2160, false}, {8192, 8192, true},  {1920, 1080, false},
     };
     for (auto [width, height, reset] : cases) {
         WriteFileText(file, "[Settings]\nWndRectCount=1\n[WndRect0]\nWidth=" + std::to_string(width) +

@@ -32,6 +32,19 @@ TEST(MonitorFile, ANewSectionGetsTheDefaultRectangleAndAStoredOneIsRead) {
     EXPECT_EQ(rect, (WinRect{100, 200, 640, 480})) << "width and height stand in right and bottom";
 }
 
+// A window kept larger than a play window may be (a hostile 20000 x 20000) is placed anew.
+TEST(MonitorFile, AStoredWindowPastThePlayWindowSizeIsPlacedAnew) {
+    kav::testing::TempProgramFolder home;
+    const auto file = MonitorFilePath();
+    WriteFileText(file, "[WndRect0]\nPosX=10\nPosY=10\nWidth=20010\nHeight=20010\n");
+    WinRect rect{9, 9, 9, 9};
+    EXPECT_TRUE(LoadMonitorWindowRect(file, 0, rect));
+    EXPECT_EQ(rect, (WinRect{0, 0, 256, 256}));
+    WriteFileText(file, "[WndRect0]\nPosX=10\nPosY=10\nWidth=3850\nHeight=2170\n");
+    EXPECT_FALSE(LoadMonitorWindowRect(file, 0, rect));
+    EXPECT_EQ(rect, (WinRect{10, 10, 3850, 2170}));
+}
+
 std::vector<screenlist> Screens(std::initializer_list<std::pair<int, int>> sizes) {
     std::vector<screenlist> screens;
     for (auto [w, h] : sizes) {
@@ -98,6 +111,28 @@ TEST(SplitterFile, ADamagedCountReadsNoMoreAreasThanMakeSense) {
         EXPECT_LE(table[0].splitcount, 1024) << count;
         EXPECT_EQ(table[0].splitarea.size(), static_cast<size_t>(table[0].splitcount)) << count;
     }
+}
+
+// Split windows are drawn whole: a size read from the file keeps them to a play window's pixels in
+// all, and a screen size no play window may have gives way to the screen's own.
+TEST(SplitterFile, SplitWindowsPastAPlayWindowsPixelsAreLeftOut) {
+    kav::testing::TempProgramFolder home;
+    const auto file = SplitterFilePath();
+    std::string text = "[Spl_WndRect0]\nSpl_Count=3\nWidth=20000\nHeight=20000\n";
+    const char* dest[] = {"2025", "2025", "20000"};  // 2048 x 2025 twice: a play window's pixels in all
+    for (int n = 0; n < 3; ++n) {
+        const std::string p = std::to_string(n) + "_Spl_Area_";
+        text += p + "sx=0\n" + p + "sy=0\n" + p + "sw=100\n" + p + "sh=100\n" + p + "dx=0\n" + p + "dy=0\n" +
+                p + "dw=2048\n" + p + "dh=" + dest[n] + "\n";
+    }
+    WriteFileText(file, text);
+    std::vector<TScreenSplitShow> table;
+    LoadSplitterSettings(table, Screens({{1920, 1080}}), file);
+    EXPECT_EQ(table[0].screenw, 1920);
+    EXPECT_EQ(table[0].screenh, 1080);
+    EXPECT_EQ(table[0].splitcount, 2);
+    ASSERT_EQ(table[0].splitarea.size(), 2u);
+    EXPECT_EQ(table[0].splitarea[1].dest_rect, (WinRect{0, 0, 2048, 2025}));
 }
 
 TEST(MusicList, KeepsLinesOfExistingFilesInOrder) {
