@@ -8,6 +8,7 @@
 
 #include "common/md5/md5.h"
 #include "player/foundation/imagelimits/gif_layout.h"
+#include "player/foundation/imagelimits/picture_limits.h"
 #include "player/foundation/import/text_file_pack.h"
 #include "player/foundation/import/word_file_pack.h"
 #include "player/foundation/lists/word_converters.h"
@@ -163,7 +164,7 @@ AddFailure PrepareFile(const fs::path& file, const ImportSettings& settings, con
             case MediaFileKind::Gif:
                 // An animation the play would refuse is not added either.
                 if (auto problem = kav::foundation::GifFileSizeProblem(file))
-                    throw std::runtime_error(file.string() + ": " + *problem);
+                    throw kav::foundation::TooLargeError(file.string() + ": " + *problem, *problem);
                 prepared.gif.outfile = prepared.cache;
                 kav::foundation::GetGifFileInfo(file, settings.width, settings.height, prepared.gif);
                 if (!Exists(prepared.cache)) failure = AddFailure::NotAnAnimation;
@@ -184,6 +185,10 @@ AddFailure PrepareFile(const fs::path& file, const ImportSettings& settings, con
                 break;
         }
         if (failure == AddFailure::None) return failure;
+    } catch (const kav::foundation::TooLargeError& error) {
+        // Not added either, and the operator is told how large it is.
+        failure = AddFailure::TooLarge;
+        prepared.tooLarge = error.reason();
     } catch (const std::exception&) {
         // A file a writer rejects is not added.
         if (failure == AddFailure::None) {
@@ -240,7 +245,7 @@ void Tthread_addfile::Execute(const std::stop_token& stop) {
             if (failure == AddFailure::None)
                 prepared_.push_back(std::move(prepared));
             else
-                failed_.push_back({file, failure});
+                failed_.push_back({file, failure, std::move(prepared.tooLarge)});
         }
         if (word) wordSeen_ = true;
         ++processed_;

@@ -57,6 +57,7 @@ struct PreparedFile {
     kav::foundation::Out_mediaInfo video;
     kav::foundation::Out_gifInfo gif;
     int64_t pageCount = 0;
+    std::string tooLarge;  // how large a file refused for its size is, and what is read
 };
 
 // Why a file was not added.
@@ -71,12 +72,14 @@ enum class AddFailure {
     NotAVideo,        // named as a video, but no frame of it can be decoded
     VideoTooLarge,    // a video larger than the display's largest texture in both directions
     NotAText,         // a text or document that cannot be laid out into pages
+    TooLarge,         // a picture or GIF animation past the sizes that are read or played
 };
 
 // A file the import did not add, and why.
 struct FailedFile {
     std::filesystem::path source;
     AddFailure reason = AddFailure::None;
+    std::string tooLarge;  // for TooLarge: how large the file is and what is read, in words for the operator
 };
 
 // Builds the cache of one file; the reason when the area does not take it or its cache cannot be

@@ -354,8 +354,8 @@ void MediaFrame::playgif() {
     preview->gifplay(info);
 }
 
-std::string MediaFrame::FailureText(AddFailure reason) const {
-    switch (reason) {
+std::string MediaFrame::FailureText(const FailedFile& file) const {
+    switch (file.reason) {
         case AddFailure::NotForThisArea:
             return Tr("this kind of file cannot be added to this area");
         case AddFailure::Missing:
@@ -374,6 +374,8 @@ std::string MediaFrame::FailureText(AddFailure reason) const {
             return Tr("the video is larger than the largest picture the display can show");
         case AddFailure::NotAText:
             return Tr("the text of the file cannot be read");
+        case AddFailure::TooLarge:
+            return file.tooLarge;  // in the interface language already
         case AddFailure::None:
             break;
     }
@@ -392,7 +394,7 @@ void MediaFrame::ShowFailures(const std::vector<FailedFile>& failed, bool wordSe
     std::string lines;
     for (const FailedFile& file : failed)
         if (file.reason != AddFailure::NoWordConverter)
-            lines += "\n" + file.source.string() + ": " + FailureText(file.reason);
+            lines += "\n" + file.source.string() + ": " + FailureText(file);
     if (!lines.empty()) show(Tr("File add failed") + ":" + lines);
 }
 

@@ -239,7 +239,7 @@ class MediaFrame {
     std::string Tr(const std::string& text) const;
     void ShowFailures(const std::vector<FailedFile>& failed, bool wordSeen);
     // Why a file was not added, in the interface language.
-    std::string FailureText(AddFailure reason) const;
+    std::string FailureText(const FailedFile& file) const;
 
     // --- UI thread only
     MediaFrameHost host_;

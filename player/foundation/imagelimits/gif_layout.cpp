@@ -2,9 +2,13 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QString>
 
 #include <array>
 #include <cctype>
+#include <initializer_list>
+
+#include "platform/win/gettext.h"
 
 namespace kav::foundation {
 
@@ -49,6 +53,14 @@ std::string Thousands(int64_t value) {
         grouped.push_back(digits[i]);
     }
     return grouped;
+}
+
+// The translated text with %1, %2, ... filled in.
+std::string Text(const std::string& text, std::initializer_list<std::string> values) {
+    QString filled = QString::fromStdString(text);
+    for (const std::string& value : values)
+        filled = filled.arg(QString::fromStdString(value));
+    return filled.toStdString();
 }
 
 }  // namespace
@@ -106,16 +118,16 @@ std::optional<std::string> GifSizeProblem(const GifLayout& layout) {
     const int64_t framePixels = int64_t{layout.width} * layout.height;
     const std::string size = std::to_string(layout.width) + " x " + std::to_string(layout.height);
     if (frames > kMaxGifFrames)
-        return "The GIF animation has " + Thousands(frames) + " frames; at most " + Thousands(kMaxGifFrames) +
-               " frames are played.";
+        return Text(kav::win::_("The GIF animation has %1 frames; at most %2 frames are played."),
+                    {Thousands(frames), Thousands(kMaxGifFrames)});
     if (layout.width > kMaxGifSide || layout.height > kMaxGifSide || framePixels > kMaxGifFramePixels)
-        return "The GIF animation's frames are " + size + " pixels; frames of at most " +
-               Thousands(kMaxGifFramePixels) + " pixels (2048 x 2048), at most " +
-               std::to_string(kMaxGifSide) + " on a side, are played.";
+        return Text(kav::win::_("The GIF animation's frames are %1 pixels; frames of at most %2 pixels "
+                                "(2048 x 2048), at most %3 on a side, are played."),
+                    {size, Thousands(kMaxGifFramePixels), std::to_string(kMaxGifSide)});
     if (frames * framePixels > kMaxGifPixels)
-        return "The GIF animation is too large: " + Thousands(frames) + " frames of " + size +
-               " pixels are " + Thousands(frames * framePixels) + " pixels; at most " +
-               Thousands(kMaxGifPixels) + " pixels in all are played.";
+        return Text(kav::win::_("The GIF animation is too large: %1 frames of %2 pixels are %3 pixels; at "
+                                "most %4 pixels in all are played."),
+                    {Thousands(frames), size, Thousands(frames * framePixels), Thousands(kMaxGifPixels)});
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "player/foundation/import/rtf_reader.h"
 
 #include <QFile>
+#include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/gettext.h"
 #include "player/foundation/richtext/rich_document.h"
 #include "player/foundation/textpack/text_file_decoding.h"
 
@@ -336,13 +338,16 @@ class RtfParser {
 
 bool ReadRtf(const QByteArray& rtf, RichDocument& document, std::string* problem) {
     if (!rtf.startsWith("{\\rtf")) {
-        if (problem) *problem = "The file is no RTF document.";
+        if (problem) *problem = kav::win::_("The file is no RTF document.");
         return false;
     }
     if (!RtfParser(rtf, document).Parse()) {
         if (problem)
-            *problem = "The RTF document nests its groups more than " + std::to_string(kMaxRtfGroupDepth) +
-                       " deep; it is not read.";
+            *problem =
+                QString::fromStdString(
+                    kav::win::_("The RTF document nests its groups more than %1 deep; it is not read."))
+                    .arg(kMaxRtfGroupDepth)
+                    .toStdString();
         return false;
     }
     return true;
@@ -351,7 +356,8 @@ bool ReadRtf(const QByteArray& rtf, RichDocument& document, std::string* problem
 bool ReadRtfFile(const std::filesystem::path& file, RichDocument& document, std::string* problem) {
     QFile in(QString::fromStdString(file.string()));
     if (!in.open(QIODevice::ReadOnly)) {
-        if (problem) *problem = "The file cannot be read: " + in.errorString().toStdString();
+        if (problem)
+            *problem = kav::win::_("The file cannot be read:") + (" " + in.errorString().toStdString());
         return false;
     }
     return ReadRtf(in.readAll(), document, problem);

@@ -7,6 +7,7 @@
 
 #include "player/editors/mediaframe/tests/media_fixtures.h"
 #include "player/foundation/shared/transition_list.h"
+#include "player/layers/gif/tests/gif_fixture.h"
 #include "player/model/core/element_container.h"
 #include "player/model/picture/picture_element.h"
 #include "testing/temp_program_folder.h"
@@ -245,6 +246,49 @@ TEST_F(MediaFrameTest, DialogImportAfterSelectedRowThenDeleteEverything) {
     EXPECT_EQ(frame.View().page, MediaPage::Empty);
     EXPECT_EQ(reports_.properties, (std::vector<std::pair<bool, bool>>{{false, false}}));
     EXPECT_TRUE(frame.View().names.empty());
+}
+
+// A bitmap header announcing 10000 x 10000 pixels, and 23 kilobytes of GIF whose frames would decode
+// to over a thousand million pixels: neither is added, and the message says how large beside each
+// name.
+TEST_F(MediaFrameTest, FilesRefusedForTheirSizeAreNamedWithTheReason) {
+    const fs::path huge = sources_ / "huge.bmp";
+    {
+        std::string bmp = "BM";
+        const auto put32 = [&bmp](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                bmp.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        };
+        put32(54 + 64);
+        put32(0);
+        put32(54);
+        put32(40);
+        put32(10000);
+        put32(10000);
+        bmp += std::string("\x01\x00\x18\x00", 4);
+        for (int i = 0; i < 6; ++i)
+            put32(0);
+        bmp += std::string(64, '\x7f');
+        std::ofstream(huge, std::ios::binary) << bmp;
+    }
+    const fs::path bomb = sources_ / "bomb.gif";
+    const QByteArray gif = kav::layers::testing::MakeSparseGif(1024, 1024, 1000);
+    std::ofstream(bomb, std::ios::binary).write(gif.constData(), gif.size());
+
+    auto area = Area(MediaAreaKind::PicAndText);
+    MediaFrame frame(Host());
+    frame.addcontent(area.get(), MediaAreaKind::PicAndText);
+    chosen_ = {huge, bomb, files_.png};
+    frame.addfile_thread();
+    EXPECT_EQ(frame.View().names, std::vector<std::string>{"photo.png"});
+    ASSERT_EQ(reports_.failures.size(), 1U);
+    EXPECT_EQ(reports_.failures[0],
+              "File add failed:\n" + huge.string() +
+                  ": the picture is too large: 10000 x 10000 pixels; pictures of at most 33 million pixels "
+                  "(8192 x 4096) are read\n" +
+                  bomb.string() +
+                  ": The GIF animation is too large: 1,000 frames of 1024 x 1024 pixels are 1,048,576,000 "
+                  "pixels; at most 1,000,000,000 pixels in all are played.");
 }
 
 TEST_F(MediaFrameTest, DeleteKeepsCacheOfASavedProject) {

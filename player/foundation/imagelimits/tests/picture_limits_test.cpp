@@ -13,13 +13,19 @@ namespace {
 
 using kav::testing::TempDir;
 
-TEST(PictureLimits, AllowUpTo8192By8192Pixels) {
-    EXPECT_FALSE(PictureSizeProblem(8192, 8192));
-    EXPECT_FALSE(PictureSizeProblem(65536, 1024));  // as many pixels, another shape
+// 8192 x 4096 is 33,554,432 pixels, 128 MB at four bytes a pixel.
+TEST(PictureLimits, AllowUpTo8192By4096Pixels) {
+    EXPECT_FALSE(PictureSizeProblem(8192, 4096));
+    EXPECT_FALSE(PictureSizeProblem(4096, 8192));
+    EXPECT_FALSE(PictureSizeProblem(65536, 512));  // as many pixels, another shape
+    EXPECT_FALSE(PictureSizeProblem(5792, 5792));  // 33,547,264
     const auto problem = PictureSizeProblem(20000, 20000);
     ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find("too large: 20000 x 20000 pixels"), std::string::npos) << *problem;
-    EXPECT_TRUE(PictureSizeProblem(8193, 8192));
+    EXPECT_EQ(*problem,
+              "the picture is too large: 20000 x 20000 pixels; pictures of at most 33 million pixels "
+              "(8192 x 4096) are read");
+    EXPECT_TRUE(PictureSizeProblem(8192, 4097));
+    EXPECT_TRUE(PictureSizeProblem(5793, 5793));  // 33,558,849
 }
 
 // A picture file whose header announces its size: a few bytes stand for a huge picture.
@@ -40,6 +46,21 @@ TEST(PictureLimits, AHugePictureIsRefusedAsTooLargeBeforeItIsDecoded) {
         const std::string text = error.what();
         EXPECT_NE(text.find(file.string()), std::string::npos) << text;
         EXPECT_NE(text.find("too large"), std::string::npos) << text;
+    }
+}
+
+// 7000 x 7000 (49 million pixels) lay within an earlier bound but past what the decoder may make, which
+// then refused it only as "Unable to read image data".
+TEST(PictureLimits, APicturePastWhatTheDecoderMayMakeIsRefusedAsTooLarge) {
+    TempDir dir;
+    const auto file = dir / "large.ppm";
+    WritePortablePixmap(file, 7000, 7000);
+    QImageReader reader(QString::fromStdString(file.string()));
+    try {
+        ReadPictureWithinLimits(reader, file);
+        FAIL() << "a 7000 x 7000 picture was read";
+    } catch (const TooLargeError& error) {
+        EXPECT_NE(error.reason().find("too large: 7000 x 7000 pixels"), std::string::npos) << error.reason();
     }
 }
 
