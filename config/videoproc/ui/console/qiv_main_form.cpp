@@ -50,6 +50,7 @@
 #include "config/videoproc/ui/fastswitch/fast_switch_form.h"
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
 #include "config/videoproc/ui/otherpage/other_settings_page.h"
+#include "config/videoproc/ui/otherpage/wireless_screen_panel.h"
 #include "config/videoproc/ui/scheduledialog/schedule_dialog.h"
 #include "config/videoproc/ui/scheme/color_scheme.h"
 #include "config/videoproc/ui/scheme/scheme_painter.h"
@@ -120,7 +121,10 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     auto* option = Named(new QWidget, "rztbsht_Option");
     auto* optionLayout = new QHBoxLayout(option);
     auto* setup = Named(new QPushButton(option), "rztb_Paras_Send");
-    auto* timing = Named(new QPushButton(option), "rztb_Schedule_Timing");
+    rzpnl_Schedule_Background = Named(new QWidget(option), "rzpnl_Schedule_Background");
+    auto* scheduleLayout = new QHBoxLayout(rzpnl_Schedule_Background);
+    scheduleLayout->setContentsMargins(0, 0, 0, 0);
+    auto* timing = Named(new QPushButton(rzpnl_Schedule_Background), "rztb_Schedule_Timing");
     Text("Setup parameters", [setup](const QString& t) { setup->setText(t); });
     Text("Timing", [timing](const QString& t) { timing->setText(t); });
     auto* exportConfig = Named(new QPushButton(option), "rztb_Config_Export");
@@ -130,14 +134,21 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
     optionLayout->addWidget(exportConfig);
     optionLayout->addWidget(importConfig);
     optionLayout->addWidget(setup);
-    optionLayout->addWidget(timing);
-    auto* schedule = Named(new QPushButton(option), "rztb_Schedule_Task");
+    scheduleLayout->addWidget(timing);
+    auto* schedule = Named(new QPushButton(rzpnl_Schedule_Background), "rztb_Schedule_Task");
     Text("Schedule", [schedule](const QString& t) { schedule->setText(t); });
-    optionLayout->addWidget(schedule);
+    scheduleLayout->addWidget(schedule);
+    optionLayout->addWidget(rzpnl_Schedule_Background);
     connect(schedule, &QPushButton::clicked, this, [this] { OpenScheduleDialog(); });
-    auto* fastMode = Named(new QPushButton(option), "rztb_Switch_Fast");
+    rzpnl_Switch_Background = Named(new QWidget(option), "rzpnl_Switch_Background");
+    auto* switchLayout = new QHBoxLayout(rzpnl_Switch_Background);
+    switchLayout->setContentsMargins(0, 0, 0, 0);
+    auto* fastMode = Named(new QPushButton(rzpnl_Switch_Background), "rztb_Switch_Fast");
     Text("Fast mode", [fastMode](const QString& t) { fastMode->setText(t); });
-    optionLayout->addWidget(fastMode);
+    switchLayout->addWidget(fastMode);
+    optionLayout->addWidget(rzpnl_Switch_Background);
+    optionLayout->addWidget(new TQIVWirelessScreenPanel(
+        QIVPageEnvironmentOf(console_), [this] { return console_.view().features.otherControls; }));
     connect(fastMode, &QPushButton::clicked, this, [this, &qiv = env.qiv, &comm = env.link] {
         ShowFastSwitchDialog({console_.dispatcher(), comm, qiv, shared_, console_.profile()},
                              console_.view().features.enabled, console_.pages().ApplyAll(), this);
@@ -192,7 +203,6 @@ TFQIV_Main::TFQIV_Main(TQIVConsoleEnvironment env, QWidget* parent)
                                    Refresh();
                                }},
                               this);
-    pnl1->setFixedWidth(300);
     pnl1->hide();
     middle->addWidget(pnl1);
     auto* debug = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")), this);
@@ -765,6 +775,11 @@ void TFQIV_Main::Refresh() {
     rzprgrsts_Progress->setValue(v.progress);
     lbl_Prompt_Message->setText(Q(v.promptMessage));
     rztb_Win_Select->setText(Q(v.imageSelectCaption));
+    // The sections the connected model has.
+    const tag_QIVRange& profile = console_.profile();
+    rzpnl_Switch_Background->setVisible(profile.Enable_QuickCut);
+    rzpnl_Schedule_Background->setVisible(profile.Enable_Schedule && profile.Schedule_Cycle > 0 &&
+                                          profile.Schedule_Mode > 0);
     if (rztbsht_LEDscreen != nullptr) {
         for (std::size_t i = 0; i < 4; ++i) {
             splicingTips[i]->setText(Q(v.splicingTips[i]));

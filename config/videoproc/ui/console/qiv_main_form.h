@@ -113,6 +113,10 @@ class TFQIV_Main : public QDialog {
   public:
     // Controls (owned by the window's widget tree).
     QTabWidget* rzpgcntrl_Mmenu = nullptr;
+    // Sections of the option tab shown for a model that has them: "Fast mode", and "Timing" with
+    // "Schedule".
+    QWidget* rzpnl_Switch_Background = nullptr;
+    QWidget* rzpnl_Schedule_Background = nullptr;
     QToolButton* rztb_Serial = nullptr;
     QToolButton* rztb_Connect = nullptr;
     QStackedWidget* rzpgcntrl_Communication = nullptr;

@@ -1,11 +1,13 @@
 #include "config/videoproc/ui/debugpanel/debug_panel.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <string_view>
@@ -17,6 +19,11 @@ namespace kav::vp {
 namespace {
 
 constexpr int kDrainMs = 200;
+// A logged row: "TX --> " and twelve bytes of three characters.
+constexpr int kQIVTrafficRowChars = 7 + 12 * 3;
+// Room around the text in the list, and around the list in the panel (its margins and scroll bar).
+constexpr int kListMargin = 12;
+constexpr int kPanelMargin = 40;
 
 QString Q(const char* text) {
     return QString::fromUtf8(text);
@@ -59,6 +66,12 @@ TQIVDebugPanel::TQIVDebugPanel(TQIVDebugPanelEnvironment env, QWidget* parent)
     lst_Traffic->setFont(mono);
     lst_Traffic->setMinimumHeight(240);
     column->addWidget(lst_Traffic);
+    // Wide enough for a row of bytes: "TX --> " and twelve bytes; the panel's other controls and its
+    // scroll bar beside it.
+    const int row = QFontMetrics(mono).horizontalAdvance(QString(kQIVTrafficRowChars, QLatin1Char('0')));
+    lst_Traffic->setMinimumWidth(row + lst_Traffic->verticalScrollBar()->sizeHint().width() +
+                                 2 * lst_Traffic->frameWidth() + kListMargin);
+    setFixedWidth(lst_Traffic->minimumWidth() + kPanelMargin);
     const auto& timings = QIVLinkTimings();
     for (std::size_t i = 0; i < timings.size(); ++i) {
         const TQIVLinkTiming& t = timings[i];

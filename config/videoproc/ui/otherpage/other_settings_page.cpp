@@ -84,10 +84,6 @@ TQIVOtherPage::TQIVOtherPage(TQIVPageEnvironment env, std::function<TQIVOtherEna
     }
     btn_Other_Testpattern->setMenu(patterns);
     AddRow(grid, "Test pattern", btn_Other_Testpattern);
-    rztb_WIFIScreen = AddButton(grp_Other, "rztb_WIFIScreen", "Change");
-    connect(rztb_WIFIScreen, &QPushButton::clicked, this,
-            [this] { other_.Press(TQIVOtherSetting::WirelessScreen); });
-    AddRow(grid, "Wireless device", rztb_WIFIScreen);
     root->addWidget(grp_Other);
 
     grp_LOGO = Named(new QGroupBox(content), "grp_LOGO");
@@ -185,7 +181,6 @@ void TQIVOtherPage::ShowView() {
     SetRowVisible(cbb_Other_SwitchEffect, shape.switchEffect);
     SetRowVisible(cbb_Other_PreMonitor, shape.preMonitor);
     SetRowVisible(cbb_Other_DVIOutput, shape.sendCardType);
-    SetRowVisible(rztb_WIFIScreen, shape.wirelessScreen);
     grp_LOGO->setVisible(shape.logo);
     const QList<QAction*> patterns = btn_Other_Testpattern->menu()->actions();
     for (int n = 0; n < patterns.size(); ++n)
@@ -230,9 +225,9 @@ void TQIVOtherPage::OpenLogoFile() {
 
 void TQIVOtherPage::Sync() {
     const TQIVOtherEnabled allowed = enabled_ ? enabled_() : TQIVOtherEnabled{true, true, true};
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             cbb_Other_Language, cbb_Other_SwitchEffect, cbb_Other_PreMonitor, cbb_Other_DVIOutput,
-             rzbtbtn_Other_Factory, btn_Other_Testpattern, rztb_WIFIScreen})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbb_Other_Language, cbb_Other_SwitchEffect, cbb_Other_PreMonitor,
+                                         cbb_Other_DVIOutput, rzbtbtn_Other_Factory, btn_Other_Testpattern})
         w->setEnabled(allowed.other);
     cbb_Other_Output_Status->setEnabled(allowed.output);
     grp_LOGO->setEnabled(allowed.logo);

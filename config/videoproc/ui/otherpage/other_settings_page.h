@@ -1,8 +1,8 @@
 #pragma once
 // The console's "Other setting" page (rztbsht_Other): on-screen language, factory reset, switch mode,
-// monitor output, sending-card type, output state, test patterns and the boot logo, with the wireless
-// screen switch, over the page's two presenters. (The VGA and calibration panels are the input source
-// page's, vgapanel/.)
+// monitor output, sending-card type, output state, test patterns and the boot logo, over the page's
+// two presenters. (The VGA and calibration panels are the input source page's, vgapanel/; the
+// wireless screen switch is the option tab's, wireless_screen_panel.h.)
 #include <QWidget>
 #include <functional>
 #include <span>
@@ -25,7 +25,7 @@ namespace kav::vp {
 
 // Which groups of the page the console's feature enabling allows.
 struct TQIVOtherEnabled {
-    bool other = false;   // language, reset, switch mode, monitor, card type, test pattern, wireless
+    bool other = false;   // language, reset, switch mode, monitor, card type, test pattern
     bool output = false;  // the output state
     bool logo = false;
 };
@@ -47,7 +47,6 @@ class TQIVOtherPage : public QWidget {
     QComboBox* cbb_Other_Output_Status = nullptr;
     QPushButton* rzbtbtn_Other_Factory = nullptr;
     QToolButton* btn_Other_Testpattern = nullptr;
-    QPushButton* rztb_WIFIScreen = nullptr;
     QComboBox* cbb_Other_LOGOType = nullptr;
     QWidget* pnl_Other_LOGO_File = nullptr;
     QLineEdit* edt_Other_LOGO_File = nullptr;

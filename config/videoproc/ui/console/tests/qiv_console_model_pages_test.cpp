@@ -1,19 +1,21 @@
 // The console's pages shaped by the connected model, on the library's tasks against the simulated
 // video processor: the effect page without sharpness on a first-generation model and without treble
-// and bass on a later one, "Wireless device" only where the model has it and its firmware the
-// function the catalog names, "New image" only on a model of several images.
+// and bass on a later one, "Wireless device" only where the model has it and
+// its firmware the function the catalog names, "New image" only on a model of several images, "Fast
+// mode" and the schedule only on a model that has them.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 
 #include "config/videoproc/ui/console/testing/qiv_console_window_rig.h"
 #include "config/videoproc/ui/effects/effects_page.h"
 #include "config/videoproc/ui/imagelayout/image_layout_page.h"
-#include "config/videoproc/ui/otherpage/other_settings_page.h"
+#include "config/videoproc/ui/otherpage/wireless_screen_panel.h"
 #include "config/videoproc/ui/widgets/spin_edit_ex.h"
 
 namespace kav::vp {
@@ -74,11 +76,18 @@ TEST(QIVConsoleModelPagesTest, WirelessDeviceNeedsTheModelAndItsFirmwareFunction
         testing::QIVConsoleWindowRig window(c.type, {{1, 1920}, {2, 1080}, {19, 0x0800}});
         window.rig.system.WithDevices([&](auto& devices) { devices[0].identity.function = c.function; });
         TFQIV_Main& form = window.OpenConnected();
-        QTest::mouseClick(form.funcSetItems[static_cast<std::size_t>(TQIVSettingsPage::Other)],
-                          Qt::LeftButton);
-        auto* page = form.findChild<TQIVOtherPage*>(QStringLiteral("rztbsht_Other"));
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->rztb_WIFIScreen->isVisible(), c.shown);
+        // On the "Option" tab.
+        form.rzpgcntrl_Mmenu->setCurrentIndex(2);
+        auto* panel = form.findChild<TQIVWirelessScreenPanel*>(QStringLiteral("rzpnl_WIFIScreen_Background"));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(kav::testing::PumpUntil([&] { return panel->isVisible(); }));
+        EXPECT_EQ(panel->rztb_WIFIScreen->isVisible(), c.shown);
+        if (c.shown) {
+            // "Change" switches the wireless screen equipment: bit 0 to the model's register.
+            EXPECT_TRUE(panel->rztb_WIFIScreen->isEnabled());
+            ASSERT_TRUE(window.RunRequest([&] { panel->rztb_WIFIScreen->click(); }));
+            EXPECT_EQ(window.Device(168) & 1, 1);
+        }
         form.close();
     }
 }
@@ -101,6 +110,34 @@ TEST(QIVConsoleModelPagesTest, NewImageOnlyOnAModelOfSeveralImages) {
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->btn_NewImage->isVisible(), c.shown);
         EXPECT_EQ(page->imageGroups[1]->isVisible(), c.shown);
+        form.close();
+    }
+}
+
+TEST(QIVConsoleModelPagesTest, FastModeAndTheScheduleOnlyWhereTheModelHasThem) {
+    struct Case {
+        const char* name;
+        std::uint16_t type;
+        std::map<std::uint8_t, std::uint16_t> params;
+        bool fastMode, schedule;
+        std::uint8_t function = 0x81;  // the firmware's function byte (the simulator's own)
+    };
+    const std::map<std::uint8_t, std::uint16_t> first = {{0, 1280},  {1, 1024},  {17, 1},
+                                                         {39, 1280}, {40, 1024}, {41, 60}};
+    const Case cases[] = {
+        {"QIV-T5: both", 21586, {{1, 1920}, {2, 1080}, {19, 0x0800}}, true, true},
+        {"QIV-P8E: no fast mode", 22354, {{1, 1920}, {2, 1080}, {20, 0x0800}}, false, true},
+        // QIV-P4 allows setting parameters with function bit 4 (FunCode_Setup 132).
+        {"QIV-P4: neither", 21074, first, false, false, 0x91},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::QIVConsoleWindowRig window(c.type, c.params);
+        window.rig.system.WithDevices([&](auto& devices) { devices[0].identity.function = c.function; });
+        TFQIV_Main& form = window.OpenConnected();
+        form.rzpgcntrl_Mmenu->setCurrentIndex(2);
+        EXPECT_EQ(form.rzpnl_Switch_Background->isVisible(), c.fastMode);
+        EXPECT_EQ(form.rzpnl_Schedule_Background->isVisible(), c.schedule);
         form.close();
     }
 }

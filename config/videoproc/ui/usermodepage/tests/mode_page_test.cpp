@@ -60,6 +60,12 @@ TEST(QIVModePageConsoleTest, ADeviceInCrossSplicingAndFixedModeTwoOpensItsSubTab
     const int horizontal = led->cbb_Splic_mode->findText(QStringLiteral("Horizontal splicing"));
     ASSERT_GE(horizontal, 0);
     led->cbb_Splic_mode->setCurrentIndex(horizontal);
+    // Chosen, not yet sent: the mode page already shows the sub-tab of the new mode.
+    OpenModePage(form);
+    EXPECT_EQ(page.rzpgcntrl_Mode_Fixed->currentWidget()->objectName(),
+              QString("rztbsht_Mode_Fixed_Horizontal"));
+    EXPECT_TRUE(Fixed(page, TFixedModeGroup::Horizontal, 2)->isChecked());
+    QTest::mouseClick(form.funcSetItems[0], Qt::LeftButton);
     ASSERT_TRUE(window.RunRequest([&] { led->rzbtbtn_LEDscreen1->click(); }));
     EXPECT_EQ(window.Device(kDeviceMode), 3);
     OpenModePage(form);
