@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/formgroup/form_group.h"
 #include "config/model/screen/display_options.h"
 #include "config/widgets/spinedit/spin_edit_ex.h"
 #include "config/windows/outputoffset/digit_cell_delegate.h"
@@ -59,26 +60,72 @@ Tfm_Rxc_ChMux_GUI::Tfm_Rxc_ChMux_GUI(win::Prompter& prompter, QWidget* parent)
         edit->setReadOnly(true);
 
     auto* top = new QFormLayout;
-    top->addRow(Tr("Receiver card"), cbb_ControllerType);
-    top->addRow(Tr("Interface count"), rzspnedt_PinNumber);
-    top->addRow(Tr("Interface output count"), rzspnedt_DataArrayNumber);
-    top->addRow(QString(), chk_ReverseChannel);
-    top->addRow(Tr("Output mode"), cbb_Output);
-    top->addRow(Tr("Width"), edt_CardWidth);
-    top->addRow(Tr("Height"), edt_CardHeight);
-    top->addRow(Tr("Scan mode"), edt_ScanMode);
-    top->addRow(Tr("Cable order"), edt_Cableorder);
+    formgroup::FormGroup card = formgroup::FormGroup::OnLayout(top, this);
+    card.Row("Receiver card", cbb_ControllerType);
+    card.Row("Interface count", rzspnedt_PinNumber);
+    card.Row("Interface output count", rzspnedt_DataArrayNumber);
+    card.Row("", chk_ReverseChannel);
+    card.Row("Output mode", cbb_Output);
+    card.Row("Width", edt_CardWidth);
+    card.Row("Height", edt_CardHeight);
+    card.Row("Scan mode", edt_ScanMode);
+    card.Row("Cable order", edt_Cableorder);
 
+    BuildDoorGroup();
+    lbl_OutputGroupInfo = new QLabel(this);
+    lbl_OutputGroupInfo->hide();
+
+    radbtn_Graphical = new QRadioButton(this);
+    radbtn_Advanced = new QRadioButton(this);
+    pgcntrl_ChMux = new QStackedWidget(this);
+
+    pgcntrl_ChMux->addWidget(BuildGraphicalPage());
+    pgcntrl_ChMux->addWidget(BuildAdvancedPage());
+
+    chk_ApplyAll = new QCheckBox(this);
+    chk_ApplyAll->setChecked(true);
+    btn_OK = new QPushButton(this);
+
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(radbtn_Graphical);
+    modes->addWidget(radbtn_Advanced);
+    modes->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(chk_ApplyAll);
+    bottom->addStretch();
+    bottom->addWidget(btn_OK);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grp_OutputParas);
+    layout->addWidget(lbl_OutputGroupInfo);
+    layout->addLayout(modes);
+    layout->addWidget(pgcntrl_ChMux, 1);
+    layout->addLayout(bottom);
+    resize(640, 760);
+
+    Connect();
+    Translate();
+    // Leaving the table checks its rows.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inTable = [this](QWidget* w) {
+            return w != nullptr && (w == advstrngrd_ChMux || advstrngrd_ChMux->isAncestorOf(w));
+        };
+        if (!refreshing_ && isVisible() && inTable(old) && now != nullptr && !inTable(now) && now != btn_OK) {
+            ReadTable();
+            presenter_.CheckTable();
+        }
+    });
+}
+
+void Tfm_Rxc_ChMux_GUI::BuildDoorGroup() {
     grp_OutputParas = new QGroupBox(this);
-    auto* doors = new QGridLayout(grp_OutputParas);
-    for (int i = 0; i < 8; ++i) {
-        lbl_Output[static_cast<std::size_t>(i)] = new QLabel(grp_OutputParas);
+    formgroup::FormGroup doors = formgroup::FormGroup::Grid(grp_OutputParas);
+    for (std::size_t i = 0; i < rzspnedt_Output.size(); ++i) {
+        lbl_Output[i] = new QLabel(grp_OutputParas);
         auto* box = new cfgui::TRzSpinEditEx(grp_OutputParas);
         box->setRange(0, TChannelMappingPresenter::kMaxDoorWidth);
         box->setKeyboardTracking(false);
-        rzspnedt_Output[static_cast<std::size_t>(i)] = box;
-        doors->addWidget(lbl_Output[static_cast<std::size_t>(i)], i / 4 * 2, i % 4);
-        doors->addWidget(box, i / 4 * 2 + 1, i % 4);
+        rzspnedt_Output[i] = box;
         connect(box, &QSpinBox::valueChanged, this, [this] {
             if (refreshing_) return;
             std::array<std::uint16_t, 8> widths{};
@@ -89,14 +136,16 @@ Tfm_Rxc_ChMux_GUI::Tfm_Rxc_ChMux_GUI(win::Prompter& prompter, QWidget* parent)
         });
     }
     lbl_SplitInfo = new QLabel(grp_OutputParas);
-    doors->addWidget(lbl_SplitInfo, 4, 0, 1, 4);
-    lbl_OutputGroupInfo = new QLabel(this);
-    lbl_OutputGroupInfo->hide();
+    // Four data groups a row, each caption over its width.
+    for (std::size_t first = 0; first < rzspnedt_Output.size(); first += 4) {
+        doors.Cells({lbl_Output[first], lbl_Output[first + 1], lbl_Output[first + 2], lbl_Output[first + 3]});
+        doors.Cells({rzspnedt_Output[first], rzspnedt_Output[first + 1], rzspnedt_Output[first + 2],
+                     rzspnedt_Output[first + 3]});
+    }
+    doors.Cells({{lbl_SplitInfo, 4}});
+}
 
-    radbtn_Graphical = new QRadioButton(this);
-    radbtn_Advanced = new QRadioButton(this);
-    pgcntrl_ChMux = new QStackedWidget(this);
-
+QWidget* Tfm_Rxc_ChMux_GUI::BuildGraphicalPage() {
     // The graphical page: the strips of the card and the interface buttons beside them.
     auto* graphical = new QWidget(pgcntrl_ChMux);
     advstrngrd_OutputSwap = new QTableWidget(graphical);
@@ -148,8 +197,10 @@ Tfm_Rxc_ChMux_GUI::Tfm_Rxc_ChMux_GUI(win::Prompter& prompter, QWidget* parent)
     graphicalLayout->addLayout(graphicalButtons, 4, 0, 1, 2);
     graphicalLayout->addWidget(lbl_CheckMessage, 5, 0, 1, 2);
     graphicalLayout->addWidget(lbl_Versionprompt, 6, 0, 1, 2);
-    pgcntrl_ChMux->addWidget(graphical);
+    return graphical;
+}
 
+QWidget* Tfm_Rxc_ChMux_GUI::BuildAdvancedPage() {
     // The advanced page: the channel numbers typed into a table.
     auto* advanced = new QWidget(pgcntrl_ChMux);
     advstrngrd_ChMux = new QTableWidget(advanced);
@@ -171,29 +222,10 @@ Tfm_Rxc_ChMux_GUI::Tfm_Rxc_ChMux_GUI(win::Prompter& prompter, QWidget* parent)
     advancedLayout->addWidget(chk_OddEven, 1, 1);
     advancedLayout->addWidget(chk_Custom, 2, 1);
     advancedLayout->addWidget(btn_AdvancedReset, 3, 1);
-    pgcntrl_ChMux->addWidget(advanced);
+    return advanced;
+}
 
-    chk_ApplyAll = new QCheckBox(this);
-    chk_ApplyAll->setChecked(true);
-    btn_OK = new QPushButton(this);
-
-    auto* modes = new QHBoxLayout;
-    modes->addWidget(radbtn_Graphical);
-    modes->addWidget(radbtn_Advanced);
-    modes->addStretch();
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(chk_ApplyAll);
-    bottom->addStretch();
-    bottom->addWidget(btn_OK);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(grp_OutputParas);
-    layout->addWidget(lbl_OutputGroupInfo);
-    layout->addLayout(modes);
-    layout->addWidget(pgcntrl_ChMux, 1);
-    layout->addLayout(bottom);
-    resize(640, 760);
-
+void Tfm_Rxc_ChMux_GUI::Connect() {
     connect(cbb_ControllerType, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (refreshing_) return;
         ReadTable();
@@ -263,17 +295,6 @@ Tfm_Rxc_ChMux_GUI::Tfm_Rxc_ChMux_GUI(win::Prompter& prompter, QWidget* parent)
     });
     connect(chk_ApplyAll, &QCheckBox::toggled, this, [this](bool on) { presenter_.SetApplyAllChecked(on); });
     connect(btn_OK, &QPushButton::clicked, this, [this] { btn_OKClick(); });
-    Translate();
-    // Leaving the table checks its rows.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        const auto inTable = [this](QWidget* w) {
-            return w != nullptr && (w == advstrngrd_ChMux || advstrngrd_ChMux->isAncestorOf(w));
-        };
-        if (!refreshing_ && isVisible() && inTable(old) && now != nullptr && !inTable(now) && now != btn_OK) {
-            ReadTable();
-            presenter_.CheckTable();
-        }
-    });
 }
 
 void Tfm_Rxc_ChMux_GUI::SetInputs(const cfg::TScreen* m_Screen, const cfg::ScanJson& m_ScanObj,

@@ -72,6 +72,11 @@ class Tfm_Rxc_ChMux_GUI : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The form's parts: the card's data-group widths, the two pages of the mapping, the handlers.
+    void BuildDoorGroup();
+    QWidget* BuildGraphicalPage();
+    QWidget* BuildAdvancedPage();
+    void Connect();
     void Translate();
     // Every control from the presenter, without running their handlers.
     void Refresh();

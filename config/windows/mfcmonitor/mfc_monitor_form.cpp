@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/formgroup/form_group.h"
 #include "config/link/guard/link_messages.h"
 #include "config/widgets/spinedit/spin_edit_ex.h"
 #include "config/windows/mfcmonitor/brightness_class_form.h"
@@ -59,109 +60,11 @@ void ShowReading(QLineEdit* box, const std::string& text) {
 Tfm_Mfc_Monitor::Tfm_Mfc_Monitor(TLibraryAccess access, int languageId, QWidget* parent)
     : QWidget(parent), m_nLanguageID(languageId), access_(access), presenter_(std::move(access)) {
     setObjectName("Tfm_Mfc_Monitor");
-    // Temperature.
-    auto* temp = new QGroupBox(Tr("Temperature"), this);
-    auto* tempForm = new QGridLayout(temp);
-    cbb_Temp_Type = new QComboBox(temp);
-    cbb_Temp_Type->addItems({Tr("Temperature sensor"), Tr("Temp and hum sensor(Line 3)")});
-    edt_Temp_Inner_Value = ReadOnlyBox(temp);
-    edt_Temp_Outdoor_Value = ReadOnlyBox(temp);
-    img_Temp_Inner_Value = new QFrame(temp);
-    img_Temp_Inner_Value->setStyleSheet("background: red");
-    img_Temp_Inner_Value->hide();
-    rzspnedt_FanSW = new cfgui::TRzSpinEditEx(temp);
-    rzspnedt_AirConSW = new cfgui::TRzSpinEditEx(temp);
-    for (auto& label : unitLabels)
-        label = new QLabel(temp);
-    radbtn_Celsius = new QRadioButton(Q("\xC2\xB0"
-                                        "C"),
-                                      temp);
-    radbtn_Fahrenheit = new QRadioButton(Q("\xC2\xB0"
-                                           "F"),
-                                         temp);
-    tempForm->addWidget(cbb_Temp_Type, 0, 0, 1, 3);
-    tempForm->addWidget(new QLabel(Tr("Inside(Humi&Temp1)"), temp), 1, 0);
-    tempForm->addWidget(edt_Temp_Inner_Value, 1, 1);
-    tempForm->addWidget(unitLabels[0], 1, 2);
-    tempForm->addWidget(new QLabel(Tr("Outside(Humi&Temp2)"), temp), 2, 0);
-    tempForm->addWidget(edt_Temp_Outdoor_Value, 2, 1);
-    tempForm->addWidget(unitLabels[1], 2, 2);
-    tempForm->addWidget(new QLabel(Tr("FanSW ON"), temp), 3, 0);
-    tempForm->addWidget(rzspnedt_FanSW, 3, 1);
-    tempForm->addWidget(unitLabels[2], 3, 2);
-    tempForm->addWidget(new QLabel(Tr("AirConSW ON"), temp), 4, 0);
-    tempForm->addWidget(rzspnedt_AirConSW, 4, 1);
-    tempForm->addWidget(unitLabels[3], 4, 2);
-    tempForm->addWidget(radbtn_Celsius, 5, 0);
-    tempForm->addWidget(radbtn_Fahrenheit, 5, 1);
-
-    // Humidity and smoke.
-    auto* hum = new QGroupBox(Tr("Humidity"), this);
-    auto* humForm = new QFormLayout(hum);
-    cbb_Hum_Type = new QComboBox(hum);
-    cbb_Hum_Type->addItem(Tr("Temp and hum sensor(Line 3)"));
-    edt_Hum_Inner_Value = ReadOnlyBox(hum);
-    edt_Hum_Outside_Value = ReadOnlyBox(hum);
-    humForm->addRow(cbb_Hum_Type);
-    // "&" in these captions is text, not a shortcut mark.
-    humForm->addRow(Tr("Inside(Humi&Temp1)").replace('&', "&&"), edt_Hum_Inner_Value);
-    humForm->addRow(Tr("Outside(Humi&Temp2)").replace('&', "&&"), edt_Hum_Outside_Value);
-    auto* smoke = new QGroupBox(Tr("Smoke"), this);
-    auto* smokeForm = new QFormLayout(smoke);
-    edt_Smoke_Status = ReadOnlyBox(smoke);
-    edt_Smoke_AlarmStatus = ReadOnlyBox(smoke);
-    chk_Smoke_AlarmPower = new QCheckBox(Tr("Alarm Power off"), smoke);
-    smokeForm->addRow(edt_Smoke_Status);
-    smokeForm->addRow(Tr("Alarm status"), edt_Smoke_AlarmStatus);
-    smokeForm->addRow(chk_Smoke_AlarmPower);
-
-    // Relays.
-    auto* relays = new QGroupBox(Tr("Relay status"), this);
-    auto* relayGrid = new QGridLayout(relays);
-    const char* relayNames[8] = {"J1: PowerSW1", "J2: PowerSW2", "J3: PowerSW3",  "J4: PowerSW4",
-                                 "J5: FanSW1",   "J6: FanSW2",   "J7: AirConSW1", "J8: AirConSW2"};
-    for (int n = 0; n < 8; ++n) {
-        auto* box = new QCheckBox(Tr(relayNames[n]), relays);
-        box->setObjectName(QString("chk_IO%1").arg(n + 1));
-        chk_IO[static_cast<std::size_t>(n)] = box;
-        auto* state = ReadOnlyBox(relays);
-        state->setEnabled(false);
-        edt_IO_Status[static_cast<std::size_t>(n)] = state;
-        relayGrid->addWidget(box, n, 0);
-        relayGrid->addWidget(state, n, 1);
-        connect(box, &QCheckBox::clicked, this, [state](bool on) { state->setEnabled(on); });
-    }
-    const char* useNames[4][2] = {
-        {"FanSW1", "PowerSW5"}, {"FanSW2", "PowerSW6"}, {"AirConSW1", "PowerSW7"}, {"AirConSW2", "PowerSW8"}};
-    for (int i = 0; i < 4; ++i) {
-        auto* list = new QComboBox(relays);
-        list->setObjectName(QString("cbb_IO%1").arg(i + 5));
-        list->addItems({Tr(useNames[i][0]), Tr(useNames[i][1])});
-        list->setEnabled(false);
-        cbb_IO[static_cast<std::size_t>(i)] = list;
-        relayGrid->addWidget(list, i + 4, 2);
-    }
-    rzspnedt_IO_DelayTime = new cfgui::TRzSpinEditEx(relays);
-    rzspnedt_IO_DelayTime->setRange(1, 5);
-    rzspnedt_IO_DelayTime->setValue(1);
-    chk_NoSignal_Power = new QCheckBox(Tr("No PC signal power off"), relays);
-    chk_CustomIO = new QCheckBox(Tr("Custom relay"), relays);
-    relayGrid->addWidget(new QLabel(Tr("Power on delay"), relays), 8, 0);
-    relayGrid->addWidget(rzspnedt_IO_DelayTime, 8, 1);
-    relayGrid->addWidget(chk_NoSignal_Power, 9, 0);
-    relayGrid->addWidget(chk_CustomIO, 9, 1);
-
-    // Brightness sensor.
-    auto* bright = new QGroupBox(Tr("Brightness sensor"), this);
-    auto* brightForm = new QFormLayout(bright);
-    edt_Bright_Status = ReadOnlyBox(bright);
-    edt_Bright_Level = ReadOnlyBox(bright);
-    edt_BrightValue = ReadOnlyBox(bright);
-    chk_Bright_Auto = new QCheckBox(Tr("Auto Brightness"), bright);
-    brightForm->addRow(Tr("Sensor status"), edt_Bright_Status);
-    brightForm->addRow(Tr("Brightness level"), edt_Bright_Level);
-    brightForm->addRow(Tr("Brightness value"), edt_BrightValue);
-    brightForm->addRow(chk_Bright_Auto);
+    QGroupBox* temp = BuildTemperatureGroup();
+    QGroupBox* hum = BuildHumidityGroup();
+    QGroupBox* smoke = BuildSmokeGroup();
+    QGroupBox* relays = BuildRelayGroup();
+    QGroupBox* bright = BuildBrightnessGroup();
 
     btn_MfcConfig = new QPushButton(Tr("Setup"), this);
     btn_Refresh = new QPushButton(Tr("Refresh"), this);
@@ -203,6 +106,112 @@ Tfm_Mfc_Monitor::Tfm_Mfc_Monitor(TLibraryAccess access, int languageId, QWidget*
     layout->addWidget(scrl_Content);
     layout->addWidget(statbr_Status);
 
+    Connect();
+}
+
+QGroupBox* Tfm_Mfc_Monitor::BuildTemperatureGroup() {
+    auto* temp = new QGroupBox(Tr("Temperature"), this);
+    formgroup::FormGroup rows = formgroup::FormGroup::Grid(temp);
+    cbb_Temp_Type = new QComboBox(temp);
+    cbb_Temp_Type->addItems({Tr("Temperature sensor"), Tr("Temp and hum sensor(Line 3)")});
+    edt_Temp_Inner_Value = ReadOnlyBox(temp);
+    edt_Temp_Outdoor_Value = ReadOnlyBox(temp);
+    img_Temp_Inner_Value = new QFrame(temp);
+    img_Temp_Inner_Value->setStyleSheet("background: red");
+    img_Temp_Inner_Value->hide();
+    rzspnedt_FanSW = new cfgui::TRzSpinEditEx(temp);
+    rzspnedt_AirConSW = new cfgui::TRzSpinEditEx(temp);
+    for (auto& label : unitLabels)
+        label = new QLabel(temp);
+    radbtn_Celsius = new QRadioButton(Q("\xC2\xB0"
+                                        "C"),
+                                      temp);
+    radbtn_Fahrenheit = new QRadioButton(Q("\xC2\xB0"
+                                           "F"),
+                                         temp);
+    rows.Cells({{cbb_Temp_Type, 3}});
+    rows.Cells({"Inside(Humi&Temp1)", edt_Temp_Inner_Value, unitLabels[0]});
+    rows.Cells({"Outside(Humi&Temp2)", edt_Temp_Outdoor_Value, unitLabels[1]});
+    rows.Cells({"FanSW ON", rzspnedt_FanSW, unitLabels[2]});
+    rows.Cells({"AirConSW ON", rzspnedt_AirConSW, unitLabels[3]});
+    rows.Cells({radbtn_Celsius, radbtn_Fahrenheit});
+    return temp;
+}
+
+QGroupBox* Tfm_Mfc_Monitor::BuildHumidityGroup() {
+    auto* hum = new QGroupBox(Tr("Humidity"), this);
+    formgroup::FormGroup rows = formgroup::FormGroup::Form(hum);
+    cbb_Hum_Type = rows.Across(new QComboBox(hum));
+    cbb_Hum_Type->addItem(Tr("Temp and hum sensor(Line 3)"));
+    // "&" in these captions is text, not a shortcut mark.
+    auto caption = [hum](const char* key) { return new QLabel(Tr(key).replace('&', "&&"), hum); };
+    edt_Hum_Inner_Value = ReadOnlyBox(hum);
+    edt_Hum_Outside_Value = ReadOnlyBox(hum);
+    for (auto [key, box] : {std::pair{"Inside(Humi&Temp1)", edt_Hum_Inner_Value},
+                            std::pair{"Outside(Humi&Temp2)", edt_Hum_Outside_Value}}) {
+        QLabel* label = caption(key);
+        label->setBuddy(box);
+        rows.Row(label, box);
+    }
+    return hum;
+}
+
+QGroupBox* Tfm_Mfc_Monitor::BuildSmokeGroup() {
+    auto* smoke = new QGroupBox(Tr("Smoke"), this);
+    formgroup::FormGroup rows = formgroup::FormGroup::Form(smoke);
+    edt_Smoke_Status = rows.Across(ReadOnlyBox(smoke));
+    edt_Smoke_AlarmStatus = rows.Row("Alarm status", ReadOnlyBox(smoke));
+    chk_Smoke_AlarmPower = rows.Across(new QCheckBox(Tr("Alarm Power off"), smoke));
+    return smoke;
+}
+
+QGroupBox* Tfm_Mfc_Monitor::BuildRelayGroup() {
+    auto* relays = new QGroupBox(Tr("Relay status"), this);
+    formgroup::FormGroup rows = formgroup::FormGroup::Grid(relays);
+    const char* relayNames[8] = {"J1: PowerSW1", "J2: PowerSW2", "J3: PowerSW3",  "J4: PowerSW4",
+                                 "J5: FanSW1",   "J6: FanSW2",   "J7: AirConSW1", "J8: AirConSW2"};
+    const char* useNames[4][2] = {
+        {"FanSW1", "PowerSW5"}, {"FanSW2", "PowerSW6"}, {"AirConSW1", "PowerSW7"}, {"AirConSW2", "PowerSW8"}};
+    for (int n = 0; n < 8; ++n) {
+        auto* box = new QCheckBox(Tr(relayNames[n]), relays);
+        box->setObjectName(QString("chk_IO%1").arg(n + 1));
+        chk_IO[static_cast<std::size_t>(n)] = box;
+        auto* state = ReadOnlyBox(relays);
+        state->setEnabled(false);
+        edt_IO_Status[static_cast<std::size_t>(n)] = state;
+        connect(box, &QCheckBox::clicked, this, [state](bool on) { state->setEnabled(on); });
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* list = new QComboBox(relays);
+        list->setObjectName(QString("cbb_IO%1").arg(i + 5));
+        list->addItems({Tr(useNames[i][0]), Tr(useNames[i][1])});
+        list->setEnabled(false);
+        cbb_IO[static_cast<std::size_t>(i)] = list;
+    }
+    // Relay n: its switch and state, and for the last four the use of the relay.
+    for (std::size_t n = 0; n < chk_IO.size(); ++n)
+        rows.Cells({chk_IO[n], edt_IO_Status[n], n < 4 ? formgroup::Cell() : formgroup::Cell(cbb_IO[n - 4])});
+    rzspnedt_IO_DelayTime = new cfgui::TRzSpinEditEx(relays);
+    rzspnedt_IO_DelayTime->setRange(1, 5);
+    rzspnedt_IO_DelayTime->setValue(1);
+    chk_NoSignal_Power = new QCheckBox(Tr("No PC signal power off"), relays);
+    chk_CustomIO = new QCheckBox(Tr("Custom relay"), relays);
+    rows.Cells({"Power on delay", rzspnedt_IO_DelayTime});
+    rows.Cells({chk_NoSignal_Power, chk_CustomIO});
+    return relays;
+}
+
+QGroupBox* Tfm_Mfc_Monitor::BuildBrightnessGroup() {
+    auto* bright = new QGroupBox(Tr("Brightness sensor"), this);
+    formgroup::FormGroup rows = formgroup::FormGroup::Form(bright);
+    edt_Bright_Status = rows.Row("Sensor status", ReadOnlyBox(bright));
+    edt_Bright_Level = rows.Row("Brightness level", ReadOnlyBox(bright));
+    edt_BrightValue = rows.Row("Brightness value", ReadOnlyBox(bright));
+    chk_Bright_Auto = rows.Across(new QCheckBox(Tr("Auto Brightness"), bright));
+    return bright;
+}
+
+void Tfm_Mfc_Monitor::Connect() {
     Timer1 = new QTimer(this);
     Timer1->setInterval(kMfcPollIntervalMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });

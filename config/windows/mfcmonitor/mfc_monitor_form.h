@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -78,6 +79,13 @@ class Tfm_Mfc_Monitor : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The groups of the monitor, row by row.
+    QGroupBox* BuildTemperatureGroup();
+    QGroupBox* BuildHumidityGroup();
+    QGroupBox* BuildSmokeGroup();
+    QGroupBox* BuildRelayGroup();
+    QGroupBox* BuildBrightnessGroup();
+    void Connect();
     void FormShow();
     void ShowSettings();
     void ShowStatus();

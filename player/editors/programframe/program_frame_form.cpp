@@ -20,6 +20,7 @@
 
 #include <algorithm>
 
+#include "common/formgroup/form_group.h"
 #include "platform/win/gettext.h"
 #include "player/editors/framebase/texture/texture_picker.h"
 #include "player/editors/framebase/texture/texture_picker_form.h"
@@ -31,6 +32,7 @@ using kav::editors::framebase::TextureOpener;
 using kav::editors::framebase::TexturePicker;
 using kav::editors::framebase::TextureSet;
 using kav::editors::framebase::Tfrm_Res;
+using kav::formgroup::FormGroup;
 
 namespace {
 
@@ -64,6 +66,27 @@ void FillCombo(QComboBox* combo, std::initializer_list<const char*> items) {
     for (const char* item : items)
         combo->addItem(T(item));
     combo->setCurrentIndex(at);
+}
+
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QSpinBox* Spin(QWidget* owner, const char* name, int low, int high) {
+    auto* s = Named(new QSpinBox(owner), name);
+    s->setRange(low, high);
+    s->setKeyboardTracking(false);
+    return s;
+}
+
+template <size_t N>
+QComboBox* Combo(QWidget* owner, const char* name, const char* const (&items)[N]) {
+    auto* combo = Named(new QComboBox(owner), name);
+    for (const char* item : items)
+        combo->addItem(T(item));
+    return combo;
 }
 
 ProgramFrameDialogs WithDefaults(ProgramFrameDialogs d) {
@@ -115,22 +138,6 @@ void TFramPlay::Build() {
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
 
-    auto caption = [this](QWidget* widget, const char* text) { return captions_.Add(widget, text); };
-    auto label = [&](const char* text, QWidget* owner) { return caption(new QLabel(T(text), owner), text); };
-    auto group = [&](const char* text) {
-        auto* box = new QGroupBox(T(text), body);
-        caption(box, text);
-        layout->addWidget(box);
-        return box;
-    };
-    auto spin = [](QWidget* owner, const char* name, int low, int high) {
-        auto* s = new QSpinBox(owner);
-        s->setObjectName(name);
-        s->setRange(low, high);
-        s->setKeyboardTracking(false);
-        return s;
-    };
-
     lblName = new QLabel(body);
     lblName->setObjectName("lblName");
     QFont bold = lblName->font();
@@ -138,34 +145,48 @@ void TFramPlay::Build() {
     lblName->setFont(bold);
     layout->addWidget(lblName);
 
-    // Play length.
-    QGroupBox* play = group(N_("Play mode"));
-    auto* playForm = new QFormLayout(play);
-    cbPlayMode = new QComboBox(play);
-    cbPlayMode->setObjectName("cbPlayMode");
-    for (const char* item : kPlayModes)
-        cbPlayMode->addItem(T(item));
-    playForm->addRow(label(N_("Mode"), play), cbPlayMode);
-    spPlayTime = spin(play, "spPlayTime", kMinPlayTime, kMaxPlayTime);
-    playForm->addRow(label(N_("Play time (seconds)"), play), spPlayTime);
-    spPlayTimes = spin(play, "spPlayTimes", 1, kMaxPasses);
-    playForm->addRow(label(N_("Play times"), play), spPlayTimes);
-    cbPlayArea = new QComboBox(play);
-    cbPlayArea->setObjectName("cbPlayArea");
-    playForm->addRow(label(N_("Area"), play), cbPlayArea);
-    spAreaTimes = spin(play, "spAreaTimes", 1, kMaxPasses);
-    playForm->addRow(label(N_("Area passes"), play), spAreaTimes);
+    BuildPlayGroup(Group(body, layout, N_("Play mode")));
+    BuildScheduleGroup(Group(body, layout, N_("Schedule")));
+    BuildBackgroundGroup(Group(body, layout, N_("Background")));
+    BuildMusicGroup(body, layout);
 
-    // Schedule.
-    QGroupBox* schedule = group(N_("Schedule"));
-    auto* scheduleForm = new QFormLayout(schedule);
-    chkDate = new QCheckBox(T("Date range"), schedule);
-    chkDate->setObjectName("chkDate");
-    caption(chkDate, "Date range");
-    dtStart = new QDateEdit(schedule);
-    dtStart->setObjectName("dtStart");
-    dtEnd = new QDateEdit(schedule);
-    dtEnd->setObjectName("dtEnd");
+    layout->addStretch(1);
+    kav::editors::framebase::LeaveWheelToScrolling(body);
+}
+
+FormGroup TFramPlay::Group(QWidget* body, QVBoxLayout* layout, const char* title) {
+    FormGroup group = FormGroup::FormBox(body, layout, T(title), [this](const char* key, QWidget* owner) {
+        return captions_.Add(new QLabel(T(key), owner), key);
+    });
+    captions_.Add(group.box(), title);
+    return group;
+}
+
+void TFramPlay::BuildPlayGroup(FormGroup group) {
+    QWidget* play = group.owner();
+    cbPlayMode = group.Row(N_("Mode"), Combo(play, "cbPlayMode", kPlayModes));
+    spPlayTime = group.Row(N_("Play time (seconds)"), Spin(play, "spPlayTime", kMinPlayTime, kMaxPlayTime));
+    spPlayTimes = group.Row(N_("Play times"), Spin(play, "spPlayTimes", 1, kMaxPasses));
+    cbPlayArea = group.Row(N_("Area"), Named(new QComboBox(play), "cbPlayArea"));
+    spAreaTimes = group.Row(N_("Area passes"), Spin(play, "spAreaTimes", 1, kMaxPasses));
+}
+
+void TFramPlay::BuildScheduleGroup(FormGroup group) {
+    QWidget* schedule = group.owner();
+    auto check = [&](const char* name, const char* text) {
+        return captions_.Add(Named(new QCheckBox(T(text), schedule), name), text);
+    };
+    // A pair of edits with "to" between them.
+    auto range = [&](QWidget* from, QWidget* to) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(from);
+        row->addWidget(group.Caption(N_("to")));
+        row->addWidget(to);
+        return row;
+    };
+    chkDate = check("chkDate", "Date range");
+    dtStart = Named(new QDateEdit(schedule), "dtStart");
+    dtEnd = Named(new QDateEdit(schedule), "dtEnd");
     for (QDateEdit* edit : {dtStart, dtEnd}) {
         edit->setCalendarPopup(true);
         // Under a right-to-left layout Qt lays a date edit's sections out in reverse (18-12-2026);
@@ -173,84 +194,61 @@ void TFramPlay::Build() {
         edit->setLayoutDirection(Qt::LeftToRight);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(dtStart);
-    dates->addWidget(label(N_("to"), schedule));
-    dates->addWidget(dtEnd);
-    scheduleForm->addRow(chkDate, dates);
-    chkTime = new QCheckBox(T("Time range"), schedule);
-    chkTime->setObjectName("chkTime");
-    caption(chkTime, "Time range");
-    tmStart = new QTimeEdit(schedule);
-    tmStart->setObjectName("tmStart");
-    tmEnd = new QTimeEdit(schedule);
-    tmEnd->setObjectName("tmEnd");
+    group.Row(chkDate, range(dtStart, dtEnd));
+    chkTime = check("chkTime", "Time range");
+    tmStart = Named(new QTimeEdit(schedule), "tmStart");
+    tmEnd = Named(new QTimeEdit(schedule), "tmEnd");
     for (QTimeEdit* edit : {tmStart, tmEnd}) {
         edit->setLayoutDirection(Qt::LeftToRight);  // 10:01:36, never 36:01:10
         edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     }
-    auto* times = new QHBoxLayout;
-    times->addWidget(tmStart);
-    times->addWidget(label(N_("to"), schedule));
-    times->addWidget(tmEnd);
-    scheduleForm->addRow(chkTime, times);
-    chkWeek = new QCheckBox(T("Weekdays"), schedule);
-    chkWeek->setObjectName("chkWeek");
-    caption(chkWeek, "Weekdays");
+    group.Row(chkTime, range(tmStart, tmEnd));
+    chkWeek = check("chkWeek", "Weekdays");
     auto* days = new QHBoxLayout;
     for (size_t d = 0; d < chkDays.size(); ++d) {
         chkDays[d] = new QCheckBox(T(kDays[d]), schedule);
         chkDays[d]->setObjectName(QStringLiteral("chkDay%1").arg(d + 1));
-        caption(chkDays[d], kDays[d]);
+        captions_.Add(chkDays[d], kDays[d]);
         days->addWidget(chkDays[d]);
     }
-    scheduleForm->addRow(chkWeek, days);
-    lblScheduleFault = new QLabel(schedule);
-    lblScheduleFault->setObjectName("lblScheduleFault");
+    group.Row(chkWeek, days);
+    lblScheduleFault = group.Across(Named(new QLabel(schedule), "lblScheduleFault"));
     lblScheduleFault->setStyleSheet(QStringLiteral("color: red;"));
-    scheduleForm->addRow(lblScheduleFault);
+}
 
-    // Background.
-    QGroupBox* back = group(N_("Background"));
-    auto* backForm = new QFormLayout(back);
-    chkBackground = new QCheckBox(T("Own background"), back);
-    chkBackground->setObjectName("chkBackground");
-    caption(chkBackground, "Own background");
-    backForm->addRow(chkBackground);
-    cbBackMode = new QComboBox(back);
-    cbBackMode->setObjectName("cbBackMode");
-    for (const char* item : kBackModes)
-        cbBackMode->addItem(T(item));
-    backForm->addRow(label(N_("Kind"), back), cbBackMode);
-    backPages = new QStackedWidget(back);
-    backPages->setObjectName("backPages");
-    auto page = [&]() {
+void TFramPlay::BuildBackgroundGroup(FormGroup group) {
+    QWidget* back = group.owner();
+    chkBackground = group.Across(
+        captions_.Add(Named(new QCheckBox(T("Own background"), back), "chkBackground"), "Own background"));
+    cbBackMode = group.Row(N_("Kind"), Combo(back, "cbBackMode", kBackModes));
+    backPages = Named(new QStackedWidget(back), "backPages");
+    // One page of the stack, in the order of the kinds.
+    auto page = [&] {
         auto* w = new QWidget(backPages);
         backPages->addWidget(w);
-        auto* f = new QFormLayout(w);
-        f->setContentsMargins(0, 0, 0, 0);
-        return std::pair{w, f};
+        FormGroup rows = FormGroup::Form(w, [this](const char* key, QWidget* owner) {
+            return captions_.Add(new QLabel(T(key), owner), key);
+        });
+        w->layout()->setContentsMargins(0, 0, 0, 0);
+        return rows;
     };
     auto textureButton = [](QWidget* owner, const char* name) {
-        auto* b = new QPushButton(owner);
-        b->setObjectName(name);
+        auto* b = Named(new QPushButton(owner), name);
         b->setIconSize(QSize(32, 32));
         return b;
     };
     {
-        auto [w, f] = page();
-        btnStaticTexture = textureButton(w, "btnStaticTexture");
-        f->addRow(label(N_("Texture"), w), btnStaticTexture);
+        FormGroup rows = page();
+        btnStaticTexture = rows.Row(N_("Texture"), textureButton(rows.owner(), "btnStaticTexture"));
     }
     {
-        auto [w, f] = page();
-        btnAnimatedTexture = textureButton(w, "btnAnimatedTexture");
-        f->addRow(label(N_("Texture"), w), btnAnimatedTexture);
+        FormGroup rows = page();
+        btnAnimatedTexture = rows.Row(N_("Texture"), textureButton(rows.owner(), "btnAnimatedTexture"));
     }
     {
-        auto [w, f] = page();
-        btnGradientStyle = textureButton(w, "btnGradientStyle");
-        f->addRow(label(N_("Gradient style"), w), btnGradientStyle);
+        FormGroup rows = page();
+        QWidget* w = rows.owner();
+        btnGradientStyle = rows.Row(N_("Gradient style"), textureButton(w, "btnGradientStyle"));
         auto* colours = new QHBoxLayout;
         for (size_t i = 0; i < btnGradient.size(); ++i) {
             btnGradient[i] = new QPushButton(w);
@@ -259,47 +257,39 @@ void TFramPlay::Build() {
             colours->addWidget(btnGradient[i]);
         }
         colours->addStretch(1);
-        f->addRow(label(N_("Colours"), w), colours);
+        rows.Row(N_("Colours"), colours);
     }
     {
-        auto [w, f] = page();
-        edtPicture = new QLineEdit(w);
-        edtPicture->setObjectName("edtPicture");
+        FormGroup rows = page();
+        QWidget* w = rows.owner();
+        edtPicture = Named(new QLineEdit(w), "edtPicture");
         edtPicture->setReadOnly(true);
-        btnPicture = new QPushButton(QStringLiteral("..."), w);
-        btnPicture->setObjectName("btnPicture");
+        btnPicture = Named(new QPushButton(QStringLiteral("..."), w), "btnPicture");
         btnPicture->setFixedWidth(32);
         auto* row = new QHBoxLayout;
         row->addWidget(edtPicture, 1);
         row->addWidget(btnPicture);
-        f->addRow(label(N_("Picture"), w), row);
-        cbPictureFit = new QComboBox(w);
-        cbPictureFit->setObjectName("cbPictureFit");
-        for (const char* item : kFits)
-            cbPictureFit->addItem(T(item));
-        f->addRow(label(N_("Fit"), w), cbPictureFit);
+        rows.Row(N_("Picture"), row);
+        cbPictureFit = rows.Row(N_("Fit"), Combo(w, "cbPictureFit", kFits));
     }
     {
-        auto [w, f] = page();
-        btnColour = new QPushButton(w);
-        btnColour->setObjectName("btnColour");
+        FormGroup rows = page();
+        btnColour = rows.Row(N_("Colour"), Named(new QPushButton(rows.owner()), "btnColour"));
         btnColour->setFixedWidth(48);
-        f->addRow(label(N_("Colour"), w), btnColour);
     }
-    backForm->addRow(backPages);
+    group.Across(backPages);
+}
 
-    // Background music.
-    QGroupBox* music = group(N_("Background music"));
+void TFramPlay::BuildMusicGroup(QWidget* body, QVBoxLayout* layout) {
+    auto* music = captions_.Add(new QGroupBox(T("Background music"), body), "Background music");
+    layout->addWidget(music);
     auto* musicLayout = new QVBoxLayout(music);
-    lstMusic = new QListWidget(music);
-    lstMusic->setObjectName("lstMusic");
+    lstMusic = Named(new QListWidget(music), "lstMusic");
     lstMusic->setMinimumHeight(80);
     musicLayout->addWidget(lstMusic);
     auto* buttons = new QHBoxLayout;
     auto button = [&](QPushButton*& into, const char* name, const char* text) {
-        into = new QPushButton(T(text), music);
-        into->setObjectName(name);
-        caption(into, text);
+        into = captions_.Add(Named(new QPushButton(T(text), music), name), text);
         buttons->addWidget(into);
     };
     button(btnMusicAdd, "btnMusicAdd", N_("Add"));
@@ -309,14 +299,11 @@ void TFramPlay::Build() {
     buttons->addStretch(1);
     musicLayout->addLayout(buttons);
     auto* volume = new QHBoxLayout;
-    volume->addWidget(label(N_("Volume (%)"), music));
-    spMusicVolume = spin(music, "spMusicVolume", 0, kMusicVolumeMax);
+    volume->addWidget(captions_.Add(new QLabel(T("Volume (%)"), music), "Volume (%)"));
+    spMusicVolume = Spin(music, "spMusicVolume", 0, kMusicVolumeMax);
     volume->addWidget(spMusicVolume);
     volume->addStretch(1);
     musicLayout->addLayout(volume);
-
-    layout->addStretch(1);
-    kav::editors::framebase::LeaveWheelToScrolling(body);
 }
 
 void TFramPlay::Connect() {

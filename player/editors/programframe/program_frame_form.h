@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/formgroup/form_group.h"
 #include "player/editors/captions/caption_list.h"
 #include "player/editors/framebase/texture/texture_picker.h"
 #include "player/editors/programframe/program_frame.h"
@@ -24,6 +25,7 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTimeEdit;
+class QVBoxLayout;
 
 namespace kav::editors::framebase {
 class Tfrm_Res;
@@ -87,6 +89,12 @@ class TFramPlay : public QWidget {
 
   private:
     void Build();
+    // The groups of the frame, row by row.
+    kav::formgroup::FormGroup Group(QWidget* body, QVBoxLayout* layout, const char* title);
+    void BuildPlayGroup(kav::formgroup::FormGroup group);
+    void BuildScheduleGroup(kav::formgroup::FormGroup group);
+    void BuildBackgroundGroup(kav::formgroup::FormGroup group);
+    void BuildMusicGroup(QWidget* body, QVBoxLayout* layout);
     void Connect();
     void ShowView();
     void DateChanged();
