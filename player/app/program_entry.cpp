@@ -93,6 +93,17 @@ bool ProgramEntry::CheckRunningInstance() {
     return instance_->CheckRunningInstance();
 }
 
+void ProgramEntry::RecoverInterruptedImports() {
+    // This player alone holds the program folder now.
+    const mainwindow::InterruptedImports imports =
+        mainwindow::RecoverInterruptedImports(win::WorkFolder("Project"));
+    if (imports.restoredBackups > 0)
+        Log("Put back " + std::to_string(imports.restoredBackups) +
+            " project folder(s) that an unfinished package import had moved aside");
+    if (imports.removedStagingFolders > 0)
+        Log("Removed " + std::to_string(imports.removedStagingFolders) + " unfinished package import(s)");
+}
+
 void ProgramEntry::ShowPrompt(int32_t mode) {
     if (services_.steps.showInforPrompt) {
         services_.steps.showInforPrompt(mode);
@@ -226,6 +237,12 @@ StartupOutcome ProgramEntry::Run() {
         Log("Software delay startup:" + std::to_string(seconds) + " seconds");
     }
 
+    // One player per program folder: the check comes before the settings are read, so that imports
+    // killed midway are tidied first; a project put back from its backup is then found in the
+    // recent files (the settings keep only files that exist) and opens at start as before.
+    const bool anotherInstance = CheckRunningInstance();
+    if (!anotherInstance) RecoverInterruptedImports();
+
     LoadSettings(foundation::LoadGlobalSettings);
     if (!settings.passwordKeyProblem.empty()) {
         Log("password key: " + settings.passwordKeyProblem);
@@ -235,19 +252,11 @@ StartupOutcome ProgramEntry::Run() {
     }
     services_.ui.selectLanguage(LanguageCatalogCode(settings.LanguageId));
 
-    if (CheckRunningInstance()) {
+    if (anotherInstance) {
         Log("Already have a software running");
         ShowPrompt(0);
         return StartupOutcome::AnotherInstance;
     }
-    // This player alone holds the program folder now: imports that were killed midway are tidied.
-    const mainwindow::InterruptedImports imports =
-        mainwindow::RecoverInterruptedImports(win::WorkFolder("Project"));
-    if (imports.restoredBackups > 0)
-        Log("Put back " + std::to_string(imports.restoredBackups) +
-            " project folder(s) that an unfinished package import had moved aside");
-    if (imports.removedStagingFolders > 0)
-        Log("Removed " + std::to_string(imports.removedStagingFolders) + " unfinished package import(s)");
     if (settings.displayCaps.maxTextureWidth == 0 || settings.displayCaps.maxTextureHeight == 0) {
         Log(kDriverMissingText);
         ShowPrompt(1);

@@ -73,6 +73,9 @@ class ProgramEntry {
     void FillProgramState();
     void SetPriority();
     bool CheckRunningInstance();
+    // Puts back project folders and removes staging folders of package imports that were killed
+    // midway; only once this start holds the program folder.
+    void RecoverInterruptedImports();
     void ShowPrompt(int32_t mode);
     bool LoadInternalLibraries();
     bool RunLogon();

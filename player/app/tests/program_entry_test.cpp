@@ -270,6 +270,42 @@ TEST_F(EntryFixture, DamagedPasswordKeyIsReportedAndTheStartGoesOn) {
     EXPECT_EQ(kav::testing::ReadFileText(home / "kavrinova.key"), "short");  // kept for recovery
 }
 
+// A package import killed between its two renames left the project only as its backup, and its
+// staging folder. A start refused because another player runs leaves both to that player; the start
+// that holds the program folder puts the project back before it reads the settings, so the project
+// is still the first recent file and opens at start.
+TEST_F(EntryFixture, AProjectAnImportMovedAsideIsPutBackAndStaysTheRecentFile) {
+    const std::string id = "{6D3A0C51-7E42-4B8E-9F1A-2C5D8E7B4A10}";
+    const std::filesystem::path project = home / "Project" / id / "backup.qy";
+    const std::filesystem::path backup = home / "Project" / (id + ".bak");
+    const std::filesystem::path staging = home / "Project" / ".{0D4C2B1A-1111-4222-8333-944445555666}.part";
+    std::filesystem::create_directories(backup);
+    std::filesystem::create_directories(staging);
+    WriteFileText(backup / "backup.qy", "{}");
+    WriteFileText(staging / "backup.qy", "{}");
+    WriteSettings("[Settings]\nAutoloadFile=1\nfilename1=" + project.string() + "\n");
+
+    anotherInstance = true;
+    ASSERT_EQ(Run({}), StartupOutcome::AnotherInstance);
+    EXPECT_TRUE(std::filesystem::exists(backup / "backup.qy"));
+    EXPECT_TRUE(std::filesystem::exists(staging / "backup.qy"));
+    EXPECT_FALSE(std::filesystem::exists(project));
+
+    anotherInstance = false;
+    events.clear();
+    auto store = std::make_shared<foundation::KavrinovaSettings>();
+    StartupServices services = Services();
+    services.settingsStore = [store] { return store; };
+    entry = std::make_unique<ProgramEntry>(std::vector<std::string>{}, std::move(services));
+    ASSERT_EQ(entry->Run(), StartupOutcome::MainWindowCreated);
+    EXPECT_TRUE(std::filesystem::exists(project));
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    EXPECT_FALSE(std::filesystem::exists(staging));
+    EXPECT_TRUE(Has("Put back 1 project folder(s) that an unfinished package import had moved aside"));
+    EXPECT_TRUE(Has("Removed 1 unfinished package import(s)"));
+    EXPECT_EQ(store->filename[0], project.string());
+}
+
 // Settings that cannot be written back (here a folder stands where the file would be renamed to):
 // the reason is shown once and the main window still comes up.
 TEST_F(EntryFixture, UnwritableSettingsAreReportedAndTheStartGoesOn) {
