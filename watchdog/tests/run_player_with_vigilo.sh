@@ -7,11 +7,12 @@
 # to be running at the end.
 set -uo pipefail
 player=$1 home=$2 seconds=$3 killAfter=${4:-}
+failure=  # what went wrong; the watchdog and the player are ended first all the same
 "$player" >"$home/player.out" 2>&1 &
 pid=$!
 if [ -n "$killAfter" ]; then
     sleep "$killAfter"
-    kill -0 "$pid" 2>/dev/null || { echo "the player ended before it was killed" >&2; exit 1; }
+    kill -0 "$pid" 2>/dev/null || failure="the player ended before it was killed"
     first=$pid
     kill -KILL "$first"
     wait "$first" 2>/dev/null
@@ -32,9 +33,9 @@ if [ -n "$killAfter" ]; then
             pid=$candidate
         done
     done
-    [ -n "$pid" ] || { echo "the killed player was not started again" >&2; exit 1; }
+    [ -n "$pid" ] || failure="the killed player was not started again"
     # It talks to its watchdog again before the run ends.
-    while ! grep -qs "Client connected 2" "$home"/Log/vigilo_* && [ "$SECONDS" -lt "$deadline" ]; do
+    while [ -n "$pid" ] && ! grep -qs "Client connected 2" "$home"/Log/vigilo_* && [ "$SECONDS" -lt "$deadline" ]; do
         sleep 0.2
     done
 fi
@@ -68,11 +69,12 @@ for watchdog in "${watchdogs[@]}"; do
         sleep 0.05
     done
 done
-kill "$pid" 2>/dev/null || true
+[ -z "$pid" ] || kill "$pid" 2>/dev/null || true
 # A player the watchdog started is not this shell's child: its end is waited for by its program file.
 wait "$pid" 2>/dev/null || true
 deadline=$((SECONDS + 20))
-while readlink "/proc/$pid/exe" >/dev/null 2>&1 && [ "$SECONDS" -lt "$deadline" ]; do
+while [ -n "$pid" ] && readlink "/proc/$pid/exe" >/dev/null 2>&1 && [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.05
 done
+[ -z "$failure" ] || { echo "$failure" >&2; exit 1; }
 [ "$alive" = 1 ] || { echo "the player ended early" >&2; cat "$home/player.out" >&2; exit 1; }
