@@ -5,7 +5,8 @@
 // each (no layout) and encoded by the toolkit's PNG encoder. Wall time (the pack is encoded on
 // several threads); the counters give the writer's CPU seconds (all threads, and the calling thread's
 // serial part), its pack size and the pages written.
-// Fails when the writer did not write the pages the document holds.
+// Fails when the writer did not write the pages the document holds. BM_LongTextFirstPagesAgainstWholePack
+// times a play start of the same document through the background writer (see there).
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -14,15 +15,18 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "bench/reference_ratio.h"
 #include "player/foundation/pagepack/page_pack_reader.h"
 #include "player/foundation/pagepack/page_pack_writer.h"
 #include "player/foundation/textpack/masked_pages.h"
 #include "player/foundation/textpack/rich_doc_pack.h"
+#include "player/render/prerender/background_packs.h"
 
 namespace kav::foundation {
 namespace {
@@ -123,6 +127,72 @@ void BM_RealTextPackAgainstPlainSerialWriter(benchmark::State& state) {
 BENCHMARK(BM_RealTextPackAgainstPlainSerialWriter)
     ->Arg(20)
     ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+// A play start of a long text area through the player's own background writer: the time until play
+// can start (the first pages in place) against the reference, in the same iteration, of the whole
+// pack written before play as the play start did it before (RichDocToPagePack on the calling thread
+// with its encoding pool). The counters give the remaining background wall time and the writer's
+// CPU seconds. Fails when the first pages were not in place, marked as more to come, when the writer
+// returned, or when the finished pack lacks pages.
+void BM_LongTextFirstPagesAgainstWholePack(benchmark::State& state) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kav-textpack-first-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto document = folder / "long.orvf";
+    WriteLongDocument(document, count);
+    Out_innertxtfileInfo info;
+    info.w = kPage.width();
+    info.h = kPage.height();
+    info.style = 0;
+    info.runstyle = 11;
+    double referenceTotal = 0;
+    double firstTotal = 0;
+    double restTotal = 0;
+    std::string failure;
+    for (auto _ : state) {
+        info.outfile = folder / "whole.txfpic";
+        const double start = bench::ClockSeconds(bench::BenchClock::kWall);
+        RichDocToPagePack(document, info);
+        const double middle = bench::ClockSeconds(bench::BenchClock::kWall);
+        info.outfile = folder / "first.txfpic";
+        {
+            kav::render::BackgroundPacks background;
+            background.WriteRichText(document, info);
+            const double first = bench::ClockSeconds(bench::BenchClock::kWall);
+            TinerFile_head head;
+            if (!ReadPagePackInfo(info.outfile, head) || head.effect != kPackGrowing ||
+                head.Count < kav::render::BackgroundPacks::kFirstPages)
+                failure = "the first pages were not in place when the writer returned";
+            while (background.Writing(info.outfile))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const double rest = bench::ClockSeconds(bench::BenchClock::kWall);
+            referenceTotal += middle - start;
+            firstTotal += first - middle;
+            restTotal += rest - first;
+            state.SetIterationTime(first - middle);
+        }
+        TinerFile_head whole;
+        if (!ReadPagePackInfo(info.outfile, whole) || whole.Count != count || whole.effect == kPackGrowing)
+            failure = "the background writer did not finish the pack";
+    }
+    const auto n = static_cast<double>(state.iterations());
+    if (!failure.empty()) {
+        state.SkipWithError(failure.c_str());
+    } else {
+        state.counters["reference_ms"] = referenceTotal * 1e3 / n;
+        state.counters["ratio"] = firstTotal / referenceTotal;
+        state.counters["background_rest_s"] = restTotal / n;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_LongTextFirstPagesAgainstWholePack)
+    ->Arg(100)
+    ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);

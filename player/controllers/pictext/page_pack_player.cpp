@@ -229,7 +229,9 @@ void PagePackPlayer::PageThreadExecute(std::stop_token stop, threadbmplistshow& 
                 thread.f_over = true;
             }
         } else if (layer_) {
-            // The next page decoded here, not in the frame that shows it.
+            // The pages of a pack still being written joined as they come, the next page decoded
+            // here, not in the frame that shows it.
+            layer_->FollowGrowingPack();
             layer_->PrepareNextPage();
         }
         return true;

@@ -22,8 +22,9 @@ struct TinerFileinfo {
 };
 
 // Head of a pack. Width and Height are the layout size of the pages: the inner size of the area,
-// exchanged for rotations 2 and 3. `effect` is the fit mode of a picture pack (0 elsewhere);
-// `realwh` is the rendered length along the page direction where a writer defines it (0 elsewhere).
+// exchanged for rotations 2 and 3. `effect` is the fit mode of a picture pack (0 elsewhere, or
+// kPackGrowing); `realwh` is the rendered length along the page direction where a writer defines it
+// (0 elsewhere).
 struct TinerFile_head {
     int32_t Count = 0;
     int32_t Width = 0;
@@ -34,6 +35,10 @@ struct TinerFile_head {
     int32_t realwh = 0;
     friend bool operator==(const TinerFile_head&, const TinerFile_head&) = default;
 };
+
+// The `effect` of a pack of a document's first pages, put in place while its writer goes on with the
+// rest: the pack is replaced by a longer one, its pages the same, until one without the mark ends it.
+inline constexpr int32_t kPackGrowing = -1;
 
 inline constexpr std::string_view kPagePackTrailer = "Zaruroz";
 inline constexpr size_t kPagePackTrailerSize = 7;

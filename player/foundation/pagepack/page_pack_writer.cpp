@@ -1,7 +1,10 @@
 #include "player/foundation/pagepack/page_pack_writer.h"
 
+#include <algorithm>
+#include <fstream>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace kav::foundation {
@@ -17,7 +20,7 @@ void WritePagePackTrailer(win::AtomicFileWriter& file, const TinerFile_head& hea
     file.Write(tail);
 }
 
-PagePackWriter::PagePackWriter(std::filesystem::path target) : file_(std::move(target)) {}
+PagePackWriter::PagePackWriter(std::filesystem::path target) : target_(target), file_(std::move(target)) {}
 
 void PagePackWriter::AppendPage(std::span<const std::byte> encodedPage) {
     constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
@@ -36,6 +39,25 @@ void PagePackWriter::Finish(TinerFile_head head) {
     head.Count = static_cast<int32_t>(directory_.size());
     WritePagePackTrailer(file_, head, directory_);
     file_.Commit();
+}
+
+void PagePackWriter::Publish(TinerFile_head head) {
+    if (directory_.empty()) throw std::out_of_range("a page pack needs at least one page");
+    head.Count = static_cast<int32_t>(directory_.size());
+    // The pages so far, read back from the file being written, then the trailer of their directory.
+    win::AtomicFileWriter part(target_);
+    std::ifstream pages(file_.temporaryPath(), std::ios::binary);
+    std::vector<char> chunk(std::size_t{1} << 20);
+    for (uint64_t left = offset_; left > 0;) {
+        const auto n = static_cast<std::streamsize>(std::min<uint64_t>(left, chunk.size()));
+        if (!pages.read(chunk.data(), n))
+            throw std::system_error(std::make_error_code(std::errc::io_error),
+                                    "cannot read back " + file_.temporaryPath().string());
+        part.Write(std::span(reinterpret_cast<const std::byte*>(chunk.data()), static_cast<size_t>(n)));
+        left -= static_cast<uint64_t>(n);
+    }
+    WritePagePackTrailer(part, head, directory_);
+    part.Commit();
 }
 
 void WritePagePackFile(const std::filesystem::path& target, const TinerFile_head& head,

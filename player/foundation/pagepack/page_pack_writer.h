@@ -39,11 +39,15 @@ class PagePackWriter {
     // Writes the trailer with head.Count set to the number of pages and renames the pack into place.
     // Throws std::out_of_range when no page was appended, std::system_error when a write fails.
     void Finish(TinerFile_head head);
+    // Puts a pack of the pages appended so far in place, with head.Count set to their number, while the
+    // writer goes on appending (Finish puts the whole pack in place later). The same throws as Finish.
+    void Publish(TinerFile_head head);
 
     size_t pageCount() const { return directory_.size(); }
     const std::vector<TinerFileinfo>& directory() const { return directory_; }
 
   private:
+    std::filesystem::path target_;
     win::AtomicFileWriter file_;
     uint64_t offset_ = 0;
     std::vector<TinerFileinfo> directory_;

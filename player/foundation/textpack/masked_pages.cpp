@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -76,17 +77,21 @@ QImage BitmapWithMaskToPng(const QImage& bitmap, const QImage& mask, bool invert
 }
 
 void WriteMaskedPagePack(const std::filesystem::path& outfile, TinerFile_head head, QSize pageSize,
-                         int32_t count, const FillMaskedPage& fill) {
+                         int32_t count, const FillMaskedPage& fill, const PackGrowth& growth) {
+    // Whatever becomes of the pack, whoever waits for its first pages is told.
+    const TellFirstOutAtEnd told(growth);
     try {
         PagePictures pictures(pageSize);  // outlives the pool's jobs
         PagePackWriter writer(outfile);
-        PageEncodePool pool(writer);
+        std::optional<PageEncodePool> pool(std::in_place, writer, growth.encodeThreads);
+        int32_t nextPart = growth.firstPart > 0 && growth.firstPart < count ? growth.firstPart : 0;
         for (int32_t page = 1; page <= count; ++page) {
+            if (growth.stop.stop_requested()) return;  // the pack is given up; what is in place stays
             // The encoding job owns the page's pictures until it hands them back.
             QImage colour = pictures.Take();
             QImage mask = pictures.Take();
             fill(page, colour, mask);
-            pool.Submit([colour = std::move(colour), mask = std::move(mask), &pictures]() mutable {
+            pool->Submit([colour = std::move(colour), mask = std::move(mask), &pictures]() mutable {
                 // The colour picture takes the alpha in place (RGB32 and ARGB32 share their layout).
                 if (!colour.reinterpretAsFormat(QImage::Format_ARGB32))
                     colour.convertTo(QImage::Format_ARGB32);
@@ -97,8 +102,23 @@ void WriteMaskedPagePack(const std::filesystem::path& outfile, TinerFile_head he
                         pictures.Give(std::move(*picture));
                 return png;
             });
+            if (page == nextPart) {
+                // The pages so far go into place, marked as more to come.
+                pool->Drain();
+                TinerFile_head part = head;
+                part.effect = kPackGrowing;
+                writer.Publish(part);
+                if (page == growth.firstPart) {
+                    growth.TellFirstOut();
+                    // The encoding threads made anew take the scheduling the waiter may have given
+                    // this thread when it was told.
+                    pool.reset();
+                    pool.emplace(writer, growth.encodeThreads);
+                }
+                nextPart = page * 4 < count ? page * 4 : 0;
+            }
         }
-        pool.Drain();
+        pool->Drain();
         writer.Finish(head);
     } catch (const std::system_error&) {
         // The readers find no pack and the element renders it again next time.

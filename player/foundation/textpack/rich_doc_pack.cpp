@@ -53,7 +53,8 @@ void LayoutScrollingColumn(Out_innertxtfileInfo& info, RichDocument& colour, Ric
                         });
 }
 
-void LayoutPages(Out_innertxtfileInfo& info, RichDocument& colour, RichDocument& mask, PageSize page) {
+void LayoutPages(Out_innertxtfileInfo& info, RichDocument& colour, RichDocument& mask, PageSize page,
+                 const PackGrowth& growth) {
     const RichLayout colourLayout = FormatReportPages(colour, page.width, page.height);
     const RichLayout maskLayout = FormatReportPages(mask, page.width, page.height);
     const auto count = static_cast<int32_t>(colourLayout.pages.size());
@@ -63,7 +64,8 @@ void LayoutPages(Out_innertxtfileInfo& info, RichDocument& colour, RichDocument&
     info.pagecount = count;
     const TinerFile_head head{count, page.width, page.height, info.borderwidth, info.Rotate, 0, page.width};
     WriteMaskedPagePack(
-        info.outfile, head, QSize(page.width, page.height), count, [&](int32_t r, QImage& c, QImage& m) {
+        info.outfile, head, QSize(page.width, page.height), count,
+        [&](int32_t r, QImage& c, QImage& m) {
             const RichPage& p = colourLayout.pages[static_cast<size_t>(r - 1)];
             const int32_t content = table ? colourLayout.DocumentHeight - p.StartY2 + 1 : p.contentHeight;
             const auto top = AlignedTop(info.position, page.height, content);
@@ -74,20 +76,29 @@ void LayoutPages(Out_innertxtfileInfo& info, RichDocument& colour, RichDocument&
                 QPainter mp(&m);
                 DrawPage(mask, maskLayout, static_cast<size_t>(r - 1), mp, QPoint(left, *top), page.height);
             }
-        });
+        },
+        growth);
 }
 
 }  // namespace
 
-void LayoutMultiLinePack(Out_innertxtfileInfo& info, RichDocument& colour, RichDocument& mask) {
+void LayoutMultiLinePack(Out_innertxtfileInfo& info, RichDocument& colour, RichDocument& mask,
+                         const PackGrowth& growth) {
     const PageSize page = InnerLayout(info);
-    if (info.runstyle == kRunScrollUp || info.runstyle == kRunScrollDown)
+    if (info.runstyle == kRunScrollUp || info.runstyle == kRunScrollDown) {
         LayoutScrollingColumn(info, colour, mask, page);
-    else
-        LayoutPages(info, colour, mask, page);
+    } else if (info.runstyle < kFirstMovementStunt) {
+        // Pages that come in through transitions may start while the later ones are written.
+        LayoutPages(info, colour, mask, page, growth);
+    } else {
+        // A continuous movement runs its pages as one band, whose end it must know from the start.
+        LayoutPages(info, colour, mask, page, {});
+    }
 }
 
-void RichDocToPagePack(const RichDocument& document, Out_innertxtfileInfo& info) {
+void RichDocToPagePack(const RichDocument& document, Out_innertxtfileInfo& info, const PackGrowth& growth) {
+    // Told at the end at the latest, whichever layout wrote the pack.
+    const TellFirstOutAtEnd told(growth);
     InnerLayout(info);
     RichDocument colour = document.Clone();
     RichDocument mask = document.Clone();
@@ -102,7 +113,7 @@ void RichDocToPagePack(const RichDocument& document, Out_innertxtfileInfo& info)
         PrepareTextMaskStyles(colour, mask);
     }
     if (info.style == 0 || info.style == 2)
-        LayoutMultiLinePack(info, colour, mask);
+        LayoutMultiLinePack(info, colour, mask, growth);
     else if (info.vertical)
         LayoutVerticalLinePack(info, colour, mask);
     else
@@ -110,9 +121,14 @@ void RichDocToPagePack(const RichDocument& document, Out_innertxtfileInfo& info)
 }
 
 void RichDocToPagePack(const std::filesystem::path& documentFile, Out_innertxtfileInfo& info) {
+    RichDocToPagePack(documentFile, info, PackGrowth{});
+}
+
+void RichDocToPagePack(const std::filesystem::path& documentFile, Out_innertxtfileInfo& info,
+                       const PackGrowth& growth) {
     RichDocument document;
     document.LoadHtmlFile(documentFile);
-    RichDocToPagePack(document, info);
+    RichDocToPagePack(document, info, growth);
 }
 
 }  // namespace kav::foundation

@@ -92,6 +92,40 @@ void TVD3D_FrameBmpMutil::PrepareNextPage() {
     m_pages.PrepareNext([this](const QByteArray& b) { return DecodePage(b); });
 }
 
+void TVD3D_FrameBmpMutil::FollowGrowingPack() {
+    if (!m_growing) return;
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(m_filename, ec);
+    if (ec || stamp == m_packStamp) return;
+    std::optional<PagePackReader> reader;
+    try {
+        reader = PagePackReader::Open(m_filename);
+    } catch (const std::exception&) {
+        return;  // tried again when the file changes next
+    }
+    if (!reader) return;
+    m_packStamp = stamp;
+    const auto& head = reader->head();
+    const int32_t have = m_bitmap_pagecount;
+    if (head.Count > have) {
+        m_pages.Grow(static_cast<size_t>(head.Count));
+        std::vector<std::byte> bytes;
+        for (int32_t i = have; i < head.Count; ++i) {
+            try {
+                reader->ReadPage(i + 1, bytes);
+            } catch (const std::exception&) {
+                bytes.clear();  // an unreadable page stays empty
+            }
+            if (m_pd3dDevice && !bytes.empty())
+                SetEncodedPage(i, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<qsizetype>(bytes.size())));
+        }
+        // The pages are there before the draw may go to them.
+        m_bitmap_pagecount = head.Count;
+    }
+    m_growing = head.effect == kav::foundation::kPackGrowing;
+}
+
 void TVD3D_FrameBmpMutil::ResetPages(int32_t count) {
     m_pages.Reset(static_cast<size_t>(std::max(count, 0)));
 }
@@ -117,6 +151,7 @@ void TVD3D_FrameBmpMutil::startaddbmpstream() {
     m_startinterval = false;
     m_drewHeld = false;
     m_bitmap_pagecount = 0;
+    m_growing = false;
     m_interval_len = 0;
     m_showlength = 0;
     m_lastblankheight = 0;
@@ -196,6 +231,14 @@ std::optional<PagePackReader> TVD3D_FrameBmpMutil::OpenPages() {
     const int32_t count = reader->head().Count;
     m_FrameTimeArr = static_cast<uint32_t>(m_interval / 2);
     m_bitmap_pagecount = count;
+    // A pack of the first pages of a document still being written is followed as it grows; movements
+    // run their pages as one band of a known length, and are not written so.
+    m_growing =
+        m_kind == Kind::Pages && !IsMovement() && reader->head().effect == kav::foundation::kPackGrowing;
+    if (m_growing) {
+        std::error_code ec;
+        m_packStamp = std::filesystem::last_write_time(m_filename, ec);
+    }
     ResetPages(count);
     m_lastblankheight = 0;
     return reader;
@@ -333,6 +376,8 @@ int TVD3D_FrameBmpMutil::shazzam_effect() {
     if (m_kind == Kind::VerticalText) guard.lock();
     const int32_t q = HoldFrames();
     if (m_startinterval && !m_pause) ++m_interval_len;
+    // The next page of a growing pack is still being written: the current one stays until it is there.
+    if (m_interval_len > q && m_growing && m_bitmap_curindex + 1 >= m_bitmap_pagecount) m_interval_len = q;
     if (m_interval_len > q) {
         m_original_Texture = page(m_bitmap_curindex);
         ++m_bitmap_curindex;

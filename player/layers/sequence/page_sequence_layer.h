@@ -94,6 +94,11 @@ class TVD3D_FrameBmpMutil : public TPictureSequenceLayer {
     // Decodes the page the sequence shows next, so that the draw finds it ready (the owner's page
     // thread calls it between frames).
     void PrepareNextPage();
+    // A pack whose first pages were put in place while its writer goes on (kPackGrowing) is followed:
+    // the pages put in place since it was read join the sequence, which holds its page meanwhile
+    // rather than go past the pages it has. The owner's page thread calls it between frames.
+    void FollowGrowingPack();
+    bool growing() const { return m_growing; }
     // Pages held decoded at the moment, beside the pages made as pictures (an error page).
     size_t DecodedPages() const { return m_pages.DecodedCount(); }
     TexturePtr scrolllast() const { return m_BMP_Texture_scrolllast; }
@@ -141,6 +146,10 @@ class TVD3D_FrameBmpMutil : public TPictureSequenceLayer {
     // Filled by the loading thread while a long pack may already play; read by the draw. Locks itself.
     PageStore m_pages;
     std::atomic<int32_t> m_bitmap_pagecount{0};
+    // Set by the loading thread while the pack read is still being written; read by the draw.
+    std::atomic<bool> m_growing{false};
+    // The loading thread's: when the growing pack's file was last read.
+    std::filesystem::file_time_type m_packStamp{};
     int32_t m_bitmap_curindex = 0;
     TexturePtr m_BMP_Texture_scrolllast;
     double m_progress = 0;

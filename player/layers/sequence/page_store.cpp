@@ -13,6 +13,11 @@ void PageStore::Reset(size_t count) {
     lastAsked_ = 0;
 }
 
+void PageStore::Grow(size_t count) {
+    std::lock_guard guard(mutex_);
+    if (count > slots_.size()) slots_.resize(count);
+}
+
 size_t PageStore::Count() const {
     std::lock_guard guard(mutex_);
     return slots_.size();

@@ -24,6 +24,8 @@ class PageStore {
 
     // Empties the store and makes `count` empty pages.
     void Reset(size_t count);
+    // Adds empty pages up to `count`, keeping those there.
+    void Grow(size_t count);
     void Clear() { Reset(0); }
     size_t Count() const;
 

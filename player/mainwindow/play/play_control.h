@@ -57,7 +57,7 @@ struct PlayControlDeps {
     std::function<void(const std::string&)> logInfo;
     std::function<void(const std::string&)> logError;
     kav::controllers::PlayStopFlags& stopFlags = kav::controllers::gPlayStopFlags();
-    kav::render::PackWriters packWriters = kav::render::DefaultPackWriters();
+    kav::render::PackWriters packWriters = kav::render::PlayStartPackWriters();
     // Runs `work` off the GUI thread and then `done` back on it; the main window keeps the GUI
     // responsive meanwhile. Empty: both run at once on the calling thread.
     std::function<void(std::function<void()> work, std::function<void()> done)> runAside;

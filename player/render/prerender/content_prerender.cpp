@@ -8,6 +8,7 @@
 #include "player/foundation/pagepack/page_pack_reader.h"
 #include "player/model/core/page_pack_sink.h"
 #include "player/model/core/side_files.h"
+#include "player/render/prerender/background_packs.h"
 
 namespace kav::render {
 
@@ -40,6 +41,8 @@ std::optional<fs::path> TargetFile(const TElement& element, std::string_view ext
 bool TargetIsCurrent(const fs::path& target, const AreaGeometry& g, std::optional<int> effect) {
     TinerFile_head head;
     if (!ReadPagePackInfo(target, head)) return false;
+    // The first pages of a pack whose writer went before it ended are written again.
+    if (!effect && head.effect == kPackGrowing) return false;
     return PackIsCurrent(head, g.w, g.h, g.border, g.rotate, effect);
 }
 
@@ -146,6 +149,16 @@ PackWriters DefaultPackWriters() {
                 return true;
             },
     };
+}
+
+PackWriters PlayStartPackWriters() {
+    PackWriters writers = DefaultPackWriters();
+    writers.richText = [background = std::make_shared<BackgroundPacks>()](const fs::path& file,
+                                                                          Out_innertxtfileInfo& info) {
+        background->WriteRichText(file, info);
+        return true;
+    };
+    return writers;
 }
 
 bool PackIsCurrent(const TinerFile_head& head, int width, int height, int border, int rotate,

@@ -28,8 +28,12 @@ struct PackWriters {
     std::function<bool(const std::filesystem::path&, kav::foundation::Out_innertxtfileInfo&)> richText;
 };
 
-// The writers of the program.
+// The writers of the program: each pack is written whole before they return.
 PackWriters DefaultPackWriters();
+// The writers of a play start: the same, but a long paged text is written in the background once its
+// first pages are in place (BackgroundPacks), so that play starts with them. The packs still being
+// written are given up when the last copy of the writers goes.
+PackWriters PlayStartPackWriters();
 
 // Whether the pack head fits an area of width x height with border and rotation; `effect` is checked
 // when given (picture packs).

@@ -4,6 +4,8 @@
 
 #include <QTextTable>
 
+#include <stop_token>
+
 #include "player/foundation/richtext/rich_layout.h"
 #include "player/foundation/textpack/masked_pages.h"
 #include "player/foundation/textpack/tests/pack_test_util.h"
@@ -179,6 +181,77 @@ TEST(MultiLinePack, BadAreaIsRejected) {
     Out_innertxtfileInfo info = Info(dir.path(), 10, 40, 0);
     info.borderwidth = 5;
     EXPECT_THROW(RichDocToPagePack(testing::PictureParagraphs(Lines(1)), info), std::invalid_argument);
+}
+
+// A long paged document comes out in growing packs: the first pages alone, marked as more to come,
+// when the waiter is told; the whole pack, unmarked, at the end, its first pages the same. The layouts
+// whose end must be known from the start (scrolling, movements) come out whole before the waiter hears.
+TEST(MultiLinePack, LongPagedPackComesOutFirstPagesFirst) {
+    struct Case {
+        const char* name;
+        int32_t runstyle;
+        TinerFile_head whenTold;
+    };
+    // Ten pages of two 20-high lines; first part of two pages.
+    const Case cases[] = {
+        {"paged, fade", 11, {2, 100, 40, 0, 0, kPackGrowing, 100}},
+        {"paged, direct", 1, {2, 100, 40, 0, 0, kPackGrowing, 100}},
+        {"scroll up", 26, {10, 100, 40, 0, 0, 0, 400}},
+        {"moving left", 25, {10, 100, 40, 0, 0, 0, 100}},
+    };
+    for (const Case& c : cases) {
+        kav::testing::TempDir dir;
+        Out_innertxtfileInfo info = Info(dir.path(), 100, 40, c.runstyle);
+        int told = 0;
+        TinerFile_head headWhenTold;
+        std::vector<QImage> pagesWhenTold;
+        PackGrowth growth;
+        growth.firstPart = 2;
+        growth.encodeThreads = 2;
+        growth.firstOut = [&] {
+            ++told;
+            headWhenTold = testing::PackHead(info.outfile);
+            pagesWhenTold = testing::PackPages(info.outfile);
+        };
+        RichDocToPagePack(testing::PictureParagraphs(Lines(20)), info, growth);
+        EXPECT_EQ(told, 1) << c.name;
+        EXPECT_EQ(headWhenTold, c.whenTold) << c.name;
+        const TinerFile_head whole = testing::PackHead(info.outfile);
+        EXPECT_EQ(whole.Count, 10) << c.name;
+        EXPECT_NE(whole.effect, kPackGrowing) << c.name;
+        const std::vector<QImage> pages = testing::PackPages(info.outfile);
+        ASSERT_EQ(pages.size(), 10u) << c.name;
+        ASSERT_EQ(pagesWhenTold.size(), static_cast<size_t>(c.whenTold.Count)) << c.name;
+        for (size_t i = 0; i < pagesWhenTold.size(); ++i)
+            EXPECT_EQ(pagesWhenTold[i], pages[i]) << c.name << " page " << i;
+    }
+}
+
+// A writer asked to stop gives the pack up: the first pages stay in place, marked as more to come, so
+// that the next conversion writes the pack again; the waiter was told.
+TEST(MultiLinePack, StoppedGrowingPackLeavesItsFirstPagesMarked) {
+    kav::testing::TempDir dir;
+    Out_innertxtfileInfo info = Info(dir.path(), 100, 40, 11);
+    std::stop_source stop;
+    int told = 0;
+    PackGrowth growth;
+    growth.firstPart = 2;
+    growth.stop = stop.get_token();
+    growth.firstOut = [&] {
+        ++told;
+        stop.request_stop();
+    };
+    RichDocToPagePack(testing::PictureParagraphs(Lines(20)), info, growth);
+    EXPECT_EQ(told, 1);
+    const TinerFile_head head = testing::PackHead(info.outfile);
+    EXPECT_EQ(head.Count, 2);
+    EXPECT_EQ(head.effect, kPackGrowing);
+    EXPECT_EQ(testing::PackPages(info.outfile).size(), 2u);
+    // Nothing of the given-up pack is left beside it.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 1);
 }
 
 TEST(MaskedPages, AlphaFromMaskRed) {

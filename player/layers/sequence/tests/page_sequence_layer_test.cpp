@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <fstream>
@@ -524,6 +525,55 @@ TEST(PageSequenceLayer, LongPackPlaysWhileItsLaterPagesLoad) {
     for (int i = 0; i < 40; ++i)
         EXPECT_NE(layer.page(i), nullptr);
     EXPECT_FALSE(layer.TranstionsComplete());
+}
+
+// A pack whose writer goes on (its first pages put in place alone, marked as more to come) holds its
+// last page instead of ending, and plays the later pages once the whole pack replaced it.
+TEST(PageSequenceLayer, GrowingPackHoldsItsLastPageUntilThePackGrows) {
+    PageScene scene(kW, kH);
+    const auto file = scene.dir.path() / "pages.txfpic";
+    const auto writePack = [&](int pages, int32_t effect) {
+        std::vector<std::vector<std::byte>> encoded;
+        for (const QImage& page : SolidPages(pages, kW, kH))
+            encoded.push_back(PngBytes(page));
+        kav::foundation::TinerFile_head head;
+        head.Count = pages;
+        head.Width = kW;
+        head.Height = kH;
+        head.effect = effect;
+        kav::foundation::WritePagePackFile(file, head, encoded);
+    };
+    writePack(3, kav::foundation::kPackGrowing);
+    auto& layer = scene.layer;
+    layer.set_FramePeriod(16);
+    Load(layer, file, 11, 100, 0, false, "fade");
+    ASSERT_TRUE(layer.growing());
+    // Three pages of five frames each would end in 15 frames: the third page stays.
+    for (int frame = 0; frame < 60; ++frame) {
+        layer.shazzam_effect_all();
+        layer.FollowGrowingPack();  // the page thread: nothing new yet
+    }
+    EXPECT_FALSE(layer.TranstionsComplete());
+    EXPECT_EQ(layer.curindex(), 2);
+    EXPECT_EQ(Frame(*scene.device).pixel(3, 3), PageColour(2));
+
+    writePack(6, 0);
+    // Another stamp than the first pack's, however coarse the file system's clock.
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+    layer.FollowGrowingPack();
+    EXPECT_FALSE(layer.growing());
+    EXPECT_EQ(layer.pagecount(), 6);
+    std::vector<bool> shown(6, false);
+    for (int frame = 0; frame < 200 && !layer.TranstionsComplete(); ++frame) {
+        layer.shazzam_effect_all();
+        layer.PrepareNextPage();
+        const QRgb pixel = Frame(*scene.device).pixel(3, 3);
+        for (int p = 3; p < 6; ++p)
+            shown[p] = shown[p] || (layer.curindex() == p && pixel == PageColour(p));
+    }
+    EXPECT_TRUE(layer.TranstionsComplete());
+    for (int p = 3; p < 6; ++p)
+        EXPECT_TRUE(shown[p]) << "page " << p;
 }
 
 TEST(PageSequenceLayer, ALongPackShowsEveryPageWithOnlyAFewDecoded) {

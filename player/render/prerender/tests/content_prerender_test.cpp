@@ -4,17 +4,21 @@
 
 #include <QColor>
 #include <QImage>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win/guid.h"
 #include "player/foundation/pagepack/page_pack_reader.h"
+#include "player/foundation/pagepack/page_pack_writer.h"
 #include "player/model/core/side_files.h"
 #include "player/model/picture/picture_element.h"
 #include "player/model/text/text_element.h"
+#include "player/render/prerender/background_packs.h"
 #include "testing/temp_program_folder.h"
 
 namespace kav::render {
@@ -197,6 +201,47 @@ TEST_F(PrerenderTest, FailedWriteIsTriedAgainByTheNextConversion) {
     EXPECT_FALSE(fs::exists(kav::model::CacheSideFile(e.Uniqulid(), ".ppic")));
     EXPECT_EQ(Convert_playfile(programs), 1);
     EXPECT_EQ(Convert_playfile(programs), 0);
+}
+
+// A play start writes a long paged text in the background: the conversion returns once the first
+// pages are in place, the pack grows to the whole document while play goes on, and is then current.
+TEST_F(PrerenderTest, PlayStartWritesALongTextInTheBackground) {
+    std::string html;
+    for (int line = 1; line <= 120; ++line)
+        html += "<p style=\"font-size:20px;margin:0\">line " + std::to_string(line) + "</p>";
+    kav::testing::WriteFileText(home_ / "doc.html", html);
+    const auto& text = AddText(AddArea("text", 64, 24));
+    std::vector<std::unique_ptr<kav::model::TPlayD3DBillList>> programs;
+    programs.push_back(std::move(program_));
+    const PackWriters writers = PlayStartPackWriters();
+    EXPECT_EQ(Convert_playfile(programs, writers), 1);
+    TinerFile_head head = Head(text, ".txfpic");
+    EXPECT_GE(head.Count, BackgroundPacks::kFirstPages);
+    // Written on meanwhile; a second play start leaves the pack under way alone.
+    EXPECT_EQ(Convert_playfile(programs, writers), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (head.effect == kav::foundation::kPackGrowing && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        head = Head(text, ".txfpic");
+    }
+    EXPECT_NE(head.effect, kav::foundation::kPackGrowing);
+    EXPECT_GE(head.Count, 100);  // a 20-pixel line to a 24-pixel page
+    EXPECT_EQ(Convert_playfile(programs, writers), 0);
+}
+
+// The first pages of a pack whose writer went before it ended are not taken for the pack.
+TEST_F(PrerenderTest, FirstPagesLeftByAGivenUpWriterAreWrittenAgain) {
+    const auto& text = AddText(AddArea("text"));
+    ASSERT_EQ(Convert(), 1);
+    const fs::path target = kav::model::CacheSideFile(text.Uniqulid(), ".txfpic");
+    TinerFile_head head = Head(text, ".txfpic");
+    const std::vector<std::vector<std::byte>> pages{std::vector<std::byte>(16, std::byte{1})};
+    head.Count = 1;
+    head.effect = kav::foundation::kPackGrowing;
+    kav::foundation::WritePagePackFile(target, head, pages);
+    EXPECT_EQ(Convert(), 1);
+    EXPECT_EQ(Head(text, ".txfpic").effect, 0);
+    EXPECT_EQ(Convert(), 0);
 }
 
 TEST(PackIsCurrentTest, HeadAgainstTheArea) {
