@@ -217,9 +217,12 @@ void TMCtrlPicText::Open(const ControllerOpenArgs& args) {
 
     FOpened = true;
     checkareathread = std::make_unique<threadareacomplete>();
-    checkareathread->worker.Start([this](std::stop_token stop) {
-        RunPasses(stop, env_.Clock(), kWatchPeriod, [this] {
-            WatcherPass();
+    // The watcher reads its own record, never the member: Stop_new may let go of the member while a
+    // pass that outlived the bounded wait still runs, and the record lives until its thread is joined.
+    const threadareacomplete* watcher = checkareathread.get();
+    checkareathread->worker.Start([this, watcher](std::stop_token stop) {
+        RunPasses(stop, env_.Clock(), kWatchPeriod, [this, watcher] {
+            WatcherPass(*watcher);
             return true;
         });
         env_.Log(std::to_string(identity_.Formid) + "_mutilfile thread look destroy");
@@ -382,8 +385,8 @@ void TMCtrlPicText::RunOnMainThread(const std::function<void()>& call) {
     kav::win::SendCall(FWinHandle->handle(), call);
 }
 
-void TMCtrlPicText::WatcherPass() {
-    if (!FOpened || !checkareathread || checkareathread->fpause || StopFlag() || !FOneElementBusy_) return;
+void TMCtrlPicText::WatcherPass(const threadareacomplete& watcher) {
+    if (!FOpened || watcher.fpause || StopFlag() || !FOneElementBusy_) return;
     // Held by the program change: a finished element stays on its last picture and its thread is
     // kept until the hold is lifted, so the area goes on from there when the program plays on.
     if (Fplaystatic) return;

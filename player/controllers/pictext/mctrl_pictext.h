@@ -133,7 +133,7 @@ class TMCtrlPicText final : public TAreaTextureController, private PicTextStage 
     // Elements.
     void playarea(int32_t id);
     bool play_result(int32_t& id);
-    void WatcherPass();
+    void WatcherPass(const threadareacomplete& watcher);
     // Pauses or resumes the running element (or the placeholder) and the watcher.
     void SetContentPause(bool paused);
 
