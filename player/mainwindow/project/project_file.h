@@ -29,6 +29,9 @@ inline constexpr int32_t kCheckRefused = 7;      // "ProgramVersion" is "v 2.0"
 inline constexpr int32_t kMinAreaWidth = 16;
 inline constexpr int32_t kMinAreaHeight = 8;
 
+struct StageTargets;
+struct StagedProject;
+
 struct ProjectEnvironment {
     // The screens in screen order; WndRectCount of the settings should equal their number.
     std::vector<ProjectScreen*> screens;
@@ -135,6 +138,14 @@ class ProjectFile {
     void ShowFirstScreen();
     // "Project file cannot be opened!" with the path and the reason, which also goes to the log.
     void ShowLoadFailure(const std::filesystem::path& path, const kav::win::DetailedText& reason);
+    // Opening a file in three steps. The check: the file read and checked against the project limits
+    // and shape, its version, and the question about missing files (whose answer may clean the file);
+    // the document to load, or nothing when it is not loaded (after its message).
+    std::optional<kav::model::Json> CheckBeforeLoading(const std::filesystem::path& path);
+    // What the staging builds for: the configured screens' sizes, the owner handle and the clock.
+    StageTargets Targets() const;
+    // The commit: the open project given up and the staged one handed to the screens and their trees.
+    void CommitProject(const std::filesystem::path& path, StagedProject&& project);
     // Asks to save unsaved changes before another project replaces this one; false when the user
     // cancels or the save did not happen.
     bool SaveChangesBeforeLeaving();
