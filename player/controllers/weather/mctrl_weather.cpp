@@ -88,10 +88,11 @@ void TMCtrlWeather::Open(const ControllerOpenArgs& args) {
             }
             BuildBackgroundQuad(Left_, top_);
         }
-        // The area's opacity is given once, by the final quad.
+        // The layer's transitions draw the pages into the area texture at the area's opacity, and the
+        // final quad lays the area texture onto the screen at it again, as in picture areas.
         D3D_bmpWeather_ = std::make_unique<kav::layers::TVD3D_FrameBmpWeather>();
-        D3D_bmpWeather_->Create(
-            {g_pd3dDevice, B, B, width_ - B, height_ - B, kav::layers::kNoColorKey, frotate_, 1.0f});
+        D3D_bmpWeather_->Create({g_pd3dDevice, B, B, width_ - B, height_ - B, kav::layers::kNoColorKey,
+                                 frotate_, AreaAlphaUnit(FAlpha_)});
         D3D_bmpWeather_->set_FramePeriod(env_.framePeriod);
         D3D_bmpWeather_->Initialize();
     }

@@ -15,6 +15,7 @@
 #include "player/model/weather/tests/loopback_http_server.h"
 #include "player/model/weather/tests/weather_fixture.h"
 #include "player/model/weather/weather_element.h"
+#include "testing/pump_until.h"
 
 namespace kav::controllers {
 namespace {
@@ -176,6 +177,53 @@ TEST(WeatherController, EffectThatCannotBeMadeHoldsTheAreaAndIsLoggedOnce) {
     for (const auto& line : log.Lines())
         if (line.rfind("no_such_effect BmpWeather effectx create error!", 0) == 0) ++errors;
     EXPECT_EQ(errors, 1) << ::testing::PrintToString(log.Lines());
+}
+
+// At half opacity (0.5, level 128 both for the effect and for the final quad) a page comes in
+// through its transition at half into the area texture, and the area texture goes onto the black
+// screen at half again: a pixel of premultiplied channel p shows at p x 128/255 x 128/255 while the
+// page comes in. A held page is drawn without the effect, at p x 128/255.
+TEST(WeatherController, AreaOpacityIsCarriedByTheTransitionAndTheFinalQuad) {
+    WeatherHarness h(1);
+    h.transitions = kav::foundation::TransitionList::Parse(
+        R"({"TransitionVersion":"1","TransitionCount":1,
+            "Transitionlist":[{"TransitionName":"x","Transitionindex":0}],
+            "TransitionDirection":[{"Transitionindex":0,"Direction":[{"Name":"a","FxName":"static"}]}]})");
+    h.env_.transitions = &h.transitions;
+    h.env_.random = std::make_shared<kav::foundation::ReseededRandomSource>();
+    h.area().SetAlpha(50);
+    h.OpenAndPlay();
+    auto& area = h.weatherArea();
+    // Loaded without drawing a frame, so that the first frame is the first page's first transition
+    // frame.
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return h.Loaded(); }));
+    auto* layer = area.D3D_bmpWeather();
+    ASSERT_EQ(layer->fxname(), "static");
+    ASSERT_EQ(layer->curindex(), 0);
+    ASSERT_FALSE(layer->holding());
+    // The first page: the top of the strip the element rendered for this cycle.
+    QImage strip;
+    ASSERT_TRUE(strip.loadFromData(h.element().Pngstream(), "PNG"));
+    const QImage page = strip.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(0, 0, kW, kH);
+    const auto expectAt = [&](const QImage& frame, double factor, const char* what) {
+        int ink = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const QRgb p = page.pixel(x, y);
+                const QRgb f = frame.pixel(x, y);
+                if (qAlpha(p) == 255) ++ink;
+                ASSERT_NEAR(qRed(f), qRed(p) * factor, 1.5) << what << " " << x << "," << y;
+                ASSERT_NEAR(qGreen(f), qGreen(p) * factor, 1.5) << what << " " << x << "," << y;
+                ASSERT_NEAR(qBlue(f), qBlue(p) * factor, 1.5) << what << " " << x << "," << y;
+            }
+        }
+        EXPECT_GT(ink, 20) << what << ": the page shows its text";
+    };
+    const double half = 128.0 / 255.0;
+    expectAt(h.Frame(), half * half, "coming in");
+    ASSERT_TRUE(h.RunUntil([&] { return layer->holding(); }));
+    ASSERT_EQ(layer->curindex(), 0);
+    expectAt(h.Frame(), half, "held");
 }
 
 struct SpeedCase {
