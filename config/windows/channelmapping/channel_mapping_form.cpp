@@ -22,6 +22,7 @@
 #include "common/formgroup/form_group.h"
 #include "config/model/screen/display_options.h"
 #include "config/widgets/spinedit/spin_edit_ex.h"
+#include "config/widgets/teardown/form_teardown.h"
 #include "config/windows/outputoffset/digit_cell_delegate.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_text.h"
@@ -295,6 +296,10 @@ void Tfm_Rxc_ChMux_GUI::Connect() {
     });
     connect(chk_ApplyAll, &QCheckBox::toggled, this, [this](bool on) { presenter_.SetApplyAllChecked(on); });
     connect(btn_OK, &QPushButton::clicked, this, [this] { btn_OKClick(); });
+}
+
+Tfm_Rxc_ChMux_GUI::~Tfm_Rxc_ChMux_GUI() {
+    cfgui::DetachChildSignals(*this);
 }
 
 void Tfm_Rxc_ChMux_GUI::SetInputs(const cfg::TScreen* m_Screen, const cfg::ScanJson& m_ScanObj,

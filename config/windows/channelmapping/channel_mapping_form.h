@@ -25,6 +25,7 @@ namespace kav::cfgwin {
 class Tfm_Rxc_ChMux_GUI : public QDialog {
   public:
     explicit Tfm_Rxc_ChMux_GUI(win::Prompter& prompter, QWidget* parent = nullptr);
+    ~Tfm_Rxc_ChMux_GUI() override;
 
     // Inputs before each show; `m_Rxc` is written only by OK.
     void SetInputs(const cfg::TScreen* m_Screen, const cfg::ScanJson& m_ScanObj, cfg::TRxc* m_Rxc);

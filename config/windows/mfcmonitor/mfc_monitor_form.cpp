@@ -23,6 +23,7 @@
 #include "common/formgroup/form_group.h"
 #include "config/link/guard/link_messages.h"
 #include "config/widgets/spinedit/spin_edit_ex.h"
+#include "config/widgets/teardown/form_teardown.h"
 #include "config/windows/mfcmonitor/brightness_class_form.h"
 #include "config/windows/mfcmonitor/mfc_relay_form.h"
 #include "config/windows/statuscolour/status_bar_colour.h"
@@ -261,7 +262,9 @@ void Tfm_Mfc_Monitor::Connect() {
     Timer1->start();
 }
 
-Tfm_Mfc_Monitor::~Tfm_Mfc_Monitor() = default;
+Tfm_Mfc_Monitor::~Tfm_Mfc_Monitor() {
+    cfgui::DetachChildSignals(*this);
+}
 
 bool Tfm_Mfc_Monitor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)

@@ -32,6 +32,7 @@
 #include "config/model/screen/format_text.h"
 #include "config/model/screen/rxc_load.h"
 #include "config/widgets/spinedit/spin_edit_ex.h"
+#include "config/widgets/teardown/form_teardown.h"
 #include "config/windows/channelmapping/channel_mapping_form.h"
 #include "config/windows/channelmux/ch_mux_form.h"
 #include "config/windows/connectionhelp/connection_help.h"
@@ -147,6 +148,7 @@ Tfrm_Rxcs_Connection::Tfrm_Rxcs_Connection(const TConfigPageContext& context, QW
 }
 
 Tfrm_Rxcs_Connection::~Tfrm_Rxcs_Connection() {
+    cfgui::DetachChildSignals(*this);
     // The window goes with its pages: a diagram still open hands the screen output back at once.
     if (preview_) {
         preview_.reset();

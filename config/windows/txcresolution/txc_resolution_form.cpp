@@ -21,6 +21,7 @@
 #include "config/link/guard/link_messages.h"
 #include "config/model/screen/tx.h"
 #include "config/widgets/spinedit/spin_edit_ex.h"
+#include "config/widgets/teardown/form_teardown.h"
 #include "platform/win/gettext.h"
 #include "platform/win/qt_text.h"
 
@@ -131,6 +132,7 @@ Tfm_TxcResolution::Tfm_TxcResolution(api::LibraryState& state, win::Prompter& pr
 }
 
 Tfm_TxcResolution::~Tfm_TxcResolution() {
+    cfgui::DetachChildSignals(*this);
     presenter_.FormDestroy();
 }
 
@@ -208,6 +210,10 @@ Tfm_3DSetting::Tfm_3DSetting(api::LibraryState& state, cfg::TTxc& txc, QWidget* 
         Render();
         return win::LResult{0};
     });
+}
+
+Tfm_3DSetting::~Tfm_3DSetting() {
+    cfgui::DetachChildSignals(*this);
 }
 
 bool Tfm_3DSetting::eventFilter(QObject* watched, QEvent* event) {

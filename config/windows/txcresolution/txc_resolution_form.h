@@ -49,6 +49,7 @@ class Tfm_TxcResolution : public QDialog {
 class Tfm_3DSetting : public QDialog {
   public:
     Tfm_3DSetting(api::LibraryState& state, cfg::TTxc& txc, QWidget* parent = nullptr);
+    ~Tfm_3DSetting() override;
 
     T3DSettingPresenter& presenter() { return presenter_; }
     void Render();

@@ -25,6 +25,7 @@
 #include "config/videoproc/ui/netdialog/net_config_form.h"
 #include "config/videoproc/ui/wifidialog/wifi_config_form.h"
 #include "config/widgets/spinedit/spin_edit_ex.h"
+#include "config/widgets/teardown/form_teardown.h"
 #include "config/windows/txcports/txc_ports_form.h"
 #include "config/windows/txcresolution/txc_resolution_form.h"
 #include "config/windows/txcselect/frame_rate_list.h"
@@ -187,6 +188,7 @@ Tfrm_Txc_Select::Tfrm_Txc_Select(const TConfigPageContext& context, QWidget* par
 }
 
 Tfrm_Txc_Select::~Tfrm_Txc_Select() {
+    cfgui::DetachChildSignals(*this);
     presenter_.onFillPortPage = nullptr;
 }
 

@@ -201,8 +201,26 @@ TEST_F(RxcConnectionFormTest, PastingIntoTheCardWidthLeavesItUnchanged) {
     QTest::keyClick(width, Qt::Key_End);
     QTest::keyClick(width, Qt::Key_Backspace);
     EXPECT_EQ(width->text(), "9") << "typing still edits";
-    QTest::keyClick(width, Qt::Key_6);
-    EXPECT_EQ(width->text(), "96");
+}
+
+// A width typed into the box of the selected card and not yet taken (no Enter, the box not left):
+// the page taken down while it is shown goes whole, and the typed number never reaches it.
+TEST_F(RxcConnectionFormTest, ClosingThePageWithATypedWidthNotYetTaken) {
+    page().rzspnedt_ColCount->setValue(1);
+    page().rzspnedt_RowCount->setValue(1);
+    ClickCell(0, 0);
+    ASSERT_TRUE(screen().GetRxc(0).Seted);
+    QSpinBox* width = page().rzspnedt_RxcWidth;
+    width->setValue(96);
+    ASSERT_EQ(screen().GetRxc(0).Width, 96u);
+    page().activateWindow();
+    width->setFocus();
+    width->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(width, "48");
+    ASSERT_EQ(width->text(), "48");
+    ASSERT_EQ(width->value(), 96) << "not taken yet";
+    page_.reset();
+    EXPECT_EQ(screen().GetRxc(0).Width, 96u);
 }
 
 TEST_F(RxcConnectionFormTest, EachDialogOpensForTheSelectedCard) {
