@@ -14,10 +14,14 @@
 namespace kav::link {
 namespace {
 
-// The box, then the console's data field takes the focus for the operator to type the data.
+// The box, then the console's data field takes the focus for the operator to type the data. The
+// request's final report shows the box's text as its status, not what the request before it left.
 bool RefuseEmpty(TCommandCall& call) {
-    if (auto* prompter = call.guard.prompter()) prompter->Warn(win::_(kEmptyDebugDataText));
+    const std::string text = win::_(kEmptyDebugDataText);
+    if (auto* prompter = call.guard.prompter()) prompter->Warn(text);
     call.guard.SendToWindow(call.wnd, WM_DEBUG_DATA_EMPTY);
+    call.status.bMessageExist = true;
+    call.status.szMessagestr = text;
     return false;
 }
 

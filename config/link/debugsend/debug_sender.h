@@ -14,8 +14,8 @@ namespace kav::link {
 inline constexpr const char* kEmptyDebugDataText = "发送信息不能为空，请输入后再重新尝试！";
 
 // Sends the console's command; `debugFolder` receives the dumps of the list commands. An empty or
-// unreadable data text shows the box, sends nothing (false) and posts WM_DEBUG_DATA_EMPTY to the
-// call's window.
+// unreadable data text shows the box, sends nothing (false), posts WM_DEBUG_DATA_EMPTY to the call's
+// window and leaves the box's text as the status.
 bool SendDebugCommands(TCommandCall& call, const std::string& label, const TDebugConsoleFields& fields,
                        const std::filesystem::path& debugFolder);
 

@@ -50,12 +50,17 @@ TEST(DebugSenderTest, EmptyDataShowsTheBoxAndSendsNothing) {
     rig.controller().ClearRequests();
     TDebugConsoleFields fields;
     fields.command = 0x61;
+    // What the request before left in the status record.
+    rig.status.bMessageExist = false;
+    rig.status.szMessagestr = "Debug complete!";
     auto call = rig.Call();
     kav::testing::TempDir dir;
     EXPECT_FALSE(SendDebugCommands(call, "Debug", fields, dir.path()));
     EXPECT_EQ(rig.controller().RequestCount(), 0u);
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].text, kEmptyDebugDataText);
+    EXPECT_TRUE(rig.status.bMessageExist);
+    EXPECT_EQ(rig.status.szMessagestr, kEmptyDebugDataText) << "the status says why nothing was sent";
 }
 
 TEST(DebugSenderTest, ReadRamListDumpsEachCompleteEntry) {

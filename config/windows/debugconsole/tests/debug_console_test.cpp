@@ -76,15 +76,26 @@ TEST_F(DebugConsoleFormTest, SendGoesThroughTheWorkerAndTheTrafficIsLogged) {
         kav::testing::PumpUntil([&] { return form.stat_Status->currentMessage().contains("complete!"); }));
 }
 
+// After a request that completed, a send refused for its empty data shows the refusal as the status,
+// not the completed request's text.
 TEST_F(DebugConsoleFormTest, EmptyDataIsRefusedAndTheDataFieldTakesTheFocus) {
     Tfm_TV_Debug form({sim_.guard, sim_.link, worker_});
     form.show();
+    form.cbb_Cmd->setCurrentIndex(0);  // Get Version, no data
+    auto done = worker_.FinishedCount();
+    QTest::mouseClick(form.btn_Send, Qt::LeftButton);
+    ASSERT_TRUE(kav::testing::PumpUntil([&] { return worker_.FinishedCount() > done; }));
+    ASSERT_TRUE(
+        kav::testing::PumpUntil([&] { return form.stat_Status->currentMessage().contains("complete!"); }));
     form.cbb_Cmd->setCurrentIndex(2);  // Read RAM
     form.cbb_Cmd->setFocus();
     sim_.controller.ClearRequests();
     const auto before = worker_.FinishedCount();
     QTest::mouseClick(form.btn_Send, Qt::LeftButton);
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return worker_.FinishedCount() > before; }));
+    EXPECT_TRUE(kav::testing::PumpUntil([&] {
+        return form.stat_Status->currentMessage() == "发送信息不能为空，请输入后再重新尝试！";
+    })) << form.stat_Status->currentMessage().toStdString();
     EXPECT_TRUE(kav::testing::PumpUntil([&] { return form.focusWidget() == form.edt_Data; }))
         << "focus on " << (form.focusWidget() ? form.focusWidget()->metaObject()->className() : "nothing");
     ASSERT_EQ(prompter_.asked().size(), 1u);
