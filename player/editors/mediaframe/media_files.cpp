@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win/gettext.h"
+#include "player/foundation/shared/element_type_number.h"
 #include "player/model/picture/picture_element.h"
 
 namespace kav::editors::mediaframe {
@@ -34,9 +35,14 @@ std::string Trimmed(std::string_view text) {
 }  // namespace
 
 MediaAreaKind MediaAreaKindOf(std::string_view areaType) {
-    if (areaType == kav::model::kVideoAreaType) return MediaAreaKind::Video;
-    if (areaType == kav::model::kPictureAreaType) return MediaAreaKind::Picture;
-    return MediaAreaKind::PicAndText;
+    switch (kav::foundation::ElementTypeNumber(areaType)) {
+        case kav::foundation::kVideoElementTypeNumber:
+            return MediaAreaKind::Video;
+        case kav::foundation::kPictureElementTypeNumber:
+            return MediaAreaKind::Picture;
+        default:
+            return MediaAreaKind::PicAndText;
+    }
 }
 
 std::string_view MediaAreaType(MediaAreaKind kind) {

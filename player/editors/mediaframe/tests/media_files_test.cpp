@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace kav::editors::mediaframe {
 namespace {
 
@@ -32,6 +34,21 @@ TEST(MediaFiles, ExtensionTableByAreaKind) {
     };
     for (const ExtensionCase& c : cases)
         EXPECT_EQ(ClassifyFile(c.file, c.area), c.kind) << c.file << " in kind " << static_cast<int>(c.area);
+}
+
+// The media kind of an area follows its type string's media number: picture and video areas are
+// told apart (their numbers lie the other way round from the kinds' own codes); every other area
+// takes pictures and text.
+TEST(MediaFiles, TheAreaKindFollowsTheTypeString) {
+    const std::pair<const char*, MediaAreaKind> cases[] = {
+        {"picture", MediaAreaKind::Picture},       {"video", MediaAreaKind::Video},
+        {"picandtext", MediaAreaKind::PicAndText}, {"Video", MediaAreaKind::PicAndText},
+        {"text", MediaAreaKind::PicAndText},       {"", MediaAreaKind::PicAndText},
+    };
+    for (const auto& [type, kind] : cases)
+        EXPECT_EQ(MediaAreaKindOf(type), kind) << '"' << type << '"';
+    for (const MediaAreaKind kind : {MediaAreaKind::PicAndText, MediaAreaKind::Video, MediaAreaKind::Picture})
+        EXPECT_EQ(MediaAreaKindOf(MediaAreaType(kind)), kind);
 }
 
 TEST(MediaFiles, FilterStringsPerKind) {
