@@ -287,16 +287,23 @@ class TMain : public QMainWindow, public TerminationClose {
     // Checks the stored language's menu item (the detected one for "Automatic") and translates.
     int32_t uselanguages();
 
+    // --- the program's services and the window's message target, bound at creation (main thread)
     MainWindowServices services_;
     kav::foundation::KavrinovaSettings& settings_;
     kav::win::Clock& clock_;
     std::shared_ptr<spdlog::logger> logger_;
     std::shared_ptr<kav::win::Prompter> prompter_;
     kav::win::MessageWindow messages_;
+
+    // --- shared with the renderers' play-window threads (made and freed on the main thread)
     // The gigabit output, made with the controls; the renderers hand it their frames, so it outlives
-    // them. Main thread; its feed is safe from the renderers' threads.
+    // them. Its commands are main thread; its feed is safe from the renderers' threads.
     std::unique_ptr<kav::output::GigabitOutput> gigabit_;
+    // The screens' renderers and play windows; each renderer's own fields say which of its threads
+    // owns them.
     PlayWindows playWindows_;
+
+    // --- main thread: the screens, the adapters and the presenters
     // The seven wallpaper tiles and the work bitmap, loaded at creation, freed at destruction.
     kav::foundation::DesktopColorBitmaps desktopColors_;
     ScreenSet screens_;
@@ -305,18 +312,20 @@ class TMain : public QMainWindow, public TerminationClose {
     MainWindowProjectUi projectUi_{*this, services_};
     std::unique_ptr<ProjectFile> project_;
     std::unique_ptr<PlayControl> playControl_;
-    // Makes the page packs of a full start off the GUI thread; reset before playControl_ and the
-    // screens, which its job reads.
+    // Makes the page packs of a full start off the GUI thread: its job runs on a thread of its own
+    // and reads playControl_ and the screens, so it is reset before them.
     std::unique_ptr<AsideRunner> packRunner_;
     std::unique_ptr<VigiloLink> vigilo_;
+    // Its sensor texts are read by the area players' threads, under its own lock.
     std::unique_ptr<MainAppContext> appContext_;
     std::unique_ptr<kav::foundation::TffplayMusic> backgroundMusic_;
+    // The USB watcher among them has its own thread, which only posts messages to this window.
     std::unique_ptr<Controls> controls_;
     std::vector<std::string> musicList_;
     TreeEditor editor_{clock_};
     std::unique_ptr<CanvasMessages> canvas_;
 
-    // Widgets (owned by Qt's parent tree).
+    // --- main thread: widgets (owned by Qt's parent tree)
     QWidget* ToolBar1_ = nullptr;
     std::map<std::string, QToolButton*> buttons_;
     // The tree's pop-up menu and search panel; its search buttons join buttons_.
@@ -335,7 +344,7 @@ class TMain : public QMainWindow, public TerminationClose {
     QSystemTrayIcon* TrayIcon_main_ = nullptr;
     std::vector<QAction*> bkplay_displaymenu_;
 
-    // State.
+    // --- main thread: the window's state
     bool shown_ = false;
     bool started_ = false;
     bool boopenfile_ = false;
