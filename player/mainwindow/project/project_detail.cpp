@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include <QString>
@@ -52,6 +54,11 @@ bool IsObjectList(const Json& object, std::string_view key) {
     if (it == object.end()) return true;
     if (!it->is_array()) return false;
     return std::all_of(it->begin(), it->end(), [](const Json& item) { return item.is_object(); });
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 bool FileMissing(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the project file code: the document skeletons, safe access to members of a parsed
 // project, the guard scopes and the texts used by several of its operations.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ Json* ArrayMember(Json& object, std::string_view key);
 // True when `object[key]` is missing or an array whose items are all objects.
 bool IsObjectList(const Json& object, std::string_view key);
 
+// The bytes of the file at `path`; empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& path);
 // True when `name` names a file that is not there (an empty name names no file).
 bool FileMissing(const std::string& name);
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);

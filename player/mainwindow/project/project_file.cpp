@@ -113,12 +113,16 @@ std::string ProjectFile::BuildProjectStream() {
 
 bool ProjectFile::procompare() {
     if (projectPath_.empty()) return leavingForCapture;
-    std::istringstream built(BuildProjectStream());
+    const std::string text = BuildProjectStream();
     std::error_code error;
     if (!fs::exists(projectPath_, error)) return false;
     std::ifstream file(projectPath_, std::ios::binary);
     if (!file) return false;
-    return kav::common::MD5StreamsEqual(built, file);
+    std::istringstream built(text);
+    if (kav::common::MD5StreamsEqual(built, file)) return true;
+    // A file another program wrote (other line ends or spacing) never has the bytes this program
+    // writes; it is unchanged while neither the project nor the file has moved since it was opened.
+    return !openedFileBytes_.empty() && text == openedProject_ && FileBytes(projectPath_) == openedFileBytes_;
 }
 
 // --- backup

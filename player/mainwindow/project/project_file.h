@@ -155,6 +155,9 @@ class ProjectFile {
     std::string projectId_;
     // The file text of the project New made last, for telling whether a project never saved changed.
     std::string untouchedNewProject_;
+    // The project as it was opened: the text it builds and the bytes of its file then (procompare).
+    std::string openedProject_;
+    std::string openedFileBytes_;
 };
 
 // The save dialog's name completion: ".qy" appended to a name without "."; then ".qy" appended to a

@@ -219,6 +219,8 @@ bool ProjectFile::LoadProjectFile(const fs::path& path) {
         return false;
     }
     CommitProject(path, std::move(*stage.project));
+    openedProject_ = BuildProjectStream();
+    openedFileBytes_ = FileBytes(path);
     return true;
 }
 

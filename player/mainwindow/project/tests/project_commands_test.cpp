@@ -376,6 +376,46 @@ TEST_F(ProjectCommandsTest, OpenAsksToSaveChangesFirst) {
     }
 }
 
+// A project file another program wrote (other line ends than this program writes) is not taken for
+// a changed project, when another one is opened or the program closes, as long as neither the
+// project nor its file moved since it was opened.
+TEST_F(ProjectCommandsTest, AFileWrittenElsewhereIsUnchangedUntilTheProjectChanges) {
+    const auto written = SavedProject("written.qy");
+    std::string text = kav::testing::ReadFileText(written);
+    ASSERT_NE(text.find("\r\n"), std::string::npos);
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    const auto elsewhere = folders.project / "elsewhere.qy";
+    kav::testing::WriteFileText(elsewhere, text);
+    const auto next = SavedProject("next.qy");
+
+    ASSERT_TRUE(Project().LoadProjectFile(elsewhere));
+    EXPECT_TRUE(Project().procompare());
+    ui.openAnswers.push_back(next);
+    Project().TBtn_OPENClick();
+    EXPECT_TRUE(ui.prompts.asked().empty());
+    EXPECT_EQ(Project().CurrentProjectPath(), next);
+
+    // Changed in the editor, or its file changed by someone else: the question comes.
+    for (const bool fileChanged : {false, true}) {
+        ASSERT_TRUE(Project().LoadProjectFile(elsewhere));
+        if (fileChanged) {
+            kav::testing::WriteFileText(elsewhere, text + "\n");
+        } else {
+            AddArea(*Screen(0).programs.at(0), "text", "Text-2", 0, 16, 32, 16);
+        }
+        const size_t before = ui.prompts.asked().size();
+        ui.prompts.Queue(PromptResult::Cancel);
+        ui.openAnswers.clear();
+        ui.openAnswers.push_back(next);
+        Project().TBtn_OPENClick();
+        EXPECT_FALSE(Project().procompare()) << fileChanged;
+        EXPECT_EQ(ui.prompts.asked().size(), before + 1) << fileChanged;
+        EXPECT_EQ(Project().CurrentProjectPath(), elsewhere) << fileChanged;
+        kav::testing::WriteFileText(elsewhere, text);
+    }
+}
+
 TEST_F(ProjectCommandsTest, ChangeDetection) {
     EXPECT_FALSE(Project().procompare());
     Project().leavingForCapture = true;
