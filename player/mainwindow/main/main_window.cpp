@@ -308,16 +308,22 @@ void TMain::MakePlayControl() {
     };
     playControl_ = std::make_unique<PlayControl>(std::move(deps));
 
-    connect(Button("TBtn_PLAY"), &QToolButton::clicked, this, [this] { playControl_->TBtn_PLAYClick(); });
-    connect(Button("TBtn_PLAYALL"), &QToolButton::clicked, this,
+    connect(playToolBar_.Button(PlayButton::TBtn_PLAY), &QToolButton::clicked, this,
+            [this] { playControl_->TBtn_PLAYClick(); });
+    connect(playToolBar_.Button(PlayButton::TBtn_PLAYALL), &QToolButton::clicked, this,
             [this] { playControl_->TBtn_PLAYALLClick(); });
-    connect(Button("TBtn_PLAYSelect"), &QToolButton::clicked, this,
+    connect(playToolBar_.Button(PlayButton::TBtn_PLAYSelect), &QToolButton::clicked, this,
             [this] { playControl_->TBtn_PLAYSelectClick(); });
-    connect(Button("TBtn_PAUSE"), &QToolButton::clicked, this, [this] { playControl_->TBtn_PAUSEClick(); });
-    connect(Button("TBtn_STOP"), &QToolButton::clicked, this, [this] { playControl_->TBtn_STOPClick(); });
-    connect(Button("TBtn_NEW"), &QToolButton::clicked, this, [this] { project_->TBtn_NEWClick(); });
-    connect(Button("TBtn_OPEN"), &QToolButton::clicked, this, [this] { project_->TBtn_OPENClick(); });
-    connect(Button("TBtn_SAVE"), &QToolButton::clicked, this, [this] { project_->TBtn_SAVEClick(); });
+    connect(playToolBar_.Button(PlayButton::TBtn_PAUSE), &QToolButton::clicked, this,
+            [this] { playControl_->TBtn_PAUSEClick(); });
+    connect(playToolBar_.Button(PlayButton::TBtn_STOP), &QToolButton::clicked, this,
+            [this] { playControl_->TBtn_STOPClick(); });
+    connect(playToolBar_.Button(PlayButton::TBtn_NEW), &QToolButton::clicked, this,
+            [this] { project_->TBtn_NEWClick(); });
+    connect(playToolBar_.Button(PlayButton::TBtn_OPEN), &QToolButton::clicked, this,
+            [this] { project_->TBtn_OPENClick(); });
+    connect(playToolBar_.Button(PlayButton::TBtn_SAVE), &QToolButton::clicked, this,
+            [this] { project_->TBtn_SAVEClick(); });
     connect(MenuItem("N1"), &QAction::triggered, this, [this] { project_->TBtn_NEWClick(); });
     connect(MenuItem("O2"), &QAction::triggered, this, [this] { project_->TBtn_OPENClick(); });
     connect(MenuItem("N4"), &QAction::triggered, this, [this] { project_->TBtn_SAVEClick(); });
@@ -455,7 +461,7 @@ void TMain::FormShow() {
     if (shown_) return;
     shown_ = true;
 
-    if (settings_.WndRectCount > 1) Button("TBtn_PLAYALL")->setVisible(true);
+    if (settings_.WndRectCount > 1) playToolBar_.Button(PlayButton::TBtn_PLAYALL)->setVisible(true);
 
     const kav::model::WeatherServiceHosts weatherHosts{settings_.FirstService, settings_.SecondService};
     if (const std::string failed =

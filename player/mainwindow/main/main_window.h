@@ -24,6 +24,7 @@
 #include "player/mainwindow/main/main_window_play_view.h"
 #include "player/mainwindow/main/main_window_project_ui.h"
 #include "player/mainwindow/main/main_window_services.h"
+#include "player/mainwindow/main/play_tool_bar.h"
 #include "player/mainwindow/main/screen_set.h"
 #include "player/mainwindow/main/screen_tree_views.h"
 #include "player/mainwindow/main/tree_commands.h"
@@ -308,7 +309,10 @@ class TMain : public QMainWindow, public TerminationClose {
     kav::foundation::DesktopColorBitmaps desktopColors_;
     ScreenSet screens_;
     ScreenTreeViews treeViews_{screens_};
-    MainWindowPlayView playView_{*this, treeViews_, settings_};
+    // The play tool bar's buttons and the menu items play control enables; filled as the widgets are
+    // made, spoken for by playView_.
+    PlayToolBar playToolBar_;
+    MainWindowPlayView playView_{*this, treeViews_, playToolBar_, settings_};
     MainWindowProjectUi projectUi_{*this, services_};
     std::unique_ptr<ProjectFile> project_;
     std::unique_ptr<PlayControl> playControl_;
@@ -328,7 +332,7 @@ class TMain : public QMainWindow, public TerminationClose {
     // --- main thread: widgets (owned by Qt's parent tree)
     QWidget* ToolBar1_ = nullptr;
     std::map<std::string, QToolButton*> buttons_;
-    // The tree's pop-up menu and search panel; its search buttons join buttons_.
+    // The edit tool bar's buttons; the tree's pop-up menu and search panel add their search buttons.
     TreeCommands treeCommands_{*this, buttons_};
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QTimer*> timers_;

@@ -395,7 +395,7 @@ void TMain::SoftwareOptionsClick() {
         if (change.restartChanged && vigilo_) vigilo_->SendMonitorSettings();
     }
     gigabit_->startgibitsend();
-    Button("TBtn_PLAYALL")->setVisible(screens_.Count() >= 2);
+    playToolBar_.Button(PlayButton::TBtn_PLAYALL)->setVisible(screens_.Count() >= 2);
 }
 
 void TMain::SensorStateClick() {

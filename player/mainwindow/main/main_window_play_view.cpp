@@ -10,70 +10,40 @@
 
 namespace kav::mainwindow {
 
-namespace {
-
-const char* ButtonName(PlayButton button) {
-    switch (button) {
-        case PlayButton::TBtn_PLAY:
-            return "TBtn_PLAY";
-        case PlayButton::TBtn_PLAYALL:
-            return "TBtn_PLAYALL";
-        case PlayButton::TBtn_PLAYSelect:
-            return "TBtn_PLAYSelect";
-        case PlayButton::TBtn_PAUSE:
-            return "TBtn_PAUSE";
-        case PlayButton::TBtn_STOP:
-            return "TBtn_STOP";
-        case PlayButton::TBtn_SAVE:
-            return "TBtn_SAVE";
-        case PlayButton::TBtn_NEW:
-            return "TBtn_NEW";
-        case PlayButton::TBtn_OPEN:
-            return "TBtn_OPEN";
-        case PlayButton::TBtn_Edit:
-            return "TBtn_Edit";
-        case PlayButton::TBtn_Hidewindow:
-            return "TBtn_Hidewindow";
-    }
-    return "";
-}
-
-}  // namespace
-
 // --- buttons and menu items
 
 void MainWindowPlayView::SetButtonEnabled(PlayButton button, bool enabled) {
-    window_.Button(ButtonName(button))->setEnabled(enabled);
+    toolBar_.Button(button)->setEnabled(enabled);
 }
 
 bool MainWindowPlayView::ButtonEnabled(PlayButton button) const {
-    return window_.Button(ButtonName(button))->isEnabled();
+    return toolBar_.Button(button)->isEnabled();
 }
 
 void MainWindowPlayView::SetButtonVisible(PlayButton button, bool visible) {
-    window_.Button(ButtonName(button))->setVisible(visible);
+    toolBar_.Button(button)->setVisible(visible);
 }
 
 void MainWindowPlayView::SetButtonCaption(PlayButton button, const std::string& caption) {
-    window_.Button(ButtonName(button))->setText(QString::fromStdString(caption));
+    toolBar_.Button(button)->setText(QString::fromStdString(caption));
 }
 
 std::string MainWindowPlayView::ButtonCaption(PlayButton button) const {
-    return window_.Button(ButtonName(button))->text().toStdString();
+    return toolBar_.Button(button)->text().toStdString();
 }
 
 void MainWindowPlayView::SetButtonImage(PlayButton button, int32_t image) {
-    window_.Button(ButtonName(button))->setProperty("ImageIndex", image);
+    toolBar_.Button(button)->setProperty("ImageIndex", image);
 }
 
 ButtonGeometry MainWindowPlayView::ButtonRect(PlayButton button) const {
-    const QToolButton* b = window_.Button(ButtonName(button));
+    const QToolButton* b = toolBar_.Button(button);
     const QPoint topLeft = b->mapTo(&window_, QPoint(0, 0));
     return {topLeft.x(), topLeft.y(), b->width(), b->height()};
 }
 
 void MainWindowPlayView::SetMenuItemEnabled(PlayMenuItem item, bool enabled) {
-    window_.MenuItem(item == PlayMenuItem::S2 ? "S2" : "N2G1")->setEnabled(enabled);
+    toolBar_.MenuItem(item)->setEnabled(enabled);
 }
 
 void MainWindowPlayView::RefreshMainMenuImages() {
@@ -116,7 +86,7 @@ void MainWindowPlayView::ReselectScreenRoot(int32_t screen) {
 void MainWindowPlayView::menu_editchange(int32_t screen, bool playing) {
     if (!window_.screens().Slot(screen)) return;
     const std::optional<PlayTreeNode> node = SelectedNode(screen);
-    const QList<QAction*> items = window_.MenuItem("E2")->menu()->actions();
+    const QList<QAction*> items = toolBar_.editMenu->actions();
     for (qsizetype i = 0; i < items.size(); ++i)
         items[i]->setEnabled(!playing && node && (node->level != 0 || i == 3));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The main window as play control sees it: its tool buttons and menu items by name, the screens'
+// The main window as play control sees it: the play tool bar's buttons and menu items, the screens'
 // trees (through their views), the property pages, the editor and the window state. Used on the GUI
 // thread only.
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "player/foundation/settings/settings_store.h"
+#include "player/mainwindow/main/play_tool_bar.h"
 #include "player/mainwindow/main/screen_tree_views.h"
 #include "player/mainwindow/play/play_control_view.h"
 
@@ -17,9 +18,13 @@ class TMain;
 
 class MainWindowPlayView final : public PlayControlView {
   public:
-    MainWindowPlayView(TMain& window, ScreenTreeViews& trees,
+    // `toolBar` is filled by the window as it makes its widgets, before play control runs.
+    MainWindowPlayView(TMain& window, ScreenTreeViews& trees, const PlayToolBar& toolBar,
                        const kav::foundation::KavrinovaSettings& settings)
-        : window_(window), trees_(trees), settings_(settings) {}
+        : window_(window), trees_(trees), toolBar_(toolBar), settings_(settings) {}
+
+    // The buttons and menu items this view speaks for.
+    const PlayToolBar& ToolBar() const { return toolBar_; }
 
     void SetButtonEnabled(PlayButton button, bool enabled) override;
     bool ButtonEnabled(PlayButton button) const override;
@@ -71,6 +76,7 @@ class MainWindowPlayView final : public PlayControlView {
   private:
     TMain& window_;
     ScreenTreeViews& trees_;
+    const PlayToolBar& toolBar_;
     const kav::foundation::KavrinovaSettings& settings_;
 };
 

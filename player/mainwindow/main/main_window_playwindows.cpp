@@ -63,9 +63,11 @@ void TMain::DelAForm_d3d(int32_t Index) {
 }
 
 void TMain::SetEditorHidden(bool hidden) {
-    for (const char* name : {"TBtn_NEW", "TBtn_OPEN", "TBtn_SAVE", "ToolButton2"})
-        Button(name)->setVisible(!hidden);
-    Button("ToolButton3")->setVisible(hidden);
+    for (QToolButton* button :
+         {playToolBar_.Button(PlayButton::TBtn_NEW), playToolBar_.Button(PlayButton::TBtn_OPEN),
+          playToolBar_.Button(PlayButton::TBtn_SAVE), playToolBar_.projectSeparator})
+        button->setVisible(!hidden);
+    playToolBar_.editorSeparator->setVisible(hidden);
     if (hidden && !editorHidden_) {
         // The editor comes back at the size it had.
         Panel_middlew_ = width();
@@ -87,10 +89,10 @@ void TMain::SetEditorHidden(bool hidden) {
         outer->activate();
     }
     if (hidden) {
-        Button("TBtn_Edit")->setToolTip(Q(_("Show Editor")));
+        playToolBar_.Button(PlayButton::TBtn_Edit)->setToolTip(Q(_("Show Editor")));
         resize(ToolBar1_->sizeHint().width(), Panel_toph_);
     } else {
-        Button("TBtn_Edit")->setToolTip(Q(_("Hide Editor")));
+        playToolBar_.Button(PlayButton::TBtn_Edit)->setToolTip(Q(_("Hide Editor")));
         resize(Panel_middlew_, Panel_toph_ + Panel_middleh_);
     }
     if (playControl_ && playControl_->state().allScreens) MoveToWorkAreaCorner();
@@ -128,7 +130,7 @@ void TMain::TBtn_HidewindowClick() {
     const bool hidden = !PlayWindowsHidden();
     playWindows_.hideallplaywindow(hidden);
     playControl_->SetPlayWindowsHidden(hidden);
-    QToolButton* button = Button("TBtn_Hidewindow");
+    QToolButton* button = playToolBar_.Button(PlayButton::TBtn_Hidewindow);
     button->setText(Q(hidden ? _("Show") : _("Hide")));
     button->setProperty("ImageIndex", hidden ? 24 : 25);
     if (editorHidden_) FitPlayToolBar();

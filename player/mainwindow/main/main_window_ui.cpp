@@ -98,20 +98,22 @@ void TMain::BuildToolBar() {
         const char* name;
         const char* caption;
         void (TMain::*click)();
+        QToolButton*& slot;
     };
     const ButtonDef defs[] = {
-        {"TBtn_NEW", N_("New"), nullptr},
-        {"TBtn_OPEN", N_("Open"), nullptr},
-        {"TBtn_SAVE", N_("Save"), nullptr},
-        {"ToolButton2", "", nullptr},  // separator after the project buttons
-        {"TBtn_PLAY", N_("Play"), nullptr},
-        {"TBtn_PLAYALL", N_("AllPlay"), nullptr},
-        {"TBtn_PLAYSelect", N_("Playlist"), nullptr},
-        {"TBtn_PAUSE", N_("Pause"), nullptr},
-        {"TBtn_STOP", N_("Stop"), nullptr},
-        {"ToolButton3", "", nullptr},  // separator shown while the editor is hidden
-        {"TBtn_Edit", N_("Editor"), &TMain::TBtn_EditClick},
-        {"TBtn_Hidewindow", N_("Hide"), &TMain::TBtn_HidewindowClick},
+        {"TBtn_NEW", N_("New"), nullptr, playToolBar_.Slot(PlayButton::TBtn_NEW)},
+        {"TBtn_OPEN", N_("Open"), nullptr, playToolBar_.Slot(PlayButton::TBtn_OPEN)},
+        {"TBtn_SAVE", N_("Save"), nullptr, playToolBar_.Slot(PlayButton::TBtn_SAVE)},
+        {"ToolButton2", "", nullptr, playToolBar_.projectSeparator},
+        {"TBtn_PLAY", N_("Play"), nullptr, playToolBar_.Slot(PlayButton::TBtn_PLAY)},
+        {"TBtn_PLAYALL", N_("AllPlay"), nullptr, playToolBar_.Slot(PlayButton::TBtn_PLAYALL)},
+        {"TBtn_PLAYSelect", N_("Playlist"), nullptr, playToolBar_.Slot(PlayButton::TBtn_PLAYSelect)},
+        {"TBtn_PAUSE", N_("Pause"), nullptr, playToolBar_.Slot(PlayButton::TBtn_PAUSE)},
+        {"TBtn_STOP", N_("Stop"), nullptr, playToolBar_.Slot(PlayButton::TBtn_STOP)},
+        {"ToolButton3", "", nullptr, playToolBar_.editorSeparator},
+        {"TBtn_Edit", N_("Editor"), &TMain::TBtn_EditClick, playToolBar_.Slot(PlayButton::TBtn_Edit)},
+        {"TBtn_Hidewindow", N_("Hide"), &TMain::TBtn_HidewindowClick,
+         playToolBar_.Slot(PlayButton::TBtn_Hidewindow)},
     };
     for (const ButtonDef& def : defs) {
         auto* button = new QToolButton(ToolBar1_);
@@ -128,13 +130,13 @@ void TMain::BuildToolBar() {
         if (def.click)
             connect(button, &QToolButton::clicked, this, [this, click = def.click] { (this->*click)(); });
         layout->addWidget(button);
-        buttons_[def.name] = button;
+        def.slot = button;
     }
-    buttons_["TBtn_PLAYALL"]->setVisible(false);
-    buttons_["ToolButton3"]->setVisible(false);
-    buttons_["TBtn_PAUSE"]->setEnabled(false);
-    buttons_["TBtn_STOP"]->setEnabled(false);
-    buttons_["TBtn_Edit"]->setToolTip(Q(_("Hide Editor")));
+    playToolBar_.Button(PlayButton::TBtn_PLAYALL)->setVisible(false);
+    playToolBar_.editorSeparator->setVisible(false);
+    playToolBar_.Button(PlayButton::TBtn_PAUSE)->setEnabled(false);
+    playToolBar_.Button(PlayButton::TBtn_STOP)->setEnabled(false);
+    playToolBar_.Button(PlayButton::TBtn_Edit)->setToolTip(Q(_("Hide Editor")));
 }
 
 void TMain::BuildMenus() {
@@ -187,9 +189,10 @@ void TMain::BuildMenus() {
 
     QMenu* edit = addMenu("E2", "Edit(&E)");
     BuildEditMenu(edit);
+    playToolBar_.editMenu = edit;
 
     QMenu* setup = addMenu("O1", "Setup(&S)");
-    addItem(setup, "S2", "Software Options");
+    playToolBar_.softwareOptions = addItem(setup, "S2", "Software Options");
     addItem(setup, "S6", "Sensor Options");
     addItem(setup, "ScreenSet", "Screen Options");
     addItem(setup, "Videoprocessor1", "Video processor");
@@ -247,7 +250,7 @@ void TMain::BuildMenus() {
     addItem(tools, "M2", "Check Color");
     addItem(tools, "G1", "CapScreen Gigabit");
     addItem(tools, "EnvironmentCheck1", "Environment Check");
-    addItem(tools, "N2G1", "Grid Test");
+    playToolBar_.gridTest = addItem(tools, "N2G1", "Grid Test");
     addItem(tools, "N34", "Color Test");
     addItem(tools, "powerpointplay1", "Powerpoint play");
     connect(addItem(tools, "Notificationmanagement1", "Notification management"), &QAction::triggered, this,

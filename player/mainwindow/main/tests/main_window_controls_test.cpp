@@ -258,7 +258,7 @@ TEST_F(MainWindowControlsTest, ClosingWhilePlayingIntoTheGigabitOutputStopsItBef
     window.FormShow();
     window.Timer_showTimer();
     window.gigabitOutput().startgibitsend();
-    window.Button("TBtn_PLAY")->click();
+    window.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
     ASSERT_TRUE(PlayStarted(window));
     // The start frame, then cycles the renderer composed and the window's 2056 handler reopened.
     ASSERT_TRUE(kav::testing::PumpUntil([&] { return transport->BatchCount() >= 4; }));
@@ -416,7 +416,7 @@ TEST_F(MainWindowControlsTest, LanguageSwitchReachesToolBarsFramesAndDirection) 
     const auto edges = [&](const char* bar, const char* first) {
         QWidget* row = window.findChild<QWidget*>(bar);
         row->layout()->activate();
-        const QRect at = window.Button(first)->geometry();
+        const QRect at = window.findChild<QToolButton*>(first)->geometry();
         return std::pair(at.left(), row->width() - 1 - at.right());
     };
     for (const auto& [bar, first] : {std::pair("ToolBar1", "TBtn_NEW"), std::pair("ToolBar2", "Ttb_Add")}) {

@@ -262,14 +262,15 @@ TEST(MainWindowEditingTest, ScreenTabShowsItsOwnSelectionAndPlayState) {
     EXPECT_FALSE(w.Button("Ttb_txt")->isEnabled());
 
     // The play buttons show the play state of the screen whose tab is chosen.
-    w.Button("TBtn_PLAY")->click();
+    w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->click();
     ASSERT_TRUE(testing::PlayStarted(w));
     w.RzPC_LedScreen()->setCurrentIndex(1);
-    EXPECT_TRUE(w.Button("TBtn_PLAY")->isEnabled()) << "the second screen does not play";
-    EXPECT_FALSE(w.Button("TBtn_STOP")->isEnabled());
+    EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->isEnabled())
+        << "the second screen does not play";
+    EXPECT_FALSE(w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->isEnabled());
     w.RzPC_LedScreen()->setCurrentIndex(0);
-    EXPECT_FALSE(w.Button("TBtn_PLAY")->isEnabled());
-    EXPECT_TRUE(w.Button("TBtn_STOP")->isEnabled());
+    EXPECT_FALSE(w.playView().ToolBar().Button(PlayButton::TBtn_PLAY)->isEnabled());
+    EXPECT_TRUE(w.playView().ToolBar().Button(PlayButton::TBtn_STOP)->isEnabled());
 }
 
 TEST(MainWindowEditingTest, RenamedAreaShowsItsNewNameOnTheCanvas) {
