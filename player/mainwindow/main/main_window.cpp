@@ -344,7 +344,7 @@ void TMain::BindMessages() {
     messages_.Bind(kav::foundation::kMsgBusyVisible, [this](kav::win::WParam w, kav::win::LParam l) {
         BusyContinuations continuations;
         continuations.PasteCopiedProgram = [this] {
-            if (editor_.copymsg().style == 0) Ttb_pasteClick();
+            if (treeCommands_.editor().copymsg().style == 0) treeCommands_.Ttb_pasteClick();
         };
         continuations.SoftwarePowerOn = [this] { controls_->screen->SoftwarePowerOn(); };
         continuations.ShowProgramPreview = [this] { ShowSelectedProgram(currentScreen_); };

@@ -160,12 +160,8 @@ class TMain : public QMainWindow, public TerminationClose {
     // Software Options: behind the administrator password; may add or remove screens.
     void SoftwareOptionsClick();
     QDialog* SensorForm() const;
-    // --- editing commands (main_window_editing.cpp)
-    void AddProject();
-    void AddZone(int32_t kind);
-    void Ttb_deleteClick();
-    void Ttb_pasteClick();
-    const TreeEditor& editor() const { return editor_; }
+    // --- editing (main_window_editing.cpp; the Edit commands are treeCommands()'s)
+    const TreeEditor& editor() const { return treeCommands_.editor(); }
 
     // --- state other parts and tests read
     kav::win::WindowHandle Handle() const { return messages_.handle(); }
@@ -326,14 +322,13 @@ class TMain : public QMainWindow, public TerminationClose {
     // The USB watcher among them has its own thread, which only posts messages to this window.
     std::unique_ptr<Controls> controls_;
     std::vector<std::string> musicList_;
-    TreeEditor editor_{clock_};
     std::unique_ptr<CanvasMessages> canvas_;
 
     // --- main thread: widgets (owned by Qt's parent tree)
     QWidget* ToolBar1_ = nullptr;
     std::map<std::string, QToolButton*> buttons_;
     // The edit tool bar's buttons; the tree's pop-up menu and search panel add their search buttons.
-    TreeCommands treeCommands_{*this, buttons_};
+    TreeCommands treeCommands_{*this, buttons_, clock_};
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QTimer*> timers_;
     QMenu* backgroundPlayMenu_ = nullptr;

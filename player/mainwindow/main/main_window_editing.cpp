@@ -52,19 +52,26 @@ QWidget* TMain::BuildEditToolBar() {
         buttons_[name] = button;
     };
     add("Ttb_Add", N_("New Program"), [this] { treeCommands_.Ttb_AddClick(); });
-    add("Ttb_program", N_("Program Page"), [this] { AddProject(); });
+    add("Ttb_program", N_("Program Page"), [this] { treeCommands_.AddProject(); });
     for (const kav::kinds::AddAreaItem& area : ProgramAddAreaButtons()) {
         const int32_t kind = ElementTypeCode(area.areaType);
-        add(std::string(area.toolButton).c_str(), AreaDisplayKey(kind), [this, kind] { AddZone(kind); });
+        add(std::string(area.toolButton).c_str(), AreaDisplayKey(kind),
+            [this, kind] { treeCommands_.AddZone(kind); });
     }
-    add("Ttb_delete", N_("Delete"), [this] { Ttb_deleteClick(); });
-    add("Ttb_up", N_("Up"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 0); }); });
-    add("Ttb_down", N_("Down"), [this] { RunEdit([this](EditScreen& s) { editor_.MoveProgram(s, 1); }); });
-    add("Ttb_top", N_("Top layer"), [this] { RunEdit([this](EditScreen& s) { editor_.AreaToTop(s); }); });
+    add("Ttb_delete", N_("Delete"), [this] { treeCommands_.Ttb_deleteClick(); });
+    add("Ttb_up", N_("Up"), [this] {
+        treeCommands_.RunEdit([](TreeEditor& editor, EditScreen& s) { editor.MoveProgram(s, 0); });
+    });
+    add("Ttb_down", N_("Down"), [this] {
+        treeCommands_.RunEdit([](TreeEditor& editor, EditScreen& s) { editor.MoveProgram(s, 1); });
+    });
+    add("Ttb_top", N_("Top layer"),
+        [this] { treeCommands_.RunEdit([](TreeEditor& editor, EditScreen& s) { editor.AreaToTop(s); }); });
     add("Ttb_bottom", N_("Bottom layer"),
-        [this] { RunEdit([this](EditScreen& s) { editor_.AreaToBottom(s); }); });
-    add("Ttb_copy", N_("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
-    add("Ttb_paste", N_("Paste"), [this] { Ttb_pasteClick(); });
+        [this] { treeCommands_.RunEdit([](TreeEditor& editor, EditScreen& s) { editor.AreaToBottom(s); }); });
+    add("Ttb_copy", N_("Copy"),
+        [this] { treeCommands_.RunEdit([](TreeEditor& editor, EditScreen& s) { editor.Copy(s); }); });
+    add("Ttb_paste", N_("Paste"), [this] { treeCommands_.Ttb_pasteClick(); });
     add("Ttb_search", N_("Find"), [this] { treeCommands_.Ttb_searchClick(); });
     buttons_["Ttb_search"]->setEnabled(true);
     return bar;
@@ -79,16 +86,17 @@ void TMain::BuildEditMenu(QMenu* edit) {
         menuItems_[name] = action;
         return action;
     };
-    item("Deletetheselectedobjects1", N_("Delete"), [this] { Ttb_deleteClick(); });
-    item("Copy1", N_("Copy"), [this] { RunEdit([this](EditScreen& s) { editor_.Copy(s); }); });
-    item("Paste1", N_("Paste"), [this] { Ttb_pasteClick(); });
-    item("ProgramPage1", N_("Add Program Page"), [this] { AddProject(); });
+    item("Deletetheselectedobjects1", N_("Delete"), [this] { treeCommands_.Ttb_deleteClick(); });
+    item("Copy1", N_("Copy"),
+         [this] { treeCommands_.RunEdit([](TreeEditor& editor, EditScreen& s) { editor.Copy(s); }); });
+    item("Paste1", N_("Paste"), [this] { treeCommands_.Ttb_pasteClick(); });
+    item("ProgramPage1", N_("Add Program Page"), [this] { treeCommands_.AddProject(); });
     for (const kav::kinds::AddAreaItem& area : ProgramAddAreaItems()) {
         if (area.menuName.empty()) continue;
         const int32_t kind = ElementTypeCode(area.areaType);
         const std::string name(area.menuName);
         const std::string caption(area.menuCaption);
-        item(name.c_str(), caption.c_str(), [this, kind] { AddZone(kind); })->setData(kind);
+        item(name.c_str(), caption.c_str(), [this, kind] { treeCommands_.AddZone(kind); })->setData(kind);
     }
 }
 
@@ -154,39 +162,6 @@ void TMain::AfterEdit() {
     toolbtn_areaenable(currentScreen_, slot->tree->Selected() != nullptr);
 }
 
-void TMain::AddProject() {
-    RunEdit([this](EditScreen& s) { editor_.AddProject(s); });
-}
-
-void TMain::AddZone(int32_t kind) {
-    RunEdit([this, kind](EditScreen& s) { editor_.AddZone(s, kind); });
-}
-
-void TMain::Ttb_deleteClick() {
-    if (playControl_->state().playing) return;
-    ScreenSlot* slot = screens_.Slot(currentScreen_);
-    TreeNode* node = slot ? slot->tree->Selected() : nullptr;
-    if (!node || node->Level() == 0) return;
-    buttons_["Ttb_delete"]->setEnabled(false);
-    if (prompter_->Ask({_("Continue to delete this item?"), _("Prompt"), kav::win::PromptButtons::OkCancel,
-                        kav::win::PromptIcon::Information}) != kav::win::PromptResult::Ok) {
-        buttons_["Ttb_delete"]->setEnabled(true);
-        return;
-    }
-    RunEdit([this](EditScreen& s) { editor_.DeleteSelected(s); });
-}
-
-void TMain::Ttb_pasteClick() {
-    if (playControl_->state().playing) return;
-    const int32_t from = editor_.copymsg().screenid;
-    if (from < 0) return;
-    std::optional<EditScreen> source;
-    if (screens_.Slot(from)) source.emplace(EditScreenOf(from));
-    PasteOutcome outcome;
-    RunEdit([&](EditScreen& s) { outcome = editor_.Paste(s, source ? &*source : nullptr); });
-    if (!outcome.message.empty()) prompter_->Warn(outcome.message);
-}
-
 void TMain::BindEditMessages() {
     CanvasHooks hooks;
     // A screen's canvas names itself by its renderer's message window.
@@ -245,11 +220,11 @@ void TMain::BindEditMessages() {
     bind(kMsgAreaEffectChanged, &CanvasMessages::WMAreaEffectChanged);
     // The canvas menu's layer commands (wParam 0 front, 1 back) and a click into a playing screen.
     messages_.Bind(kav::render::canvas::kMsgAreaLayer, [this](kav::win::WParam w, kav::win::LParam) {
-        RunEdit([this, w](EditScreen& s) {
+        treeCommands_.RunEdit([w](TreeEditor& editor, EditScreen& s) {
             if (w == 0) {
-                editor_.AreaToTop(s);
+                editor.AreaToTop(s);
             } else {
-                editor_.AreaToBottom(s);
+                editor.AreaToBottom(s);
             }
         });
         return kav::win::LResult{0};
@@ -281,7 +256,7 @@ void TMain::toolbtn_areaenable(int32_t screen, bool selectedNode) {
     set("Ttb_top", level == 2 && hasNext);
     set("Ttb_bottom", level == 2 && hasPrevious);
     set("Ttb_copy", editable);
-    set("Ttb_paste", editable && editor_.copymsg().style != -1);
+    set("Ttb_paste", editable && treeCommands_.editor().copymsg().style != -1);
 }
 
 }  // namespace kav::mainwindow

@@ -81,6 +81,9 @@ void TMain::BuildWidgets() {
     setStatusBar(status);
 
     CreateFramePages();
+    treeCommands_.SetEditRunner(
+        {[this](const std::function<void(EditScreen&)>& command) { RunEdit(command); },
+         [this](int32_t screen) { return EditScreenOf(screen); }});
     treeCommands_.BuildMenu();
     connect(RzPC_LedScreen_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0) SelectScreen(index);

@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <optional>
+
 #include "platform/win/gettext.h"
 #include "player/mainwindow/editing/area_kinds.h"
 #include "player/mainwindow/main/main_window.h"
@@ -58,13 +60,13 @@ void TreeCommands::PopupMenu_zonePopup() {
 void TreeCommands::RunZoneCommand(const ZoneMenuItem& item) {
     switch (item.command) {
         case ZoneCommand::Delete:
-            window_.Ttb_deleteClick();
+            Ttb_deleteClick();
             break;
         case ZoneCommand::PlayCurrentScreen:
             window_.playControl().TBtn_PLAYClick();
             break;
         case ZoneCommand::AddProgram:
-            window_.AddProject();
+            AddProject();
             break;
         case ZoneCommand::SetUrgent:
         case ZoneCommand::CancelUrgent:
@@ -77,7 +79,7 @@ void TreeCommands::RunZoneCommand(const ZoneMenuItem& item) {
             window_.treeViews().Mirror(window_.CurrentScreen());
             break;
         case ZoneCommand::AddArea:
-            window_.AddZone(ElementTypeCode(item.areaType));
+            AddZone(ElementTypeCode(item.areaType));
             break;
         case ZoneCommand::None:
             break;
@@ -184,6 +186,47 @@ void TreeCommands::ToolButton_SpreClick() {
     ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen());
     if (!slot || window_.playControl().state().playing) return;
     ShowSearchStep(search_.Previous(*slot->tree, Edit1_->text().toStdString()));
+}
+
+// --- the Edit commands
+
+void TreeCommands::RunEdit(const std::function<void(TreeEditor&, EditScreen&)>& command) {
+    runner_.run([this, &command](EditScreen& s) { command(editor_, s); });
+}
+
+void TreeCommands::AddProject() {
+    RunEdit([](TreeEditor& editor, EditScreen& s) { editor.AddProject(s); });
+}
+
+void TreeCommands::AddZone(int32_t kind) {
+    RunEdit([kind](TreeEditor& editor, EditScreen& s) { editor.AddZone(s, kind); });
+}
+
+void TreeCommands::Ttb_deleteClick() {
+    if (window_.playControl().state().playing) return;
+    ScreenSlot* slot = window_.screens().Slot(window_.CurrentScreen());
+    TreeNode* node = slot ? slot->tree->Selected() : nullptr;
+    if (!node || node->Level() == 0) return;
+    buttons_["Ttb_delete"]->setEnabled(false);
+    if (window_.prompter().Ask({_("Continue to delete this item?"), _("Prompt"),
+                                kav::win::PromptButtons::OkCancel, kav::win::PromptIcon::Information}) !=
+        kav::win::PromptResult::Ok) {
+        buttons_["Ttb_delete"]->setEnabled(true);
+        return;
+    }
+    RunEdit([](TreeEditor& editor, EditScreen& s) { editor.DeleteSelected(s); });
+}
+
+void TreeCommands::Ttb_pasteClick() {
+    if (window_.playControl().state().playing) return;
+    const int32_t from = editor_.copymsg().screenid;
+    if (from < 0) return;
+    std::optional<EditScreen> source;
+    if (window_.screens().Slot(from)) source.emplace(runner_.screenOf(from));
+    PasteOutcome outcome;
+    RunEdit(
+        [&](TreeEditor& editor, EditScreen& s) { outcome = editor.Paste(s, source ? &*source : nullptr); });
+    if (!outcome.message.empty()) window_.prompter().Warn(outcome.message);
 }
 
 }  // namespace kav::mainwindow

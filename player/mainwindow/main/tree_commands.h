@@ -1,15 +1,20 @@
 #pragma once
 // The program tree's own commands in the main window: its pop-up menu (from a right-click in a tree
-// view and from the "New Program" tool button) and its search panel. The menu's states and the
-// search are the tree presenters'; this shows them and runs the chosen commands on the current
+// view and from the "New Program" tool button), its search panel, and the Edit commands that add,
+// delete and paste programs and areas, with the tree editor that makes them. The menu's states and
+// the search are the tree presenters'; this shows them and runs the chosen commands on the current
 // screen. Used on the GUI thread only; the menu and the panel are owned by the window's widgets.
 #include <QPoint>
 #include <QToolButton>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/win/clock.h"
+#include "player/mainwindow/editing/tree_editor.h"
 #include "player/mainwindow/tree/tree_popup.h"
 #include "player/mainwindow/tree/tree_search.h"
 
@@ -25,9 +30,29 @@ class TMain;
 
 class TreeCommands {
   public:
+    // How the window runs an edit on its current screen (the edit canvas's previews stopped first,
+    // the tree and the page refreshed after; nothing while playing) and gives a screen's edit view.
+    struct EditRunner {
+        std::function<void(const std::function<void(EditScreen&)>&)> run;
+        std::function<EditScreen(int32_t)> screenOf;
+    };
+
     // The search panel's buttons join the window's `buttons` by name.
-    TreeCommands(TMain& window, std::map<std::string, QToolButton*>& buttons)
-        : window_(window), buttons_(buttons) {}
+    TreeCommands(TMain& window, std::map<std::string, QToolButton*>& buttons, const kav::win::Clock& clock)
+        : window_(window), buttons_(buttons), editor_(clock) {}
+    void SetEditRunner(EditRunner runner) { runner_ = std::move(runner); }
+
+    // --- the Edit commands on the current screen
+    void AddProject();
+    void AddZone(int32_t kind);
+    // Asks before it deletes the selected program or area.
+    void Ttb_deleteClick();
+    // Pastes the copied program or area, also from another screen.
+    void Ttb_pasteClick();
+    // Runs a tree editor command on the current screen.
+    void RunEdit(const std::function<void(TreeEditor&, EditScreen&)>& command);
+    TreeEditor& editor() { return editor_; }
+    const TreeEditor& editor() const { return editor_; }
 
     // Makes the pop-up menu with its items in form order.
     void BuildMenu();
@@ -56,6 +81,8 @@ class TreeCommands {
 
     TMain& window_;
     std::map<std::string, QToolButton*>& buttons_;
+    TreeEditor editor_;
+    EditRunner runner_;
     TreeSearch search_;
     QMenu* PopupMenu_zone_ = nullptr;
     std::vector<QAction*> zoneActions_;  // the pop-up's items in form order

@@ -199,7 +199,7 @@ TEST(MainWindowEditingTest, AddWindowTakesTheFreeSlotsAndNamesFirstElementsByKin
                  {11, "\u6E29\u6E7F\u5EA61", 32, 0},       {12, "\u5929\u6C141", 0, 0},
                  {17, "\u663E\u793A\u590D\u52361", 0, 0},  {4, "\u70AB\u5F69\u5B571", 0, 0}};
     for (const auto& k : kinds) {
-        w.AddZone(k.kind);
+        w.treeCommands().AddZone(k.kind);
         const auto& area = *areas.back();
         ASSERT_EQ(area.ElementList.size(), 1u) << k.kind;
         EXPECT_EQ(area.ElementList.front().element->ElementName, k.element) << k.kind;
