@@ -160,8 +160,6 @@ class TMain : public QMainWindow, public TerminationClose {
     // Software Options: behind the administrator password; may add or remove screens.
     void SoftwareOptionsClick();
     QDialog* SensorForm() const;
-    // --- editing (main_window_editing.cpp; the Edit commands are treeCommands()'s)
-    const TreeEditor& editor() const { return treeCommands_.editor(); }
 
     // --- state other parts and tests read
     kav::win::WindowHandle Handle() const { return messages_.handle(); }
