@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -199,7 +200,9 @@ TEST_P(PacketSocketNetnsTest, NothingIsHandedOverWhileThePeerIsDown) {
 }
 
 // A slow wire with a short queue refuses frames while the queue is full: the socket waits for it to
-// drain, and every frame still arrives once, whole and in order.
+// drain, and every frame still arrives once and whole. Not necessarily in order: the shaper lets frames
+// out from its timer on whichever processor it fires, and the veth hands each frame to the backlog of
+// the processor it is on, so two frames may trade places on the way in, which no real wire does.
 TEST_P(PacketSocketNetnsTest, AFullQueueIsWaitedOutAndLosesNothing) {
     // About 550 kB at 20 Mbit/s: a quarter of a second of the wire, the queue full some twenty times.
     ASSERT_EQ(
@@ -223,8 +226,11 @@ TEST_P(PacketSocketNetnsTest, AFullQueueIsWaitedOutAndLosesNothing) {
     });
     EXPECT_EQ(capture_->Drops(), 0u);
     ASSERT_EQ(received.size(), frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        ASSERT_EQ(received[i], frames[i]) << "frame " << i;
+    Frames expected = frames;
+    std::sort(expected.begin(), expected.end());
+    std::sort(received.begin(), received.end());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(received[i], expected[i]) << "frame " << i << " in the order of their bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Integration, PacketSocketNetnsTest,
