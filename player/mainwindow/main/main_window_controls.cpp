@@ -107,6 +107,7 @@ void TMain::BuildControls() {
         if (SettingsWritable()) kav::foundation::SavePowerSchedule(s, services_.startup.settingsIni);
     };
     screen.log = [this](const std::string& text) { Log(text); };
+    screen.runLong = [](const std::function<void()>& call) { RunWhilePainting(call); };
     c.askAdminPassword =
         services_.questions.askAdminPassword ? services_.questions.askAdminPassword : [this] {
             const std::filesystem::path& ini = services_.startup.settingsIni;

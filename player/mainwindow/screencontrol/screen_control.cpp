@@ -66,13 +66,15 @@ ScreenControl::ScreenControl(ScreenControlDeps deps)
       log_(std::move(deps.log)),
       askAdminPassword_(std::move(deps.askAdminPassword)),
       playing_(std::move(deps.playing)),
-      restartGigabit_(std::move(deps.restartGigabit)) {}
+      restartGigabit_(std::move(deps.restartGigabit)),
+      runLong_(std::move(deps.runLong)) {}
 
 std::string ScreenControl::NotFoundText(bool gigabit) {
     return gigabit ? _("Did not find the receive card") : _("Did not find the send card");
 }
 
 bool ScreenControl::Guard() {
+    if (longCallRunning_) return false;
     host_.success = false;
     if (tunora_ == nullptr) return false;
     if (!host_.connected) {
@@ -88,9 +90,35 @@ void ScreenControl::EndTimedPower() {
     if (savePowerSchedule_) savePowerSchedule_(settings_);
 }
 
+namespace {
+
+// Raises a flag for the time of a long call, lowering it however the call ends.
+class LongCallScope {
+  public:
+    explicit LongCallScope(bool& running) : running_(running) { running_ = true; }
+    ~LongCallScope() { running_ = false; }
+    LongCallScope(const LongCallScope&) = delete;
+    LongCallScope& operator=(const LongCallScope&) = delete;
+
+  private:
+    bool& running_;
+};
+
+}  // namespace
+
 void ScreenControl::SoftwarePowerOn() {
-    if (tunora_->Send_Current_BlackStatus == nullptr) return;
-    const int32_t result = tunora_->Send_Current_BlackStatus(1);
+    if (tunora_->Send_Current_BlackStatus == nullptr || longCallRunning_) return;
+    // Switching on waits for the cards to answer, which may take seconds.
+    int32_t result = 0;
+    const auto call = [&] { result = tunora_->Send_Current_BlackStatus(1); };
+    {
+        LongCallScope running(longCallRunning_);
+        if (runLong_) {
+            runLong_(call);
+        } else {
+            call();
+        }
+    }
     // The flag first: the window colours the result text by it as the text arrives.
     host_.success = result == TUNORA_DONE;
     view_.ShowPanelText(1, [result] { return CommandResultText("Software Power On", result); });

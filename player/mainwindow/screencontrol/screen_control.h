@@ -56,6 +56,9 @@ struct ScreenControlDeps {
     std::function<bool()> playing;
     // After the configuration window: restarts the gigabit output (stops it outside GigE mode).
     std::function<void()> restartGigabit;
+    // Runs a library call that may take seconds (switching the screen on) to its end while the windows
+    // keep painting; when empty the call runs in place.
+    std::function<void(const std::function<void()>&)> runLong;
 };
 
 // The local wall time of `clock` in the schedules' forms.
@@ -130,8 +133,12 @@ class ScreenControl {
     std::function<bool()> askAdminPassword_;
     std::function<bool()> playing_;
     std::function<void()> restartGigabit_;
+    std::function<void(const std::function<void()>&)> runLong_;
 
     // Main thread only.
+    // A long library call is under way: the windows paint meanwhile, and commands that come in then
+    // (a schedule timer) are refused, as the library takes one request at a time.
+    bool longCallRunning_ = false;
     std::atomic<bool> blanked_{false};  // written on the main thread, read by the renderers
     bool beforeFirst_ = false;
     // The time of the light slot whose first send failed and gets one more try.

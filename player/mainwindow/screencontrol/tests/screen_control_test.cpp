@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -127,6 +129,11 @@ class ScreenControlTest : public ::testing::Test {
         deps.askAdminPassword = [this] { return passwordOk; };
         deps.playing = [this] { return playing; };
         deps.restartGigabit = [this] { ++gigabitRestarts; };
+        deps.runLong = [this](const std::function<void()>& call) {
+            ++longCalls;
+            if (duringLongCall) duringLongCall();
+            std::thread(call).join();
+        };
         control = std::make_unique<ScreenControl>(std::move(deps));
     }
     void SetTime(int hour, int minute, int day = 16) { clock.SetNow(At(2026, 12, day, hour, minute)); }
@@ -141,7 +148,29 @@ class ScreenControlTest : public ::testing::Test {
     bool passwordOk = true;
     bool playing = false;
     int gigabitRestarts = 0;
+    int longCalls = 0;
+    std::function<void()> duringLongCall;
 };
+
+// Switching on waits for the cards, which takes seconds: the call runs away from the window thread,
+// and a command that comes in meanwhile (a schedule timer while the windows keep painting) is refused
+// without reaching the library.
+TEST_F(ScreenControlTest, SwitchingOnRunsAwayFromTheWindowThreadAndRefusesCommandsMeanwhile) {
+    duringLongCall = [this] {
+        control->SPowerOnClick();
+        control->LockClick(true);
+        control->SPowerOffClick();
+    };
+    control->SPowerOnClick();
+    EXPECT_EQ(longCalls, 1);
+    EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_Current_BlackStatus(1)"});
+    EXPECT_EQ(view.panels[1], "Software Power On successfully");
+    EXPECT_TRUE(host.success.load());
+
+    duringLongCall = nullptr;
+    control->LockClick(true);
+    EXPECT_EQ(Double().TakeCalls(), std::vector<std::string>{"Send_ScreenLock(1)"});
+}
 
 struct CommandCase {
     int32_t result;
