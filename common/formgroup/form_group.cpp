@@ -31,12 +31,6 @@ FormGroup FormGroup::FormBox(QWidget* parent, QLayout* into, const QString& titl
     return Form(box, std::move(caption));
 }
 
-FormGroup FormGroup::GridBox(QWidget* parent, QLayout* into, const QString& title, CaptionMaker caption) {
-    auto* box = new QGroupBox(title, parent);
-    into->addWidget(box);
-    return Grid(box, std::move(caption));
-}
-
 QGroupBox* FormGroup::box() const {
     return qobject_cast<QGroupBox*>(owner_);
 }

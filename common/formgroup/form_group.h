@@ -47,10 +47,8 @@ class FormGroup {
     static FormGroup Grid(QWidget* owner, CaptionMaker caption = TranslatedCaption);
     // Caption-and-field rows in a layout the caller places; the captions are children of `owner`.
     static FormGroup OnLayout(QFormLayout* form, QWidget* owner, CaptionMaker caption = TranslatedCaption);
-    // A titled box added to `into`'s layout, with caption-and-field rows or rows of cells.
+    // A titled box added to `into`'s layout, with caption-and-field rows.
     static FormGroup FormBox(QWidget* parent, QLayout* into, const QString& title,
-                             CaptionMaker caption = TranslatedCaption);
-    static FormGroup GridBox(QWidget* parent, QLayout* into, const QString& title,
                              CaptionMaker caption = TranslatedCaption);
 
     // The widget the rows are laid out on.
